@@ -7,14 +7,15 @@ endfunction()
 
 # suite_component(<name> DIR <folder> [DEPENDS <targets>...])
 # A static library made of the folder's sources (every .cpp that is not a
-# *_test.cpp or benchmark_*.cpp), and, when the folder has tests, a test
-# program <name>_tests registered with ctest.
+# *_test.cpp or *_benchmark.cpp), and, when the folder has tests, a test
+# program <name>_tests registered with ctest. Each <x>_benchmark.cpp becomes a
+# benchmark program <x>_benchmark (built, not run by ctest).
 function(suite_component name)
   cmake_parse_arguments(ARG "" "DIR" "DEPENDS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR})
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   file(GLOB tests CONFIGURE_DEPENDS ${dir}/*_test.cpp)
-  file(GLOB benches CONFIGURE_DEPENDS ${dir}/benchmark_*.cpp)
+  file(GLOB benches CONFIGURE_DEPENDS ${dir}/*_benchmark.cpp)
   if(tests)
     list(REMOVE_ITEM sources ${tests})
   endif()
@@ -43,9 +44,9 @@ function(suite_component name)
   foreach(bench ${benches})
     if(benchmark_FOUND)
       get_filename_component(bench_name ${bench} NAME_WE)
-      add_executable(${name}_${bench_name} ${bench})
-      target_link_libraries(${name}_${bench_name} PRIVATE ${name} benchmark::benchmark_main)
-      suite_warnings(${name}_${bench_name})
+      add_executable(${bench_name} ${bench})
+      target_link_libraries(${bench_name} PRIVATE ${name} benchmark::benchmark_main)
+      suite_warnings(${bench_name})
     endif()
   endforeach()
 endfunction()
