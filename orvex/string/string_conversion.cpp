@@ -1,0 +1,431 @@
+#include "orvex/string/string_conversion.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string_view>
+#include <system_error>
+
+namespace {
+
+constexpr char digit_chars[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+uint32_t writing_radix(uint8_t radix) { return (radix >= 2 && radix <= 36) ? radix : 10; }
+
+// The digits of magnitude, with a leading "-" when negative, padded to width.
+std::string compose_integer(uint32_t magnitude, bool negative, uint8_t radix, uint16_t width, char fill) {
+  const uint32_t base = writing_radix(radix);
+  char digits[33];
+  std::size_t n = 0;
+  do {
+    digits[n++] = digit_chars[magnitude % base];
+    magnitude /= base;
+  } while (magnitude != 0);
+  const std::size_t length = n + (negative ? 1 : 0);
+  const std::size_t pad = (fill != 0 && width > length) ? width - length : 0;
+  std::string text;
+  text.reserve(length + pad);
+  if (fill == '0' && negative) {
+    // Zeros go between the sign and the digits so the text reads back.
+    text.push_back('-');
+    text.append(pad, '0');
+  } else {
+    text.append(pad, fill);
+    if (negative)
+      text.push_back('-');
+  }
+  while (n > 0)
+    text.push_back(digits[--n]);
+  return text;
+}
+
+std::string fixed_text(double value, int decimals) {
+  if (decimals < 0)
+    decimals = 6; // as printf does for a negative precision
+  std::string text(static_cast<std::size_t>(decimals) + 330, '\0');
+  const auto result =
+      std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, decimals);
+  text.resize(static_cast<std::size_t>(result.ptr - text.data()));
+  return text;
+}
+
+std::string padded_text(double value, uint8_t width, uint8_t decimals, char decimal_mark, bool free_format) {
+  std::string number = fixed_text(value, free_format ? 6 : decimals);
+  std::string text;
+  if (number.size() < width)
+    text.assign(width - number.size(), ' ');
+  text += number;
+  for (char &c : text)
+    if (c == '.')
+      c = decimal_mark;
+  return text;
+}
+
+std::string &append_float_text(double value, uint8_t decimals, std::string &target, uint16_t width, char fill) {
+  const std::string number = fixed_text(value, decimals);
+  const std::size_t pad = number.size() < width ? width - number.size() : 0;
+  if (fill == '0' && !number.empty() && number[0] == '-') {
+    // Zeros go between the sign and the digits so the text reads back.
+    target += '-';
+    target.append(pad, '0');
+    return target.append(number, 1);
+  }
+  target.append(pad, fill);
+  return target += number;
+}
+
+bool is_blank(unsigned c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool is_digit(unsigned c) { return c >= '0' && c <= '9'; }
+bool is_letter(unsigned c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Value of c as a digit, or 99.
+unsigned digit_value(unsigned c) {
+  if (is_digit(c))
+    return c - '0';
+  if (c >= 'a' && c <= 'z')
+    return c - 'a' + 10;
+  if (c >= 'A' && c <= 'Z')
+    return c - 'A' + 10;
+  return 99;
+}
+
+// Reads an integer by the C strtoul/strtol rules. Sets negative and reports
+// overflow when the magnitude exceeds 32 bits.
+struct Integer_read {
+  uint64_t magnitude = 0;
+  bool negative = false;
+  bool overflow = false;
+};
+
+template <typename Char> Integer_read read_integer(const Char *text, unsigned base) {
+  Integer_read result;
+  if (!text || base == 1 || base > 36)
+    return result;
+  const Char *p = text;
+  while (is_blank(static_cast<unsigned>(*p)))
+    ++p;
+  if (*p == '+' || *p == '-') {
+    result.negative = (*p == '-');
+    ++p;
+  }
+  const bool hex_prefix = p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && digit_value(static_cast<unsigned>(p[2])) < 16;
+  if (base == 0)
+    base = hex_prefix ? 16 : (p[0] == '0' ? 8 : 10);
+  if (base == 16 && hex_prefix)
+    p += 2;
+  for (; *p; ++p) {
+    const unsigned c = static_cast<unsigned>(*p);
+    if (c > 0x7F)
+      break;
+    const unsigned d = digit_value(c);
+    if (d >= base)
+      break;
+    if (!result.overflow) {
+      result.magnitude = result.magnitude * base + d;
+      if (result.magnitude > std::numeric_limits<uint32_t>::max())
+        result.overflow = true;
+    }
+  }
+  return result;
+}
+
+template <typename Char> uint8_t select_radix(const Char *text, uint8_t radix) {
+  if (radix != 0 || !text || text[0] != '0')
+    return radix;
+  switch (text[1]) {
+  case 'o': case 'O': return 8;
+  case 'x': case 'X': return 16;
+  case 'b': case 'B': return 2;
+  default: return 10;
+  }
+}
+
+// The text after a radix prefix that select_radix recognised.
+template <typename Char> const Char *after_prefix(const Char *text, uint8_t radix, uint8_t selected) {
+  return (radix == 0 && selected != 10 && selected != 0) ? text + 2 : text;
+}
+
+uint32_t to_uint32(const Integer_read &r) {
+  if (r.overflow)
+    return std::numeric_limits<uint32_t>::max();
+  const uint32_t m = static_cast<uint32_t>(r.magnitude);
+  return r.negative ? 0u - m : m;
+}
+
+int32_t to_int32(const Integer_read &r) {
+  if (r.negative) {
+    if (r.overflow || r.magnitude > 0x80000000ull)
+      return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(-static_cast<int64_t>(r.magnitude));
+  }
+  if (r.overflow || r.magnitude > 0x7FFFFFFFull)
+    return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(r.magnitude);
+}
+
+template <typename Char> int32_t text_to_int32(const Char *text, uint8_t radix) {
+  if (!text)
+    return 0;
+  const uint8_t selected = select_radix(text, radix);
+  return to_int32(read_integer(after_prefix(text, radix, selected), selected));
+}
+
+// Reads a decimal floating-point number by the atof rules, independent of
+// the locale.
+double read_float(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && is_blank(static_cast<unsigned char>(text[i])))
+    ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  const char *begin = text.data() + i;
+  const char *end = text.data() + text.size();
+  if (begin == end || *begin == '+' || *begin == '-')
+    return 0.0;
+  double value = 0.0;
+  const auto result = std::from_chars(begin, end, value, std::chars_format::general);
+  if (result.ec == std::errc::invalid_argument)
+    return 0.0;
+  if (result.ec == std::errc::result_out_of_range) {
+    // The decimal exponent of the first significant digit decides between
+    // overflow (infinite) and underflow (zero).
+    long exponent = 0;
+    bool significant = false, after_point = false;
+    const char *p = begin;
+    for (; p < result.ptr && (is_digit(static_cast<unsigned char>(*p)) || *p == '.'); ++p) {
+      if (*p == '.')
+        after_point = true;
+      else if (*p != '0')
+        significant = true;
+      if (!after_point && significant)
+        ++exponent;
+      else if (after_point && !significant && *p == '0')
+        --exponent;
+    }
+    if (p < result.ptr && (*p == 'e' || *p == 'E')) {
+      std::string_view digits(p + 1, static_cast<std::size_t>(result.ptr - p - 1));
+      long e = 0;
+      bool e_negative = false;
+      std::size_t k = 0;
+      if (k < digits.size() && (digits[k] == '+' || digits[k] == '-'))
+        e_negative = digits[k++] == '-';
+      for (; k < digits.size() && e < 100000000; ++k)
+        e = e * 10 + (digits[k] - '0');
+      exponent += e_negative ? -e : e;
+    }
+    value = exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+  }
+  return negative ? -value : value;
+}
+
+// Wide text as narrow for number reading: characters outside ASCII become
+// an unusable character, so they never read as digits.
+std::string ascii_of(const wchar_t *text) {
+  std::string narrow;
+  if (text)
+    for (; *text; ++text)
+      narrow.push_back(static_cast<unsigned long>(*text) < 0x80 ? static_cast<char>(*text) : '\x7F');
+  return narrow;
+}
+
+template <typename String> String &strip(String &text, uint8_t mode, typename String::value_type character) {
+  if (mode > 2)
+    return text;
+  if (mode == 0 || mode == 2) {
+    std::size_t n = 0;
+    while (n < text.size() && text[n] == character)
+      ++n;
+    text.erase(0, n);
+  }
+  if ((mode == 1 || mode == 2) && !text.empty()) {
+    std::size_t end = text.size();
+    while (end > 1 && text[end - 1] == character)
+      --end;
+    text.erase(end);
+  }
+  return text;
+}
+
+} // namespace
+
+// ---- Integers to text -------------------------------------------------------
+
+std::string ORVEX_int32_to_str(int32_t value, uint8_t radix, uint16_t width, char fill) {
+  const bool negative = value < 0;
+  const uint32_t magnitude = negative ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+  return compose_integer(magnitude, negative, radix, width, fill);
+}
+
+std::string ORVEX_uint32_to_str(uint32_t value, uint8_t radix, uint16_t width, char fill) {
+  return compose_integer(value, false, radix, width, fill);
+}
+
+std::string ORVEX_int8_to_str(int8_t value, uint8_t radix, uint16_t width, char fill) {
+  return ORVEX_int32_to_str(value, radix, width, fill);
+}
+
+std::string ORVEX_int16_to_str(int16_t value, uint8_t radix, uint16_t width, char fill) {
+  return ORVEX_int32_to_str(value, radix, width, fill);
+}
+
+std::string ORVEX_uint16_to_str(uint16_t value, uint8_t radix, uint16_t width, char fill) {
+  return ORVEX_uint32_to_str(value, radix, width, fill);
+}
+
+std::string &ORVEX_append_int8_to_string(int8_t value, std::string &target, uint8_t radix, uint16_t width,
+                                         char fill) {
+  return target += ORVEX_int32_to_str(value, radix, width, fill);
+}
+
+std::string &ORVEX_append_uint8_to_string(uint8_t value, std::string &target, uint8_t radix, uint16_t width,
+                                          char fill) {
+  return target += ORVEX_int32_to_str(value, radix, width, fill);
+}
+
+std::string &ORVEX_append_int16_to_string(int16_t value, std::string &target, uint8_t radix, uint16_t width,
+                                          char fill) {
+  return target += ORVEX_int32_to_str(value, radix, width, fill);
+}
+
+std::string &ORVEX_append_uint16_to_string(uint16_t value, std::string &target, uint8_t radix, uint16_t width,
+                                           char fill) {
+  return target += ORVEX_uint32_to_str(value, radix, width, fill);
+}
+
+std::string &ORVEX_append_int32_to_string(int32_t value, std::string &target, uint8_t radix, uint16_t width,
+                                          char fill) {
+  return target += ORVEX_int32_to_str(value, radix, width, fill);
+}
+
+std::string &ORVEX_append_uint32_to_string(uint32_t value, std::string &target, uint8_t radix, uint16_t width,
+                                           char fill) {
+  return target += ORVEX_uint32_to_str(value, radix, width, fill);
+}
+
+// ---- Floating point to text -------------------------------------------------
+
+std::string ORVEX_float32_to_str(float value, int decimals) { return fixed_text(value, decimals); }
+
+std::string ORVEX_float64_to_str(double value, int decimals) { return fixed_text(value, decimals); }
+
+std::string ORVEX_float32_to_str_padded(float value, uint8_t width, uint8_t decimals, char decimal_mark,
+                                        bool free_format) {
+  return padded_text(value, width, decimals, decimal_mark, free_format);
+}
+
+std::string ORVEX_float64_to_str_padded(double value, uint8_t width, uint8_t decimals, char decimal_mark,
+                                        bool free_format) {
+  return padded_text(value, width, decimals, decimal_mark, free_format);
+}
+
+std::string &ORVEX_append_float32_to_string(float value, uint8_t decimals, std::string &target, uint16_t width,
+                                            char fill) {
+  return append_float_text(value, decimals, target, width, fill);
+}
+
+std::string &ORVEX_append_float64_to_string(double value, uint8_t decimals, std::string &target, uint16_t width,
+                                            char fill) {
+  return append_float_text(value, decimals, target, width, fill);
+}
+
+// ---- Text to numbers --------------------------------------------------------
+
+uint8_t ORVEX_str_radix(const char *text, uint8_t radix) { return select_radix(text, radix); }
+
+uint8_t ORVEX_wstr_radix(const wchar_t *text, uint8_t radix) { return select_radix(text, radix); }
+
+uint32_t ORVEX_str_to_uint32(const char *text, uint8_t radix) {
+  if (!text)
+    return 0;
+  const uint8_t selected = select_radix(text, radix);
+  return to_uint32(read_integer(after_prefix(text, radix, selected), selected));
+}
+
+int32_t ORVEX_str_to_int32(const char *text, uint8_t radix) { return text_to_int32(text, radix); }
+
+int32_t ORVEX_wstr_to_int32(const wchar_t *text, uint8_t radix) { return text_to_int32(text, radix); }
+
+double ORVEX_str_to_float64(const char *text) { return text ? read_float(text) : 0.0; }
+
+double ORVEX_wstr_to_float64(const wchar_t *text) { return read_float(ascii_of(text)); }
+
+bool is_number(const char *text, char decimal_mark) {
+  if (!text)
+    return true;
+  bool result = true;
+  bool digit_seen = false;
+  bool mark_seen = false;
+  for (const char *p = text; *p; ++p) {
+    const unsigned c = static_cast<unsigned char>(*p);
+    if (c == '-' && digit_seen)
+      result = false;
+    if (is_digit(c))
+      digit_seen = true;
+    if (is_blank(c) && digit_seen)
+      return true;
+    if (is_letter(c))
+      result = false;
+    if (*p == decimal_mark)
+      mark_seen = true;
+    if (mark_seen && digit_seen)
+      return true;
+  }
+  return result;
+}
+
+namespace ORVEX {
+
+double string_to_float64(const std::string &text) { return read_float(text); }
+
+// ---- Narrow and wide text -----------------------------------------------------
+
+std::string &append_wstring_to_string(const std::wstring &source, std::string &target) {
+  target.reserve(target.size() + source.size());
+  for (const wchar_t c : source)
+    target.push_back(static_cast<char>(static_cast<unsigned char>(static_cast<unsigned long>(c) & 0xFF)));
+  return target;
+}
+
+std::string &wstring_to_string(const std::wstring &source, std::string &target) {
+  target.clear();
+  return append_wstring_to_string(source, target);
+}
+
+std::string &wcstr_to_string(const wchar_t *source, std::string &target) {
+  target.clear();
+  return source ? append_wstring_to_string(source, target) : target;
+}
+
+std::wstring &append_string_to_wstring(const std::string &source, std::wstring &target) {
+  target.reserve(target.size() + source.size());
+  for (const char c : source)
+    target.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+  return target;
+}
+
+std::wstring &append_cstr_to_wstring(const char *source, std::wstring &target) {
+  return source ? append_string_to_wstring(source, target) : target;
+}
+
+std::wstring &string_to_wstring(const std::string &source, std::wstring &target) {
+  target.clear();
+  return append_string_to_wstring(source, target);
+}
+
+std::wstring &cstr_to_wstring(const char *source, std::wstring &target) {
+  target.clear();
+  return append_cstr_to_wstring(source, target);
+}
+
+// ---- Trimming -----------------------------------------------------------------
+
+std::string &strip_string(std::string &text, uint8_t mode, char character) { return strip(text, mode, character); }
+
+std::wstring &strip_wstring(std::wstring &text, uint8_t mode, wchar_t character) {
+  return strip(text, mode, character);
+}
+
+} // namespace ORVEX

@@ -1,0 +1,319 @@
+#include "orvex/string/string_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::vector<std::string>> read_table(const char *name) {
+  std::ifstream in(std::string(TESTDATA_DIR) + "/" + name);
+  std::vector<std::vector<std::string>> rows;
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> fields;
+    std::stringstream fields_in(line);
+    for (std::string field; std::getline(fields_in, field, '\t');)
+      fields.push_back(field);
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+template <typename T, typename Bits> T from_bits(const std::string &hex) {
+  const Bits bits = static_cast<Bits>(std::stoull(hex, nullptr, 16));
+  T value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+// ---- Integers to text ---------------------------------------------------------
+
+TEST(ORVEX_int32_to_str, MatchesGeneratedTableOfRadixWidthAndFill) {
+  const auto rows = read_table("number_texts.tsv");
+  ASSERT_FALSE(rows.empty()) << "missing testdata/number_texts.tsv";
+  int checked = 0;
+  for (const auto &row : rows) {
+    if (row[0] != "I" && row[0] != "U")
+      continue;
+    const auto radix = static_cast<uint8_t>(std::stoi(row[2]));
+    const auto width = static_cast<uint16_t>(std::stoi(row[3]));
+    const auto fill = static_cast<char>(std::stoi(row[4]));
+    const std::string text = row[0] == "I"
+                                 ? ORVEX_int32_to_str(static_cast<int32_t>(std::stoll(row[1])), radix, width, fill)
+                                 : ORVEX_uint32_to_str(static_cast<uint32_t>(std::stoull(row[1])), radix, width, fill);
+    EXPECT_EQ(text, row[5]) << row[0] << " " << row[1] << " radix " << row[2] << " width " << row[3];
+    ++checked;
+  }
+  EXPECT_GT(checked, 500);
+}
+
+TEST(ORVEX_int32_to_str, WritesTheDocumentedExamples) {
+  struct Case {
+    int64_t value;
+    bool is_signed;
+    uint8_t radix;
+    uint16_t width;
+    char fill;
+    const char *expected;
+  };
+  const Case cases[] = {
+      {255, true, 16, 4, '0', "00FF"},
+      {-5, true, 10, 4, '0', "-005"}, // the sign stays in front, so the text reads back as -5
+      {-5, true, 10, 4, ' ', "  -5"},
+      {7, true, 10, 2, 0, "7"},
+      {12345, true, 10, 3, '0', "12345"},
+      {0, true, 5, 3, '0', "000"},
+      {-1, true, 16, 0, 0, "-1"},
+      {0xFFFFFFFF, false, 16, 0, 0, "FFFFFFFF"},
+      {INT32_MIN, true, 10, 0, 0, "-2147483648"},
+      {0xFFFFFFFF, false, 2, 0, 0, "11111111111111111111111111111111"},
+      {35, true, 36, 0, 0, "Z"},
+      {42, true, 10, 20, 0, "42"},
+      {42, true, 0, 0, 0, "42"}, // a radix outside 2..36 writes decimal instead of failing
+      {42, true, 1, 0, 0, "42"},
+      {42, true, 37, 0, 0, "42"},
+  };
+  for (const Case &c : cases) {
+    const std::string text = c.is_signed ? ORVEX_int32_to_str(static_cast<int32_t>(c.value), c.radix, c.width, c.fill)
+                                         : ORVEX_uint32_to_str(static_cast<uint32_t>(c.value), c.radix, c.width, c.fill);
+    EXPECT_EQ(text, c.expected) << c.value << " radix " << int(c.radix);
+  }
+  // The padded negative text reads back as the value.
+  EXPECT_EQ(ORVEX_str_to_int32(ORVEX_int32_to_str(-5, 10, 4, '0').c_str(), 10), -5);
+}
+
+TEST(ORVEX_int32_to_str, NarrowFormsExtendBySignedness) {
+  EXPECT_EQ(ORVEX_int8_to_str(-1, 16), "-1");
+  EXPECT_EQ(ORVEX_int16_to_str(-32768, 10), "-32768");
+  EXPECT_EQ(ORVEX_uint16_to_str(65535, 16), "FFFF");
+  std::string s = "x=";
+  EXPECT_EQ(ORVEX_append_uint8_to_string(200, s, 10), "x=200");
+  EXPECT_EQ(ORVEX_append_int8_to_string(-128, s, 10), "x=200-128");
+  s.clear();
+  ORVEX_append_int16_to_string(-7, s, 10, 3, '0');
+  ORVEX_append_uint16_to_string(0xBEEF, s, 16);
+  ORVEX_append_int32_to_string(-2, s, 2);
+  ORVEX_append_uint32_to_string(4000000000u, s, 10, 11, ' ');
+  EXPECT_EQ(s, "-07BEEF-10 4000000000");
+}
+
+// ---- Floating point to text -----------------------------------------------------
+
+TEST(ORVEX_float64_to_str, MatchesPrintfFixedFormatOfGeneratedTable) {
+  const auto rows = read_table("number_texts.tsv");
+  int checked = 0;
+  for (const auto &row : rows) {
+    if (row[0] == "D") {
+      const double v = from_bits<double, uint64_t>(row[1]);
+      EXPECT_EQ(ORVEX_float64_to_str(v, std::stoi(row[2])), row[3]) << row[1];
+      ++checked;
+    } else if (row[0] == "F") {
+      const float v = from_bits<float, uint32_t>(row[1]);
+      EXPECT_EQ(ORVEX_float32_to_str(v, std::stoi(row[2])), row[3]) << row[1];
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 1000);
+}
+
+TEST(ORVEX_float64_to_str, RoundsAndWritesSpecialValuesLikePrintf) {
+  EXPECT_EQ(ORVEX_float64_to_str(2.5, 0), "2");  // round half to even, as printf
+  EXPECT_EQ(ORVEX_float64_to_str(3.5, 0), "4");
+  EXPECT_EQ(ORVEX_float64_to_str(1.0, 3), "1.000");
+  EXPECT_EQ(ORVEX_float64_to_str(-0.004, 2), "-0.00");
+  EXPECT_EQ(ORVEX_float64_to_str(1.5, -1), "1.500000"); // negative precision: printf default
+  EXPECT_EQ(ORVEX_float64_to_str(INFINITY, 2), "inf");
+  EXPECT_EQ(ORVEX_float64_to_str(-INFINITY, 2), "-inf");
+  EXPECT_EQ(ORVEX_float64_to_str(NAN, 2), "nan");
+  EXPECT_EQ(ORVEX_float64_to_str(-1.7976931348623157e308, 2).size(), 313u);
+  EXPECT_EQ(ORVEX_float32_to_str(0.1f, 10), "0.1000000015");
+  // Each call returns its own text.
+  const std::string first = ORVEX_float64_to_str(1.25, 2);
+  ORVEX_float64_to_str(9.75, 2);
+  EXPECT_EQ(first, "1.25");
+}
+
+TEST(ORVEX_float32_to_str_padded, PadsWithBlanksAndReplacesEveryPoint) {
+  EXPECT_EQ(ORVEX_float32_to_str_padded(3.25f, 8, 2, ',', false), "    3,25");
+  EXPECT_EQ(ORVEX_float32_to_str_padded(1234.5f, 2, 1, ',', false), "1234,5");
+  EXPECT_EQ(ORVEX_float32_to_str_padded(3.25f, 10, 2, '.', true), "  3.250000");
+  EXPECT_EQ(ORVEX_float64_to_str_padded(-0.5, 6, 3, ';', false), "-0;500");
+  EXPECT_EQ(ORVEX_float64_to_str_padded(7.0, 0, 0, ',', false), "7");
+}
+
+TEST(ORVEX_append_float64_to_string, RightAlignsWithTheFillCharacter) {
+  std::string s = "v:";
+  EXPECT_EQ(ORVEX_append_float64_to_string(1.5, 2, s, 6, ' '), "v:  1.50");
+  s.clear();
+  EXPECT_EQ(ORVEX_append_float64_to_string(-1.5, 1, s, 6, '0'), "-001.5");
+  s.clear();
+  EXPECT_EQ(ORVEX_append_float32_to_string(123.25f, 2, s, 3, '*'), "123.25");
+  s.clear();
+  EXPECT_EQ(ORVEX_append_float32_to_string(2.0f, 0, s, 0, '*'), "2");
+}
+
+// ---- Text to numbers --------------------------------------------------------------
+
+TEST(ORVEX_str_to_uint32, ReadsByRadixAndPrefixRules) {
+  struct Case {
+    const char *text;
+    uint8_t radix;
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {"0x1F", 0, 31},         {"0X1f", 0, 31},       {"0b101", 0, 5},        {"0B11", 0, 3},
+      {"0o17", 0, 15},         {"017", 0, 17},        {" 017", 0, 15},        {" 0x1F", 0, 31},
+      {" 42", 0, 42},          {"0", 0, 0},           {"12abc", 10, 12},      {"abc", 10, 0},
+      {"ff", 16, 255},         {"0xff", 16, 255},     {"  +7", 10, 7},        {"-1", 10, 4294967295u},
+      {"4294967295", 10, 4294967295u},                {"4294967296", 10, 4294967295u},
+      {"99999999999999999999", 10, 4294967295u},      {"zz", 36, 1295},       {"12", 1, 0},
+      {"12", 37, 0},           {"", 10, 0},           {"0x", 0, 0},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(ORVEX_str_to_uint32(c.text, c.radix), c.expected) << '"' << c.text << "\" radix " << int(c.radix);
+  EXPECT_EQ(ORVEX_str_to_uint32(nullptr, 10), 0u);
+}
+
+TEST(ORVEX_str_to_int32, ClampsToLimitsAndReadsWideText) {
+  struct Case {
+    const char *text;
+    uint8_t radix;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {"-2147483648", 10, INT32_MIN}, {"-2147483649", 10, INT32_MIN}, {"2147483647", 10, INT32_MAX},
+      {"2147483648", 10, INT32_MAX},  {"-0x10", 0, -16},              {"\t-12 kg", 10, -12},
+      {"-", 10, 0},                   {"0b-1", 0, -1},                {"010", 0, 10},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(ORVEX_str_to_int32(c.text, c.radix), c.expected) << c.text;
+    std::wstring wide;
+    ORVEX::cstr_to_wstring(c.text, wide);
+    EXPECT_EQ(ORVEX_wstr_to_int32(wide.c_str(), c.radix), c.expected) << c.text;
+  }
+  // A wide character whose low byte is a digit is not a digit.
+  EXPECT_EQ(ORVEX_wstr_to_int32(L"1\x0132", 10), 1);
+}
+
+TEST(ORVEX_str_radix, SelectsRadixFromPrefix) {
+  EXPECT_EQ(ORVEX_str_radix("0x10", 0), 16);
+  EXPECT_EQ(ORVEX_str_radix("0o10", 0), 8);
+  EXPECT_EQ(ORVEX_str_radix("0b10", 0), 2);
+  EXPECT_EQ(ORVEX_str_radix("010", 0), 10);
+  EXPECT_EQ(ORVEX_str_radix(" 010", 0), 0);
+  EXPECT_EQ(ORVEX_str_radix("0x10", 7), 7);
+  EXPECT_EQ(ORVEX_wstr_radix(L"0X10", 0), 16);
+}
+
+TEST(ORVEX_str_to_float64, ReadsGeneratedShortestTextsExactly) {
+  const auto rows = read_table("number_texts.tsv");
+  int checked = 0;
+  for (const auto &row : rows) {
+    if (row[0] != "R")
+      continue;
+    const double expected = from_bits<double, uint64_t>(row[2]);
+    const double read = ORVEX_str_to_float64(row[1].c_str());
+    EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << row[1];
+    ++checked;
+  }
+  EXPECT_GT(checked, 100);
+}
+
+TEST(ORVEX_str_to_float64, FollowsAtofRulesWhateverTheLocale) {
+  struct Case {
+    const char *text;
+    double expected;
+  };
+  const Case cases[] = {
+      {"  -1.5e3", -1500.0}, {"+2.25xyz", 2.25}, {".5", 0.5},      {"1e", 1.0},      {"3,5", 3.0},
+      {"abc", 0.0},          {"", 0.0},          {"-", 0.0},       {"+-1", 0.0},     {"1e400", INFINITY},
+      {"-1e400", -INFINITY}, {"1e-400", 0.0},    {"0.000e999", 0.0}, {"12 kg", 12.0}, {"\n7", 7.0},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(ORVEX_str_to_float64(c.text), c.expected) << c.text;
+    std::wstring wide;
+    ORVEX::cstr_to_wstring(c.text, wide);
+    EXPECT_EQ(ORVEX_wstr_to_float64(wide.c_str()), c.expected) << c.text;
+  }
+  EXPECT_EQ(ORVEX::string_to_float64("6.25"), 6.25);
+  EXPECT_EQ(ORVEX_str_to_float64(nullptr), 0.0);
+  EXPECT_TRUE(std::isnan(ORVEX_str_to_float64("nan")));
+}
+
+TEST(is_number, ScansByTheDocumentedRules) {
+  struct Case {
+    const char *text;
+    char mark;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"", '.', true},    {"12", '.', true},  {"-3", '.', true},   {"12 kg", '.', true}, {"1.5", '.', true},
+      {"1e5", '.', false}, {"5-", '.', false}, {"abc", '.', false}, {"x1.5", '.', true},  {".", '.', true},
+      {"-", '.', true},   {"1-2", '.', false}, {"1,5", ',', true},  {"1.5", ',', true},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(is_number(c.text, c.mark), c.expected) << '"' << c.text << "\" mark " << c.mark;
+}
+
+// ---- Narrow and wide text -----------------------------------------------------------
+
+TEST(append_string_to_wstring, WidensByZeroExtensionAndNarrowsBack) {
+  std::string all;
+  for (int b = 1; b < 256; ++b)
+    all.push_back(static_cast<char>(b));
+  std::wstring wide;
+  ORVEX::string_to_wstring(all, wide);
+  ASSERT_EQ(wide.size(), 255u);
+  for (int b = 1; b < 256; ++b)
+    EXPECT_EQ(static_cast<unsigned long>(wide[b - 1]), static_cast<unsigned long>(b));
+  std::string back;
+  EXPECT_EQ(ORVEX::wstring_to_string(wide, back), all);
+
+  std::wstring e_acute;
+  ORVEX::cstr_to_wstring("\xE9", e_acute);
+  EXPECT_EQ(e_acute, std::wstring(1, L'\x00E9'));
+}
+
+TEST(append_string_to_wstring, ReplacingFormsEmptyTheTargetAndAppendingFormsAdd) {
+  std::wstring w = L"old";
+  EXPECT_EQ(ORVEX::cstr_to_wstring("ab", w), L"ab");
+  EXPECT_EQ(ORVEX::append_cstr_to_wstring("c", w), L"abc");
+  EXPECT_EQ(ORVEX::append_string_to_wstring("d", w), L"abcd");
+  EXPECT_EQ(ORVEX::cstr_to_wstring(nullptr, w), L"");
+  std::string s = "old";
+  EXPECT_EQ(ORVEX::wcstr_to_string(L"xy", s), "xy");
+  EXPECT_EQ(ORVEX::append_wstring_to_string(L"\x0141z", s), "xyAz"); // low 8 bits of 0x141 are 0x41
+  EXPECT_EQ(ORVEX::wcstr_to_string(nullptr, s), "");
+}
+
+// ---- Trimming -------------------------------------------------------------------------
+
+TEST(strip_string, RemovesTheCharacterByMode) {
+  struct Case {
+    const char *text;
+    uint8_t mode;
+    char character;
+    const char *expected;
+  };
+  const Case cases[] = {
+      {"  a  ", 0, ' ', "a  "}, {"  a  ", 1, ' ', "  a"}, {"  a  ", 2, ' ', "a"}, {"  a  ", 3, ' ', "  a  "},
+      {"   ", 1, ' ', " "},     {"   ", 2, ' ', ""},      {"   ", 0, ' ', ""},   {"", 0, ' ', ""},
+      {"", 1, ' ', ""},         {"", 2, ' ', ""},         {"/", 1, '/', "/"},   {"xxx", 1, 'x', "x"},
+      {"a/b//", 1, '/', "a/b"},
+  };
+  for (const Case &c : cases) {
+    std::string s = c.text;
+    EXPECT_EQ(ORVEX::strip_string(s, c.mode, c.character), c.expected) << '"' << c.text << "\" mode " << int(c.mode);
+    std::wstring w, expected;
+    ORVEX::cstr_to_wstring(c.text, w);
+    ORVEX::cstr_to_wstring(c.expected, expected);
+    EXPECT_EQ(ORVEX::strip_wstring(w, c.mode, static_cast<wchar_t>(c.character)), expected);
+  }
+}
+
+} // namespace
