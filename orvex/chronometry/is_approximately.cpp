@@ -1,0 +1,17 @@
+#include "orvex/chronometry/is_approximately.h"
+
+#include <cmath>
+
+namespace ORVEX {
+
+bool is_approximately(const double &value, const double &target, const double &tolerance)
+{
+  return std::fabs(target - value) <= tolerance;
+}
+
+bool is_approximately(const float &value, const float &target, const float &tolerance)
+{
+  return std::fabs(target - value) <= tolerance;
+}
+
+} // namespace ORVEX
