@@ -1,0 +1,81 @@
+#pragma once
+// A geographic position: latitude and longitude in decimal degrees (north
+// and east positive) and elevation in metres, with degrees-minutes-seconds
+// conversion and text forms.
+
+#include <cstdint>
+#include <string>
+
+namespace ORVEX {
+// True when x is within tolerance of 0.
+bool is_approximately_zero(float x, float tolerance);
+} // namespace ORVEX
+
+struct Geocoordinate_struct {
+  float latitude;
+  float longitude;
+  float elevation;
+};
+
+// How the owner of a position wants it written.
+struct Geocoordinate_format {
+  bool hemisphere_letters = false; // N/S and E/W after the numbers instead of a leading + or -
+  uint8_t precision_latitude = 0;  // decimals
+  uint8_t precision_longitude = 0;
+  char pad_char = 0;               // fill in front of the numbers, 0 = none
+  bool show_elevation = false;
+  char separator_char = 0;         // between the parts, 0 = none
+};
+
+struct Degrees_minutes_seconds {
+  int16_t degrees = 0;
+  int16_t minutes = 0;
+  double seconds = 0.0;
+  char hemisphere = 'N'; // N, S, E or W
+};
+
+// Degrees, minutes and seconds to decimal degrees. The sign comes from the
+// degrees (a negative zero included) or, with zero degrees, from the minutes
+// or else the seconds, so that 0 degrees -30 minutes is -0.5.
+double DMS_to_decimal_degrees(float degrees, float minutes, float seconds);
+// Magnitude in degrees, minutes and seconds, and the hemisphere letter.
+Degrees_minutes_seconds decimal_degrees_to_DMS(double value, bool is_longitude);
+// Appends degrees, the degree sign (byte 0xB0), minutes, "'", seconds with
+// the given decimals, '"' and the hemisphere letter; returns the text.
+const char *append_degrees_minutes_seconds(double value, bool is_longitude, uint8_t precision, std::string &target);
+
+class Geocoordinate : public Geocoordinate_struct {
+public:
+  // Latitude and longitude of a position that is not set.
+  static constexpr float not_set = 0.00001f;
+
+  // Not set, at 840 m.
+  Geocoordinate();
+  // A copy keeps every field, the format reference included.
+  Geocoordinate(const Geocoordinate &) = default;
+  Geocoordinate &operator=(const Geocoordinate &) = default;
+  virtual ~Geocoordinate() = default;
+
+  // Copies latitude, longitude, elevation and the format reference.
+  virtual void set_geocoordinate(const Geocoordinate &other);
+  // Latitudes and longitudes each within 1e-7.
+  virtual bool is_same_geocoordinate(const Geocoordinate &other) const;
+  // By latitude, then by longitude: -1, 0 or 1.
+  virtual int compare(const Geocoordinate &other) const;
+  // False while latitude or longitude holds the "not set" value.
+  virtual bool is_valid() const;
+  virtual float set_latitude_dec_deg(float value);
+  virtual float set_longitude_dec_deg(float value);
+  virtual float set_latitude_dec_deg(double value);
+  virtual float set_longitude_dec_deg(double value);
+  virtual float set_latitude_DMS(float degrees, float minutes, float seconds);
+  virtual float set_longitude_DMS(float degrees, float minutes, float seconds);
+  virtual float set_elevation_meter(float meters);
+  virtual float set_elevation_feet(float feet);
+  // Appends the text form; returns the string's text.
+  virtual const char *label_string(std::string &buffer) const;
+
+  // The owner's text format, never owned; none writes degrees, minutes and
+  // seconds.
+  const Geocoordinate_format *format = nullptr;
+};
