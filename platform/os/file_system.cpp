@@ -1,0 +1,442 @@
+#include "platform/os/file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace platform::os {
+namespace {
+
+namespace fs = std::filesystem;
+
+thread_local int error_number = 0;
+
+bool fail() {
+  error_number = errno;
+  return false;
+}
+
+bool fail_with(const std::error_code& ec) {
+  error_number = ec.value();
+  return false;
+}
+
+char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
+  return true;
+}
+
+bool lexists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Resolves each missing component case-insensitively; the rest is kept as
+// written once a component cannot be found.
+std::string resolve_case(const std::string& path) {
+  if (path.empty() || lexists(path)) return path;
+  std::string result;
+  std::size_t pos = 0;
+  if (path[0] == '/') {
+    result = "/";
+    pos = 1;
+  }
+  while (pos <= path.size()) {
+    std::size_t end = path.find('/', pos);
+    if (end == std::string::npos) end = path.size();
+    std::string component = path.substr(pos, end - pos);
+    if (!component.empty()) {
+      std::string prefix = result;
+      if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+      std::string candidate = prefix + component;
+      if (!lexists(candidate) && component != "." && component != "..") {
+        bool found = false;
+        if (DIR* dir = ::opendir(result.empty() ? "." : result.c_str())) {
+          while (dirent* entry = ::readdir(dir)) {
+            if (equal_ignoring_case(entry->d_name, component)) {
+              candidate = prefix + entry->d_name;
+              found = true;
+              break;
+            }
+          }
+          ::closedir(dir);
+        }
+        if (!found) {
+          // Keep the rest as written.
+          return prefix + path.substr(pos);
+        }
+      }
+      result = candidate;
+    }
+    if (end == path.size()) break;
+    pos = end + 1;
+  }
+  if (path.back() == '/' && (result.empty() || result.back() != '/')) result += '/';
+  return result;
+}
+
+Local_time to_local(std::time_t t) {
+  std::tm tm{};
+  ::localtime_r(&t, &tm);
+  return Local_time{tm.tm_year + 1900, tm.tm_yday + 1, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+std::string trash_info_date(std::time_t now) {
+  std::tm tm{};
+  ::localtime_r(&now, &tm);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &tm);
+  return text;
+}
+
+bool copy_tree_impl(const fs::path& source, const fs::path& destination) {
+  std::error_code ec;
+  fs::copy(source, destination,
+           fs::copy_options::recursive | fs::copy_options::copy_symlinks |
+               fs::copy_options::overwrite_existing,
+           ec);
+  return ec ? fail_with(ec) : true;
+}
+
+}  // namespace
+
+int last_error() { return error_number; }
+
+std::string native_path(std::string_view path) {
+  std::string text(path);
+  for (char& c : text)
+    if (c == '\\') c = '/';
+  if (text.size() >= 2 && text[1] == ':' &&
+      ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z'))) {
+    char letter = static_cast<char>(text[0] >= 'a' ? text[0] - 'a' + 'A' : text[0]);
+    std::optional<std::string> root = environment_variable(std::string("VD_DRIVE_") + letter);
+    if (!root && letter == 'C') root = home_directory();
+    if (root) {
+      std::string rest = text.substr(2);
+      while (!rest.empty() && rest.front() == '/') rest.erase(0, 1);
+      std::string mapped = *root;
+      if (mapped.empty()) mapped = "/";
+      if (!rest.empty()) {
+        if (mapped.back() != '/') mapped += '/';
+        mapped += rest;
+      }
+      text = mapped;
+    }
+  }
+  return resolve_case(text);
+}
+
+int entry_type(const std::string& path) {
+  struct stat st;
+  if (::stat(native_path(path).c_str(), &st) != 0) return fail(), 0;
+  return static_cast<int>((st.st_mode & 0xF000) >> 12);
+}
+
+bool exists(const std::string& path) {
+  return ::access(native_path(path).c_str(), F_OK) == 0 || fail();
+}
+
+bool is_symbolic_link(const std::string& path) {
+  struct stat st;
+  if (::lstat(native_path(path).c_str(), &st) != 0) return fail();
+  return S_ISLNK(st.st_mode);
+}
+
+std::optional<std::uint64_t> file_size(const std::string& path) {
+  struct stat st;
+  if (::stat(native_path(path).c_str(), &st) != 0) return fail(), std::nullopt;
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+std::optional<Local_time> modification_time(const std::string& path) {
+  struct stat st;
+  if (::stat(native_path(path).c_str(), &st) != 0) return fail(), std::nullopt;
+  return to_local(st.st_mtime);
+}
+
+Local_time local_now() { return to_local(std::time(nullptr)); }
+
+bool make_directory(const std::string& path) {
+  return ::mkdir(native_path(path).c_str(), 0777) == 0 || fail();
+}
+
+bool make_link(const std::string& target, const std::string& link, bool symbolic) {
+  std::string native_link = native_path(link);
+  if (symbolic) {
+    // The link text is kept as given (relative targets stay relative), with
+    // its separators made native.
+    std::string text = target;
+    for (char& c : text)
+      if (c == '\\') c = '/';
+    if (text.size() >= 2 && text[1] == ':') text = native_path(target);
+    return ::symlink(text.c_str(), native_link.c_str()) == 0 || fail();
+  }
+  return ::link(native_path(target).c_str(), native_link.c_str()) == 0 || fail();
+}
+
+bool remove_file(const std::string& path) {
+  return ::unlink(native_path(path).c_str()) == 0 || fail();
+}
+
+bool remove_directory(const std::string& path) {
+  return ::rmdir(native_path(path).c_str()) == 0 || fail();
+}
+
+bool remove_tree(const std::string& path) {
+  std::error_code ec;
+  // remove_all never follows symbolic links.
+  fs::remove_all(native_path(path), ec);
+  return ec ? fail_with(ec) : true;
+}
+
+bool rename_entry(const std::string& old_path, const std::string& new_path) {
+  return std::rename(native_path(old_path).c_str(), native_path(new_path).c_str()) == 0 || fail();
+}
+
+bool copy_file(const std::string& source, const std::string& destination, bool fail_if_exists) {
+  std::error_code ec;
+  bool copied = fs::copy_file(native_path(source), native_path(destination),
+                              fail_if_exists ? fs::copy_options::none
+                                             : fs::copy_options::overwrite_existing,
+                              ec);
+  return (copied && !ec) || fail_with(ec);
+}
+
+bool copy_tree(const std::string& source, const std::string& destination) {
+  return copy_tree_impl(native_path(source), native_path(destination));
+}
+
+bool move_entry(const std::string& source, const std::string& destination) {
+  std::string from = native_path(source);
+  std::string to = native_path(destination);
+  if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+  if (errno != EXDEV) return fail();
+  // Across file systems: copy, then delete the source only when the copy is whole.
+  std::error_code ec;
+  struct stat st;
+  if (::lstat(from.c_str(), &st) != 0) return fail();
+  if (S_ISDIR(st.st_mode)) {
+    if (!copy_tree_impl(from, to)) {
+      fs::remove_all(to, ec);
+      return false;
+    }
+  } else if (S_ISLNK(st.st_mode)) {
+    fs::remove(to, ec);
+    fs::copy_symlink(from, to, ec);
+    if (ec) return fail_with(ec);
+  } else {
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    if (ec) return fail_with(ec);
+  }
+  fs::remove_all(from, ec);
+  return ec ? fail_with(ec) : true;
+}
+
+std::optional<std::vector<Directory_entry>> list_directory(const std::string& path,
+                                                           bool follow_links) {
+  std::string native = native_path(path);
+  // Unfollowed, a folder that is itself a link is not entered either.
+  int fd = ::open(native.empty() ? "." : native.c_str(),
+                  O_RDONLY | O_DIRECTORY | O_CLOEXEC | (follow_links ? 0 : O_NOFOLLOW));
+  if (fd < 0) return fail(), std::nullopt;
+  DIR* dir = ::fdopendir(fd);
+  if (!dir) {
+    fail();
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::vector<Directory_entry> entries;
+  int dir_fd = ::dirfd(dir);
+  while (dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    Directory_entry item;
+    item.name = name;
+    struct stat st;
+    if (::fstatat(dir_fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+      item.is_link = S_ISLNK(st.st_mode);
+      item.is_directory = S_ISDIR(st.st_mode);
+      if (item.is_link && follow_links && ::fstatat(dir_fd, entry->d_name, &st, 0) == 0)
+        item.is_directory = S_ISDIR(st.st_mode);
+    }
+    entries.push_back(std::move(item));
+  }
+  ::closedir(dir);
+  return entries;
+}
+
+std::optional<std::string> current_directory() {
+  std::error_code ec;
+  fs::path path = fs::current_path(ec);
+  if (ec) return fail_with(ec), std::nullopt;
+  return path.string();
+}
+
+bool change_directory(const std::string& path) {
+  return ::chdir(native_path(path).c_str()) == 0 || fail();
+}
+
+std::optional<std::string> real_path(const std::string& path) {
+  char* resolved = ::realpath(native_path(path).c_str(), nullptr);
+  if (!resolved) return fail(), std::nullopt;
+  std::string result = resolved;
+  std::free(resolved);
+  return result;
+}
+
+std::optional<std::string> read_file(const std::string& path) {
+  std::ifstream in(native_path(path), std::ios::binary);
+  if (!in) return fail(), std::nullopt;
+  std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return fail(), std::nullopt;
+  return contents;
+}
+
+bool write_file(const std::string& path, const std::string& contents) {
+  std::ofstream out(native_path(path), std::ios::binary | std::ios::trunc);
+  if (!out) return fail();
+  out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+  out.close();
+  return !out.fail() || fail();
+}
+
+bool move_to_trash(const std::string& path) {
+  std::string native = native_path(path);
+  struct stat st;
+  if (::lstat(native.c_str(), &st) != 0) return fail();
+  std::optional<std::string> absolute;
+  {
+    // The entry itself, not what a link points to: resolve only its folder.
+    fs::path p(native);
+    std::error_code ec;
+    fs::path parent = fs::absolute(p, ec).parent_path();
+    char* resolved = ::realpath(parent.c_str(), nullptr);
+    if (!resolved) return fail();
+    absolute = (fs::path(resolved) / p.filename()).string();
+    std::free(resolved);
+  }
+  fs::path trash = fs::path(data_home()) / "Trash";
+  std::error_code ec;
+  fs::create_directories(trash / "files", ec);
+  fs::create_directories(trash / "info", ec);
+  if (ec) return fail_with(ec);
+
+  std::string base = fs::path(*absolute).filename().string();
+  if (base.empty()) base = "entry";
+  // Claim a unique info file first (O_EXCL), then move the entry.
+  std::string name;
+  fs::path info_path;
+  int fd = -1;
+  for (int n = 1; n < 10000 && fd < 0; ++n) {
+    name = n == 1 ? base : base + "." + std::to_string(n);
+    info_path = trash / "info" / (name + ".trashinfo");
+    if (lexists((trash / "files" / name).string())) continue;
+    fd = ::open(info_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST) return fail();
+  }
+  if (fd < 0) return fail();
+  std::string info = "[Trash Info]\nPath=" + file_url(*absolute).substr(7) +
+                     "\nDeletionDate=" + trash_info_date(std::time(nullptr)) + "\n";
+  bool written = ::write(fd, info.data(), info.size()) == static_cast<ssize_t>(info.size());
+  ::close(fd);
+  if (written && move_entry(native, (trash / "files" / name).string())) return true;
+  int error = error_number ? error_number : errno;
+  fs::remove(info_path, ec);
+  error_number = error;
+  return false;
+}
+
+std::optional<std::string> environment_variable(const std::string& name) {
+  const char* value = std::getenv(name.c_str());
+  if (!value) return std::nullopt;
+  return std::string(value);
+}
+
+std::string home_directory() {
+  if (auto home = environment_variable("HOME"); home && !home->empty()) return *home;
+  struct passwd pw;
+  struct passwd* result = nullptr;
+  std::vector<char> buffer(16384);
+  if (::getpwuid_r(::getuid(), &pw, buffer.data(), buffer.size(), &result) == 0 && result)
+    return pw.pw_dir;
+  return "/";
+}
+
+namespace {
+std::string xdg_or(const char* variable, const char* fallback) {
+  if (auto value = environment_variable(variable); value && !value->empty() && (*value)[0] == '/')
+    return *value;
+  return (fs::path(home_directory()) / fallback).string();
+}
+}  // namespace
+
+std::string data_home() { return xdg_or("XDG_DATA_HOME", ".local/share"); }
+std::string config_home() { return xdg_or("XDG_CONFIG_HOME", ".config"); }
+std::string desktop_directory() { return xdg_or("XDG_DESKTOP_DIR", "Desktop"); }
+
+std::string executable_path() {
+  std::error_code ec;
+  fs::path path = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : path.string();
+}
+
+std::string file_url(const std::string& absolute_path) {
+  static const char hex[] = "0123456789ABCDEF";
+  std::string url = "file://";
+  for (unsigned char c : absolute_path) {
+    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                 c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+    if (plain) {
+      url += static_cast<char>(c);
+    } else {
+      url += '%';
+      url += hex[c >> 4];
+      url += hex[c & 0x0F];
+    }
+  }
+  return url;
+}
+
+std::optional<std::string> path_of_file_url(std::string_view url) {
+  constexpr std::string_view scheme = "file://";
+  if (url.substr(0, scheme.size()) != scheme) return std::nullopt;
+  url.remove_prefix(scheme.size());
+  if (url.empty() || url.front() != '/') {
+    // file://localhost/path
+    std::size_t slash = url.find('/');
+    if (slash == std::string_view::npos || url.substr(0, slash) != "localhost") return std::nullopt;
+    url.remove_prefix(slash);
+  }
+  auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::string path;
+  for (std::size_t i = 0; i < url.size(); ++i) {
+    if (url[i] == '%' && i + 2 < url.size() && digit(url[i + 1]) >= 0 && digit(url[i + 2]) >= 0) {
+      path += static_cast<char>(digit(url[i + 1]) * 16 + digit(url[i + 2]));
+      i += 2;
+    } else {
+      path += url[i];
+    }
+  }
+  return path;
+}
+
+}  // namespace platform::os

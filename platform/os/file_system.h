@@ -1,0 +1,95 @@
+#pragma once
+// File and folder operations of the platform. Paths are narrow byte strings
+// handed to the system unchanged, after `native_path`: '\' and '/' both
+// separate, a drive "X:" maps to $VD_DRIVE_X ("C:" defaults to the home
+// folder), and a path that does not exist as written is resolved component by
+// component without regard to (ASCII) letter case.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::os {
+
+std::string native_path(std::string_view path);
+
+// Entry type: the file mode's type bits shifted right by 12 (4 directory,
+// 8 regular file, 10 symbolic link with lstat); 0 when missing.
+int entry_type(const std::string& path);
+bool exists(const std::string& path);
+bool is_symbolic_link(const std::string& path);
+std::optional<std::uint64_t> file_size(const std::string& path);
+
+struct Local_time {
+  int year = 0;
+  int day_of_year = 0;  // 1 .. 366
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+};
+std::optional<Local_time> modification_time(const std::string& path);
+// Current local time.
+Local_time local_now();
+
+// The error number of the last failed operation of this thread.
+int last_error();
+
+bool make_directory(const std::string& path);
+bool make_link(const std::string& target, const std::string& link, bool symbolic);
+// Removes one file or link (never what a link points to).
+bool remove_file(const std::string& path);
+// Removes one empty folder.
+bool remove_directory(const std::string& path);
+// Removes a file, link or whole folder tree; never follows a link.
+bool remove_tree(const std::string& path);
+bool rename_entry(const std::string& old_path, const std::string& new_path);
+
+bool copy_file(const std::string& source, const std::string& destination, bool fail_if_exists);
+// Copies a folder tree to `destination` (made when missing; links are copied
+// as links, existing files are replaced).
+bool copy_tree(const std::string& source, const std::string& destination);
+// Moves without a shell: a rename, or a copy and a delete across file
+// systems. An existing destination file is replaced.
+bool move_entry(const std::string& source, const std::string& destination);
+
+struct Directory_entry {
+  std::string name;
+  bool is_directory = false;  // a folder, or a link to one unless listed with links unfollowed
+  bool is_link = false;
+};
+// Entries of a folder other than "." and ".."; none when it cannot be read.
+std::optional<std::vector<Directory_entry>> list_directory(const std::string& path,
+                                                           bool follow_links);
+
+std::optional<std::string> current_directory();
+bool change_directory(const std::string& path);
+// Canonical absolute form of an existing path.
+std::optional<std::string> real_path(const std::string& path);
+
+// Whole contents of a file; none when it cannot be read.
+std::optional<std::string> read_file(const std::string& path);
+// Replaces a file's contents; false when it cannot be written.
+bool write_file(const std::string& path, const std::string& contents);
+
+// Moves an entry to the freedesktop trash ($XDG_DATA_HOME/Trash).
+bool move_to_trash(const std::string& path);
+
+std::optional<std::string> environment_variable(const std::string& name);
+std::string home_directory();
+// $XDG_DATA_HOME or ~/.local/share
+std::string data_home();
+// $XDG_CONFIG_HOME or ~/.config
+std::string config_home();
+// $XDG_DESKTOP_DIR or ~/Desktop
+std::string desktop_directory();
+// The running program's own path (/proc/self/exe).
+std::string executable_path();
+
+// "file://" URL of an absolute path, bytes other than unreserved ones
+// percent-encoded; and back (none when it is no local file URL).
+std::string file_url(const std::string& absolute_path);
+std::optional<std::string> path_of_file_url(std::string_view url);
+
+}  // namespace platform::os

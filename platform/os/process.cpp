@@ -1,0 +1,172 @@
+#include "platform/os/process.h"
+
+#include <utility>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <thread>
+
+#include "platform/os/file_system.h"
+
+extern char** environ;
+
+namespace platform::os {
+namespace {
+
+bool is_executable_file(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+bool ends_with_exe(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string tail = name.substr(name.size() - 4);
+  for (char& c : tail)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return tail == ".exe";
+}
+
+std::optional<std::string> find_one(const std::string& program) {
+  if (program.find('/') != std::string::npos || program.find('\\') != std::string::npos ||
+      (program.size() >= 2 && program[1] == ':')) {
+    std::string path = native_path(program);
+    if (is_executable_file(path)) return path;
+    return std::nullopt;
+  }
+  std::string search = environment_variable("PATH").value_or("/usr/local/bin:/usr/bin:/bin");
+  std::size_t pos = 0;
+  while (pos <= search.size()) {
+    std::size_t end = search.find(':', pos);
+    if (end == std::string::npos) end = search.size();
+    // An empty entry of PATH means the working folder.
+    std::string candidate = end > pos ? search.substr(pos, end - pos) : std::string(1, '.');
+    candidate += '/';
+    candidate += program;
+    if (is_executable_file(candidate)) return candidate;
+    pos = end + 1;
+  }
+  return std::nullopt;
+}
+
+// Spawns without a shell; descriptors above 2 are closed in the child.
+std::optional<pid_t> spawn(const std::vector<std::string>& argv) {
+  if (argv.empty() || argv[0].empty()) return std::nullopt;
+  std::optional<std::string> executable = find_executable(argv[0]);
+  if (!executable) return std::nullopt;
+  std::vector<char*> args;
+  args.reserve(argv.size() + 1);
+  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  if (posix_spawn_file_actions_init(&actions) != 0) return std::nullopt;
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  pid_t pid = 0;
+  int rc = ::posix_spawn(&pid, executable->c_str(), &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return std::nullopt;
+  return pid;
+}
+
+std::optional<int> wait_for(pid_t pid) {
+  int status = 0;
+  pid_t r;
+  do {
+    r = ::waitpid(pid, &status, 0);
+  } while (r < 0 && errno == EINTR);
+  if (r != pid || !WIFEXITED(status)) return std::nullopt;
+  return WEXITSTATUS(status);
+}
+
+}  // namespace
+
+std::vector<std::string> split_command_line(std::string_view line) {
+  std::vector<std::string> args;
+  std::size_t i = 0;
+  const std::size_t n = line.size();
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (i < n && blank(line[i])) ++i;
+  if (i >= n) return args;
+  // The program: up to the closing quote, or the first blank; no escapes.
+  std::string program;
+  if (line[i] == '"') {
+    ++i;
+    while (i < n && line[i] != '"') program += line[i++];
+    if (i < n) ++i;
+  } else {
+    while (i < n && !blank(line[i])) program += line[i++];
+  }
+  args.push_back(program);
+  while (true) {
+    while (i < n && blank(line[i])) ++i;
+    if (i >= n) break;
+    std::string arg;
+    bool quoted = false;
+    while (i < n) {
+      char c = line[i];
+      if (c == '\\') {
+        std::size_t count = 0;
+        while (i < n && line[i] == '\\') {
+          ++count;
+          ++i;
+        }
+        if (i < n && line[i] == '"') {
+          arg.append(count / 2, '\\');
+          if (count % 2 == 1) {
+            arg += '"';
+            ++i;
+          }
+        } else {
+          arg.append(count, '\\');
+        }
+        continue;
+      }
+      if (c == '"') {
+        if (quoted && i + 1 < n && line[i + 1] == '"') {
+          arg += '"';
+          i += 2;
+          continue;
+        }
+        quoted = !quoted;
+        ++i;
+        continue;
+      }
+      if (!quoted && blank(c)) break;
+      arg += c;
+      ++i;
+    }
+    args.push_back(arg);
+  }
+  return args;
+}
+
+std::optional<std::string> find_executable(const std::string& program) {
+  if (program.empty()) return std::nullopt;
+  if (auto found = find_one(program)) return found;
+  if (ends_with_exe(program)) return find_one(program.substr(0, program.size() - 4));
+  return std::nullopt;
+}
+
+bool start_process(const std::vector<std::string>& argv) {
+  std::optional<pid_t> pid = spawn(argv);
+  if (!pid) return false;
+  // Reap the child when it ends, so that no zombie stays behind.
+  std::thread([p = *pid] { wait_for(p); }).detach();
+  return true;
+}
+
+std::optional<int> run_process(const std::vector<std::string>& argv) {
+  std::optional<pid_t> pid = spawn(argv);
+  if (!pid) return std::nullopt;
+  return wait_for(*pid);
+}
+
+bool start_command_line(std::string_view line) { return start_process(split_command_line(line)); }
+
+std::optional<int> run_command_line(std::string_view line) {
+  return run_process(split_command_line(line));
+}
+
+}  // namespace platform::os

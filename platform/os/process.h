@@ -1,0 +1,36 @@
+#pragma once
+// Starting programs: never through a shell. Descriptors other than 0, 1 and 2
+// are closed in the child; children started without waiting are reaped.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::os {
+
+// Splits a command line by the Windows quoting rules: blanks and tabs
+// separate arguments outside double quotes; 2n backslashes before a quote give
+// n backslashes and the quote opens or closes, 2n+1 give n backslashes and a
+// literal quote; "" inside quotes is a literal quote; other backslashes are
+// literal. The first argument (the program) ends at its closing quote or first
+// blank and knows no backslash escapes.
+std::vector<std::string> split_command_line(std::string_view line);
+
+// The executable a program name stands for: a name holding '/' (or '\') is a
+// path (see native_path), any other is looked up on PATH. "X.exe" falls back
+// to "X" when "X.exe" itself is not found. None when nothing executable is found.
+std::optional<std::string> find_executable(const std::string& program);
+
+// Starts argv[0] (resolved with find_executable) with the arguments; true when
+// the process was started. The child is reaped when it ends.
+bool start_process(const std::vector<std::string>& argv);
+// Starts and waits; the exit status, or none when it could not be started or
+// did not exit normally.
+std::optional<int> run_process(const std::vector<std::string>& argv);
+
+// The same for a command line split by split_command_line.
+bool start_command_line(std::string_view line);
+std::optional<int> run_command_line(std::string_view line);
+
+}  // namespace platform::os

@@ -1,0 +1,120 @@
+#include "platform/os/process.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/os/testdata/temporary_folder.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(split_command_line, FollowsTheWindowsQuotingRules) {
+  struct Case {
+    const char* line;
+    Args expected;
+  };
+  const std::vector<Case> cases = {
+      {"prog", {"prog"}},
+      {"  prog   a  b ", {"prog", "a", "b"}},
+      {"prog\ta\t\tb", {"prog", "a", "b"}},
+      {R"("C:\Program Files\x.exe" a)", {R"(C:\Program Files\x.exe)", "a"}},
+      {R"(C:\dir\prog.exe "two words")", {R"(C:\dir\prog.exe)", "two words"}},
+      {R"(p a"b c"d)", {"p", "ab cd"}},
+      {R"(p \"quoted\")", {"p", "\"quoted\""}},
+      {R"(p a\\b)", {"p", R"(a\\b)"}},
+      {R"(p a\\\"b)", {"p", R"(a\"b)"}},
+      {R"(p "a\\" b)", {"p", R"(a\)", "b"}},
+      {R"(p "a\\\\" b)", {"p", R"(a\\)", "b"}},
+      {R"(p "say ""hi""")", {"p", R"(say "hi")"}},
+      {R"(p "")", {"p", ""}},
+      {R"(p "unterminated blank)", {"p", "unterminated blank"}},
+      {R"(p C:\dir\)", {"p", R"(C:\dir\)"}},
+      {"p $(rm -rf x) `y`", {"p", "$(rm", "-rf", "x)", "`y`"}},
+      {"", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::os::split_command_line(c.line), c.expected) << c.line;
+}
+
+class Process : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program = folder / "recorder";
+    std::filesystem::copy_file(std::string(TESTDATA_DIR) + "/record_arguments.sh", program);
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    record = folder / "record";
+    env.set("RECORD_FILE", record);
+  }
+
+  Args recorded() const { return test_support::read_arguments(record); }
+
+  test_support::Temporary_folder folder;
+  test_support::Environment_override env;
+  std::string program;
+  std::string record;
+};
+
+TEST_F(Process, ArgumentsReachTheProgramAsSplit) {
+  const std::string line = "\"" + program +
+                           R"(" plain "with blank" "quote \"inside\"" back\\slash "trail\\" $(touch x) ü)";
+  ASSERT_EQ(platform::os::run_command_line(line), 0);
+  EXPECT_EQ(recorded(), (Args{"plain", "with blank", "quote \"inside\"", R"(back\\slash)", R"(trail\)",
+                              "$(touch", "x)", "ü"}));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "x"));
+}
+
+TEST_F(Process, ExitStatusComesBack) {
+  env.set("EXIT_STATUS", "3");
+  EXPECT_EQ(platform::os::run_process({program, "a"}), 3);
+}
+
+TEST_F(Process, ExeNameRunsTheProgramWithoutExtension) {
+  ASSERT_EQ(platform::os::run_process({program + ".exe", "x"}), 0);
+  EXPECT_EQ(recorded(), Args{"x"});
+  // Looked up on PATH as well.
+  env.set("PATH", folder.path().string());
+  EXPECT_EQ(platform::os::find_executable("recorder.exe"), program);
+  EXPECT_EQ(platform::os::find_executable("recorder"), program);
+}
+
+TEST_F(Process, ProgramsThatCannotBeStartedAreFailures) {
+  EXPECT_FALSE(platform::os::start_process({folder / "missing"}));
+  EXPECT_FALSE(platform::os::run_process({folder / "missing.exe"}).has_value());
+  EXPECT_FALSE(platform::os::start_process({}));
+  // Not executable.
+  std::string plain = folder.write("plain", "text");
+  EXPECT_FALSE(platform::os::start_process({plain}));
+  env.set("PATH", folder.path().string());
+  EXPECT_FALSE(platform::os::start_command_line("no-such-program a b"));
+}
+
+TEST_F(Process, DescriptorsAreNotInherited) {
+  int fd = ::open(program.c_str(), O_RDONLY);  // deliberately without O_CLOEXEC
+  ASSERT_GE(fd, 0);
+  int high = ::dup2(fd, 57);
+  ASSERT_EQ(high, 57);
+  env.set("RECORD_FDS", "1");
+  ASSERT_EQ(platform::os::run_process({program}), 0);
+  ::close(high);
+  ::close(fd);
+  std::string fds = test_support::read_file(record + ".fds").value_or("");
+  EXPECT_FALSE(fds.empty());
+  EXPECT_EQ(fds.find("57"), std::string::npos) << fds;
+}
+
+TEST_F(Process, StartsWithoutWaiting) {
+  // A FIFO lets the test wait for the child without sleeping.
+  ASSERT_EQ(::mkfifo(record.c_str(), 0600), 0);
+  ASSERT_TRUE(platform::os::start_process({program, "one", "two words"}));
+  std::string bytes = test_support::read_file(record).value_or("");
+  EXPECT_EQ(bytes, std::string("one\0two words\0", 14));
+}
+
+}  // namespace

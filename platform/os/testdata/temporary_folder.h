@@ -1,0 +1,99 @@
+#pragma once
+// Test helpers: a temporary folder removed at the end of the test, and
+// environment variables set for the test and restored afterwards.
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+class Temporary_folder {
+ public:
+  Temporary_folder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "orvex-test-XXXXXX").string();
+    if (char* made = ::mkdtemp(pattern.data())) path_ = made;
+  }
+  ~Temporary_folder() {
+    std::error_code ec;
+    // Restore write permission wherever a test took it away.
+    for (auto it = std::filesystem::recursive_directory_iterator(path_, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+      if (it->is_directory(ec) && !it->is_symlink(ec))
+        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
+    }
+    std::filesystem::remove_all(path_, ec);
+  }
+  Temporary_folder(const Temporary_folder&) = delete;
+  Temporary_folder& operator=(const Temporary_folder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::string operator/(const std::string& relative) const { return (path_ / relative).string(); }
+
+  // Writes a file (making its folders) and returns its path.
+  std::string write(const std::string& relative, const std::string& contents) const {
+    std::filesystem::path file = path_ / relative;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << contents;
+    return file.string();
+  }
+  std::string make_folder(const std::string& relative) const {
+    std::filesystem::create_directories(path_ / relative);
+    return (path_ / relative).string();
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline std::optional<std::string> read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The arguments a stand-in program recorded: each followed by a NUL byte.
+inline std::vector<std::string> read_arguments(const std::string& path) {
+  std::vector<std::string> args;
+  std::string bytes = read_file(path).value_or("");
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    std::size_t end = bytes.find('\0', pos);
+    args.push_back(bytes.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  return args;
+}
+
+// Sets variables for the scope of the object (a value of nullopt unsets).
+class Environment_override {
+ public:
+  void set(const std::string& name, const std::optional<std::string>& value) {
+    if (!saved_.count(name)) {
+      const char* old = ::getenv(name.c_str());
+      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
+    if (value)
+      ::setenv(name.c_str(), value->c_str(), 1);
+    else
+      ::unsetenv(name.c_str());
+  }
+  ~Environment_override() {
+    for (auto& [name, value] : saved_) {
+      if (value)
+        ::setenv(name.c_str(), value->c_str(), 1);
+      else
+        ::unsetenv(name.c_str());
+    }
+  }
+
+ private:
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
+}  // namespace test_support
