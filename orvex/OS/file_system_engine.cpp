@@ -1,5 +1,7 @@
 #include "orvex/OS/file_system_engine.h"
 
+#include "orvex/OS/path_component_list.h"
+
 #include <string>
 #include <vector>
 
@@ -47,17 +49,6 @@ Entry_name_owned take_first(Container& list) {
   return nullptr;
 }
 
-// Texts of a text list's items, in order.
-std::vector<std::wstring> texts_of(const Text_list& list) {
-  std::vector<std::wstring> texts;
-  auto it = list.iterator();
-  for (Item* item = it->first(); item; item = it->next()) {
-    std::wstring text;
-    item->append_to_wstring(text);
-    texts.push_back(std::move(text));
-  }
-  return texts;
-}
 
 std::uint32_t count_of(const Container* container) { return container ? container->count() : 0; }
 
@@ -181,10 +172,10 @@ std::uint32_t File_system_engine_common::list_entry_names(
   Text_list file_names;
   Text_list directory_names;
   list_names(directory, &file_names, &directory_names);
-  std::vector<std::wstring> subdirectories = texts_of(directory_names);
+  std::vector<std::wstring> subdirectories = component_texts(directory_names);
 
   if (files) {
-    for (const std::wstring& file_name : texts_of(file_names)) {
+    for (const std::wstring& file_name : component_texts(file_names)) {
       auto name = std::make_unique<Concrete>(directory, file_name, entry_type_file);
       if (filter.is_included_wstring(file_name, false, false) ||
           filter.is_included_wstring(name->w_str(), false, false))

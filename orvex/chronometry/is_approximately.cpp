@@ -14,4 +14,6 @@ bool is_approximately(const float &value, const float &target, const float &tole
   return std::fabs(target - value) <= tolerance;
 }
 
+bool is_approximately_zero(float x, float tolerance) { return is_approximately(0.0f, x, tolerance); }
+
 } // namespace ORVEX

@@ -5,10 +5,6 @@
 
 #include <cmath>
 
-namespace ORVEX {
-bool is_approximately_zero(float x, float tolerance) { return is_approximately(0.0f, x, tolerance); }
-} // namespace ORVEX
-
 using ORVEX::is_approximately;
 
 namespace {

@@ -6,11 +6,6 @@
 #include <cstdint>
 #include <string>
 
-namespace ORVEX {
-// True when x is within tolerance of 0.
-bool is_approximately_zero(float x, float tolerance);
-} // namespace ORVEX
-
 struct Geocoordinate_struct {
   float latitude;
   float longitude;
