@@ -1,0 +1,126 @@
+#!/usr/bin/python3
+"""Independent writer and reader of ZEB files, for the tests.
+
+Records: u16 code, u32 body length, body (little-endian).
+
+  zeb_struct.py fixture NAME OUT   write the beginning-of-file marker and fixture NAME
+  zeb_struct.py year OUT           write a small weather database (two years, three variables)
+  zeb_struct.py dump FILE          print every data record with values as float32 bits
+"""
+import math
+import struct
+import sys
+
+
+def rec(code, body):
+    return struct.pack('<HI', code, len(body)) + body
+
+
+def z(text):
+    return text.encode('latin-1') + b'\0'
+
+
+BOF = rec(0x40, struct.pack('<H', 256))
+TMAX = 0x02870001
+TMIN = 0x03870001
+PRECIP = 0x05820001
+
+
+def series(code, year, step, variable, units, values, qualities=None, attribute=0):
+    """A data-set record; qualities given: per-value (attribute 0x40)."""
+    body = struct.pack('<HHII', len(values), year, step, variable) + struct.pack('<I', units)
+    if qualities is not None:
+        body += struct.pack('<B', 0x40)
+    else:
+        body += struct.pack('<B', attribute)
+    if (code >> 4) & 7 == 3:
+        body += struct.pack('<%de' % len(values), *values)
+    else:
+        body += struct.pack('<%df' % len(values), *values)
+    if qualities is not None:
+        body += bytes(qualities)
+    return rec(code, body)
+
+
+FIXTURES = {
+    'bof': b'',
+    'general_comment': rec(0x58, z('station notes')),
+    'empty_comment': rec(0x58, z('')),
+    'description': rec(0x59, z('Test database')),
+    'generating_application': rec(0x5A, struct.pack('<H', 3) + z('abc')),
+    'period_0': rec(0x5B, struct.pack('<I', 0) + z('p')),
+    'period_ff': rec(0x5B, struct.pack('<IddIIII', 0xFF, 2021001.0, 2021365.5, 7, 8, 9, TMAX) + z('all')),
+    'period_02': rec(0x5B, struct.pack('<Id', 0x02, 2021001.25) + z('')),
+    'period_08': rec(0x5B, struct.pack('<Id', 0x08, 2021365.0) + z('')),
+    'geolocation_01': rec(0x5C, struct.pack('<Ifff', 0x01, 46.75, -117.25, 766.0)),
+    'geolocation_id_name': rec(0x5C, struct.pack('<I', 0x30) + z('ID7') + z('Pullman')),
+    'geolocation_names': rec(0x5C, struct.pack('<I', 0x04) + z('') + z('') + z('')),
+    'geolocation_all': rec(0x5C, struct.pack('<Iffff', 0xFF, 46.75, -117.25, 766.0, 2.5)
+                           + struct.pack('<HHH', 840, 53, 75) + z('USA') + z('WA') + z('Whitman')
+                           + struct.pack('<I', 4567) + z('ID7') + z('Pullman') + z('on the hill')),
+    'marker_42': rec(0x42, b''),
+    'variable_format_0': rec(0x60, struct.pack('<IIffff', TMAX, 0x0100, -50, 50, -100, 100) + z('abc')),
+    'variable_ontological': rec(0x63, struct.pack('<II', TMAX, 0x0100) + z('')),
+    'units_definition': rec(0x64, struct.pack('<I', 0x12345678) + z('description') + z('ab')),
+    'daily_3': series(0x20, 2021, 0x1900, TMAX, 0x0100, [1.5, 2.0, 2.5]),
+    'daily_3_qualities': series(0x20, 2021, 0x1900, TMAX, 0x0100, [1.5, 2.0, 2.5], [0, 4, 0]),
+    'daily_3_float16': series(0x30, 2021, 0x1900, TMAX, 0x0100, [1.5, 2.0, 2.5]),
+}
+
+
+def tmax(day):
+    return round(12.0 + 15.0 * math.sin((day - 100) * 2 * math.pi / 365), 2)
+
+
+def write_year(out):
+    data = BOF + rec(0x59, z('python writer'))
+    days = 365
+    data += series(0x20, 2021, 0x1900, TMAX, 0x0100, [tmax(d) for d in range(1, days + 1)],
+                   [4 if d % 10 == 0 else 0 for d in range(1, days + 1)])
+    data += series(0x20, 2021, 0x1900, TMIN, 0x0100, [tmax(d) - 10.0 for d in range(1, days + 1)], attribute=0)
+    data += series(0x30, 2022, 0x1900, PRECIP, 0x2043, [float(d % 7) * 0.5 for d in range(1, days + 1)], attribute=1)
+    with open(out, 'wb') as f:
+        f.write(data)
+
+
+def dump(path):
+    data = open(path, 'rb').read()
+    pos = 0
+    while pos + 6 <= len(data):
+        code, length = struct.unpack_from('<HI', data, pos)
+        body = data[pos + 6:pos + 6 + length]
+        pos += 6 + length
+        if code & 0x40:
+            continue
+        kind = (code >> 4) & 7
+        if kind not in (2, 3) or (code & 0x0F) != 0:
+            print('record code=0x%x unsupported' % code)
+            continue
+        count, year, step, variable, units, attribute = struct.unpack_from('<HHIIIB', body, 0)
+        offset = 17
+        width = 2 if kind == 3 else 4
+        values = struct.unpack_from('<%d%s' % (count, 'e' if kind == 3 else 'f'), body, offset)
+        offset += count * width
+        qualities = list(body[offset:offset + count]) if attribute & 0x40 else [attribute] * count
+        print('record variable=0x%x units=0x%x year=%d step=0x%x count=%d' % (variable, units, year, step, count))
+        for i, (v, q) in enumerate(zip(values, qualities)):
+            bits = struct.unpack('<I', struct.pack('<f', v))[0]
+            print('%d %08x %d' % (i, bits, q))
+
+
+def main(argv):
+    if len(argv) >= 4 and argv[1] == 'fixture':
+        with open(argv[3], 'wb') as f:
+            f.write(BOF + FIXTURES[argv[2]])
+    elif len(argv) >= 3 and argv[1] == 'year':
+        write_year(argv[2])
+    elif len(argv) >= 3 and argv[1] == 'dump':
+        dump(argv[2])
+    else:
+        sys.stderr.write(__doc__)
+        return 2
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))

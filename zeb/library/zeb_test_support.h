@@ -1,0 +1,69 @@
+#pragma once
+// Helpers of the ZEB tests: temporary files and the independent Python writer/reader.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace zeb_test {
+
+inline const char *python = "/usr/bin/python3";
+
+// A file name in the temporary folder, removed at the end of the scope.
+class Temp_path {
+public:
+   std::filesystem::path path;
+   explicit Temp_path(const std::string &name)
+   : path(std::filesystem::temp_directory_path() / ("zeb_" + std::to_string(::getpid()) + "_" + name))
+   { std::filesystem::remove(path); }
+   ~Temp_path() { std::filesystem::remove(path); }
+   std::string str() const { return path.string(); }
+   const char *c_str() const { return path.c_str(); }
+};
+
+inline std::vector<unsigned char> file_bytes(const std::filesystem::path &path)
+{
+   std::ifstream in(path, std::ios::binary);
+   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void write_bytes(const std::filesystem::path &path, const std::vector<unsigned char> &bytes)
+{
+   std::ofstream out(path, std::ios::binary);
+   out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Runs the Python writer/reader with the arguments; its standard output.
+inline std::string run_struct_script(const std::string &arguments)
+{
+   if (!std::filesystem::exists(python)) {
+      ADD_FAILURE() << "these tests need " << python << " (package python3) to run testdata/zeb_struct.py";
+      return {};
+   }
+   const std::string command = std::string(python) + " '" + TESTDATA_DIR + "/zeb_struct.py' " + arguments;
+   std::string output;
+   if (FILE *pipe = ::popen(command.c_str(), "r")) {
+      char buffer[4096];
+      while (std::size_t n = std::fread(buffer, 1, sizeof(buffer), pipe)) output.append(buffer, n);
+      const int status = ::pclose(pipe);
+      EXPECT_EQ(status, 0) << command;
+   } else {
+      ADD_FAILURE() << "cannot run " << command;
+   }
+   return output;
+}
+
+inline std::vector<unsigned char> python_fixture(const std::string &name)
+{
+   Temp_path out("fixture_" + name);
+   run_struct_script("fixture " + name + " '" + out.str() + "'");
+   return file_bytes(out.path);
+}
+
+} // namespace zeb_test
