@@ -1,0 +1,206 @@
+#pragma once
+// The bridge between a parameter class and a parameter file. A derived record
+// declares, section by section, entries bound to its own member variables
+// (expect_structure); the same declarations serve reading a file, writing it
+// and the editor forms. The record owns its sections, a section its entries;
+// an entry only refers to its variable, which must live until
+// delete_structure or the record's destruction.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "orvex/container/bidirectional_list.h"
+#include "orvex/container/dynamic_array.h"
+#include "orvex/container/enumeration_list.h"
+#include "orvex/container/item.h"
+#include "orvex/container/text_list.h"
+#include "orvex/parameters/vv_entry.h"
+#include "orvex/parameters/vv_section.h"
+#include "orvex/units/units_clad.h"
+
+class Enum_abstract;
+
+namespace ORVEX {
+
+class Date_abstract;
+class Parameter_number;
+class Valid_number;
+class Valid_float32;
+class Valid_int16;
+namespace OS {
+class Directory_entry_name;
+}
+
+class Data_record {
+public:
+  // Holder of a units label that an array declaration binds its units entry to.
+  class Units_label_item : public Item {
+  public:
+    explicit Units_label_item(std::string_view label) : label(label) {}
+    bool is_key_cstr(const char *key) const override { return key && label == key; }
+    bool is_key_string(const std::string &key) const override { return label == key; }
+    std::string label;
+  };
+  // Holder of a units code that an array declaration binds its units entry to.
+  class Units_code_item : public Item {
+  public:
+    explicit Units_code_item(Units_code code) : units(code) {}
+    uint32_t get_key_nat32() const override { return units.get(); }
+    bool is_key_nat32(uint32_t key) const override { return key == units.get(); }
+    Units_clad units;
+  };
+
+  explicit Data_record(std::string_view primary_section_name);
+  virtual ~Data_record();
+  Data_record(const Data_record &) = delete;
+  Data_record &operator=(const Data_record &) = delete;
+
+  // Deletes every section with its entries and every enumerated section;
+  // the inherit list and the units holders stay.
+  virtual void delete_structure();
+  virtual bool has_structure() const { return structure_complete; }
+  // A bool entry with caption "Verbose log", and a second one under
+  // second_key with the given annotations when second_key is not empty.
+  virtual bool expect_verbose(bool &variable, std::string_view key, std::string_view second_key = {},
+                              std::string_view caption = {}, std::string_view hint = {});
+  // Base: clears has-structure, makes the primary section current, true. A
+  // derived record calls it first, declares its entries, then calls
+  // set_has_structure(true).
+  virtual bool expect_structure(bool for_write);
+  virtual bool preserve_unexpected_entries() const { return preserve_unexpected; }
+  virtual void set_preserve_unexpected_entries(bool preserve) { preserve_unexpected = preserve; }
+  // Before a file is read: declares the structure for reading when needed.
+  virtual bool get_start();
+  virtual bool get_end() { return true; }
+  virtual bool set_start() { return true; }
+  virtual bool set_end() { return true; }
+  // Qualifies the paths of every directory-entry entry against the base
+  // directory; true when at least one entry had a path.
+  virtual bool resolve_directory_entries(const OS::Directory_entry_name &base_directory);
+  virtual std::string get_primary_section_name() const { return primary_section_name; }
+  virtual bool get_modified() const { return modified; }
+  virtual void set_modified(bool value) { modified = value; }
+  virtual int32_t get_position() const { return position; }
+  virtual void set_position(int32_t value) { position = value; }
+
+  // ---- Sections ------------------------------------------------------------
+  // Makes the named section current (created while the structure is being
+  // declared or unexpected entries are preserved) and returns it, or none.
+  // An empty name changes nothing and returns the current section.
+  VV_Section *set_current_section(std::string_view name);
+  // The current section; the primary one when none is current.
+  VV_Section *get_current_section();
+  // Makes a section of this record current again (none: the primary one).
+  void select_section(VV_Section *section) { current_section = section; }
+  VV_Section *find_section(std::string_view name) const;
+  const Bidirectional_list &get_sections() const { return sections; }
+
+  // ---- Entry declarations --------------------------------------------------
+  // Each declares one entry in the current section and returns it; when the
+  // section already holds an entry of that key, that entry is returned
+  // unchanged (the first declaration wins).
+  VV_abstract_entry *expect_string(std::string_view key, std::string &variable, uint16_t max_length,
+                                   std::string_view caption = {}, std::string_view hint = {});
+  VV_abstract_entry *expect_directory_entry_name(std::string_view key, OS::Directory_entry_name &path,
+                                                 uint16_t max_length, std::string_view caption = {},
+                                                 std::string_view hint = {});
+  VV_abstract_entry *expect_int8(std::string_view key, int8_t &variable, std::string_view caption = {},
+                                 std::string_view hint = {});
+  VV_abstract_entry *expect_int16(std::string_view key, int16_t &variable, std::string_view caption = {},
+                                  std::string_view hint = {});
+  VV_abstract_entry *expect_int32(std::string_view key, int32_t &variable, std::string_view caption = {},
+                                  std::string_view hint = {});
+  VV_abstract_entry *expect_nat8(std::string_view key, uint8_t &variable, uint8_t radix = 10,
+                                 std::string_view caption = {}, std::string_view hint = {});
+  VV_abstract_entry *expect_nat16(std::string_view key, uint16_t &variable, uint8_t radix = 10,
+                                  std::string_view caption = {}, std::string_view hint = {});
+  VV_abstract_entry *expect_nat32(std::string_view key, uint32_t &variable, uint8_t radix = 10,
+                                  std::string_view caption = {}, std::string_view hint = {});
+  VV_abstract_entry *expect_float32(std::string_view key, float &variable, std::string_view caption = {},
+                                    std::string_view hint = {});
+  VV_abstract_entry *expect_float64(std::string_view key, double &variable, std::string_view caption = {},
+                                    std::string_view hint = {});
+  VV_abstract_entry *expect_bool(std::string_view key, bool &variable,
+                                 VV_bool_entry::Form form = VV_bool_entry::form_digit, std::string_view caption = {},
+                                 std::string_view hint = {});
+  VV_abstract_entry *expect_date(std::string_view key, Date_abstract &date, uint8_t form = 0,
+                                 std::string_view caption = {}, std::string_view hint = {});
+  VV_abstract_entry *expect_enum(std::string_view key, Enum_abstract &enumeration, std::string_view caption = {},
+                                 std::string_view hint = {});
+  VV_abstract_entry *expect_units(std::string_view key, Units_clad &units);
+  // Keyed by the parameter's own key.
+  VV_abstract_entry *expect_parameter(Parameter_number &parameter);
+  // The value entry of a validated number (its key, descriptions and
+  // variable), followed by its units entries (expect_valid_number).
+  VV_abstract_entry *expect_valid_float32(Valid_float32 &number);
+  VV_abstract_entry *expect_valid_int16(Valid_int16 &number);
+  // When the number's units are entries of their own: key_units and
+  // key_units_shown. Returns whether they were declared.
+  bool expect_valid_number(Valid_number &number);
+
+  // ---- Arrays --------------------------------------------------------------
+  // One entry per element from first to last inclusive (indexes beyond the
+  // array are not declared). Without prefix the elements are the entries
+  // 0=, 1= ... of the section named name; with prefix name_0=, name_1= ...
+  // of the current section.
+  void expect_float32_array(std::string_view name, std::span<float> array, uint8_t first, uint16_t last,
+                            bool keys_with_prefix);
+  void expect_int16_array(std::string_view name, std::span<int16_t> array, uint8_t first, uint16_t last,
+                          bool keys_with_prefix);
+  // A units entry ("units" or name_units), then the array.
+  void expect_float32_array_with_units_code(std::string_view name, Units_code units, std::span<float> array,
+                                            uint8_t first, uint16_t last, bool keys_with_prefix);
+  void expect_float32_array_with_units_label(std::string_view name, std::string_view units_label,
+                                             std::span<float> array, uint8_t first, uint16_t last,
+                                             bool keys_with_prefix);
+  // The elements from first up to the array's current count, preceded by a
+  // units entry when the units code is not 0.
+  void expect_dynamic_float32_array(std::string_view name, Dynamic_array<float> &array, uint8_t first,
+                                    Units_code units, bool keys_with_prefix);
+  // Registers a family of numbered sections (the record owns it) and
+  // declares its count entry label:count in the current section.
+  VV_enumerated_section *expect_enumerated_section(std::unique_ptr<VV_enumerated_section> section);
+  // The key of an array element: the index in decimal, after prefix and "_"
+  // when with_prefix.
+  static std::string compose_array_key(uint16_t index, std::string_view prefix, bool with_prefix);
+
+  // ---- Further state -------------------------------------------------------
+  // The registered family whose label is the text, or none.
+  VV_enumerated_section *find_enumerated_section(std::string_view label) const;
+  const Bidirectional_list &get_enumerated_sections() const { return enumerated_sections; }
+  // Files named by the [inherit] sections of every file read (no duplicates).
+  Text_list &ref_inherit_list() { return inherit_list; }
+  const Text_list &get_inherit_list() const { return inherit_list; }
+  Enumeration_list &ref_enumeration_list() { return enumeration_list; }
+  void set_has_structure(bool value) { structure_complete = value; }
+
+private:
+  // The entry of key in the current section, or a new one made by make.
+  template <typename Make> VV_abstract_entry *declare(std::string_view key, Make &&make);
+  template <typename T, typename Declare>
+  void expect_array(std::string_view name, std::span<T> array, uint8_t first, uint16_t last, bool keys_with_prefix,
+                    Declare &&declare_element);
+  // Makes the named section current unless keys carry the prefix.
+  void enter_array_section(std::string_view name, bool keys_with_prefix);
+  static std::string units_key(std::string_view name, bool keys_with_prefix);
+  VV_Section *append_section(std::string_view name);
+
+  std::string primary_section_name;
+  VV_Section *current_section = nullptr; // one of sections, not owned
+  int32_t position = 0;
+  Bidirectional_list sections{false, true};
+  std::unordered_map<std::string, VV_Section *> sections_by_name; // lookup of sections
+  Bidirectional_list enumerated_sections{false, true};
+  bool modified = false;
+  bool structure_complete = false;
+  bool preserve_unexpected = false;
+  Text_list inherit_list{true, true};
+  Bidirectional_list units_holders{false, true};
+  Enumeration_list enumeration_list{false, true};
+};
+
+} // namespace ORVEX

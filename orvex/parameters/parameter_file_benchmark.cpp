@@ -1,0 +1,74 @@
+// Writing and reading a parameter file of 10 000 float entries (10 sections
+// of 1 000 keys).
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "orvex/parameters/data_record.h"
+#include "orvex/parameters/vv_file.h"
+
+namespace {
+
+constexpr int section_count = 10;
+constexpr int entries_per_section = 1000;
+
+class Large_record : public ORVEX::Data_record {
+public:
+  Large_record() : Data_record("values"), values(section_count * entries_per_section) {
+    for (std::size_t i = 0; i < values.size(); ++i)
+      values[i] = static_cast<float>(i) * 0.25f;
+  }
+  bool expect_structure(bool for_write) override {
+    Data_record::expect_structure(for_write);
+    for (int s = 0; s < section_count; ++s)
+      expect_float32_array("series_" + std::to_string(s),
+                           std::span<float>(values).subspan(static_cast<std::size_t>(s) * entries_per_section,
+                                                            entries_per_section),
+                           0, entries_per_section - 1, false);
+    set_has_structure(true);
+    return true;
+  }
+  std::vector<float> values;
+};
+
+std::string bench_path() {
+  return (std::filesystem::temp_directory_path() / ("parameter_file_benchmark_" + std::to_string(::getpid())))
+      .string();
+}
+
+void BM_write_parameter_file(benchmark::State &state) {
+  const std::string path = bench_path();
+  Large_record record;
+  for (auto _ : state) {
+    ORVEX::VV_File file(path.c_str());
+    benchmark::DoNotOptimize(file.set(record, false));
+  }
+  std::remove(path.c_str());
+  state.SetItemsProcessed(state.iterations() * section_count * entries_per_section);
+}
+BENCHMARK(BM_write_parameter_file)->Unit(benchmark::kMillisecond);
+
+void BM_read_parameter_file(benchmark::State &state) {
+  const std::string path = bench_path();
+  {
+    Large_record written;
+    ORVEX::VV_File(path.c_str()).set(written, false);
+  }
+  Large_record record;
+  for (auto _ : state) {
+    ORVEX::VV_File file(path.c_str());
+    benchmark::DoNotOptimize(file.get(record));
+  }
+  if (record.values.back() != static_cast<float>(record.values.size() - 1) * 0.25f)
+    state.SkipWithError("values did not read back");
+  std::remove(path.c_str());
+  state.SetItemsProcessed(state.iterations() * section_count * entries_per_section);
+}
+BENCHMARK(BM_read_parameter_file)->Unit(benchmark::kMillisecond);
+
+} // namespace

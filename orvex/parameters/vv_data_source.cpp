@@ -1,0 +1,101 @@
+#include "orvex/parameters/vv_data_source.h"
+
+#include <string>
+#include <string_view>
+
+#include "orvex/container/container.h"
+#include "orvex/parameters/data_record.h"
+#include "orvex/parameters/item_walk.h"
+#include "orvex/parameters/vv_entry.h"
+#include "orvex/parameters/vv_section.h"
+#include "orvex/string/string_conversion.h"
+
+namespace ORVEX {
+
+void VV_Data_source::reset_parser() {
+  current_section = nullptr;
+  in_inherit_block = false;
+  dropping_section = false;
+}
+
+namespace {
+
+// Whether a registered family names the section as one of its elements
+// beyond its current count.
+bool names_stale_element(const Data_record &record, std::string_view name) {
+  return find_item(record.get_enumerated_sections(), [name](Item *item) {
+           return static_cast<const VV_enumerated_section *>(item)->names_element_beyond_count(name);
+         }) != nullptr;
+}
+
+} // namespace
+
+int VV_Data_source::parse_line(Data_record &record, std::string_view line, bool no_assign) {
+  if (!current_section && !dropping_section)
+    current_section = record.get_current_section();
+
+  if (!line.empty() && line.front() == '[') {
+    const std::size_t close = line.find(']');
+    if (close != std::string_view::npos) {
+      in_inherit_block = false;
+      dropping_section = false;
+      const std::string_view name = line.substr(1, close - 1);
+      if (name == "inherit") {
+        in_inherit_block = true;
+        return line_header_dropped;
+      }
+      // Re-reading the old file for a rewrite: elements removed since are
+      // not brought back.
+      if (no_assign && names_stale_element(record, name)) {
+        current_section = nullptr;
+        dropping_section = true;
+        return line_header_dropped;
+      }
+      current_section = record.set_current_section(name);
+      if (!current_section) {
+        dropping_section = true;
+        return line_header_dropped;
+      }
+      current_section->set_encountered(true);
+      return line_header;
+    }
+  }
+
+  const std::size_t equals = line.find('=');
+  if (equals == std::string_view::npos)
+    return current_section || dropping_section ? line_stored : line_unused;
+  const std::string_view key = line.substr(0, equals);
+  const std::string_view value = line.substr(equals + 1);
+
+  if (in_inherit_block) {
+    record.ref_inherit_list().add_string(std::string(value));
+    if (resolve_inheritance) {
+      in_inherit_block = false;
+      read_inherited_file(record, key, value);
+      in_inherit_block = true;
+    }
+    return line_stored;
+  }
+
+  if (dropping_section)
+    return line_stored;
+  int code = line_stored;
+  const std::size_t count_mark = key.find(":count");
+  if (count_mark != std::string_view::npos) {
+    if (VV_enumerated_section *family = record.find_enumerated_section(key.substr(0, count_mark))) {
+      code = line_applied;
+      const std::string value_text(value);
+      const auto count = static_cast<uint16_t>(ORVEX_str_to_int32(value_text.c_str(), 10));
+      family->set_count(count, no_assign);
+      if (count != 0)
+        family->setup_structure(record, false);
+    }
+  }
+  if (current_section) {
+    const VV_abstract_entry *entry = current_section->add_entry(key, value, no_assign);
+    code = entry && !dynamic_cast<const VV_unexpected_entry *>(entry) ? line_applied : line_stored;
+  }
+  return code;
+}
+
+} // namespace ORVEX

@@ -1,0 +1,43 @@
+#pragma once
+// The parser of parameter-file lines: sections "[name]", entries
+// "key=value", the [inherit] block and the counts of numbered sections.
+
+#include <cstdint>
+#include <string_view>
+
+#include "orvex/parameters/data_source.h"
+
+namespace ORVEX {
+
+class VV_Section;
+
+class VV_Data_source : public Data_source_abstract {
+public:
+  // Codes returned by parse_line.
+  enum Line_code : int {
+    line_unused = 0,         // entry or bare line with no current section
+    line_header_dropped = 1, // header of a section the record does not provide, or [inherit]
+    line_stored = 2,         // unexpected entry, bare line, inherit line, line of a dropped section
+    line_header = 3,         // header of a section of the record
+    line_applied = 4         // line applied to a declared entry or to a count
+  };
+
+  VV_Data_source() = default;
+
+  // One line, already without comment and line end.
+  virtual int parse_line(Data_record &record, std::string_view line, bool no_assign);
+  // Reads the file that an [inherit] line names.
+  virtual bool read_inherited_file(Data_record &record, std::string_view key, std::string_view value) = 0;
+
+protected:
+  // Back to the state at the start of a text.
+  void reset_parser();
+
+  VV_Section *current_section = nullptr; // a section of the record being read
+  bool in_inherit_block = false;
+  // After the header of a section the record does not provide: its lines
+  // are dropped up to the next header.
+  bool dropping_section = false;
+};
+
+} // namespace ORVEX

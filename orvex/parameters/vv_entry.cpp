@@ -1,0 +1,375 @@
+#include "orvex/parameters/vv_entry.h"
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "orvex/OS/directory_entry_name.h"
+#include "orvex/chronometry/date_abstract.h"
+#include "orvex/quality/enum_abstract.h"
+#include "orvex/string/string_conversion.h"
+#include "orvex/units/units_clad.h"
+#include "orvex/units/units_identify.h"
+#include "orvex/validate/parameter_number.h"
+
+namespace ORVEX {
+
+namespace {
+
+// Validation statuses that the float entries record.
+constexpr int32_t status_number = 12;
+constexpr int32_t status_not_a_number = 1;
+
+void append_units_abbreviation(const Units_clad &units, std::string &buffer) {
+  if (units.has_definition() >= 0) {
+    units.label_string(buffer);
+    return;
+  }
+  std::string description, abbreviation;
+  if (units.compose_description(description, abbreviation))
+    buffer += abbreviation;
+  else
+    ORVEX_append_uint32_to_string(units.get(), buffer += "00", 16);
+}
+
+bool units_have_description(const Units_clad &units) {
+  std::string description, abbreviation;
+  return units.has_definition() >= 0 || units.compose_description(description, abbreviation);
+}
+
+// Integers written with a number format are right-aligned in its width.
+uint16_t field_width(const Number_format_source *format) { return format ? format->get_field_width() : 0; }
+
+} // namespace
+
+// ---- VV_entry_item / VV_abstract_entry ------------------------------------------
+
+bool VV_entry_item::write_description(std::ostream &) const { return true; }
+
+const char *VV_abstract_entry::key_string(std::string &buffer) const {
+  buffer.clear();
+  return get_key(buffer);
+}
+
+bool VV_abstract_entry::is_key_cstr(const char *key) const { return key && is_key_string(std::string(key)); }
+
+bool VV_abstract_entry::is_key_string(const std::string &key) const {
+  std::string own;
+  return get_key(own) == key;
+}
+
+bool VV_abstract_entry::write(std::ostream &out) const {
+  std::string line;
+  label_string(line);
+  out << line;
+  return true;
+}
+
+void VV_abstract_entry::bind_to_validation_status(int32_t &) {}
+
+// ---- VV_base_entry -------------------------------------------------------------
+
+VV_base_entry::VV_base_entry(std::string_view key, uint16_t max_strlen, std::string_view caption,
+                             std::string_view hint)
+    : key(key), max_strlen(max_strlen), caption(caption), hint(hint) {}
+
+const char *VV_base_entry::label_string(std::string &buffer) const {
+  buffer += key;
+  buffer += '=';
+  append_to_string(buffer);
+  if (!caption.empty())
+    (buffer += ' ') += caption;
+  if (!hint.empty())
+    (buffer += ' ') += hint;
+  return buffer.c_str();
+}
+
+const char *VV_base_entry::get_key(std::string &buffer) const { return (buffer += key).c_str(); }
+
+bool VV_base_entry::is_key_string(const std::string &other) const { return key == other; }
+
+bool VV_base_entry::write_description(std::ostream &out) const {
+  out << '[' << key << "]\n";
+  out << "caption:en=" << caption << '\n';
+  if (!hint.empty())
+    out << "hint:en=" << hint << '\n';
+  std::string value;
+  append_to_string(value);
+  if (!value.empty())
+    out << "default=" << value << '\n';
+  return true;
+}
+
+std::string_view VV_base_entry::value_without_annotations(std::string_view text) const {
+  std::string annotations;
+  if (!caption.empty())
+    (annotations += ' ') += caption;
+  if (!hint.empty())
+    (annotations += ' ') += hint;
+  if (!annotations.empty() && text.ends_with(annotations))
+    text.remove_suffix(annotations.size());
+  return text;
+}
+
+// ---- Unexpected and text entries ---------------------------------------------------
+
+VV_unexpected_entry::VV_unexpected_entry(std::string_view key, std::string_view value)
+    : VV_base_entry(key, 0, {}, {}), value(value) {}
+
+const char *VV_unexpected_entry::append_to_string(std::string &buffer) const { return (buffer += value).c_str(); }
+
+bool VV_unexpected_entry::set_str(const char *text) {
+  value = text ? text : "";
+  return true;
+}
+
+VV_string_entry::VV_string_entry(std::string_view key, std::string &variable, uint16_t max_length,
+                                 std::string_view caption, std::string_view hint)
+    : VV_base_entry(key, max_length, caption, hint), variable(variable) {}
+
+const char *VV_string_entry::append_to_string(std::string &buffer) const { return (buffer += variable).c_str(); }
+
+bool VV_string_entry::set_str(const char *text) {
+  variable = value_without_annotations(text ? text : "");
+  return true;
+}
+
+VV_directory_entry_entry::VV_directory_entry_entry(std::string_view key, OS::Directory_entry_name &path,
+                                                   uint16_t max_length, std::string_view caption,
+                                                   std::string_view hint)
+    : VV_base_entry(key, max_length, caption, hint), path(path) {}
+
+const char *VV_directory_entry_entry::append_to_string(std::string &buffer) const {
+  return path.append_components_to_string(buffer, OS::Component::all, L'\\', false);
+}
+
+bool VV_directory_entry_entry::set_str(const char *text) {
+  path.set_string(std::string(value_without_annotations(text ? text : "")));
+  return true;
+}
+
+// ---- Numbers -------------------------------------------------------------------
+
+template <typename T, uint32_t type_code, uint16_t width>
+const char *VV_signed_entry<T, type_code, width>::append_to_string(std::string &buffer) const {
+  return ORVEX_append_int32_to_string(static_cast<int32_t>(variable), buffer, 10, field_width(number_format), ' ')
+      .c_str();
+}
+
+template <typename T, uint32_t type_code, uint16_t width>
+bool VV_signed_entry<T, type_code, width>::set_str(const char *text) {
+  // Kept to the variable's width, as a cast does.
+  variable = static_cast<T>(ORVEX_str_to_int32(text ? text : "", 10));
+  return true;
+}
+
+template class VV_signed_entry<int8_t, VV_type::int8, 4>;
+template class VV_signed_entry<int16_t, VV_type::int16, 6>;
+template class VV_signed_entry<int32_t, VV_type::int32, 11>;
+
+template <typename T, uint32_t type_code, uint16_t width>
+const char *VV_unsigned_entry<T, type_code, width>::append_to_string(std::string &buffer) const {
+  const uint8_t written_radix = radix == 0 ? 10 : radix;
+  return ORVEX_append_uint32_to_string(static_cast<uint32_t>(variable), buffer, written_radix,
+                                       field_width(number_format), ' ')
+      .c_str();
+}
+
+template <typename T, uint32_t type_code, uint16_t width>
+bool VV_unsigned_entry<T, type_code, width>::set_str(const char *text) {
+  variable = static_cast<T>(ORVEX_str_to_uint32(text ? text : "", radix));
+  return true;
+}
+
+template class VV_unsigned_entry<uint8_t, VV_type::nat8, 5>;
+template class VV_unsigned_entry<uint16_t, VV_type::nat16, 5>;
+template class VV_unsigned_entry<uint32_t, VV_type::nat32, 10>;
+
+template <typename T, uint32_t type_code, uint16_t width, int decimals>
+const char *VV_floating_entry<T, type_code, width, decimals>::append_to_string(std::string &buffer) const {
+  if (number_format) {
+    const uint16_t field = number_format->get_field_width();
+    const uint8_t field_decimals = number_format->get_decimals();
+    if constexpr (sizeof(T) == sizeof(float))
+      ORVEX_append_float32_to_string(variable, field_decimals, buffer, field, ' ');
+    else
+      ORVEX_append_float64_to_string(variable, field_decimals, buffer, field, ' ');
+    return buffer.c_str();
+  }
+  if constexpr (sizeof(T) == sizeof(float))
+    buffer += ORVEX_float32_to_str(variable, decimals);
+  else
+    buffer += ORVEX_float64_to_str(variable, decimals);
+  return buffer.c_str();
+}
+
+template <typename T, uint32_t type_code, uint16_t width, int decimals>
+bool VV_floating_entry<T, type_code, width, decimals>::set_str(const char *text) {
+  const char *value = text ? text : "";
+  variable = static_cast<T>(ORVEX_str_to_float64(value));
+  if (validation_status)
+    *validation_status = is_number(value, '.') ? status_number : status_not_a_number;
+  return true;
+}
+
+template class VV_floating_entry<float, VV_type::float32, 10, 8>;
+template class VV_floating_entry<double, VV_type::float64, 16, 10>;
+
+// ---- Bool ------------------------------------------------------------------------
+
+VV_bool_entry::VV_bool_entry(std::string_view key, bool &variable, Form form, std::string_view caption,
+                             std::string_view hint)
+    : VV_base_entry(key, 1, caption, hint), variable(variable), form(form) {}
+
+const char *VV_bool_entry::append_to_string(std::string &buffer) const {
+  static constexpr const char *true_texts[] = {"1", "1", "t", "T", "true", "True", "TRUE"};
+  static constexpr const char *false_texts[] = {"0", "0", "f", "F", "false", "False", "FALSE"};
+  const uint32_t index = form > form_TRUE_FALSE ? 0u : static_cast<uint32_t>(form);
+  return (buffer += variable ? true_texts[index] : false_texts[index]).c_str();
+}
+
+bool VV_bool_entry::set_str(const char *text) {
+  variable = false;
+  if (!text || !*text)
+    return true;
+  switch (text[0]) {
+  case 'F':
+  case 'f':
+    variable = false;
+    break;
+  case 'T':
+  case 't':
+    variable = true;
+    break;
+  case 'O':
+  case 'o':
+    variable = text[1] == 'n' || text[1] == 'N';
+    break;
+  default:
+    variable = ORVEX_str_to_int32(text, 10) != 0;
+  }
+  return true;
+}
+
+// ---- Date, enumeration, units -------------------------------------------------------
+
+namespace {
+
+uint16_t date_text_width(const Date_abstract &date) {
+  std::string text;
+  date.append_to_string(text);
+  return static_cast<uint16_t>(text.size());
+}
+
+} // namespace
+
+VV_date_entry::VV_date_entry(std::string_view key, Date_abstract &date, uint8_t form, std::string_view caption,
+                             std::string_view hint)
+    : VV_base_entry(key, date_text_width(date), caption, hint), date(date), form(form) {}
+
+const char *VV_date_entry::append_to_string(std::string &buffer) const {
+  return ORVEX_append_int32_to_string(date.get_date32(), buffer, 10).c_str();
+}
+
+bool VV_date_entry::set_str(const char *text) {
+  const char *value = text ? text : "";
+  // A decimal mark of 0 is never seen: only whole numbers pass.
+  if (is_number(value, 0))
+    date.set_date32(ORVEX_str_to_int32(value, 10));
+  else
+    date.set_c_str(value, nullptr);
+  return true;
+}
+
+int32_t VV_date_entry::get_date32() const { return date.get_date32(); }
+
+VV_enum_entry::VV_enum_entry(std::string_view key, Enum_abstract &enumeration, std::string_view caption,
+                             std::string_view hint)
+    : VV_base_entry(key, 80, caption, hint), enumeration(enumeration) {
+  max_strlen = enumeration.max_label_length();
+}
+
+const char *VV_enum_entry::append_to_string(std::string &buffer) const {
+  return enumeration.append_label_to(buffer);
+}
+
+bool VV_enum_entry::set_str(const char *text) {
+  enumeration.set_label(std::string(value_without_annotations(text ? text : "")).c_str());
+  return true;
+}
+
+VV_units_entry::VV_units_entry(std::string_view key, Units_clad &units)
+    : VV_base_entry(key, 80, {}, {}), units(units) {}
+
+const char *VV_units_entry::append_to_string(std::string &buffer) const {
+  append_units_abbreviation(units, buffer);
+  return buffer.c_str();
+}
+
+bool VV_units_entry::set_str(const char *text) {
+  units.set(U_identify_units_code(text ? text : ""));
+  return true;
+}
+
+// ---- Parameter ---------------------------------------------------------------------
+
+VV_parameter_entry::VV_parameter_entry(Parameter_number &parameter) : parameter(parameter) {}
+
+const char *VV_parameter_entry::label_string(std::string &buffer) const {
+  return parameter.append_assignment_to(buffer);
+}
+
+const char *VV_parameter_entry::append_to_string(std::string &buffer) const {
+  return parameter.append_value_to(buffer);
+}
+
+const char *VV_parameter_entry::get_key(std::string &buffer) const {
+  const char *key = parameter.get_key();
+  return (buffer += key ? key : "").c_str();
+}
+
+bool VV_parameter_entry::is_key_string(const std::string &key) const { return parameter.is_key(key); }
+
+bool VV_parameter_entry::set_str(const char *text) {
+  parameter.set_value_str(text ? text : "");
+  return true;
+}
+
+bool VV_parameter_entry::write_description(std::ostream &out) const {
+  const Parameter_properties_literal &properties = parameter.ref_properties();
+  const char *key = parameter.get_key();
+  if (key && *key) {
+    out << '[' << key << "]\n";
+    if (properties.caption && *properties.caption)
+      out << "caption:en=" << properties.caption << '\n';
+    if (properties.hint && *properties.hint)
+      out << "hint:en=" << properties.hint << '\n';
+  }
+  std::string value;
+  parameter.append_value_to(value);
+  if (!value.empty())
+    out << "default=" << value << '\n';
+  const Units_clad &units = parameter.ref_units();
+  if (units.get() != 0) {
+    if (units_have_description(units)) {
+      std::string abbreviation;
+      append_units_abbreviation(units, abbreviation);
+      out << "units:stored=" << abbreviation;
+    }
+    // Parameters carry no list of suitable alternative units.
+    out << '\n';
+  }
+  if (properties.ontology && *properties.ontology)
+    out << "ontology=" << properties.ontology << '\n';
+  return true;
+}
+
+uint16_t VV_parameter_entry::get_max_strlen() const {
+  const int16_t width = parameter.ref_format().width;
+  return width > 0 ? static_cast<uint16_t>(width) : 0;
+}
+
+uint32_t VV_parameter_entry::get_type() const { return parameter.get_value_type(); }
+
+} // namespace ORVEX

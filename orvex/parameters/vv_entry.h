@@ -1,0 +1,310 @@
+#pragma once
+// Entries of a parameter file: one key=value line bound to one program
+// variable. Reading hands the text after the first "=" to the entry
+// (set_str), writing asks it for its line text (label_string). The entry only
+// refers to its variable; the variable must outlive the entry.
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+#include "orvex/container/item.h"
+
+class Enum_abstract;
+
+namespace ORVEX {
+
+class Date_abstract;
+class Units_clad;
+class Parameter_number;
+namespace OS {
+class Directory_entry_name;
+}
+
+// Supplies the field width and decimals with which number entries write
+// their values (right-aligned, "." as decimal mark).
+class Number_format_source {
+public:
+  virtual ~Number_format_source() = default;
+  virtual uint16_t get_field_width() const = 0;
+  virtual uint8_t get_decimals() const = 0;
+};
+
+// Value type codes of the entries (get_type).
+namespace VV_type {
+constexpr uint32_t unexpected = 0;
+constexpr uint32_t nat8 = 1;
+constexpr uint32_t nat16 = 2;
+constexpr uint32_t nat32 = 3;
+constexpr uint32_t int8 = 4;
+constexpr uint32_t int16 = 5;
+constexpr uint32_t int32 = 6;
+constexpr uint32_t float32 = 7;
+constexpr uint32_t float64 = 8;
+constexpr uint32_t date = 9;
+constexpr uint32_t boolean = 12;
+constexpr uint32_t string = 14;
+constexpr uint32_t directory_entry = 18;
+constexpr uint32_t enumeration = 19;
+constexpr uint32_t units = 20;
+} // namespace VV_type
+
+class VV_entry_item : public Item {
+public:
+  // Writes the documentation block of the entry; base writes nothing.
+  virtual bool write_description(std::ostream &out) const;
+
+  bool is_encountered() const { return encountered; }
+  void set_encountered(bool value) { encountered = value; }
+
+private:
+  bool encountered = false; // a file line reached the entry
+};
+
+// The interface through which sections and the parser use every entry.
+class VV_abstract_entry : public VV_entry_item {
+public:
+  // The line text: key=value and the annotations; appended to buffer.
+  const char *label_string(std::string &buffer) const override = 0;
+  // Assigns the key to buffer.
+  const char *key_string(std::string &buffer) const override;
+  bool is_key_cstr(const char *key) const override;
+  bool is_key_string(const std::string &key) const override;
+  // Appends the value text.
+  const char *append_to_string(std::string &buffer) const override = 0;
+  // Writes the line text without a line end.
+  bool write(std::ostream &out) const override;
+
+  // Appends the key to buffer.
+  virtual const char *get_key(std::string &buffer) const = 0;
+  // Sets the variable from the value text; a text that does not convert
+  // gives what the conversion gives. Always true.
+  virtual bool set_str(const char *text) = 0;
+  bool set_string(const std::string &text) { return set_str(text.c_str()); }
+  virtual uint16_t get_max_strlen() const = 0;
+  virtual uint32_t get_type() const = 0;
+  // Base: keeps nothing (only the float entries record their outcome).
+  virtual void bind_to_validation_status(int32_t &status);
+
+  void set_number_format(const Number_format_source *format) { number_format = format; }
+  const Number_format_source *get_number_format() const { return number_format; }
+
+protected:
+  const Number_format_source *number_format = nullptr; // not owned
+};
+
+// Entries with a key, a text width and two annotation texts of their own.
+class VV_base_entry : public VV_abstract_entry {
+public:
+  VV_base_entry(std::string_view key, uint16_t max_strlen, std::string_view caption, std::string_view hint);
+
+  const char *label_string(std::string &buffer) const override;
+  const char *get_key(std::string &buffer) const override;
+  bool is_key_string(const std::string &key) const override;
+  bool write_description(std::ostream &out) const override;
+  uint16_t get_max_strlen() const override { return max_strlen; }
+  uint32_t get_type() const override { return VV_type::unexpected; }
+  void bind_to_validation_status(int32_t &status) override { validation_status = &status; }
+
+  const std::string &ref_key() const { return key; }
+  const std::string &ref_caption() const { return caption; }
+  const std::string &ref_hint() const { return hint; }
+
+protected:
+  // The value part of a line text read back: the annotations that
+  // label_string adds after the value (" caption", " hint") are removed
+  // when the text ends with them.
+  std::string_view value_without_annotations(std::string_view text) const;
+
+  std::string key;
+  uint16_t max_strlen;
+  std::string caption;
+  std::string hint;
+  int32_t *validation_status = nullptr; // not owned
+};
+
+class VV_unexpected_entry final : public VV_base_entry {
+public:
+  VV_unexpected_entry(std::string_view key, std::string_view value);
+  const char *append_to_string(std::string &buffer) const override;
+  bool set_str(const char *text) override;
+  const std::string &ref_value() const { return value; }
+
+private:
+  std::string value;
+};
+
+class VV_string_entry final : public VV_base_entry {
+public:
+  VV_string_entry(std::string_view key, std::string &variable, uint16_t max_length, std::string_view caption = {},
+                  std::string_view hint = {});
+  const char *append_to_string(std::string &buffer) const override;
+  // The whole value becomes the string (no trimming, quotes or length limit).
+  bool set_str(const char *text) override;
+  uint32_t get_type() const override { return VV_type::string; }
+
+private:
+  std::string &variable;
+};
+
+class VV_directory_entry_entry final : public VV_base_entry {
+public:
+  VV_directory_entry_entry(std::string_view key, OS::Directory_entry_name &path, uint16_t max_length,
+                           std::string_view caption = {}, std::string_view hint = {});
+  // The full path, components separated by "\".
+  const char *append_to_string(std::string &buffer) const override;
+  bool set_str(const char *text) override;
+  uint32_t get_type() const override { return VV_type::directory_entry; }
+  OS::Directory_entry_name &get_path() const { return path; }
+
+private:
+  OS::Directory_entry_name &path;
+};
+
+// Signed integers: read as by atol and cut to the variable's width, written
+// in decimal.
+template <typename T, uint32_t type_code, uint16_t width> class VV_signed_entry final : public VV_base_entry {
+public:
+  VV_signed_entry(std::string_view key, T &variable, std::string_view caption = {}, std::string_view hint = {})
+      : VV_base_entry(key, width, caption, hint), variable(variable) {}
+  const char *append_to_string(std::string &buffer) const override;
+  bool set_str(const char *text) override;
+  uint32_t get_type() const override { return type_code; }
+
+private:
+  T &variable;
+};
+
+using VV_int8_entry = VV_signed_entry<int8_t, VV_type::int8, 4>;
+using VV_int16_entry = VV_signed_entry<int16_t, VV_type::int16, 6>;
+using VV_int32_entry = VV_signed_entry<int32_t, VV_type::int32, 11>;
+
+// Unsigned integers in a radix (0 on reading: a prefix 0x, 0o, 0b chooses,
+// otherwise decimal); written without prefix, digits above 9 upper case.
+template <typename T, uint32_t type_code, uint16_t width> class VV_unsigned_entry final : public VV_base_entry {
+public:
+  VV_unsigned_entry(std::string_view key, T &variable, uint8_t radix, std::string_view caption = {},
+                    std::string_view hint = {})
+      : VV_base_entry(key, width, caption, hint), variable(variable), radix(radix) {}
+  const char *append_to_string(std::string &buffer) const override;
+  bool set_str(const char *text) override;
+  uint32_t get_type() const override { return type_code; }
+  uint8_t get_radix() const { return radix; }
+
+private:
+  T &variable;
+  uint8_t radix;
+};
+
+using VV_nat8_entry = VV_unsigned_entry<uint8_t, VV_type::nat8, 5>;
+using VV_nat16_entry = VV_unsigned_entry<uint16_t, VV_type::nat16, 5>;
+using VV_nat32_entry = VV_unsigned_entry<uint32_t, VV_type::nat32, 10>;
+
+// Floats: read as by atof (a bound validation status becomes 12 when the
+// text is a number, 1 when not), written in fixed notation with 8 (float32)
+// or 10 (float64) decimals, or as the number format says.
+template <typename T, uint32_t type_code, uint16_t width, int decimals>
+class VV_floating_entry final : public VV_base_entry {
+public:
+  VV_floating_entry(std::string_view key, T &variable, std::string_view caption = {}, std::string_view hint = {})
+      : VV_base_entry(key, width, caption, hint), variable(variable) {}
+  const char *append_to_string(std::string &buffer) const override;
+  bool set_str(const char *text) override;
+  uint32_t get_type() const override { return type_code; }
+
+private:
+  T &variable;
+};
+
+using VV_float32_entry = VV_floating_entry<float, VV_type::float32, 10, 8>;
+using VV_float64_entry = VV_floating_entry<double, VV_type::float64, 16, 10>;
+
+class VV_bool_entry final : public VV_base_entry {
+public:
+  // Text forms of true / false; any value above 6 writes as form 0.
+  enum Form : uint32_t {
+    form_digit = 0,      // 1 / 0
+    form_one_zero = 1,   // 1 / 0
+    form_t_f = 2,        // t / f
+    form_T_F = 3,        // T / F
+    form_true_false = 4, // true / false
+    form_True_False = 5, // True / False
+    form_TRUE_FALSE = 6  // TRUE / FALSE
+  };
+
+  VV_bool_entry(std::string_view key, bool &variable, Form form, std::string_view caption = {},
+                std::string_view hint = {});
+  const char *append_to_string(std::string &buffer) const override;
+  // F/f false, T/t true, On true, Off false, otherwise atol != 0.
+  bool set_str(const char *text) override;
+  uint32_t get_type() const override { return VV_type::boolean; }
+  Form get_form() const { return form; }
+
+private:
+  bool &variable;
+  Form form;
+};
+
+class VV_date_entry final : public VV_base_entry {
+public:
+  VV_date_entry(std::string_view key, Date_abstract &date, uint8_t form, std::string_view caption = {},
+                std::string_view hint = {});
+  // The date code YYYYDDD in decimal.
+  const char *append_to_string(std::string &buffer) const override;
+  // A number is a date code; any other text is parsed in the date's format.
+  bool set_str(const char *text) override;
+  uint32_t get_type() const override { return VV_type::date; }
+  int32_t get_date32() const;
+
+private:
+  Date_abstract &date;
+  uint8_t form; // kept for editors; not read here
+};
+
+class VV_enum_entry final : public VV_base_entry {
+public:
+  VV_enum_entry(std::string_view key, Enum_abstract &enumeration, std::string_view caption = {},
+                std::string_view hint = {});
+  const char *append_to_string(std::string &buffer) const override;
+  bool set_str(const char *text) override;
+  uint32_t get_type() const override { return VV_type::enumeration; }
+
+private:
+  Enum_abstract &enumeration;
+};
+
+class VV_units_entry final : public VV_base_entry {
+public:
+  VV_units_entry(std::string_view key, Units_clad &units);
+  // The units' abbreviation ("-" for code 0); a code without a description
+  // is written "00" and the code in upper-case hexadecimal.
+  const char *append_to_string(std::string &buffer) const override;
+  bool set_str(const char *text) override;
+  uint32_t get_type() const override { return VV_type::units; }
+
+private:
+  Units_clad &units;
+};
+
+// An entry bound to a numeric parameter, whose key, annotations, units,
+// precision and text form it uses.
+class VV_parameter_entry final : public VV_abstract_entry {
+public:
+  explicit VV_parameter_entry(Parameter_number &parameter);
+
+  const char *label_string(std::string &buffer) const override;
+  const char *append_to_string(std::string &buffer) const override;
+  const char *get_key(std::string &buffer) const override;
+  bool is_key_string(const std::string &key) const override;
+  bool set_str(const char *text) override;
+  bool write_description(std::ostream &out) const override;
+  uint16_t get_max_strlen() const override;
+  uint32_t get_type() const override;
+  Parameter_number &get_parameter() const { return parameter; }
+
+private:
+  Parameter_number &parameter;
+};
+
+} // namespace ORVEX

@@ -1,0 +1,250 @@
+#include "orvex/parameters/vv_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "orvex/OS/directory_entry_name.h"
+#include "orvex/chronometry/date_clad_32.h"
+#include "orvex/units/units_clad.h"
+#include "orvex/validate/parameter_number.h"
+#include "orvex/parameters/testdata/sample_records.h"
+
+namespace ORVEX {
+namespace {
+
+std::string line_of(const VV_abstract_entry &entry) {
+  std::string line;
+  entry.label_string(line);
+  return line;
+}
+
+std::string value_of(const VV_abstract_entry &entry) {
+  std::string value;
+  entry.append_to_string(value);
+  return value;
+}
+
+TEST(VV_int16_entry, ReadsLikeAtolAndWritesDecimal) {
+  int16_t variable = 0;
+  VV_int16_entry entry("n", variable);
+  struct Case {
+    const char *text;
+    int16_t expected;
+  };
+  for (const Case &c : {Case{"  -12abc", -12}, Case{"+7", 7}, Case{"abc", 0}, Case{"", 0}, Case{"70000", 4464}}) {
+    entry.set_str(c.text);
+    EXPECT_EQ(variable, c.expected) << c.text;
+  }
+  variable = -12;
+  EXPECT_EQ(line_of(entry), "n=-12");
+  EXPECT_EQ(entry.get_type(), VV_type::int16);
+  EXPECT_EQ(entry.get_max_strlen(), 6);
+}
+
+TEST(VV_nat8_entry, ReadsAndWritesInItsRadix) {
+  uint8_t variable = 255;
+  VV_nat8_entry hex("h", variable, 16);
+  EXPECT_EQ(value_of(hex), "FF");
+  hex.set_str("1F");
+  EXPECT_EQ(variable, 31);
+
+  variable = 5;
+  VV_nat8_entry binary("b", variable, 2);
+  EXPECT_EQ(value_of(binary), "101");
+
+  VV_nat8_entry chosen("c", variable, 0);
+  struct Case {
+    const char *text;
+    uint8_t expected;
+  };
+  for (const Case &c : {Case{"0x1F", 31}, Case{"0b101", 5}, Case{"0o17", 15}, Case{"42", 42}}) {
+    chosen.set_str(c.text);
+    EXPECT_EQ(variable, c.expected) << c.text;
+  }
+  EXPECT_EQ(value_of(chosen), "42"); // radix 0 writes decimal, no prefix
+}
+
+TEST(VV_float32_entry, WritesEightDecimalsAndRecordsWhetherTheTextIsANumber) {
+  float single = 0.1f;
+  VV_float32_entry entry("PT_constant", single);
+  EXPECT_EQ(value_of(entry), "0.10000000");
+  single = 1.25f;
+  EXPECT_EQ(line_of(entry), "PT_constant=1.25000000");
+
+  int32_t status = 0;
+  entry.bind_to_validation_status(status);
+  entry.set_str("n/a");
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(single, 0.0f);
+  entry.set_str("3.5");
+  EXPECT_EQ(status, 12);
+  EXPECT_EQ(single, 3.5f);
+}
+
+TEST(VV_float64_entry, WritesTenDecimalsOfTheFullDouble) {
+  double value = 0.1;
+  VV_float64_entry entry("x", value);
+  EXPECT_EQ(value_of(entry), "0.1000000000");
+  value = -12345.678901234;
+  EXPECT_EQ(value_of(entry), "-12345.6789012340");
+}
+
+TEST(VV_float32_entry, WritesWithANumberFormatRightAligned) {
+  struct Format : Number_format_source {
+    uint16_t get_field_width() const override { return 8; }
+    uint8_t get_decimals() const override { return 2; }
+  } format;
+  float value = 3.14159f;
+  VV_float32_entry entry("x", value);
+  entry.set_number_format(&format);
+  EXPECT_EQ(value_of(entry), "    3.14");
+
+  int32_t integer = -7;
+  VV_int32_entry integer_entry("i", integer);
+  integer_entry.set_number_format(&format);
+  EXPECT_EQ(value_of(integer_entry), "      -7");
+}
+
+TEST(VV_bool_entry, ReadsTheFirstCharacterOrTheNumber) {
+  bool variable = false;
+  VV_bool_entry entry("b", variable, VV_bool_entry::form_digit);
+  struct Case {
+    const char *text;
+    bool expected;
+  };
+  for (const Case &c : {Case{"On", true}, Case{"off", false}, Case{"Off", false}, Case{"TRUE", true},
+                        Case{"f", false}, Case{"2", true}, Case{"0", false}, Case{"", false}, Case{"yes", false},
+                        Case{"1 Verbose log", true}}) {
+    variable = !c.expected;
+    entry.set_str(c.text);
+    EXPECT_EQ(variable, c.expected) << '"' << c.text << '"';
+  }
+}
+
+TEST(VV_bool_entry, WritesTheTextOfItsForm) {
+  struct Case {
+    uint32_t form;
+    const char *true_text;
+    const char *false_text;
+  };
+  for (const Case &c : {Case{0, "1", "0"}, Case{1, "1", "0"}, Case{2, "t", "f"}, Case{3, "T", "F"},
+                        Case{4, "true", "false"}, Case{5, "True", "False"}, Case{6, "TRUE", "FALSE"},
+                        Case{9, "1", "0"}}) {
+    bool variable = true;
+    VV_bool_entry entry("b", variable, static_cast<VV_bool_entry::Form>(c.form));
+    EXPECT_EQ(value_of(entry), c.true_text) << c.form;
+    variable = false;
+    EXPECT_EQ(value_of(entry), c.false_text) << c.form;
+  }
+}
+
+TEST(VV_base_entry, LineTextAddsCaptionAndHintAfterBlanks) {
+  bool verbose = true;
+  VV_bool_entry entry("verbose", verbose, VV_bool_entry::form_digit, "Verbose log");
+  EXPECT_EQ(line_of(entry), "verbose=1 Verbose log");
+  verbose = false;
+  entry.set_str("1 Verbose log");
+  EXPECT_TRUE(verbose);
+
+  std::string text = "x";
+  VV_string_entry both("s", text, 20, "Caption", "Hint");
+  EXPECT_EQ(line_of(both), "s=x Caption Hint");
+}
+
+TEST(VV_string_entry, ReadsTheValueOnlyWhenItCarriesCaptions) {
+  std::string text;
+  VV_string_entry entry("description", text, 255, "Description", "Free text");
+  entry.set_str("Clay loam Description Free text");
+  EXPECT_EQ(text, "Clay loam");
+  // A second round trip does not grow the value.
+  std::string line = line_of(entry);
+  entry.set_str(line.substr(line.find('=') + 1).c_str());
+  EXPECT_EQ(text, "Clay loam");
+
+  VV_string_entry plain("s", text, 10);
+  plain.set_str("  kept as is  ");
+  EXPECT_EQ(text, "  kept as is  ");
+  EXPECT_EQ(plain.get_max_strlen(), 10);
+}
+
+TEST(VV_date_entry, ReadsADateCodeOrADateText) {
+  Date_clad_32 date(0);
+  VV_date_entry entry("sowing", date, 0);
+  entry.set_str("2022192");
+  EXPECT_EQ(date.get_date32(), 2022192);
+  EXPECT_EQ(value_of(entry), "2022192");
+  entry.set_str("2022-07-11"); // a minus after a digit: parsed as a date text
+  EXPECT_EQ(date.get_date32(), 2022192);
+  EXPECT_EQ(entry.get_type(), VV_type::date);
+}
+
+TEST(VV_units_entry, WritesAbbreviationsAndHexadecimalForUndescribedCodes) {
+  struct Case {
+    Units_code code;
+    const char *text;
+  };
+  for (const Case &c : {Case{0, "-"}, Case{0xFFFF, "00FFFF"}, Case{0x2043, "mm"}, Case{0x0100, nullptr}}) {
+    Units_clad units(c.code);
+    VV_units_entry entry("units", units);
+    const std::string written = value_of(entry);
+    if (c.text) {
+      EXPECT_EQ(written, c.text);
+    }
+    units.set(0xFFFFFFFF);
+    entry.set_str(written.c_str());
+    EXPECT_EQ(units.get(), c.code) << written;
+  }
+}
+
+TEST(VV_enum_entry, ReadsAndWritesLabels) {
+  test_records::Texture texture;
+  VV_enum_entry entry("texture", texture, "Texture");
+  EXPECT_EQ(entry.get_max_strlen(), 9);
+  entry.set_str("clay_loam Texture");
+  EXPECT_EQ(texture.value, 2);
+  EXPECT_EQ(line_of(entry), "texture=clay_loam Texture");
+}
+
+TEST(VV_directory_entry_entry, WritesComponentsWithBackslashes) {
+  OS::Directory_entry_name_concrete path("C:/Simulation/Database/soil.VD_soil", OS::entry_type_file);
+  VV_directory_entry_entry entry("soil", path, 255);
+  EXPECT_EQ(value_of(entry), "C:\\Simulation\\Database\\soil.VD_soil");
+  entry.set_str("D:\\data\\x.txt");
+  EXPECT_EQ(value_of(entry), "D:\\data\\x.txt");
+}
+
+TEST(VV_parameter_entry, UsesTheParametersKeyTextAndDescription) {
+  static const Parameter_properties_literal properties{"depth", "", "Depth", "Of the layer", "soil:depth", 0x2000,
+                                                       "m"};
+  static const Parameter_range range{0.0f, 2.0f, 0.0f, 10.0f};
+  float depth = 1.5f;
+  Parameter_number parameter(depth, properties, range, float32_parameter_format);
+  VV_parameter_entry entry(parameter);
+
+  EXPECT_TRUE(entry.is_key_string("depth"));
+  EXPECT_FALSE(entry.is_key_string("Depth"));
+  EXPECT_EQ(line_of(entry), "depth=1.5000000 m");
+  EXPECT_EQ(entry.get_type(), VV_type::float32);
+  EXPECT_EQ(entry.get_max_strlen(), 10);
+  entry.set_str("2.25 m");
+  EXPECT_EQ(depth, 2.25f);
+
+  std::ostringstream description;
+  entry.write_description(description);
+  EXPECT_EQ(description.str(), "[depth]\ncaption:en=Depth\nhint:en=Of the layer\ndefault=2.2500000\n"
+                               "units:stored=m\nontology=soil:depth\n");
+}
+
+TEST(VV_base_entry, WritesADocumentationBlock) {
+  float value = 2.0f;
+  VV_float32_entry entry("slope", value, "", "Per day");
+  std::ostringstream description;
+  entry.write_description(description);
+  EXPECT_EQ(description.str(), "[slope]\ncaption:en=\nhint:en=Per day\ndefault=2.00000000\n");
+}
+
+} // namespace
+} // namespace ORVEX

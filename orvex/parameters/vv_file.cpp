@@ -1,0 +1,233 @@
+#include "orvex/parameters/vv_file.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "orvex/OS/directory_entry_name.h"
+#include "orvex/OS/file_system_engine.h"
+#include "orvex/container/container.h"
+#include "orvex/parameters/data_record.h"
+#include "orvex/parameters/item_walk.h"
+#include "orvex/parameters/vv_section.h"
+#include "platform/os/file_system.h"
+
+namespace ORVEX {
+
+namespace {
+
+constexpr int empty_lines_ending_the_file = 20;
+
+// Removes the comment (from the first "#", with the blanks left before it)
+// and the carriage returns of a line end.
+void strip_comment_and_line_end(std::string &line) {
+  const std::size_t hash = line.find('#');
+  if (hash != std::string::npos) {
+    line.erase(hash);
+    while (!line.empty() && line.back() == ' ')
+      line.pop_back();
+  }
+  while (!line.empty() && line.back() == '\r')
+    line.pop_back();
+}
+
+// The path of an existing file with links followed; the path itself otherwise.
+std::string canonical_path(const std::string &native) {
+  return platform::os::real_path(native).value_or(native);
+}
+
+// Restores a flag when the scope ends.
+class Flag_restorer {
+public:
+  Flag_restorer(bool &flag, bool value) : flag(flag), saved(flag) { flag = value; }
+  ~Flag_restorer() { flag = saved; }
+  Flag_restorer(const Flag_restorer &) = delete;
+  Flag_restorer &operator=(const Flag_restorer &) = delete;
+
+private:
+  bool &flag;
+  bool saved;
+};
+
+} // namespace
+
+VV_File::VV_File(const char *name, bool keep_structure) : keep_structure(keep_structure) {
+  if (name)
+    file_name = std::make_unique<OS::Directory_entry_name_concrete>(name, OS::entry_type_file);
+}
+
+VV_File::~VV_File() = default;
+
+bool VV_File::exists() const { return file_name && OS::file_system_engine->exists(*file_name); }
+
+const char *VV_File::label_string(std::string &buffer) const {
+  if (!file_name)
+    return nullptr;
+  return file_name->append_components_to_string(buffer, OS::Component::all, L'\\', false);
+}
+
+// ---- Reading ---------------------------------------------------------------------
+
+bool VV_File::read(std::istream &stream, Data_record &record, bool no_assign, bool stop_at_second_section) {
+  Flag_restorer assignment(reading_without_assignment, no_assign);
+  reset_parser();
+  uint32_t used = 0;
+  int empty_lines = 0;
+  int headers = 0;
+  std::string line;
+  while (empty_lines < empty_lines_ending_the_file) {
+    const std::istream::pos_type position = stream.tellg();
+    if (!std::getline(stream, line))
+      break;
+    strip_comment_and_line_end(line);
+    if (line.empty()) {
+      ++empty_lines;
+      continue;
+    }
+    empty_lines = 0;
+    const int code = parse_line(record, line, no_assign);
+    if (code != line_unused)
+      ++used;
+    if (stop_at_second_section && (code == line_header_dropped || code == line_header) && ++headers == 2) {
+      // The second header stays unread for the next call.
+      stream.clear();
+      stream.seekg(position);
+      return true;
+    }
+  }
+  return used > 0;
+}
+
+bool VV_File::read_file(const std::string &native_path, Data_record &record, bool no_assign) {
+  std::ifstream stream(native_path, std::ios::binary);
+  if (!stream)
+    return false;
+  files_being_read.push_back(canonical_path(native_path));
+  const bool used = read(stream, record, no_assign, false);
+  files_being_read.pop_back();
+  return used;
+}
+
+bool VV_File::get(Data_record &record) {
+  if (!exists())
+    return false;
+  const std::string native = platform::os::native_path(file_name->c_str());
+  std::ifstream probe(native, std::ios::binary);
+  if (!probe)
+    return false;
+  probe.close();
+  const bool result = record.get_start() && read_file(native, record, false) && record.get_end();
+  if (!keep_structure)
+    record.delete_structure();
+  return result;
+}
+
+bool VV_File::read_inherited_file(Data_record &record, std::string_view, std::string_view value) {
+  if (!file_name)
+    return false;
+  const std::string name(value);
+  const OS::Directory_entry_name_concrete inherited(name.c_str(), OS::entry_type_file);
+  // Relative names are taken relative to the folder of the file that get opened.
+  const OS::Directory_entry_name *folder = file_name->get_parent_directory_name();
+  const OS::Directory_entry_name_concrete working_directory;
+  OS::Entry_name_owned resolved =
+      OS::file_system_engine->render_qualified_name(inherited, folder ? *folder : working_directory);
+  if (!resolved) {
+    std::cerr << "error: name=" << name << "\n unresolved\n not found.\n";
+    return false;
+  }
+  if (!OS::file_system_engine->exists(*resolved)) {
+    std::cerr << "error: name=" << name << "\n resolved to=" << resolved->c_str() << "\n not found.\n";
+    return false;
+  }
+  const std::string native = platform::os::native_path(resolved->c_str());
+  if (std::find(files_being_read.begin(), files_being_read.end(), canonical_path(native)) !=
+      files_being_read.end()) {
+    std::cerr << "error: name=" << name << "\n resolved to=" << resolved->c_str()
+              << "\n inherits itself (cycle refused).\n";
+    return false;
+  }
+  return read_file(native, record, reading_without_assignment);
+}
+
+// ---- Writing -----------------------------------------------------------------------
+
+bool VV_File::write_record(Data_record &record, bool append) {
+  if (!file_name)
+    return false;
+  record.set_current_section(record.get_primary_section_name());
+  for_each_item(record.get_enumerated_sections(),
+                [&](Item *item) { static_cast<VV_enumerated_section *>(item)->setup_structure(record, true); });
+  const std::string native = platform::os::native_path(file_name->c_str());
+  if (record.preserve_unexpected_entries() && !append && exists()) {
+    // The old file's lines that nothing declares survive the rewrite;
+    // declared entries keep the values being saved. Inherited files are
+    // not read here, so their lines are not copied into this file.
+    Flag_restorer inheritance(resolve_inheritance, false);
+    read_file(native, record, true);
+  }
+  const bool written = write_file(native, record, append);
+  record.delete_structure();
+  return written;
+}
+
+bool VV_File::before_replace(const std::string &) { return true; }
+
+bool VV_File::write_file(const std::string &native, Data_record &record, bool append) {
+  const std::string target = canonical_path(native);
+  const bool target_exists = platform::os::exists(target);
+  std::string kept_content;
+  if (target_exists) {
+    // A file that cannot be written (read-only) is not replaced either.
+    std::ofstream probe(target, std::ios::binary | std::ios::app);
+    if (!probe)
+      return false;
+    probe.close();
+    if (append) {
+      std::optional<std::string> content = platform::os::read_file(target);
+      if (!content)
+        return false;
+      kept_content = std::move(*content);
+    }
+  }
+
+  const std::string temporary = target + ".saving";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out)
+      return false;
+    out << kept_content;
+    const Text_list &inherited = record.get_inherit_list();
+    if (!inherited.is_empty()) {
+      out << "[inherit]\n";
+      uint32_t number = 0;
+      std::string name;
+      for_each_item(inherited, [&](Item *item) {
+        name.clear();
+        item->append_to_string(name);
+        out << std::to_string(number++) << '=' << name << '\n';
+      });
+    }
+    for_each_item(record.get_sections(), [&](Item *item) {
+      item->write(out);
+      out << '\n';
+    });
+    out.flush();
+    out.close();
+    if (out.fail()) {
+      platform::os::remove_file(temporary);
+      return false;
+    }
+  }
+  if (!before_replace(temporary) || !platform::os::rename_entry(temporary, target)) {
+    platform::os::remove_file(temporary);
+    return false;
+  }
+  return true;
+}
+
+} // namespace ORVEX

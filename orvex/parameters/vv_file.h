@@ -1,0 +1,59 @@
+#pragma once
+// A parameter file: reading it into a record (with [inherit]) and writing a
+// record to it. Lines end with LF when written; CRLF and LF are read.
+// Saving writes a temporary file beside the file, checks every write, and
+// then renames it over the file.
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "orvex/parameters/vv_data_source.h"
+
+namespace ORVEX {
+
+namespace OS {
+class Directory_entry_name;
+}
+
+class VV_File : public VV_Data_source {
+public:
+  // No file name when file_name is null. Without keep_structure, get deletes
+  // the record's structure after reading.
+  explicit VV_File(const char *file_name, bool keep_structure = false);
+  ~VV_File() override;
+
+  // Reads the whole file into the record; false when it does not exist,
+  // cannot be opened, or holds no usable line.
+  bool get(Data_record &record) override;
+  // Reads lines from a stream; whether any line was used. With
+  // stop_at_second_section the stream is left at the second header.
+  bool read(std::istream &stream, Data_record &record, bool no_assign, bool stop_at_second_section);
+  bool read_inherited_file(Data_record &record, std::string_view key, std::string_view value) override;
+  bool write_record(Data_record &record, bool append) override;
+  bool exists() const;
+  // The full path, "\" separators; none without a file name.
+  const char *label_string(std::string &buffer) const override;
+
+  const OS::Directory_entry_name *get_file_name() const { return file_name.get(); }
+
+protected:
+  // Between writing the temporary file and renaming it over the file;
+  // false abandons the save. Base: true.
+  virtual bool before_replace(const std::string &temporary_path);
+
+private:
+  bool read_file(const std::string &native_path, Data_record &record, bool no_assign);
+  bool write_file(const std::string &native_path, Data_record &record, bool append);
+
+  std::unique_ptr<OS::Directory_entry_name> file_name;
+  bool keep_structure;
+  // The no-assign flag of the read in progress, for the files it inherits.
+  bool reading_without_assignment = false;
+  // Canonical paths of the files being read, outermost first.
+  std::vector<std::string> files_being_read;
+};
+
+} // namespace ORVEX

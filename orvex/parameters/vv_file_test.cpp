@@ -1,0 +1,401 @@
+#include "orvex/parameters/vv_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "orvex/parameters/common_parameters.h"
+#include "orvex/parameters/data_record.h"
+#include "orvex/parameters/testdata/sample_records.h"
+#include "platform/os/file_system.h"
+#include "platform/os/testdata/temporary_folder.h"
+
+namespace ORVEX {
+namespace {
+
+using test_records::Soil_record;
+
+// A record with a primary section "main" (key "key") and a section "soil"
+// (key "name"), declared complete.
+class Grammar_record : public Data_record {
+public:
+  Grammar_record() : Data_record("main") {
+    expect_string("key", key, 80);
+    set_current_section("soil");
+    expect_string("name", name, 80);
+    set_current_section("main");
+    set_has_structure(true);
+  }
+  // The value of an entry as written, or "(none)".
+  std::string value(const std::string &section, const std::string &entry_key) const {
+    const VV_Section *found = find_section(section);
+    const VV_abstract_entry *entry = found ? found->find_entry(entry_key) : nullptr;
+    if (!entry)
+      return "(none)";
+    std::string text;
+    entry->append_to_string(text);
+    return text;
+  }
+  std::string key, name;
+};
+
+bool read_text(Data_record &record, const std::string &text) {
+  std::istringstream in(text);
+  VV_File parser(nullptr);
+  return parser.read(in, record, false, false);
+}
+
+std::string blank_lines(int n) { return std::string(static_cast<std::size_t>(n), '\n'); }
+
+TEST(VV_File, ReadsTheLineGrammar) {
+  struct Case {
+    std::string text;
+    std::string section, key, expected;
+  };
+  const Case cases[] = {
+      {"[soil] # comment\nname=x\n", "soil", "name", "x"},
+      {" [soil]\nname=x\n", "main", "name", "x"}, // a blank before "[" makes a bare line
+      {"key = value\n", "main", "key ", " value"},
+      {"key=before any header\n[soil]\n", "main", "key", "before any header"},
+      {"key=a=b\n", "main", "key", "a=b"},
+      {"key=a#b\n", "main", "key", "a"},
+      {"key=trailing  \n", "main", "key", "trailing  "},
+      {"key=cut   # comment\n", "main", "key", "cut"},
+      {"[soil]\r\nname=crlf\r\n", "soil", "name", "crlf"},
+      {"[soil]\nname=no line end", "soil", "name", "no line end"},
+      {"[soil]\n" + blank_lines(20) + "name=late\n", "soil", "name", ""},
+      {"[soil]\n" + blank_lines(19) + "name=late\n", "soil", "name", "late"},
+      {"[soil]\n#1\n#2\n#3\n#4\n#5\n#6\n#7\n#8\n#9\n#10\n#11\n#12\n#13\n#14\n#15\n#16\n#17\n#18\n#19\n#20\nname=late\n",
+       "soil", "name", ""},
+      {"[soil]\n[]\nname=y\n", "soil", "name", "y"},
+      {"[inherit]\nname=base.VD_soil\n[soil]\nname=own\n", "soil", "name", "own"},
+  };
+  for (const Case &c : cases) {
+    Grammar_record record;
+    read_text(record, c.text);
+    EXPECT_EQ(record.value(c.section, c.key), c.expected) << c.text;
+  }
+}
+
+TEST(VV_File, ParseLineAnswersWhatItDidWithTheLine) {
+  Grammar_record record;
+  VV_File parser(nullptr);
+  parser.set_resolve_inheritance(false);
+  struct Step {
+    const char *line;
+    int code;
+  };
+  for (const Step &s : {Step{"bare", 2}, Step{"[inherit]", 1}, Step{"anything=base.VD_soil", 2}, Step{"[soil]", 3},
+                        Step{"name=x", 4}, Step{"other=y", 2}, Step{"[]", 3}, Step{"[missing]", 1},
+                        Step{"name=dropped", 2}, Step{"bare", 2}}) {
+    EXPECT_EQ(parser.parse_line(record, s.line, false), s.code) << s.line;
+  }
+  EXPECT_EQ(record.name, "x");
+  EXPECT_EQ(record.find_section("missing"), nullptr);
+  EXPECT_EQ(record.get_inherit_list().count(), 1u);
+}
+
+TEST(VV_File, LineEndsCrlfAndLfReadTheSame) {
+  const std::string lf = "[soil]\nname=Clay\npH=6.5\n[options]\nirrigated=true\n";
+  std::string crlf;
+  for (char c : lf)
+    crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  Soil_record a, b;
+  a.get_start();
+  b.get_start();
+  EXPECT_TRUE(read_text(a, lf));
+  EXPECT_TRUE(read_text(b, crlf));
+  EXPECT_EQ(a.name, "Clay");
+  EXPECT_EQ(b.name, "Clay");
+  EXPECT_EQ(b.pH, 6.5f);
+  EXPECT_TRUE(b.irrigated);
+}
+
+TEST(VV_File, StopsAtTheSecondSectionWhenAsked) {
+  Grammar_record record;
+  std::istringstream in("[main]\nkey=1\n[soil]\nname=2\n");
+  VV_File parser(nullptr);
+  EXPECT_TRUE(parser.read(in, record, false, true));
+  EXPECT_EQ(record.key, "1");
+  EXPECT_EQ(record.name, "");
+  EXPECT_TRUE(parser.read(in, record, false, false));
+  EXPECT_EQ(record.name, "2");
+}
+
+TEST(VV_File, GetFailsForMissingEmptyOrCommentOnlyFiles) {
+  test_support::Temporary_folder folder;
+  Soil_record record;
+  record.name = "unchanged";
+  EXPECT_FALSE(VV_File((folder / "missing.VD_soil").c_str()).get(record));
+  EXPECT_FALSE(VV_File(folder.write("empty.VD_soil", "").c_str()).get(record));
+  EXPECT_FALSE(VV_File(folder.write("comments.VD_soil", "# only\n\n#\n").c_str()).get(record));
+  EXPECT_FALSE(VV_File(nullptr).get(record));
+  EXPECT_EQ(record.name, "unchanged");
+}
+
+TEST(VV_File, WritesEveryEntryKindAsTheGoldenFile) {
+  test_support::Temporary_folder folder;
+  const std::string path = folder / "every.VD_test";
+  test_records::Every_kind_record record;
+  ASSERT_TRUE(VV_File(path.c_str()).set(record, false));
+  const std::string written = test_support::read_file(path).value_or("");
+  const std::string golden = test_support::read_file(TESTDATA_DIR "/every_entry_kind.golden").value_or("(missing)");
+  EXPECT_EQ(written, golden);
+
+  // And every value reads back.
+  test_records::Every_kind_record read_back;
+  read_back.text.clear();
+  read_back.i8 = read_back.i16 = 0;
+  read_back.i32 = 0;
+  read_back.n8 = 0;
+  read_back.n16 = 0;
+  read_back.n32 = 0;
+  read_back.f32 = 0.0f;
+  read_back.f64 = 0.0;
+  read_back.flag = read_back.verbose = false;
+  read_back.date.set_date32(0);
+  read_back.texture.value = 1;
+  read_back.units.set(0);
+  read_back.undescribed_units.set(0);
+  ASSERT_TRUE(VV_File(path.c_str()).get(read_back));
+  EXPECT_EQ(read_back.text, record.text);
+  EXPECT_EQ(std::string(read_back.path.c_str()), "C:\\Simulation\\Database\\base.VD_soil");
+  EXPECT_EQ(read_back.i8, record.i8);
+  EXPECT_EQ(read_back.i16, record.i16);
+  EXPECT_EQ(read_back.i32, record.i32);
+  EXPECT_EQ(read_back.n8, record.n8);
+  EXPECT_EQ(read_back.n16, record.n16);
+  EXPECT_EQ(read_back.n32, record.n32);
+  EXPECT_EQ(read_back.f32, record.f32);
+  EXPECT_EQ(read_back.f64, record.f64);
+  EXPECT_TRUE(read_back.flag);
+  EXPECT_TRUE(read_back.verbose);
+  EXPECT_EQ(read_back.date.get_date32(), 2022192);
+  EXPECT_EQ(read_back.texture.value, 0);
+  EXPECT_EQ(read_back.units.get(), 0x2043u);
+  EXPECT_EQ(read_back.undescribed_units.get(), 0xFFFFu);
+}
+
+// ---- Inheritance -------------------------------------------------------------------
+
+TEST(VV_File, InheritedFilesAreReadInPlaceAndTheFilesOwnLinesWin) {
+  test_support::Temporary_folder folder;
+  folder.write("base.VD_soil", "[soil]\nname=base\npH=5\n[options]\nirrigated=true\n");
+  folder.write("middle.VD_soil", "[inherit]\n0=base.VD_soil\n[soil]\npH=6\n");
+  const std::string child =
+      folder.write("child.VD_soil", "[inherit]\n0=middle.VD_soil\n1=base.VD_soil\n[soil]\nname=child\n");
+  Soil_record record;
+  ASSERT_TRUE(VV_File(child.c_str()).get(record));
+  EXPECT_EQ(record.name, "child");
+  EXPECT_EQ(record.pH, 5.0f); // base is read again after middle, by the child's second line
+  EXPECT_TRUE(record.irrigated);
+  EXPECT_EQ(record.get_inherit_list().count(), 2u); // middle, base: each listed once
+
+  // Without resolving, only the names are collected and written back first.
+  Soil_record editor_view;
+  VV_File own_only(child.c_str());
+  own_only.set_resolve_inheritance(false);
+  ASSERT_TRUE(own_only.get(editor_view));
+  EXPECT_EQ(editor_view.pH, 7.0f);
+  EXPECT_FALSE(editor_view.irrigated);
+  const std::string saved = folder / "saved.VD_soil";
+  ASSERT_TRUE(VV_File(saved.c_str()).set(editor_view, false));
+  EXPECT_EQ(test_support::read_file(saved).value_or("").rfind("[inherit]\n0=middle.VD_soil\n1=base.VD_soil\n[soil]\n", 0),
+            0u);
+}
+
+TEST(VV_File, ARelativeFileNameInheritsFromTheWorkingFolder) {
+  test_support::Temporary_folder folder;
+  folder.write("base.VD_soil", "[soil]\npH=5.5\n");
+  folder.write("child.VD_soil", "[inherit]\n0=base.VD_soil\n[soil]\nname=child\n");
+  const std::optional<std::string> previous = platform::os::current_directory();
+  ASSERT_TRUE(platform::os::change_directory(folder.path().string()));
+  Soil_record record;
+  const bool read = VV_File("child.VD_soil").get(record);
+  platform::os::change_directory(previous.value_or("/"));
+  ASSERT_TRUE(read);
+  EXPECT_EQ(record.name, "child");
+  EXPECT_EQ(record.pH, 5.5f);
+}
+
+TEST(VV_File, RefusesAnInheritanceCycleNamingTheFile) {
+  test_support::Temporary_folder folder;
+  folder.write("a.VD_soil", "[inherit]\n0=b.VD_soil\n[soil]\nname=a\n");
+  folder.write("b.VD_soil", "[inherit]\n0=a.VD_soil\n[soil]\nname=b\npH=4\n");
+  const std::string self = folder.write("self.VD_soil", "[inherit]\n0=self.VD_soil\n[soil]\nname=self\n");
+
+  Soil_record record;
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(VV_File((folder / "a.VD_soil").c_str()).get(record));
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(record.name, "a");
+  EXPECT_EQ(record.pH, 4.0f);
+  EXPECT_NE(errors.find("error: name=a.VD_soil\n"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("cycle refused"), std::string::npos) << errors;
+
+  Soil_record itself;
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(VV_File(self.c_str()).get(itself));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("error: name=self.VD_soil\n"), std::string::npos);
+  EXPECT_EQ(itself.name, "self");
+}
+
+TEST(VV_File, ReportsAnInheritedFileThatDoesNotExist) {
+  test_support::Temporary_folder folder;
+  const std::string path = folder.write("child.VD_soil", "[inherit]\n0=missing.VD_soil\n[soil]\nname=child\n");
+  Soil_record record;
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(VV_File(path.c_str()).get(record));
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(errors.rfind("error: name=missing.VD_soil\n resolved to=", 0), 0u) << errors;
+  EXPECT_NE(errors.find("missing.VD_soil\n not found.\n"), std::string::npos) << errors;
+  EXPECT_EQ(record.name, "child");
+}
+
+// ---- Writing -------------------------------------------------------------------------
+
+std::string build_date_code() {
+  return std::to_string(Common_parameters::date_code_of_compiler_date(program_build_date_text()));
+}
+
+TEST(VV_File, RewritingPreservesWhatNoDeclarationExpects) {
+  test_support::Temporary_folder folder;
+  const std::string path =
+      folder.write("settings.VD_soil", "[soil]\nname=old\nforeign=keep me\n[other_program]\nsetting=42\n"
+                                       "[version]\ncode=3\nprogram=2020001\n");
+  Soil_record record;
+  record.with_layers = false;
+  record.set_preserve_unexpected_entries(true);
+  record.name = "new";
+  ASSERT_TRUE(VV_File(path.c_str()).set(record, false));
+  EXPECT_EQ(test_support::read_file(path).value_or(""),
+            "[soil]\ndescription=\nname=new\npH=7.00000000\nnumber_layers=0\nforeign=keep me\n\n"
+            "[version]\ncode=0\nprogram=" +
+                build_date_code() +
+                "\n\n"
+                "[options]\nirrigated=false\ntexture=sand\n\n"
+                "[other_program]\nsetting=42\n\n");
+
+  // Without preserving, what is not declared is gone.
+  Soil_record plain;
+  plain.with_layers = false;
+  ASSERT_TRUE(VV_File(path.c_str()).set(plain, false));
+  EXPECT_EQ(test_support::read_file(path).value_or("").find("other_program"), std::string::npos);
+}
+
+TEST(VV_File, RewritingDoesNotCopyLinesOfInheritedFiles) {
+  test_support::Temporary_folder folder;
+  folder.write("base.VD_soil", "[soil]\nsecret=from base\n[base_only]\nx=1\n");
+  const std::string path = folder.write("child.VD_soil", "[inherit]\n0=base.VD_soil\n[soil]\nname=child\n");
+  Soil_record record;
+  record.with_layers = false;
+  record.set_preserve_unexpected_entries(true);
+  VV_File file(path.c_str());
+  ASSERT_TRUE(file.get(record));
+  ASSERT_TRUE(file.set(record, false));
+  const std::string written = test_support::read_file(path).value_or("");
+  EXPECT_EQ(written.rfind("[inherit]\n0=base.VD_soil\n[soil]\n", 0), 0u) << written;
+  EXPECT_NE(written.find("name=child\n"), std::string::npos);
+  EXPECT_EQ(written.find("secret"), std::string::npos) << written;
+  EXPECT_EQ(written.find("base_only"), std::string::npos) << written;
+}
+
+TEST(VV_File, AppendingWritesAfterTheExistingContent) {
+  test_support::Temporary_folder folder;
+  const std::string path = folder.write("log.VD_soil", "[earlier]\nkept=1\n");
+  Soil_record record;
+  record.with_layers = false;
+  record.set_preserve_unexpected_entries(true); // appending never re-reads the file
+  record.name = "appended";
+  ASSERT_TRUE(VV_File(path.c_str()).set(record, true));
+  const std::string written = test_support::read_file(path).value_or("");
+  EXPECT_EQ(written.rfind("[earlier]\nkept=1\n[soil]\ndescription=\nname=appended\n", 0), 0u) << written;
+  EXPECT_EQ(written.find("kept=1", 11), std::string::npos);
+}
+
+// Stops the program between writing the temporary file and replacing the
+// old one, as a crash would.
+class Crashing_file : public VV_File {
+public:
+  using VV_File::VV_File;
+
+protected:
+  bool before_replace(const std::string &) override { std::_Exit(0); }
+};
+
+class Abandoning_file : public VV_File {
+public:
+  using VV_File::VV_File;
+
+protected:
+  bool before_replace(const std::string &temporary_path) override {
+    seen_temporary = temporary_path;
+    return false;
+  }
+
+public:
+  std::string seen_temporary;
+};
+
+TEST(VV_File, AnInterruptedSaveLeavesTheOriginalIntact) {
+  test_support::Temporary_folder folder;
+  const std::string original = "[soil]\nname=original\n";
+  const std::string path = folder.write("soil.VD_soil", original);
+  EXPECT_EXIT(
+      {
+        Soil_record record;
+        record.name = "interrupted";
+        Crashing_file(path.c_str()).set(record, false);
+      },
+      testing::ExitedWithCode(0), "");
+  EXPECT_EQ(test_support::read_file(path).value_or(""), original);
+  const std::optional<std::string> temporary = test_support::read_file(path + ".saving");
+  ASSERT_TRUE(temporary.has_value()) << "the temporary file is left beside the original";
+  EXPECT_NE(temporary->find("name=interrupted\n"), std::string::npos);
+
+  // A save given up before the replacement reports failure and cleans up.
+  Soil_record record;
+  Abandoning_file abandoning(path.c_str());
+  EXPECT_FALSE(abandoning.set(record, false));
+  EXPECT_EQ(test_support::read_file(path).value_or(""), original);
+  EXPECT_FALSE(std::filesystem::exists(abandoning.seen_temporary));
+}
+
+TEST(VV_File, SavingFailsWithoutAWritableFolder) {
+  test_support::Temporary_folder folder;
+  Soil_record record;
+  EXPECT_FALSE(VV_File((folder / "no_such_folder/soil.VD_soil").c_str()).set(record, false));
+  EXPECT_FALSE(VV_File(nullptr).set(record, false));
+}
+
+TEST(VV_File, SavingFailsForAReadOnlyFileAndLeavesItUnchanged) {
+  test_support::Temporary_folder folder;
+  Soil_record record;
+  if (::geteuid() == 0)
+    GTEST_SKIP() << "running as root: file permissions do not stop writing";
+  const std::string path = folder.write("read_only.VD_soil", "[soil]\nname=kept\n");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+  EXPECT_FALSE(VV_File(path.c_str()).set(record, false));
+  EXPECT_EQ(test_support::read_file(path).value_or(""), "[soil]\nname=kept\n");
+}
+
+TEST(VV_File, SavingThroughASymbolicLinkReplacesTheLinkedFile) {
+  test_support::Temporary_folder folder;
+  const std::string target = folder.write("real.VD_soil", "[soil]\nname=old\n");
+  const std::string link = folder / "link.VD_soil";
+  std::filesystem::create_symlink(target, link);
+  Soil_record record;
+  record.name = "through link";
+  ASSERT_TRUE(VV_File(link.c_str()).set(record, false));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_NE(test_support::read_file(target).value_or("").find("name=through link\n"), std::string::npos);
+}
+
+} // namespace
+} // namespace ORVEX

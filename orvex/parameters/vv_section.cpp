@@ -1,0 +1,145 @@
+#include "orvex/parameters/vv_section.h"
+
+#include <charconv>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "orvex/container/container.h"
+#include "orvex/parameters/data_record.h"
+#include "orvex/parameters/item_walk.h"
+#include "orvex/parameters/vv_entry.h"
+
+namespace ORVEX {
+
+// ---- VV_Section ----------------------------------------------------------------
+
+VV_Section::VV_Section(std::string_view name) : name(name) {}
+
+VV_Section::~VV_Section() = default;
+
+const char *VV_Section::label_string(std::string &buffer) const {
+  ((buffer += '[') += name) += ']';
+  return buffer.c_str();
+}
+
+const char *VV_Section::key_string(std::string &buffer) const {
+  buffer = name;
+  return buffer.c_str();
+}
+
+bool VV_Section::is_key_cstr(const char *key) const { return key && name == key; }
+
+bool VV_Section::is_key_string(const std::string &key) const { return name == key; }
+
+const char *VV_Section::append_to_string(std::string &buffer) const { return label_string(buffer); }
+
+bool VV_Section::write(std::ostream &out) const {
+  if (entries.is_empty())
+    return false;
+  out << '[' << name << "]\n";
+  std::string line;
+  for_each_item(entries, [&](Item *item) {
+    line.clear();
+    static_cast<const VV_abstract_entry *>(item)->label_string(line);
+    line += '\n';
+    out << line;
+  });
+  return true;
+}
+
+VV_abstract_entry *VV_Section::add_entry(std::string_view key, std::string_view value, bool no_assign) {
+  if (key.empty())
+    return nullptr;
+  VV_abstract_entry *entry = find_entry(key);
+  if (!entry)
+    entry = append_entry(std::make_unique<VV_unexpected_entry>(key, value));
+  else if (!no_assign)
+    entry->set_string(std::string(value));
+  entry->set_encountered(true);
+  return entry;
+}
+
+VV_abstract_entry *VV_Section::find_entry(std::string_view key) const {
+  const auto found = index.find(std::string(key));
+  return found == index.end() ? nullptr : found->second;
+}
+
+VV_abstract_entry *VV_Section::append_entry(std::unique_ptr<VV_abstract_entry> entry) {
+  VV_abstract_entry *appended = entry.get();
+  entries.append(entry.release());
+  std::string key;
+  appended->get_key(key);
+  index.emplace(std::move(key), appended); // an earlier entry of the key keeps it
+  return appended;
+}
+
+// ---- VV_enumerated_section ---------------------------------------------------------
+
+VV_enumerated_section::VV_enumerated_section(std::string_view label, bool one_based)
+    : one_based(one_based), label(label) {}
+
+bool VV_enumerated_section::is_key_cstr(const char *key) const { return key && label == key; }
+
+bool VV_enumerated_section::is_key_string(const std::string &key) const { return label == key; }
+
+void VV_enumerated_section::set_count(uint16_t new_count, bool keep) {
+  // A count being kept stays as it is, also when it is 0: a rewrite that
+  // re-reads the old file must not bring removed elements back.
+  if (!keep && new_count > count)
+    count = new_count;
+}
+
+std::string VV_enumerated_section::element_section_name(uint32_t index) const {
+  return label + ":" + std::to_string(index);
+}
+
+bool VV_enumerated_section::names_element_beyond_count(std::string_view name) const {
+  if (name.size() <= label.size() + 1 || !name.starts_with(label) || name[label.size()] != ':')
+    return false;
+  const std::string_view digits = name.substr(label.size() + 1);
+  uint32_t index = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+  if (error != std::errc() || end != digits.data() + digits.size())
+    return false;
+  const uint32_t base = one_based ? 1 : 0;
+  return index < base || index >= uint32_t{count} + base;
+}
+
+bool VV_enumerated_section::setup_structure(Data_record &record, bool for_write) {
+  record.set_has_structure(false);
+  VV_Section *remembered = record.get_current_section();
+  // Writing stores the elements there are now, so removed elements stay
+  // removed; reading keeps the count the file gave.
+  if (for_write)
+    count = static_cast<uint16_t>(get_element_count());
+  const uint32_t base = one_based ? 1 : 0;
+  for (uint32_t i = base; i < uint32_t{count} + base; ++i) {
+    record.set_current_section(element_section_name(i));
+    setup_element_structure(record, for_write, static_cast<uint16_t>(i));
+  }
+  record.select_section(remembered);
+  return true;
+}
+
+// ---- VV_container_enumerated_section ---------------------------------------------------
+
+VV_container_enumerated_section::VV_container_enumerated_section(std::string_view label, Container &container,
+                                                                 bool one_based)
+    : VV_enumerated_section(label, one_based), container(container) {}
+
+uint32_t VV_container_enumerated_section::get_element_count() const { return container.count(); }
+
+bool VV_container_enumerated_section::setup_element_structure(Data_record &record, bool for_write,
+                                                              uint16_t index) {
+  if (is_one_based() && index == 0)
+    return false;
+  Item *item = container.get_at(is_one_based() ? index - 1u : index);
+  if (!item)
+    return false;
+  item->setup_structure(record, for_write);
+  return true;
+}
+
+} // namespace ORVEX

@@ -1,0 +1,105 @@
+#pragma once
+// Sections of a parameter file and the families of numbered sections
+// ("label:1", "label:2" ... with the count entry "label:count") that hold
+// repeated structures such as soil layers or scheduled events.
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "orvex/container/bidirectional_list.h"
+#include "orvex/container/item.h"
+
+namespace ORVEX {
+
+class Data_record;
+class VV_abstract_entry;
+
+class VV_Section : public Item {
+public:
+  explicit VV_Section(std::string_view name);
+  ~VV_Section() override;
+
+  // "[name]"
+  const char *label_string(std::string &buffer) const override;
+  // Assigns the name.
+  const char *key_string(std::string &buffer) const override;
+  bool is_key_cstr(const char *key) const override;
+  bool is_key_string(const std::string &key) const override;
+  const char *append_to_string(std::string &buffer) const override;
+  // The header and one line per entry, each with a line end; false (and
+  // nothing written) when the section holds no entries.
+  bool write(std::ostream &out) const override;
+
+  // Applies one file line: an unknown key becomes an unexpected entry; a
+  // known one converts the value unless no_assign. The entry is marked
+  // encountered. None for an empty key.
+  VV_abstract_entry *add_entry(std::string_view key, std::string_view value, bool no_assign);
+
+  // The first entry whose key equals the key exactly, or none.
+  VV_abstract_entry *find_entry(std::string_view key) const;
+  // Appends the entry at the end (the section owns it); returns it.
+  VV_abstract_entry *append_entry(std::unique_ptr<VV_abstract_entry> entry);
+
+  const std::string &get_name() const { return name; }
+  bool is_encountered() const { return encountered; }
+  void set_encountered(bool value) { encountered = value; }
+  // Entries in declaration order, then unexpected entries in file order.
+  const Bidirectional_list &get_entries() const { return entries; }
+
+private:
+  std::string name;
+  bool encountered = false;
+  Bidirectional_list entries{false, true};
+  // Lookup by key; the first entry of a key is the one that counts.
+  std::unordered_map<std::string, VV_abstract_entry *> index;
+};
+
+// A family of numbered sections.
+class VV_enumerated_section : public Item {
+public:
+  VV_enumerated_section(std::string_view label, bool one_based);
+
+  bool is_key_cstr(const char *key) const override;
+  bool is_key_string(const std::string &key) const override;
+  // Declares the element sections in the record: label:i for every element.
+  bool setup_structure(Data_record &record, bool for_write) override;
+  // Lets element number index declare its entries in the record's current
+  // section; false when there is no such element.
+  virtual bool setup_element_structure(Data_record &record, bool for_write, uint16_t index) = 0;
+  virtual uint32_t get_element_count() const = 0;
+
+  // Raises the count to the given one; with keep set the count stays.
+  void set_count(uint16_t new_count, bool keep);
+  uint16_t get_count() const { return count; }
+  uint16_t &ref_count() { return count; }
+  const std::string &get_label() const { return label; }
+  bool is_one_based() const { return one_based; }
+  // The section name of element index: label, ":" and the index.
+  std::string element_section_name(uint32_t index) const;
+  // True when name is label:i for an i outside the current elements.
+  bool names_element_beyond_count(std::string_view name) const;
+
+private:
+  bool one_based;
+  std::string label;
+  uint16_t count = 0;
+};
+
+// A family whose elements are the items of a container (owned by the caller).
+class VV_container_enumerated_section : public VV_enumerated_section {
+public:
+  VV_container_enumerated_section(std::string_view label, Container &container, bool one_based);
+
+  uint32_t get_element_count() const override;
+  // The item at index (index - 1 when one-based) declares its entries.
+  bool setup_element_structure(Data_record &record, bool for_write, uint16_t index) override;
+
+protected:
+  Container &container;
+};
+
+} // namespace ORVEX
