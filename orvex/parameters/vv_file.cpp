@@ -223,6 +223,9 @@ bool VV_File::write_file(const std::string &native, Data_record &record, bool ap
       return false;
     }
   }
+  // The saved document keeps the access rights of the one it replaces.
+  if (platform::os::exists(target))
+    platform::os::copy_permissions(target, temporary);
   if (!before_replace(temporary) || !platform::os::rename_entry(temporary, target)) {
     platform::os::remove_file(temporary);
     return false;

@@ -385,6 +385,18 @@ TEST(VV_File, SavingFailsForAReadOnlyFileAndLeavesItUnchanged) {
   EXPECT_EQ(test_support::read_file(path).value_or(""), "[soil]\nname=kept\n");
 }
 
+TEST(VV_File, SavingKeepsTheAccessRightsOfTheReplacedFile) {
+  test_support::Temporary_folder folder;
+  namespace fs = std::filesystem;
+  const std::string path = folder.write("shared.VD_soil", "[soil]\nname=old\n");
+  const fs::perms rights = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                           fs::perms::group_write;
+  fs::permissions(path, rights, fs::perm_options::replace);
+  Soil_record record;
+  ASSERT_TRUE(VV_File(path.c_str()).set(record, false));
+  EXPECT_EQ(fs::status(path).permissions() & fs::perms::mask, rights);
+}
+
 TEST(VV_File, SavingThroughASymbolicLinkReplacesTheLinkedFile) {
   test_support::Temporary_folder folder;
   const std::string target = folder.write("real.VD_soil", "[soil]\nname=old\n");

@@ -207,6 +207,14 @@ bool rename_entry(const std::string& old_path, const std::string& new_path) {
   return std::rename(native_path(old_path).c_str(), native_path(new_path).c_str()) == 0 || fail();
 }
 
+bool copy_permissions(const std::string& source, const std::string& destination) {
+  std::error_code ec;
+  fs::file_status status = fs::status(native_path(source), ec);
+  if (ec) return false;
+  fs::permissions(native_path(destination), status.permissions(), fs::perm_options::replace, ec);
+  return !ec;
+}
+
 bool copy_file(const std::string& source, const std::string& destination, bool fail_if_exists) {
   std::error_code ec;
   bool copied = fs::copy_file(native_path(source), native_path(destination),

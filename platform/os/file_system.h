@@ -45,6 +45,8 @@ bool remove_directory(const std::string& path);
 // Removes a file, link or whole folder tree; never follows a link.
 bool remove_tree(const std::string& path);
 bool rename_entry(const std::string& old_path, const std::string& new_path);
+// Gives `destination` the permission bits of `source`.
+bool copy_permissions(const std::string& source, const std::string& destination);
 
 bool copy_file(const std::string& source, const std::string& destination, bool fail_if_exists);
 // Copies a folder tree to `destination` (made when missing; links are copied
