@@ -102,6 +102,23 @@ Quality_clad &Quality_clad::operator=(const Quality_clad &other)
 
 Quality_clad::~Quality_clad() = default;
 
+const Quality &worse_quality(const Quality &a, const Quality &b)
+{
+   return a.get_code() > b.get_code() ? a : b;
+}
+
+int32_t derived_quality(const Quality &quality, uint8_t steps)
+{
+   return derived_quality(quality.get_code(), steps);
+}
+
+int32_t derived_quality(int32_t code, uint8_t steps)
+{
+   if (code >= 128)
+      return code;
+   return ZEB_XXX_from_quality(code, steps);
+}
+
 } // namespace ORVEX
 
 uint8_t ZEB_XXX_from_quality(int32_t quality, uint8_t increment)

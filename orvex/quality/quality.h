@@ -81,6 +81,13 @@ public:
    ~Quality_clad() override;
 };
 
+// The worse (higher code) of two qualities; b when the codes are equal.
+const Quality &worse_quality(const Quality &a, const Quality &b);
+// The code of a value derived from a value of the given quality in the given
+// number of steps (see ZEB_XXX_from_quality).
+int32_t derived_quality(const Quality &quality, uint8_t steps);
+int32_t derived_quality(int32_t code, uint8_t steps);
+
 } // namespace ORVEX
 
 // The code of a value derived from a value of the given quality: codes of 128

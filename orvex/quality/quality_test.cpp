@@ -166,3 +166,24 @@ TEST(ZEB_XXX_from_quality, RaisesTheDerivationAndKeepsTheSourceKind)
    EXPECT_EQ(ZEB_calculated_from(2), 33);
    EXPECT_EQ(ZEB_calculated_from(130), 130);
 }
+
+TEST(worse_quality, HigherCodeAndTheSecondOnEqualCodes)
+{
+   const ORVEX::Quality_clad measured(0), estimated(4), other_measured(0);
+   EXPECT_EQ(&ORVEX::worse_quality(measured, estimated), &estimated);
+   EXPECT_EQ(&ORVEX::worse_quality(estimated, measured), &estimated);
+   EXPECT_EQ(&ORVEX::worse_quality(measured, other_measured), &other_measured);
+}
+
+TEST(derived_quality, StepsOfDerivation)
+{
+   const struct
+   {
+      int32_t code;
+      uint8_t steps;
+      int32_t expected;
+   } cases[] = {{0, 1, 1}, {4, 1, 0x41}, {0x41, 2, 0x43}, {0x4E, 4, 0x4F}, {130, 1, 130}, {191, 6, 191}, {136, 2, 136}};
+   for (const auto &c : cases)
+      EXPECT_EQ(ORVEX::derived_quality(c.code, c.steps), c.expected) << c.code << " " << int(c.steps);
+   EXPECT_EQ(ORVEX::derived_quality(ORVEX::Quality_clad(0), 6), 6);
+}

@@ -288,7 +288,9 @@ public:
       s[min_statistic] = static_cast<Statistic_type>(x);
     if (static_cast<Statistic_type>(x) > s[max_statistic])
       s[max_statistic] = static_cast<Statistic_type>(x);
-    s[sumsqrs_statistic] += static_cast<Statistic_type>(x * x);
+    // The square in floating point: an integer square would overflow.
+    const double square = static_cast<double>(x) * static_cast<double>(x);
+    s[sumsqrs_statistic] = static_cast<Statistic_type>(static_cast<double>(s[sumsqrs_statistic]) + square);
     this->computed |= statistic_bit(sum_statistic) | statistic_bit(min_statistic) | statistic_bit(max_statistic) |
                       statistic_bit(mean_statistic) | statistic_bit(sumsqrs_statistic);
     return x;

@@ -197,3 +197,18 @@ TEST(Sample_cumulative, WriteFormattedWritesApplicableStatistics) {
   EXPECT_EQ(halves.write_formatted(decimals, ORVEX::Item_format{}, 0), 3u);
   EXPECT_EQ(decimals.str(), "count2\nsum2.5\nmean1.25\n");
 }
+
+TEST(Sample_cumulative, IntegerSquaresDoNotOverflow) {
+  uint16_t wide = 60000;
+  Sample_cumulative<uint16_t, float> unsigned_16(wide);
+  unsigned_16.append_current();
+  unsigned_16.append_current();
+  EXPECT_FLOAT_EQ(unsigned_16.get_sum_of_squares(), 7.2e9f);
+  EXPECT_EQ(unsigned_16.get_standard_deviation(), 0.0f);
+  int32_t large = -100000;
+  Sample_cumulative<int32_t, float> signed_32(large);
+  signed_32.append_current();
+  EXPECT_FLOAT_EQ(signed_32.get_sum_of_squares(), 1e10f);
+  EXPECT_EQ(signed_32.get_min(), -100000.0f);
+  EXPECT_EQ(signed_32.get_initial(), -100000.0f);
+}

@@ -85,6 +85,28 @@ double Parameter_cowl_T<double>::clamp_amount(double low, double high)
    return store_amount(std::min(high, std::max(low, read_value())));
 }
 
+int32_t Parameter_cowl_T<double>::update()
+{
+   return get_code();
+}
+
+double Parameter_cowl_T<double>::get_value_updating()
+{
+   if (suppressed)
+      return 0.0;
+   if (!is_valid())
+      update();
+   return read_value();
+}
+
+void Parameter_cowl_T<double>::forget()
+{
+   set_code(191);
+   store_amount(0.0);
+   assigned = false;
+   suppressed = false;
+}
+
 Parameter_float64::Parameter_float64(bool extensive_, double amount_, uint32_t units_, int32_t quality_code_)
     : physics::Measure_datum(amount_, units_),
       Parameter_cowl_T<double>(extensive_, physics::Measure_datum::amount, physics::Measure_datum::units,

@@ -71,6 +71,17 @@ public:
    const ORVEX::Quality &ref_quality() const override { return *this; }
    virtual double read_value() const;
    virtual double clamp_amount(double low, double high);
+   // Brings the value up to date; calculated parameters override it. The
+   // base only answers the quality code.
+   virtual int32_t update();
+   // 0 while the parameter is updating (suppressed, which ends cycles among
+   // parameters that estimate each other); otherwise runs update first when
+   // the quality is not valid, then answers the value.
+   double get_value_updating();
+   // Forgets the held value: amount 0, quality 191 (not yet determined), no
+   // value assigned, not updating. Used to start a new day with nothing
+   // carried over from the day before.
+   virtual void forget();
 };
 
 // A qualified parameter that holds its amount, units and quality itself.

@@ -186,3 +186,49 @@ TEST(Parameter_float64, HoldsItsOwnAmountUnitsAndQuality)
    EXPECT_EQ(copy.get(), 9.0);
    EXPECT_EQ(parameter.get_amount(), 1.0);
 }
+
+namespace {
+
+// A calculated parameter: its update sets a value and counts the calls; it
+// reads itself while updating, as a cycle of calculators would.
+class Calculated : public Parameter_float64
+{
+public:
+   Calculated() : Parameter_float64(false, 0.0, metre, 191) {}
+   int updates = 0;
+   double read_while_updating = -1.0;
+   int32_t update() override
+   {
+      ++updates;
+      suppressed = true;
+      read_while_updating = get_value_updating();
+      suppressed = false;
+      return set_quality_code(1).get_code();
+   }
+};
+
+} // namespace
+
+TEST(Parameter_cowl_T, GetValueUpdatingUpdatesOnlyWhatIsNotValid)
+{
+   Calculated parameter;
+   parameter.store_amount(4.0);
+   EXPECT_EQ(parameter.get_value_updating(), 4.0);
+   EXPECT_EQ(parameter.updates, 1);
+   EXPECT_EQ(parameter.read_while_updating, 0.0); // a cycle reads 0
+   EXPECT_EQ(parameter.get_value_updating(), 4.0);
+   EXPECT_EQ(parameter.updates, 1); // valid now
+}
+
+TEST(Parameter_cowl_T, ForgetStartsOverWithNothingHeld)
+{
+   Owner owner;
+   owner.parameter.update_qualified(5.0, 0, false);
+   owner.parameter.forget();
+   EXPECT_FALSE(owner.parameter.is_assigned());
+   EXPECT_EQ(owner.amount, 0.0);
+   EXPECT_EQ(owner.quality, 191);
+   // Any quality is taken again, even a worse one than held before.
+   EXPECT_EQ(owner.parameter.update_qualified(7.0, 4, false), 7.0);
+   EXPECT_EQ(owner.quality, 4);
+}
