@@ -277,7 +277,7 @@ public:
     const uint32_t count = get_count();
     if (count == 1) {
       order = value > data[0] ? ascending : descending;
-    } else if (count >= 2) {
+    } else if (count >= 2 && count <= data.size()) {
       const T previous = data[count - 1];
       if ((order == ascending && value < previous) || (order == descending && value > previous))
         order = unordered;

@@ -1,0 +1,74 @@
+#pragma once
+// The location file of the weather generator: the coefficients fitted for a
+// station, its geolocation and the region database they came from.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "common/weather/vapor_pressure_deficit_max_calculator.h"
+#include "orvex/geocoordinates/geolocation.h"
+#include "orvex/parameters/common_parameters.h"
+#include "orvex/quality/enum_abstract.h"
+
+class Wind_speed_classification_clad : public Enum_abstract {
+public:
+  enum Value : uint32_t { very_low, low, medium, medium_high, high, very_high, specified };
+
+  explicit Wind_speed_classification_clad(uint32_t value_ = medium);
+
+  uint32_t get() const { return value; }
+  uint32_t set(uint32_t value_) { return value = value_; }
+  int32_t get_int32() const override { return static_cast<int32_t>(value); }
+  int32_t set_int32(int32_t value_) override;
+
+private:
+  uint32_t value;
+};
+
+class Location_parameters : public Common_parameters_data_record {
+public:
+  struct Solar_radiation {
+    float fitted_B;
+    float Tnc;
+    float clear_sky_transmission_coef;
+  };
+  struct Vapor_pressure_nighttime {
+    float slope;
+    float intercept;
+    float random_range_slope;
+  };
+  struct Range {
+    float low;
+    float high;
+  };
+  enum Extreme { minimum = 0, maximum = 1 };
+  // Index 0 of the seasons has no keys.
+  enum Season { summer = 1, winter = 2, spring_fall = 3 };
+
+  // A geolocation of its own only when asked for.
+  explicit Location_parameters(bool create_geolocation);
+  ~Location_parameters() override;
+
+  bool setup_parameters(ORVEX::Data_record &record, bool for_write) override;
+  // After reading: a screening height within 0.1 of 0 becomes 2 m.
+  bool get_end() override;
+  // Before writing: an empty description becomes "-".
+  bool set_start() override;
+  virtual const char *get_type_label() const { return "Verdano/Nimbrel location"; }
+  // The coefficients' defaults; the rainfall, the wind class and the region
+  // database are kept.
+  virtual void set_defaults();
+
+  std::unique_ptr<Geolocation> geolocation; // may be null
+  Vapor_pressure_deficit_max_calculator::Parameters VPD_parameters;
+  float hargreaves_slope = 1.0f;
+  float hargreaves_intercept = 0.0f;
+  float undeclared[2] = {0.0f, 0.0f}; // in no section of the file
+  Wind_speed_classification_clad wind_speed_classification;
+  float mean_peak_rainfall[13] = {}; // mm, indexes 1 to 12 the months
+  Solar_radiation solar_radiation{0.0f, 0.0f, 0.75f};
+  Vapor_pressure_nighttime vapor_pressure_nighttime{1.0f, 0.0f, 1.0f};
+  Range relative_humidity[2][4];
+  std::string parameterized_from; // region database
+};

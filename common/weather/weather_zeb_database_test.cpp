@@ -1,0 +1,179 @@
+#include "common/weather/weather_zeb_database.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "common/weather/weather_provider.h"
+#include "common/weather/weather_test_support.h"
+#include "orvex/chronometry/date_clad_32.h"
+
+namespace {
+
+using weather_test::Temp_file;
+
+struct Day_fixture {
+  ORVEX::Date_clad_32 today{2023187};
+  Geocoordinate where;
+  weather_test::Fixed_extraterrestrial ra{41.09};
+  Weather_provider day{today, where, 10.0, ra, nullptr};
+};
+
+TEST(Weather_ZEB_database, SetDayThenGetDayRoundTrip) {
+  Temp_file file("round_trip.zeb");
+  Day_fixture written;
+  written.day.precipitation.set_qualified(0.0125, 0);
+  written.day.air_temperature_max.set_qualified(21.5, 0);
+  written.day.air_temperature_min.set_qualified(12.3, 0);
+  written.day.air_temperature_avg.set_qualified(16.9, 1);
+  written.day.solar_radiation.set_qualified(22.07, 0);
+  written.day.relative_humidity_max.set_qualified(84.0, 0);
+  written.day.relative_humidity_min.set_qualified(63.0, 0);
+  written.day.wind_speed.set_qualified(2.78, 0);
+  written.day.dew_point_temperature_max.set_qualified(14.5, 0);
+  written.day.dew_point_temperature_min.set_qualified(10.5, 0);
+  written.day.dew_point_temperature_avg.set_qualified(12.5, 1);
+  written.day.vapor_pressure_deficit_fullday.set_qualified(0.589, 1);
+  written.day.vapor_pressure_deficit_daytime.set_qualified(0.75, 1);
+  written.day.ET_reference.set_qualified(0.0039, 1);
+  {
+    Weather_ZEB_database database(file.c_str(), 3, 0, nullptr);
+    ASSERT_TRUE(database.is_open());
+    EXPECT_TRUE(database.set_day(written.day));
+    // The precipitation record holds millimetres.
+    int32_t quality = 0;
+    EXPECT_FLOAT_EQ(weather_test::read(*database.get_database(), 0x05820001, 0x2043, 2023187, quality), 12.5f);
+  }
+  Weather_ZEB_database database(file.c_str(), 1, 0, nullptr);
+  ASSERT_TRUE(database.is_open());
+  Day_fixture read;
+  EXPECT_TRUE(database.get_day(read.day));
+  struct Expected {
+    const VD::Parameter_float64 &element;
+    double value;
+    int32_t quality;
+  };
+  const Expected expected[] = {
+      {read.day.precipitation, 0.0125, 0},          {read.day.air_temperature_max, 21.5, 0},
+      {read.day.air_temperature_min, 12.3, 0},      {read.day.air_temperature_avg, 16.9, 1},
+      {read.day.solar_radiation, 22.07, 0},         {read.day.relative_humidity_max, 84.0, 0},
+      {read.day.relative_humidity_min, 63.0, 0},    {read.day.wind_speed, 2.78, 0},
+      {read.day.dew_point_temperature_max, 14.5, 0}, {read.day.dew_point_temperature_min, 10.5, 0},
+      {read.day.dew_point_temperature_avg, 12.5, 1}, {read.day.vapor_pressure_deficit_fullday, 0.589, 1},
+      {read.day.vapor_pressure_deficit_daytime, 0.75, 1}, {read.day.ET_reference, 0.0039, 1},
+  };
+  for (const Expected &e : expected) {
+    EXPECT_NEAR(e.element.get_amount(), e.value, 1e-5 * std::max(1.0, e.value));
+    EXPECT_EQ(e.element.get_code(), e.quality);
+  }
+  // The maximum deficit is not stored.
+  EXPECT_FALSE(read.day.vapor_pressure_deficit_max.is_valid());
+}
+
+TEST(Weather_ZEB_database, DayWithoutDataIsMissing) {
+  Temp_file file("empty_day.zeb");
+  Weather_ZEB_database database(file.c_str(), 3, 0, nullptr);
+  weather_test::store(*database.get_database(), Common_weather_creators::max_air_temperature, 2023100, 20.0);
+  Day_fixture read;
+  EXPECT_FALSE(database.get_day(read.day));
+  EXPECT_EQ(read.day.air_temperature_max.get_code(), 130);
+  EXPECT_EQ(read.day.wind_speed.get_code(), 130);
+  EXPECT_EQ(read.day.precipitation.get_amount(), 0.0);
+}
+
+TEST(Weather_ZEB_database, AverageSolarRadiationStandsInForTheSum) {
+  Temp_file file("srad_avg.zeb");
+  Weather_ZEB_database database(file.c_str(), 3, 0, nullptr);
+  const ZEB::Data_record_creation_layout average(32, 0x01860201, 0x28804C06, 0x1900, 0x1A00, 0);
+  const ZEB::Time_query_single_date query(2023187.0, 0x1900, ZEB::Time_query::at);
+  ORVEX::Quality_clad quality(0);
+  bool created = false;
+  database.get_database()->set_value(18.5f, query, 0x28804C06, quality, average, created, false);
+  Day_fixture read;
+  EXPECT_TRUE(database.get_day(read.day));
+  EXPECT_FLOAT_EQ(static_cast<float>(read.day.solar_radiation.get_amount()), 18.5f);
+}
+
+TEST(Weather_ZEB_database, WorseQualityKeepsTheStoredValueUnlessReplacementIsEnabled) {
+  Temp_file file("quality.zeb");
+  Weather_ZEB_database database(file.c_str(), 3, 0, nullptr);
+  Day_fixture day;
+  day.day.air_temperature_max.set_qualified(21.5, 0);
+  database.set_day(day.day);
+  day.day.air_temperature_max.set_qualified(30.0, 4);
+  database.set_day(day.day);
+  int32_t quality = 0;
+  EXPECT_FLOAT_EQ(weather_test::read(*database.get_database(), 0x02870001, 0x0100, 2023187, quality), 21.5f);
+  EXPECT_EQ(quality, 0);
+  database.enable_replacement();
+  database.set_day(day.day);
+  EXPECT_FLOAT_EQ(weather_test::read(*database.get_database(), 0x02870001, 0x0100, 2023187, quality), 30.0f);
+  EXPECT_EQ(quality, 4);
+}
+
+TEST(Weather_ZEB_database, DescriptionFallsBackOnTheStationCode) {
+  Temp_file file("description.zeb");
+  Weather_ZEB_database database(file.c_str(), 3, 0, nullptr);
+  std::string text;
+  EXPECT_STREQ(database.get_description(text), "");
+  EXPECT_EQ(database.get_geolocation(), nullptr);
+  Geolocation location;
+  location.station_ID = "BRU01";
+  location.set_latitude_and_presence(50.8f);
+  location.presence |= Geolocation::station_ID_present;
+  database.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(location));
+  EXPECT_STREQ(database.get_description(text), "BRU01");
+  std::wstring wide_name;
+  for (char c : file.path.string())
+    wide_name.push_back(static_cast<unsigned char>(c));
+  EXPECT_TRUE(database.is_file_named(wide_name));
+}
+
+TEST(Weather_ZEB_database, LoadsAnExistingLocationFile) {
+  Temp_file file("with_location.zeb");
+  Temp_file location("station.VD_location");
+  {
+    std::ofstream out(location.path);
+    out << "[location]\ndescription=Uccle test station\n[solar_radiation]\nfitted_B=0.5\nTnc=12\n";
+  }
+  Weather_ZEB_database database(file.c_str(), 3, 0, location.c_str());
+  ASSERT_NE(database.get_location_parameters(), nullptr);
+  EXPECT_FLOAT_EQ(database.get_location_parameters()->solar_radiation.fitted_B, 0.5f);
+  std::string text;
+  EXPECT_STREQ(database.get_description(text), "Uccle test station");
+  // Without a geolocation record the location's own geolocation stands in.
+  EXPECT_NE(database.get_geolocation(), nullptr);
+
+  Temp_file other("without_location.zeb");
+  Weather_ZEB_database without(other.c_str(), 3, 0, "/nonexistent/station.VD_location");
+  EXPECT_TRUE(without.is_open());
+  EXPECT_EQ(without.get_location_parameters(), nullptr);
+}
+
+TEST(Weather_ZEB_database, SubDailySeriesAreStoredFromTheirStart) {
+  Temp_file file("intervals.zeb");
+  Weather_ZEB_database database(file.c_str(), 3, 0, nullptr);
+  const ORVEX::Date_clad_32 day(2023187);
+  ORVEX::Quality_clad measured(0);
+  EXPECT_TRUE(database.set_temperature_intervals(day, {10.0f, 11.5f, 13.0f}, 60, measured));
+  EXPECT_TRUE(database.set_precipitation_intervals(day, 6 * 3600, {0.2f, 1.4f}, 30, measured));
+  const struct {
+    uint32_t variable;
+    uint32_t units;
+    double start;
+    double interval; // minutes
+    std::vector<float> values;
+  } series[] = {{0x00870001, 0x0100, 2023187.0, 60.0, {10.0f, 11.5f, 13.0f}},
+                {0x05820001, 0x2043, 2023187.25, 30.0, {0.2f, 1.4f}}};
+  for (const auto &s : series)
+    for (std::size_t i = 0; i < s.values.size(); ++i) {
+      const ZEB::Time_query_single_date query(s.start + static_cast<double>(i) * s.interval / 1440.0, 0,
+                                              ZEB::Time_query::at);
+      uint32_t units = s.units;
+      ORVEX::Quality_clad quality(130);
+      EXPECT_FLOAT_EQ(database.get_database()->get_value(44, s.variable, query, units, quality), s.values[i]);
+      EXPECT_EQ(quality.get_code(), 0);
+    }
+}
+
+} // namespace
