@@ -14,6 +14,11 @@ public:
   Date_clad_32();
   Date_clad_32(int32_t date_number_);
   explicit Date_clad_32(const Date_const &other);
+  // The date number that the temporal value reports.
+  explicit Date_clad_32(const Temporal &other);
+  // year x 1000 + day of year.
+  Date_clad_32(int16_t year, uint16_t day_of_year);
+  Date_clad_32(int16_t year, uint8_t month, uint8_t day_of_month);
   Date_clad_32(const Date_clad_32 &other) = default;
   Date_clad_32 &operator=(const Date_clad_32 &other) = default;
   ~Date_clad_32() override = default;

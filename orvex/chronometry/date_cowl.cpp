@@ -130,4 +130,13 @@ Date_clad_32::Date_clad_32(int32_t date_number_) : Date_clad<long>(date_number_)
 
 Date_clad_32::Date_clad_32(const Date_const &other) : Date_clad<long>(other.get_date32()) {}
 
+Date_clad_32::Date_clad_32(const Temporal &other) : Date_clad<long>(other.get_date32()) {}
+
+Date_clad_32::Date_clad_32(int16_t year, uint16_t day_of_year) : Date_clad<long>(date_number_of(year, day_of_year)) {}
+
+Date_clad_32::Date_clad_32(int16_t year, uint8_t month, uint8_t day_of_month) : Date_clad<long>(0)
+{
+  set_YMD(year, month, day_of_month);
+}
+
 } // namespace ORVEX
