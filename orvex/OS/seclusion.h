@@ -36,6 +36,10 @@ class Seclusion : public Unidirectional_list {
     std::uint8_t clusion_flags = 0;
   };
 
+  // The option group that fills a filter from command-line options
+  // (seclusion_arguments.h).
+  class Arguments;
+
   explicit Seclusion(bool case_insensitive);
   // The pattern (when given) becomes the one rule, an inclusion when
   // inclusive is set; entries no rule matches are included when it is not.
@@ -50,6 +54,11 @@ class Seclusion : public Unidirectional_list {
   bool exclude_pattern_cstr(const char* pattern, bool at_front = false);
   bool exclude_pattern_wstr(const wchar_t* pattern, bool at_front = false);
   bool exclude_pattern_wstring(const std::wstring& pattern, bool at_front = false);
+
+  // Appends the patterns of a pattern file (seclusion_arguments.cpp): one
+  // per line, "#" or ";" starts a comment, "+ " and "- " prefixes choose the
+  // kind (a "-" line is always an exclusion). The number of patterns added.
+  std::uint32_t load_patterns(const std::string& file_name, bool inclusive);
 
   // Decides for a name (asks it whether it is a qualified directory).
   bool is_included(const OS::Directory_entry_name& name) const;

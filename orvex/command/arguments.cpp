@@ -1,0 +1,334 @@
+#include "orvex/command/arguments.h"
+
+#include <iostream>
+#include <string_view>
+#include <utility>
+
+#include "orvex/command/command_options_data_source.h"
+#include "orvex/command/path_discovery.h"
+#include "orvex/command/progress_display.h"
+#include "orvex/command/record_walk.h"
+#include "orvex/command/text_helpers.h"
+#include "orvex/parameters/vv_file.h"
+#include "orvex/parameters/vv_section.h"
+#include "platform/os/file_system.h"
+#include "platform/os/terminal.h"
+
+namespace ORVEX {
+
+Arguments *global_arguments = nullptr;
+
+namespace {
+
+constexpr uint16_t long_text = 32767;
+
+constexpr const char *max_depth_caption =
+    "Descend at most levels of directories below the starting-points. 0 means only apply to start directory. 255 "
+    "(default) means apply to extreme.";
+
+// Calls visit(discovery) for every registered path discovery, in order.
+template <typename Visit> bool for_each_discovery(const Unidirectional_list &list, Visit &&visit) {
+  auto it = list.iterator();
+  for (Item *item = it->first(); item; item = it->next())
+    if (auto *discovery = dynamic_cast<OS::FS::Path_discovery *>(item))
+      if (visit(*discovery))
+        return true;
+  return false;
+}
+
+} // namespace
+
+Arguments::Arguments() : Data_record("arguments") {}
+
+Arguments::~Arguments() {
+  if (input_file_stream) {
+    std::cin.rdbuf(saved_input_buffer);
+    input_file_stream.reset();
+  }
+  if (output_file_stream) {
+    std::cout.flush();
+    std::cout.rdbuf(saved_output_buffer);
+    output_file_stream.reset();
+  }
+  if (global_arguments == this)
+    global_arguments = nullptr;
+}
+
+bool Arguments::expect_bool_pair(bool &variable, std::string_view long_key, std::string_view short_key,
+                                 std::string_view caption, std::string_view hint) {
+  bool declared = expect_bool(long_key, variable, VV_bool_entry::form_digit, caption, hint) != nullptr;
+  if (!short_key.empty())
+    declared = expect_bool(short_key, variable, VV_bool_entry::form_digit, caption, hint) != nullptr && declared;
+  return declared;
+}
+
+bool Arguments::expect_structure(bool for_write) {
+  set_current_section(get_primary_section_name());
+  bool declared = true;
+  const auto declare = [&declared](bool ok) { declared = ok && declared; };
+  declare(expect_bool_pair(verbose, "--verbose", "-v", "Verbose log", ""));
+  declare(expect_bool_pair(recursive, "--recursive", "-r", "Recurse", "into subdirectories"));
+  declare(expect_bool("-R", recursive, VV_bool_entry::form_digit, "Recurse", "into subdirectories") != nullptr);
+  declare(expect_bool_pair(quiet, "--quiet", "-q", "Quite", "Don't show or stop for prompts"));
+  declare(expect_bool_pair(debug, "--debug", "-debug", "Show debugging information", "in addition for verbose log"));
+  declare(expect_bool_pair(absolute, "--absolute", "-a", "Absolute filename", "in outputs"));
+  declare(expect_bool_pair(dry_run, "--dry-run", "-trial", "Trial or practice", "Do not create/modify files"));
+  declare(expect_bool_pair(force, "--force", "-f", "Force overwrite of target file(s)", "replaces/rewrites"));
+  declare(expect_bool_pair(update, "--update", "-u", "Update target file(s)", "augments/appends"));
+  declare(expect_bool("--replace", replace, VV_bool_entry::form_digit, "Replace target file(s)") != nullptr);
+  declare(expect_bool_pair(help, "--help", "-h", "Show help", ""));
+  declare(expect_string("--success", success_file_name, long_text, "Create success files",
+                        "when using success files to identify run status") != nullptr);
+  declare(expect_string("--language", languages_text, long_text, "Preferred languages",
+                        "listed in order of preferrence") != nullptr);
+  declare(expect_string("--response", response_file_name, long_text) != nullptr);
+  declare(expect_nat8("--verbosity", verbosity, 10, "Amount of log output") != nullptr);
+  declare(expect_string("-o", output_file_name, long_text, "Output filename") != nullptr);
+  declare(expect_string("-i", input_file_name, long_text, "Input filename") != nullptr);
+  declare(expect_nat8("-maxextent", recursion_maximum, 10,
+                      "traverse at most levels of directories below the starting-points. 0 means only apply to start "
+                      "directory. 255 (default) means apply to extreme.") != nullptr);
+  declare(expect_nat8("-minextent", recursion_minimum, 10,
+                      "Only processes levels at or beyond the specified level. 0 (default) is the start "
+                      "directory.") != nullptr);
+  if (!for_write) {
+    expect_nat8("-maxdepth", maximum_depth, 10, max_depth_caption);
+    expect_nat8("-mindepth", minimum_depth, 10,
+                "Only processes levels at or below the specified level. 0 (default) is the start directory.");
+    expect_nat8("-max-depth", maximum_depth, 10, max_depth_caption);
+    expect_nat8("--depth", maximum_depth, 10, max_depth_caption);
+    expect_nat8("-d", maximum_depth, 10, max_depth_caption);
+  }
+  set_current_section(get_primary_section_name());
+  for_each_discovery(path_discoveries, [&](OS::FS::Path_discovery &discovery) {
+    discovery.expect_structure(*this, for_write);
+    set_current_section(get_primary_section_name());
+    return false;
+  });
+  return Data_record::expect_structure(for_write) && declared;
+}
+
+bool Arguments::get_start() { return true; }
+
+bool Arguments::take_word(const std::string &word) {
+  bool accepted = false;
+  // A bare key of a bool entry sets it.
+  for_each_section(*this, [&](VV_Section &section) {
+    for_each_entry_of(section, [&](VV_abstract_entry &entry) {
+      std::string key;
+      if (dynamic_cast<VV_bool_entry *>(&entry) && entry.get_key(key) == word) {
+        entry.set_str("1");
+        entry.set_encountered(true);
+        accepted = true;
+      }
+      return !accepted;
+    });
+    return !accepted;
+  });
+  if (!accepted && word == "--wizard") {
+    wizard = true;
+    accepted = true;
+  }
+  if (!accepted) {
+    if (const auto equals = word.find('='); equals != std::string::npos)
+      accepted = take_assignment(word.substr(0, equals), word.substr(equals + 1));
+  }
+  if (!accepted && word.find("-progress") != std::string::npos) {
+    provide_progress_display();
+    accepted = true;
+  }
+  if (!accepted && !word.empty() && word.front() == '-') {
+    const std::string rest = word.substr(word.size() > 1 && word[1] == '-' ? 2 : 1);
+    accepted = take_option_name(rest);
+    if (!accepted) {
+      accepted = true;
+      for (const char letter : rest)
+        accepted = take_option_name(std::string(1, letter)) && accepted;
+    }
+  }
+  if (!accepted)
+    accepted = for_each_discovery(path_discoveries,
+                                  [&word](OS::FS::Path_discovery &discovery) { return discovery.take_word(word); });
+  if (accepted)
+    ++recognized_word_count;
+  return accepted;
+}
+
+bool Arguments::keep_unrecognized(std::unique_ptr<Item_string> word) {
+  return word && unrecognized_words.append(word.release()) != nullptr;
+}
+
+bool Arguments::take_option_name(const std::string &) { return false; }
+
+bool Arguments::take_assignment(const std::string &key, const std::string &value) {
+  if (key == "--progress")
+    return provide_progress_display().set_layout(value);
+  if (key.find("--progress") != std::string::npos)
+    return provide_progress_display().take_option(key, value);
+  return false;
+}
+
+bool Arguments::take_file_name(const OS::Directory_entry_name &name) {
+  const auto &extension = get_response_file_extension();
+  if (extension.empty() || !name.has_extension_wide(extension.c_str()))
+    return false;
+  return read_response_file(name);
+}
+
+bool Arguments::read_response_file(const OS::Directory_entry_name &name) {
+  const std::string path = platform::os::native_path(name.c_str());
+  std::ifstream stream(path, std::ios::binary);
+  if (!stream) {
+    std::cerr << "error: response file not found: " << name.c_str() << std::endl;
+    return false;
+  }
+  VV_File file(name.c_str(), true);
+  if (file.read(stream, *this, false, false))
+    return true;
+  Command_options_data_source words(name);
+  return words.get(*this);
+}
+
+void Arguments::set_program_file(const std::string &text) {
+  program_file = std::make_unique<OS::Directory_entry_name_concrete>(text);
+}
+
+bool Arguments::get_author(std::string &) const { return false; }
+
+bool Arguments::get_reference(std::string &text) const {
+  text = "unknown";
+  return false;
+}
+
+bool Arguments::take_word_list(const std::string &text) {
+  word_list.unique_keys = true;
+  for (const std::string &word : split_text(text, ' '))
+    word_list.add_string(word); // a repeated word is refused by the list
+  return true;
+}
+
+bool Arguments::set_title(const std::string &text) {
+  title = text;
+  return true;
+}
+
+const std::wstring &Arguments::get_response_file_extension() const { return response_file_extension; }
+
+bool Arguments::is_verbose(uint8_t level) const { return verbosity != 0 && is_level_enabled(level); }
+
+bool Arguments::is_level_enabled(uint8_t level) const {
+  return !(verbosity & verbosity_silence) && (verbosity & verbosity_level_mask) >= level;
+}
+
+bool Arguments::is_detail_enabled(uint8_t level) const {
+  return (verbosity & verbosity_detail) && is_level_enabled(level);
+}
+
+bool Arguments::add_path_discovery(std::unique_ptr<OS::FS::Path_discovery> discovery) {
+  return discovery && path_discoveries.append(discovery.release()) != nullptr;
+}
+
+bool Arguments::get_end() {
+  if (!response_file_name.empty())
+    read_response_file(OS::Directory_entry_name_concrete(response_file_name, OS::entry_type_file));
+  if (verbose && verbosity == 0)
+    verbosity = 127;
+  if (wizard)
+    write_option_descriptions(std::cout);
+  if (help)
+    write_help(std::clog);
+  const bool completed = complete_interactively();
+  resolve_directory_entries(start_directory);
+  collect_languages();
+  if (recursive) {
+    recursion_mode = 2;
+    recursion_maximum = maximum_depth;
+    recursion_minimum = minimum_depth;
+  }
+  for_each_discovery(path_discoveries, [](OS::FS::Path_discovery &discovery) {
+    discovery.discover();
+    return false;
+  });
+  return redirect_standard_streams() && completed;
+}
+
+bool Arguments::requires_prompting() const { return false; }
+
+bool Arguments::complete_interactively() {
+  if (quiet)
+    return true;
+  if (requires_prompting() && !prompt_for_missing())
+    return false;
+  // Nobody can answer without a terminal: nothing more is asked then.
+  if (!platform::os::standard_input_is_terminal())
+    return true;
+  std::string answer;
+  if (prompted) {
+    std::string command_line;
+    if (compose_command_line(command_line) > 0) {
+      std::clog << "These options can be specified on the command line as:\n"
+                << command_line << "\n\nPress [Enter] to continue" << std::endl;
+      std::getline(std::cin, answer);
+    }
+  }
+  if (recognized_word_count == 0) {
+    std::clog << "Write command line and prompted (and loaded response file) options to a response file?\n";
+    if (verbosity & verbosity_explain)
+      std::clog << "This will allow restarting the program with the same set of options.\n";
+    std::clog << "Enter response file name:" << std::endl;
+    answer.clear();
+    std::getline(std::cin, answer);
+    if (!answer.empty()) {
+      // One entry per line, so that the file reads back as a response file.
+      std::string options;
+      compose_entries(options, '\n', true);
+      std::ofstream file(platform::os::native_path(answer), std::ios::binary | std::ios::trunc);
+      file << options;
+      if (!file)
+        std::cerr << "error: could not write the response file " << answer << std::endl;
+    }
+  }
+  return true;
+}
+
+void Arguments::collect_languages() {
+  for (const std::string &language : split_text(languages_text, ','))
+    languages.add_string(language);
+  if (!languages.is_empty())
+    return;
+  for (const std::string &name : platform::os::preferred_ui_languages()) {
+    // The language of a name "ll-CC"; a name without a territory adds nothing.
+    const std::string_view first = std::string_view(name).substr(0, name.find(','));
+    if (const auto dash = first.find('-'); dash != std::string_view::npos)
+      languages.add_string(std::string(first.substr(0, dash)));
+  }
+}
+
+bool Arguments::redirect_standard_streams() {
+  bool redirected = true;
+  if (!output_file_name.empty() && !output_file_stream) {
+    auto stream = std::make_unique<std::ofstream>(platform::os::native_path(output_file_name),
+                                                  std::ios::out | std::ios::trunc);
+    if (*stream) {
+      std::cout.flush();
+      saved_output_buffer = std::cout.rdbuf(stream->rdbuf());
+      output_file_stream = std::move(stream);
+    } else {
+      std::cerr << "error: could not open output file " << output_file_name << std::endl;
+      redirected = false;
+    }
+  }
+  if (!input_file_name.empty() && !input_file_stream) {
+    auto stream = std::make_unique<std::ifstream>(platform::os::native_path(input_file_name), std::ios::in);
+    if (*stream) {
+      saved_input_buffer = std::cin.rdbuf(stream->rdbuf());
+      input_file_stream = std::move(stream);
+    } else {
+      std::cerr << "error: could not open input file " << input_file_name << std::endl;
+      redirected = false;
+    }
+  }
+  return redirected;
+}
+
+} // namespace ORVEX

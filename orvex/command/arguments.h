@@ -1,0 +1,177 @@
+#pragma once
+// The common command-line options of the console tools. Every tool derives
+// its options record from Arguments; each option is a typed entry of the
+// section "arguments" bound to a member, so the same declarations serve the
+// command line, response files, the help text, the option descriptions of
+// the wizards and interactive prompting.
+//
+// A tool's entry function builds its record, sets global_arguments to it,
+// fills it with a Command_options_data_source built from argc and argv, and
+// then runs its engine. Library code reads global_arguments (when set) to
+// test verbosity and to find the start directory.
+
+#include <cstdint>
+#include <fstream>
+#include <iosfwd>
+#include <memory>
+#include <streambuf>
+#include <string>
+
+#include "orvex/OS/directory_entry_name.h"
+#include "orvex/container/item_string.h"
+#include "orvex/container/text_list.h"
+#include "orvex/container/unidirectional_list.h"
+#include "orvex/parameters/data_record.h"
+
+namespace ORVEX {
+
+namespace OS::FS {
+class Path_discovery;
+}
+
+class Arguments : public Data_record {
+public:
+  Arguments();
+  // Gives standard input and output their earlier buffers back before the
+  // redirection files close.
+  ~Arguments() override;
+
+  // ---- Data_record -----------------------------------------------------------
+  // The common options (the depth options only for reading), then the
+  // options of the registered path discoveries.
+  bool expect_structure(bool for_write) override;
+  // Declares nothing: the data source declares the structure.
+  bool get_start() override;
+  // Applies what needs the whole command line: response file, verbosity,
+  // option descriptions, help, interactive completion, qualification of
+  // names, languages, recursion, path discoveries, stream redirection.
+  bool get_end() override;
+
+  // ---- Console texts -----------------------------------------------------------
+  virtual bool write_help(std::ostream &out);
+  // The annotation blocks of the "arguments" entries (for the wizards).
+  virtual bool write_option_descriptions(std::ostream &out);
+  // Asks on the log stream for every entry that no word and no response-file
+  // line set. Only when standard input is a terminal; otherwise the entries
+  // are reported on standard error and the result is false. False at once
+  // with --quiet.
+  virtual bool prompt_for_missing();
+  // Whether interactive completion is wanted at the end of reading (for
+  // example because entries the tool needs were not given); base: false.
+  virtual bool requires_prompting() const;
+  // The tool maker's contact text; base: none (false).
+  virtual bool get_author(std::string &text) const;
+  // Base: "unknown", false.
+  virtual bool get_reference(std::string &text) const;
+  // Splits the text at blanks into the (unique) word list.
+  virtual bool take_word_list(const std::string &text);
+  virtual bool set_title(const std::string &text);
+  virtual const std::wstring &get_response_file_extension() const;
+  // verbosity is not 0, silence (bit 7) is clear and the level (bits 0-2)
+  // reaches level.
+  virtual bool is_verbose(uint8_t level) const;
+  // Silence is clear and the level reaches level.
+  virtual bool is_level_enabled(uint8_t level) const;
+  // Silence is clear, detail (bit 5) is set and the level reaches level.
+  virtual bool is_detail_enabled(uint8_t level) const;
+  // One command-line word that the line reader did not take; true when it
+  // was accepted (the caller then discards it).
+  virtual bool take_word(const std::string &word);
+  // Keeps a word nothing accepted (the list takes it over).
+  virtual bool keep_unrecognized(std::unique_ptr<Item_string> word);
+  // An option name without its dashes (or one letter of it); base: false.
+  virtual bool take_option_name(const std::string &name);
+  // key=value words that no declared entry took ("--progress..." options).
+  virtual bool take_assignment(const std::string &key, const std::string &value);
+  // Reads the name as a response file when it has the response-file extension.
+  virtual bool take_file_name(const OS::Directory_entry_name &name);
+
+  // Reads a sectioned parameter file into this record; when that finds no
+  // usable line, reads the file's words as command-line words. Runs neither
+  // get_start nor get_end.
+  bool read_response_file(const OS::Directory_entry_name &name);
+  // Replaces the program file name (word 0 of the command line).
+  void set_program_file(const std::string &text);
+  // Appends "key=value " for every entry (sections introduced by "[name] "
+  // when there are several); the number of entries.
+  uint32_t compose_command_line(std::string &text);
+  // Every entry as "key=value" followed by separator, each section
+  // introduced by "[name]" and separator when with_headers; the number of
+  // entries. With a line end as separator this is a parameter file that
+  // read_response_file reads back.
+  uint32_t compose_entries(std::string &text, char separator, bool with_headers);
+  // Writes the instructions shown before the first prompt.
+  void write_prompt_instructions(std::ostream &out);
+  // The registered path discoveries (the list owns them).
+  Unidirectional_list &ref_path_discoveries() { return path_discoveries; }
+  bool add_path_discovery(std::unique_ptr<OS::FS::Path_discovery> discovery);
+
+  const OS::Directory_entry_name_concrete *get_program_file() const { return program_file.get(); }
+
+  // Type name of an entry type code ("bool", "string" ...); empty from 17 on.
+  static const char *type_name(uint32_t type_code);
+
+  // Verbosity bits.
+  static constexpr uint8_t verbosity_level_mask = 0x07;
+  static constexpr uint8_t verbosity_detail = 0x20;
+  static constexpr uint8_t verbosity_explain = 0x40;
+  static constexpr uint8_t verbosity_silence = 0x80;
+
+  std::string title;
+  std::unique_ptr<OS::Directory_entry_name_concrete> program_file;
+  bool verbose = false;
+  uint8_t verbosity = 0;
+  bool wizard = false;
+  bool quiet = false;
+  bool debug = false;
+  bool dry_run = false;
+  bool force = false;
+  bool replace = true;
+  bool update = false;
+  bool help = false;
+  std::wstring response_file_extension{L"rsp"};
+  std::string response_file_name;
+  bool absolute = false;
+  std::string success_file_name;
+  std::string languages_text; // --language
+  Text_list languages;        // filled at get_end
+  OS::Directory_entry_name_concrete start_directory;
+  int32_t recognized_word_count = 0;
+  bool prompted = false;
+  Text_list word_list{true, true};
+  uint8_t recursion_mode = 2;
+  uint8_t recursion_maximum = 255;
+  uint8_t recursion_minimum = 0;
+  bool recursive = false;
+  uint8_t maximum_depth = 255;
+  uint8_t minimum_depth = 0;
+  Unidirectional_list unrecognized_words;
+  Unidirectional_list path_discoveries;
+  std::string output_file_name;
+  std::string input_file_name;
+
+protected:
+  // A bool entry under long_key and, when short_key is not empty, a second
+  // one under short_key, both bound to variable with the same annotations.
+  bool expect_bool_pair(bool &variable, std::string_view long_key, std::string_view short_key,
+                        std::string_view caption, std::string_view hint);
+  // Prompting when the tool requires it, the summarising command line, and
+  // the offer to save the options as a response file; false when prompting
+  // was required but could not be done.
+  bool complete_interactively();
+  // The --language text, else the user's preferred languages.
+  void collect_languages();
+  // -o and -i; false (the stream left as it was) when a file does not open.
+  bool redirect_standard_streams();
+
+  std::streambuf *saved_output_buffer = nullptr;
+  std::streambuf *saved_input_buffer = nullptr;
+  std::unique_ptr<std::ofstream> output_file_stream;
+  std::unique_ptr<std::ifstream> input_file_stream;
+};
+
+// The running tool's options record (not owned); none until the entry
+// function sets it.
+extern Arguments *global_arguments;
+
+} // namespace ORVEX

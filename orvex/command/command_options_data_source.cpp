@@ -1,0 +1,79 @@
+#include "orvex/command/command_options_data_source.h"
+
+#include <fstream>
+#include <memory>
+#include <string_view>
+
+#include "orvex/OS/directory_entry_name.h"
+#include "orvex/command/arguments.h"
+#include "orvex/command/text_helpers.h"
+#include "orvex/parameters/data_record.h"
+#include "platform/os/file_system.h"
+
+namespace ORVEX {
+
+namespace {
+constexpr const char *description = "command line options";
+}
+
+Command_options_data_source::Command_options_data_source(int word_count_, const char *const *word_vector_)
+    : word_count(static_cast<uint16_t>(word_count_ < 0 ? 0 : (word_count_ > 0xFFFF ? 0xFFFF : word_count_))),
+      word_vector(word_vector_) {
+  for (uint16_t i = 0; word_vector && i < max_words && i < word_count; ++i)
+    words.add_cstr(word_vector[i]);
+}
+
+Command_options_data_source::Command_options_data_source(const OS::Directory_entry_name &file_name)
+    : starts_record(false) {
+  std::ifstream file(platform::os::native_path(file_name.c_str()), std::ios::binary);
+  std::string line;
+  while (std::getline(file, line)) {
+    while (!line.empty() && line.back() == '\r')
+      line.pop_back();
+    for (const std::string &word : split_text(line, ' '))
+      words.add_string(word);
+  }
+}
+
+bool Command_options_data_source::get(Data_record &record) {
+  auto *arguments = dynamic_cast<Arguments *>(&record);
+  if (starts_record) {
+    record.get_start();
+    if (!record.has_structure())
+      record.expect_structure(false);
+  }
+  reset_parser();
+  if (std::unique_ptr<Item> program{words.pop_first()}; program && arguments) {
+    std::string text;
+    program->append_to_string(text);
+    arguments->set_program_file(text);
+  }
+  while (std::unique_ptr<Item> item{words.pop_first()}) {
+    std::string word;
+    item->append_to_string(word);
+    const int code = parse_line(record, word, false);
+    if ((code == line_unused || code == line_stored) && arguments && !arguments->take_word(word))
+      arguments->keep_unrecognized(std::make_unique<Item_string>(word.c_str()));
+  }
+  if (starts_record)
+    record.get_end();
+  return true;
+}
+
+bool Command_options_data_source::write_record(Data_record &, bool) { return false; }
+
+bool Command_options_data_source::read_inherited_file(Data_record &, std::string_view, std::string_view) {
+  return false;
+}
+
+const char *Command_options_data_source::label_string(std::string &buffer) const {
+  buffer += description;
+  return buffer.c_str();
+}
+
+const char *Command_options_data_source::describe(std::string &text) const {
+  text = description;
+  return text.c_str();
+}
+
+} // namespace ORVEX

@@ -1,0 +1,113 @@
+#pragma once
+// Helpers of the command-line framework's tests: temporary folders, reading a
+// whole file, capturing a standard stream, and running a record over words.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "orvex/command/arguments.h"
+#include "orvex/command/command_options_data_source.h"
+
+namespace command_test {
+
+// A fresh folder below the system's temporary folder, removed at the end.
+class Temporary_folder {
+public:
+  Temporary_folder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "orvex_command_XXXXXX").string();
+    path = ::mkdtemp(pattern.data());
+  }
+  ~Temporary_folder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  std::string file(const std::string &name) const { return (path / name).string(); }
+  std::string write(const std::string &name, const std::string &contents) const {
+    std::filesystem::create_directories((path / name).parent_path());
+    std::ofstream(file(name), std::ios::binary) << contents;
+    return file(name);
+  }
+
+  std::filesystem::path path;
+};
+
+inline std::string read_file(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The process works in path while it lives.
+class Working_folder {
+public:
+  explicit Working_folder(const std::filesystem::path &path) : saved(std::filesystem::current_path()) {
+    std::filesystem::current_path(path);
+  }
+  ~Working_folder() { std::filesystem::current_path(saved); }
+
+private:
+  std::filesystem::path saved;
+};
+
+// Sends a standard stream into a string while it lives.
+class Capture {
+public:
+  explicit Capture(std::ostream &stream) : stream(stream), saved(stream.rdbuf(text.rdbuf())) {}
+  ~Capture() { stream.rdbuf(saved); }
+  std::string str() const { return text.str(); }
+
+private:
+  std::ostream &stream;
+  std::ostringstream text;
+  std::streambuf *saved;
+};
+
+// Standard input is /dev/null while it lives, so that nothing can wait for
+// an answer however the tests are started.
+class No_console_input {
+public:
+  No_console_input() : saved(::dup(STDIN_FILENO)) {
+    const int null = ::open("/dev/null", O_RDONLY);
+    ::dup2(null, STDIN_FILENO);
+    ::close(null);
+  }
+  ~No_console_input() {
+    ::dup2(saved, STDIN_FILENO);
+    ::close(saved);
+    std::cin.clear();
+  }
+
+private:
+  int saved;
+};
+
+// Fills the record from a command line "tool" followed by the words.
+inline void read_words(ORVEX::Data_record &record, const std::vector<std::string> &words) {
+  std::vector<const char *> argv{"tool"};
+  for (const auto &word : words)
+    argv.push_back(word.c_str());
+  ORVEX::Command_options_data_source source(static_cast<int>(argv.size()), argv.data());
+  source.get(record);
+}
+
+inline std::vector<std::string> texts_of(const ORVEX::Container &list) {
+  std::vector<std::string> texts;
+  auto it = list.iterator();
+  for (ORVEX::Item *item = it->first(); item; item = it->next()) {
+    std::string text;
+    item->append_to_string(text);
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+} // namespace command_test

@@ -1,0 +1,106 @@
+#include "orvex/command/path_discovery.h"
+
+#include <memory>
+#include <string_view>
+
+#include "orvex/OS/file_system_engine.h"
+#include "orvex/command/arguments.h"
+#include "orvex/command/text_helpers.h"
+#include "orvex/parameters/data_record.h"
+
+namespace ORVEX::OS::FS {
+
+namespace {
+constexpr uint16_t listed_names_length = 2048;
+constexpr uint16_t long_text = 32767;
+} // namespace
+
+Path_discovery_cowl::Path_discovery_cowl(Path_discovery_parameters &parameters_, const std::string &name_)
+    : parameters(parameters_), name(name_), patterns(parameters_.initial_pattern, true, true),
+      option_group(patterns), found(false, true) {}
+
+Path_discovery_cowl::~Path_discovery_cowl() = default;
+
+bool Path_discovery_cowl::expect_structure(Data_record &record, bool) {
+  const bool listed = record.expect_string(name + "s", listed_names, listed_names_length) != nullptr &&
+                      record.expect_string(name, listed_names, listed_names_length) != nullptr;
+  bool options = false;
+  if (record.set_current_section(name)) {
+    options = record.expect_string("--recursion", recursion_text, long_text) != nullptr &&
+              record.expect_nat8("--maxextent", parameters.maximum_extent, 10,
+                                 "limit of subdirecties to recurse into",
+                                 "0 = only apply processing only to the start directory.") != nullptr &&
+              record.expect_nat8("--minextent", parameters.minimum_extent, 10,
+                                 "include subdirecties after specified depth",
+                                 "1 = do not include the start directory.") != nullptr;
+  }
+  return listed && options;
+}
+
+bool Path_discovery_cowl::take_word(const std::string &word) {
+  if (option_group.take_word(word))
+    return true;
+  if (patterns.is_included_path(word, false, false) && found.count() < parameters.maximum_count) {
+    found.append(new Directory_entry_name_concrete(word));
+    return true;
+  }
+  return false;
+}
+
+bool Path_discovery_cowl::take_option(const std::string &key, const std::string &value) {
+  return option_group.take_option(key, value);
+}
+
+bool Path_discovery_cowl::discover() {
+  if (recursion_text.find("descend") != std::string::npos) {
+  } else if (recursion_text.find("ascend") != std::string::npos) {
+    parameters.flags |= Path_discovery_parameters::flag_descend;
+  } else if (recursion_text.find("breadth") != std::string::npos) {
+  } else if (recursion_text.find("depth") != std::string::npos || recursion_text.find("height") != std::string::npos) {
+    parameters.flags |= Path_discovery_parameters::flag_depth_first;
+  }
+
+  std::unique_ptr<Directory_entry_name> working_folder;
+  const Directory_entry_name *start = nullptr;
+  if (ORVEX::global_arguments) {
+    start = &ORVEX::global_arguments->start_directory;
+  } else {
+    working_folder = std::make_unique<Directory_entry_name_concrete>();
+    start = working_folder.get();
+  }
+
+  // Names given as a list, separated by commas.
+  for (const std::string &listed : split_text(listed_names, ','))
+    found.append(new Directory_entry_name_concrete(listed));
+
+  if (parameters.check_existence) {
+    // Given names that do not exist become the patterns of the listing.
+    if (!found.is_empty())
+      patterns.delete_all_items();
+    auto &engine = get_file_system_engine();
+    Unidirectional_list existing(false, true);
+    while (std::unique_ptr<Item> item{found.pop_first()}) {
+      auto *entry = dynamic_cast<Directory_entry_name *>(item.get());
+      if (entry && engine.exists(*entry)) {
+        existing.append(item.release());
+      } else if (entry && !entry->is_qualified(false)) {
+        patterns.include_pattern_cstr(entry->c_str(), true);
+      }
+    }
+    found.transfer_all_from(existing, Item::filter_all);
+  }
+
+  const uint32_t before = found.count();
+  Container *files = (parameters.entry_kinds & Path_discovery_parameters::kind_files) ? &found : nullptr;
+  Container *folders = (parameters.entry_kinds & Path_discovery_parameters::kind_folders) ? &found : nullptr;
+  if (files || folders)
+    get_file_system_engine().list_entry_names(
+        *start, files, folders, patterns,
+        (parameters.flags & Path_discovery_parameters::flag_descend) ? list_recurse_down : 0,
+        parameters.maximum_extent, nullptr);
+  if (!first)
+    first = dynamic_cast<const Directory_entry_name *>(found.get_at(0));
+  return found.count() > before;
+}
+
+} // namespace ORVEX::OS::FS

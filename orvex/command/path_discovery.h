@@ -1,0 +1,94 @@
+#pragma once
+// Path discoveries collect the files (or folders) a console tool works on:
+// names given on the command line or in a response file, command-line words
+// that match the discovery's patterns, and what a listing from the start
+// directory finds. An argument group creates one and registers it with the
+// arguments record, which declares its options, offers it the words nothing
+// else took and lets it discover at the end of reading.
+
+#include <cstdint>
+#include <string>
+
+#include "orvex/OS/directory_entry_name.h"
+#include "orvex/OS/seclusion.h"
+#include "orvex/OS/seclusion_arguments.h"
+#include "orvex/container/item.h"
+#include "orvex/container/unidirectional_list.h"
+
+namespace ORVEX {
+class Data_record;
+}
+
+namespace ORVEX::OS::FS {
+
+class Path_discovery : public Item {
+public:
+  // Lists the entries; true when the listing counted any.
+  virtual bool discover() = 0;
+  // Most entries take_word adds (0xFFFFFFFF: no limit); base 0.
+  virtual uint32_t get_maximum_count() const { return 0; }
+  // Nonzero: given names are tested for existence before the listing; base 0.
+  virtual uint32_t get_check_existence() const { return 0; }
+  // The first found entry, or none.
+  virtual const Directory_entry_name *get_first() const = 0;
+  // Declares the discovery's options in the record's current section and in
+  // a section named after the discovery.
+  virtual bool expect_structure(Data_record &record, bool for_write) = 0;
+  // One command-line word; true when the discovery took it.
+  virtual bool take_word(const std::string &word) = 0;
+  virtual const std::string &get_name() const = 0;
+  // Number of found entries.
+  virtual uint32_t count() const = 0;
+};
+
+// Settings of a discovery, kept outside it.
+struct Path_discovery_parameters {
+  static constexpr uint8_t kind_files = 128;
+  static constexpr uint8_t kind_folders = 8;
+  static constexpr uint8_t flag_descend = 0x01;
+  static constexpr uint8_t flag_depth_first = 0x02; // "depth" or "height" in --recursion
+  static constexpr uint8_t flag_unused = 0x04;
+
+  uint8_t entry_kinds = 0;
+  uint8_t reserved = 0;
+  uint8_t flags = 0;
+  uint8_t maximum_extent = 255;
+  uint8_t minimum_extent = 0;
+  uint32_t maximum_count = 0xFFFFFFFF;
+  uint32_t check_existence = 0;
+  const char *initial_pattern = nullptr;
+};
+
+// The discovery over parameters owned elsewhere (which must outlive it).
+class Path_discovery_cowl : public Path_discovery {
+public:
+  Path_discovery_cowl(Path_discovery_parameters &parameters, const std::string &name);
+  ~Path_discovery_cowl() override;
+
+  bool expect_structure(Data_record &record, bool for_write) override;
+  bool take_word(const std::string &word) override;
+  // Forwarded to the pattern options (--exclude, --include-from ...).
+  virtual bool take_option(const std::string &key, const std::string &value);
+  bool discover() override;
+  uint32_t get_maximum_count() const override { return parameters.maximum_count; }
+  uint32_t get_check_existence() const override { return parameters.check_existence; }
+  const Directory_entry_name *get_first() const override { return first; }
+  const std::string &get_name() const override { return name; }
+  uint32_t count() const override { return found.count(); }
+
+  Seclusion &ref_patterns() { return patterns; }
+  const Unidirectional_list &get_found() const { return found; }
+  const std::string &get_listed_names() const { return listed_names; }
+
+protected:
+  Path_discovery_parameters &parameters;
+  std::string name;
+  Seclusion patterns;
+  Seclusion::Arguments option_group;
+  std::string recursion_text;
+  std::string listed_names;
+  Unidirectional_list found;
+  const Directory_entry_name *first = nullptr; // one of found
+};
+
+} // namespace ORVEX::OS::FS

@@ -1,0 +1,60 @@
+#include "orvex/command/text_helpers.h"
+
+#include "orvex/string/string_conversion.h"
+
+namespace ORVEX {
+
+namespace {
+
+template <typename Text, typename Char> Text &trim_text(Text &text, uint8_t mode, Char character) {
+  if (mode == 0 || mode == 2) text.erase(0, text.find_first_not_of(character));
+  if (mode == 1 || mode == 2) {
+    const auto last = text.find_last_not_of(character);
+    text.erase(last == Text::npos ? 0 : last + 1);
+  }
+  return text;
+}
+
+} // namespace
+
+std::string &trim(std::string &text, uint8_t mode, char character) { return trim_text(text, mode, character); }
+
+std::wstring &trim_wide(std::wstring &text, uint8_t mode, wchar_t character) {
+  return trim_text(text, mode, character);
+}
+
+std::string &append_quoted(std::string &target, const std::string &text, bool append) {
+  if (!append) target.clear();
+  target += '"';
+  for (const char c : text) {
+    if (c == '"') target += '"';
+    target += c;
+  }
+  target += '"';
+  return target;
+}
+
+std::string &append_nat32(uint32_t value, std::string &text, uint8_t radix, uint16_t width, char fill) {
+  return ORVEX_append_uint32_to_string(value, text, radix, width, fill);
+}
+
+std::string &append_int16(int16_t value, std::string &text, uint8_t radix, uint16_t width, char fill) {
+  return ORVEX_append_int16_to_string(value, text, radix, width, fill);
+}
+
+std::vector<std::string> split_text(std::string_view text, char separator) {
+  std::vector<std::string> pieces;
+  while (!text.empty()) {
+    const auto end = text.find(separator);
+    if (const auto piece = text.substr(0, end); !piece.empty())
+      pieces.emplace_back(piece);
+    if (end == std::string_view::npos)
+      break;
+    text.remove_prefix(end + 1);
+  }
+  return pieces;
+}
+
+double cstr_to_float64(const char *text) { return ORVEX_str_to_float64(text); }
+
+} // namespace ORVEX

@@ -1,0 +1,22 @@
+#pragma once
+// The console of the running program: whether a standard stream is an
+// interactive terminal, and the user's preferred languages from the locale
+// environment.
+
+#include <string>
+#include <vector>
+
+namespace platform::os {
+
+// True when standard input is a terminal (a person can answer prompts).
+bool standard_input_is_terminal();
+
+// The user's preferred user-interface languages, most preferred first, as
+// language names "ll-CC" (or "ll" when the locale names no territory). Read
+// from LANGUAGE (a ':' separated list), else the first of LC_ALL,
+// LC_MESSAGES and LANG that is set and not empty; the codeset and modifier
+// ("de_DE.UTF-8@euro") are dropped, '_' becomes '-', and the locales "C" and
+// "POSIX" name no language.
+std::vector<std::string> preferred_ui_languages();
+
+}  // namespace platform::os
