@@ -6,6 +6,11 @@ namespace ORVEX {
 
 constinit Time_format default_time_format(1, 0, ':');
 
+Time_format::Time_format(const char *format_text) : ordering(0), styles(0), separator(0)
+{
+  set_format_string(format_text);
+}
+
 bool Time_format::set_format_string(const char *pattern)
 {
   if (pattern == nullptr)

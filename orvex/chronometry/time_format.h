@@ -30,6 +30,9 @@ public:
       : ordering(ordering_), styles(styles_), separator(separator_)
   {
   }
+  // The format that a pattern text describes; all fields start at 0, so an
+  // empty text, or one without H, M and S, has no time parts.
+  explicit Time_format(const char *format_text);
   virtual ~Time_format() = default;
 
   // Reads a pattern text such as "HH:MM:SS"; false only for a null text.

@@ -1,0 +1,60 @@
+#pragma once
+// The points options of a console tool's command line: a points table found
+// by the "points" path discovery, geocoordinates given directly, or a grid
+// cell dimension ("4km", "500m"), with the label precisions, the identifier
+// column of points tables, the UTM zone and the anemometer height.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "geodesy/coordinates.h"
+#include "orvex/command/path_discovery.h"
+#include "orvex/container/unidirectional_list.h"
+
+namespace ORVEX {
+class Data_record;
+}
+
+namespace geodesy {
+
+class Coordinates::Arguments {
+public:
+  // The options are declared in record (not owned).
+  explicit Arguments(ORVEX::Data_record &record);
+  virtual ~Arguments();
+
+  // The points discovery found a table, or coordinates were given.
+  virtual bool has_coordinates() const;
+  // --precision_latitude, --precision_longitude, --ID, --UTMzone,
+  // --anemometer, --VD_geocoordinates in the record's current section.
+  virtual bool expect_structure(bool for_write);
+  // Creates the "points" discovery (tables *.DBF, *.dat, *.csv, found from
+  // the start directory down) and registers it with global_arguments.
+  virtual bool initialize();
+  // Fails, with a message on standard error, when no points are given in any
+  // way; reads the UTM zone text.
+  virtual bool check();
+  // A cell dimension word: "<n>km" or "<n>m" with n above 0.
+  virtual bool take_word(const std::string &word);
+
+  ORVEX::OS::FS::Path_discovery_cowl *get_points() const { return points; }
+
+  ORVEX::Data_record &record;
+  std::string ID_field_name{"ID"};
+  float cell_dimension_km = 0.0f;
+  uint8_t precision_latitude = 2;
+  uint8_t precision_longitude = 2;
+  std::string geocoordinates_text; // --VD_geocoordinates
+  ORVEX::Unidirectional_list coordinates;
+  int16_t UTM_zone_number = 0;
+  char UTM_zone_letter = 0;
+  float anemometer_height_m = 10.0f;
+  std::string UTM_zone_text;
+
+protected:
+  ORVEX::OS::FS::Path_discovery_cowl *points = nullptr; // owned by the discovery list once registered
+  std::unique_ptr<ORVEX::OS::FS::Path_discovery_cowl> unregistered_points;
+};
+
+} // namespace geodesy

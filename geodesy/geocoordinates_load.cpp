@@ -1,0 +1,225 @@
+// Filling a set of points from points files.
+
+#include <charconv>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "geodesy/geocoordinate_record.h"
+#include "geodesy/geocoordinates_arguments.h"
+#include "geodesy/geocoordinates.h"
+#include "geodesy/global_verbosity.h"
+#include "orvex/OS/file_system_engine.h"
+#include "orvex/OS/seclusion.h"
+#include "orvex/dbase/data_source_dbase.h"
+#include "orvex/parameters/vv_file.h"
+#include "platform/os/terminal.h"
+
+namespace geodesy {
+
+namespace {
+
+std::vector<std::string_view> split(std::string_view line, char delimiter) {
+  std::vector<std::string_view> fields;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = line.find(delimiter, start);
+    fields.push_back(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    if (end == std::string_view::npos)
+      return fields;
+    start = end + 1;
+  }
+}
+
+// The decimal number at the start of the text (after blanks); 0 when there is none.
+float number_of(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+    text.remove_prefix(1);
+  if (!text.empty() && text.front() == '+')
+    text.remove_prefix(1);
+  float value = 0.0f;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  return result.ec == std::errc() ? value : 0.0f;
+}
+
+bool is_one_of(std::string_view name, std::initializer_list<std::string_view> names) {
+  for (const std::string_view candidate : names)
+    if (name == candidate)
+      return true;
+  return false;
+}
+
+void drop_carriage_return(std::string &line) {
+  if (!line.empty() && line.back() == '\r')
+    line.pop_back();
+}
+
+bool is_dBase_file_name(std::string_view name) { return name.ends_with(".DBF") || name.ends_with(".dbf"); }
+
+// Whether the points table is used beside a grid: only a person at a
+// terminal can say yes; quiet runs and runs without a terminal leave it out.
+bool confirm_table_beside_grid(const std::string &file_name) {
+  std::clog << "warn: both grid extent and grid table filename were specified on the command line, this is not an "
+               "error but may result in duplicate and/or inconsistent points if the total extent overlaps."
+            << '\n'
+            << "file: " << file_name << '\n'
+            << "note: points of the table that lie near grid cells are not culled." << '\n';
+  const bool quiet = ORVEX::global_arguments && ORVEX::global_arguments->quiet;
+  if (quiet || !platform::os::standard_input_is_terminal()) {
+    std::clog << "info: the table file is not used (no one to answer)" << std::endl;
+    return false;
+  }
+  std::clog << "prompt: use also the table file (Y/N) ?" << std::endl;
+  std::string answer;
+  std::cin >> answer;
+  return !answer.empty() && (answer[0] == 'Y' || answer[0] == 'y');
+}
+
+} // namespace
+
+uint32_t Geocoordinates::load() {
+  if (!arguments)
+    return 0;
+  transfer_all_from(arguments->coordinates, 0);
+  uint32_t loaded = count();
+  bool grid_composed = false;
+  if (arguments->cell_dimension_km > 0.000001f && arguments->extent.has_points()) {
+    if (ORVEX::global_arguments && ORVEX::global_arguments->is_verbose(3))
+      std::clog << "info: composing grid for specified extent." << '\n'
+                << "assume: points are at grid cell centroid." << '\n';
+    loaded += compose_grid(arguments->extent, Cell_dimension{arguments->cell_dimension_km, true});
+    grid_composed = true;
+  }
+  const ORVEX::OS::FS::Path_discovery_cowl *points = arguments->get_points();
+  const ORVEX::OS::Directory_entry_name *table = points ? points->get_first() : nullptr;
+  if (!table)
+    return loaded;
+  const std::string file_name = table->c_str();
+  if (grid_composed && !confirm_table_beside_grid(file_name))
+    return loaded;
+  loaded = is_dBase_file_name(file_name) ? load_dBase_file(file_name) : load_text_file(file_name);
+  if (loaded == 0)
+    std::clog << "warn: no points loaded from geocoordinate file" << '\n'
+              << " user: make sure geocoordinates exist in the file in the prescribed column(s): " << '\n'
+              << file_name << '\n';
+  return loaded;
+}
+
+uint32_t Geocoordinates::load_text_file(const std::string &file_name) {
+  std::clog << "geocoord file:" << file_name << '\n';
+  std::ifstream file(file_name, std::ios::binary);
+  if (!file) {
+    std::cerr << "error: unable to find open: " << file_name << '\n';
+    return count();
+  }
+  std::string header;
+  std::getline(file, header);
+  drop_carriage_return(header);
+  const std::vector<std::string_view> by_comma = split(header, ',');
+  const std::vector<std::string_view> by_blank = split(header, ' ');
+  const char delimiter = by_comma.size() > by_blank.size() ? ',' : ' ';
+  const std::vector<std::string_view> columns = delimiter == ',' ? by_comma : by_blank;
+
+  std::string line;
+  while (std::getline(file, line)) {
+    drop_carriage_return(line);
+    if (line.empty())
+      continue;
+    const std::vector<std::string_view> fields = split(line, delimiter);
+    std::unique_ptr<Geocoordinate_item> point = new_item();
+    Geocoordinate &geocoordinate = point->provide_geocoordinate();
+    for (std::size_t column = 0; column < columns.size() && column < fields.size(); ++column) {
+      const std::string_view name = columns[column];
+      const std::string_view field = fields[column];
+      if (name.find("ID") != std::string_view::npos || name.find("id") != std::string_view::npos)
+        point->identifier = field;
+      else if (is_one_of(name, {"lat", "LAT", "latitude", "LATITUDE"}))
+        geocoordinate.set_latitude_dec_deg(number_of(field));
+      else if (is_one_of(name, {"lon", "LON", "long", "LONG", "longitude", "LONGITUDE"}))
+        geocoordinate.set_longitude_dec_deg(number_of(field));
+      else if (is_one_of(name, {"elev", "ELEV", "elevation", "ELEVATION", "elevation_m", "ELEVATION_m"}))
+        geocoordinate.set_elevation_meter(number_of(field));
+    }
+    if (geocoordinate.is_valid())
+      append(point.release());
+    else
+      std::cerr << "invalid geocoord" << '\n';
+  }
+  return count();
+}
+
+uint32_t Geocoordinates::load_dBase_file(const std::string &file_name) {
+  std::clog << "info: loading geocoordinates from " << '\n' << file_name << '\n';
+  ORVEX::Data_source_dBase table(file_name, 1);
+  table.initialize();
+  if (!has_geocoordinate_fields())
+    std::cerr << "warn: no geocoordinate field(s) found in:" << file_name << '\n'
+              << "info: not an error because each records could simply represent a point by ID or UTM coordinate."
+              << '\n';
+  uint32_t record_count = 0;
+  uint32_t valid_count = 0;
+  return load_from_data_source(table, record_count, valid_count);
+}
+
+uint32_t Geocoordinates::load_from_data_source(ORVEX::Data_table &table, uint32_t &record_count,
+                                               uint32_t &valid_count) {
+  for (bool positioned = table.goto_first(); positioned; positioned = table.goto_next()) {
+    ++record_count;
+    std::unique_ptr<Geocoordinate_record> record = new_geocoordinate_record();
+    table.get(*record);
+    std::unique_ptr<Geocoordinate_item> point = record->release_item();
+    const Geocoordinate *geocoordinate = point ? point->coordinate.get_geocoordinate() : nullptr;
+    if (point && (!requires_valid() || (geocoordinate && geocoordinate->is_valid()))) {
+      append(point.release());
+      ++valid_count;
+    } else {
+      std::clog << "warn: invalid geocoordinate in record #" << record_count << '\n';
+    }
+  }
+  if (valid_count < record_count)
+    std::clog << "warn: invalid geocoordinates found, count=" << record_count - valid_count << '\n';
+  if (count() < valid_count)
+    std::clog << "warn: duplicate geocoordinates found, unique=" << count() << '\n';
+  if (global_verbosity() > 1)
+    std::clog << "info: unique valid records encountered=" << count() << " out of=" << record_count << '\n';
+  return count();
+}
+
+uint32_t Geocoordinates::load_geocoordinate_files() {
+  return arguments ? load_geocoordinate_files(arguments->geocoordinates_text) : 0;
+}
+
+uint32_t Geocoordinates::load_geocoordinate_files(const std::string &directory) {
+  if (directory.empty())
+    return 0;
+  const ORVEX::OS::Directory_entry_name_concrete folder(directory, ORVEX::OS::entry_type_directory);
+  const ORVEX::Inclusion pattern("*.VD_geocoordinate", false);
+  ORVEX::Unidirectional_list files(false, true);
+  ORVEX::OS::get_file_system_engine().list_entry_names(folder, &files, nullptr, pattern, ORVEX::OS::list_recurse_down,
+                                                       255, nullptr);
+  uint32_t taken = 0;
+  auto it = files.iterator();
+  for (ORVEX::Item *item = it->first(); item; item = it->next()) {
+    const auto *file_name = dynamic_cast<const ORVEX::OS::Directory_entry_name *>(item);
+    if (!file_name)
+      continue;
+    std::unique_ptr<Geocoordinate_record> record = new_geocoordinate_record();
+    ORVEX::VV_File file(file_name->c_str());
+    const bool read = file.get(*record);
+    std::unique_ptr<Geocoordinate_item> point = record->release_item();
+    if (!read || !point)
+      continue;
+    const Geocoordinate *geocoordinate = point->coordinate.get_geocoordinate();
+    if (geocoordinate && geocoordinate->is_valid()) {
+      append(point.release());
+      ++taken;
+    } else {
+      std::clog << "warn: invalid geocoordinate file " << file_name->c_str() << '\n';
+    }
+  }
+  return taken;
+}
+
+} // namespace geodesy
