@@ -1,5 +1,7 @@
 #include "orvex/string/string_conversion.h"
 
+#include <type_traits>
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -352,14 +354,18 @@ double ORVEX_str_to_float64(const char *text) { return text ? read_float(text) :
 
 double ORVEX_wstr_to_float64(const wchar_t *text) { return read_float(ascii_of(text)); }
 
-bool is_number(const char *text, char decimal_mark) {
+namespace {
+
+// The number test on character codes: narrow text by its bytes, wide text by
+// the low byte of each character.
+template <typename Char> bool scan_is_number(const Char *text, unsigned decimal_mark) {
   if (!text)
     return true;
   bool result = true;
   bool digit_seen = false;
   bool mark_seen = false;
-  for (const char *p = text; *p; ++p) {
-    const unsigned c = static_cast<unsigned char>(*p);
+  for (const Char *p = text; *p; ++p) {
+    const unsigned c = static_cast<unsigned>(static_cast<std::make_unsigned_t<Char>>(*p)) & 0xFFu;
     if (c == '-' && digit_seen)
       result = false;
     if (is_digit(c))
@@ -368,12 +374,22 @@ bool is_number(const char *text, char decimal_mark) {
       return true;
     if (is_letter(c))
       result = false;
-    if (*p == decimal_mark)
+    if (c == decimal_mark)
       mark_seen = true;
     if (mark_seen && digit_seen)
       return true;
   }
   return result;
+}
+
+} // namespace
+
+bool is_number(const char *text, char decimal_mark) {
+  return scan_is_number(text, static_cast<unsigned char>(decimal_mark));
+}
+
+bool is_number(const wchar_t *text, wchar_t decimal_mark) {
+  return scan_is_number(text, static_cast<unsigned>(decimal_mark));
 }
 
 namespace ORVEX {

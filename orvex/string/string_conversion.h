@@ -77,6 +77,8 @@ double ORVEX_wstr_to_float64(const wchar_t *text);
 // the empty text, "12", "-3", "12 kg", "1.5" are numbers; "1e5", "5-", "abc"
 // are not.
 bool is_number(const char *text, char decimal_mark = '.');
+// The same test on the low byte of each wide character.
+bool is_number(const wchar_t *text, wchar_t decimal_mark = L'.');
 
 namespace ORVEX {
 
