@@ -1,3 +1,4 @@
+#include "platform/os/testdata/run_program.h"
 #include "VD_suite/biometeorology/etref_injector.h"
 
 #include <gtest/gtest.h>
@@ -57,19 +58,16 @@ std::map<int32_t, double> python_reference_et(double latitude, double elevation,
     ADD_FAILURE() << "this test needs " << python << " (package python3) to run testdata/fao56_reference_et.py";
     return result;
   }
-  const std::string command = std::string(python) + " '" + TESTDATA_DIR + "/fao56_reference_et.py' '" +
-                              TESTDATA_DIR + "/weather_10_days.csv' " + std::to_string(latitude) + " " +
-                              std::to_string(elevation) + " " + std::to_string(anemometer_height);
-  FILE *pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    ADD_FAILURE() << "cannot run " << command;
-    return result;
-  }
-  int date = 0;
+  const test_support::Program_output run = test_support::run_program(
+      {python, std::string(TESTDATA_DIR) + "/fao56_reference_et.py", std::string(TESTDATA_DIR) + "/weather_10_days.csv",
+       std::to_string(latitude), std::to_string(elevation), std::to_string(anemometer_height)});
+  EXPECT_EQ(run.status, 0) << "fao56_reference_et.py";
+  std::istringstream lines(run.output);
+  int32_t date = 0;
   double value = 0.0;
-  while (std::fscanf(pipe, "%d,%lf", &date, &value) == 2)
+  char comma = 0;
+  while (lines >> date >> comma >> value && comma == ',')
     result[date] = value;
-  EXPECT_EQ(::pclose(pipe), 0) << command;
   return result;
 }
 

@@ -106,6 +106,6 @@ bool Location_parameters::get_end() {
 
 bool Location_parameters::set_start() {
   if (description.empty())
-    description = "-";
+    description.assign(1, '-');
   return Common_parameters_data_record::set_start();
 }

@@ -36,18 +36,18 @@ bool start(const std::string& program, const std::wstring* options,
 bool run_suite_program(const std::wstring& document_path, const std::wstring& program_name,
                        const std::wstring* options) {
   Directory_entry_name_concrete document(document_path);
-  auto search = [](const std::wstring& file_name) -> Entry_name_owned {
-    Entry_name_owned found;
-    if (OS_FS::suite_directory) found = OS_FS::suite_directory->find_file(file_name, 1, 255);
-    if (!found) {
-      Directory_entry_name_concrete fallback(std::wstring(L"C:\\VD_Suite_4"), entry_type_directory);
-      found = file_system_engine->find_file(file_name, fallback, 1, 255, nullptr, true);
-    }
-    return found;
-  };
-  // "X.exe", or the executable X of this platform.
-  Entry_name_owned found = search(program_name + L".exe");
-  if (!found) found = search(program_name);
+  // Only the suite's program folders are searched (never folders that hold
+  // user data, where a planted program of that name could lie).
+  Entry_name_owned found;
+  if (OS_FS::suite_directory) {
+    found = OS_FS::suite_directory->find_program(program_name);
+  } else {
+    const OS_FS::Suite_directory fallback(
+        Directory_entry_name_concrete(OS_FS::Suite_directory::get_fallback_installation_folder(),
+                                      entry_type_directory),
+        L"", L"", L"");
+    found = fallback.find_program(program_name);
+  }
   if (!found) return false;
   return start(platform::os::native_path(found->c_str()), options, document);
 }

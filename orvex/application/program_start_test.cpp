@@ -55,8 +55,8 @@ class Program_start : public ::testing::Test {
   test_support::Environment_override env;
 };
 
-TEST_F(Program_start, SuiteProgramIsFoundInTheSuiteTree) {
-  install("suite/Nestrival/Nestrival");
+TEST_F(Program_start, SuiteProgramIsFoundInTheSuitesProgramFolders) {
+  install("suite/Nestrival");
   ORVEX::OS::Directory_entry_name_concrete root(folder / "suite", 4);
   ORVEX::OS_FS::Suite_directory suite(root, L"Documentation", L"Manual", L"Icons");
   ORVEX::OS_FS::suite_directory = &suite;
@@ -71,14 +71,22 @@ TEST_F(Program_start, SuiteProgramIsFoundInTheSuiteTree) {
   EXPECT_EQ(recorded(), (Args{"-x", "two words", folder / "home/my data/a \"b\" $(c).zeb"}));
 
   // An executable named with ".exe" is found as well.
-  install("suite/tools/Brambolet.exe");
+  install("suite/Brambolet.exe");
   expect_start();
   ASSERT_TRUE(run_suite_program(L"doc.txt", L"Brambolet", nullptr));
   EXPECT_EQ(recorded(), Args{"doc.txt"});
 }
 
+TEST_F(Program_start, ProgramsInFoldersOfUserDataAreNotStarted) {
+  install("suite/Database/Projects/Nestrival");
+  ORVEX::OS::Directory_entry_name_concrete root(folder / "suite", 4);
+  ORVEX::OS_FS::Suite_directory suite(root, L"Documentation", L"Manual", L"Icons");
+  ORVEX::OS_FS::suite_directory = &suite;
+  EXPECT_FALSE(run_suite_program(L"site.zeb", L"Nestrival", nullptr));
+}
+
 TEST_F(Program_start, SuiteProgramFallsBackToTheDefaultInstallation) {
-  install("home/VD_Suite_4/Nestrival/Nestrival");
+  install("home/VD_Suite_4/Nestrival");
   expect_start();
   ASSERT_TRUE(run_suite_program(L"site.zeb", L"Nestrival", nullptr));
   EXPECT_EQ(recorded(), Args{"site.zeb"});

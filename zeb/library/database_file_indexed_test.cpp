@@ -30,7 +30,7 @@ struct Dumped_record {
 // The data records as the independent reader sees them.
 std::vector<Dumped_record> python_dump(const Temp_path &path)
 {
-   std::istringstream lines(zeb_test::run_struct_script("dump '" + path.str() + "'"));
+   std::istringstream lines(zeb_test::run_struct_script({"dump", path.str()}));
    std::vector<Dumped_record> records;
    std::string word;
    while (lines >> word) {
@@ -72,7 +72,7 @@ void expect_reads_as_dumped(Database_file_indexed &file, const std::vector<Dumpe
 TEST(Database_file_indexed, ReadsTheIndependentWriterValueForValue)
 {
    Temp_path path("python_year");
-   zeb_test::run_struct_script("year '" + path.str() + "'");
+   zeb_test::run_struct_script({"year", path.str()});
    const auto records = python_dump(path);
    ASSERT_EQ(records.size(), 3u);
    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
@@ -229,7 +229,7 @@ TEST(Database_file_indexed, SurvivesDamagedFiles)
 TEST(Database_file_indexed, SurvivesTruncationAndCorruptionAnywhere)
 {
    Temp_path source("fuzz_source");
-   zeb_test::run_struct_script("year '" + source.str() + "'");
+   zeb_test::run_struct_script({"year", source.str()});
    const auto bytes = zeb_test::file_bytes(source.path);
    ASSERT_GT(bytes.size(), 1000u);
    std::vector<std::vector<unsigned char>> variants;

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the ZEB tests: temporary files and the independent Python writer/reader.
 
+#include "platform/os/testdata/run_program.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -40,29 +41,23 @@ inline void write_bytes(const std::filesystem::path &path, const std::vector<uns
 }
 
 // Runs the Python writer/reader with the arguments; its standard output.
-inline std::string run_struct_script(const std::string &arguments)
+inline std::string run_struct_script(const std::vector<std::string> &arguments)
 {
    if (!std::filesystem::exists(python)) {
       ADD_FAILURE() << "these tests need " << python << " (package python3) to run testdata/zeb_struct.py";
       return {};
    }
-   const std::string command = std::string(python) + " '" + TESTDATA_DIR + "/zeb_struct.py' " + arguments;
-   std::string output;
-   if (FILE *pipe = ::popen(command.c_str(), "r")) {
-      char buffer[4096];
-      while (std::size_t n = std::fread(buffer, 1, sizeof(buffer), pipe)) output.append(buffer, n);
-      const int status = ::pclose(pipe);
-      EXPECT_EQ(status, 0) << command;
-   } else {
-      ADD_FAILURE() << "cannot run " << command;
-   }
-   return output;
+   std::vector<std::string> argv{python, std::string(TESTDATA_DIR) + "/zeb_struct.py"};
+   argv.insert(argv.end(), arguments.begin(), arguments.end());
+   const test_support::Program_output result = test_support::run_program(argv);
+   EXPECT_EQ(result.status, 0) << "zeb_struct.py " << (arguments.empty() ? "" : arguments.front());
+   return result.output;
 }
 
 inline std::vector<unsigned char> python_fixture(const std::string &name)
 {
    Temp_path out("fixture_" + name);
-   run_struct_script("fixture " + name + " '" + out.str() + "'");
+   run_struct_script({"fixture", name, out.str()});
    return file_bytes(out.path);
 }
 

@@ -1,0 +1,125 @@
+#pragma once
+// Schedule events: an event with its synchronization and determined date, the
+// common event with identifier, contingency, attached operation and period,
+// the owning event list and its numbered parameter-file sections "event:N".
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "Verdano/source/synchronization.h"
+#include "orvex/chronometry/date_clad_32.h"
+#include "orvex/container/bidirectional_list.h"
+#include "orvex/container/item.h"
+#include "orvex/parameters/vv_section.h"
+#include "orvex/units/units_clad.h"
+
+// What an event needs of an operation attached to it (the operations
+// themselves are the management parameter records).
+class Common_operation {
+ public:
+  virtual ~Common_operation() = default;
+  virtual std::string get_description() const = 0;
+  virtual bool spans_period() const { return false; }
+  // Whether the operation's parameters are stored in the event's section.
+  virtual bool parameters_in_event_section() const { return false; }
+  virtual bool setup_parameters(ORVEX::Data_record& record, bool for_write);
+  virtual bool write_details(std::ostream& out) const;
+};
+
+class Simple_event : public virtual ORVEX::Item_interface, public virtual ORVEX::Item {
+ public:
+  Simple_event();
+  ~Simple_event() override;
+
+  bool setup_structure(ORVEX::Data_record& record, bool for_write) override;
+  // Determines the date when the occurrence matches and there is none yet;
+  // answers the event date (0 while undetermined).
+  virtual int32_t synchronize(const Synchronization& occurrence, int32_t reference_date);
+  virtual bool has_date() const;
+  virtual bool clear_date();
+  virtual bool set_enabled(bool value) { return enabled = value; }
+  bool is_enabled() const override { return enabled; }
+  bool set_checked(bool value) override { return checked = value; }
+  bool is_checked() const override { return checked; }
+  bool set_selected(bool value) override { return selected = value; }
+  bool is_selected() const override { return selected; }
+
+  ORVEX::Date_clad_32 date{0};
+  Synchronization synchronization{Simulation_event_clad::begin, 0};
+  bool checked = true;
+  bool enabled = true;
+  bool selected = false;
+};
+
+class Common_event : public Simple_event {
+ public:
+  class Period {
+   public:
+    Period();
+    virtual ~Period() = default;
+    virtual bool setup_structure(ORVEX::Data_record& record, bool for_write);
+
+    int16_t event_repetitions = 32767;
+    bool repeat_event = false;
+    int16_t interval = 1;
+    ORVEX::Units_clad interval_timestep{0x1900};
+    Synchronization end_synchronization{Simulation_event_clad::end, 0};
+    int16_t period_repetitions = 1;
+    int16_t period_cycle_years = 1;
+    ORVEX::Date_clad_32 end_date{0};
+  };
+
+  Common_event();
+  ~Common_event() override;
+
+  bool setup_structure(ORVEX::Data_record& record, bool for_write) override;
+  int32_t synchronize(const Synchronization& occurrence, int32_t reference_date) override;
+  virtual bool occurs_on(int32_t a_date) const { return date.get_date32() == a_date; }
+  virtual const ORVEX::Date_clad_32& get_date() const { return date; }
+  const char* label_string(std::string& buffer) const override;
+  const char* append_to_string(std::string& buffer) const override;
+  int32_t compare(const ORVEX::Item& other) const override;
+  virtual bool write_details(std::ostream& out, bool show_status) const;
+  bool write(std::ostream& out) const override;
+  // An owned operation is deleted with the event.
+  virtual void set_operation(Common_operation* operation, bool owned);
+  // A period that neither repeats nor belongs to a period operation is
+  // deleted when prune is set.
+  virtual bool has_period(bool prune);
+  bool has_period() const;
+  bool is_key_string(const std::string& text) const override { return ID == text; }
+  Common_operation* get_operation() const { return operation; }
+
+  Contingency_clad contingency;
+  std::string ID;
+  std::string operation_type;
+  std::string operation_name;
+  int32_t res_set_ID = 0;
+  std::unique_ptr<Period> period;
+  bool reached = false;
+
+ private:
+  Common_operation* operation = nullptr;
+  bool operation_owned = false;
+  mutable bool details_only = false;  // while the details listing is made
+};
+
+class Common_event_list : public ORVEX::Bidirectional_list {
+ public:
+  Common_event_list() = default;
+  // Synchronizes every event; answers how many have a date afterwards.
+  virtual uint16_t synchronize_all(const Synchronization& occurrence, int32_t reference_date);
+};
+
+// The sections "event:1", "event:2" ... of an event list.
+class comment_event_section_VV : public ORVEX::VV_container_enumerated_section {
+ public:
+  comment_event_section_VV(const char* section_name, Common_event_list& events);
+  // Reading beyond the list appends a new event for the section.
+  bool setup_element_structure(ORVEX::Data_record& record, bool for_write, uint16_t index) override;
+
+ private:
+  Common_event_list& events;
+};

@@ -1,0 +1,130 @@
+#pragma once
+// The switches and method choices with which the model runs a scenario; they
+// are stored in the scenario file.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "Verdano/source/labeled_enum_clad.h"
+#include "Verdano/source/scenario_records.h"
+#include "orvex/OS/directory_entry_name.h"
+#include "orvex/validate/parameter_number.h"
+
+class Infiltration_model_clad : public Labeled_enum_clad {
+ public:
+  enum : int32_t { no_infiltration, cascade, cascade_hourly, finite_diff, no_limitation };
+  explicit Infiltration_model_clad(int32_t initial = cascade);
+};
+class Runoff_model_clad : public Labeled_enum_clad {
+ public:
+  enum : int32_t { none, curve_number, numerical };
+  explicit Runoff_model_clad(int32_t initial = curve_number);
+};
+class Snow_pack_model_clad : public Labeled_enum_clad {
+ public:
+  explicit Snow_pack_model_clad(int32_t initial = 1);
+};
+class Rain_event_distribution_clad : public Labeled_enum_clad {
+ public:
+  explicit Rain_event_distribution_clad(int32_t initial = 0);
+};
+class Organic_matter_and_residue_model_clad : public Labeled_enum_clad {
+ public:
+  enum : int32_t {
+    none,
+    single_SOM_multiple_residues,
+    multiple_SOM_multiple_residues,
+    V4_1,
+    V4_4,
+    V4_9,
+    V4_2,
+    V4_3
+  };
+  explicit Organic_matter_and_residue_model_clad(int32_t initial = multiple_SOM_multiple_residues);
+};
+class Orchard_solid_interception_model_clad : public Labeled_enum_clad {
+ public:
+  explicit Orchard_solid_interception_model_clad(int32_t initial = 2);
+};
+class Leaching_observation_depth_mode_clad : public Labeled_enum_clad {
+ public:
+  enum : int32_t { bottom, specified };
+  explicit Leaching_observation_depth_mode_clad(int32_t initial = bottom);
+};
+class LOC_ET_Model_clad : public Labeled_enum_clad {
+ public:
+  explicit LOC_ET_Model_clad(int32_t initial = 2);
+};
+
+class Verdano_Model_options {
+ public:
+  Verdano_Model_options();
+  virtual ~Verdano_Model_options();
+  Verdano_Model_options(const Verdano_Model_options&) = delete;
+  Verdano_Model_options& operator=(const Verdano_Model_options&) = delete;
+
+  // Declares the options' sections into the record (the scenario).
+  virtual bool setup_structure(ORVEX::Data_record& record, bool for_write);
+  // Updates the derived biometeorology values; true when both groups did.
+  virtual bool update_parameters();
+  virtual void copy_from(const Verdano_Model_options& other);
+
+  // "simulation"
+  bool extend_available_weather = false;
+  std::string equilibration;
+  // "weather_substitution"
+  int8_t year_offset = 0;
+  int16_t year_base = 0;
+  int32_t preclude = 0;
+  // "output"
+  bool run_time_graph = true;
+  bool display_profile = false;
+  ORVEX::OS::Directory_entry_name_concrete report_format{"no_format.fmt"};
+  ORVEX::OS::Directory_entry_name_concrete output_options{""};
+  uint16_t AWDOY = 0;
+  bool minimize_output_window = false;  // not stored
+  // "submodels"
+  uint32_t hourly = 7;
+  bool run_chemical = false;
+  bool run_nitrogen = false;
+  bool run_erosion = false;
+  bool run_freezing = false;
+  bool erode_soil = false;
+  bool subdivide_horizons = true;
+  bool salinity = false;
+  Infiltration_model_clad infiltration_model;
+  Snow_pack_model_clad snow_pack_model;
+  Organic_matter_and_residue_model_clad organic_matter_and_residue_model;
+  Runoff_model_clad runoff_model;
+  Rain_event_distribution_clad rain_event_distribution;
+  int16_t precipitation_duration = 1440;
+  LOC_ET_Model_clad evapotranspiration_model;
+  Orchard_solid_interception_model_clad orchard_interception_model;
+  // "biometeorology"
+  Vapor_pressure_deficit_max_calculator::Parameters vapor_pressure_deficit;
+  VD::Priestley_Taylor_Parameters Priestley_Taylor{vapor_pressure_deficit.VPDavg_seasonal_fullday_observed};
+  // "CO2"
+  bool CO2_enable = false;
+  float initial_CO2_conc = 350;
+  float annual_CO2_change = 0;
+  // "leaching_observation"
+  Leaching_observation_depth_mode_clad leaching_observation_mode;
+  float leaching_observation_depth = 0;
+  // "observation"
+  float H2O_depth = 0;
+  float N_depth = 0;
+  // "optimization_output"
+  bool total_grazed_biomass = false;
+  bool carbon_sequestered = false;
+  // "soil"
+  float profile_depth_limit = 0;
+
+  // A flag that no file stores, set by the scenario's constructor argument.
+  bool unstored_flag = false;
+
+  ORVEX::Parameter_number precipitation_duration_parameter;
+  ORVEX::Parameter_number profile_depth_limit_parameter;
+  ORVEX::Parameter_number initial_CO2_conc_parameter;
+  std::unique_ptr<ORVEX::Parameter_number> leaching_observation_depth_parameter;  // made on first declaration
+};

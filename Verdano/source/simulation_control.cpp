@@ -1,0 +1,33 @@
+#include "Verdano/source/simulation_control.h"
+
+#include "orvex/parameters/vv_entry.h"
+
+namespace VD {
+
+Simulation_control::Simulation_control() : Common_parameters_data_record(0, "scenario") {
+  start_date_view.set_now();
+  stop_date_view.set_now();
+}
+
+Simulation_control::~Simulation_control() = default;
+
+bool Simulation_control::expect_structure(bool for_write) {
+  const bool result = Common_parameters_data_record::expect_structure(for_write);
+  set_has_structure(false);
+  set_current_section(get_primary_section_name());
+  expect_enumerated_section(std::make_unique<comment_event_section_VV>("event", events));
+  set_current_section("simulation");
+  expect_int32("start_date", start_date);
+  expect_int32("stop_date", stop_date);
+  if (!for_write) {
+    // Keys of older files.
+    expect_int32("starting_date", start_date);
+    expect_int32("ending_date", stop_date);
+  }
+  expect_bool("rotation_cycling", rotation_cycling, ORVEX::VV_bool_entry::form_true_false);
+  expect_nat32("inspection", inspection, 2);
+  set_has_structure(true);
+  return result;
+}
+
+}  // namespace VD

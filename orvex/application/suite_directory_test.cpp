@@ -1,0 +1,267 @@
+#include "orvex/application/suite_directory.h"
+
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "orvex/OS/directory_entry_name.h"
+#include "orvex/application/adjunct_directory.h"
+#include "orvex/application/parameters_directory.h"
+#include "orvex/application/vd_suite_directory.h"
+#include "platform/os/testdata/temporary_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ORVEX::OS::Directory_entry_name_concrete;
+using ORVEX::OS::entry_type_directory;
+using ORVEX::OS::entry_type_file;
+
+std::string text(const ORVEX::OS::Directory_entry_name& name) { return name.c_str(); }
+
+class Suite_layout : public ::testing::Test {
+ protected:
+  test_support::Temporary_folder folder;
+  Directory_entry_name_concrete folder_name(const std::string& relative) const {
+    return Directory_entry_name_concrete(folder / relative, entry_type_directory);
+  }
+  Directory_entry_name_concrete file_name(const std::string& relative) const {
+    return Directory_entry_name_concrete(folder / relative, entry_type_file);
+  }
+};
+
+TEST(Adjunct_directory, ProgramFileGivesItsPathWithoutExtensionAndFolderAssumesItsProgram) {
+  ORVEX::OS_FS::Adjunct_directory of_file(Directory_entry_name_concrete("/A/B/tool.exe", entry_type_file), false);
+  EXPECT_EQ(text(of_file), "/A/B/tool");
+  EXPECT_EQ(text(of_file.program_file_name()), "/A/B/tool.exe");
+
+  ORVEX::OS_FS::Adjunct_directory of_folder(Directory_entry_name_concrete("/A/B", entry_type_directory), false);
+  EXPECT_EQ(text(of_folder), "/A/B");
+  EXPECT_EQ(text(of_folder.program_file_name()), "/A/B/B.EXE");
+  EXPECT_TRUE(of_folder.program_file_name().is_file());
+}
+
+TEST_F(Suite_layout, AdjunctDirectoryCreatesOnlyAFolderGivenAsFolder) {
+  ORVEX::OS_FS::Adjunct_directory of_file(file_name("P/tool.exe"), true);
+  EXPECT_FALSE(fs::exists(folder / "P/tool"));
+  ORVEX::OS_FS::Adjunct_directory of_folder(folder_name("Q/R"), true);
+  EXPECT_TRUE(fs::is_directory(folder / "Q/R"));
+}
+
+TEST_F(Suite_layout, DocumentationPageFallsBackFromFoundFileToHtmToHTML) {
+  folder.write("found/manual.htm", "m");
+  folder.write("index/manual/index.html", "i");
+  folder.make_folder("none");
+  struct Case {
+    const char* documentation;
+    const char* page;
+  } cases[] = {{"found", "found/manual.htm"}, {"index", "index/manual/index.html"}, {"none", "none/manual.HTML"}};
+  for (const Case& c : cases) {
+    ORVEX::OS_FS::Documentation_directory documentation(folder_name(c.documentation));
+    const ORVEX::OS::Directory_entry_name* page = documentation.get_page(ORVEX::OS_FS::document_manual);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(text(*page), folder / c.page) << c.documentation;
+    // Decided once: a file that appears later changes nothing.
+    folder.write(std::string(c.documentation) + "/manual.htm", "later");
+    EXPECT_EQ(documentation.get_page(ORVEX::OS_FS::document_manual), page);
+  }
+}
+
+TEST_F(Suite_layout, LocalDocumentIsNamedWhetherOrNotItExists) {
+  ORVEX::OS_FS::Documentation_directory documentation(folder_name("doc"));
+  const ORVEX::OS::Directory_entry_name* faq = documentation.get_document(ORVEX::OS_FS::document_FAQ);
+  ASSERT_NE(faq, nullptr);
+  EXPECT_EQ(text(*faq), folder / "doc/FAQ");
+  EXPECT_EQ(documentation.get_document(ORVEX::OS_FS::document_FAQ), faq);
+  EXPECT_EQ(documentation.get_document(7), nullptr);
+}
+
+TEST_F(Suite_layout, ProgramDocumentationMovesToTheParentWhenItsFolderIsMissing) {
+  folder.make_folder("S/tool");
+  ORVEX::OS_FS::Program_directory with_folder(file_name("S/tool.exe"), false);
+  EXPECT_EQ(text(with_folder.documentation()), folder / "S/tool");
+  ORVEX::OS_FS::Program_directory without_folder(file_name("S/other.exe"), false);
+  EXPECT_EQ(text(without_folder.documentation()), folder / "S");
+}
+
+TEST_F(Suite_layout, SuiteRootIsFoundOneTwoAndThreeFoldersAboveTheProgram) {
+  folder.make_folder("S/Nimbrel");
+  struct Case {
+    const char* program;
+    const char* root;
+  } cases[] = {{"S/editor.exe", "S"},
+               {"S/M/editor.exe", "S"},
+               {"S/x/y/editor.exe", "S"},
+               {"S/Nimbrel/nimbrel.exe", "S"},
+               // No candidate is valid: the last one built stays.
+               {"S/a/b/c/editor.exe", "S/a"}};
+  for (const Case& c : cases) {
+    folder.write(c.program, "");
+    ORVEX::OS_FS::Program_and_suite located = ORVEX::OS_FS::locate_program_and_suite(
+        file_name(c.program), [](const ORVEX::OS::Directory_entry_name& candidate) {
+          return std::unique_ptr<ORVEX::OS_FS::Suite_directory>(std::make_unique<VD::Suite_Directory>(candidate));
+        });
+    ASSERT_TRUE(located.program && located.suite);
+    EXPECT_EQ(text(*located.suite), folder / c.root) << c.program;
+    EXPECT_EQ(text(*located.program), fs::path(folder / c.program).parent_path().string());
+  }
+}
+
+TEST(Verdano_Directory, ModelProgramFollowsTheVersionInTheInstallationPath) {
+  struct Case {
+    const char* root;
+    const char* program;
+  } cases[] = {{"/opt/Program Files/VD_Suite_4", "/opt/Program Files/VD_Suite_4/Verdano/Verdano_4.exe"},
+               {"/opt/Program Files (x86)/VD_Suite_5", "/opt/Program Files (x86)/VD_Suite_5/Verdano/Verdano_5.exe"},
+               {"/opt/My_Suite_40", "/opt/My_Suite_40/Verdano/Verdano_4.exe"},
+               {"/opt/VD_SUITE_4", "/opt/VD_SUITE_4/Verdano/Verdano_5.exe"}};
+  for (const Case& c : cases) {
+    VD::Suite_Directory suite(Directory_entry_name_concrete(c.root, entry_type_directory));
+    EXPECT_EQ(text(suite.Verdano().Verdano_executable()), c.program);
+  }
+}
+
+TEST_F(Suite_layout, ModelProgramFallsBackToTheInstalledVersion) {
+  struct Case {
+    const char* installed;
+    const char* chosen;
+  } cases[] = {{"A/Verdano/Verdano_4.exe A/Verdano/Verdano_5.exe", "A/Verdano/Verdano_5.exe"},
+               {"B/Verdano/Verdano_4.exe", "B/Verdano/Verdano_4.exe"},
+               {"C/Verdano/Verdano_4", "C/Verdano/Verdano_4.exe"},
+               {"D/Verdano/other.exe", "D/Verdano/Verdano_5.exe"}};
+  for (const Case& c : cases) {
+    std::string installed = c.installed;
+    for (std::size_t pos = 0; pos < installed.size();) {
+      std::size_t end = installed.find(' ', pos);
+      if (end == std::string::npos) end = installed.size();
+      folder.write(installed.substr(pos, end - pos), "");
+      pos = end + 1;
+    }
+    VD::Suite_Directory suite(folder_name(std::string(c.chosen).substr(0, 1)));
+    EXPECT_EQ(text(suite.Verdano().Verdano_executable()), folder / c.chosen);
+  }
+}
+
+TEST_F(Suite_layout, SuiteRootIsValidWithEitherProgramFolder) {
+  folder.make_folder("weather/Nimbrel");
+  folder.make_folder("model/Verdano");
+  folder.make_folder("neither");
+  EXPECT_TRUE(VD::Suite_Directory(folder_name("weather")).is_valid());
+  EXPECT_TRUE(VD::Suite_Directory(folder_name("model")).is_valid());
+  VD::Suite_Directory neither(folder_name("neither"));
+  EXPECT_FALSE(neither.is_valid());
+  EXPECT_EQ(text(neither.Nimbrel()), folder / "neither/Nimbrel");
+  EXPECT_FALSE(fs::exists(folder / "neither/Nimbrel"));
+  EXPECT_FALSE(fs::exists(folder / "neither/Verdano"));
+}
+
+TEST(Suite_Directory, NamesItsProgramsAndKeepsThemUntilReset) {
+  VD::Suite_Directory suite(Directory_entry_name_concrete("/opt/VD", entry_type_directory));
+  VD::Verdano_Directory& model = suite.Verdano();
+  EXPECT_EQ(&suite.Verdano(), &model);
+  EXPECT_EQ(text(model.Ostravine_executable()), "/opt/VD/Verdano/Ostravine.exe");
+  EXPECT_EQ(text(model.Ambrovel_executable()), "/opt/VD/Verdano/Ambrovel.exe");
+  for (int which = 0; which < VD::Verdano_Directory::program_count; ++which) {
+    const auto& program = model.program(static_cast<VD::Verdano_Directory::Program>(which));
+    EXPECT_TRUE(program.is_file());
+    ASSERT_NE(program.get_parent_directory(), nullptr);
+    EXPECT_EQ(text(*program.get_parent_directory()), "/opt/VD/Verdano");
+  }
+  EXPECT_EQ(text(suite.Nimbrel().Nimbrel_executable()), "/opt/VD/Nimbrel/nimbrel.exe");
+  EXPECT_EQ(text(suite.VD_explorer_executable()), "/opt/VD/VD_explorer.exe");
+  EXPECT_EQ(text(suite.common()), "/opt/VD/common");
+
+  const ORVEX::OS::Directory_entry_name* common = &suite.common();
+  EXPECT_EQ(&suite.common(), common);
+  suite.reset();
+  EXPECT_EQ(text(suite.common()), "/opt/VD/common");
+  EXPECT_EQ(text(suite.VD_explorer_executable()), "/opt/VD/VD_explorer.exe");
+}
+
+TEST_F(Suite_layout, ProgramsAreFoundOnlyInTheProgramFoldersOfTheLayout) {
+  folder.write("S/Verdano/Brunnick.exe", "");
+  folder.write("S/ZEB/convert/importer", "");
+  folder.write("S/Projects/user/planted.exe", "");
+  folder.write("fallback/Nimbrel/nimbrel.exe", "");
+  VD::Suite_Directory suite(folder_name("S"));
+  const std::string fallback = folder / "fallback";
+  ORVEX::OS_FS::Suite_directory::set_fallback_installation_folder(std::wstring(fallback.begin(), fallback.end()));
+
+  auto editor = suite.find_program(L"Brunnick");
+  ASSERT_TRUE(editor);
+  EXPECT_EQ(text(*editor), folder / "S/Verdano/Brunnick.exe");
+  auto importer = suite.find_program(L"importer");
+  ASSERT_TRUE(importer);
+  EXPECT_EQ(text(*importer), folder / "S/ZEB/convert/importer");
+  EXPECT_FALSE(suite.find_program(L"planted"));
+  EXPECT_FALSE(suite.find_program(L"Projects/user/planted"));
+  auto generator = suite.find_program(L"nimbrel");
+  ASSERT_TRUE(generator);
+  EXPECT_EQ(text(*generator), folder / "fallback/Nimbrel/nimbrel.exe");
+
+  ORVEX::OS_FS::Suite_directory::set_fallback_installation_folder(L"C:\\VD_Suite_4");
+}
+
+TEST(Application_directory, WithoutSuiteNamesJustItsFolder) {
+  ORVEX::OS_FS::Application_directory alone(nullptr, L"Tools");
+  EXPECT_EQ(text(alone), "Tools");
+  alone.reset();
+  EXPECT_EQ(alone.get_suite(), nullptr);
+  VD::Application_directory application(Directory_entry_name_concrete("/opt/VD", entry_type_directory), L"GIS");
+  EXPECT_EQ(text(application), "/opt/VD/GIS");
+  EXPECT_EQ(application.get_suite(), nullptr);
+}
+
+TEST_F(Suite_layout, ParametersDirectoryIsTheFolderOfItsFile) {
+  folder.write("P/a.Verdano_scenario", "");
+  EXPECT_EQ(text(ORVEX::OS_FS::Parameters_directory(file_name("P/a.Verdano_scenario"), false)), folder / "P");
+  EXPECT_EQ(text(ORVEX::OS_FS::Parameters_directory(folder_name("P"), false)), folder / "P");
+  EXPECT_EQ(text(ORVEX::OS_FS::Parameters_directory(Directory_entry_name_concrete(folder / "P"), entry_type_directory,
+                                                    false)),
+            folder / "P");
+
+  ORVEX::OS_FS::Parameters_directory directory(folder_name("P"), false);
+  EXPECT_EQ(text(directory.details_html()), folder / "P/details.html");
+  EXPECT_EQ(&directory.details_html(), &directory.details_html());
+  EXPECT_EQ(text(directory.explaination_html()), folder / "P/explaination.html");
+  // No icon by default: nothing is written.
+  EXPECT_FALSE(directory.set_folder_icon());
+  EXPECT_FALSE(fs::exists(folder / "P/desktop.ini"));
+}
+
+// A parameters folder that names an icon.
+class Iconic_directory : public ORVEX::OS_FS::Parameters_directory {
+ public:
+  Iconic_directory(const ORVEX::OS::Directory_entry_name& folder, std::wstring icon)
+      : Parameters_directory(folder, false), icon(std::move(icon)) {}
+  void provide_icon(std::wstring& icon_file, std::int32_t& icon_index) const override {
+    icon_file = icon;
+    icon_index = 3;
+  }
+  std::wstring icon;
+};
+
+TEST_F(Suite_layout, FolderIconIsNamedInDesktopIniOnlyWhenTheIconExists) {
+  folder.make_folder("P");
+  const std::string icon = folder.write("icons/scenario.ico", "");
+  Iconic_directory missing(folder_name("P"), L"/nonexistent/x.ico");
+  EXPECT_FALSE(missing.set_folder_icon());
+  EXPECT_FALSE(fs::exists(folder / "P/desktop.ini"));
+
+  folder.write("P/desktop.ini", "[.ShellClassInfo]\r\nIconIndex=1\r\nInfoTip=kept\r\n");
+  Iconic_directory present(folder_name("P"), std::wstring(icon.begin(), icon.end()));
+  EXPECT_TRUE(present.set_folder_icon());
+  EXPECT_EQ(test_support::read_file(folder / "P/desktop.ini").value_or(""),
+            "[.ShellClassInfo]\r\nIconIndex=3\r\nInfoTip=kept\r\nIconFile=" + icon + "\r\n");
+}
+
+TEST_F(Suite_layout, ApplicationDataDirectoryLiesInTheUserDataFolder) {
+  test_support::Environment_override env;
+  env.set("XDG_DATA_HOME", folder / "data");
+  ORVEX::OS_FS::Application_data_directory directory(file_name("S/VD_explorer.exe"));
+  EXPECT_EQ(text(directory), folder / "data/VD_explorer");
+  EXPECT_EQ(text(directory.settings_file()), folder / "data/VD_explorer/VD_explorer.ini");
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+#include "orvex/application/zeb_tools_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "orvex/application/vd_suite_directory.h"
+
+namespace {
+
+const ORVEX::OS::Directory_entry_name_concrete suite_root("/opt/VD_Suite", ORVEX::OS::entry_type_directory);
+
+TEST(ZEB_Application_directory, CondenseToolLiesInTheZEBFolderOfTheRoot) {
+  VD::Suite_Directory suite(suite_root);
+  const ORVEX::OS::Directory_entry_name &condense = suite.ZEB().condense_executable();
+  EXPECT_STREQ(suite.ZEB().c_str(), "/opt/VD_Suite/ZEB");
+  EXPECT_STREQ(condense.c_str(), "/opt/VD_Suite/ZEB/condense.exe");
+  EXPECT_TRUE(condense.is_file());
+  EXPECT_TRUE(suite.ZEB().is_directory());
+}
+
+TEST(ZEB_Application_directory, AccessorsKeepTheirObjectUntilReset) {
+  VD::Suite_Directory suite(suite_root);
+  ZEB::Application_directory &tools = suite.ZEB();
+  EXPECT_EQ(&suite.ZEB(), &tools);
+  const ORVEX::OS::Directory_entry_name &condense = tools.condense_executable();
+  EXPECT_EQ(&tools.condense_executable(), &condense);
+
+  tools.reset();
+  EXPECT_STREQ(tools.condense_executable().c_str(), "/opt/VD_Suite/ZEB/condense.exe");
+
+  suite.reset();
+  ZEB::Application_directory &fresh = suite.ZEB();
+  EXPECT_STREQ(fresh.c_str(), "/opt/VD_Suite/ZEB");
+  EXPECT_STREQ(fresh.condense_executable().c_str(), "/opt/VD_Suite/ZEB/condense.exe");
+}
+
+TEST(ZEB_Application_directory, NamingTouchesNoDisk) {
+  VD::Suite_Directory suite(suite_root);
+  EXPECT_FALSE(suite.ZEB().condense_executable().is_empty());
+  EXPECT_FALSE(suite.ZEB().exists());
+}
+
+} // namespace

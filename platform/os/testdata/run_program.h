@@ -1,0 +1,53 @@
+#pragma once
+// Test helper: runs a program with an argument vector (no shell) and captures
+// its standard output and exit status.
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace test_support {
+
+struct Program_output {
+  int status = -1;  // exit status, -1 when the program could not run or did not exit
+  std::string output;
+};
+
+// Runs argv[0] (a path, or a name looked up on PATH) with its standard output
+// captured; standard error stays the test's.
+inline Program_output run_program(const std::vector<std::string>& argv) {
+  Program_output result;
+  if (argv.empty()) return result;
+  int pipe_ends[2];
+  if (::pipe(pipe_ends) != 0) return result;
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDOUT_FILENO);
+  ::posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
+  ::posix_spawn_file_actions_addclose(&actions, pipe_ends[1]);
+  std::vector<char*> args;
+  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  ::posix_spawn_file_actions_destroy(&actions);
+  ::close(pipe_ends[1]);
+  if (spawned == 0) {
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0) result.output.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(pipe_ends[0]);
+  if (spawned != 0) return result;
+  int status = 0;
+  if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
+  return result;
+}
+
+}  // namespace test_support
