@@ -7,6 +7,7 @@
 
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/chronometry/date_abstract.h"
+#include "orvex/chronometry/year_completion.h"
 #include "orvex/quality/enum_abstract.h"
 #include "orvex/string/string_conversion.h"
 #include "orvex/units/units_clad.h"
@@ -283,6 +284,10 @@ bool VV_date_entry::set_str(const char *text) {
 }
 
 int32_t VV_date_entry::get_date32() const { return date.get_date32(); }
+
+bool VV_date_entry::complete_two_digit_year(int16_t year_offset) {
+  return ::ORVEX::complete_two_digit_year(date, year_offset);
+}
 
 VV_enum_entry::VV_enum_entry(std::string_view key, Enum_abstract &enumeration, std::string_view caption,
                              std::string_view hint)

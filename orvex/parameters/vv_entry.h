@@ -18,6 +18,7 @@ namespace ORVEX {
 class Date_abstract;
 class Units_clad;
 class Parameter_number;
+class Tabular_column;
 namespace OS {
 class Directory_entry_name;
 }
@@ -89,9 +90,16 @@ public:
 
   void set_number_format(const Number_format_source *format) { number_format = format; }
   const Number_format_source *get_number_format() const { return number_format; }
+  // Completes a year read with two digits (date entries); base: false.
+  virtual bool complete_two_digit_year(int16_t) { return false; }
+  // The table column whose properties (position, width, formats) the entry
+  // has in tabular files; none by default.
+  void set_column(const Tabular_column *column_) { column = column_; }
+  const Tabular_column *get_column() const { return column; }
 
 protected:
   const Number_format_source *number_format = nullptr; // not owned
+  const Tabular_column *column = nullptr;              // not owned
 };
 
 // Entries with a key, a text width and two annotation texts of their own.
@@ -256,6 +264,8 @@ public:
   bool set_str(const char *text) override;
   uint32_t get_type() const override { return VV_type::date; }
   int32_t get_date32() const;
+  // The year of two digits becomes year_offset plus it; true when completed.
+  bool complete_two_digit_year(int16_t year_offset) override;
 
 private:
   Date_abstract &date;

@@ -28,9 +28,21 @@ struct Parameter_range
 
 struct Parameter_format
 {
-   int16_t width;     // longest text of the value in its entry
-   uint8_t precision; // decimals of a float value
-   uint8_t radix;     // radix of an integer value (0 counts as 10)
+   uint16_t width = 0;    // longest text of the value in its entry
+   uint16_t start = 0;    // 1-based start position of a table column; 0 = not given
+   uint8_t precision = 0; // decimals of a float value
+   uint8_t radix = 10;    // radix of an integer value (0 counts as 10)
+
+   constexpr Parameter_format() = default;
+   // The format of a value outside tables (no start position).
+   constexpr Parameter_format(uint16_t width_, uint8_t precision_, uint8_t radix_)
+       : width(width_), precision(precision_), radix(radix_)
+   {
+   }
+   constexpr Parameter_format(uint16_t width_, uint16_t start_, uint8_t precision_, uint8_t radix_)
+       : width(width_), start(start_), precision(precision_), radix(radix_)
+   {
+   }
 };
 
 // The formats that parameters share: one for int16, one for float32 values.

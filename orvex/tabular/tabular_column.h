@@ -1,0 +1,43 @@
+#pragma once
+// The description of one column of a table: its parameter properties (name,
+// captions, units, ranges, width and start), its data type, its place in a
+// workbook, how many table columns it spans, a fixed text and whether it is
+// the table's time stamp.
+
+#include <cstdint>
+#include <string>
+
+#include "orvex/tabular/delineation.h"
+#include "orvex/tabular/parameter_properties.h"
+#include "orvex/tabular/tabular_codes.h"
+
+namespace ORVEX {
+
+class Data_record;
+
+class Tabular_column : public Parameter_properties_string, public Parameter_number_properties
+{
+public:
+  Tabular_column() = default;
+  ~Tabular_column() override = default;
+
+  // Marks the column a time stamp when its ontology holds "timestamp", or
+  // when its units are a date or time (0x1000 to 0x1BFF) and it is tied to
+  // no variable; otherwise the mark stays. True.
+  virtual bool determine_timestamp();
+  // Declares the column keys in the record's current section: the
+  // properties' keys, then "start"/"position", "number", "data_type",
+  // "spread", "sheet", "parent_path", "static_text"; when reading also the
+  // older keys "label", "units_code" and "description".
+  bool setup_structure(Data_record &record, bool for_write) override;
+  virtual bool is_timestamp() const { return timestamp; }
+
+  Data_type_clad data_type{Data_type_clad::character};
+  Delineation_sheet sheet_position;
+  uint16_t spread = 0; // table columns the column spans
+  uint8_t parent_path = 0;
+  std::string static_text;
+  bool timestamp = false;
+};
+
+} // namespace ORVEX

@@ -1,0 +1,126 @@
+#pragma once
+// A text table as a data source: each detail line is one record. Reading
+// splits the next detail line into fields and hands them, in order, to the
+// record's entries; writing composes one line from the entries. The layout
+// (begin and end of the table, header lines, delimited or fixed-width
+// fields, quotation, decimal mark) comes from a table definition that the
+// file refers to and does not own.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "orvex/container/text_list.h"
+#include "orvex/dbase/data_table.h"
+#include "orvex/tabular/data_stream.h"
+#include "orvex/tabular/table_definition.h"
+
+namespace ORVEX {
+
+class VV_abstract_entry;
+
+// A table kept in a file (or another medium), with the lines read before its
+// first detail line.
+class Tabular_file : public Data_table
+{
+public:
+  explicit Tabular_file(std::optional<std::string> file_name, Change_recorder *change_recorder = nullptr);
+  ~Tabular_file() override = default;
+
+  // Names the file; none when the table is not a file.
+  const char *label_string(std::string &buffer) const override;
+
+protected:
+  std::optional<std::string> file_name;
+  Text_list header_lines;
+  uint32_t current_line = 1;   // writing: the number of the line being composed
+  uint32_t current_column = 0; // writing: the column number reached, 0 at a line's start
+};
+
+class Tabular_text_file : public Tabular_file
+{
+public:
+  static constexpr uint8_t read_mode = 1;
+  static constexpr uint8_t write_mode = 2;
+
+  // Opened for reading (read bit in open_mode), the table is read up to its
+  // first detail line at once. With memory_text the lines are that text's.
+  Tabular_text_file(std::optional<std::string> file_name, uint8_t open_mode, const Table_definition &format,
+                    bool index_lines, Change_recorder *change_recorder = nullptr,
+                    std::optional<std::string> memory_text = std::nullopt);
+  // Writes the line being composed, then closes the stream.
+  ~Tabular_text_file() override;
+
+  // Reads the next detail line into the record; false at the end of the
+  // table, for an empty line and when nothing could be read.
+  bool get(Data_record &record) override;
+  bool get_next(Data_record &record) override { return get(record); }
+  // Composes one line from the record's entries and writes it; whether it
+  // was written.
+  bool write_record(Data_record &record, bool append) override;
+
+  // Data_table: back to the first detail line; the stream's line positions.
+  bool goto_first() override;
+  bool goto_index(uint32_t index_0_based) override;
+  // Not offered by text files.
+  bool goto_last() override { return false; }
+  bool goto_next(uint32_t) override { return false; }
+  uint32_t get_current_index_0_based() override { return 0; }
+  // The text file does not count its lines: 0.
+  int32_t get_record_count() override { return static_cast<int32_t>(line_count); }
+  int32_t append(Data_record &) override { return 0; }
+  int32_t delete_record() override { return 0; }
+  bool reset() override { return false; }
+
+  // Continues after the end of the table was reached; whether the lines are
+  // in memory.
+  bool resume();
+  // Starts reading again at the top of the source, up to the first detail line.
+  void reopen();
+  uint32_t get_column_count() const;
+  uint16_t get_column_width(uint32_t position) const { return format.get_column_width(position); }
+  // The header line of that number, counted from 1 (0 also gives the first).
+  const std::string *header_line(uint32_t number) const;
+  // Writing: moves to a later line (writing the line being composed).
+  bool goto_line_for_writing(uint32_t line);
+  // Writing: moves to a later column of the line being composed (by blanks
+  // in fixed tabulation, by delimiters otherwise).
+  bool goto_column_for_writing(uint32_t column);
+  // Appends text to the line being composed; its length.
+  std::size_t write_text(std::string_view text);
+  // Appends a field (quoted, and in fixed tabulation padded to the current
+  // column's width); its length.
+  std::size_t write_field(std::string_view text, std::string_view quotation);
+  // The stream's position; -1 without a stream.
+  Data_stream::Position tell();
+  const Relative_to_clad &relative_to() const { return format.table_delineation.extent.relative; }
+  int32_t first_detail_line() const { return format.detail_lines.extent.offset + 1; }
+
+  // The fields of a line as the detail lines lay them out.
+  static std::vector<std::string> split_fields(std::string_view line, const Table_definition &format);
+
+protected:
+  Data_stream &provide_stream();
+  // Writes the line being composed and starts the next one.
+  bool flush_pending_line();
+
+  const Table_definition &format;
+  uint32_t line_count = 0;
+  bool end_reached = false;
+  bool index_lines;
+  std::unique_ptr<Data_stream> stream;
+  uint8_t open_mode;
+  std::optional<std::string> memory_text;
+  std::string pending_line;
+
+private:
+  // Hands one field to the entry; true.
+  bool assign_field(VV_abstract_entry &entry, std::string field) const;
+  // The text of one entry for the line being composed.
+  void compose_entry(VV_abstract_entry &entry, const Tabular_column *column, bool first);
+};
+
+} // namespace ORVEX
