@@ -1,3 +1,4 @@
+#include "platform/os/testdata/run_program.h"
 #include "orvex/dbase/data_source_dbase.h"
 
 #include <gtest/gtest.h>
@@ -39,16 +40,9 @@ void write_file(const fs::path& path, const std::string& bytes) {
 
 // What python3-dbfread reads from a table (see testdata/dump_table.py).
 std::string dump_with_dbfread(const fs::path& table) {
-  const std::string command =
-      "/usr/bin/python3 " + (testdata / "dump_table.py").string() + " '" + table.string() + "' 2>&1";
-  std::string output;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[512];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-    pclose(pipe);
-  }
-  return output;
+  return test_support::run_program({"/usr/bin/python3", (testdata / "dump_table.py").string(), table.string()},
+                                   {true, {}})
+      .output;
 }
 
 // A record of declared entries, written and read by key.

@@ -1,3 +1,6 @@
+#include "platform/os/testdata/run_program.h"
+
+#include <sstream>
 #include "orvex/numeric/float16.h"
 
 #include <gtest/gtest.h>
@@ -24,22 +27,18 @@ std::map<uint16_t, std::optional<uint32_t>> python_table() {
   const std::string python = "/usr/bin/python3";
   if (access(python.c_str(), X_OK) != 0)
     return table;
-  const std::string command = python + " " + TESTDATA_DIR + "/float16_table.py";
-  FILE *pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr)
-    return table;
-  char line[64];
-  while (std::fgets(line, sizeof line, pipe) != nullptr) {
+  std::istringstream lines(test_support::run_program({python, std::string(TESTDATA_DIR) + "/float16_table.py"}).output);
+  std::string line;
+  while (std::getline(lines, line)) {
     unsigned half = 0;
     char rest[16] = {};
-    if (std::sscanf(line, "%x %15s", &half, rest) != 2)
+    if (std::sscanf(line.c_str(), "%x %15s", &half, rest) != 2)
       continue;
     if (std::string(rest) == "nan")
       table[static_cast<uint16_t>(half)] = std::nullopt;
     else
       table[static_cast<uint16_t>(half)] = static_cast<uint32_t>(std::stoul(rest, nullptr, 16));
   }
-  pclose(pipe);
   return table;
 }
 

@@ -49,8 +49,9 @@ bool VV_Section::write(std::ostream &out) const {
   return true;
 }
 
-VV_abstract_entry *VV_Section::add_entry(std::string_view key, std::string_view value, bool no_assign) {
-  if (key.empty())
+VV_abstract_entry *VV_Section::add_entry(std::string_view key, std::string_view value, bool no_assign,
+                                         bool keep_empty_key) {
+  if (key.empty() && !keep_empty_key)
     return nullptr;
   VV_abstract_entry *entry = find_entry(key);
   if (!entry)

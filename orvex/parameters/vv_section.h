@@ -36,8 +36,10 @@ public:
 
   // Applies one file line: an unknown key becomes an unexpected entry; a
   // known one converts the value unless no_assign. The entry is marked
-  // encountered. None for an empty key.
-  VV_abstract_entry *add_entry(std::string_view key, std::string_view value, bool no_assign);
+  // encountered. None for an empty key, unless keep_empty_key (the section
+  // then keeps one key-less entry).
+  VV_abstract_entry *add_entry(std::string_view key, std::string_view value, bool no_assign,
+                               bool keep_empty_key = false);
 
   // The first entry whose key equals the key exactly, or none.
   VV_abstract_entry *find_entry(std::string_view key) const;

@@ -2,6 +2,7 @@
 // Test helper: runs a program with an argument vector (no shell) and captures
 // its standard output and exit status.
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,9 +20,16 @@ struct Program_output {
   std::string output;
 };
 
+// Where the program's standard error goes: the test's own, the captured
+// output, or a file.
+struct Error_output {
+  bool merge = false;
+  std::string file;
+};
+
 // Runs argv[0] (a path, or a name looked up on PATH) with its standard output
-// captured; standard error stays the test's.
-inline Program_output run_program(const std::vector<std::string>& argv) {
+// captured.
+inline Program_output run_program(const std::vector<std::string>& argv, const Error_output& errors = {}) {
   Program_output result;
   if (argv.empty()) return result;
   int pipe_ends[2];
@@ -29,6 +37,10 @@ inline Program_output run_program(const std::vector<std::string>& argv) {
   posix_spawn_file_actions_t actions;
   ::posix_spawn_file_actions_init(&actions);
   ::posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDOUT_FILENO);
+  if (errors.merge)
+    ::posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDERR_FILENO);
+  else if (!errors.file.empty())
+    ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   ::posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
   ::posix_spawn_file_actions_addclose(&actions, pipe_ends[1]);
   std::vector<char*> args;

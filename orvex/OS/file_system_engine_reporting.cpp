@@ -1,0 +1,27 @@
+#include "orvex/OS/file_system_engine_reporting.h"
+
+#include <cerrno>
+#include <iostream>
+
+#include "orvex/OS/directory_entry_name.h"
+#include "platform/os/file_system.h"
+
+namespace ORVEX::OS {
+
+File_system_engine_reporting::File_system_engine_reporting() : errors(std::cerr) {}
+
+File_system_engine_reporting::File_system_engine_reporting(std::ostream& errors)
+    : errors(errors) {}
+
+bool File_system_engine_reporting::create_directory(const Directory_entry_name& name) {
+  if (File_system_engine_POSIX::create_directory(name)) return true;
+  const int error = platform::os::last_error();
+  errors << name.c_str() << std::endl;
+  if (error == EEXIST)
+    errors << "already exists" << std::endl;
+  else
+    errors << "create error:" << error << std::endl;
+  return false;
+}
+
+}  // namespace ORVEX::OS

@@ -1,0 +1,65 @@
+#include "orvex/OS/file_system_engine_reporting.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "orvex/OS/directory_entry_name.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ORVEX::OS::Directory_entry_name_concrete;
+
+
+class File_system_engine_reporting : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() / ("reporting_engine_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+  }
+  void TearDown() override { fs::remove_all(root); }
+  Directory_entry_name_concrete name(const std::string &relative) const {
+    return Directory_entry_name_concrete((root / relative).string(), ORVEX::OS::entry_type_directory);
+  }
+  fs::path root;
+  std::ostringstream errors;
+  ORVEX::OS::File_system_engine_reporting engine{errors};
+};
+
+
+TEST_F(File_system_engine_reporting, CreatesAFolderSilently) {
+  EXPECT_TRUE(engine.create_directory(name("new")));
+  EXPECT_TRUE(fs::is_directory(root / "new"));
+  EXPECT_EQ(errors.str(), "");
+}
+
+TEST_F(File_system_engine_reporting, ReportsANameAlreadyTakenByAFolderOrAFile) {
+  fs::create_directory(root / "folder");
+  std::ofstream(root / "file") << "x";
+  for (const char *taken : {"folder", "file"}) {
+    errors.str("");
+    EXPECT_FALSE(engine.create_directory(name(taken)));
+    EXPECT_EQ(errors.str(), (root / taken).string() + "\nalready exists\n");
+  }
+}
+
+TEST_F(File_system_engine_reporting, ReportsTheErrorNumberWhenTheParentIsMissing) {
+  EXPECT_FALSE(engine.create_directory(name("missing/child")));
+  EXPECT_EQ(errors.str(), (root / "missing/child").string() + "\ncreate error:" +
+                              std::to_string(ENOENT) + "\n");
+}
+
+TEST_F(File_system_engine_reporting, ProvidesThreeMissingLevelsTopDownThroughItsOwnCreation) {
+  EXPECT_EQ(engine.provide_directory(name("a/b/c")), ORVEX::OS::provide_created);
+  EXPECT_TRUE(fs::is_directory(root / "a/b/c"));
+  EXPECT_EQ(errors.str(), "");
+}
+
+}  // namespace

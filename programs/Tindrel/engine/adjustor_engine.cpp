@@ -1,0 +1,321 @@
+#include "programs/Tindrel/engine/adjustor_engine.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+#include "orvex/OS/directory_entry_name.h"
+#include "orvex/OS/seclusion.h"
+#include "orvex/container/bidirectional_list.h"
+#include "orvex/format/binary_record_file.h"
+#include "orvex/quality/quality.h"
+#include "orvex/string/string_conversion.h"
+#include "platform/os/file_system.h"
+#include "zeb/library/database_file_indexed.h"
+
+namespace ZEB {
+
+namespace {
+
+using ORVEX::OS::Directory_entry_name;
+using ORVEX::OS::Directory_entry_name_concrete;
+
+constexpr std::uint8_t quality_forecasted = 5;
+
+std::wstring lower_case(std::wstring text) {
+  for (wchar_t &c : text)
+    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+  return text;
+}
+
+// Whole-token readers; none when the token is not entirely a number.
+std::optional<std::int32_t> read_integer(std::string_view token) {
+  std::int32_t number = 0;
+  const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), number);
+  if (error != std::errc() || end != token.data() + token.size()) return std::nullopt;
+  return number;
+}
+
+std::optional<float> read_float(std::string_view token) {
+  if (!token.empty() && token.front() == '+') token.remove_prefix(1);
+  float number = 0;
+  const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), number);
+  if (error != std::errc() || end != token.data() + token.size() || !std::isfinite(number))
+    return std::nullopt;
+  return number;
+}
+
+// A YYYYDDD date of a four-digit year whose day exists in that year.
+bool is_valid_date(std::int32_t date) {
+  if (date < 1000001 || date > 9999366) return false;
+  const int year = date / 1000;
+  const int day = date % 1000;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return day >= 1 && day <= (leap ? 366 : 365);
+}
+
+struct Dated_value {
+  std::int32_t date;
+  float value;
+};
+
+// Splits the text at white space, keeping each token's line number.
+struct Token {
+  std::string_view text;
+  int line;
+};
+
+std::vector<Token> tokens_of(std::string_view text) {
+  std::vector<Token> tokens;
+  int line = 1;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c == '\n') {
+      ++line;
+      ++i;
+    } else if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
+      ++i;
+    } else {
+      const std::size_t start = i;
+      while (i < text.size() && std::string_view(" \t\r\n\f\v").find(text[i]) == std::string_view::npos) ++i;
+      tokens.push_back({text.substr(start, i - start), line});
+    }
+  }
+  return tokens;
+}
+
+std::string quoted(std::string_view token) {
+  std::string text = "\"";
+  text.append(token.substr(0, 40));
+  if (token.size() > 40) text += "...";
+  return text + "\"";
+}
+
+}  // namespace
+
+Adjustor_engine::Interpolator::Interpolator(int mode, std::uint32_t variable_code,
+                                            std::int32_t adjustment_kind)
+    : ORVEX::Interpolator_temporal(mode, 0.0f),
+      variable_code(variable_code),
+      adjustment_kind(adjustment_kind) {}
+
+Adjustor_engine::Adjustor_engine(std::ostream &log)
+    : log(log), interpolators(false, true), folder_engine(log) {}
+
+std::uint32_t adjustment_variable_code(const std::wstring &name, const std::wstring &extension) {
+  if (lower_case(extension) == L"csv") return Adjustor_engine::code_solar_radiation;
+  struct Rule {
+    const wchar_t *word;
+    std::uint32_t code;
+  };
+  static constexpr Rule rules[] = {
+      {L"tmax", Adjustor_engine::code_max_temperature},
+      {L"tmin", Adjustor_engine::code_min_temperature},
+      {L"srad", Adjustor_engine::code_solar_radiation},
+      {L"precip", Adjustor_engine::code_precipitation},
+      {L"rhmax", Adjustor_engine::code_max_relative_humidity},
+      {L"rhmin", Adjustor_engine::code_min_relative_humidity},
+      {L"dpmax", Adjustor_engine::code_max_dew_point},
+      {L"dpmin", Adjustor_engine::code_min_dew_point},
+      {L"ws", Adjustor_engine::code_wind_speed},
+  };
+  for (const Rule &rule : rules)
+    if (name.find(rule.word) != std::wstring::npos) return rule.code;
+  std::string digits;
+  ORVEX::wstring_to_string(name, digits);
+  std::size_t start = digits.find_first_not_of(" \t");
+  if (start == std::string::npos) return 0;
+  if (digits.compare(start, 2, "0x") == 0 || digits.compare(start, 2, "0X") == 0) start += 2;
+  return ORVEX_str_to_uint32(digits.c_str() + start, 16);
+}
+
+float adjust_value(float value, float adjustment, std::int32_t kind, std::uint32_t variable_code) {
+  const bool temperature = ((variable_code >> 16) & 0xFF) == 0x87;
+  switch (kind) {
+    case Adjustor_engine::kind_delta:
+      if (temperature || std::fabs(value) > 1e-7f) return value + adjustment;
+      return value;
+    case Adjustor_engine::kind_scale:
+      return value * adjustment;
+    default:
+      return value;
+  }
+}
+
+Adjustor_engine::Interpolator *Adjustor_engine::find_interpolator(std::uint32_t variable_code) const {
+  return dynamic_cast<Interpolator *>(interpolators.find(variable_code));
+}
+
+std::int32_t Adjustor_engine::read_adjustment_file(const Directory_entry_name &file_name, int mode,
+                                                   std::int32_t kind) {
+  const std::optional<std::string> text = platform::os::read_file(file_name.c_str());
+  if (!text) {
+    log << "Cannot read adjustment file " << file_name.c_str() << std::endl;
+    return -1;
+  }
+  const bool comma_form = file_name.has_extension_wide(L"csv");
+  std::vector<Dated_value> pairs;
+  auto fail = [&](int line, const std::string &what) {
+    log << "Adjustment file " << file_name.c_str() << " line " << line << ": " << what << std::endl;
+    return -1;
+  };
+  if (comma_form) {
+    // A header line, then lines of one character, the date, two characters
+    // and the value ("2021001",0.95).
+    std::string_view rest(*text);
+    int line = 0;
+    while (!rest.empty()) {
+      const std::size_t end = rest.find('\n');
+      std::string_view record = rest.substr(0, end);
+      rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+      ++line;
+      if (!record.empty() && record.back() == '\r') record.remove_suffix(1);
+      if (line == 1 || record.find_first_not_of(" \t") == std::string_view::npos) continue;
+      if (record.size() < 2) return fail(line, "expected a quoted date and a value, found " + quoted(record));
+      const char *first = record.data() + 1;
+      const char *last = record.data() + record.size();
+      std::int32_t date = 0;
+      const auto [after_date, date_error] = std::from_chars(first, last, date);
+      if (date_error != std::errc() || after_date == first || !is_valid_date(date))
+        return fail(line, "expected a date (YYYYDDD), found " + quoted(record));
+      std::string_view value_text(after_date, static_cast<std::size_t>(last - after_date));
+      if (value_text.size() < 2) return fail(line, "expected a value, found " + quoted(record));
+      value_text.remove_prefix(2);
+      while (!value_text.empty() && (value_text.front() == ' ' || value_text.front() == '\t'))
+        value_text.remove_prefix(1);
+      while (!value_text.empty() && (value_text.back() == ' ' || value_text.back() == '\t'))
+        value_text.remove_suffix(1);
+      const std::optional<float> value = read_float(value_text);
+      if (!value) return fail(line, "expected a value, found " + quoted(value_text));
+      log << date << '\r';
+      pairs.push_back({date, *value});
+    }
+  } else {
+    const std::vector<Token> tokens = tokens_of(*text);
+    for (std::size_t i = 0; i < tokens.size(); i += 2) {
+      const std::optional<std::int32_t> date = read_integer(tokens[i].text);
+      if (!date || !is_valid_date(*date))
+        return fail(tokens[i].line, "expected a date (YYYYDDD), found " + quoted(tokens[i].text));
+      if (i + 1 >= tokens.size())
+        return fail(tokens[i].line, "the date " + std::to_string(*date) + " has no value");
+      const std::optional<float> value = read_float(tokens[i + 1].text);
+      if (!value) return fail(tokens[i + 1].line, "expected a value, found " + quoted(tokens[i + 1].text));
+      pairs.push_back({*date, *value});
+    }
+  }
+  // The file is taken whole or not at all.
+  const std::uint32_t code = adjustment_variable_code(file_name.get_name(), file_name.get_extension());
+  Interpolator *interpolator = find_interpolator(code);
+  if (!interpolator) {
+    interpolator = new Interpolator(mode, code, kind);
+    interpolators.append(interpolator);
+  }
+  for (const Dated_value &pair : pairs)
+    interpolator->add_observation(ORVEX::Date_clad_32(pair.date), pair.value);
+  return static_cast<std::int32_t>(pairs.size());
+}
+
+bool Adjustor_engine::adjust_database(const Directory_entry_name &source,
+                                      const Directory_entry_name &target) {
+  if (!ORVEX::OS::file_system_engine->copy_file(source, target, false)) {
+    log << "Cannot copy " << source.c_str() << " to " << target.c_str() << std::endl;
+    return false;
+  }
+  Database_file_indexed database(target.c_str(), ORVEX::binary_mode_read_write, false);
+  log << "adjusting: source=" << source.c_str() << " target=" << target.c_str() << std::endl;
+  database.goto_BOF();
+  while (Binary_data_record_cowl *record = database.goto_next_data_record()) {
+    const std::uint32_t code = record->get_variable_code();
+    Interpolator *interpolator = find_interpolator(code);
+    if (!interpolator || interpolator->adjustment_kind <= 0) continue;
+    const double first = std::trunc(record->get_earliest_date_time(no_earliest_date_time));
+    const double last = std::trunc(record->get_latest_date_time(-9999365.0));
+    if (first > last) continue;  // no valid value
+    const ORVEX::Date_clad_32 first_date(static_cast<std::int32_t>(first));
+    const ORVEX::Date_clad_32 last_date(static_cast<std::int32_t>(last));
+    std::string first_text, last_text;
+    first_date.append_to_string(first_text);
+    last_date.append_to_string(last_text);
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(code));
+    log << "variable code:" << hex << '\t' << first_text << '-' << last_text << std::endl;
+    // Each stored value once; values that are not valid (missing) keep
+    // their value and quality.
+    const auto adjust = [&](float value, double date_time) {
+      const ORVEX::Date_clad_32 day(static_cast<std::int32_t>(std::trunc(date_time)));
+      const float adjustment = interpolator->get_value_at(day, false);
+      return adjust_value(value, adjustment, interpolator->adjustment_kind, code);
+    };
+    if (record->is_data_set()) {
+      const auto count = static_cast<std::int32_t>(record->get_values().size());
+      for (std::int32_t i = 0; i < count; ++i) {
+        if (record->quality_at(i) >= quality_not_valid) continue;
+        const double date_time = record->get_date_time_for_index(static_cast<std::uint16_t>(i));
+        ORVEX::Quality_clad quality(quality_forecasted);
+        record->set_at(i, adjust(record->value_at(i), date_time), quality, true);
+      }
+    } else {
+      ORVEX::Quality_clad quality(191);
+      const double date_time = record->get_time_stamp();
+      const float value = record->get_value(quality, date_time);
+      if (quality.get_code() < quality_not_valid) {
+        ORVEX::Quality_clad forecasted(quality_forecasted);
+        record->set_value(adjust(value, date_time), forecasted, date_time, true);
+      }
+    }
+  }
+  return true;
+}
+
+std::int32_t Adjustor_engine::adjust_directory(const Directory_entry_name &source_folder,
+                                               const Directory_entry_name &target_folder) {
+  const std::optional<std::string> source_path = platform::os::real_path(source_folder.c_str());
+  if (source_path && folder_engine.provide_directory(target_folder) != ORVEX::OS::provide_failed) {
+    const std::optional<std::string> target_path = platform::os::real_path(target_folder.c_str());
+    if (target_path && (*target_path == *source_path ||
+                        target_path->starts_with(*source_path + "/"))) {
+      log << "The target folder " << target_folder.c_str() << " lies inside the source folder "
+          << source_folder.c_str() << std::endl;
+      return 0;
+    }
+  }
+  return adjust_tree(source_folder, target_folder);
+}
+
+std::int32_t Adjustor_engine::adjust_tree(const Directory_entry_name &source_folder,
+                                          const Directory_entry_name &target_folder) {
+  folder_engine.provide_directory(target_folder);
+  ORVEX::Bidirectional_list files(false, true);
+  ORVEX::Bidirectional_list folders(false, true);
+  const ORVEX::Inclusion every_file(std::wstring(L"*"), false);
+  const ORVEX::Inclusion every_folder(std::wstring(L"*/"), false);
+  folder_engine.list_entry_names(source_folder, &files, nullptr, every_file, 0, 0, nullptr);
+  folder_engine.list_entry_names(source_folder, nullptr, &folders, every_folder, 0, 0, nullptr);
+  std::int32_t count = 0;
+  const auto file_items = files.iterator();
+  for (ORVEX::Item *item = file_items->first(); item; item = file_items->next()) {
+    const auto *file = dynamic_cast<const Directory_entry_name *>(item);
+    if (!file || !file->has_extension_wide(L"ZEB")) continue;
+    const Directory_entry_name_concrete target(target_folder, file->get_name(), L"ZEB",
+                                               ORVEX::OS::entry_type_file);
+    if (adjust_database(*file, target)) ++count;
+  }
+  const auto folder_items = folders.iterator();
+  for (ORVEX::Item *item = folder_items->first(); item; item = folder_items->next()) {
+    const auto *folder = dynamic_cast<const Directory_entry_name *>(item);
+    if (!folder) continue;
+    std::wstring name;
+    folder->get_name_with_extension(name);
+    const Directory_entry_name_concrete target(target_folder, name, ORVEX::OS::entry_type_directory);
+    count += adjust_tree(*folder, target);
+  }
+  return count;
+}
+
+}  // namespace ZEB

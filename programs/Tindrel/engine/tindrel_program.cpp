@@ -1,0 +1,98 @@
+#include "programs/Tindrel/engine/tindrel_program.h"
+
+#include <memory>
+#include <ostream>
+
+#include "orvex/OS/directory_entry_name.h"
+#include "programs/Tindrel/engine/adjustor_engine.h"
+
+namespace Tindrel {
+
+namespace {
+
+using ORVEX::OS::Directory_entry_name_concrete;
+using Name = std::unique_ptr<Directory_entry_name_concrete>;
+
+}  // namespace
+
+void write_help(std::ostream &log) {
+  static const char *const lines[] = {
+      "Command arguments:",
+      "Either source and target file name",
+      "or     source and target directory name",
+      "The source name must precede the target name.",
+      "File and Directory names can be qualified or relative.",
+      "Targets will be overwritten/replaced.",
+      "",
+      "Adjustment values are stored in text files.",
+      "One file for each element to be adjusted so the command line names",
+      "one or more adjustment files with file extension .delta or .scale.",
+      "The filename corresponds to the ZEB variable code (or name) to be adjusted.",
+      "The first column of the file is the date in YYYYDDD format",
+      "and the second column is the adjustment delta or scale value.",
+      "",
+      "Dates specify the when the adjustment or scaling value becomes in affect.",
+      "Values can be specified every day, or any any arbitrary periodic",
+      "interval, for example annual adjustments one might have values every January 1.",
+      "or one could have value monthly, weekly, or at any arbitrary date.",
+      "",
+      "The adjustment can either be applied in steps on the specified dates (default)",
+      "or linearly interpolated.",
+      "",
+      "Interpolation type  step or linear (specified anywhere on the command line)",
+      "Adjustment in the files specified on the command line after this keyword will be "
+      "interpolated accordingly.",
+      "(The default is step)",
+  };
+  for (const char *line : lines) log << line << std::endl;
+}
+
+int run(const std::vector<std::string> &words, std::ostream &log) {
+  ZEB::Adjustor_engine engine(log);
+  int mode = ORVEX::Interpolator_temporal::mode_step;
+  Name source, target, source_folder, target_folder;
+  std::size_t adjustment_files = 0;
+  bool unreadable_adjustment = false;
+  for (const std::string &word : words) {
+    if (word == "step") {
+      mode = ORVEX::Interpolator_temporal::mode_step;
+      continue;
+    }
+    if (word == "linear") {
+      mode = ORVEX::Interpolator_temporal::mode_linear;
+      continue;
+    }
+    auto name = std::make_unique<Directory_entry_name_concrete>(word);
+    if (name->has_extension_wide(L"ZEB")) {
+      (source ? target : source) = std::move(name);
+    } else if (name->has_extension_wide(L"delta") || name->has_extension_wide(L"scale") ||
+               name->has_extension_wide(L"csv")) {
+      const std::int32_t kind = name->has_extension_wide(L"delta") ? ZEB::Adjustor_engine::kind_delta
+                                                                   : ZEB::Adjustor_engine::kind_scale;
+      if (engine.read_adjustment_file(*name, mode, kind) < 0) unreadable_adjustment = true;
+      ++adjustment_files;
+    } else {
+      auto folder = std::make_unique<Directory_entry_name_concrete>(word, ORVEX::OS::entry_type_directory);
+      (source_folder ? target_folder : source_folder) = std::move(folder);
+    }
+  }
+  // A faulty adjustment file stops the run before any database is touched.
+  if (unreadable_adjustment) return 1;
+  bool success = true;
+  if (adjustment_files == 0) {
+    log << "No adjustment file specified" << std::endl;
+    success = false;
+  }
+  long result = 0;
+  if (source && target) {
+    result = engine.adjust_database(*source, *target) ? 1 : 0;
+  } else if (source_folder && target_folder) {
+    result = engine.adjust_directory(*source_folder, *target_folder);
+  } else {
+    success = false;
+  }
+  if (!success) write_help(log);
+  return success && result != 0 ? 0 : 1;
+}
+
+}  // namespace Tindrel

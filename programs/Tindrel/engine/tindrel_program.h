@@ -1,0 +1,18 @@
+#pragma once
+// The database adjustor's command line: mode words, adjustment files,
+// database and folder names; the exit status.
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace Tindrel {
+
+// Runs the adjustor on the words that follow the program's name; every line
+// goes to `log`. Returns 0 on success, 1 otherwise.
+int run(const std::vector<std::string> &words, std::ostream &log);
+
+// The help, 25 lines.
+void write_help(std::ostream &log);
+
+}  // namespace Tindrel
