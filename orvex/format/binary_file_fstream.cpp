@@ -1,9 +1,16 @@
 #include "orvex/format/binary_file_fstream.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
 namespace ORVEX {
+
+namespace {
+// Bytes read ahead, and written, at once: many records of a database file.
+constexpr std::size_t read_ahead_size = 64 * 1024;
+constexpr std::size_t write_batch_size = 64 * 1024;
+}
 
 Binary_file_fstream::Binary_file_fstream(const std::string &file_name_, bool big_endian, std::int32_t mode_)
 : Binary_file_abstract(file_name_, big_endian, mode_)
@@ -11,12 +18,14 @@ Binary_file_fstream::Binary_file_fstream(const std::string &file_name_, bool big
 
 Binary_file_fstream::~Binary_file_fstream()
 {
-   if (stream && stream->is_open()) stream->close();
+   if (stream && stream->is_open()) {
+      flush_pending();
+      stream->close();
+   }
 }
 
-std::iostream &Binary_file_fstream::provide_stream()
+std::fstream &Binary_file_fstream::open_new_stream()
 {
-   if (stream) return *stream;
    stream = std::make_unique<std::fstream>();
    const bool reading = (mode & binary_mode_read) != 0;
    const bool writing = (mode & binary_mode_write) != 0;
@@ -40,30 +49,105 @@ std::iostream &Binary_file_fstream::provide_stream()
       const auto end = stream->tellg();
       known_length = end < 0 ? 0 : static_cast<std::uint64_t>(end);
       stream->seekg(0);
+      stream_at = 0;
    }
    return *stream;
 }
 
-void Binary_file_fstream::prepare(bool for_write)
+std::iostream &Binary_file_fstream::provide_stream()
 {
-   provide_stream();
-   if (for_write != last_was_write && stream->good()) {
-      // A stream switching between reading and writing must be repositioned
-      // (the file buffer has one position for both).
-      stream->seekg(static_cast<std::streamoff>(position));
+   open_stream();
+   flush_pending();
+   stream_at = unknown_position;
+   cache.clear();
+   return *stream;
+}
+
+void Binary_file_fstream::prepare(bool for_write, std::uint64_t at)
+{
+   open_stream();
+   // A stream switching between reading and writing must be repositioned
+   // (the file buffer has one position for both).
+   if (stream->good() && (for_write != last_was_write || stream_at != at)) {
+      stream->seekg(static_cast<std::streamoff>(at));
+      stream_at = stream->fail() ? unknown_position : at;
    }
    last_was_write = for_write;
 }
 
+void Binary_file_fstream::flush_pending()
+{
+   if (pending.empty()) return;
+   prepare(true, pending_start);
+   if (stream->good()) stream->write(pending.data(), static_cast<std::streamsize>(pending.size()));
+   if (stream->good()) {
+      stream_at = pending_start + pending.size();
+   } else {
+      stream_at = unknown_position;
+      cache.clear();
+   }
+   pending.clear();
+}
+
 void Binary_file_fstream::put_bytes(const void *buffer, std::size_t count)
 {
-   prepare(true);
-   if (!stream->good() || count == 0) return;
-   stream->write(static_cast<const char *>(buffer), static_cast<std::streamsize>(count));
-   if (stream->good()) {
-      position += count;
-      if (position > known_length) known_length = position;
+   open_stream();
+   if (!pending.empty() && position != pending_start + pending.size()) flush_pending();
+   const char *bytes = static_cast<const char *>(buffer);
+   if (!(mode & binary_mode_write) || !stream->is_open()) {
+      // A stream that cannot take the bytes fails now, as the write is made.
+      prepare(true, position);
+      if (!stream->good() || count == 0) return;
+      stream->write(bytes, static_cast<std::streamsize>(count));
+      if (!stream->good()) {
+         stream_at = unknown_position;
+         return;
+      }
+      note_written(bytes, count);
+      stream_at = position;
+      return;
    }
+   if (!stream->good() || count == 0) return;
+   if (pending.empty()) {
+      pending_start = position;
+      pending.reserve(write_batch_size);
+   }
+   pending.insert(pending.end(), bytes, bytes + count);
+   note_written(bytes, count);
+   if (pending.size() >= write_batch_size) flush_pending();
+}
+
+void Binary_file_fstream::note_written(const char *bytes, std::size_t count)
+{
+   // Bytes read ahead that were just overwritten take the new values.
+   const std::uint64_t cache_end = cache_start + cache.size(), end = position + count;
+   if (position < cache_end && end > cache_start) {
+      const std::uint64_t from = std::max(position, cache_start), to = std::min(end, cache_end);
+      std::memcpy(cache.data() + (from - cache_start), bytes + (from - position), static_cast<std::size_t>(to - from));
+   }
+   position = end;
+   if (position > known_length) known_length = position;
+}
+
+bool Binary_file_fstream::fill_cache(std::size_t count)
+{
+   if (!stream->is_open() || position >= known_length || count > known_length - position) return false;
+   const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(std::max(count, read_ahead_size), known_length - position));
+   flush_pending();
+   prepare(false, position);
+   if (!stream->good()) return false;
+   cache.resize(wanted);
+   stream->read(cache.data(), static_cast<std::streamsize>(wanted));
+   const auto got = static_cast<std::size_t>(stream->gcount());
+   cache.resize(got);
+   cache_start = position;
+   stream_at = position + got;
+   if (got < wanted) {
+      // The file is shorter than known: a plain read decides what is left.
+      stream->clear();
+      stream_at = unknown_position;
+   }
+   return got >= count;
 }
 
 bool Binary_file_fstream::get_bytes(void *buffer, std::size_t count)
@@ -73,7 +157,14 @@ bool Binary_file_fstream::get_bytes(void *buffer, std::size_t count)
       std::memset(buffer, 0, count);
       return false;
    }
-   prepare(false);
+   open_stream();
+   if (stream->good() && (in_cache(position, count) || fill_cache(count))) {
+      if (count) std::memcpy(buffer, cache.data() + (position - cache_start), count);
+      position += count;
+      return true;
+   }
+   flush_pending();
+   prepare(false, position);
    if (!stream->good()) {
       std::memset(buffer, 0, count);
       return false;
@@ -81,6 +172,7 @@ bool Binary_file_fstream::get_bytes(void *buffer, std::size_t count)
    stream->read(static_cast<char *>(buffer), static_cast<std::streamsize>(count));
    const auto got = static_cast<std::size_t>(stream->gcount());
    position += got;
+   stream_at = position;
    if (got < count) {
       std::memset(static_cast<char *>(buffer) + got, 0, count - got);
       return false;
@@ -91,6 +183,8 @@ bool Binary_file_fstream::get_bytes(void *buffer, std::size_t count)
 std::iostream &Binary_file_fstream::write_raw(const void *buffer, std::size_t count)
 {
    put_bytes(buffer, count);
+   // The stream answered shows the outcome of this write.
+   flush_pending();
    return *stream;
 }
 
@@ -102,35 +196,32 @@ std::iostream &Binary_file_fstream::read_raw(void *buffer, std::size_t count)
 
 bool Binary_file_fstream::seek(std::uint32_t new_position, int direction)
 {
-   provide_stream();
+   open_stream();
    stream->clear();
    std::int64_t target = new_position;
    if (direction == 1) target = static_cast<std::int64_t>(position) + static_cast<std::int32_t>(new_position);
    else if (direction == 2) target = static_cast<std::int64_t>(known_length) + static_cast<std::int32_t>(new_position);
-   if (target < 0) {
+   if (target < 0 || !stream->is_open()) {
       stream->setstate(std::ios::failbit);
       return false;
    }
-   stream->seekg(static_cast<std::streamoff>(target));
-   if (stream->fail()) return false;
+   // The stream itself moves when the next transfer needs it there.
    position = static_cast<std::uint64_t>(target);
    return true;
 }
 
 bool Binary_file_fstream::goto_EOF()
 {
-   provide_stream();
+   open_stream();
    stream->clear();
-   if (stream->good()) {
-      stream->seekg(static_cast<std::streamoff>(known_length));
-      position = known_length;
-   }
+   if (!stream->is_open()) stream->setstate(std::ios::failbit);
+   position = known_length;
    return true;
 }
 
 std::uint32_t Binary_file_fstream::get_file_length()
 {
-   provide_stream();
+   open_stream();
    if (!stream->good()) return 0;
    return static_cast<std::uint32_t>(known_length);
 }
@@ -144,15 +235,18 @@ std::uint32_t Binary_file_fstream::tell() const
 
 bool Binary_file_fstream::at_eof()
 {
-   return provide_stream().eof();
+   return open_stream().eof();
 }
 
 bool Binary_file_fstream::close()
 {
    if (stream) {
+      flush_pending();
       stream->close();
       if (stream->fail()) stream->setstate(std::ios::failbit);
    }
+   stream_at = unknown_position;
+   cache.clear();
    return true;
 }
 
@@ -160,14 +254,16 @@ bool Binary_file_fstream::goto_BOF()
 {
    if (!stream) return false;
    stream->clear();
-   stream->seekg(0);
-   if (!stream->fail()) position = 0;
+   if (stream->is_open()) position = 0;
+   else stream->setstate(std::ios::failbit);
    return true;
 }
 
 bool Binary_file_fstream::good()
 {
-   return provide_stream().good();
+   open_stream();
+   flush_pending();
+   return stream->good();
 }
 
 void Binary_file_fstream::set_read_limit(std::uint32_t end_position)

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ORVEX {
 
@@ -18,6 +19,15 @@ class Binary_file_fstream : public Binary_file_abstract {
    bool          limited = false;
    std::uint64_t limit = 0;
    bool          overrun = false;
+   // Where the stream itself stands (seeks are made only when it must move).
+   static constexpr std::uint64_t unknown_position = ~std::uint64_t(0);
+   std::uint64_t stream_at = unknown_position;
+   // Bytes of the file read ahead: reads inside them need no stream access.
+   std::vector<char> cache;
+   std::uint64_t     cache_start = 0;
+   // Bytes written back to back, handed to the stream in one write.
+   std::vector<char> pending;
+   std::uint64_t     pending_start = 0;
 public:
    Binary_file_fstream(const std::string &file_name, bool big_endian, std::int32_t mode);
    ~Binary_file_fstream() override;
@@ -31,19 +41,32 @@ public:
    bool          at_eof() override;
    bool          close() override;
    bool          goto_BOF() override;
+   // The stream, holding every byte written so far; a caller may move it or
+   // write through it, so the next transfer repositions it and reads afresh.
    std::iostream &provide_stream() override;
 
    void          set_read_limit(std::uint32_t end_position) override;
    void          clear_read_limit() override;
    bool          overran() const override { return overrun; }
    std::uint32_t bytes_to_limit() const override;
-   // The stream exists and is not in a failed state.
+   // The stream exists and is not in a failed state (the bytes written so far handed to it).
    bool          good();
 protected:
    void put_bytes(const void *buffer, std::size_t count) override;
    bool get_bytes(void *buffer, std::size_t count) override;
 private:
-   void prepare(bool for_write);
+   std::fstream &open_stream() { return stream ? *stream : open_new_stream(); }
+   std::fstream &open_new_stream();
+   // Moves the stream to the position for a transfer in the direction.
+   void prepare(bool for_write, std::uint64_t at);
+   // Hands the bytes written so far to the stream.
+   void flush_pending();
+   // Moves past bytes just written, keeping the bytes read ahead current.
+   void note_written(const char *bytes, std::size_t count);
+   // Reads ahead from the current position; false when the count cannot be served.
+   bool fill_cache(std::size_t count);
+   bool in_cache(std::uint64_t at, std::size_t count) const
+   {  return at >= cache_start && at - cache_start <= cache.size() && count <= cache.size() - (at - cache_start); }
 };
 
 } // namespace ORVEX

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -162,6 +163,64 @@ TEST(Binary_file_fstream, SeeksBeyondTwoGigabytes)
    binary.seek(3000000000u);
    EXPECT_EQ(binary.read_uint32(), 0xA1B2C3D4u);
    EXPECT_EQ(binary.get_file_length(), 3000000010u);
+}
+
+// Reads ahead and batched writes must never show stale bytes: random seeks,
+// writes and reads of sizes around the read-ahead window against a model.
+TEST(Binary_file_fstream, ReadsAndWritesStayCoherentWithTheFile)
+{
+   Temp_file file("coherent");
+   std::vector<unsigned char> model;
+   std::uint32_t seed = 12345;
+   const auto next = [&seed](std::uint32_t bound) {
+      seed = seed * 1103515245u + 12345u;
+      return (seed >> 8) % bound;
+   };
+   const std::size_t sizes[] = {1, 2, 4, 6, 100, 1460, 70000};
+   {
+      Binary_file_fstream binary(file.path.string(), false, ORVEX::binary_mode_read_write);
+      for (int step = 0; step < 3000; ++step) {
+         const std::size_t size = sizes[next(7)];
+         if (model.size() < size || next(3) == 0) {
+            // Write at a random place, or at the end.
+            const std::size_t at = next(2) ? model.size() : next(static_cast<std::uint32_t>(model.size() + 1));
+            std::vector<unsigned char> bytes(size);
+            for (auto &byte : bytes) byte = static_cast<unsigned char>(next(256));
+            ASSERT_TRUE(binary.seek(static_cast<std::uint32_t>(at)));
+            binary.write(bytes.data(), size);
+            if (model.size() < at + size) model.resize(at + size);
+            std::copy(bytes.begin(), bytes.end(), model.begin() + static_cast<std::ptrdiff_t>(at));
+            ASSERT_EQ(binary.tell(), at + size);
+         } else {
+            const std::size_t at = next(static_cast<std::uint32_t>(model.size() - size + 1));
+            std::vector<unsigned char> bytes(size);
+            ASSERT_TRUE(binary.seek(static_cast<std::uint32_t>(at)));
+            binary.read(bytes.data(), size);
+            ASSERT_TRUE(std::equal(bytes.begin(), bytes.end(), model.begin() + static_cast<std::ptrdiff_t>(at)))
+               << "step " << step << " at " << at << " size " << size;
+         }
+         ASSERT_EQ(binary.get_file_length(), model.size());
+      }
+      // What was written is in the file once the stream is flushed.
+      binary.provide_stream().flush();
+      EXPECT_EQ(file.bytes(), model);
+      // A read that passes the end is short, zero-filled and ends the file.
+      ASSERT_TRUE(binary.seek(static_cast<std::uint32_t>(model.size() - 2)));
+      unsigned char tail[4] = {9, 9, 9, 9};
+      binary.read(tail, 4);
+      EXPECT_EQ(tail[0], model[model.size() - 2]);
+      EXPECT_EQ(tail[1], model.back());
+      EXPECT_EQ(tail[2], 0);
+      EXPECT_EQ(tail[3], 0);
+      EXPECT_TRUE(binary.at_eof());
+      ASSERT_TRUE(binary.seek(0));
+      EXPECT_FALSE(binary.at_eof());
+      EXPECT_EQ(binary.read_uint8(), model[0]);
+      binary.goto_EOF();
+      binary.write_uint8(0x5A);
+      model.push_back(0x5A);
+   }
+   EXPECT_EQ(file.bytes(), model);
 }
 
 } // namespace

@@ -7,9 +7,11 @@
 #include "zeb/library/zeb_date_time.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iomanip>
 #include <iostream>
 #include <string>
+#include <typeinfo>
 
 namespace ZEB {
 
@@ -114,7 +116,8 @@ void Binary_data_record_cowl::consolodate_attributes()
    attributes.resize(values->size(), quality_missing);
    if (attributes.empty()) return;
    const std::uint8_t first = attributes.front();
-   const bool all_equal = std::all_of(attributes.begin(), attributes.end(), [first](std::uint8_t q) { return q == first; });
+   // All bytes are equal when each equals its successor.
+   const bool all_equal = std::memcmp(attributes.data(), attributes.data() + 1, attributes.size() - 1) == 0;
    if (all_equal && attributes_consolidatable && !(first & attribute_markers)) {
       attribute = first;
       attributes.clear();
@@ -180,9 +183,12 @@ std::uint32_t Binary_data_record_cowl::compute_record_body_size()
 bool Binary_data_record_cowl::has_valid_values() const
 {
    if (value_kind() == 0) return !is_missing_or_not_valid(attribute);
-   for (std::size_t i = 0; i < values->size(); ++i)
-      if (!is_missing_or_not_valid(quality_at(static_cast<std::int32_t>(i)))) return true;
-   return false;
+   if (values->empty()) return false;
+   if (attributes.empty()) return !is_missing_or_not_valid(attribute);
+   // Indexes beyond the qualities read as missing.
+   const std::size_t n = std::min(values->size(), attributes.size());
+   return std::any_of(attributes.begin(), attributes.begin() + static_cast<std::ptrdiff_t>(n),
+      [](std::uint8_t q) { return !is_missing_or_not_valid(q); });
 }
 
 // ---- body -------------------------------------------------------------------
@@ -213,19 +219,27 @@ void Binary_data_record_cowl::write_half_float_values(ORVEX::Binary_file_interfa
    file.write(words.data(), words.size() * sizeof(std::uint16_t));
 }
 
-bool Binary_data_record_cowl::read_body(ORVEX::Binary_file_interface &file)
+bool Binary_data_record_cowl::read_body_start(ORVEX::Binary_file_interface &file, std::uint16_t &count, std::uint64_t &needed)
 {
-   std::uint16_t count = 0;
    read_header_part(file, count);
    identify_IO();
    const std::uint8_t kind = value_kind();
    // The values the header announces must fit in the body.
-   std::uint64_t needed = header_part_size() + (has_units ? 4 : 0) + 1;
+   needed = header_part_size() + (has_units ? 4 : 0) + 1;
    needed += kind == 0 ? 4 : std::uint64_t(count) * (kind == 3 ? 2 : 4);
    if (needed > rec_length) return false;
    if (has_units) units_code = file.read_uint32();
    attribute = file.read_uint8();
    attributes.clear();
+   return true;
+}
+
+bool Binary_data_record_cowl::read_body(ORVEX::Binary_file_interface &file)
+{
+   std::uint16_t count = 0;
+   std::uint64_t needed = 0;
+   if (!read_body_start(file, count, needed)) return false;
+   const std::uint8_t kind = value_kind();
    if (kind == 0) {
       value = file.read_float32();
       return true;
@@ -272,8 +286,15 @@ void Binary_data_record_cowl::write_body(ORVEX::Binary_file_interface &file)
 
 float Binary_data_record_cowl::get_at(std::int32_t index, ORVEX::Quality &quality) const
 {
-   quality.set_code(quality_at(index));
-   return value_at(index);
+   const auto at = static_cast<std::size_t>(index);
+   if (index < 0 || at >= values->size()) {
+      // An index that holds no stored value is missing.
+      quality.set_code(quality_missing);
+      return 0.0f;
+   }
+   const float stored = (*values)[at];
+   quality.set_code(attributes.empty() ? attribute : (at < attributes.size() ? attributes[at] : quality_missing));
+   return stored;
 }
 
 float Binary_data_record_cowl::get_value(ORVEX::Quality &quality, double date_time) const
@@ -296,24 +317,57 @@ float Binary_data_record_cowl::set_at(std::int32_t index, float new_value, ORVEX
       return 0.0f;
    }
    const std::int32_t offered = quality.get_code();
+   const auto at = static_cast<std::size_t>(index);
+   std::vector<float> &stored = *values;
+   if (at < stored.size() && attributes.size() == stored.size()) {
+      // The usual case: an index already stored, with a quality of its own.
+      const std::uint8_t current = attributes[at];
+      if (offered > current && !override_safety) {
+         // A worse quality does not replace a better one.
+         quality.set_code(current);
+         return stored[at];
+      }
+      stored[at] = new_value;
+      if (!is_modified() || float16_decided) set_modified(true);
+      attributes[at] = static_cast<std::uint8_t>(offered);
+      return new_value;
+   }
+   return store_at(at, new_value, quality, offered, override_safety);
+}
+
+float Binary_data_record_cowl::store_at(std::size_t at, float new_value, ORVEX::Quality &quality, std::int32_t offered,
+   bool override_safety)
+{
    const auto q = static_cast<std::uint8_t>(offered);
    const std::size_t old_count = values->size();
-   const bool stored_before = static_cast<std::size_t>(index) < old_count;
-   if (old_count == 0) attribute = q;
-   const std::uint8_t current = quality_at(index);
-   if (stored_before && offered > current && !override_safety) {
-      quality.set_code(current);
-      return value_at(index);
+   if (at < old_count) {
+      const std::uint8_t current = attributes.empty() ? attribute
+                                 : (at < attributes.size() ? attributes[at] : quality_missing);
+      if (offered > current && !override_safety) {
+         quality.set_code(current);
+         return (*values)[at];
+      }
+      (*values)[at] = new_value;
+      if (!is_modified() || float16_decided) set_modified(true);
+      if (!attributes.empty()) {
+         attributes.resize(old_count, quality_missing);
+         attributes[at] = q;
+      } else if (q != attribute) {
+         attributes.assign(old_count, attribute);
+         attributes[at] = q;
+      }
+      return new_value;
    }
-   if (!stored_before) values->resize(static_cast<std::size_t>(index) + 1, 0.0f);
-   (*values)[index] = new_value;
+   if (old_count == 0) attribute = q;
+   values->resize(at + 1, 0.0f);
+   (*values)[at] = new_value;
    if (!is_modified() || float16_decided) set_modified(true);
-   const bool gap = static_cast<std::size_t>(index) > old_count;
+   const bool gap = at > old_count;
    if (!attributes.empty() || q != attribute || gap) {
       if (attributes.empty()) attributes.assign(old_count, attribute);
       // Indexes skipped over were never stored: they stay missing.
       attributes.resize(values->size(), quality_missing);
-      attributes[index] = q;
+      attributes[at] = q;
    }
    return new_value;
 }
@@ -431,6 +485,15 @@ void Vector_data_record::set(std::uint16_t index, float new_value, const ORVEX::
    attributes.clear();
    if (index >= values->size()) values->resize(std::size_t(index) + 1, 0.0f);
    (*values)[index] = new_value;
+}
+
+Binary_data_record_cowl *as_data_record(ORVEX::Binary_record *record)
+{
+   if (!record) return nullptr;
+   const std::type_info &type = typeid(*record);
+   if (type == typeid(Binary_data_record_clad)) return static_cast<Binary_data_record_clad *>(record);
+   if (type == typeid(Vector_data_record)) return static_cast<Vector_data_record *>(record);
+   return dynamic_cast<Binary_data_record_cowl *>(record);
 }
 
 std::unique_ptr<Binary_data_record_clad> make_data_record(const Data_record_creation_layout &layout,

@@ -81,6 +81,10 @@ public:
    std::uint32_t get_units_code() const { return units_code; }
    const std::vector<float> &get_values() const { return *values; }
 protected:
+   // Reads the body up to the values: header part, units code and common
+   // quality. False when the values the header announces do not fit the body;
+   // needed receives the bytes they take with what comes before them.
+   bool read_body_start(ORVEX::Binary_file_interface &file, std::uint16_t &count, std::uint64_t &needed);
    void read_float32_values(ORVEX::Binary_file_interface &file, std::uint16_t count);
    void write_float32_values(ORVEX::Binary_file_interface &file, std::uint32_t count);
    void read_half_float_values(ORVEX::Binary_file_interface &file, std::uint16_t count);
@@ -89,6 +93,8 @@ protected:
 private:
    // Gives every stored index its own quality entry.
    void expand_attributes();
+   // set_at beyond its usual case: a common quality, or an index not yet stored.
+   float store_at(std::size_t at, float value, ORVEX::Quality &quality, std::int32_t offered, bool override_safety);
 };
 
 class Binary_data_record_clad : public Binary_data_record_cowl {
@@ -111,6 +117,10 @@ public:
    // Stores the value; the quality given last becomes the vector's quality.
    void set(std::uint16_t index, float value, const ORVEX::Quality &quality);
 };
+
+// The record as a data record, or null; the usual classes are told apart
+// without a full dynamic cast, since value access asks this for every value.
+Binary_data_record_cowl *as_data_record(ORVEX::Binary_record *record);
 
 // A new record of the class its layout's code asks for (vector or series).
 std::unique_ptr<Binary_data_record_clad> make_data_record(const Data_record_creation_layout &layout,

@@ -210,6 +210,8 @@ double Data_record_header::get_date_time_for_index(std::uint16_t i) const
 
 std::int32_t Data_record_header::time_step_index(double t) const
 {
+   // Daily series, the most common, need no year arithmetic.
+   if (time_step == UT_day) return std::abs(days_from_to(time_stamp, t));
    const std::int32_t delta_year = year_of(t) - year_of(time_stamp);
    const auto month = [t] { return static_cast<std::int32_t>(month_of(t)); };
    switch (time_step) {
@@ -217,7 +219,6 @@ std::int32_t Data_record_header::time_step_index(double t) const
       case UT_month:   return delta_year * 12 + month() - 1;
       case UT_quarter: return delta_year * 4 + (month() - 1) / 3;
       case UT_biannum: return delta_year * 2 + (month() > 6 ? 1 : 0);
-      case UT_day:     return std::abs(days_from_to(time_stamp, t));
       case UT_year:    return delta_year;
       default: break;
    }

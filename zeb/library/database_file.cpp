@@ -50,7 +50,7 @@ bool Database_file::initialize()
 
 ORVEX::Binary_record *Database_file::append_record(std::unique_ptr<ORVEX::Binary_record> record, bool write_immediately)
 {
-   if (auto *data = dynamic_cast<Binary_data_record_cowl *>(record.get())) current_data_rec = data;
+   if (auto *data = as_data_record(record.get())) current_data_rec = data;
    else if (auto *other = dynamic_cast<Record_base *>(record.get())) current_nondata_rec = other;
    return ORVEX::Binary_record_file_dynamic_indexed::append_record(std::move(record), write_immediately);
 }
@@ -77,7 +77,7 @@ Record_base *Database_file::goto_next()
 Binary_data_record_cowl *Database_file::goto_next_data_record()
 {
    while (ORVEX::Binary_record *record = read_record(1)) {
-      if (auto *data = dynamic_cast<Binary_data_record_cowl *>(record)) {
+      if (auto *data = as_data_record(record)) {
          current_data_rec = data;
          return data;
       }
@@ -108,15 +108,14 @@ float Database_file::get_value(std::uint32_t variable_code, const Time_query &qu
       quality.set_code(quality_not_valid);
       return 0.0f;
    }
-   ORVEX::Quality_clad value_quality(191);
-   const float stored = current_data_rec->get_value(value_quality, target);
+   // The record sets the quality of the value it answers.
+   const float stored = current_data_rec->get_value(quality, target);
    float result = stored;
    const std::uint32_t record_units = current_data_rec->get_units_code();
    if (units == 0 || !convert_value(stored, record_units, result, units)) {
       units = record_units;
       result = stored;
    }
-   quality.set_code(value_quality.get_code());
    return result;
 }
 
@@ -139,11 +138,13 @@ bool Database_file::set_vector(const std::vector<float> &values, double first_da
    if (!current_data_record_is_target(layout.get_code(), layout.variable_code)
        || current_data_rec->get_time_stamp() != first_date_time)
       return true;
+   // Vectors take every value; series keep the better quality.
+   auto *vector = dynamic_cast<Vector_data_record *>(current_data_rec);
+   const std::uint32_t record_units = current_data_rec->get_units_code();
    for (std::size_t i = 0; i < values.size() && i <= 0xFFFE; ++i) {
       float converted = 0;
-      if (!convert_value(values[i], units, converted, current_data_rec->get_units_code())) return false;
-      // Vectors take every value; series keep the better quality.
-      if (auto *vector = dynamic_cast<Vector_data_record *>(current_data_rec))
+      if (!convert_value(values[i], units, converted, record_units)) return false;
+      if (vector)
          vector->set(static_cast<std::uint16_t>(i), converted, quality);
       else
          current_data_rec->set_at(static_cast<std::int32_t>(i), converted, quality, false);
@@ -220,7 +221,7 @@ std::uint16_t Database_file::delete_data_records(std::int16_t first_year, std::i
    goto_BOF();
    for (auto &node : index) {
       if (node->get_code() & 0x40) continue;
-      auto *data = dynamic_cast<Binary_data_record_cowl *>(node->get(*this));
+      auto *data = as_data_record(node->get(*this));
       if (!data || (variable_code && data->get_variable_code() != *variable_code)) continue;
       const std::int16_t first = year_of(data->get_time_stamp());
       const std::int16_t last = year_of(data->get_final_time_series_date());
@@ -255,7 +256,7 @@ void Database_file::release_records_before(double date_time)
    std::vector<Node *> released;
    for (auto &node : index) {
       if (node->get_code() & 0x40) continue;
-      auto *data = dynamic_cast<Binary_data_record_cowl *>(node->get(*this));
+      auto *data = as_data_record(node->get(*this));
       if (data && data->get_time_stamp() < date_time) released.push_back(node.get());
    }
    for (Node *node : released) {

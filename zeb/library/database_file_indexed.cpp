@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <ostream>
+#include <typeinfo>
 
 namespace ZEB {
 
@@ -46,12 +48,20 @@ bool Variable_index_item::matches(std::uint16_t record_code, std::uint32_t varia
    return true;
 }
 
+Time_stamped_record_list::iterator Variable_index_item::first_candidate(double date_time)
+{
+   // One day more than the widest span (the last day counts whole), and one
+   // more against rounding.
+   return records.lower_bound(date_time - widest_span - 2.0);
+}
+
 Database_file_indexed::Database_file_indexed(const char *file_name, std::int32_t mode_, bool allow_float16_)
 : Database_file(file_name, mode_, allow_float16_)
 {}
 
 Database_file_indexed::~Database_file_indexed()
 {
+   found_item = nullptr;
    indexes.clear();
    current_data_rec = nullptr;
    current_nondata_rec = nullptr;
@@ -60,7 +70,50 @@ Database_file_indexed::~Database_file_indexed()
 
 Binary_data_record_cowl *Database_file_indexed::load_data_record(Node *node)
 {
-   return node ? dynamic_cast<Binary_data_record_cowl *>(node->get(*this)) : nullptr;
+   return node ? as_data_record(node->get(*this)) : nullptr;
+}
+
+namespace {
+
+// What the variable index needs of a data record on file: the header part and
+// the number of values, the body checked as a full read checks it, the values
+// themselves left unread.
+class Data_record_index_part : public Binary_data_record_clad {
+   std::uint32_t count = 0;
+public:
+   explicit Data_record_index_part(std::uint16_t code) : Binary_data_record_clad(code) {}
+   std::uint32_t get_num_values() const override { return value_kind() == 0 ? 1 : count; }
+   bool read_body(ORVEX::Binary_file_interface &file) override
+   {
+      std::uint16_t announced = 0;
+      std::uint64_t needed = 0;
+      if (!read_body_start(file, announced, needed)) return false;
+      count = announced;
+      return value_kind() == 0 || !(attribute & attribute_markers) || needed + announced <= rec_length;
+   }
+};
+
+} // namespace
+
+bool Database_file_indexed::index_from_header(Node &node, std::optional<std::pair<std::uint16_t, bool>> &class_known)
+{
+   // Only records of the classes whose reading the index part follows (asked
+   // of the factory once for a run of records of one code).
+   const std::uint16_t code = node.get_code();
+   if (!class_known || class_known->first != code) {
+      const std::unique_ptr<ORVEX::Binary_record> made = instanciate_record(code);
+      class_known.emplace(code, made && (typeid(*made) == typeid(Binary_data_record_clad)
+                                         || typeid(*made) == typeid(Vector_data_record)));
+   }
+   if (!class_known->second) return false;
+   ORVEX::Binary_file_fstream *file = node.positioned ? provide_binary_file() : nullptr;
+   if (!file || !file->seek(node.position)) return true;
+   Data_record_index_part part(node.get_code());
+   part.read(*file, uses_big_body_sizes());
+   if (!part.in_memory()) return true;   // damaged or truncated: not indexed
+   const auto [first, last] = data_record_coverage(part);
+   update_variable_index(part.get_code(), part.get_variable_code(), first, last, part.get_time_step(), &node);
+   return true;
 }
 
 bool Database_file_indexed::initialize()
@@ -68,8 +121,11 @@ bool Database_file_indexed::initialize()
    if (index_initialized) return true;
    initializing = true;
    Database_file::initialize();
+   std::optional<std::pair<std::uint16_t, bool>> class_known;
    for (auto &node : index) {
       if (node->get_code() & 0x40) continue;
+      // Records on file are indexed from their headers, without loading their values.
+      if (!node->in_memory() && index_from_header(*node, class_known)) continue;
       if (Binary_data_record_cowl *data = load_data_record(node.get())) {
          const auto [first, last] = data_record_coverage(*data);
          update_variable_index(data->get_code(), data->get_variable_code(), first, last, data->get_time_step(), node.get());
@@ -85,21 +141,25 @@ bool Database_file_indexed::initialize()
 void Database_file_indexed::update_variable_index(std::uint16_t record_code, std::uint32_t variable_code,
    double earliest, double latest, std::uint32_t time_step, Node *node)
 {
-   Variable_index_item &item = indexes.try_emplace({record_code, variable_code},
-      Variable_index_item{record_code, variable_code, {}, nullptr}).first->second;
+   const auto [entry, added] = indexes.try_emplace({record_code, variable_code},
+      Variable_index_item{record_code, variable_code, {}, nullptr, 0.0});
+   if (added) found_item = nullptr;
+   Variable_index_item &item = entry->second;
    item.Xlatest_index_node = node;
    // A record already indexed for this time and time step hides a later one.
-   const bool present = std::any_of(item.records.begin(), item.records.end(), [&](const auto &entry) {
-      return entry.second.time_step == time_step && entry.second.covers(earliest);
+   const bool present = std::any_of(item.first_candidate(earliest), item.records.upper_bound(earliest), [&](const auto &held) {
+      return held.second.time_step == time_step && held.second.covers(earliest);
    });
-   if (!present) item.records.emplace(earliest, Time_stamped_record_item{earliest, latest, time_step, node});
+   if (present) return;
+   item.records.emplace(earliest, Time_stamped_record_item{earliest, latest, time_step, node});
+   item.widest_span = std::max(item.widest_span, latest - earliest);
 }
 
 ORVEX::Binary_record *Database_file_indexed::append_record(std::unique_ptr<ORVEX::Binary_record> record, bool write_immediately)
 {
    ORVEX::Binary_record *appended = Database_file::append_record(std::move(record), write_immediately);
    if (initializing) return appended;
-   if (auto *data = dynamic_cast<Binary_data_record_cowl *>(appended)) {
+   if (auto *data = as_data_record(appended)) {
       // Indexed by the span it is made for, as it will be when reopened.
       const auto [first, last] = data_record_coverage(*data);
       update_variable_index(data->get_code(), data->get_variable_code(), first, last, data->get_time_step(),
@@ -117,10 +177,15 @@ bool Database_file_indexed::finish()
 Variable_index_item *Database_file_indexed::find_item(std::uint16_t record_code, std::uint32_t variable_code)
 {
    if (record_code != 0 && variable_code != 0) {
+      if (found_item && found_key.first == record_code && found_key.second == variable_code) return found_item;
       // The first match in order: the exact code sorts before code | 0x30.
       for (const std::uint16_t code : {record_code, static_cast<std::uint16_t>(record_code | 0x30)}) {
          const auto found = indexes.find({code, variable_code});
-         if (found != indexes.end()) return &found->second;
+         if (found != indexes.end()) {
+            found_key = {record_code, variable_code};
+            found_item = &found->second;
+            return found_item;
+         }
       }
       return nullptr;
    }
@@ -137,7 +202,8 @@ Binary_data_record_cowl *Database_file_indexed::locate_data_record(std::uint16_t
    const double target = query.get_datetime64();
    if (Binary_data_record_cowl *shortcut = load_data_record(item->Xlatest_index_node))
       if (shortcut->contains_time_step(item->variable_code, target)) return shortcut;
-   for (auto &[earliest, entry] : item->records) {
+   for (auto at = item->first_candidate(target); at != item->records.end(); ++at) {
+      auto &[earliest, entry] = *at;
       if (earliest > target) break;
       if (!entry.covers(target) || (query.time_step != 0 && entry.time_step != query.time_step)) continue;
       Binary_data_record_cowl *record = load_data_record(entry.index_node);

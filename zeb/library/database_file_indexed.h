@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace ZEB {
@@ -35,7 +36,12 @@ struct Variable_index_item {
    std::uint32_t variable_code;
    Time_stamped_record_list records;
    ORVEX::Binary_record_index_node_dynamic *Xlatest_index_node = nullptr;   // shortcut, not owned
+   // The largest latest minus earliest date-time of the records: a record
+   // whose earliest lies further before a date-time cannot hold it.
+   double widest_span = 0;
    bool matches(std::uint16_t record_code, std::uint32_t variable) const;
+   // The first record that can hold the date-time, in order of earliest.
+   Time_stamped_record_list::iterator first_candidate(double date_time);
 };
 
 // Items by record code, then variable code.
@@ -79,10 +85,18 @@ private:
       std::uint32_t time_step, Node *node);
    Variable_index_item *find_item(std::uint16_t record_code, std::uint32_t variable_code);
    Binary_data_record_cowl *load_data_record(Node *node);
+   // Indexes a data record on file from its header (as loading it would);
+   // false when its class is not one whose reading this follows. class_known
+   // remembers that answer for the code last asked.
+   bool index_from_header(Node &node, std::optional<std::pair<std::uint16_t, bool>> &class_known);
    // The smallest earliest or the largest latest date-time of the matching items.
    double extreme_date_time(std::uint16_t record_code, std::uint32_t variable_code, bool latest);
    bool initializing = false;
    bool index_initialized = false;
+   // The item found last for a record code and variable (the next value
+   // usually asks for the same); forgotten whenever an item is added.
+   std::pair<std::uint16_t, std::uint32_t> found_key{0, 0};
+   Variable_index_item *found_item = nullptr;
 };
 
 // The range of date-times a data record covers, from its header.

@@ -4,7 +4,9 @@
 #include "zeb/library/zeb_date_time.h"
 #include "zeb/library/zeb_test_support.h"
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -224,14 +226,13 @@ TEST(Database_file_indexed, SurvivesDamagedFiles)
    }
 }
 
-// Every prefix of a real file, and every byte of its record headers changed,
-// opens and reads without a read outside a record body.
-TEST(Database_file_indexed, SurvivesTruncationAndCorruptionAnywhere)
+// Every prefix of a real file, and every byte of its record headers changed.
+std::vector<std::vector<unsigned char>> damaged_variants()
 {
    Temp_path source("fuzz_source");
    zeb_test::run_struct_script({"year", source.str()});
    const auto bytes = zeb_test::file_bytes(source.path);
-   ASSERT_GT(bytes.size(), 1000u);
+   EXPECT_GT(bytes.size(), 1000u);
    std::vector<std::vector<unsigned char>> variants;
    for (std::size_t length = 0; length < bytes.size(); length += 13)
       variants.emplace_back(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
@@ -240,11 +241,17 @@ TEST(Database_file_indexed, SurvivesTruncationAndCorruptionAnywhere)
    for (std::size_t at : {4u, 8u, 10u, 12u, 28u, 31u, 33u, 34u, 35u, 36u, 39u, 43u, 50u}) {
       for (unsigned char value : {0x00, 0x01, 0x40, 0x7F, 0xFF}) {
          auto changed = bytes;
-         changed[at] = value;
+         if (at < changed.size()) changed[at] = value;
          variants.push_back(changed);
       }
    }
-   for (const auto &variant : variants) {
+   return variants;
+}
+
+// Each variant opens and reads without a read outside a record body.
+TEST(Database_file_indexed, SurvivesTruncationAndCorruptionAnywhere)
+{
+   for (const auto &variant : damaged_variants()) {
       Temp_path path("fuzz");
       zeb_test::write_bytes(path.path, variant);
       Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
@@ -257,6 +264,46 @@ TEST(Database_file_indexed, SurvivesTruncationAndCorruptionAnywhere)
          }
       }
       for (Record_base *record = file.goto_BOF(); record; record = file.goto_next()) {}
+   }
+}
+
+// The index is built from the record headers without loading the values: it
+// must hold exactly the records that load, with the span the loaded record has.
+TEST(Database_file_indexed, IndexHoldsExactlyTheRecordsThatLoad)
+{
+   for (const auto &variant : damaged_variants()) {
+      Temp_path path("index_fuzz");
+      zeb_test::write_bytes(path.path, variant);
+      Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
+      file.initialize();
+      std::map<const ORVEX::Binary_record_index_node_dynamic *, std::pair<const Variable_index_item *, const Time_stamped_record_item *>> indexed;
+      for (const auto &[key, item] : file.get_variable_index())
+         for (const auto &[earliest, entry] : item.records) indexed[entry.index_node] = {&item, &entry};
+      for (const auto &node : file.get_index()) {
+         if (node->get_code() & 0x40) continue;
+         const auto *record = dynamic_cast<Binary_data_record_cowl *>(node->get(file));
+         const auto found = indexed.find(node.get());
+         if (found == indexed.end()) {
+            // A record that loads may only be missing when an earlier one hides it.
+            if (!record) continue;
+            const auto key = std::make_pair(record->get_code(), record->get_variable_code());
+            const auto item = file.get_variable_index().find(key);
+            ASSERT_NE(item, file.get_variable_index().end()) << "loadable record not indexed, variant of " << variant.size();
+            const double earliest = data_record_coverage(*record).first;
+            EXPECT_TRUE(std::any_of(item->second.records.begin(), item->second.records.end(), [&](const auto &held) {
+               return held.second.time_step == record->get_time_step() && held.second.covers(earliest);
+            })) << "loadable record not indexed, variant of " << variant.size();
+            continue;
+         }
+         ASSERT_NE(record, nullptr) << "indexed record does not load, variant of " << variant.size();
+         const auto [item, entry] = found->second;
+         const auto [first, last] = data_record_coverage(*record);
+         EXPECT_EQ(item->record_type_code, record->get_code());
+         EXPECT_EQ(item->variable_code, record->get_variable_code());
+         EXPECT_EQ(entry->earliest_date_time, first);
+         EXPECT_EQ(entry->latest_date_time, last);
+         EXPECT_EQ(entry->time_step, record->get_time_step());
+      }
    }
 }
 

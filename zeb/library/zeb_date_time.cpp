@@ -11,16 +11,6 @@ namespace {
 constexpr std::int64_t seconds_per_day = 86400;
 }
 
-std::int32_t date_part(double date_time)
-{
-   return static_cast<std::int32_t>(date_time);
-}
-
-std::int16_t year_of(double date_time)
-{
-   return static_cast<std::int16_t>(date_part(date_time) / 1000);
-}
-
 std::uint16_t day_of_year_of(double date_time)
 {
    return static_cast<std::uint16_t>(std::abs(date_part(date_time)) % 1000);
@@ -42,6 +32,8 @@ namespace {
 std::int32_t date_plus_days(std::int32_t date, std::int32_t days)
 {
    std::int32_t year = date / 1000, day = date % 1000 + days;
+   // Every year has at least 365 days.
+   if (day >= 1 && day <= 365) return year * 1000 + day;
    while (day > ORVEX::date_days_in_year(static_cast<std::int16_t>(year))) day -= ORVEX::date_days_in_year(static_cast<std::int16_t>(year++));
    while (day < 1) day += ORVEX::date_days_in_year(static_cast<std::int16_t>(--year));
    return year * 1000 + day;
@@ -49,6 +41,7 @@ std::int32_t date_plus_days(std::int32_t date, std::int32_t days)
 
 std::int32_t days_between_dates(std::int32_t from, std::int32_t to)
 {
+   if (from / 1000 == to / 1000) return to - from;
    std::int32_t days = to % 1000 - from % 1000;
    for (std::int32_t year = from / 1000; year < to / 1000; ++year) days += ORVEX::date_days_in_year(static_cast<std::int16_t>(year));
    for (std::int32_t year = to / 1000; year < from / 1000; ++year) days -= ORVEX::date_days_in_year(static_cast<std::int16_t>(year));
@@ -67,6 +60,7 @@ std::uint32_t seconds_of_day(double date_time)
 
 double make_date_time(std::int32_t date, std::uint32_t seconds_after_midnight)
 {
+   if (seconds_after_midnight == 0) return date;
    return date + static_cast<double>(seconds_after_midnight) / seconds_per_day;
 }
 

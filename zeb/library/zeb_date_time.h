@@ -5,8 +5,8 @@
 
 namespace ZEB {
 
-std::int32_t  date_part(double date_time);
-std::int16_t  year_of(double date_time);
+inline std::int32_t date_part(double date_time) { return static_cast<std::int32_t>(date_time); }
+inline std::int16_t year_of(double date_time) { return static_cast<std::int16_t>(date_part(date_time) / 1000); }
 std::uint16_t day_of_year_of(double date_time);
 std::uint8_t  month_of(double date_time);
 std::uint16_t days_in_year_of(double date_time);
