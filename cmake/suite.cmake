@@ -3,6 +3,11 @@
 # Warnings for our own targets.
 function(suite_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # GCC 12 reports overlaps that cannot happen in std::string copies it
+  # inlines at -O3 (its -Wrestrict false positives); later versions do not.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # suite_component(<name> DIR <folder> [DEPENDS <targets>...])
