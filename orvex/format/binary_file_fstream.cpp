@@ -83,6 +83,7 @@ void Binary_file_fstream::flush_pending()
    if (stream->good()) {
       stream_at = pending_start + pending.size();
    } else {
+      write_failed = true;
       stream_at = unknown_position;
       cache.clear();
    }
@@ -100,6 +101,7 @@ void Binary_file_fstream::put_bytes(const void *buffer, std::size_t count)
       if (!stream->good() || count == 0) return;
       stream->write(bytes, static_cast<std::streamsize>(count));
       if (!stream->good()) {
+         write_failed = true;
          stream_at = unknown_position;
          return;
       }
@@ -238,16 +240,30 @@ bool Binary_file_fstream::at_eof()
    return open_stream().eof();
 }
 
+bool Binary_file_fstream::flush_to_file()
+{
+   if (!stream) return !write_failed;
+   flush_pending();
+   if (stream->is_open() && (mode & binary_mode_write)) {
+      stream->flush();
+      if (stream->bad()) write_failed = true;
+   }
+   return !write_failed;
+}
+
 bool Binary_file_fstream::close()
 {
    if (stream) {
-      flush_pending();
-      stream->close();
-      if (stream->fail()) stream->setstate(std::ios::failbit);
+      flush_to_file();
+      if (stream->is_open()) {
+         stream->clear();
+         stream->close();
+         if (stream->fail()) write_failed = true;
+      }
    }
    stream_at = unknown_position;
    cache.clear();
-   return true;
+   return !write_failed;
 }
 
 bool Binary_file_fstream::goto_BOF()

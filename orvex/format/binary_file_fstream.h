@@ -28,6 +28,8 @@ class Binary_file_fstream : public Binary_file_abstract {
    // Bytes written back to back, handed to the stream in one write.
    std::vector<char> pending;
    std::uint64_t     pending_start = 0;
+   // A write to the file failed (a full disk, say) since the file was opened.
+   bool          write_failed = false;
 public:
    Binary_file_fstream(const std::string &file_name, bool big_endian, std::int32_t mode);
    ~Binary_file_fstream() override;
@@ -39,6 +41,7 @@ public:
    std::uint32_t get_file_length() override;
    std::uint32_t tell() const override;
    bool          at_eof() override;
+   // Closes the file; false when a write to it failed (nothing is lost silently).
    bool          close() override;
    bool          goto_BOF() override;
    // The stream, holding every byte written so far; a caller may move it or
@@ -51,6 +54,9 @@ public:
    std::uint32_t bytes_to_limit() const override;
    // The stream exists and is not in a failed state (the bytes written so far handed to it).
    bool          good();
+   // Hands every byte written so far to the file; false when a write to the
+   // file has failed since it was opened.
+   bool          flush_to_file();
 protected:
    void put_bytes(const void *buffer, std::size_t count) override;
    bool get_bytes(void *buffer, std::size_t count) override;

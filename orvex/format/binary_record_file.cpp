@@ -249,8 +249,9 @@ void Binary_record_file_dynamic_indexed::finish_node(Node &node)
 bool Binary_record_file_dynamic_indexed::finish()
 {
    for (auto &node : index) finish_node(*node);
+   // A failed write (a full disk) is reported: the records did not all reach the file.
    if (Binary_file_fstream *file = is_read_only() ? nullptr : provide_binary_file())
-      file->provide_stream().flush();
+      return file->flush_to_file();
    return true;
 }
 
@@ -259,7 +260,7 @@ void Binary_record_file_dynamic_indexed::finished_with(Binary_record *record)
    if (Node *node = get_index_node_for(record)) {
       finish_node(*node);
       if (Binary_file_fstream *file = is_read_only() ? nullptr : provide_binary_file())
-         file->provide_stream().flush();
+         file->flush_to_file();
    }
 }
 

@@ -331,6 +331,29 @@ TEST(Database_file_indexed, ReleasedRecordsLeaveTheVariableIndex)
    EXPECT_EQ(reopened.get_earliest_date_time(0x20, tmax), 2020001.0);
 }
 
+TEST(Database_file_indexed, FinishReportsAFullDisk)
+{
+   // /dev/full takes the file open but refuses every byte written to it.
+   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
+   const Data_record_creation_layout layout(0x20, tmax, 0x0100, UT_day, UT_year, 0);
+   Database_file_indexed file("/dev/full", ORVEX::binary_mode_read_write, false);
+   file.initialize();
+   for (double date = 2021001.0; date <= 2021365.0; date += 1.0) {
+      ORVEX::Quality_clad q(0);
+      bool created = false;
+      file.set_value(20.0f, Time_query_single_date(date, UT_day, Time_query::at), 0x0100, q, layout, created, false);
+   }
+   EXPECT_FALSE(file.finish());
+
+   Temp_path path("written");
+   Database_file_indexed written(path.c_str(), ORVEX::binary_mode_read_write, false);
+   written.initialize();
+   ORVEX::Quality_clad q(0);
+   bool created = false;
+   written.set_value(20.0f, Time_query_single_date(2021001.0, UT_day, Time_query::at), 0x0100, q, layout, created, false);
+   EXPECT_TRUE(written.finish());
+}
+
 TEST(Database_file_indexed, StoresAndReadsMeasuresInTheirUnits)
 {
    Temp_path path("measure");

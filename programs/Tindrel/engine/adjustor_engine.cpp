@@ -270,6 +270,10 @@ bool Adjustor_engine::adjust_database(const Directory_entry_name &source,
       }
     }
   }
+  if (!database.finish()) {
+    log << "Cannot write the adjusted database " << target.c_str() << std::endl;
+    return false;
+  }
   return true;
 }
 
