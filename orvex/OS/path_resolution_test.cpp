@@ -15,17 +15,7 @@ namespace {
 using ORVEX::OS::Directory_entry_name_concrete;
 using ORVEX::OS::file_system_engine;
 
-// Works in a folder for the scope of the object.
-class Working_directory {
- public:
-  explicit Working_directory(const std::string& path) : saved_(std::filesystem::current_path()) {
-    std::filesystem::current_path(path);
-  }
-  ~Working_directory() { std::filesystem::current_path(saved_); }
-
- private:
-  std::filesystem::path saved_;
-};
+using Working_directory = test_support::Working_folder;
 
 std::string qualified(const char* name, const std::string& base) {
   const auto result =

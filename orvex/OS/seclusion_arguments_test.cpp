@@ -1,5 +1,7 @@
 #include "orvex/OS/seclusion_arguments.h"
 
+#include "platform/os/testdata/temporary_folder.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,21 +17,9 @@ namespace {
 
 using ORVEX::Seclusion;
 
-struct Temporary_folder {
-  Temporary_folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvex_seclusion_XXXXXX").string();
-    path = ::mkdtemp(pattern.data());
-  }
-  ~Temporary_folder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  std::string write(const std::string &name, const std::string &contents) const {
-    std::filesystem::create_directories((path / name).parent_path());
-    std::ofstream((path / name).string(), std::ios::binary) << contents;
-    return (path / name).string();
-  }
-  std::filesystem::path path;
+// The shared temporary folder, with its path as a plain member.
+struct Temporary_folder : test_support::Temporary_folder {
+  const std::filesystem::path &path = test_support::Temporary_folder::path();
 };
 
 std::vector<std::string> rules_of(const Seclusion &seclusion) {
@@ -112,17 +102,7 @@ TEST(Seclusion_Arguments, OptionsFillTheFilter) {
   }
 }
 
-// Runs in a working folder of its own and puts the old one back.
-class Working_folder {
-public:
-  explicit Working_folder(const std::filesystem::path &path) : saved(std::filesystem::current_path()) {
-    std::filesystem::current_path(path);
-  }
-  ~Working_folder() { std::filesystem::current_path(saved); }
-
-private:
-  std::filesystem::path saved;
-};
+using test_support::Working_folder;
 
 TEST(Seclusion_Arguments, AccessiblePatternFilesAreFoundUpwardAndSortedDescending) {
   Temporary_folder folder;

@@ -15,28 +15,15 @@
 
 #include "orvex/command/arguments.h"
 #include "orvex/command/command_options_data_source.h"
+#include "platform/os/testdata/temporary_folder.h"
 
 namespace command_test {
 
-// A fresh folder below the system's temporary folder, removed at the end.
-class Temporary_folder {
+// The shared temporary folder, with its path as a plain member.
+class Temporary_folder : public test_support::Temporary_folder {
 public:
-  Temporary_folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvex_command_XXXXXX").string();
-    path = ::mkdtemp(pattern.data());
-  }
-  ~Temporary_folder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
+  const std::filesystem::path &path = test_support::Temporary_folder::path();
   std::string file(const std::string &name) const { return (path / name).string(); }
-  std::string write(const std::string &name, const std::string &contents) const {
-    std::filesystem::create_directories((path / name).parent_path());
-    std::ofstream(file(name), std::ios::binary) << contents;
-    return file(name);
-  }
-
-  std::filesystem::path path;
 };
 
 inline std::string read_file(const std::string &path) {
@@ -46,17 +33,7 @@ inline std::string read_file(const std::string &path) {
   return text.str();
 }
 
-// The process works in path while it lives.
-class Working_folder {
-public:
-  explicit Working_folder(const std::filesystem::path &path) : saved(std::filesystem::current_path()) {
-    std::filesystem::current_path(path);
-  }
-  ~Working_folder() { std::filesystem::current_path(saved); }
-
-private:
-  std::filesystem::path saved;
-};
+using test_support::Working_folder;
 
 // Sends a standard stream into a string while it lives.
 class Capture {

@@ -96,4 +96,18 @@ class Environment_override {
   std::map<std::string, std::optional<std::string>> saved_;
 };
 
+// Works in a folder for the scope of the object, then returns to the old one.
+class Working_folder {
+ public:
+  explicit Working_folder(const std::filesystem::path& path) : saved_(std::filesystem::current_path()) {
+    std::filesystem::current_path(path);
+  }
+  ~Working_folder() { std::filesystem::current_path(saved_); }
+  Working_folder(const Working_folder&) = delete;
+  Working_folder& operator=(const Working_folder&) = delete;
+
+ private:
+  std::filesystem::path saved_;
+};
+
 }  // namespace test_support
