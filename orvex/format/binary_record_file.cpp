@@ -158,6 +158,11 @@ bool Binary_record_file_dynamic_indexed::initialize()
    Binary_file_fstream *file = provide_binary_file();
    if (file && (mode & binary_mode_read)) {
       const std::uint64_t length = file->get_file_length();
+      // A file opened only for reading must be there to be read.
+      if (!(mode & binary_mode_write) && !file->good()) {
+         initialized = true;
+         return false;
+      }
       std::uint64_t position = 0;
       while (position < length) {
          if (!file->seek(static_cast<std::uint32_t>(position))) break;

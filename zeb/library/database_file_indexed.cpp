@@ -120,7 +120,7 @@ bool Database_file_indexed::initialize()
 {
    if (index_initialized) return true;
    initializing = true;
-   Database_file::initialize();
+   const bool result = Database_file::initialize();
    std::optional<std::pair<std::uint16_t, bool>> class_known;
    for (auto &node : index) {
       if (node->get_code() & 0x40) continue;
@@ -135,7 +135,7 @@ bool Database_file_indexed::initialize()
    current_data_rec = nullptr;
    initializing = false;
    index_initialized = true;
-   return true;
+   return result;
 }
 
 void Database_file_indexed::update_variable_index(std::uint16_t record_code, std::uint32_t variable_code,

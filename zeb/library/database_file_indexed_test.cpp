@@ -331,6 +331,14 @@ TEST(Database_file_indexed, ReleasedRecordsLeaveTheVariableIndex)
    EXPECT_EQ(reopened.get_earliest_date_time(0x20, tmax), 2020001.0);
 }
 
+TEST(Database_file_indexed, AMissingFileOpenedForReadingDoesNotInitialize)
+{
+   Temp_path path("never_written");
+   Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
+   EXPECT_FALSE(file.initialize());
+   EXPECT_FALSE(std::filesystem::exists(path.path));
+}
+
 TEST(Database_file_indexed, FinishReportsAFullDisk)
 {
    // /dev/full takes the file open but refuses every byte written to it.
