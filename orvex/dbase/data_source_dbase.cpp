@@ -219,7 +219,11 @@ bool Data_source_dBase::initialize() {
   if (!file->seek(0) || (file->read_raw(header_bytes.data(), header_size), !file->good())) return false;
   Header read_header;
   std::vector<std::unique_ptr<Field_item>> read_fields;
-  if (read_header.read(header_bytes)) {
+  const bool version_given = read_header.read(header_bytes);
+  // Every record holds at least its deletion flag: a length of 0 would make
+  // every record number read the same bytes, up to the count in the header.
+  if (read_header.record_length == 0) return false;
+  if (version_given) {
     const std::size_t count = read_header.header_length > header_size + 1
                                   ? (read_header.header_length - header_size - 1) / descriptor_size
                                   : 0;

@@ -133,7 +133,8 @@ class Data_source_dBase : public Data_table {
   // 12 bool, 0 other or no such field).
   std::uint32_t get_field_type(std::string_view field_name);
   // Reads header and field descriptors; false for an empty file and for a
-  // damaged one (short header or descriptors, fields outside the record).
+  // damaged one (short header or descriptors, record length 0, fields
+  // outside the record).
   bool initialize();
   bool write_record_count();
   bool goto_BOF();

@@ -1,5 +1,6 @@
 #include "orvex/parameters/vv_data_source.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -85,7 +86,11 @@ int VV_Data_source::parse_line(Data_record &record, std::string_view line, bool 
     if (VV_enumerated_section *family = record.find_enumerated_section(key.substr(0, count_mark))) {
       code = line_applied;
       const std::string value_text(value);
-      const auto count = static_cast<uint16_t>(ORVEX_str_to_int32(value_text.c_str(), 10));
+      // A damaged count gives no elements when it is negative or beyond 16
+      // bits, and no more elements than the text has bytes otherwise.
+      const int32_t given = ORVEX_str_to_int32(value_text.c_str(), 10);
+      const auto count =
+          given < 0 || given > UINT16_MAX ? uint16_t{0} : static_cast<uint16_t>(std::min<uint64_t>(given, text_size));
       family->set_count(count, no_assign);
       if (count != 0)
         family->setup_structure(record, false);

@@ -38,6 +38,9 @@ protected:
   // After the header of a section the record does not provide: its lines
   // are dropped up to the next header.
   bool dropping_section = false;
+  // The bytes of the text being read, when known: a count of numbered
+  // sections gives at most that many elements.
+  uint64_t text_size = UINT64_MAX;
 };
 
 } // namespace ORVEX

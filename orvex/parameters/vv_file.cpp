@@ -1,6 +1,7 @@
 #include "orvex/parameters/vv_file.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -40,18 +41,29 @@ std::string canonical_path(const std::string &native) {
   return platform::os::real_path(native).value_or(native);
 }
 
-// Restores a flag when the scope ends.
-class Flag_restorer {
+// Restores a variable when the scope ends.
+template <typename T> class Value_restorer {
 public:
-  Flag_restorer(bool &flag, bool value) : flag(flag), saved(flag) { flag = value; }
-  ~Flag_restorer() { flag = saved; }
-  Flag_restorer(const Flag_restorer &) = delete;
-  Flag_restorer &operator=(const Flag_restorer &) = delete;
+  Value_restorer(T &variable, T value) : variable(variable), saved(variable) { variable = value; }
+  ~Value_restorer() { variable = saved; }
+  Value_restorer(const Value_restorer &) = delete;
+  Value_restorer &operator=(const Value_restorer &) = delete;
 
 private:
-  bool &flag;
-  bool saved;
+  T &variable;
+  T saved;
 };
+using Flag_restorer = Value_restorer<bool>;
+
+// The bytes from the stream's position to its end; none when it cannot seek.
+uint64_t bytes_left(std::istream &stream) {
+  const std::istream::pos_type here = stream.tellg();
+  if (here == std::istream::pos_type(-1) || !stream.seekg(0, std::ios::end))
+    return UINT64_MAX;
+  const std::istream::pos_type end = stream.tellg();
+  stream.seekg(here);
+  return end == std::istream::pos_type(-1) || end < here ? UINT64_MAX : static_cast<uint64_t>(end - here);
+}
 
 } // namespace
 
@@ -74,6 +86,7 @@ const char *VV_File::label_string(std::string &buffer) const {
 
 bool VV_File::read(std::istream &stream, Data_record &record, bool no_assign, bool stop_at_second_section) {
   Flag_restorer assignment(reading_without_assignment, no_assign);
+  Value_restorer<uint64_t> size(text_size, bytes_left(stream));
   reset_parser();
   uint32_t used = 0;
   int empty_lines = 0;
