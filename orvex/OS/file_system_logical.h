@@ -76,7 +76,7 @@ class File_system_logical : public File_system {
     Directory_entry_name& set_wstr(const wchar_t* text) override;
     bool is_relative() const override;
     bool has_relative_designator() const override;
-    // The full name becomes the parent's full text, '\' and name.extension.
+    // The full name becomes the parent's full text, '/' and name.extension.
     virtual void qualify_with_parent();
 
     const Directory_entry_name* get_parent_directory_name() const override;

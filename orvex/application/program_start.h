@@ -6,9 +6,10 @@
 
 namespace ORVEX::OS {
 
-// Finds "<program_name>.exe" in the suite's folder tree, else under
-// "C:\VD_Suite_4", and starts it with the options and the document. False
-// when the program cannot be found or started.
+// Finds "<program_name>.exe" in the suite's program folders (those of the
+// fallback installation folder when no suite was found) and starts it with
+// the options and the document. False when the program cannot be found or
+// started.
 bool run_suite_program(const std::wstring& document_path, const std::wstring& program_name,
                        const std::wstring* options);
 
