@@ -7,9 +7,17 @@ namespace ORVEX {
 std::string &append_field(std::string &destination, std::string_view text, std::string_view quotation,
                           uint16_t width)
 {
-  // The reader strips the quotation from both ends, so both ends get it.
+  // The reader strips the quotation from both ends, so both ends get it; a
+  // quotation character inside the text is doubled, so that it reads back
+  // as itself and does not end the quoted field.
   const std::string_view quote = quotation.substr(0, 1);
-  destination.append(quote).append(text).append(quote);
+  destination.append(quote);
+  for (const char c : text) {
+    destination += c;
+    if (!quote.empty() && c == quote.front())
+      destination += c;
+  }
+  destination.append(quote);
   if (width > destination.size())
     destination.append(width - destination.size(), ' ');
   return destination;

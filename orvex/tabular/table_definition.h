@@ -16,7 +16,8 @@ namespace ORVEX {
 class Data_record;
 
 // Appends one field: the text enclosed in the quotation (its first
-// character on both sides; nothing when it is empty), then blanks up to
+// character on both sides, and doubled inside the text; nothing when it is
+// empty), then blanks up to
 // width counted from the destination's start (none when width is 0).
 std::string &append_field(std::string &destination, std::string_view text, std::string_view quotation,
                           uint16_t width);

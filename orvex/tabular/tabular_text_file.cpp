@@ -148,8 +148,14 @@ std::vector<std::string> Tabular_text_file::split_fields(std::string_view line, 
     const auto number = static_cast<uint32_t>(i + 1);
     bool dropped = false, ends = false, delimiter = false;
     if (toggles && c == quotation.front()) {
-      quoted = !quoted;
-      dropped = true;
+      if (delimited && quoted && i + 1 < line.size() && line[i + 1] == c) {
+        // A doubled quotation character inside a quoted field is one
+        // character of the text.
+        ++i;
+      } else {
+        quoted = !quoted;
+        dropped = true;
+      }
     }
     if (delimited) {
       inside = true;
@@ -183,9 +189,9 @@ bool Tabular_text_file::assign_field(VV_abstract_entry &entry, std::string field
 {
   const Delineation &detail = format.detail_lines;
   const std::string &quotation = detail.separation.quotation;
-  if (quotation.size() == 1) {
-    strip_string(field, 2, quotation.front());
-  } else if (quotation.size() == 2) {
+  // One quotation character was dropped by the splitting already; what is
+  // left of it is text (a doubled one).
+  if (quotation.size() == 2) {
     if (!field.empty() && field.front() == '\'')
       strip_string(field, 2, '\'');
     if (!field.empty() && field.front() == '"')

@@ -296,6 +296,28 @@ TEST_F(Round_trip, DelimitedWithQuotesAndDecimalComma)
   EXPECT_EQ(written, "\"Alpha|beta, gamma\"|3,25000000|-12|2005032\n\"b\"|0,50000000|40000|1999365\n");
 }
 
+// Texts that hold the quotation character, at either end too, keep it and
+// the columns after it.
+TEST_F(Round_trip, QuotationCharactersInsideTextsAreDoubled)
+{
+  struct Case {
+    const char *quotation, *name, *line;
+  };
+  const Case cases[] = {
+      {"'", "O'Hare", "'O''Hare'|3.25000000|-12|2005032\n"},
+      {"\"", "the \"old\" plot|2", "\"the \"\"old\"\" plot|2\"|3.25000000|-12|2005032\n"},
+      {"\"", "\"", "\"\"\"\"|3.25000000|-12|2005032\n"},
+      {"'", "'quoted'", "'''quoted'''|3.25000000|-12|2005032\n"},
+  };
+  for (const Case &c : cases) {
+    Table_definition format;
+    delimit(format, "|", c.quotation);
+    first.name = c.name;
+    expect_same_rows({&first, &second}, round_trip(format, {&first, &second}, written));
+    EXPECT_EQ(written.substr(0, written.find('\n') + 1), c.line) << c.name;
+  }
+}
+
 TEST_F(Round_trip, FixedWidth)
 {
   Table_definition format;
