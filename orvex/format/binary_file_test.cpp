@@ -129,6 +129,24 @@ TEST(Binary_file_fstream, OpensLazilyAndReportsMissingFiles)
    EXPECT_EQ(again.get_file_length(), 4u);
 }
 
+// A write the device refuses is a failure of close, also when the bytes were
+// still buffered; a file whose writes all succeeded closes with success.
+TEST(Binary_file_fstream, CloseReportsWritesThatFailed)
+{
+   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
+   for (const std::size_t bytes : {std::size_t{4}, std::size_t{1} << 20}) {
+      Binary_file_fstream full("/dev/full", false, ORVEX::binary_mode_write);
+      const std::vector<std::uint8_t> data(bytes, 0x5A);
+      full.write(data.data(), data.size());
+      EXPECT_FALSE(full.close()) << bytes << " bytes";
+   }
+   Temp_file file("closed");
+   Binary_file_fstream fine(file.path.string(), false, ORVEX::binary_mode_write);
+   fine.write_uint32(1);
+   EXPECT_TRUE(fine.close());
+   EXPECT_EQ(file.bytes().size(), 4u);
+}
+
 TEST(Binary_file_fstream, ReadLimitRefusesReadsPastIt)
 {
    Temp_file file("limit");
