@@ -5,6 +5,8 @@
 #include <string>
 
 #include "platform/http/testdata/local_http_server.h"
+#include "platform/os/testdata/run_program.h"
+#include "platform/os/testdata/temporary_folder.h"
 
 namespace {
 
@@ -132,6 +134,27 @@ TEST_F(Session, HttpsSpeaksTlsAndFailsAgainstAPlainServer) {
   request.scheme = "HTTPS";
   EXPECT_FALSE(session.request(request));
   EXPECT_EQ(session.status(), 0);
+}
+
+// A TLS server whose certificate no authority signed is refused: the
+// certificate is always checked.
+TEST_F(Session, HttpsRefusesACertificateNoAuthoritySigned) {
+  test_support::Temporary_folder folder;
+  const std::string certificate = folder / "server.pem", key = folder / "server.key";
+  const auto made = test_support::run_program(
+      {"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
+       "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", certificate},
+      {.merge = true, .file = {}});
+  ASSERT_EQ(made.status, 0) << "openssl could not make a certificate: " << made.output;
+  test_support::Local_http_server tls_server({"--tls", certificate, key});
+  ASSERT_NE(tls_server.port, 0) << "the TLS test server did not start";
+  platform::http::Session session;
+  Request request = make("/text");
+  request.scheme = "https";
+  request.port = tls_server.port;
+  EXPECT_FALSE(session.request(request));
+  EXPECT_EQ(session.status(), 0);
+  EXPECT_NE(session.error().find("certificate"), std::string::npos) << session.error();
 }
 
 TEST_F(Session, RefusesOtherSchemesAndBadHosts) {

@@ -19,9 +19,12 @@ request any host name.
                     request body
   CONNECT host:port 502 (no tunnel is made); the target is kept
   GET  /last-connect 200 with the target of the last CONNECT request
+
+With the arguments --tls CERTIFICATE KEY it speaks TLS with that certificate.
 """
 import base64
 import http.server
+import ssl
 import sys
 from urllib.parse import urlsplit
 
@@ -91,6 +94,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 def main():
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    if len(sys.argv) == 4 and sys.argv[1] == "--tls":
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(sys.argv[2], sys.argv[3])
+        server.socket = context.wrap_socket(server.socket, server_side=True)
     sys.stdout.write("%d\n" % server.server_address[1])
     sys.stdout.flush()
     server.serve_forever()

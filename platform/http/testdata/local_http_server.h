@@ -20,7 +20,8 @@ namespace test_support {
 
 class Local_http_server {
  public:
-  Local_http_server() {
+  // Extra arguments go to the server script (--tls CERTIFICATE KEY).
+  explicit Local_http_server(const std::vector<std::string>& extra = {}) {
     const std::string script = (std::filesystem::path(__FILE__).parent_path() / "http_test_server.py").string();
     int fds[2];
     if (pipe(fds) != 0) return;
@@ -30,6 +31,7 @@ class Local_http_server {
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     posix_spawn_file_actions_addclose(&actions, fds[1]);
     std::vector<std::string> args = {"/usr/bin/python3", script};
+    args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
