@@ -79,4 +79,21 @@ TEST(VD_ZEB_Database_file_indexed, SubstitutesYearsOutsideTheData)
    EXPECT_LT(quality, 128);
 }
 
+// A cycle of no years (span plus step below 1) cannot move a year into the
+// data: the day reads missing instead of the search running forever.
+TEST(VD_ZEB_Database_file_indexed, YearsThatCannotBeCycledReadMissing)
+{
+   Temp_path path("vd_no_cycle");
+   write_decade(path);   // span 9 years
+   for (const std::int8_t step : {std::int8_t{-9}, std::int8_t{-10}, std::int8_t{-100}}) {
+      VD_ZEB::Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
+      file.initialize();
+      file.enable_substitution(0, step);
+      int quality = 0;
+      EXPECT_EQ(read(file, 1985100.0, quality), 0.0f) << int{step};
+      EXPECT_EQ(quality, quality_missing) << int{step};
+      EXPECT_FLOAT_EQ(read(file, 1995100.0, quality), 1995.1f) << int{step};
+   }
+}
+
 } // namespace
