@@ -287,4 +287,23 @@ TEST_F(Database_file_geolocation, FileWithoutLocationTakesTheCandidate)
    EXPECT_EQ(file.get_geolocation_record(), raw);
 }
 
+// The location that replaces another is in the file at once: a reader that
+// opens the file before the writer finishes finds it, never no location.
+TEST_F(Database_file_geolocation, AReplacingLocationIsWrittenAtOnce)
+{
+   {
+      Database_file file(path.c_str(), ORVEX::binary_mode_read_write, false);
+      file.initialize();
+      file.append_record(location(0x01 | 0x10), true);
+   }
+   Database_file writer(path.c_str(), ORVEX::binary_mode_read_write, false);
+   writer.initialize();
+   ASSERT_NE(writer.take_geolocation_record(location(0x01 | 0x10, "Moscow")), nullptr);
+   Database_file reader(path.c_str(), ORVEX::binary_mode_read, false);
+   reader.initialize();
+   const Geolocation_record *found = reader.get_geolocation_record();
+   ASSERT_NE(found, nullptr);
+   EXPECT_EQ(found->get_geolocation().station_name, "Moscow");
+}
+
 } // namespace
