@@ -117,4 +117,29 @@ TEST_F(Process, StartsWithoutWaiting) {
   EXPECT_EQ(bytes, std::string("one\0two words\0", 14));
 }
 
+// The children of this process, running or ended and not yet waited for.
+int child_processes() {
+  int count = 0;
+  const std::string parent = "\nPPid:\t" + std::to_string(::getpid()) + "\n";
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (test_support::read_file(entry.path() / "status").value_or("").find(parent) != std::string::npos) ++count;
+  }
+  return count;
+}
+
+// A program started without waiting is waited for when it ends, so that it
+// does not stay behind as a zombie.
+TEST_F(Process, ProgramsStartedWithoutWaitingLeaveNoZombie) {
+  if (!std::filesystem::exists("/proc/self/status")) GTEST_SKIP() << "no /proc on this machine";
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(platform::os::start_process({program, "x"}));
+  int children = child_processes();
+  for (int wait = 0; wait < 500 && children != 0; ++wait) {  // up to 5 s to end and be waited for
+    ::usleep(10000);
+    children = child_processes();
+  }
+  EXPECT_EQ(children, 0);
+}
+
 }  // namespace
