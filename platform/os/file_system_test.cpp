@@ -1,5 +1,8 @@
 #include "platform/os/file_system.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -91,6 +94,28 @@ TEST_F(File_system, MoveAcrossNamesWithoutShell) {
   EXPECT_FALSE(fs::exists(source));
   EXPECT_FALSE(fs::exists(folder.path() / "pwned"));
   EXPECT_FALSE(os::move_entry(folder / "missing", folder / "x"));
+}
+
+// Between file systems a move copies, then removes the source: a file, and a
+// folder with a link in it that is copied as a link.
+TEST_F(File_system, MoveBetweenFileSystemsCopiesThenRemoves) {
+  struct stat here {}, there {};
+  if (::stat(folder.path().c_str(), &here) != 0 || ::stat("/dev/shm", &there) != 0 || here.st_dev == there.st_dev ||
+      ::access("/dev/shm", W_OK) != 0)
+    GTEST_SKIP() << "no second writable file system at /dev/shm";
+  test_support::Temporary_folder other("/dev/shm");
+  const std::string file = folder.write("moved.txt", "data");
+  ASSERT_TRUE(os::move_entry(file, other / "moved.txt"));
+  EXPECT_EQ(test_support::read_file(other / "moved.txt"), "data");
+  EXPECT_FALSE(fs::exists(file));
+
+  folder.write("tree/sub/inner.txt", "inner");
+  fs::create_symlink("sub/inner.txt", folder.path() / "tree" / "link");
+  ASSERT_TRUE(os::move_entry(folder / "tree", other / "tree"));
+  EXPECT_EQ(test_support::read_file(other / "tree/sub/inner.txt"), "inner");
+  EXPECT_TRUE(fs::is_symlink(fs::path(other / "tree/link")));
+  EXPECT_EQ(fs::read_symlink(fs::path(other / "tree/link")), "sub/inner.txt");
+  EXPECT_FALSE(fs::exists(folder.path() / "tree"));
 }
 
 }  // namespace

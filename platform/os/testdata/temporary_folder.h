@@ -15,8 +15,9 @@ namespace test_support {
 
 class Temporary_folder {
  public:
-  Temporary_folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvex-test-XXXXXX").string();
+  // A new folder in parent (the system's temporary folder by default).
+  explicit Temporary_folder(const std::filesystem::path& parent = std::filesystem::temp_directory_path()) {
+    std::string pattern = (parent / "orvex-test-XXXXXX").string();
     if (char* made = ::mkdtemp(pattern.data())) path_ = made;
   }
   ~Temporary_folder() {
