@@ -148,4 +148,16 @@ TEST(Translations_phrases, LoadReadsFoldersOnceAnsiFirst) {
   EXPECT_EQ(none.load("en", &missing, nullptr, nullptr), 0u);
 }
 
+// The file patterns do not regard case: "x.ansi" and "y.UNICODE" are phrase files.
+TEST(Translations_phrases, PhraseFileExtensionsAreReadWithoutRegardToCase) {
+  test_support::Temporary_folder folder;
+  folder.write("program/x.ansi", "L_1,\nen One\n*/\n");
+  folder.write("program/y.UNICODE", utf16le(u"L_2,\nen Two\n*/\n", true));
+  Name program(folder / "program", 4);
+  Translations_phrases phrases;
+  phrases.load("en", &program, nullptr, nullptr);
+  EXPECT_NE(phrases.find_phrase("One"), nullptr);
+  EXPECT_NE(phrases.find_phrase("Two"), nullptr);
+}
+
 }  // namespace
