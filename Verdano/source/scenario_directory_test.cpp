@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -101,7 +100,7 @@ TEST_F(Scenario_directory, ClearingOutputReportsAnOutputFolderThatStayed) {
 }
 
 TEST_F(Scenario_directory, ClearingOutputReportsWhatStayed) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  if (test_support::running_as_superuser()) GTEST_SKIP() << "permissions do not bind the superuser";
   folder.write("run/Output/locked/schedule.txt", "x");
   fs::permissions(folder / "run/Output/locked", fs::perms::owner_read | fs::perms::owner_exec);
   Verdano::Scenario_directory run(name("run"), false);

@@ -8,9 +8,9 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "orvex/parameters/vv_file.h"
+#include "platform/os/testdata/temporary_folder.h"
 
 namespace {
 
@@ -18,14 +18,7 @@ namespace fs = std::filesystem;
 
 class Location_parameters_file : public testing::Test {
 protected:
-  void SetUp() override {
-    folder = fs::temp_directory_path() / ("location_parameters_test_" + std::to_string(getpid()) + "_" +
-                                          testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(folder);
-  }
-  void TearDown() override { fs::remove_all(folder); }
-
-  std::string path(const char *name) const { return (folder / name).string(); }
+  std::string path(const char *name) const { return folder / name; }
 
   static bool write(Location_parameters &record, const std::string &file_name) {
     ORVEX::VV_File file(file_name.c_str());
@@ -70,7 +63,7 @@ protected:
     return value;
   }
 
-  fs::path folder;
+  test_support::Temporary_folder folder;
 };
 
 TEST_F(Location_parameters_file, NewRecordWritesItsDefaults) {

@@ -2,7 +2,7 @@
 // Helpers of the weather tests: temporary ZEB files filled with daily values,
 // and a fixed extraterrestrial radiation.
 
-#include <unistd.h>
+#include "platform/os/testdata/temporary_folder.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -16,17 +16,7 @@
 
 namespace weather_test {
 
-// A file name in the temporary folder, removed at the end of the scope.
-class Temp_file {
-public:
-  std::filesystem::path path;
-  explicit Temp_file(const std::string &name)
-      : path(std::filesystem::temp_directory_path() / ("weather_" + std::to_string(::getpid()) + "_" + name)) {
-    std::filesystem::remove(path);
-  }
-  ~Temp_file() { std::filesystem::remove(path); }
-  const char *c_str() const { return path.c_str(); }
-};
+using Temp_file = test_support::Temporary_file;
 
 // Stores one day's value of a weather variable in the file's daily records.
 inline void store(ZEB::Database_file_indexed &database, Common_weather_creators::Layout layout, int32_t date,

@@ -1,7 +1,6 @@
 #include "orvex/OS/file_system_engine_reporting.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -10,25 +9,20 @@
 #include <string>
 
 #include "orvex/OS/directory_entry_name.h"
+#include "platform/os/testdata/temporary_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using ORVEX::OS::Directory_entry_name_concrete;
 
-
 class File_system_engine_reporting : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root = fs::temp_directory_path() / ("reporting_engine_" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root);
-  }
-  void TearDown() override { fs::remove_all(root); }
   Directory_entry_name_concrete name(const std::string &relative) const {
     return Directory_entry_name_concrete((root / relative).string(), ORVEX::OS::entry_type_directory);
   }
-  fs::path root;
+  test_support::Temporary_folder temporary;
+  const fs::path root = temporary.path();
   std::ostringstream errors;
   ORVEX::OS::File_system_engine_reporting engine{errors};
 };

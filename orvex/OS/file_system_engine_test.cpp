@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -279,7 +278,7 @@ TEST_F(Purge, MissingFolderIsReported) {
 }
 
 TEST_F(Purge, PermissionDeniedIsReported) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  if (test_support::running_as_superuser()) GTEST_SKIP() << "permissions do not bind the superuser";
   fs::permissions(path("output/sub"), fs::perms::owner_read | fs::perms::owner_exec);
   Text_list denied;
   EXPECT_FALSE(file_system_engine->purge_directory(name("output", 4), true, nullptr, &kept_files, nullptr,

@@ -3,7 +3,6 @@
 #include "platform/os/testdata/temporary_folder.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>

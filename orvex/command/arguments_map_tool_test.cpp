@@ -1,7 +1,6 @@
 #include "orvex/command/arguments_map_tool.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/container/item_string.h"
 #include "orvex/parameters/vv_section.h"
+#include "platform/os/testdata/temporary_folder.h"
 
 namespace {
 
@@ -123,13 +123,9 @@ TEST(map_tool_Arguments, EveryLetterOfALongDashedWordIsOfferedOnce) {
 
 class map_tool_Arguments_files : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root = fs::temp_directory_path() / ("arguments_map_tool_" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root / "inner");
-  }
-  void TearDown() override { fs::remove_all(root); }
-  fs::path root;
+  void SetUp() override { fs::create_directories(root / "inner"); }
+  test_support::Temporary_folder temporary;
+  const fs::path root = temporary.path();
 };
 
 TEST_F(map_tool_Arguments_files, PlainWordsWithTheResponseExtensionAreReadAsResponseFiles) {

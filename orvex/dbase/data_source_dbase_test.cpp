@@ -1,8 +1,6 @@
-#include "platform/os/testdata/run_program.h"
 #include "orvex/dbase/data_source_dbase.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +14,8 @@
 #include "orvex/chronometry/local_clock.h"
 #include "orvex/dbase/data_record_console.h"
 #include "orvex/dbase/generic_data_record.h"
+#include "platform/os/testdata/run_program.h"
+#include "platform/os/testdata/temporary_folder.h"
 
 namespace {
 
@@ -85,19 +85,11 @@ Local_clock_reading fixed_clock() { return {2026, 12, 18, 10, 0, 0}; }
 
 class Data_source_dBase_test : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder = fs::temp_directory_path() /
-             ("dbase_" + std::to_string(getpid()) + "_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(folder);
-    ORVEX::set_local_clock_source(&fixed_clock);
-  }
-  void TearDown() override {
-    ORVEX::set_local_clock_source(nullptr);
-    fs::remove_all(folder);
-  }
+  void SetUp() override { ORVEX::set_local_clock_source(&fixed_clock); }
+  void TearDown() override { ORVEX::set_local_clock_source(nullptr); }
 
-  fs::path folder;
+  test_support::Temporary_folder temporary;
+  const fs::path folder = temporary.path();
 };
 
 // Writes rows of points (name, latitude) into a new table.

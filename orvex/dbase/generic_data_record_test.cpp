@@ -1,7 +1,6 @@
 #include "orvex/dbase/generic_data_record.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "orvex/dbase/data_source_dbase.h"
+#include "platform/os/testdata/temporary_folder.h"
 
 namespace {
 
@@ -20,12 +20,6 @@ using Record = ORVEX::Generic_data_record;
 // A table made of chosen fields, one record whose field texts are given.
 class Generic_data_record : public ::testing::Test {
  protected:
-  void SetUp() override {
-    path = fs::temp_directory_path() / ("generic_" + std::to_string(getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".dbf");
-  }
-  void TearDown() override { fs::remove(path); }
-
   void make_table(const std::vector<Data_source_dBase::Field_item>& fields, const std::vector<std::string>& texts) {
     Data_source_dBase table(path.string(), 3);
     for (const auto& field : fields)
@@ -37,7 +31,8 @@ class Generic_data_record : public ::testing::Test {
     ASSERT_TRUE(table.set(record, false));
   }
 
-  fs::path path;
+  const test_support::Temporary_file table_file{"table.dbf"};
+  const fs::path path = table_file.path;
 };
 
 TEST_F(Generic_data_record, StartsWithEmptyPools) {

@@ -1,7 +1,7 @@
 #include "orvex/format/binary_file_fstream.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include "platform/os/testdata/temporary_folder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -14,13 +14,9 @@ namespace {
 
 using ORVEX::Binary_file_fstream;
 
-class Temp_file {
+class Temp_file : public test_support::Temporary_file {
 public:
-   std::filesystem::path path;
-   explicit Temp_file(const std::string &name)
-   : path(std::filesystem::temp_directory_path() / ("orvex_format_" + std::to_string(::getpid()) + "_" + name))
-   { std::filesystem::remove(path); }
-   ~Temp_file() { std::filesystem::remove(path); }
+   using Temporary_file::Temporary_file;
    std::vector<unsigned char> bytes() const
    {
       std::ifstream in(path, std::ios::binary);

@@ -1,13 +1,14 @@
 #include "orvex/format/binary_record_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "platform/os/testdata/temporary_folder.h"
 
 namespace {
 
@@ -45,10 +46,8 @@ public:
 
 class Binary_record_file : public ::testing::Test {
 protected:
-   std::filesystem::path path = std::filesystem::temp_directory_path()
-      / ("orvex_record_file_" + std::to_string(::getpid()) + "_"
-         + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-   void TearDown() override { std::filesystem::remove(path); }
+   const test_support::Temporary_file temporary{"records.bin"};
+   const std::filesystem::path path = temporary.path;
    void put(const std::vector<unsigned char> &bytes)
    {  std::ofstream out(path, std::ios::binary);
       out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -2,7 +2,6 @@
 // of 1 000 keys).
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +10,7 @@
 
 #include "orvex/parameters/data_record.h"
 #include "orvex/parameters/vv_file.h"
+#include "platform/os/testdata/temporary_folder.h"
 
 namespace {
 
@@ -36,25 +36,21 @@ public:
   std::vector<float> values;
 };
 
-std::string bench_path() {
-  return (std::filesystem::temp_directory_path() / ("parameter_file_benchmark_" + std::to_string(::getpid())))
-      .string();
-}
-
 void BM_write_parameter_file(benchmark::State &state) {
-  const std::string path = bench_path();
+  const test_support::Temporary_file file_name("large.txt");
+  const std::string path = file_name.str();
   Large_record record;
   for (auto _ : state) {
     ORVEX::VV_File file(path.c_str());
     benchmark::DoNotOptimize(file.set(record, false));
   }
-  std::remove(path.c_str());
   state.SetItemsProcessed(state.iterations() * section_count * entries_per_section);
 }
 BENCHMARK(BM_write_parameter_file)->Unit(benchmark::kMillisecond);
 
 void BM_read_parameter_file(benchmark::State &state) {
-  const std::string path = bench_path();
+  const test_support::Temporary_file file_name("large.txt");
+  const std::string path = file_name.str();
   {
     Large_record written;
     ORVEX::VV_File(path.c_str()).set(written, false);
@@ -66,7 +62,6 @@ void BM_read_parameter_file(benchmark::State &state) {
   }
   if (record.values.back() != static_cast<float>(record.values.size() - 1) * 0.25f)
     state.SkipWithError("values did not read back");
-  std::remove(path.c_str());
   state.SetItemsProcessed(state.iterations() * section_count * entries_per_section);
 }
 BENCHMARK(BM_read_parameter_file)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,6 @@
 #include "orvex/parameters/vv_file_map_tool.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include "orvex/parameters/data_record.h"
 #include "orvex/parameters/vv_entry.h"
 #include "orvex/parameters/vv_section.h"
+#include "platform/os/testdata/temporary_folder.h"
 
 namespace {
 
@@ -49,8 +49,8 @@ TEST(map_tool_VV_File, KeyedLinesAndTheInheritListAreAsInTheLibrary) {
 }
 
 TEST(map_tool_VV_File, AMissingInheritedFileIsReportedInThreeLines) {
-  const fs::path folder = fs::temp_directory_path() / ("vv_map_tool_" + std::to_string(::getpid()));
-  fs::create_directories(folder);
+  const test_support::Temporary_folder temporary;
+  const fs::path folder = temporary.path();
   const fs::path file_path = folder / "p.txt";
   std::ofstream(file_path) << "[inherit]\n1=base.txt\n";
   ORVEX::Data_record record("main");
@@ -67,7 +67,6 @@ TEST(map_tool_VV_File, AMissingInheritedFileIsReportedInThreeLines) {
   EXPECT_FALSE(unnamed.read_inherited_file(record, "1", "base.txt"));
   std::cerr.rdbuf(saved);
   EXPECT_EQ(captured.str(), "");
-  fs::remove_all(folder);
 }
 
 }  // namespace

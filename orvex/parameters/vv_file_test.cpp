@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 #include "orvex/parameters/common_parameters.h"
 #include "orvex/parameters/data_record.h"
@@ -377,7 +376,7 @@ TEST(VV_File, SavingFailsWithoutAWritableFolder) {
 TEST(VV_File, SavingFailsForAReadOnlyFileAndLeavesItUnchanged) {
   test_support::Temporary_folder folder;
   Soil_record record;
-  if (::geteuid() == 0)
+  if (test_support::running_as_superuser())
     GTEST_SKIP() << "running as root: file permissions do not stop writing";
   const std::string path = folder.write("read_only.VD_soil", "[soil]\nname=kept\n");
   std::filesystem::permissions(path, std::filesystem::perms::owner_read);

@@ -3,9 +3,9 @@
 
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/zeb_date_time.h"
+#include "platform/os/testdata/temporary_folder.h"
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -21,11 +21,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int years = 100;
 constexpr int elements = 10;
 constexpr std::int16_t first_year = 1921;
-
-std::filesystem::path bench_path(const char *name)
-{
-   return std::filesystem::temp_directory_path() / ("zeb_benchmark_" + std::to_string(::getpid()) + "_" + name);
-}
 
 std::vector<Data_record_creation_layout> layouts()
 {
@@ -117,8 +112,9 @@ double raw_write_read(const std::filesystem::path &path, std::uintmax_t bytes, d
 
 void run(benchmark::State &state, bool whole_records)
 {
-   const auto zeb_path = bench_path("db.zeb");
-   const auto raw_path = bench_path("raw.bin");
+   const test_support::Temporary_folder folder;
+   const auto zeb_path = folder.path() / "db.zeb";
+   const auto raw_path = folder.path() / "raw.bin";
    double zeb_seconds = 0, raw_seconds = 0, checksum = 0;
    for (auto _ : state) {
       const double zeb = zeb_write_read(zeb_path, whole_records, checksum);
@@ -136,8 +132,6 @@ void run(benchmark::State &state, bool whole_records)
    std::printf("%s: ZEB write+read %.3f ms, raw write+read %.3f ms, ratio %.2f\n",
       whole_records ? "whole records" : "value by value", zeb_seconds / n * 1000.0, raw_seconds / n * 1000.0,
       raw_seconds > 0 ? zeb_seconds / raw_seconds : 0.0);
-   std::filesystem::remove(zeb_path);
-   std::filesystem::remove(raw_path);
 }
 
 void BM_zeb_value_by_value_vs_raw(benchmark::State &state) { run(state, false); }

@@ -3,7 +3,7 @@
 
 #include "platform/os/testdata/run_program.h"
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include "platform/os/testdata/temporary_folder.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -16,17 +16,8 @@ namespace zeb_test {
 
 inline const char *python = "/usr/bin/python3";
 
-// A file name in the temporary folder, removed at the end of the scope.
-class Temp_path {
-public:
-   std::filesystem::path path;
-   explicit Temp_path(const std::string &name)
-   : path(std::filesystem::temp_directory_path() / ("zeb_" + std::to_string(::getpid()) + "_" + name))
-   { std::filesystem::remove(path); }
-   ~Temp_path() { std::filesystem::remove(path); }
-   std::string str() const { return path.string(); }
-   const char *c_str() const { return path.c_str(); }
-};
+// A file name in a temporary folder of its own.
+using Temp_path = test_support::Temporary_file;
 
 inline std::vector<unsigned char> file_bytes(const std::filesystem::path &path)
 {

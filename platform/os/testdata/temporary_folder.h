@@ -1,8 +1,10 @@
 #pragma once
-// Test helpers: a temporary folder removed at the end of the test, and
-// environment variables set for the test and restored afterwards.
+// Test helpers: a temporary folder (or file) removed at the end of the test,
+// environment variables set for the test and restored afterwards, and whether
+// the tests run as the superuser.
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,9 @@
 #include <vector>
 
 namespace test_support {
+
+// True for the superuser, whom access rights do not bind.
+inline bool running_as_superuser() { return ::geteuid() == 0; }
 
 class Temporary_folder {
  public:
@@ -51,6 +56,21 @@ class Temporary_folder {
 
  private:
   std::filesystem::path path_;
+};
+
+// A file name in a temporary folder of its own; the folder and what it holds
+// are removed at the end of the scope.
+class Temporary_file {
+ public:
+  explicit Temporary_file(const std::string& name) : path(folder_.path() / name) {}
+  std::string str() const { return path.string(); }
+  const char* c_str() const { return path.c_str(); }
+
+ private:
+  Temporary_folder folder_;
+
+ public:
+  const std::filesystem::path path;
 };
 
 inline std::optional<std::string> read_file(const std::string& path) {

@@ -181,11 +181,10 @@ TEST(write_station_marker, AHostileNameCannotLeaveItsStrings) {
 TEST(write_station_marker, ScriptPassesNodeCheck) {
   ASSERT_TRUE(quessick_test::have_program("node"))
       << "this test needs node (package nodejs) to check the page's script";
-  const fs::path file = fs::temp_directory_path() / ("quessick_script_" + std::to_string(::getpid()) + ".js");
-  std::ofstream(file, std::ios::binary) << page_script(golden_page());
-  const quessick_test::Command_result result = quessick_test::run_program({"node", "--check", file.string()}, {true, {}});
+  const test_support::Temporary_file file("page_script.js");
+  std::ofstream(file.path, std::ios::binary) << page_script(golden_page());
+  const quessick_test::Command_result result = quessick_test::run_program({"node", "--check", file.str()}, {true, {}});
   EXPECT_EQ(result.status, 0) << result.output;
-  fs::remove(file);
 }
 
 // The page as the tests load it: the service's hosts on this machine's

@@ -5,7 +5,7 @@
 #include "platform/os/process.h"
 #include "platform/os/testdata/run_program.h"
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include "platform/os/testdata/temporary_folder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -58,13 +58,6 @@ inline std::string page_script(const std::string &page) {
 
 class Temp_folder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root = fs::temp_directory_path() / ("quessick_" + std::to_string(::getpid()) + "_" + info->name());
-    fs::remove_all(root);
-    fs::create_directories(root);
-  }
-  void TearDown() override { fs::remove_all(root); }
 
   // The mixed folder of make_map_fixtures.py.
   void write_fixtures(const fs::path &folder) const {
@@ -83,7 +76,7 @@ class Temp_folder : public ::testing::Test {
     std::vector<std::string> argv{"timeout", "120", "chromium", "--headless", "--disable-gpu", "--no-first-run",
                                   "--disable-background-networking", "--disable-component-update", "--disable-sync",
                                   "--enable-logging=stderr", "--v=0", "--user-data-dir=" + profile.string()};
-    if (::geteuid() == 0) argv.push_back("--no-sandbox");
+    if (test_support::running_as_superuser()) argv.push_back("--no-sandbox");
     argv.push_back("--dump-dom");
     argv.push_back("file://" + page.string());
     Command_result result = run_program(argv, {false, log_file.string()});
@@ -91,7 +84,8 @@ class Temp_folder : public ::testing::Test {
     return result;
   }
 
-  fs::path root;
+  test_support::Temporary_folder temporary;
+  const fs::path root = temporary.path();
 };
 
 }  // namespace quessick_test

@@ -4,7 +4,7 @@
 
 #include "platform/os/testdata/run_program.h"
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include "platform/os/testdata/temporary_folder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -23,14 +23,6 @@ inline const char *python = "/usr/bin/python3";
 
 class Temp_folder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root = fs::temp_directory_path() /
-           ("tindrel_" + std::to_string(::getpid()) + "_" + info->name());
-    fs::remove_all(root);
-    fs::create_directories(root);
-  }
-  void TearDown() override { fs::remove_all(root); }
 
   std::string path(const std::string &relative) const { return (root / relative).string(); }
 
@@ -48,7 +40,8 @@ class Temp_folder : public ::testing::Test {
     ASSERT_EQ(made.status, 0) << "make_adjustor_fixture.py " << relative;
   }
 
-  fs::path root;
+  test_support::Temporary_folder temporary;
+  const fs::path root = temporary.path();
 };
 
 struct Record_values {
