@@ -8,8 +8,7 @@
 
 namespace netCDF {
 
-Arguments_export::Arguments_export()
-    : grid(*this), source_folder(&start_directory), target_folder(&start_directory) {}
+Arguments_export::Arguments_export() : grid(*this), source_folder(&start_directory), target_folder(&start_directory) {}
 
 Arguments_export::~Arguments_export() = default;
 
@@ -36,8 +35,7 @@ bool Arguments_export::get_author(std::string &text) const {
 }
 
 bool Arguments_export::take_word(const std::string &word) {
-  if (Arguments::take_word(word) || grid.take_word(word))
-    return true;
+  if (Arguments::take_word(word) || grid.take_word(word)) return true;
   if (!word.empty() && is_number(word.c_str(), '.')) {
     const int32_t date_number = ORVEX_str_to_int32(word.c_str(), 10);
     if (!start_given) {
@@ -62,8 +60,7 @@ bool Arguments_export::take_word(const std::string &word) {
 
 bool Arguments_export::load_bad_points() {
   const ORVEX::OS::Directory_entry_name *start = &start_directory;
-  if (ORVEX::global_arguments)
-    start = &ORVEX::global_arguments->start_directory;
+  if (ORVEX::global_arguments) start = &ORVEX::global_arguments->start_directory;
   ORVEX::Inclusion name("bad_points", false);
   ORVEX::Bidirectional_list found(false, true);
   ORVEX::OS::get_file_system_engine().list_entry_names(*start, &found, nullptr, name, ORVEX::OS::list_walk_up, 255,
@@ -73,16 +70,13 @@ bool Arguments_export::load_bad_points() {
   auto it = found.iterator();
   for (ORVEX::Item *item = it->first(); item; item = it->next()) {
     const auto *file = dynamic_cast<const ORVEX::OS::Directory_entry_name *>(item);
-    if (file && (!nearest || file->get_full_name_length() > nearest->get_full_name_length()))
-      nearest = file;
+    if (file && (!nearest || file->get_full_name_length() > nearest->get_full_name_length())) nearest = file;
   }
-  if (!nearest)
-    return false;
-  if (!quiet)
-    std::clog << "info: points to leave out are listed in " << nearest->c_str() << std::endl;
+  if (!nearest) return false;
+  if (!quiet) std::clog << "info: points to leave out are listed in " << nearest->c_str() << std::endl;
   bad_points = std::make_unique<ORVEX::Seclusion>(false);
   bad_points->load_patterns(nearest->c_str(), true);
   return true;
 }
 
-} // namespace netCDF
+}  // namespace netCDF

@@ -46,11 +46,11 @@ protected:
   // Finds the nearest "bad_points" file from the start directory upward.
   bool load_bad_points();
 
-  const ORVEX::OS::Directory_entry_name *source_folder; // start_directory or source_owned
+  const ORVEX::OS::Directory_entry_name *source_folder;  // start_directory or source_owned
   std::unique_ptr<ORVEX::OS::Directory_entry_name_concrete> source_owned;
-  const ORVEX::OS::Directory_entry_name *target_folder; // start_directory or target_owned
+  const ORVEX::OS::Directory_entry_name *target_folder;  // start_directory or target_owned
   std::unique_ptr<ORVEX::OS::Directory_entry_name_concrete> target_owned;
   std::unique_ptr<ORVEX::Seclusion> bad_points;
 };
 
-} // namespace netCDF
+}  // namespace netCDF

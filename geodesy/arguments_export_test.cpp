@@ -16,9 +16,7 @@ using command_test::Temporary_folder;
 // The export record, keeping what its get_end answered.
 class Export_record : public netCDF::Arguments_export {
 public:
-  explicit Export_record(const std::filesystem::path &start) {
-    start_directory.set_string(start.string());
-  }
+  explicit Export_record(const std::filesystem::path &start) { start_directory.set_string(start.string()); }
   bool get_end() override { return end_result = Arguments_export::get_end(); }
   bool end_result = false;
 };
@@ -36,22 +34,21 @@ bool read_command_line(Export_record &record, const std::vector<std::string> &wo
     error_text = error_stream.str();
     log_text = log_stream.str();
   }
-  if (errors)
-    *errors = error_text + log_text;
+  if (errors) *errors = error_text + log_text;
   return record.end_result;
 }
 
 TEST(Arguments_export, DateAndFolderWords) {
   Temporary_folder folder;
   Export_record record(folder.path);
-  EXPECT_TRUE(read_command_line(record, {"2020001", "C:\\data\\in", "2020365", "C:\\data\\out", "4km",
-                                         "2021100", "C:\\data\\other"}));
+  EXPECT_TRUE(read_command_line(
+      record, {"2020001", "C:\\data\\in", "2020365", "C:\\data\\out", "4km", "2021100", "C:\\data\\other"}));
   EXPECT_EQ(record.start_date.get_date32(), 2020001);
   EXPECT_TRUE(record.start_given);
-  EXPECT_EQ(record.end_date.get_date32(), 2021100); // a third number replaces the end date
+  EXPECT_EQ(record.end_date.get_date32(), 2021100);  // a third number replaces the end date
   EXPECT_TRUE(record.end_given);
   EXPECT_STREQ(record.get_source_folder().c_str(), "C:\\data\\in");
-  EXPECT_STREQ(record.get_target_folder().c_str(), "C:\\data\\other"); // a third folder replaces the target
+  EXPECT_STREQ(record.get_target_folder().c_str(), "C:\\data\\other");  // a third folder replaces the target
   EXPECT_FLOAT_EQ(record.grid.cell_dimension_km, 4.0f);
 }
 
@@ -96,9 +93,9 @@ TEST(Arguments_export, NearestBadPointsFileAboveTheStartDirectory) {
   read_command_line(record, {"1km"}, &log);
   ASSERT_NE(record.get_bad_points(), nullptr);
   EXPECT_TRUE(record.get_bad_points()->is_included_path("47.25N117.50W", false, false));
-  EXPECT_FALSE(record.get_bad_points()->is_included_path("47.25n117.50w", false, false)); // case-sensitive
-  EXPECT_FALSE(record.get_bad_points()->is_included_path("faraway", false, false));       // the farther file
+  EXPECT_FALSE(record.get_bad_points()->is_included_path("47.25n117.50w", false, false));  // case-sensitive
+  EXPECT_FALSE(record.get_bad_points()->is_included_path("faraway", false, false));        // the farther file
   EXPECT_NE(log.find("project/bad_points"), std::string::npos);
 }
 
-} // namespace
+}  // namespace

@@ -37,8 +37,7 @@ uint32_t Clustering::grow(Cluster &cluster, geodesy::Geocoordinates &pool_) cons
     auto candidates = pool_.iterator();
     for (ORVEX::Item *candidate = candidates->first(); candidate; candidate = candidates->next()) {
       const Geocoordinate *p = geodesy::geocoordinate_of(candidate);
-      if (!p)
-        continue;
+      if (!p) continue;
       auto members = cluster.iterator();
       for (ORVEX::Item *member = members->first(); member; member = members->next()) {
         const Geocoordinate *c = geodesy::geocoordinate_of(member);
@@ -48,12 +47,10 @@ uint32_t Clustering::grow(Cluster &cluster, geodesy::Geocoordinates &pool_) cons
         }
       }
     }
-    if (linked.empty())
-      return total;
-    for (ORVEX::Item *point : linked)
-      cluster.append(pool_.detach(point));
+    if (linked.empty()) return total;
+    for (ORVEX::Item *point : linked) cluster.append(pool_.detach(point));
     total += static_cast<uint32_t>(linked.size());
   }
 }
 
-} // namespace VD
+}  // namespace VD

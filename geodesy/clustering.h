@@ -45,9 +45,9 @@ public:
 
 protected:
   geodesy::Geocoordinates &source;
-  geodesy::Geocoordinates pool; // points not yet clustered
+  geodesy::Geocoordinates pool;  // points not yet clustered
   float radius_km;
   ORVEX::Unidirectional_list clusters{false, true};
 };
 
-} // namespace VD
+}  // namespace VD

@@ -81,7 +81,7 @@ TEST(Clustering, GroupsPointsJoinedByChainsWithinTheRadius) {
     Test_clustering clustering(source, c.radius_km);
     EXPECT_EQ(clustering.cluster(), points);
     EXPECT_EQ(clustering.sizes(), c.sizes);
-    EXPECT_EQ(source.count(), points); // the source set is not changed
+    EXPECT_EQ(source.count(), points);  // the source set is not changed
     EXPECT_EQ(clustering.directory_requests, 1);
   }
 }
@@ -137,4 +137,4 @@ TEST(Clustering, ClusterFilesAreNamedAfterTheBoundingBox) {
   EXPECT_EQ(names, expected);
 }
 
-} // namespace
+}  // namespace

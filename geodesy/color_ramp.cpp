@@ -6,7 +6,7 @@ namespace {
 
 float channel(uint32_t color, int shift) { return static_cast<float>((color >> shift) & 0xFFu); }
 
-} // namespace
+}  // namespace
 
 Color_ramp_2points::Color_ramp_2points(uint16_t count_, uint32_t start_color_, uint32_t end_color_)
     : colors(count_), start_color(start_color_ & 0x00FFFFFFu), end_color(end_color_ & 0x00FFFFFFu), count(count_) {
@@ -33,11 +33,10 @@ Color_ramp_2points::Color_ramp_2points(uint16_t count_, uint32_t start_color_, u
 }
 
 uint32_t Color_ramp_2points::get_color(uint16_t index) const {
-  if (colors.empty())
-    return start_color;
+  if (colors.empty()) return start_color;
   return index < colors.size() ? colors[index] : colors.back();
 }
 
 uint16_t Color_ramp_2points::get_count() const { return count; }
 
-} // namespace ORVEX
+}  // namespace ORVEX

@@ -34,4 +34,4 @@ private:
   uint16_t count;
 };
 
-} // namespace ORVEX
+}  // namespace ORVEX

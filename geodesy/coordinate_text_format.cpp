@@ -9,11 +9,9 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // Integer parts larger than this take no more digits (no overflow).
 constexpr int32_t integer_limit = 100'000'000;
 
-} // namespace
+}  // namespace
 
-double Coordinate_text_number::value() const {
-  return integer + static_cast<double>(fraction);
-}
+double Coordinate_text_number::value() const { return integer + static_cast<double>(fraction); }
 
 bool analyse_coordinate_text(std::string_view text, Coordinate_text_format &format) {
   format = Coordinate_text_format{};
@@ -31,8 +29,7 @@ bool analyse_coordinate_text(std::string_view text, Coordinate_text_format &form
   };
   // A hemisphere letter ends the number of its quantity.
   const auto designate = [&](uint8_t quantity) {
-    if (slot < format.component_order.size())
-      format.component_order[slot++] = quantity;
+    if (slot < format.component_order.size()) format.component_order[slot++] = quantity;
     format.designators = 1;
     in_decimals = false;
     reset();
@@ -40,45 +37,44 @@ bool analyse_coordinate_text(std::string_view text, Coordinate_text_format &form
   };
   for (const char c : text) {
     switch (c) {
-    case ' ':
-      format.separator = ' ';
-      break;
-    case '+':
-    case '-':
-      in_decimals = false;
-      if (signs == 1)
-        format.latitude_decimals = decimal_count;
-      if (signs == 2) {
+      case ' ':
+        format.separator = ' ';
+        break;
+      case '+':
+      case '-':
+        in_decimals = false;
+        if (signs == 1) format.latitude_decimals = decimal_count;
+        if (signs == 2) {
+          format.longitude_decimals = decimal_count;
+          second_integer_count = integer_count;
+          elevation_begun = true;
+        }
+        reset();
+        ++signs;
+        break;
+      case '.':
+        in_decimals = true;
+        break;
+      case 'E':
+      case 'W':
         format.longitude_decimals = decimal_count;
         second_integer_count = integer_count;
+        designate(1);
+        break;
+      case 'N':
+      case 'S':
+        format.latitude_decimals = decimal_count;
         elevation_begun = true;
-      }
-      reset();
-      ++signs;
-      break;
-    case '.':
-      in_decimals = true;
-      break;
-    case 'E':
-    case 'W':
-      format.longitude_decimals = decimal_count;
-      second_integer_count = integer_count;
-      designate(1);
-      break;
-    case 'N':
-    case 'S':
-      format.latitude_decimals = decimal_count;
-      elevation_begun = true;
-      designate(0);
-      break;
-    default:
-      if (is_digit(c) && !elevation_begun) {
-        if (in_decimals)
-          ++decimal_count;
-        else
-          ++integer_count;
-      }
-      break;
+        designate(0);
+        break;
+      default:
+        if (is_digit(c) && !elevation_begun) {
+          if (in_decimals)
+            ++decimal_count;
+          else
+            ++integer_count;
+        }
+        break;
     }
   }
   if (signs == 2) {
@@ -86,14 +82,18 @@ bool analyse_coordinate_text(std::string_view text, Coordinate_text_format &form
     second_integer_count = integer_count;
   }
   switch (second_integer_count) {
-  case 5: format.form = 1; break;
-  case 7: format.form = 2; break;
-  default: format.form = 0; break;
+    case 5:
+      format.form = 1;
+      break;
+    case 7:
+      format.form = 2;
+      break;
+    default:
+      format.form = 0;
+      break;
   }
-  if (signs >= 2)
-    format.designators = 0;
-  if (elevation_begun)
-    format.elevation = Coordinate_text_format::elevation_shown;
+  if (signs >= 2) format.designators = 0;
+  if (elevation_begun) format.elevation = Coordinate_text_format::elevation_shown;
   return signs > 0 || letters > 0;
 }
 
@@ -104,13 +104,12 @@ bool parse_coordinate_text(Geocoordinate &geocoordinate, std::string_view text, 
   numbers[1][0].max_integer_digits = 3;
   numbers[2][0].max_integer_digits = 9;
 
-  std::size_t component = 0;      // component of the text being read
-  std::size_t next_component = 0; // component that the next sign begins
+  std::size_t component = 0;       // component of the text being read
+  std::size_t next_component = 0;  // component that the next sign begins
   std::size_t part = 0;
   const auto quantity = [&] { return format.component_order[component] % 3; };
   const auto begin_after_letter = [&] {
-    if (component < 2)
-      ++component;
+    if (component < 2) ++component;
     next_component = component + 1;
     part = 0;
   };
@@ -118,50 +117,45 @@ bool parse_coordinate_text(Geocoordinate &geocoordinate, std::string_view text, 
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     switch (c) {
-    case '+':
-    case '-':
-      component = next_component < 3 ? next_component : 2;
-      ++next_component;
-      part = 0;
-      numbers[quantity()][0].negative = (c == '-');
-      break;
-    case '.':
-      numbers[quantity()][part].in_decimals = true;
-      break;
-    case 'N':
-    case 'S':
-      numbers[0][0].negative = (c == 'S');
-      begin_after_letter();
-      break;
-    case 'E':
-    case 'W':
-      numbers[1][0].negative = (c == 'W');
-      begin_after_letter();
-      break;
-    case 'm':
-      begin_after_letter();
-      break;
-    default: {
-      if (!is_digit(c))
+      case '+':
+      case '-':
+        component = next_component < 3 ? next_component : 2;
+        ++next_component;
+        part = 0;
+        numbers[quantity()][0].negative = (c == '-');
         break;
-      Coordinate_text_number &number = numbers[quantity()][part];
-      const int digit = c - '0';
-      if (number.in_decimals) {
-        number.place *= 0.1f;
-        number.fraction += static_cast<float>(digit) * number.place;
-        if (number.decimal_digits < 255)
-          ++number.decimal_digits;
-      } else {
-        if (number.integer < integer_limit)
-          number.integer = number.integer * 10 + digit;
-        if (number.integer_digits < 255)
-          ++number.integer_digits;
-        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
-        if (number.integer_digits >= number.max_integer_digits && next != '.' && next != ',' && part < 2)
-          ++part;
+      case '.':
+        numbers[quantity()][part].in_decimals = true;
+        break;
+      case 'N':
+      case 'S':
+        numbers[0][0].negative = (c == 'S');
+        begin_after_letter();
+        break;
+      case 'E':
+      case 'W':
+        numbers[1][0].negative = (c == 'W');
+        begin_after_letter();
+        break;
+      case 'm':
+        begin_after_letter();
+        break;
+      default: {
+        if (!is_digit(c)) break;
+        Coordinate_text_number &number = numbers[quantity()][part];
+        const int digit = c - '0';
+        if (number.in_decimals) {
+          number.place *= 0.1f;
+          number.fraction += static_cast<float>(digit) * number.place;
+          if (number.decimal_digits < 255) ++number.decimal_digits;
+        } else {
+          if (number.integer < integer_limit) number.integer = number.integer * 10 + digit;
+          if (number.integer_digits < 255) ++number.integer_digits;
+          const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+          if (number.integer_digits >= number.max_integer_digits && next != '.' && next != ',' && part < 2) ++part;
+        }
+        break;
       }
-      break;
-    }
     }
   }
 
@@ -170,33 +164,31 @@ bool parse_coordinate_text(Geocoordinate &geocoordinate, std::string_view text, 
     return numbers[q][0].negative && p == 0 ? -v : v;
   };
   switch (format.form) {
-  case 1:
-    geocoordinate.set_latitude_DMS(static_cast<float>(value(0, 0)), static_cast<float>(value(0, 1)), 0.0f);
-    geocoordinate.set_longitude_DMS(static_cast<float>(value(1, 0)), static_cast<float>(value(1, 1)), 0.0f);
-    break;
-  case 2:
-    geocoordinate.set_latitude_DMS(static_cast<float>(value(0, 0)), static_cast<float>(value(0, 1)),
-                                   static_cast<float>(value(0, 2)));
-    geocoordinate.set_longitude_DMS(static_cast<float>(value(1, 0)), static_cast<float>(value(1, 1)),
-                                    static_cast<float>(value(1, 2)));
-    break;
-  default:
-    geocoordinate.set_latitude_dec_deg(value(0, 0));
-    geocoordinate.set_longitude_dec_deg(value(1, 0));
-    break;
+    case 1:
+      geocoordinate.set_latitude_DMS(static_cast<float>(value(0, 0)), static_cast<float>(value(0, 1)), 0.0f);
+      geocoordinate.set_longitude_DMS(static_cast<float>(value(1, 0)), static_cast<float>(value(1, 1)), 0.0f);
+      break;
+    case 2:
+      geocoordinate.set_latitude_DMS(static_cast<float>(value(0, 0)), static_cast<float>(value(0, 1)),
+                                     static_cast<float>(value(0, 2)));
+      geocoordinate.set_longitude_DMS(static_cast<float>(value(1, 0)), static_cast<float>(value(1, 1)),
+                                      static_cast<float>(value(1, 2)));
+      break;
+    default:
+      geocoordinate.set_latitude_dec_deg(value(0, 0));
+      geocoordinate.set_longitude_dec_deg(value(1, 0));
+      break;
   }
   if (format.elevation == Coordinate_text_format::elevation_shown) {
     const double elevation = value(2, 0);
-    if (elevation != 0.0)
-      geocoordinate.set_elevation_meter(static_cast<float>(elevation));
+    if (elevation != 0.0) geocoordinate.set_elevation_meter(static_cast<float>(elevation));
   }
   return true;
 }
 
 bool set_from_coordinate_text(Geocoordinate &geocoordinate, std::string_view text, Coordinate_text_format &format) {
-  if (!analyse_coordinate_text(text, format))
-    return false;
+  if (!analyse_coordinate_text(text, format)) return false;
   return parse_coordinate_text(geocoordinate, text, format);
 }
 
-} // namespace geodesy
+}  // namespace geodesy

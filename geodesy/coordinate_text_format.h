@@ -16,13 +16,13 @@ struct Coordinate_text_format {
   static constexpr int32_t elevation_shown = 8192;
   // Which quantity each component of the text is: 0 latitude, 1 longitude, 2 elevation.
   std::array<uint8_t, 3> component_order{0, 1, 2};
-  int32_t form = 0; // 0 degrees, 1 degrees and minutes, 2 degrees, minutes and seconds
-  uint8_t designators = 0; // hemisphere letters rather than signs
+  int32_t form = 0;         // 0 degrees, 1 degrees and minutes, 2 degrees, minutes and seconds
+  uint8_t designators = 0;  // hemisphere letters rather than signs
   uint8_t latitude_decimals = 0;
   uint8_t longitude_decimals = 0;
   char fill = '0';
-  int32_t elevation = 0; // elevation_shown when the text has one
-  char separator = 0;    // ' ' when the text holds a blank
+  int32_t elevation = 0;  // elevation_shown when the text has one
+  char separator = 0;     // ' ' when the text holds a blank
 };
 
 // One number of the text (degrees, minutes or seconds of one quantity).
@@ -48,4 +48,4 @@ bool parse_coordinate_text(Geocoordinate &geocoordinate, std::string_view text, 
 // and the geocoordinate is unchanged.
 bool set_from_coordinate_text(Geocoordinate &geocoordinate, std::string_view text, Coordinate_text_format &format);
 
-} // namespace geodesy
+}  // namespace geodesy

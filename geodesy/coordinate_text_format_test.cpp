@@ -21,7 +21,7 @@ TEST(set_from_coordinate_text, ReadsSignedAndLetteredForms) {
       {"+4012.5-07530.2", 40.0f + 12.5f / 60.0f, -(75.0f + 30.2f / 60.0f), 840.0f},
       {"+401230-0753015", 40.0f + 12.0f / 60.0f + 30.0f / 3600.0f, -(75.0f + 30.0f / 60.0f + 15.0f / 3600.0f), 840.0f},
       {"+46.73-117.17+766", 46.73f, -117.17f, 766.0f},
-      {"+46.73-117.17+0", 46.73f, -117.17f, 840.0f}, // an elevation of 0 leaves it unchanged
+      {"+46.73-117.17+0", 46.73f, -117.17f, 840.0f},  // an elevation of 0 leaves it unchanged
       {"-00.50+000.25", -0.5f, 0.25f, 840.0f},
   };
   for (const Text_case &c : cases) {
@@ -75,4 +75,4 @@ TEST(parse_coordinate_text, SurvivesOverlongNumbers) {
   EXPECT_TRUE(geodesy::set_from_coordinate_text(point, text, format));
 }
 
-} // namespace
+}  // namespace

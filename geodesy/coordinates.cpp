@@ -5,8 +5,7 @@ namespace geodesy {
 Coordinate::Coordinate(const Coordinate &other) { *this = other; }
 
 Coordinate &Coordinate::operator=(const Coordinate &other) {
-  if (this == &other)
-    return *this;
+  if (this == &other) return *this;
   owned_geocoordinate.reset();
   geocoordinate = nullptr;
   if (other.geocoordinate) {
@@ -18,16 +17,12 @@ Coordinate &Coordinate::operator=(const Coordinate &other) {
 }
 
 bool Coordinate::is_northern() const {
-  if (geocoordinate)
-    return !(geocoordinate->latitude < 0.0f);
-  if (projected)
-    return projected->get_zone_letter() >= 'N';
+  if (geocoordinate) return !(geocoordinate->latitude < 0.0f);
+  if (projected) return projected->get_zone_letter() >= 'N';
   return false;
 }
 
-bool Coordinate::is_valid() const {
-  return (geocoordinate && geocoordinate->is_valid()) || projected != nullptr;
-}
+bool Coordinate::is_valid() const { return (geocoordinate && geocoordinate->is_valid()) || projected != nullptr; }
 
 Geocoordinate &Coordinate::provide_geocoordinate() {
   if (!geocoordinate) {
@@ -37,5 +32,4 @@ Geocoordinate &Coordinate::provide_geocoordinate() {
   return *geocoordinate;
 }
 
-
-} // namespace geodesy
+}  // namespace geodesy

@@ -34,7 +34,7 @@ public:
 
 private:
   std::unique_ptr<Geocoordinate> owned_geocoordinate;
-  Geocoordinate *geocoordinate = nullptr; // owned_geocoordinate or one held elsewhere
+  Geocoordinate *geocoordinate = nullptr;  // owned_geocoordinate or one held elsewhere
   std::unique_ptr<UTM_Coordinate> projected;
 };
 
@@ -60,4 +60,4 @@ public:
   ~Coordinates() override = default;
 };
 
-} // namespace geodesy
+}  // namespace geodesy

@@ -16,19 +16,18 @@ constexpr uint16_t long_text = 32767;
 
 // Points tables: files, found from the start directory down.
 ORVEX::OS::FS::Path_discovery_parameters &points_parameters() {
-  static ORVEX::OS::FS::Path_discovery_parameters parameters{
-      ORVEX::OS::FS::Path_discovery_parameters::kind_files,
-      0,
-      ORVEX::OS::FS::Path_discovery_parameters::flag_descend,
-      255,
-      0,
-      0xFFFFFFFF,
-      0,
-      "*.DBF"};
+  static ORVEX::OS::FS::Path_discovery_parameters parameters{ORVEX::OS::FS::Path_discovery_parameters::kind_files,
+                                                             0,
+                                                             ORVEX::OS::FS::Path_discovery_parameters::flag_descend,
+                                                             255,
+                                                             0,
+                                                             0xFFFFFFFF,
+                                                             0,
+                                                             "*.DBF"};
   return parameters;
 }
 
-} // namespace
+}  // namespace
 
 Coordinates::Arguments::Arguments(ORVEX::Data_record &record_) : record(record_), coordinates(false, true) {}
 
@@ -48,8 +47,7 @@ bool Coordinates::Arguments::expect_structure(bool) {
 }
 
 bool Coordinates::Arguments::initialize() {
-  if (points)
-    return true;
+  if (points) return true;
   auto discovery = std::make_unique<ORVEX::OS::FS::Path_discovery_cowl>(points_parameters(), "points");
   discovery->ref_patterns().include_pattern_cstr("*.dat");
   discovery->ref_patterns().include_pattern_cstr("*.csv");
@@ -86,10 +84,9 @@ bool Coordinates::Arguments::take_word(const std::string &word) {
     return false;
   // A word that reads as no positive size (a folder name holding "m")
   // leaves the cell dimension as it was.
-  if (!(kilometres > 0.0))
-    return false;
+  if (!(kilometres > 0.0)) return false;
   cell_dimension_km = static_cast<float>(kilometres);
   return true;
 }
 
-} // namespace geodesy
+}  // namespace geodesy

@@ -45,7 +45,7 @@ public:
   float cell_dimension_km = 0.0f;
   uint8_t precision_latitude = 2;
   uint8_t precision_longitude = 2;
-  std::string geocoordinates_text; // --VD_geocoordinates
+  std::string geocoordinates_text;  // --VD_geocoordinates
   ORVEX::Unidirectional_list coordinates;
   int16_t UTM_zone_number = 0;
   char UTM_zone_letter = 0;
@@ -53,8 +53,8 @@ public:
   std::string UTM_zone_text;
 
 protected:
-  ORVEX::OS::FS::Path_discovery_cowl *points = nullptr; // owned by the discovery list once registered
+  ORVEX::OS::FS::Path_discovery_cowl *points = nullptr;  // owned by the discovery list once registered
   std::unique_ptr<ORVEX::OS::FS::Path_discovery_cowl> unregistered_points;
 };
 
-} // namespace geodesy
+}  // namespace geodesy

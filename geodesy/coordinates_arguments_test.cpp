@@ -20,11 +20,15 @@ TEST(Coordinates_Arguments, CellDimensionWords) {
   struct Case {
     const char *word;
     bool taken;
-    float cell_km; // after the word, starting from 2 km
+    float cell_km;  // after the word, starting from 2 km
   };
   const std::vector<Case> cases = {
-      {"4km", true, 4.0f},     {"500m", true, 0.5f},         {"0km", false, 2.0f},
-      {"12.5km", true, 12.5f}, {"C:\\data\\import", false, 2.0f}, {"stations", false, 2.0f},
+      {"4km", true, 4.0f},
+      {"500m", true, 0.5f},
+      {"0km", false, 2.0f},
+      {"12.5km", true, 12.5f},
+      {"C:\\data\\import", false, 2.0f},
+      {"stations", false, 2.0f},
       {"-3km", false, 2.0f},
   };
   for (const auto &c : cases) {
@@ -42,8 +46,8 @@ TEST(Coordinates_Arguments, OptionsAreDeclaredInTheCurrentSection) {
   EXPECT_TRUE(arguments.expect_structure(false));
   const ORVEX::VV_Section *section = record.find_section("arguments");
   ASSERT_NE(section, nullptr);
-  for (const char *key : {"--precision_latitude", "--precision_longitude", "--ID", "--UTMzone", "--anemometer",
-                          "--VD_geocoordinates"})
+  for (const char *key :
+       {"--precision_latitude", "--precision_longitude", "--ID", "--UTMzone", "--anemometer", "--VD_geocoordinates"})
     EXPECT_NE(section->find_entry(key), nullptr) << key;
   section->find_entry("--anemometer")->set_str("2.5");
   EXPECT_FLOAT_EQ(arguments.anemometer_height_m, 2.5f);
@@ -59,8 +63,10 @@ TEST(Coordinates_Arguments, CheckNeedsSomePointsAndReadsTheZone) {
     char zone_letter;
   };
   const std::vector<Case> cases = {
-      {0.0f, false, "", false, 0, 0},    {4.0f, false, "011T", true, 11, 'T'},
-      {0.0f, true, "12", true, 12, 0},   {1.0f, false, "5", true, 5, 0},
+      {0.0f, false, "", false, 0, 0},
+      {4.0f, false, "011T", true, 11, 'T'},
+      {0.0f, true, "12", true, 12, 0},
+      {1.0f, false, "5", true, 5, 0},
   };
   for (const auto &c : cases) {
     ORVEX::global_arguments = nullptr;
@@ -69,8 +75,7 @@ TEST(Coordinates_Arguments, CheckNeedsSomePointsAndReadsTheZone) {
     arguments.initialize();
     arguments.cell_dimension_km = c.cell_km;
     arguments.UTM_zone_text = c.zone;
-    if (c.coordinate_given)
-      arguments.coordinates.append(new geodesy::Coordinates::ItemX);
+    if (c.coordinate_given) arguments.coordinates.append(new geodesy::Coordinates::ItemX);
     std::ostringstream errors;
     std::streambuf *saved = std::cerr.rdbuf(errors.rdbuf());
     const bool ok = arguments.check();
@@ -96,4 +101,4 @@ TEST(Coordinates_Arguments, PointsDiscoveryIsRegisteredWithTheRunningTool) {
   ORVEX::global_arguments = nullptr;
 }
 
-} // namespace
+}  // namespace

@@ -13,7 +13,7 @@ TEST(Coordinate, NorthernAndValidFromGeocoordinateOrProjection) {
 
   geodesy::Coordinate southern;
   southern.provide_geocoordinate();
-  EXPECT_FALSE(southern.is_valid()); // created but not set
+  EXPECT_FALSE(southern.is_valid());  // created but not set
   southern.provide_geocoordinate().set_latitude_dec_deg(-33.9f);
   southern.provide_geocoordinate().set_longitude_dec_deg(18.4f);
   EXPECT_TRUE(southern.is_valid());
@@ -39,4 +39,4 @@ TEST(Coordinate, CopyOwnsItsOwnPositions) {
   EXPECT_FLOAT_EQ(copy.get_geocoordinate()->latitude, 46.7f);
 }
 
-} // namespace
+}  // namespace

@@ -14,7 +14,7 @@ constexpr std::array<std::string_view, 9> longitude_aliases{"LONGITUDE", "LONG",
                                                             "lon",       "XCOORD", "X_COORD", "X"};
 constexpr std::array<std::string_view, 3> elevation_aliases{"ELEVATION", "elevation_m", "ELEV"};
 
-} // namespace
+}  // namespace
 
 Geocoordinate_record::Geocoordinate_record(std::string_view primary_section_name)
     : ORVEX::Data_record(primary_section_name) {}
@@ -25,8 +25,7 @@ Geocoordinate_record::~Geocoordinate_record() {
 }
 
 Geocoordinate_item &Geocoordinate_record::provide_item() {
-  if (!item)
-    item = std::make_unique<Geocoordinate_item>();
+  if (!item) item = std::make_unique<Geocoordinate_item>();
   return *item;
 }
 
@@ -41,14 +40,10 @@ bool Geocoordinate_record::expect_structure(bool for_write) {
                        expect_float32("elevation", geocoordinate.elevation) &&
                        expect_string("coordinate", point.identifier, longest_text);
   if (!for_write) {
-    for (const std::string_view key : text_aliases)
-      expect_string(key, point.identifier, longest_text);
-    for (const std::string_view key : latitude_aliases)
-      expect_float32(key, geocoordinate.latitude);
-    for (const std::string_view key : longitude_aliases)
-      expect_float32(key, geocoordinate.longitude);
-    for (const std::string_view key : elevation_aliases)
-      expect_float32(key, geocoordinate.elevation);
+    for (const std::string_view key : text_aliases) expect_string(key, point.identifier, longest_text);
+    for (const std::string_view key : latitude_aliases) expect_float32(key, geocoordinate.latitude);
+    for (const std::string_view key : longitude_aliases) expect_float32(key, geocoordinate.longitude);
+    for (const std::string_view key : elevation_aliases) expect_float32(key, geocoordinate.elevation);
   }
   set_has_structure(true);
   return primary && base;
@@ -58,4 +53,4 @@ std::unique_ptr<Geocoordinate_record> Geocoordinates::new_geocoordinate_record()
   return std::make_unique<Geocoordinate_record>("geocoordinate");
 }
 
-} // namespace geodesy
+}  // namespace geodesy

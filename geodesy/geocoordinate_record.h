@@ -28,4 +28,4 @@ private:
   std::unique_ptr<Geocoordinate_item> item;
 };
 
-} // namespace geodesy
+}  // namespace geodesy

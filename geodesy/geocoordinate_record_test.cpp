@@ -73,7 +73,7 @@ TEST(Geocoordinate_record, ReleasedItemBelongsToTheCaller) {
   EXPECT_EQ(record.release_item(), nullptr);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -93,4 +93,4 @@ TEST(Geocoordinates, LoadGeocoordinateFilesReadsSinglePointFilesUnderTheFolder) 
   EXPECT_EQ(set.load_geocoordinate_files(""), 0u);
 }
 
-} // namespace
+}  // namespace

@@ -6,8 +6,8 @@
 #include <iostream>
 
 #include "geodesy/coordinate_text_format.h"
-#include "geodesy/great_circle.h"
 #include "geodesy/global_verbosity.h"
+#include "geodesy/great_circle.h"
 
 namespace geodesy {
 
@@ -22,12 +22,11 @@ void append_fixed(double value, int decimals, std::size_t width, std::string &bu
   char digits[64];
   const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
   const std::size_t length = static_cast<std::size_t>(result.ptr - digits);
-  if (length < width)
-    buffer.append(width - length, '0');
+  if (length < width) buffer.append(width - length, '0');
   buffer.append(digits, length);
 }
 
-} // namespace
+}  // namespace
 
 const Geocoordinate *geocoordinate_of(const ORVEX::Item *item) {
   const auto *point = dynamic_cast<const Geocoordinate_item *>(item);
@@ -49,8 +48,7 @@ Geocoordinate_item::Geocoordinate_item(const Geocoordinate &geocoordinate) {
 }
 
 const char *Geocoordinate_item::label_string(std::string &buffer) const {
-  if (const Geocoordinate *geocoordinate = coordinate.get_geocoordinate())
-    geocoordinate->label_string(buffer);
+  if (const Geocoordinate *geocoordinate = coordinate.get_geocoordinate()) geocoordinate->label_string(buffer);
   return buffer.c_str();
 }
 
@@ -62,8 +60,7 @@ bool Geocoordinate_item::is_key_string(const std::string &key) const {
 int32_t Geocoordinate_item::compare(const ORVEX::Item &other) const {
   const Geocoordinate *theirs = geocoordinate_of(&other);
   const Geocoordinate *mine = coordinate.get_geocoordinate();
-  if (!theirs || !mine)
-    return -1;
+  if (!theirs || !mine) return -1;
   return mine->compare(*theirs);
 }
 
@@ -72,15 +69,13 @@ int32_t Geocoordinate_item::compare(const ORVEX::Item &other) const {
 Geocoordinates::Extent::Extent(const std::wstring &text) {
   std::string narrow;
   narrow.reserve(text.size());
-  for (const wchar_t c : text)
-    narrow += static_cast<char>(static_cast<unsigned char>(c & 0xFF));
+  for (const wchar_t c : text) narrow += static_cast<char>(static_cast<unsigned char>(c & 0xFF));
   set_from_text(narrow);
 }
 
 bool Geocoordinates::Extent::set_from_text(const std::string &text) {
   const std::size_t join = text.find('_');
-  if (join == std::string::npos)
-    return false;
+  if (join == std::string::npos) return false;
   Coordinate_text_format format;
   set_from_coordinate_text(first_point, std::string_view(text).substr(0, join), format);
   set_from_coordinate_text(second_point, std::string_view(text).substr(join + 1), format);
@@ -170,8 +165,7 @@ Geocoordinate_item *Geocoordinates::nearest_item_within(const Geocoordinate &poi
   auto it = iterator();
   for (ORVEX::Item *item = it->first(); item; item = it->next()) {
     const Geocoordinate *geocoordinate = geocoordinate_of(item);
-    if (!geocoordinate)
-      continue;
+    if (!geocoordinate) continue;
     const double distance = haversine_distance_km(point, *geocoordinate);
     if (distance < best + distance_tolerance_km && minimum_km <= distance && distance <= maximum_km) {
       best = distance;
@@ -183,8 +177,7 @@ Geocoordinate_item *Geocoordinates::nearest_item_within(const Geocoordinate &poi
 
 uint32_t Geocoordinates::compose_grid(const Extent &grid_extent, const Cell_dimension &cell) {
   extent = std::make_unique<Extent>(grid_extent);
-  if (!(cell.size_km > 0.0f))
-    return 0;
+  if (!(cell.size_km > 0.0f)) return 0;
   const Geocoordinate &a = extent->first_point;
   const Geocoordinate &b = extent->second_point;
   const float low_latitude = std::min(a.latitude, b.latitude);
@@ -208,8 +201,7 @@ uint32_t Geocoordinates::compose_grid(const Extent &grid_extent, const Cell_dime
   const uint32_t rows = steps(north_south_km);
   const uint32_t cols = steps(west_east_km);
   const float offset = cell.at_centroid ? cell.size_km / 2.0f : 0.0f;
-  if (global_verbosity() > 2)
-    std::clog << "info: rows=" << rows << " cols=" << cols << '\n';
+  if (global_verbosity() > 2) std::clog << "info: rows=" << rows << " cols=" << cols << '\n';
 
   uint32_t made = 0;
   for (uint32_t row = 0; row < rows; ++row)
@@ -224,14 +216,12 @@ uint32_t Geocoordinates::compose_grid(const Extent &grid_extent, const Cell_dime
 }
 
 const Geocoordinates::Extent &Geocoordinates::get_extent() {
-  if (extent)
-    return *extent;
+  if (extent) return *extent;
   auto bounds = std::make_unique<Extent>();
   auto it = iterator();
   for (ORVEX::Item *item = it->first(); item; item = it->next()) {
     const Geocoordinate *point = geocoordinate_of(item);
-    if (!point)
-      continue;
+    if (!point) continue;
     bounds->north = std::max(bounds->north, point->latitude);
     bounds->south = std::min(bounds->south, point->latitude);
     bounds->east = std::max(bounds->east, point->longitude);
@@ -242,4 +232,4 @@ const Geocoordinates::Extent &Geocoordinates::get_extent() {
   return *extent;
 }
 
-} // namespace geodesy
+}  // namespace geodesy

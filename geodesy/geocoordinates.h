@@ -39,7 +39,7 @@ public:
 // The grid cell of compose_grid.
 struct Cell_dimension {
   float size_km = 0.0f;
-  bool at_centroid = true; // points at the cell centres rather than their corners
+  bool at_centroid = true;  // points at the cell centres rather than their corners
 };
 
 class Geocoordinates : public Coordinates {
@@ -117,7 +117,7 @@ public:
   Arguments *get_arguments() const { return arguments; }
 
 protected:
-  Arguments *arguments; // not owned
+  Arguments *arguments;  // not owned
   std::unique_ptr<Extent> extent;
 };
 
@@ -127,4 +127,4 @@ const Geocoordinate *geocoordinate_of(const ORVEX::Item *item);
 // The designator text of a point: 47.25N117.50W.
 std::string &append_designator_text(const Geocoordinate &point, std::string &buffer);
 
-} // namespace geodesy
+}  // namespace geodesy

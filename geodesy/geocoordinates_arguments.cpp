@@ -12,13 +12,11 @@ bool Geocoordinates::Arguments::expect_structure(bool for_write) {
 }
 
 bool Geocoordinates::Arguments::take_word(const std::string &word) {
-  if (Coordinates::Arguments::take_word(word))
-    return true;
+  if (Coordinates::Arguments::take_word(word)) return true;
   auto point = std::make_unique<Geocoordinate_item>();
   Coordinate_text_format format;
   set_from_coordinate_text(point->provide_geocoordinate(), word, format);
-  if (!point->provide_geocoordinate().is_valid())
-    return false;
+  if (!point->provide_geocoordinate().is_valid()) return false;
   coordinates.append(point.release());
   return true;
 }
@@ -28,4 +26,4 @@ bool Geocoordinates::Arguments::check() {
   return points && (extent_text.empty() || extent.set_from_text(extent_text));
 }
 
-} // namespace geodesy
+}  // namespace geodesy

@@ -26,4 +26,4 @@ public:
   Extent extent;
 };
 
-} // namespace geodesy
+}  // namespace geodesy

@@ -43,10 +43,10 @@ TEST_F(Geocoordinates_Arguments, CheckReadsTheExtentText) {
 
 TEST_F(Geocoordinates_Arguments, LoadGathersWordsAndGrid) {
   arguments.take_word("+46.73-117.17");
-  arguments.take_word("+46.73-117.17"); // the same point twice
+  arguments.take_word("+46.73-117.17");  // the same point twice
   arguments.take_word("+10-20");
   arguments.take_word("4km");
-  arguments.extent_text = "+46.5-117.5_+46.6-117.4"; // about 11 km by 7.6 km
+  arguments.extent_text = "+46.5-117.5_+46.6-117.4";  // about 11 km by 7.6 km
   ASSERT_TRUE(arguments.check());
   Geocoordinates set(&arguments);
   EXPECT_EQ(set.load(), 2u + 2u * 1u);
@@ -81,11 +81,10 @@ TEST_F(Geocoordinates_Arguments, TableBesideAGridIsLeftOutWithoutATerminal) {
   ASSERT_TRUE(arguments.check());
   Geocoordinates set(&arguments);
   testing::internal::CaptureStderr();
-  const uint32_t loaded = set.load(); // the tests' standard input is no terminal
+  const uint32_t loaded = set.load();  // the tests' standard input is no terminal
   const std::string log = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(loaded, 2u); // the grid's two cells only
-  for (uint32_t i = 0; i < set.count(); ++i)
-    EXPECT_LT(geodesy::geocoordinate_of(set.get_at(i))->latitude, 46.6f);
+  EXPECT_EQ(loaded, 2u);  // the grid's two cells only
+  for (uint32_t i = 0; i < set.count(); ++i) EXPECT_LT(geodesy::geocoordinate_of(set.get_at(i))->latitude, 46.6f);
   EXPECT_NE(log.find("warn: both grid extent and grid table filename were specified"), std::string::npos) << log;
   EXPECT_EQ(log.find("prompt:"), std::string::npos) << log;
 }
@@ -99,4 +98,4 @@ TEST_F(Geocoordinates_Arguments, LoadGeocoordinateFilesUsesTheFolderOption) {
   testing::internal::GetCapturedStderr();
 }
 
-} // namespace
+}  // namespace

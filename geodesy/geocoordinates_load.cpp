@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "geodesy/geocoordinate_record.h"
-#include "geodesy/geocoordinates_arguments.h"
 #include "geodesy/geocoordinates.h"
+#include "geodesy/geocoordinates_arguments.h"
 #include "geodesy/global_verbosity.h"
 #include "orvex/OS/file_system_engine.h"
 #include "orvex/OS/seclusion.h"
@@ -27,18 +27,15 @@ std::vector<std::string_view> split(std::string_view line, char delimiter) {
   while (true) {
     const std::size_t end = line.find(delimiter, start);
     fields.push_back(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-    if (end == std::string_view::npos)
-      return fields;
+    if (end == std::string_view::npos) return fields;
     start = end + 1;
   }
 }
 
 // The decimal number at the start of the text (after blanks); 0 when there is none.
 float number_of(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-    text.remove_prefix(1);
-  if (!text.empty() && text.front() == '+')
-    text.remove_prefix(1);
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   float value = 0.0f;
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
   return result.ec == std::errc() ? value : 0.0f;
@@ -46,14 +43,12 @@ float number_of(std::string_view text) {
 
 bool is_one_of(std::string_view name, std::initializer_list<std::string_view> names) {
   for (const std::string_view candidate : names)
-    if (name == candidate)
-      return true;
+    if (name == candidate) return true;
   return false;
 }
 
 void drop_carriage_return(std::string &line) {
-  if (!line.empty() && line.back() == '\r')
-    line.pop_back();
+  if (!line.empty() && line.back() == '\r') line.pop_back();
 }
 
 bool is_dBase_file_name(std::string_view name) { return name.ends_with(".DBF") || name.ends_with(".dbf"); }
@@ -77,11 +72,10 @@ bool confirm_table_beside_grid(const std::string &file_name) {
   return !answer.empty() && (answer[0] == 'Y' || answer[0] == 'y');
 }
 
-} // namespace
+}  // namespace
 
 uint32_t Geocoordinates::load() {
-  if (!arguments)
-    return 0;
+  if (!arguments) return 0;
   transfer_all_from(arguments->coordinates, 0);
   uint32_t loaded = count();
   bool grid_composed = false;
@@ -94,11 +88,9 @@ uint32_t Geocoordinates::load() {
   }
   const ORVEX::OS::FS::Path_discovery_cowl *points = arguments->get_points();
   const ORVEX::OS::Directory_entry_name *table = points ? points->get_first() : nullptr;
-  if (!table)
-    return loaded;
+  if (!table) return loaded;
   const std::string file_name = table->c_str();
-  if (grid_composed && !confirm_table_beside_grid(file_name))
-    return loaded;
+  if (grid_composed && !confirm_table_beside_grid(file_name)) return loaded;
   loaded = is_dBase_file_name(file_name) ? load_dBase_file(file_name) : load_text_file(file_name);
   if (loaded == 0)
     std::clog << "warn: no points loaded from geocoordinate file" << '\n'
@@ -125,8 +117,7 @@ uint32_t Geocoordinates::load_text_file(const std::string &file_name) {
   std::string line;
   while (std::getline(file, line)) {
     drop_carriage_return(line);
-    if (line.empty())
-      continue;
+    if (line.empty()) continue;
     const std::vector<std::string_view> fields = split(line, delimiter);
     std::unique_ptr<Geocoordinate_item> point = new_item();
     Geocoordinate &geocoordinate = point->provide_geocoordinate();
@@ -180,8 +171,7 @@ uint32_t Geocoordinates::load_from_data_source(ORVEX::Data_table &table, uint32_
   }
   if (valid_count < record_count)
     std::clog << "warn: invalid geocoordinates found, count=" << record_count - valid_count << '\n';
-  if (count() < valid_count)
-    std::clog << "warn: duplicate geocoordinates found, unique=" << count() << '\n';
+  if (count() < valid_count) std::clog << "warn: duplicate geocoordinates found, unique=" << count() << '\n';
   if (global_verbosity() > 1)
     std::clog << "info: unique valid records encountered=" << count() << " out of=" << record_count << '\n';
   return count();
@@ -192,8 +182,7 @@ uint32_t Geocoordinates::load_geocoordinate_files() {
 }
 
 uint32_t Geocoordinates::load_geocoordinate_files(const std::string &directory) {
-  if (directory.empty())
-    return 0;
+  if (directory.empty()) return 0;
   const ORVEX::OS::Directory_entry_name_concrete folder(directory, ORVEX::OS::entry_type_directory);
   const ORVEX::Inclusion pattern("*.VD_geocoordinate", false);
   ORVEX::Unidirectional_list files(false, true);
@@ -203,14 +192,12 @@ uint32_t Geocoordinates::load_geocoordinate_files(const std::string &directory) 
   auto it = files.iterator();
   for (ORVEX::Item *item = it->first(); item; item = it->next()) {
     const auto *file_name = dynamic_cast<const ORVEX::OS::Directory_entry_name *>(item);
-    if (!file_name)
-      continue;
+    if (!file_name) continue;
     std::unique_ptr<Geocoordinate_record> record = new_geocoordinate_record();
     ORVEX::VV_File file(file_name->c_str());
     const bool read = file.get(*record);
     std::unique_ptr<Geocoordinate_item> point = record->release_item();
-    if (!read || !point)
-      continue;
+    if (!read || !point) continue;
     const Geocoordinate *geocoordinate = point->coordinate.get_geocoordinate();
     if (geocoordinate && geocoordinate->is_valid()) {
       append(point.release());
@@ -222,4 +209,4 @@ uint32_t Geocoordinates::load_geocoordinate_files(const std::string &directory) 
   return taken;
 }
 
-} // namespace geodesy
+}  // namespace geodesy

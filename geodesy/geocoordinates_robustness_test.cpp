@@ -16,8 +16,8 @@ using geodesy::Geocoordinates;
 const std::string testdata = TESTDATA_DIR;
 
 TEST(set_from_coordinate_text, DamagedTextsAreReadWithoutFault) {
-  const std::string texts[] = {"+46.73-117.17", "47.25N117.50W", "+4012.5-07530.2", "+401230-0753015",
-                               "+46.73-117.17+766", "46.50S017.25E"};
+  const std::string texts[] = {"+46.73-117.17",   "47.25N117.50W",     "+4012.5-07530.2",
+                               "+401230-0753015", "+46.73-117.17+766", "46.50S017.25E"};
   test_support::Damaged_input damage(1219);
   for (const std::string &valid : texts) {
     for (const std::string &text : damage.variants(valid, 80)) {

@@ -143,7 +143,7 @@ TEST(Geocoordinates, GridOverSmallExtentHasOnePointAtTheCellCentre) {
 
 TEST(Geocoordinates, GridRowsAndColumnsFollowTheCellSize) {
   Extent extent;
-  ASSERT_TRUE(extent.set_from_text("+46.5-117.5_+47.5-116.5")); // about 111 km by 76 km
+  ASSERT_TRUE(extent.set_from_text("+46.5-117.5_+47.5-116.5"));  // about 111 km by 76 km
   Geocoordinates set;
   EXPECT_EQ(set.compose_grid(extent, {20.0f, false}), 5u * 3u);
   EXPECT_FLOAT_EQ(point_of(set.get_at(0)).latitude, 46.5f);
@@ -214,8 +214,9 @@ TEST(Geocoordinates, LoadTextFileReportsAMissingFile) {
   Geocoordinates set;
   testing::internal::CaptureStderr();
   EXPECT_EQ(set.load_text_file(TESTDATA_DIR "/no such file.csv"), 0u);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "geocoord file:" TESTDATA_DIR "/no such file.csv\n"
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "geocoord file:" TESTDATA_DIR
+                                                    "/no such file.csv\n"
                                                     "error: unable to find open: " TESTDATA_DIR "/no such file.csv\n");
 }
 
-} // namespace
+}  // namespace

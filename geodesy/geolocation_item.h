@@ -9,7 +9,7 @@
 namespace geodesy {
 
 class Geolocation_item : public Geolocation, public virtual ORVEX::Item {
- public:
+public:
   Geolocation_item() = default;
   // Holds its own copy of the location.
   explicit Geolocation_item(const Geolocation &location) : Geolocation(location) {}

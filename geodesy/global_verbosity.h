@@ -10,4 +10,4 @@ namespace geodesy {
 // 0 while no tool's options record is set.
 inline uint8_t global_verbosity() { return ORVEX::global_arguments ? ORVEX::global_arguments->verbosity : 0; }
 
-} // namespace geodesy
+}  // namespace geodesy

@@ -9,7 +9,7 @@ namespace geodesy {
 namespace {
 constexpr double radians_per_degree = 0.017453293;
 constexpr double degrees_per_radian = 57.29577951308232;
-} // namespace
+}  // namespace
 
 double haversine_distance_km(const Geocoordinate &a, const Geocoordinate &b) {
   const double latitude_a = a.latitude * radians_per_degree;
@@ -34,4 +34,4 @@ bool move_east_km(float distance_km, Geocoordinate &point) {
   return true;
 }
 
-} // namespace geodesy
+}  // namespace geodesy

@@ -14,4 +14,4 @@ bool move_north_km(float distance_km, Geocoordinate &point);
 // Moves the point east (west for a negative distance) along its parallel; true.
 bool move_east_km(float distance_km, Geocoordinate &point);
 
-} // namespace geodesy
+}  // namespace geodesy

@@ -64,4 +64,4 @@ TEST(move_east_km, AtSixtyDegreesOneDegreeOfArcAddsTwoDegrees) {
   EXPECT_NEAR(point.longitude, 10.0f, 1e-5);
 }
 
-} // namespace
+}  // namespace

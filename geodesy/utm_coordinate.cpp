@@ -11,8 +11,7 @@ constexpr double rad_to_deg = 180.0 / pi;
 constexpr double k0 = 0.9996;
 
 const Reference_ellipsoid *ellipsoid_of(int32_t index) {
-  if (index < 1 || index >= static_cast<int32_t>(reference_ellipsoids.size()))
-    return nullptr;
+  if (index < 1 || index >= static_cast<int32_t>(reference_ellipsoids.size())) return nullptr;
   return &reference_ellipsoids[static_cast<std::size_t>(index)];
 }
 
@@ -30,10 +29,8 @@ Zone_text read_zone(std::string_view text) {
     result.zone = result.zone * 10 + (text[i] - '0');
     ++i;
   }
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9')
-    ++i; // digits beyond any real zone number are skipped
-  if (i < text.size())
-    result.letter = text[i];
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;  // digits beyond any real zone number are skipped
+  if (i < text.size()) result.letter = text[i];
   return result;
 }
 
@@ -45,17 +42,19 @@ struct Latitude_terms {
   double sin_phi, cos_phi, tan_phi, N, T, C;
 
   Latitude_terms(double phi, double a, double e2, double ep2)
-      : sin_phi(std::sin(phi)), cos_phi(std::cos(phi)), tan_phi(std::tan(phi)),
-        N(a / std::sqrt(1.0 - e2 * sin_phi * sin_phi)), T(tan_phi * tan_phi), C(ep2 * cos_phi * cos_phi) {}
+      : sin_phi(std::sin(phi)),
+        cos_phi(std::cos(phi)),
+        tan_phi(std::tan(phi)),
+        N(a / std::sqrt(1.0 - e2 * sin_phi * sin_phi)),
+        T(tan_phi * tan_phi),
+        C(ep2 * cos_phi * cos_phi) {}
 };
 
-} // namespace
+}  // namespace
 
 char UTM_latitude_band(float latitude) {
-  if (latitude > 84.0f || latitude < -80.0f || std::isnan(latitude))
-    return 'Z';
-  if (latitude >= 72.0f)
-    return 'X';
+  if (latitude > 84.0f || latitude < -80.0f || std::isnan(latitude)) return 'Z';
+  if (latitude >= 72.0f) return 'X';
   static constexpr char bands[] = "CDEFGHJKLMNPQRSTUVW";
   const int band = static_cast<int>(std::floor((static_cast<double>(latitude) + 80.0) / 8.0));
   return bands[band];
@@ -64,8 +63,7 @@ char UTM_latitude_band(float latitude) {
 bool lat_long_to_UTM(int32_t ellipsoid, float latitude, float longitude, double &northing, double &easting,
                      std::string &zone_text) {
   const Reference_ellipsoid *reference = ellipsoid_of(ellipsoid);
-  if (!reference)
-    return false;
+  if (!reference) return false;
   const double a = reference->equatorial_radius;
   const double e2 = reference->eccentricity_squared;
 
@@ -73,8 +71,7 @@ bool lat_long_to_UTM(int32_t ellipsoid, float latitude, float longitude, double 
   const double lon = (longitude + 180.0) - std::trunc((longitude + 180.0) / 360.0) * 360.0 - 180.0;
 
   int zone = static_cast<int>(std::trunc((lon + 180.0) / 6.0)) + 1;
-  if (lat >= 56.0 && lat < 64.0 && lon >= 3.0 && lon < 12.0)
-    zone = 32;
+  if (lat >= 56.0 && lat < 64.0 && lon >= 3.0 && lon < 12.0) zone = 32;
   if (lat >= 72.0 && lat < 84.0) {
     if (lon >= 0.0 && lon < 9.0)
       zone = 31;
@@ -99,10 +96,10 @@ bool lat_long_to_UTM(int32_t ellipsoid, float latitude, float longitude, double 
   const double A = terms.cos_phi * (lambda - lambda0);
   const double e4 = e2 * e2;
   const double e6 = e4 * e2;
-  const double M = a * ((1.0 - e2 / 4.0 - 3.0 * e4 / 64.0 - 5.0 * e6 / 256.0) * phi -
-                        (3.0 * e2 / 8.0 + 3.0 * e4 / 32.0 + 45.0 * e6 / 1024.0) * std::sin(2.0 * phi) +
-                        (15.0 * e4 / 256.0 + 45.0 * e6 / 1024.0) * std::sin(4.0 * phi) -
-                        (35.0 * e6 / 3072.0) * std::sin(6.0 * phi));
+  const double M =
+      a * ((1.0 - e2 / 4.0 - 3.0 * e4 / 64.0 - 5.0 * e6 / 256.0) * phi -
+           (3.0 * e2 / 8.0 + 3.0 * e4 / 32.0 + 45.0 * e6 / 1024.0) * std::sin(2.0 * phi) +
+           (15.0 * e4 / 256.0 + 45.0 * e6 / 1024.0) * std::sin(4.0 * phi) - (35.0 * e6 / 3072.0) * std::sin(6.0 * phi));
 
   const double A2 = A * A;
   const double A3 = A2 * A;
@@ -114,8 +111,7 @@ bool lat_long_to_UTM(int32_t ellipsoid, float latitude, float longitude, double 
   northing = k0 * (M + N * tan_phi *
                            (A2 / 2.0 + (5.0 - T + 9.0 * C + 4.0 * C * C) * A4 / 24.0 +
                             (61.0 - 58.0 * T + T * T + 600.0 * C - 330.0 * ep2) * A6 / 720.0));
-  if (latitude < 0.0f)
-    northing += 10000000.0;
+  if (latitude < 0.0f) northing += 10000000.0;
 
   zone_text = std::to_string(zone);
   zone_text.push_back(UTM_latitude_band(latitude));
@@ -125,16 +121,14 @@ bool lat_long_to_UTM(int32_t ellipsoid, float latitude, float longitude, double 
 bool UTM_to_lat_long(int32_t ellipsoid, double northing, double easting, std::string_view zone_text, float &latitude,
                      float &longitude) {
   const Reference_ellipsoid *reference = ellipsoid_of(ellipsoid);
-  if (!reference)
-    return false;
+  if (!reference) return false;
   const double a = reference->equatorial_radius;
   const double e2 = reference->eccentricity_squared;
 
   const Zone_text zone = read_zone(zone_text);
   const double x = easting - 500000.0;
   double y = northing;
-  if (zone.letter != 0 && zone.letter < 'N')
-    y -= 10000000.0;
+  if (zone.letter != 0 && zone.letter < 'N') y -= 10000000.0;
 
   const double lon_origin = central_meridian_degrees(zone.zone);
   const double ep2 = e2 / (1.0 - e2);
@@ -167,10 +161,10 @@ bool UTM_to_lat_long(int32_t ellipsoid, double northing, double easting, std::st
       phi1 - (N1 * tan_phi1 / R1) *
                  (D2 / 2.0 - (5.0 + 3.0 * T1 + 10.0 * C1 - 4.0 * C1 * C1 - 9.0 * ep2) * D4 / 24.0 +
                   (61.0 + 90.0 * T1 + 298.0 * C1 + 45.0 * T1 * T1 - 252.0 * ep2 - 3.0 * C1 * C1) * D6 / 720.0));
-  const float lon_rad = static_cast<float>(
-      (D - (1.0 + 2.0 * T1 + C1) * D3 / 6.0 +
-       (5.0 - 2.0 * C1 + 28.0 * T1 - 3.0 * C1 * C1 + 8.0 * ep2 + 24.0 * T1 * T1) * D5 / 120.0) /
-      cos_phi1);
+  const float lon_rad =
+      static_cast<float>((D - (1.0 + 2.0 * T1 + C1) * D3 / 6.0 +
+                          (5.0 - 2.0 * C1 + 28.0 * T1 - 3.0 * C1 * C1 + 8.0 * ep2 + 24.0 * T1 * T1) * D5 / 120.0) /
+                         cos_phi1);
   latitude = static_cast<float>(lat_rad * rad_to_deg);
   longitude = static_cast<float>(lon_origin + lon_rad * rad_to_deg);
   return true;
@@ -186,8 +180,7 @@ bool UTM_Coordinate::set(double easting_, double northing_, int16_t zone_, char 
 
 bool UTM_Coordinate::set_from_lat_long(float latitude, float longitude) {
   std::string zone_text;
-  if (!lat_long_to_UTM(ellipsoid, latitude, longitude, northing, easting, zone_text))
-    return false;
+  if (!lat_long_to_UTM(ellipsoid, latitude, longitude, northing, easting, zone_text)) return false;
   const Zone_text parsed = read_zone(zone_text);
   zone = static_cast<int16_t>(parsed.zone);
   zone_letter = parsed.letter;

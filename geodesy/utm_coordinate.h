@@ -11,8 +11,8 @@
 struct Reference_ellipsoid {
   int32_t identifier;
   const char *name;
-  double equatorial_radius;    // a, metres
-  double eccentricity_squared; // e squared
+  double equatorial_radius;     // a, metres
+  double eccentricity_squared;  // e squared
 };
 
 // Indexed by identifier; entry 0 is a placeholder that no conversion accepts.
@@ -77,8 +77,8 @@ public:
   int16_t get_zone() const { return zone; }
   char get_zone_letter() const { return zone_letter; }
 
-  double easting = 0.0;  // metres
-  double northing = 0.0; // metres
+  double easting = 0.0;   // metres
+  double northing = 0.0;  // metres
   int16_t zone = 0;
   char zone_letter = 'Z';
   int32_t ellipsoid = WGS_84_ellipsoid;

@@ -22,7 +22,8 @@ struct Reference_point {
   double northing = 0;
 };
 
-template <typename T> T number(const std::string &text) {
+template <typename T>
+T number(const std::string &text) {
   T value{};
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   EXPECT_TRUE(error == std::errc() && end == text.data() + text.size()) << "bad number " << text;
@@ -35,8 +36,7 @@ std::vector<Reference_point> reference_points() {
   std::vector<Reference_point> points;
   std::string line;
   while (std::getline(file, line)) {
-    if (line.empty() || line[0] == '#')
-      continue;
+    if (line.empty() || line[0] == '#') continue;
     std::istringstream fields(line);
     std::string ellipsoid, latitude, longitude, easting, northing;
     Reference_point p;
@@ -79,9 +79,9 @@ TEST(lat_long_to_UTM, ZoneTextFollowsZoneExceptionsAndWrap) {
     const char *zone;
   };
   const Case cases[] = {
-      {60.0f, 5.0f, "32V"},  {56.0f, 3.0f, "32V"},   {56.0f, 2.99f, "31V"}, {64.0f, 5.0f, "31W"},
-      {75.0f, 10.0f, "33X"}, {75.0f, 8.99f, "31X"},  {75.0f, 40.0f, "37X"}, {75.0f, 42.0f, "38X"},
-      {84.0f, 10.0f, "32X"}, {0.0f, 180.0f, "1N"},   {0.0f, -180.0f, "1N"}, {0.0f, 179.99f, "60N"},
+      {60.0f, 5.0f, "32V"},   {56.0f, 3.0f, "32V"},   {56.0f, 2.99f, "31V"}, {64.0f, 5.0f, "31W"},
+      {75.0f, 10.0f, "33X"},  {75.0f, 8.99f, "31X"},  {75.0f, 40.0f, "37X"}, {75.0f, 42.0f, "38X"},
+      {84.0f, 10.0f, "32X"},  {0.0f, 180.0f, "1N"},   {0.0f, -180.0f, "1N"}, {0.0f, 179.99f, "60N"},
       {10.0f, 362.0f, "31P"}, {50.0f, -130.0f, "9U"}, {-0.1f, 0.0f, "31M"},
   };
   for (const Case &c : cases) {
@@ -98,11 +98,10 @@ TEST(UTM_latitude_band, LettersOfEightDegreeBands) {
     char band;
   };
   const Case cases[] = {
-      {84.0f, 'X'}, {72.0f, 'X'},  {71.99f, 'W'}, {64.0f, 'W'},  {8.0f, 'P'},   {0.0f, 'N'},  {-0.01f, 'M'},
+      {84.0f, 'X'}, {72.0f, 'X'},  {71.99f, 'W'}, {64.0f, 'W'},   {8.0f, 'P'},   {0.0f, 'N'},  {-0.01f, 'M'},
       {-8.0f, 'M'}, {-8.01f, 'L'}, {-72.0f, 'D'}, {-72.01f, 'C'}, {-80.0f, 'C'}, {84.5f, 'Z'}, {-80.5f, 'Z'},
   };
-  for (const Case &c : cases)
-    EXPECT_EQ(UTM_latitude_band(c.latitude), c.band) << c.latitude;
+  for (const Case &c : cases) EXPECT_EQ(UTM_latitude_band(c.latitude), c.band) << c.latitude;
 }
 
 TEST(lat_long_to_UTM, SouthernPointGetsFalseNorthing) {
@@ -171,4 +170,4 @@ TEST(reference_ellipsoids, IndexedByIdentifierWithNamesKept) {
   EXPECT_STREQ(reference_ellipsoids[23].name, "WGS-84");
 }
 
-} // namespace
+}  // namespace

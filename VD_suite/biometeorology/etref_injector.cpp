@@ -12,13 +12,19 @@ namespace VD {
 
 namespace {
 constexpr int32_t calculated = 1;
-} // namespace
+}  // namespace
 
 ETref_Injector::ETref_Injector(const Geocoordinate &geocoordinate_, double anemometer_height, int32_t start,
                                int32_t end)
-    : output(&std::cout), today_date(start), today(today_date), start_date(start), end_date(end),
-      geocoordinate(geocoordinate_), sun(today, geocoordinate_),
-      sun_days(geocoordinate_.longitude, geocoordinate_.longitude), sun_hours(sun_days, geocoordinate_.latitude),
+    : output(&std::cout),
+      today_date(start),
+      today(today_date),
+      start_date(start),
+      end_date(end),
+      geocoordinate(geocoordinate_),
+      sun(today, geocoordinate_),
+      sun_days(geocoordinate_.longitude, geocoordinate_.longitude),
+      sun_hours(sun_days, geocoordinate_.latitude),
       extraterrestrial_radiation(
           std::make_unique<Solar_radiation_extraterrestrial_hourly>(geocoordinate_, sun_days, sun_hours, today)),
       weather(today, geocoordinate_, anemometer_height, *extraterrestrial_radiation, nullptr),
@@ -57,13 +63,12 @@ ETref_Injector_ZEB::ETref_Injector_ZEB(VD_ZEB::Database_file_indexed &source, co
                                        double anemometer_height, VD_ZEB::Database_file_indexed *target, int32_t start,
                                        int32_t end)
     : ETref_Injector(geocoordinate_, anemometer_height, start, end),
-      Weather_database_daily_ZEB(source, today_date, false, 0, 0, 0, 0), source_database(source),
+      Weather_database_daily_ZEB(source, today_date, false, 0, 0, 0, 0),
+      source_database(source),
       target_database(target != nullptr ? *target : source) {
   set_weather_provider(&weather);
-  if (start == 0)
-    start_date.set_date32(static_cast<int32_t>(source_database.get_earliest_date_time(0, 0)));
-  if (end == 0)
-    end_date.set_date32(static_cast<int32_t>(source_database.get_latest_date_time(0, 0)));
+  if (start == 0) start_date.set_date32(static_cast<int32_t>(source_database.get_earliest_date_time(0, 0)));
+  if (end == 0) end_date.set_date32(static_cast<int32_t>(source_database.get_latest_date_time(0, 0)));
 }
 
 int32_t ETref_Injector_ZEB::start_day() {
@@ -75,14 +80,13 @@ int32_t ETref_Injector_ZEB::start_day() {
 bool ETref_Injector_ZEB::end_day() { return Weather_database_daily_ZEB::end_day(); }
 
 bool ETref_Injector_ZEB::store_ET_reference(double millimetres, int32_t quality_code) {
-  if (quality_code >= 128 || !std::isfinite(millimetres))
-    return true;
+  if (quality_code >= 128 || !std::isfinite(millimetres)) return true;
   const ZEB::Time_query_single_date query(today.get_datetime64(), daily_weather::day_step, ZEB::Time_query::at);
   ORVEX::Quality_clad quality(calculated);
   bool record_created = false;
   target_database.set_value(static_cast<float>(millimetres), query, daily_weather::units::millimetre, quality,
-                            common_weather_creators()[Common_weather_creators::ref_ET_penman_monteith],
-                            record_created, false);
+                            common_weather_creators()[Common_weather_creators::ref_ET_penman_monteith], record_created,
+                            false);
   return true;
 }
 
@@ -97,8 +101,10 @@ bool ETref_Injector_ZEB::inject() {
     result = run_day() && result;
     if (!result && today.get_date32() != end_date.get_date32()) {
       std::string date_text;
-      *output << "warn: " << "There appears to be data missing or invalid on date " << today.append_to_string(date_text)
-              << " not necessarily an error " << "(make sure this date is available from " << data_source_service
+      *output << "warn: "
+              << "There appears to be data missing or invalid on date " << today.append_to_string(date_text)
+              << " not necessarily an error "
+              << "(make sure this date is available from " << data_source_service
               << " otherwise something is probably wrong. contact " << contact_address << std::endl;
       result = true;
     }
@@ -107,4 +113,4 @@ bool ETref_Injector_ZEB::inject() {
   return result;
 }
 
-} // namespace VD
+}  // namespace VD

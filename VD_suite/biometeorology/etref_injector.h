@@ -43,8 +43,8 @@ protected:
   // ends it; whether the start succeeded.
   bool run_day();
 
-  int32_t today_date;        // the current date of every element of the run
-  ORVEX::Date_cowl_32 today; // over today_date
+  int32_t today_date;         // the current date of every element of the run
+  ORVEX::Date_cowl_32 today;  // over today_date
   ORVEX::Date_clad_32 start_date;
   ORVEX::Date_clad_32 end_date;
   const Geocoordinate &geocoordinate;
@@ -85,4 +85,4 @@ protected:
   VD_ZEB::Database_file_indexed &target_database;
 };
 
-} // namespace VD
+}  // namespace VD

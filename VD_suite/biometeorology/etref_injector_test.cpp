@@ -1,5 +1,5 @@
-#include "platform/os/testdata/run_program.h"
 #include "VD_suite/biometeorology/etref_injector.h"
+#include "platform/os/testdata/run_program.h"
 
 #include <gtest/gtest.h>
 
@@ -66,8 +66,7 @@ std::map<int32_t, double> python_reference_et(double latitude, double elevation,
   int32_t date = 0;
   double value = 0.0;
   char comma = 0;
-  while (lines >> date >> comma >> value && comma == ',')
-    result[date] = value;
+  while (lines >> date >> comma >> value && comma == ',') result[date] = value;
   return result;
 }
 
@@ -87,13 +86,12 @@ TEST(ETref_Injector_ZEB, WritesReferenceETForEveryDayMatchingFAO56) {
   {
     VD_ZEB::Database_file_indexed database(file.c_str(), 3, false);
     ASSERT_TRUE(database.initialize());
-    for (const Weather_row &r : rows)
-      store_day(database, r);
+    for (const Weather_row &r : rows) store_day(database, r);
     std::ostringstream output;
     VD::ETref_Injector_ZEB injector(database, where, 10.0, nullptr, 0, 0);
     injector.output = &output;
     EXPECT_TRUE(injector.inject());
-    EXPECT_EQ(output.str(), ""); // no warning
+    EXPECT_EQ(output.str(), "");  // no warning
     database.finish();
   }
   const std::map<int32_t, double> expected = python_reference_et(50.8, 100.0, 10.0);
@@ -118,7 +116,7 @@ TEST(ETref_Injector_ZEB, DayWithoutWeatherIsNotStoredAsCalculated) {
   ASSERT_TRUE(source.initialize());
   ASSERT_TRUE(target.initialize());
   store_day(source, rows[0]);
-  store_day(source, rows[2]); // nothing on the day between
+  store_day(source, rows[2]);  // nothing on the day between
   std::ostringstream output;
   VD::ETref_Injector_ZEB injector(source, where, 10.0, &target, rows[0].date, rows[2].date);
   injector.output = &output;
@@ -187,4 +185,4 @@ TEST(ETref_Injector, WritesEachDateAndStoresEachDay) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), '\r'), 3);
 }
 
-} // namespace
+}  // namespace

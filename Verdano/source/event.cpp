@@ -7,22 +7,22 @@
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_entry.h"
 
-bool Common_operation::setup_parameters(ORVEX::Data_record&, bool) { return true; }
-bool Common_operation::write_details(std::ostream&) const { return true; }
+bool Common_operation::setup_parameters(ORVEX::Data_record &, bool) { return true; }
+bool Common_operation::write_details(std::ostream &) const { return true; }
 
 // ---- Simple_event -----------------------------------------------------------
 
 Simple_event::Simple_event() = default;
 Simple_event::~Simple_event() = default;
 
-bool Simple_event::setup_structure(ORVEX::Data_record& record, bool for_write) {
+bool Simple_event::setup_structure(ORVEX::Data_record &record, bool for_write) {
   const bool result = synchronization.setup_structure(record, for_write, "event_");
   record.expect_bool("checked", checked, ORVEX::VV_bool_entry::form_true_false);
   record.expect_bool("enabled", enabled, ORVEX::VV_bool_entry::form_true_false);
   return result;
 }
 
-int32_t Simple_event::synchronize(const Synchronization& occurrence, int32_t reference_date) {
+int32_t Simple_event::synchronize(const Synchronization &occurrence, int32_t reference_date) {
   if (synchronization.is_synchronized_with(occurrence) && !has_date())
     date.set_date32(synchronization.determine_date(reference_date));
   return date.get_date32();
@@ -39,7 +39,7 @@ bool Simple_event::clear_date() {
 
 Common_event::Period::Period() = default;
 
-bool Common_event::Period::setup_structure(ORVEX::Data_record& record, bool for_write) {
+bool Common_event::Period::setup_structure(ORVEX::Data_record &record, bool for_write) {
   end_synchronization.setup_structure(record, for_write, "end_");
   record.expect_bool("repeat_event", repeat_event, ORVEX::VV_bool_entry::form_true_false);
   if (!for_write || repeat_event) {
@@ -71,7 +71,7 @@ bool Common_event::has_period(bool prune) {
   return false;
 }
 
-bool Common_event::setup_structure(ORVEX::Data_record& record, bool for_write) {
+bool Common_event::setup_structure(ORVEX::Data_record &record, bool for_write) {
   record.expect_string("ID", ID, 255);
   record.expect_int32("res_set_ID", res_set_ID);
   record.expect_enum("contingency", contingency);
@@ -89,7 +89,7 @@ bool Common_event::setup_structure(ORVEX::Data_record& record, bool for_write) {
   return result;
 }
 
-int32_t Common_event::synchronize(const Synchronization& occurrence, int32_t reference_date) {
+int32_t Common_event::synchronize(const Synchronization &occurrence, int32_t reference_date) {
   const int32_t result = Simple_event::synchronize(occurrence, reference_date);
   if (period && has_period() && period->end_synchronization.is_synchronized_with(occurrence) &&
       period->end_date.get_date32() == 0)
@@ -97,7 +97,7 @@ int32_t Common_event::synchronize(const Synchronization& occurrence, int32_t ref
   return result;
 }
 
-const char* Common_event::label_string(std::string& buffer) const {
+const char *Common_event::label_string(std::string &buffer) const {
   synchronization.append_to_string(buffer);
   buffer += ": ";
   if (operation) buffer += operation->get_description();
@@ -105,7 +105,7 @@ const char* Common_event::label_string(std::string& buffer) const {
   return buffer.c_str();
 }
 
-const char* Common_event::append_to_string(std::string& buffer) const {
+const char *Common_event::append_to_string(std::string &buffer) const {
   if (has_date()) {
     date.append_to_string(buffer, &ORVEX::default_date_format);
   } else {
@@ -118,8 +118,8 @@ const char* Common_event::append_to_string(std::string& buffer) const {
   return buffer.c_str();
 }
 
-int32_t Common_event::compare(const ORVEX::Item& other_item) const {
-  const auto& other = dynamic_cast<const Common_event&>(other_item);
+int32_t Common_event::compare(const ORVEX::Item &other_item) const {
+  const auto &other = dynamic_cast<const Common_event &>(other_item);
   int32_t mine = date.get_date32();
   int32_t theirs = other.date.get_date32();
   if (!has_date() && !other.has_date()) {
@@ -129,7 +129,7 @@ int32_t Common_event::compare(const ORVEX::Item& other_item) const {
   return mine == theirs ? 0 : (mine < theirs ? -1 : 1);
 }
 
-bool Common_event::write_details(std::ostream& out, bool show_status) const {
+bool Common_event::write_details(std::ostream &out, bool show_status) const {
   std::string description;
   append_to_string(description);
   description += operation_type;
@@ -138,13 +138,13 @@ bool Common_event::write_details(std::ostream& out, bool show_status) const {
   if (show_status && !reached) out << "status=Event not reached!\n";
   ORVEX::Data_record details("details");
   details_only = true;
-  const_cast<Common_event*>(this)->setup_structure(details, true);
+  const_cast<Common_event *>(this)->setup_structure(details, true);
   details_only = false;
-  if (const ORVEX::VV_Section* section = details.find_section("details")) {
+  if (const ORVEX::VV_Section *section = details.find_section("details")) {
     std::string line;
-    ORVEX::for_each_item(section->get_entries(), [&](ORVEX::Item* entry) {
+    ORVEX::for_each_item(section->get_entries(), [&](ORVEX::Item *entry) {
       line.clear();
-      static_cast<const ORVEX::VV_abstract_entry*>(entry)->label_string(line);
+      static_cast<const ORVEX::VV_abstract_entry *>(entry)->label_string(line);
       out << line << '\n';
     });
   }
@@ -152,9 +152,9 @@ bool Common_event::write_details(std::ostream& out, bool show_status) const {
   return static_cast<bool>(out);
 }
 
-bool Common_event::write(std::ostream& out) const { return write_details(out, false); }
+bool Common_event::write(std::ostream &out) const { return write_details(out, false); }
 
-void Common_event::set_operation(Common_operation* new_operation, bool owned) {
+void Common_event::set_operation(Common_operation *new_operation, bool owned) {
   if (operation_owned && operation != new_operation) delete operation;
   operation = new_operation;
   operation_owned = owned;
@@ -162,10 +162,10 @@ void Common_event::set_operation(Common_operation* new_operation, bool owned) {
 
 // ---- Common_event_list ------------------------------------------------------
 
-uint16_t Common_event_list::synchronize_all(const Synchronization& occurrence, int32_t reference_date) {
+uint16_t Common_event_list::synchronize_all(const Synchronization &occurrence, int32_t reference_date) {
   uint16_t dated = 0;
-  ORVEX::for_each_item(*this, [&](ORVEX::Item* item) {
-    auto* event = dynamic_cast<Simple_event*>(item);
+  ORVEX::for_each_item(*this, [&](ORVEX::Item *item) {
+    auto *event = dynamic_cast<Simple_event *>(item);
     if (!event) return;
     event->synchronize(occurrence, reference_date);
     if (event->has_date()) ++dated;
@@ -175,15 +175,15 @@ uint16_t Common_event_list::synchronize_all(const Synchronization& occurrence, i
 
 // ---- comment_event_section_VV -----------------------------------------------
 
-comment_event_section_VV::comment_event_section_VV(const char* section_name, Common_event_list& events_)
+comment_event_section_VV::comment_event_section_VV(const char *section_name, Common_event_list &events_)
     : ORVEX::VV_container_enumerated_section(section_name, events_, true), events(events_) {}
 
-bool comment_event_section_VV::setup_element_structure(ORVEX::Data_record& record, bool for_write, uint16_t index) {
+bool comment_event_section_VV::setup_element_structure(ORVEX::Data_record &record, bool for_write, uint16_t index) {
   if (index >= 1 && index <= events.count()) {
-    ORVEX::Item* item = events.get_at(index - 1u);
+    ORVEX::Item *item = events.get_at(index - 1u);
     return item && item->setup_structure(record, for_write);
   }
-  auto* event = new Common_event();
+  auto *event = new Common_event();
   events.append(event);
   return event->setup_structure(record, for_write);
 }

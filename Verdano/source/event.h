@@ -18,25 +18,25 @@
 // What an event needs of an operation attached to it (the operations
 // themselves are the management parameter records).
 class Common_operation {
- public:
+public:
   virtual ~Common_operation() = default;
   virtual std::string get_description() const = 0;
   virtual bool spans_period() const { return false; }
   // Whether the operation's parameters are stored in the event's section.
   virtual bool parameters_in_event_section() const { return false; }
-  virtual bool setup_parameters(ORVEX::Data_record& record, bool for_write);
-  virtual bool write_details(std::ostream& out) const;
+  virtual bool setup_parameters(ORVEX::Data_record &record, bool for_write);
+  virtual bool write_details(std::ostream &out) const;
 };
 
 class Simple_event : public virtual ORVEX::Item_interface, public virtual ORVEX::Item {
- public:
+public:
   Simple_event();
   ~Simple_event() override;
 
-  bool setup_structure(ORVEX::Data_record& record, bool for_write) override;
+  bool setup_structure(ORVEX::Data_record &record, bool for_write) override;
   // Determines the date when the occurrence matches and there is none yet;
   // answers the event date (0 while undetermined).
-  virtual int32_t synchronize(const Synchronization& occurrence, int32_t reference_date);
+  virtual int32_t synchronize(const Synchronization &occurrence, int32_t reference_date);
   virtual bool has_date() const;
   virtual bool clear_date();
   virtual bool set_enabled(bool value) { return enabled = value; }
@@ -54,12 +54,12 @@ class Simple_event : public virtual ORVEX::Item_interface, public virtual ORVEX:
 };
 
 class Common_event : public Simple_event {
- public:
+public:
   class Period {
-   public:
+  public:
     Period();
     virtual ~Period() = default;
-    virtual bool setup_structure(ORVEX::Data_record& record, bool for_write);
+    virtual bool setup_structure(ORVEX::Data_record &record, bool for_write);
 
     int16_t event_repetitions = 32767;
     bool repeat_event = false;
@@ -74,23 +74,23 @@ class Common_event : public Simple_event {
   Common_event();
   ~Common_event() override;
 
-  bool setup_structure(ORVEX::Data_record& record, bool for_write) override;
-  int32_t synchronize(const Synchronization& occurrence, int32_t reference_date) override;
+  bool setup_structure(ORVEX::Data_record &record, bool for_write) override;
+  int32_t synchronize(const Synchronization &occurrence, int32_t reference_date) override;
   virtual bool occurs_on(int32_t a_date) const { return date.get_date32() == a_date; }
-  virtual const ORVEX::Date_clad_32& get_date() const { return date; }
-  const char* label_string(std::string& buffer) const override;
-  const char* append_to_string(std::string& buffer) const override;
-  int32_t compare(const ORVEX::Item& other) const override;
-  virtual bool write_details(std::ostream& out, bool show_status) const;
-  bool write(std::ostream& out) const override;
+  virtual const ORVEX::Date_clad_32 &get_date() const { return date; }
+  const char *label_string(std::string &buffer) const override;
+  const char *append_to_string(std::string &buffer) const override;
+  int32_t compare(const ORVEX::Item &other) const override;
+  virtual bool write_details(std::ostream &out, bool show_status) const;
+  bool write(std::ostream &out) const override;
   // An owned operation is deleted with the event.
-  virtual void set_operation(Common_operation* operation, bool owned);
+  virtual void set_operation(Common_operation *operation, bool owned);
   // A period that neither repeats nor belongs to a period operation is
   // deleted when prune is set.
   virtual bool has_period(bool prune);
   bool has_period() const;
-  bool is_key_string(const std::string& text) const override { return ID == text; }
-  Common_operation* get_operation() const { return operation; }
+  bool is_key_string(const std::string &text) const override { return ID == text; }
+  Common_operation *get_operation() const { return operation; }
 
   Contingency_clad contingency;
   std::string ID;
@@ -100,26 +100,26 @@ class Common_event : public Simple_event {
   std::unique_ptr<Period> period;
   bool reached = false;
 
- private:
-  Common_operation* operation = nullptr;
+private:
+  Common_operation *operation = nullptr;
   bool operation_owned = false;
   mutable bool details_only = false;  // while the details listing is made
 };
 
 class Common_event_list : public ORVEX::Bidirectional_list {
- public:
+public:
   Common_event_list() = default;
   // Synchronizes every event; answers how many have a date afterwards.
-  virtual uint16_t synchronize_all(const Synchronization& occurrence, int32_t reference_date);
+  virtual uint16_t synchronize_all(const Synchronization &occurrence, int32_t reference_date);
 };
 
 // The sections "event:1", "event:2" ... of an event list.
 class comment_event_section_VV : public ORVEX::VV_container_enumerated_section {
- public:
-  comment_event_section_VV(const char* section_name, Common_event_list& events);
+public:
+  comment_event_section_VV(const char *section_name, Common_event_list &events);
   // Reading beyond the list appends a new event for the section.
-  bool setup_element_structure(ORVEX::Data_record& record, bool for_write, uint16_t index) override;
+  bool setup_element_structure(ORVEX::Data_record &record, bool for_write, uint16_t index) override;
 
- private:
-  Common_event_list& events;
+private:
+  Common_event_list &events;
 };

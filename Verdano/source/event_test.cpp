@@ -17,25 +17,25 @@ using M = Synchronization_mode_clad;
 
 // A record of one section that an event declares into.
 class Event_record : public ORVEX::Data_record {
- public:
-  explicit Event_record(Common_event& event) : Data_record("event"), event(event) {}
+public:
+  explicit Event_record(Common_event &event) : Data_record("event"), event(event) {}
   bool expect_structure(bool for_write) override {
     const bool result = Data_record::expect_structure(for_write);
     event.setup_structure(*this, for_write);
     set_has_structure(true);
     return result;
   }
-  Common_event& event;
+  Common_event &event;
 };
 
 // The keys the event declares for writing, in order.
-std::string written_keys(Common_event& event) {
+std::string written_keys(Common_event &event) {
   Event_record record(event);
   record.expect_structure(true);
   std::string keys, key;
-  ORVEX::for_each_item(record.find_section("event")->get_entries(), [&](ORVEX::Item* entry) {
+  ORVEX::for_each_item(record.find_section("event")->get_entries(), [&](ORVEX::Item *entry) {
     key.clear();
-    static_cast<ORVEX::VV_abstract_entry*>(entry)->get_key(key);
+    static_cast<ORVEX::VV_abstract_entry *>(entry)->get_key(key);
     keys += key + " ";
   });
   return keys;
@@ -64,7 +64,7 @@ TEST(Synchronization, DeterminesTheDateOfEachMode) {
       {M::thermal_time, 0, 9, 0, 2005001, 2005001},
       {M::actual_date, 0, 9, 2003033, 2005001, 2003033},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     Synchronization synchronization(c.simulation_event, c.offset);
     synchronization.mode.set(c.mode);
     synchronization.set_stored_date(c.stored);
@@ -93,7 +93,7 @@ TEST(Synchronization, MatchesOnModeAndItsEventOrStage) {
   Synchronization begin(Simulation_event_clad::begin, 0), end(Simulation_event_clad::end, 0);
   EXPECT_FALSE(begin.is_synchronized_with(end));
   Synchronization flowering(0, 0), filling(0, 0), flowering_later(0, 20);
-  for (Synchronization* s : {&flowering, &filling, &flowering_later}) s->mode.set(M::after_normal_crop_growth_stage);
+  for (Synchronization *s : {&flowering, &filling, &flowering_later}) s->mode.set(M::after_normal_crop_growth_stage);
   flowering.normal_crop_stage.set(7);
   flowering_later.normal_crop_stage.set(7);
   filling.normal_crop_stage.set(8);
@@ -150,8 +150,8 @@ TEST(Common_event, DetailsListingLeavesTheFullDeclaration) {
 
 TEST(Common_event_list, SynchronizesOnceAndCountsDatedEvents) {
   Common_event_list events;
-  auto* at_begin = new Common_event();
-  auto* at_end = new Common_event();
+  auto *at_begin = new Common_event();
+  auto *at_end = new Common_event();
   at_end->synchronization.simulation_event.set(Simulation_event_clad::end);
   events.append(at_begin);
   events.append(at_end);

@@ -7,9 +7,9 @@
 #include "orvex/quality/enum_abstract.h"
 
 class Labeled_enum_clad : public Enum_abstract {
- public:
-  Labeled_enum_clad(const char* const* labels, int32_t initial) : Enum_abstract(labels), value(initial) {}
-  Labeled_enum_clad(const Label_description* labels, int32_t initial) : Enum_abstract(labels), value(initial) {}
+public:
+  Labeled_enum_clad(const char *const *labels, int32_t initial) : Enum_abstract(labels), value(initial) {}
+  Labeled_enum_clad(const Label_description *labels, int32_t initial) : Enum_abstract(labels), value(initial) {}
 
   int32_t get_int32() const override { return value; }
   int32_t set_int32(int32_t new_value) override { return value = new_value; }
@@ -17,6 +17,6 @@ class Labeled_enum_clad : public Enum_abstract {
   int32_t set(int32_t new_value) { return value = new_value; }
   bool is(int32_t other) const { return value == other; }
 
- protected:
+protected:
   int32_t value;
 };

@@ -5,32 +5,42 @@
 
 namespace {
 
-const char* const infiltration_labels[] = {"no_infiltration", "cascade", "cascade_hourly", "finite_diff",
-                                           "no_limitation", nullptr};
-const char* const runoff_labels[] = {"none", "curve_number", "numerical", nullptr};
-const char* const snow_pack_labels[] = {"none", "simple", "energy", nullptr};
-const char* const rain_event_labels[] = {"realistic", "even", nullptr};
-const char* const organic_matter_model_labels[] = {"none", "single_SOM_multiple_residues",
-                                                   "multiple_SOM_multiple_residues", "V4.1", "V4.4", "V4.9",
-                                                   "V4.2", "V4.3", nullptr};
-const char* const orchard_interception_labels[] = {"none", "Drossmer-Halvorsk", "Pardweth-Halvorsk", nullptr};
-const char* const leaching_mode_labels[] = {"bottom", "specified", nullptr};
-const Enum_abstract::Label_description ET_model_labels[] = {{"recorded", "Recorded"},
-                                                            {"PRIESTLEY-TAYLOR", "Priestley - Taylor"},
-                                                            {"PENMAN-MONTEITH", "Penman - Monteith (FAO implementation)"},
-                                                            {nullptr, nullptr}};
+const char *const infiltration_labels[] = {"no_infiltration", "cascade",       "cascade_hourly",
+                                           "finite_diff",     "no_limitation", nullptr};
+const char *const runoff_labels[] = {"none", "curve_number", "numerical", nullptr};
+const char *const snow_pack_labels[] = {"none", "simple", "energy", nullptr};
+const char *const rain_event_labels[] = {"realistic", "even", nullptr};
+const char *const organic_matter_model_labels[] = {
+    "none", "single_SOM_multiple_residues", "multiple_SOM_multiple_residues", "V4.1", "V4.4", "V4.9", "V4.2", "V4.3",
+    nullptr};
+const char *const orchard_interception_labels[] = {"none", "Drossmer-Halvorsk", "Pardweth-Halvorsk", nullptr};
+const char *const leaching_mode_labels[] = {"bottom", "specified", nullptr};
+const Enum_abstract::Label_description ET_model_labels[] = {
+    {"recorded", "Recorded"},
+    {"PRIESTLEY-TAYLOR", "Priestley - Taylor"},
+    {"PENMAN-MONTEITH", "Penman - Monteith (FAO implementation)"},
+    {nullptr, nullptr}};
 
 namespace U = Verdano_units;
-const ORVEX::Parameter_properties_literal precipitation_duration_properties{
-    "precipitation_duration", "precipitation_duration", "Precipitation event duration", nullptr, nullptr, U::minute,
-    nullptr};
+const ORVEX::Parameter_properties_literal precipitation_duration_properties{"precipitation_duration",
+                                                                            "precipitation_duration",
+                                                                            "Precipitation event duration",
+                                                                            nullptr,
+                                                                            nullptr,
+                                                                            U::minute,
+                                                                            nullptr};
 const ORVEX::Parameter_range precipitation_duration_range{60, 1440, 15, 1440};
 const ORVEX::Parameter_properties_literal depth_properties{
     "depth", "depth", "Observation depth", "(0.0 indicates bottom of soil profile)", nullptr, U::metre, nullptr};
 const ORVEX::Parameter_range depth_range{0, 10, 0, 100};
 const ORVEX::Parameter_properties_literal profile_depth_limit_properties{
-    "profile_depth_limit", "profile_depth_limit", "Soil profile depth limit/override (0 disables)", nullptr, nullptr,
-    U::metre, nullptr};
+    "profile_depth_limit",
+    "profile_depth_limit",
+    "Soil profile depth limit/override (0 disables)",
+    nullptr,
+    nullptr,
+    U::metre,
+    nullptr};
 const ORVEX::Parameter_range profile_depth_limit_range{0, 3, 0, 10};
 const ORVEX::Parameter_properties_literal initial_CO2_properties{
     "initial_CO2_conc", "initial_CO2_conc", "Initial CO2 concentration", nullptr, nullptr, U::ppm, "ppm"};
@@ -68,7 +78,7 @@ Verdano_Model_options::Verdano_Model_options()
 
 Verdano_Model_options::~Verdano_Model_options() = default;
 
-bool Verdano_Model_options::setup_structure(ORVEX::Data_record& record, bool for_write) {
+bool Verdano_Model_options::setup_structure(ORVEX::Data_record &record, bool for_write) {
   record.set_current_section("simulation");
   record.expect_bool("extend_available_weather", extend_available_weather, true_false);
   record.expect_string("equilibration", equilibration, 32767);
@@ -127,7 +137,7 @@ bool Verdano_Model_options::update_parameters() {
   return ::update(vapor_pressure_deficit) && Priestley_Taylor.update();
 }
 
-void Verdano_Model_options::copy_from(const Verdano_Model_options& other) {
+void Verdano_Model_options::copy_from(const Verdano_Model_options &other) {
   run_time_graph = other.run_time_graph;
   display_profile = other.display_profile;
   minimize_output_window = other.minimize_output_window;

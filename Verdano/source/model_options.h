@@ -12,63 +12,54 @@
 #include "orvex/validate/parameter_number.h"
 
 class Infiltration_model_clad : public Labeled_enum_clad {
- public:
+public:
   enum : int32_t { no_infiltration, cascade, cascade_hourly, finite_diff, no_limitation };
   explicit Infiltration_model_clad(int32_t initial = cascade);
 };
 class Runoff_model_clad : public Labeled_enum_clad {
- public:
+public:
   enum : int32_t { none, curve_number, numerical };
   explicit Runoff_model_clad(int32_t initial = curve_number);
 };
 class Snow_pack_model_clad : public Labeled_enum_clad {
- public:
+public:
   explicit Snow_pack_model_clad(int32_t initial = 1);
 };
 class Rain_event_distribution_clad : public Labeled_enum_clad {
- public:
+public:
   explicit Rain_event_distribution_clad(int32_t initial = 0);
 };
 class Organic_matter_and_residue_model_clad : public Labeled_enum_clad {
- public:
-  enum : int32_t {
-    none,
-    single_SOM_multiple_residues,
-    multiple_SOM_multiple_residues,
-    V4_1,
-    V4_4,
-    V4_9,
-    V4_2,
-    V4_3
-  };
+public:
+  enum : int32_t { none, single_SOM_multiple_residues, multiple_SOM_multiple_residues, V4_1, V4_4, V4_9, V4_2, V4_3 };
   explicit Organic_matter_and_residue_model_clad(int32_t initial = multiple_SOM_multiple_residues);
 };
 class Orchard_solid_interception_model_clad : public Labeled_enum_clad {
- public:
+public:
   explicit Orchard_solid_interception_model_clad(int32_t initial = 2);
 };
 class Leaching_observation_depth_mode_clad : public Labeled_enum_clad {
- public:
+public:
   enum : int32_t { bottom, specified };
   explicit Leaching_observation_depth_mode_clad(int32_t initial = bottom);
 };
 class LOC_ET_Model_clad : public Labeled_enum_clad {
- public:
+public:
   explicit LOC_ET_Model_clad(int32_t initial = 2);
 };
 
 class Verdano_Model_options {
- public:
+public:
   Verdano_Model_options();
   virtual ~Verdano_Model_options();
-  Verdano_Model_options(const Verdano_Model_options&) = delete;
-  Verdano_Model_options& operator=(const Verdano_Model_options&) = delete;
+  Verdano_Model_options(const Verdano_Model_options &) = delete;
+  Verdano_Model_options &operator=(const Verdano_Model_options &) = delete;
 
   // Declares the options' sections into the record (the scenario).
-  virtual bool setup_structure(ORVEX::Data_record& record, bool for_write);
+  virtual bool setup_structure(ORVEX::Data_record &record, bool for_write);
   // Updates the derived biometeorology values; true when both groups did.
   virtual bool update_parameters();
-  virtual void copy_from(const Verdano_Model_options& other);
+  virtual void copy_from(const Verdano_Model_options &other);
 
   // "simulation"
   bool extend_available_weather = false;

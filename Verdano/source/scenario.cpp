@@ -37,7 +37,7 @@ enum Parameter_index : std::size_t {
   parameter_count
 };
 
-const char* const TDS_hint =
+const char *const TDS_hint =
     "Eletrical conductivity in water (dS/m) to total dissolved solids (l/g or kg/m\xB3). Usually about 0.64.";
 
 const Parameter_properties_literal parameter_properties[parameter_count] = {
@@ -64,14 +64,14 @@ const Parameter_properties_literal parameter_properties[parameter_count] = {
     {"temperature_phase", "temperature_phase", "Average annual temperature phase", nullptr, nullptr, U::day, "Days"}};
 
 const Parameter_range parameter_ranges[parameter_count] = {
-    {0, 1.5f, 0, 4},   {0, 1.5f, 0, 4}, {0.005f, 0.03f, 0, 1}, {0, 1.5f, 0, 4},  {0, 0.5f, 0, 4},
-    {0.005f, 0.03f, 0, 1}, {0, 26, 0, 50},  {0, 1, 0, 2},          {0, 1, 0, 2},     {0, 10, 0, 100},
-    {0, 10, 0, 100},   {0, 40, 0, 45},  {0, 20, 0, 40},        {1, 456, 1, 456}};
+    {0, 1.5f, 0, 4},       {0, 1.5f, 0, 4}, {0.005f, 0.03f, 0, 1}, {0, 1.5f, 0, 4}, {0, 0.5f, 0, 4},
+    {0.005f, 0.03f, 0, 1}, {0, 26, 0, 50},  {0, 1, 0, 2},          {0, 1, 0, 2},    {0, 10, 0, 100},
+    {0, 10, 0, 100},       {0, 40, 0, 45},  {0, 20, 0, 40},        {1, 456, 1, 456}};
 
 enum Validated_index : std::size_t { v_max_transform_depth, v_adjust_mineralize, v_adjust_nitrify, v_adjust_denitrify };
 
 // The value text read as a decimal real; 0 when it is not a number.
-float real_of(const std::string& text) {
+float real_of(const std::string &text) {
   std::size_t i = 0;
   while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
   if (i < text.size() && text[i] == '+') ++i;
@@ -85,19 +85,27 @@ float real_of(const std::string& text) {
 
 Scenario::Scenario(bool flag) {
   unstored_flag = flag;
-  float* parameter_values[parameter_count] = {&residue_stubble_biomass, &residue_surface_biomass, &residue_N_conc,
-                                              &manure_surface_biomass,  &manure_incorporated_biomass, &manure_N_conc,
-                                              &water_table_salinity,    &ECe_to_TDS,              &ECw_to_TDS,
-                                              &water_table_NO3_N,       &water_table_NH4_N,       &temperature_avg,
-                                              &temperature_amplitude_avg, nullptr};
+  float *parameter_values[parameter_count] = {&residue_stubble_biomass,
+                                              &residue_surface_biomass,
+                                              &residue_N_conc,
+                                              &manure_surface_biomass,
+                                              &manure_incorporated_biomass,
+                                              &manure_N_conc,
+                                              &water_table_salinity,
+                                              &ECe_to_TDS,
+                                              &ECw_to_TDS,
+                                              &water_table_NO3_N,
+                                              &water_table_NH4_N,
+                                              &temperature_avg,
+                                              &temperature_amplitude_avg,
+                                              nullptr};
   for (std::size_t i = 0; i < parameter_count; ++i)
-    parameters.push_back(i == p_temperature_phase
-                             ? std::make_unique<ORVEX::Parameter_number>(temperature_phase, parameter_properties[i],
-                                                                         parameter_ranges[i],
-                                                                         ORVEX::int16_parameter_format)
-                             : std::make_unique<ORVEX::Parameter_number>(*parameter_values[i], parameter_properties[i],
-                                                                         parameter_ranges[i],
-                                                                         ORVEX::float32_parameter_format));
+    parameters.push_back(
+        i == p_temperature_phase
+            ? std::make_unique<ORVEX::Parameter_number>(temperature_phase, parameter_properties[i], parameter_ranges[i],
+                                                        ORVEX::int16_parameter_format)
+            : std::make_unique<ORVEX::Parameter_number>(*parameter_values[i], parameter_properties[i],
+                                                        parameter_ranges[i], ORVEX::float32_parameter_format));
   validated.push_back(std::make_unique<ORVEX::Valid_float32>(max_transform_depth, U::metre, "max_transform_depth", 3,
                                                              0.5f, 0, 0.5f, 0, 5, "m", "Maximum transformation depth",
                                                              nullptr));
@@ -105,9 +113,9 @@ Scenario::Scenario(bool flag) {
                                                              0, 100, "0-2", "Mineralization rate adjustment", nullptr));
   validated.push_back(std::make_unique<ORVEX::Valid_float32>(adjust_nitrify, 0, "adjust_nitrify", 4, 0.8f, 0, 10, 0,
                                                              100, "0-2", "Nitrification rate adjustment", nullptr));
-  validated.push_back(std::make_unique<ORVEX::Valid_float32>(adjust_denitrify, 0, "adjust_denitrify", 4, 1.0f, 0, 20,
-                                                             0, 100, "0-2", "Denitrification rate adjustment", nullptr));
-  static const char* const layer_keys[21] = {"0",  "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9", "10",
+  validated.push_back(std::make_unique<ORVEX::Valid_float32>(adjust_denitrify, 0, "adjust_denitrify", 4, 1.0f, 0, 20, 0,
+                                                             100, "0-2", "Denitrification rate adjustment", nullptr));
+  static const char *const layer_keys[21] = {"0",  "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9", "10",
                                              "11", "12", "13", "14", "15", "16", "17", "18", "19", "20"};
   for (std::size_t layer = 0; layer < 21; ++layer)
     salinity_descriptions[layer] = std::make_unique<ORVEX::Valid_float32>(
@@ -208,7 +216,7 @@ bool Scenario::expect_structure(bool for_write) {
   expect_bool("get_OM_from_soil_DS", get_OM_from_soil_DS, true_false);
 
   set_current_section("organic_matter_initialization");
-  Organic_matter_initialization_parameters& pools = organic_matter_initialization;
+  Organic_matter_initialization_parameters &pools = organic_matter_initialization;
   expect_float32_array_with_units_code("microbial_biomass", U::percent, pools.microbial_biomass, 1, 20, false);
   expect_float32_array_with_units_code("labile_SOM", U::percent, pools.labile_SOM, 1, 20, false);
   expect_float32_array_with_units_code("metastable_SOM", U::percent, pools.metastable_SOM, 1, 20, false);
@@ -218,8 +226,7 @@ bool Scenario::expect_structure(bool for_write) {
 
   set_current_section("organic_matter_decomposition");
   static constexpr std::size_t decomposition_order[12] = {0, 1, 2, 3, 4, 5, 6, 7, 11, 10, 8, 9};
-  for (std::size_t index : decomposition_order)
-    expect_parameter(*organic_matter_decomposition.descriptions[index]);
+  for (std::size_t index : decomposition_order) expect_parameter(*organic_matter_decomposition.descriptions[index]);
 
   set_current_section("topography");
   expect_float64("aspect", aspect);
@@ -244,7 +251,7 @@ bool Scenario::expect_structure(bool for_write) {
   expect_nat8("flowering", irrigation_flowering, 10);
   expect_nat8("filling", irrigation_filling, 10);
   if (for_write)
-    for (auto& [key, value] : dated_irrigation_entries) expect_string(key, value, 255);
+    for (auto &[key, value] : dated_irrigation_entries) expect_string(key, value, 255);
 
   set_has_structure(true);
   return result;
@@ -257,15 +264,15 @@ bool Scenario::get_start() {
 }
 
 void Scenario::read_irrigation_adjustments() {
-  const ORVEX::VV_Section* section = find_section("irrigation_adjustment");
+  const ORVEX::VV_Section *section = find_section("irrigation_adjustment");
   if (!section) return;
   // The section as read replaces what an earlier reading collected.
   irrigation_adjustments.delete_all_items();
   dated_irrigation_entries.clear();
   std::string key;
   std::string value;
-  ORVEX::for_each_item(section->get_entries(), [&](ORVEX::Item* item) {
-    const auto* entry = static_cast<const ORVEX::VV_abstract_entry*>(item);
+  ORVEX::for_each_item(section->get_entries(), [&](ORVEX::Item *item) {
+    const auto *entry = static_cast<const ORVEX::VV_abstract_entry *>(item);
     key.clear();
     value.clear();
     entry->get_key(key);

@@ -21,7 +21,7 @@
 namespace Verdano {
 
 class Scenario : public VD::Simulation_control, public Verdano_Model_options {
- public:
+public:
   explicit Scenario(bool flag = false);
   ~Scenario() override;
 
@@ -31,7 +31,7 @@ class Scenario : public VD::Simulation_control, public Verdano_Model_options {
   // The processing after reading.
   bool get_end() override;
   bool update_parameters() override;
-  virtual const char* get_type_label() const { return "Verdano scenario"; }
+  virtual const char *get_type_label() const { return "Verdano scenario"; }
 
   // File names.
   SIL_filename soil{""};
@@ -107,7 +107,7 @@ class Scenario : public VD::Simulation_control, public Verdano_Model_options {
   // with their value texts; written back unchanged.
   std::vector<std::pair<std::string, std::string>> dated_irrigation_entries;
 
- private:
+private:
   void read_irrigation_adjustments();
 
   // Descriptions of the values, in the order of the scenario's table of
@@ -116,10 +116,10 @@ class Scenario : public VD::Simulation_control, public Verdano_Model_options {
   std::vector<std::unique_ptr<ORVEX::Valid_float32>> validated;
   std::array<std::unique_ptr<ORVEX::Valid_float32>, 21> salinity_descriptions;
 
- public:
-  ORVEX::Parameter_number& parameter(std::size_t index) const { return *parameters[index]; }
-  ORVEX::Valid_float32& validated_number(std::size_t index) const { return *validated[index]; }
-  ORVEX::Valid_float32& salinity_description(std::size_t layer) const { return *salinity_descriptions[layer]; }
+public:
+  ORVEX::Parameter_number &parameter(std::size_t index) const { return *parameters[index]; }
+  ORVEX::Valid_float32 &validated_number(std::size_t index) const { return *validated[index]; }
+  ORVEX::Valid_float32 &salinity_description(std::size_t layer) const { return *salinity_descriptions[layer]; }
 };
 
 }  // namespace Verdano

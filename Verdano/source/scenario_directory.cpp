@@ -6,20 +6,34 @@
 
 namespace Verdano {
 namespace {
-const wchar_t* const result_file_names[Scenario_directory::Output_directory::result_file_count] = {
-    L"season.ZEB",  L"daily.ZEB",   L"annual.ZEB",    L"harvest.ZEB",    L"totals.txt",
-    L"harvest.htm", L"schedule.txt", L"daily.xls",    L"annual.xls",     L"season.xls",
-    L"organic_matter_percents.dat", L"daily_N.xls", L"annual_N.xls", L"season_N.xls", L"C_balance.dat",
-    L"detail.txt",  L"SCS_runoff.dat", L"crop_N_fate_txt.dat"};
+const wchar_t *const result_file_names[Scenario_directory::Output_directory::result_file_count] = {
+    L"season.ZEB",
+    L"daily.ZEB",
+    L"annual.ZEB",
+    L"harvest.ZEB",
+    L"totals.txt",
+    L"harvest.htm",
+    L"schedule.txt",
+    L"daily.xls",
+    L"annual.xls",
+    L"season.xls",
+    L"organic_matter_percents.dat",
+    L"daily_N.xls",
+    L"annual_N.xls",
+    L"season_N.xls",
+    L"C_balance.dat",
+    L"detail.txt",
+    L"SCS_runoff.dat",
+    L"crop_N_fate_txt.dat"};
 }  // namespace
 
-Scenario_directory::Output_directory::Output_directory(ORVEX::OS::File_system::Directory& parent,
-                                                       const std::wstring& name)
+Scenario_directory::Output_directory::Output_directory(ORVEX::OS::File_system::Directory &parent,
+                                                       const std::wstring &name)
     : ORVEX::OS::File_system_logical::Directory(parent, name, false) {}
 
 Scenario_directory::Output_directory::~Output_directory() { Output_directory::reset(); }
 
-const ORVEX::OS::Directory_entry_name& Scenario_directory::Output_directory::result_file(Result_file which) const {
+const ORVEX::OS::Directory_entry_name &Scenario_directory::Output_directory::result_file(Result_file which) const {
   if (which >= result_file_count) which = schedule_txt;
   if (!results[which])
     results[which] = std::make_unique<ORVEX::OS::Directory_entry_name_concrete>(
@@ -28,11 +42,11 @@ const ORVEX::OS::Directory_entry_name& Scenario_directory::Output_directory::res
 }
 
 void Scenario_directory::Output_directory::reset() {
-  for (auto& name : results) name.reset();
+  for (auto &name : results) name.reset();
   ORVEX::OS::File_system_logical::Directory::reset();
 }
 
-Scenario_directory::Scenario_directory(const ORVEX::OS::Directory_entry_name& folder, bool create)
+Scenario_directory::Scenario_directory(const ORVEX::OS::Directory_entry_name &folder, bool create)
     : ORVEX::OS_FS::Parameters_directory(folder, ORVEX::OS::entry_type_directory, create) {}
 
 Scenario_directory::~Scenario_directory() {
@@ -40,23 +54,23 @@ Scenario_directory::~Scenario_directory() {
   GIS_directory.reset();
 }
 
-Scenario_directory::Output_directory& Scenario_directory::output_modifiable() const {
+Scenario_directory::Output_directory &Scenario_directory::output_modifiable() const {
   if (!output_directory)
-    output_directory = std::make_unique<Output_directory>(const_cast<Scenario_directory&>(*this), L"Output");
+    output_directory = std::make_unique<Output_directory>(const_cast<Scenario_directory &>(*this), L"Output");
   return *output_directory;
 }
 
-const Scenario_directory::Output_directory& Scenario_directory::output() const { return output_modifiable(); }
+const Scenario_directory::Output_directory &Scenario_directory::output() const { return output_modifiable(); }
 
-const ORVEX::OS::Directory_entry_name& Scenario_directory::GIS() const {
+const ORVEX::OS::Directory_entry_name &Scenario_directory::GIS() const {
   if (!GIS_directory)
     GIS_directory = std::make_unique<ORVEX::OS::Directory_entry_name_concrete>(*this, std::wstring(L"GIS"),
                                                                                ORVEX::OS::entry_type_directory);
   return *GIS_directory;
 }
 
-bool Scenario_directory::clear_output(ORVEX::Container* left_in_place) {
-  Output_directory& folder = output_modifiable();
+bool Scenario_directory::clear_output(ORVEX::Container *left_in_place) {
+  Output_directory &folder = output_modifiable();
   bool cleared = true;
   const std::string path = platform::os::native_path(folder.c_str());
   if (platform::os::is_symbolic_link(path)) {

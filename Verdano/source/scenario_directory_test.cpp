@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <string>
 
-
 #include <gtest/gtest.h>
 
 #include "orvex/container/bidirectional_list.h"
@@ -15,8 +14,8 @@ namespace fs = std::filesystem;
 using ORVEX::OS::Directory_entry_name_concrete;
 
 class Scenario_directory : public ::testing::Test {
- protected:
-  Directory_entry_name_concrete name(const std::string& relative) const {
+protected:
+  Directory_entry_name_concrete name(const std::string &relative) const {
     return Directory_entry_name_concrete(folder / relative, ORVEX::OS::entry_type_directory);
   }
   test_support::Temporary_folder folder;
@@ -28,11 +27,11 @@ TEST_F(Scenario_directory, ScenarioFileIsTheDottedNameElseTheKindName) {
   folder.write("plain/Verdano_scenario", "");
   folder.make_folder("neither");
   struct Case {
-    const char* folder;
-    const char* file;
-  } cases[] = {{"both", "both/.Verdano_scenario"}, {"plain", "plain/Verdano_scenario"},
-               {"neither", "neither/Verdano_scenario"}};
-  for (const Case& c : cases) {
+    const char *folder;
+    const char *file;
+  } cases[] = {
+      {"both", "both/.Verdano_scenario"}, {"plain", "plain/Verdano_scenario"}, {"neither", "neither/Verdano_scenario"}};
+  for (const Case &c : cases) {
     Verdano::Scenario_directory directory(name(c.folder), false);
     EXPECT_STREQ(directory.parameters_file().c_str(), (folder / c.file).c_str());
   }
@@ -48,11 +47,11 @@ TEST_F(Scenario_directory, CreatesTheFolderOnlyWhenAsked) {
 
 TEST_F(Scenario_directory, OutputFolderAndItsResultNames) {
   Verdano::Scenario_directory directory(name("s"), true);
-  const auto& output = directory.output();
+  const auto &output = directory.output();
   EXPECT_EQ(&output, &directory.output_modifiable());
   EXPECT_STREQ(output.c_str(), (folder / "s/Output").c_str());
   EXPECT_FALSE(fs::exists(folder / "s/Output"));
-  const ORVEX::OS::Directory_entry_name* schedule = &output.schedule();
+  const ORVEX::OS::Directory_entry_name *schedule = &output.schedule();
   EXPECT_STREQ(schedule->c_str(), (folder / "s/Output/schedule.txt").c_str());
   EXPECT_FALSE(fs::exists(schedule->c_str()));
   EXPECT_STREQ(output.result_file(Verdano::Scenario_directory::Output_directory::crop_N_fate_txt_dat).c_str(),

@@ -9,7 +9,7 @@
 
 // ---- Identification -----------------------------------------------------------
 
-int32_t leading_integer(const std::string& text) {
+int32_t leading_integer(const std::string &text) {
   std::size_t i = 0;
   while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
   bool negative = false;
@@ -26,7 +26,7 @@ namespace VD {
 
 Identification::Identification(int32_t number_) : number(number_), text(std::to_string(number_)) {}
 
-bool Identification::set_text(const std::string& new_text) {
+bool Identification::set_text(const std::string &new_text) {
   text = new_text;
   update_number_from_text();
   return true;
@@ -39,16 +39,16 @@ void Identification::update_number_from_text() { number = leading_integer(text);
 // ---- File-name kinds ----------------------------------------------------------
 
 namespace {
-const char* name_or_noname(const char* name) { return name ? name : "noname"; }
+const char *name_or_noname(const char *name) { return name ? name : "noname"; }
 }  // namespace
 
-CRP_filename::CRP_filename(const char* name)
+CRP_filename::CRP_filename(const char *name)
     : ORVEX::Filtered_file_name(name_or_noname(name), "crp", "Verdano Crop", "*.crp") {}
-MGT_filename::MGT_filename(const char* name)
+MGT_filename::MGT_filename(const char *name)
     : ORVEX::Filtered_file_name(name_or_noname(name), "mgt", "Verdano Management", "*.mgt") {}
-SIL_filename::SIL_filename(const char* name)
+SIL_filename::SIL_filename(const char *name)
     : ORVEX::Filtered_file_name(name_or_noname(name), "sil", "Verdano Soil", "*.sil") {}
-WTB_filename::WTB_filename(const char* name)
+WTB_filename::WTB_filename(const char *name)
     : ORVEX::Filtered_file_name(name_or_noname(name), "wtb", "Verdano Water table", "*.wtb") {}
 
 // ---- Enumerations -------------------------------------------------------------
@@ -59,8 +59,8 @@ const Enum_abstract::Label_description cropping_system_mode_labels[] = {{"none",
                                                                         {"rotation", "Rotation"},
                                                                         {"established", "Established orchard/vinard"},
                                                                         {nullptr, nullptr}};
-const char* const moisture_characterization_labels[] = {"specific", "dry", "avg", "wet", "sat", nullptr};
-const char* const partitioning_mode_labels[] = {"user specified", "previous intenstive crop cultivation",
+const char *const moisture_characterization_labels[] = {"specific", "dry", "avg", "wet", "sat", nullptr};
+const char *const partitioning_mode_labels[] = {"user specified", "previous intenstive crop cultivation",
                                                 "previous intenstive grass cultivation", nullptr};
 }  // namespace
 
@@ -73,8 +73,8 @@ Organic_matter_partitioning_mode_clad::Organic_matter_partitioning_mode_clad(int
 
 // ---- CPF_Adjustment -----------------------------------------------------------
 
-int32_t Verdano::CPF_Adjustment::compare(const ORVEX::Item& other_item) const {
-  const auto* other = dynamic_cast<const CPF_Adjustment*>(&other_item);
+int32_t Verdano::CPF_Adjustment::compare(const ORVEX::Item &other_item) const {
+  const auto *other = dynamic_cast<const CPF_Adjustment *>(&other_item);
   if (!other) return ORVEX::Item::compare(other_item);
   return date < other->date ? -1 : (date > other->date ? 1 : 0);
 }
@@ -91,9 +91,10 @@ Organic_matter_initialization_parameters::Organic_matter_initialization_paramete
   }
 }
 
-bool Organic_matter_initialization_parameters::setup_structure(ORVEX::Data_record& record, bool) {
+bool Organic_matter_initialization_parameters::setup_structure(ORVEX::Data_record &record, bool) {
   record.set_current_section("organic_matter_initialization");
-  record.expect_float32_array_with_units_code("microbial_biomass", Verdano_units::percent, microbial_biomass, 1, 20, false);
+  record.expect_float32_array_with_units_code("microbial_biomass", Verdano_units::percent, microbial_biomass, 1, 20,
+                                              false);
   record.expect_float32_array_with_units_code("labile_SOM", Verdano_units::percent, labile_SOM, 1, 20, false);
   record.expect_float32_array_with_units_code("metastable_SOM", Verdano_units::percent, metastable_SOM, 1, 20, false);
   record.expect_float32_array_with_units_code("passive_SOM", Verdano_units::percent, passive_SOM, 1, 20, false);
@@ -117,7 +118,8 @@ const Parameter_properties_literal decomposition_properties[12] = {
      "Metastable active stable organic matter", "Decomposition constant", nullptr, U::per_day, nullptr},
     {"passive_SOM_decomposition_constant", "passive_SOM_decomposition_constant", "Passive stable organic matter",
      "Decomposition constant", nullptr, U::per_day, nullptr},
-    {"microbial_CN_ratio", "microbial_CN_ratio", "Microbial carbon/nitrogen ratio", nullptr, nullptr, U::ratio, nullptr},
+    {"microbial_CN_ratio", "microbial_CN_ratio", "Microbial carbon/nitrogen ratio", nullptr, nullptr, U::ratio,
+     nullptr},
     {"labile_active_SOM_CN_ratio", "labile_active_SOM_CN_ratio", "Labile active SOM carbon/nitrogen ratio", nullptr,
      nullptr, U::ratio, nullptr},
     {"metastable_active_SOM_CN_ratio", "metastable_active_SOM_CN_ratio", "Metastable active SOM carbon/nitrogen ratio",
@@ -133,13 +135,13 @@ const Parameter_properties_literal decomposition_properties[12] = {
      "Maximum apparent soil carbon decomposition for undisturbed soil", "rate constant", nullptr, U::per_day, nullptr}};
 
 const Parameter_range decomposition_ranges[12] = {
-    {0, 0.5f, 0, 1}, {0, 0.5f, 0, 1}, {0, 0.5f, 0, 1}, {0, 0.5f, 0, 1}, {1, 100, 0, 100}, {1, 100, 0, 100},
-    {1, 100, 0, 100}, {1, 100, 0, 100}, {0, 1, 0, 1}, {0, 1, 0, 1}, {1, 100, 0, 100}, {0, 1, 0, 1}};
+    {0, 0.5f, 0, 1},  {0, 0.5f, 0, 1},  {0, 0.5f, 0, 1}, {0, 0.5f, 0, 1}, {1, 100, 0, 100}, {1, 100, 0, 100},
+    {1, 100, 0, 100}, {1, 100, 0, 100}, {0, 1, 0, 1},    {0, 1, 0, 1},    {1, 100, 0, 100}, {0, 1, 0, 1}};
 
 }  // namespace
 
 Organic_matter_decomposition_parameters::Organic_matter_decomposition_parameters() {
-  float* values[12] = {&microbial_biomass_decomposition_constant,
+  float *values[12] = {&microbial_biomass_decomposition_constant,
                        &labile_SOM_decomposition_constant,
                        &metastable_SOM_decomposition_constant,
                        &passive_SOM_decomposition_constant,
@@ -152,11 +154,11 @@ Organic_matter_decomposition_parameters::Organic_matter_decomposition_parameters
                        &single_CN_ratio,
                        &max_apparent_soil_C_decomposition_const};
   for (std::size_t i = 0; i < 12; ++i)
-    descriptions[i] = std::make_unique<ORVEX::Parameter_number>(*values[i], decomposition_properties[i],
-                                                                decomposition_ranges[i], ORVEX::float32_parameter_format);
+    descriptions[i] = std::make_unique<ORVEX::Parameter_number>(
+        *values[i], decomposition_properties[i], decomposition_ranges[i], ORVEX::float32_parameter_format);
 }
 
-bool Organic_matter_decomposition_parameters::setup_structure(ORVEX::Data_record& record, bool) {
+bool Organic_matter_decomposition_parameters::setup_structure(ORVEX::Data_record &record, bool) {
   record.set_current_section("organic_matter_decomposition");
   record.expect_float32("microbial_biomass_decomposition_constant", microbial_biomass_decomposition_constant);
   record.expect_float32("labile_SOM_decomposition_constant", labile_SOM_decomposition_constant);
@@ -180,16 +182,15 @@ constexpr int32_t quality_measured = 0;
 constexpr int32_t quality_missing = 130;
 
 // The value a file entry binds to.
-double& value_of(VD::Parameter_float64& parameter) { return static_cast<physics::Measure_datum&>(parameter).amount; }
+double &value_of(VD::Parameter_float64 &parameter) { return static_cast<physics::Measure_datum &>(parameter).amount; }
 
 // Quality 130 for a value of (nearly) 0, else measured.
-void mark_given_when_not_zero(VD::Parameter_float64& parameter) {
+void mark_given_when_not_zero(VD::Parameter_float64 &parameter) {
   parameter.set_quality_code(std::fabs(parameter.get()) <= 0.0000001 ? quality_missing : quality_measured);
 }
 }  // namespace
 
-bool setup_structure(Vapor_pressure_deficit_max_calculator::Parameters& parameters, ORVEX::Data_record& record,
-                     bool) {
+bool setup_structure(Vapor_pressure_deficit_max_calculator::Parameters &parameters, ORVEX::Data_record &record, bool) {
   record.expect_float32("aridity_factor", parameters.aridity_factor);
   record.expect_float32("VPDmax_slope", parameters.VPDmax_slope);
   record.expect_float32("VPDmax_intercept", parameters.VPDmax_intercept);
@@ -199,7 +200,7 @@ bool setup_structure(Vapor_pressure_deficit_max_calculator::Parameters& paramete
   return true;
 }
 
-bool update(Vapor_pressure_deficit_max_calculator::Parameters& parameters) {
+bool update(Vapor_pressure_deficit_max_calculator::Parameters &parameters) {
   mark_given_when_not_zero(parameters.VPDavg_seasonal_fullday_observed);
   mark_given_when_not_zero(parameters.RHavg_seasonal_observed);
   if (std::fabs(parameters.VPDmax_adj.get()) > 0.0000001) {
@@ -214,8 +215,8 @@ bool update(Vapor_pressure_deficit_max_calculator::Parameters& parameters) {
   return true;
 }
 
-void copy_from(Vapor_pressure_deficit_max_calculator::Parameters& target,
-               const Vapor_pressure_deficit_max_calculator::Parameters& source) {
+void copy_from(Vapor_pressure_deficit_max_calculator::Parameters &target,
+               const Vapor_pressure_deficit_max_calculator::Parameters &source) {
   target.aridity_factor = source.aridity_factor;
   target.VPDmax_slope = source.VPDmax_slope;
   target.VPDmax_intercept = source.VPDmax_intercept;
@@ -226,10 +227,10 @@ void copy_from(Vapor_pressure_deficit_max_calculator::Parameters& target,
 
 namespace VD {
 
-Priestley_Taylor_Parameters::Priestley_Taylor_Parameters(const Parameter_float64& VPDavg)
+Priestley_Taylor_Parameters::Priestley_Taylor_Parameters(const Parameter_float64 &VPDavg)
     : VPDavg_seasonal_fullday_observed(VPDavg) {}
 
-bool Priestley_Taylor_Parameters::setup_structure(ORVEX::Data_record& record, bool) {
+bool Priestley_Taylor_Parameters::setup_structure(ORVEX::Data_record &record, bool) {
   record.expect_float32("PT_constant", PT_constant);
   record.expect_float64("P_T_alpha_fract", value_of(P_T_alpha_fract));
   return true;
@@ -248,7 +249,7 @@ bool Priestley_Taylor_Parameters::update() {
   return true;
 }
 
-void Priestley_Taylor_Parameters::copy_from(const Priestley_Taylor_Parameters& other, Parameter_float64& vpd) {
+void Priestley_Taylor_Parameters::copy_from(const Priestley_Taylor_Parameters &other, Parameter_float64 &vpd) {
   PT_constant = other.PT_constant;
   P_T_alpha_fract.set(other.P_T_alpha_fract.get());
   copied_value = other.copied_value;

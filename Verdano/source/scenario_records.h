@@ -47,10 +47,10 @@ namespace VD {
 
 // A number kept with the text it was read from.
 class Identification {
- public:
+public:
   explicit Identification(int32_t number = 0);
   // Keeps the text; the number is its leading decimal integer (0 without one).
-  bool set_text(const std::string& text);
+  bool set_text(const std::string &text);
   // The number taken again from the text.
   void update_number_from_text();
 
@@ -62,46 +62,46 @@ class Identification {
 
 // The leading decimal integer of a text (blanks and a sign allowed); 0
 // without leading digits.
-int32_t leading_integer(const std::string& text);
+int32_t leading_integer(const std::string &text);
 
 // File names of the model's parameter file kinds; a null name is "noname".
 class CRP_filename : public ORVEX::Filtered_file_name {
- public:
-  explicit CRP_filename(const char* name = nullptr);
+public:
+  explicit CRP_filename(const char *name = nullptr);
 };
 class MGT_filename : public ORVEX::Filtered_file_name {
- public:
-  explicit MGT_filename(const char* name = nullptr);
+public:
+  explicit MGT_filename(const char *name = nullptr);
 };
 class SIL_filename : public ORVEX::Filtered_file_name {
- public:
-  explicit SIL_filename(const char* name = nullptr);
+public:
+  explicit SIL_filename(const char *name = nullptr);
 };
 class WTB_filename : public ORVEX::Filtered_file_name {
- public:
-  explicit WTB_filename(const char* name = nullptr);
+public:
+  explicit WTB_filename(const char *name = nullptr);
 };
 
 class Cropping_system_mode_clad : public Labeled_enum_clad {
- public:
+public:
   enum : int32_t { none, single, rotation, established };
   explicit Cropping_system_mode_clad(int32_t initial = none);
 };
 
 class Moisture_characterization_clad : public Labeled_enum_clad {
- public:
+public:
   explicit Moisture_characterization_clad(int32_t initial = 0);
 };
 
 class Organic_matter_partitioning_mode_clad : public Labeled_enum_clad {
- public:
+public:
   explicit Organic_matter_partitioning_mode_clad(int32_t initial = 1);
 };
 
 namespace Verdano {
 
 class Single_cropping_system {
- public:
+public:
   ORVEX::Date_clad_32 sowing_date{0};
   CRP_filename crop{""};
   MGT_filename management{""};
@@ -110,10 +110,10 @@ class Single_cropping_system {
 
 // One dated irrigation adjustment.
 class CPF_Adjustment : public ORVEX::Item {
- public:
+public:
   CPF_Adjustment(int32_t date, float adjustment) : date(date), adjustment(adjustment) {}
   // By date only.
-  int32_t compare(const ORVEX::Item& other) const override;
+  int32_t compare(const ORVEX::Item &other) const override;
 
   int32_t date;
   float adjustment;
@@ -122,10 +122,10 @@ class CPF_Adjustment : public ORVEX::Item {
 }  // namespace Verdano
 
 class Organic_matter_initialization_parameters {
- public:
+public:
   Organic_matter_initialization_parameters();
   virtual ~Organic_matter_initialization_parameters() = default;
-  virtual bool setup_structure(ORVEX::Data_record& record, bool for_write);
+  virtual bool setup_structure(ORVEX::Data_record &record, bool for_write);
 
   Organic_matter_partitioning_mode_clad partitioning_mode;
   Layer_array microbial_biomass;
@@ -135,11 +135,11 @@ class Organic_matter_initialization_parameters {
 };
 
 class Organic_matter_decomposition_parameters {
- public:
+public:
   Organic_matter_decomposition_parameters();
   virtual ~Organic_matter_decomposition_parameters() = default;
   // The twelve values as plain real entries in "organic_matter_decomposition".
-  virtual bool setup_structure(ORVEX::Data_record& record, bool for_write);
+  virtual bool setup_structure(ORVEX::Data_record &record, bool for_write);
 
   float microbial_biomass_decomposition_constant = 0.005f;
   float labile_SOM_decomposition_constant = 0.02f;
@@ -159,31 +159,31 @@ class Organic_matter_decomposition_parameters {
 };
 
 // The vapour pressure deficit parameters of the biometeorology section.
-bool setup_structure(Vapor_pressure_deficit_max_calculator::Parameters& parameters, ORVEX::Data_record& record,
+bool setup_structure(Vapor_pressure_deficit_max_calculator::Parameters &parameters, ORVEX::Data_record &record,
                      bool for_write);
 // Marks the observed averages missing when 0 and derives the adjustment
 // when it is not given.
-bool update(Vapor_pressure_deficit_max_calculator::Parameters& parameters);
-void copy_from(Vapor_pressure_deficit_max_calculator::Parameters& target,
-               const Vapor_pressure_deficit_max_calculator::Parameters& source);
+bool update(Vapor_pressure_deficit_max_calculator::Parameters &parameters);
+void copy_from(Vapor_pressure_deficit_max_calculator::Parameters &target,
+               const Vapor_pressure_deficit_max_calculator::Parameters &source);
 
 namespace VD {
 
 class Priestley_Taylor_Parameters {
- public:
+public:
   // Built on the seasonal vapour pressure deficit of the deficit parameters.
-  explicit Priestley_Taylor_Parameters(const Parameter_float64& VPDavg_seasonal_fullday_observed);
+  explicit Priestley_Taylor_Parameters(const Parameter_float64 &VPDavg_seasonal_fullday_observed);
   virtual ~Priestley_Taylor_Parameters() = default;
-  virtual bool setup_structure(ORVEX::Data_record& record, bool for_write);
+  virtual bool setup_structure(ORVEX::Data_record &record, bool for_write);
   // Derives the alpha fraction from the seasonal deficit when not given.
   virtual bool update();
   // Also sets the referenced deficit parameter from the other's (through
   // vpd, the parameter this record refers to).
-  void copy_from(const Priestley_Taylor_Parameters& other, Parameter_float64& vpd);
+  void copy_from(const Priestley_Taylor_Parameters &other, Parameter_float64 &vpd);
 
   float PT_constant = 1.26f;
   Parameter_float64 P_T_alpha_fract{false, 0.0, 0x0014, 130};
-  const Parameter_float64& VPDavg_seasonal_fullday_observed;  // not owned
+  const Parameter_float64 &VPDavg_seasonal_fullday_observed;  // not owned
   int32_t copied_value = 0;
 };
 

@@ -9,34 +9,34 @@
 
 #include <gtest/gtest.h>
 
-#include "orvex/parameters/vv_file.h"
-#include "orvex/parameters/item_walk.h"
 #include "orvex/application/testdata/outside_ini.h"
+#include "orvex/parameters/item_walk.h"
+#include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_text(const std::string& path) { return test_support::read_file(path).value_or(""); }
+std::string read_text(const std::string &path) { return test_support::read_file(path).value_or(""); }
 
 // The file with the writing program's build date blanked out.
-std::string without_build_date(const std::string& text) {
+std::string without_build_date(const std::string &text) {
   return std::regex_replace(text, std::regex("\nprogram=[0-9]*\n"), "\nprogram=\n");
 }
 
-bool save(Verdano::Scenario& scenario, const std::string& path) {
+bool save(Verdano::Scenario &scenario, const std::string &path) {
   ORVEX::VV_File file(path.c_str());
   return file.set(scenario, false);
 }
 
-bool load(Verdano::Scenario& scenario, const std::string& path) {
+bool load(Verdano::Scenario &scenario, const std::string &path) {
   ORVEX::VV_File file(path.c_str());
   return file.get(scenario);
 }
 
 // The lines of one section ("[name]" up to the next header), without the header.
-std::string section_of(const std::string& text, const std::string& name) {
+std::string section_of(const std::string &text, const std::string &name) {
   const std::string header = "[" + name + "]\n";
   const std::size_t start = text.find(header);
   if (start == std::string::npos) return "<none>";
@@ -46,7 +46,7 @@ std::string section_of(const std::string& text, const std::string& name) {
 }
 
 class Scenario_file : public ::testing::Test {
- protected:
+protected:
   test_support::Temporary_folder folder;
   std::string path = folder / "test.Verdano_scenario";
 };
@@ -77,25 +77,26 @@ TEST_F(Scenario_file, SimulationControlReadsOlderPeriodKeysAndEventsInFileOrder)
   EXPECT_EQ(control.stop_date, 2002100);
   EXPECT_EQ(control.inspection, 5u);
   ASSERT_EQ(control.events.count(), 2u);
-  EXPECT_EQ(dynamic_cast<Common_event*>(control.events.get_at(0))->ID, "first");
-  EXPECT_EQ(dynamic_cast<Common_event*>(control.events.get_at(1))->ID, "second");
+  EXPECT_EQ(dynamic_cast<Common_event *>(control.events.get_at(0))->ID, "first");
+  EXPECT_EQ(dynamic_cast<Common_event *>(control.events.get_at(1))->ID, "second");
   ASSERT_TRUE(file.set(control, false));
   const std::string written = read_text(folder / "c.Verdano_scenario");
-  EXPECT_EQ(section_of(written, "simulation"), "start_date=2001001\nstop_date=2002100\nrotation_cycling=false\n"
-                                               "inspection=101\n\n");
+  EXPECT_EQ(section_of(written, "simulation"),
+            "start_date=2001001\nstop_date=2002100\nrotation_cycling=false\n"
+            "inspection=101\n\n");
   EXPECT_NE(section_of(written, "event:2").find("ID=second\n"), std::string::npos);
 }
 
 TEST_F(Scenario_file, CroppingSystemKeysFollowTheModeWhenWriting) {
   struct Case {
     int32_t mode;
-    const char* keys;
+    const char *keys;
   } cases[] = {{Cropping_system_mode_clad::none, "cropping_mode=none\n"},
                {Cropping_system_mode_clad::single,
                 "cropping_mode=single\nsowing_date=0\nstop_at_harvest=false\ncrop=\nmanagement=\n"},
                {Cropping_system_mode_clad::rotation, "cropping_mode=rotation\nrotation=\n"},
                {Cropping_system_mode_clad::established, "cropping_mode=established\ncrop=\nmanagement=\n"}};
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     Verdano::Scenario scenario;
     scenario.cropping_mode.set(c.mode);
     ASSERT_TRUE(save(scenario, path));
@@ -121,7 +122,7 @@ TEST_F(Scenario_file, OldStyleScenarioReadsAndIsWrittenBackWithCurrentKeys) {
   EXPECT_EQ(scenario.recalibration_date_residue.get_date32(), 2005001);
   EXPECT_EQ(scenario.irrigation_vegetative, 90);
   ASSERT_EQ(scenario.events.count(), 1u);
-  auto* event = dynamic_cast<Common_event*>(scenario.events.get_at(0));
+  auto *event = dynamic_cast<Common_event *>(scenario.events.get_at(0));
   ASSERT_NE(event, nullptr);
   EXPECT_EQ(event->ID, "A1");
   EXPECT_TRUE(event->synchronization.mode.is(Synchronization_mode_clad::actual_date));
@@ -134,7 +135,7 @@ TEST_F(Scenario_file, OldStyleScenarioReadsAndIsWrittenBackWithCurrentKeys) {
 
   ASSERT_TRUE(save(scenario, path));
   const std::string written = read_text(path);
-  for (const char* old_key : {"starting_date", "ending_date", "\nweather=", "reset_residue", "\ndate="})
+  for (const char *old_key : {"starting_date", "ending_date", "\nweather=", "reset_residue", "\ndate="})
     EXPECT_EQ(written.find(old_key), std::string::npos) << old_key;
   EXPECT_NE(section_of(written, "simulation").find("start_date=2005001\nstop_date=2007365\n"), std::string::npos);
   EXPECT_NE(section_of(written, "parameter_filenames").find("LBF_ID=12ab\n"), std::string::npos);
@@ -149,10 +150,10 @@ TEST_F(Scenario_file, IrrigationAdjustmentsAreDatedOnceAndSurviveSaving) {
   Verdano::Scenario scenario;
   ASSERT_TRUE(load(scenario, TESTDATA_DIR "/old_style.Verdano_scenario"));
   std::vector<std::pair<int32_t, float>> expected{{2005150, 80}, {2005150, 70}, {2006150, 70}, {2007150, 70}};
-  auto adjustments = [](const Verdano::Scenario& s) {
+  auto adjustments = [](const Verdano::Scenario &s) {
     std::vector<std::pair<int32_t, float>> list;
-    ORVEX::for_each_item(s.irrigation_adjustments, [&](ORVEX::Item* item) {
-      auto* adjustment = static_cast<Verdano::CPF_Adjustment*>(item);
+    ORVEX::for_each_item(s.irrigation_adjustments, [&](ORVEX::Item *item) {
+      auto *adjustment = static_cast<Verdano::CPF_Adjustment *>(item);
       list.emplace_back(adjustment->date, adjustment->adjustment);
     });
     return list;
@@ -220,7 +221,7 @@ TEST_F(Scenario_file, ReadSaveReadKeepsEveryValue) {
   scenario.temperature_phase = 200;
   scenario.mean_peak_rainfall[12] = 33;
   scenario.irrigation_filling = 60;
-  auto* event = new Common_event();
+  auto *event = new Common_event();
   event->ID = "E1";
   event->synchronization.mode.set(Synchronization_mode_clad::after_normal_crop_growth_stage);
   event->synchronization.offset = 10;
@@ -302,7 +303,7 @@ TEST(Vapor_pressure_deficit_max_calculator_Parameters, UpdateDerivesTheAdjustmen
     double expected;
     int32_t quality;
   } cases[] = {{50, 0, 0.8287, 1}, {0, 0, 1.0, 130}, {50, 0.9, 0.9, 0}};
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     Verdano_Model_options options;
     options.vapor_pressure_deficit.RHavg_seasonal_observed.set(c.RH);
     options.vapor_pressure_deficit.VPDmax_adj.set(c.adjustment);

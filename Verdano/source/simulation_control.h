@@ -12,7 +12,7 @@
 namespace VD {
 
 class Simulation_control : public Common_parameters_data_record {
- public:
+public:
   // Start and stop date today.
   Simulation_control();
   ~Simulation_control() override;

@@ -16,7 +16,7 @@ const Enum_abstract::Label_description hydrologic_group_labels[] = {
     {"B/D", "Moderately low runoff potential when drained and high runoff potential undrained"},
     {"C/D", "Moderately high runoff potential when drained and high runoff potential undrained"},
     {nullptr, nullptr}};
-const char* const hydrologic_condition_labels[] = {"POOR", "FAIR", "GOOD", nullptr};
+const char *const hydrologic_condition_labels[] = {"POOR", "FAIR", "GOOD", nullptr};
 
 constexpr auto true_false = ORVEX::VV_bool_entry::form_true_false;
 
@@ -40,12 +40,12 @@ constexpr uint32_t dimensionless_3 = 0x0013;
 bool near(float value, float target, float tolerance) { return std::fabs(value - target) <= tolerance; }
 
 // Removes the element at index (later elements move down, the array gets shorter).
-void remove_element(ORVEX::Dynamic_array<float>& array, uint32_t index) {
+void remove_element(ORVEX::Dynamic_array<float> &array, uint32_t index) {
   if (index < array.get_count()) array.remove(index);
 }
 
 // Inserts a copy of the element at index there (later elements move up).
-void duplicate_element(ORVEX::Dynamic_array<float>& array, uint32_t index) {
+void duplicate_element(ORVEX::Dynamic_array<float> &array, uint32_t index) {
   const uint32_t count = array.get_count();
   if (index >= count) return;
   array.append(array.get(count - 1));
@@ -160,15 +160,29 @@ Soil_parameters_class::Soil_parameters_class() {
 
 Soil_parameters_class::~Soil_parameters_class() = default;
 
-std::array<Layer_array*, 18> Soil_parameters_class::layer_arrays() {
-  return {&bulk_density, &perm_wilt_point, &field_capacity, &water_pot_at_FC, &sand, &clay,
-          &silt, &sat_hydraul_cond, &saturation, &air_entry_pot, &b, &pH,
-          &cation_exchange_capacity, &organic_matter, &organic_matter_low, &organic_matter_high, &thickness,
+std::array<Layer_array *, 18> Soil_parameters_class::layer_arrays() {
+  return {&bulk_density,
+          &perm_wilt_point,
+          &field_capacity,
+          &water_pot_at_FC,
+          &sand,
+          &clay,
+          &silt,
+          &sat_hydraul_cond,
+          &saturation,
+          &air_entry_pot,
+          &b,
+          &pH,
+          &cation_exchange_capacity,
+          &organic_matter,
+          &organic_matter_low,
+          &organic_matter_high,
+          &thickness,
           &bypass_coef};
 }
 
 void Soil_parameters_class::set_layer_defaults() {
-  for (Layer_array* array : layer_arrays()) array->fill(0.0f);
+  for (Layer_array *array : layer_arrays()) array->fill(0.0f);
   pH.fill(7.0f);
   cation_exchange_capacity.fill(20.0f);
 }
@@ -178,9 +192,9 @@ bool Soil_parameters_class::expect_structure(bool for_write) {
   set_has_structure(false);
   const uint8_t last = declared_layers(for_write);
   struct Array_declaration {
-    const char* name;
+    const char *name;
     uint32_t units;
-    Layer_array& values;
+    Layer_array &values;
   } arrays[] = {{"thickness", soil_units::metre, thickness},
                 {"bypass_coef", soil_units::dimensionless_3, bypass_coef},
                 {"bulk_density", soil_units::g_per_cm3, bulk_density},
@@ -199,7 +213,7 @@ bool Soil_parameters_class::expect_structure(bool for_write) {
                 {"organic_matter", soil_units::percent, organic_matter},
                 {"organic_matter_low", soil_units::percent, organic_matter_low},
                 {"organic_matter_high", soil_units::percent, organic_matter_high}};
-  for (Array_declaration& array : arrays)
+  for (Array_declaration &array : arrays)
     expect_float32_array_with_units_code(array.name, array.units, array.values, 1, last, false);
   expect_dynamic_float32_array("NH4/Langmuir/K", NH4_Langmuir.K, 1, soil_units::kg_per_kg, false);
   expect_dynamic_float32_array("NH4/Langmuir/Q", NH4_Langmuir.Q, 1, soil_units::kg_per_kg, false);
@@ -208,7 +222,7 @@ bool Soil_parameters_class::expect_structure(bool for_write) {
 }
 
 bool Soil_parameters_class::copy_layer(uint8_t from, uint8_t to) {
-  for (Layer_array* array : {&sand, &clay, &silt, &pH, &organic_matter, &organic_matter_low, &organic_matter_high,
+  for (Layer_array *array : {&sand, &clay, &silt, &pH, &organic_matter, &organic_matter_low, &organic_matter_high,
                              &cation_exchange_capacity, &bulk_density, &perm_wilt_point, &field_capacity,
                              &water_pot_at_FC, &sat_hydraul_cond, &saturation, &air_entry_pot, &b})
     (*array)[to] = (*array)[from];
@@ -217,18 +231,18 @@ bool Soil_parameters_class::copy_layer(uint8_t from, uint8_t to) {
   return true;
 }
 
-void Soil_parameters_class::set_layer_thicknesses(const float* values) {
+void Soil_parameters_class::set_layer_thicknesses(const float *values) {
   for (uint8_t layer = 0; layer <= number_layers && layer <= 20; ++layer)
     if (std::fabs(values[layer]) > 1e-7f) thickness[layer] = values[layer];
 }
 
 void Soil_parameters_class::shift_layers_down(uint8_t layer) {
-  for (Layer_array* array : layer_arrays())
+  for (Layer_array *array : layer_arrays())
     for (uint8_t i = layer; i < 20; ++i) (*array)[i] = (*array)[i + 1];
 }
 
 void Soil_parameters_class::shift_layers_up(uint8_t layer) {
-  for (Layer_array* array : layer_arrays())
+  for (Layer_array *array : layer_arrays())
     for (uint8_t i = 20; i > layer; --i) (*array)[i] = (*array)[i - 1];
 }
 
@@ -250,8 +264,8 @@ Soil_parameters::Soil_parameters()
       v_albedo_dry(albedo_dry, 0x0014, "albedo_dry", 3, 0.155f, 0.05f, 0.5f, 0, 1, "0-1", "Albedo dry", nullptr),
       v_albedo_wet(albedo_wet, 0x0014, "albedo_wet", 3, 0.09f, 0.05f, 0.5f, 0, 1, "0-1", "Albedo wet", nullptr),
       v_water_vapor_conductance_atmosphere_adj(water_vapor_conductance_atmosphere_adj, soil_units::dimensionless_1,
-                                               "water_vapor_conductance_atmosphere_adj", 5, 1, 0.00001f, 1, 0, 1,
-                                               "0-1", "Soil water vapor conductance adjustment", nullptr),
+                                               "water_vapor_conductance_atmosphere_adj", 5, 1, 0.00001f, 1, 0, 1, "0-1",
+                                               "Soil water vapor conductance adjustment", nullptr),
       v_SLPF(SLPF, soil_units::dimensionless_2, "SLPF", 2, 1, 0, 1, 0, 1, "Factor",
              "SLPF Soil Limitation? P???? Factor", nullptr) {}
 

@@ -15,20 +15,20 @@
 
 namespace USDA_NRCS {
 class Hydrologic_group_clad : public Labeled_enum_clad {
- public:
+public:
   explicit Hydrologic_group_clad(int32_t initial = 0);
 };
 }  // namespace USDA_NRCS
 
 class Hydrologic_condition_clad : public Labeled_enum_clad {
- public:
+public:
   enum : int32_t { POOR, FAIR, GOOD };
   explicit Hydrologic_condition_clad(int32_t initial = GOOD);
 };
 
 // Ammonium sorption by layer (index n is layer n).
 class Langmuir {
- public:
+public:
   Langmuir() : K(20, 5, 2000.0f), Q(20, 5, 0.003f) {}
   ORVEX::Dynamic_array<float> K;
   ORVEX::Dynamic_array<float> Q;
@@ -47,7 +47,7 @@ inline constexpr int16_t saturation = 0x1000;
 }  // namespace user_set
 
 class Soil_parameters_class_common : public Common_parameters_data_record {
- public:
+public:
   Soil_parameters_class_common();
   ~Soil_parameters_class_common() override;
 
@@ -55,7 +55,7 @@ class Soil_parameters_class_common : public Common_parameters_data_record {
   bool expect_structure(bool for_write) override;
 
   virtual bool copy_layer(uint8_t from, uint8_t to) = 0;
-  virtual const char* get_type_label() const { return "Verdano soil"; }
+  virtual const char *get_type_label() const { return "Verdano soil"; }
   virtual float get_steepness() const { return steepness; }
   virtual float get_slope_length() const { return slope_length; }
   virtual bool delete_layer(uint8_t layer);
@@ -65,7 +65,7 @@ class Soil_parameters_class_common : public Common_parameters_data_record {
   virtual double get_depth_to_layer_bottom(uint8_t layer) const;
   virtual float get_surface_storage() const { return surface_storage; }
   virtual float set_layer_thickness(uint8_t layer, float thickness) = 0;
-  virtual void set_layer_thicknesses(const float* values) = 0;
+  virtual void set_layer_thicknesses(const float *values) = 0;
   virtual float get_cation_exchange_capacity(uint8_t layer) const = 0;
   virtual float get_pH(uint8_t layer) const = 0;
   virtual float get_sand(uint8_t layer) const = 0;
@@ -111,7 +111,7 @@ class Soil_parameters_class_common : public Common_parameters_data_record {
   bool write_used_layers_only = false;
   Langmuir NH4_Langmuir;
 
- protected:
+protected:
   // The last layer key declared: 20, or the layer count when writing used
   // layers only.
   uint8_t declared_layers(bool for_write) const;
@@ -124,14 +124,14 @@ class Soil_parameters_class_common : public Common_parameters_data_record {
 namespace version4 {
 
 class Soil_parameters_class : public Soil_parameters_class_common {
- public:
+public:
   Soil_parameters_class();
   ~Soil_parameters_class() override;
 
   bool expect_structure(bool for_write) override;
   bool copy_layer(uint8_t from, uint8_t to) override;
   float set_layer_thickness(uint8_t layer, float value) override { return thickness[layer] = value; }
-  void set_layer_thicknesses(const float* values) override;
+  void set_layer_thicknesses(const float *values) override;
   float get_cation_exchange_capacity(uint8_t layer) const override { return cation_exchange_capacity[layer]; }
   float get_pH(uint8_t layer) const override { return pH[layer]; }
   float get_sand(uint8_t layer) const override { return sand[layer]; }
@@ -171,16 +171,16 @@ class Soil_parameters_class : public Soil_parameters_class_common {
   Layer_array thickness{};
   Layer_array bypass_coef{};
 
- protected:
+protected:
   void shift_layers_down(uint8_t layer) override;
   void shift_layers_up(uint8_t layer) override;
-  std::array<Layer_array*, 18> layer_arrays();
+  std::array<Layer_array *, 18> layer_arrays();
 };
 
 }  // namespace version4
 
 class Soil_parameters : public version4::Soil_parameters_class {
- public:
+public:
   Soil_parameters();
   ~Soil_parameters() override;
 

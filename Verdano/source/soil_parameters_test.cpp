@@ -12,13 +12,15 @@
 
 namespace {
 
-std::string read_text(const std::string& path) { return test_support::read_file(path).value_or(""); }
+std::string read_text(const std::string &path) { return test_support::read_file(path).value_or(""); }
 
-template <typename Record> bool save(Record& record, const std::string& path) {
+template <typename Record>
+bool save(Record &record, const std::string &path) {
   ORVEX::VV_File file(path.c_str());
   return file.set(record, false);
 }
-template <typename Record> bool load(Record& record, const std::string& path) {
+template <typename Record>
+bool load(Record &record, const std::string &path) {
   ORVEX::VV_File file(path.c_str());
   return file.get(record);
 }
@@ -28,7 +30,7 @@ struct Section {
   std::vector<std::string> lines;
 };
 
-std::vector<Section> sections_of(const std::string& text) {
+std::vector<Section> sections_of(const std::string &text) {
   std::vector<Section> sections;
   std::size_t pos = 0;
   while (pos < text.size()) {
@@ -44,14 +46,14 @@ std::vector<Section> sections_of(const std::string& text) {
   return sections;
 }
 
-const Section* find(const std::vector<Section>& sections, const std::string& name) {
-  for (const Section& section : sections)
+const Section *find(const std::vector<Section> &sections, const std::string &name) {
+  for (const Section &section : sections)
     if (section.name == name) return &section;
   return nullptr;
 }
 
 class Soil_file : public ::testing::Test {
- protected:
+protected:
   test_support::Temporary_folder folder;
   std::string path = folder / "test.sil";
 };
@@ -61,23 +63,45 @@ TEST_F(Soil_file, NewRecordIsWrittenWithEveryLayer) {
   ASSERT_TRUE(save(soil, path));
   const std::vector<Section> sections = sections_of(read_text(path));
   std::vector<std::string> names;
-  for (const Section& section : sections) names.push_back(section.name);
-  const std::vector<std::string> expected_names{
-      "soil", "version", "profile", "evaporative_layer_thickness", "user_value", "STATSGO", "thickness",
-      "bypass_coef", "bulk_density", "perm_wilt_point", "field_capacity", "water_pot_at_FC", "sand", "clay", "silt",
-      "sat_hydraul_cond", "saturation", "air_entry_pot", "b", "pH", "cation_exchange_capacity", "organic_matter",
-      "organic_matter_low", "organic_matter_high", "NH4/Langmuir/K", "NH4/Langmuir/Q", "CropGro"};
+  for (const Section &section : sections) names.push_back(section.name);
+  const std::vector<std::string> expected_names{"soil",
+                                                "version",
+                                                "profile",
+                                                "evaporative_layer_thickness",
+                                                "user_value",
+                                                "STATSGO",
+                                                "thickness",
+                                                "bypass_coef",
+                                                "bulk_density",
+                                                "perm_wilt_point",
+                                                "field_capacity",
+                                                "water_pot_at_FC",
+                                                "sand",
+                                                "clay",
+                                                "silt",
+                                                "sat_hydraul_cond",
+                                                "saturation",
+                                                "air_entry_pot",
+                                                "b",
+                                                "pH",
+                                                "cation_exchange_capacity",
+                                                "organic_matter",
+                                                "organic_matter_low",
+                                                "organic_matter_high",
+                                                "NH4/Langmuir/K",
+                                                "NH4/Langmuir/Q",
+                                                "CropGro"};
   EXPECT_EQ(names, expected_names);
 
-  const Section* surface = find(sections, "soil");
+  const Section *surface = find(sections, "soil");
   ASSERT_NE(surface, nullptr);
   std::vector<std::string> keys;
-  for (const std::string& line : surface->lines) keys.push_back(line.substr(0, line.find('=')));
-  EXPECT_EQ(keys, (std::vector<std::string>{"description", "hydrologic_group", "hydrologic_condition",
-                                            "override_curve_number", "compute_surface_storage", "steepness",
-                                            "slope_length", "albedo_dry", "albedo_wet",
-                                            "water_vapor_conductance_atmosphere_adj", "surface_storage",
-                                            "cation_exchange_capacity", "fallow_curve_number"}));
+  for (const std::string &line : surface->lines) keys.push_back(line.substr(0, line.find('=')));
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"description", "hydrologic_group", "hydrologic_condition",
+                                      "override_curve_number", "compute_surface_storage", "steepness", "slope_length",
+                                      "albedo_dry", "albedo_wet", "water_vapor_conductance_atmosphere_adj",
+                                      "surface_storage", "cation_exchange_capacity", "fallow_curve_number"}));
   EXPECT_EQ(surface->lines[0], "description=-");
   EXPECT_EQ(surface->lines[1], "hydrologic_group=A");
   EXPECT_EQ(surface->lines[2], "hydrologic_condition=GOOD");
@@ -87,19 +111,20 @@ TEST_F(Soil_file, NewRecordIsWrittenWithEveryLayer) {
   EXPECT_EQ(find(sections, "user_value")->lines.size(), 20u);
 
   struct Layer_section {
-    const char* name;
-    const char* value;
-  } layers[] = {{"sand", "60"}, {"clay", "20"}, {"silt", "20"}, {"pH", "7"}, {"cation_exchange_capacity", "20"},
-                {"thickness", "0"}, {"bulk_density", "0"}};
-  for (const Layer_section& layer : layers) {
-    const Section* section = find(sections, layer.name);
+    const char *name;
+    const char *value;
+  } layers[] = {
+      {"sand", "60"},     {"clay", "20"},       {"silt", "20"}, {"pH", "7"}, {"cation_exchange_capacity", "20"},
+      {"thickness", "0"}, {"bulk_density", "0"}};
+  for (const Layer_section &layer : layers) {
+    const Section *section = find(sections, layer.name);
     ASSERT_NE(section, nullptr) << layer.name;
     ASSERT_EQ(section->lines.size(), 21u) << layer.name;
     EXPECT_EQ(section->lines[0].rfind("units=", 0), 0u);
     EXPECT_EQ(section->lines[20].rfind(std::string("20=") + layer.value, 0), 0u) << section->lines[20];
   }
-  for (const char* name : {"NH4/Langmuir/K", "NH4/Langmuir/Q"}) {
-    const Section* section = find(sections, name);
+  for (const char *name : {"NH4/Langmuir/K", "NH4/Langmuir/Q"}) {
+    const Section *section = find(sections, name);
     ASSERT_NE(section, nullptr);
     ASSERT_EQ(section->lines.size(), 20u) << name;  // units and "1".."19"
     EXPECT_EQ(section->lines[19].rfind("19=", 0), 0u);
@@ -127,7 +152,7 @@ TEST_F(Soil_file, SingleProfileValuesOfOlderFilesFillTheLayers) {
 
   ASSERT_TRUE(save(soil, path));
   const std::vector<Section> sections = sections_of(read_text(path));
-  for (const std::string& line : find(sections, "soil")->lines) EXPECT_NE(line.rfind("pH=", 0), 0u) << line;
+  for (const std::string &line : find(sections, "soil")->lines) EXPECT_NE(line.rfind("pH=", 0), 0u) << line;
   EXPECT_EQ(find(sections, "thickness")->lines[0], "units=m");
 }
 
@@ -176,7 +201,7 @@ TEST_F(Soil_file, ReadSaveReadKeepsEveryValue) {
 }
 
 // A profile whose layer n has sand 10 n and the marks n.
-void number_profile(Soil_parameters& soil, uint8_t layers) {
+void number_profile(Soil_parameters &soil, uint8_t layers) {
   soil.number_layers = layers;
   for (uint8_t n = 1; n <= 20; ++n) {
     soil.sand[n] = 10.0f * n;

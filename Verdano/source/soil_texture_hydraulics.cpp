@@ -8,13 +8,13 @@ namespace S = estimate_status;
 constexpr float particle_density = 2.65f;  // g/cm3
 }  // namespace
 
-Soil_texture_hydraulics::Soil_texture_hydraulics(float& sand_, float& clay_, float& silt_, float& saturation_,
-                                                 bool saturation_given, float& wilting_point_,
-                                                 bool wilting_point_given, float& field_capacity_,
-                                                 bool field_capacity_given, float& sat_hydraul_cond_,
-                                                 bool sat_hydraul_cond_given, float& bulk_density_,
-                                                 bool bulk_density_given, float& Campbell_b_, bool Campbell_b_given,
-                                                 float& air_entry_potential_, bool air_entry_potential_given)
+Soil_texture_hydraulics::Soil_texture_hydraulics(float &sand_, float &clay_, float &silt_, float &saturation_,
+                                                 bool saturation_given, float &wilting_point_, bool wilting_point_given,
+                                                 float &field_capacity_, bool field_capacity_given,
+                                                 float &sat_hydraul_cond_, bool sat_hydraul_cond_given,
+                                                 float &bulk_density_, bool bulk_density_given, float &Campbell_b_,
+                                                 bool Campbell_b_given, float &air_entry_potential_,
+                                                 bool air_entry_potential_given)
     : saturation_status(saturation_given ? S::fixed : S::undetermined),
       wilting_point_status(wilting_point_given ? S::fixed : S::undetermined),
       field_capacity_status(field_capacity_given ? S::fixed : S::undetermined),
@@ -122,7 +122,7 @@ float Soil_texture_hydraulics::get_saturated_conductivity_cm_per_hour() {
   return get_saturated_conductivity() * (1.0f / 24.0f) * 100.0f;
 }
 
-float Soil_texture_hydraulics::water_content_at(float potential, float current, int32_t& status, bool force) {
+float Soil_texture_hydraulics::water_content_at(float potential, float current, int32_t &status, bool force) {
   if (status == S::fixed) return current;
   if (Campbell_b_status > 0 && air_entry_potential_status > 0 && saturation_status > 0 && !force) {
     const float value =
@@ -147,8 +147,7 @@ float Soil_texture_hydraulics::get_field_capacity(bool force) {
 }
 
 float Soil_texture_hydraulics::get_Campbell_b() {
-  if (Campbell_b_status == S::undetermined || field_capacity_status == S::fixed ||
-      wilting_point_status == S::fixed) {
+  if (Campbell_b_status == S::undetermined || field_capacity_status == S::fixed || wilting_point_status == S::fixed) {
     const float wp = get_wilting_point(true);
     const float fc = get_field_capacity(true);
     Campbell_b = Campbell_b_from_water_contents(fc, wp);
@@ -182,7 +181,7 @@ bool Soil_texture_hydraulics::recompute() {
 }
 
 void Soil_texture_hydraulics::reset_estimates() {
-  for (int32_t* status : {&saturation_status, &wilting_point_status, &field_capacity_status, &sat_hydraul_cond_status,
+  for (int32_t *status : {&saturation_status, &wilting_point_status, &field_capacity_status, &sat_hydraul_cond_status,
                           &bulk_density_status, &Campbell_b_status, &air_entry_potential_status})
     if (*status != S::fixed) *status = S::undetermined;
   coefficient_a_status = 0;
@@ -190,7 +189,7 @@ void Soil_texture_hydraulics::reset_estimates() {
 }
 
 namespace {
-float store_if_not_worse(float& value, int32_t& current_status, float new_value, int32_t status) {
+float store_if_not_worse(float &value, int32_t &current_status, float new_value, int32_t status) {
   if (status >= current_status) {
     value = new_value;
     current_status = status;
@@ -223,13 +222,13 @@ void Smart_soil_parameters::rebuild_texture_hydraulics() {
     auto given = [marks](int16_t mark) { return (marks & mark) != 0; };
     hydraulics[layer] = std::make_unique<Soil_texture_hydraulics>(
         sand[layer], clay[layer], silt[layer], saturation[layer], given(user_set::saturation), perm_wilt_point[layer],
-        given(user_set::wilting_point), field_capacity[layer], given(user_set::field_capacity),
-        sat_hydraul_cond[layer], given(user_set::sat_hydraul_cond), bulk_density[layer], given(user_set::bulk_density),
-        b[layer], given(user_set::Campbell_b), air_entry_pot[layer], given(user_set::air_entry_potential));
+        given(user_set::wilting_point), field_capacity[layer], given(user_set::field_capacity), sat_hydraul_cond[layer],
+        given(user_set::sat_hydraul_cond), bulk_density[layer], given(user_set::bulk_density), b[layer],
+        given(user_set::Campbell_b), air_entry_pot[layer], given(user_set::air_entry_potential));
   }
 }
 
-Soil_texture_hydraulics* Smart_soil_parameters::texture_hydraulics(uint8_t layer) const {
+Soil_texture_hydraulics *Smart_soil_parameters::texture_hydraulics(uint8_t layer) const {
   return layer >= 1 && layer <= 20 ? hydraulics[layer].get() : nullptr;
 }
 
@@ -258,31 +257,31 @@ bool Smart_soil_parameters::insert_layer(uint8_t layer) {
 // Before the record has been read there are no estimates: the stored values
 // are answered.
 float Smart_soil_parameters::get_bulk_density(uint8_t layer) const {
-  Soil_texture_hydraulics* texture = texture_hydraulics(layer);
+  Soil_texture_hydraulics *texture = texture_hydraulics(layer);
   if ((user_value[layer] & user_set::bulk_density) || !texture) return bulk_density[layer];
   return texture->get_bulk_density();
 }
 
 float Smart_soil_parameters::get_sat_hydraul_cond(uint8_t layer) const {
-  Soil_texture_hydraulics* texture = texture_hydraulics(layer);
+  Soil_texture_hydraulics *texture = texture_hydraulics(layer);
   if ((user_value[layer] & user_set::sat_hydraul_cond) || !texture) return sat_hydraul_cond[layer];
   return texture->get_saturated_conductivity();
 }
 
 float Smart_soil_parameters::get_saturation(uint8_t layer) const {
-  Soil_texture_hydraulics* texture = texture_hydraulics(layer);
+  Soil_texture_hydraulics *texture = texture_hydraulics(layer);
   if ((user_value[layer] & user_set::saturation) || !texture) return saturation[layer];
   return texture->get_saturation();
 }
 
 float Smart_soil_parameters::get_air_entry_potential(uint8_t layer) const {
-  Soil_texture_hydraulics* texture = texture_hydraulics(layer);
+  Soil_texture_hydraulics *texture = texture_hydraulics(layer);
   if (std::fabs(air_entry_pot[layer]) > 1e-7f || !texture) return air_entry_pot[layer];
   return texture->get_air_entry_potential();
 }
 
 float Smart_soil_parameters::get_Campbell_b(uint8_t layer) const {
-  Soil_texture_hydraulics* texture = texture_hydraulics(layer);
+  Soil_texture_hydraulics *texture = texture_hydraulics(layer);
   if (std::fabs(b[layer]) > 1e-6f || !texture) return b[layer];
   return texture->get_Campbell_b();
 }
@@ -298,19 +297,19 @@ int32_t Smart_soil_parameters::set_mark(uint8_t layer, int16_t mark, bool on) {
 
 int32_t Smart_soil_parameters::set_bulk_density_user_set(uint8_t layer, bool on) {
   const int32_t status = set_mark(layer, user_set::bulk_density, on);
-  if (Soil_texture_hydraulics* texture = texture_hydraulics(layer)) texture->bulk_density_status = status;
+  if (Soil_texture_hydraulics *texture = texture_hydraulics(layer)) texture->bulk_density_status = status;
   return status;
 }
 
 int32_t Smart_soil_parameters::set_sat_hydraul_cond_user_set(uint8_t layer, bool on) {
   const int32_t status = set_mark(layer, user_set::sat_hydraul_cond, on);
-  if (Soil_texture_hydraulics* texture = texture_hydraulics(layer)) texture->sat_hydraul_cond_status = status;
+  if (Soil_texture_hydraulics *texture = texture_hydraulics(layer)) texture->sat_hydraul_cond_status = status;
   return status;
 }
 
 int32_t Smart_soil_parameters::set_saturation_user_set(uint8_t layer, bool on) {
   const int32_t status = set_mark(layer, user_set::saturation, on);
-  if (Soil_texture_hydraulics* texture = texture_hydraulics(layer)) texture->saturation_status = status;
+  if (Soil_texture_hydraulics *texture = texture_hydraulics(layer)) texture->saturation_status = status;
   return status;
 }
 

@@ -19,14 +19,14 @@ inline constexpr int32_t fixed = 3;
 }  // namespace estimate_status
 
 class Soil_texture_hydraulics {
- public:
+public:
   // The values are the layer's, held by the soil record; a given property
   // starts fixed.
-  Soil_texture_hydraulics(float& sand, float& clay, float& silt, float& saturation, bool saturation_given,
-                          float& wilting_point, bool wilting_point_given, float& field_capacity,
-                          bool field_capacity_given, float& sat_hydraul_cond, bool sat_hydraul_cond_given,
-                          float& bulk_density, bool bulk_density_given, float& Campbell_b, bool Campbell_b_given,
-                          float& air_entry_potential, bool air_entry_potential_given);
+  Soil_texture_hydraulics(float &sand, float &clay, float &silt, float &saturation, bool saturation_given,
+                          float &wilting_point, bool wilting_point_given, float &field_capacity,
+                          bool field_capacity_given, float &sat_hydraul_cond, bool sat_hydraul_cond_given,
+                          float &bulk_density, bool bulk_density_given, float &Campbell_b, bool Campbell_b_given,
+                          float &air_entry_potential, bool air_entry_potential_given);
   virtual ~Soil_texture_hydraulics() = default;
 
   // Re-estimates every property not given; false (nothing changed) when the
@@ -37,7 +37,7 @@ class Soil_texture_hydraulics {
   virtual float get_bulk_density();
   // The texture regression's water content at a potential (kPa, negative).
   virtual float water_content_at_potential(float potential);
-  virtual float water_content_at(float potential, float current, int32_t& status, bool force);
+  virtual float water_content_at(float potential, float current, int32_t &status, bool force);
   virtual float get_wilting_point(bool force);
   virtual float get_field_capacity(bool force);
   virtual float estimate_saturation();
@@ -69,25 +69,25 @@ class Soil_texture_hydraulics {
   int32_t Campbell_b_status;
   int32_t air_entry_potential_status;
 
- private:
-  float& sand;
-  float& clay;
-  float& silt;
+private:
+  float &sand;
+  float &clay;
+  float &silt;
   int32_t coefficient_a_status = 0;
   float coefficient_a = 0;
   int32_t exponent_b_status = 0;
   float exponent_b = 0;
-  float& saturation;
-  float& wilting_point;
-  float& field_capacity;
-  float& sat_hydraul_cond;
-  float& bulk_density;
-  float& Campbell_b;
-  float& air_entry_potential;
+  float &saturation;
+  float &wilting_point;
+  float &field_capacity;
+  float &sat_hydraul_cond;
+  float &bulk_density;
+  float &Campbell_b;
+  float &air_entry_potential;
 };
 
 class Smart_soil_parameters : public Soil_parameters {
- public:
+public:
   Smart_soil_parameters();
   ~Smart_soil_parameters() override;
 
@@ -116,11 +116,11 @@ class Smart_soil_parameters : public Soil_parameters {
 
   // The layer's texture hydraulics (layers 1..20); none before the record
   // has been read or its layers changed.
-  Soil_texture_hydraulics* texture_hydraulics(uint8_t layer) const;
+  Soil_texture_hydraulics *texture_hydraulics(uint8_t layer) const;
   // Rebuilds the objects of layers 1..20 from the arrays and marks.
   void rebuild_texture_hydraulics();
 
- private:
+private:
   int32_t set_mark(uint8_t layer, int16_t mark, bool on);
   std::array<std::unique_ptr<Soil_texture_hydraulics>, 21> hydraulics;
 };

@@ -16,8 +16,7 @@ namespace {
 // One layer's values with its texture hydraulics.
 struct Layer {
   float sand, clay, silt;
-  float saturation = 0, wilting_point = 0, field_capacity = 0, conductivity = 0, bulk_density = 0, b = 0,
-        air_entry = 0;
+  float saturation = 0, wilting_point = 0, field_capacity = 0, conductivity = 0, bulk_density = 0, b = 0, air_entry = 0;
   Soil_texture_hydraulics hydraulics;
   Layer(float sand_, float clay_, float silt_, float given_bulk_density = 0)
       : sand(sand_),
@@ -29,7 +28,7 @@ struct Layer {
 };
 
 // Relative (or, near zero, absolute) agreement within the float32 computation.
-void expect_close(double actual, double expected, const std::string& what) {
+void expect_close(double actual, double expected, const std::string &what) {
   EXPECT_NEAR(actual, expected, 2e-4 * std::max(1.0, std::fabs(expected))) << what;
 }
 
@@ -44,8 +43,7 @@ TEST(Soil_texture_hydraulics, MatchesAnIndependentComputationOfTheRegressions) {
     std::stringstream fields(line);
     for (std::string field; std::getline(fields, field, ',');) v.push_back(std::stod(field));
     ASSERT_EQ(v.size(), 11u);
-    Layer layer(static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
-                static_cast<float>(v[3]));
+    Layer layer(static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]), static_cast<float>(v[3]));
     ASSERT_TRUE(layer.hydraulics.recompute());
     const std::string name = line.substr(0, line.find(',', line.find(',', line.find(',') + 1) + 1));
     expect_close(layer.saturation, v[4], name + " saturation");
@@ -88,8 +86,8 @@ TEST(Soil_texture_hydraulics, GivenBulkDensityStaysAndFixesSaturation) {
 TEST(Soil_texture_hydraulics, NoClayGivesNoEstimateInsteadOfNaN) {
   Layer sand_only(90, 0, 10);
   ASSERT_TRUE(sand_only.hydraulics.recompute());
-  for (float value : {sand_only.saturation, sand_only.bulk_density, sand_only.wilting_point,
-                      sand_only.field_capacity, sand_only.b, sand_only.air_entry, sand_only.conductivity})
+  for (float value : {sand_only.saturation, sand_only.bulk_density, sand_only.wilting_point, sand_only.field_capacity,
+                      sand_only.b, sand_only.air_entry, sand_only.conductivity})
     EXPECT_FALSE(std::isnan(value));
 }
 
@@ -103,12 +101,14 @@ TEST(Soil_texture_hydraulics, SettersKeepTheBetterStatus) {
 }
 
 class Smart_soil : public ::testing::Test {
- protected:
+protected:
   // Reads a profile of three 0.3 m layers, as the editors do.
-  void read(const std::string& extra = "") {
-    folder.write("s.sil", "[profile]\nnumber_layers=3\n[thickness]\n1=0.3\n2=0.3\n3=0.3\n"
-                          "[field_capacity]\n1=0.3\n2=0.25\n3=0.2\n[perm_wilt_point]\n1=0.1\n2=0.1\n3=0.1\n"
-                          "[organic_matter]\n1=3\n2=2\n3=1\n" + extra);
+  void read(const std::string &extra = "") {
+    folder.write("s.sil",
+                 "[profile]\nnumber_layers=3\n[thickness]\n1=0.3\n2=0.3\n3=0.3\n"
+                 "[field_capacity]\n1=0.3\n2=0.25\n3=0.2\n[perm_wilt_point]\n1=0.1\n2=0.1\n3=0.1\n"
+                 "[organic_matter]\n1=3\n2=2\n3=1\n" +
+                     extra);
     ORVEX::VV_File file((folder / "s.sil").c_str());
     ASSERT_TRUE(file.get(soil));
   }

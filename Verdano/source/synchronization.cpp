@@ -8,7 +8,7 @@
 
 namespace {
 
-const char* const synchronization_mode_labels[] = {"actual_date",
+const char *const synchronization_mode_labels[] = {"actual_date",
                                                    "relative_to_simulation_event",
                                                    "relative_to_sow_date",
                                                    "before_planting",
@@ -16,21 +16,47 @@ const char* const synchronization_mode_labels[] = {"actual_date",
                                                    "after_fruit_tree_growth_stage",
                                                    "thermal_time",
                                                    nullptr};
-const char* const simulation_event_labels[] = {"begin", "end", nullptr};
-const char* const normal_crop_event_labels[] = {
-    "none",     "sowing",   "germination", "emergence",  "restart", "active_growth",
-    "end_canopy_growth", "flowering", "filling", "ripening", "reserved_for_future_use_2",
-    "maturity", "harvestable", "harvest", "dormant", "terminated", nullptr};
-const char* const fruit_tree_event_labels[] = {
-    "none",      "planting",   "<reserved>", "<reserved>", "bud_break", "active_growth",
-    "end_canopy_growth", "flowering", "fruit_development", "veraison", "rapid_fruit_development",
-    "maturity",  "harvestable", "harvest",   "dormant",    "terminated", nullptr};
-const char* const reschedule_mode_labels[] = {"no", "once", "multiple", nullptr};
-const char* const contingency_labels[] = {"none", "postpone", "not_viable", "abort", nullptr};
+const char *const simulation_event_labels[] = {"begin", "end", nullptr};
+const char *const normal_crop_event_labels[] = {"none",
+                                                "sowing",
+                                                "germination",
+                                                "emergence",
+                                                "restart",
+                                                "active_growth",
+                                                "end_canopy_growth",
+                                                "flowering",
+                                                "filling",
+                                                "ripening",
+                                                "reserved_for_future_use_2",
+                                                "maturity",
+                                                "harvestable",
+                                                "harvest",
+                                                "dormant",
+                                                "terminated",
+                                                nullptr};
+const char *const fruit_tree_event_labels[] = {"none",
+                                               "planting",
+                                               "<reserved>",
+                                               "<reserved>",
+                                               "bud_break",
+                                               "active_growth",
+                                               "end_canopy_growth",
+                                               "flowering",
+                                               "fruit_development",
+                                               "veraison",
+                                               "rapid_fruit_development",
+                                               "maturity",
+                                               "harvestable",
+                                               "harvest",
+                                               "dormant",
+                                               "terminated",
+                                               nullptr};
+const char *const reschedule_mode_labels[] = {"no", "once", "multiple", nullptr};
+const char *const contingency_labels[] = {"none", "postpone", "not_viable", "abort", nullptr};
 
 bool is_leap(int32_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
-std::string key(const char* prefix, std::string_view name) { return std::string(prefix) + std::string(name); }
+std::string key(const char *prefix, std::string_view name) { return std::string(prefix) + std::string(name); }
 
 }  // namespace
 
@@ -49,7 +75,7 @@ Synchronization::Synchronization(int32_t simulation_event_, int16_t offset_)
 
 Synchronization::~Synchronization() = default;
 
-Synchronization& Synchronization::operator=(const ORVEX::Date_clad_32& date) {
+Synchronization &Synchronization::operator=(const ORVEX::Date_clad_32 &date) {
   mode.set(Synchronization_mode_clad::actual_date);
   date_number = date.get_date32();
   return *this;
@@ -60,13 +86,13 @@ bool Synchronization::is_relative_mode() const {
          mode.is(Synchronization_mode_clad::relative_to_sow_date);
 }
 
-void Synchronization::set_actual_date(const ORVEX::Date_const& date) {
+void Synchronization::set_actual_date(const ORVEX::Date_const &date) {
   mode.set(Synchronization_mode_clad::actual_date);
   offset = 0;
   date_number = date.get_date32();
 }
 
-bool Synchronization::is_synchronized_with(const Synchronization& other) const {
+bool Synchronization::is_synchronized_with(const Synchronization &other) const {
   if (mode.get() != other.mode.get()) return false;
   switch (mode.get()) {
     case Synchronization_mode_clad::relative_to_simulation_event:
@@ -112,8 +138,8 @@ int32_t Synchronization::determine_date(int32_t reference_date) const {
   return working.get_date32();
 }
 
-const char* Synchronization::append_to_string(std::string& buffer, const ORVEX::Date_format* date_format,
-                                              const ORVEX::Time_format*) const {
+const char *Synchronization::append_to_string(std::string &buffer, const ORVEX::Date_format *date_format,
+                                              const ORVEX::Time_format *) const {
   std::string text;
   std::string label;
   switch (mode.get()) {
@@ -156,8 +182,8 @@ const char* Synchronization::append_to_string(std::string& buffer, const ORVEX::
   return buffer.c_str();
 }
 
-bool Synchronization::setup_structure(ORVEX::Data_record& record, bool for_write, const char* prefix_) {
-  const char* prefix = prefix_ ? prefix_ : "";
+bool Synchronization::setup_structure(ORVEX::Data_record &record, bool for_write, const char *prefix_) {
+  const char *prefix = prefix_ ? prefix_ : "";
   const int32_t m = mode.get();
   using M = Synchronization_mode_clad;
   const bool dated = m == M::actual_date || m == M::relative_to_sow_date;
@@ -170,7 +196,8 @@ bool Synchronization::setup_structure(ORVEX::Data_record& record, bool for_write
   if (reading || offset_mode) record.expect_int16(key(prefix, "offset"), offset);
   if (reading || m == M::relative_to_simulation_event)
     record.expect_enum(key(prefix, "relative_to_simulation_event"), simulation_event);
-  if (reading || m == M::after_normal_crop_growth_stage) record.expect_enum(key(prefix, "phenologic"), normal_crop_stage);
+  if (reading || m == M::after_normal_crop_growth_stage)
+    record.expect_enum(key(prefix, "phenologic"), normal_crop_stage);
   if (reading || m == M::after_fruit_tree_growth_stage)
     record.expect_enum(key(prefix, "phenologic(fruit)"), fruit_tree_stage);
   if (reading || m == M::thermal_time) record.expect_int16(key(prefix, "thermal_time"), thermal_time);

@@ -14,7 +14,7 @@ class Date_format;
 }  // namespace ORVEX
 
 class Synchronization_mode_clad : public Labeled_enum_clad {
- public:
+public:
   enum : int32_t {
     actual_date,
     relative_to_simulation_event,
@@ -28,53 +28,53 @@ class Synchronization_mode_clad : public Labeled_enum_clad {
 };
 
 class Simulation_event_clad : public Labeled_enum_clad {
- public:
+public:
   enum : int32_t { begin, end };
   explicit Simulation_event_clad(int32_t initial);
 };
 
 class Normal_crop_event_sequence_clad : public Labeled_enum_clad {
- public:
+public:
   explicit Normal_crop_event_sequence_clad(int32_t initial = 0);
 };
 
 class Fruit_tree_event_sequence_clad : public Labeled_enum_clad {
- public:
+public:
   explicit Fruit_tree_event_sequence_clad(int32_t initial = 0);
 };
 
 class Reschedule_mode_clad : public Labeled_enum_clad {
- public:
+public:
   explicit Reschedule_mode_clad(int32_t initial = 0);
 };
 
 class Contingency_clad : public Labeled_enum_clad {
- public:
+public:
   explicit Contingency_clad(int32_t initial = 0);
 };
 
 // The stored date (inherited) is the actual date, or in mode
 // relative_to_sow_date years after sowing x 1000 + day of year.
 class Synchronization : public ORVEX::Date_clad_32 {
- public:
+public:
   Synchronization(int32_t simulation_event, int16_t offset);
-  Synchronization(const Synchronization& other) = default;
-  Synchronization& operator=(const Synchronization& other) = default;
+  Synchronization(const Synchronization &other) = default;
+  Synchronization &operator=(const Synchronization &other) = default;
   ~Synchronization() override;
 
   // Assigning a date makes the synchronization an actual date.
-  Synchronization& operator=(const ORVEX::Date_clad_32& date);
+  Synchronization &operator=(const ORVEX::Date_clad_32 &date);
   // The synchronization text, underscores as blanks; a null format is the
   // default date format.
-  const char* append_to_string(std::string& buffer, const ORVEX::Date_format* date_format = nullptr,
-                               const ORVEX::Time_format* time_format = nullptr) const override;
+  const char *append_to_string(std::string &buffer, const ORVEX::Date_format *date_format = nullptr,
+                               const ORVEX::Time_format *time_format = nullptr) const override;
 
   virtual bool is_relative_mode() const;
-  virtual void set_actual_date(const ORVEX::Date_const& date);
+  virtual void set_actual_date(const ORVEX::Date_const &date);
   // Declares the entries, keys prefixed with prefix (null counts as empty).
-  virtual bool setup_structure(ORVEX::Data_record& record, bool for_write, const char* prefix);
+  virtual bool setup_structure(ORVEX::Data_record &record, bool for_write, const char *prefix);
   // Same mode and, where the mode has one, the same event or stage.
-  virtual bool is_synchronized_with(const Synchronization& other) const;
+  virtual bool is_synchronized_with(const Synchronization &other) const;
 
   // The date this synchronization gives for an occurrence on reference_date.
   int32_t determine_date(int32_t reference_date) const;

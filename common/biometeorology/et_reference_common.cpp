@@ -7,8 +7,10 @@ Slope_saturated_vapor_pressure_plus_psychrometric_resistance::
     Slope_saturated_vapor_pressure_plus_psychrometric_resistance(VD::Parameter_float64 &slope_,
                                                                  VD::Parameter_float64 &psychrometric_constant_,
                                                                  Aerodynamics &aerodynamics_, double canopy_resistance_)
-    : VD::Parameter_float64(true, 0.0, kilopascal_per_celsius, 1), slope(slope_),
-      psychrometric_constant(psychrometric_constant_), aerodynamics(aerodynamics_),
+    : VD::Parameter_float64(true, 0.0, kilopascal_per_celsius, 1),
+      slope(slope_),
+      psychrometric_constant(psychrometric_constant_),
+      aerodynamics(aerodynamics_),
       canopy_resistance(canopy_resistance_) {}
 
 int32_t Slope_saturated_vapor_pressure_plus_psychrometric_resistance::update() {
@@ -18,19 +20,23 @@ int32_t Slope_saturated_vapor_pressure_plus_psychrometric_resistance::update() {
   return get_code();
 }
 
-ET_Reference_common::ET_Reference_common(float elevation_, const double *day_length_, Aerodynamics &aerodynamics_,
-                                         const VD::Solar_radiation_extraterrestrial &extraterrestrial_,
-                                         Air_temperature_maximum &temperature_max_,
-                                         Air_temperature_minimum &temperature_min_,
-                                         VD::Parameter_float64 &atmospheric_pressure_,
-                                         VD::Parameter_float64 &vapor_pressure_actual_,
-                                         VD::Parameter_float64 &solar_radiation_, VD::Parameter_float64 &slope_,
-                                         VD::Parameter_float64 &latent_heat_,
-                                         VD::Parameter_float64 &psychrometric_constant_)
-    : extraterrestrial(extraterrestrial_), day_length(day_length_), elevation(elevation_),
-      atmospheric_pressure(atmospheric_pressure_), vapor_pressure_actual(vapor_pressure_actual_),
-      temperature_max(temperature_max_), temperature_min(temperature_min_), solar_radiation(solar_radiation_),
-      aerodynamics(aerodynamics_), slope(slope_), latent_heat(latent_heat_),
+ET_Reference_common::ET_Reference_common(
+    float elevation_, const double *day_length_, Aerodynamics &aerodynamics_,
+    const VD::Solar_radiation_extraterrestrial &extraterrestrial_, Air_temperature_maximum &temperature_max_,
+    Air_temperature_minimum &temperature_min_, VD::Parameter_float64 &atmospheric_pressure_,
+    VD::Parameter_float64 &vapor_pressure_actual_, VD::Parameter_float64 &solar_radiation_,
+    VD::Parameter_float64 &slope_, VD::Parameter_float64 &latent_heat_, VD::Parameter_float64 &psychrometric_constant_)
+    : extraterrestrial(extraterrestrial_),
+      day_length(day_length_),
+      elevation(elevation_),
+      atmospheric_pressure(atmospheric_pressure_),
+      vapor_pressure_actual(vapor_pressure_actual_),
+      temperature_max(temperature_max_),
+      temperature_min(temperature_min_),
+      solar_radiation(solar_radiation_),
+      aerodynamics(aerodynamics_),
+      slope(slope_),
+      latent_heat(latent_heat_),
       psychrometric_constant(psychrometric_constant_),
       slope_plus_psychrometric_resistance(slope_, psychrometric_constant_, aerodynamics_, 0.00081) {}
 
@@ -41,9 +47,8 @@ double ET_Reference_common::calc_mean_blackbody_emission() const {
 }
 
 double ET_Reference_common::calc_cloudiness_factor(double clear_sky_radiation) const {
-  const double ratio = clear_sky_radiation > 0.0
-                           ? std::clamp(solar_radiation.get_amount() / clear_sky_radiation, 0.0, 1.0)
-                           : 1.0;
+  const double ratio =
+      clear_sky_radiation > 0.0 ? std::clamp(solar_radiation.get_amount() / clear_sky_radiation, 0.0, 1.0) : 1.0;
   return std::clamp(1.35 * ratio - 0.35, 0.0, 1.0);
 }
 
@@ -65,7 +70,14 @@ double ET_Reference_common::calc_air_density(double temperature_kelvin) {
 }
 
 void ET_Reference_common::write_header(std::ostream &stream) const {
-  stream << "Tmax\t" << "Tmin\t" << "Ra\t" << "Srad\t" << "AtmsPress\t" << "VPact\t" << "LWRiso\t" << "RadNet\t";
+  stream << "Tmax\t"
+         << "Tmin\t"
+         << "Ra\t"
+         << "Srad\t"
+         << "AtmsPress\t"
+         << "VPact\t"
+         << "LWRiso\t"
+         << "RadNet\t";
 }
 
 void ET_Reference_common::write_values(std::ostream &stream) {

@@ -27,12 +27,12 @@ public:
   VD::Parameter_float64 &slope;
   VD::Parameter_float64 &psychrometric_constant;
   Aerodynamics &aerodynamics;
-  double canopy_resistance; // day/m
+  double canopy_resistance;  // day/m
 };
 
 class ET_Reference_common : public ET_Reference {
 public:
-  static constexpr double stefan_boltzmann = 4.903e-9; // MJ K-4 m-2 day-1
+  static constexpr double stefan_boltzmann = 4.903e-9;  // MJ K-4 m-2 day-1
 
   // Every referenced object must outlive this one.
   ET_Reference_common(float elevation, const double *day_length, Aerodynamics &aerodynamics,
@@ -63,8 +63,8 @@ protected:
   static double kelvin(double celsius) { return celsius + 273.15; }
 
   const VD::Solar_radiation_extraterrestrial &extraterrestrial;
-  const double *day_length; // hours
-  float elevation;          // metres
+  const double *day_length;  // hours
+  float elevation;           // metres
   VD::Parameter_float64 &atmospheric_pressure;
   VD::Parameter_float64 &vapor_pressure_actual;
   Air_temperature_maximum &temperature_max;
@@ -72,7 +72,7 @@ protected:
   VD::Parameter_float64 &solar_radiation;
 
 public:
-  double net_longwave_radiation = 0.0; // MJ m-2 day-1, last computed
+  double net_longwave_radiation = 0.0;  // MJ m-2 day-1, last computed
   double net_radiation = 0.0;
 
 protected:
@@ -80,7 +80,7 @@ protected:
   VD::Parameter_float64 &slope;
   VD::Parameter_float64 &latent_heat;
   VD::Parameter_float64 &psychrometric_constant;
-  double aerodynamic_resistance_daily = 0.0; // day/m
+  double aerodynamic_resistance_daily = 0.0;  // day/m
 
 public:
   Slope_saturated_vapor_pressure_plus_psychrometric_resistance slope_plus_psychrometric_resistance;

@@ -40,7 +40,8 @@ public:
   virtual double get_estimate_mm(uint8_t model) const = 0;
 };
 
-class Reference_evapotranspiration_model_set : public ET_Reference_common, public virtual ET_reference_interface_obsolete {
+class Reference_evapotranspiration_model_set : public ET_Reference_common,
+                                               public virtual ET_reference_interface_obsolete {
 public:
   // The provider must outlive the set; day_length points at today's day
   // length in hours.
@@ -77,11 +78,11 @@ protected:
   VD::Parameter_float64 &vapor_pressure_deficit;
 
 public:
-  double wind_speed_2m = 0.0; // m/s
-  double VPD = 0.0;           // kPa
+  double wind_speed_2m = 0.0;  // m/s
+  double VPD = 0.0;            // kPa
   double soil_heat_flux = 0.0;
   double net_radiation_day = 0.0;
-  double aerodynamic_resistance_FAO56 = 0.0; // day/m
+  double aerodynamic_resistance_FAO56 = 0.0;  // day/m
   double radiation_term = 0.0;
   double priestley_taylor_alpha = 1.26;
   bool advection_adjusted;

@@ -33,8 +33,7 @@ struct Brussels_day {
     weather.relative_humidity_max.update_qualified(84.0, 0, false);
     weather.relative_humidity_min.update_qualified(63.0, 0, false);
     weather.solar_radiation.set_qualified(22.07, 0);
-    if (with_wind)
-      weather.wind_speed.set_qualified(2.78, 0);
+    if (with_wind) weather.wind_speed.set_qualified(2.78, 0);
     weather.update();
   }
 };
@@ -74,7 +73,7 @@ TEST(Reference_evapotranspiration_model_set, EachModelIsComputedOnceADay) {
   Brussels_day day;
   Reference_evapotranspiration_model_set models(100.0f, &day.day_length, day.weather, true);
   models.reset();
-  EXPECT_EQ(models.get_estimate_m(priestley_taylor), 0.0); // not computed yet
+  EXPECT_EQ(models.get_estimate_m(priestley_taylor), 0.0);  // not computed yet
   ORVEX::Quality_clad quality(191);
   const double first = models.calc_priestley_taylor(quality);
   day.weather.solar_radiation.set_qualified(30.0, 0);
@@ -91,14 +90,14 @@ TEST(Reference_evapotranspiration_model_set, PriestleyTaylorAdvectionAndFloor) {
   Brussels_day day;
   Reference_evapotranspiration_model_set models(100.0f, &day.day_length, day.weather, true);
   models.reset();
-  models.VPD = 2.0; // alpha = 2 (1.26 - 1) + 1 = 1.52
+  models.VPD = 2.0;  // alpha = 2 (1.26 - 1) + 1 = 1.52
   ORVEX::Quality_clad quality(191);
   const double delta = day.weather.vapor_pressure_saturation_slope.get_amount();
   const double gamma = day.weather.psychrometric_constant.get_amount();
   const double lambda = day.weather.latent_heat_vaporization.get_amount();
   EXPECT_NEAR(models.calc_priestley_taylor(quality), 1.52 * models.radiation_term / (delta + gamma) / lambda, 1e-9);
   models.reset();
-  models.radiation_term = -5.0; // net loss of energy
+  models.radiation_term = -5.0;  // net loss of energy
   EXPECT_DOUBLE_EQ(models.calc_priestley_taylor(quality), 0.05);
 }
 
@@ -106,14 +105,14 @@ TEST(Reference_evapotranspiration_model_set, PolarNightGivesFiniteEstimates) {
   Brussels_day day;
   day.ra.MJ_per_m2_day = 0.0;
   day.weather.air_temperature_max.set_qualified(-20.0, 0);
-  day.weather.air_temperature_min.set_qualified(-15.0, 0); // maximum below minimum
+  day.weather.air_temperature_min.set_qualified(-15.0, 0);  // maximum below minimum
   day.weather.solar_radiation.set_qualified(0.0, 0);
   Reference_evapotranspiration_model_set models(100.0f, &day.day_length, day.weather, true);
   models.reset();
   ORVEX::Quality_clad quality(191);
-  for (double value : {models.calc_penman_monteith(quality), models.calc_penman_monteith_FAO56(quality),
-                       models.calc_hargreaves(quality), models.calc_priestley_taylor(quality),
-                       models.get_ASCE_ratio(quality)})
+  for (double value :
+       {models.calc_penman_monteith(quality), models.calc_penman_monteith_FAO56(quality),
+        models.calc_hargreaves(quality), models.calc_priestley_taylor(quality), models.get_ASCE_ratio(quality)})
     EXPECT_TRUE(std::isfinite(value));
   EXPECT_TRUE(std::isfinite(models.net_radiation_day));
 }
@@ -124,15 +123,15 @@ TEST(Reference_evapotranspiration_model_set, DiagnosticColumns) {
   models.reset();
   std::ostringstream header;
   models.write_header(header);
-  EXPECT_EQ(header.str(), "Tmax\tTmin\tRa\tSrad\tAtmsPress\tVPact\tLWRiso\tRadNet\tWindSp\tTavg\tVPDfullday\t"
-                          "SlopeVPSat\tPschro\tLatentHeatVap\taeroresist\tETref\t");
+  EXPECT_EQ(header.str(),
+            "Tmax\tTmin\tRa\tSrad\tAtmsPress\tVPact\tLWRiso\tRadNet\tWindSp\tTavg\tVPDfullday\t"
+            "SlopeVPSat\tPschro\tLatentHeatVap\taeroresist\tETref\t");
   std::ostringstream values;
   models.write_values(values);
   std::istringstream fields(values.str());
   std::string field;
   int count = 0;
-  while (std::getline(fields, field, '\t'))
-    ++count;
+  while (std::getline(fields, field, '\t')) ++count;
   EXPECT_EQ(count, 16);
   EXPECT_TRUE(models.is_computed(penman_monteith_FAO56));
 }
@@ -140,20 +139,20 @@ TEST(Reference_evapotranspiration_model_set, DiagnosticColumns) {
 TEST(ET_Reference_common, CloudinessBlackbodyAndResistanceTerm) {
   Brussels_day day;
   Reference_evapotranspiration_model_set terms(0.0f, &day.day_length, day.weather, true);
-  EXPECT_DOUBLE_EQ(terms.calc_cloudiness_factor(10.0), 1.0); // Rs above Rso
+  EXPECT_DOUBLE_EQ(terms.calc_cloudiness_factor(10.0), 1.0);  // Rs above Rso
   day.weather.solar_radiation.set_qualified(0.0, 0);
   EXPECT_DOUBLE_EQ(terms.calc_cloudiness_factor(10.0), 0.0);
-  EXPECT_DOUBLE_EQ(terms.calc_cloudiness_factor(0.0), 1.0); // no clear-sky radiation: no NaN
+  EXPECT_DOUBLE_EQ(terms.calc_cloudiness_factor(0.0), 1.0);  // no clear-sky radiation: no NaN
   day.weather.air_temperature_max.set_qualified(20.0, 0);
   day.weather.air_temperature_min.set_qualified(20.0, 0);
   EXPECT_NEAR(terms.calc_mean_blackbody_emission(), 4.903e-9 * std::pow(293.15, 4), 1e-12);
   // Slope plus psychrometric resistance with ra = rc (0.00081 day/m in s/m): Δ + 2γ.
   day.weather.aerodynamics.resistance_grass.set_amount(0.00081 * 86400.0);
   terms.slope_plus_psychrometric_resistance.update();
-  EXPECT_NEAR(terms.slope_plus_psychrometric_resistance.get_amount(),
-              day.weather.vapor_pressure_saturation_slope.get_amount() +
-                  2.0 * day.weather.psychrometric_constant.get_amount(),
-              1e-12);
+  EXPECT_NEAR(
+      terms.slope_plus_psychrometric_resistance.get_amount(),
+      day.weather.vapor_pressure_saturation_slope.get_amount() + 2.0 * day.weather.psychrometric_constant.get_amount(),
+      1e-12);
   // At sea level the clear-sky radiation is 0.75 Ra: Rs = 0.75 Ra is a clear day.
   day.weather.solar_radiation.set_qualified(0.75 * 41.09, 0);
   EXPECT_DOUBLE_EQ(terms.calc_cloudiness_factor(0.75 * 41.09), 1.0);
@@ -195,4 +194,4 @@ TEST(ET_Reference_calculator, WithoutValidInputsTheResultIsNotValid) {
   EXPECT_TRUE(std::isfinite(calculator.get_amount()));
 }
 
-} // namespace
+}  // namespace

@@ -5,10 +5,9 @@
 
 namespace physics {
 
-class Temperature : public virtual Property_interface
-{
+class Temperature : public virtual Property_interface {
 public:
-   ~Temperature() override = default;
+  ~Temperature() override = default;
 };
 
-} // namespace physics
+}  // namespace physics

@@ -11,15 +11,13 @@ namespace {
 // Daily extraterrestrial radiation (MJ m-2 day-1) at a latitude in decimal
 // degrees on a day of year.
 double daily_radiation(double latitude_degrees, uint16_t day_of_year) {
-  const double day_angle = 0.01721420632103996 * static_cast<double>(day_of_year); // 2 pi / 365
+  const double day_angle = 0.01721420632103996 * static_cast<double>(day_of_year);  // 2 pi / 365
   const double declination = 0.409 * std::sin(day_angle - 1.39);
   const double inverse_distance = 1.0 + 0.0334 * std::cos(day_angle);
   const double latitude = latitude_degrees * 0.017453293;
   double w = -std::tan(latitude) * std::tan(declination);
-  if (w < -1.0)
-    w = -1.0;
-  if (w > 1.0)
-    w = 1.0;
+  if (w < -1.0) w = -1.0;
+  if (w > 1.0) w = 1.0;
   const double sunset_hour_angle = std::acos(w);
   // 118.08 = 24 x 60 x 0.082, the solar constant over a day.
   const double radiation = (sunset_hour_angle * std::sin(latitude) * std::sin(declination) +
@@ -28,7 +26,7 @@ double daily_radiation(double latitude_degrees, uint16_t day_of_year) {
   return std::max(radiation, 0.0001);
 }
 
-} // namespace
+}  // namespace
 
 double Solar_radiation_extraterrestrial::hourly_query_1(uint16_t, double) const { return 0.0; }
 double Solar_radiation_extraterrestrial::hourly_query_2(double) const { return 0.0; }
@@ -40,14 +38,12 @@ Solar_radiation_extraterrestrial_daily::Solar_radiation_extraterrestrial_daily(
 
 bool Solar_radiation_extraterrestrial_daily::update() {
   const double latitude = site.latitude;
-  for (uint16_t day = 1; day < table.size(); ++day)
-    table[day] = daily_radiation(latitude, day);
+  for (uint16_t day = 1; day < table.size(); ++day) table[day] = daily_radiation(latitude, day);
   return true;
 }
 
 double Solar_radiation_extraterrestrial_daily::get_MJ_per_m2_day(uint16_t day_of_year) const {
-  if (day_of_year == 0)
-    day_of_year = current_date.get_DOY();
+  if (day_of_year == 0) day_of_year = current_date.get_DOY();
   return day_of_year < table.size() ? table[day_of_year] : 0.0;
 }
 
@@ -65,4 +61,4 @@ double Solar_radiation_extraterrestrial_daily::hourly_query_5(uint16_t, double) 
   return not_provided;
 }
 
-} // namespace VD
+}  // namespace VD

@@ -23,7 +23,7 @@ public:
 
   // Queries of the hourly providers; the meaning of each belongs to them.
   virtual double hourly_query_1(uint16_t day_of_year, double hour) const;
-  virtual double hourly_query_2(double hour) const; // on the current date
+  virtual double hourly_query_2(double hour) const;  // on the current date
   virtual double hourly_query_3(uint16_t day_of_year, double hour) const;
   virtual double hourly_query_4(uint16_t day_of_year, double hour) const = 0;
   virtual double hourly_query_5(uint16_t day_of_year, double hour) const = 0;
@@ -52,7 +52,7 @@ public:
 private:
   const Geocoordinate &site;
   const ORVEX::Date_const_abstract &current_date;
-  std::array<double, 367> table{}; // by day of year; index 0 is not computed
+  std::array<double, 367> table{};  // by day of year; index 0 is not computed
 };
 
-} // namespace VD
+}  // namespace VD

@@ -7,13 +7,15 @@ namespace VD {
 namespace {
 constexpr double half_pi = 1.5707963267948966;
 uint8_t hour_index(double hour) { return (hour >= 0.0 && hour < 24.0) ? static_cast<uint8_t>(hour) : 24; }
-} // namespace
+}  // namespace
 
 Solar_radiation_extraterrestrial_hourly::Solar_radiation_extraterrestrial_hourly(
     const Geocoordinate &site, const Solar_day_table &solar_day_table_, const Sun_hours &zenith_table_,
     const ORVEX::Date_const_abstract &today_)
-    : Solar_radiation_extraterrestrial_daily(site, today_), solar_day_table(solar_day_table_),
-      zenith_table(zenith_table_), today(today_) {}
+    : Solar_radiation_extraterrestrial_daily(site, today_),
+      solar_day_table(solar_day_table_),
+      zenith_table(zenith_table_),
+      today(today_) {}
 
 bool Solar_radiation_extraterrestrial_hourly::compute_day(uint16_t day) {
   const double dr = solar_day_table.relative_distance[day];
@@ -25,22 +27,19 @@ bool Solar_radiation_extraterrestrial_hourly::compute_day(uint16_t day) {
     irradiance[day][hour] = value > 0.0 ? value : 0.0;
     sum += irradiance[day][hour];
   }
-  for (int hour = 0; hour < 24; ++hour)
-    fraction[day][hour] = sum > 0.0 ? irradiance[day][hour] / sum : 0.0;
+  for (int hour = 0; hour < 24; ++hour) fraction[day][hour] = sum > 0.0 ? irradiance[day][hour] / sum : 0.0;
   daily_mean[day] = sum * (1.0 / 24.0);
   return true;
 }
 
 bool Solar_radiation_extraterrestrial_hourly::update() {
   bool result = Solar_radiation_extraterrestrial_daily::update();
-  for (uint16_t day = 1; day <= 366; ++day)
-    result = compute_day(day) && result;
+  for (uint16_t day = 1; day <= 366; ++day) result = compute_day(day) && result;
   return result;
 }
 
 uint16_t Solar_radiation_extraterrestrial_hourly::day_index(uint16_t day_of_year) const {
-  if (day_of_year == 0)
-    day_of_year = today.get_DOY();
+  if (day_of_year == 0) day_of_year = today.get_DOY();
   return day_of_year <= 366 ? day_of_year : 0;
 }
 
@@ -92,4 +91,4 @@ double Solar_radiation_extraterrestrial_hourly::hourly_query_5(uint16_t day_of_y
   return get_hourly_irradiance(day_of_year, hour_index(hour));
 }
 
-} // namespace VD
+}  // namespace VD

@@ -54,9 +54,9 @@ private:
   const Solar_day_table &solar_day_table;
   const Sun_hours &zenith_table;
   const ORVEX::Date_const_abstract &today;
-  std::array<std::array<double, 24>, 367> irradiance{}; // W m-2, by day of year and hour
+  std::array<std::array<double, 24>, 367> irradiance{};  // W m-2, by day of year and hour
   std::array<std::array<double, 24>, 367> fraction{};
-  std::array<double, 367> daily_mean{}; // W m-2
+  std::array<double, 367> daily_mean{};  // W m-2
 };
 
-} // namespace VD
+}  // namespace VD

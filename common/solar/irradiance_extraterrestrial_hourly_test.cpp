@@ -16,7 +16,10 @@ struct Hourly_site {
   Sun_hours hours;
   VD::Solar_radiation_extraterrestrial_hourly radiation;
   Hourly_site(float latitude, float longitude, int32_t date)
-      : where(located(latitude, longitude)), today(date), days(longitude, longitude), hours(days, latitude),
+      : where(located(latitude, longitude)),
+        today(date),
+        days(longitude, longitude),
+        hours(days, latitude),
         radiation(where, days, hours, today) {
     radiation.update();
   }
@@ -33,8 +36,8 @@ TEST(Solar_day_table, DeclinationDistanceAndNoonOfKnownDays) {
   EXPECT_NEAR(table.declination[172] * 180.0 / std::numbers::pi, 23.44, 0.05);
   EXPECT_NEAR(table.declination[355] * 180.0 / std::numbers::pi, -23.44, 0.05);
   EXPECT_DOUBLE_EQ(std::sin(table.declination[80]), table.sin_declination[80]);
-  EXPECT_NEAR(table.relative_distance[3], 1.0334, 0.0005);   // perihelion
-  EXPECT_NEAR(table.relative_distance[185], 0.9666, 0.0005); // aphelion
+  EXPECT_NEAR(table.relative_distance[3], 1.0334, 0.0005);    // perihelion
+  EXPECT_NEAR(table.relative_distance[185], 0.9666, 0.0005);  // aphelion
   // Equation of time: the sun is late by about 14 minutes in mid-February.
   EXPECT_NEAR(table.solar_noon[42], 12.0 + 14.2 / 60.0, 1.0 / 60.0);
   const Solar_day_table shifted(10.0, 25.0);
@@ -104,4 +107,4 @@ TEST(Sun_hours, ZenithIsAHalfPiAtNightAndSmallestAtNoon) {
   }
 }
 
-} // namespace
+}  // namespace

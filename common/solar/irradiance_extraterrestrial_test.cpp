@@ -22,19 +22,16 @@ struct Site_table {
 struct Known_value {
   float latitude;
   uint16_t day;
-  double expected; // MJ m-2 day-1
+  double expected;  // MJ m-2 day-1
   double tolerance;
 };
 
 TEST(Solar_radiation_extraterrestrial_daily, MatchesKnownDailyValues) {
   const Known_value cases[] = {
-      {-20.0f, 246, 32.2, 0.05},    // FAO-56 Example 8: 20 S, 3 September
-      {-20.0f, 246, 32.188, 0.001}, // the same with this formulation's coefficients
-      {0.0f, 80, 37.83, 0.005},
-      {45.0f, 1, 10.75, 0.005},
-      {45.0f, 172, 41.89, 0.005},
-      {0.0f, 172, 33.35, 0.005},
-      {80.0f, 172, 44.73, 0.005}, // midnight sun: sunset hour angle pi
+      {-20.0f, 246, 32.2, 0.05},     // FAO-56 Example 8: 20 S, 3 September
+      {-20.0f, 246, 32.188, 0.001},  // the same with this formulation's coefficients
+      {0.0f, 80, 37.83, 0.005},     {45.0f, 1, 10.75, 0.005},   {45.0f, 172, 41.89, 0.005},
+      {0.0f, 172, 33.35, 0.005},    {80.0f, 172, 44.73, 0.005},  // midnight sun: sunset hour angle pi
   };
   for (const Known_value &c : cases) {
     Site_table t(c.latitude);
@@ -58,8 +55,7 @@ TEST(Solar_radiation_extraterrestrial_daily, SouthernMaximumFallsInDecember) {
   Site_table t(-35.0f);
   uint16_t best_day = 1;
   for (uint16_t day = 1; day <= 366; ++day)
-    if (t.radiation.get_MJ_per_m2_day(day) > t.radiation.get_MJ_per_m2_day(best_day))
-      best_day = day;
+    if (t.radiation.get_MJ_per_m2_day(day) > t.radiation.get_MJ_per_m2_day(best_day)) best_day = day;
   EXPECT_EQ(best_day, 356);
 }
 
@@ -71,7 +67,7 @@ TEST(Solar_radiation_extraterrestrial_daily, JoulesAreMegajoulesTimesMillion) {
 
 TEST(Solar_radiation_extraterrestrial_daily, DayZeroFollowsTheCurrentDate) {
   Site_table t(45.0f);
-  t.date.set_date32(2024366); // 31 December of a leap year
+  t.date.set_date32(2024366);  // 31 December of a leap year
   EXPECT_DOUBLE_EQ(t.radiation.get_MJ_per_m2_day(0), t.radiation.get_MJ_per_m2_day(366));
   t.date.set_date32(2024172);
   EXPECT_DOUBLE_EQ(t.radiation.get_MJ_per_m2_day(0), t.radiation.get_MJ_per_m2_day(172));
@@ -82,11 +78,11 @@ TEST(Solar_radiation_extraterrestrial_daily, TableFollowsLatitudeOnlyAfterUpdate
   site.latitude = 0.0f;
   ORVEX::Date_clad_32 date(2023001);
   Solar_radiation_extraterrestrial_daily radiation(site, date);
-  EXPECT_EQ(radiation.get_MJ_per_m2_day(80), 0.0); // not computed yet
+  EXPECT_EQ(radiation.get_MJ_per_m2_day(80), 0.0);  // not computed yet
   radiation.update();
   const double equator = radiation.get_MJ_per_m2_day(172);
   site.latitude = 80.0f;
-  EXPECT_EQ(radiation.get_MJ_per_m2_day(172), equator); // stale until update
+  EXPECT_EQ(radiation.get_MJ_per_m2_day(172), equator);  // stale until update
   radiation.update();
   EXPECT_NEAR(radiation.get_MJ_per_m2_day(172), 44.73, 0.005);
 }
@@ -95,7 +91,7 @@ TEST(Solar_radiation_extraterrestrial_daily, DaysOutsideTheTableAnswerZero) {
   Site_table t(45.0f);
   EXPECT_EQ(t.radiation.get_MJ_per_m2_day(367), 0.0);
   EXPECT_EQ(t.radiation.get_MJ_per_m2_day(65535), 0.0);
-  t.date.set_date32(0); // no current date
+  t.date.set_date32(0);  // no current date
   EXPECT_EQ(t.radiation.get_MJ_per_m2_day(0), 0.0);
 }
 
@@ -114,4 +110,4 @@ TEST(Solar_radiation_extraterrestrial_daily, HourlyQueries) {
 #endif
 }
 
-} // namespace
+}  // namespace

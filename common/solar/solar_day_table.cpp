@@ -5,7 +5,7 @@
 namespace {
 constexpr double pi = 3.141592653589793;
 constexpr double half_pi = pi / 2.0;
-} // namespace
+}  // namespace
 
 Solar_day_table::Solar_day_table(double first_longitude, double second_longitude) {
   for (int day = 1; day <= 366; ++day) {
@@ -31,20 +31,16 @@ Sun_hours::Sun_hours(const Solar_day_table &days_, double latitude_degrees) : da
     const double noon = days.solar_noon[day];
     for (int hour = 0; hour < 24; ++hour) {
       const double end_of_hour = static_cast<double>(hour + 1);
-      const double s =
-          sin_phi * std::sin(delta) + cos_phi * std::cos(delta) * std::cos((end_of_hour - noon) * 0.2618);
+      const double s = sin_phi * std::sin(delta) + cos_phi * std::cos(delta) * std::cos((end_of_hour - noon) * 0.2618);
       const double z = s < 0.0 ? half_pi : half_pi - std::asin(std::fmin(s, 1.0));
       double x = 0.0;
       const double divisor = std::sin(z) * cos_phi;
-      if (z < half_pi && std::fabs(divisor) > 1e-12) // the sun straight overhead, or a pole, has no azimuth here
+      if (z < half_pi && std::fabs(divisor) > 1e-12)  // the sun straight overhead, or a pole, has no azimuth here
         x = (sin_phi * std::cos(z) - std::sin(delta)) / divisor;
-      if (end_of_hour > 12.0)
-        x = -x;
-      if (std::fabs(x) > 1.0)
-        x = 0.9999;
+      if (end_of_hour > 12.0) x = -x;
+      if (std::fabs(x) > 1.0) x = 0.9999;
       double r = std::sqrt(1.0 - x * x);
-      if (std::fabs(r) <= 0.00001)
-        r = 0.000001;
+      if (std::fabs(r) <= 0.00001) r = 0.000001;
       zenith[day][hour] = z;
       azimuth[day][hour] = (end_of_hour < 12.0 ? half_pi : 3.0 * half_pi) - std::atan(x / r);
     }

@@ -10,10 +10,10 @@ struct Solar_day_table {
   // same value twice leaves only the equation of time.
   Solar_day_table(double first_longitude, double second_longitude);
 
-  std::array<double, 367> sin_declination{}; // by day of year; element 0 is not filled
-  std::array<double, 367> declination{};     // radians
+  std::array<double, 367> sin_declination{};  // by day of year; element 0 is not filled
+  std::array<double, 367> declination{};      // radians
   std::array<double, 367> relative_distance{};
-  std::array<double, 367> solar_noon{};      // hours
+  std::array<double, 367> solar_noon{};  // hours
 };
 
 // The sun's zenith and azimuth angles (radians) at the end of every hour of

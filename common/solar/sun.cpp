@@ -20,7 +20,7 @@ double sine_of_declination(double amplitude, uint16_t day_of_year) {
 
 double clamped_asin(double x) { return std::asin(std::clamp(x, -1.0, 1.0)); }
 
-} // namespace
+}  // namespace
 
 Sun_geometry::Sun_geometry(const Geocoordinate &geocoordinate_) : geocoordinate(geocoordinate_), sunrise(0), sunset(0) {
   sunrise.set_now();
@@ -40,17 +40,17 @@ double Sun_geometry::calc_position(uint16_t day_of_year, float minutes_after_mid
                            std::sin(phi) * std::sin(declination));
   const double cos_elevation = std::cos(elevation);
   azimuth = std::fabs(cos_elevation) < 1e-12
-                ? 0.0 // the sun straight overhead
+                ? 0.0  // the sun straight overhead
                 : clamped_asin(std::cos(declination) * std::sin(hour_angle) / cos_elevation);
   return hour_angle;
 }
 
 double Sun_geometry::calc_solar_noon_of(uint16_t day_of_year) const {
   const double f = (0.9856 * static_cast<double>(day_of_year) + 279.575) * pi / 180.0;
-  const double equation_of_time = (-104.7 * std::sin(f) + 596.2 * std::sin(2 * f) + 4.3 * std::sin(3 * f) -
-                                   12.7 * std::sin(4 * f) - 429.3 * std::cos(f) - 2.0 * std::cos(2 * f) +
-                                   19.3 * std::cos(3 * f)) /
-                                  3600.0;
+  const double equation_of_time =
+      (-104.7 * std::sin(f) + 596.2 * std::sin(2 * f) + 4.3 * std::sin(3 * f) - 12.7 * std::sin(4 * f) -
+       429.3 * std::cos(f) - 2.0 * std::cos(2 * f) + 19.3 * std::cos(3 * f)) /
+      3600.0;
   const double longitude = static_cast<double>(geocoordinate.longitude);
   const double longitude_correction = (static_cast<double>(static_cast<int32_t>(longitude)) - longitude) / 15.0;
   return 12.0 - longitude_correction - equation_of_time;
@@ -88,8 +88,7 @@ bool Sun_geometry::recompute(uint16_t day_of_year, float minutes_after_midnight)
   elevation_deg = elevation_rad * radians_to_degrees;
   azimuth_deg = azimuth_rad * radians_to_degrees;
   const double hour_angle_deg = hour_angle * radians_to_degrees;
-  if (azimuth_deg * hour_angle_deg < 0.0)
-    azimuth_deg = -azimuth_deg;
+  if (azimuth_deg * hour_angle_deg < 0.0) azimuth_deg = -azimuth_deg;
   return calc_sunrise_sunset_of(day_of_year);
 }
 
@@ -98,34 +97,29 @@ Sun::Sun(const ORVEX::Temporal &temporal_, const Geocoordinate &geocoordinate_)
 
 bool Sun::tabulate_day_lengths() {
   day_length_by_DOY[0] = 0.0;
-  for (uint16_t day = 1; day < day_length_by_DOY.size(); ++day)
-    day_length_by_DOY[day] = calc_day_length(day);
+  for (uint16_t day = 1; day < day_length_by_DOY.size(); ++day) day_length_by_DOY[day] = calc_day_length(day);
   day_lengths_tabulated = true;
   return true;
 }
 
 double Sun::get_day_length(uint16_t day_of_year) {
-  if (!day_lengths_tabulated)
-    tabulate_day_lengths();
-  if (day_of_year == 0)
-    day_of_year = temporal.get_DOY();
+  if (!day_lengths_tabulated) tabulate_day_lengths();
+  if (day_of_year == 0) day_of_year = temporal.get_DOY();
   return day_of_year < day_length_by_DOY.size() ? day_length_by_DOY[day_of_year] : 0.0;
 }
 
 double Sun::calc_day_length(uint16_t day_of_year) const {
   const double s = sine_of_declination(0.3979, day_of_year);
   const double c = 1.0 - s * s;
-  if (c <= 0.0)
-    return 0.0;
+  if (c <= 0.0) return 0.0;
   const double phi = latitude_radians();
   const double cos_phi = std::cos(phi);
-  if (std::fabs(cos_phi) < 1e-12) // at a pole the sun is up while it is on the pole's side of the equator
+  if (std::fabs(cos_phi) < 1e-12)  // at a pole the sun is up while it is on the pole's side of the equator
     return (s * phi > 0.0) ? 24.0 : 0.0;
-  const double x = -s * std::sin(phi) / (cos_phi * std::sqrt(c)); // cosine of the half-day hour angle
+  const double x = -s * std::sin(phi) / (cos_phi * std::sqrt(c));  // cosine of the half-day hour angle
   const double g = 1.0 - x * x;
-  if (g > 0.0)
-    return (half_pi - std::atan(x / std::sqrt(g))) * 7.64;
-  return x < 0.0 ? 24.0 : 0.0; // midnight sun, or polar night
+  if (g > 0.0) return (half_pi - std::atan(x / std::sqrt(g))) * 7.64;
+  return x < 0.0 ? 24.0 : 0.0;  // midnight sun, or polar night
 }
 
 bool Sun::update() {
@@ -153,15 +147,13 @@ bool Sun_date_owning::update() {
   const auto days = static_cast<int32_t>(seconds / 86400.0);
   seconds -= static_cast<double>(days) * 86400.0;
   ORVEX::Date_clad_32 day(date);
-  if (days != 0)
-    day.inc_day(days);
+  if (days != 0) day.inc_day(days);
   date_time.set_datetime64(static_cast<double>(day.get_date32()) + seconds / 86400.0);
   return recompute_held();
 }
 
 bool Sun_date_owning::update_to_date(int32_t date) {
-  if (static_cast<int32_t>(date_time.get_datetime64()) == date)
-    return false;
+  if (static_cast<int32_t>(date_time.get_datetime64()) == date) return false;
   date_time.set_datetime64(static_cast<double>(date) + 0.5);
   return recompute_held();
 }

@@ -27,13 +27,13 @@ public:
   bool calc_sunrise_sunset_of(uint16_t day_of_year);
 
   const Geocoordinate &geocoordinate;
-  double azimuth_deg = 0.0;     // signed like the hour angle
-  double azimuth_rad = 0.0;     // as computed
+  double azimuth_deg = 0.0;  // signed like the hour angle
+  double azimuth_rad = 0.0;  // as computed
   double elevation_deg = 0.0;
   double elevation_rad = 0.0;
   double declination_deg = 0.0;
   double declination_rad = 0.0;
-  ORVEX::Time_second_clad sunrise; // seconds after midnight, local solar time
+  ORVEX::Time_second_clad sunrise;  // seconds after midnight, local solar time
   ORVEX::Time_second_clad sunset;
 
 protected:
@@ -65,8 +65,8 @@ public:
 
   const ORVEX::Temporal &temporal;
   bool day_lengths_tabulated = false;
-  std::array<double, 367> day_length_by_DOY{}; // hours, by day of year; element 0 is 0
-  double day_length = 12.0;                    // hours, of the day last updated
+  std::array<double, 367> day_length_by_DOY{};  // hours, by day of year; element 0 is 0
+  double day_length = 12.0;                     // hours, of the day last updated
 };
 
 // The sun of a date-time that it holds itself, advanced by a fixed time step.
@@ -89,6 +89,6 @@ public:
 private:
   bool recompute_held();
 
-  ORVEX::Date_time_clad<double> date_time; // 0 until the first update
-  uint32_t time_step;                      // seconds
+  ORVEX::Date_time_clad<double> date_time;  // 0 until the first update
+  uint32_t time_step;                       // seconds
 };

@@ -27,10 +27,10 @@ TEST(Sun, DayLengthsOfKnownDays) {
     double hours;
   };
   const Case cases[] = {
-      {45.0f, 172, 15.4275}, {45.0f, 355, 8.5753}, {0.0f, 1, 12.000884}, {0.0f, 172, 12.000884},
-      {70.0f, 355, 0.0},     // polar night
-      {70.0f, 172, 24.0},    // midnight sun: the sun never sets
-      {-70.0f, 172, 0.0},    {-70.0f, 355, 24.0},
+      {45.0f, 172, 15.4275},  {45.0f, 355, 8.5753}, {0.0f, 1, 12.000884},
+      {0.0f, 172, 12.000884}, {70.0f, 355, 0.0},  // polar night
+      {70.0f, 172, 24.0},                         // midnight sun: the sun never sets
+      {-70.0f, 172, 0.0},     {-70.0f, 355, 24.0},
   };
   ORVEX::Date_clad_32 today(2024172);
   for (const auto &c : cases) {
@@ -96,7 +96,7 @@ TEST(Sun, MatchesIndependentSunriseAndSunsetTable) {
     const Geocoordinate where = site(static_cast<float>(latitude), 0.0f);
     Sun sun(today, where);
     sun.update();
-    const double tolerance = 4.0 / 60.0; // hours
+    const double tolerance = 4.0 / 60.0;  // hours
     EXPECT_NEAR(sun.day_length, length, tolerance) << line;
     EXPECT_NEAR(sun.sunrise.get_seconds_after_midnight() / 3600.0, rise, tolerance) << line;
     EXPECT_NEAR(sun.sunset.get_seconds_after_midnight() / 3600.0, set, tolerance) << line;
@@ -123,9 +123,9 @@ TEST(Sun_date_owning, StepsItsOwnDateTimeAndMatchesTheTemporalBuild) {
   const Geocoordinate where = site(45.0f, 0.0f);
   Sun_date_owning owning(86400, where);
   EXPECT_TRUE(owning.update_to_date(2024171));
-  EXPECT_FALSE(owning.update_to_date(2024171)); // the date held already
+  EXPECT_FALSE(owning.update_to_date(2024171));  // the date held already
   EXPECT_DOUBLE_EQ(owning.get_date_time().get_datetime64(), 2024171.5);
-  EXPECT_TRUE(owning.update()); // one day later, at noon
+  EXPECT_TRUE(owning.update());  // one day later, at noon
   EXPECT_DOUBLE_EQ(owning.get_date_time().get_datetime64(), 2024172.5);
   ORVEX::Date_time_clad<double> noon(2024172.5);
   Sun sun(noon, where);
@@ -152,4 +152,4 @@ TEST(Sun_date_owning, RecomputationHookDecidesTheResult) {
   EXPECT_EQ(sun.calls, 2);
 }
 
-} // namespace
+}  // namespace

@@ -3,7 +3,7 @@
 #include <cmath>
 
 namespace {
-constexpr double adjusted_wind_height = 2.0; // metres
+constexpr double adjusted_wind_height = 2.0;  // metres
 }
 
 Aerodynamics::Aerodynamics(Wind_speed &wind_speed_, double measurement_height_)
@@ -16,8 +16,7 @@ double Aerodynamics::calc_resistance(uint32_t time_step, bool adjusted, double c
     u = adjusted ? wind_speed.get_adjusted_m_per_s() : wind_speed.get_m_per_s();
   else
     u = adjusted ? wind_speed.get_adjusted_m_per_day() : wind_speed.get_m_per_day();
-  if (std::fabs(u) <= 0.00001)
-    return 0.0012;
+  if (std::fabs(u) <= 0.00001) return 0.0012;
   // An adjusted wind speed is that at 2 m, so the profile starts there.
   const double zw = adjusted ? adjusted_wind_height : wind_speed.get_measurement_height();
   const double zh = measurement_height;

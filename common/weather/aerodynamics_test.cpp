@@ -36,4 +36,4 @@ TEST(Aerodynamics, WindAdjustedFromTheAnemometerHeightAndCalmAir) {
   EXPECT_EQ(aerodynamics.calc_resistance_smooth(), 0.0012);
 }
 
-} // namespace
+}  // namespace

@@ -7,14 +7,13 @@
 
 #include <cstdint>
 
-class Atmospheric_pressure : public VD::Parameter_float64, public physics::Pressure_interface
-{
-   double elevation; // metres above sea level
+class Atmospheric_pressure : public VD::Parameter_float64, public physics::Pressure_interface {
+  double elevation;  // metres above sea level
 
 public:
-   explicit Atmospheric_pressure(double elevation);
-   // P = 101.3 · ((293 - 0.0065 z) / 293)^5.26 kPa.
-   double calc_pressure() const;
-   // Stores calc_pressure with quality 4 (estimated).
-   int32_t update() override;
+  explicit Atmospheric_pressure(double elevation);
+  // P = 101.3 · ((293 - 0.0065 z) / 293)^5.26 kPa.
+  double calc_pressure() const;
+  // Stores calc_pressure with quality 4 (estimated).
+  int32_t update() override;
 };

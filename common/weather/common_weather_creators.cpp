@@ -10,17 +10,21 @@ ZEB::Data_record_creation_layout daily(std::uint32_t variable, std::uint32_t uni
   return ZEB::Data_record_creation_layout(value_set_by_year, variable, units, day, year, quality);
 }
 
-} // namespace
+}  // namespace
 
 Common_weather_creators::Common_weather_creators(std::uint8_t q)
-    : layouts{daily(0x02870001, 0x0100, q),     daily(0x03870001, 0x0100, q),     daily(0x01870001, 0x0100, q),
-              daily(0x00870001, 0x0100, q),     daily(0x05860201, 0x28804C06, q), daily(0x01860202, 0x28804C06, q),
-              daily(0x01860203, 0x28804C06, q), daily(0x02830001, 0x0003, q),     daily(0x03830001, 0x0003, q),
-              daily(0x01830001, 0x0003, q),     daily(0x05820001, 0x2043, q),     daily(0x02870002, 0x0100, q),
-              daily(0x03870002, 0x0100, q),     daily(0x01870002, 0x0100, q),     daily(0x01A20001, 0x16802000, q),
-              daily(0x01A20002, 0x4006, q),     daily(0x01830010, 0x0003, q),     daily(0x05830003, 0x2043, q),
-              daily(0x05830004, 0x2043, q),     daily(0x01830607, 0x5803, q),     daily(0x01830605, 0x5803, q),
-              daily(0, 0x5803, q),              daily(0x00820003, 0x2043, q),     daily(0x05820002, 0x2043, q),
+    : layouts{daily(0x02870001, 0x0100, q),     daily(0x03870001, 0x0100, q),
+              daily(0x01870001, 0x0100, q),     daily(0x00870001, 0x0100, q),
+              daily(0x05860201, 0x28804C06, q), daily(0x01860202, 0x28804C06, q),
+              daily(0x01860203, 0x28804C06, q), daily(0x02830001, 0x0003, q),
+              daily(0x03830001, 0x0003, q),     daily(0x01830001, 0x0003, q),
+              daily(0x05820001, 0x2043, q),     daily(0x02870002, 0x0100, q),
+              daily(0x03870002, 0x0100, q),     daily(0x01870002, 0x0100, q),
+              daily(0x01A20001, 0x16802000, q), daily(0x01A20002, 0x4006, q),
+              daily(0x01830010, 0x0003, q),     daily(0x05830003, 0x2043, q),
+              daily(0x05830004, 0x2043, q),     daily(0x01830607, 0x5803, q),
+              daily(0x01830605, 0x5803, q),     daily(0, 0x5803, q),
+              daily(0x00820003, 0x2043, q),     daily(0x05820002, 0x2043, q),
               daily(0x01830011, 0x06830603, q)} {}
 
 const Common_weather_creators &common_weather_creators() {

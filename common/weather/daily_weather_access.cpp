@@ -25,4 +25,4 @@ bool read_parameter(ZEB::Database_file_indexed &database, VD::Parameter_float64 
   return true;
 }
 
-} // namespace daily_weather
+}  // namespace daily_weather

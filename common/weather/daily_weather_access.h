@@ -10,7 +10,7 @@
 
 namespace daily_weather {
 
-constexpr uint16_t record_code = 32; // a float32 value set stamped by year
+constexpr uint16_t record_code = 32;  // a float32 value set stamped by year
 constexpr uint32_t day_step = 0x1900;
 
 // Units codes of the daily weather variables.
@@ -23,7 +23,7 @@ constexpr uint32_t megajoule_per_square_metre = 0x28804C06;
 constexpr uint32_t kilogram_per_kilogram = 0x06830603;
 constexpr uint32_t metre_per_second = 0x16802000;
 constexpr uint32_t kilopascal = 0x5803;
-} // namespace units
+}  // namespace units
 
 // The value in the requested units (the stored ones when they cannot be
 // converted); the quality becomes the stored code, or 130 when the file has
@@ -36,4 +36,4 @@ float read_value(ZEB::Database_file_indexed &database, uint32_t variable_code, d
 bool read_parameter(ZEB::Database_file_indexed &database, VD::Parameter_float64 &parameter, uint32_t variable_code,
                     double date_time);
 
-} // namespace daily_weather
+}  // namespace daily_weather

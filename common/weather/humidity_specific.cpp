@@ -4,13 +4,10 @@
 
 using namespace weather_element;
 
-Humidity_specific::Humidity_specific() : VD::Parameter_float64(false, 0.0, kilogram_per_kilogram, not_determined_code)
-{
-}
+Humidity_specific::Humidity_specific()
+    : VD::Parameter_float64(false, 0.0, kilogram_per_kilogram, not_determined_code) {}
 
-int32_t Humidity_specific_calculator::update()
-{
-   if (is_zero())
-      set_code(missing_code);
-   return get_code();
+int32_t Humidity_specific_calculator::update() {
+  if (is_zero()) set_code(missing_code);
+  return get_code();
 }

@@ -6,16 +6,14 @@
 
 #include <cstdint>
 
-class Humidity_specific : public VD::Parameter_float64
-{
+class Humidity_specific : public VD::Parameter_float64 {
 public:
-   static constexpr uint32_t kilogram_per_kilogram = 0x06830603;
-   Humidity_specific();
+  static constexpr uint32_t kilogram_per_kilogram = 0x06830603;
+  Humidity_specific();
 };
 
-class Humidity_specific_calculator : public Humidity_specific
-{
+class Humidity_specific_calculator : public Humidity_specific {
 public:
-   // A stored 0 counts as missing (130); answers the quality code.
-   int32_t update() override;
+  // A stored 0 counts as missing (130); answers the quality code.
+  int32_t update() override;
 };

@@ -19,7 +19,7 @@ const char *const relative_humidity_keys[2][3][2] = {
      {"max_spring_fall_low", "max_spring_fall_high"}},
 };
 
-} // namespace
+}  // namespace
 
 Wind_speed_classification_clad::Wind_speed_classification_clad(uint32_t value_)
     : Enum_abstract(wind_speed_classification_labels), value(value_) {}
@@ -31,11 +31,9 @@ int32_t Wind_speed_classification_clad::set_int32(int32_t value_) {
 
 Location_parameters::Location_parameters(bool create_geolocation)
     : Common_parameters_data_record(0, "location"), wind_speed_classification(Wind_speed_classification_clad::medium) {
-  if (create_geolocation)
-    geolocation = std::make_unique<Geolocation>();
+  if (create_geolocation) geolocation = std::make_unique<Geolocation>();
   set_defaults();
-  for (float &rainfall : mean_peak_rainfall)
-    rainfall = 0.0f;
+  for (float &rainfall : mean_peak_rainfall) rainfall = 0.0f;
 }
 
 Location_parameters::~Location_parameters() = default;
@@ -48,8 +46,7 @@ void Location_parameters::set_defaults() {
   undeclared[0] = undeclared[1] = 0.0f;
   vapor_pressure_nighttime = {1.0f, 0.0f, 1.0f};
   for (auto &extreme : relative_humidity)
-    for (Range &range : extreme)
-      range = {0.0f, 100.0f};
+    for (Range &range : extreme) range = {0.0f, 100.0f};
 }
 
 bool Location_parameters::setup_parameters(ORVEX::Data_record &record, bool for_write) {
@@ -70,8 +67,8 @@ bool Location_parameters::setup_parameters(ORVEX::Data_record &record, bool for_
   record.expect_float32("slope", VPD_parameters.VPDmax_slope);
   record.expect_float32("intercept", VPD_parameters.VPDmax_intercept);
 
-  record.expect_float32_array_with_units_label("mean_peak_rainfall", "mm", std::span<float>(mean_peak_rainfall), 1,
-                                               12, false);
+  record.expect_float32_array_with_units_label("mean_peak_rainfall", "mm", std::span<float>(mean_peak_rainfall), 1, 12,
+                                               false);
 
   record.set_current_section("vapor_pressure_nighttime");
   record.expect_float32("slope", vapor_pressure_nighttime.slope);
@@ -105,7 +102,6 @@ bool Location_parameters::get_end() {
 }
 
 bool Location_parameters::set_start() {
-  if (description.empty())
-    description.assign(1, '-');
+  if (description.empty()) description.assign(1, '-');
   return Common_parameters_data_record::set_start();
 }

@@ -60,15 +60,15 @@ public:
   // database are kept.
   virtual void set_defaults();
 
-  std::unique_ptr<Geolocation> geolocation; // may be null
+  std::unique_ptr<Geolocation> geolocation;  // may be null
   Vapor_pressure_deficit_max_calculator::Parameters VPD_parameters;
   float hargreaves_slope = 1.0f;
   float hargreaves_intercept = 0.0f;
-  float undeclared[2] = {0.0f, 0.0f}; // in no section of the file
+  float undeclared[2] = {0.0f, 0.0f};  // in no section of the file
   Wind_speed_classification_clad wind_speed_classification;
-  float mean_peak_rainfall[13] = {}; // mm, indexes 1 to 12 the months
+  float mean_peak_rainfall[13] = {};  // mm, indexes 1 to 12 the months
   Solar_radiation solar_radiation{0.0f, 0.0f, 0.75f};
   Vapor_pressure_nighttime vapor_pressure_nighttime{1.0f, 0.0f, 1.0f};
   Range relative_humidity[2][4];
-  std::string parameterized_from; // region database
+  std::string parameterized_from;  // region database
 };

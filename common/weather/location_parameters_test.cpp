@@ -74,27 +74,24 @@ TEST_F(Location_parameters_file, NewRecordWritesItsDefaults) {
   struct Expected {
     const char *section, *key, *value;
   };
-  for (const Expected &e : {Expected{"location", "description", "-"},
-                            Expected{"solar_radiation", "wind_speed_classification", "medium"},
-                            Expected{"mean_peak_rainfall", "units", "mm"}})
+  for (const Expected &e :
+       {Expected{"location", "description", "-"}, Expected{"solar_radiation", "wind_speed_classification", "medium"},
+        Expected{"mean_peak_rainfall", "units", "mm"}})
     EXPECT_EQ(lines.value(e.section, e.key), e.value) << e.section << " " << e.key << "\n" << text;
   struct Number {
     const char *section, *key;
     double value;
   };
-  for (const Number &n : {Number{"solar_radiation", "fitted_B", 0}, Number{"solar_radiation", "Tnc", 0},
-                          Number{"solar_radiation", "clear_sky_transmission_coef", 0.75},
-                          Number{"ET", "hargreaves_slope", 1}, Number{"ET", "hargreaves_intercept", 0},
-                          Number{"vapor_pressure_deficit", "aridity_factor", 0},
-                          Number{"vapor_pressure_deficit", "slope", 1}, Number{"vapor_pressure_deficit", "intercept", 0},
-                          Number{"mean_peak_rainfall", "1", 0}, Number{"mean_peak_rainfall", "12", 0},
-                          Number{"vapor_pressure_nighttime", "slope", 1},
-                          Number{"vapor_pressure_nighttime", "intercept", 0},
-                          Number{"vapor_pressure_nighttime", "random_range_slope", 1},
-                          Number{"relative_humidity", "min_summer_low", 0},
-                          Number{"relative_humidity", "min_summer_high", 100},
-                          Number{"relative_humidity", "max_spring_fall_low", 0},
-                          Number{"relative_humidity", "max_spring_fall_high", 100}})
+  for (const Number &n :
+       {Number{"solar_radiation", "fitted_B", 0}, Number{"solar_radiation", "Tnc", 0},
+        Number{"solar_radiation", "clear_sky_transmission_coef", 0.75}, Number{"ET", "hargreaves_slope", 1},
+        Number{"ET", "hargreaves_intercept", 0}, Number{"vapor_pressure_deficit", "aridity_factor", 0},
+        Number{"vapor_pressure_deficit", "slope", 1}, Number{"vapor_pressure_deficit", "intercept", 0},
+        Number{"mean_peak_rainfall", "1", 0}, Number{"mean_peak_rainfall", "12", 0},
+        Number{"vapor_pressure_nighttime", "slope", 1}, Number{"vapor_pressure_nighttime", "intercept", 0},
+        Number{"vapor_pressure_nighttime", "random_range_slope", 1}, Number{"relative_humidity", "min_summer_low", 0},
+        Number{"relative_humidity", "min_summer_high", 100}, Number{"relative_humidity", "max_spring_fall_low", 0},
+        Number{"relative_humidity", "max_spring_fall_high", 100}})
     EXPECT_EQ(number_of(lines.value(n.section, n.key)), n.value) << n.section << " " << n.key << "\n" << text;
   EXPECT_EQ(lines.value("mean_peak_rainfall", "0"), "") << "rainfall index 0 is not written";
   EXPECT_EQ(text.find("region_database"), std::string::npos) << text;
@@ -108,7 +105,7 @@ TEST_F(Location_parameters_file, ReadsEverySectionOfAStationFile) {
   EXPECT_FLOAT_EQ(record.solar_radiation.fitted_B, 0.31f);
   EXPECT_FLOAT_EQ(record.solar_radiation.Tnc, 14.5f);
   EXPECT_FLOAT_EQ(record.solar_radiation.clear_sky_transmission_coef, 0.72f);
-  EXPECT_EQ(record.wind_speed_classification.get(), 6u); // "specified"
+  EXPECT_EQ(record.wind_speed_classification.get(), 6u);  // "specified"
   EXPECT_FLOAT_EQ(record.hargreaves_slope, 1.1f);
   EXPECT_FLOAT_EQ(record.hargreaves_intercept, -0.2f);
   // "slope" and "intercept" of two sections bind different members.
@@ -129,7 +126,7 @@ TEST_F(Location_parameters_file, ReadsEverySectionOfAStationFile) {
   EXPECT_FLOAT_EQ(record.relative_humidity[L::maximum][L::summer].low, 80.0f);
   EXPECT_FLOAT_EQ(record.relative_humidity[L::maximum][L::winter].high, 99.0f);
   EXPECT_FLOAT_EQ(record.relative_humidity[L::maximum][L::spring_fall].high, 98.0f);
-  EXPECT_FLOAT_EQ(record.relative_humidity[L::maximum][0].high, 100.0f); // season 0 has no keys
+  EXPECT_FLOAT_EQ(record.relative_humidity[L::maximum][0].high, 100.0f);  // season 0 has no keys
   // The region database reaches a record that had none.
   EXPECT_EQ(record.parameterized_from, "Pacific Northwest");
 }
@@ -157,8 +154,7 @@ TEST_F(Location_parameters_file, WrittenValuesReadBack) {
     EXPECT_FLOAT_EQ(read_back.mean_peak_rainfall[month], written.mean_peak_rainfall[month]) << month;
   for (int extreme = 0; extreme < 2; ++extreme)
     for (int season = 1; season < 4; ++season) {
-      EXPECT_FLOAT_EQ(read_back.relative_humidity[extreme][season].low,
-                      written.relative_humidity[extreme][season].low);
+      EXPECT_FLOAT_EQ(read_back.relative_humidity[extreme][season].low, written.relative_humidity[extreme][season].low);
       EXPECT_FLOAT_EQ(read_back.relative_humidity[extreme][season].high,
                       written.relative_humidity[extreme][season].high);
     }
@@ -221,4 +217,4 @@ TEST(Wind_speed_classification_clad, LabelsByValue) {
   }
 }
 
-} // namespace
+}  // namespace

@@ -3,10 +3,9 @@
 
 #include "orvex/validate/parameter_cowl_t.h"
 
-class Precipitation : public VD::Parameter_float64
-{
+class Precipitation : public VD::Parameter_float64 {
 public:
-   static constexpr uint32_t metre = 0x2000;
-   // Extensive, 0 m, quality 191.
-   Precipitation();
+  static constexpr uint32_t metre = 0x2000;
+  // Extensive, 0 m, quality 191.
+  Precipitation();
 };

@@ -4,9 +4,4 @@
 
 #include <cstdint>
 
-enum Season : int32_t
-{
-   summer = 1,
-   winter = 2,
-   spring_fall = 3
-};
+enum Season : int32_t { summer = 1, winter = 2, spring_fall = 3 };

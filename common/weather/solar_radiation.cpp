@@ -5,11 +5,14 @@
 Solar_radiation::Solar_radiation() : VD::Parameter_float64(false, 0.0, megajoule_per_square_metre, 191) {}
 
 Solar_radiation_with_estimation_parameter::Solar_radiation_with_estimation_parameter(
-    const Location_parameters::Solar_radiation &parameters_, const VD::Solar_radiation_extraterrestrial &extraterrestrial_,
-    Air_temperature_maximum &temperature_max_, Air_temperature_minimum &temperature_min_,
-    Air_temperature_average_calculator &temperature_average_)
-    : parameters(parameters_), extraterrestrial(extraterrestrial_), temperature_max(temperature_max_),
-      temperature_min(temperature_min_), temperature_average(temperature_average_) {}
+    const Location_parameters::Solar_radiation &parameters_,
+    const VD::Solar_radiation_extraterrestrial &extraterrestrial_, Air_temperature_maximum &temperature_max_,
+    Air_temperature_minimum &temperature_min_, Air_temperature_average_calculator &temperature_average_)
+    : parameters(parameters_),
+      extraterrestrial(extraterrestrial_),
+      temperature_max(temperature_max_),
+      temperature_min(temperature_min_),
+      temperature_average(temperature_average_) {}
 
 int32_t Solar_radiation_with_estimation_parameter::update() {
   estimation_quality.set_code(ORVEX::derived_quality(ORVEX::worse_quality(temperature_max, temperature_min), 4));
@@ -19,8 +22,7 @@ int32_t Solar_radiation_with_estimation_parameter::update() {
 }
 
 int32_t Solar_radiation_with_Quorbish_Campbell_estimation_parameter::update() {
-  if (is_valid())
-    return get_code();
+  if (is_valid()) return get_code();
   Solar_radiation_with_estimation_parameter::update();
   if (temperature_max.is_valid() && temperature_min.is_valid()) {
     const double minimum = temperature_min.get_value_updating();
@@ -32,8 +34,7 @@ int32_t Solar_radiation_with_Quorbish_Campbell_estimation_parameter::update() {
 
 double Solar_radiation_with_Quorbish_Campbell_estimation_parameter::calc_transmissivity_estimate() const {
   const double Tnc = parameters.Tnc;
-  if (std::fabs(Tnc) <= 0.0000001)
-    return 0.0;
+  if (std::fabs(Tnc) <= 0.0000001) return 0.0;
   const double Tmax = temperature_max.get_amount();
   const double Tmin = temperature_min.get_amount();
   const double Tn = (Tmin + previous_temperature_min.value_or(Tmin)) * 0.5;

@@ -37,9 +37,9 @@ protected:
   const VD::Solar_radiation_extraterrestrial &extraterrestrial;
   Air_temperature_maximum &temperature_max;
   Air_temperature_minimum &temperature_min;
-  Air_temperature_average_calculator &temperature_average; // kept, not read by the estimate
+  Air_temperature_average_calculator &temperature_average;  // kept, not read by the estimate
   double temperature_range = 0.0;
-  double extraterrestrial_today = 0.0; // MJ/m2 per day
+  double extraterrestrial_today = 0.0;  // MJ/m2 per day
   ORVEX::Quality_clad estimation_quality{191};
 };
 

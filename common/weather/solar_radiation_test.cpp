@@ -12,8 +12,7 @@ struct Estimate_fixture {
   Air_temperature_maximum tmax;
   Air_temperature_minimum tmin;
   Air_temperature_average_calculator tavg{&tmax, &tmin};
-  Solar_radiation_with_Quorbish_Campbell_estimation_parameter radiation{parameters, extraterrestrial, tmax, tmin,
-                                                                         tavg};
+  Solar_radiation_with_Quorbish_Campbell_estimation_parameter radiation{parameters, extraterrestrial, tmax, tmin, tavg};
   void day(double maximum, double minimum, int32_t quality = 0) {
     tmax.set_qualified(maximum, quality);
     tmin.set_qualified(minimum, quality);
@@ -44,11 +43,11 @@ TEST(Solar_radiation_with_Quorbish_Campbell_estimation_parameter, LimitsAndInval
     f.parameters.Tnc = 0.0f;
     f.day(30.0, 15.0);
     f.radiation.update();
-    EXPECT_EQ(f.radiation.get_amount(), 0.0); // no floor for a temperature scale of 0
+    EXPECT_EQ(f.radiation.get_amount(), 0.0);  // no floor for a temperature scale of 0
   }
   {
     Estimate_fixture f;
-    f.day(10.1, 10.0); // hardly any range: a tiny estimate is raised to 0.8
+    f.day(10.1, 10.0);  // hardly any range: a tiny estimate is raised to 0.8
     f.radiation.update();
     EXPECT_DOUBLE_EQ(f.radiation.get_amount(), 0.8);
   }
@@ -62,7 +61,7 @@ TEST(Solar_radiation_with_Quorbish_Campbell_estimation_parameter, LimitsAndInval
   }
   {
     Estimate_fixture f;
-    f.radiation.set_qualified(12.5, 0); // a value read from the database stays
+    f.radiation.set_qualified(12.5, 0);  // a value read from the database stays
     f.day(30.0, 15.0);
     f.radiation.update();
     EXPECT_EQ(f.radiation.get_amount(), 12.5);
@@ -70,4 +69,4 @@ TEST(Solar_radiation_with_Quorbish_Campbell_estimation_parameter, LimitsAndInval
   }
 }
 
-} // namespace
+}  // namespace

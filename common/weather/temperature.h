@@ -8,15 +8,14 @@
 
 namespace VD {
 
-class Temperature : public Parameter_float64, public virtual physics::Temperature
-{
+class Temperature : public Parameter_float64, public virtual physics::Temperature {
 public:
-   static constexpr uint32_t celsius = 0x0100;
+  static constexpr uint32_t celsius = 0x0100;
 
-   Temperature(double initial_value, int32_t initial_quality);
-   ~Temperature() override;
-   // The units code the parameter holds (°C unless changed).
-   virtual uint32_t get_units_code() const;
+  Temperature(double initial_value, int32_t initial_quality);
+  ~Temperature() override;
+  // The units code the parameter holds (°C unless changed).
+  virtual uint32_t get_units_code() const;
 };
 
-} // namespace VD
+}  // namespace VD

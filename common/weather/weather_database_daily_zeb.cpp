@@ -13,17 +13,15 @@ constexpr uint32_t tmin_variable = 0x03870001;
 
 enum class Storing { qualified, forced, value };
 
-} // namespace
+}  // namespace
 
-Weather_database_daily_ZEB::Weather_database_daily_ZEB(VD_ZEB::Database_file_indexed &database_,
-                                                       const int32_t &today_, bool substitute,
-                                                       int16_t substitution_first_year, int16_t,
+Weather_database_daily_ZEB::Weather_database_daily_ZEB(VD_ZEB::Database_file_indexed &database_, const int32_t &today_,
+                                                       bool substitute, int16_t substitution_first_year, int16_t,
                                                        uint8_t substitution_increment, int32_t cutoff_date)
     : Simulation_element_abstract(today_), database(database_) {
   if (substitution_first_year != 0 && substitute)
     database.enable_substitution(substitution_first_year, static_cast<int8_t>(substitution_increment));
-  if (cutoff_date != 0)
-    database.set_cut_off(static_cast<double>(cutoff_date));
+  if (cutoff_date != 0) database.set_cut_off(static_cast<double>(cutoff_date));
 }
 
 bool Weather_database_daily_ZEB::set_weather_provider(Weather_provider *provider) {
@@ -38,8 +36,7 @@ bool Weather_database_daily_ZEB::set_date(int32_t date) {
 
 bool Weather_database_daily_ZEB::get_geolocation(Geolocation &geolocation) const {
   const ZEB::Geolocation_record *record = database.get_geolocation_record();
-  if (record == nullptr)
-    return false;
+  if (record == nullptr) return false;
   geolocation.copy_from(record->get_geolocation());
   return true;
 }
@@ -83,22 +80,23 @@ int32_t Weather_database_daily_ZEB::start_day() {
       VD::Parameter_float64 &element = r.element;
       // The read leaves the element's own quality at the stored code (130 when absent).
       double value = daily_weather::read_value(database, r.variable, date_time, r.units, element);
-      if (&element == &w.solar_radiation && !element.is_valid()) // only the daily average is stored
+      if (&element == &w.solar_radiation && !element.is_valid())  // only the daily average is stored
         value = daily_weather::read_value(database, 0x01860201, date_time, r.units, element);
       switch (r.storing) {
-      case Storing::qualified:
-        element.update_qualified(value, element, false);
-        break;
-      case Storing::forced:
-      case Storing::value:
-        element.set_amount(value);
-        break;
+        case Storing::qualified:
+          element.update_qualified(value, element, false);
+          break;
+        case Storing::forced:
+        case Storing::value:
+          element.set_amount(value);
+          break;
       }
     }
   }
   ORVEX::Date_clad_32 tomorrow(day);
   tomorrow.inc_day(1);
-  if (!daily_weather::read_parameter(database, air_temperature_min_tomorrow, tmin_variable, tomorrow.get_datetime64()) &&
+  if (!daily_weather::read_parameter(database, air_temperature_min_tomorrow, tmin_variable,
+                                     tomorrow.get_datetime64()) &&
       weather_provider != nullptr) {
     ORVEX::Quality_clad forecasted(5);
     air_temperature_min_tomorrow.update_qualified(weather_provider->air_temperature_min.get_amount(), forecasted,
@@ -108,9 +106,8 @@ int32_t Weather_database_daily_ZEB::start_day() {
 }
 
 bool Weather_database_daily_ZEB::end_day() {
-  if (weather_provider != nullptr)
-    air_temperature_max_yesterday = weather_provider->air_temperature_max.get_amount();
+  if (weather_provider != nullptr) air_temperature_max_yesterday = weather_provider->air_temperature_max.get_amount();
   return Simulation_element_abstract::end_day();
 }
 
-} // namespace VD
+}  // namespace VD

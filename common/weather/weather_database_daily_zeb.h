@@ -53,8 +53,7 @@ public:
   int32_t start_day() override;
   // Keeps the day's maximum air temperature for tomorrow.
   bool end_day() override;
-  bool get_parameter_on(VD::Parameter_float64 &parameter, uint32_t variable_code,
-                        const ORVEX::Temporal &date) override;
+  bool get_parameter_on(VD::Parameter_float64 &parameter, uint32_t variable_code, const ORVEX::Temporal &date) override;
   // °C; the day's own minimum (forecasted) when the file ends before tomorrow.
   double get_air_temperature_min_tomorrow() const override { return air_temperature_min_tomorrow.get_amount(); }
   double get_air_temperature_max_yesterday() const override { return air_temperature_max_yesterday; }
@@ -62,10 +61,10 @@ public:
 
 protected:
   VD_ZEB::Database_file_indexed &database;
-  Weather_provider *weather_provider = nullptr; // not owned
+  Weather_provider *weather_provider = nullptr;  // not owned
   int32_t override_date = 0;
-  double air_temperature_max_yesterday = 0.0; // °C
+  double air_temperature_max_yesterday = 0.0;  // °C
   Air_temperature_minimum air_temperature_min_tomorrow;
 };
 
-} // namespace VD
+}  // namespace VD

@@ -45,7 +45,7 @@ TEST(Weather_database_daily_ZEB, ReadsTheDayAndKeepsYesterdaysMaximum) {
   EXPECT_EQ(f.provider.air_temperature_max.get_code(), 0);
   EXPECT_NEAR(f.provider.solar_radiation.get_amount(), 22.07, 1e-5);
   EXPECT_EQ(f.provider.solar_radiation.get_code(), 1);
-  EXPECT_NEAR(f.provider.precipitation.get_amount(), 0.0062, 1e-8); // metres
+  EXPECT_NEAR(f.provider.precipitation.get_amount(), 0.0062, 1e-8);  // metres
   EXPECT_NEAR(f.daily.get_air_temperature_min_tomorrow(), 13.1, 1e-5);
   EXPECT_TRUE(f.daily.end_day());
   EXPECT_DOUBLE_EQ(f.daily.get_air_temperature_max_yesterday(), 21.5);
@@ -132,10 +132,9 @@ TEST(Weather_database_daily_ZEB, NoValueIsCarriedIntoTheNextDay) {
   fresh.today = 2023188;
   fresh.daily.start_day();
   fresh.provider.update();
-  const VD::Parameter_float64 *carried[] = {&f.provider.vapor_pressure_daytime, &f.provider.vapor_pressure_nighttime,
-                                            &f.provider.vapor_pressure_actual,
-                                            &f.provider.vapor_pressure_deficit_fullday,
-                                            &f.provider.dew_point_temperature_max};
+  const VD::Parameter_float64 *carried[] = {
+      &f.provider.vapor_pressure_daytime, &f.provider.vapor_pressure_nighttime, &f.provider.vapor_pressure_actual,
+      &f.provider.vapor_pressure_deficit_fullday, &f.provider.dew_point_temperature_max};
   const VD::Parameter_float64 *expected[] = {
       &fresh.provider.vapor_pressure_daytime, &fresh.provider.vapor_pressure_nighttime,
       &fresh.provider.vapor_pressure_actual, &fresh.provider.vapor_pressure_deficit_fullday,
@@ -147,4 +146,4 @@ TEST(Weather_database_daily_ZEB, NoValueIsCarriedIntoTheNextDay) {
   EXPECT_NE(f.provider.vapor_pressure_actual.get_amount(), first_day_vapor_pressure);
 }
 
-} // namespace
+}  // namespace

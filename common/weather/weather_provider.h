@@ -35,7 +35,8 @@ public:
   // elevation are read. Without location parameters the provider creates
   // its own, with the default coefficients.
   Weather_provider(const ORVEX::Date_const_abstract &today, const Geocoordinate &geocoordinate,
-                   double wind_measurement_height, const VD::Solar_radiation_extraterrestrial &extraterrestrial_radiation,
+                   double wind_measurement_height,
+                   const VD::Solar_radiation_extraterrestrial &extraterrestrial_radiation,
                    Location_parameters *location_parameters);
   virtual ~Weather_provider();
   Weather_provider(const Weather_provider &) = delete;

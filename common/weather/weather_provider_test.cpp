@@ -34,11 +34,11 @@ TEST(Weather_provider, SeasonOfTheDayInEachHemisphere) {
     Season season;
   };
   const Case cases[] = {
-      {0.0, 200, summer},       {45.0, 173, spring_fall}, {45.0, 174, summer},     {45.0, 264, summer},
-      {45.0, 265, spring_fall}, {45.0, 334, spring_fall}, {45.0, 335, winter},     {45.0, 59, winter},
-      {45.0, 60, spring_fall},  {45.0, 366, winter},      {-30.0, 80, summer},     {-30.0, 81, spring_fall},
-      {-30.0, 151, spring_fall}, {-30.0, 152, winter},    {-30.0, 243, winter},    {-30.0, 244, spring_fall},
-      {-30.0, 357, spring_fall}, {-30.0, 358, summer},    {-30.0, 1, summer},
+      {0.0, 200, summer},        {45.0, 173, spring_fall}, {45.0, 174, summer},  {45.0, 264, summer},
+      {45.0, 265, spring_fall},  {45.0, 334, spring_fall}, {45.0, 335, winter},  {45.0, 59, winter},
+      {45.0, 60, spring_fall},   {45.0, 366, winter},      {-30.0, 80, summer},  {-30.0, 81, spring_fall},
+      {-30.0, 151, spring_fall}, {-30.0, 152, winter},     {-30.0, 243, winter}, {-30.0, 244, spring_fall},
+      {-30.0, 357, spring_fall}, {-30.0, 358, summer},     {-30.0, 1, summer},
   };
   for (const Case &c : cases)
     EXPECT_EQ(Weather_provider::season_of(c.day, c.latitude), c.season) << c.latitude << " " << c.day;
@@ -70,7 +70,7 @@ TEST(Weather_provider, OwnsOnlyTheLocationParametersItCreated) {
     EXPECT_EQ(provider.location_parameters, given.get());
     EXPECT_EQ(provider.vapor_pressure_deficit_parameters, &given->VPD_parameters);
   }
-  EXPECT_FLOAT_EQ(given->hargreaves_slope, 1.5f); // still alive after the provider
+  EXPECT_FLOAT_EQ(given->hargreaves_slope, 1.5f);  // still alive after the provider
 }
 
 TEST(Weather_provider, TemperaturesAloneYieldEstimatesOfWorseQuality) {
@@ -82,9 +82,9 @@ TEST(Weather_provider, TemperaturesAloneYieldEstimatesOfWorseQuality) {
   // The maximum relative humidity has no route from temperatures alone: its
   // estimates need a dew point or a nighttime vapour pressure, which in turn
   // need it.
-  const VD::Parameter_float64 *estimates[] = {
-      &provider.relative_humidity_min, &provider.vapor_pressure_actual,
-      &provider.vapor_pressure_deficit_max, &provider.vapor_pressure_deficit_fullday, &provider.solar_radiation};
+  const VD::Parameter_float64 *estimates[] = {&provider.relative_humidity_min, &provider.vapor_pressure_actual,
+                                              &provider.vapor_pressure_deficit_max,
+                                              &provider.vapor_pressure_deficit_fullday, &provider.solar_radiation};
   for (std::size_t i = 0; i < std::size(estimates); ++i) {
     EXPECT_TRUE(estimates[i]->is_valid()) << i << ": " << estimates[i]->get_code();
     EXPECT_GT(estimates[i]->get_code(), 0) << i;
@@ -114,7 +114,7 @@ TEST(Weather_provider, InvalidateAllKeepsRealValuesUnlessAbsolutely) {
   Uccle uccle;
   Weather_provider &provider = uccle.provider;
   provider.air_temperature_max.set_qualified(21.5, 0);
-  provider.solar_radiation.set_qualified(20.0, 4); // estimated
+  provider.solar_radiation.set_qualified(20.0, 4);  // estimated
   EXPECT_TRUE(provider.invalidate_all(false));
   EXPECT_EQ(provider.air_temperature_max.get_amount(), 21.5);
   EXPECT_EQ(provider.solar_radiation.get_code(), 128);
@@ -124,4 +124,4 @@ TEST(Weather_provider, InvalidateAllKeepsRealValuesUnlessAbsolutely) {
   EXPECT_EQ(provider.air_temperature_max.get_amount(), 0.0);
 }
 
-} // namespace
+}  // namespace

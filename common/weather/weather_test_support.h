@@ -25,8 +25,8 @@ inline void store(ZEB::Database_file_indexed &database, Common_weather_creators:
   const ZEB::Time_query_single_date query(static_cast<double>(date), 0x1900, ZEB::Time_query::at);
   ORVEX::Quality_clad quality(quality_code);
   bool created = false;
-  database.set_value(static_cast<float>(value), query, creators[layout].preferred_units_code, quality,
-                     creators[layout], created, true);
+  database.set_value(static_cast<float>(value), query, creators[layout].preferred_units_code, quality, creators[layout],
+                     created, true);
 }
 
 // The day's value of a variable, in the units of its layout, with its quality.
@@ -51,4 +51,4 @@ public:
   double MJ_per_m2_day;
 };
 
-} // namespace weather_test
+}  // namespace weather_test

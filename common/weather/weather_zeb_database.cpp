@@ -13,7 +13,7 @@ using namespace daily_weather::units;
 // in/out quality argument.
 ORVEX::Quality_clad quality_of(const VD::Parameter_float64 &element) { return ORVEX::Quality_clad(element.get_code()); }
 
-} // namespace
+}  // namespace
 
 Weather_ZEB_database::Weather_ZEB_database(const char *file_name, int32_t open_mode, uint8_t initial_quality,
                                            const char *location_file_name)
@@ -26,17 +26,14 @@ Weather_ZEB_database::Weather_ZEB_database(const char *file_name, int32_t open_m
 }
 
 Weather_ZEB_database::~Weather_ZEB_database() {
-  if (database)
-    database->finish();
+  if (database) database->finish();
 }
 
 void Weather_ZEB_database::load_location(const char *location_file_name) {
   const bool has_geolocation_record = database->get_geolocation_record() != nullptr;
-  if (location_file_name == nullptr || *location_file_name == 0)
-    return;
+  if (location_file_name == nullptr || *location_file_name == 0) return;
   ORVEX::VV_File file(location_file_name);
-  if (!file.exists())
-    return;
+  if (!file.exists()) return;
   location_parameters = std::make_unique<Location_parameters>(!has_geolocation_record);
   file.get(*location_parameters);
   location_loaded = true;
@@ -92,7 +89,7 @@ bool Weather_ZEB_database::get_day(Weather_provider &day) {
   for (const Element_read &r : reads) {
     ORVEX::Quality_clad quality(130);
     float value = read(r.variable, date, r.units, quality);
-    if (&r.element == &day.solar_radiation && !quality.is_valid()) // only the daily average is stored
+    if (&r.element == &day.solar_radiation && !quality.is_valid())  // only the daily average is stored
       value = read(0x01860201, date, r.units, quality);
     hand(r.element, value, quality);
     any_valid = any_valid || (r.tested && quality.is_valid());
@@ -193,31 +190,28 @@ bool Weather_ZEB_database::set_temperature_intervals(const ORVEX::Date_const_abs
   return database->set_vector(values, date.get_datetime64(), celsius, series_quality, layout, record_created);
 }
 
-ZEB::Geolocation_record *Weather_ZEB_database::take_geolocation_record(std::unique_ptr<ZEB::Geolocation_record> record) {
+ZEB::Geolocation_record *Weather_ZEB_database::take_geolocation_record(
+    std::unique_ptr<ZEB::Geolocation_record> record) {
   return database->take_geolocation_record(std::move(record));
 }
 
 const Geolocation *Weather_ZEB_database::get_geolocation() {
   if (database)
-    if (const ZEB::Geolocation_record *record = database->get_geolocation_record())
-      return &record->get_geolocation();
-  if (location_loaded && location_parameters)
-    return location_parameters->geolocation.get();
+    if (const ZEB::Geolocation_record *record = database->get_geolocation_record()) return &record->get_geolocation();
+  if (location_loaded && location_parameters) return location_parameters->geolocation.get();
   return nullptr;
 }
 
 const char *Weather_ZEB_database::get_description(std::string &text) {
   text = location_parameters ? location_parameters->get_description() : std::string();
   if (text.empty())
-    if (const Geolocation *geolocation = get_geolocation())
-      text = geolocation->station_ID;
+    if (const Geolocation *geolocation = get_geolocation()) text = geolocation->station_ID;
   return text.c_str();
 }
 
 bool Weather_ZEB_database::is_file_named(const std::wstring &name) const {
-  if (!database)
-    return false;
-  std::wstring wide; // each byte widened to the character of the same value
+  if (!database) return false;
+  std::wstring wide;  // each byte widened to the character of the same value
   for (const char *c = database->get_file_name(); c != nullptr && *c != 0; ++c)
     wide.push_back(static_cast<unsigned char>(*c));
   return wide == name;

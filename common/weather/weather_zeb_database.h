@@ -98,13 +98,12 @@ public:
 private:
   float store(const ORVEX::Date_const_abstract &date, double value, Common_weather_creators::Layout layout,
               uint32_t units, ORVEX::Quality &quality);
-  float read(uint32_t variable_code, const ORVEX::Date_const_abstract &date, uint32_t units,
-             ORVEX::Quality &quality);
+  float read(uint32_t variable_code, const ORVEX::Date_const_abstract &date, uint32_t units, ORVEX::Quality &quality);
   void load_location(const char *location_file_name);
 
   Common_weather_creators creators;
-  std::unique_ptr<VD_ZEB::Database_file_indexed> database; // null when the file could not be opened
+  std::unique_ptr<VD_ZEB::Database_file_indexed> database;  // null when the file could not be opened
   bool replace_any_quality = false;
-  std::unique_ptr<Location_parameters> location_parameters; // null unless a location file was read
+  std::unique_ptr<Location_parameters> location_parameters;  // null unless a location file was read
   bool location_loaded = false;
 };

@@ -54,13 +54,20 @@ TEST(Weather_ZEB_database, SetDayThenGetDayRoundTrip) {
     int32_t quality;
   };
   const Expected expected[] = {
-      {read.day.precipitation, 0.0125, 0},          {read.day.air_temperature_max, 21.5, 0},
-      {read.day.air_temperature_min, 12.3, 0},      {read.day.air_temperature_avg, 16.9, 1},
-      {read.day.solar_radiation, 22.07, 0},         {read.day.relative_humidity_max, 84.0, 0},
-      {read.day.relative_humidity_min, 63.0, 0},    {read.day.wind_speed, 2.78, 0},
-      {read.day.dew_point_temperature_max, 14.5, 0}, {read.day.dew_point_temperature_min, 10.5, 0},
-      {read.day.dew_point_temperature_avg, 12.5, 1}, {read.day.vapor_pressure_deficit_fullday, 0.589, 1},
-      {read.day.vapor_pressure_deficit_daytime, 0.75, 1}, {read.day.ET_reference, 0.0039, 1},
+      {read.day.precipitation, 0.0125, 0},
+      {read.day.air_temperature_max, 21.5, 0},
+      {read.day.air_temperature_min, 12.3, 0},
+      {read.day.air_temperature_avg, 16.9, 1},
+      {read.day.solar_radiation, 22.07, 0},
+      {read.day.relative_humidity_max, 84.0, 0},
+      {read.day.relative_humidity_min, 63.0, 0},
+      {read.day.wind_speed, 2.78, 0},
+      {read.day.dew_point_temperature_max, 14.5, 0},
+      {read.day.dew_point_temperature_min, 10.5, 0},
+      {read.day.dew_point_temperature_avg, 12.5, 1},
+      {read.day.vapor_pressure_deficit_fullday, 0.589, 1},
+      {read.day.vapor_pressure_deficit_daytime, 0.75, 1},
+      {read.day.ET_reference, 0.0039, 1},
   };
   for (const Expected &e : expected) {
     EXPECT_NEAR(e.element.get_amount(), e.value, 1e-5 * std::max(1.0, e.value));
@@ -124,8 +131,7 @@ TEST(Weather_ZEB_database, DescriptionFallsBackOnTheStationCode) {
   database.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(location));
   EXPECT_STREQ(database.get_description(text), "BRU01");
   std::wstring wide_name;
-  for (char c : file.path.string())
-    wide_name.push_back(static_cast<unsigned char>(c));
+  for (char c : file.path.string()) wide_name.push_back(static_cast<unsigned char>(c));
   EXPECT_TRUE(database.is_file_named(wide_name));
 }
 
@@ -161,7 +167,7 @@ TEST(Weather_ZEB_database, SubDailySeriesAreStoredFromTheirStart) {
     uint32_t variable;
     uint32_t units;
     double start;
-    double interval; // minutes
+    double interval;  // minutes
     std::vector<float> values;
   } series[] = {{0x00870001, 0x0100, 2023187.0, 60.0, {10.0f, 11.5f, 13.0f}},
                 {0x05820001, 0x2043, 2023187.25, 30.0, {0.2f, 1.4f}}};
@@ -176,4 +182,4 @@ TEST(Weather_ZEB_database, SubDailySeriesAreStoredFromTheirStart) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -6,19 +6,18 @@
 
 #include <cstdint>
 
-class Wind_speed : public VD::Parameter_float64
-{
-   float measurement_height; // metres
-   float adjustment_factor;  // from the measurement height to 2 m
+class Wind_speed : public VD::Parameter_float64 {
+  float measurement_height;  // metres
+  float adjustment_factor;   // from the measurement height to 2 m
 
 public:
-   static constexpr uint32_t metre_per_second = 0x16802000;
+  static constexpr uint32_t metre_per_second = 0x16802000;
 
-   explicit Wind_speed(float measurement_height);
-   float get_measurement_height() const { return measurement_height; }
-   float get_adjustment_factor() const { return adjustment_factor; }
-   double get_m_per_s();
-   double get_m_per_day();
-   double get_adjusted_m_per_s();
-   double get_adjusted_m_per_day();
+  explicit Wind_speed(float measurement_height);
+  float get_measurement_height() const { return measurement_height; }
+  float get_adjustment_factor() const { return adjustment_factor; }
+  double get_m_per_s();
+  double get_m_per_day();
+  double get_adjusted_m_per_s();
+  double get_adjusted_m_per_day();
 };

@@ -14,7 +14,7 @@ namespace {
 wchar_t fold(wchar_t c) { return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
 
 // Type derived from a text: a trailing separator names a directory.
-Entry_type type_from_text(const std::wstring& text) {
+Entry_type type_from_text(const std::wstring &text) {
   return (!text.empty() && is_separator(text.back())) ? entry_type_directory : entry_type_undetermined;
 }
 
@@ -25,9 +25,9 @@ std::wstring trim_trailing_separators(std::wstring text) {
   return text;
 }
 
-std::wstring::size_type last_separator(const std::wstring& text) { return text.find_last_of(L"\\/"); }
+std::wstring::size_type last_separator(const std::wstring &text) { return text.find_last_of(L"\\/"); }
 
-bool contains_any(const std::wstring& text, const wchar_t* characters) {
+bool contains_any(const std::wstring &text, const wchar_t *characters) {
   return text.find_first_of(characters) != std::wstring::npos;
 }
 
@@ -35,10 +35,10 @@ bool contains_any(const std::wstring& text, const wchar_t* characters) {
 
 // ---- path component texts ----------------------------------------------------
 
-std::vector<std::wstring> component_texts(const ORVEX::Container& list) {
+std::vector<std::wstring> component_texts(const ORVEX::Container &list) {
   std::vector<std::wstring> texts;
   auto it = list.iterator();
-  for (Item* item = it->first(); item; item = it->next()) {
+  for (Item *item = it->first(); item; item = it->next()) {
     std::wstring text;
     item->append_to_wstring(text);
     texts.push_back(std::move(text));
@@ -46,19 +46,18 @@ std::vector<std::wstring> component_texts(const ORVEX::Container& list) {
   return texts;
 }
 
-std::vector<std::wstring> component_texts(const Directory_entry_name& name, Components components) {
+std::vector<std::wstring> component_texts(const Directory_entry_name &name, Components components) {
   ORVEX::Text_list list;
   name.list_path_components(list, components);
   return component_texts(list);
 }
 
-void append_component(std::wstring& path, const std::wstring& component, wchar_t separator) {
+void append_component(std::wstring &path, const std::wstring &component, wchar_t separator) {
   if (!path.empty() && !is_separator(path.back()) && separator) path += separator;
   path += component;
 }
 
-std::wstring join_components(const std::vector<std::wstring>& components, std::size_t from,
-                             wchar_t separator) {
+std::wstring join_components(const std::vector<std::wstring> &components, std::size_t from, wchar_t separator) {
   std::wstring path;
   for (std::size_t i = from; i < components.size(); ++i) append_component(path, components[i], separator);
   return path;
@@ -68,7 +67,7 @@ std::wstring join_components(const std::vector<std::wstring>& components, std::s
 
 Directory_entry_name_abstract::Directory_entry_name_abstract() = default;
 
-Directory_entry_name_abstract::Directory_entry_name_abstract(const char* text, Entry_type type_) {
+Directory_entry_name_abstract::Directory_entry_name_abstract(const char *text, Entry_type type_) {
   const std::wstring wide = widened(text);
   full = trim_trailing_separators(wide);
   type = type_ ? type_ : type_from_text(wide);
@@ -76,20 +75,20 @@ Directory_entry_name_abstract::Directory_entry_name_abstract(const char* text, E
   Directory_entry_name_abstract::update_root_flag();
 }
 
-Directory_entry_name_abstract::Directory_entry_name_abstract(const wchar_t* text, Entry_type type_)
+Directory_entry_name_abstract::Directory_entry_name_abstract(const wchar_t *text, Entry_type type_)
     : Directory_entry_name_abstract(std::wstring(text ? text : L""), type_) {}
 
-Directory_entry_name_abstract::Directory_entry_name_abstract(const std::string& text, Entry_type type_)
+Directory_entry_name_abstract::Directory_entry_name_abstract(const std::string &text, Entry_type type_)
     : Directory_entry_name_abstract(widened(text.c_str()), type_) {}
 
-Directory_entry_name_abstract::Directory_entry_name_abstract(const std::wstring& text, Entry_type type_) {
+Directory_entry_name_abstract::Directory_entry_name_abstract(const std::wstring &text, Entry_type type_) {
   full = text;
   type = type_ ? type_ : type_from_text(text);
   Directory_entry_name_abstract::decompose();
   Directory_entry_name_abstract::update_root_flag();
 }
 
-Directory_entry_name_abstract::Directory_entry_name_abstract(const Directory_entry_name& other, Components copy,
+Directory_entry_name_abstract::Directory_entry_name_abstract(const Directory_entry_name &other, Components copy,
                                                              Entry_type type_) {
   full = other.w_str();
   type = type_ ? type_ : other.get_type();
@@ -98,21 +97,21 @@ Directory_entry_name_abstract::Directory_entry_name_abstract(const Directory_ent
   Directory_entry_name_abstract::update_root_flag();
 }
 
-Directory_entry_name_abstract::Directory_entry_name_abstract(const std::wstring& name_, const std::wstring& extension_,
+Directory_entry_name_abstract::Directory_entry_name_abstract(const std::wstring &name_, const std::wstring &extension_,
                                                              Entry_type type_)
     : name(name_), extension(extension_) {
   type = type_;
   Directory_entry_name_abstract::compose();
 }
 
-Directory_entry_name_abstract::Directory_entry_name_abstract(const char* name_, const std::wstring& extension_,
+Directory_entry_name_abstract::Directory_entry_name_abstract(const char *name_, const std::wstring &extension_,
                                                              Entry_type type_)
     : name(widened(name_)), extension(extension_) {
   type = type_ ? type_ : type_from_text(name);
   Directory_entry_name_abstract::compose();
 }
 
-Directory_entry_name_abstract::Directory_entry_name_abstract(const Directory_entry_name_abstract& other)
+Directory_entry_name_abstract::Directory_entry_name_abstract(const Directory_entry_name_abstract &other)
     : Item(other),
       Directory_entry_name(other),
       full(other.full),
@@ -123,7 +122,7 @@ Directory_entry_name_abstract::Directory_entry_name_abstract(const Directory_ent
       type(other.type),
       narrow_full_name(other.narrow_full_name) {}
 
-Directory_entry_name_abstract& Directory_entry_name_abstract::operator=(const Directory_entry_name_abstract& other) {
+Directory_entry_name_abstract &Directory_entry_name_abstract::operator=(const Directory_entry_name_abstract &other) {
   if (this != &other) {
     full = other.full;
     name = other.name;
@@ -138,15 +137,15 @@ Directory_entry_name_abstract& Directory_entry_name_abstract::operator=(const Di
 
 Directory_entry_name_abstract::~Directory_entry_name_abstract() = default;
 
-bool Directory_entry_name_abstract::is_key_wstring(const std::wstring& key) const { return key == full; }
+bool Directory_entry_name_abstract::is_key_wstring(const std::wstring &key) const { return key == full; }
 
-std::wstring& Directory_entry_name_abstract::append_full_name_to(std::wstring& buffer) const {
+std::wstring &Directory_entry_name_abstract::append_full_name_to(std::wstring &buffer) const {
   append_components_to(buffer, Component::all, composed_separator, false);
   return buffer;
 }
 
-std::wstring& Directory_entry_name_abstract::append_path_with_slashes_to(std::wstring& buffer,
-                                                                       bool leading_slash) const {
+std::wstring &Directory_entry_name_abstract::append_path_with_slashes_to(std::wstring &buffer,
+                                                                         bool leading_slash) const {
   std::wstring composed;
   append_components_to(composed, Component::path, L'/', false);
   if (leading_slash && is_qualified(true) && (composed.empty() || composed.front() != L'/')) buffer += L'/';
@@ -154,16 +153,16 @@ std::wstring& Directory_entry_name_abstract::append_path_with_slashes_to(std::ws
   return buffer;
 }
 
-const char* Directory_entry_name_abstract::c_str() const {
+const char *Directory_entry_name_abstract::c_str() const {
   narrow_full_name = narrowed(full);
   return narrow_full_name.c_str();
 }
 
-const wchar_t* Directory_entry_name_abstract::w_str() const { return full.c_str(); }
+const wchar_t *Directory_entry_name_abstract::w_str() const { return full.c_str(); }
 
 bool Directory_entry_name_abstract::has_root_parent() const {
   if (has_root_designation()) return false;
-  const Directory_entry_name* parent = get_parent_directory_name();
+  const Directory_entry_name *parent = get_parent_directory_name();
   return parent && parent->has_root_designation();
 }
 
@@ -177,23 +176,22 @@ bool Directory_entry_name_abstract::is_within_named_directory() const {
   return !has_root_designation() && has_named_parent();
 }
 
-bool Directory_entry_name_abstract::has_extension_narrow(const char* text, bool flag) const {
+bool Directory_entry_name_abstract::has_extension_narrow(const char *text, bool flag) const {
   if (!text) return extension.empty();
   if (*text == '.') ++text;
   return has_extension_wide(widened(text).c_str(), flag);
 }
 
-bool Directory_entry_name_abstract::has_extension_wide(const wchar_t* text, bool) const {
+bool Directory_entry_name_abstract::has_extension_wide(const wchar_t *text, bool) const {
   if (!text) return extension.empty();
   if (*text == L'.') ++text;
   const std::wstring wanted(text);
-  const std::wstring& own = get_extension();
+  const std::wstring &own = get_extension();
   if (wanted.size() != own.size()) return false;
-  return std::equal(wanted.begin(), wanted.end(), own.begin(),
-                    [](wchar_t a, wchar_t b) { return fold(a) == fold(b); });
+  return std::equal(wanted.begin(), wanted.end(), own.begin(), [](wchar_t a, wchar_t b) { return fold(a) == fold(b); });
 }
 
-bool Directory_entry_name_abstract::has_extension_wstring(const std::wstring& text, bool flag) const {
+bool Directory_entry_name_abstract::has_extension_wstring(const std::wstring &text, bool flag) const {
   return has_extension_wide(text.c_str(), flag);
 }
 
@@ -217,23 +215,23 @@ bool Directory_entry_name_abstract::is_directory() const { return get_type() == 
 
 bool Directory_entry_name_abstract::is_file() const { return get_type() == entry_type_file; }
 
-bool Directory_entry_name_abstract::has_path_component_wstr(const wchar_t* text, Components components,
+bool Directory_entry_name_abstract::has_path_component_wstr(const wchar_t *text, Components components,
                                                             bool substring) const {
   std::wstring scratch;
   return find_path_component_wstr(text, scratch, components, substring);
 }
 
-bool Directory_entry_name_abstract::has_path_component_cstr(const char* text, Components components,
+bool Directory_entry_name_abstract::has_path_component_cstr(const char *text, Components components,
                                                             bool substring) const {
   std::wstring scratch;
   return find_path_component_cstr(text, scratch, components, substring);
 }
 
-bool Directory_entry_name_abstract::find_path_component_wstr(const wchar_t* text, std::wstring& buffer,
+bool Directory_entry_name_abstract::find_path_component_wstr(const wchar_t *text, std::wstring &buffer,
                                                              Components components, bool substring) const {
   if (!text) return false;
   const std::wstring wanted(text);
-  for (const std::wstring& component : component_texts(*this, components)) {
+  for (const std::wstring &component : component_texts(*this, components)) {
     if (component == wanted || (substring && component.find(wanted) != std::wstring::npos)) {
       buffer += component;
       return true;
@@ -242,37 +240,37 @@ bool Directory_entry_name_abstract::find_path_component_wstr(const wchar_t* text
   return false;
 }
 
-bool Directory_entry_name_abstract::find_path_component_cstr(const char* text, std::wstring& buffer,
+bool Directory_entry_name_abstract::find_path_component_cstr(const char *text, std::wstring &buffer,
                                                              Components components, bool substring) const {
   if (!text) return false;
   return find_path_component_wstr(widened(text).c_str(), buffer, components, substring);
 }
 
-bool Directory_entry_name_abstract::is_valid_name(const std::wstring& text) const {
+bool Directory_entry_name_abstract::is_valid_name(const std::wstring &text) const {
   return !contains_any(text, L"<>/?%*:|\"");
 }
 
 bool Directory_entry_name_abstract::is_valid() const { return !full.empty() && !contains_any(full, L"<>?%*|"); }
 
-std::wstring& Directory_entry_name_abstract::append_root_to(std::wstring& buffer) const {
+std::wstring &Directory_entry_name_abstract::append_root_to(std::wstring &buffer) const {
   append_components_to(buffer, Component::root, composed_separator, false);
   return buffer;
 }
 
-std::wstring& Directory_entry_name_abstract::append_separator_to(std::wstring& buffer) const {
+std::wstring &Directory_entry_name_abstract::append_separator_to(std::wstring &buffer) const {
   buffer += get_separator();
   return buffer;
 }
 
 wchar_t Directory_entry_name_abstract::get_separator() const {
   if (separator == 0) {
-    const Directory_entry_name* parent = is_within_named_directory() ? get_parent_directory_name() : nullptr;
+    const Directory_entry_name *parent = is_within_named_directory() ? get_parent_directory_name() : nullptr;
     separator = parent ? parent->get_separator() : composed_separator;
   }
   return separator;
 }
 
-const wchar_t* Directory_entry_name_abstract::append_components_to(std::wstring& buffer, Components components,
+const wchar_t *Directory_entry_name_abstract::append_components_to(std::wstring &buffer, Components components,
                                                                    wchar_t separator_, bool trailing) const {
   if (has_root_designation()) {
     if ((components & Component::root) && !name.empty())
@@ -282,15 +280,14 @@ const wchar_t* Directory_entry_name_abstract::append_components_to(std::wstring&
     return buffer.c_str();
   }
   if (components & (Component::parent | Component::ancestors | Component::root)) {
-    if (const Directory_entry_name* parent = get_parent_directory_name()) {
+    if (const Directory_entry_name *parent = get_parent_directory_name()) {
       Components asked = components & Component::root;
       if (components & Component::parent) asked |= Component::name_with_extension;
       if (components & Component::ancestors) asked |= 0x3E;
       parent->append_components_to(buffer, asked, separator_, false);
     }
   }
-  if ((components & (Component::name | Component::extension)) && !buffer.empty() && separator_ != 0 &&
-      buffer != L"/")
+  if ((components & (Component::name | Component::extension)) && !buffer.empty() && separator_ != 0 && buffer != L"/")
     buffer += separator_;
   if ((components & Component::name) && !name.empty()) buffer += name;
   if ((components & Component::extension) && (components & Component::dot) && !full.empty() &&
@@ -309,26 +306,26 @@ std::wstring Directory_entry_name_abstract::get_components_wstring(Components co
   return result;
 }
 
-const char* Directory_entry_name_abstract::append_components_to_string(std::string& buffer, Components components,
+const char *Directory_entry_name_abstract::append_components_to_string(std::string &buffer, Components components,
                                                                        wchar_t separator_, bool trailing) const {
   ORVEX::append_wstring_to_string(get_components_wstring(components, separator_, trailing), buffer);
   return buffer.c_str();
 }
 
-const char* Directory_entry_name_abstract::append_to_string(std::string& buffer) const {
+const char *Directory_entry_name_abstract::append_to_string(std::string &buffer) const {
   return append_components_to_string(buffer, Component::all, composed_separator, false);
 }
 
-const wchar_t* Directory_entry_name_abstract::append_to_wstring(std::wstring& buffer) const {
+const wchar_t *Directory_entry_name_abstract::append_to_wstring(std::wstring &buffer) const {
   return append_components_to(buffer, Component::all, composed_separator, false);
 }
 
 std::unique_ptr<std::wstring> Directory_entry_name_abstract::new_components_wstring(Components components,
-                                                                                  wchar_t separator_) const {
+                                                                                    wchar_t separator_) const {
   return std::make_unique<std::wstring>(get_components_wstring(components, separator_, false));
 }
 
-bool Directory_entry_name_abstract::compose_relative_to(const Directory_entry_name& base, std::wstring& buffer,
+bool Directory_entry_name_abstract::compose_relative_to(const Directory_entry_name &base, std::wstring &buffer,
                                                         std::uint8_t mode) const {
   if (!base.is_qualified(true)) {
     append_components_to(buffer, Component::all, composed_separator, false);
@@ -369,7 +366,7 @@ bool Directory_entry_name_abstract::compose_relative_to(const Directory_entry_na
 }
 
 std::unique_ptr<Directory_entry_name> Directory_entry_name_abstract::render_rebased_onto(
-    const Directory_entry_name& other) const {
+    const Directory_entry_name &other) const {
   if (compare(other) == 0) return std::make_unique<Directory_entry_name_concrete>(full);
   const std::vector<std::wstring> mine = component_texts(*this, Component::folders);
   // The other name is a folder: its own name belongs to its tree.
@@ -390,7 +387,7 @@ std::unique_ptr<Directory_entry_name> Directory_entry_name_abstract::render_reba
   return std::make_unique<Directory_entry_name_concrete>(list, Component::all, Component::all);
 }
 
-ORVEX::Text_list& Directory_entry_name_abstract::list_path_components(ORVEX::Text_list& list,
+ORVEX::Text_list &Directory_entry_name_abstract::list_path_components(ORVEX::Text_list &list,
                                                                       Components components) const {
   if (has_root_designation()) {
     // A drive is listed by its name, a lone separator by itself.
@@ -410,28 +407,28 @@ ORVEX::Text_list& Directory_entry_name_abstract::list_path_components(ORVEX::Tex
   return list;
 }
 
-const std::wstring& Directory_entry_name_abstract::get_name() const { return name; }
+const std::wstring &Directory_entry_name_abstract::get_name() const { return name; }
 
-const std::wstring& Directory_entry_name_abstract::get_extension() const { return extension; }
+const std::wstring &Directory_entry_name_abstract::get_extension() const { return extension; }
 
-std::wstring& Directory_entry_name_abstract::append_name_with_extension_to(std::wstring& buffer) const {
+std::wstring &Directory_entry_name_abstract::append_name_with_extension_to(std::wstring &buffer) const {
   append_components_to(buffer, Component::name_with_extension, composed_separator, false);
   return buffer;
 }
 
-std::wstring& Directory_entry_name_abstract::append_name_to(std::wstring& buffer) const {
+std::wstring &Directory_entry_name_abstract::append_name_to(std::wstring &buffer) const {
   append_components_to(buffer, Component::name, composed_separator, false);
   return buffer;
 }
 
-std::wstring& Directory_entry_name_abstract::get_name_with_extension(std::wstring& buffer) const {
+std::wstring &Directory_entry_name_abstract::get_name_with_extension(std::wstring &buffer) const {
   buffer.clear();
   return append_name_with_extension_to(buffer);
 }
 
 bool Directory_entry_name_abstract::is_qualified(bool recursive) const {
   if (has_root_designation()) return true;
-  const Directory_entry_name* parent = get_parent_directory_name();
+  const Directory_entry_name *parent = get_parent_directory_name();
   if (!parent) return false;
   return recursive ? parent->is_qualified(true) : true;
 }
@@ -444,19 +441,18 @@ bool Directory_entry_name_abstract::is_designated() const {
   return !full.empty() && std::wstring(L"~^<>$").find(full[0]) != std::wstring::npos;
 }
 
-int Directory_entry_name_abstract::compare_including(const Directory_entry_name& other,
-                                                     Components components) const {
+int Directory_entry_name_abstract::compare_including(const Directory_entry_name &other, Components components) const {
   return get_components_wstring(components, composed_separator, false)
       .compare(other.get_components_wstring(components, composed_separator, false));
 }
 
 std::size_t Directory_entry_name_abstract::get_full_name_length() const { return full.size(); }
 
-const Directory_entry_name* Directory_entry_name_abstract::get_parent_directory() const {
+const Directory_entry_name *Directory_entry_name_abstract::get_parent_directory() const {
   return get_parent_directory_name();
 }
 
-Directory_entry_name& Directory_entry_name_abstract::set(const Directory_entry_name& other) {
+Directory_entry_name &Directory_entry_name_abstract::set(const Directory_entry_name &other) {
   name = other.get_name();
   extension = other.get_extension();
   designates_root = other.has_root_designation();
@@ -464,24 +460,22 @@ Directory_entry_name& Directory_entry_name_abstract::set(const Directory_entry_n
   return *this;
 }
 
-Directory_entry_name& Directory_entry_name_abstract::set_string(const std::string& text) {
+Directory_entry_name &Directory_entry_name_abstract::set_string(const std::string &text) {
   return set_cstr(text.c_str());
 }
 
-Directory_entry_name& Directory_entry_name_abstract::set_wstring(const std::wstring& text) {
+Directory_entry_name &Directory_entry_name_abstract::set_wstring(const std::wstring &text) {
   return set_wstr(text.c_str());
 }
 
-Directory_entry_name& Directory_entry_name_abstract::assign_string(const std::string& text) {
-  return set_string(text);
-}
+Directory_entry_name &Directory_entry_name_abstract::assign_string(const std::string &text) { return set_string(text); }
 
 bool Directory_entry_name_abstract::is_empty() const { return get_full_name_length() == 0; }
 
 std::int32_t Directory_entry_name_abstract::get_zero() const { return 0; }
 
 bool Directory_entry_name_abstract::has_named_parent() const {
-  const Directory_entry_name* parent = get_parent_directory_name();
+  const Directory_entry_name *parent = get_parent_directory_name();
   return parent && parent->has_name_component(false);
 }
 
@@ -525,19 +519,19 @@ Directory_entry_name_concrete::Directory_entry_name_concrete() {
   type = entry_type_directory;
 }
 
-Directory_entry_name_concrete::Directory_entry_name_concrete(const char* text, Entry_type type_)
+Directory_entry_name_concrete::Directory_entry_name_concrete(const char *text, Entry_type type_)
     : Directory_entry_name_abstract(text, type_) {}
 
-Directory_entry_name_concrete::Directory_entry_name_concrete(const wchar_t* text, Entry_type type_)
+Directory_entry_name_concrete::Directory_entry_name_concrete(const wchar_t *text, Entry_type type_)
     : Directory_entry_name_abstract(text, type_) {}
 
-Directory_entry_name_concrete::Directory_entry_name_concrete(const std::wstring& text, Entry_type type_)
+Directory_entry_name_concrete::Directory_entry_name_concrete(const std::wstring &text, Entry_type type_)
     : Directory_entry_name_abstract(text, type_) {}
 
-Directory_entry_name_concrete::Directory_entry_name_concrete(const std::string& text, Entry_type type_)
+Directory_entry_name_concrete::Directory_entry_name_concrete(const std::string &text, Entry_type type_)
     : Directory_entry_name_abstract(text, type_) {}
 
-Directory_entry_name_concrete::Directory_entry_name_concrete(const Directory_entry_name& other, Components components)
+Directory_entry_name_concrete::Directory_entry_name_concrete(const Directory_entry_name &other, Components components)
     : Directory_entry_name_abstract(other.get_components_wstring(components, other.get_separator(), false),
                                     (components & Component::name_with_extension) == Component::name_with_extension
                                         ? other.get_type()
@@ -545,53 +539,52 @@ Directory_entry_name_concrete::Directory_entry_name_concrete(const Directory_ent
   separator = other.get_separator();
 }
 
-Directory_entry_name_concrete::Directory_entry_name_concrete(std::uint16_t special_folder, const std::wstring& name_,
-                                                             const std::wstring& extension_, Entry_type type_)
+Directory_entry_name_concrete::Directory_entry_name_concrete(std::uint16_t special_folder, const std::wstring &name_,
+                                                             const std::wstring &extension_, Entry_type type_)
     : Directory_entry_name_abstract(name_, extension_, type_) {
   parent_directory_name = file_system_engine->get_special_folder(special_folder);
   compose();
 }
 
-Directory_entry_name_concrete::Directory_entry_name_concrete(const Directory_entry_name& parent,
-                                                             const std::wstring& name_with_extension,
-                                                             Entry_type type_)
+Directory_entry_name_concrete::Directory_entry_name_concrete(const Directory_entry_name &parent,
+                                                             const std::wstring &name_with_extension, Entry_type type_)
     : Directory_entry_name_abstract(name_with_extension, type_) {
-  parent_directory_name = std::make_unique<Directory_entry_name_concrete>(std::wstring(parent.w_str()),
-                                                                          entry_type_directory);
+  parent_directory_name =
+      std::make_unique<Directory_entry_name_concrete>(std::wstring(parent.w_str()), entry_type_directory);
   compose();
 }
 
-Directory_entry_name_concrete::Directory_entry_name_concrete(const Directory_entry_name& parent,
-                                                             const char* name_with_extension, Entry_type type_)
+Directory_entry_name_concrete::Directory_entry_name_concrete(const Directory_entry_name &parent,
+                                                             const char *name_with_extension, Entry_type type_)
     : Directory_entry_name_abstract(name_with_extension, type_) {
   parent_directory_name = std::make_unique<Directory_entry_name_concrete>(parent.c_str(), entry_type_directory);
   compose();
 }
 
-Directory_entry_name_concrete::Directory_entry_name_concrete(const Directory_entry_name& parent,
-                                                             const std::wstring& name_, const std::wstring& extension_,
+Directory_entry_name_concrete::Directory_entry_name_concrete(const Directory_entry_name &parent,
+                                                             const std::wstring &name_, const std::wstring &extension_,
                                                              Entry_type type_)
     : Directory_entry_name_abstract(name_, extension_, type_) {
   parent_directory_name = std::make_unique<Directory_entry_name_concrete>(parent.c_str(), entry_type_directory);
   compose();
 }
 
-Directory_entry_name_concrete::Directory_entry_name_concrete(const Directory_entry_name& parent, const char* name_,
-                                                             const std::wstring& extension_, Entry_type type_)
+Directory_entry_name_concrete::Directory_entry_name_concrete(const Directory_entry_name &parent, const char *name_,
+                                                             const std::wstring &extension_, Entry_type type_)
     : Directory_entry_name_abstract(name_, extension_, type_) {
   parent_directory_name = std::make_unique<Directory_entry_name_concrete>(parent.c_str());
   compose();
 }
 
-Directory_entry_name_concrete::Directory_entry_name_concrete(const Directory_entry_name& parent,
-                                                             const wchar_t* name_with_extension, Entry_type type_)
+Directory_entry_name_concrete::Directory_entry_name_concrete(const Directory_entry_name &parent,
+                                                             const wchar_t *name_with_extension, Entry_type type_)
     : Directory_entry_name_abstract(name_with_extension, type_) {
   parent_directory_name = std::make_unique<Directory_entry_name_concrete>(parent.c_str());
   compose();
 }
 
-Directory_entry_name_concrete::Directory_entry_name_concrete(const Directory_entry_name& parent,
-                                                             const Directory_entry_name& other) {
+Directory_entry_name_concrete::Directory_entry_name_concrete(const Directory_entry_name &parent,
+                                                             const Directory_entry_name &other) {
   full = other.w_str();
   name = other.get_name();
   extension = other.get_extension();
@@ -600,7 +593,7 @@ Directory_entry_name_concrete::Directory_entry_name_concrete(const Directory_ent
   compose();
 }
 
-Directory_entry_name_concrete::Directory_entry_name_concrete(const ORVEX::Text_list& components, Components held,
+Directory_entry_name_concrete::Directory_entry_name_concrete(const ORVEX::Text_list &components, Components held,
                                                              Components taken) {
   std::vector<std::wstring> items = component_texts(components);
   std::wstring root;
@@ -626,7 +619,7 @@ Directory_entry_name_concrete::Directory_entry_name_concrete(const ORVEX::Text_l
   }
   if (!items.empty()) {
     ORVEX::Text_list parent_list;
-    for (const std::wstring& item : items) parent_list.add_wstring(item);
+    for (const std::wstring &item : items) parent_list.add_wstring(item);
     parent_directory_name = std::make_unique<Directory_entry_name_concrete>(
         parent_list, Component::name | Component::parent | Component::ancestors | Component::root, Component::all);
   }
@@ -639,10 +632,10 @@ Directory_entry_name_concrete::Directory_entry_name_concrete(const ORVEX::Text_l
   }
 }
 
-Directory_entry_name_concrete::Directory_entry_name_concrete(const Directory_entry_name_concrete& other)
+Directory_entry_name_concrete::Directory_entry_name_concrete(const Directory_entry_name_concrete &other)
     : Item(other), Directory_entry_name(other), Directory_entry_name_abstract(other) {}
 
-Directory_entry_name_concrete& Directory_entry_name_concrete::operator=(const Directory_entry_name_concrete& other) {
+Directory_entry_name_concrete &Directory_entry_name_concrete::operator=(const Directory_entry_name_concrete &other) {
   if (this != &other) {
     Directory_entry_name_abstract::operator=(other);
     parent_directory_name.reset();
@@ -652,9 +645,9 @@ Directory_entry_name_concrete& Directory_entry_name_concrete::operator=(const Di
 
 Directory_entry_name_concrete::~Directory_entry_name_concrete() = default;
 
-Item* Directory_entry_name_concrete::clone() const { return new Directory_entry_name_concrete(*this); }
+Item *Directory_entry_name_concrete::clone() const { return new Directory_entry_name_concrete(*this); }
 
-const Directory_entry_name* Directory_entry_name_concrete::get_parent_directory_name() const {
+const Directory_entry_name *Directory_entry_name_concrete::get_parent_directory_name() const {
   if (!parent_directory_name && !has_root_designation()) {
     const auto sep = last_separator(full);
     if (sep != std::wstring::npos) {
@@ -671,9 +664,11 @@ bool Directory_entry_name_concrete::has_relative_designator() const {
          has_path_component_cstr(".", Component::folders, false);
 }
 
-Directory_entry_name& Directory_entry_name_concrete::set_cstr(const char* text) { return set_wstr(widened(text).c_str()); }
+Directory_entry_name &Directory_entry_name_concrete::set_cstr(const char *text) {
+  return set_wstr(widened(text).c_str());
+}
 
-Directory_entry_name& Directory_entry_name_concrete::set_wstr(const wchar_t* text) {
+Directory_entry_name &Directory_entry_name_concrete::set_wstr(const wchar_t *text) {
   parent_directory_name.reset();
   designates_root = false;
   std::wstring given(text ? text : L"");
@@ -688,26 +683,26 @@ Directory_entry_name& Directory_entry_name_concrete::set_wstr(const wchar_t* tex
   return *this;
 }
 
-const char* Directory_entry_name_concrete::c_str() const { return Directory_entry_name_abstract::c_str(); }
+const char *Directory_entry_name_concrete::c_str() const { return Directory_entry_name_abstract::c_str(); }
 
-const wchar_t* Directory_entry_name_concrete::w_str() const { return full.c_str(); }
+const wchar_t *Directory_entry_name_concrete::w_str() const { return full.c_str(); }
 
-const std::wstring& Directory_entry_name_concrete::get_name() const {
+const std::wstring &Directory_entry_name_concrete::get_name() const {
   // Name and extension are recomputed from the full text; the parent stays.
-  if (name.empty()) const_cast<Directory_entry_name_concrete*>(this)->Directory_entry_name_abstract::decompose();
+  if (name.empty()) const_cast<Directory_entry_name_concrete *>(this)->Directory_entry_name_abstract::decompose();
   return name;
 }
 
-const std::wstring& Directory_entry_name_concrete::get_extension() const {
-  if (extension.empty()) const_cast<Directory_entry_name_concrete*>(this)->Directory_entry_name_abstract::decompose();
+const std::wstring &Directory_entry_name_concrete::get_extension() const {
+  if (extension.empty()) const_cast<Directory_entry_name_concrete *>(this)->Directory_entry_name_abstract::decompose();
   return extension;
 }
 
-const Directory_entry_name* Directory_entry_name_concrete::get_parent_directory() const {
+const Directory_entry_name *Directory_entry_name_concrete::get_parent_directory() const {
   return get_parent_directory_name();
 }
 
-Directory_entry_name& Directory_entry_name_concrete::set(const Directory_entry_name& other) {
+Directory_entry_name &Directory_entry_name_concrete::set(const Directory_entry_name &other) {
   full = other.w_str();
   decompose();
   update_root_flag();
@@ -722,7 +717,7 @@ void Directory_entry_name_concrete::decompose() {
 }
 
 void Directory_entry_name_concrete::compose() {
-  if (const Directory_entry_name* parent = parent_directory_name.get()) {
+  if (const Directory_entry_name *parent = parent_directory_name.get()) {
     const bool nested = last_separator(full) != std::wstring::npos;
     std::wstring prefix = parent->w_str();
     if (prefix.empty() || !is_separator(prefix.back())) parent->append_separator_to(prefix);
@@ -733,7 +728,7 @@ void Directory_entry_name_concrete::compose() {
   }
 }
 
-Directory_entry_name& Directory_entry_name_concrete::set_name_wstring(const std::wstring& name_) {
+Directory_entry_name &Directory_entry_name_concrete::set_name_wstring(const std::wstring &name_) {
   name = name_;
   const auto sep = last_separator(full);
   full.erase(sep == std::wstring::npos ? 0 : sep + 1);
@@ -741,15 +736,15 @@ Directory_entry_name& Directory_entry_name_concrete::set_name_wstring(const std:
   return *this;
 }
 
-Directory_entry_name& Directory_entry_name_concrete::set_name_string(const std::string& name_) {
+Directory_entry_name &Directory_entry_name_concrete::set_name_string(const std::string &name_) {
   return set_name_wstring(widened(name_.c_str()));
 }
 
-Directory_entry_name& Directory_entry_name_concrete::set_name_cstr(const char* name_) {
+Directory_entry_name &Directory_entry_name_concrete::set_name_cstr(const char *name_) {
   return set_name_wstring(widened(name_));
 }
 
-bool Directory_entry_name_concrete::has_extension_decomposed(const char* text) {
+bool Directory_entry_name_concrete::has_extension_decomposed(const char *text) {
   if (extension.empty()) decompose();
   return has_extension_narrow(text);
 }

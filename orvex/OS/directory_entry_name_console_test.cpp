@@ -10,15 +10,14 @@ namespace {
 
 TEST(Directory_entry_name_console, TypeOfAWideNameFollowsTheParentPathText) {
   struct Case {
-    const char* parent;
+    const char *parent;
     Entry_type given;
     Entry_type expected;
-    const wchar_t* full;
+    const wchar_t *full;
   };
-  for (const Case& c : {Case{"C:\\data\\", 0, entry_type_directory, L"C:\\data\\x.txt"},
+  for (const Case &c : {Case{"C:\\data\\", 0, entry_type_directory, L"C:\\data\\x.txt"},
                         Case{"C:\\data", 0, entry_type_undetermined, L"C:\\data\\x.txt"},
-                        Case{"in/", 0, entry_type_directory, L"in/x.txt"},
-                        Case{"", 0, entry_type_directory, L"x.txt"},
+                        Case{"in/", 0, entry_type_directory, L"in/x.txt"}, Case{"", 0, entry_type_directory, L"x.txt"},
                         Case{"C:\\data\\", entry_type_file, entry_type_file, L"C:\\data\\x.txt"},
                         Case{nullptr, 0, entry_type_undetermined, L"x.txt"}}) {
     const Directory_entry_name_console name(c.parent, std::wstring(L"x.txt"), c.given);

@@ -16,24 +16,24 @@ using ORVEX::OS::Directory_entry_name;
 using ORVEX::OS::Directory_entry_name_concrete;
 namespace Component = ORVEX::OS::Component;
 
-std::wstring composed(const Directory_entry_name& name, ORVEX::OS::Components components, wchar_t separator) {
+std::wstring composed(const Directory_entry_name &name, ORVEX::OS::Components components, wchar_t separator) {
   return name.get_components_wstring(components, separator, false);
 }
 
-std::wstring parent_text(const Directory_entry_name& name) {
-  const Directory_entry_name* parent = name.get_parent_directory_name();
+std::wstring parent_text(const Directory_entry_name &name) {
+  const Directory_entry_name *parent = name.get_parent_directory_name();
   return parent ? parent->w_str() : L"(none)";
 }
 
 TEST(Directory_entry_name_concrete, DecomposesWindowsAndPosixTexts) {
   struct Case {
-    const char* text;
-    const wchar_t* full;
-    const wchar_t* name;
-    const wchar_t* extension;
+    const char *text;
+    const wchar_t *full;
+    const wchar_t *name;
+    const wchar_t *extension;
     ORVEX::OS::Entry_type type;
     bool root;
-    const wchar_t* parent;
+    const wchar_t *parent;
   };
   const std::vector<Case> cases = {
       {"C:\\data\\", L"C:\\data", L"data", L"", 4, false, L"C:"},
@@ -53,7 +53,7 @@ TEST(Directory_entry_name_concrete, DecomposesWindowsAndPosixTexts) {
       {"data/sub\\f.csv", L"data/sub\\f.csv", L"f", L"csv", 0, false, L"data/sub"},
       {"/home/user/dir/", L"/home/user/dir", L"dir", L"", 4, false, L"/home/user"},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     SCOPED_TRACE(c.text);
     const Directory_entry_name_concrete name(c.text, 0);
     EXPECT_EQ(name.w_str(), std::wstring(c.full));
@@ -69,10 +69,10 @@ TEST(Directory_entry_name_concrete, DecomposesWindowsAndPosixTexts) {
 
 TEST(Directory_entry_name_concrete, ParentChainEndsAtTheDrive) {
   const Directory_entry_name_concrete name("C:\\data\\x.txt");
-  const Directory_entry_name* parent = name.get_parent_directory_name();
+  const Directory_entry_name *parent = name.get_parent_directory_name();
   ASSERT_NE(parent, nullptr);
   EXPECT_EQ(parent->get_type(), ORVEX::OS::entry_type_directory);
-  const Directory_entry_name* drive = parent->get_parent_directory_name();
+  const Directory_entry_name *drive = parent->get_parent_directory_name();
   ASSERT_NE(drive, nullptr);
   EXPECT_EQ(std::wstring(drive->w_str()), L"C:");
   EXPECT_TRUE(drive->has_root_designation());
@@ -85,10 +85,10 @@ TEST(Directory_entry_name_concrete, ParentChainEndsAtTheDrive) {
 
 TEST(Directory_entry_name_concrete, ComposesChosenComponents) {
   struct Case {
-    const char* text;
+    const char *text;
     ORVEX::OS::Components components;
     wchar_t separator;
-    const wchar_t* expected;
+    const wchar_t *expected;
   };
   const std::vector<Case> cases = {
       {"C:\\data\\x.txt", Component::all, L'\\', L"C:\\data\\x.txt"},
@@ -106,7 +106,7 @@ TEST(Directory_entry_name_concrete, ComposesChosenComponents) {
       {"/home/u/x.txt", Component::folders, L'/', L"/home/u"},
       {"rel/sub/x.txt", Component::all, L'/', L"rel/sub/x.txt"},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(composed(Directory_entry_name_concrete(c.text), c.components, c.separator), c.expected);
   }
@@ -121,8 +121,7 @@ TEST(Directory_entry_name_concrete, TextFormsUseTheComposedSeparator) {
   std::wstring slashes;
   EXPECT_EQ(name.append_path_with_slashes_to(slashes, true), L"/C:/data/x.txt");
   std::wstring posix;
-  EXPECT_EQ(Directory_entry_name_concrete("/home/u/x.txt").append_path_with_slashes_to(posix, true),
-            L"/home/u/x.txt");
+  EXPECT_EQ(Directory_entry_name_concrete("/home/u/x.txt").append_path_with_slashes_to(posix, true), L"/home/u/x.txt");
   std::wstring buffer = L"C:\\dir";
   EXPECT_EQ(name.append_name_with_extension_to(buffer), L"C:\\dir/x.txt");
   std::wstring trailing;
@@ -177,7 +176,7 @@ TEST(Directory_entry_name_concrete, PredicatesOnTexts) {
   EXPECT_FALSE(Directory_entry_name_concrete("C:\\x.txt").is_relative());
   EXPECT_FALSE(Directory_entry_name_concrete("x.txt").is_relative());
 
-  for (const char* designated : {"~", "^\\x", "<2\\x", ">\\x", "$PATH:\\x"})
+  for (const char *designated : {"~", "^\\x", "<2\\x", ">\\x", "$PATH:\\x"})
     EXPECT_TRUE(Directory_entry_name_concrete(designated).is_designated()) << designated;
   EXPECT_FALSE(Directory_entry_name_concrete("x~").is_designated());
 
@@ -185,8 +184,8 @@ TEST(Directory_entry_name_concrete, PredicatesOnTexts) {
   EXPECT_TRUE(Directory_entry_name_concrete("C:\\data\\run2\\x.txt")
                   .find_path_component_cstr("run", found, Component::folders, true));
   EXPECT_EQ(found, L"run2");
-  EXPECT_FALSE(Directory_entry_name_concrete("C:\\data\\run2\\x.txt")
-                   .has_path_component_cstr("run", Component::folders, false));
+  EXPECT_FALSE(
+      Directory_entry_name_concrete("C:\\data\\run2\\x.txt").has_path_component_cstr("run", Component::folders, false));
 }
 
 TEST(Directory_entry_name_concrete, SettingTextReplacesTheDecomposition) {
@@ -208,10 +207,10 @@ TEST(Directory_entry_name_concrete, SettingTextReplacesTheDecomposition) {
 
 TEST(Directory_entry_name_concrete, ComposesRelativeToABase) {
   struct Case {
-    const char* name;
-    const char* base;
+    const char *name;
+    const char *base;
     std::uint8_t mode;
-    const wchar_t* expected;
+    const wchar_t *expected;
     bool result;
   };
   const std::vector<Case> cases = {
@@ -226,11 +225,11 @@ TEST(Directory_entry_name_concrete, ComposesRelativeToABase) {
       // An unqualified base gives the full name and false.
       {"C:\\a\\f.txt", "a\\b", 0, L"C:/a/f.txt", false},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.name) + " against " + c.base);
     std::wstring buffer;
-    EXPECT_EQ(Directory_entry_name_concrete(c.name).compose_relative_to(Directory_entry_name_concrete(c.base),
-                                                                         buffer, c.mode),
+    EXPECT_EQ(Directory_entry_name_concrete(c.name).compose_relative_to(Directory_entry_name_concrete(c.base), buffer,
+                                                                        c.mode),
               c.result);
     EXPECT_EQ(buffer, c.expected);
   }
@@ -238,9 +237,9 @@ TEST(Directory_entry_name_concrete, ComposesRelativeToABase) {
 
 TEST(Directory_entry_name_concrete, RebasesOntoTheDeepestSharedFolder) {
   struct Case {
-    const char* name;
-    const char* other;
-    const wchar_t* expected;  // null: no result
+    const char *name;
+    const char *other;
+    const wchar_t *expected;  // null: no result
   };
   const std::vector<Case> cases = {
       {"C:\\data\\2010\\run\\x.txt", "D:\\proj\\2010", L"D:/proj/2010/run/x.txt"},
@@ -248,7 +247,7 @@ TEST(Directory_entry_name_concrete, RebasesOntoTheDeepestSharedFolder) {
       {"C:\\a\\x.txt", "D:\\b", nullptr},
       {"C:\\a\\x.txt", "C:\\a\\x.txt", L"C:\\a\\x.txt"},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     const auto rebased =
         Directory_entry_name_concrete(c.name).render_rebased_onto(Directory_entry_name_concrete(c.other));
@@ -259,8 +258,8 @@ TEST(Directory_entry_name_concrete, RebasesOntoTheDeepestSharedFolder) {
     ASSERT_NE(rebased, nullptr);
     EXPECT_EQ(std::wstring(rebased->w_str()), c.expected);
     // The parent chain built with it composes to the same text.
-    EXPECT_EQ(composed(*rebased, Component::all, L'/'), composed(Directory_entry_name_concrete(c.expected),
-                                                                 Component::all, L'/'));
+    EXPECT_EQ(composed(*rebased, Component::all, L'/'),
+              composed(Directory_entry_name_concrete(c.expected), Component::all, L'/'));
   }
 }
 
@@ -281,7 +280,7 @@ TEST(Directory_entry_name_concrete, ListsComponentsOutermostFirst) {
 
 TEST(Directory_entry_name_concrete, BuildsFromAComponentList) {
   ORVEX::Text_list list;
-  for (const wchar_t* text : {L"C:", L"data", L"run", L"x", L"txt"}) list.add_wstring(text);
+  for (const wchar_t *text : {L"C:", L"data", L"run", L"x", L"txt"}) list.add_wstring(text);
   const Directory_entry_name_concrete all(list, Component::all, Component::all);
   EXPECT_EQ(std::wstring(all.w_str()), L"C:/data/run/x.txt");
   EXPECT_EQ(all.get_name(), L"x");

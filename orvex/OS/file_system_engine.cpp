@@ -16,50 +16,47 @@ namespace {
 
 using Concrete = Directory_entry_name_concrete;
 
-std::string path_of(const Directory_entry_name& name) { return name.c_str(); }
+std::string path_of(const Directory_entry_name &name) { return name.c_str(); }
 
-std::wstring widen(const std::string& text) {
+std::wstring widen(const std::string &text) {
   std::wstring wide;
   wide.reserve(text.size());
   for (unsigned char c : text) wide += static_cast<wchar_t>(c);
   return wide;
 }
 
-std::string narrow(const std::wstring& text) {
+std::string narrow(const std::wstring &text) {
   std::string result;
   result.reserve(text.size());
   for (wchar_t c : text) result += static_cast<char>(static_cast<unsigned char>(c & 0xFF));
   return result;
 }
 
-Entry_name_owned new_name(const std::string& path, Entry_type type) {
-  return std::make_unique<Concrete>(path, type);
-}
+Entry_name_owned new_name(const std::string &path, Entry_type type) { return std::make_unique<Concrete>(path, type); }
 
 // Gives the name to the container, or deletes it when there is none.
-void hand_over(Entry_name_owned name, Container* container) {
+void hand_over(Entry_name_owned name, Container *container) {
   if (container) container->append(name.release());
 }
 
-Entry_name_owned take_first(Container& list) {
-  Item* item = list.pop_first();
+Entry_name_owned take_first(Container &list) {
+  Item *item = list.pop_first();
   if (!item) return nullptr;
-  if (auto* name = dynamic_cast<Directory_entry_name*>(item)) return Entry_name_owned(name);
+  if (auto *name = dynamic_cast<Directory_entry_name *>(item)) return Entry_name_owned(name);
   delete item;
   return nullptr;
 }
 
+std::uint32_t count_of(const Container *container) { return container ? container->count() : 0; }
 
-std::uint32_t count_of(const Container* container) { return container ? container->count() : 0; }
-
-bool has_dot_start(const std::string& name) { return !name.empty() && name[0] == '.'; }
+bool has_dot_start(const std::string &name) { return !name.empty() && name[0] == '.'; }
 
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // Common part
 
-std::int32_t File_system_engine_common::identify_type(const Directory_entry_name& name) {
+std::int32_t File_system_engine_common::identify_type(const Directory_entry_name &name) {
   return platform::os::entry_type(path_of(name));
 }
 
@@ -69,63 +66,57 @@ Entry_name_owned File_system_engine_common::get_current_working_directory() {
   return new_name(*cwd, entry_type_directory);
 }
 
-Entry_name_owned File_system_engine_common::render_absolute_directory_name(const std::wstring&) {
+Entry_name_owned File_system_engine_common::render_absolute_directory_name(const std::wstring &) {
   return get_current_working_directory();
 }
 
-int File_system_engine_common::provide_directory(const Directory_entry_name& name) {
+int File_system_engine_common::provide_directory(const Directory_entry_name &name) {
   if (name.has_root_designation() || exists(name)) return provide_already_there;
-  const Directory_entry_name* parent = name.get_parent_directory_name();
+  const Directory_entry_name *parent = name.get_parent_directory_name();
   if (!parent) return provide_failed;
   provide_directory(*parent);
   return create_directory(name) ? provide_created : provide_failed;
 }
 
-bool File_system_engine_common::rename(const Directory_entry_name& old_name,
-                                       const Directory_entry_name& new_name_) {
+bool File_system_engine_common::rename(const Directory_entry_name &old_name, const Directory_entry_name &new_name_) {
   return platform::os::rename_entry(path_of(old_name), path_of(new_name_));
 }
 
-Entry_name_owned File_system_engine_common::find_in_directory_or_ancestors(
-    const std::wstring& entry_name, const Directory_entry_name& directory, int component_mask) {
+Entry_name_owned File_system_engine_common::find_in_directory_or_ancestors(const std::wstring &entry_name,
+                                                                           const Directory_entry_name &directory,
+                                                                           int component_mask) {
   auto candidate = std::make_unique<Concrete>(directory, entry_name, entry_type_file);
   if (exists(*candidate)) return candidate;
   if (component_mask == 0) return nullptr;
-  const Directory_entry_name* parent = directory.get_parent_directory_name();
+  const Directory_entry_name *parent = directory.get_parent_directory_name();
   if (!parent) return nullptr;
   int mask = (component_mask & (Component::ancestors | Component::root)) ? component_mask : 0;
   return find_in_directory_or_ancestors(entry_name, *parent, mask);
 }
 
-Entry_name_owned File_system_engine_common::find_entry(const std::wstring& pattern,
-                                                       std::int32_t kind,
-                                                       const Directory_entry_name& directory,
-                                                       std::uint8_t flags, std::uint8_t depth,
-                                                       const Directory_entry_name* stop,
+Entry_name_owned File_system_engine_common::find_entry(const std::wstring &pattern, std::int32_t kind,
+                                                       const Directory_entry_name &directory, std::uint8_t flags,
+                                                       std::uint8_t depth, const Directory_entry_name *stop,
                                                        bool case_insensitive) {
   Inclusion filter(pattern, case_insensitive);
   Bidirectional_list found(false, true);
   bool folders = kind == entry_type_directory;
-  list_entry_names(directory, folders ? nullptr : &found, folders ? &found : nullptr, filter, flags,
-                   depth, stop);
+  list_entry_names(directory, folders ? nullptr : &found, folders ? &found : nullptr, filter, flags, depth, stop);
   return take_first(found);
 }
 
-Entry_name_owned File_system_engine_common::find_file(const std::wstring& pattern,
-                                                      const Directory_entry_name& directory,
-                                                      std::uint8_t flags, std::uint8_t depth,
-                                                      const Directory_entry_name* stop,
+Entry_name_owned File_system_engine_common::find_file(const std::wstring &pattern,
+                                                      const Directory_entry_name &directory, std::uint8_t flags,
+                                                      std::uint8_t depth, const Directory_entry_name *stop,
                                                       bool case_insensitive) {
   return find_entry(pattern, entry_type_file, directory, flags, depth, stop, case_insensitive);
 }
 
-bool File_system_engine_common::purge_directory(const Directory_entry_name& directory,
-                                                bool recurse, Container* removed_files,
-                                                Container* files_not_removed,
-                                                Container* removed_directories,
-                                                Container* directories_not_removed,
-                                                Text_list* errors, bool keep_directory) {
-  Seclusion every_name(static_cast<const char*>(nullptr), false, false);
+bool File_system_engine_common::purge_directory(const Directory_entry_name &directory, bool recurse,
+                                                Container *removed_files, Container *files_not_removed,
+                                                Container *removed_directories, Container *directories_not_removed,
+                                                Text_list *errors, bool keep_directory) {
+  Seclusion every_name(static_cast<const char *>(nullptr), false, false);
   Bidirectional_list files(false, true);
   Bidirectional_list directories(false, true);
   list_entry_names(directory, &files, &directories, every_name, 0, 255, nullptr);
@@ -137,9 +128,8 @@ bool File_system_engine_common::purge_directory(const Directory_entry_name& dire
   }
   if (recurse) {
     while (Entry_name_owned folder = take_first(directories)) {
-      bool removed = purge_directory(*folder, recurse, removed_files, files_not_removed,
-                                     removed_directories, directories_not_removed, errors,
-                                     keep_directory);
+      bool removed = purge_directory(*folder, recurse, removed_files, files_not_removed, removed_directories,
+                                     directories_not_removed, errors, keep_directory);
       all_removed = all_removed && removed;
       hand_over(std::move(folder), removed ? removed_directories : directories_not_removed);
     }
@@ -148,24 +138,24 @@ bool File_system_engine_common::purge_directory(const Directory_entry_name& dire
   return all_removed;
 }
 
-std::uint32_t File_system_engine_common::list_entry_names(
-    const Directory_entry_name& directory, Container* files, Container* directories,
-    const Seclusion& filter, std::uint8_t flags, std::uint8_t depth,
-    const Directory_entry_name* stop) {
+std::uint32_t File_system_engine_common::list_entry_names(const Directory_entry_name &directory, Container *files,
+                                                          Container *directories, const Seclusion &filter,
+                                                          std::uint8_t flags, std::uint8_t depth,
+                                                          const Directory_entry_name *stop) {
   if (directory.has_root_designation()) return 0;
 
   if ((flags & list_walk_up) && depth != 0) {
     Entry_name_owned home;
-    const Directory_entry_name* stop_directory = stop;
+    const Directory_entry_name *stop_directory = stop;
     if (!stop_directory) {
       home = get_user_home_directory();
       stop_directory = home.get();
     }
     bool at_stop = stop_directory && directory.compare_including(*stop_directory, Component::all) == 0;
     if (!at_stop && directory.is_within_named_directory()) {
-      if (const Directory_entry_name* parent = directory.get_parent_directory())
-        list_entry_names(*parent, files, directories, filter, list_walk_up,
-                         static_cast<std::uint8_t>(depth - 1), stop_directory);
+      if (const Directory_entry_name *parent = directory.get_parent_directory())
+        list_entry_names(*parent, files, directories, filter, list_walk_up, static_cast<std::uint8_t>(depth - 1),
+                         stop_directory);
     }
   }
 
@@ -175,7 +165,7 @@ std::uint32_t File_system_engine_common::list_entry_names(
   std::vector<std::wstring> subdirectories = component_texts(directory_names);
 
   if (files) {
-    for (const std::wstring& file_name : component_texts(file_names)) {
+    for (const std::wstring &file_name : component_texts(file_names)) {
       auto name = std::make_unique<Concrete>(directory, file_name, entry_type_file);
       if (filter.is_included_wstring(file_name, false, false) ||
           filter.is_included_wstring(name->w_str(), false, false))
@@ -183,30 +173,29 @@ std::uint32_t File_system_engine_common::list_entry_names(
     }
   }
   if (directories) {
-    for (const std::wstring& folder_name : subdirectories) {
+    for (const std::wstring &folder_name : subdirectories) {
       auto name = std::make_unique<Concrete>(directory, folder_name, entry_type_directory);
       if (filter.is_included(*name)) hand_over(std::move(name), directories);
     }
   }
   if ((flags & list_recurse_down) && depth != 0) {
-    for (const std::wstring& folder_name : subdirectories) {
+    for (const std::wstring &folder_name : subdirectories) {
       if (filter.count() <= 1 || filter.is_included_wstring(folder_name, true, false)) {
         Concrete folder(directory, folder_name, entry_type_directory);
-        list_entry_names(folder, files, directories, filter, list_recurse_down,
-                         static_cast<std::uint8_t>(depth - 1), nullptr);
+        list_entry_names(folder, files, directories, filter, list_recurse_down, static_cast<std::uint8_t>(depth - 1),
+                         nullptr);
       }
     }
   }
   return count_of(files) + count_of(directories);
 }
 
-bool File_system_engine_common::is_listed(const std::wstring& name, Container& container) {
+bool File_system_engine_common::is_listed(const std::wstring &name, Container &container) {
   return container.find_wstring(name, true) != nullptr;
 }
 
-bool File_system_engine_common::copy_directory_contents(const Directory_entry_name& source,
-                                                        const Directory_entry_name& target,
-                                                        const Inclusion* filter) {
+bool File_system_engine_common::copy_directory_contents(const Directory_entry_name &source,
+                                                        const Directory_entry_name &target, const Inclusion *filter) {
   if (!exists(target)) create_directory(target);
   Inclusion every_file(std::wstring(L"*"), false);
   Inclusion every_folder(std::wstring(L"*/"), false);
@@ -226,7 +215,7 @@ bool File_system_engine_common::copy_directory_contents(const Directory_entry_na
   return all_copied;
 }
 
-bool File_system_engine_common::report_error(int error_number, Text_list* errors) {
+bool File_system_engine_common::report_error(int error_number, Text_list *errors) {
   if (error_number <= 0 || !errors) return false;
   std::string line = "Error (" + std::to_string(static_cast<std::int16_t>(error_number)) + ")";
   line += error_number == 2 ? " Path or file function not found" : " Permission denied";
@@ -237,8 +226,7 @@ bool File_system_engine_common::report_error(int error_number, Text_list* errors
 // ---------------------------------------------------------------------------
 // POSIX part
 
-Entry_name_owned File_system_engine_POSIX::render_absolute_directory_name(
-    const std::wstring& path) {
+Entry_name_owned File_system_engine_POSIX::render_absolute_directory_name(const std::wstring &path) {
   std::string text = narrow(path);
   if (platform::os::entry_type(text) == entry_type_directory) {
     if (std::optional<std::string> absolute = platform::os::real_path(text))
@@ -247,12 +235,10 @@ Entry_name_owned File_system_engine_POSIX::render_absolute_directory_name(
   return get_current_working_directory();
 }
 
-bool File_system_engine_POSIX::purge_directory(const Directory_entry_name& directory,
-                                               bool recurse, Container* removed_files,
-                                               Container* files_not_removed,
-                                               Container* removed_directories,
-                                               Container* directories_not_removed,
-                                               Text_list* errors, bool keep_directory) {
+bool File_system_engine_POSIX::purge_directory(const Directory_entry_name &directory, bool recurse,
+                                               Container *removed_files, Container *files_not_removed,
+                                               Container *removed_directories, Container *directories_not_removed,
+                                               Text_list *errors, bool keep_directory) {
   // Entries are listed without following links: a link is removed itself, and
   // a folder that is a link is never entered. Hidden (dot) entries stay.
   auto entries = platform::os::list_directory(path_of(directory), false);
@@ -261,7 +247,7 @@ bool File_system_engine_POSIX::purge_directory(const Directory_entry_name& direc
     return false;
   }
   bool all_removed = true;
-  for (const platform::os::Directory_entry& entry : *entries) {
+  for (const platform::os::Directory_entry &entry : *entries) {
     if (has_dot_start(entry.name)) continue;
     if (!entry.is_directory) {
       auto file = std::make_unique<Concrete>(directory, entry.name.c_str(), entry_type_file);
@@ -273,9 +259,8 @@ bool File_system_engine_POSIX::purge_directory(const Directory_entry_name& direc
       hand_over(std::move(file), removed ? removed_files : files_not_removed);
     } else if (recurse) {
       auto folder = std::make_unique<Concrete>(directory, entry.name.c_str(), entry_type_directory);
-      bool removed = purge_directory(*folder, recurse, removed_files, files_not_removed,
-                                     removed_directories, directories_not_removed, errors,
-                                     keep_directory);
+      bool removed = purge_directory(*folder, recurse, removed_files, files_not_removed, removed_directories,
+                                     directories_not_removed, errors, keep_directory);
       all_removed = all_removed && removed;
       hand_over(std::move(folder), removed ? removed_directories : directories_not_removed);
     }
@@ -294,29 +279,28 @@ bool File_system_engine_POSIX::purge_directory(const Directory_entry_name& direc
   return all_removed;
 }
 
-bool File_system_engine_POSIX::create_directory(const Directory_entry_name& name) {
+bool File_system_engine_POSIX::create_directory(const Directory_entry_name &name) {
   return platform::os::make_directory(path_of(name));
 }
 
 int File_system_engine_POSIX::get_zero() { return 0; }
 
-bool File_system_engine_POSIX::create_link(const Directory_entry_name& target,
-                                           const Directory_entry_name& link, bool symbolic) {
+bool File_system_engine_POSIX::create_link(const Directory_entry_name &target, const Directory_entry_name &link,
+                                           bool symbolic) {
   return platform::os::make_link(path_of(target), path_of(link), symbolic);
 }
 
-bool File_system_engine_POSIX::recycle(const Directory_entry_name& name, bool permanently) {
+bool File_system_engine_POSIX::recycle(const Directory_entry_name &name, bool permanently) {
   std::string path = path_of(name);
   if (!exists(name) && !platform::os::is_symbolic_link(path)) return false;
   if (!permanently && platform::os::move_to_trash(path)) return true;
   return platform::os::remove_tree(path);
 }
 
-std::uint32_t File_system_engine_POSIX::list_names(const Directory_entry_name& directory,
-                                                   Text_list* file_names,
-                                                   Text_list* directory_names) {
+std::uint32_t File_system_engine_POSIX::list_names(const Directory_entry_name &directory, Text_list *file_names,
+                                                   Text_list *directory_names) {
   if (auto entries = platform::os::list_directory(path_of(directory), true)) {
-    for (const platform::os::Directory_entry& entry : *entries) {
+    for (const platform::os::Directory_entry &entry : *entries) {
       if (entry.is_directory) {
         if (directory_names && !has_dot_start(entry.name)) directory_names->add_wstring(widen(entry.name));
       } else if (file_names) {
@@ -327,14 +311,13 @@ std::uint32_t File_system_engine_POSIX::list_names(const Directory_entry_name& d
   return count_of(file_names) + count_of(directory_names);
 }
 
-bool File_system_engine_POSIX::copy_file(const Directory_entry_name& source,
-                                         const Directory_entry_name& destination,
+bool File_system_engine_POSIX::copy_file(const Directory_entry_name &source, const Directory_entry_name &destination,
                                          bool fail_if_exists) {
   return platform::os::copy_file(path_of(source), path_of(destination), fail_if_exists);
 }
 
-bool File_system_engine_POSIX::copy_directory(const Directory_entry_name& source,
-                                              const Directory_entry_name& destination,
+bool File_system_engine_POSIX::copy_directory(const Directory_entry_name &source,
+                                              const Directory_entry_name &destination,
                                               bool fail_if_destination_exists) {
   if (!exists(source)) return false;
   if (fail_if_destination_exists && exists(destination)) return false;
@@ -347,15 +330,11 @@ bool File_system_engine_POSIX::copy_directory(const Directory_entry_name& source
   return platform::os::copy_tree(path_of(source), path_of(destination));
 }
 
-bool File_system_engine_POSIX::move(const Directory_entry_name& source,
-                                    const Directory_entry_name& destination,
-                                    bool replace_existing, bool ask_before_overwriting,
-                                    bool only_if_newer) {
+bool File_system_engine_POSIX::move(const Directory_entry_name &source, const Directory_entry_name &destination,
+                                    bool replace_existing, bool ask_before_overwriting, bool only_if_newer) {
   if (!exists(source) && !platform::os::is_symbolic_link(path_of(source))) return false;
   // Compared while the destination is still there.
-  if (only_if_newer &&
-      get_modification_date_time(source) <= get_modification_date_time(destination))
-    return true;
+  if (only_if_newer && get_modification_date_time(source) <= get_modification_date_time(destination)) return true;
   std::string target = path_of(destination);
   if (!replace_existing && identify_type(destination) == entry_type_directory) {
     // Into an existing folder, as the command interpreter's move does.
@@ -385,38 +364,32 @@ bool File_system_engine_POSIX::move(const Directory_entry_name& source,
   return true;
 }
 
-bool File_system_engine_POSIX::exists(const Directory_entry_name& name) {
-  return platform::os::exists(path_of(name));
-}
+bool File_system_engine_POSIX::exists(const Directory_entry_name &name) { return platform::os::exists(path_of(name)); }
 
-bool File_system_engine_POSIX::exists_string(const std::string& path) {
-  return platform::os::exists(path);
-}
+bool File_system_engine_POSIX::exists_string(const std::string &path) { return platform::os::exists(path); }
 
-bool File_system_engine_POSIX::exists_wstring(const std::wstring& path) {
-  return platform::os::exists(narrow(path));
-}
+bool File_system_engine_POSIX::exists_wstring(const std::wstring &path) { return platform::os::exists(narrow(path)); }
 
-double File_system_engine_POSIX::get_modification_date_time(const Directory_entry_name& name) {
+double File_system_engine_POSIX::get_modification_date_time(const Directory_entry_name &name) {
   std::optional<platform::os::Local_time> t = platform::os::modification_time(path_of(name));
   if (!t) return 0.0;
   double date = t->year * 1000.0 + t->day_of_year;
   return date + (t->hour * 3600.0 + t->minute * 60.0 + t->second) / 86400.0;
 }
 
-bool File_system_engine_POSIX::is_reparse_point(const Directory_entry_name& name) {
+bool File_system_engine_POSIX::is_reparse_point(const Directory_entry_name &name) {
   return platform::os::is_symbolic_link(path_of(name));
 }
 
-bool File_system_engine_POSIX::is_shortcut(const Directory_entry_name& name) {
+bool File_system_engine_POSIX::is_shortcut(const Directory_entry_name &name) {
   return name.has_extension_narrow("lnk") || name.has_extension_narrow("desktop");
 }
 
 Entry_name_owned File_system_engine_POSIX::get_special_folder(std::uint16_t csidl) {
   std::string folder;
   switch (csidl & 0x00FF) {  // the high byte holds flags
-    case 0x00:  // desktop
-    case 0x10:  // desktop folder
+    case 0x00:               // desktop
+    case 0x10:               // desktop folder
       folder = platform::os::desktop_directory();
       break;
     case 0x02:  // programs of the start menu
@@ -447,21 +420,30 @@ Entry_name_owned File_system_engine_POSIX::get_special_folder(std::uint16_t csid
 namespace {
 
 // Escapes a value of a desktop entry.
-std::string desktop_value(const std::string& text) {
+std::string desktop_value(const std::string &text) {
   std::string value;
   for (char c : text) {
     switch (c) {
-      case '\n': value += "\\n"; break;
-      case '\r': value += "\\r"; break;
-      case '\t': value += "\\t"; break;
-      case '\\': value += "\\\\"; break;
-      default: value += c;
+      case '\n':
+        value += "\\n";
+        break;
+      case '\r':
+        value += "\\r";
+        break;
+      case '\t':
+        value += "\\t";
+        break;
+      case '\\':
+        value += "\\\\";
+        break;
+      default:
+        value += c;
     }
   }
   return value;
 }
 
-std::string desktop_unescape(const std::string& value) {
+std::string desktop_unescape(const std::string &value) {
   std::string text;
   for (std::size_t i = 0; i < value.size(); ++i) {
     if (value[i] == '\\' && i + 1 < value.size()) {
@@ -476,24 +458,20 @@ std::string desktop_unescape(const std::string& value) {
 
 }  // namespace
 
-bool File_system_engine_POSIX::create_shortcut(const Directory_entry_name& target,
-                                               const Directory_entry_name& folder,
-                                               const std::wstring& shortcut_name,
-                                               const std::wstring& description) {
+bool File_system_engine_POSIX::create_shortcut(const Directory_entry_name &target, const Directory_entry_name &folder,
+                                               const std::wstring &shortcut_name, const std::wstring &description) {
   Concrete file(folder, shortcut_name, std::wstring(L"desktop"), entry_type_file);
   std::string target_path = platform::os::native_path(path_of(target));
   if (!target_path.empty() && target_path[0] != '/') {
-    if (std::optional<std::string> cwd = platform::os::current_directory())
-      target_path = *cwd + "/" + target_path;
+    if (std::optional<std::string> cwd = platform::os::current_directory()) target_path = *cwd + "/" + target_path;
   }
-  std::string entry = "[Desktop Entry]\nVersion=1.0\nType=Link\nName=" +
-                      desktop_value(narrow(shortcut_name)) + "\nComment=" +
-                      desktop_value(narrow(description)) + "\nURL=" +
-                      platform::os::file_url(target_path) + "\n";
+  std::string entry = "[Desktop Entry]\nVersion=1.0\nType=Link\nName=" + desktop_value(narrow(shortcut_name)) +
+                      "\nComment=" + desktop_value(narrow(description)) +
+                      "\nURL=" + platform::os::file_url(target_path) + "\n";
   return platform::os::write_file(path_of(file), entry);
 }
 
-Entry_name_owned File_system_engine_POSIX::get_shortcut_target(const Directory_entry_name& name) {
+Entry_name_owned File_system_engine_POSIX::get_shortcut_target(const Directory_entry_name &name) {
   if (!is_shortcut(name)) return nullptr;
   std::optional<std::string> contents = platform::os::read_file(path_of(name));
   if (!contents) return nullptr;
@@ -516,20 +494,20 @@ Entry_name_owned File_system_engine_POSIX::get_shortcut_target(const Directory_e
   return nullptr;
 }
 
-Entry_name_owned File_system_engine_POSIX::resolve_shortcut_or_copy(const Directory_entry_name& name) {
+Entry_name_owned File_system_engine_POSIX::resolve_shortcut_or_copy(const Directory_entry_name &name) {
   if (Entry_name_owned target = resolve_shortcut(name)) return target;
   return std::make_unique<Concrete>(std::wstring(name.w_str()), entry_type_undetermined);
 }
 
-bool File_system_engine_POSIX::set_current_working_directory(const Directory_entry_name& name) {
+bool File_system_engine_POSIX::set_current_working_directory(const Directory_entry_name &name) {
   return platform::os::change_directory(path_of(name));
 }
 
-Entry_name_owned File_system_engine_POSIX::resolve_shortcut(const Directory_entry_name& name) {
+Entry_name_owned File_system_engine_POSIX::resolve_shortcut(const Directory_entry_name &name) {
   return get_shortcut_target(name);
 }
 
-std::uint64_t File_system_engine_POSIX::get_file_size(const Directory_entry_name& name) {
+std::uint64_t File_system_engine_POSIX::get_file_size(const Directory_entry_name &name) {
   return platform::os::file_size(path_of(name)).value_or(0);
 }
 
@@ -537,8 +515,7 @@ Entry_name_owned File_system_engine_POSIX::get_user_home_directory() {
   return new_name(platform::os::home_directory(), entry_type_directory);
 }
 
-std::optional<std::wstring> File_system_engine_POSIX::get_environment_variable(
-    const std::wstring& name) {
+std::optional<std::wstring> File_system_engine_POSIX::get_environment_variable(const std::wstring &name) {
   std::optional<std::string> value = platform::os::environment_variable(narrow(name));
   if (!value) return std::nullopt;
   return widen(*value);
@@ -546,9 +523,9 @@ std::optional<std::wstring> File_system_engine_POSIX::get_environment_variable(
 
 wchar_t File_system_engine_POSIX::get_path_list_separator() { return L':'; }
 
-File_system_engine& get_file_system_engine() {
+File_system_engine &get_file_system_engine() {
   // Created on first use and never deleted.
-  static File_system_engine_POSIX* const engine = new File_system_engine_POSIX;
+  static File_system_engine_POSIX *const engine = new File_system_engine_POSIX;
   return *engine;
 }
 

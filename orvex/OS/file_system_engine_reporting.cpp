@@ -10,10 +10,9 @@ namespace ORVEX::OS {
 
 File_system_engine_reporting::File_system_engine_reporting() : errors(std::cerr) {}
 
-File_system_engine_reporting::File_system_engine_reporting(std::ostream& errors)
-    : errors(errors) {}
+File_system_engine_reporting::File_system_engine_reporting(std::ostream &errors) : errors(errors) {}
 
-bool File_system_engine_reporting::create_directory(const Directory_entry_name& name) {
+bool File_system_engine_reporting::create_directory(const Directory_entry_name &name) {
   if (File_system_engine_POSIX::create_directory(name)) return true;
   const int error = platform::os::last_error();
   errors << name.c_str() << std::endl;

@@ -9,16 +9,16 @@
 namespace ORVEX::OS {
 
 class File_system_engine_reporting : public File_system_engine_POSIX {
- public:
+public:
   // Diagnostics go to `errors` (standard error unless given).
   File_system_engine_reporting();
-  explicit File_system_engine_reporting(std::ostream& errors);
+  explicit File_system_engine_reporting(std::ostream &errors);
   // On failure writes the name's full text and "already exists" or
   // "create error:" with the system's error number, each on its own line.
-  bool create_directory(const Directory_entry_name& name) override;
+  bool create_directory(const Directory_entry_name &name) override;
 
- private:
-  std::ostream& errors;
+private:
+  std::ostream &errors;
 };
 
 }  // namespace ORVEX::OS

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 using ORVEX::OS::Directory_entry_name_concrete;
 
 class File_system_engine_reporting : public ::testing::Test {
- protected:
+protected:
   Directory_entry_name_concrete name(const std::string &relative) const {
     return Directory_entry_name_concrete((root / relative).string(), ORVEX::OS::entry_type_directory);
   }
@@ -26,7 +26,6 @@ class File_system_engine_reporting : public ::testing::Test {
   std::ostringstream errors;
   ORVEX::OS::File_system_engine_reporting engine{errors};
 };
-
 
 TEST_F(File_system_engine_reporting, CreatesAFolderSilently) {
   EXPECT_TRUE(engine.create_directory(name("new")));
@@ -46,8 +45,7 @@ TEST_F(File_system_engine_reporting, ReportsANameAlreadyTakenByAFolderOrAFile) {
 
 TEST_F(File_system_engine_reporting, ReportsTheErrorNumberWhenTheParentIsMissing) {
   EXPECT_FALSE(engine.create_directory(name("missing/child")));
-  EXPECT_EQ(errors.str(), (root / "missing/child").string() + "\ncreate error:" +
-                              std::to_string(ENOENT) + "\n");
+  EXPECT_EQ(errors.str(), (root / "missing/child").string() + "\ncreate error:" + std::to_string(ENOENT) + "\n");
 }
 
 TEST_F(File_system_engine_reporting, ProvidesThreeMissingLevelsTopDownThroughItsOwnCreation) {

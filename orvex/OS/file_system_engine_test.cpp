@@ -29,15 +29,15 @@ using ORVEX::OS::file_system_engine;
 using Name = Directory_entry_name_concrete;
 
 // File names that a shell or a careless split would mangle.
-const std::vector<std::string> awkward_names = {
-    "with blank.txt", "double \"quote\".txt", "single 'quote'.txt", "$(touch pwned).txt",
-    "`touch pwned`.txt", "ünïcødé – ✓.txt", "semi;colon&amp.txt"};
+const std::vector<std::string> awkward_names = {"with blank.txt",     "double \"quote\".txt", "single 'quote'.txt",
+                                                "$(touch pwned).txt", "`touch pwned`.txt",    "ünïcødé – ✓.txt",
+                                                "semi;colon&amp.txt"};
 
-std::set<std::string> texts(const ORVEX::Container& list) {
+std::set<std::string> texts(const ORVEX::Container &list) {
   std::set<std::string> result;
   auto it = list.iterator();
-  for (ORVEX::Item* item = it->first(); item; item = it->next()) {
-    if (auto* name = dynamic_cast<Directory_entry_name*>(item))
+  for (ORVEX::Item *item = it->first(); item; item = it->next()) {
+    if (auto *name = dynamic_cast<Directory_entry_name *>(item))
       result.insert(name->c_str());
     else {
       std::string text;
@@ -48,20 +48,20 @@ std::set<std::string> texts(const ORVEX::Container& list) {
   return result;
 }
 
-std::vector<std::string> ordered_texts(const ORVEX::Container& list) {
+std::vector<std::string> ordered_texts(const ORVEX::Container &list) {
   std::vector<std::string> result;
   auto it = list.iterator();
-  for (ORVEX::Item* item = it->first(); item; item = it->next())
-    result.push_back(dynamic_cast<Directory_entry_name*>(item)->c_str());
+  for (ORVEX::Item *item = it->first(); item; item = it->next())
+    result.push_back(dynamic_cast<Directory_entry_name *>(item)->c_str());
   return result;
 }
 
 class File_system_engine : public ::testing::Test {
- protected:
-  Name name(const std::string& relative, ORVEX::OS::Entry_type type = 0) const {
+protected:
+  Name name(const std::string &relative, ORVEX::OS::Entry_type type = 0) const {
     return Name(relative.empty() ? folder.path().string() : folder / relative, type);
   }
-  std::string path(const std::string& relative) const { return folder / relative; }
+  std::string path(const std::string &relative) const { return folder / relative; }
 
   test_support::Temporary_folder folder;
   test_support::Environment_override env;
@@ -71,7 +71,7 @@ TEST_F(File_system_engine, TypeExistenceAndSize) {
   folder.write("file.txt", "12345");
   folder.make_folder("folder");
   fs::create_symlink(path("file.txt"), path("link"));
-  auto& engine = *file_system_engine;
+  auto &engine = *file_system_engine;
   EXPECT_EQ(engine.identify_type(name("missing")), 0);
   EXPECT_EQ(engine.identify_type(name("folder")), 4);
   EXPECT_EQ(engine.identify_type(name("file.txt")), 8);
@@ -92,11 +92,11 @@ TEST_F(File_system_engine, TypeExistenceAndSize) {
 }
 
 TEST_F(File_system_engine, AwkwardNamesSurviveEveryOperation) {
-  auto& engine = *file_system_engine;
+  auto &engine = *file_system_engine;
   env.set("XDG_DATA_HOME", path("data"));
   folder.make_folder("moved");
   folder.make_folder("copied");
-  for (const std::string& file : awkward_names) {
+  for (const std::string &file : awkward_names) {
     SCOPED_TRACE(file);
     folder.write("src/" + file, file);
     ASSERT_TRUE(engine.exists(name("src/" + file)));
@@ -116,7 +116,7 @@ TEST_F(File_system_engine, AwkwardNamesSurviveEveryOperation) {
 }
 
 TEST_F(File_system_engine, ProvideDirectory) {
-  auto& engine = *file_system_engine;
+  auto &engine = *file_system_engine;
   EXPECT_EQ(engine.provide_directory(Name("C:")), 1);
   EXPECT_EQ(engine.provide_directory(Name("\\")), 1);
   EXPECT_EQ(engine.provide_directory(name("")), 1);
@@ -146,8 +146,8 @@ TEST_F(File_system_engine, ListEntryNamesDepthAndFlags) {
   folder.write("a/one.txt", "");
   folder.write("a/b/two.txt", "");
   ORVEX::Inclusion text_files(std::wstring(L"*.txt"), false);
-  ORVEX::Seclusion every(static_cast<const char*>(nullptr), false, false);
-  auto& engine = *file_system_engine;
+  ORVEX::Seclusion every(static_cast<const char *>(nullptr), false, false);
+  auto &engine = *file_system_engine;
   struct Case {
     std::uint8_t flags, depth;
     std::set<std::string> expected;
@@ -158,7 +158,7 @@ TEST_F(File_system_engine, ListEntryNamesDepthAndFlags) {
       {1, 1, {path("top.txt"), path("a/one.txt")}},
       {1, 255, {path("top.txt"), path("a/one.txt"), path("a/b/two.txt")}},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     Bidirectional_list files(false, true);
     engine.list_entry_names(name(""), &files, nullptr, text_files, c.flags, c.depth, nullptr);
     EXPECT_EQ(texts(files), c.expected) << int(c.flags) << " " << int(c.depth);
@@ -196,7 +196,7 @@ TEST_F(File_system_engine, WalkUpStopsAtHomeWithUpperFoldersFirst) {
 TEST_F(File_system_engine, FindInDirectoryOrAncestors) {
   folder.write("target", "");
   folder.make_folder("a/b/c");
-  auto& engine = *file_system_engine;
+  auto &engine = *file_system_engine;
   EXPECT_FALSE(engine.find_in_directory_or_ancestors(L"target", name("a/b/c", 4), 0));
   EXPECT_FALSE(engine.find_in_directory_or_ancestors(L"target", name("a/b/c", 4), 4));
   EXPECT_TRUE(engine.find_in_directory_or_ancestors(L"target", name("a", 4), 4));
@@ -209,7 +209,7 @@ TEST_F(File_system_engine, FindInDirectoryOrAncestors) {
 TEST_F(File_system_engine, FindEntryFirstFileOrFolder) {
   folder.write("d/Data.csv", "");
   folder.make_folder("d/Data.dir");
-  auto& engine = *file_system_engine;
+  auto &engine = *file_system_engine;
   auto file = engine.find_entry(L"data*", 8, name(""), 1, 255, nullptr, true);
   ASSERT_TRUE(file);
   EXPECT_EQ(std::string(file->c_str()), path("d/Data.csv"));
@@ -220,7 +220,7 @@ TEST_F(File_system_engine, FindEntryFirstFileOrFolder) {
 }
 
 class Purge : public File_system_engine {
- protected:
+protected:
   void SetUp() override {
     folder.write("outside/precious.txt", "keep");
     folder.write("output/a.txt", "a");
@@ -238,42 +238,41 @@ class Purge : public File_system_engine {
 };
 
 TEST_F(Purge, NeverFollowsALinkOutOfTheFolder) {
-  bool all = file_system_engine->purge_directory(name("output", 4), true, &removed_files, &kept_files,
-                                                 &removed_folders, &kept_folders, &errors, true);
+  bool all = file_system_engine->purge_directory(name("output", 4), true, &removed_files, &kept_files, &removed_folders,
+                                                 &kept_folders, &errors, true);
   EXPECT_TRUE(all);
   EXPECT_EQ(test_support::read_file(path("outside/precious.txt")), "keep");
   EXPECT_FALSE(fs::exists(fs::symlink_status(path("output/link to outside"))));
   EXPECT_FALSE(fs::exists(fs::symlink_status(path("output/sub/file link"))));
   EXPECT_FALSE(fs::exists(path("output/read-only.txt")));
-  EXPECT_TRUE(fs::exists(path("output/.hidden")));  // hidden entries stay
+  EXPECT_TRUE(fs::exists(path("output/.hidden")));    // hidden entries stay
   EXPECT_TRUE(fs::is_directory(path("output/sub")));  // kept, as asked
-  EXPECT_EQ(texts(removed_files),
-            (std::set<std::string>{path("output/a.txt"), path("output/with blank $(x).txt"),
-                                   path("output/read-only.txt"), path("output/link to outside"),
-                                   path("output/sub/c.txt"), path("output/sub/file link")}));
+  EXPECT_EQ(texts(removed_files), (std::set<std::string>{path("output/a.txt"), path("output/with blank $(x).txt"),
+                                                         path("output/read-only.txt"), path("output/link to outside"),
+                                                         path("output/sub/c.txt"), path("output/sub/file link")}));
   EXPECT_EQ(texts(removed_folders), std::set<std::string>{path("output/sub")});
   EXPECT_EQ(kept_files.count() + kept_folders.count() + errors.count(), 0u);
 }
 
 TEST_F(Purge, RemovesTheFolderUnlessKept) {
   fs::remove(path("output/.hidden"));
-  EXPECT_TRUE(file_system_engine->purge_directory(name("output", 4), true, nullptr, nullptr, nullptr,
-                                                  nullptr, &errors, false));
+  EXPECT_TRUE(
+      file_system_engine->purge_directory(name("output", 4), true, nullptr, nullptr, nullptr, nullptr, &errors, false));
   EXPECT_FALSE(fs::exists(path("output")));
   EXPECT_TRUE(fs::exists(path("outside/precious.txt")));
 }
 
 TEST_F(Purge, WithoutRecursionSubfoldersStay) {
-  EXPECT_FALSE(file_system_engine->purge_directory(name("output", 4), false, &removed_files, nullptr,
-                                                   nullptr, nullptr, &errors, false));
+  EXPECT_FALSE(file_system_engine->purge_directory(name("output", 4), false, &removed_files, nullptr, nullptr, nullptr,
+                                                   &errors, false));
   EXPECT_TRUE(fs::exists(path("output/sub/c.txt")));
   EXPECT_EQ(removed_files.count(), 4u);
   EXPECT_EQ(errors.count(), 1u);  // the folder itself is not empty
 }
 
 TEST_F(Purge, MissingFolderIsReported) {
-  EXPECT_FALSE(file_system_engine->purge_directory(name("missing", 4), true, nullptr, nullptr, nullptr,
-                                                   nullptr, &errors, false));
+  EXPECT_FALSE(file_system_engine->purge_directory(name("missing", 4), true, nullptr, nullptr, nullptr, nullptr,
+                                                   &errors, false));
   EXPECT_EQ(texts(errors), std::set<std::string>{"Error (2) Path or file function not found"});
 }
 
@@ -290,7 +289,7 @@ TEST_F(Purge, PermissionDeniedIsReported) {
 }
 
 TEST(File_system_engine_common, ReportError) {
-  auto& engine = dynamic_cast<ORVEX::OS::File_system_engine_common&>(*file_system_engine);
+  auto &engine = dynamic_cast<ORVEX::OS::File_system_engine_common &>(*file_system_engine);
   Text_list errors;
   EXPECT_FALSE(engine.report_error(-1, &errors));
   EXPECT_FALSE(engine.report_error(0, &errors));
@@ -299,18 +298,18 @@ TEST(File_system_engine_common, ReportError) {
   EXPECT_TRUE(engine.report_error(13, &errors));
   std::vector<std::string> lines;
   auto it = errors.iterator();
-  for (ORVEX::Item* item = it->first(); item; item = it->next()) {
+  for (ORVEX::Item *item = it->first(); item; item = it->next()) {
     std::string text;
     item->append_to_string(text);
     lines.push_back(text);
   }
-  EXPECT_EQ(lines, (std::vector<std::string>{"Error (2) Path or file function not found",
-                                             "Error (13) Permission denied"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"Error (2) Path or file function not found", "Error (13) Permission denied"}));
 }
 
 TEST_F(File_system_engine, RecycleMovesToTheTrashOrDeletes) {
   env.set("XDG_DATA_HOME", path("data"));
-  auto& engine = *file_system_engine;
+  auto &engine = *file_system_engine;
   EXPECT_FALSE(engine.recycle(name("missing"), false));
   EXPECT_FALSE(fs::exists(path("data/Trash")));
   folder.write("gone/x.txt", "x");
@@ -324,7 +323,7 @@ TEST_F(File_system_engine, RecycleMovesToTheTrashOrDeletes) {
 }
 
 TEST_F(File_system_engine, CopyFilesAndFolders) {
-  auto& engine = *file_system_engine;
+  auto &engine = *file_system_engine;
   folder.write("src/f.txt", "f");
   folder.write("src/g.dat", "g");
   folder.write("src/deep/h.txt", "h");
@@ -352,7 +351,7 @@ TEST_F(File_system_engine, CopyFilesAndFolders) {
   EXPECT_TRUE(fs::exists(path("all/g.dat")));
 }
 
-void set_modification_time(const std::string& file, int year, int month, int day, int hour, int minute) {
+void set_modification_time(const std::string &file, int year, int month, int day, int hour, int minute) {
   std::tm tm{};
   tm.tm_year = year - 1900;
   tm.tm_mon = month - 1;
@@ -373,7 +372,7 @@ TEST_F(File_system_engine, ModificationDateTime) {
 }
 
 TEST_F(File_system_engine, MoveNeverLosesTheDestination) {
-  auto& engine = *file_system_engine;
+  auto &engine = *file_system_engine;
   set_modification_time(folder.write("old.txt", "old"), 2020, 1, 1, 0, 0);
   set_modification_time(folder.write("new.txt", "new"), 2021, 1, 1, 0, 0);
   // Only if newer: a newer destination leaves both untouched.
@@ -404,7 +403,7 @@ TEST_F(File_system_engine, MoveNeverLosesTheDestination) {
 }
 
 TEST_F(File_system_engine, WorkingDirectoryAndAbsoluteNames) {
-  auto& engine = *file_system_engine;
+  auto &engine = *file_system_engine;
   fs::path saved = fs::current_path();
   folder.make_folder("cwd/sub");
   ASSERT_TRUE(engine.set_current_working_directory(name("cwd")));
@@ -421,7 +420,7 @@ TEST_F(File_system_engine, WorkingDirectoryAndAbsoluteNames) {
 }
 
 TEST_F(File_system_engine, EnvironmentHomeAndSpecialFolders) {
-  auto& engine = *file_system_engine;
+  auto &engine = *file_system_engine;
   env.set("ORVEX_TEST_UNSET", std::nullopt);
   env.set("ORVEX_TEST_SET", "a:b");
   env.set("HOME", path("home"));
@@ -440,11 +439,10 @@ TEST_F(File_system_engine, EnvironmentHomeAndSpecialFolders) {
 }
 
 TEST_F(File_system_engine, ShortcutsAreDesktopLinkFiles) {
-  auto& posix = dynamic_cast<ORVEX::OS::File_system_engine_POSIX&>(*file_system_engine);
+  auto &posix = dynamic_cast<ORVEX::OS::File_system_engine_POSIX &>(*file_system_engine);
   folder.write("target ü $(x).txt", "t");
   folder.make_folder("desk");
-  ASSERT_TRUE(posix.create_shortcut(name("target ü $(x).txt"), name("desk", 4), L"My link",
-                                    L"line one\nline two"));
+  ASSERT_TRUE(posix.create_shortcut(name("target ü $(x).txt"), name("desk", 4), L"My link", L"line one\nline two"));
   Name link = name("desk/My link.desktop");
   std::string entry = test_support::read_file(link.c_str()).value_or("");
   EXPECT_NE(entry.find("Type=Link\n"), std::string::npos) << entry;
@@ -461,7 +459,7 @@ TEST_F(File_system_engine, ShortcutsAreDesktopLinkFiles) {
 }
 
 TEST_F(File_system_engine, LinksAndListedNames) {
-  auto& engine = *file_system_engine;
+  auto &engine = *file_system_engine;
   folder.write("t.txt", "t");
   EXPECT_TRUE(engine.create_link(name("t.txt"), name("soft"), true));
   EXPECT_TRUE(fs::is_symlink(path("soft")));

@@ -15,15 +15,15 @@
 namespace ORVEX::OS {
 
 class File_system {
- public:
+public:
   class Directory;
 
   class Directory_entry : public virtual ORVEX::Item_interface, public virtual ORVEX::Item {
-   public:
+  public:
     virtual bool exists() const = 0;
-    virtual const Directory_entry_name& get_entry_name() const = 0;
-    virtual Directory_entry_name& set_wstr(const wchar_t* text) = 0;
-    virtual Directory_entry_name& set_cstr(const char* text) = 0;
+    virtual const Directory_entry_name &get_entry_name() const = 0;
+    virtual Directory_entry_name &set_wstr(const wchar_t *text) = 0;
+    virtual Directory_entry_name &set_cstr(const char *text) = 0;
     ~Directory_entry() override = default;
   };
 
@@ -31,25 +31,24 @@ class File_system {
                     public virtual ORVEX::Item,
                     public virtual Directory_entry,
                     public virtual Directory_entry_name {
-   public:
+  public:
     virtual bool ensure_exists() = 0;
     bool is_directory() const override { return true; }
     virtual std::int32_t get_zero() const { return 0; }
-    virtual Entry_name_owned find_file(const std::wstring& pattern, std::uint8_t flags,
-                                       std::uint8_t depth) const = 0;
-    virtual Entry_name_owned find_directory(const std::wstring& pattern, std::uint8_t flags,
+    virtual Entry_name_owned find_file(const std::wstring &pattern, std::uint8_t flags, std::uint8_t depth) const = 0;
+    virtual Entry_name_owned find_directory(const std::wstring &pattern, std::uint8_t flags,
                                             std::uint8_t depth) const = 0;
     virtual void reset() = 0;
     ~Directory() override = default;
   };
 
   // The directory object for the path (never null).
-  virtual Directory& provide_directory_object(const Directory_entry_name& name) = 0;
+  virtual Directory &provide_directory_object(const Directory_entry_name &name) = 0;
   virtual ~File_system() = default;
 };
 
 class File_system_logical : public File_system {
- public:
+public:
   class Directory;
 
   class Directory_entry : public Directory_entry_name_abstract,
@@ -57,32 +56,32 @@ class File_system_logical : public File_system {
                           public virtual ORVEX::Item,
                           public virtual File_system::Directory_entry,
                           public virtual Directory_entry_name {
-   public:
+  public:
     // The entry named name_text in parent.
-    Directory_entry(File_system::Directory& parent, const std::wstring& name_text);
-    explicit Directory_entry(const Directory_entry_name& name);
+    Directory_entry(File_system::Directory &parent, const std::wstring &name_text);
+    explicit Directory_entry(const Directory_entry_name &name);
     ~Directory_entry() override;
 
     bool exists() const override;
     virtual bool is_selected() const override;
     virtual bool is_checked() const override;
-    const Directory_entry_name& get_entry_name() const override;
+    const Directory_entry_name &get_entry_name() const override;
     // The name as stored, without decomposing again.
-    const std::wstring& get_name() const override;
+    const std::wstring &get_name() const override;
     // Binds the parent to the shared directory object; null without parent.
-    virtual File_system::Directory* provide_parent_directory() const;
-    virtual const Directory_entry_name* get_parent_directory_as_name() const;
-    Directory_entry_name& set_cstr(const char* text) override;
-    Directory_entry_name& set_wstr(const wchar_t* text) override;
+    virtual File_system::Directory *provide_parent_directory() const;
+    virtual const Directory_entry_name *get_parent_directory_as_name() const;
+    Directory_entry_name &set_cstr(const char *text) override;
+    Directory_entry_name &set_wstr(const wchar_t *text) override;
     bool is_relative() const override;
     bool has_relative_designator() const override;
     // The full name becomes the parent's full text, '/' and name.extension.
     virtual void qualify_with_parent();
 
-    const Directory_entry_name* get_parent_directory_name() const override;
+    const Directory_entry_name *get_parent_directory_name() const override;
 
-   protected:
-    mutable File_system::Directory* parent_directory = nullptr;
+  protected:
+    mutable File_system::Directory *parent_directory = nullptr;
     mutable std::unique_ptr<Directory_entry_name> parent_directory_name;
     std::uint8_t item_state = 0;
   };
@@ -93,38 +92,36 @@ class File_system_logical : public File_system {
                     public virtual File_system::Directory_entry,
                     public virtual Directory_entry_name,
                     public virtual File_system::Directory {
-   public:
-    Directory(File_system::Directory& parent, const std::wstring& name_text, bool create);
-    Directory(const Directory_entry_name& name, bool create);
+  public:
+    Directory(File_system::Directory &parent, const std::wstring &name_text, bool create);
+    Directory(const Directory_entry_name &name, bool create);
     ~Directory() override;
 
     // Makes the directory exist, parents first.
     bool ensure_exists() override;
-    Entry_name_owned find_file(const std::wstring& pattern, std::uint8_t flags,
-                               std::uint8_t depth) const override;
-    Entry_name_owned find_directory(const std::wstring& pattern, std::uint8_t flags,
-                                    std::uint8_t depth) const override;
-    virtual bool has_entry(const std::wstring& name_text) const;
+    Entry_name_owned find_file(const std::wstring &pattern, std::uint8_t flags, std::uint8_t depth) const override;
+    Entry_name_owned find_directory(const std::wstring &pattern, std::uint8_t flags, std::uint8_t depth) const override;
+    virtual bool has_entry(const std::wstring &name_text) const;
     void reset() override;
     bool is_directory() const override;
     bool is_file() const override;
-    virtual const Directory_entry_name& get_directory_entry_name() const;
+    virtual const Directory_entry_name &get_directory_entry_name() const;
     std::int32_t get_zero() const override;
 
-   protected:
+  protected:
     ORVEX::Bidirectional_list entries;
   };
 
   File_system_logical();
-  File_system::Directory& provide_directory_object(const Directory_entry_name& name) override;
+  File_system::Directory &provide_directory_object(const Directory_entry_name &name) override;
   ~File_system_logical() override;
 
- private:
+private:
   ORVEX::Bidirectional_list directories;
   ORVEX::Bidirectional_list unused_list;
 };
 
 // The program-wide logical file system, created on first use.
-File_system& file_system();
+File_system &file_system();
 
 }  // namespace ORVEX::OS

@@ -11,14 +11,14 @@
 namespace {
 
 using ORVEX::OS::Directory_entry_name_concrete;
-using ORVEX::OS::File_system_logical;
 using ORVEX::OS::file_system;
+using ORVEX::OS::File_system_logical;
 
 TEST(File_system_logical, EntriesOfOneFolderShareTheParentObject) {
   test_support::Temporary_folder folder;
   const File_system_logical::Directory_entry a(Directory_entry_name_concrete(folder / "data/a.txt"));
   const File_system_logical::Directory_entry b(Directory_entry_name_concrete(folder / "data/b.txt"));
-  ORVEX::OS::File_system::Directory* parent = a.provide_parent_directory();
+  ORVEX::OS::File_system::Directory *parent = a.provide_parent_directory();
   ASSERT_NE(parent, nullptr);
   EXPECT_EQ(parent, b.provide_parent_directory());
   EXPECT_EQ(&file_system().provide_directory_object(Directory_entry_name_concrete(folder / "data")), parent);
@@ -82,11 +82,11 @@ TEST(File_system_logical, FindsFilesAndDirectoriesByPattern) {
 TEST(File_system_logical, NewTextRebindsTheParent) {
   test_support::Temporary_folder folder;
   File_system_logical::Directory_entry entry(Directory_entry_name_concrete(folder / "a/x.txt"));
-  ORVEX::OS::File_system::Directory* first = entry.provide_parent_directory();
+  ORVEX::OS::File_system::Directory *first = entry.provide_parent_directory();
   entry.set_cstr((folder / "b/y.txt").c_str());
   EXPECT_EQ(std::string(entry.c_str()), folder / "b/y.txt");
   EXPECT_EQ(entry.get_name(), L"y");
-  ORVEX::OS::File_system::Directory* second = entry.provide_parent_directory();
+  ORVEX::OS::File_system::Directory *second = entry.provide_parent_directory();
   ASSERT_NE(second, nullptr);
   EXPECT_NE(first, second);
   EXPECT_EQ(std::string(second->c_str()), folder / "b");
@@ -94,7 +94,7 @@ TEST(File_system_logical, NewTextRebindsTheParent) {
 
 TEST(File_system_logical, EntryInADirectoryObject) {
   test_support::Temporary_folder folder;
-  auto& directory = file_system().provide_directory_object(Directory_entry_name_concrete(folder.path().string()));
+  auto &directory = file_system().provide_directory_object(Directory_entry_name_concrete(folder.path().string()));
   File_system_logical::Directory_entry entry(directory, L"notes.txt");
   EXPECT_EQ(std::string(entry.c_str()), folder / "notes.txt");
   EXPECT_EQ(entry.get_extension(), L"txt");

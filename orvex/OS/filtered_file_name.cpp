@@ -8,24 +8,24 @@ namespace ORVEX {
 
 namespace OS {
 
-Extension::Extension(const char* text) : std::wstring(widened(text)) {}
+Extension::Extension(const char *text) : std::wstring(widened(text)) {}
 
-Extension::Extension(const wchar_t* text) : std::wstring(text ? text : L"") {}
+Extension::Extension(const wchar_t *text) : std::wstring(text ? text : L"") {}
 
-File_type_description::File_type_description(const char* extension_, const char* caption_, const char* filter_)
+File_type_description::File_type_description(const char *extension_, const char *caption_, const char *filter_)
     : extension(widened(extension_)), caption(widened(caption_)), filter(widened(filter_)) {}
 
-const char* File_type_description::label_string(std::string& buffer) const {
+const char *File_type_description::label_string(std::string &buffer) const {
   append_wstring_to_string(caption + L"(*." + extension + L")|" + filter, buffer);
   return buffer.c_str();
 }
 
-bool File_type_description::is_key_wstring(const std::wstring& key) const { return key == extension; }
+bool File_type_description::is_key_wstring(const std::wstring &key) const { return key == extension; }
 
 }  // namespace OS
 
-Filtered_file_name::Filtered_file_name(const char* name_, const char* default_extension, const char* caption,
-                                       const char* filter)
+Filtered_file_name::Filtered_file_name(const char *name_, const char *default_extension, const char *caption,
+                                       const char *filter)
     : OS::Directory_entry_name_concrete(name_ ? name_ : ""), file_types(false, true) {
   std::wstring fallback;
   if (default_extension)
@@ -45,12 +45,12 @@ Filtered_file_name::Filtered_file_name(const char* name_, const char* default_ex
 
 Filtered_file_name::~Filtered_file_name() = default;
 
-void Filtered_file_name::add_file_type(const char* extension_, const char* caption, const char* filter) {
+void Filtered_file_name::add_file_type(const char *extension_, const char *caption, const char *filter) {
   file_types.append(new OS::File_type_description(extension_, caption, filter));
 }
 
-std::string& Filtered_file_name::get_default_extension(std::string& buffer) const {
-  const auto* first = dynamic_cast<const OS::File_type_description*>(file_types.get_at(0));
+std::string &Filtered_file_name::get_default_extension(std::string &buffer) const {
+  const auto *first = dynamic_cast<const OS::File_type_description *>(file_types.get_at(0));
   if (first)
     wstring_to_string(first->extension, buffer);
   else

@@ -14,19 +14,19 @@ namespace OS {
 
 // An extension without its dot.
 class Extension : public std::wstring {
- public:
-  explicit Extension(const char* text);
-  explicit Extension(const wchar_t* text);
+public:
+  explicit Extension(const char *text);
+  explicit Extension(const wchar_t *text);
 };
 
 class File_type_description : public Item {
- public:
-  File_type_description(const char* extension, const char* caption, const char* filter);
+public:
+  File_type_description(const char *extension, const char *caption, const char *filter);
 
   // caption "(*." extension ")|" filter, as an open or save dialog expects.
-  const char* label_string(std::string& buffer) const override;
+  const char *label_string(std::string &buffer) const override;
   // The extension, compared exactly.
-  bool is_key_wstring(const std::wstring& key) const override;
+  bool is_key_wstring(const std::wstring &key) const override;
 
   std::wstring extension;
   std::wstring caption;
@@ -38,19 +38,18 @@ class File_type_description : public Item {
 // A file name of a kind: a name typed without an extension, or naming a file
 // that does not exist yet, composes with the kind's default extension.
 class Filtered_file_name : public OS::Directory_entry_name_concrete {
- public:
+public:
   // Any argument may be null.
-  Filtered_file_name(const char* name, const char* default_extension, const char* caption,
-                     const char* filter);
+  Filtered_file_name(const char *name, const char *default_extension, const char *caption, const char *filter);
   ~Filtered_file_name() override;
 
-  void add_file_type(const char* extension, const char* caption, const char* filter);
+  void add_file_type(const char *extension, const char *caption, const char *filter);
   // The first description's extension, or "***" when there is none.
-  virtual std::string& get_default_extension(std::string& buffer) const;
+  virtual std::string &get_default_extension(std::string &buffer) const;
 
-  const Bidirectional_list& get_file_types() const { return file_types; }
+  const Bidirectional_list &get_file_types() const { return file_types; }
 
- protected:
+protected:
   Bidirectional_list file_types;
 };
 

@@ -11,12 +11,12 @@ namespace {
 using ORVEX::Filtered_file_name;
 using ORVEX::OS::File_type_description;
 
-std::wstring full_composition(const Filtered_file_name& name) {
+std::wstring full_composition(const Filtered_file_name &name) {
   std::wstring text;
   return name.append_full_name_to(text);
 }
 
-std::string default_extension(const Filtered_file_name& name) {
+std::string default_extension(const Filtered_file_name &name) {
   std::string text;
   return name.get_default_extension(text);
 }
@@ -42,9 +42,9 @@ TEST(Filtered_file_name, ExistingFileKeepsItsExtension) {
   const std::string missing_txt = folder / "data/other.txt";
   struct Case {
     std::string path;
-    const wchar_t* extension;
+    const wchar_t *extension;
   };
-  for (const Case& c : {Case{sil, L"sil"}, Case{txt, L"txt"}, Case{missing_txt, L"sil"}}) {
+  for (const Case &c : {Case{sil, L"sil"}, Case{txt, L"txt"}, Case{missing_txt, L"sil"}}) {
     SCOPED_TRACE(c.path);
     const Filtered_file_name name(c.path.c_str(), "sil", nullptr, nullptr);
     EXPECT_EQ(name.get_extension(), c.extension);
@@ -76,7 +76,7 @@ TEST(File_type_description, LabelAndKey) {
 
   Filtered_file_name kinds("x", "crp", "Crop", "*.crp");
   kinds.add_file_type("sil", "Soil", "*.sil");
-  const auto* found = dynamic_cast<const File_type_description*>(kinds.get_file_types().find_wstring(L"sil"));
+  const auto *found = dynamic_cast<const File_type_description *>(kinds.get_file_types().find_wstring(L"sil"));
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(found->caption, L"Soil");
   EXPECT_EQ(ORVEX::OS::Extension("gz"), L"gz");

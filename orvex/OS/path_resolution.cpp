@@ -14,18 +14,18 @@ namespace ORVEX::OS {
 
 namespace {
 
-Entry_name_owned name_of(const std::wstring& text) { return std::make_unique<Directory_entry_name_concrete>(text); }
+Entry_name_owned name_of(const std::wstring &text) { return std::make_unique<Directory_entry_name_concrete>(text); }
 
 }  // namespace
 
-Entry_name_owned File_system_engine_common::render_qualified_name(const Directory_entry_name& name,
-                                                                   const Directory_entry_name& base) {
+Entry_name_owned File_system_engine_common::render_qualified_name(const Directory_entry_name &name,
+                                                                  const Directory_entry_name &base) {
   if (name.is_designated()) {
     std::vector<std::wstring> components = component_texts(name, Component::all);
     if (components.empty()) return nullptr;
     const std::wstring designator = components.front();
     components.erase(components.begin());
-    const std::wstring* following = components.empty() ? nullptr : &components.front();
+    const std::wstring *following = components.empty() ? nullptr : &components.front();
     ORVEX::Text_list resolved;
     if (!resolve_designator(designator, following, resolved)) return nullptr;
     std::vector<std::wstring> path = component_texts(resolved);
@@ -38,15 +38,14 @@ Entry_name_owned File_system_engine_common::render_qualified_name(const Director
   std::vector<std::wstring> base_components = component_texts(base, Component::folders | Component::name);
   const bool base_qualified = base.is_qualified(true);
   bool designators = false, ordinary = false;
-  for (const std::wstring& component : component_texts(name, Component::folders)) {
+  for (const std::wstring &component : component_texts(name, Component::folders)) {
     if (component == L".") {
       designators = true;
     } else if (component == L"..") {
       if (ordinary) return nullptr;
       designators = true;
       // Never above the root of a qualified base.
-      if (!base_components.empty() && !(base_qualified && base_components.size() == 1))
-        base_components.pop_back();
+      if (!base_components.empty() && !(base_qualified && base_components.size() == 1)) base_components.pop_back();
     } else {
       ordinary = true;
       kept.push_back(component);
@@ -60,8 +59,8 @@ Entry_name_owned File_system_engine_common::render_qualified_name(const Director
   return name_of(text);
 }
 
-Entry_name_owned File_system_engine_common::compose_relative_path(const Directory_entry_name& name,
-                                                                   const Directory_entry_name& base) {
+Entry_name_owned File_system_engine_common::compose_relative_path(const Directory_entry_name &name,
+                                                                  const Directory_entry_name &base) {
   const std::vector<std::wstring> own = component_texts(name, Component::folders);
   const std::vector<std::wstring> theirs = component_texts(base, Component::all);
   std::size_t shared = 0;
@@ -74,8 +73,8 @@ Entry_name_owned File_system_engine_common::compose_relative_path(const Director
   return name_of(join_components(parts));
 }
 
-bool File_system_engine_common::resolve_designator(const std::wstring& designator, const std::wstring* following,
-                                                   Text_list& resolved_components) {
+bool File_system_engine_common::resolve_designator(const std::wstring &designator, const std::wstring *following,
+                                                   Text_list &resolved_components) {
   if (designator.empty()) return false;
   const wchar_t first = designator.front();
   const wchar_t last = designator.back();
@@ -117,8 +116,8 @@ bool File_system_engine_common::resolve_designator(const std::wstring& designato
   return true;
 }
 
-Entry_name_owned File_system_engine_common::find_through_environment_path(const std::wstring& variable_name,
-                                                                          const std::wstring& entry_name) {
+Entry_name_owned File_system_engine_common::find_through_environment_path(const std::wstring &variable_name,
+                                                                          const std::wstring &entry_name) {
   const std::optional<std::wstring> value = get_environment_variable(variable_name);
   if (!value) return nullptr;
   const wchar_t separator = value->find(L';') != std::wstring::npos ? L';' : get_path_list_separator();
@@ -129,8 +128,7 @@ Entry_name_owned File_system_engine_common::find_through_environment_path(const 
     const std::wstring piece = value->substr(start, end - start);
     if (!piece.empty()) {
       const Directory_entry_name_concrete directory(piece, entry_type_directory);
-      if (Entry_name_owned found = find_in_directory_or_ancestors(entry_name, directory, Component::all))
-        return found;
+      if (Entry_name_owned found = find_in_directory_or_ancestors(entry_name, directory, Component::all)) return found;
     }
     start = end + 1;
   }

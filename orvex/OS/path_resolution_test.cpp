@@ -17,22 +17,22 @@ using ORVEX::OS::file_system_engine;
 
 using Working_directory = test_support::Working_folder;
 
-std::string qualified(const char* name, const std::string& base) {
-  const auto result =
-      file_system_engine->render_qualified_name(Directory_entry_name_concrete(name), Directory_entry_name_concrete(base));
+std::string qualified(const char *name, const std::string &base) {
+  const auto result = file_system_engine->render_qualified_name(Directory_entry_name_concrete(name),
+                                                                Directory_entry_name_concrete(base));
   return result ? result->c_str() : "(none)";
 }
 
-bool same_file(const std::string& a, const std::string& b) {
+bool same_file(const std::string &a, const std::string &b) {
   std::error_code ec;
   return std::filesystem::equivalent(a, b, ec);
 }
 
 TEST(render_qualified_name, RelativeNamesAgainstABase) {
   struct Case {
-    const char* name;
-    const char* base;
-    const char* expected;
+    const char *name;
+    const char *base;
+    const char *expected;
   };
   const std::vector<Case> cases = {
       {"..\\..\\x\\f.txt", "C:\\l1\\l2\\l3", "C:/l1/x/f.txt"},
@@ -46,7 +46,7 @@ TEST(render_qualified_name, RelativeNamesAgainstABase) {
       // Never above the root of the base.
       {"..\\..\\f.txt", "C:\\l1", "C:/f.txt"},
   };
-  for (const Case& c : cases) EXPECT_EQ(qualified(c.name, c.base), c.expected) << c.name << " in " << c.base;
+  for (const Case &c : cases) EXPECT_EQ(qualified(c.name, c.base), c.expected) << c.name << " in " << c.base;
 }
 
 TEST(render_qualified_name, FindsAWindowsNameWithoutRegardToCase) {
@@ -64,7 +64,7 @@ TEST(render_qualified_name, UnresolvableDesignatorsGiveNone) {
   environment.set("ORVEX_TEST_UNSET_VARIABLE", std::nullopt);
   test_support::Temporary_folder folder;
   const Working_directory inside(folder.path().string());
-  for (const char* name : {"~FOO:\\x.txt", "^", "$ORVEX_TEST_UNSET_VARIABLE\\x.txt", "~CONTEXT:", "^\\missing.txt",
+  for (const char *name : {"~FOO:\\x.txt", "^", "$ORVEX_TEST_UNSET_VARIABLE\\x.txt", "~CONTEXT:", "^\\missing.txt",
                            "<2\\missing.txt", ">\\missing.txt", "~user\\x.txt"})
     EXPECT_EQ(qualified(name, "/base"), "(none)") << name;
 }
@@ -123,9 +123,9 @@ TEST(render_qualified_name, EnvironmentPathDesignators) {
 
 TEST(compose_relative_path, PathOfANameFromABase) {
   struct Case {
-    const char* name;
-    const char* base;
-    const wchar_t* expected;
+    const char *name;
+    const char *base;
+    const wchar_t *expected;
   };
   const std::vector<Case> cases = {
       {"C:\\a\\b\\x.txt", "C:\\a\\c", L"../b/x.txt"},
@@ -133,7 +133,7 @@ TEST(compose_relative_path, PathOfANameFromABase) {
       {"/home/u/data/x.txt", "/home/u/run/out", L"../../data/x.txt"},
       {"/home/u/data/sub/x", "/home/u", L"data/sub/x"},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     const auto result = file_system_engine->compose_relative_path(Directory_entry_name_concrete(c.name),
                                                                   Directory_entry_name_concrete(c.base));

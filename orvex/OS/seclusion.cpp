@@ -21,7 +21,7 @@ char fold(char c, bool case_insensitive) {
 
 // ---- Seclusion::Clusion ------------------------------------------------------
 
-Seclusion::Clusion::Clusion(std::uint8_t kind, const std::string& pattern_) : inclusive(kind), pattern(pattern_) {
+Seclusion::Clusion::Clusion(std::uint8_t kind, const std::string &pattern_) : inclusive(kind), pattern(pattern_) {
   if (!pattern.empty() && is_path_separator(pattern.front())) {
     clusion_flags |= rooted;
     const char first = pattern.front();
@@ -36,8 +36,8 @@ Seclusion::Clusion::Clusion(std::uint8_t kind, const std::string& pattern_) : in
   }
 }
 
-std::int32_t Seclusion::Clusion::compare(const Item& other) const {
-  const auto* rule = dynamic_cast<const Clusion*>(&other);
+std::int32_t Seclusion::Clusion::compare(const Item &other) const {
+  const auto *rule = dynamic_cast<const Clusion *>(&other);
   if (!rule) return Item::compare(other);
   const std::size_t shorter = std::min(pattern.size(), rule->pattern.size());
   for (std::size_t i = 0; i < shorter; ++i) {
@@ -49,9 +49,9 @@ std::int32_t Seclusion::Clusion::compare(const Item& other) const {
   return pattern.size() < rule->pattern.size() ? -1 : 1;
 }
 
-bool Seclusion::Clusion::is_key_string(const std::string& key) const { return key == pattern; }
+bool Seclusion::Clusion::is_key_string(const std::string &key) const { return key == pattern; }
 
-const char* Seclusion::Clusion::append_to_string(std::string& buffer) const {
+const char *Seclusion::Clusion::append_to_string(std::string &buffer) const {
   buffer += inclusive ? "+ " : "- ";
   if (clusion_flags & rooted) buffer += '/';
   buffer += pattern;
@@ -63,18 +63,18 @@ const char* Seclusion::Clusion::append_to_string(std::string& buffer) const {
 
 Seclusion::Seclusion(bool case_insensitive_) : case_insensitive(case_insensitive_) {}
 
-Seclusion::Seclusion(const char* pattern, bool case_insensitive_, bool inclusive)
+Seclusion::Seclusion(const char *pattern, bool case_insensitive_, bool inclusive)
     : case_insensitive(case_insensitive_), included_by_default(!inclusive) {
   if (pattern) add_rule(pattern, inclusive ? 1 : 0, false);
 }
 
-Seclusion::Seclusion(const std::wstring& pattern, bool case_insensitive_, bool inclusive)
+Seclusion::Seclusion(const std::wstring &pattern, bool case_insensitive_, bool inclusive)
     : Seclusion(OS::narrowed(pattern).c_str(), case_insensitive_, inclusive) {}
 
 Seclusion::~Seclusion() = default;
 
-bool Seclusion::add_rule(const std::string& pattern, std::uint8_t kind, bool at_front) {
-  auto* rule = new Clusion(kind, pattern);
+bool Seclusion::add_rule(const std::string &pattern, std::uint8_t kind, bool at_front) {
+  auto *rule = new Clusion(kind, pattern);
   if (at_front)
     prepend(rule);
   else
@@ -82,31 +82,31 @@ bool Seclusion::add_rule(const std::string& pattern, std::uint8_t kind, bool at_
   return true;
 }
 
-bool Seclusion::include_pattern_cstr(const char* pattern, bool at_front) {
+bool Seclusion::include_pattern_cstr(const char *pattern, bool at_front) {
   return add_rule(pattern ? pattern : "", 1, at_front);
 }
 
-bool Seclusion::include_pattern_wstr(const wchar_t* pattern, bool at_front) {
+bool Seclusion::include_pattern_wstr(const wchar_t *pattern, bool at_front) {
   return include_pattern_wstring(pattern ? pattern : L"", at_front);
 }
 
-bool Seclusion::include_pattern_wstring(const std::wstring& pattern, bool at_front) {
+bool Seclusion::include_pattern_wstring(const std::wstring &pattern, bool at_front) {
   return add_rule(OS::narrowed(pattern), 1, at_front);
 }
 
-bool Seclusion::exclude_pattern_cstr(const char* pattern, bool at_front) {
+bool Seclusion::exclude_pattern_cstr(const char *pattern, bool at_front) {
   return add_rule(pattern ? pattern : "", 0, at_front);
 }
 
-bool Seclusion::exclude_pattern_wstr(const wchar_t* pattern, bool at_front) {
+bool Seclusion::exclude_pattern_wstr(const wchar_t *pattern, bool at_front) {
   return exclude_pattern_wstring(pattern ? pattern : L"", at_front);
 }
 
-bool Seclusion::exclude_pattern_wstring(const std::wstring& pattern, bool at_front) {
+bool Seclusion::exclude_pattern_wstring(const std::wstring &pattern, bool at_front) {
   return add_rule(OS::narrowed(pattern), 0, at_front);
 }
 
-bool Seclusion::is_included(const OS::Directory_entry_name& name) const {
+bool Seclusion::is_included(const OS::Directory_entry_name &name) const {
   const bool qualified = name.is_qualified(true);
   const bool is_directory = name.is_directory();
   std::string path = name.c_str();
@@ -118,10 +118,10 @@ bool Seclusion::is_included(const OS::Directory_entry_name& name) const {
   return is_included_path(path, is_directory, qualified);
 }
 
-bool Seclusion::is_included_path(const std::string& path, bool is_directory, bool qualified) const {
+bool Seclusion::is_included_path(const std::string &path, bool is_directory, bool qualified) const {
   auto it = iterator();
-  for (Item* item = it->first(); item; item = it->next()) {
-    const auto* rule = dynamic_cast<const Clusion*>(item);
+  for (Item *item = it->first(); item; item = it->next()) {
+    const auto *rule = dynamic_cast<const Clusion *>(item);
     if (!rule) continue;
     bool applies = true;
     std::size_t start = 0;
@@ -145,11 +145,11 @@ bool Seclusion::is_included_path(const std::string& path, bool is_directory, boo
   return included_by_default;
 }
 
-bool Seclusion::is_included_wstring(const std::wstring& path, bool is_directory, bool qualified) const {
+bool Seclusion::is_included_wstring(const std::wstring &path, bool is_directory, bool qualified) const {
   return is_included_path(OS::narrowed(path), is_directory, qualified);
 }
 
-bool Seclusion::wildcard_match(const char* text, const char* pattern, bool case_insensitive, char terminator) {
+bool Seclusion::wildcard_match(const char *text, const char *pattern, bool case_insensitive, char terminator) {
   if (!text || !pattern) return false;
   const auto ended = [terminator](char c) { return c == 0 || c == terminator; };
   const auto same = [case_insensitive](char a, char b) {
@@ -193,8 +193,8 @@ bool Seclusion::wildcard_match(const char* text, const char* pattern, bool case_
 
 // ---- Inclusion ---------------------------------------------------------------
 
-Inclusion::Inclusion(const std::wstring& pattern, bool case_insensitive) : Seclusion(pattern, case_insensitive, true) {}
+Inclusion::Inclusion(const std::wstring &pattern, bool case_insensitive) : Seclusion(pattern, case_insensitive, true) {}
 
-Inclusion::Inclusion(const char* pattern, bool case_insensitive) : Seclusion(pattern, case_insensitive, true) {}
+Inclusion::Inclusion(const char *pattern, bool case_insensitive) : Seclusion(pattern, case_insensitive, true) {}
 
 }  // namespace ORVEX

@@ -16,20 +16,20 @@ class Directory_entry_name;
 }
 
 class Seclusion : public Unidirectional_list {
- public:
+public:
   // One rule.
   class Clusion : public Item {
-   public:
+  public:
     static constexpr std::uint8_t directory_only = 0x01;
     static constexpr std::uint8_t rooted = 0x02;
 
     // kind 1 inclusion, 0 exclusion.
-    Clusion(std::uint8_t kind, const std::string& pattern);
+    Clusion(std::uint8_t kind, const std::string &pattern);
 
-    std::int32_t compare(const Item& other) const override;
-    bool is_key_string(const std::string& key) const override;
+    std::int32_t compare(const Item &other) const override;
+    bool is_key_string(const std::string &key) const override;
     // "+ " or "- ", "/" when rooted, the pattern, "/" when directory-only.
-    const char* append_to_string(std::string& buffer) const override;
+    const char *append_to_string(std::string &buffer) const override;
 
     std::uint8_t inclusive = 0;
     std::string pattern;
@@ -43,32 +43,31 @@ class Seclusion : public Unidirectional_list {
   explicit Seclusion(bool case_insensitive);
   // The pattern (when given) becomes the one rule, an inclusion when
   // inclusive is set; entries no rule matches are included when it is not.
-  Seclusion(const char* pattern, bool case_insensitive, bool inclusive);
-  Seclusion(const std::wstring& pattern, bool case_insensitive, bool inclusive);
+  Seclusion(const char *pattern, bool case_insensitive, bool inclusive);
+  Seclusion(const std::wstring &pattern, bool case_insensitive, bool inclusive);
   ~Seclusion() override;
 
-  bool add_rule(const std::string& pattern, std::uint8_t kind, bool at_front);
-  bool include_pattern_cstr(const char* pattern, bool at_front = false);
-  bool include_pattern_wstr(const wchar_t* pattern, bool at_front = false);
-  bool include_pattern_wstring(const std::wstring& pattern, bool at_front = false);
-  bool exclude_pattern_cstr(const char* pattern, bool at_front = false);
-  bool exclude_pattern_wstr(const wchar_t* pattern, bool at_front = false);
-  bool exclude_pattern_wstring(const std::wstring& pattern, bool at_front = false);
+  bool add_rule(const std::string &pattern, std::uint8_t kind, bool at_front);
+  bool include_pattern_cstr(const char *pattern, bool at_front = false);
+  bool include_pattern_wstr(const wchar_t *pattern, bool at_front = false);
+  bool include_pattern_wstring(const std::wstring &pattern, bool at_front = false);
+  bool exclude_pattern_cstr(const char *pattern, bool at_front = false);
+  bool exclude_pattern_wstr(const wchar_t *pattern, bool at_front = false);
+  bool exclude_pattern_wstring(const std::wstring &pattern, bool at_front = false);
 
   // Appends the patterns of a pattern file (seclusion_arguments.cpp): one
   // per line, "#" or ";" starts a comment, "+ " and "- " prefixes choose the
   // kind (a "-" line is always an exclusion). The number of patterns added.
-  std::uint32_t load_patterns(const std::string& file_name, bool inclusive);
+  std::uint32_t load_patterns(const std::string &file_name, bool inclusive);
 
   // Decides for a name (asks it whether it is a qualified directory).
-  bool is_included(const OS::Directory_entry_name& name) const;
+  bool is_included(const OS::Directory_entry_name &name) const;
   // Decides for a path whose separators are '/', without drive or leading '/'.
-  bool is_included_path(const std::string& path, bool is_directory, bool qualified) const;
-  bool is_included_wstring(const std::wstring& path, bool is_directory, bool qualified) const;
+  bool is_included_path(const std::string &path, bool is_directory, bool qualified) const;
+  bool is_included_wstring(const std::wstring &path, bool is_directory, bool qualified) const;
 
   // Only '*' is special; a NUL or the terminator ends text and pattern alike.
-  static bool wildcard_match(const char* text, const char* pattern, bool case_insensitive,
-                             char terminator = 0);
+  static bool wildcard_match(const char *text, const char *pattern, bool case_insensitive, char terminator = 0);
 
   std::uint8_t case_insensitive = 0;
   bool component_matching = true;
@@ -77,9 +76,9 @@ class Seclusion : public Unidirectional_list {
 
 // A filter holding exactly one inclusion rule.
 class Inclusion : public Seclusion {
- public:
-  Inclusion(const std::wstring& pattern, bool case_insensitive);
-  Inclusion(const char* pattern, bool case_insensitive);
+public:
+  Inclusion(const std::wstring &pattern, bool case_insensitive);
+  Inclusion(const char *pattern, bool case_insensitive);
 };
 
 }  // namespace ORVEX

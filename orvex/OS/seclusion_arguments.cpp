@@ -18,21 +18,17 @@ std::uint32_t Seclusion::load_patterns(const std::string &file_name, bool inclus
   std::uint32_t added = 0;
   std::string line;
   while (std::getline(file, line)) {
-    while (!line.empty() && line.back() == '\r')
-      line.pop_back();
+    while (!line.empty() && line.back() == '\r') line.pop_back();
     strip_string(line, 2, ' ');
     strip_string(line, 2, '\t');
-    if (line.empty() || line.front() == '#' || line.front() == ';')
-      continue;
+    if (line.empty() || line.front() == '#' || line.front() == ';') continue;
     bool include = inclusive;
     if (line.front() == '+' || line.front() == '-') {
-      if (line.front() == '-')
-        include = false;
+      if (line.front() == '-') include = false;
       // The sign and one separating character precede the pattern.
       line.erase(0, std::min<std::size_t>(2, line.size()));
       line.erase(0, line.find_first_not_of(" \t"));
-      if (line.empty())
-        continue;
+      if (line.empty()) continue;
     }
     add_rule(line, include ? 1 : 0, false);
     ++added;
@@ -49,10 +45,8 @@ bool Seclusion::Arguments::take_option(const std::string &key, const std::string
     seclusion.load_patterns(value, true);
     return true;
   }
-  if (key == "--exclude")
-    return seclusion.exclude_pattern_cstr(value.c_str());
-  if (key == "--include")
-    return seclusion.include_pattern_cstr(value.c_str());
+  if (key == "--exclude") return seclusion.exclude_pattern_cstr(value.c_str());
+  if (key == "--include") return seclusion.include_pattern_cstr(value.c_str());
   return false;
 }
 
@@ -70,8 +64,7 @@ bool Seclusion::Arguments::load_accessible_seclusion_files() {
   auto it = found.iterator();
   for (Item *item = it->first(); item; item = it->next()) {
     const auto *name = dynamic_cast<const OS::Directory_entry_name *>(item);
-    if (!name)
-      continue;
+    if (!name) continue;
     std::clog << name->c_str() << std::endl;
     seclusion.load_patterns(name->c_str(), true);
   }
@@ -79,10 +72,9 @@ bool Seclusion::Arguments::load_accessible_seclusion_files() {
 }
 
 bool Seclusion::Arguments::take_word(const std::string &word) {
-  if (word.find("-seclusions") == std::string::npos)
-    return false;
+  if (word.find("-seclusions") == std::string::npos) return false;
   load_accessible_seclusion_files();
   return true;
 }
 
-} // namespace ORVEX
+}  // namespace ORVEX

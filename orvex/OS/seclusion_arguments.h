@@ -25,7 +25,7 @@ public:
   // A word containing "-seclusions" loads the accessible pattern files.
   bool take_word(const std::string &word);
 
-  Seclusion &seclusion; // filled by the options, not owned
+  Seclusion &seclusion;  // filled by the options, not owned
 };
 
-} // namespace ORVEX
+}  // namespace ORVEX

@@ -34,17 +34,18 @@ std::vector<std::string> rules_of(const Seclusion &seclusion) {
 
 TEST(Seclusion, LoadPatternsReadsSignsCommentsAndBlanks) {
   Temporary_folder folder;
-  const std::string file = folder.write("list.inclusion", "# comment\r\n"
-                                                          "; another comment\n"
-                                                          "\n"
-                                                          "   \t  \n"
-                                                          "  *.csv  \r\n"
-                                                          "\t*.dbf\t\n"
-                                                          "+ data/\n"
-                                                          "-  \t*.tmp\n"
-                                                          "+*.txt\n"
-                                                          "+\n"
-                                                          "/root\n");
+  const std::string file = folder.write("list.inclusion",
+                                        "# comment\r\n"
+                                        "; another comment\n"
+                                        "\n"
+                                        "   \t  \n"
+                                        "  *.csv  \r\n"
+                                        "\t*.dbf\t\n"
+                                        "+ data/\n"
+                                        "-  \t*.tmp\n"
+                                        "+*.txt\n"
+                                        "+\n"
+                                        "/root\n");
   Seclusion inclusions(true);
   EXPECT_EQ(inclusions.load_patterns(file, true), 6u);
   EXPECT_EQ(rules_of(inclusions),
@@ -108,7 +109,7 @@ TEST(Seclusion_Arguments, AccessiblePatternFilesAreFoundUpwardAndSortedDescendin
   folder.write("top/b.inclusion", "*.b\n");
   folder.write("top/work/a.exclusion", "- *.a\n");
   folder.write("top/work/z.inclusion", "*.z\n");
-  folder.write("top/work/deeper/c.inclusion", "*.c\n"); // below the working folder: not seen
+  folder.write("top/work/deeper/c.inclusion", "*.c\n");  // below the working folder: not seen
   folder.write("top/work/notes.txt", "*.n\n");
   std::filesystem::create_directories(folder.path / "top/work/deeper");
   Working_folder working(folder.path / "top/work");
@@ -129,4 +130,4 @@ TEST(Seclusion_Arguments, AccessiblePatternFilesAreFoundUpwardAndSortedDescendin
   EXPECT_FALSE(options.take_word("--include=*.x"));
 }
 
-} // namespace
+}  // namespace

@@ -15,35 +15,45 @@ using ORVEX::Seclusion;
 using ORVEX::OS::Directory_entry_name_concrete;
 
 // Reference: '*' matches any run of characters, everything else itself.
-bool reference_match(const std::string& text, const std::string& pattern) {
+bool reference_match(const std::string &text, const std::string &pattern) {
   std::vector<std::vector<bool>> m(text.size() + 1, std::vector<bool>(pattern.size() + 1, false));
   m[0][0] = true;
   for (std::size_t p = 1; p <= pattern.size(); ++p) m[0][p] = m[0][p - 1] && pattern[p - 1] == '*';
   for (std::size_t t = 1; t <= text.size(); ++t)
     for (std::size_t p = 1; p <= pattern.size(); ++p)
-      m[t][p] = pattern[p - 1] == '*' ? (m[t][p - 1] || m[t - 1][p]) : (m[t - 1][p - 1] && text[t - 1] == pattern[p - 1]);
+      m[t][p] =
+          pattern[p - 1] == '*' ? (m[t][p - 1] || m[t - 1][p]) : (m[t - 1][p - 1] && text[t - 1] == pattern[p - 1]);
   return m[text.size()][pattern.size()];
 }
 
 TEST(Seclusion, WildcardMatchTable) {
   struct Case {
-    const char* text;
-    const char* pattern;
+    const char *text;
+    const char *pattern;
     bool case_insensitive;
     bool expected;
   };
   const std::vector<Case> cases = {
-      {"notes.txt", "*.txt", false, true},   {"NOTES.TXT", "*.txt", true, true},
-      {"NOTES.TXT", "*.txt", false, false},  {"ab", "a*b", false, true},
-      {"axxb", "a*b", false, true},          {"axx", "a*b", false, false},
-      {"anything", "*", false, true},        {"", "*", false, true},
-      {"", "", false, true},                 {"a", "", false, false},
-      {"", "a", false, false},               {"abcabd", "*abd", false, true},
-      {"aaab", "*aab", false, true},         {"mississippi", "m*iss*ppi", false, true},
-      {"mississippi", "m*iss*pi*x", false, false}, {"x.txt.bak", "*.txt", false, false},
-      {"a.b.c", "*.*.*", false, true},       {"report", "rep*rt*", false, true},
+      {"notes.txt", "*.txt", false, true},
+      {"NOTES.TXT", "*.txt", true, true},
+      {"NOTES.TXT", "*.txt", false, false},
+      {"ab", "a*b", false, true},
+      {"axxb", "a*b", false, true},
+      {"axx", "a*b", false, false},
+      {"anything", "*", false, true},
+      {"", "*", false, true},
+      {"", "", false, true},
+      {"a", "", false, false},
+      {"", "a", false, false},
+      {"abcabd", "*abd", false, true},
+      {"aaab", "*aab", false, true},
+      {"mississippi", "m*iss*ppi", false, true},
+      {"mississippi", "m*iss*pi*x", false, false},
+      {"x.txt.bak", "*.txt", false, false},
+      {"a.b.c", "*.*.*", false, true},
+      {"report", "rep*rt*", false, true},
   };
-  for (const Case& c : cases)
+  for (const Case &c : cases)
     EXPECT_EQ(Seclusion::wildcard_match(c.text, c.pattern, c.case_insensitive), c.expected)
         << c.text << " ~ " << c.pattern;
   // The terminator ends text and pattern alike.
@@ -65,10 +75,10 @@ TEST(Seclusion, WildcardMatchAgreesWithAReferenceMatcher) {
 TEST(Seclusion, RulesKeepTheirFlagsAndTextForm) {
   struct Case {
     std::uint8_t kind;
-    const char* pattern;
-    const char* stored;
+    const char *pattern;
+    const char *stored;
     std::uint8_t flags;
-    const char* text;
+    const char *text;
   };
   const std::vector<Case> cases = {
       {1, "\\\\share\\", "share", 0x03, "+ /share/"},
@@ -79,7 +89,7 @@ TEST(Seclusion, RulesKeepTheirFlagsAndTextForm) {
       {1, "*.txt", "*.txt", 0x00, "+ *.txt"},
       {1, "/", "", 0x02, "+ /"},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     SCOPED_TRACE(c.pattern);
     const Seclusion::Clusion rule(c.kind, c.pattern);
     EXPECT_EQ(rule.pattern, c.stored);
@@ -94,9 +104,9 @@ TEST(Seclusion, RulesKeepTheirFlagsAndTextForm) {
 
 TEST(Inclusion, AcceptsOnlyMatchingNames) {
   struct Case {
-    const char* pattern;
+    const char *pattern;
     bool case_insensitive;
-    const char* name;
+    const char *name;
     bool expected;
   };
   const std::vector<Case> cases = {
@@ -111,7 +121,7 @@ TEST(Inclusion, AcceptsOnlyMatchingNames) {
       {"data/*.txt", false, "data\\a.txt", true},
       {"*.txt", false, "a/b.txt", true},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.pattern) + " on " + c.name);
     const Inclusion filter(c.pattern, c.case_insensitive);
     EXPECT_EQ(filter.is_included(Directory_entry_name_concrete(c.name, ORVEX::OS::entry_type_file)), c.expected);

@@ -21,12 +21,12 @@ using ORVEX::OS::shell_graphical;
 // A stand-in opener and editor, first on PATH, that record their arguments
 // into a FIFO, so that the test waits for them without sleeping.
 class Shell_graphical : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
-    const fs::path recorder = fs::path(TESTDATA_DIR).parent_path().parent_path().parent_path() /
-                              "platform/os/testdata/record_arguments.sh";
+    const fs::path recorder =
+        fs::path(TESTDATA_DIR).parent_path().parent_path().parent_path() / "platform/os/testdata/record_arguments.sh";
     folder.make_folder("bin");
-    for (const char* program : {"xdg-open", "stand-in-editor"}) {
+    for (const char *program : {"xdg-open", "stand-in-editor"}) {
       fs::copy_file(recorder, folder / (std::string("bin/") + program));
       fs::permissions(folder / (std::string("bin/") + program), fs::perms::owner_all);
     }

@@ -11,7 +11,7 @@ namespace {
 
 // Generic top-level domains, in the order they are tried.
 constexpr std::array<std::string_view, 19> generic_domains = {
-    "com", "edu", "gov", "org", "net", "mil", "biz", "cat", "coop", "info",
+    "com",  "edu",  "gov",    "org",  "net",  "mil", "biz", "cat",    "coop", "info",
     "jobs", "mobi", "museum", "name", "post", "pro", "tel", "travel", "xxx"};
 
 // A host candidate passes when its last label begins with a generic domain
@@ -39,7 +39,7 @@ std::uint16_t port_from(std::string_view text) {
 
 // ---- Authority ----------------------------------------------------------------
 
-Uniform_resource_identifier::Authority::Authority(const std::string& text) : std::string(text) { parse(); }
+Uniform_resource_identifier::Authority::Authority(const std::string &text) : std::string(text) { parse(); }
 
 void Uniform_resource_identifier::Authority::parse() {
   user.reset();
@@ -67,7 +67,7 @@ void Uniform_resource_identifier::Authority::parse() {
   }
 }
 
-const char* Uniform_resource_identifier::Authority::append_to_string(std::string& buffer) const {
+const char *Uniform_resource_identifier::Authority::append_to_string(std::string &buffer) const {
   if (user) {
     buffer += *user;
     if (password) {
@@ -86,7 +86,7 @@ const char* Uniform_resource_identifier::Authority::append_to_string(std::string
 
 // ---- Uniform_resource_identifier ----------------------------------------------
 
-Uniform_resource_identifier::Uniform_resource_identifier(const std::string& text) : std::string(text) { parse(); }
+Uniform_resource_identifier::Uniform_resource_identifier(const std::string &text) : std::string(text) { parse(); }
 
 void Uniform_resource_identifier::parse() {
   scheme.reset();
@@ -120,7 +120,7 @@ void Uniform_resource_identifier::parse() {
   path = std::make_unique<Directory_entry_name_concrete>(std::string(path_text), entry_type_undetermined);
 }
 
-bool Uniform_resource_identifier::append_path_and_query_to(std::string& buffer) const {
+bool Uniform_resource_identifier::append_path_and_query_to(std::string &buffer) const {
   if (!path) return false;
   std::string joined;
   path->append_components_to_string(joined, Component::all, L'/', false);
@@ -139,7 +139,7 @@ bool Uniform_resource_identifier::append_path_and_query_to(std::string& buffer) 
   return true;
 }
 
-std::string& Uniform_resource_identifier::append_without_credentials_to(std::string& buffer) const {
+std::string &Uniform_resource_identifier::append_without_credentials_to(std::string &buffer) const {
   // Whether or not a host was recognised, the text before the first "/"
   // after the scheme and "//" may hold user information.
   const std::string_view text(*this);
@@ -153,6 +153,6 @@ std::string& Uniform_resource_identifier::append_without_credentials_to(std::str
   return buffer += text.substr(start + at + 1);
 }
 
-std::ostream& operator<<(std::ostream& out, const Directory_entry_name& name) { return out << name.c_str(); }
+std::ostream &operator<<(std::ostream &out, const Directory_entry_name &name) { return out << name.c_str(); }
 
 }  // namespace ORVEX::OS

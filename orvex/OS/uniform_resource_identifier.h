@@ -15,50 +15,50 @@
 namespace ORVEX::OS {
 
 class Uniform_resource_identifier : public std::string {
- public:
+public:
   class Authority : public std::string {
-   public:
-    explicit Authority(const std::string& text);
+  public:
+    explicit Authority(const std::string &text);
     virtual ~Authority() = default;
 
     void parse();
     bool has_host() const { return host.has_value(); }
     // user[:password]@ (when there is a user), host, :port (when not 0);
     // returns the buffer's text. It may hold a password: never log it.
-    virtual const char* append_to_string(std::string& buffer) const;
+    virtual const char *append_to_string(std::string &buffer) const;
 
-    const std::optional<std::string>& get_user() const { return user; }
-    const std::optional<std::string>& get_password() const { return password; }
-    const std::optional<std::string>& get_host() const { return host; }
+    const std::optional<std::string> &get_user() const { return user; }
+    const std::optional<std::string> &get_password() const { return password; }
+    const std::optional<std::string> &get_host() const { return host; }
     std::uint16_t get_port() const { return port; }
 
-   private:
+  private:
     std::optional<std::string> user;
     std::optional<std::string> password;
     std::optional<std::string> host;
     std::uint16_t port = 0;
   };
 
-  explicit Uniform_resource_identifier(const std::string& text);
+  explicit Uniform_resource_identifier(const std::string &text);
 
   void parse();
   // The authority, null when the identifier has none.
-  const Authority* get_authority() const { return authority.get(); }
+  const Authority *get_authority() const { return authority.get(); }
   // Appends the path (its components joined by "/", no leading or trailing
   // separator), then "?" and the query, then "#" and the fragment, when
   // present. True when there is a path.
-  bool append_path_and_query_to(std::string& buffer) const;
+  bool append_path_and_query_to(std::string &buffer) const;
 
   // Appends the identifier text without its user information (user and
   // password before "@"), the form to show in messages and logs.
-  std::string& append_without_credentials_to(std::string& buffer) const;
+  std::string &append_without_credentials_to(std::string &buffer) const;
 
-  const std::optional<std::string>& get_scheme() const { return scheme; }
-  const Directory_entry_name_concrete* get_path() const { return path.get(); }
-  const std::optional<std::string>& get_query() const { return query; }
-  const std::optional<std::string>& get_fragment() const { return fragment; }
+  const std::optional<std::string> &get_scheme() const { return scheme; }
+  const Directory_entry_name_concrete *get_path() const { return path.get(); }
+  const std::optional<std::string> &get_query() const { return query; }
+  const std::optional<std::string> &get_fragment() const { return fragment; }
 
- private:
+private:
   std::optional<std::string> scheme;
   std::unique_ptr<Authority> authority;
   std::unique_ptr<Directory_entry_name_concrete> path;
@@ -67,6 +67,6 @@ class Uniform_resource_identifier : public std::string {
 };
 
 // Writes the entry's full name as narrow text.
-std::ostream& operator<<(std::ostream& out, const Directory_entry_name& name);
+std::ostream &operator<<(std::ostream &out, const Directory_entry_name &name);
 
 }  // namespace ORVEX::OS

@@ -12,8 +12,12 @@ using ORVEX::OS::Uniform_resource_identifier;
 
 TEST(Uniform_resource_identifier, DamagedIdentifiersAreSplitWithoutFault) {
   const std::string texts[] = {"https://user:secret@example.org:8080/a/b/c.txt?x=1&y=2#top",
-                               "ftp://[::1]:21/pub/a.txt", "file:///C:/Simulation/Database/a.VD_soil",
-                               "mailto:someone@example.org", "//host/path", "/just/a/path?q", "http://h:99999/",
+                               "ftp://[::1]:21/pub/a.txt",
+                               "file:///C:/Simulation/Database/a.VD_soil",
+                               "mailto:someone@example.org",
+                               "//host/path",
+                               "/just/a/path?q",
+                               "http://h:99999/",
                                "http://@:/?#"};
   test_support::Damaged_input damage(1219);
   for (const std::string &valid : texts) {

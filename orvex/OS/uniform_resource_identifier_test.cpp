@@ -12,11 +12,11 @@ namespace {
 using Text = std::optional<std::string>;
 
 struct Uri_case {
-  const char* text;
+  const char *text;
   Text scheme;
   Text host;  // none: no authority
   std::uint16_t port;
-  const char* path;  // append_path_and_query_to without query and fragment
+  const char *path;  // append_path_and_query_to without query and fragment
   Text query;
   Text fragment;
 };
@@ -24,9 +24,9 @@ struct Uri_case {
 class Uniform_resource_identifier_cases : public ::testing::TestWithParam<Uri_case> {};
 
 TEST_P(Uniform_resource_identifier_cases, SplitsIntoItsParts) {
-  const Uri_case& c = GetParam();
+  const Uri_case &c = GetParam();
   const Uniform_resource_identifier uri(c.text);
-  EXPECT_EQ(static_cast<const std::string&>(uri), c.text);
+  EXPECT_EQ(static_cast<const std::string &>(uri), c.text);
   EXPECT_EQ(uri.get_scheme(), c.scheme);
   if (c.host) {
     ASSERT_NE(uri.get_authority(), nullptr);
@@ -72,9 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
         Uri_case{"http://a.example.com/p?x=1&y=a/b", "http", "a.example.com", 0, "p", "x=1&y=a/b", none}));
 
 TEST(Uniform_resource_identifier, AuthorityWithCredentialsComposesBackUnchanged) {
-  const char* text = "reader:pa:ss@files.example.org:2121";
+  const char *text = "reader:pa:ss@files.example.org:2121";
   const Uniform_resource_identifier uri(std::string("ftp://") + text + "/pub/a.txt");
-  const auto* authority = uri.get_authority();
+  const auto *authority = uri.get_authority();
   ASSERT_NE(authority, nullptr);
   EXPECT_EQ(authority->get_user(), "reader");
   EXPECT_EQ(authority->get_password(), "pa:ss");
@@ -86,15 +86,15 @@ TEST(Uniform_resource_identifier, AuthorityWithCredentialsComposesBackUnchanged)
 
 TEST(Uniform_resource_identifier, TextForMessagesHoldsNoCredentials) {
   struct Case {
-    const char* text;
-    const char* shown;
+    const char *text;
+    const char *shown;
   };
-  for (const Case& c : {Case{"https://reader:s3cret@data.example.org:8443/a/b?x=1",
-                             "https://data.example.org:8443/a/b?x=1"},
-                        Case{"http://reader:s3cret@127.0.0.1/x", "http://127.0.0.1/x"},
-                        Case{"http://u:p@w@host.example.com", "http://host.example.com"},
-                        Case{"http://data.example.org/a?mail=x@y", "http://data.example.org/a?mail=x@y"},
-                        Case{"reader@data.example.org/x", "data.example.org/x"}}) {
+  for (const Case &c :
+       {Case{"https://reader:s3cret@data.example.org:8443/a/b?x=1", "https://data.example.org:8443/a/b?x=1"},
+        Case{"http://reader:s3cret@127.0.0.1/x", "http://127.0.0.1/x"},
+        Case{"http://u:p@w@host.example.com", "http://host.example.com"},
+        Case{"http://data.example.org/a?mail=x@y", "http://data.example.org/a?mail=x@y"},
+        Case{"reader@data.example.org/x", "data.example.org/x"}}) {
     std::string shown = ">";
     EXPECT_EQ(Uniform_resource_identifier(c.text).append_without_credentials_to(shown), std::string(">") + c.shown);
   }

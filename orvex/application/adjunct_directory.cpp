@@ -9,10 +9,10 @@ using ORVEX::OS::Directory_entry_name;
 using ORVEX::OS::Directory_entry_name_concrete;
 
 // The folder that an adjunct directory names for the entry.
-Directory_entry_name_concrete adjunct_folder_of(const Directory_entry_name& entry) {
+Directory_entry_name_concrete adjunct_folder_of(const Directory_entry_name &entry) {
   if (!entry.is_file()) return Directory_entry_name_concrete(entry, ORVEX::OS::Components(255));
   std::wstring full = entry.w_str();
-  const std::wstring& extension = entry.get_extension();
+  const std::wstring &extension = entry.get_extension();
   if (!extension.empty() && full.size() > extension.size() &&
       full.compare(full.size() - extension.size() - 1, std::wstring::npos, L"." + extension) == 0)
     full.resize(full.size() - extension.size() - 1);
@@ -21,8 +21,8 @@ Directory_entry_name_concrete adjunct_folder_of(const Directory_entry_name& entr
 
 // The first file below folder matching the pattern; a bare name without
 // extension also matches that name with any extension.
-ORVEX::OS::Entry_name_owned find_named(const ORVEX::OS::File_system_logical::Directory& folder,
-                                       const std::wstring& pattern) {
+ORVEX::OS::Entry_name_owned find_named(const ORVEX::OS::File_system_logical::Directory &folder,
+                                       const std::wstring &pattern) {
   ORVEX::OS::Entry_name_owned found = folder.find_file(pattern, ORVEX::OS::list_recurse_down, 255);
   if (!found && pattern.find_first_of(L".*?") == std::wstring::npos)
     found = folder.find_file(pattern + L".*", ORVEX::OS::list_recurse_down, 255);
@@ -31,7 +31,7 @@ ORVEX::OS::Entry_name_owned find_named(const ORVEX::OS::File_system_logical::Dir
 
 }  // namespace
 
-Adjunct_directory::Adjunct_directory(const Directory_entry_name& entry, bool create_now)
+Adjunct_directory::Adjunct_directory(const Directory_entry_name &entry, bool create_now)
     : ORVEX::OS::File_system_logical::Directory(adjunct_folder_of(entry), create_now && entry.is_directory()) {
   if (entry.is_file())
     program_file = std::make_unique<Directory_entry_name_concrete>(entry, ORVEX::OS::Components(255));
@@ -42,32 +42,32 @@ Adjunct_directory::Adjunct_directory(const Directory_entry_name& entry, bool cre
 
 Adjunct_directory::~Adjunct_directory() = default;
 
-Program_directory::Program_directory(const Directory_entry_name& entry, bool kept_)
+Program_directory::Program_directory(const Directory_entry_name &entry, bool kept_)
     : Adjunct_directory(entry, false), kept(kept_) {}
 
 Program_directory::~Program_directory() = default;
 
-Documentation_directory& Program_directory::documentation() {
+Documentation_directory &Program_directory::documentation() {
   if (!documentation_directory) documentation_directory = std::make_unique<Documentation_directory>(*this);
   if (!ORVEX::OS::file_system_engine->exists(*documentation_directory)) {
-    if (const Directory_entry_name* parent = program_file->get_parent_directory())
-      documentation_directory = std::make_unique<Documentation_directory>(
-          Directory_entry_name_concrete(*parent, ORVEX::OS::Components(255)));
+    if (const Directory_entry_name *parent = program_file->get_parent_directory())
+      documentation_directory =
+          std::make_unique<Documentation_directory>(Directory_entry_name_concrete(*parent, ORVEX::OS::Components(255)));
   }
   return *documentation_directory;
 }
 
-const wchar_t* document_kind_text(std::uint8_t kind) {
-  static const wchar_t* const texts[document_kind_count] = {L"info", L"manual",      L"help",   L"tutorial",
+const wchar_t *document_kind_text(std::uint8_t kind) {
+  static const wchar_t *const texts[document_kind_count] = {L"info", L"manual",       L"help",   L"tutorial",
                                                             L"FAQ",  L"explaination", L"history"};
   return kind < document_kind_count ? texts[kind] : L"";
 }
 
-Documentation_directory::Documentation_directory(const Directory_entry_name& owner) : Adjunct_directory(owner, false) {}
+Documentation_directory::Documentation_directory(const Directory_entry_name &owner) : Adjunct_directory(owner, false) {}
 
 Documentation_directory::~Documentation_directory() = default;
 
-ORVEX::OS::Entry_name_owned Documentation_directory::find_document(const std::wstring& name) const {
+ORVEX::OS::Entry_name_owned Documentation_directory::find_document(const std::wstring &name) const {
   ORVEX::OS::Entry_name_owned found = find_named(*this, name);
   if (found) return found;
   ORVEX::OS::File_system_logical::Directory subfolder(
@@ -76,11 +76,11 @@ ORVEX::OS::Entry_name_owned Documentation_directory::find_document(const std::ws
   return find_named(subfolder, L"index");
 }
 
-ORVEX::OS::Entry_name_owned Documentation_directory::find_document(const std::string& name) const {
+ORVEX::OS::Entry_name_owned Documentation_directory::find_document(const std::string &name) const {
   return find_document(std::wstring(name.begin(), name.end()));
 }
 
-const Directory_entry_name* Documentation_directory::get_document(std::uint8_t kind) const {
+const Directory_entry_name *Documentation_directory::get_document(std::uint8_t kind) const {
   if (kind >= document_kind_count) return nullptr;
   if (!documents[kind])
     documents[kind] = std::make_unique<Directory_entry_name_concrete>(*this, std::wstring(document_kind_text(kind)),
@@ -88,14 +88,14 @@ const Directory_entry_name* Documentation_directory::get_document(std::uint8_t k
   return documents[kind].get();
 }
 
-const Directory_entry_name* Documentation_directory::get_page(std::uint8_t kind) const {
+const Directory_entry_name *Documentation_directory::get_page(std::uint8_t kind) const {
   if (kind >= document_kind_count) return nullptr;
   if (pages[kind]) return pages[kind].get();
   const std::wstring text = document_kind_text(kind);
   pages[kind] = find_document(text);
   if (!pages[kind]) {
-    pages[kind] = std::make_unique<Directory_entry_name_concrete>(*this, text, std::wstring(L"htm"),
-                                                                  ORVEX::OS::entry_type_file);
+    pages[kind] =
+        std::make_unique<Directory_entry_name_concrete>(*this, text, std::wstring(L"htm"), ORVEX::OS::entry_type_file);
     if (!ORVEX::OS::file_system_engine->exists(*pages[kind]))
       pages[kind] = std::make_unique<Directory_entry_name_concrete>(*this, text, std::wstring(L"HTML"),
                                                                     ORVEX::OS::entry_type_file);

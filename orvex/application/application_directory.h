@@ -10,19 +10,19 @@
 namespace ORVEX::OS_FS {
 
 class Application_directory : public ORVEX::OS::File_system_logical::Directory {
- public:
+public:
   // The folder folder_name directly in the suite root, or just folder_name
   // without a suite. The suite is not owned. Nothing is created on disk.
-  Application_directory(Suite_directory* suite, const std::wstring& folder_name);
-  Application_directory(Suite_directory& suite, const std::wstring& folder_name);
+  Application_directory(Suite_directory *suite, const std::wstring &folder_name);
+  Application_directory(Suite_directory &suite, const std::wstring &folder_name);
   ~Application_directory() override;
 
   // Releases the cached entries, and the suite when this directory owns it.
   void reset() override;
-  Suite_directory* get_suite() const { return suite; }
+  Suite_directory *get_suite() const { return suite; }
 
- protected:
-  Suite_directory* suite;
+protected:
+  Suite_directory *suite;
   bool owns_suite = false;
   std::wstring name_text;
 };

@@ -13,22 +13,22 @@ namespace {
 using ORVEX::OS::Directory_entry_name;
 using ORVEX::OS::Directory_entry_name_concrete;
 
-Directory_entry_name_concrete folder_of(const Directory_entry_name& entry, bool entry_is_folder) {
+Directory_entry_name_concrete folder_of(const Directory_entry_name &entry, bool entry_is_folder) {
   if (!entry_is_folder)
-    if (const Directory_entry_name* parent = entry.get_parent_directory())
+    if (const Directory_entry_name *parent = entry.get_parent_directory())
       return Directory_entry_name_concrete(*parent, ORVEX::OS::Components(255));
   return Directory_entry_name_concrete(std::wstring(entry.w_str()), ORVEX::OS::entry_type_directory);
 }
 
-std::string narrow(const std::wstring& text) {
+std::string narrow(const std::wstring &text) {
   std::string result;
   for (wchar_t c : text) result += static_cast<char>(c & 0xFF);
   return result;
 }
 
 // Sets key=value in the section of a profile text, adding what is missing.
-void set_profile_string(std::vector<std::string>& lines, const std::string& section, const std::string& key,
-                        const std::string& value) {
+void set_profile_string(std::vector<std::string> &lines, const std::string &section, const std::string &key,
+                        const std::string &value) {
   const std::string header = "[" + section + "]";
   std::size_t i = 0;
   while (i < lines.size() && lines[i] != header) ++i;
@@ -48,44 +48,45 @@ void set_profile_string(std::vector<std::string>& lines, const std::string& sect
 
 }  // namespace
 
-Parameters_directory::Parameters_directory(const Directory_entry_name& entry, bool create_now)
+Parameters_directory::Parameters_directory(const Directory_entry_name &entry, bool create_now)
     : ORVEX::OS::File_system_logical::Directory(folder_of(entry, entry.is_directory()), create_now) {}
 
-Parameters_directory::Parameters_directory(const Directory_entry_name& entry, ORVEX::OS::Entry_type type,
+Parameters_directory::Parameters_directory(const Directory_entry_name &entry, ORVEX::OS::Entry_type type,
                                            bool create_now)
-    : ORVEX::OS::File_system_logical::Directory(folder_of(entry, type == ORVEX::OS::entry_type_directory),
-                                                create_now) {}
+    : ORVEX::OS::File_system_logical::Directory(folder_of(entry, type == ORVEX::OS::entry_type_directory), create_now) {
+}
 
 Parameters_directory::~Parameters_directory() = default;
 
 std::wstring Parameters_directory::parameters_extension() const { return std::wstring(); }
 
-const Directory_entry_name& Parameters_directory::parameters_file() const {
+const Directory_entry_name &Parameters_directory::parameters_file() const {
   if (!parameters) {
     const std::wstring extension = parameters_extension();
-    parameters = std::make_unique<Directory_entry_name_concrete>(*this, std::wstring(), extension,
-                                                                 ORVEX::OS::entry_type_file);
+    parameters =
+        std::make_unique<Directory_entry_name_concrete>(*this, std::wstring(), extension, ORVEX::OS::entry_type_file);
     if (!ORVEX::OS::file_system_engine->exists(*parameters))
-      parameters = std::make_unique<Directory_entry_name_concrete>(*this, extension, std::wstring(),
-                                                                   ORVEX::OS::entry_type_file);
+      parameters =
+          std::make_unique<Directory_entry_name_concrete>(*this, extension, std::wstring(), ORVEX::OS::entry_type_file);
   }
   return *parameters;
 }
 
-const Directory_entry_name& Parameters_directory::document(std::unique_ptr<Directory_entry_name>& slot,
-                                                           const wchar_t* file_name) const {
-  if (!slot) slot = std::make_unique<Directory_entry_name_concrete>(*this, std::wstring(file_name), ORVEX::OS::entry_type_file);
+const Directory_entry_name &Parameters_directory::document(std::unique_ptr<Directory_entry_name> &slot,
+                                                           const wchar_t *file_name) const {
+  if (!slot)
+    slot = std::make_unique<Directory_entry_name_concrete>(*this, std::wstring(file_name), ORVEX::OS::entry_type_file);
   return *slot;
 }
 
-const Directory_entry_name& Parameters_directory::details_html() const { return document(details, L"details.html"); }
-const Directory_entry_name& Parameters_directory::status_html() const { return document(status, L"status.html"); }
-const Directory_entry_name& Parameters_directory::notes_txt() const { return document(notes, L"notes.txt"); }
-const Directory_entry_name& Parameters_directory::explaination_html() const {
+const Directory_entry_name &Parameters_directory::details_html() const { return document(details, L"details.html"); }
+const Directory_entry_name &Parameters_directory::status_html() const { return document(status, L"status.html"); }
+const Directory_entry_name &Parameters_directory::notes_txt() const { return document(notes, L"notes.txt"); }
+const Directory_entry_name &Parameters_directory::explaination_html() const {
   return document(explaination, L"explaination.html");
 }
 
-void Parameters_directory::provide_icon(std::wstring& icon_file, std::int32_t& icon_index) const {
+void Parameters_directory::provide_icon(std::wstring &icon_file, std::int32_t &icon_index) const {
   icon_file.clear();
   icon_index = 0;
 }
@@ -110,19 +111,19 @@ bool Parameters_directory::set_folder_icon() const {
   set_profile_string(lines, ".ShellClassInfo", "IconFile", narrow(icon_file));
   set_profile_string(lines, ".ShellClassInfo", "IconIndex", std::to_string(icon_index));
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  for (const std::string& line : lines) out << line << "\r\n";
+  for (const std::string &line : lines) out << line << "\r\n";
   out.flush();
   return static_cast<bool>(out);
 }
 
 // ---- Application_data_directory -------------------------------------------
 
-Application_data_directory::Application_data_directory(const Directory_entry_name& program_file)
+Application_data_directory::Application_data_directory(const Directory_entry_name &program_file)
     : Directory_entry_name_concrete(0x1C, program_file.get_name(), std::wstring(), ORVEX::OS::entry_type_file) {}
 
 Application_data_directory::~Application_data_directory() = default;
 
-const Directory_entry_name& Application_data_directory::settings_file() const {
+const Directory_entry_name &Application_data_directory::settings_file() const {
   if (!settings)
     settings = std::make_unique<Directory_entry_name_concrete>(*this, get_name(), std::wstring(L"ini"),
                                                                ORVEX::OS::entry_type_file);

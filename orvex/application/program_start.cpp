@@ -12,7 +12,7 @@
 namespace ORVEX::OS {
 namespace {
 
-std::string narrow(const std::wstring& text) {
+std::string narrow(const std::wstring &text) {
   std::string result;
   for (wchar_t c : text) result += static_cast<char>(c & 0xFF);
   return result;
@@ -20,8 +20,7 @@ std::string narrow(const std::wstring& text) {
 
 // The program, the options split by the command-line quoting rules, and the
 // document as one argument: no name can change the arguments.
-bool start(const std::string& program, const std::wstring* options,
-           const Directory_entry_name& document) {
+bool start(const std::string &program, const std::wstring *options, const Directory_entry_name &document) {
   std::vector<std::string> argv{program};
   if (options && !options->empty()) {
     std::vector<std::string> split = platform::os::split_command_line("\"\" " + narrow(*options));
@@ -33,8 +32,8 @@ bool start(const std::string& program, const std::wstring* options,
 
 }  // namespace
 
-bool run_suite_program(const std::wstring& document_path, const std::wstring& program_name,
-                       const std::wstring* options) {
+bool run_suite_program(const std::wstring &document_path, const std::wstring &program_name,
+                       const std::wstring *options) {
   Directory_entry_name_concrete document(document_path);
   // Only the suite's program folders are searched (never folders that hold
   // user data, where a planted program of that name could lie).
@@ -43,8 +42,7 @@ bool run_suite_program(const std::wstring& document_path, const std::wstring& pr
     found = OS_FS::suite_directory->find_program(program_name);
   } else {
     const OS_FS::Suite_directory fallback(
-        Directory_entry_name_concrete(OS_FS::Suite_directory::get_fallback_installation_folder(),
-                                      entry_type_directory),
+        Directory_entry_name_concrete(OS_FS::Suite_directory::get_fallback_installation_folder(), entry_type_directory),
         L"", L"", L"");
     found = fallback.find_program(program_name);
   }
@@ -52,8 +50,7 @@ bool run_suite_program(const std::wstring& document_path, const std::wstring& pr
   return start(platform::os::native_path(found->c_str()), options, document);
 }
 
-bool run_program(const std::wstring& document_path, const std::wstring& program_name,
-                 const std::wstring* options) {
+bool run_program(const std::wstring &document_path, const std::wstring &program_name, const std::wstring *options) {
   Directory_entry_name_concrete document(document_path);
   return start(narrow(program_name), options, document);
 }

@@ -10,12 +10,11 @@ namespace ORVEX::OS {
 // fallback installation folder when no suite was found) and starts it with
 // the options and the document. False when the program cannot be found or
 // started.
-bool run_suite_program(const std::wstring& document_path, const std::wstring& program_name,
-                       const std::wstring* options);
+bool run_suite_program(const std::wstring &document_path, const std::wstring &program_name,
+                       const std::wstring *options);
 
 // Starts the program by the name given (looked up on PATH) with the options
 // and the document. False when it cannot be started.
-bool run_program(const std::wstring& document_path, const std::wstring& program_name,
-                 const std::wstring* options);
+bool run_program(const std::wstring &document_path, const std::wstring &program_name, const std::wstring *options);
 
 }  // namespace ORVEX::OS

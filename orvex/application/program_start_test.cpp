@@ -20,7 +20,7 @@ using ORVEX::OS::run_program;
 using ORVEX::OS::run_suite_program;
 
 // Wide text of a narrow (UTF-8) text: each byte a character.
-std::wstring widen(const std::string& text) {
+std::wstring widen(const std::string &text) {
   std::wstring wide;
   for (unsigned char c : text) wide += static_cast<wchar_t>(c);
   return wide;
@@ -28,7 +28,7 @@ std::wstring widen(const std::string& text) {
 
 // Programs of the suite are stand-ins that record their arguments into a FIFO.
 class Program_start : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     env.set("HOME", folder / "home");
     env.set("VD_DRIVE_C", std::nullopt);
@@ -37,9 +37,9 @@ class Program_start : public ::testing::Test {
   }
   void TearDown() override { ORVEX::OS_FS::suite_directory = nullptr; }
 
-  void install(const std::string& relative) {
-    const fs::path recorder = fs::path(TESTDATA_DIR).parent_path().parent_path().parent_path() /
-                              "platform/os/testdata/record_arguments.sh";
+  void install(const std::string &relative) {
+    const fs::path recorder =
+        fs::path(TESTDATA_DIR).parent_path().parent_path().parent_path() / "platform/os/testdata/record_arguments.sh";
     fs::create_directories((folder.path() / relative).parent_path());
     fs::copy_file(recorder, folder / relative);
     fs::permissions(folder / relative, fs::perms::owner_all);

@@ -15,21 +15,20 @@
 namespace ORVEX::OS_FS {
 
 class Suite_directory : public ORVEX::OS::File_system_logical::Directory {
- public:
+public:
   // The root, and the names of its documentation, manual and icons folders.
-  Suite_directory(const ORVEX::OS::Directory_entry_name& root,
-                  const std::wstring& documentation_folder_name,
-                  const std::wstring& manual_folder_name, const std::wstring& icons_folder_name);
+  Suite_directory(const ORVEX::OS::Directory_entry_name &root, const std::wstring &documentation_folder_name,
+                  const std::wstring &manual_folder_name, const std::wstring &icons_folder_name);
   ~Suite_directory() override;
 
   // The folder "common" in the root, built on first request and kept.
-  virtual const ORVEX::OS::Directory_entry_name& common() const;
+  virtual const ORVEX::OS::Directory_entry_name &common() const;
   bool is_valid() const override;
   void reset() override;
 
-  const std::wstring& get_documentation_folder_name() const { return documentation_folder_name; }
-  const std::wstring& get_manual_folder_name() const { return manual_folder_name; }
-  const std::wstring& get_icons_folder_name() const { return icons_folder_name; }
+  const std::wstring &get_documentation_folder_name() const { return documentation_folder_name; }
+  const std::wstring &get_manual_folder_name() const { return manual_folder_name; }
+  const std::wstring &get_icons_folder_name() const { return icons_folder_name; }
 
   // The folders, relative to a suite root ("" is the root itself), that hold
   // the suite's programs. Only these are searched for a program by name.
@@ -37,14 +36,14 @@ class Suite_directory : public ORVEX::OS::File_system_logical::Directory {
   // The program "<name>.exe" (or, on this platform, the executable "<name>")
   // in one of the program folders of this root, else of the fallback
   // installation folder; none when it is in neither. The caller owns it.
-  ORVEX::OS::Entry_name_owned find_program(const std::wstring& program_name) const;
+  ORVEX::OS::Entry_name_owned find_program(const std::wstring &program_name) const;
 
   // The installation folder searched when a program is not found under the
   // suite root. A setting; "C:\VD_Suite_4" until set.
-  static const std::wstring& get_fallback_installation_folder();
-  static void set_fallback_installation_folder(const std::wstring& folder);
+  static const std::wstring &get_fallback_installation_folder();
+  static void set_fallback_installation_folder(const std::wstring &folder);
 
- protected:
+protected:
   std::wstring documentation_folder_name;
   std::wstring manual_folder_name;
   std::wstring icons_folder_name;
@@ -53,15 +52,15 @@ class Suite_directory : public ORVEX::OS::File_system_logical::Directory {
 
 // Whether a program file exists: "X.exe" itself, or the executable "X" that
 // stands for it on this platform.
-bool program_file_exists(const ORVEX::OS::Directory_entry_name& program_file);
+bool program_file_exists(const ORVEX::OS::Directory_entry_name &program_file);
 
 // The running program's directory and suite root; null until the start-up
 // search has run. Set once, then kept for the whole run.
-inline Program_directory* program_directory = nullptr;
-inline Suite_directory* suite_directory = nullptr;
+inline Program_directory *program_directory = nullptr;
+inline Suite_directory *suite_directory = nullptr;
 
 // Makes a candidate suite root on a folder (the suite's own root class).
-using Suite_maker = std::function<std::unique_ptr<Suite_directory>(const ORVEX::OS::Directory_entry_name&)>;
+using Suite_maker = std::function<std::unique_ptr<Suite_directory>(const ORVEX::OS::Directory_entry_name &)>;
 
 struct Program_and_suite {
   std::unique_ptr<Program_directory> program;
@@ -71,11 +70,11 @@ struct Program_and_suite {
 // The program directory of the executable's folder and the suite root: the
 // executable's folder, else its parent, else its grandparent, the first whose
 // is_valid holds; when none holds, the last candidate built.
-Program_and_suite locate_program_and_suite(const ORVEX::OS::Directory_entry_name& executable,
-                                           const Suite_maker& make_suite);
+Program_and_suite locate_program_and_suite(const ORVEX::OS::Directory_entry_name &executable,
+                                           const Suite_maker &make_suite);
 // Runs the search once for the process and sets the two pointers; later
 // calls change nothing. Answers the suite root.
-Suite_directory* start_up(const ORVEX::OS::Directory_entry_name& executable, const Suite_maker& make_suite);
+Suite_directory *start_up(const ORVEX::OS::Directory_entry_name &executable, const Suite_maker &make_suite);
 
 }  // namespace ORVEX::OS_FS
 

@@ -18,15 +18,15 @@ using ORVEX::OS::Directory_entry_name_concrete;
 using ORVEX::OS::entry_type_directory;
 using ORVEX::OS::entry_type_file;
 
-std::string text(const ORVEX::OS::Directory_entry_name& name) { return name.c_str(); }
+std::string text(const ORVEX::OS::Directory_entry_name &name) { return name.c_str(); }
 
 class Suite_layout : public ::testing::Test {
- protected:
+protected:
   test_support::Temporary_folder folder;
-  Directory_entry_name_concrete folder_name(const std::string& relative) const {
+  Directory_entry_name_concrete folder_name(const std::string &relative) const {
     return Directory_entry_name_concrete(folder / relative, entry_type_directory);
   }
-  Directory_entry_name_concrete file_name(const std::string& relative) const {
+  Directory_entry_name_concrete file_name(const std::string &relative) const {
     return Directory_entry_name_concrete(folder / relative, entry_type_file);
   }
 };
@@ -54,12 +54,12 @@ TEST_F(Suite_layout, DocumentationPageFallsBackFromFoundFileToHtmToHTML) {
   folder.write("index/manual/index.html", "i");
   folder.make_folder("none");
   struct Case {
-    const char* documentation;
-    const char* page;
+    const char *documentation;
+    const char *page;
   } cases[] = {{"found", "found/manual.htm"}, {"index", "index/manual/index.html"}, {"none", "none/manual.HTML"}};
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     ORVEX::OS_FS::Documentation_directory documentation(folder_name(c.documentation));
-    const ORVEX::OS::Directory_entry_name* page = documentation.get_page(ORVEX::OS_FS::document_manual);
+    const ORVEX::OS::Directory_entry_name *page = documentation.get_page(ORVEX::OS_FS::document_manual);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(text(*page), folder / c.page) << c.documentation;
     // Decided once: a file that appears later changes nothing.
@@ -70,7 +70,7 @@ TEST_F(Suite_layout, DocumentationPageFallsBackFromFoundFileToHtmToHTML) {
 
 TEST_F(Suite_layout, LocalDocumentIsNamedWhetherOrNotItExists) {
   ORVEX::OS_FS::Documentation_directory documentation(folder_name("doc"));
-  const ORVEX::OS::Directory_entry_name* faq = documentation.get_document(ORVEX::OS_FS::document_FAQ);
+  const ORVEX::OS::Directory_entry_name *faq = documentation.get_document(ORVEX::OS_FS::document_FAQ);
   ASSERT_NE(faq, nullptr);
   EXPECT_EQ(text(*faq), folder / "doc/FAQ");
   EXPECT_EQ(documentation.get_document(ORVEX::OS_FS::document_FAQ), faq);
@@ -88,18 +88,18 @@ TEST_F(Suite_layout, ProgramDocumentationMovesToTheParentWhenItsFolderIsMissing)
 TEST_F(Suite_layout, SuiteRootIsFoundOneTwoAndThreeFoldersAboveTheProgram) {
   folder.make_folder("S/Nimbrel");
   struct Case {
-    const char* program;
-    const char* root;
+    const char *program;
+    const char *root;
   } cases[] = {{"S/editor.exe", "S"},
                {"S/M/editor.exe", "S"},
                {"S/x/y/editor.exe", "S"},
                {"S/Nimbrel/nimbrel.exe", "S"},
                // No candidate is valid: the last one built stays.
                {"S/a/b/c/editor.exe", "S/a"}};
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     folder.write(c.program, "");
     ORVEX::OS_FS::Program_and_suite located = ORVEX::OS_FS::locate_program_and_suite(
-        file_name(c.program), [](const ORVEX::OS::Directory_entry_name& candidate) {
+        file_name(c.program), [](const ORVEX::OS::Directory_entry_name &candidate) {
           return std::unique_ptr<ORVEX::OS_FS::Suite_directory>(std::make_unique<VD::Suite_Directory>(candidate));
         });
     ASSERT_TRUE(located.program && located.suite);
@@ -110,13 +110,13 @@ TEST_F(Suite_layout, SuiteRootIsFoundOneTwoAndThreeFoldersAboveTheProgram) {
 
 TEST(Verdano_Directory, ModelProgramFollowsTheVersionInTheInstallationPath) {
   struct Case {
-    const char* root;
-    const char* program;
+    const char *root;
+    const char *program;
   } cases[] = {{"/opt/Program Files/VD_Suite_4", "/opt/Program Files/VD_Suite_4/Verdano/Verdano_4.exe"},
                {"/opt/Program Files (x86)/VD_Suite_5", "/opt/Program Files (x86)/VD_Suite_5/Verdano/Verdano_5.exe"},
                {"/opt/My_Suite_40", "/opt/My_Suite_40/Verdano/Verdano_4.exe"},
                {"/opt/VD_SUITE_4", "/opt/VD_SUITE_4/Verdano/Verdano_5.exe"}};
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     VD::Suite_Directory suite(Directory_entry_name_concrete(c.root, entry_type_directory));
     EXPECT_EQ(text(suite.Verdano().Verdano_executable()), c.program);
   }
@@ -124,13 +124,13 @@ TEST(Verdano_Directory, ModelProgramFollowsTheVersionInTheInstallationPath) {
 
 TEST_F(Suite_layout, ModelProgramFallsBackToTheInstalledVersion) {
   struct Case {
-    const char* installed;
-    const char* chosen;
+    const char *installed;
+    const char *chosen;
   } cases[] = {{"A/Verdano/Verdano_4.exe A/Verdano/Verdano_5.exe", "A/Verdano/Verdano_5.exe"},
                {"B/Verdano/Verdano_4.exe", "B/Verdano/Verdano_4.exe"},
                {"C/Verdano/Verdano_4", "C/Verdano/Verdano_4.exe"},
                {"D/Verdano/other.exe", "D/Verdano/Verdano_5.exe"}};
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     std::string installed = c.installed;
     for (std::size_t pos = 0; pos < installed.size();) {
       std::size_t end = installed.find(' ', pos);
@@ -158,12 +158,12 @@ TEST_F(Suite_layout, SuiteRootIsValidWithEitherProgramFolder) {
 
 TEST(Suite_Directory, NamesItsProgramsAndKeepsThemUntilReset) {
   VD::Suite_Directory suite(Directory_entry_name_concrete("/opt/VD", entry_type_directory));
-  VD::Verdano_Directory& model = suite.Verdano();
+  VD::Verdano_Directory &model = suite.Verdano();
   EXPECT_EQ(&suite.Verdano(), &model);
   EXPECT_EQ(text(model.Ostravine_executable()), "/opt/VD/Verdano/Ostravine.exe");
   EXPECT_EQ(text(model.Ambrovel_executable()), "/opt/VD/Verdano/Ambrovel.exe");
   for (int which = 0; which < VD::Verdano_Directory::program_count; ++which) {
-    const auto& program = model.program(static_cast<VD::Verdano_Directory::Program>(which));
+    const auto &program = model.program(static_cast<VD::Verdano_Directory::Program>(which));
     EXPECT_TRUE(program.is_file());
     ASSERT_NE(program.get_parent_directory(), nullptr);
     EXPECT_EQ(text(*program.get_parent_directory()), "/opt/VD/Verdano");
@@ -172,7 +172,7 @@ TEST(Suite_Directory, NamesItsProgramsAndKeepsThemUntilReset) {
   EXPECT_EQ(text(suite.VD_explorer_executable()), "/opt/VD/VD_explorer.exe");
   EXPECT_EQ(text(suite.common()), "/opt/VD/common");
 
-  const ORVEX::OS::Directory_entry_name* common = &suite.common();
+  const ORVEX::OS::Directory_entry_name *common = &suite.common();
   EXPECT_EQ(&suite.common(), common);
   suite.reset();
   EXPECT_EQ(text(suite.common()), "/opt/VD/common");
@@ -232,10 +232,10 @@ TEST_F(Suite_layout, ParametersDirectoryIsTheFolderOfItsFile) {
 
 // A parameters folder that names an icon.
 class Iconic_directory : public ORVEX::OS_FS::Parameters_directory {
- public:
-  Iconic_directory(const ORVEX::OS::Directory_entry_name& folder, std::wstring icon)
+public:
+  Iconic_directory(const ORVEX::OS::Directory_entry_name &folder, std::wstring icon)
       : Parameters_directory(folder, false), icon(std::move(icon)) {}
-  void provide_icon(std::wstring& icon_file, std::int32_t& icon_index) const override {
+  void provide_icon(std::wstring &icon_file, std::int32_t &icon_index) const override {
     icon_file = icon;
     icon_index = 3;
   }

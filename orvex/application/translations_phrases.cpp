@@ -14,23 +14,21 @@ namespace {
 
 #include "orvex/application/code_page_tables.inc"
 
-std::string low_bytes(const std::u16string& text) {
+std::string low_bytes(const std::u16string &text) {
   std::string result;
   result.reserve(text.size());
   for (char16_t unit : text) result += static_cast<char>(unit & 0xFF);
   return result;
 }
 
-bool begins_with(const std::u16string& line, const char16_t* prefix) {
-  return line.rfind(prefix, 0) == 0;
-}
+bool begins_with(const std::u16string &line, const char16_t *prefix) { return line.rfind(prefix, 0) == 0; }
 
 // Reads lines and builds phrases; one reader per file.
 class Phrase_reader {
- public:
-  Phrase_reader(Translations_phrases& table, bool unicode) : table(table), unicode(unicode) {}
+public:
+  Phrase_reader(Translations_phrases &table, bool unicode) : table(table), unicode(unicode) {}
 
-  void take_line(const std::u16string& line) {
+  void take_line(const std::u16string &line) {
     if (begins_with(line, u"L_")) {
       std::size_t comma = line.find(u',');
       open = std::make_unique<Translation>(low_bytes(line.substr(0, comma)));
@@ -51,7 +49,7 @@ class Phrase_reader {
         narrow_by_table(text, Phrase_code_page::arabic, narrow);
       else
         narrow = low_bytes(text);
-      auto* translated = new Translation::Translated(language, narrow);
+      auto *translated = new Translation::Translated(language, narrow);
       open->translations.append(translated);
       if (language == "*" || language == table.language) open->base_text = &translated->text;
     }
@@ -59,13 +57,13 @@ class Phrase_reader {
 
   std::uint32_t count = 0;
 
- private:
-  Translations_phrases& table;
+private:
+  Translations_phrases &table;
   bool unicode;
   std::unique_ptr<Translation> open;  // a phrase still open at the end is discarded
 };
 
-std::uint32_t read_ANSI(Translations_phrases& table, const std::string& bytes) {
+std::uint32_t read_ANSI(Translations_phrases &table, const std::string &bytes) {
   Phrase_reader reader(table, false);
   std::size_t pos = 0;
   while (true) {
@@ -81,13 +79,11 @@ std::uint32_t read_ANSI(Translations_phrases& table, const std::string& bytes) {
   return reader.count;
 }
 
-std::uint32_t read_Unicode(Translations_phrases& table, const std::string& bytes) {
+std::uint32_t read_Unicode(Translations_phrases &table, const std::string &bytes) {
   if (bytes.size() < 2) return 0;
   // Skip the byte-order mark only when there is one.
-  std::size_t pos = (static_cast<unsigned char>(bytes[0]) == 0xFF &&
-                     static_cast<unsigned char>(bytes[1]) == 0xFE)
-                        ? 2
-                        : 0;
+  std::size_t pos =
+      (static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) ? 2 : 0;
   Phrase_reader reader(table, true);
   bool more = true;
   while (more) {
@@ -110,12 +106,11 @@ std::uint32_t read_Unicode(Translations_phrases& table, const std::string& bytes
 
 }  // namespace
 
-std::string& narrow_by_table(const std::u16string& text, Phrase_code_page table,
-                             std::string& output) {
+std::string &narrow_by_table(const std::u16string &text, Phrase_code_page table, std::string &output) {
   static constexpr std::uint8_t lam_alef[8] = {0xC2, 0xC2, 0xC3, 0xC3, 0xC5, 0xC5, 0xC7, 0xC7};
-  const Code_page_row* rows = table == Phrase_code_page::cyrillic ? cyrillic_table : arabic_table;
-  const std::size_t row_count = table == Phrase_code_page::cyrillic ? std::size(cyrillic_table)
-                                                                    : std::size(arabic_table);
+  const Code_page_row *rows = table == Phrase_code_page::cyrillic ? cyrillic_table : arabic_table;
+  const std::size_t row_count =
+      table == Phrase_code_page::cyrillic ? std::size(cyrillic_table) : std::size(arabic_table);
   output.clear();
   for (char16_t unit : text) {
     if (unit >= 0xFEF5 && unit <= 0xFEFC) {
@@ -135,30 +130,26 @@ std::string& narrow_by_table(const std::u16string& text, Phrase_code_page table,
   return output;
 }
 
-Translation::Translated::Translated(const std::string& language, const std::string& text)
+Translation::Translated::Translated(const std::string &language, const std::string &text)
     : language(language), text(text) {}
 
 Translation::Translated::~Translated() = default;
 
-bool Translation::Translated::is_key_string(const std::string& key) const { return key == language; }
+bool Translation::Translated::is_key_string(const std::string &key) const { return key == language; }
 
-const char* Translation::Translated::append_to_string(std::string& buffer) const {
-  return buffer.c_str();
-}
+const char *Translation::Translated::append_to_string(std::string &buffer) const { return buffer.c_str(); }
 
-Translation::Translation(const std::string& ID) : ID(ID), translations(false, true) {}
+Translation::Translation(const std::string &ID) : ID(ID), translations(false, true) {}
 
 Translation::~Translation() = default;
 
-bool Translation::is_key_string(const std::string& key) const {
-  return base_text && *base_text == key;
-}
+bool Translation::is_key_string(const std::string &key) const { return base_text && *base_text == key; }
 
-const char* Translation::append_to_string(std::string& buffer) const { return buffer.c_str(); }
+const char *Translation::append_to_string(std::string &buffer) const { return buffer.c_str(); }
 
-const char* Translation::get_translation(const std::string& language_code) const {
-  Item* item = translations.find_cstr(language_code.c_str());
-  auto* translated = dynamic_cast<Translation::Translated*>(item);
+const char *Translation::get_translation(const std::string &language_code) const {
+  Item *item = translations.find_cstr(language_code.c_str());
+  auto *translated = dynamic_cast<Translation::Translated *>(item);
   return translated ? translated->text.c_str() : nullptr;
 }
 
@@ -167,40 +158,39 @@ Translations_phrases::Translations_phrases() : Bidirectional_list(false, true) {
 
 Translations_phrases::~Translations_phrases() = default;
 
-Translation* Translations_phrases::find_phrase(const std::string& caption) const {
-  return dynamic_cast<Translation*>(find_cstr(caption.c_str()));
+Translation *Translations_phrases::find_phrase(const std::string &caption) const {
+  return dynamic_cast<Translation *>(find_cstr(caption.c_str()));
 }
 
-std::uint32_t Translations_phrases::load_ANSI_file(const char* language_code,
-                                                   const OS::Directory_entry_name& file_name) {
+std::uint32_t Translations_phrases::load_ANSI_file(const char *language_code,
+                                                   const OS::Directory_entry_name &file_name) {
   language = language_code ? language_code : "";
   std::optional<std::string> bytes = platform::os::read_file(file_name.c_str());
   return bytes ? read_ANSI(*this, *bytes) : 0;
 }
 
-std::uint32_t Translations_phrases::load_Unicode_file(const char* language_code,
-                                                      const OS::Directory_entry_name& file_name) {
+std::uint32_t Translations_phrases::load_Unicode_file(const char *language_code,
+                                                      const OS::Directory_entry_name &file_name) {
   language = language_code ? language_code : "";
   std::optional<std::string> bytes = platform::os::read_file(file_name.c_str());
   return bytes ? read_Unicode(*this, *bytes) : 0;
 }
 
-std::uint32_t Translations_phrases::load(const char* language_code,
-                                         const OS::Directory_entry_name* first_folder,
-                                         const OS::Directory_entry_name* second_folder,
-                                         const Suite_directory* suite_folder) {
+std::uint32_t Translations_phrases::load(const char *language_code, const OS::Directory_entry_name *first_folder,
+                                         const OS::Directory_entry_name *second_folder,
+                                         const Suite_directory *suite_folder) {
   language = language_code ? language_code : "";
-  std::vector<const OS::Directory_entry_name*> folders{first_folder, second_folder, suite_folder};
+  std::vector<const OS::Directory_entry_name *> folders{first_folder, second_folder, suite_folder};
   std::set<std::string> read_already;
   std::uint32_t total = 0;
-  auto pass = [&](const wchar_t* pattern, bool unicode) {
+  auto pass = [&](const wchar_t *pattern, bool unicode) {
     Inclusion filter(std::wstring(pattern), true);
     Bidirectional_list files(false, true);
-    for (const OS::Directory_entry_name* folder : folders)
+    for (const OS::Directory_entry_name *folder : folders)
       if (folder) OS::file_system_engine->list_entry_names(*folder, &files, nullptr, filter, 1, 255, nullptr);
     auto it = files.iterator();
-    for (Item* item = it->first(); item; item = it->next()) {
-      auto* file = dynamic_cast<OS::Directory_entry_name*>(item);
+    for (Item *item = it->first(); item; item = it->next()) {
+      auto *file = dynamic_cast<OS::Directory_entry_name *>(item);
       if (!file) continue;
       std::string key = platform::os::native_path(file->c_str());
       if (auto real = platform::os::real_path(key)) key = *real;

@@ -19,7 +19,7 @@ const std::string valid_phrases =
     "L_CLOSE\nen Close\n\n";
 
 // UTF-16LE bytes of a byte text, with the byte-order mark.
-std::string utf16le(const std::string& text) {
+std::string utf16le(const std::string &text) {
   std::string bytes = "\xFF\xFE";
   for (char c : text) {
     bytes += c;
@@ -31,14 +31,14 @@ std::string utf16le(const std::string& text) {
 TEST(Translations_phrases, DamagedPhraseFilesAreReadWithoutFault) {
   test_support::Temporary_folder folder;
   test_support::Damaged_input damage(20261219);
-  for (const std::string& text : damage.variants(valid_phrases, 200)) {
+  for (const std::string &text : damage.variants(valid_phrases, 200)) {
     Translations_phrases phrases;
     phrases.load_ANSI_file("en", Name(folder.write("p.ANSI", text)));
     phrases.find_phrase("OK");
   }
   // Unicode files: damaged as 16-bit text, and as bytes (odd lengths, lone
   // surrogates, a byte-order mark alone).
-  for (const std::string& text : damage.variants(utf16le(valid_phrases), 200)) {
+  for (const std::string &text : damage.variants(utf16le(valid_phrases), 200)) {
     Translations_phrases phrases;
     phrases.load_Unicode_file("de", Name(folder.write("p.Unicode", text)));
     phrases.load_Unicode_file("en", Name(folder.write("p.Unicode", utf16le(damage.damage(valid_phrases)))));

@@ -16,7 +16,7 @@ using ORVEX::Translations_phrases;
 using Name = ORVEX::OS::Directory_entry_name_concrete;
 
 // UTF-16LE bytes of a text, with or without the byte-order mark.
-std::string utf16le(const std::u16string& text, bool bom) {
+std::string utf16le(const std::u16string &text, bool bom) {
   std::string bytes = bom ? std::string("\xFF\xFE") : std::string();
   for (char16_t unit : text) {
     bytes += static_cast<char>(unit & 0xFF);
@@ -26,24 +26,24 @@ std::string utf16le(const std::u16string& text, bool bom) {
 }
 
 class Translations_phrases_file : public ::testing::Test {
- protected:
-  std::uint32_t load_ANSI(const std::string& contents, const char* language = "en") {
+protected:
+  std::uint32_t load_ANSI(const std::string &contents, const char *language = "en") {
     return phrases.load_ANSI_file(language, Name(folder.write("p.ANSI", contents)));
   }
-  std::uint32_t load_Unicode(const std::u16string& text, bool bom, const char* language = "en") {
+  std::uint32_t load_Unicode(const std::u16string &text, bool bom, const char *language = "en") {
     return phrases.load_Unicode_file(language, Name(folder.write("p.Unicode", utf16le(text, bom))));
   }
-  Translation* find(const std::string& caption) { return phrases.find_phrase(caption); }
+  Translation *find(const std::string &caption) { return phrases.find_phrase(caption); }
 
   test_support::Temporary_folder folder;
   Translations_phrases phrases;
 };
 
-const char* const ok_block = "L_OK,\n/*\nen OK\nfr D'accord\n*/\n";
+const char *const ok_block = "L_OK,\n/*\nen OK\nfr D'accord\n*/\n";
 
 TEST_F(Translations_phrases_file, PhraseIsFoundByItsBaseText) {
   EXPECT_EQ(load_ANSI(ok_block), 2u);  // the terminator and the final empty line
-  Translation* phrase = find("OK");
+  Translation *phrase = find("OK");
   ASSERT_NE(phrase, nullptr);
   EXPECT_EQ(phrase->ID, "L_OK");
   EXPECT_STREQ(phrase->get_translation("fr"), "D'accord");
@@ -60,7 +60,7 @@ TEST_F(Translations_phrases_file, OtherBaseLanguageHasNoBaseText) {
 TEST_F(Translations_phrases_file, BlockGrammar) {
   load_ANSI(
       "L_STAR,x\r\nen Open\r\n* Open file\r\n*/\r\n"  // the last qualifying line wins
-      "L_NO_COMMA\nen Close\n\n"                       // whole line is the identifier
+      "L_NO_COMMA\nen Close\n\n"                      // whole line is the identifier
       "L_DROPPED,\nen Dropped\nL_KEPT,\nen Kept\nfr\n*/\n"
       "en Outside any block\n"
       "L_OPEN_AT_END,\nen Never closed");
@@ -93,7 +93,7 @@ TEST_F(Translations_phrases_file, UnicodeTextsAreNarrowedByLanguage) {
       u"L_A,\r\n/*a note\r\nen Arabic\r\nar \uFEFB\uFEB3\u0627\r\nru \u0416\u0436\r\nde gr\u00FC\u00DF\r\n"
       u"* Base\r\n*/\r\n",
       true);
-  Translation* phrase = find("Base");
+  Translation *phrase = find("Base");
   ASSERT_NE(phrase, nullptr);
   EXPECT_EQ(phrase->note, "a note");
   EXPECT_STREQ(phrase->get_translation("ar"), "\xE1\xC7\xD3\xC7");
@@ -106,8 +106,7 @@ TEST_F(Translations_phrases_file, UnicodeFileWithoutByteOrderMarkKeepsItsFirstCh
   ASSERT_NE(find("Yes"), nullptr);
   EXPECT_EQ(find("Yes")->ID, "L_X");
   // An odd trailing byte ends the last line.
-  EXPECT_EQ(phrases.load_Unicode_file(
-                "en", Name(folder.write("odd.Unicode", utf16le(u"L_Y,\nen No\n*/", true) + "x"))),
+  EXPECT_EQ(phrases.load_Unicode_file("en", Name(folder.write("odd.Unicode", utf16le(u"L_Y,\nen No\n*/", true) + "x"))),
             1u);
   EXPECT_NE(find("No"), nullptr);
 }
@@ -117,9 +116,9 @@ TEST(narrow_by_table, LigaturesTablesAndLowBytes) {
   EXPECT_EQ(ORVEX::narrow_by_table(u"\uFEF5\uFEF7\uFEF9\uFEFC", ORVEX::Phrase_code_page::arabic, out),
             "\xE1\xC2\xE1\xC3\xE1\xC5\xE1\xC7");
   EXPECT_EQ(ORVEX::narrow_by_table(u"\u0401\u0451\u2116A", ORVEX::Phrase_code_page::cyrillic, out),
-            "\xA8\xB8\xB9" "A");
-  EXPECT_EQ(ORVEX::narrow_by_table(u"\uFEFF\uFE71\u0686", ORVEX::Phrase_code_page::arabic, out),
-            " \xF0\x8D");
+            "\xA8\xB8\xB9"
+            "A");
+  EXPECT_EQ(ORVEX::narrow_by_table(u"\uFEFF\uFE71\u0686", ORVEX::Phrase_code_page::arabic, out), " \xF0\x8D");
   // U+FFFF stands for the unassigned byte 0x98 and so never produces it.
   EXPECT_EQ(ORVEX::narrow_by_table(u"\u0098", ORVEX::Phrase_code_page::cyrillic, out), "\x98");
 }

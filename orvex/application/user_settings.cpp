@@ -7,7 +7,7 @@
 
 namespace ORVEX {
 
-bool User_settings::setup_structure(Data_record& record, bool omit_empty_context) {
+bool User_settings::setup_structure(Data_record &record, bool omit_empty_context) {
   record.expect_int16("top", top);
   record.expect_int16("left", left);
   record.expect_int16("width", width);
@@ -26,8 +26,8 @@ namespace {
 
 // A record of one section, declared by the settings.
 class Settings_record : public Data_record {
- public:
-  Settings_record(std::string_view section_name, User_settings& settings)
+public:
+  Settings_record(std::string_view section_name, User_settings &settings)
       : Data_record(section_name), settings(settings) {
     set_preserve_unexpected_entries(true);
   }
@@ -38,13 +38,13 @@ class Settings_record : public Data_record {
     return result;
   }
 
- private:
-  User_settings& settings;
+private:
+  User_settings &settings;
 };
 
 }  // namespace
 
-bool save_settings(const Application_data_directory& directory, User_settings& settings,
+bool save_settings(const Application_data_directory &directory, User_settings &settings,
                    std::string_view section_name) {
   if (ORVEX::OS::file_system_engine->provide_directory(directory) == ORVEX::OS::provide_failed) return false;
   Settings_record record(section_name, settings);

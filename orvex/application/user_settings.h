@@ -13,13 +13,13 @@ namespace ORVEX {
 class Data_record;
 
 class User_settings {
- public:
+public:
   User_settings() = default;
   virtual ~User_settings() = default;
 
   // Declares the entries in the record's current section; "recent_context"
   // is left out only when omit_empty_context is set and it is empty.
-  virtual bool setup_structure(Data_record& record, bool omit_empty_context);
+  virtual bool setup_structure(Data_record &record, bool omit_empty_context);
 
   int16_t top = 0;
   int16_t left = 0;
@@ -38,8 +38,7 @@ namespace OS_FS {
 // Saves the settings as the section of that name of the program's settings
 // file (made with its folder when missing); the file's other sections stay.
 // False when the file could not be written.
-bool save_settings(const Application_data_directory& directory, User_settings& settings,
-                   std::string_view section_name);
+bool save_settings(const Application_data_directory &directory, User_settings &settings, std::string_view section_name);
 
 }  // namespace OS_FS
 }  // namespace ORVEX

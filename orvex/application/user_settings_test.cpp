@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "orvex/OS/directory_entry_name.h"
-#include "orvex/parameters/data_record.h"
 #include "orvex/application/testdata/outside_ini.h"
+#include "orvex/parameters/data_record.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 namespace {
@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class User_settings : public ::testing::Test {
- protected:
+protected:
   void SetUp() override { env.set("XDG_DATA_HOME", folder / "data"); }
   test_support::Temporary_folder folder;
   test_support::Environment_override env;
@@ -56,10 +56,10 @@ TEST_F(User_settings, SavingReportsAFileThatCannotBeWritten) {
 TEST(User_settings_structure, RecentContextIsLeftOutOnlyWhenAskedAndEmpty) {
   struct Case {
     bool omit;
-    const char* context;
+    const char *context;
     bool declared;
   } cases[] = {{false, "", true}, {true, "", false}, {true, "/x", true}};
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     ORVEX::User_settings settings;
     settings.recent_context = c.context;
     ORVEX::Data_record record("s");

@@ -10,11 +10,11 @@ using ORVEX::OS::Directory_entry_name;
 using ORVEX::OS::Directory_entry_name_concrete;
 
 // A file of the given name directly in folder.
-std::unique_ptr<Directory_entry_name> file_in(const Directory_entry_name& folder, const std::wstring& file_name) {
+std::unique_ptr<Directory_entry_name> file_in(const Directory_entry_name &folder, const std::wstring &file_name) {
   return std::make_unique<Directory_entry_name_concrete>(folder, file_name, ORVEX::OS::entry_type_file);
 }
 
-ORVEX::OS::Directory_entry_name_concrete child_folder(const Directory_entry_name& parent, const std::wstring& name) {
+ORVEX::OS::Directory_entry_name_concrete child_folder(const Directory_entry_name &parent, const std::wstring &name) {
   return ORVEX::OS::Directory_entry_name_concrete(parent, name, ORVEX::OS::entry_type_directory);
 }
 
@@ -22,7 +22,7 @@ ORVEX::OS::Directory_entry_name_concrete child_folder(const Directory_entry_name
 
 // ---- Application_directory ------------------------------------------------
 
-Application_directory::Application_directory(const Directory_entry_name& parent, const std::wstring& application_name)
+Application_directory::Application_directory(const Directory_entry_name &parent, const std::wstring &application_name)
     : ORVEX::OS_FS::Application_directory(
           std::make_unique<ORVEX::OS_FS::Suite_directory>(parent, L"Documentation", L"Manual", L"Icons").get(),
           application_name) {
@@ -33,7 +33,7 @@ Application_directory::~Application_directory() = default;
 
 // ---- Verdano_Directory ----------------------------------------------------
 
-Verdano_Directory::Verdano_Directory(const Suite_Directory& suite_root_, const std::wstring& name)
+Verdano_Directory::Verdano_Directory(const Suite_Directory &suite_root_, const std::wstring &name)
     : Application_directory(suite_root_, name), suite_root(suite_root_) {}
 
 Verdano_Directory::~Verdano_Directory() { Verdano_Directory::reset(); }
@@ -48,29 +48,30 @@ std::wstring Verdano_Directory::model_program_file_name() const {
   return first;
 }
 
-const Directory_entry_name& Verdano_Directory::program(Program which) const {
-  static const wchar_t* const file_names[program_count] = {
-      nullptr,          L"Quorvane.exe",  L"Tollimer.exe",   L"Brunnick.exe",   L"Vellamour.exe", L"Malquarrie.exe",
-      L"Cadrillon.exe", L"Ambrovel.exe",  L"Yastrovan.exe",  L"Tessivar.exe",   L"Skellimar.exe", L"Brambolet.exe",
-      L"Pellakine.exe", L"Corbellane.exe", L"Spadderly.exe", L"Lumbreck.exe",   L"Ostravine.exe"};
+const Directory_entry_name &Verdano_Directory::program(Program which) const {
+  static const wchar_t *const file_names[program_count] = {
+      nullptr,          L"Quorvane.exe",   L"Tollimer.exe",  L"Brunnick.exe", L"Vellamour.exe", L"Malquarrie.exe",
+      L"Cadrillon.exe", L"Ambrovel.exe",   L"Yastrovan.exe", L"Tessivar.exe", L"Skellimar.exe", L"Brambolet.exe",
+      L"Pellakine.exe", L"Corbellane.exe", L"Spadderly.exe", L"Lumbreck.exe", L"Ostravine.exe"};
   if (which >= program_count) which = Verdano;
-  std::unique_ptr<Directory_entry_name>& slot = programs[which];
+  std::unique_ptr<Directory_entry_name> &slot = programs[which];
   if (!slot) slot = file_in(*this, which == Verdano ? model_program_file_name() : std::wstring(file_names[which]));
   return *slot;
 }
 
 void Verdano_Directory::reset() {
-  for (auto& name : programs) name.reset();
+  for (auto &name : programs) name.reset();
   Application_directory::reset();
 }
 
 // ---- Nimbrel_Directory ----------------------------------------------------
 
-Nimbrel_Directory::Nimbrel_Directory(const Directory_entry_name& folder) : ORVEX::OS_FS::Program_directory(folder, false) {}
+Nimbrel_Directory::Nimbrel_Directory(const Directory_entry_name &folder)
+    : ORVEX::OS_FS::Program_directory(folder, false) {}
 
 Nimbrel_Directory::~Nimbrel_Directory() { Nimbrel_Directory::reset(); }
 
-const Directory_entry_name& Nimbrel_Directory::Nimbrel_executable() const {
+const Directory_entry_name &Nimbrel_Directory::Nimbrel_executable() const {
   if (!nimbrel) nimbrel = file_in(*this, L"nimbrel.exe");
   return *nimbrel;
 }
@@ -82,27 +83,27 @@ void Nimbrel_Directory::reset() {
 
 // ---- Suite_Directory ------------------------------------------------------
 
-Suite_Directory::Suite_Directory(const Directory_entry_name& root)
+Suite_Directory::Suite_Directory(const Directory_entry_name &root)
     : ORVEX::OS_FS::Suite_directory(root, L"Documentation", L"Manual", L"Icons") {}
 
 Suite_Directory::~Suite_Directory() { Suite_Directory::reset(); }
 
-Verdano_Directory& Suite_Directory::Verdano() const {
+Verdano_Directory &Suite_Directory::Verdano() const {
   if (!verdano_directory) verdano_directory = std::make_unique<Verdano_Directory>(*this, L"Verdano");
   return *verdano_directory;
 }
 
-Nimbrel_Directory& Suite_Directory::Nimbrel() const {
+Nimbrel_Directory &Suite_Directory::Nimbrel() const {
   if (!nimbrel_directory) nimbrel_directory = std::make_unique<Nimbrel_Directory>(child_folder(*this, L"Nimbrel"));
   return *nimbrel_directory;
 }
 
-::ZEB::Application_directory& Suite_Directory::ZEB() {
+::ZEB::Application_directory &Suite_Directory::ZEB() {
   if (!zeb_directory) zeb_directory = std::make_unique<::ZEB::Application_directory>(*this, L"ZEB");
   return *zeb_directory;
 }
 
-const Directory_entry_name& Suite_Directory::VD_explorer_executable() const {
+const Directory_entry_name &Suite_Directory::VD_explorer_executable() const {
   if (!explorer) explorer = file_in(*this, L"VD_explorer.exe");
   return *explorer;
 }
@@ -113,9 +114,16 @@ bool Suite_Directory::is_valid() const {
 }
 
 std::vector<std::wstring> Suite_Directory::program_folder_names() const {
-  return {L"",           L"Verdano",     L"Nimbrel",     L"ZEB",
-          L"ZEB/convert", L"ZEB/collate", L"ZEB/quality", L"ZEB/formats",
-          L"ZEB/spatial", L"ZEB/spatial/interpolation"};
+  return {L"",
+          L"Verdano",
+          L"Nimbrel",
+          L"ZEB",
+          L"ZEB/convert",
+          L"ZEB/collate",
+          L"ZEB/quality",
+          L"ZEB/formats",
+          L"ZEB/spatial",
+          L"ZEB/spatial/interpolation"};
 }
 
 void Suite_Directory::reset() {
@@ -126,13 +134,13 @@ void Suite_Directory::reset() {
   explorer.reset();
 }
 
-ORVEX::OS_FS::Suite_directory* start_up(const Directory_entry_name& executable) {
-  return ORVEX::OS_FS::start_up(executable, [](const Directory_entry_name& folder) {
+ORVEX::OS_FS::Suite_directory *start_up(const Directory_entry_name &executable) {
+  return ORVEX::OS_FS::start_up(executable, [](const Directory_entry_name &folder) {
     return std::unique_ptr<ORVEX::OS_FS::Suite_directory>(std::make_unique<Suite_Directory>(folder));
   });
 }
 
-ORVEX::OS_FS::Suite_directory* start_up() {
+ORVEX::OS_FS::Suite_directory *start_up() {
   return start_up(Directory_entry_name_concrete(platform::os::executable_path(), ORVEX::OS::entry_type_file));
 }
 

@@ -21,82 +21,98 @@ class Suite_Directory;
 
 // A suite application's folder: parent/application name.
 class Application_directory : public ORVEX::OS_FS::Application_directory {
- public:
-  Application_directory(const ORVEX::OS::Directory_entry_name& parent, const std::wstring& application_name);
+public:
+  Application_directory(const ORVEX::OS::Directory_entry_name &parent, const std::wstring &application_name);
   ~Application_directory() override;
 };
 
 // The model's folder, which also holds the suite's editors and tools.
 class Verdano_Directory : public Application_directory {
- public:
+public:
   enum Program : std::uint8_t {
-    Verdano, Quorvane, Tollimer, Brunnick, Vellamour, Malquarrie, Cadrillon, Ambrovel, Yastrovan,
-    Tessivar, Skellimar, Brambolet, Pellakine, Corbellane, Spadderly, Lumbreck, Ostravine, program_count
+    Verdano,
+    Quorvane,
+    Tollimer,
+    Brunnick,
+    Vellamour,
+    Malquarrie,
+    Cadrillon,
+    Ambrovel,
+    Yastrovan,
+    Tessivar,
+    Skellimar,
+    Brambolet,
+    Pellakine,
+    Corbellane,
+    Spadderly,
+    Lumbreck,
+    Ostravine,
+    program_count
   };
 
-  Verdano_Directory(const Suite_Directory& suite_root, const std::wstring& name);
+  Verdano_Directory(const Suite_Directory &suite_root, const std::wstring &name);
   ~Verdano_Directory() override;
 
   // The cached name of a program file directly in this folder; never null.
-  const ORVEX::OS::Directory_entry_name& program(Program which) const;
+  const ORVEX::OS::Directory_entry_name &program(Program which) const;
   // The model program: "Verdano_4.exe" when this folder's path contains
   // "uite_4", else "Verdano_5.exe"; when that one is not installed here but
   // the other is, the other.
-  const ORVEX::OS::Directory_entry_name& Verdano_executable() const { return program(Verdano); }
-  const ORVEX::OS::Directory_entry_name& Quorvane_executable() const { return program(Quorvane); }
-  const ORVEX::OS::Directory_entry_name& Tollimer_executable() const { return program(Tollimer); }
-  const ORVEX::OS::Directory_entry_name& Brunnick_executable() const { return program(Brunnick); }
-  const ORVEX::OS::Directory_entry_name& Vellamour_executable() const { return program(Vellamour); }
-  const ORVEX::OS::Directory_entry_name& Malquarrie_executable() const { return program(Malquarrie); }
-  const ORVEX::OS::Directory_entry_name& Cadrillon_executable() const { return program(Cadrillon); }
-  const ORVEX::OS::Directory_entry_name& Ambrovel_executable() const { return program(Ambrovel); }
-  const ORVEX::OS::Directory_entry_name& Yastrovan_executable() const { return program(Yastrovan); }
-  const ORVEX::OS::Directory_entry_name& Tessivar_executable() const { return program(Tessivar); }
-  const ORVEX::OS::Directory_entry_name& Skellimar_executable() const { return program(Skellimar); }
-  const ORVEX::OS::Directory_entry_name& Brambolet_executable() const { return program(Brambolet); }
-  const ORVEX::OS::Directory_entry_name& Pellakine_executable() const { return program(Pellakine); }
-  const ORVEX::OS::Directory_entry_name& Corbellane_executable() const { return program(Corbellane); }
-  const ORVEX::OS::Directory_entry_name& Spadderly_executable() const { return program(Spadderly); }
-  const ORVEX::OS::Directory_entry_name& Lumbreck_executable() const { return program(Lumbreck); }
-  const ORVEX::OS::Directory_entry_name& Ostravine_executable() const { return program(Ostravine); }
+  const ORVEX::OS::Directory_entry_name &Verdano_executable() const { return program(Verdano); }
+  const ORVEX::OS::Directory_entry_name &Quorvane_executable() const { return program(Quorvane); }
+  const ORVEX::OS::Directory_entry_name &Tollimer_executable() const { return program(Tollimer); }
+  const ORVEX::OS::Directory_entry_name &Brunnick_executable() const { return program(Brunnick); }
+  const ORVEX::OS::Directory_entry_name &Vellamour_executable() const { return program(Vellamour); }
+  const ORVEX::OS::Directory_entry_name &Malquarrie_executable() const { return program(Malquarrie); }
+  const ORVEX::OS::Directory_entry_name &Cadrillon_executable() const { return program(Cadrillon); }
+  const ORVEX::OS::Directory_entry_name &Ambrovel_executable() const { return program(Ambrovel); }
+  const ORVEX::OS::Directory_entry_name &Yastrovan_executable() const { return program(Yastrovan); }
+  const ORVEX::OS::Directory_entry_name &Tessivar_executable() const { return program(Tessivar); }
+  const ORVEX::OS::Directory_entry_name &Skellimar_executable() const { return program(Skellimar); }
+  const ORVEX::OS::Directory_entry_name &Brambolet_executable() const { return program(Brambolet); }
+  const ORVEX::OS::Directory_entry_name &Pellakine_executable() const { return program(Pellakine); }
+  const ORVEX::OS::Directory_entry_name &Corbellane_executable() const { return program(Corbellane); }
+  const ORVEX::OS::Directory_entry_name &Spadderly_executable() const { return program(Spadderly); }
+  const ORVEX::OS::Directory_entry_name &Lumbreck_executable() const { return program(Lumbreck); }
+  const ORVEX::OS::Directory_entry_name &Ostravine_executable() const { return program(Ostravine); }
 
-  const Suite_Directory& get_suite_root() const { return suite_root; }
+  const Suite_Directory &get_suite_root() const { return suite_root; }
   void reset() override;
 
- private:
+private:
   std::wstring model_program_file_name() const;
 
-  const Suite_Directory& suite_root;  // not owned
+  const Suite_Directory &suite_root;  // not owned
   mutable std::array<std::unique_ptr<ORVEX::OS::Directory_entry_name>, program_count> programs;
 };
 
 // The weather generator's folder.
 class Nimbrel_Directory : public ORVEX::OS_FS::Program_directory {
- public:
-  explicit Nimbrel_Directory(const ORVEX::OS::Directory_entry_name& folder);
+public:
+  explicit Nimbrel_Directory(const ORVEX::OS::Directory_entry_name &folder);
   ~Nimbrel_Directory() override;
   // "nimbrel.exe" in this folder.
-  const ORVEX::OS::Directory_entry_name& Nimbrel_executable() const;
+  const ORVEX::OS::Directory_entry_name &Nimbrel_executable() const;
   void reset() override;
 
- private:
+private:
   mutable std::unique_ptr<ORVEX::OS::Directory_entry_name> nimbrel;
 };
 
 class Suite_Directory : public ORVEX::OS_FS::Suite_directory {
- public:
+public:
   // The suite installed in root, with the folders "Documentation", "Manual"
   // and "Icons". Nothing is read from or written to disk.
-  explicit Suite_Directory(const ORVEX::OS::Directory_entry_name& root);
+  explicit Suite_Directory(const ORVEX::OS::Directory_entry_name &root);
   ~Suite_Directory() override;
 
   // Folders of the root, each made on the first call and kept until reset;
   // owned by the suite root.
-  Verdano_Directory& Verdano() const;
-  Nimbrel_Directory& Nimbrel() const;
-  ::ZEB::Application_directory& ZEB();
+  Verdano_Directory &Verdano() const;
+  Nimbrel_Directory &Nimbrel() const;
+  ::ZEB::Application_directory &ZEB();
   // root/"VD_explorer.exe".
-  const ORVEX::OS::Directory_entry_name& VD_explorer_executable() const;
+  const ORVEX::OS::Directory_entry_name &VD_explorer_executable() const;
 
   // A suite installation: its weather generator's or its model's folder exists.
   bool is_valid() const override;
@@ -105,7 +121,7 @@ class Suite_Directory : public ORVEX::OS_FS::Suite_directory {
   // Releases every cached folder and name.
   void reset() override;
 
- private:
+private:
   mutable std::unique_ptr<Verdano_Directory> verdano_directory;
   std::unique_ptr<::ZEB::Application_directory> zeb_directory;
   mutable std::unique_ptr<Nimbrel_Directory> nimbrel_directory;
@@ -114,8 +130,8 @@ class Suite_Directory : public ORVEX::OS_FS::Suite_directory {
 
 // The start-up search of the running program (from its executable's path),
 // with this suite's root class; sets the program-wide pointers once.
-ORVEX::OS_FS::Suite_directory* start_up(const ORVEX::OS::Directory_entry_name& executable);
+ORVEX::OS_FS::Suite_directory *start_up(const ORVEX::OS::Directory_entry_name &executable);
 // The same from the running program's own path.
-ORVEX::OS_FS::Suite_directory* start_up();
+ORVEX::OS_FS::Suite_directory *start_up();
 
 }  // namespace VD

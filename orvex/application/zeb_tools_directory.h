@@ -10,18 +10,18 @@
 namespace ZEB {
 
 class Application_directory : public ORVEX::OS_FS::Application_directory {
- public:
+public:
   // The folder folder_name in the suite root; no name is cached yet.
-  Application_directory(ORVEX::OS_FS::Suite_directory& suite, const std::wstring& folder_name);
+  Application_directory(ORVEX::OS_FS::Suite_directory &suite, const std::wstring &folder_name);
   ~Application_directory() override;
 
   // The condense tool, "condense.exe" in this folder; made on the first call
   // and kept until reset. Owned by this directory.
-  const ORVEX::OS::Directory_entry_name& condense_executable() const;
+  const ORVEX::OS::Directory_entry_name &condense_executable() const;
   // Releases the cached names.
   void reset() override;
 
- private:
+private:
   mutable std::unique_ptr<ORVEX::OS::Directory_entry_name> condense;
 };
 

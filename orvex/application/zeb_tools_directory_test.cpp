@@ -41,4 +41,4 @@ TEST(ZEB_Application_directory, NamingTouchesNoDisk) {
   EXPECT_FALSE(suite.ZEB().exists());
 }
 
-} // namespace
+}  // namespace

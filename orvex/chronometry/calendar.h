@@ -16,7 +16,7 @@ uint16_t date_days_in_year(int16_t year);
 extern const char *const date_month_names[13];
 extern const char *const date_month_abbreviations[13];
 
-} // namespace ORVEX
+}  // namespace ORVEX
 
 namespace ORVEX {
 
@@ -24,4 +24,4 @@ namespace ORVEX {
 // negated when the year is negative.
 int32_t date_number_of(int16_t year, uint16_t day_of_year);
 
-} // namespace ORVEX
+}  // namespace ORVEX

@@ -9,8 +9,7 @@
 
 namespace ORVEX {
 
-class Date_const : public virtual Temporal
-{
+class Date_const : public virtual Temporal {
 public:
   ~Date_const() override = default;
 
@@ -51,8 +50,7 @@ protected:
 };
 
 // Every operation that changes the date answers the resulting date as a float64.
-class Date : public virtual Temporal, public virtual Date_const
-{
+class Date : public virtual Temporal, public virtual Date_const {
 public:
   ~Date() override = default;
 
@@ -91,4 +89,4 @@ protected:
   Date &operator=(const Date &) = default;
 };
 
-} // namespace ORVEX
+}  // namespace ORVEX

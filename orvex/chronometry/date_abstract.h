@@ -12,8 +12,7 @@
 
 namespace ORVEX {
 
-class Date_const_abstract : public virtual Temporal, public virtual Date_const
-{
+class Date_const_abstract : public virtual Temporal, public virtual Date_const {
 public:
   ~Date_const_abstract() override = default;
 
@@ -48,11 +47,13 @@ protected:
   Date_const_abstract(const Date_const_abstract &) = default;
   Date_const_abstract &operator=(const Date_const_abstract &) = default;
 
-  const Date_format *format = &default_date_format; // not owned, never null
+  const Date_format *format = &default_date_format;  // not owned, never null
 };
 
-class Date_abstract : public Date_const_abstract, public virtual Temporal, public virtual Date_const, public virtual Date
-{
+class Date_abstract : public Date_const_abstract,
+                      public virtual Temporal,
+                      public virtual Date_const,
+                      public virtual Date {
 public:
   ~Date_abstract() override = default;
   using Date::operator=;
@@ -81,4 +82,4 @@ protected:
   Date_abstract &operator=(const Date_abstract &) = default;
 };
 
-} // namespace ORVEX
+}  // namespace ORVEX

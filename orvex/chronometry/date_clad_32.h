@@ -7,8 +7,7 @@
 
 namespace ORVEX {
 
-class Date_clad_32 : public Date_clad<long>
-{
+class Date_clad_32 : public Date_clad<long> {
 public:
   // Today's local date.
   Date_clad_32();
@@ -25,8 +24,7 @@ public:
   using Date_abstract::operator=;
 };
 
-class Date_cowl_32 : public Date_cowl<long>
-{
+class Date_cowl_32 : public Date_cowl<long> {
 public:
   explicit Date_cowl_32(int32_t &variable) : Date_cowl<long>(variable) {}
   Date_cowl_32(const Date_cowl_32 &other) = default;
@@ -35,4 +33,4 @@ public:
   using Date_abstract::operator=;
 };
 
-} // namespace ORVEX
+}  // namespace ORVEX

@@ -13,21 +13,18 @@ namespace {
 
 using ORVEX::Date_clad_32;
 
-struct Ymd
-{
+struct Ymd {
   int year, month, day;
 };
 
-Ymd ymd_of(const Date_clad_32 &date)
-{
+Ymd ymd_of(const Date_clad_32 &date) {
   int16_t year = 0;
   uint8_t month = 0, day = 0;
   date.gregorian(year, month, day);
   return {year, month, day};
 }
 
-TEST(Date_clad_32, CalendarOfEveryDate1900To2100MatchesPython)
-{
+TEST(Date_clad_32, CalendarOfEveryDate1900To2100MatchesPython) {
   std::ifstream table(TESTDATA_DIR "/calendar_1900_2100.txt");
   ASSERT_TRUE(table) << "missing " TESTDATA_DIR "/calendar_1900_2100.txt";
   Date_clad_32 stepped(1899365);
@@ -65,8 +62,7 @@ TEST(Date_clad_32, CalendarOfEveryDate1900To2100MatchesPython)
   EXPECT_EQ(back.get_date32(), 1900001);
 }
 
-TEST(Date_clad_32, LeapYearsAndMonthLengths)
-{
+TEST(Date_clad_32, LeapYearsAndMonthLengths) {
   EXPECT_FALSE(ORVEX::date_leap_year(1900));
   EXPECT_TRUE(ORVEX::date_leap_year(2000));
   EXPECT_TRUE(ORVEX::date_leap_year(0));
@@ -79,8 +75,7 @@ TEST(Date_clad_32, LeapYearsAndMonthLengths)
   EXPECT_EQ(ORVEX::date_days_in_year(2023), 365);
 }
 
-TEST(Date_clad_32, NegativeYearsKeepTheSignOnTheWholeNumber)
-{
+TEST(Date_clad_32, NegativeYearsKeepTheSignOnTheWholeNumber) {
   Date_clad_32 date(-5010);
   EXPECT_EQ(date.get_year(), -5);
   EXPECT_EQ(date.get_DOY(), 10);
@@ -91,16 +86,14 @@ TEST(Date_clad_32, NegativeYearsKeepTheSignOnTheWholeNumber)
   EXPECT_EQ(date.get_datetime64(), -5010.0);
 }
 
-TEST(Date_clad_32, GregorianSplitsDayOfYear)
-{
-  struct Case
-  {
+TEST(Date_clad_32, GregorianSplitsDayOfYear) {
+  struct Case {
     int32_t number;
     Ymd expected;
   };
   const Case cases[] = {
       {2024060, {2024, 2, 29}}, {2023060, {2023, 3, 1}}, {2024366, {2024, 12, 31}},
-      {2024000, {2024, 1, 0}},  {0, {0, 1, 0}},          {2023400, {2023, 12, 66}}, // past the year's end
+      {2024000, {2024, 1, 0}},  {0, {0, 1, 0}},          {2023400, {2023, 12, 66}},  // past the year's end
   };
   for (const Case &c : cases) {
     const Ymd g = ymd_of(Date_clad_32(c.number));
@@ -110,8 +103,7 @@ TEST(Date_clad_32, GregorianSplitsDayOfYear)
   }
 }
 
-TEST(Date_clad_32, SetYmdCarriesPastTheMonthEnd)
-{
+TEST(Date_clad_32, SetYmdCarriesPastTheMonthEnd) {
   Date_clad_32 date(0);
   EXPECT_EQ(date.set_YMD(2023, 2, 30), 2023061.0);
   EXPECT_EQ(date.set_YMD(2023, 0, 15), 2023015.0);
@@ -122,17 +114,15 @@ TEST(Date_clad_32, SetYmdCarriesPastTheMonthEnd)
   EXPECT_EQ(date.set_DOY(1), 2023001.0);
 }
 
-TEST(Date_clad_32, SteppingByDays)
-{
-  struct Case
-  {
+TEST(Date_clad_32, SteppingByDays) {
+  struct Case {
     int32_t from;
     int32_t next;
     int32_t previous;
   };
   const Case cases[] = {
       {2024365, 2024366, 2024364}, {2024366, 2025001, 2024365}, {2023365, 2024001, 2023364},
-      {2025001, 2025002, 2024366}, {2024001, 2024002, 2023365}, {1001, 1002, 366}, // year 0 is a leap year for dec
+      {2025001, 2025002, 2024366}, {2024001, 2024002, 2023365}, {1001, 1002, 366},  // year 0 is a leap year for dec
   };
   for (const Case &c : cases) {
     Date_clad_32 date(c.from);
@@ -151,16 +141,14 @@ TEST(Date_clad_32, SteppingByDays)
   EXPECT_EQ(date -= 266, 2024100.0);
 }
 
-TEST(Date_clad_32, SteppingByMonthsKeepsTheDayOfMonth)
-{
-  struct Case
-  {
+TEST(Date_clad_32, SteppingByMonthsKeepsTheDayOfMonth) {
+  struct Case {
     Ymd from;
     int16_t months;
     Ymd expected;
   };
   const Case cases[] = {
-      {{2023, 1, 31}, 1, {2023, 3, 3}},   {{2024, 1, 31}, 1, {2024, 3, 2}},   {{2023, 11, 15}, 2, {2024, 1, 15}},
+      {{2023, 1, 31}, 1, {2023, 3, 3}},    {{2024, 1, 31}, 1, {2024, 3, 2}},   {{2023, 11, 15}, 2, {2024, 1, 15}},
       {{2024, 3, 15}, -5, {2023, 10, 15}}, {{2023, 12, 15}, 1, {2024, 1, 15}}, {{2024, 1, 15}, -12, {2023, 1, 15}},
       {{2024, 7, 11}, 0, {2024, 7, 11}},   {{2024, 7, 11}, 30, {2027, 1, 11}}, {{2024, 7, 11}, -31, {2021, 12, 11}},
   };
@@ -177,8 +165,7 @@ TEST(Date_clad_32, SteppingByMonthsKeepsTheDayOfMonth)
   EXPECT_EQ(date.dec_month(12), 2023015.0);
 }
 
-TEST(Date_clad_32, SteppingByYearsKeepsTheDayOfYear)
-{
+TEST(Date_clad_32, SteppingByYearsKeepsTheDayOfYear) {
   Date_clad_32 date(2024060);
   EXPECT_EQ(date.inc_year(1), 2025060.0);
   date.set_date32(2024366);
@@ -186,8 +173,7 @@ TEST(Date_clad_32, SteppingByYearsKeepsTheDayOfYear)
   EXPECT_EQ(date.dec_year(26), 1999366.0);
 }
 
-TEST(Date_clad_32, DaysBetweenAndDaysTo)
-{
+TEST(Date_clad_32, DaysBetweenAndDaysTo) {
   const Date_clad_32 a(2023365), b(2024001), c(2023001), d(2025001);
   EXPECT_EQ(a.days_between(b, false), 1u);
   EXPECT_EQ(a.days_between(b, true), 2u);
@@ -200,27 +186,24 @@ TEST(Date_clad_32, DaysBetweenAndDaysTo)
   EXPECT_EQ(d.days_to(c), -731);
 }
 
-TEST(Date_clad_32, WeekdayExamples)
-{
+TEST(Date_clad_32, WeekdayExamples) {
   EXPECT_EQ(Date_clad_32(2000001).day_of_week(), 7);
   EXPECT_EQ(Date_clad_32(2026351).day_of_week(), 5);
   EXPECT_EQ(Date_clad_32(2024100).day_of_week(), 3);
 }
 
-TEST(Date_clad_32, PeriodIndexes)
-{
-  struct Case
-  {
+TEST(Date_clad_32, PeriodIndexes) {
+  struct Case {
     int32_t number;
     uint16_t week, fortnight;
     uint8_t trimester, quarter, biannum;
   };
   const Case cases[] = {
-      {2024001, 1, 1, 1, 1, 1},   {2024007, 2, 1, 1, 1, 1},   {2024091, 14, 7, 1, 1, 1}, // 31 March
-      {2024092, 14, 7, 1, 2, 1},  {2024121, 18, 9, 1, 2, 1},  // 30 April
-      {2024122, 18, 9, 2, 2, 1},  {2024182, 27, 14, 2, 2, 1}, // 30 June
-      {2024183, 27, 14, 2, 3, 2}, {2024244, 35, 18, 2, 3, 2}, // 31 August
-      {2024245, 36, 18, 3, 3, 2}, {2024275, 40, 20, 3, 4, 2}, // 1 October
+      {2024001, 1, 1, 1, 1, 1},   {2024007, 2, 1, 1, 1, 1},   {2024091, 14, 7, 1, 1, 1},  // 31 March
+      {2024092, 14, 7, 1, 2, 1},  {2024121, 18, 9, 1, 2, 1},                              // 30 April
+      {2024122, 18, 9, 2, 2, 1},  {2024182, 27, 14, 2, 2, 1},                             // 30 June
+      {2024183, 27, 14, 2, 3, 2}, {2024244, 35, 18, 2, 3, 2},                             // 31 August
+      {2024245, 36, 18, 3, 3, 2}, {2024275, 40, 20, 3, 4, 2},                             // 1 October
       {2024366, 53, 27, 3, 4, 2},
   };
   for (const Case &c : cases) {
@@ -233,8 +216,7 @@ TEST(Date_clad_32, PeriodIndexes)
   }
 }
 
-TEST(Date_clad_32, RelativeAndLastDays)
-{
+TEST(Date_clad_32, RelativeAndLastDays) {
   EXPECT_TRUE(Date_clad_32(99001).is_relative());
   EXPECT_FALSE(Date_clad_32(100001).is_relative());
   EXPECT_TRUE(Date_clad_32(-1001).is_relative());
@@ -245,13 +227,9 @@ TEST(Date_clad_32, RelativeAndLastDays)
   EXPECT_FALSE(Date_clad_32(2024059).is_last_DOM());
 }
 
-ORVEX::Local_clock_reading ninth_of_april_2024()
-{
-  return {2024, 4, 9, 6, 30, 15};
-}
+ORVEX::Local_clock_reading ninth_of_april_2024() { return {2024, 4, 9, 6, 30, 15}; }
 
-TEST(Date_clad_32, DefaultDateIsTodayFromTheLocalClock)
-{
+TEST(Date_clad_32, DefaultDateIsTodayFromTheLocalClock) {
   ORVEX::set_local_clock_source(ninth_of_april_2024);
   const Date_clad_32 today;
   ORVEX::set_local_clock_source(nullptr);
@@ -263,8 +241,7 @@ TEST(Date_clad_32, DefaultDateIsTodayFromTheLocalClock)
   EXPECT_EQ(date.get_date32(), 2024100);
 }
 
-TEST(Date_clad_32, StorageAndCopies)
-{
+TEST(Date_clad_32, StorageAndCopies) {
   Date_clad_32 date(0);
   EXPECT_EQ(date.set_datetime64(2024100.9), 2024100.0);
   EXPECT_EQ(date.clear(), 0.0);
@@ -288,8 +265,7 @@ TEST(Date_clad_32, StorageAndCopies)
   EXPECT_EQ(copy.compare(date), 1);
 }
 
-TEST(Date_cowl_32, ChangesTheWrappedVariable)
-{
+TEST(Date_cowl_32, ChangesTheWrappedVariable) {
   int32_t variable = 2024366;
   ORVEX::Date_cowl_32 date(variable);
   date.inc();
@@ -305,8 +281,7 @@ TEST(Date_cowl_32, ChangesTheWrappedVariable)
   EXPECT_EQ(variable, 2024366);
 }
 
-TEST(Date_cowl, DateViewOfADateTime)
-{
+TEST(Date_cowl, DateViewOfADateTime) {
   double variable = 2024100.75;
   ORVEX::Date_cowl<double> date(variable);
   EXPECT_EQ(date.get_date32(), 2024100);
@@ -324,4 +299,4 @@ TEST(Date_cowl, DateViewOfADateTime)
   EXPECT_EQ(variable, 2024060.0);
 }
 
-} // namespace
+}  // namespace

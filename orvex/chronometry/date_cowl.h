@@ -10,12 +10,14 @@
 
 namespace ORVEX {
 
-template <typename T> class Date_cowl;
-template <typename T> class Date_clad;
+template <typename T>
+class Date_cowl;
+template <typename T>
+class Date_clad;
 
 // Wraps a signed 32-bit date-number variable.
-template <> class Date_cowl<long> : public Date_abstract
-{
+template <>
+class Date_cowl<long> : public Date_abstract {
 public:
   explicit Date_cowl(int32_t &variable) : value(&variable) {}
   Date_cowl(const Date_cowl &other) = default;
@@ -34,16 +36,15 @@ public:
   double clear() override;
 
 protected:
-  int32_t *value; // not owned
+  int32_t *value;  // not owned
 };
 
 // Owns its signed 32-bit date number.
-template <> class Date_clad<long> : public Date_cowl<long>
-{
+template <>
+class Date_clad<long> : public Date_cowl<long> {
 public:
   explicit Date_clad(int32_t date_number_) : Date_cowl<long>(date_number), date_number(date_number_) {}
-  Date_clad(const Date_clad &other) : Date_cowl<long>(date_number), date_number(other.date_number)
-  {
+  Date_clad(const Date_clad &other) : Date_cowl<long>(date_number), date_number(other.date_number) {
     format = other.format;
   }
   Date_clad &operator=(const Date_clad &other);
@@ -57,8 +58,8 @@ protected:
 // Wraps a float64 whose whole part (truncated toward zero) is the date number;
 // the fraction is not part of the date. Every date setter except
 // set_datetime64 and set stores a whole number: the time of day becomes midnight.
-template <> class Date_cowl<double> : public Date_abstract
-{
+template <>
+class Date_cowl<double> : public Date_abstract {
 public:
   explicit Date_cowl(double &variable) : value(&variable) {}
   Date_cowl(const Date_cowl &other) = default;
@@ -76,7 +77,7 @@ public:
   double clear() override;
 
 protected:
-  double *value; // not owned
+  double *value;  // not owned
 };
 
-} // namespace ORVEX
+}  // namespace ORVEX

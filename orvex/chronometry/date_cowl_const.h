@@ -8,10 +8,11 @@
 
 namespace ORVEX {
 
-template <typename T> class Date_cowl_const;
+template <typename T>
+class Date_cowl_const;
 
-template <> class Date_cowl_const<long> : public Date_const_abstract
-{
+template <>
+class Date_cowl_const<long> : public Date_const_abstract {
 public:
   explicit Date_cowl_const(const int32_t &variable) : value(&variable) {}
   Date_cowl_const(const Date_cowl_const &other) = default;
@@ -21,13 +22,12 @@ public:
   int32_t get_date32() const override { return *value; }
 
 protected:
-  const int32_t *value; // not owned
+  const int32_t *value;  // not owned
 };
 
-class Date_cowl_const_32 : public Date_cowl_const<long>
-{
+class Date_cowl_const_32 : public Date_cowl_const<long> {
 public:
   explicit Date_cowl_const_32(const int32_t &variable) : Date_cowl_const<long>(variable) {}
 };
 
-} // namespace ORVEX
+}  // namespace ORVEX

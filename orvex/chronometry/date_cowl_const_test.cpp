@@ -6,8 +6,7 @@
 
 namespace {
 
-TEST(Date_cowl_const_32, FollowsTheNumberItsOwnerChanges)
-{
+TEST(Date_cowl_const_32, FollowsTheNumberItsOwnerChanges) {
   int32_t owned = 2001182;
   const ORVEX::Date_cowl_const_32 view(owned);
   EXPECT_EQ(view.get_month(), 7);
@@ -20,8 +19,7 @@ TEST(Date_cowl_const_32, FollowsTheNumberItsOwnerChanges)
   EXPECT_EQ(view.days_between(ORVEX::Date_clad_32(2004, 1), false), 59u);
 }
 
-TEST(Date_clad_32, ConstructorsFromPartsAndTemporalValues)
-{
+TEST(Date_clad_32, ConstructorsFromPartsAndTemporalValues) {
   EXPECT_EQ(ORVEX::Date_clad_32(int16_t{2003}, uint16_t{182}).get_date32(), 2003182);
   EXPECT_EQ(ORVEX::Date_clad_32(2004, 3, 1).get_date32(), 2004061);
   const ORVEX::Date_clad_32 from_date(ORVEX::Date_clad_32(2010, 5));
@@ -32,8 +30,7 @@ TEST(Date_clad_32, ConstructorsFromPartsAndTemporalValues)
   EXPECT_EQ(ORVEX::Date_clad_32(temporal).get_date32(), 1999365);
 }
 
-TEST(Date_clad_32, SettersKeepTheDateNumber)
-{
+TEST(Date_clad_32, SettersKeepTheDateNumber) {
   ORVEX::Date_clad_32 date(0);
   EXPECT_DOUBLE_EQ(date.set_YD(2003, 182), 2003182.0);
   EXPECT_DOUBLE_EQ(date.set_datetime64(2003182.75), 2003182.0);
@@ -45,4 +42,4 @@ TEST(Date_clad_32, SettersKeepTheDateNumber)
   EXPECT_LT(date.get_datetime64(), 0.0);
 }
 
-} // namespace
+}  // namespace

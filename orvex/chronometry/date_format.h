@@ -7,8 +7,7 @@
 
 namespace ORVEX {
 
-class Date_format
-{
+class Date_format {
 public:
   // Part digits of `ordering`, one octal digit per part, first part most significant.
   static constexpr uint16_t year_part = 1;
@@ -29,9 +28,7 @@ public:
   static constexpr uint16_t one_based = 0x0200;
 
   constexpr Date_format(uint16_t ordering_, uint16_t styles_, char separator_, bool DOY_indicator_)
-      : ordering(ordering_), styles(styles_), separator(separator_), DOY_indicator(DOY_indicator_)
-  {
-  }
+      : ordering(ordering_), styles(styles_), separator(separator_), DOY_indicator(DOY_indicator_) {}
   virtual ~Date_format() = default;
 
   // Reads a pattern text such as "YYYY-MM-DD"; false for a null text or a
@@ -50,8 +47,8 @@ public:
 };
 
 // Program-wide formats (constant-initialised, so usable from any static object).
-extern Date_format default_date_format;          // 2022-07-11
-extern Date_format default_date_format_with_DOY; // 2022-07-11(192)
-extern Date_format year_only_date_format;        // 2022
+extern Date_format default_date_format;           // 2022-07-11
+extern Date_format default_date_format_with_DOY;  // 2022-07-11(192)
+extern Date_format year_only_date_format;         // 2022
 
-} // namespace ORVEX
+}  // namespace ORVEX

@@ -8,10 +8,8 @@ namespace {
 using ORVEX::Date_format;
 using ORVEX::Time_format;
 
-TEST(Date_format, PatternsGiveOrderingStylesAndSeparator)
-{
-  struct Case
-  {
+TEST(Date_format, PatternsGiveOrderingStylesAndSeparator) {
+  struct Case {
     const char *pattern;
     uint16_t ordering;
     uint16_t styles;
@@ -19,20 +17,13 @@ TEST(Date_format, PatternsGiveOrderingStylesAndSeparator)
     bool DOY_indicator;
   };
   const Case cases[] = {
-      {"YYYY-MM-DD", 83, 0x88, '-', false},
-      {"YYYY/MM/DD", 83, 0x88, '/', false},
-      {"YYYY/Mmm/DD", 83, 0x28, '/', false},
-      {"YYYY.DDD", 12, 0x0C, '.', false},
-      {"YYYYDDD", 12, 0x0C, 0, false},
-      {"YYYY-MM-DD(DOY)", 83, 0x88, '-', true},
-      {"MM/DD/YYYY", 153, 0x88, '/', false},
-      {"Mmm DD YYYY", 153, 0x28, 0, false},
-      {"D Mmmm YYYY", 209, 0x50, 0, false},
-      {"YYYY", 1, 0x04, 0, false},
-      {"YY-MM-DD", 83, 0x89, '-', false},
-      {"D/M/YYYY", 209, 0x04, '/', false},
-      {"D M YYYY", 209, 0x10, 0, false},
-      {"YYYY.MM-DD", 83, 0x88, '-', false}, // the last separator wins
+      {"YYYY-MM-DD", 83, 0x88, '-', false},    {"YYYY/MM/DD", 83, 0x88, '/', false},
+      {"YYYY/Mmm/DD", 83, 0x28, '/', false},   {"YYYY.DDD", 12, 0x0C, '.', false},
+      {"YYYYDDD", 12, 0x0C, 0, false},         {"YYYY-MM-DD(DOY)", 83, 0x88, '-', true},
+      {"MM/DD/YYYY", 153, 0x88, '/', false},   {"Mmm DD YYYY", 153, 0x28, 0, false},
+      {"D Mmmm YYYY", 209, 0x50, 0, false},    {"YYYY", 1, 0x04, 0, false},
+      {"YY-MM-DD", 83, 0x89, '-', false},      {"D/M/YYYY", 209, 0x04, '/', false},
+      {"D M YYYY", 209, 0x10, 0, false},       {"YYYY.MM-DD", 83, 0x88, '-', false},  // the last separator wins
       {"0YYYY-MM-DD1", 83, 0x388, '-', false},
   };
   for (const Case &c : cases) {
@@ -45,8 +36,7 @@ TEST(Date_format, PatternsGiveOrderingStylesAndSeparator)
   }
 }
 
-TEST(Date_format, DayOfYearIndicatorNeedsTheWholeMarker)
-{
+TEST(Date_format, DayOfYearIndicatorNeedsTheWholeMarker) {
   Date_format format(0, 0, 0, true);
   ASSERT_TRUE(format.set_format_string("YYYY-MM-DD(DOY"));
   EXPECT_FALSE(format.DOY_indicator);
@@ -57,8 +47,7 @@ TEST(Date_format, DayOfYearIndicatorNeedsTheWholeMarker)
   EXPECT_TRUE(format.DOY_indicator);
 }
 
-TEST(Date_format, RejectsNullAndTimePatterns)
-{
+TEST(Date_format, RejectsNullAndTimePatterns) {
   Date_format format(83, 0x88, '-', false);
   EXPECT_FALSE(format.set_format_string(static_cast<const char *>(nullptr)));
   EXPECT_EQ(format.separator, '-');
@@ -71,8 +60,7 @@ TEST(Date_format, RejectsNullAndTimePatterns)
   }
 }
 
-TEST(Date_format, RelativeFlagFlipsAndOneBasedIsTested)
-{
+TEST(Date_format, RelativeFlagFlipsAndOneBasedIsTested) {
   Date_format format(83, 0x88, '-', false);
   EXPECT_FALSE(format.is_relative());
   EXPECT_TRUE(format.set_relative(true));
@@ -83,8 +71,7 @@ TEST(Date_format, RelativeFlagFlipsAndOneBasedIsTested)
   EXPECT_TRUE(format.is_1_based());
 }
 
-TEST(Date_format, GlobalDefaults)
-{
+TEST(Date_format, GlobalDefaults) {
   EXPECT_EQ(ORVEX::default_date_format.ordering, 83);
   EXPECT_EQ(ORVEX::default_date_format.styles, 0x88);
   EXPECT_EQ(ORVEX::default_date_format.separator, '-');
@@ -97,18 +84,15 @@ TEST(Date_format, GlobalDefaults)
   EXPECT_EQ(ORVEX::default_time_format.separator, ':');
 }
 
-TEST(Time_format, PatternsGiveOrderingAndSeparator)
-{
-  struct Case
-  {
+TEST(Time_format, PatternsGiveOrderingAndSeparator) {
+  struct Case {
     const char *pattern;
     uint8_t ordering;
     char separator;
   };
   const Case cases[] = {
-      {"HH:MM:SS", 1, ':'}, {"HH:MM", 2, ':'}, {"MM:SS", 3, ':'}, {"HH", 4, 0},       {"SS", 6, 0},
-      {"HH.MM.SS", 1, '.'}, {"HHMM", 4, 0},    {"H:MM", 2, ':'},  {"HHMMSS", 1, 0},   {"MM", 0, 0},
-      {"HH:SS", 4, ':'},    {"xyz", 0, 0},
+      {"HH:MM:SS", 1, ':'}, {"HH:MM", 2, ':'}, {"MM:SS", 3, ':'}, {"HH", 4, 0}, {"SS", 6, 0},      {"HH.MM.SS", 1, '.'},
+      {"HHMM", 4, 0},       {"H:MM", 2, ':'},  {"HHMMSS", 1, 0},  {"MM", 0, 0}, {"HH:SS", 4, ':'}, {"xyz", 0, 0},
   };
   for (const Case &c : cases) {
     Time_format format(9, 0, '?');
@@ -119,8 +103,7 @@ TEST(Time_format, PatternsGiveOrderingAndSeparator)
   }
 }
 
-TEST(Time_format, EmptyNullAndClear)
-{
+TEST(Time_format, EmptyNullAndClear) {
   Time_format format(1, 0, ':');
   EXPECT_FALSE(format.set_format_string(static_cast<const char *>(nullptr)));
   EXPECT_EQ(format.ordering, 1);
@@ -131,4 +114,4 @@ TEST(Time_format, EmptyNullAndClear)
   EXPECT_EQ(format.separator, 0);
 }
 
-} // namespace
+}  // namespace

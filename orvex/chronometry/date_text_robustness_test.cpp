@@ -14,11 +14,11 @@ namespace {
 // Date, time and date-time texts, damaged, read through formats of every
 // ordering and style, and through patterns.
 TEST(Date_clad_32, DamagedDateTextsAreReadWithoutFault) {
-  const std::string texts[] = {"2022-07-11", "07/11/2022", "11.07.22", "'05-02-04", "2022-Jul-11",
-                               "2022-July-11", "2022192", "2022-07-11T09:05:07", "1:30 PM", "13:45:10.25",
-                               "2024-04-09T6", "99999999999"};
+  const std::string texts[] = {"2022-07-11",  "07/11/2022",   "11.07.22",     "'05-02-04",
+                               "2022-Jul-11", "2022-July-11", "2022192",      "2022-07-11T09:05:07",
+                               "1:30 PM",     "13:45:10.25",  "2024-04-09T6", "99999999999"};
   const char *patterns[] = {"YYYY-MM-DD", "DD/MM/YY", "YYYY-DDD", "Mmm DD, YYYY", "hh:mm:ss", "", "YYYYYYYYYYYY",
-                            "MMMMMMMMM", "D", "%"};
+                            "MMMMMMMMM",  "D",        "%"};
   test_support::Damaged_input damage(20261219);
   for (const std::string &valid : texts) {
     for (const std::string &text : damage.variants(valid, 60)) {

@@ -13,8 +13,7 @@
 
 namespace ORVEX {
 
-class Date_time : public virtual Temporal
-{
+class Date_time : public virtual Temporal {
 public:
   ~Date_time() override = default;
 
@@ -87,8 +86,7 @@ protected:
   Date_time &operator=(const Date_time &) = default;
 };
 
-class Date_time_abstract : public virtual Temporal, public virtual Date_time
-{
+class Date_time_abstract : public virtual Temporal, public virtual Date_time {
 public:
   ~Date_time_abstract() override = default;
 
@@ -109,4 +107,4 @@ protected:
   Date_time_abstract &operator=(const Date_time_abstract &) = default;
 };
 
-} // namespace ORVEX
+}  // namespace ORVEX

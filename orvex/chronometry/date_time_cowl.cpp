@@ -4,10 +4,8 @@
 
 namespace ORVEX {
 
-Date_time_cowl<double> &Date_time_cowl<double>::operator=(const Date_time_cowl &other)
-{
-  if (this != &other)
-    *value = *other.value;
+Date_time_cowl<double> &Date_time_cowl<double>::operator=(const Date_time_cowl &other) {
+  if (this != &other) *value = *other.value;
   return *this;
 }
 
@@ -16,60 +14,44 @@ const Time &Date_time_cowl<double>::time_part_const() const { return time; }
 Date &Date_time_cowl<double>::date_part() { return date; }
 const Date_const &Date_time_cowl<double>::date_part_const() const { return date; }
 
-double Date_time_cowl<double>::get_datetime64() const
-{
-  return *value;
-}
+double Date_time_cowl<double>::get_datetime64() const { return *value; }
 
-int32_t Date_time_cowl<double>::get_date32() const
-{
-  return static_cast<int32_t>(split_day(*value).whole);
-}
+int32_t Date_time_cowl<double>::get_date32() const { return static_cast<int32_t>(split_day(*value).whole); }
 
-double Date_time_cowl<double>::get_time64() const
-{
-  return split_day(*value).fraction;
-}
+double Date_time_cowl<double>::get_time64() const { return split_day(*value).fraction; }
 
-double Date_time_cowl<double>::set_date32(int32_t date_number)
-{
+double Date_time_cowl<double>::set_date32(int32_t date_number) {
   *value = date_number;
   return *value;
 }
 
-double Date_time_cowl<double>::set_datetime64(double v)
-{
+double Date_time_cowl<double>::set_datetime64(double v) {
   *value = v;
   return *value;
 }
 
-double Date_time_cowl<double>::set(const Temporal &other)
-{
+double Date_time_cowl<double>::set(const Temporal &other) {
   *value = other.get_datetime64();
   return *value;
 }
 
-double Date_time_cowl<double>::set_date(const Date_const_abstract &other)
-{
+double Date_time_cowl<double>::set_date(const Date_const_abstract &other) {
   *value = other.get_datetime64();
   return *value;
 }
 
-void Date_time_cowl<double>::split(double &date_part_value, double &time_part_value) const
-{
+void Date_time_cowl<double>::split(double &date_part_value, double &time_part_value) const {
   const Whole_and_fraction parts = split_day(*value);
   date_part_value = parts.whole;
   time_part_value = parts.fraction;
 }
 
-double Date_time_cowl<double>::join(double date_part_value, double time_part_value)
-{
+double Date_time_cowl<double>::join(double date_part_value, double time_part_value) {
   *value = date_part_value + time_part_value;
   return *value;
 }
 
-double Date_time_cowl<double>::inc_time_fract(double day_fraction)
-{
+double Date_time_cowl<double>::inc_time_fract(double day_fraction) {
   double whole = 0.0, fraction = 0.0;
   split(whole, fraction);
   int32_t days = 0;
@@ -79,28 +61,21 @@ double Date_time_cowl<double>::inc_time_fract(double day_fraction)
   return join(new_date.get_datetime64(), rest);
 }
 
-double Date_time_cowl<double>::set_DT(const Date_const_abstract &date_, const Time &time_)
-{
+double Date_time_cowl<double>::set_DT(const Date_const_abstract &date_, const Time &time_) {
   *value = date_.get_date32() + time_.get_time64();
   return get_datetime64();
 }
 
-Date_time_clad<double>::Date_time_clad() : Date_time_cowl<double>(datetime), datetime(0.0)
-{
-  set_now();
-}
+Date_time_clad<double>::Date_time_clad() : Date_time_cowl<double>(datetime), datetime(0.0) { set_now(); }
 
 Date_time_clad<double>::Date_time_clad(double value_) : Date_time_cowl<double>(datetime), datetime(value_) {}
 
 Date_time_clad<double>::Date_time_clad(const Date_time_clad &other)
-    : Date_time_cowl<double>(datetime), datetime(other.datetime)
-{
-}
+    : Date_time_cowl<double>(datetime), datetime(other.datetime) {}
 
-Date_time_clad<double> &Date_time_clad<double>::operator=(const Date_time_clad &other)
-{
+Date_time_clad<double> &Date_time_clad<double>::operator=(const Date_time_clad &other) {
   datetime = other.datetime;
   return *this;
 }
 
-} // namespace ORVEX
+}  // namespace ORVEX

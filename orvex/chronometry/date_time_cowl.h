@@ -11,11 +11,13 @@
 
 namespace ORVEX {
 
-template <typename T> class Date_time_cowl;
-template <typename T> class Date_time_clad;
+template <typename T>
+class Date_time_cowl;
+template <typename T>
+class Date_time_clad;
 
-template <> class Date_time_cowl<double> : public Date_time_abstract
-{
+template <>
+class Date_time_cowl<double> : public Date_time_abstract {
 public:
   explicit Date_time_cowl(double &variable) : value(&variable), time(variable), date(variable) {}
   Date_time_cowl(const Date_time_cowl &other) = default;
@@ -42,13 +44,13 @@ public:
   virtual double set_DT(const Date_const_abstract &date_, const Time &time_);
 
 protected:
-  double *value; // not owned
+  double *value;  // not owned
   Time_fraction_cowl<double> time;
   Date_cowl<double> date;
 };
 
-template <> class Date_time_clad<double> : public Date_time_cowl<double>
-{
+template <>
+class Date_time_clad<double> : public Date_time_cowl<double> {
 public:
   // The machine's current local date and time.
   Date_time_clad();
@@ -64,4 +66,4 @@ protected:
 using Date_time_cowl_64 = Date_time_cowl<double>;
 using Date_time_clad_64 = Date_time_clad<double>;
 
-} // namespace ORVEX
+}  // namespace ORVEX

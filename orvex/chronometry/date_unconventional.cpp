@@ -9,8 +9,7 @@
 namespace ORVEX {
 
 Date_unconventional::Date_unconventional(const Date_const &other, int32_t calendar_)
-    : Date_clad_32(0), calendar(calendar_)
-{
+    : Date_clad_32(0), calendar(calendar_) {
   int16_t year = 0;
   uint8_t month = 0, day = 0;
   other.gregorian(year, month, day);
@@ -21,40 +20,41 @@ Date_unconventional::Date_unconventional(const Date_const &other, int32_t calend
 
 Date_unconventional::~Date_unconventional() = default;
 
-bool Date_unconventional::is_leap_year_of(int16_t year) const
-{
+bool Date_unconventional::is_leap_year_of(int16_t year) const {
   switch (calendar) {
-  case calendar_365_day:
-  case calendar_360_day:
-    return false;
-  case calendar_366_day:
-    return true;
-  case calendar_julian:
-    return year % 4 == 0;
-  default:
-    return date_leap_year(year);
+    case calendar_365_day:
+    case calendar_360_day:
+      return false;
+    case calendar_366_day:
+      return true;
+    case calendar_julian:
+      return year % 4 == 0;
+    default:
+      return date_leap_year(year);
   }
 }
 
-uint16_t Date_unconventional::days_in_year_of(int16_t year) const
-{
+uint16_t Date_unconventional::days_in_year_of(int16_t year) const {
   switch (calendar) {
-  case calendar_365_day: return 365;
-  case calendar_366_day: return 366;
-  case calendar_360_day: return 360;
-  case calendar_julian: return is_leap_year_of(year) ? 366 : 365;
-  default: return date_days_in_year(year);
+    case calendar_365_day:
+      return 365;
+    case calendar_366_day:
+      return 366;
+    case calendar_360_day:
+      return 360;
+    case calendar_julian:
+      return is_leap_year_of(year) ? 366 : 365;
+    default:
+      return date_days_in_year(year);
   }
 }
 
-uint32_t Date_unconventional::days_between(const Date_const &other, bool inclusive) const
-{
+uint32_t Date_unconventional::days_between(const Date_const &other, bool inclusive) const {
   const Date_unconventional carried(other, calendar);
   return Date_clad_32::days_between(carried, inclusive);
 }
 
-std::optional<Date_unconventional::Calendar> Date_unconventional::calendar_of(std::string_view attribute)
-{
+std::optional<Date_unconventional::Calendar> Date_unconventional::calendar_of(std::string_view attribute) {
   static constexpr std::array<std::pair<std::string_view, Calendar>, 12> names{{
       {"ISO8601", calendar_none},
       {"none", calendar_none},
@@ -70,9 +70,8 @@ std::optional<Date_unconventional::Calendar> Date_unconventional::calendar_of(st
       {"julien", calendar_julian},
   }};
   for (const auto &[name, kind] : names)
-    if (name == attribute)
-      return kind;
+    if (name == attribute) return kind;
   return std::nullopt;
 }
 
-} // namespace ORVEX
+}  // namespace ORVEX

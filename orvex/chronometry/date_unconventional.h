@@ -10,17 +10,16 @@
 
 namespace ORVEX {
 
-class Date_unconventional : public Date_clad_32
-{
+class Date_unconventional : public Date_clad_32 {
 public:
   enum Calendar : int32_t {
-    calendar_none = 0,                // "ISO8601", "none"
-    calendar_proleptic_gregorian = 1, // "proleptic_gregorian"
-    calendar_gregorian = 2,           // "gregorian", "standard"
-    calendar_365_day = 3,             // "noleap", "365_day"
-    calendar_366_day = 4,             // "all_leap", "366_day"
-    calendar_360_day = 5,             // "360_day"
-    calendar_julian = 6,              // "julian" (also spelled "julien")
+    calendar_none = 0,                 // "ISO8601", "none"
+    calendar_proleptic_gregorian = 1,  // "proleptic_gregorian"
+    calendar_gregorian = 2,            // "gregorian", "standard"
+    calendar_365_day = 3,              // "noleap", "365_day"
+    calendar_366_day = 4,              // "all_leap", "366_day"
+    calendar_360_day = 5,              // "360_day"
+    calendar_julian = 6,               // "julian" (also spelled "julien")
   };
 
   // The other date's year, month and day of month carried into the calendar.
@@ -45,4 +44,4 @@ private:
   int32_t calendar;
 };
 
-} // namespace ORVEX
+}  // namespace ORVEX

@@ -14,8 +14,7 @@ using ORVEX::Date_unconventional;
 
 // Day counts made by an outside calendar library
 // (testdata/make_calendar_day_counts.py).
-TEST(Date_unconventional, DaysBetweenAgreeWithOutsideCalendarLibrary)
-{
+TEST(Date_unconventional, DaysBetweenAgreeWithOutsideCalendarLibrary) {
   std::ifstream table(TESTDATA_DIR "/calendar_day_counts.txt");
   ASSERT_TRUE(table) << "missing " TESTDATA_DIR "/calendar_day_counts.txt";
   std::string line;
@@ -38,10 +37,8 @@ TEST(Date_unconventional, DaysBetweenAgreeWithOutsideCalendarLibrary)
   EXPECT_GE(rows, 50);
 }
 
-TEST(Date_unconventional, LeapYearsAndYearLengthsByCalendar)
-{
-  struct Case
-  {
+TEST(Date_unconventional, LeapYearsAndYearLengthsByCalendar) {
+  struct Case {
     const char *calendar;
     int16_t year;
     bool leap;
@@ -65,15 +62,13 @@ TEST(Date_unconventional, LeapYearsAndYearLengthsByCalendar)
   EXPECT_FALSE(Date_unconventional::calendar_of("Gregorian").has_value());
 }
 
-TEST(Date_unconventional, CarriesYearMonthAndDayOfTheOtherDate)
-{
+TEST(Date_unconventional, CarriesYearMonthAndDayOfTheOtherDate) {
   const Date_unconventional date(Date_clad_32(2001, 7, 1), Date_unconventional::calendar_360_day);
   EXPECT_EQ(date.get_date32(), 2001182);
   EXPECT_EQ(date.get_calendar(), Date_unconventional::calendar_360_day);
 }
 
-TEST(Date_unconventional, StepsDaysWithItsCalendarsYearLength)
-{
+TEST(Date_unconventional, StepsDaysWithItsCalendarsYearLength) {
   Date_unconventional date(Date_clad_32(2000, 359), Date_unconventional::calendar_360_day);
   date.inc_day(2);
   EXPECT_EQ(date.get_date32(), 2001001);
@@ -83,4 +78,4 @@ TEST(Date_unconventional, StepsDaysWithItsCalendarsYearLength)
   EXPECT_EQ(date.get_date32(), 2000366);
 }
 
-} // namespace
+}  // namespace

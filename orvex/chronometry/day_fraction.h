@@ -22,11 +22,10 @@ uint32_t units_of_day_fraction(double day_fraction, uint32_t units_per_day);
 double add_day_fraction(double time_of_day, double increment, int32_t &days);
 
 // The whole part of a value, truncated toward zero, and its fraction (which keeps the sign).
-struct Whole_and_fraction
-{
+struct Whole_and_fraction {
   double whole;
   double fraction;
 };
 Whole_and_fraction split_day(double value);
 
-} // namespace ORVEX
+}  // namespace ORVEX

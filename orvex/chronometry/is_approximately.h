@@ -10,4 +10,4 @@ bool is_approximately(const float &value, const float &target, const float &tole
 // True when x is within tolerance of 0.
 bool is_approximately_zero(float x, float tolerance);
 
-} // namespace ORVEX
+}  // namespace ORVEX

@@ -10,8 +10,7 @@ namespace ORVEX {
 class Date_format;
 class Time_format;
 
-class Temporal
-{
+class Temporal {
 public:
   virtual ~Temporal() = default;
 
@@ -44,4 +43,4 @@ protected:
   Temporal &operator=(const Temporal &) = default;
 };
 
-} // namespace ORVEX
+}  // namespace ORVEX

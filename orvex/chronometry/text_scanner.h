@@ -10,8 +10,7 @@
 
 namespace ORVEX {
 
-class Text_scanner
-{
+class Text_scanner {
 public:
   explicit Text_scanner(std::string_view text) : text_(text) {}
 
@@ -32,4 +31,4 @@ private:
   std::size_t position_ = 0;
 };
 
-} // namespace ORVEX
+}  // namespace ORVEX

@@ -9,8 +9,7 @@
 
 namespace ORVEX {
 
-class Time : public virtual Temporal
-{
+class Time : public virtual Temporal {
 public:
   ~Time() override = default;
 
@@ -53,4 +52,4 @@ protected:
   Time &operator=(const Time &) = default;
 };
 
-} // namespace ORVEX
+}  // namespace ORVEX

@@ -12,129 +12,81 @@ namespace ORVEX {
 namespace {
 
 // Scratch date that receives the days a time of day carries past midnight.
-Date_clad_32 &roll_over_date()
-{
+Date_clad_32 &roll_over_date() {
   static Date_clad_32 date;
   return date;
 }
 
-} // namespace
+}  // namespace
 
-uint8_t Time_abstract::get_hour() const
-{
-  return static_cast<uint8_t>(seconds_after_midnight() / 3600 % 24);
-}
+uint8_t Time_abstract::get_hour() const { return static_cast<uint8_t>(seconds_after_midnight() / 3600 % 24); }
 
-uint8_t Time_abstract::get_minute() const
-{
-  return static_cast<uint8_t>(seconds_after_midnight() / 60 % 60);
-}
+uint8_t Time_abstract::get_minute() const { return static_cast<uint8_t>(seconds_after_midnight() / 60 % 60); }
 
-uint8_t Time_abstract::get_second() const
-{
-  return static_cast<uint8_t>(seconds_after_midnight() % 60);
-}
+uint8_t Time_abstract::get_second() const { return static_cast<uint8_t>(seconds_after_midnight() % 60); }
 
-uint32_t Time_abstract::get_centisecond() const
-{
-  return units_of_day_fraction(get_time64(), 8'640'000);
-}
+uint32_t Time_abstract::get_centisecond() const { return units_of_day_fraction(get_time64(), 8'640'000); }
 
-uint32_t Time_abstract::get_millisecond() const
-{
-  return units_of_day_fraction(get_time64(), 86'400'000);
-}
+uint32_t Time_abstract::get_millisecond() const { return units_of_day_fraction(get_time64(), 86'400'000); }
 
-uint32_t Time_abstract::get_hours_after_midnight() const
-{
-  return seconds_after_midnight() / 3600;
-}
+uint32_t Time_abstract::get_hours_after_midnight() const { return seconds_after_midnight() / 3600; }
 
-uint32_t Time_abstract::get_minutes_after_midnight() const
-{
-  return seconds_after_midnight() / 60;
-}
+uint32_t Time_abstract::get_minutes_after_midnight() const { return seconds_after_midnight() / 60; }
 
-int32_t Time_abstract::get_hour_minute_second() const
-{
-  return get_HHMMSS();
-}
+int32_t Time_abstract::get_hour_minute_second() const { return get_HHMMSS(); }
 
-uint16_t Time_abstract::get_DOY() const
-{
-  return 0;
-}
+uint16_t Time_abstract::get_DOY() const { return 0; }
 
-int32_t Time_abstract::get_HHMMSS() const
-{
-  return get_hour() * 10000 + get_minute() * 100 + get_second();
-}
+int32_t Time_abstract::get_HHMMSS() const { return get_hour() * 10000 + get_minute() * 100 + get_second(); }
 
-double Time_abstract::clear()
-{
-  return set_S(0);
-}
+double Time_abstract::clear() { return set_S(0); }
 
-double Time_abstract::set_HHMMSS(int32_t HHMMSS)
-{
+double Time_abstract::set_HHMMSS(int32_t HHMMSS) {
   return set_HMS(static_cast<uint8_t>(HHMMSS / 10000), static_cast<uint8_t>(HHMMSS % 10000 / 100),
                  static_cast<uint8_t>(HHMMSS % 100));
 }
 
-double Time_abstract::set_HMS(uint8_t hour, uint8_t minute, uint8_t second)
-{
+double Time_abstract::set_HMS(uint8_t hour, uint8_t minute, uint8_t second) {
   return set_S(uint32_t{hour} * 3600 + uint32_t{minute} * 60 + second);
 }
 
-double Time_abstract::set_HMSc(uint8_t hour, uint8_t minute, uint8_t second, uint8_t hundredths)
-{
+double Time_abstract::set_HMSc(uint8_t hour, uint8_t minute, uint8_t second, uint8_t hundredths) {
   const uint32_t seconds = uint32_t{hour} * 3600 + uint32_t{minute} * 60 + second;
   return set_time64((seconds * 100.0 + hundredths) / 8'640'000.0);
 }
 
-double Time_abstract::set_HMSm(uint8_t hour, uint8_t minute, uint8_t second, uint16_t milliseconds)
-{
+double Time_abstract::set_HMSm(uint8_t hour, uint8_t minute, uint8_t second, uint16_t milliseconds) {
   const uint32_t seconds = uint32_t{hour} * 3600 + uint32_t{minute} * 60 + second;
   return set_time64((seconds * 1000.0 + milliseconds) / 86'400'000.0);
 }
 
-double Time_abstract::set_now()
-{
+double Time_abstract::set_now() {
   const Local_clock_reading now = read_local_clock();
   return set_S(static_cast<uint32_t>(now.hour * 3600 + now.minute * 60 + now.second));
 }
 
-double Time_abstract::carry_days(int32_t days)
-{
+double Time_abstract::carry_days(int32_t days) {
   Date_clad_32 &date = roll_over_date();
   date.inc_day(days);
   return date.get_datetime64();
 }
 
-void Time_abstract::set_format(const Time_format *format_)
-{
-  format = format_ ? format_ : &default_time_format;
-}
+void Time_abstract::set_format(const Time_format *format_) { format = format_ ? format_ : &default_time_format; }
 
 const char *Time_abstract::append_to_string(std::string &buffer, const Date_format *,
-                                            const Time_format *time_format) const
-{
+                                            const Time_format *time_format) const {
   const Time_format &f = time_format ? *time_format : *format;
-  if (f.ordering == Time_format::no_time)
-    return buffer.c_str();
+  if (f.ordering == Time_format::no_time) return buffer.c_str();
   const uint16_t hour_width = (f.styles & 3) == Time_format::hour_zero_padded ? 2 : 0;
   ORVEX_append_uint8_to_string(get_hour(), buffer, 10, hour_width, '0');
-  if (f.separator != 0)
-    buffer += f.separator;
+  if (f.separator != 0) buffer += f.separator;
   ORVEX_append_uint8_to_string(get_minute(), buffer, 10, 2, '0');
-  if (f.separator != 0)
-    buffer += f.separator;
+  if (f.separator != 0) buffer += f.separator;
   ORVEX_append_uint8_to_string(get_second(), buffer, 10, 2, '0');
   return buffer.c_str();
 }
 
-double Time_abstract::set_c_str(const char *text, const Time_format *format_)
-{
+double Time_abstract::set_c_str(const char *text, const Time_format *format_) {
   const Time_format &f = format_ ? *format_ : *format;
   if (text == nullptr || f.ordering == Time_format::no_time) {
     set_S(0);
@@ -182,8 +134,7 @@ double Time_abstract::set_c_str(const char *text, const Time_format *format_)
   bool reading = true;
   bool first = true;
   auto read = [&](int32_t &value, std::size_t number_width) {
-    if (!reading)
-      return;
+    if (!reading) return;
     if (!first && !scanner.match(separator)) {
       reading = false;
       return;
@@ -191,12 +142,9 @@ double Time_abstract::set_c_str(const char *text, const Time_format *format_)
     first = false;
     reading = scanner.read_int(number_width, value);
   };
-  if (with_hours)
-    read(hours, width);
-  if (with_minutes)
-    read(minutes, width);
-  if (with_seconds)
-    read(seconds, first ? width : 2);
+  if (with_hours) read(hours, width);
+  if (with_minutes) read(minutes, width);
+  if (with_seconds) read(seconds, first ? width : 2);
 
   if ((f.styles & 3) != 0 && with_hours) {
     if ((time_text.find("PM") != time_text.npos || time_text.find("pm") != time_text.npos) && hours < 12)
@@ -208,4 +156,4 @@ double Time_abstract::set_c_str(const char *text, const Time_format *format_)
   return get_time64();
 }
 
-} // namespace ORVEX
+}  // namespace ORVEX

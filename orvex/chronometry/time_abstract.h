@@ -11,8 +11,7 @@
 
 namespace ORVEX {
 
-class Time_abstract : public virtual Temporal, public virtual Time
-{
+class Time_abstract : public virtual Temporal, public virtual Time {
 public:
   ~Time_abstract() override = default;
 
@@ -51,7 +50,7 @@ protected:
   Time_abstract(const Time_abstract &) = default;
   Time_abstract &operator=(const Time_abstract &) = default;
 
-  const Time_format *format = &default_time_format; // not owned, never null
+  const Time_format *format = &default_time_format;  // not owned, never null
 };
 
-} // namespace ORVEX
+}  // namespace ORVEX

@@ -8,8 +8,7 @@
 
 namespace ORVEX {
 
-class Time_deprecated : public Time_second_clad
-{
+class Time_deprecated : public Time_second_clad {
 public:
   // The local clock time of day.
   Time_deprecated();
@@ -23,8 +22,7 @@ public:
   double inc_second(uint32_t seconds) override;
 };
 
-class Local_time : public Time_deprecated
-{
+class Local_time : public Time_deprecated {
 public:
   Local_time() = default;
   Local_time(const Local_time &other) = default;
@@ -32,4 +30,4 @@ public:
   ~Local_time() override = default;
 };
 
-} // namespace ORVEX
+}  // namespace ORVEX

@@ -11,30 +11,23 @@ namespace {
 using ORVEX::Local_time;
 using ORVEX::Time_format;
 
-ORVEX::Local_clock_reading afternoon()
-{
-  return {2015, 7, 1, 14, 5, 9};
-}
+ORVEX::Local_clock_reading afternoon() { return {2015, 7, 1, 14, 5, 9}; }
 
-class Time_deprecated : public testing::Test
-{
+class Time_deprecated : public testing::Test {
 protected:
   void SetUp() override { ORVEX::set_local_clock_source(&afternoon); }
   void TearDown() override { ORVEX::set_local_clock_source(nullptr); }
 };
 
-TEST_F(Time_deprecated, StartsAtTheLocalClockTime)
-{
+TEST_F(Time_deprecated, StartsAtTheLocalClockTime) {
   const ORVEX::Time_deprecated time;
   EXPECT_EQ(time.get_seconds_after_midnight(), 14u * 3600 + 5 * 60 + 9);
   const Local_time sunrise;
   EXPECT_EQ(sunrise.get_seconds_after_midnight(), 14u * 3600 + 5 * 60 + 9);
 }
 
-TEST_F(Time_deprecated, TextFormKeepsAllThreeParts)
-{
-  struct Case
-  {
+TEST_F(Time_deprecated, TextFormKeepsAllThreeParts) {
+  struct Case {
     Time_format format;
     uint32_t seconds;
     const char *text;
@@ -55,10 +48,8 @@ TEST_F(Time_deprecated, TextFormKeepsAllThreeParts)
   }
 }
 
-TEST_F(Time_deprecated, ParsesTimesAfterALeadingWord)
-{
-  struct Case
-  {
+TEST_F(Time_deprecated, ParsesTimesAfterALeadingWord) {
+  struct Case {
     const char *text;
     Time_format format;
     uint32_t seconds;
@@ -69,7 +60,7 @@ TEST_F(Time_deprecated, ParsesTimesAfterALeadingWord)
       {"1:30 PM", {2, 0, ':'}, 1 * 3600 + 30 * 60},
       {"0730", {2, 0, '\0'}, 7 * 3600 + 30 * 60},
       {"90", {9, 0, ':'}, 5400},
-      {"30", {8, 0, ':'}, 108000}, // whole hours are not reduced to a day
+      {"30", {8, 0, ':'}, 108000},  // whole hours are not reduced to a day
       {"45", {10, 0, ':'}, 45},
       {"junk", {1, 0, ':'}, 0},
   };
@@ -86,8 +77,7 @@ TEST_F(Time_deprecated, ParsesTimesAfterALeadingWord)
   EXPECT_NEAR(time.set_c_str("2015-07-01 13:45:10", nullptr), 0.573032, 1e-6);
 }
 
-TEST_F(Time_deprecated, IncrementsWrapAtMidnightWithoutCarry)
-{
+TEST_F(Time_deprecated, IncrementsWrapAtMidnightWithoutCarry) {
   ORVEX::Time_deprecated time;
   time.set_HMS(23, 0, 0);
   EXPECT_DOUBLE_EQ(time.inc_second(90000), 0.0);
@@ -98,8 +88,7 @@ TEST_F(Time_deprecated, IncrementsWrapAtMidnightWithoutCarry)
   EXPECT_EQ(time.get_seconds_after_midnight(), 5400u + 3600);
 }
 
-TEST_F(Time_deprecated, PartsAndCountsOfTheDay)
-{
+TEST_F(Time_deprecated, PartsAndCountsOfTheDay) {
   ORVEX::Time_deprecated time;
   time.set_S(13 * 3600 + 45 * 60 + 10);
   EXPECT_EQ(time.get_hour(), 13);
@@ -112,4 +101,4 @@ TEST_F(Time_deprecated, PartsAndCountsOfTheDay)
   EXPECT_EQ(time.get_seconds_after_midnight(), 64800u);
 }
 
-} // namespace
+}  // namespace

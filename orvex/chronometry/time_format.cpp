@@ -6,15 +6,12 @@ namespace ORVEX {
 
 constinit Time_format default_time_format(1, 0, ':');
 
-Time_format::Time_format(const char *format_text) : ordering(0), styles(0), separator(0)
-{
+Time_format::Time_format(const char *format_text) : ordering(0), styles(0), separator(0) {
   set_format_string(format_text);
 }
 
-bool Time_format::set_format_string(const char *pattern)
-{
-  if (pattern == nullptr)
-    return false;
+bool Time_format::set_format_string(const char *pattern) {
+  if (pattern == nullptr) return false;
   const std::string_view text(pattern);
   if (text.empty()) {
     ordering = no_time;
@@ -24,22 +21,21 @@ bool Time_format::set_format_string(const char *pattern)
   bool hours = false, minutes = false, seconds = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     switch (text[i]) {
-    case 'H':
-      hours = true;
-      break;
-    case '.':
-    case ':':
-      new_separator = text[i];
-      break;
-    case 'M':
-      if (new_separator != 0 || (i + 2 < text.size() && text[i + 2] == 'S'))
-        minutes = true;
-      break;
-    case 'S':
-      seconds = true;
-      break;
-    default:
-      break;
+      case 'H':
+        hours = true;
+        break;
+      case '.':
+      case ':':
+        new_separator = text[i];
+        break;
+      case 'M':
+        if (new_separator != 0 || (i + 2 < text.size() && text[i + 2] == 'S')) minutes = true;
+        break;
+      case 'S':
+        seconds = true;
+        break;
+      default:
+        break;
     }
   }
   if (hours)
@@ -53,17 +49,13 @@ bool Time_format::set_format_string(const char *pattern)
   return true;
 }
 
-bool Time_format::set_format_string(const std::string &pattern)
-{
-  return set_format_string(pattern.c_str());
-}
+bool Time_format::set_format_string(const std::string &pattern) { return set_format_string(pattern.c_str()); }
 
-bool Time_format::clear()
-{
+bool Time_format::clear() {
   ordering = 0;
   styles = 0;
   separator = 0;
   return true;
 }
 
-} // namespace ORVEX
+}  // namespace ORVEX

@@ -6,8 +6,7 @@
 
 namespace ORVEX {
 
-class Time_format
-{
+class Time_format {
 public:
   // Orderings: which parts appear.
   static constexpr uint8_t no_time = 0;
@@ -27,9 +26,7 @@ public:
   static constexpr uint8_t hour_zero_padded = 2;
 
   constexpr Time_format(uint8_t ordering_, uint8_t styles_, char separator_)
-      : ordering(ordering_), styles(styles_), separator(separator_)
-  {
-  }
+      : ordering(ordering_), styles(styles_), separator(separator_) {}
   // The format that a pattern text describes; all fields start at 0, so an
   // empty text, or one without H, M and S, has no time parts.
   explicit Time_format(const char *format_text);
@@ -49,4 +46,4 @@ public:
 // Program-wide format of every time of day without one of its own: 9:05:07.
 extern Time_format default_time_format;
 
-} // namespace ORVEX
+}  // namespace ORVEX

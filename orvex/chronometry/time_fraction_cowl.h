@@ -9,10 +9,11 @@
 
 namespace ORVEX {
 
-template <typename T> class Time_fraction_cowl;
+template <typename T>
+class Time_fraction_cowl;
 
-template <> class Time_fraction_cowl<double> : public Time_abstract
-{
+template <>
+class Time_fraction_cowl<double> : public Time_abstract {
 public:
   explicit Time_fraction_cowl(double &variable) : value(&variable) {}
   Time_fraction_cowl(const Time_fraction_cowl &other) = default;
@@ -35,7 +36,7 @@ public:
   virtual double inc_time_fract(double day_fraction);
 
 protected:
-  double *value; // not owned
+  double *value;  // not owned
 };
 
-} // namespace ORVEX
+}  // namespace ORVEX

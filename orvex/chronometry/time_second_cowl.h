@@ -9,8 +9,7 @@
 
 namespace ORVEX {
 
-class Time_second_cowl : public Time_abstract
-{
+class Time_second_cowl : public Time_abstract {
 public:
   explicit Time_second_cowl(uint32_t &variable) : value(&variable) {}
   Time_second_cowl(const Time_second_cowl &other) = default;
@@ -34,11 +33,10 @@ public:
   double inc_second(uint32_t seconds) override;
 
 protected:
-  uint32_t *value; // not owned
+  uint32_t *value;  // not owned
 };
 
-class Time_second_clad : public Time_second_cowl
-{
+class Time_second_clad : public Time_second_cowl {
 public:
   // hour x 3600 seconds.
   explicit Time_second_clad(uint8_t hour);
@@ -52,4 +50,4 @@ protected:
   uint32_t seconds = 0;
 };
 
-} // namespace ORVEX
+}  // namespace ORVEX

@@ -12,8 +12,7 @@ namespace {
 using ORVEX::Time_format;
 using Fraction = ORVEX::Time_fraction_cowl<double>;
 
-TEST(Time_fraction_cowl, PartsOfTheTimeOfDay)
-{
+TEST(Time_fraction_cowl, PartsOfTheTimeOfDay) {
   double variable = 2024100.5;
   const Fraction time(variable);
   EXPECT_EQ(time.get_hour(), 12);
@@ -30,8 +29,7 @@ TEST(Time_fraction_cowl, PartsOfTheTimeOfDay)
   EXPECT_EQ(time.get_DOY(), 0);
 }
 
-TEST(Time_fraction_cowl, SettersKeepTheDate)
-{
+TEST(Time_fraction_cowl, SettersKeepTheDate) {
   double variable = 2024100.5;
   Fraction time(variable);
   time.set_HMS(6, 30, 0);
@@ -57,15 +55,13 @@ TEST(Time_fraction_cowl, SettersKeepTheDate)
 
 // Seconds of a date-time's fraction round to the nearest second: the fraction
 // carries the float64 error of the date in the whole part.
-TEST(Time_fraction_cowl, EverySecondOfADayReadsBackFromADateTime)
-{
+TEST(Time_fraction_cowl, EverySecondOfADayReadsBackFromADateTime) {
   int wrong = 0;
   uint32_t first_wrong = 0;
   for (uint32_t s = 0; s < 86400; ++s) {
     double variable = 2024100.0 + s / 86400.0;
     const Fraction time(variable);
-    if (time.get_seconds_after_midnight() != s && wrong++ == 0)
-      first_wrong = s;
+    if (time.get_seconds_after_midnight() != s && wrong++ == 0) first_wrong = s;
   }
   EXPECT_EQ(wrong, 0) << "first wrong second " << first_wrong;
   double variable = 2024100.0 + 23400.0 / 86400.0;
@@ -74,8 +70,7 @@ TEST(Time_fraction_cowl, EverySecondOfADayReadsBackFromADateTime)
   EXPECT_EQ(Fraction(variable).get_HHMMSS(), 235959) << "never hour 24";
 }
 
-TEST(Time_fraction_cowl, IncrementsWrapAtMidnight)
-{
+TEST(Time_fraction_cowl, IncrementsWrapAtMidnight) {
   double variable = 2024100.5;
   Fraction time(variable);
   EXPECT_EQ(time.inc_hour(3), 2024100.625);
@@ -94,8 +89,7 @@ TEST(Time_fraction_cowl, IncrementsWrapAtMidnight)
   EXPECT_EQ(static_cast<int32_t>(variable), 2024100);
 }
 
-TEST(Time_fraction_cowl, TimesCompareByFractionAlone)
-{
+TEST(Time_fraction_cowl, TimesCompareByFractionAlone) {
   double a = 2030001.25, b = 1990001.5;
   const Fraction early(a), late(b);
   EXPECT_TRUE(early < late);
@@ -103,13 +97,9 @@ TEST(Time_fraction_cowl, TimesCompareByFractionAlone)
   EXPECT_FALSE(early == late);
 }
 
-ORVEX::Local_clock_reading morning()
-{
-  return {2024, 4, 9, 6, 30, 15};
-}
+ORVEX::Local_clock_reading morning() { return {2024, 4, 9, 6, 30, 15}; }
 
-TEST(Time_fraction_cowl, SetNowReadsTheLocalClock)
-{
+TEST(Time_fraction_cowl, SetNowReadsTheLocalClock) {
   double variable = 2024100.0;
   Fraction time(variable);
   ORVEX::set_local_clock_source(morning);
@@ -119,8 +109,7 @@ TEST(Time_fraction_cowl, SetNowReadsTheLocalClock)
   EXPECT_EQ(static_cast<int32_t>(variable), 2024100);
 }
 
-TEST(Time_second_clad, HoldsWholeSeconds)
-{
+TEST(Time_second_clad, HoldsWholeSeconds) {
   ORVEX::Time_second_clad six(6);
   EXPECT_EQ(six.get_seconds_after_midnight(), 21600u);
   EXPECT_EQ(six.get_time64(), 0.25);
@@ -148,8 +137,7 @@ TEST(Time_second_clad, HoldsWholeSeconds)
   EXPECT_EQ(copy.get_seconds_after_midnight(), 23400u);
 }
 
-TEST(Time_second_cowl, ChangesTheWrappedCount)
-{
+TEST(Time_second_cowl, ChangesTheWrappedCount) {
   uint32_t count = 0;
   ORVEX::Time_second_cowl time(count);
   time.set_HMS(1, 2, 3);
@@ -158,35 +146,30 @@ TEST(Time_second_cowl, ChangesTheWrappedCount)
   EXPECT_STREQ(time.append_to_string(text), "1:02:03");
 }
 
-std::string text_of(uint32_t seconds, const Time_format &format)
-{
+std::string text_of(uint32_t seconds, const Time_format &format) {
   uint32_t count = seconds;
   std::string text;
   ORVEX::Time_second_cowl(count).append_to_string(text, nullptr, &format);
   return text;
 }
 
-TEST(Time_abstract, WritesHoursMinutesAndSeconds)
-{
+TEST(Time_abstract, WritesHoursMinutesAndSeconds) {
   const uint32_t t = 9 * 3600 + 5 * 60 + 7;
-  struct Case
-  {
+  struct Case {
     Time_format format;
     const char *expected;
   };
   const Case cases[] = {
-      {{1, 0, ':'}, "9:05:07"},  {{1, 2, ':'}, "09:05:07"},  {{2, 2, '.'}, "09.05.07"}, {{1, 2, 0}, "090507"},
-      {{4, 0, ':'}, "9:05:07"},  {{10, 1, ':'}, "9:05:07"},  {{0, 2, ':'}, ""},          {{1, 3, ':'}, "9:05:07"},
+      {{1, 0, ':'}, "9:05:07"}, {{1, 2, ':'}, "09:05:07"}, {{2, 2, '.'}, "09.05.07"}, {{1, 2, 0}, "090507"},
+      {{4, 0, ':'}, "9:05:07"}, {{10, 1, ':'}, "9:05:07"}, {{0, 2, ':'}, ""},         {{1, 3, ':'}, "9:05:07"},
   };
   for (const Case &c : cases)
     EXPECT_EQ(text_of(t, c.format), c.expected) << int{c.format.ordering} << " " << int{c.format.styles};
   EXPECT_EQ(text_of(23 * 3600 + 59 * 60 + 59, {1, 2, ':'}), "23:59:59");
 }
 
-TEST(Time_abstract, ReadsTimes)
-{
-  struct Case
-  {
+TEST(Time_abstract, ReadsTimes) {
+  struct Case {
     const char *text;
     Time_format format;
     int32_t expected_HHMMSS;
@@ -231,8 +214,7 @@ TEST(Time_abstract, ReadsTimes)
   EXPECT_EQ(time.set_string("12:00:00"), 0.5);
 }
 
-TEST(Time_abstract, OwnFormatAndDefault)
-{
+TEST(Time_abstract, OwnFormatAndDefault) {
   uint32_t count = 9 * 3600 + 5 * 60 + 7;
   ORVEX::Time_second_cowl time(count);
   const Time_format padded(1, 2, '.');
@@ -244,4 +226,4 @@ TEST(Time_abstract, OwnFormatAndDefault)
   EXPECT_EQ(time.as_string(), "10:11:12");
 }
 
-} // namespace
+}  // namespace

@@ -19,4 +19,4 @@ int16_t completed_two_digit_year(int16_t year, int16_t year_offset);
 bool complete_two_digit_year(Date &date, int16_t year_offset);
 bool complete_two_digit_year(Date_time &date_time, int16_t year_offset);
 
-} // namespace ORVEX
+}  // namespace ORVEX

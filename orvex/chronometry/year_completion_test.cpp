@@ -8,8 +8,7 @@
 
 using ORVEX::complete_two_digit_year;
 
-TEST(Time_format, FromTextWithoutTimeLettersHasNoOrdering)
-{
+TEST(Time_format, FromTextWithoutTimeLettersHasNoOrdering) {
   for (const char *text : {"", "YYYY-MM-DD", "abc"}) {
     const ORVEX::Time_format format(text);
     EXPECT_EQ(format.ordering, ORVEX::Time_format::no_time) << text;
@@ -19,16 +18,14 @@ TEST(Time_format, FromTextWithoutTimeLettersHasNoOrdering)
   EXPECT_EQ(empty.separator, 0);
 }
 
-TEST(Time_format, FromTextReadsThePattern)
-{
+TEST(Time_format, FromTextReadsThePattern) {
   const ORVEX::Time_format format("HH:MM:SS");
   EXPECT_EQ(format.ordering, ORVEX::Time_format::hours_minutes_seconds);
   EXPECT_EQ(format.separator, ':');
   EXPECT_EQ(ORVEX::Time_format("HH:MM").ordering, ORVEX::Time_format::hours_minutes);
 }
 
-TEST(complete_two_digit_year, CompletesOnlyYearsOfTwoDigits)
-{
+TEST(complete_two_digit_year, CompletesOnlyYearsOfTwoDigits) {
   struct Case {
     int16_t year;
     int16_t offset;
@@ -36,9 +33,9 @@ TEST(complete_two_digit_year, CompletesOnlyYearsOfTwoDigits)
     bool completed;
   };
   const Case cases[] = {
-      {95, 1900, 1995, true}, {5, 2000, 2005, true},      {0, 2000, 2000, true},
-      {99, 1900, 1999, true}, {1995, 1900, 1995, false},  {2005, 1900, 2005, false}, // four digits stay
-      {100, 1900, 100, false}, {95, 0, 95, false},         {2005, 0, 2005, false},
+      {95, 1900, 1995, true},  {5, 2000, 2005, true},     {0, 2000, 2000, true},
+      {99, 1900, 1999, true},  {1995, 1900, 1995, false}, {2005, 1900, 2005, false},  // four digits stay
+      {100, 1900, 100, false}, {95, 0, 95, false},        {2005, 0, 2005, false},
   };
   for (const Case &c : cases) {
     EXPECT_EQ(ORVEX::completed_two_digit_year(c.year, c.offset), c.expected) << c.year << " + " << c.offset;
@@ -49,9 +46,8 @@ TEST(complete_two_digit_year, CompletesOnlyYearsOfTwoDigits)
   }
 }
 
-TEST(complete_two_digit_year, DateTimeKeepsDayOfYearAndTimeOfDay)
-{
-  double value = 95032.0 + (12.0 * 60 + 30) / (24.0 * 60); // year 95, day 32, 12:30
+TEST(complete_two_digit_year, DateTimeKeepsDayOfYearAndTimeOfDay) {
+  double value = 95032.0 + (12.0 * 60 + 30) / (24.0 * 60);  // year 95, day 32, 12:30
   ORVEX::Date_time_cowl_64 date_time(value);
   EXPECT_TRUE(complete_two_digit_year(date_time, 1900));
   EXPECT_EQ(date_time.get_year(), 1995);

@@ -27,16 +27,16 @@ constexpr const char *max_depth_caption =
     "(default) means apply to extreme.";
 
 // Calls visit(discovery) for every registered path discovery, in order.
-template <typename Visit> bool for_each_discovery(const Unidirectional_list &list, Visit &&visit) {
+template <typename Visit>
+bool for_each_discovery(const Unidirectional_list &list, Visit &&visit) {
   auto it = list.iterator();
   for (Item *item = it->first(); item; item = it->next())
     if (auto *discovery = dynamic_cast<OS::FS::Path_discovery *>(item))
-      if (visit(*discovery))
-        return true;
+      if (visit(*discovery)) return true;
   return false;
 }
 
-} // namespace
+}  // namespace
 
 Arguments::Arguments() : Data_record("arguments") {}
 
@@ -50,8 +50,7 @@ Arguments::~Arguments() {
     std::cout.rdbuf(saved_output_buffer);
     output_file_stream.reset();
   }
-  if (global_arguments == this)
-    global_arguments = nullptr;
+  if (global_arguments == this) global_arguments = nullptr;
 }
 
 bool Arguments::expect_bool_pair(bool &variable, std::string_view long_key, std::string_view short_key,
@@ -142,15 +141,13 @@ bool Arguments::take_word(const std::string &word) {
     accepted = take_option_name(rest);
     if (!accepted) {
       accepted = true;
-      for (const char letter : rest)
-        accepted = take_option_name(std::string(1, letter)) && accepted;
+      for (const char letter : rest) accepted = take_option_name(std::string(1, letter)) && accepted;
     }
   }
   if (!accepted)
     accepted = for_each_discovery(path_discoveries,
                                   [&word](OS::FS::Path_discovery &discovery) { return discovery.take_word(word); });
-  if (accepted)
-    ++recognized_word_count;
+  if (accepted) ++recognized_word_count;
   return accepted;
 }
 
@@ -161,17 +158,14 @@ bool Arguments::keep_unrecognized(std::unique_ptr<Item_string> word) {
 bool Arguments::take_option_name(const std::string &) { return false; }
 
 bool Arguments::take_assignment(const std::string &key, const std::string &value) {
-  if (key == "--progress")
-    return provide_progress_display().set_layout(value);
-  if (key.find("--progress") != std::string::npos)
-    return provide_progress_display().take_option(key, value);
+  if (key == "--progress") return provide_progress_display().set_layout(value);
+  if (key.find("--progress") != std::string::npos) return provide_progress_display().take_option(key, value);
   return false;
 }
 
 bool Arguments::take_file_name(const OS::Directory_entry_name &name) {
   const auto &extension = get_response_file_extension();
-  if (extension.empty() || !name.has_extension_wide(extension.c_str()))
-    return false;
+  if (extension.empty() || !name.has_extension_wide(extension.c_str())) return false;
   return read_response_file(name);
 }
 
@@ -183,8 +177,7 @@ bool Arguments::read_response_file(const OS::Directory_entry_name &name) {
     return false;
   }
   VV_File file(name.c_str(), true);
-  if (file.read(stream, *this, false, false))
-    return true;
+  if (file.read(stream, *this, false, false)) return true;
   Command_options_data_source words(name);
   return words.get(*this);
 }
@@ -203,7 +196,7 @@ bool Arguments::get_reference(std::string &text) const {
 bool Arguments::take_word_list(const std::string &text) {
   word_list.unique_keys = true;
   for (const std::string &word : split_text(text, ' '))
-    word_list.add_string(word); // a repeated word is refused by the list
+    word_list.add_string(word);  // a repeated word is refused by the list
   return true;
 }
 
@@ -231,12 +224,9 @@ bool Arguments::add_path_discovery(std::unique_ptr<OS::FS::Path_discovery> disco
 bool Arguments::get_end() {
   if (!response_file_name.empty())
     read_response_file(OS::Directory_entry_name_concrete(response_file_name, OS::entry_type_file));
-  if (verbose && verbosity == 0)
-    verbosity = 127;
-  if (wizard)
-    write_option_descriptions(std::cout);
-  if (help)
-    write_help(std::clog);
+  if (verbose && verbosity == 0) verbosity = 127;
+  if (wizard) write_option_descriptions(std::cout);
+  if (help) write_help(std::clog);
   const bool completed = complete_interactively();
   resolve_directory_entries(start_directory);
   collect_languages();
@@ -255,13 +245,10 @@ bool Arguments::get_end() {
 bool Arguments::requires_prompting() const { return false; }
 
 bool Arguments::complete_interactively() {
-  if (quiet)
-    return true;
-  if (requires_prompting() && !prompt_for_missing())
-    return false;
+  if (quiet) return true;
+  if (requires_prompting() && !prompt_for_missing()) return false;
   // Nobody can answer without a terminal: nothing more is asked then.
-  if (!platform::os::standard_input_is_terminal())
-    return true;
+  if (!platform::os::standard_input_is_terminal()) return true;
   std::string answer;
   if (prompted) {
     std::string command_line;
@@ -284,18 +271,15 @@ bool Arguments::complete_interactively() {
       compose_entries(options, '\n', true);
       std::ofstream file(platform::os::native_path(answer), std::ios::binary | std::ios::trunc);
       file << options;
-      if (!file)
-        std::cerr << "error: could not write the response file " << answer << std::endl;
+      if (!file) std::cerr << "error: could not write the response file " << answer << std::endl;
     }
   }
   return true;
 }
 
 void Arguments::collect_languages() {
-  for (const std::string &language : split_text(languages_text, ','))
-    languages.add_string(language);
-  if (!languages.is_empty())
-    return;
+  for (const std::string &language : split_text(languages_text, ',')) languages.add_string(language);
+  if (!languages.is_empty()) return;
   for (const std::string &name : platform::os::preferred_ui_languages()) {
     // The language of a name "ll-CC"; a name without a territory adds nothing.
     const std::string_view first = std::string_view(name).substr(0, name.find(','));
@@ -307,8 +291,8 @@ void Arguments::collect_languages() {
 bool Arguments::redirect_standard_streams() {
   bool redirected = true;
   if (!output_file_name.empty() && !output_file_stream) {
-    auto stream = std::make_unique<std::ofstream>(platform::os::native_path(output_file_name),
-                                                  std::ios::out | std::ios::trunc);
+    auto stream =
+        std::make_unique<std::ofstream>(platform::os::native_path(output_file_name), std::ios::out | std::ios::trunc);
     if (*stream) {
       std::cout.flush();
       saved_output_buffer = std::cout.rdbuf(stream->rdbuf());
@@ -331,4 +315,4 @@ bool Arguments::redirect_standard_streams() {
   return redirected;
 }
 
-} // namespace ORVEX
+}  // namespace ORVEX

@@ -133,8 +133,8 @@ public:
   std::string response_file_name;
   bool absolute = false;
   std::string success_file_name;
-  std::string languages_text; // --language
-  Text_list languages;        // filled at get_end
+  std::string languages_text;  // --language
+  Text_list languages;         // filled at get_end
   OS::Directory_entry_name_concrete start_directory;
   int32_t recognized_word_count = 0;
   bool prompted = false;
@@ -153,8 +153,8 @@ public:
 protected:
   // A bool entry under long_key and, when short_key is not empty, a second
   // one under short_key, both bound to variable with the same annotations.
-  bool expect_bool_pair(bool &variable, std::string_view long_key, std::string_view short_key,
-                        std::string_view caption, std::string_view hint);
+  bool expect_bool_pair(bool &variable, std::string_view long_key, std::string_view short_key, std::string_view caption,
+                        std::string_view hint);
   // Prompting when the tool requires it, the summarising command line, and
   // the offer to save the options as a response file; false when prompting
   // was required but could not be done.
@@ -174,4 +174,4 @@ protected:
 // function sets it.
 extern Arguments *global_arguments;
 
-} // namespace ORVEX
+}  // namespace ORVEX

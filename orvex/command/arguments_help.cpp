@@ -28,19 +28,18 @@ std::string value_of(const VV_abstract_entry &entry) {
   return value;
 }
 
-} // namespace
+}  // namespace
 
 const char *Arguments::type_name(uint32_t type_code) {
-  static constexpr const char *names[] = {"unassigned", "nat8",  "nat16",   "nat32",    "int8",  "int16",
-                                          "int32",      "float32", "float64", "date",     "time",  "datetime",
-                                          "bool",       "char",  "string",  "wchar",    "wstring"};
+  static constexpr const char *names[] = {"unassigned", "nat8",    "nat16",   "nat32", "int8",   "int16",
+                                          "int32",      "float32", "float64", "date",  "time",   "datetime",
+                                          "bool",       "char",    "string",  "wchar", "wstring"};
   return type_code < std::size(names) ? names[type_code] : "";
 }
 
 bool Arguments::write_help(std::ostream &out) {
   std::string author;
-  if (get_author(author))
-    out << "author: " << author << '\n';
+  if (get_author(author)) out << "author: " << author << '\n';
   out << "general options:\n"
          "-v or --verbose      enables verbose output\n"
          "-q or --quiet        disables prompts\n"
@@ -90,8 +89,7 @@ void Arguments::write_prompt_instructions(std::ostream &out) {
 }
 
 bool Arguments::prompt_for_missing() {
-  if (quiet)
-    return false;
+  if (quiet) return false;
   if (!platform::os::standard_input_is_terminal()) {
     // Tools started without a console must not wait: say what is missing.
     bool any = false;
@@ -114,21 +112,17 @@ bool Arguments::prompt_for_missing() {
   for_each_section(*this, [&](VV_Section &section) {
     log << "section: " << section.get_name() << '\n';
     for_each_entry_of(section, [&](VV_abstract_entry &entry) {
-      if (entry.is_encountered())
-        return true;
+      if (entry.is_encountered()) return true;
       if (!instructed) {
         write_prompt_instructions(log);
         instructed = true;
       }
       prompted = true;
       const auto *described = dynamic_cast<const VV_base_entry *>(&entry);
-      if (described && !described->ref_caption().empty())
-        log << described->ref_caption() << '\n';
-      if (described && !described->ref_hint().empty())
-        log << described->ref_hint() << '\n';
+      if (described && !described->ref_caption().empty()) log << described->ref_caption() << '\n';
+      if (described && !described->ref_hint().empty()) log << described->ref_hint() << '\n';
       const uint32_t type = entry.get_type();
-      if (type < 17)
-        log << "data type:" << type_name(type) << '\n';
+      if (type < 17) log << "data type:" << type_name(type) << '\n';
       for (;;) {
         log << key_of(entry) << '=' << value_of(entry) << std::endl;
         std::string answer;
@@ -138,8 +132,7 @@ bool Arguments::prompt_for_missing() {
           return false;
         }
         trim(answer, 2, ' ');
-        if (answer == ".")
-          return false;
+        if (answer == ".") return false;
         if (answer == ":") {
           stop_all = true;
           return false;
@@ -154,11 +147,9 @@ bool Arguments::prompt_for_missing() {
           entry.set_encountered(true);
           log << "\r\n";
         }
-        if (type != VV_type::directory_entry || accept_as_is)
-          break;
+        if (type != VV_type::directory_entry || accept_as_is) break;
         const auto *name_entry = dynamic_cast<const VV_directory_entry_entry *>(&entry);
-        if (!name_entry || OS::get_file_system_engine().exists(name_entry->get_path()))
-          break;
+        if (!name_entry || OS::get_file_system_engine().exists(name_entry->get_path())) break;
       }
       return true;
     });
@@ -175,8 +166,7 @@ uint32_t Arguments::compose_command_line(std::string &text) {
 uint32_t Arguments::compose_entries(std::string &text, char separator, bool with_headers) {
   uint32_t count = 0;
   for_each_section(*this, [&](VV_Section &section) {
-    if (with_headers)
-      text += '[' + section.get_name() + ']' + separator;
+    if (with_headers) text += '[' + section.get_name() + ']' + separator;
     for_each_entry_of(section, [&](VV_abstract_entry &entry) {
       text += key_of(entry) + '=' + value_of(entry) + separator;
       ++count;
@@ -187,4 +177,4 @@ uint32_t Arguments::compose_entries(std::string &text, char separator, bool with
   return count;
 }
 
-} // namespace ORVEX
+}  // namespace ORVEX

@@ -127,7 +127,7 @@ TEST_F(compose_command_line, ComposedCommandLineNamesSectionsOnlyWhenThereAreSev
 
 struct Child_result {
   int exit_code = -1;
-  std::string output; // standard output and standard error, as written
+  std::string output;  // standard output and standard error, as written
 };
 
 // Reads everything the child writes until it closes its end. A child that
@@ -143,23 +143,20 @@ std::string drain(int fd, pid_t child) {
       ::kill(child, SIGKILL);
       return text + "\n[child killed: it waited for more input]";
     }
-    if (ready < 0 && errno == EINTR)
-      continue;
+    if (ready < 0 && errno == EINTR) continue;
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n > 0) {
       text.append(buffer, static_cast<std::size_t>(n));
       continue;
     }
-    if (n < 0 && errno == EINTR)
-      continue;
-    return text; // end of file, or EIO once the terminal's last user is gone
+    if (n < 0 && errno == EINTR) continue;
+    return text;  // end of file, or EIO once the terminal's last user is gone
   }
 }
 
 int wait_for(pid_t pid) {
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -178,13 +175,10 @@ Child_result run_on_terminal(const std::function<int()> &body, const std::string
   ::cfmakeraw(&raw);
   int master = -1;
   const pid_t pid = ::forkpty(&master, nullptr, &raw, nullptr);
-  if (pid == 0)
-    end_child(body);
+  if (pid == 0) end_child(body);
   Child_result result;
-  if (pid < 0)
-    return result;
-  if (!input.empty())
-    (void)!::write(master, input.data(), input.size());
+  if (pid < 0) return result;
+  if (!input.empty()) (void)!::write(master, input.data(), input.size());
   result.output = drain(master, pid);
   ::close(master);
   result.exit_code = wait_for(pid);
@@ -194,15 +188,13 @@ Child_result run_on_terminal(const std::function<int()> &body, const std::string
 // body runs with standard input from a pipe holding input.
 Child_result run_on_pipe(const std::function<int()> &body, const std::string &input) {
   int to_child[2], from_child[2];
-  if (::pipe(to_child) != 0 || ::pipe(from_child) != 0)
-    return {};
+  if (::pipe(to_child) != 0 || ::pipe(from_child) != 0) return {};
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::dup2(to_child[0], STDIN_FILENO);
     ::dup2(from_child[1], STDOUT_FILENO);
     ::dup2(from_child[1], STDERR_FILENO);
-    for (int fd : {to_child[0], to_child[1], from_child[0], from_child[1]})
-      ::close(fd);
+    for (int fd : {to_child[0], to_child[1], from_child[0], from_child[1]}) ::close(fd);
     end_child(body);
   }
   ::close(to_child[0]);
@@ -222,8 +214,7 @@ std::function<int()> job_tool(std::vector<std::string> words) {
   return [words] {
     Job_arguments arguments;
     std::vector<const char *> argv{"job"};
-    for (const auto &word : words)
-      argv.push_back(word.c_str());
+    for (const auto &word : words) argv.push_back(word.c_str());
     ORVEX::Command_options_data_source source(static_cast<int>(argv.size()), argv.data());
     source.get(arguments);
     const bool ended = arguments.get_end_result;
@@ -239,20 +230,24 @@ TEST_F(prompt_for_missing, PromptsOnATerminalForWhatWasNotGiven) {
   Temporary_folder folder;
   const std::string table = folder.write("points.csv", "ID lat lon\n");
   const std::string response = folder.file("saved.rsp");
-  const std::string answers = ".\n"                 // ends the prompts of section arguments
-                              "  first job  \n"      // name, blanks trimmed
-                              "\n"                   // count keeps 7
-                              "missing.csv\n" +      // table: asked again, the file does not exist
-                              table + "\n"           // an existing file ends the prompt
-                              "\n"                   // Press [Enter] to continue
-                              + response + "\n";     // Enter response file name
+  const std::string answers =
+      ".\n"              // ends the prompts of section arguments
+      "  first job  \n"  // name, blanks trimmed
+      "\n"               // count keeps 7
+      "missing.csv\n" +  // table: asked again, the file does not exist
+      table +
+      "\n"                // an existing file ends the prompt
+      "\n"                // Press [Enter] to continue
+      + response + "\n";  // Enter response file name
   const Child_result child = run_on_terminal(job_tool({}), answers);
   EXPECT_EQ(child.exit_code, 0) << child.output;
   const std::string &out = child.output;
-  EXPECT_TRUE(contains(out, "section: arguments\nExpected arguments where not given on the command line or "
-                            "response file.\n"));
-  EXPECT_TRUE(contains(out, "Enter [.] to stop prompts (the default values will be retained) for the current "
-                            "section.\nenter [:] to stop remaining prompts.\n\nDates are entered"));
+  EXPECT_TRUE(contains(out,
+                       "section: arguments\nExpected arguments where not given on the command line or "
+                       "response file.\n"));
+  EXPECT_TRUE(contains(out,
+                       "Enter [.] to stop prompts (the default values will be retained) for the current "
+                       "section.\nenter [:] to stop remaining prompts.\n\nDates are entered"));
   EXPECT_TRUE(contains(out, "Verbose log\ndata type:bool\n--verbose=0\nsection: job\n"));
   EXPECT_TRUE(contains(out, "Job name\nany text\ndata type:string\nname=\n"));
   EXPECT_TRUE(contains(out, "Number of runs\ndata type:int32\ncount=7\n\r\n"));
@@ -262,8 +257,9 @@ TEST_F(prompt_for_missing, PromptsOnATerminalForWhatWasNotGiven) {
   EXPECT_EQ(out.find("data type:", out.find("Points table")), std::string::npos);
   EXPECT_TRUE(contains(out, "These options can be specified on the command line as:\n[arguments] --verbose=0"));
   EXPECT_TRUE(contains(out, "\n\nPress [Enter] to continue\n"));
-  EXPECT_TRUE(contains(out, "Write command line and prompted (and loaded response file) options to a response "
-                            "file?\nEnter response file name:\n"));
+  EXPECT_TRUE(contains(out,
+                       "Write command line and prompted (and loaded response file) options to a response "
+                       "file?\nEnter response file name:\n"));
   EXPECT_TRUE(contains(out, "RESULT name=first job count=7 table=" + table + "\n"));
   // The saved options are a response file that restores them.
   const std::string saved = read_file(response);
@@ -272,7 +268,7 @@ TEST_F(prompt_for_missing, PromptsOnATerminalForWhatWasNotGiven) {
   Job_arguments restarted;
   read_words(restarted, {"--response=" + response});
   EXPECT_EQ(restarted.name, "first job");
-  EXPECT_EQ(platform::os::native_path(restarted.table.c_str()), table); // stored with "\\" separators
+  EXPECT_EQ(platform::os::native_path(restarted.table.c_str()), table);  // stored with "\\" separators
 }
 
 TEST_F(prompt_for_missing, ColonEndsAllPromptsAndQuietAsksNothing) {
@@ -291,7 +287,7 @@ TEST_F(prompt_for_missing, ColonEndsAllPromptsAndQuietAsksNothing) {
     EXPECT_EQ(child.exit_code, 0) << child.output;
     EXPECT_EQ(contains(child.output, "section: job"), c.job_section_shown) << child.output;
     EXPECT_EQ(contains(child.output, "Interactive mode will prompt"), c.instructions_shown) << child.output;
-    EXPECT_FALSE(contains(child.output, "Enter response file name:")); // a word was recognized
+    EXPECT_FALSE(contains(child.output, "Enter response file name:"));  // a word was recognized
     EXPECT_TRUE(contains(child.output, "RESULT name= count=7")) << child.output;
   }
 }
@@ -325,4 +321,4 @@ TEST_F(prompt_for_missing, QuietPromptsNothing) {
   EXPECT_FALSE(arguments.prompted);
 }
 
-} // namespace
+}  // namespace

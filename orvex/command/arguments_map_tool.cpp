@@ -1,9 +1,9 @@
 #include "orvex/command/arguments_map_tool.h"
 
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <sstream>
-#include <iostream>
 
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/OS/file_system_engine.h"
@@ -55,8 +55,7 @@ bool Arguments::get_end() {
   }
   // Offer to write a response file.
   if (!quiet && is_prompting_enabled() && is_response_file_offer_enabled()) {
-    out << "Write command line and prompted (and loaded response file) options to a response file?"
-        << std::endl;
+    out << "Write command line and prompted (and loaded response file) options to a response file?" << std::endl;
     if (verbosity & verbosity_explain)
       out << "This will allow restarting the program with the same set of options." << std::endl;
     out << "Enter response file name:" << std::endl;
@@ -175,9 +174,12 @@ bool Arguments::recognize_assignment(const std::string &key, const std::string &
   if (key == "--progress") return ORVEX::provide_progress_display().set_layout(value);
   if (key.find("--progress") != std::string::npos) return ORVEX::provide_progress_display().take_option(key, value);
   if (key == "--recursion") {
-    if (value == "subdirectory") recursion |= recursion_subdirectory;
-    else if (value == "superdirectory") recursion |= recursion_superdirectory;
-    else if (value == "exclusive") recursion |= recursion_exclusive;
+    if (value == "subdirectory")
+      recursion |= recursion_subdirectory;
+    else if (value == "superdirectory")
+      recursion |= recursion_superdirectory;
+    else if (value == "exclusive")
+      recursion |= recursion_exclusive;
     return true;
   }
   if (key == "--depth") {

@@ -23,7 +23,7 @@
 namespace map_tool {
 
 class Arguments : public ORVEX::Arguments {
- public:
+public:
   Arguments();
   ~Arguments() override;
 

@@ -48,17 +48,31 @@ TEST(map_tool_Arguments, RecognizesFlagsAndAssignments) {
     std::function<void(const Record &)> check;
   };
   const Case cases[] = {
-      {{"-vq"}, true, [](const Record &r) { EXPECT_EQ(r.verbosity, 1); EXPECT_TRUE(r.quiet); }},
-      {{"--vq"}, true, [](const Record &r) { EXPECT_EQ(r.verbosity, 1); EXPECT_TRUE(r.quiet); }},
+      {{"-vq"},
+       true,
+       [](const Record &r) {
+         EXPECT_EQ(r.verbosity, 1);
+         EXPECT_TRUE(r.quiet);
+       }},
+      {{"--vq"},
+       true,
+       [](const Record &r) {
+         EXPECT_EQ(r.verbosity, 1);
+         EXPECT_TRUE(r.quiet);
+       }},
       {{"-vx"}, false, [](const Record &r) { EXPECT_EQ(r.verbosity, 1); }},
       {{"-"}, true, [](const Record &r) { EXPECT_EQ(r.verbosity, 0); }},
       {{"--"}, true, [](const Record &r) { EXPECT_FALSE(r.quiet); }},
       {{"-h"}, false, [](const Record &r) { EXPECT_FALSE(r.help); }},
       {{"--help"}, true, [](const Record &r) { EXPECT_TRUE(r.help); }},
       {{"--Verbose"}, false, [](const Record &r) { EXPECT_EQ(r.verbosity, 0); }},
-      {{"--trial", "--dry-run", "-f", "--debug", "--absolute", "--wizard"}, true,
+      {{"--trial", "--dry-run", "-f", "--debug", "--absolute", "--wizard"},
+       true,
        [](const Record &r) {
-         EXPECT_TRUE(r.dry_run); EXPECT_TRUE(r.force); EXPECT_TRUE(r.debug); EXPECT_TRUE(r.absolute);
+         EXPECT_TRUE(r.dry_run);
+         EXPECT_TRUE(r.force);
+         EXPECT_TRUE(r.debug);
+         EXPECT_TRUE(r.absolute);
          EXPECT_TRUE(r.wizard);
        }},
       {{"--recursion=superdirectory", "-r"}, true, [](const Record &r) { EXPECT_EQ(r.recursion, 1); }},
@@ -69,10 +83,18 @@ TEST(map_tool_Arguments, RecognizesFlagsAndAssignments) {
       {{"--verbose=5", "--verbose="}, true, [](const Record &r) { EXPECT_EQ(r.verbosity, 0); }},
       {{"--verbose=5", "-v"}, true, [](const Record &r) { EXPECT_EQ(r.verbosity, 1); }},
       {{"--depth=3", "--depth=7"}, true, [](const Record &r) { EXPECT_EQ(r.depth, 7); }},
-      {{"--language=fr", "--language=en", "--language=fr"}, true,
-       [](const Record &r) { EXPECT_EQ(texts(r.preferred_languages), (std::vector<std::string>{"fr", "en"})); }},
+      {{"--language=fr", "--language=en", "--language=fr"},
+       true,
+       [](const Record &r) {
+         EXPECT_EQ(texts(r.preferred_languages), (std::vector<std::string>{"fr", "en"}));
+       }},
       {{"--success=a=b"}, true, [](const Record &r) { EXPECT_EQ(r.success_file_name, "a=b"); }},
-      {{"depth=3"}, false, [](const Record &r) { EXPECT_EQ(r.depth, 0); EXPECT_FALSE(r.response_filename); }},
+      {{"depth=3"},
+       false,
+       [](const Record &r) {
+         EXPECT_EQ(r.depth, 0);
+         EXPECT_FALSE(r.response_filename);
+       }},
       {{"notes.txt"}, false, [](const Record &r) { EXPECT_FALSE(r.response_filename); }},
   };
   for (const Case &c : cases) {
@@ -122,7 +144,7 @@ TEST(map_tool_Arguments, EveryLetterOfALongDashedWordIsOfferedOnce) {
 }
 
 class map_tool_Arguments_files : public ::testing::Test {
- protected:
+protected:
   void SetUp() override { fs::create_directories(root / "inner"); }
   test_support::Temporary_folder temporary;
   const fs::path root = temporary.path();
@@ -256,11 +278,8 @@ TEST_F(map_tool_Arguments_files, OfferWritesTheOneLineResponseFile) {
 TEST(append_primary_language_codes, PrimaryCodesOfTheNamesWithARegion) {
   using namespace std::string_literals;
   const std::pair<std::wstring, std::vector<std::string>> cases[] = {
-      {L"en-US\0fr-FR\0\0"s, {"en", "fr"}},
-      {L"en-US\0en-GB\0de-DE\0\0"s, {"en", "de"}},
-      {L"de\0\0"s, {}},
-      {L"zh-Hant-TW\0\0"s, {"zh"}},
-      {L"pt-BR,es-ES\0\0"s, {"pt", "es"}},
+      {L"en-US\0fr-FR\0\0"s, {"en", "fr"}}, {L"en-US\0en-GB\0de-DE\0\0"s, {"en", "de"}}, {L"de\0\0"s, {}},
+      {L"zh-Hant-TW\0\0"s, {"zh"}},         {L"pt-BR,es-ES\0\0"s, {"pt", "es"}},
   };
   for (const auto &[names, expected] : cases) {
     ORVEX::Unidirectional_list languages(true, true);

@@ -18,7 +18,8 @@ namespace {
 class Quiet_console {
 public:
   Quiet_console()
-      : input(std::cin.rdbuf(empty.rdbuf())), output(std::cout.rdbuf(sink.rdbuf())),
+      : input(std::cin.rdbuf(empty.rdbuf())),
+        output(std::cout.rdbuf(sink.rdbuf())),
         errors(std::cerr.rdbuf(sink.rdbuf())) {}
   ~Quiet_console() {
     std::cin.rdbuf(input);
@@ -35,8 +36,7 @@ private:
 std::vector<std::string> split_words(const std::string &line) {
   std::istringstream in(line);
   std::vector<std::string> words;
-  for (std::string word; in >> word;)
-    words.push_back(word);
+  for (std::string word; in >> word;) words.push_back(word);
   return words;
 }
 
@@ -55,8 +55,7 @@ TEST(Arguments_robustness, DamagedCommandLinesAndResponseFilesAreReadWithoutFaul
     std::vector<std::string> words = split_words(text);
     words.push_back(text);
     std::vector<const char *> argv{"tool"};
-    for (const std::string &word : words)
-      argv.push_back(word.c_str());
+    for (const std::string &word : words) argv.push_back(word.c_str());
     ORVEX::Arguments arguments;
     ORVEX::Command_options_data_source(static_cast<int>(argv.size()), argv.data()).get(arguments);
   }
@@ -68,4 +67,4 @@ TEST(Arguments_robustness, DamagedCommandLinesAndResponseFilesAreReadWithoutFaul
   }
 }
 
-} // namespace
+}  // namespace

@@ -54,7 +54,7 @@ TEST_F(Arguments, CommandLineTable) {
       {{"--verbose=true"},
        [](const ORVEX::Arguments &a) {
          EXPECT_TRUE(a.verbose);
-         EXPECT_EQ(a.recognized_word_count, 0); // taken by the line reader
+         EXPECT_EQ(a.recognized_word_count, 0);  // taken by the line reader
        }},
       {{"--verbosity=3"},
        [](const ORVEX::Arguments &a) {
@@ -92,7 +92,7 @@ TEST_F(Arguments, CommandLineTable) {
       {{"-maxextent=4", "-mindepth=1", "-R"},
        [](const ORVEX::Arguments &a) {
          EXPECT_TRUE(a.recursive);
-         EXPECT_EQ(a.recursion_maximum, 255); // the depth options win with recursion
+         EXPECT_EQ(a.recursion_maximum, 255);  // the depth options win with recursion
          EXPECT_EQ(a.recursion_minimum, 1);
        }},
       {{"-d=2", "-r"}, [](const ORVEX::Arguments &a) { EXPECT_EQ(a.recursion_maximum, 2); }},
@@ -121,7 +121,9 @@ TEST_F(Arguments, CommandLineTable) {
          EXPECT_EQ(a.recognized_word_count, 2);
        }},
       {{"--language=de,fr"},
-       [](const ORVEX::Arguments &a) { EXPECT_EQ(texts_of(a.languages), (std::vector<std::string>{"de", "fr"})); }},
+       [](const ORVEX::Arguments &a) {
+         EXPECT_EQ(texts_of(a.languages), (std::vector<std::string>{"de", "fr"}));
+       }},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.words));
@@ -166,9 +168,9 @@ TEST_F(Arguments, VerbosityTests) {
     bool verbose, enabled, detail;
   };
   const std::vector<Case> cases = {
-      {0, 0, false, true, false},      {0, 1, false, false, false},  {3, 3, true, true, false},
-      {3, 4, false, false, false},     {0x23, 2, true, true, true},  {0x83, 1, false, false, false},
-      {127, 7, true, true, true},      {0xA7, 0, false, false, false},
+      {0, 0, false, true, false},  {0, 1, false, false, false},    {3, 3, true, true, false},
+      {3, 4, false, false, false}, {0x23, 2, true, true, true},    {0x83, 1, false, false, false},
+      {127, 7, true, true, true},  {0xA7, 0, false, false, false},
   };
   for (const auto &c : cases) {
     ORVEX::Arguments arguments;
@@ -181,10 +183,11 @@ TEST_F(Arguments, VerbosityTests) {
 
 TEST_F(Arguments, ResponseFileOverridesTheCommandLine) {
   Temporary_folder folder;
-  const std::string response = folder.write("job.rsp", "# settings of the job\r\n"
-                                                       "[arguments]\r\n"
-                                                       "--verbosity=5\r\n"
-                                                       "--force=1\r\n");
+  const std::string response = folder.write("job.rsp",
+                                            "# settings of the job\r\n"
+                                            "[arguments]\r\n"
+                                            "--verbosity=5\r\n"
+                                            "--force=1\r\n");
   ORVEX::Arguments arguments;
   read_words(arguments, {"--verbosity=2", "--response=" + response});
   EXPECT_EQ(arguments.verbosity, 5);
@@ -322,7 +325,7 @@ TEST_F(Arguments, GlobalArgumentsIsClearedWhenItsRecordEnds) {
   EXPECT_EQ(ORVEX::global_arguments, nullptr);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -349,4 +352,4 @@ TEST_F(Arguments, RegisteredDiscoveryTakesLeftOverWordsAndDiscovers) {
   EXPECT_EQ(arguments.recognized_word_count, 1);
 }
 
-} // namespace
+}  // namespace

@@ -19,8 +19,7 @@ constexpr const char *description = "command line options";
 Command_options_data_source::Command_options_data_source(int word_count_, const char *const *word_vector_)
     : word_count(static_cast<uint16_t>(word_count_ < 0 ? 0 : (word_count_ > 0xFFFF ? 0xFFFF : word_count_))),
       word_vector(word_vector_) {
-  for (uint16_t i = 0; word_vector && i < max_words && i < word_count; ++i)
-    words.add_cstr(word_vector[i]);
+  for (uint16_t i = 0; word_vector && i < max_words && i < word_count; ++i) words.add_cstr(word_vector[i]);
 }
 
 Command_options_data_source::Command_options_data_source(const OS::Directory_entry_name &file_name)
@@ -28,10 +27,8 @@ Command_options_data_source::Command_options_data_source(const OS::Directory_ent
   std::ifstream file(platform::os::native_path(file_name.c_str()), std::ios::binary);
   std::string line;
   while (std::getline(file, line)) {
-    while (!line.empty() && line.back() == '\r')
-      line.pop_back();
-    for (const std::string &word : split_text(line, ' '))
-      words.add_string(word);
+    while (!line.empty() && line.back() == '\r') line.pop_back();
+    for (const std::string &word : split_text(line, ' ')) words.add_string(word);
   }
 }
 
@@ -39,8 +36,7 @@ bool Command_options_data_source::get(Data_record &record) {
   auto *arguments = dynamic_cast<Arguments *>(&record);
   if (starts_record) {
     record.get_start();
-    if (!record.has_structure())
-      record.expect_structure(false);
+    if (!record.has_structure()) record.expect_structure(false);
   }
   reset_parser();
   if (std::unique_ptr<Item> program{words.pop_first()}; program && arguments) {
@@ -55,8 +51,7 @@ bool Command_options_data_source::get(Data_record &record) {
     if ((code == line_unused || code == line_stored) && arguments && !arguments->take_word(word))
       arguments->keep_unrecognized(std::make_unique<Item_string>(word.c_str()));
   }
-  if (starts_record)
-    record.get_end();
+  if (starts_record) record.get_end();
   return true;
 }
 
@@ -76,4 +71,4 @@ const char *Command_options_data_source::describe(std::string &text) const {
   return text.c_str();
 }
 
-} // namespace ORVEX
+}  // namespace ORVEX

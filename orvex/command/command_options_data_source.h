@@ -47,9 +47,9 @@ public:
 
 private:
   uint16_t word_count = 0;
-  const char *const *word_vector = nullptr; // not owned
+  const char *const *word_vector = nullptr;  // not owned
   Text_list words{false, true};
   bool starts_record = true;
 };
 
-} // namespace ORVEX
+}  // namespace ORVEX

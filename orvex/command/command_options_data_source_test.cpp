@@ -55,4 +55,4 @@ TEST(Command_options_data_source, DescribesItself) {
   EXPECT_STREQ(source.label_string(label), "source: command line options");
 }
 
-} // namespace
+}  // namespace

@@ -70,8 +70,7 @@ private:
 // Fills the record from a command line "tool" followed by the words.
 inline void read_words(ORVEX::Data_record &record, const std::vector<std::string> &words) {
   std::vector<const char *> argv{"tool"};
-  for (const auto &word : words)
-    argv.push_back(word.c_str());
+  for (const auto &word : words) argv.push_back(word.c_str());
   ORVEX::Command_options_data_source source(static_cast<int>(argv.size()), argv.data());
   source.get(record);
 }
@@ -87,4 +86,4 @@ inline std::vector<std::string> texts_of(const ORVEX::Container &list) {
   return texts;
 }
 
-} // namespace command_test
+}  // namespace command_test

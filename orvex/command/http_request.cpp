@@ -7,10 +7,10 @@
 
 namespace ORVEX {
 
-bool http_request(bool post, const OS::Uniform_resource_identifier& uri, const char* headers, const char* body,
-                  std::ostream& out) {
+bool http_request(bool post, const OS::Uniform_resource_identifier &uri, const char *headers, const char *body,
+                  std::ostream &out) {
   try {
-    const auto* authority = uri.get_authority();
+    const auto *authority = uri.get_authority();
     if (!authority || !authority->get_host()) return false;
     platform::http::Request request;
     request.post = post;

@@ -15,7 +15,7 @@ namespace ORVEX {
 // unchanged, piece by piece. True when the request was made, the answer was
 // a 2xx and the whole body was read and written; false otherwise (a non-2xx
 // answer writes nothing). Writes no message.
-bool http_request(bool post, const OS::Uniform_resource_identifier& uri, const char* headers, const char* body,
-                  std::ostream& out);
+bool http_request(bool post, const OS::Uniform_resource_identifier &uri, const char *headers, const char *body,
+                  std::ostream &out);
 
 }  // namespace ORVEX

@@ -14,14 +14,14 @@ using ORVEX::OS::Uniform_resource_identifier;
 // Plain-http requests reach the loopback server as their proxy, so the
 // identifiers can name real-looking hosts.
 class http_request : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     ASSERT_NE(server.port, 0) << "the loopback test server (/usr/bin/python3) did not start";
     test_support::use_as_proxy(server.port);
   }
 
-  bool fetch(bool post, const std::string& text, std::string& body, const char* headers = nullptr,
-             const char* data = nullptr) {
+  bool fetch(bool post, const std::string &text, std::string &body, const char *headers = nullptr,
+             const char *data = nullptr) {
     std::ostringstream out;
     const bool ok = ORVEX::http_request(post, Uniform_resource_identifier(text), headers, data, out);
     body = out.str();
@@ -33,13 +33,13 @@ class http_request : public ::testing::Test {
 
 TEST_F(http_request, GetCopiesTheBodyOfSuccessfulAnswers) {
   struct Case {
-    const char* uri;
+    const char *uri;
     std::string body;
   };
-  for (const Case& c : {Case{"http://data.example.net/text", "hello, world\n"},
-                        Case{"http://data.example.net/empty", ""},
-                        Case{"http://data.example.net/large", test_support::body_pattern(3 * 1024 * 1024)},
-                        Case{"http://data.example.net/exact1024", test_support::body_pattern(1024)}}) {
+  for (const Case &c :
+       {Case{"http://data.example.net/text", "hello, world\n"}, Case{"http://data.example.net/empty", ""},
+        Case{"http://data.example.net/large", test_support::body_pattern(3 * 1024 * 1024)},
+        Case{"http://data.example.net/exact1024", test_support::body_pattern(1024)}}) {
     std::string body = "unset";
     EXPECT_TRUE(fetch(false, c.uri, body)) << c.uri;
     EXPECT_TRUE(body == c.body) << c.uri << ": " << body.size() << " bytes";
@@ -94,8 +94,8 @@ TEST_F(http_request, FailsWithoutHostOrWithAnUnsupportedScheme) {
 TEST_F(http_request, FailingOutputStreamIsAFailure) {
   std::ostringstream out;
   out.setstate(std::ios::badbit);
-  EXPECT_FALSE(ORVEX::http_request(false, Uniform_resource_identifier("http://data.example.net/text"), nullptr,
-                            nullptr, out));
+  EXPECT_FALSE(
+      ORVEX::http_request(false, Uniform_resource_identifier("http://data.example.net/text"), nullptr, nullptr, out));
 }
 
 }  // namespace

@@ -13,11 +13,14 @@ namespace ORVEX::OS::FS {
 namespace {
 constexpr uint16_t listed_names_length = 2048;
 constexpr uint16_t long_text = 32767;
-} // namespace
+}  // namespace
 
 Path_discovery_cowl::Path_discovery_cowl(Path_discovery_parameters &parameters_, const std::string &name_)
-    : parameters(parameters_), name(name_), patterns(parameters_.initial_pattern, true, true),
-      option_group(patterns), found(false, true) {}
+    : parameters(parameters_),
+      name(name_),
+      patterns(parameters_.initial_pattern, true, true),
+      option_group(patterns),
+      found(false, true) {}
 
 Path_discovery_cowl::~Path_discovery_cowl() = default;
 
@@ -26,20 +29,18 @@ bool Path_discovery_cowl::expect_structure(Data_record &record, bool) {
                       record.expect_string(name, listed_names, listed_names_length) != nullptr;
   bool options = false;
   if (record.set_current_section(name)) {
-    options = record.expect_string("--recursion", recursion_text, long_text) != nullptr &&
-              record.expect_nat8("--maxextent", parameters.maximum_extent, 10,
-                                 "limit of subdirecties to recurse into",
-                                 "0 = only apply processing only to the start directory.") != nullptr &&
-              record.expect_nat8("--minextent", parameters.minimum_extent, 10,
-                                 "include subdirecties after specified depth",
-                                 "1 = do not include the start directory.") != nullptr;
+    options =
+        record.expect_string("--recursion", recursion_text, long_text) != nullptr &&
+        record.expect_nat8("--maxextent", parameters.maximum_extent, 10, "limit of subdirecties to recurse into",
+                           "0 = only apply processing only to the start directory.") != nullptr &&
+        record.expect_nat8("--minextent", parameters.minimum_extent, 10, "include subdirecties after specified depth",
+                           "1 = do not include the start directory.") != nullptr;
   }
   return listed && options;
 }
 
 bool Path_discovery_cowl::take_word(const std::string &word) {
-  if (option_group.take_word(word))
-    return true;
+  if (option_group.take_word(word)) return true;
   if (patterns.is_included_path(word, false, false) && found.count() < parameters.maximum_count) {
     found.append(new Directory_entry_name_concrete(word));
     return true;
@@ -75,8 +76,7 @@ bool Path_discovery_cowl::discover() {
 
   if (parameters.check_existence) {
     // Given names that do not exist become the patterns of the listing.
-    if (!found.is_empty())
-      patterns.delete_all_items();
+    if (!found.is_empty()) patterns.delete_all_items();
     auto &engine = get_file_system_engine();
     Unidirectional_list existing(false, true);
     while (std::unique_ptr<Item> item{found.pop_first()}) {
@@ -96,11 +96,10 @@ bool Path_discovery_cowl::discover() {
   if (files || folders)
     get_file_system_engine().list_entry_names(
         *start, files, folders, patterns,
-        (parameters.flags & Path_discovery_parameters::flag_descend) ? list_recurse_down : 0,
-        parameters.maximum_extent, nullptr);
-  if (!first)
-    first = dynamic_cast<const Directory_entry_name *>(found.get_at(0));
+        (parameters.flags & Path_discovery_parameters::flag_descend) ? list_recurse_down : 0, parameters.maximum_extent,
+        nullptr);
+  if (!first) first = dynamic_cast<const Directory_entry_name *>(found.get_at(0));
   return found.count() > before;
 }
 
-} // namespace ORVEX::OS::FS
+}  // namespace ORVEX::OS::FS

@@ -46,7 +46,7 @@ struct Path_discovery_parameters {
   static constexpr uint8_t kind_files = 128;
   static constexpr uint8_t kind_folders = 8;
   static constexpr uint8_t flag_descend = 0x01;
-  static constexpr uint8_t flag_depth_first = 0x02; // "depth" or "height" in --recursion
+  static constexpr uint8_t flag_depth_first = 0x02;  // "depth" or "height" in --recursion
   static constexpr uint8_t flag_unused = 0x04;
 
   uint8_t entry_kinds = 0;
@@ -88,7 +88,7 @@ protected:
   std::string recursion_text;
   std::string listed_names;
   Unidirectional_list found;
-  const Directory_entry_name *first = nullptr; // one of found
+  const Directory_entry_name *first = nullptr;  // one of found
 };
 
-} // namespace ORVEX::OS::FS
+}  // namespace ORVEX::OS::FS

@@ -69,8 +69,7 @@ TEST_F(Path_discovery, OptionsAreDeclaredInTheRecordAndInItsOwnSection) {
   EXPECT_NE(record.find_section("arguments")->find_entry("pointss"), nullptr);
   const ORVEX::VV_Section *own = record.find_section("points");
   ASSERT_NE(own, nullptr);
-  for (const char *key : {"--recursion", "--maxextent", "--minextent"})
-    EXPECT_NE(own->find_entry(key), nullptr) << key;
+  for (const char *key : {"--recursion", "--maxextent", "--minextent"}) EXPECT_NE(own->find_entry(key), nullptr) << key;
   own->find_entry("--recursion")->set_str("ascend");
   own->find_entry("--maxextent")->set_str("3");
   record.find_section("arguments")->find_entry("points")->set_str("x.csv,y.csv");
@@ -83,8 +82,8 @@ TEST_F(Path_discovery, RecursionWordsSetFlags) {
     const char *recursion;
     uint8_t flags;
   };
-  for (const Case &c : std::vector<Case>{{"", 0}, {"ascend", 1}, {"descend", 0}, {"breadth", 0},
-                                          {"depth", 2}, {"height", 2}}) {
+  for (const Case &c :
+       std::vector<Case>{{"", 0}, {"ascend", 1}, {"descend", 0}, {"breadth", 0}, {"depth", 2}, {"height", 2}}) {
     Path_discovery_parameters parameters;
     parameters.entry_kinds = Path_discovery_parameters::kind_files;
     parameters.initial_pattern = "*.none";
@@ -147,4 +146,4 @@ TEST_F(Path_discovery, ListedNamesWithExistenceChecked) {
   }
 }
 
-} // namespace
+}  // namespace

@@ -14,7 +14,7 @@ namespace {
 
 struct Element_keyword {
   std::string_view text;
-  uint8_t code; // 0: "step"
+  uint8_t code;  // 0: "step"
 };
 
 // Keywords in the order they are tried; the text must match exactly.
@@ -40,11 +40,10 @@ std::unique_ptr<Progress_display> &progress_display_pointer() {
   return display;
 }
 
-} // namespace
+}  // namespace
 
 bool Progress_parameter::take_option(const std::string &key, const std::string &value) {
-  if (key == "--progress")
-    return set_layout(value);
+  if (key == "--progress") return set_layout(value);
   if (key == "--progress-frequency") {
     set_frequency(value);
     return true;
@@ -57,8 +56,7 @@ bool Progress_parameter::set_layout(const std::string &value) {
   const std::string_view element = std::string_view(value).substr(0, colon);
   bool recognized = false;
   for (const auto &keyword : element_keywords) {
-    if (keyword.text != element)
-      continue;
+    if (keyword.text != element) continue;
     recognized = true;
     if (keyword.code == 0) {
       step_only = true;
@@ -68,8 +66,7 @@ bool Progress_parameter::set_layout(const std::string &value) {
       glyphs = throbber_glyphs;
     else if (keyword.code == layout_element::bar)
       glyphs = bar_glyphs;
-    if (element_count < max_elements)
-      elements[element_count++] = keyword.code;
+    if (element_count < max_elements) elements[element_count++] = keyword.code;
     element_set |= keyword.code;
     step_only = false;
     break;
@@ -84,8 +81,7 @@ bool Progress_parameter::set_layout(const std::string &value) {
 bool Progress_parameter::set_frequency(const std::string &value) {
   frequency = ORVEX_str_to_uint32(value.c_str(), 10);
   const auto colon = value.find(':');
-  if (colon == std::string::npos)
-    return true;
+  if (colon == std::string::npos) return true;
   frequency_units.set(U_identify_units_code(std::string_view(value).substr(colon + 1)));
   float converted = 0;
   if (!units_convertor().convert(static_cast<float>(frequency), frequency_units.get(), converted, frequency_code))
@@ -96,11 +92,10 @@ bool Progress_parameter::set_frequency(const std::string &value) {
 
 Progress_display &provide_progress_display() {
   auto &display = progress_display_pointer();
-  if (!display)
-    display = std::make_unique<Progress_display>();
+  if (!display) display = std::make_unique<Progress_display>();
   return *display;
 }
 
 bool has_progress_display() { return progress_display_pointer() != nullptr; }
 
-} // namespace ORVEX
+}  // namespace ORVEX

@@ -21,7 +21,7 @@ constexpr uint8_t percent = 16;
 constexpr uint8_t bar = 32;
 constexpr uint8_t remaining = 64;
 constexpr uint8_t estimated_completion = 128;
-} // namespace layout_element
+}  // namespace layout_element
 
 class Progress_parameter {
 public:
@@ -64,4 +64,4 @@ Progress_display &provide_progress_display();
 // Whether provide_progress_display has created it.
 bool has_progress_display();
 
-} // namespace ORVEX
+}  // namespace ORVEX

@@ -46,8 +46,7 @@ TEST(Progress_parameter, LayoutWordsInOrder) {
     SCOPED_TRACE(::testing::PrintToString(c.values));
     Progress_parameter progress;
     bool result = false;
-    for (const auto &value : c.values)
-      result = progress.take_option("--progress", value);
+    for (const auto &value : c.values) result = progress.take_option("--progress", value);
     EXPECT_EQ(result, c.last_result);
     EXPECT_EQ(std::vector<uint8_t>(progress.elements.begin(), progress.elements.begin() + progress.element_count),
               c.elements);
@@ -60,8 +59,7 @@ TEST(Progress_parameter, LayoutWordsInOrder) {
 
 TEST(Progress_parameter, NinthElementIsNotStoredPastTheArray) {
   Progress_parameter progress;
-  for (int i = 0; i < 8; ++i)
-    EXPECT_TRUE(progress.set_layout("count"));
+  for (int i = 0; i < 8; ++i) EXPECT_TRUE(progress.set_layout("count"));
   EXPECT_TRUE(progress.set_layout("bar"));
   EXPECT_EQ(progress.element_count, 8);
   EXPECT_EQ(progress.elements[7], element::count);
@@ -91,4 +89,4 @@ TEST(provide_progress_display, CreatesOneDisplay) {
   EXPECT_EQ(&first, &ORVEX::provide_progress_display());
 }
 
-} // namespace
+}  // namespace

@@ -6,7 +6,8 @@ namespace ORVEX {
 
 namespace {
 
-template <typename Text, typename Char> Text &trim_text(Text &text, uint8_t mode, Char character) {
+template <typename Text, typename Char>
+Text &trim_text(Text &text, uint8_t mode, Char character) {
   if (mode == 0 || mode == 2) text.erase(0, text.find_first_not_of(character));
   if (mode == 1 || mode == 2) {
     const auto last = text.find_last_not_of(character);
@@ -15,7 +16,7 @@ template <typename Text, typename Char> Text &trim_text(Text &text, uint8_t mode
   return text;
 }
 
-} // namespace
+}  // namespace
 
 std::string &trim(std::string &text, uint8_t mode, char character) { return trim_text(text, mode, character); }
 
@@ -46,10 +47,8 @@ std::vector<std::string> split_text(std::string_view text, char separator) {
   std::vector<std::string> pieces;
   while (!text.empty()) {
     const auto end = text.find(separator);
-    if (const auto piece = text.substr(0, end); !piece.empty())
-      pieces.emplace_back(piece);
-    if (end == std::string_view::npos)
-      break;
+    if (const auto piece = text.substr(0, end); !piece.empty()) pieces.emplace_back(piece);
+    if (end == std::string_view::npos) break;
     text.remove_prefix(end + 1);
   }
   return pieces;
@@ -57,4 +56,4 @@ std::vector<std::string> split_text(std::string_view text, char separator) {
 
 double cstr_to_float64(const char *text) { return ORVEX_str_to_float64(text); }
 
-} // namespace ORVEX
+}  // namespace ORVEX

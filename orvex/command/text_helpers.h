@@ -32,4 +32,4 @@ std::vector<std::string> split_text(std::string_view text, char separator);
 // none or the text is null.
 double cstr_to_float64(const char *text);
 
-} // namespace ORVEX
+}  // namespace ORVEX

@@ -15,10 +15,17 @@ TEST(trim, ModesAndTextsOfTheCharacterOnly) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {"  a b  ", 2, ' ', "a b"}, {"  a b  ", 0, ' ', "a b  "}, {"  a b  ", 1, ' ', "  a b"},
-      {"   ", 0, ' ', ""},        {"   ", 1, ' ', ""},         {"   ", 2, ' ', ""},
-      {"x", 1, 'x', ""},          {"\tab\t", 2, '\t', "ab"},   {"abc\r\r", 1, '\r', "abc"},
-      {"  a  ", 3, ' ', "  a  "}, {"", 2, ' ', ""},
+      {"  a b  ", 2, ' ', "a b"},
+      {"  a b  ", 0, ' ', "a b  "},
+      {"  a b  ", 1, ' ', "  a b"},
+      {"   ", 0, ' ', ""},
+      {"   ", 1, ' ', ""},
+      {"   ", 2, ' ', ""},
+      {"x", 1, 'x', ""},
+      {"\tab\t", 2, '\t', "ab"},
+      {"abc\r\r", 1, '\r', "abc"},
+      {"  a  ", 3, ' ', "  a  "},
+      {"", 2, ' ', ""},
   };
   for (const auto &c : cases) {
     std::string text = c.text;
@@ -56,4 +63,4 @@ TEST(cstr_to_float64, LeadingNumberOrZero) {
   EXPECT_DOUBLE_EQ(ORVEX::cstr_to_float64(nullptr), 0.0);
 }
 
-} // namespace
+}  // namespace

@@ -13,7 +13,7 @@ public:
   class Node : public Unidirectional_list::Node {
   public:
     explicit Node(Item *item) : Unidirectional_list::Node(item) {}
-    Node *prev = nullptr; // none for the head
+    Node *prev = nullptr;  // none for the head
   };
 
   class Iterator : public Unidirectional_list::Iterator {
@@ -48,4 +48,4 @@ protected:
   void link_prev(Unidirectional_list::Node *node, Unidirectional_list::Node *prev) override;
 };
 
-} // namespace ORVEX
+}  // namespace ORVEX

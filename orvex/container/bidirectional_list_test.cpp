@@ -62,7 +62,7 @@ TEST(Bidirectional_list, SortHandlesLargeSortedAndReversedInput) {
     list.append(new Probe(tally, key));
   }
   list.sort(0);
-  list.sort(0); // already sorted
+  list.sort(0);  // already sorted
   Keys keys = keys_of(list);
   ASSERT_EQ(keys.size(), static_cast<std::size_t>(n));
   EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
@@ -142,8 +142,7 @@ TEST(Bidirectional_list, FindMatchingReverseFindsTheLastEqualItem) {
 TEST(Bidirectional_list, IteratorWalksBothWays) {
   Tally tally;
   Bidirectional_list list;
-  for (const char *key : {"a", "b", "c"})
-    list.append(new Probe(tally, key));
+  for (const char *key : {"a", "b", "c"}) list.append(new Probe(tally, key));
   auto it = list.iterator();
   it->last();
   EXPECT_TRUE(it->has_prev());
@@ -167,4 +166,4 @@ TEST(Bidirectional_list, SwapElementsExchangesItemsOfTwoNodes) {
   EXPECT_EQ(keys_of(list), (Keys{"b", "a"}));
 }
 
-} // namespace
+}  // namespace

@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-
 // The tree's operations walk with explicit stacks, never by recursion over
 // the depth: a tree filled in sorted order without balancing is a chain as
 // long as the number of items.
@@ -20,8 +19,7 @@ namespace {
 Item *item_of(const Node *node) { return node ? node->item.get() : nullptr; }
 
 void rebalance_bottom_up(const std::vector<Node *> &path) {
-  for (auto at = path.rbegin(); at != path.rend(); ++at)
-    (*at)->rebalance();
+  for (auto at = path.rbegin(); at != path.rend(); ++at) (*at)->rebalance();
 }
 
 // Hangs subtree below the outermost node of into on one side (right when
@@ -32,8 +30,7 @@ void attach_subtree(Node *into, Node *subtree, bool to_right, bool rebalance) {
   std::vector<Node *> path;
   Node *at = into;
   for (;;) {
-    if (rebalance)
-      path.push_back(at);
+    if (rebalance) path.push_back(at);
     Node *&child = to_right ? at->right : at->left;
     if (!child) {
       child = subtree;
@@ -52,24 +49,20 @@ void take_item_and_delete(Node *to, Node *from) {
   delete from;
 }
 
-} // namespace
+}  // namespace
 
 // ---- Node ---------------------------------------------------------------------
 
 Node::~Node() {
   std::vector<Node *> pending;
-  if (left)
-    pending.push_back(left);
-  if (right)
-    pending.push_back(right);
+  if (left) pending.push_back(left);
+  if (right) pending.push_back(right);
   left = right = nullptr;
   while (!pending.empty()) {
     Node *node = pending.back();
     pending.pop_back();
-    if (node->left)
-      pending.push_back(node->left);
-    if (node->right)
-      pending.push_back(node->right);
+    if (node->left) pending.push_back(node->left);
+    if (node->right) pending.push_back(node->right);
     node->left = node->right = nullptr;
     delete node;
   }
@@ -81,13 +74,10 @@ void Node::write_structure(std::ostream &out, uint32_t level) const {
     const auto [node, depth] = pending.back();
     pending.pop_back();
     out << std::string(depth, ' ');
-    if (node->item)
-      node->item->write(out);
+    if (node->item) node->item->write(out);
     out << '\n';
-    if (node->right)
-      pending.emplace_back(node->right, depth + 1);
-    if (node->left)
-      pending.emplace_back(node->left, depth + 1);
+    if (node->right) pending.emplace_back(node->right, depth + 1);
+    if (node->left) pending.emplace_back(node->left, depth + 1);
   }
 }
 
@@ -98,10 +88,8 @@ uint32_t Node::get_weight() const {
     const Node *node = pending.back();
     pending.pop_back();
     ++weight;
-    if (node->left)
-      pending.push_back(node->left);
-    if (node->right)
-      pending.push_back(node->right);
+    if (node->left) pending.push_back(node->left);
+    if (node->right) pending.push_back(node->right);
   }
   return weight;
 }
@@ -110,12 +98,10 @@ Node *Node::get_at(uint32_t index, uint32_t &counter) {
   std::vector<Node *> pending;
   Node *at = this;
   while (at || !pending.empty()) {
-    for (; at; at = at->left)
-      pending.push_back(at);
+    for (; at; at = at->left) pending.push_back(at);
     at = pending.back();
     pending.pop_back();
-    if (++counter == index)
-      return at;
+    if (++counter == index) return at;
     at = at->right;
   }
   return nullptr;
@@ -125,8 +111,7 @@ Node *Node::insert(Node *node, bool rebalance) {
   std::vector<Node *> path;
   Node *at = this;
   for (;;) {
-    if (rebalance)
-      path.push_back(at);
+    if (rebalance) path.push_back(at);
     const int32_t r = at->compare(*node->item);
     Node *&child = r < 0 ? at->right : (r > 0 ? at->left : (at->left ? at->right : at->left));
     if (!child) {
@@ -198,11 +183,9 @@ bool Node::rebalance() {
 }
 
 Node *Node::detach_left_most_node() {
-  if (!left)
-    return nullptr;
+  if (!left) return nullptr;
   Node *parent = this;
-  while (parent->left->left)
-    parent = parent->left;
+  while (parent->left->left) parent = parent->left;
   Node *leftmost = parent->left;
   parent->left = leftmost->right;
   leftmost->right = nullptr;
@@ -210,11 +193,9 @@ Node *Node::detach_left_most_node() {
 }
 
 Node *Node::detach_right_most_node() {
-  if (!right)
-    return nullptr;
+  if (!right) return nullptr;
   Node *parent = this;
-  while (parent->right->right)
-    parent = parent->right;
+  while (parent->right->right) parent = parent->right;
   Node *rightmost = parent->right;
   parent->right = rightmost->left;
   rightmost->left = nullptr;
@@ -222,8 +203,7 @@ Node *Node::detach_right_most_node() {
 }
 
 Node *Node::detach(Node *target, bool rebalance) {
-  if (!target)
-    return nullptr;
+  if (!target) return nullptr;
   // Depth-first search, left before right, keeping the ancestors.
   struct Frame {
     Node *node;
@@ -254,8 +234,7 @@ Node *Node::detach(Node *target, bool rebalance) {
     }
     stack.pop_back();
   }
-  if (!parent)
-    return nullptr;
+  if (!parent) return nullptr;
   const bool on_left = parent->left == target;
   Node *replacement;
   if (target->left && target->right) {
@@ -272,8 +251,7 @@ Node *Node::detach(Node *target, bool rebalance) {
   (on_left ? parent->left : parent->right) = replacement;
   target->left = target->right = nullptr;
   if (rebalance)
-    for (auto frame = stack.rbegin(); frame != stack.rend(); ++frame)
-      frame->node->rebalance();
+    for (auto frame = stack.rbegin(); frame != stack.rend(); ++frame) frame->node->rebalance();
   return target;
 }
 
@@ -292,7 +270,7 @@ Item *Binary_tree::Iterator::prev() { return current_node ? adjacent(false) : la
 Item *Binary_tree::Iterator::current() {
   if (!current_node) {
     current_node = tree.root;
-    path.clear(); // the root has no ancestors
+    path.clear();  // the root has no ancestors
     path_valid = true;
   }
   return item_of(current_node);
@@ -310,13 +288,11 @@ bool Binary_tree::Iterator::has_next() {
 
 Item *Binary_tree::Iterator::find_matching(const Item *key, bool from_root) {
   Node *at = from_root ? tree.root : current_node;
-  if (!key || !at)
-    return nullptr;
+  if (!key || !at) return nullptr;
   for (;;) {
     const int32_t r = at->compare(*key);
     Node *child = r == 0 ? nullptr : (r > 0 ? at->left : at->right);
-    if (!child)
-      break;
+    if (!child) break;
     at = child;
   }
   current_node = at;
@@ -325,12 +301,10 @@ Item *Binary_tree::Iterator::find_matching(const Item *key, bool from_root) {
 }
 
 Item *Binary_tree::Iterator::Ith(uint32_t index) {
-  if (!tree.root)
-    return nullptr;
+  if (!tree.root) return nullptr;
   uint32_t counter = static_cast<uint32_t>(-1);
   Node *node = tree.root->get_at(index, counter);
-  if (!node)
-    return nullptr;
+  if (!node) return nullptr;
   current_node = node;
   path_valid = false;
   return item_of(node);
@@ -338,8 +312,7 @@ Item *Binary_tree::Iterator::Ith(uint32_t index) {
 
 Item *Binary_tree::Iterator::detach_current() {
   Node *node = current_node;
-  if (!node)
-    return nullptr;
+  if (!node) return nullptr;
   if (node == tree.root) {
     Node *left = node->left;
     Node *right = node->right;
@@ -372,8 +345,7 @@ Item *Binary_tree::Iterator::furthest(bool rightmost) {
   current_node = tree.root;
   while (current_node) {
     Node *child = rightmost ? current_node->right : current_node->left;
-    if (!child)
-      break;
+    if (!child) break;
     path.push_back(current_node);
     current_node = child;
   }
@@ -392,8 +364,7 @@ void Binary_tree::Iterator::rebuild_path(bool forward) {
     int stage;
   };
   std::vector<Frame> stack;
-  if (tree.root)
-    stack.push_back({tree.root, 0});
+  if (tree.root) stack.push_back({tree.root, 0});
   while (!stack.empty() && stack.back().node != current_node) {
     Frame &frame = stack.back();
     Node *node = frame.node;
@@ -410,16 +381,13 @@ void Binary_tree::Iterator::rebuild_path(bool forward) {
   for (std::size_t i = 0; i + 1 < stack.size(); ++i) {
     Node *ancestor = stack[i].node;
     Node *child = stack[i + 1].node;
-    if ((forward && ancestor->left == child) || (!forward && ancestor->right == child))
-      path.push_back(ancestor);
+    if ((forward && ancestor->left == child) || (!forward && ancestor->right == child)) path.push_back(ancestor);
   }
 }
 
 Item *Binary_tree::Iterator::adjacent(bool forward) {
-  if (!current_node)
-    return nullptr;
-  if (!path_valid || path_forward != forward)
-    rebuild_path(forward);
+  if (!current_node) return nullptr;
+  if (!path_valid || path_forward != forward) rebuild_path(forward);
   Node *child = forward ? current_node->right : current_node->left;
   if (child) {
     path.push_back(child);
@@ -445,16 +413,14 @@ Binary_tree::~Binary_tree() { delete root; }
 uint32_t Binary_tree::count() const { return root ? root->get_weight() : 0; }
 
 Item *Binary_tree::add(Item *item) {
-  if (!item)
-    return nullptr;
+  if (!item) return nullptr;
   Node *node = new Node(item);
   if (root)
     root->insert(node, false);
   else
     root = node;
   modified = true;
-  if (balance_on_add)
-    balance();
+  if (balance_on_add) balance();
   return item;
 }
 
@@ -469,8 +435,7 @@ uint32_t Binary_tree::delete_all(Item::Filter filter) {
 }
 
 Item *Binary_tree::pop_first() {
-  if (!root)
-    return nullptr;
+  if (!root) return nullptr;
   Node *leftmost = root->detach_left_most_node();
   if (!leftmost) {
     leftmost = root;
@@ -484,8 +449,7 @@ Item *Binary_tree::pop_first() {
 }
 
 Item *Binary_tree::pop_last() {
-  if (!root)
-    return nullptr;
+  if (!root) return nullptr;
   Node *rightmost = root->detach_right_most_node();
   if (!rightmost) {
     rightmost = root;
@@ -499,8 +463,7 @@ Item *Binary_tree::pop_last() {
 }
 
 Item *Binary_tree::get_at(uint32_t index) const {
-  if (!root)
-    return nullptr;
+  if (!root) return nullptr;
   uint32_t counter = static_cast<uint32_t>(-1);
   return item_of(root->get_at(index, counter));
 }
@@ -519,15 +482,13 @@ void Binary_tree::write_structure(std::ostream &out) const {
 }
 
 bool Binary_tree::balance() {
-  if (!root)
-    return false;
+  if (!root) return false;
   const bool changed = root->rebalance();
   // Each productive pass moves an item toward the lighter side; the bound
   // only guards against a pass that never settles.
   uint32_t passes = count();
-  for (bool again = changed; again && passes > 0; --passes)
-    again = root->rebalance();
+  for (bool again = changed; again && passes > 0; --passes) again = root->rebalance();
   return changed;
 }
 
-} // namespace ORVEX
+}  // namespace ORVEX

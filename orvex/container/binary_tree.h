@@ -67,11 +67,11 @@ public:
     void rebuild_path(bool forward);
 
     Binary_tree &tree;
-    Node *current_node; // the root at creation
+    Node *current_node;  // the root at creation
     // Ancestors still to be returned to; grows as deep as the tree.
     std::vector<Node *> path;
-    bool path_forward = true; // direction the path was built for
-    bool path_valid = true;   // false after a jump (Ith, find_matching)
+    bool path_forward = true;  // direction the path was built for
+    bool path_valid = true;    // false after a jump (Ith, find_matching)
   };
 
   Binary_tree(bool balance_on_add, bool owns_items);
@@ -97,4 +97,4 @@ protected:
   friend class Iterator;
 };
 
-} // namespace ORVEX
+}  // namespace ORVEX

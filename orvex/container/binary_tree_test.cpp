@@ -36,8 +36,7 @@ std::string structure_of(const Binary_tree &tree) {
 }
 
 void add_keys(Binary_tree &tree, Tally &tally, const Keys &keys) {
-  for (const auto &key : keys)
-    tree.add(new Probe(tally, key));
+  for (const auto &key : keys) tree.add(new Probe(tally, key));
 }
 
 TEST(Binary_tree, BalanceTurnsAChainIntoABalancedTree) {
@@ -58,8 +57,7 @@ TEST(Binary_tree, BalanceTurnsAChainIntoABalancedTree) {
 TEST(Binary_tree, BalanceOnAddKeepsWeightsWithinOne) {
   Tally tally;
   Binary_tree tree(true, true);
-  for (int i = 0; i < 7; ++i)
-    tree.add(new Probe(tally, std::string(1, static_cast<char>('a' + i))));
+  for (int i = 0; i < 7; ++i) tree.add(new Probe(tally, std::string(1, static_cast<char>('a' + i))));
   EXPECT_EQ(keys_of(tree), (Keys{"a", "b", "c", "d", "e", "f", "g"}));
   // The root holds the median.
   EXPECT_EQ(structure_of(tree).substr(0, 2), "d\n");
@@ -72,8 +70,7 @@ TEST(Binary_tree, InOrderAccessAndWalksInBothDirections) {
   add_keys(tree, tally, {"m", "c", "x", "a", "e", "q", "z", "d"});
   const Keys sorted{"a", "c", "d", "e", "m", "q", "x", "z"};
   EXPECT_EQ(tree.count(), 8u);
-  for (uint32_t i = 0; i < tree.count(); ++i)
-    EXPECT_EQ(static_cast<Probe *>(tree.get_at(i))->key, sorted[i]);
+  for (uint32_t i = 0; i < tree.count(); ++i) EXPECT_EQ(static_cast<Probe *>(tree.get_at(i))->key, sorted[i]);
   EXPECT_EQ(tree.get_at(tree.count()), nullptr);
   EXPECT_EQ(keys_of(tree), sorted);
   EXPECT_EQ(keys_backwards(tree), Keys(sorted.rbegin(), sorted.rend()));
@@ -94,7 +91,7 @@ TEST(Binary_tree, InOrderAccessAndWalksInBothDirections) {
   EXPECT_EQ(it->Ith(8), nullptr);
   EXPECT_EQ(static_cast<Probe *>(it->current())->key, "e");
   it->reset();
-  EXPECT_EQ(static_cast<Probe *>(it->current())->key, "m"); // the root
+  EXPECT_EQ(static_cast<Probe *>(it->current())->key, "m");  // the root
   EXPECT_EQ(static_cast<Probe *>(it->next())->key, "q");
 }
 
@@ -156,7 +153,7 @@ TEST(Binary_tree, DeleteAllWithFilterKeepsTheOthersInOrder) {
   Tally tally;
   Binary_tree tree(false, true);
   for (const char *key : {"d", "b", "f", "a", "c", "e", "g"})
-    tree.add(new Probe(tally, key, key[0] % 2 == 0)); // b, d, f selected
+    tree.add(new Probe(tally, key, key[0] % 2 == 0));  // b, d, f selected
   EXPECT_EQ(tree.delete_all(1), 3u);
   EXPECT_EQ(keys_of(tree), (Keys{"a", "c", "e", "g"}));
   EXPECT_EQ(tally.alive, 4);
@@ -168,17 +165,14 @@ TEST(Binary_tree, DetachCurrentKeepsOrderAndHandsEachItemOverOnce) {
     Binary_tree tree(balanced, true);
     std::mt19937 random(11);
     std::vector<int> values(300);
-    for (int i = 0; i < 300; ++i)
-      values[i] = static_cast<int>(random() % 100); // with duplicates
-    for (int v : values)
-      tree.add(new Number(tally, v));
+    for (int i = 0; i < 300; ++i) values[i] = static_cast<int>(random() % 100);  // with duplicates
+    for (int v : values) tree.add(new Number(tally, v));
     std::multiset<int> remaining(values.begin(), values.end());
     auto it = tree.iterator();
     while (!tree.is_empty()) {
       // Detach at a varying position, root included.
       ORVEX::Item *at = it->Ith(static_cast<uint32_t>(random() % tree.count()));
-      if (remaining.size() % 5 == 0)
-        at = it->current(), it->reset(), at = it->current();
+      if (remaining.size() % 5 == 0) at = it->current(), it->reset(), at = it->current();
       ORVEX::Item *detached = it->detach_current();
       ASSERT_EQ(detached, at);
       remaining.erase(remaining.find(static_cast<Number *>(detached)->value));
@@ -205,8 +199,7 @@ TEST(Binary_tree, RandomInsertsWithBalancingStayOrdered) {
   std::sort(values.begin(), values.end());
   std::vector<int> walked;
   auto it = tree.iterator();
-  for (ORVEX::Item *item = it->first(); item; item = it->next())
-    walked.push_back(static_cast<Number *>(item)->value);
+  for (ORVEX::Item *item = it->first(); item; item = it->next()) walked.push_back(static_cast<Number *>(item)->value);
   EXPECT_EQ(walked, values);
   EXPECT_EQ(tree.count(), 3000u);
 }
@@ -219,8 +212,7 @@ TEST(Binary_tree, SortedInsertsMakeADeepChainThatStillWalksCorrectly) {
   const int n = 10000;
   {
     Binary_tree tree(false, true);
-    for (int i = 0; i < n; ++i)
-      tree.add(new Number(tally, i));
+    for (int i = 0; i < n; ++i) tree.add(new Number(tally, i));
     EXPECT_EQ(tree.count(), static_cast<uint32_t>(n));
     auto it = tree.iterator();
     int expected = 0;
@@ -236,13 +228,12 @@ TEST(Binary_tree, SortedInsertsMakeADeepChainThatStillWalksCorrectly) {
     EXPECT_EQ(static_cast<Number *>(tree.find_matching(&key, true))->value, n / 2);
     delete tree.pop_last();
     delete tree.pop_first();
-  } // destroyed as a chain
+  }  // destroyed as a chain
   EXPECT_EQ(tally.alive, 0);
 
   // Reversed order makes a left chain.
   Binary_tree reversed(false, true);
-  for (int i = n; i > 0; --i)
-    reversed.add(new Number(tally, i));
+  for (int i = n; i > 0; --i) reversed.add(new Number(tally, i));
   auto it = reversed.iterator();
   int expected = 1;
   for (ORVEX::Item *item = it->first(); item; item = it->next())
@@ -261,4 +252,4 @@ TEST(Binary_tree, AppendAndPrependInsertByOrder) {
   EXPECT_TRUE(tree.modified);
 }
 
-} // namespace
+}  // namespace

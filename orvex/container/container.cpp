@@ -18,19 +18,16 @@ int32_t Container::Node::compare(const Item &other) const { return item ? item->
 
 Item *Container::Iterator::find(const Item *item, bool from_first) {
   Item *at = from_first ? first() : current();
-  while (at && at != item)
-    at = next();
+  while (at && at != item) at = next();
   return at;
 }
 
 bool Container::Iterator::includes(const Item *item, bool from_first) { return item && find(item, from_first); }
 
 Item *Container::Iterator::find_matching(const Item *key, bool from_first) {
-  if (!key)
-    return nullptr;
+  if (!key) return nullptr;
   Item *at = from_first ? first() : current();
-  while (at && at->compare(*key) != 0)
-    at = next();
+  while (at && at->compare(*key) != 0) at = next();
   return at;
 }
 
@@ -48,15 +45,15 @@ namespace {
 
 // Calls visit(item) for every item in iteration order; stops early when
 // visit returns true and answers that item.
-template <typename Visit> Item *visit_items(const Container &container, Visit visit) {
+template <typename Visit>
+Item *visit_items(const Container &container, Visit visit) {
   auto it = container.iterator();
   for (Item *item = it->first(); item; item = it->next())
-    if (visit(item))
-      return item;
+    if (visit(item)) return item;
   return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 Container::Container(bool unique_keys, bool owns_items) : unique_keys(unique_keys), owns_items(owns_items) {}
 
@@ -65,12 +62,10 @@ Container::~Container() = default;
 uint32_t Container::append_clones_from(const Container &source, uint32_t start_index, uint32_t count) {
   uint32_t position = 0, offered = 0, accepted = 0;
   visit_items(source, [&](Item *item) {
-    if (offered >= count)
-      return true;
+    if (offered >= count) return true;
     if (position++ >= start_index) {
       ++offered;
-      if (Item *copy = item->clone(); copy && add(copy))
-        ++accepted;
+      if (Item *copy = item->clone(); copy && add(copy)) ++accepted;
     }
     return false;
   });
@@ -79,16 +74,14 @@ uint32_t Container::append_clones_from(const Container &source, uint32_t start_i
 
 Item *Container::detach(Item *item) {
   auto it = iterator();
-  if (item && it->find(item, true))
-    it->detach_current();
+  if (item && it->find(item, true)) it->detach_current();
   return item;
 }
 
 bool Container::remove(Item *item) {
   auto it = iterator();
   const bool found = item && it->find(item, true);
-  if (found)
-    it->delete_current();
+  if (found) it->delete_current();
   modified = true;
   return found;
 }
@@ -109,8 +102,7 @@ uint32_t Container::prepend_all_from(Container &source) {
 Item *Container::add_sorted(Item *item, Ordering) { return append(item); }
 
 uint32_t Container::transfer_all_from(Container &source, Item::Filter filter) {
-  if (source.count() == 0)
-    return 0;
+  if (source.count() == 0) return 0;
   // The rejected items go back to the source; the holding list never
   // refuses one, so none of them is lost.
   Unidirectional_list rejected(false, true);
@@ -123,8 +115,7 @@ uint32_t Container::transfer_all_from(Container &source, Item::Filter filter) {
       rejected.append(item);
     }
   }
-  if (!rejected.is_empty())
-    source.transfer_all_from(rejected, Item::filter_all);
+  if (!rejected.is_empty()) source.transfer_all_from(rejected, Item::filter_all);
   return moved;
 }
 
@@ -139,8 +130,7 @@ uint32_t Container::delete_matching(Item::Filter filter) {
       kept.append(item);
     }
   }
-  if (!kept.is_empty())
-    transfer_all_from(kept, Item::filter_all);
+  if (!kept.is_empty()) transfer_all_from(kept, Item::filter_all);
   return deleted;
 }
 
@@ -149,12 +139,10 @@ uint32_t Container::delete_all_items() { return delete_all(Item::filter_all); }
 Item *Container::pop_front() { return pop_first(); }
 
 Item *Container::find_comparable(const Item *key, bool from_first) const {
-  if (!key)
-    return nullptr;
+  if (!key) return nullptr;
   auto it = iterator();
   Item *at = from_first ? it->first() : it->current();
-  while (at && at->compare(*key) != 0)
-    at = it->next();
+  while (at && at->compare(*key) != 0) at = it->next();
   return at;
 }
 
@@ -181,8 +169,7 @@ Item *Container::find_wstring(const std::wstring &key, bool) const {
 }
 
 Item *Container::find_cstr(const char *key, bool) const {
-  if (!key)
-    return nullptr;
+  if (!key) return nullptr;
   const std::string text(key);
   std::wstring wide;
   cstr_to_wstring(key, wide);
@@ -192,8 +179,7 @@ Item *Container::find_cstr(const char *key, bool) const {
 }
 
 Item *Container::find_wstr(const wchar_t *key) const {
-  if (!key)
-    return nullptr;
+  if (!key) return nullptr;
   const std::wstring text(key);
   std::string narrow;
   wstring_to_string(text, narrow);
@@ -209,8 +195,7 @@ Item *Container::find_nat32(uint32_t key) const {
 uint32_t Container::remove_all_matching(const char *key, bool case_sensitive) {
   uint32_t removed = 0;
   while (Item *item = find_cstr(key, case_sensitive)) {
-    if (!remove(item))
-      break;
+    if (!remove(item)) break;
     ++removed;
   }
   return removed;
@@ -243,8 +228,7 @@ uint32_t Container::write(std::ostream &out) const {
   uint32_t written = 0;
   visit_items(*this, [&](Item *item) {
     item->write(out);
-    if (!write_delimiter.empty())
-      out << write_delimiter;
+    if (!write_delimiter.empty()) out << write_delimiter;
     ++written;
     return false;
   });
@@ -263,17 +247,14 @@ bool Container::set_write_delimiter(const char *text) {
 
 uint32_t Container::write_formatted(std::ostream &out, const Container_format &format, uint16_t indent_level) const {
   const auto write_bound = [&](const char *text) {
-    if (!text)
-      return;
-    if (format.indent_char != 0)
-      out << std::string(indent_level, format.indent_char);
+    if (!text) return;
+    if (format.indent_char != 0) out << std::string(indent_level, format.indent_char);
     out << text;
   };
   write_bound(format.list_begin);
   uint32_t written = 0;
   visit_items(*this, [&](Item *item) {
-    if (written > 0 && format.item.item_separator)
-      out << format.item.item_separator;
+    if (written > 0 && format.item.item_separator) out << format.item.item_separator;
     item->write_formatted(out, format.item, static_cast<uint16_t>(indent_level + 1));
     ++written;
     return false;
@@ -294,8 +275,7 @@ uint32_t Container::write_binary(Binary_file_abstract &file) const {
 uint32_t Container::append_to_string(std::string &buffer, char separator) const {
   uint32_t appended = 0;
   visit_items(*this, [&](Item *item) {
-    if (separator != 0 && appended > 0)
-      buffer += separator;
+    if (separator != 0 && appended > 0) buffer += separator;
     item->append_to_string(buffer);
     ++appended;
     return false;
@@ -306,8 +286,7 @@ uint32_t Container::append_to_string(std::string &buffer, char separator) const 
 uint32_t Container::append_to_wstring(std::wstring &buffer, wchar_t separator) const {
   uint32_t appended = 0;
   visit_items(*this, [&](Item *item) {
-    if (separator != 0 && appended > 0)
-      buffer += separator;
+    if (separator != 0 && appended > 0) buffer += separator;
     item->append_to_wstring(buffer);
     ++appended;
     return false;
@@ -328,4 +307,4 @@ Item *Container::admit_unique(Item *item) {
   return item;
 }
 
-} // namespace ORVEX
+}  // namespace ORVEX

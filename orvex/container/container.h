@@ -19,8 +19,8 @@ namespace ORVEX {
 struct Container_format {
   const char *list_begin = nullptr;
   const char *list_end = nullptr;
-  char indent_char = 0; // when not 0: indent_level times before list_begin and list_end
-  Item_format item;     // used for every item
+  char indent_char = 0;  // when not 0: indent_level times before list_begin and list_end
+  Item_format item;      // used for every item
 };
 
 class Container {
@@ -62,8 +62,8 @@ public:
     virtual bool has_next() = 0;
     // The same walk; stops at the first item whose compare (key) is 0.
     virtual Item *find_matching(const Item *key, bool from_first = true);
-    virtual Item *Ith(uint32_t index) = 0; // 0-based
-    virtual Item *Nth(uint32_t n);         // 1-based; 0 counts as 1
+    virtual Item *Ith(uint32_t index) = 0;  // 0-based
+    virtual Item *Nth(uint32_t n);          // 1-based; 0 counts as 1
     // detach_current and delete the item; whether there was one.
     virtual bool delete_current();
     virtual Item *detach_current() = 0;
@@ -104,10 +104,10 @@ public:
   virtual Item *find_wstr(const wchar_t *key) const;
   virtual Item *find_nat32(uint32_t key) const;
   virtual uint32_t remove_all_matching(const char *key, bool case_sensitive = true);
-  virtual Item *get_at(uint32_t index) const = 0; // 0-based
-  virtual bool delete_at(uint32_t index);         // 0-based
-  virtual Item *get_Nth(uint32_t n) const;        // 1-based; 0 counts as 1
-  virtual bool delete_Nth(uint32_t n);            // 1-based; 0 counts as 1
+  virtual Item *get_at(uint32_t index) const = 0;  // 0-based
+  virtual bool delete_at(uint32_t index);          // 0-based
+  virtual Item *get_Nth(uint32_t n) const;         // 1-based; 0 counts as 1
+  virtual bool delete_Nth(uint32_t n);             // 1-based; 0 counts as 1
   virtual void set_checked(bool checked);
   virtual void set_selected(bool selected);
   // A new iterator that the caller owns.
@@ -137,4 +137,4 @@ protected:
   uint32_t delete_matching(Item::Filter filter);
 };
 
-} // namespace ORVEX
+}  // namespace ORVEX

@@ -17,7 +17,7 @@ using ORVEX::Bidirectional_list;
 using ORVEX::Item;
 using ORVEX::Unidirectional_list;
 
-class Plain : public Item {}; // an item with no key text and the base behaviour
+class Plain : public Item {};  // an item with no key text and the base behaviour
 
 class Numbered : public Item {
 public:
@@ -40,7 +40,7 @@ TEST(Item, CompareOrdersKeyTextsByCodeUnitsAndOthersByIdentity) {
     const char *b;
     int sign;
   };
-  const Case cases[] = {{"abc", "abd", -1}, {"abc", "abcd", -1}, {"B", "a", -1}, {"abc", "abc", 0},
+  const Case cases[] = {{"abc", "abd", -1}, {"abc", "abcd", -1}, {"B", "a", -1},  {"abc", "abc", 0},
                         {"abd", "abc", 1},  {"", "a", -1},       {"\xE9", "z", 1}};
   for (const Case &c : cases) {
     Probe a(tally, c.a), b(tally, c.b);
@@ -90,20 +90,21 @@ TEST(Item, MatchesFilterByMarks) {
   Tally tally;
   // Expected result for (selected, checked) = (0,0), (1,0), (0,1), (1,1).
   const bool expected[9][4] = {
-      {true, true, true, true},     // 0
-      {false, true, false, true},   // 1 selected
-      {false, false, true, true},   // 2 checked
-      {true, true, true, true},     // 3
-      {true, false, false, false},  // 4 neither
-      {true, false, true, false},   // 5 not selected
-      {true, true, false, false},   // 6 not checked
-      {true, true, true, false},    // 7 not both
-      {false, false, false, false}, // any other code
+      {true, true, true, true},      // 0
+      {false, true, false, true},    // 1 selected
+      {false, false, true, true},    // 2 checked
+      {true, true, true, true},      // 3
+      {true, false, false, false},   // 4 neither
+      {true, false, true, false},    // 5 not selected
+      {true, true, false, false},    // 6 not checked
+      {true, true, true, false},     // 7 not both
+      {false, false, false, false},  // any other code
   };
   for (int state = 0; state < 4; ++state) {
     Probe p(tally, "x", state & 1, state & 2);
     for (uint32_t code = 0; code < 9; ++code)
-      EXPECT_EQ(p.matches_filter(code == 8 ? 99 : code), expected[code][state]) << "code " << code << " state " << state;
+      EXPECT_EQ(p.matches_filter(code == 8 ? 99 : code), expected[code][state])
+          << "code " << code << " state " << state;
   }
 }
 
@@ -140,15 +141,15 @@ TEST(Container, FindCascadesMatchTextNumberAndWideKeys) {
   auto *narrow = new ORVEX::Item_string("gamma");
   list.append(narrow);
 
-  EXPECT_EQ(list.find_string("12"), twelve); // no text key 12: the numeric key decides
+  EXPECT_EQ(list.find_string("12"), twelve);  // no text key 12: the numeric key decides
   EXPECT_EQ(list.find_nat32(12), twelve);
   EXPECT_EQ(list.find_cstr("alpha"), list.get_at(0));
-  EXPECT_EQ(list.find_cstr("b\xE9ta"), wide); // widened to match the wide item
+  EXPECT_EQ(list.find_cstr("b\xE9ta"), wide);  // widened to match the wide item
   EXPECT_EQ(list.find_string("b\xE9ta"), wide);
   EXPECT_EQ(list.find_wstr(L"b\x00E9ta"), wide);
-  EXPECT_EQ(list.find_wstr(L"gamma"), narrow); // narrowed to match the narrow item
+  EXPECT_EQ(list.find_wstr(L"gamma"), narrow);  // narrowed to match the narrow item
   EXPECT_EQ(list.find_wstring(L"gamma"), narrow);
-  EXPECT_EQ(list.find_cstr("ALPHA", false), nullptr); // the base ignores the case flag
+  EXPECT_EQ(list.find_cstr("ALPHA", false), nullptr);  // the base ignores the case flag
   EXPECT_EQ(list.find_cstr(nullptr), nullptr);
   EXPECT_EQ(list.find_wstr(nullptr), nullptr);
   EXPECT_EQ(list.find_nat32(13), nullptr);
@@ -159,8 +160,7 @@ TEST(Container, FindCascadesMatchTextNumberAndWideKeys) {
 TEST(Container, AppendClonesFromTakesTheRangeThatCanBeCloned) {
   Tally tally;
   Unidirectional_list source;
-  for (const char *key : {"a", "b", "c", "d", "e"})
-    add_probe(source, tally, key);
+  for (const char *key : {"a", "b", "c", "d", "e"}) add_probe(source, tally, key);
   Unidirectional_list target;
   EXPECT_EQ(target.append_clones_from(source, 2, 3), 3u);
   EXPECT_EQ(keys_of(target), (Keys{"c'", "d'", "e'"}));
@@ -288,7 +288,7 @@ TEST(Container, RemovalOperationsDeleteExactlyWhatTheyRemove) {
   EXPECT_TRUE(list.modified);
   EXPECT_FALSE(list.remove(nullptr));
 
-  EXPECT_EQ(list.detach(c), c); // the caller owns it now
+  EXPECT_EQ(list.detach(c), c);  // the caller owns it now
   EXPECT_EQ(keys_of(list), (Keys{"a"}));
   delete c;
   EXPECT_EQ(list.get_Nth(0), a);
@@ -297,7 +297,7 @@ TEST(Container, RemovalOperationsDeleteExactlyWhatTheyRemove) {
   EXPECT_FALSE(list.delete_at(1));
   EXPECT_TRUE(list.delete_Nth(0));
   EXPECT_TRUE(list.is_empty());
-  EXPECT_EQ(tally.alive, 1); // only the outsider
+  EXPECT_EQ(tally.alive, 1);  // only the outsider
 }
 
 TEST(Container, SetMarksReachEveryItem) {
@@ -310,4 +310,4 @@ TEST(Container, SetMarksReachEveryItem) {
   EXPECT_TRUE(a->selected && b->selected && a->checked && b->checked);
 }
 
-} // namespace
+}  // namespace

@@ -28,8 +28,7 @@ public:
     ++tally.deleted;
   }
   Item *clone() const override {
-    if (!cloneable)
-      return nullptr;
+    if (!cloneable) return nullptr;
     auto *copy = new Probe(tally, key + "'", selected, checked);
     return copy;
   }
@@ -48,7 +47,7 @@ public:
   bool checked;
   bool cloneable = true;
   std::optional<uint32_t> number;
-  int tag = 0; // tells equal items apart
+  int tag = 0;  // tells equal items apart
 };
 
 // The key texts of a container's items in iteration order.
@@ -77,4 +76,4 @@ inline std::vector<std::string> keys_backwards(const ORVEX::Container &container
 
 using Keys = std::vector<std::string>;
 
-} // namespace container_test
+}  // namespace container_test

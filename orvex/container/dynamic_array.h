@@ -27,7 +27,8 @@ struct Index_range {
 namespace dynamic_array_detail {
 
 // Sum and difference in the element's width; integers wrap around.
-template <typename T> T add(T a, T b) {
+template <typename T>
+T add(T a, T b) {
   if constexpr (std::is_integral_v<T>) {
     using U = std::make_unsigned_t<T>;
     return static_cast<T>(static_cast<U>(static_cast<U>(a) + static_cast<U>(b)));
@@ -36,7 +37,8 @@ template <typename T> T add(T a, T b) {
   }
 }
 
-template <typename T> T subtract(T a, T b) {
+template <typename T>
+T subtract(T a, T b) {
   if constexpr (std::is_integral_v<T>) {
     using U = std::make_unsigned_t<T>;
     return static_cast<T>(static_cast<U>(static_cast<U>(a) - static_cast<U>(b)));
@@ -49,21 +51,22 @@ template <typename T> T subtract(T a, T b) {
 // bits of the value truncated toward zero to 64 bits; a value that has no
 // 64-bit integer (NaN, out of range) gives the integer 0x8000000000000000,
 // as the processor's truncating conversion does.
-template <typename T> T from_float64(double value) {
+template <typename T>
+T from_float64(double value) {
   if constexpr (std::is_integral_v<T>) {
-    constexpr double limit = 9223372036854775808.0; // 2^63
+    constexpr double limit = 9223372036854775808.0;  // 2^63
     uint64_t bits = uint64_t{1} << 63;
-    if (value > -limit && value < limit)
-      bits = static_cast<uint64_t>(static_cast<int64_t>(value));
+    if (value > -limit && value < limit) bits = static_cast<uint64_t>(static_cast<int64_t>(value));
     return static_cast<T>(static_cast<std::make_unsigned_t<T>>(bits));
   } else {
     return static_cast<T>(value);
   }
 }
 
-} // namespace dynamic_array_detail
+}  // namespace dynamic_array_detail
 
-template <typename T> class Dynamic_array {
+template <typename T>
+class Dynamic_array {
 public:
   // Order codes.
   static constexpr int32_t unordered = 0;
@@ -73,9 +76,12 @@ public:
   // With a non-zero initial count, that many elements are in use, each equal
   // to the default value.
   explicit Dynamic_array(uint32_t initial_count = 0, int32_t resize_overage = 10, T default_value = T{})
-      : allocated(initial_count), resize_overage(resize_overage), empty(initial_count == 0),
+      : allocated(initial_count),
+        resize_overage(resize_overage),
+        empty(initial_count == 0),
         last_index(initial_count == 0 ? 0 : int64_t{initial_count} - 1),
-        data(std::max<uint32_t>(1, initial_count), default_value), default_value(default_value) {}
+        data(std::max<uint32_t>(1, initial_count), default_value),
+        default_value(default_value) {}
 
   virtual ~Dynamic_array() = default;
   Dynamic_array(const Dynamic_array &) = default;
@@ -91,8 +97,7 @@ public:
   // the last element in use. With allow_resize the array first grows to
   // cover the index.
   T get(uint32_t index, bool allow_resize = false) {
-    if (allow_resize)
-      if_necessary_resize_for(index);
+    if (allow_resize) if_necessary_resize_for(index);
     return read(index);
   }
   T get(uint32_t index) const { return read(index); }
@@ -104,8 +109,7 @@ public:
   }
 
   bool if_necessary_resize_for(uint32_t index) {
-    if (index >= allocated || empty)
-      resize_to(uint64_t{index} + 1);
+    if (index >= allocated || empty) resize_to(uint64_t{index} + 1);
     last_index = std::max<int64_t>(last_index, index);
     return modified;
   }
@@ -116,8 +120,7 @@ public:
   double sum(uint32_t n) const {
     long double total = 0;
     const uint32_t end = std::min(n, get_count());
-    for (uint32_t i = 0; i < end; ++i)
-      total += static_cast<long double>(data[i]);
+    for (uint32_t i = 0; i < end; ++i) total += static_cast<long double>(data[i]);
     return static_cast<double>(total);
   }
   double sum() const { return sum(get_count()); }
@@ -126,13 +129,11 @@ public:
   // An empty array answers the type's greatest value for min and its
   // smallest positive normal value (0 for unsigned types) for max.
   T min(uint32_t last) const {
-    if (empty || last_index < 0)
-      return std::numeric_limits<T>::max();
+    if (empty || last_index < 0) return std::numeric_limits<T>::max();
     return extreme(last, [](T a, T b) { return b < a; });
   }
   T max(uint32_t last) const {
-    if (empty || last_index < 0)
-      return std::numeric_limits<T>::min();
+    if (empty || last_index < 0) return std::numeric_limits<T>::min();
     return extreme(last, [](T a, T b) { return b > a; });
   }
 
@@ -149,8 +150,7 @@ public:
     } else {
       return get_count();
     }
-    for (uint64_t i = first; i <= last; ++i)
-      append(source.get(static_cast<uint32_t>(i)));
+    for (uint64_t i = first; i <= last; ++i) append(source.get(static_cast<uint32_t>(i)));
     return get_count();
   }
 
@@ -180,10 +180,8 @@ public:
   // Exchanges element i with element count - 1 - i for every i < count / 2
   // (count 0: the number of elements in use).
   virtual void reverse(uint32_t count) {
-    if (empty)
-      return;
-    if (count == 0)
-      count = get_count();
+    if (empty) return;
+    if (count == 0) count = get_count();
     for (uint32_t i = 0; i < count / 2; ++i) {
       const uint32_t j = count - 1 - i;
       const T a = read(i);
@@ -197,12 +195,9 @@ public:
   // array unchanged. A recorded order is trusted only when the elements
   // really stand in it.
   virtual void sort(int32_t new_order) {
-    if (new_order != ascending && new_order != descending)
-      return;
-    if (order == new_order && holds_order(new_order))
-      return;
-    if (get_count() < 2)
-      return;
+    if (new_order != ascending && new_order != descending) return;
+    if (order == new_order && holds_order(new_order)) return;
+    if (get_count() < 2) return;
     const int32_t opposite = new_order == ascending ? descending : ascending;
     if (order == opposite && holds_order(opposite)) {
       reverse(get_count());
@@ -212,8 +207,7 @@ public:
     std::vector<T> values(data.begin(), data.begin() + get_count());
     partition_sort(values, unordered, new_order);
     resize(0);
-    for (const T &value : values)
-      append(value);
+    for (const T &value : values) append(value);
     set_order(new_order);
   }
 
@@ -242,11 +236,9 @@ public:
   // count drops by one also when index is past the last element (which then
   // answers 0).
   virtual T remove(uint32_t index) {
-    if (empty)
-      return T{};
+    if (empty) return T{};
     const T removed = int64_t{index} <= last_index ? data[index] : T{};
-    for (int64_t i = index; i < last_index; ++i)
-      data[i] = data[i + 1];
+    for (int64_t i = index; i < last_index; ++i) data[i] = data[i + 1];
     if (last_index <= 0) {
       last_index = 0;
       empty = true;
@@ -279,8 +271,7 @@ public:
       order = value > data[0] ? ascending : descending;
     } else if (count >= 2 && count <= data.size()) {
       const T previous = data[count - 1];
-      if ((order == ascending && value < previous) || (order == descending && value > previous))
-        order = unordered;
+      if ((order == ascending && value < previous) || (order == descending && value > previous)) order = unordered;
     }
     set(count, value);
     return count;
@@ -291,23 +282,19 @@ public:
   // new count.
   virtual uint32_t append_values(std::span<const T> values) {
     for (const T &value : values) {
-      if (value == T{})
-        break;
+      if (value == T{}) break;
       set(get_count(), value);
     }
     return get_count();
   }
 
   virtual void set_values(std::span<const T> values) {
-    for (size_t i = 0; i < values.size(); ++i)
-      set(static_cast<uint32_t>(i), values[i]);
+    for (size_t i = 0; i < values.size(); ++i) set(static_cast<uint32_t>(i), values[i]);
     modified = true;
   }
 
   // The 8-bit array takes its values as a text of bytes.
-  void set_values(std::string_view bytes)
-    requires std::same_as<T, unsigned char>
-  {
+  void set_values(std::string_view bytes) requires std::same_as<T, unsigned char> {
     set_values(std::span<const T>(reinterpret_cast<const T *>(bytes.data()), bytes.size()));
   }
 
@@ -327,13 +314,11 @@ public:
   virtual T get_max() const { return max(get_last_index()); }
 
   virtual double increment_by(const Dynamic_array &other) {
-    for (uint32_t i = 0; i < other.get_count(); ++i)
-      set(i, dynamic_array_detail::add(read(i), other.read(i)));
+    for (uint32_t i = 0; i < other.get_count(); ++i) set(i, dynamic_array_detail::add(read(i), other.read(i)));
     return sum();
   }
   virtual double decrement_by(const Dynamic_array &other) {
-    for (uint32_t i = 0; i < other.get_count(); ++i)
-      set(i, dynamic_array_detail::subtract(read(i), other.read(i)));
+    for (uint32_t i = 0; i < other.get_count(); ++i) set(i, dynamic_array_detail::subtract(read(i), other.read(i)));
     return sum();
   }
   virtual double increment_by(uint32_t index, T x) {
@@ -345,9 +330,7 @@ public:
     return sum();
   }
   virtual T add_to(uint32_t index, T x) { return set(index, dynamic_array_detail::add(read(index), x)); }
-  virtual T subtract_from(uint32_t index, T x) {
-    return set(index, dynamic_array_detail::subtract(read(index), x));
-  }
+  virtual T subtract_from(uint32_t index, T x) { return set(index, dynamic_array_detail::subtract(read(index), x)); }
 
   virtual double multiply_by(double x) {
     for (uint32_t i = 0; i < get_count(); ++i)
@@ -372,9 +355,9 @@ public:
   }
 
 private:
-  using Bits = std::conditional_t<sizeof(T) == 1, uint8_t,
-                                  std::conditional_t<sizeof(T) == 2, uint16_t,
-                                                     std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>>;
+  using Bits = std::conditional_t<
+      sizeof(T) == 1, uint8_t,
+      std::conditional_t<sizeof(T) == 2, uint16_t, std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>>;
 
   T *reallocate_store(uint64_t count) {
     std::vector<T> store(std::max<uint64_t>(1, count), default_value);
@@ -390,8 +373,7 @@ private:
   }
 
   T read(uint32_t index) const {
-    if (index >= allocated || int64_t{index} > last_index || index >= data.size())
-      return default_value;
+    if (index >= allocated || int64_t{index} > last_index || index >= data.size()) return default_value;
     return data[index];
   }
 
@@ -407,21 +389,19 @@ private:
     empty = count == 0;
   }
 
-  template <typename Better> T extreme(uint32_t last, Better better) const {
+  template <typename Better>
+  T extreme(uint32_t last, Better better) const {
     const uint32_t end = static_cast<uint32_t>(std::min<int64_t>(last, last_index));
     T best = read(0);
     for (uint32_t i = 1; i <= end; ++i)
-      if (better(best, read(i)))
-        best = read(i);
+      if (better(best, read(i))) best = read(i);
     return best;
   }
 
   bool holds_order(int32_t wanted) const {
     for (uint32_t i = 1; i < get_count(); ++i) {
-      if (wanted == ascending && data[i] < data[i - 1])
-        return false;
-      if (wanted == descending && data[i] > data[i - 1])
-        return false;
+      if (wanted == ascending && data[i] < data[i - 1]) return false;
+      if (wanted == descending && data[i] > data[i - 1]) return false;
     }
     return true;
   }
@@ -473,8 +453,7 @@ private:
       const auto first = values.begin() + static_cast<std::ptrdiff_t>(part.begin);
       const auto last = values.begin() + static_cast<std::ptrdiff_t>(part.end);
       const size_t count = part.end - part.begin;
-      if (count < 2 || part.recorded == wanted)
-        continue;
+      if (count < 2 || part.recorded == wanted) continue;
       if (part.recorded == ascending || part.recorded == descending) {
         std::reverse(first, last);
         continue;
@@ -489,8 +468,7 @@ private:
       const T pivot = *first;
       lesser.clear();
       greater.clear();
-      for (auto it = first + 1; it != last; ++it)
-        (*it > pivot ? greater : lesser).push_back(*it);
+      for (auto it = first + 1; it != last; ++it) (*it > pivot ? greater : lesser).push_back(*it);
       std::vector<T> &low = wanted == ascending ? lesser : greater;
       std::vector<T> &high = wanted == ascending ? greater : lesser;
       auto out = std::copy(low.begin(), low.end(), first);
@@ -498,10 +476,9 @@ private:
       std::copy(high.begin(), high.end(), out);
       Part low_part{part.begin, part.begin + low.size(), order_by_appending(low), part.depth + 1};
       Part high_part{part.begin + low.size() + 1, part.end, order_by_appending(high), part.depth + 1};
-      if (low.size() < high.size())
-        std::swap(low_part, high_part);
-      stack.push_back(low_part);  // the larger part, worked off later
-      stack.push_back(high_part); // the smaller part, next
+      if (low.size() < high.size()) std::swap(low_part, high_part);
+      stack.push_back(low_part);   // the larger part, worked off later
+      stack.push_back(high_part);  // the smaller part, next
     }
   }
 
@@ -510,10 +487,8 @@ private:
       resize(0);
       return 1;
     }
-    if (source.last_index != last_index)
-      resize(count != 0 ? count : static_cast<uint32_t>(source.last_index + 1));
-    for (int64_t i = 0; i <= last_index; ++i)
-      set(static_cast<uint32_t>(i), source.read(static_cast<uint32_t>(i)));
+    if (source.last_index != last_index) resize(count != 0 ? count : static_cast<uint32_t>(source.last_index + 1));
+    for (int64_t i = 0; i <= last_index; ++i) set(static_cast<uint32_t>(i), source.read(static_cast<uint32_t>(i)));
     modified = true;
     return get_last_index();
   }
@@ -528,4 +503,4 @@ private:
   int32_t order = ascending;
 };
 
-} // namespace ORVEX
+}  // namespace ORVEX

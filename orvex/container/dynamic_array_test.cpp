@@ -13,25 +13,24 @@ using ORVEX::Dynamic_array;
 
 namespace {
 
-template <typename T> std::vector<T> elements(const Dynamic_array<T> &array) {
+template <typename T>
+std::vector<T> elements(const Dynamic_array<T> &array) {
   std::vector<T> result;
-  for (uint32_t i = 0; i < array.get_count(); ++i)
-    result.push_back(array.get(i));
+  for (uint32_t i = 0; i < array.get_count(); ++i) result.push_back(array.get(i));
   return result;
 }
 
-template <typename T> Dynamic_array<T> appended(const std::vector<T> &values) {
+template <typename T>
+Dynamic_array<T> appended(const std::vector<T> &values) {
   Dynamic_array<T> array(0, 10, T{});
-  for (T v : values)
-    array.append(v);
+  for (T v : values) array.append(v);
   return array;
 }
 
 // The partition sort as a plain recursion over temporary arrays, used as the
 // reference for the results of Dynamic_array::sort on unordered input.
 void reference_sort(Dynamic_array<float> &array, int32_t order) {
-  if (array.get_order() == order || array.get_count() < 2)
-    return;
+  if (array.get_order() == order || array.get_count() < 2) return;
   if ((array.get_order() == 1 && order == 2) || (array.get_order() == 2 && order == 1)) {
     array.reverse(array.get_count());
     array.set_order(order);
@@ -41,31 +40,25 @@ void reference_sort(Dynamic_array<float> &array, int32_t order) {
   Dynamic_array<float> lesser(0, static_cast<int32_t>(count), 0.0f);
   Dynamic_array<float> greater(0, static_cast<int32_t>(count), 0.0f);
   const float pivot = array.get(0);
-  for (uint32_t i = 1; i < count; ++i)
-    (array.get(i) > pivot ? greater : lesser).append(array.get(i));
-  if (lesser.get_order() != order)
-    reference_sort(lesser, order);
-  if (greater.get_order() != order)
-    reference_sort(greater, order);
+  for (uint32_t i = 1; i < count; ++i) (array.get(i) > pivot ? greater : lesser).append(array.get(i));
+  if (lesser.get_order() != order) reference_sort(lesser, order);
+  if (greater.get_order() != order) reference_sort(greater, order);
   array.resize(0);
   Dynamic_array<float> &first = order == 1 ? lesser : greater;
   Dynamic_array<float> &last = order == 1 ? greater : lesser;
-  for (uint32_t i = 0; i < first.get_count(); ++i)
-    array.append(first.get(i));
+  for (uint32_t i = 0; i < first.get_count(); ++i) array.append(first.get(i));
   array.append(pivot);
-  for (uint32_t i = 0; i < last.get_count(); ++i)
-    array.append(last.get(i));
+  for (uint32_t i = 0; i < last.get_count(); ++i) array.append(last.get(i));
   array.set_order(order);
 }
 
 std::vector<uint32_t> bits_of(const std::vector<float> &values) {
   std::vector<uint32_t> bits;
-  for (float v : values)
-    bits.push_back(std::bit_cast<uint32_t>(v));
+  for (float v : values) bits.push_back(std::bit_cast<uint32_t>(v));
   return bits;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Dynamic_array, ReadsDefaultBeyondEndAndGrowsOnWrite) {
   Dynamic_array<float> array(0, 10, -9999.0f);
@@ -124,7 +117,8 @@ TEST(Dynamic_array, ReverseExchangesElementsInUse) {
     std::vector<float> values;
     std::vector<float> reversed;
   };
-  for (const Case &c : std::vector<Case>{{{1, 2, 3, 4}, {4, 3, 2, 1}}, {{1, 2}, {2, 1}}, {{1, 2, 3}, {3, 2, 1}}, {{}, {}}}) {
+  for (const Case &c :
+       std::vector<Case>{{{1, 2, 3, 4}, {4, 3, 2, 1}}, {{1, 2}, {2, 1}}, {{1, 2, 3}, {3, 2, 1}}, {{}, {}}}) {
     Dynamic_array<float> array = appended(c.values);
     array.reverse(0);
     EXPECT_EQ(elements(array), c.reversed);
@@ -196,8 +190,7 @@ TEST(Dynamic_array, SortGivesThePartitionResultForEqualZerosAndNaN) {
   std::mt19937 random(12345);
   for (int round = 0; round < 400; ++round) {
     std::vector<float> values(1 + random() % 40);
-    for (float &v : values)
-      v = pool[random() % pool.size()];
+    for (float &v : values) v = pool[random() % pool.size()];
     for (int32_t order : {1, 2}) {
       Dynamic_array<float> ours = appended(values);
       Dynamic_array<float> reference = appended(values);
@@ -221,16 +214,13 @@ TEST(Dynamic_array, SortHandlesLongAdverseInput) {
   }
   zigzag.sort(1);
   ASSERT_EQ(zigzag.get_count(), n);
-  for (uint32_t i = 0; i < n; ++i)
-    ASSERT_EQ(zigzag.get(i), static_cast<float>(i + 1));
+  for (uint32_t i = 0; i < n; ++i) ASSERT_EQ(zigzag.get(i), static_cast<float>(i + 1));
 
   Dynamic_array<unsigned short> sorted(0, 100, 0);
-  for (uint32_t i = 0; i < 60000; ++i)
-    sorted.set(i, static_cast<unsigned short>(i));
+  for (uint32_t i = 0; i < 60000; ++i) sorted.set(i, static_cast<unsigned short>(i));
   sorted.set_order(0);
   sorted.sort(2);
-  for (uint32_t i = 0; i < 60000; ++i)
-    ASSERT_EQ(sorted.get(i), 59999 - i);
+  for (uint32_t i = 0; i < 60000; ++i) ASSERT_EQ(sorted.get(i), 59999 - i);
 }
 
 TEST(Dynamic_array, MinAndMax) {

@@ -18,4 +18,4 @@ public:
   virtual uint32_t remove_all(uint32_t value);
 };
 
-} // namespace ORVEX
+}  // namespace ORVEX

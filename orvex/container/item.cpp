@@ -12,16 +12,14 @@ namespace ORVEX {
 namespace {
 
 void write_text(std::ostream &out, const char *text) {
-  if (text)
-    out << text;
+  if (text) out << text;
 }
 
 void write_indent(std::ostream &out, char indent_char, uint16_t indent_level) {
-  if (indent_char != 0)
-    out << std::string(indent_level, indent_char);
+  if (indent_char != 0) out << std::string(indent_level, indent_char);
 }
 
-} // namespace
+}  // namespace
 
 Item *Item::clone() const { return nullptr; }
 
@@ -42,10 +40,8 @@ int32_t Item::compare(const Item &other) const {
   }
   const std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i)
-    if (a[i] != b[i])
-      return a[i] < b[i] ? -1 : 1;
-  if (a.size() == b.size())
-    return 0;
+    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+  if (a.size() == b.size()) return 0;
   return a.size() < b.size() ? -1 : 1;
 }
 
@@ -129,24 +125,24 @@ bool Item::set_checked(bool) { return false; }
 
 bool Item::matches_filter(Filter filter) const {
   switch (filter) {
-  case filter_all:
-  case filter_any:
-    return true;
-  case filter_selected:
-    return is_selected();
-  case filter_checked:
-    return is_checked();
-  case filter_neither_selected_nor_checked:
-    return !is_selected() && !is_checked();
-  case filter_unselected:
-    return !is_selected();
-  case filter_unchecked:
-    return !is_checked();
-  case filter_not_selected_and_checked:
-    return !(is_selected() && is_checked());
-  default:
-    return false;
+    case filter_all:
+    case filter_any:
+      return true;
+    case filter_selected:
+      return is_selected();
+    case filter_checked:
+      return is_checked();
+    case filter_neither_selected_nor_checked:
+      return !is_selected() && !is_checked();
+    case filter_unselected:
+      return !is_selected();
+    case filter_unchecked:
+      return !is_checked();
+    case filter_not_selected_and_checked:
+      return !(is_selected() && is_checked());
+    default:
+      return false;
   }
 }
 
-} // namespace ORVEX
+}  // namespace ORVEX

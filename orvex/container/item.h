@@ -13,12 +13,12 @@ class Binary_file_abstract;
 
 // How an item is written by write_formatted. Texts may be null (not written).
 struct Item_format {
-  const char *item_begin = nullptr;     // before the item
-  const char *item_separator = nullptr; // between two consecutive items (written by the container)
-  const char *item_end = nullptr;       // after the item
-  char indent_char = 0;                 // when not 0: indent_level times before item_begin and item_end
-  bool show_key = false;                // write the key block
-  const char *key_separator = nullptr;  // after the key block
+  const char *item_begin = nullptr;      // before the item
+  const char *item_separator = nullptr;  // between two consecutive items (written by the container)
+  const char *item_end = nullptr;        // after the item
+  char indent_char = 0;                  // when not 0: indent_level times before item_begin and item_end
+  bool show_key = false;                 // write the key block
+  const char *key_separator = nullptr;   // after the key block
   const char *key_begin = nullptr;
   const char *key_end = nullptr;
 };
@@ -84,4 +84,4 @@ public:
   bool matches_filter(Filter filter) const;
 };
 
-} // namespace ORVEX
+}  // namespace ORVEX

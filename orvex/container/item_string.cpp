@@ -47,4 +47,4 @@ bool Item_wstring::is_key_wstr(const wchar_t *key) const { return key && *this =
 
 bool Item_wstring::is_key_wstring(const std::wstring &key) const { return *this == key; }
 
-} // namespace ORVEX
+}  // namespace ORVEX

@@ -11,7 +11,7 @@ namespace ORVEX {
 
 class Item_string : public std::string, public virtual Item {
 public:
-  explicit Item_string(const char *text); // null gives the empty text
+  explicit Item_string(const char *text);  // null gives the empty text
   using Item::compare;
   const char *label_string(std::string &buffer) const override;
   const wchar_t *label_wstring(std::wstring &buffer) const override;
@@ -26,7 +26,7 @@ public:
 
 class Item_wstring : public std::wstring, public virtual Item {
 public:
-  explicit Item_wstring(const wchar_t *text); // null gives the empty text
+  explicit Item_wstring(const wchar_t *text);  // null gives the empty text
   explicit Item_wstring(const std::wstring &text);
   using Item::compare;
   Item *clone() const override;
@@ -38,4 +38,4 @@ public:
   ~Item_wstring() override = default;
 };
 
-} // namespace ORVEX
+}  // namespace ORVEX

@@ -11,29 +11,24 @@ namespace {
 char fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size())
-    return false;
+  if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (fold(a[i]) != fold(b[i]))
-      return false;
+    if (fold(a[i]) != fold(b[i])) return false;
   return true;
 }
 
-} // namespace
+}  // namespace
 
 Text_list::Text_list(bool unique_keys, bool owns_items) : Bidirectional_list(unique_keys, owns_items) {}
 
 Text_list::Text_list(const wchar_t *text, wchar_t separator) : Bidirectional_list(false, true) {
-  if (!text)
-    return;
+  if (!text) return;
   std::wstring piece;
   for (const wchar_t *p = text;; ++p) {
     if (*p == separator || *p == L'\0') {
-      if (!piece.empty())
-        add_wstring(piece);
+      if (!piece.empty()) add_wstring(piece);
       piece.clear();
-      if (*p == L'\0')
-        break;
+      if (*p == L'\0') break;
     } else {
       piece.push_back(*p);
     }
@@ -62,22 +57,19 @@ Item *Text_list::find_wstring(const std::wstring &key, bool case_sensitive) cons
 }
 
 Item *Text_list::find_text(const char *text, bool case_sensitive) const {
-  if (!text)
-    return nullptr;
+  if (!text) return nullptr;
   const std::string_view wanted(text);
   auto it = iterator();
   for (Item *item = it->first(); item; item = it->next()) {
     std::string form;
     item->append_to_string(form);
-    if (case_sensitive ? form == wanted : equal_ignoring_case(form, wanted))
-      return item;
+    if (case_sensitive ? form == wanted : equal_ignoring_case(form, wanted)) return item;
   }
   return nullptr;
 }
 
 Item_string *Text_list::add_cstr(const char *text) {
-  if (!text || (unique_keys && find_text(text, true)))
-    return nullptr;
+  if (!text || (unique_keys && find_text(text, true))) return nullptr;
   auto *item = new Item_string(text);
   return append(item) ? item : nullptr;
 }
@@ -85,12 +77,11 @@ Item_string *Text_list::add_cstr(const char *text) {
 Item_string *Text_list::add_string(const std::string &text) { return add_cstr(text.c_str()); }
 
 Item_wstring *Text_list::add_wstr(const wchar_t *text) {
-  if (!text)
-    return nullptr;
+  if (!text) return nullptr;
   auto *item = new Item_wstring(text);
   return append(item) ? item : nullptr;
 }
 
 Item_wstring *Text_list::add_wstring(const std::wstring &text) { return add_wstr(text.c_str()); }
 
-} // namespace ORVEX
+}  // namespace ORVEX

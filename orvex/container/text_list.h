@@ -31,4 +31,4 @@ public:
   Item_wstring *add_wstring(const std::wstring &text);
 };
 
-} // namespace ORVEX
+}  // namespace ORVEX

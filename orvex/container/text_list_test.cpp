@@ -73,7 +73,7 @@ TEST(Text_list, AddRefusesDuplicatesOnlyWithUniqueKeys) {
   ASSERT_NE(x, nullptr);
   EXPECT_EQ(unique.add_cstr("x"), nullptr);
   EXPECT_EQ(unique.add_string("x"), nullptr);
-  EXPECT_EQ(unique.add_wstr(L"x"), nullptr); // equal by its narrowed text
+  EXPECT_EQ(unique.add_wstr(L"x"), nullptr);  // equal by its narrowed text
   EXPECT_EQ(unique.count(), 1u);
   EXPECT_NE(unique.add_cstr("X"), nullptr);
 
@@ -93,8 +93,7 @@ TEST(Text_list, CopiesTextItemsOfAnyContainerAsNarrowStrings) {
   source.append(new Item_wstring(L"y\x00E9"));
   Text_list copy(source);
   EXPECT_EQ(keys_of(copy), (Keys{"x", "y\xE9"}));
-  for (uint32_t i = 0; i < copy.count(); ++i)
-    EXPECT_NE(dynamic_cast<Item_string *>(copy.get_at(i)), nullptr);
+  for (uint32_t i = 0; i < copy.count(); ++i) EXPECT_NE(dynamic_cast<Item_string *>(copy.get_at(i)), nullptr);
   EXPECT_EQ(source.count(), 3u);
 }
 
@@ -126,12 +125,12 @@ TEST(Item_wstring, NarrowsItsTextAndComparesByIt) {
   w.write(out);
   EXPECT_EQ(out.str(), "aA");
   std::string label;
-  EXPECT_STREQ(w.label_string(label), ""); // no label
+  EXPECT_STREQ(w.label_string(label), "");  // no label
   EXPECT_TRUE(w.is_key_wstr(L"a\x0141"));
   EXPECT_FALSE(w.is_key_wstr(L"aA"));
   EXPECT_TRUE(w.is_key_wstring(L"a\x0141"));
   Item_wstring alike(L"aA");
-  EXPECT_EQ(w.compare(alike), 0); // two texts that narrow alike compare equal
+  EXPECT_EQ(w.compare(alike), 0);  // two texts that narrow alike compare equal
   std::unique_ptr<ORVEX::Item> copy(w.clone());
   std::string copied;
   EXPECT_STREQ(copy->append_to_string(copied), "aA");
@@ -149,8 +148,7 @@ public:
 TEST(Enumeration_list, FindsAndRemovesByNumber) {
   Tally tally;
   ORVEX::Enumeration_list list;
-  for (uint32_t code : {5u, 9u, 7u, 9u, 3u})
-    list.append(new Coded(tally, code));
+  for (uint32_t code : {5u, 9u, 7u, 9u, 3u}) list.append(new Coded(tally, code));
   EXPECT_EQ(list.get_index_of(7), 2);
   EXPECT_EQ(list.get_index_of(9), 1);
   EXPECT_EQ(list.get_index_of(4), -1);
@@ -163,4 +161,4 @@ TEST(Enumeration_list, FindsAndRemovesByNumber) {
   EXPECT_EQ(list.get_index_of(3), 2);
 }
 
-} // namespace
+}  // namespace

@@ -8,7 +8,7 @@ Unidirectional_list::Iterator::Iterator(Unidirectional_list &list) : list(list),
 
 namespace {
 Item *item_of(const Unidirectional_list::Node *node) { return node ? node->item.get() : nullptr; }
-} // namespace
+}  // namespace
 
 Item *Unidirectional_list::Iterator::first() {
   restart_at_head = false;
@@ -35,8 +35,7 @@ Item *Unidirectional_list::Iterator::next() {
 Item *Unidirectional_list::Iterator::prev() { return nullptr; }
 
 Item *Unidirectional_list::Iterator::current() {
-  if (!current_node)
-    current_node = list.head;
+  if (!current_node) current_node = list.head;
   return item_of(current_node);
 }
 
@@ -46,10 +45,8 @@ bool Unidirectional_list::Iterator::has_next() { return current_node && current_
 
 Item *Unidirectional_list::Iterator::Ith(uint32_t index) {
   Node *node = list.head;
-  for (uint32_t i = 0; node && i < index; ++i)
-    node = node->next;
-  if (!node)
-    return nullptr;
+  for (uint32_t i = 0; node && i < index; ++i) node = node->next;
+  if (!node) return nullptr;
   restart_at_head = false;
   current_node = node;
   return item_of(node);
@@ -57,11 +54,9 @@ Item *Unidirectional_list::Iterator::Ith(uint32_t index) {
 
 Item *Unidirectional_list::Iterator::detach_current() {
   Node *node = current_node;
-  if (!node)
-    return nullptr;
+  if (!node) return nullptr;
   Node *before = list.find_prev_of(static_cast<const Node *>(node));
-  if (node == list.head)
-    restart_at_head = true; // the following next yields the new head
+  if (node == list.head) restart_at_head = true;  // the following next yields the new head
   list.unlink_node(node, before);
   current_node = before ? before : list.head;
   Item *item = node->release_item();
@@ -83,8 +78,7 @@ Unidirectional_list::~Unidirectional_list() {
   // A list that does not own its items leaves them to their owners.
   for (Node *node = head; node;) {
     Node *following = node->next;
-    if (!owns_items)
-      node->release_item();
+    if (!owns_items) node->release_item();
     delete node;
     node = following;
   }
@@ -99,10 +93,8 @@ void Unidirectional_list::unlink_node(Node *node, Node *prev) {
     prev->next = node->next;
   else
     head = node->next;
-  if (node->next)
-    link_prev(node->next, prev);
-  if (tail == node)
-    tail = prev;
+  if (node->next) link_prev(node->next, prev);
+  if (tail == node) tail = prev;
   node->next = nullptr;
   link_prev(node, nullptr);
 }
@@ -130,40 +122,34 @@ void Unidirectional_list::prepend_node(Node *node) {
 }
 
 Unidirectional_list::Node *Unidirectional_list::find_node_with_element(const Item *item) const {
-  if (!item)
-    return nullptr;
+  if (!item) return nullptr;
   for (Node *node = head; node; node = node->next)
-    if (node->item.get() == item)
-      return node;
+    if (node->item.get() == item) return node;
   return nullptr;
 }
 
 uint32_t Unidirectional_list::count() const {
   uint32_t n = 0;
-  for (const Node *node = head; node; node = node->next)
-    ++n;
+  for (const Node *node = head; node; node = node->next) ++n;
   return n;
 }
 
 Item *Unidirectional_list::add(Item *item) { return append(item); }
 
 Item *Unidirectional_list::append(Item *item) {
-  if (!item || !admit_unique(item))
-    return nullptr;
+  if (!item || !admit_unique(item)) return nullptr;
   append_node(make_node(item));
   return item;
 }
 
 Item *Unidirectional_list::prepend(Item *item) {
-  if (!item || !admit_unique(item))
-    return nullptr;
+  if (!item || !admit_unique(item)) return nullptr;
   prepend_node(make_node(item));
   return item;
 }
 
 uint32_t Unidirectional_list::delete_all(Item::Filter filter) {
-  if (!owns_items || is_empty())
-    return 0;
+  if (!owns_items || is_empty()) return 0;
   return delete_matching(filter);
 }
 
@@ -173,8 +159,7 @@ Item *Unidirectional_list::pop_last() { return pop_at_tail(); }
 
 Item *Unidirectional_list::get_at(uint32_t index) const {
   const Node *node = head;
-  for (uint32_t i = 0; node && i < index; ++i)
-    node = node->next;
+  for (uint32_t i = 0; node && i < index; ++i) node = node->next;
   return item_of(node);
 }
 
@@ -185,26 +170,21 @@ std::unique_ptr<Container::Iterator> Unidirectional_list::iterator() const {
 bool Unidirectional_list::is_empty() const { return head == nullptr; }
 
 Unidirectional_list::Node *Unidirectional_list::find_prev_of(const Item *item) const {
-  if (!item)
-    return nullptr;
+  if (!item) return nullptr;
   for (Node *node = head; node && node->next; node = node->next)
-    if (node->next->item.get() == item)
-      return node;
+    if (node->next->item.get() == item) return node;
   return nullptr;
 }
 
 Unidirectional_list::Node *Unidirectional_list::find_prev_of(const Node *target) const {
-  if (!target)
-    return nullptr;
+  if (!target) return nullptr;
   for (Node *node = head; node && node->next; node = node->next)
-    if (node->next == target)
-      return node;
+    if (node->next == target) return node;
   return nullptr;
 }
 
 Item *Unidirectional_list::insert_before(Item *item, const Item *before) {
-  if (!item)
-    return nullptr;
+  if (!item) return nullptr;
   if (unique_keys) {
     if (Item *held = find_matching(item, true)) {
       delete item;
@@ -228,8 +208,7 @@ Item *Unidirectional_list::insert_before(Item *item, const Item *before) {
 
 Item *Unidirectional_list::pop_at_tail() {
   Node *node = tail;
-  if (!node)
-    return nullptr;
+  if (!node) return nullptr;
   unlink_node(node, find_prev_of(static_cast<const Node *>(node)));
   Item *item = node->release_item();
   delete node;
@@ -239,8 +218,7 @@ Item *Unidirectional_list::pop_at_tail() {
 
 Item *Unidirectional_list::pop_at_head() {
   Node *node = head;
-  if (!node)
-    return nullptr;
+  if (!node) return nullptr;
   unlink_node(node, nullptr);
   Item *item = node->release_item();
   delete node;
@@ -249,8 +227,7 @@ Item *Unidirectional_list::pop_at_head() {
 }
 
 bool Unidirectional_list::move_up(uint32_t index) {
-  if (index == 0)
-    return false;
+  if (index == 0) return false;
   Item *before = get_at(index - 1);
   if (Item *item = get_at(index)) {
     detach(item);
@@ -260,8 +237,7 @@ bool Unidirectional_list::move_up(uint32_t index) {
 }
 
 bool Unidirectional_list::move_down(uint32_t index) {
-  if (index >= count() - 1)
-    return false;
+  if (index >= count() - 1) return false;
   Item *two_on = get_at(index + 2);
   if (Item *item = get_at(index)) {
     detach(item);
@@ -273,4 +249,4 @@ bool Unidirectional_list::move_down(uint32_t index) {
   return true;
 }
 
-} // namespace ORVEX
+}  // namespace ORVEX

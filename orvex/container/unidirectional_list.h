@@ -13,7 +13,7 @@ public:
   class Node : public Container::Node {
   public:
     explicit Node(Item *item) : Container::Node(item) {}
-    Node *next = nullptr; // none for the tail
+    Node *next = nullptr;  // none for the tail
   };
 
   class Iterator : public Container::Iterator {
@@ -22,7 +22,7 @@ public:
     Item *first() override;
     Item *last() override;
     Item *next() override;
-    Item *prev() override; // none: a singly linked list does not go backwards
+    Item *prev() override;  // none: a singly linked list does not go backwards
     Item *current() override;
     bool has_prev() override;
     bool has_next() override;
@@ -32,8 +32,8 @@ public:
 
   protected:
     Unidirectional_list &list;
-    Node *current_node;          // the head at creation
-    bool restart_at_head = false; // set when the head was detached
+    Node *current_node;            // the head at creation
+    bool restart_at_head = false;  // set when the head was detached
   };
 
   explicit Unidirectional_list(bool unique_keys = false, bool owns_items = true);
@@ -82,4 +82,4 @@ protected:
   friend class Iterator;
 };
 
-} // namespace ORVEX
+}  // namespace ORVEX

@@ -12,8 +12,7 @@ using ORVEX::Bidirectional_list;
 using ORVEX::Unidirectional_list;
 
 void fill(Unidirectional_list &list, Tally &tally, const Keys &keys) {
-  for (const auto &key : keys)
-    list.append(new Probe(tally, key));
+  for (const auto &key : keys) list.append(new Probe(tally, key));
 }
 
 TEST(Unidirectional_list, PopAtHeadOfOneItemEmptiesTheListAndHandsTheItemOver) {
@@ -43,7 +42,7 @@ TEST(Unidirectional_list, PopsTakeFromBothEnds) {
   delete list.pop_at_tail();
   delete list.pop_first();
   EXPECT_EQ(keys_of(list), (Keys{"a", "b"}));
-  list.append(new Probe(tally, "d")); // the tail was relinked
+  list.append(new Probe(tally, "d"));  // the tail was relinked
   EXPECT_EQ(keys_of(list), (Keys{"a", "b", "d"}));
 }
 
@@ -83,8 +82,8 @@ TEST(Unidirectional_list, MoveUpAndDownShiftOneItem) {
     Keys expected;
   };
   const Case cases[] = {
-      {true, 2, true, {"a", "c", "b"}},  {true, 1, true, {"b", "a", "c"}},  {true, 0, false, {"a", "b", "c"}},
-      {true, 7, true, {"a", "b", "c"}},  {false, 0, true, {"b", "a", "c"}}, {false, 1, true, {"a", "c", "b"}},
+      {true, 2, true, {"a", "c", "b"}},   {true, 1, true, {"b", "a", "c"}},   {true, 0, false, {"a", "b", "c"}},
+      {true, 7, true, {"a", "b", "c"}},   {false, 0, true, {"b", "a", "c"}},  {false, 1, true, {"a", "c", "b"}},
       {false, 2, false, {"a", "b", "c"}}, {false, 9, false, {"a", "b", "c"}},
   };
   for (const Case &c : cases) {
@@ -147,7 +146,7 @@ TEST(Unidirectional_list, DetachCurrentInTheMiddleKeepsTheTail) {
   EXPECT_FALSE(it->has_prev());
   EXPECT_TRUE(it->has_next());
   EXPECT_EQ(it->Ith(5), nullptr);
-  EXPECT_EQ(static_cast<Probe *>(it->current())->key, "a"); // unchanged
+  EXPECT_EQ(static_cast<Probe *>(it->current())->key, "a");  // unchanged
   EXPECT_EQ(static_cast<Probe *>(it->Nth(2))->key, "d");
   EXPECT_TRUE(it->includes(list.get_at(1), true));
 }
@@ -174,7 +173,7 @@ TEST(Unidirectional_list, DeleteAllWithFilterDeletesOnlyMatchingOwnedItems) {
     borrowed.append(&y);
     EXPECT_EQ(borrowed.delete_all(1), 0u);
     EXPECT_EQ(borrowed.count(), 2u);
-  } // destroying a list that does not own its items leaves them alive
+  }  // destroying a list that does not own its items leaves them alive
   EXPECT_EQ(borrowed_tally.deleted, 0);
 }
 
@@ -206,4 +205,4 @@ TEST(Unidirectional_list, FindPrevOfAnswersThePrecedingNode) {
   EXPECT_EQ(list.find_node_with_element(&stranger), nullptr);
 }
 
-} // namespace
+}  // namespace

@@ -10,7 +10,7 @@
 namespace ORVEX::console {
 
 class Data_record : public ORVEX::Data_record {
- public:
+public:
   using ORVEX::Data_record::Data_record;
 
   // Clears has-structure; makes the primary section current only when the

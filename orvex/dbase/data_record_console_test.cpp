@@ -11,7 +11,7 @@ using ORVEX::VV_Section;
 // Declares "value" in the primary section and "extra" in section "more",
 // which it leaves current.
 class Declared : public ORVEX::console::Data_record {
- public:
+public:
   Declared() : ORVEX::console::Data_record("convert") {}
   bool expect_structure(bool for_write) override {
     ORVEX::console::Data_record::expect_structure(for_write);
@@ -41,7 +41,7 @@ TEST(console_Data_record, UndeclaredSectionsAfterTheStructureOnlyWhenPreserved) 
   EXPECT_EQ(record.set_current_section("unknown"), nullptr);
   EXPECT_EQ(record.get_sections().count(), 2u);
   record.set_preserve_unexpected_entries(true);
-  VV_Section* section = record.set_current_section("unknown");
+  VV_Section *section = record.set_current_section("unknown");
   ASSERT_NE(section, nullptr);
   EXPECT_EQ(section->get_name(), "unknown");
   EXPECT_EQ(record.get_sections().count(), 3u);
@@ -63,7 +63,7 @@ TEST(console_Data_record, DeclaringTheStructureKeepsTheCurrentSection) {
 TEST(console_Data_record, DeclaringAKeyTwiceGivesOneEntry) {
   Declared record;
   std::int32_t other = 0;
-  auto* first = record.expect_int32("count", record.value);
+  auto *first = record.expect_int32("count", record.value);
   EXPECT_EQ(record.expect_int32("count", other), first);
   EXPECT_EQ(record.get_current_section()->get_entries().count(), 1u);
 }

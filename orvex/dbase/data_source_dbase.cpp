@@ -24,16 +24,16 @@ constexpr std::uint32_t data_type_float32 = VV_type::float32;
 constexpr std::uint32_t data_type_date = VV_type::date;
 constexpr std::uint32_t data_type_bool = VV_type::boolean;
 
-std::uint16_t get16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::uint32_t get32(const std::uint8_t* p) {
+std::uint16_t get16(const std::uint8_t *p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint32_t get32(const std::uint8_t *p) {
   return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
          (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
-void put16(std::uint8_t* p, std::uint16_t v) {
+void put16(std::uint8_t *p, std::uint16_t v) {
   p[0] = static_cast<std::uint8_t>(v);
   p[1] = static_cast<std::uint8_t>(v >> 8);
 }
-void put32(std::uint8_t* p, std::uint32_t v) {
+void put32(std::uint8_t *p, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
@@ -82,7 +82,7 @@ Data_source_dBase::Header::Header() {
   day = static_cast<std::uint8_t>(now.day);
 }
 
-bool Data_source_dBase::Header::read(const std::array<std::uint8_t, header_size>& b) {
+bool Data_source_dBase::Header::read(const std::array<std::uint8_t, header_size> &b) {
   version = b[0];
   year = b[1];
   month = b[2];
@@ -125,20 +125,31 @@ Data_source_dBase::Field::Field(std::string_view name_, char type_, std::uint8_t
     : name(variable_to_dBase_field_name(name_)), type(type_), length(length_), decimals(decimals_) {
   switch (type) {
     case 'L':
-    case '1': length = 1; break;
+    case '1':
+      length = 1;
+      break;
     case '2':
-    case 'i': length = 2; break;
+    case 'i':
+      length = 2;
+      break;
     case '4':
     case 'f':
-    case 'j': length = 4; break;
+    case 'j':
+      length = 4;
+      break;
     case 'D':
-    case 'd': length = 8; break;
-    case 'M': length = 10; break;
-    default: break;
+    case 'd':
+      length = 8;
+      break;
+    case 'M':
+      length = 10;
+      break;
+    default:
+      break;
   }
 }
 
-void Data_source_dBase::Field::read(const std::array<std::uint8_t, descriptor_size>& b) {
+void Data_source_dBase::Field::read(const std::array<std::uint8_t, descriptor_size> &b) {
   name.clear();
   for (std::size_t i = 0; i < 11 && b[i] != 0 && b[i] != ','; ++i) name += static_cast<char>(b[i]);
   type = static_cast<char>(b[11]);
@@ -169,21 +180,20 @@ std::array<std::uint8_t, Data_source_dBase::descriptor_size> Data_source_dBase::
   return b;
 }
 
-bool Data_source_dBase::Field::is_key_cstr(const char* key) const { return key && name == key; }
-bool Data_source_dBase::Field::is_key_string(const std::string& key) const { return name == key; }
-const char* Data_source_dBase::Field::key_string(std::string& buffer) const {
+bool Data_source_dBase::Field::is_key_cstr(const char *key) const { return key && name == key; }
+bool Data_source_dBase::Field::is_key_string(const std::string &key) const { return name == key; }
+const char *Data_source_dBase::Field::key_string(std::string &buffer) const {
   buffer = name;
   return buffer.c_str();
 }
-const char* Data_source_dBase::Field::label_string(std::string& buffer) const {
+const char *Data_source_dBase::Field::label_string(std::string &buffer) const {
   buffer += name;
   return buffer.c_str();
 }
 
 // ---- Data_source_dBase --------------------------------------------------------
 
-Data_source_dBase::Data_source_dBase(const std::string& file_name, std::int32_t mode,
-                                     Change_recorder* change_recorder_)
+Data_source_dBase::Data_source_dBase(const std::string &file_name, std::int32_t mode, Change_recorder *change_recorder_)
     : Data_table(change_recorder_), file(std::make_unique<Binary_file_fstream>(file_name, false, mode)) {}
 
 Data_source_dBase::~Data_source_dBase() {
@@ -196,10 +206,10 @@ std::string Data_source_dBase::variable_to_dBase_field_name(std::string_view nam
   return converted;
 }
 
-const Data_source_dBase::Field_item* Data_source_dBase::lookup_field(std::string_view name) const {
+const Data_source_dBase::Field_item *Data_source_dBase::lookup_field(std::string_view name) const {
   const std::string converted = variable_to_dBase_field_name(name);
-  for (const std::string& wanted : {converted, converted.substr(0, 10)})
-    for (const auto& field : fields)
+  for (const std::string &wanted : {converted, converted.substr(0, 10)})
+    for (const auto &field : fields)
       if (field->name == wanted) return field.get();
   return nullptr;
 }
@@ -249,9 +259,8 @@ bool Data_source_dBase::initialize() {
   if (change_recorder && !fields.empty()) {
     std::string buffer(header.record_length, ' ');
     for (std::int32_t number = 1; number <= header.record_count; ++number) {
-      if (!file->seek(record_offset(number)) || (file->read_raw(buffer.data(), buffer.size()), !file->good()))
-        break;
-      for (const auto& field : fields)
+      if (!file->seek(record_offset(number)) || (file->read_raw(buffer.data(), buffer.size()), !file->good())) break;
+      for (const auto &field : fields)
         change_recorder->record_entry(std::string_view(buffer).substr(1u + field->position, field->length),
                                       std::string_view(field->name).substr(0, 12), {});
       change_recorder->record_position(number);
@@ -313,18 +322,18 @@ std::int32_t Data_source_dBase::get_record_count() {
 }
 
 template <typename Visit>
-bool Data_source_dBase::for_each_matched_entry(Data_record& record, Visit&& visit) {
+bool Data_source_dBase::for_each_matched_entry(Data_record &record, Visit &&visit) {
   bool matched = false;
   std::string key;
   auto sections = record.get_sections().iterator();
-  for (Item* item = sections->first(); item; item = sections->next()) {
-    auto* section = static_cast<VV_Section*>(item);
+  for (Item *item = sections->first(); item; item = sections->next()) {
+    auto *section = static_cast<VV_Section *>(item);
     auto entries = section->get_entries().iterator();
-    for (Item* entry_item = entries->first(); entry_item; entry_item = entries->next()) {
-      auto* entry = static_cast<VV_abstract_entry*>(entry_item);
+    for (Item *entry_item = entries->first(); entry_item; entry_item = entries->next()) {
+      auto *entry = static_cast<VV_abstract_entry *>(entry_item);
       key.clear();
       entry->get_key(key);
-      const Field_item* field = lookup_field(key);
+      const Field_item *field = lookup_field(key);
       entry->set_encountered(field != nullptr);
       if (!field) continue;
       visit(*field, *entry);
@@ -334,7 +343,7 @@ bool Data_source_dBase::for_each_matched_entry(Data_record& record, Visit&& visi
   return matched;
 }
 
-bool Data_source_dBase::get(Data_record& record) {
+bool Data_source_dBase::get(Data_record &record) {
   const bool started = record.get_start();
   if (current_record == 0) goto_record(1);
   std::string buffer(header.record_length, ' ');
@@ -344,7 +353,7 @@ bool Data_source_dBase::get(Data_record& record) {
   if (read) {
     record.set_position(current_record);
     current_deleted = buffer[0] == '*';
-    matched = for_each_matched_entry(record, [&](const Field_item& field, VV_abstract_entry& entry) {
+    matched = for_each_matched_entry(record, [&](const Field_item &field, VV_abstract_entry &entry) {
       std::string_view text = trim_spaces(std::string_view(buffer).substr(1u + field.position, field.length));
       if (field.type == 'D' && entry.get_type() == data_type_date) {
         entry.set_str(date_number_from_field(text).c_str());
@@ -357,9 +366,9 @@ bool Data_source_dBase::get(Data_record& record) {
   return started && read && matched && ended;
 }
 
-bool Data_source_dBase::get_next(Data_record& record) { return goto_next(1) && get(record); }
+bool Data_source_dBase::get_next(Data_record &record) { return goto_next(1) && get(record); }
 
-bool Data_source_dBase::write_record(Data_record& record, bool) {
+bool Data_source_dBase::write_record(Data_record &record, bool) {
   // An existing table is written with its own fields.
   if (!initialized) initialize();
   if (fields.empty() && !create(record)) return false;
@@ -384,7 +393,7 @@ bool Data_source_dBase::write_record(Data_record& record, bool) {
   if (!position_record_pointer(position)) return undo();
   std::string buffer(header.record_length, ' ');
   std::string text;
-  const bool matched = for_each_matched_entry(record, [&](const Field_item& field, VV_abstract_entry& entry) {
+  const bool matched = for_each_matched_entry(record, [&](const Field_item &field, VV_abstract_entry &entry) {
     text.clear();
     entry.append_to_string(text);
     const std::uint32_t type = entry.get_type();
@@ -412,7 +421,7 @@ bool Data_source_dBase::write_record(Data_record& record, bool) {
   return matched;
 }
 
-bool Data_source_dBase::create(Data_record& record) {
+bool Data_source_dBase::create(Data_record &record) {
   // A file that holds something other than a table is never overwritten.
   if (!initialized && !initialize() && file->get_file_length() != 0) return false;
   if (!fields.empty()) return false;
@@ -421,7 +430,7 @@ bool Data_source_dBase::create(Data_record& record) {
     made = std::move(prepared_fields);
     prepared_fields.clear();
     std::uint32_t position = 0;
-    for (auto& field : made) {
+    for (auto &field : made) {
       field->position = static_cast<std::uint16_t>(std::min<std::uint32_t>(position, 0xFFFF));
       position += field->length;
     }
@@ -429,11 +438,11 @@ bool Data_source_dBase::create(Data_record& record) {
     std::uint32_t position = 0;
     std::string key;
     auto sections = record.get_sections().iterator();
-    for (Item* item = sections->first(); item; item = sections->next()) {
-      const auto* section = static_cast<const VV_Section*>(item);
+    for (Item *item = sections->first(); item; item = sections->next()) {
+      const auto *section = static_cast<const VV_Section *>(item);
       auto entries = section->get_entries().iterator();
-      for (Item* entry_item = entries->first(); entry_item; entry_item = entries->next()) {
-        const auto* entry = static_cast<const VV_abstract_entry*>(entry_item);
+      for (Item *entry_item = entries->first(); entry_item; entry_item = entries->next()) {
+        const auto *entry = static_cast<const VV_abstract_entry *>(entry_item);
         key.clear();
         entry->get_key(key);
         // A field is 1 to 255 bytes wide.
@@ -445,7 +454,9 @@ bool Data_source_dBase::create(Data_record& record) {
           case VV_type::nat32:
           case VV_type::int8:
           case VV_type::int16:
-          case VV_type::int32: letter = 'N'; break;
+          case VV_type::int32:
+            letter = 'N';
+            break;
           case VV_type::float32:
             letter = 'N';
             decimals = 5;
@@ -454,9 +465,14 @@ bool Data_source_dBase::create(Data_record& record) {
             letter = 'N';
             decimals = 8;
             break;
-          case VV_type::date: letter = 'D'; break;
-          case VV_type::boolean: letter = 'L'; break;
-          default: break;
+          case VV_type::date:
+            letter = 'D';
+            break;
+          case VV_type::boolean:
+            letter = 'L';
+            break;
+          default:
+            break;
         }
         auto field = std::make_unique<Field_item>(key, letter, width, decimals);
         field->position = static_cast<std::uint16_t>(std::min<std::uint32_t>(position, 0xFFFF));
@@ -467,15 +483,14 @@ bool Data_source_dBase::create(Data_record& record) {
   }
   // The header's lengths are 16-bit.
   std::uint32_t record_length = 1;
-  for (const auto& field : made) record_length += field->length;
-  if (made.empty() || record_length > 0xFFFF || descriptor_size * made.size() + header_size + 1 > 0xFFFF)
-    return false;
+  for (const auto &field : made) record_length += field->length;
+  if (made.empty() || record_length > 0xFFFF || descriptor_size * made.size() + header_size + 1 > 0xFFFF) return false;
   fields = std::move(made);
   return create_header();
 }
 
 bool Data_source_dBase::write_fields() {
-  for (const auto& field : fields) {
+  for (const auto &field : fields) {
     const auto bytes = field->write();
     file->write_raw(bytes.data(), bytes.size());
   }
@@ -486,7 +501,7 @@ bool Data_source_dBase::create_header() {
   if (fields.empty()) return false;
   header.header_length = static_cast<std::uint16_t>(descriptor_size * fields.size() + header_size + 1);
   std::uint32_t record_length = 1;
-  for (const auto& field : fields) record_length += field->length;
+  for (const auto &field : fields) record_length += field->length;
   header.record_length = static_cast<std::uint16_t>(record_length);
   if (!file->seek(0)) return false;
   const auto bytes = header.write();
@@ -517,7 +532,7 @@ std::int32_t Data_source_dBase::new_record(std::int32_t count) {
   return first;
 }
 
-std::int32_t Data_source_dBase::append(Data_record& record) {
+std::int32_t Data_source_dBase::append(Data_record &record) {
   const std::int32_t number = new_record(1);
   if (number == 0) return 0;
   record.set_position(number);
@@ -550,40 +565,56 @@ bool Data_source_dBase::write_record_count() {
   return true;
 }
 
-const char* Data_source_dBase::label_string(std::string& buffer) const {
+const char *Data_source_dBase::label_string(std::string &buffer) const {
   buffer = file->get_file_name();
   return buffer.c_str();
 }
 
 std::uint32_t Data_source_dBase::get_field_type(std::string_view field_name) {
   if (!initialized) initialize();
-  const Field_item* field = lookup_field(field_name);
+  const Field_item *field = lookup_field(field_name);
   if (!field) return 0;
   switch (field->type) {
     case 'C':
-    case 'M': return data_type_string;
-    case 'N': return field->decimals ? data_type_float32 : data_type_int32;
-    case 'D': return data_type_date;
-    case 'L': return data_type_bool;
-    default: return 0;
+    case 'M':
+      return data_type_string;
+    case 'N':
+      return field->decimals ? data_type_float32 : data_type_int32;
+    case 'D':
+      return data_type_date;
+    case 'L':
+      return data_type_bool;
+    default:
+      return 0;
   }
 }
 
 std::unique_ptr<Generic_data_record> Data_source_dBase::render_generic_record() {
   if (!initialized) initialize();
   auto record = std::make_unique<Generic_data_record>("none");
-  for (const auto& field : fields) {
+  for (const auto &field : fields) {
     switch (field->type) {
       case 'C':
-      case 'M': record->expect_next_string(field->name, field->length); break;
-      case 'F': record->expect_next_float32(field->name); break;
-      case 'N':
-        if (field->decimals) record->expect_next_float32(field->name);
-        else record->expect_next_int32(field->name);
+      case 'M':
+        record->expect_next_string(field->name, field->length);
         break;
-      case 'D': record->expect_next_int32(field->name); break;
-      case 'L': record->expect_next_bool(field->name, VV_bool_entry::form_true_false); break;
-      default: break;
+      case 'F':
+        record->expect_next_float32(field->name);
+        break;
+      case 'N':
+        if (field->decimals)
+          record->expect_next_float32(field->name);
+        else
+          record->expect_next_int32(field->name);
+        break;
+      case 'D':
+        record->expect_next_int32(field->name);
+        break;
+      case 'L':
+        record->expect_next_bool(field->name, VV_bool_entry::form_true_false);
+        break;
+      default:
+        break;
     }
   }
   record->set_has_structure(true);

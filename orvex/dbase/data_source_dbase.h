@@ -24,19 +24,19 @@ class Generic_data_record;
 class VV_abstract_entry;
 
 class Data_source_dBase : public Data_table {
- public:
+public:
   static constexpr std::size_t header_size = 32;
   static constexpr std::size_t descriptor_size = 32;
 
   class Header {
-   public:
+  public:
     // Version 3, today's local date, no records, lengths 0.
     Header();
     virtual ~Header() = default;
     virtual std::int32_t get_record_count() const { return record_count; }
 
     // Decodes the 32 header bytes; true when the version is not 0.
-    bool read(const std::array<std::uint8_t, header_size>& bytes);
+    bool read(const std::array<std::uint8_t, header_size> &bytes);
     std::array<std::uint8_t, header_size> write() const;
 
     std::uint8_t version = 3;
@@ -56,22 +56,22 @@ class Data_source_dBase : public Data_table {
   };
 
   class Field : public Item {
-   public:
+  public:
     Field() = default;
     // A new field: the name converted (variable_to_dBase_field_name), the
     // length forced for the letters that have a fixed one.
     Field(std::string_view name, char type, std::uint8_t length, std::uint8_t decimals);
 
     // Decodes a descriptor; the name ends at its first zero byte or ",".
-    void read(const std::array<std::uint8_t, descriptor_size>& bytes);
+    void read(const std::array<std::uint8_t, descriptor_size> &bytes);
     std::array<std::uint8_t, descriptor_size> write() const;
 
     // The key is the name, matched exactly.
-    bool is_key_cstr(const char* key) const override;
-    bool is_key_string(const std::string& key) const override;
-    const char* key_string(std::string& buffer) const override;
-    const char* label_string(std::string& buffer) const override;
-    const std::string& get_name() const { return name; }
+    bool is_key_cstr(const char *key) const override;
+    bool is_key_string(const std::string &key) const override;
+    const char *key_string(std::string &buffer) const override;
+    const char *label_string(std::string &buffer) const override;
+    const std::string &get_name() const { return name; }
 
     std::string name;  // at most 11 characters
     char type = 'C';
@@ -87,9 +87,9 @@ class Data_source_dBase : public Data_table {
   };
 
   class Field_item : public Field {
-   public:
+  public:
     using Field::Field;
-    Field_item(const Field& field, std::uint16_t position) : Field(field), position(position) {}
+    Field_item(const Field &field, std::uint16_t position) : Field(field), position(position) {}
     // Offset of the field's first byte in the record, after the flag byte.
     std::uint16_t position = 0;
     std::uint8_t modified = 0;
@@ -97,24 +97,24 @@ class Data_source_dBase : public Data_table {
 
   // mode: the binary open modes (1 input, 2 output, 3 both; a missing file
   // opened for both is created).
-  Data_source_dBase(const std::string& file_name, std::int32_t mode, Change_recorder* change_recorder = nullptr);
+  Data_source_dBase(const std::string &file_name, std::int32_t mode, Change_recorder *change_recorder = nullptr);
   ~Data_source_dBase() override;
-  Data_source_dBase(const Data_source_dBase&) = delete;
-  Data_source_dBase& operator=(const Data_source_dBase&) = delete;
+  Data_source_dBase(const Data_source_dBase &) = delete;
+  Data_source_dBase &operator=(const Data_source_dBase &) = delete;
 
   // Data_source
   // Builds the fields from the record's entries (or takes the prepared
   // fields) and writes the header; false when the table already has fields,
   // the file holds something that is not a table, or there is no field.
-  bool create(Data_record& record) override;
+  bool create(Data_record &record) override;
   // Reads the current record (record 1 when none is current) into the
   // entries whose keys name fields; true when at least one did.
-  bool get(Data_record& record) override;
-  bool get_next(Data_record& record) override;
-  const char* label_string(std::string& buffer) const override;
+  bool get(Data_record &record) override;
+  bool get_next(Data_record &record) override;
+  const char *label_string(std::string &buffer) const override;
   // Writes the record: a record without position (or with one beyond the
   // table) is added at the end, any other is written at its own position.
-  bool write_record(Data_record& record, bool append) override;
+  bool write_record(Data_record &record, bool append) override;
 
   // Data_table
   bool goto_first() override;
@@ -123,7 +123,7 @@ class Data_source_dBase : public Data_table {
   bool goto_next(std::uint32_t count = 1) override;
   std::uint32_t get_current_index_0_based() override;
   std::int32_t get_record_count() override;
-  std::int32_t append(Data_record& record) override;
+  std::int32_t append(Data_record &record) override;
   // Marks the current record deleted in the file; its number (0 when none
   // is current).
   std::int32_t delete_record() override;
@@ -152,18 +152,18 @@ class Data_source_dBase : public Data_table {
   bool get_show_deleted() const { return show_deleted; }
   void set_show_deleted(bool show) { show_deleted = show; }
   bool is_initialized() const { return initialized; }
-  const Header& get_header() const { return header; }
-  const std::vector<std::unique_ptr<Field_item>>& get_fields() const { return fields; }
+  const Header &get_header() const { return header; }
+  const std::vector<std::unique_ptr<Field_item>> &get_fields() const { return fields; }
   // Field items that create takes over when the table has no fields yet.
-  std::vector<std::unique_ptr<Field_item>>& ref_prepared_fields() { return prepared_fields; }
+  std::vector<std::unique_ptr<Field_item>> &ref_prepared_fields() { return prepared_fields; }
 
   // The field whose name is the converted name, else the one whose name is
   // its first 10 characters; null when none.
-  const Field_item* lookup_field(std::string_view name) const;
+  const Field_item *lookup_field(std::string_view name) const;
   // At most 11 characters of the name, spaces replaced by "_".
   static std::string variable_to_dBase_field_name(std::string_view name);
 
- private:
+private:
   bool position_record_pointer(std::int32_t number);
   bool create_header();
   // Adds count blank records at the end; the number of the first, 0 when
@@ -174,7 +174,7 @@ class Data_source_dBase : public Data_table {
   // The field and entry of every entry of the record whose key names a
   // field; marks every entry encountered or not.
   template <typename Visit>
-  bool for_each_matched_entry(Data_record& record, Visit&& visit);
+  bool for_each_matched_entry(Data_record &record, Visit &&visit);
 
   std::unique_ptr<Binary_file_fstream> file;
   std::int32_t current_record = 0;

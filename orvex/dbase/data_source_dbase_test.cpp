@@ -28,18 +28,18 @@ using ORVEX::VV_bool_entry;
 
 const fs::path testdata = TESTDATA_DIR;
 
-std::string read_file(const fs::path& path) {
+std::string read_file(const fs::path &path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void write_file(const fs::path& path, const std::string& bytes) {
+void write_file(const fs::path &path, const std::string &bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // What python3-dbfread reads from a table (see testdata/dump_table.py).
-std::string dump_with_dbfread(const fs::path& table) {
+std::string dump_with_dbfread(const fs::path &table) {
   return test_support::run_program({"/usr/bin/python3", (testdata / "dump_table.py").string(), table.string()},
                                    {true, {}})
       .output;
@@ -47,7 +47,7 @@ std::string dump_with_dbfread(const fs::path& table) {
 
 // A record of declared entries, written and read by key.
 class Station_record : public console::Data_record {
- public:
+public:
   Station_record() : console::Data_record("station") {}
   bool expect_structure(bool for_write) override {
     console::Data_record::expect_structure(for_write);
@@ -68,7 +68,7 @@ class Station_record : public console::Data_record {
 
 // Two entries only: LAT (N 10.5) and NAME (C 20).
 class Point_record : public console::Data_record {
- public:
+public:
   Point_record() : console::Data_record("point") {}
   bool expect_structure(bool for_write) override {
     console::Data_record::expect_structure(for_write);
@@ -84,7 +84,7 @@ class Point_record : public console::Data_record {
 Local_clock_reading fixed_clock() { return {2026, 12, 18, 10, 0, 0}; }
 
 class Data_source_dBase_test : public ::testing::Test {
- protected:
+protected:
   void SetUp() override { ORVEX::set_local_clock_source(&fixed_clock); }
   void TearDown() override { ORVEX::set_local_clock_source(nullptr); }
 
@@ -93,9 +93,9 @@ class Data_source_dBase_test : public ::testing::Test {
 };
 
 // Writes rows of points (name, latitude) into a new table.
-void write_points(const fs::path& path, const std::vector<std::pair<std::string, float>>& rows) {
+void write_points(const fs::path &path, const std::vector<std::pair<std::string, float>> &rows) {
   ORVEX::Data_source_dBase table(path.string(), 3);
-  for (const auto& [name, latitude] : rows) {
+  for (const auto &[name, latitude] : rows) {
     Point_record record;
     record.name = name;
     record.latitude = latitude;
@@ -110,14 +110,14 @@ TEST_F(Data_source_dBase, TableWeWriteReadsBackWithDbfread) {
   {
     ORVEX::Data_source_dBase table(path.string(), 3);
     struct Row {
-      const char* name;
+      const char *name;
       float latitude;
       std::int32_t elevation;
       bool active;
       std::int16_t year;
       std::uint8_t month, day;
     };
-    for (const Row& row : {Row{"Pullman", 46.73f, 766, true, 1998, 4, 15},
+    for (const Row &row : {Row{"Pullman", 46.73f, 766, true, 1998, 4, 15},
                            Row{"Tromso with a long name", 69.65f, -12, false, 2024, 2, 29}}) {
       Station_record record;
       record.name = row.name;
@@ -210,7 +210,7 @@ TEST_F(Data_source_dBase, FieldLookupByConvertedName) {
   const fs::path path = folder / "names.dbf";
   {
     class Record : public console::Data_record {
-     public:
+    public:
       Record() : console::Data_record("r") {}
       bool expect_structure(bool for_write) override {
         console::Data_record::expect_structure(for_write);
@@ -227,12 +227,12 @@ TEST_F(Data_source_dBase, FieldLookupByConvertedName) {
   ORVEX::Data_source_dBase table(path.string(), 1);
   ASSERT_TRUE(table.initialize());
   struct Case {
-    const char* key;
-    const char* field;  // null: none
+    const char *key;
+    const char *field;  // null: none
   };
-  for (const Case& c : {Case{"LONGNAME10XY", "LONGNAME10"}, Case{"two words", "two_words"},
+  for (const Case &c : {Case{"LONGNAME10XY", "LONGNAME10"}, Case{"two words", "two_words"},
                         Case{"two_words", "two_words"}, Case{"longname10", nullptr}, Case{"TWO WORDS", nullptr}}) {
-    const auto* field = table.lookup_field(c.key);
+    const auto *field = table.lookup_field(c.key);
     if (c.field) {
       ASSERT_NE(field, nullptr) << c.key;
       EXPECT_EQ(field->name, c.field);
@@ -300,8 +300,7 @@ TEST_F(Data_source_dBase, RecordWithAPositionIsWrittenInPlace) {
     ASSERT_TRUE(table.set(record, false));
     EXPECT_EQ(table.get_record_count(), 3);
   }
-  EXPECT_EQ(dump_with_dbfread(path),
-            "LAT,NAME\n1.0000|a\n2.0000|changed\n3.0000|c\ndeleted 0\ndate 2026-12-18\n");
+  EXPECT_EQ(dump_with_dbfread(path), "LAT,NAME\n1.0000|a\n2.0000|changed\n3.0000|c\ndeleted 0\ndate 2026-12-18\n");
 }
 
 TEST_F(Data_source_dBase, DeletedRecordIsMarkedInTheFile) {
@@ -362,9 +361,8 @@ TEST_F(Data_source_dBase, LogicalFieldsHoldLettersAndReadEveryForm) {
   // Reading: T, t, F, f and numbers.
   std::string table_bytes = read_file(testdata / "stations.dbf");
   const std::size_t flag_at = 225 + 1 + 12 + 8 + 5;
-  for (const auto& [letter, expected] :
-       std::vector<std::pair<char, bool>>{{'T', true}, {'t', true}, {'F', false}, {'f', false}, {'1', true},
-                                          {'0', false}}) {
+  for (const auto &[letter, expected] : std::vector<std::pair<char, bool>>{
+           {'T', true}, {'t', true}, {'F', false}, {'f', false}, {'1', true}, {'0', false}}) {
     table_bytes[flag_at] = letter;
     write_file(path, table_bytes);
     ORVEX::Data_source_dBase table(path.string(), 1);
@@ -395,7 +393,7 @@ TEST_F(Data_source_dBase, ExistingTableKeepsItsFieldsWhenRecordsAreAdded) {
 
 TEST_F(Data_source_dBase, RecordWithoutMatchingEntriesIsNoSuccess) {
   class Other : public console::Data_record {
-   public:
+  public:
     Other() : console::Data_record("other") {}
     bool expect_structure(bool for_write) override {
       console::Data_record::expect_structure(for_write);
@@ -413,7 +411,7 @@ TEST_F(Data_source_dBase, RecordWithoutMatchingEntriesIsNoSuccess) {
 TEST_F(Data_source_dBase, EmptyOrMissingFileCannotBeInitialized) {
   const fs::path path = folder / "empty.dbf";
   write_file(path, "");
-  for (const fs::path& name : {path, folder / "missing.dbf"}) {
+  for (const fs::path &name : {path, folder / "missing.dbf"}) {
     ORVEX::Data_source_dBase table(name.string(), 1);
     EXPECT_FALSE(table.initialize());
     EXPECT_EQ(table.get_record_count(), 0);
@@ -427,7 +425,7 @@ TEST_F(Data_source_dBase, EmptyOrMissingFileCannotBeInitialized) {
 TEST_F(Data_source_dBase, DamagedFilesGiveErrors) {
   const std::string good = read_file(testdata / "stations.dbf");
   struct Case {
-    const char* what;
+    const char *what;
     std::string bytes;
     bool initializes;
     int records_read;
@@ -451,7 +449,7 @@ TEST_F(Data_source_dBase, DamagedFilesGiveErrors) {
       {"cut inside the last record", good.substr(0, 0x150), true, 2},
       {"version 0", patched(0, std::string("\0", 1)), true, 0},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     const fs::path path = folder / "damaged.dbf";
     write_file(path, c.bytes);
     ORVEX::Data_source_dBase table(path.string(), 1);
@@ -466,7 +464,7 @@ TEST_F(Data_source_dBase, DamagedFilesGiveErrors) {
     table.get(declared);
   }
   // A file that is not a table is not overwritten by writing a record.
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     if (c.initializes) continue;
     const fs::path path = folder / "not_a_table.dbf";
     write_file(path, c.bytes);

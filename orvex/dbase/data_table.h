@@ -9,7 +9,7 @@
 namespace ORVEX {
 
 class Data_table : public Data_source_abstract {
- public:
+public:
   using Data_source_abstract::Data_source_abstract;
   ~Data_table() override = default;
 
@@ -20,7 +20,7 @@ class Data_table : public Data_source_abstract {
   virtual std::uint32_t get_current_index_0_based() = 0;
   virtual std::int32_t get_record_count() = 0;
   // Adds the record at the end; the new record count.
-  virtual std::int32_t append(Data_record& record) = 0;
+  virtual std::int32_t append(Data_record &record) = 0;
   // Marks the current record deleted; its number.
   virtual std::int32_t delete_record() = 0;
   virtual bool reset() = 0;

@@ -22,8 +22,7 @@
 namespace ORVEX {
 
 // Key records: read the key fields of the current record.
-class Index_int32_data_record : public Data_record
-{
+class Index_int32_data_record : public Data_record {
 public:
   explicit Index_int32_data_record(std::string key_field_name);
   bool expect_structure(bool for_write) override;
@@ -32,8 +31,7 @@ public:
   int32_t key_field_value = 0;
 };
 
-class Index_int32_int32_data_record : public Data_record
-{
+class Index_int32_int32_data_record : public Data_record {
 public:
   Index_int32_int32_data_record(std::string key_field_name, std::string second_key_field_name);
   bool expect_structure(bool for_write) override;
@@ -44,8 +42,7 @@ public:
   int32_t second_key_field_value = 0;
 };
 
-class Index_string_int32_data_record : public Data_record
-{
+class Index_string_int32_data_record : public Data_record {
 public:
   Index_string_int32_data_record(std::string key_field_name, std::string second_key_field_name);
   bool expect_structure(bool for_write) override;
@@ -57,14 +54,12 @@ public:
 };
 
 // A plain record on which a scan declares the two fields it compares.
-class Hack_datarec : public Data_record
-{
+class Hack_datarec : public Data_record {
 public:
   Hack_datarec() : Data_record("Hack") {}
 };
 
-class Dynamic_indexed_dBase_data_source : public Data_source_dBase
-{
+class Dynamic_indexed_dBase_data_source : public Data_source_dBase {
 public:
   // open_mode is the dBase source's; nothing is read yet.
   Dynamic_indexed_dBase_data_source(const std::string &file_name, std::string index_field_name, int32_t open_mode);
@@ -79,18 +74,17 @@ public:
 
 protected:
   // Visits every record from the first one onwards (leaving none current).
-  template <typename Visit> void for_each_record(Visit &&visit);
+  template <typename Visit>
+  void for_each_record(Visit &&visit);
 
   bool index_built = false;
   bool where_mode = false;
   std::string index_field_name;
 };
 
-class Dynamic_int32_indexed_dBase_data_source : public Dynamic_indexed_dBase_data_source
-{
+class Dynamic_int32_indexed_dBase_data_source : public Dynamic_indexed_dBase_data_source {
 public:
-  class Index_item : public Item
-  {
+  class Index_item : public Item {
   public:
     Index_item(int32_t key, uint32_t record_number) : rec_key_value(key), rec_num(record_number) {}
     int32_t rec_key_value;
@@ -109,9 +103,9 @@ public:
   // Selections. On the index field: the records whose key is the value,
   // walked by get_next. On another field: the first record whose field has
   // the value becomes current.
+  using Data_source::where2_long;
   using Data_source::where_cstr;
   using Data_source::where_long;
-  using Data_source::where2_long;
   virtual void where_long(const std::string &field_name, int32_t value);
   // On the index field only: the leading decimal integer of the text.
   virtual void where_cstr(const std::string &field_name, const char *value_text);
@@ -124,19 +118,15 @@ public:
 protected:
   Bidirectional_list index{false, true};
   int32_t last_where_value = 0;
-  const Index_item *last_found = nullptr; // an item of index
+  const Index_item *last_found = nullptr;  // an item of index
 };
 
-class Dynamic_int32_int32_indexed_dBase_data_source : public Dynamic_int32_indexed_dBase_data_source
-{
+class Dynamic_int32_int32_indexed_dBase_data_source : public Dynamic_int32_indexed_dBase_data_source {
 public:
-  class Index_item : public Item
-  {
+  class Index_item : public Item {
   public:
     Index_item(int32_t key, int32_t second_key, uint32_t record_number)
-        : rec_key_value(key), second_rec_key_value(second_key), rec_num(record_number)
-    {
-    }
+        : rec_key_value(key), second_rec_key_value(second_key), rec_num(record_number) {}
     // By the first key, then the second, ascending.
     int32_t compare(const Item &other) const override;
     int32_t rec_key_value;
@@ -158,16 +148,12 @@ protected:
   Binary_tree tree_index{true, true};
 };
 
-class Dynamic_string_int32_indexed_dBase_data_source : public Dynamic_indexed_dBase_data_source
-{
+class Dynamic_string_int32_indexed_dBase_data_source : public Dynamic_indexed_dBase_data_source {
 public:
-  class Index_item : public Item
-  {
+  class Index_item : public Item {
   public:
     Index_item(std::string key, int32_t second_key, uint32_t record_number)
-        : rec_key_value(std::move(key)), second_rec_key_value(second_key), rec_num(record_number)
-    {
-    }
+        : rec_key_value(std::move(key)), second_rec_key_value(second_key), rec_num(record_number) {}
     // By the text (bytes as unsigned, case-sensitive, a prefix first), then
     // the number, ascending.
     int32_t compare(const Item &other) const override;
@@ -189,4 +175,4 @@ protected:
   Binary_tree tree_index{true, true};
 };
 
-} // namespace ORVEX
+}  // namespace ORVEX

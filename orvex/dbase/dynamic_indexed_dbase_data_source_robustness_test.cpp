@@ -69,9 +69,18 @@ TEST(Dynamic_indexed_dBase_data_source, ExtremeHeaderValuesStayBounded) {
     std::uint32_t value;
   };
   const std::vector<std::vector<Patch>> cases = {
-      {{4, 4, 0x7FFFFFFF}}, {{4, 4, 0xFFFFFFFF}}, {{4, 4, 0x80000000u}}, {{4, 4, 0}}, {{8, 2, 0}},
-      {{8, 2, 0xFFFF}},     {{8, 2, 33}},         {{10, 2, 0}},          {{10, 2, 1}}, {{10, 2, 0xFFFF}},
-      {{32 + 16, 1, 0xFF}}, {{32 + 16, 1, 0}},
+      {{4, 4, 0x7FFFFFFF}},
+      {{4, 4, 0xFFFFFFFF}},
+      {{4, 4, 0x80000000u}},
+      {{4, 4, 0}},
+      {{8, 2, 0}},
+      {{8, 2, 0xFFFF}},
+      {{8, 2, 33}},
+      {{10, 2, 0}},
+      {{10, 2, 1}},
+      {{10, 2, 0xFFFF}},
+      {{32 + 16, 1, 0xFF}},
+      {{32 + 16, 1, 0}},
       // No fields and records of no bytes, very many of them counted.
       {{8, 2, 33}, {10, 2, 0}, {4, 4, 0x7FFFFFFF}},
       {{0, 1, 0}, {10, 2, 0}, {4, 4, 0x7FFFFFFF}},
@@ -80,8 +89,7 @@ TEST(Dynamic_indexed_dBase_data_source, ExtremeHeaderValuesStayBounded) {
     std::string bytes = valid;
     std::string described;
     for (const Patch &patch : patches) {
-      for (std::size_t b = 0; b < patch.width; ++b)
-        bytes[patch.offset + b] = static_cast<char>(patch.value >> (8 * b));
+      for (std::size_t b = 0; b < patch.width; ++b) bytes[patch.offset + b] = static_cast<char>(patch.value >> (8 * b));
       described += " offset " + std::to_string(patch.offset) + "=" + std::to_string(patch.value);
     }
     const std::string path = folder.write("patched.dbf", bytes);

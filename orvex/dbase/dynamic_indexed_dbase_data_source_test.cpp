@@ -18,12 +18,10 @@ namespace {
 const std::string testdata = TESTDATA_DIR;
 constexpr int32_t read_only = 1;
 
-class Component_record : public Data_record
-{
+class Component_record : public Data_record {
 public:
   Component_record() : Data_record("component") {}
-  bool expect_structure(bool for_write) override
-  {
+  bool expect_structure(bool for_write) override {
     Data_record::expect_structure(for_write);
     expect_int32("POLY_ID", polygon);
     expect_int32("CMP", component);
@@ -36,12 +34,10 @@ public:
   std::string name;
 };
 
-class Layer_record : public Data_record
-{
+class Layer_record : public Data_record {
 public:
   Layer_record() : Data_record("layer") {}
-  bool expect_structure(bool for_write) override
-  {
+  bool expect_structure(bool for_write) override {
     Data_record::expect_structure(for_write);
     expect_string("SOIL_ID", soil, 8);
     expect_int32("LAYER", layer);
@@ -54,12 +50,10 @@ public:
   float depth = 0.0f;
 };
 
-class Sample_record : public Data_record
-{
+class Sample_record : public Data_record {
 public:
   Sample_record() : Data_record("sample") {}
-  bool expect_structure(bool for_write) override
-  {
+  bool expect_structure(bool for_write) override {
     Data_record::expect_structure(for_write);
     expect_int32("CODE", code);
     expect_int32("GROUP", group);
@@ -70,8 +64,7 @@ public:
   int32_t group = 0;
 };
 
-TEST(Dynamic_indexed_dBase_data_source, TableWithoutRecordsOrFileFindsNothing)
-{
+TEST(Dynamic_indexed_dBase_data_source, TableWithoutRecordsOrFileFindsNothing) {
   test_support::Temporary_folder folder;
   for (const std::string &file : {testdata + "/empty.dbf", folder / "missing.dbf"}) {
     Dynamic_int32_indexed_dBase_data_source one(file, "CODE", read_only);
@@ -85,12 +78,11 @@ TEST(Dynamic_indexed_dBase_data_source, TableWithoutRecordsOrFileFindsNothing)
   }
 }
 
-TEST(Dynamic_int32_int32_indexed_dBase_data_source, FindsExactlyTheComponentsOfAPolygon)
-{
+TEST(Dynamic_int32_int32_indexed_dBase_data_source, FindsExactlyTheComponentsOfAPolygon) {
   Dynamic_int32_int32_indexed_dBase_data_source table(testdata + "/components.dbf", "POLY_ID", "CMP", read_only);
   std::vector<int32_t> found;
   std::set<std::string> names;
-  int32_t current = 0; // no record current after the index is built
+  int32_t current = 0;  // no record current after the index is built
   for (int32_t component = 1; component <= 30; ++component) {
     if (table.find_record(10, component, true)) {
       Component_record record;
@@ -112,8 +104,7 @@ TEST(Dynamic_int32_int32_indexed_dBase_data_source, FindsExactlyTheComponentsOfA
   EXPECT_FALSE(table.find_record(11, 2, true));
 }
 
-TEST(Dynamic_int32_int32_indexed_dBase_data_source, RecordsAddedAfterTheFirstSearchAreNotIndexed)
-{
+TEST(Dynamic_int32_int32_indexed_dBase_data_source, RecordsAddedAfterTheFirstSearchAreNotIndexed) {
   test_support::Temporary_folder folder;
   const std::string copy = folder / "components.dbf";
   std::filesystem::copy_file(testdata + "/components.dbf", copy);
@@ -132,8 +123,7 @@ TEST(Dynamic_int32_int32_indexed_dBase_data_source, RecordsAddedAfterTheFirstSea
   EXPECT_EQ(reopened.get_current_record(), 8);
 }
 
-TEST(Dynamic_string_int32_indexed_dBase_data_source, FindsTheLayersOfASoilByExactText)
-{
+TEST(Dynamic_string_int32_indexed_dBase_data_source, FindsTheLayersOfASoilByExactText) {
   Dynamic_string_int32_indexed_dBase_data_source table(testdata + "/layers.dbf", "SOIL_ID", "LAYER", read_only);
   const float depths[] = {10.0f, 20.0f, 40.0f};
   int32_t layer = 1;
@@ -150,7 +140,14 @@ TEST(Dynamic_string_int32_indexed_dBase_data_source, FindsTheLayersOfASoilByExac
     const char *soil;
     int32_t record;
   };
-  const Case cases[] = {{"abc", 3}, {"AB", 5}, {"\xC4" "B", 6}, {"Abc", 0}, {"ABCD", 0}, {"A", 0}};
+  const Case cases[] = {{"abc", 3},
+                        {"AB", 5},
+                        {"\xC4"
+                         "B",
+                         6},
+                        {"Abc", 0},
+                        {"ABCD", 0},
+                        {"A", 0}};
   for (const Case &c : cases) {
     EXPECT_EQ(table.find_record(c.soil, 1, true), c.record != 0) << c.soil;
     if (c.record) {
@@ -159,8 +156,7 @@ TEST(Dynamic_string_int32_indexed_dBase_data_source, FindsTheLayersOfASoilByExac
   }
 }
 
-TEST(Dynamic_string_int32_indexed_dBase_data_source, KeysSortByUnsignedBytesThenNumber)
-{
+TEST(Dynamic_string_int32_indexed_dBase_data_source, KeysSortByUnsignedBytesThenNumber) {
   using Key = Dynamic_string_int32_indexed_dBase_data_source::Index_item;
   EXPECT_LT(Key("AB", 9, 0).compare(Key("ABC", 1, 0)), 0) << "a prefix first";
   EXPECT_GT(Key("\xC4", 0, 0).compare(Key("z", 0, 0)), 0) << "bytes above 0x7F after letters";
@@ -169,8 +165,7 @@ TEST(Dynamic_string_int32_indexed_dBase_data_source, KeysSortByUnsignedBytesThen
   EXPECT_EQ(Key("A", 1, 5).compare(Key("A", 1, 9)), 0) << "the record number plays no part";
 }
 
-TEST(Dynamic_int32_indexed_dBase_data_source, SelectionOnTheIndexFieldWalksItsRecords)
-{
+TEST(Dynamic_int32_indexed_dBase_data_source, SelectionOnTheIndexFieldWalksItsRecords) {
   Dynamic_int32_indexed_dBase_data_source table(testdata + "/samples.dbf", "CODE", read_only);
   table.where_long("CODE", 7);
   EXPECT_EQ(table.get_current_record(), 2);
@@ -189,8 +184,7 @@ TEST(Dynamic_int32_indexed_dBase_data_source, SelectionOnTheIndexFieldWalksItsRe
   EXPECT_EQ(texts.get_current_record(), 2) << "only the index field";
 }
 
-TEST(Dynamic_int32_indexed_dBase_data_source, SearchesInRecordOrder)
-{
+TEST(Dynamic_int32_indexed_dBase_data_source, SearchesInRecordOrder) {
   Dynamic_int32_indexed_dBase_data_source table(testdata + "/samples.dbf", "CODE", read_only);
   // Before the index exists, a search that continues starts at the first record.
   ASSERT_TRUE(table.find_record(7, false));
@@ -205,34 +199,30 @@ TEST(Dynamic_int32_indexed_dBase_data_source, SearchesInRecordOrder)
   EXPECT_EQ(table.get_current_record(), 1);
 }
 
-TEST(Dynamic_int32_indexed_dBase_data_source, SelectionOnAnotherFieldStandsOnItsFirstRecord)
-{
+TEST(Dynamic_int32_indexed_dBase_data_source, SelectionOnAnotherFieldStandsOnItsFirstRecord) {
   Dynamic_int32_indexed_dBase_data_source table(testdata + "/samples.dbf", "CODE", read_only);
   table.where_long("GROUP", 20);
   EXPECT_EQ(table.get_current_record(), 2);
   // Then the following records, whatever their values.
   Sample_record record;
   std::vector<int32_t> groups;
-  while (table.get_next(record))
-    groups.push_back(record.group);
+  while (table.get_next(record)) groups.push_back(record.group);
   EXPECT_EQ(groups, (std::vector<int32_t>{20, 30, 40}));
 
   table.where_long("GROUP", 99);
   EXPECT_EQ(table.get_current_record(), 0) << "no record has it";
 }
 
-TEST(Dynamic_int32_indexed_dBase_data_source, GotoBofEndsTheSelection)
-{
+TEST(Dynamic_int32_indexed_dBase_data_source, GotoBofEndsTheSelection) {
   Dynamic_int32_indexed_dBase_data_source table(testdata + "/samples.dbf", "CODE", read_only);
   table.where_long("CODE", 7);
   ASSERT_TRUE(table.goto_BOF());
   EXPECT_EQ(table.get_current_record(), 1);
   Sample_record record;
   std::vector<int32_t> codes;
-  while (table.get_next(record))
-    codes.push_back(record.code);
+  while (table.get_next(record)) codes.push_back(record.code);
   EXPECT_EQ(codes, (std::vector<int32_t>{7, 3, 4, 7}));
 }
 
-} // namespace
-} // namespace ORVEX
+}  // namespace
+}  // namespace ORVEX

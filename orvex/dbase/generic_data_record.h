@@ -15,7 +15,7 @@
 namespace ORVEX {
 
 class Generic_data_record : public console::Data_record {
- public:
+public:
   static constexpr std::size_t initial_strings = 20;
   static constexpr std::size_t initial_floats = 200;
   static constexpr std::size_t initial_integers = 200;
@@ -27,10 +27,10 @@ class Generic_data_record : public console::Data_record {
   // Declare an entry bound to the next free variable of the pool in the
   // current section and count it; an existing entry of the key is returned
   // instead, and no variable is taken.
-  VV_abstract_entry* expect_next_string(std::string_view key, std::uint16_t max_length);
-  VV_abstract_entry* expect_next_float32(std::string_view key);
-  VV_abstract_entry* expect_next_int32(std::string_view key);
-  VV_abstract_entry* expect_next_bool(std::string_view key, VV_bool_entry::Form form);
+  VV_abstract_entry *expect_next_string(std::string_view key, std::uint16_t max_length);
+  VV_abstract_entry *expect_next_float32(std::string_view key);
+  VV_abstract_entry *expect_next_int32(std::string_view key);
+  VV_abstract_entry *expect_next_bool(std::string_view key, VV_bool_entry::Form form);
 
   // The pools; the first count of each are in use.
   std::deque<std::string> strings;

@@ -19,10 +19,10 @@ using Record = ORVEX::Generic_data_record;
 
 // A table made of chosen fields, one record whose field texts are given.
 class Generic_data_record : public ::testing::Test {
- protected:
-  void make_table(const std::vector<Data_source_dBase::Field_item>& fields, const std::vector<std::string>& texts) {
+protected:
+  void make_table(const std::vector<Data_source_dBase::Field_item> &fields, const std::vector<std::string> &texts) {
     Data_source_dBase table(path.string(), 3);
-    for (const auto& field : fields)
+    for (const auto &field : fields)
       table.ref_prepared_fields().push_back(std::make_unique<Data_source_dBase::Field_item>(field));
     Record record("none");
     std::vector<std::string> values(texts);
@@ -43,7 +43,7 @@ TEST_F(Generic_data_record, StartsWithEmptyPools) {
   ASSERT_EQ(record.floats.size(), 200u);
   ASSERT_EQ(record.integers.size(), 200u);
   ASSERT_EQ(record.flags.size(), 20u);
-  for (const auto& text : record.strings) EXPECT_TRUE(text.empty());
+  for (const auto &text : record.strings) EXPECT_TRUE(text.empty());
   for (float value : record.floats) EXPECT_EQ(value, 0.0f);
   for (std::int32_t value : record.integers) EXPECT_EQ(value, 0);
   for (bool flag : record.flags) EXPECT_FALSE(flag);
@@ -51,14 +51,20 @@ TEST_F(Generic_data_record, StartsWithEmptyPools) {
 
 TEST_F(Generic_data_record, RedeclaredKeyTakesNoSecondVariable) {
   Record record("none");
-  VV_abstract_entry* first = record.expect_next_int32("ID");
+  VV_abstract_entry *first = record.expect_next_int32("ID");
   EXPECT_EQ(record.expect_next_int32("ID"), first);
   EXPECT_EQ(record.integer_count, 1);
 }
 
 TEST_F(Generic_data_record, NumericFieldsBindByTheirDecimals) {
-  make_table({{"WITH_DEC", 'N', 8, 2}, {"WHOLE", 'N', 8, 0}, {"FLOAT", 'F', 10, 3}, {"DAY", 'D', 8, 0},
-              {"TEXT", 'C', 6, 0}, {"MEMO", 'M', 10, 0}, {"FLAG", 'L', 1, 0}, {"OTHER", 'B', 8, 0}},
+  make_table({{"WITH_DEC", 'N', 8, 2},
+              {"WHOLE", 'N', 8, 0},
+              {"FLOAT", 'F', 10, 3},
+              {"DAY", 'D', 8, 0},
+              {"TEXT", 'C', 6, 0},
+              {"MEMO", 'M', 10, 0},
+              {"FLAG", 'L', 1, 0},
+              {"OTHER", 'B', 8, 0}},
              {"12.25", "-42", "0.125", "20240131", "abc", "memo", "T", "x"});
   Data_source_dBase table(path.string(), 1);
   const std::unique_ptr<Record> record = table.render_generic_record();

@@ -10,295 +10,274 @@ namespace {
 // Bytes read ahead, and written, at once: many records of a database file.
 constexpr std::size_t read_ahead_size = 64 * 1024;
 constexpr std::size_t write_batch_size = 64 * 1024;
-}
+}  // namespace
 
 Binary_file_fstream::Binary_file_fstream(const std::string &file_name_, bool big_endian, std::int32_t mode_)
-: Binary_file_abstract(file_name_, big_endian, mode_)
-{}
+    : Binary_file_abstract(file_name_, big_endian, mode_) {}
 
-Binary_file_fstream::~Binary_file_fstream()
-{
-   if (stream && stream->is_open()) {
-      flush_pending();
-      stream->close();
-   }
+Binary_file_fstream::~Binary_file_fstream() {
+  if (stream && stream->is_open()) {
+    flush_pending();
+    stream->close();
+  }
 }
 
-std::fstream &Binary_file_fstream::open_new_stream()
-{
-   stream = std::make_unique<std::fstream>();
-   const bool reading = (mode & binary_mode_read) != 0;
-   const bool writing = (mode & binary_mode_write) != 0;
-   std::ios::openmode open_mode = std::ios::binary;
-   if (reading && writing) {
-      std::error_code error;
-      const bool exists = std::filesystem::exists(file_name, error);
-      // A missing file is created; it stays readable through the same stream.
-      open_mode |= std::ios::in | std::ios::out;
-      if (!exists) open_mode |= std::ios::trunc;
-   } else if (writing) {
-      open_mode |= std::ios::out | std::ios::trunc;
-   } else {
-      open_mode |= std::ios::in;
-   }
-   stream->open(file_name, open_mode);
-   position = 0;
-   // The length is kept from here on: every write goes through this object.
-   if (stream->good()) {
-      stream->seekg(0, std::ios::end);
-      const auto end = stream->tellg();
-      known_length = end < 0 ? 0 : static_cast<std::uint64_t>(end);
-      stream->seekg(0);
-      stream_at = 0;
-   }
-   return *stream;
+std::fstream &Binary_file_fstream::open_new_stream() {
+  stream = std::make_unique<std::fstream>();
+  const bool reading = (mode & binary_mode_read) != 0;
+  const bool writing = (mode & binary_mode_write) != 0;
+  std::ios::openmode open_mode = std::ios::binary;
+  if (reading && writing) {
+    std::error_code error;
+    const bool exists = std::filesystem::exists(file_name, error);
+    // A missing file is created; it stays readable through the same stream.
+    open_mode |= std::ios::in | std::ios::out;
+    if (!exists) open_mode |= std::ios::trunc;
+  } else if (writing) {
+    open_mode |= std::ios::out | std::ios::trunc;
+  } else {
+    open_mode |= std::ios::in;
+  }
+  stream->open(file_name, open_mode);
+  position = 0;
+  // The length is kept from here on: every write goes through this object.
+  if (stream->good()) {
+    stream->seekg(0, std::ios::end);
+    const auto end = stream->tellg();
+    known_length = end < 0 ? 0 : static_cast<std::uint64_t>(end);
+    stream->seekg(0);
+    stream_at = 0;
+  }
+  return *stream;
 }
 
-std::iostream &Binary_file_fstream::provide_stream()
-{
-   open_stream();
-   flush_pending();
-   stream_at = unknown_position;
-   cache.clear();
-   return *stream;
+std::iostream &Binary_file_fstream::provide_stream() {
+  open_stream();
+  flush_pending();
+  stream_at = unknown_position;
+  cache.clear();
+  return *stream;
 }
 
-void Binary_file_fstream::prepare(bool for_write, std::uint64_t at)
-{
-   open_stream();
-   // A stream switching between reading and writing must be repositioned
-   // (the file buffer has one position for both).
-   if (stream->good() && (for_write != last_was_write || stream_at != at)) {
-      stream->seekg(static_cast<std::streamoff>(at));
-      stream_at = stream->fail() ? unknown_position : at;
-   }
-   last_was_write = for_write;
+void Binary_file_fstream::prepare(bool for_write, std::uint64_t at) {
+  open_stream();
+  // A stream switching between reading and writing must be repositioned
+  // (the file buffer has one position for both).
+  if (stream->good() && (for_write != last_was_write || stream_at != at)) {
+    stream->seekg(static_cast<std::streamoff>(at));
+    stream_at = stream->fail() ? unknown_position : at;
+  }
+  last_was_write = for_write;
 }
 
-void Binary_file_fstream::flush_pending()
-{
-   if (pending.empty()) return;
-   prepare(true, pending_start);
-   if (stream->good()) stream->write(pending.data(), static_cast<std::streamsize>(pending.size()));
-   if (stream->good()) {
-      stream_at = pending_start + pending.size();
-   } else {
+void Binary_file_fstream::flush_pending() {
+  if (pending.empty()) return;
+  prepare(true, pending_start);
+  if (stream->good()) stream->write(pending.data(), static_cast<std::streamsize>(pending.size()));
+  if (stream->good()) {
+    stream_at = pending_start + pending.size();
+  } else {
+    write_failed = true;
+    stream_at = unknown_position;
+    cache.clear();
+  }
+  pending.clear();
+}
+
+void Binary_file_fstream::put_bytes(const void *buffer, std::size_t count) {
+  open_stream();
+  if (!pending.empty() && position != pending_start + pending.size()) flush_pending();
+  const char *bytes = static_cast<const char *>(buffer);
+  if (!(mode & binary_mode_write) || !stream->is_open()) {
+    // A stream that cannot take the bytes fails now, as the write is made.
+    prepare(true, position);
+    if (!stream->good() || count == 0) return;
+    stream->write(bytes, static_cast<std::streamsize>(count));
+    if (!stream->good()) {
       write_failed = true;
       stream_at = unknown_position;
-      cache.clear();
-   }
-   pending.clear();
-}
-
-void Binary_file_fstream::put_bytes(const void *buffer, std::size_t count)
-{
-   open_stream();
-   if (!pending.empty() && position != pending_start + pending.size()) flush_pending();
-   const char *bytes = static_cast<const char *>(buffer);
-   if (!(mode & binary_mode_write) || !stream->is_open()) {
-      // A stream that cannot take the bytes fails now, as the write is made.
-      prepare(true, position);
-      if (!stream->good() || count == 0) return;
-      stream->write(bytes, static_cast<std::streamsize>(count));
-      if (!stream->good()) {
-         write_failed = true;
-         stream_at = unknown_position;
-         return;
-      }
-      note_written(bytes, count);
-      stream_at = position;
       return;
-   }
-   if (!stream->good() || count == 0) return;
-   if (pending.empty()) {
-      pending_start = position;
-      pending.reserve(write_batch_size);
-   }
-   pending.insert(pending.end(), bytes, bytes + count);
-   note_written(bytes, count);
-   if (pending.size() >= write_batch_size) flush_pending();
+    }
+    note_written(bytes, count);
+    stream_at = position;
+    return;
+  }
+  if (!stream->good() || count == 0) return;
+  if (pending.empty()) {
+    pending_start = position;
+    pending.reserve(write_batch_size);
+  }
+  pending.insert(pending.end(), bytes, bytes + count);
+  note_written(bytes, count);
+  if (pending.size() >= write_batch_size) flush_pending();
 }
 
-void Binary_file_fstream::note_written(const char *bytes, std::size_t count)
-{
-   // Bytes read ahead that were just overwritten take the new values.
-   const std::uint64_t cache_end = cache_start + cache.size(), end = position + count;
-   if (position < cache_end && end > cache_start) {
-      const std::uint64_t from = std::max(position, cache_start), to = std::min(end, cache_end);
-      std::memcpy(cache.data() + (from - cache_start), bytes + (from - position), static_cast<std::size_t>(to - from));
-   }
-   position = end;
-   if (position > known_length) known_length = position;
+void Binary_file_fstream::note_written(const char *bytes, std::size_t count) {
+  // Bytes read ahead that were just overwritten take the new values.
+  const std::uint64_t cache_end = cache_start + cache.size(), end = position + count;
+  if (position < cache_end && end > cache_start) {
+    const std::uint64_t from = std::max(position, cache_start), to = std::min(end, cache_end);
+    std::memcpy(cache.data() + (from - cache_start), bytes + (from - position), static_cast<std::size_t>(to - from));
+  }
+  position = end;
+  if (position > known_length) known_length = position;
 }
 
-bool Binary_file_fstream::fill_cache(std::size_t count)
-{
-   if (!stream->is_open() || position >= known_length || count > known_length - position) return false;
-   const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(std::max(count, read_ahead_size), known_length - position));
-   flush_pending();
-   prepare(false, position);
-   if (!stream->good()) return false;
-   cache.resize(wanted);
-   stream->read(cache.data(), static_cast<std::streamsize>(wanted));
-   const auto got = static_cast<std::size_t>(stream->gcount());
-   cache.resize(got);
-   cache_start = position;
-   stream_at = position + got;
-   if (got < wanted) {
-      // The file is shorter than known: a plain read decides what is left.
+bool Binary_file_fstream::fill_cache(std::size_t count) {
+  if (!stream->is_open() || position >= known_length || count > known_length - position) return false;
+  const std::size_t wanted =
+      static_cast<std::size_t>(std::min<std::uint64_t>(std::max(count, read_ahead_size), known_length - position));
+  flush_pending();
+  prepare(false, position);
+  if (!stream->good()) return false;
+  cache.resize(wanted);
+  stream->read(cache.data(), static_cast<std::streamsize>(wanted));
+  const auto got = static_cast<std::size_t>(stream->gcount());
+  cache.resize(got);
+  cache_start = position;
+  stream_at = position + got;
+  if (got < wanted) {
+    // The file is shorter than known: a plain read decides what is left.
+    stream->clear();
+    stream_at = unknown_position;
+  }
+  return got >= count;
+}
+
+bool Binary_file_fstream::get_bytes(void *buffer, std::size_t count) {
+  if (limited && position + count > limit) {
+    overrun = true;
+    std::memset(buffer, 0, count);
+    return false;
+  }
+  open_stream();
+  if (stream->good() && (in_cache(position, count) || fill_cache(count))) {
+    if (count) std::memcpy(buffer, cache.data() + (position - cache_start), count);
+    position += count;
+    return true;
+  }
+  flush_pending();
+  prepare(false, position);
+  if (!stream->good()) {
+    std::memset(buffer, 0, count);
+    return false;
+  }
+  stream->read(static_cast<char *>(buffer), static_cast<std::streamsize>(count));
+  const auto got = static_cast<std::size_t>(stream->gcount());
+  position += got;
+  stream_at = position;
+  if (got < count) {
+    std::memset(static_cast<char *>(buffer) + got, 0, count - got);
+    return false;
+  }
+  return true;
+}
+
+std::iostream &Binary_file_fstream::write_raw(const void *buffer, std::size_t count) {
+  put_bytes(buffer, count);
+  // The stream answered shows the outcome of this write.
+  flush_pending();
+  return *stream;
+}
+
+std::iostream &Binary_file_fstream::read_raw(void *buffer, std::size_t count) {
+  get_bytes(buffer, count);
+  return *stream;
+}
+
+bool Binary_file_fstream::seek(std::uint32_t new_position, int direction) {
+  open_stream();
+  stream->clear();
+  std::int64_t target = new_position;
+  if (direction == 1)
+    target = static_cast<std::int64_t>(position) + static_cast<std::int32_t>(new_position);
+  else if (direction == 2)
+    target = static_cast<std::int64_t>(known_length) + static_cast<std::int32_t>(new_position);
+  if (target < 0 || !stream->is_open()) {
+    stream->setstate(std::ios::failbit);
+    return false;
+  }
+  // The stream itself moves when the next transfer needs it there.
+  position = static_cast<std::uint64_t>(target);
+  return true;
+}
+
+bool Binary_file_fstream::goto_EOF() {
+  open_stream();
+  stream->clear();
+  if (!stream->is_open()) stream->setstate(std::ios::failbit);
+  position = known_length;
+  return true;
+}
+
+std::uint32_t Binary_file_fstream::get_file_length() {
+  open_stream();
+  if (!stream->good()) return 0;
+  return static_cast<std::uint32_t>(known_length);
+}
+
+std::uint32_t Binary_file_fstream::tell() const {
+  if (!stream) return 0xFFFFFFFFu;
+  if (stream->fail()) return 0;
+  return static_cast<std::uint32_t>(position);
+}
+
+bool Binary_file_fstream::at_eof() { return open_stream().eof(); }
+
+bool Binary_file_fstream::flush_to_file() {
+  if (!stream) return !write_failed;
+  flush_pending();
+  if (stream->is_open() && (mode & binary_mode_write)) {
+    stream->flush();
+    if (stream->bad()) write_failed = true;
+  }
+  return !write_failed;
+}
+
+bool Binary_file_fstream::close() {
+  if (stream) {
+    flush_to_file();
+    if (stream->is_open()) {
       stream->clear();
-      stream_at = unknown_position;
-   }
-   return got >= count;
+      stream->close();
+      if (stream->fail()) write_failed = true;
+    }
+  }
+  stream_at = unknown_position;
+  cache.clear();
+  return !write_failed;
 }
 
-bool Binary_file_fstream::get_bytes(void *buffer, std::size_t count)
-{
-   if (limited && position + count > limit) {
-      overrun = true;
-      std::memset(buffer, 0, count);
-      return false;
-   }
-   open_stream();
-   if (stream->good() && (in_cache(position, count) || fill_cache(count))) {
-      if (count) std::memcpy(buffer, cache.data() + (position - cache_start), count);
-      position += count;
-      return true;
-   }
-   flush_pending();
-   prepare(false, position);
-   if (!stream->good()) {
-      std::memset(buffer, 0, count);
-      return false;
-   }
-   stream->read(static_cast<char *>(buffer), static_cast<std::streamsize>(count));
-   const auto got = static_cast<std::size_t>(stream->gcount());
-   position += got;
-   stream_at = position;
-   if (got < count) {
-      std::memset(static_cast<char *>(buffer) + got, 0, count - got);
-      return false;
-   }
-   return true;
+bool Binary_file_fstream::goto_BOF() {
+  if (!stream) return false;
+  stream->clear();
+  if (stream->is_open())
+    position = 0;
+  else
+    stream->setstate(std::ios::failbit);
+  return true;
 }
 
-std::iostream &Binary_file_fstream::write_raw(const void *buffer, std::size_t count)
-{
-   put_bytes(buffer, count);
-   // The stream answered shows the outcome of this write.
-   flush_pending();
-   return *stream;
+bool Binary_file_fstream::good() {
+  open_stream();
+  flush_pending();
+  return stream->good();
 }
 
-std::iostream &Binary_file_fstream::read_raw(void *buffer, std::size_t count)
-{
-   get_bytes(buffer, count);
-   return *stream;
+void Binary_file_fstream::set_read_limit(std::uint32_t end_position) {
+  limited = true;
+  limit = end_position;
+  overrun = false;
 }
 
-bool Binary_file_fstream::seek(std::uint32_t new_position, int direction)
-{
-   open_stream();
-   stream->clear();
-   std::int64_t target = new_position;
-   if (direction == 1) target = static_cast<std::int64_t>(position) + static_cast<std::int32_t>(new_position);
-   else if (direction == 2) target = static_cast<std::int64_t>(known_length) + static_cast<std::int32_t>(new_position);
-   if (target < 0 || !stream->is_open()) {
-      stream->setstate(std::ios::failbit);
-      return false;
-   }
-   // The stream itself moves when the next transfer needs it there.
-   position = static_cast<std::uint64_t>(target);
-   return true;
+void Binary_file_fstream::clear_read_limit() {
+  limited = false;
+  overrun = false;
 }
 
-bool Binary_file_fstream::goto_EOF()
-{
-   open_stream();
-   stream->clear();
-   if (!stream->is_open()) stream->setstate(std::ios::failbit);
-   position = known_length;
-   return true;
+std::uint32_t Binary_file_fstream::bytes_to_limit() const {
+  if (!limited) return 0xFFFFFFFFu;
+  return position >= limit ? 0 : static_cast<std::uint32_t>(limit - position);
 }
 
-std::uint32_t Binary_file_fstream::get_file_length()
-{
-   open_stream();
-   if (!stream->good()) return 0;
-   return static_cast<std::uint32_t>(known_length);
-}
-
-std::uint32_t Binary_file_fstream::tell() const
-{
-   if (!stream) return 0xFFFFFFFFu;
-   if (stream->fail()) return 0;
-   return static_cast<std::uint32_t>(position);
-}
-
-bool Binary_file_fstream::at_eof()
-{
-   return open_stream().eof();
-}
-
-bool Binary_file_fstream::flush_to_file()
-{
-   if (!stream) return !write_failed;
-   flush_pending();
-   if (stream->is_open() && (mode & binary_mode_write)) {
-      stream->flush();
-      if (stream->bad()) write_failed = true;
-   }
-   return !write_failed;
-}
-
-bool Binary_file_fstream::close()
-{
-   if (stream) {
-      flush_to_file();
-      if (stream->is_open()) {
-         stream->clear();
-         stream->close();
-         if (stream->fail()) write_failed = true;
-      }
-   }
-   stream_at = unknown_position;
-   cache.clear();
-   return !write_failed;
-}
-
-bool Binary_file_fstream::goto_BOF()
-{
-   if (!stream) return false;
-   stream->clear();
-   if (stream->is_open()) position = 0;
-   else stream->setstate(std::ios::failbit);
-   return true;
-}
-
-bool Binary_file_fstream::good()
-{
-   open_stream();
-   flush_pending();
-   return stream->good();
-}
-
-void Binary_file_fstream::set_read_limit(std::uint32_t end_position)
-{
-   limited = true;
-   limit = end_position;
-   overrun = false;
-}
-
-void Binary_file_fstream::clear_read_limit()
-{
-   limited = false;
-   overrun = false;
-}
-
-std::uint32_t Binary_file_fstream::bytes_to_limit() const
-{
-   if (!limited) return 0xFFFFFFFFu;
-   return position >= limit ? 0 : static_cast<std::uint32_t>(limit - position);
-}
-
-} // namespace ORVEX
+}  // namespace ORVEX

@@ -12,67 +12,71 @@
 namespace ORVEX {
 
 class Binary_file_fstream : public Binary_file_abstract {
-   std::unique_ptr<std::fstream> stream;
-   std::uint64_t position = 0;          // the one position shared by reads and writes
-   std::uint64_t known_length = 0;      // the file's length
-   bool          last_was_write = false;
-   bool          limited = false;
-   std::uint64_t limit = 0;
-   bool          overrun = false;
-   // Where the stream itself stands (seeks are made only when it must move).
-   static constexpr std::uint64_t unknown_position = ~std::uint64_t(0);
-   std::uint64_t stream_at = unknown_position;
-   // Bytes of the file read ahead: reads inside them need no stream access.
-   std::vector<char> cache;
-   std::uint64_t     cache_start = 0;
-   // Bytes written back to back, handed to the stream in one write.
-   std::vector<char> pending;
-   std::uint64_t     pending_start = 0;
-   // A write to the file failed (a full disk, say) since the file was opened.
-   bool          write_failed = false;
+  std::unique_ptr<std::fstream> stream;
+  std::uint64_t position = 0;      // the one position shared by reads and writes
+  std::uint64_t known_length = 0;  // the file's length
+  bool last_was_write = false;
+  bool limited = false;
+  std::uint64_t limit = 0;
+  bool overrun = false;
+  // Where the stream itself stands (seeks are made only when it must move).
+  static constexpr std::uint64_t unknown_position = ~std::uint64_t(0);
+  std::uint64_t stream_at = unknown_position;
+  // Bytes of the file read ahead: reads inside them need no stream access.
+  std::vector<char> cache;
+  std::uint64_t cache_start = 0;
+  // Bytes written back to back, handed to the stream in one write.
+  std::vector<char> pending;
+  std::uint64_t pending_start = 0;
+  // A write to the file failed (a full disk, say) since the file was opened.
+  bool write_failed = false;
+
 public:
-   Binary_file_fstream(const std::string &file_name, bool big_endian, std::int32_t mode);
-   ~Binary_file_fstream() override;
+  Binary_file_fstream(const std::string &file_name, bool big_endian, std::int32_t mode);
+  ~Binary_file_fstream() override;
 
-   std::iostream &write_raw(const void *buffer, std::size_t count) override;
-   std::iostream &read_raw(void *buffer, std::size_t count) override;
-   bool          seek(std::uint32_t position, int direction = 0) override;
-   bool          goto_EOF() override;
-   std::uint32_t get_file_length() override;
-   std::uint32_t tell() const override;
-   bool          at_eof() override;
-   // Closes the file; false when a write to it failed (nothing is lost silently).
-   bool          close() override;
-   bool          goto_BOF() override;
-   // The stream, holding every byte written so far; a caller may move it or
-   // write through it, so the next transfer repositions it and reads afresh.
-   std::iostream &provide_stream() override;
+  std::iostream &write_raw(const void *buffer, std::size_t count) override;
+  std::iostream &read_raw(void *buffer, std::size_t count) override;
+  bool seek(std::uint32_t position, int direction = 0) override;
+  bool goto_EOF() override;
+  std::uint32_t get_file_length() override;
+  std::uint32_t tell() const override;
+  bool at_eof() override;
+  // Closes the file; false when a write to it failed (nothing is lost silently).
+  bool close() override;
+  bool goto_BOF() override;
+  // The stream, holding every byte written so far; a caller may move it or
+  // write through it, so the next transfer repositions it and reads afresh.
+  std::iostream &provide_stream() override;
 
-   void          set_read_limit(std::uint32_t end_position) override;
-   void          clear_read_limit() override;
-   bool          overran() const override { return overrun; }
-   std::uint32_t bytes_to_limit() const override;
-   // The stream exists and is not in a failed state (the bytes written so far handed to it).
-   bool          good();
-   // Hands every byte written so far to the file; false when a write to the
-   // file has failed since it was opened.
-   bool          flush_to_file();
+  void set_read_limit(std::uint32_t end_position) override;
+  void clear_read_limit() override;
+  bool overran() const override { return overrun; }
+  std::uint32_t bytes_to_limit() const override;
+  // The stream exists and is not in a failed state (the bytes written so far handed to it).
+  bool good();
+  // Hands every byte written so far to the file; false when a write to the
+  // file has failed since it was opened.
+  bool flush_to_file();
+
 protected:
-   void put_bytes(const void *buffer, std::size_t count) override;
-   bool get_bytes(void *buffer, std::size_t count) override;
+  void put_bytes(const void *buffer, std::size_t count) override;
+  bool get_bytes(void *buffer, std::size_t count) override;
+
 private:
-   std::fstream &open_stream() { return stream ? *stream : open_new_stream(); }
-   std::fstream &open_new_stream();
-   // Moves the stream to the position for a transfer in the direction.
-   void prepare(bool for_write, std::uint64_t at);
-   // Hands the bytes written so far to the stream.
-   void flush_pending();
-   // Moves past bytes just written, keeping the bytes read ahead current.
-   void note_written(const char *bytes, std::size_t count);
-   // Reads ahead from the current position; false when the count cannot be served.
-   bool fill_cache(std::size_t count);
-   bool in_cache(std::uint64_t at, std::size_t count) const
-   {  return at >= cache_start && at - cache_start <= cache.size() && count <= cache.size() - (at - cache_start); }
+  std::fstream &open_stream() { return stream ? *stream : open_new_stream(); }
+  std::fstream &open_new_stream();
+  // Moves the stream to the position for a transfer in the direction.
+  void prepare(bool for_write, std::uint64_t at);
+  // Hands the bytes written so far to the stream.
+  void flush_pending();
+  // Moves past bytes just written, keeping the bytes read ahead current.
+  void note_written(const char *bytes, std::size_t count);
+  // Reads ahead from the current position; false when the count cannot be served.
+  bool fill_cache(std::size_t count);
+  bool in_cache(std::uint64_t at, std::size_t count) const {
+    return at >= cache_start && at - cache_start <= cache.size() && count <= cache.size() - (at - cache_start);
+  }
 };
 
-} // namespace ORVEX
+}  // namespace ORVEX

@@ -16,225 +16,213 @@ using ORVEX::Binary_file_fstream;
 
 class Temp_file : public test_support::Temporary_file {
 public:
-   using Temporary_file::Temporary_file;
-   std::vector<unsigned char> bytes() const
-   {
-      std::ifstream in(path, std::ios::binary);
-      return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-   }
+  using Temporary_file::Temporary_file;
+  std::vector<unsigned char> bytes() const {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
 };
 
-std::vector<unsigned char> written(const std::string &name, auto write)
-{
-   Temp_file file(name);
-   {
-      Binary_file_fstream binary(file.path.string(), false, ORVEX::binary_mode_write);
-      write(binary);
-   }
-   return file.bytes();
+std::vector<unsigned char> written(const std::string &name, auto write) {
+  Temp_file file(name);
+  {
+    Binary_file_fstream binary(file.path.string(), false, ORVEX::binary_mode_write);
+    write(binary);
+  }
+  return file.bytes();
 }
 
 struct String_case {
-   const char *name;
-   std::string text;
-   std::uint8_t mode;
-   std::uint32_t width;
-   std::vector<unsigned char> expected_start;
-   std::size_t expected_size;
+  const char *name;
+  std::string text;
+  std::uint8_t mode;
+  std::uint32_t width;
+  std::vector<unsigned char> expected_start;
+  std::size_t expected_size;
 };
 
-TEST(Binary_file_fstream, WritesStringsByModeAndWidth)
-{
-   const std::string long_text(300, 'x');
-   const std::vector<String_case> cases = {
+TEST(Binary_file_fstream, WritesStringsByModeAndWidth) {
+  const std::string long_text(300, 'x');
+  const std::vector<String_case> cases = {
       {"prefix8_caps_at_255", long_text, 1, 0, {0xFF, 'x'}, 256},
       {"prefix8_zero_terminated", "ab", 5, 0, {2, 'a', 'b', 0}, 4},
       {"zero_terminated_width", "abc", 4, 10, {'a', 'b', 'c', 0, 0, 0, 0, 0, 0, 0}, 10},
       {"width_cuts", "abcdef", 0, 3, {'a', 'b', 'c'}, 3},
       {"prefix16_width", "abcdef", 2, 5, {6, 0, 'a', 'b', 'c'}, 5},
       {"prefix32", "ab", 3, 0, {2, 0, 0, 0, 'a', 'b'}, 6},
-   };
-   for (const auto &c : cases) {
-      const auto bytes = written(c.name, [&](Binary_file_fstream &f) { f.write_string(c.text, c.mode, c.width); });
-      ASSERT_EQ(bytes.size(), c.expected_size) << c.name;
-      EXPECT_TRUE(std::equal(c.expected_start.begin(), c.expected_start.end(), bytes.begin())) << c.name;
-   }
+  };
+  for (const auto &c : cases) {
+    const auto bytes = written(c.name, [&](Binary_file_fstream &f) { f.write_string(c.text, c.mode, c.width); });
+    ASSERT_EQ(bytes.size(), c.expected_size) << c.name;
+    EXPECT_TRUE(std::equal(c.expected_start.begin(), c.expected_start.end(), bytes.begin())) << c.name;
+  }
 }
 
-TEST(Binary_file_fstream, ReadsZeroTerminatedFieldAndStopsAtTerminator)
-{
-   Temp_file file("read_field");
-   {
-      Binary_file_fstream binary(file.path.string(), false, ORVEX::binary_mode_write);
-      binary.write_string("abc", 4, 10);
-      binary.write_uint8(0x7F);
-   }
-   Binary_file_fstream binary(file.path.string(), false, ORVEX::binary_mode_read);
-   std::string text;
-   binary.read_string(text, 4, 10);
-   EXPECT_EQ(text, "abc");
-   EXPECT_EQ(binary.tell(), 4u);
-   std::wstring wide;
-   binary.seek(0);
-   binary.read_wstring(wide, 0, 3);
-   EXPECT_EQ(wide, L"abc");
+TEST(Binary_file_fstream, ReadsZeroTerminatedFieldAndStopsAtTerminator) {
+  Temp_file file("read_field");
+  {
+    Binary_file_fstream binary(file.path.string(), false, ORVEX::binary_mode_write);
+    binary.write_string("abc", 4, 10);
+    binary.write_uint8(0x7F);
+  }
+  Binary_file_fstream binary(file.path.string(), false, ORVEX::binary_mode_read);
+  std::string text;
+  binary.read_string(text, 4, 10);
+  EXPECT_EQ(text, "abc");
+  EXPECT_EQ(binary.tell(), 4u);
+  std::wstring wide;
+  binary.seek(0);
+  binary.read_wstring(wide, 0, 3);
+  EXPECT_EQ(wide, L"abc");
 }
 
-TEST(Binary_file_fstream, ConvertsScalarsButNotIntegerArraysForForeignByteOrder)
-{
-   Temp_file file("big_endian");
-   {
-      Binary_file_fstream binary(file.path.string(), true, ORVEX::binary_mode_write);
-      binary.write_uint32(0x01020304u);
-      const std::int16_t words[2] = {0x0102, 0x0304};
-      binary.write_int16_array(words, 2);
-      binary.write_float32(1.0f);
-   }
-   const std::vector<unsigned char> expected = {1, 2, 3, 4, 0x02, 0x01, 0x04, 0x03, 0x3F, 0x80, 0, 0};
-   EXPECT_EQ(file.bytes(), expected);
-   Binary_file_fstream binary(file.path.string(), true, ORVEX::binary_mode_read);
-   EXPECT_EQ(binary.read_uint32(), 0x01020304u);
-   std::int16_t words[2] = {};
-   binary.read_sint16_array(words, 2);
-   EXPECT_EQ(words[0], 0x0102);
-   EXPECT_EQ(binary.read_float32(), 1.0f);
+TEST(Binary_file_fstream, ConvertsScalarsButNotIntegerArraysForForeignByteOrder) {
+  Temp_file file("big_endian");
+  {
+    Binary_file_fstream binary(file.path.string(), true, ORVEX::binary_mode_write);
+    binary.write_uint32(0x01020304u);
+    const std::int16_t words[2] = {0x0102, 0x0304};
+    binary.write_int16_array(words, 2);
+    binary.write_float32(1.0f);
+  }
+  const std::vector<unsigned char> expected = {1, 2, 3, 4, 0x02, 0x01, 0x04, 0x03, 0x3F, 0x80, 0, 0};
+  EXPECT_EQ(file.bytes(), expected);
+  Binary_file_fstream binary(file.path.string(), true, ORVEX::binary_mode_read);
+  EXPECT_EQ(binary.read_uint32(), 0x01020304u);
+  std::int16_t words[2] = {};
+  binary.read_sint16_array(words, 2);
+  EXPECT_EQ(words[0], 0x0102);
+  EXPECT_EQ(binary.read_float32(), 1.0f);
 }
 
-TEST(Binary_file_fstream, OpensLazilyAndReportsMissingFiles)
-{
-   Temp_file file("lazy");
-   {
-      Binary_file_fstream missing(file.path.string(), false, ORVEX::binary_mode_read);
-      EXPECT_EQ(missing.tell(), 0xFFFFFFFFu);
-      EXPECT_EQ(missing.get_file_length(), 0u);
-      missing.read_uint32();
-      EXPECT_FALSE(std::filesystem::exists(file.path));
-   }
-   {
-      Binary_file_fstream created(file.path.string(), false, ORVEX::binary_mode_read_write);
-      EXPECT_EQ(created.tell(), 0xFFFFFFFFu);
-      created.write_uint16(7);
-      // A created file is also readable through the same object.
-      created.seek(0);
-      EXPECT_EQ(created.read_uint16(), 7u);
-   }
-   EXPECT_EQ(file.bytes().size(), 2u);
-   Binary_file_fstream again(file.path.string(), false, ORVEX::binary_mode_read_write);
-   again.goto_EOF();
-   again.write_uint16(8);
-   EXPECT_EQ(again.get_file_length(), 4u);
+TEST(Binary_file_fstream, OpensLazilyAndReportsMissingFiles) {
+  Temp_file file("lazy");
+  {
+    Binary_file_fstream missing(file.path.string(), false, ORVEX::binary_mode_read);
+    EXPECT_EQ(missing.tell(), 0xFFFFFFFFu);
+    EXPECT_EQ(missing.get_file_length(), 0u);
+    missing.read_uint32();
+    EXPECT_FALSE(std::filesystem::exists(file.path));
+  }
+  {
+    Binary_file_fstream created(file.path.string(), false, ORVEX::binary_mode_read_write);
+    EXPECT_EQ(created.tell(), 0xFFFFFFFFu);
+    created.write_uint16(7);
+    // A created file is also readable through the same object.
+    created.seek(0);
+    EXPECT_EQ(created.read_uint16(), 7u);
+  }
+  EXPECT_EQ(file.bytes().size(), 2u);
+  Binary_file_fstream again(file.path.string(), false, ORVEX::binary_mode_read_write);
+  again.goto_EOF();
+  again.write_uint16(8);
+  EXPECT_EQ(again.get_file_length(), 4u);
 }
 
 // A write the device refuses is a failure of close, also when the bytes were
 // still buffered; a file whose writes all succeeded closes with success.
-TEST(Binary_file_fstream, CloseReportsWritesThatFailed)
-{
-   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
-   for (const std::size_t bytes : {std::size_t{4}, std::size_t{1} << 20}) {
-      Binary_file_fstream full("/dev/full", false, ORVEX::binary_mode_write);
-      const std::vector<std::uint8_t> data(bytes, 0x5A);
-      full.write(data.data(), data.size());
-      EXPECT_FALSE(full.close()) << bytes << " bytes";
-   }
-   Temp_file file("closed");
-   Binary_file_fstream fine(file.path.string(), false, ORVEX::binary_mode_write);
-   fine.write_uint32(1);
-   EXPECT_TRUE(fine.close());
-   EXPECT_EQ(file.bytes().size(), 4u);
+TEST(Binary_file_fstream, CloseReportsWritesThatFailed) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
+  for (const std::size_t bytes : {std::size_t{4}, std::size_t{1} << 20}) {
+    Binary_file_fstream full("/dev/full", false, ORVEX::binary_mode_write);
+    const std::vector<std::uint8_t> data(bytes, 0x5A);
+    full.write(data.data(), data.size());
+    EXPECT_FALSE(full.close()) << bytes << " bytes";
+  }
+  Temp_file file("closed");
+  Binary_file_fstream fine(file.path.string(), false, ORVEX::binary_mode_write);
+  fine.write_uint32(1);
+  EXPECT_TRUE(fine.close());
+  EXPECT_EQ(file.bytes().size(), 4u);
 }
 
-TEST(Binary_file_fstream, ReadLimitRefusesReadsPastIt)
-{
-   Temp_file file("limit");
-   {
-      Binary_file_fstream binary(file.path.string(), false, ORVEX::binary_mode_write);
-      binary.write_string("abcdefgh", 0, 0);
-   }
-   Binary_file_fstream binary(file.path.string(), false, ORVEX::binary_mode_read);
-   binary.seek(2);
-   binary.set_read_limit(5);
-   EXPECT_EQ(binary.bytes_to_limit(), 3u);
-   std::string text;
-   binary.read_string(text, 4, 0);       // unterminated: stops at the limit
-   EXPECT_EQ(text, "cde");
-   EXPECT_TRUE(binary.overran());
-   binary.clear_read_limit();
-   EXPECT_FALSE(binary.overran());
-   EXPECT_EQ(binary.read_uint8(), 'f');
+TEST(Binary_file_fstream, ReadLimitRefusesReadsPastIt) {
+  Temp_file file("limit");
+  {
+    Binary_file_fstream binary(file.path.string(), false, ORVEX::binary_mode_write);
+    binary.write_string("abcdefgh", 0, 0);
+  }
+  Binary_file_fstream binary(file.path.string(), false, ORVEX::binary_mode_read);
+  binary.seek(2);
+  binary.set_read_limit(5);
+  EXPECT_EQ(binary.bytes_to_limit(), 3u);
+  std::string text;
+  binary.read_string(text, 4, 0);  // unterminated: stops at the limit
+  EXPECT_EQ(text, "cde");
+  EXPECT_TRUE(binary.overran());
+  binary.clear_read_limit();
+  EXPECT_FALSE(binary.overran());
+  EXPECT_EQ(binary.read_uint8(), 'f');
 }
 
-TEST(Binary_file_fstream, SeeksBeyondTwoGigabytes)
-{
-   Temp_file file("large");
-   {
-      std::ofstream make(file.path, std::ios::binary);
-   }
-   std::filesystem::resize_file(file.path, 3000000010ull);   // sparse
-   Binary_file_fstream binary(file.path.string(), false, ORVEX::binary_mode_read_write);
-   ASSERT_TRUE(binary.seek(3000000000u));
-   EXPECT_EQ(binary.tell(), 3000000000u);
-   binary.write_uint32(0xA1B2C3D4u);
-   binary.seek(3000000000u);
-   EXPECT_EQ(binary.read_uint32(), 0xA1B2C3D4u);
-   EXPECT_EQ(binary.get_file_length(), 3000000010u);
+TEST(Binary_file_fstream, SeeksBeyondTwoGigabytes) {
+  Temp_file file("large");
+  { std::ofstream make(file.path, std::ios::binary); }
+  std::filesystem::resize_file(file.path, 3000000010ull);  // sparse
+  Binary_file_fstream binary(file.path.string(), false, ORVEX::binary_mode_read_write);
+  ASSERT_TRUE(binary.seek(3000000000u));
+  EXPECT_EQ(binary.tell(), 3000000000u);
+  binary.write_uint32(0xA1B2C3D4u);
+  binary.seek(3000000000u);
+  EXPECT_EQ(binary.read_uint32(), 0xA1B2C3D4u);
+  EXPECT_EQ(binary.get_file_length(), 3000000010u);
 }
 
 // Reads ahead and batched writes must never show stale bytes: random seeks,
 // writes and reads of sizes around the read-ahead window against a model.
-TEST(Binary_file_fstream, ReadsAndWritesStayCoherentWithTheFile)
-{
-   Temp_file file("coherent");
-   std::vector<unsigned char> model;
-   std::uint32_t seed = 12345;
-   const auto next = [&seed](std::uint32_t bound) {
-      seed = seed * 1103515245u + 12345u;
-      return (seed >> 8) % bound;
-   };
-   const std::size_t sizes[] = {1, 2, 4, 6, 100, 1460, 70000};
-   {
-      Binary_file_fstream binary(file.path.string(), false, ORVEX::binary_mode_read_write);
-      for (int step = 0; step < 3000; ++step) {
-         const std::size_t size = sizes[next(7)];
-         if (model.size() < size || next(3) == 0) {
-            // Write at a random place, or at the end.
-            const std::size_t at = next(2) ? model.size() : next(static_cast<std::uint32_t>(model.size() + 1));
-            std::vector<unsigned char> bytes(size);
-            for (auto &byte : bytes) byte = static_cast<unsigned char>(next(256));
-            ASSERT_TRUE(binary.seek(static_cast<std::uint32_t>(at)));
-            binary.write(bytes.data(), size);
-            if (model.size() < at + size) model.resize(at + size);
-            std::copy(bytes.begin(), bytes.end(), model.begin() + static_cast<std::ptrdiff_t>(at));
-            ASSERT_EQ(binary.tell(), at + size);
-         } else {
-            const std::size_t at = next(static_cast<std::uint32_t>(model.size() - size + 1));
-            std::vector<unsigned char> bytes(size);
-            ASSERT_TRUE(binary.seek(static_cast<std::uint32_t>(at)));
-            binary.read(bytes.data(), size);
-            ASSERT_TRUE(std::equal(bytes.begin(), bytes.end(), model.begin() + static_cast<std::ptrdiff_t>(at)))
-               << "step " << step << " at " << at << " size " << size;
-         }
-         ASSERT_EQ(binary.get_file_length(), model.size());
+TEST(Binary_file_fstream, ReadsAndWritesStayCoherentWithTheFile) {
+  Temp_file file("coherent");
+  std::vector<unsigned char> model;
+  std::uint32_t seed = 12345;
+  const auto next = [&seed](std::uint32_t bound) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % bound;
+  };
+  const std::size_t sizes[] = {1, 2, 4, 6, 100, 1460, 70000};
+  {
+    Binary_file_fstream binary(file.path.string(), false, ORVEX::binary_mode_read_write);
+    for (int step = 0; step < 3000; ++step) {
+      const std::size_t size = sizes[next(7)];
+      if (model.size() < size || next(3) == 0) {
+        // Write at a random place, or at the end.
+        const std::size_t at = next(2) ? model.size() : next(static_cast<std::uint32_t>(model.size() + 1));
+        std::vector<unsigned char> bytes(size);
+        for (auto &byte : bytes) byte = static_cast<unsigned char>(next(256));
+        ASSERT_TRUE(binary.seek(static_cast<std::uint32_t>(at)));
+        binary.write(bytes.data(), size);
+        if (model.size() < at + size) model.resize(at + size);
+        std::copy(bytes.begin(), bytes.end(), model.begin() + static_cast<std::ptrdiff_t>(at));
+        ASSERT_EQ(binary.tell(), at + size);
+      } else {
+        const std::size_t at = next(static_cast<std::uint32_t>(model.size() - size + 1));
+        std::vector<unsigned char> bytes(size);
+        ASSERT_TRUE(binary.seek(static_cast<std::uint32_t>(at)));
+        binary.read(bytes.data(), size);
+        ASSERT_TRUE(std::equal(bytes.begin(), bytes.end(), model.begin() + static_cast<std::ptrdiff_t>(at)))
+            << "step " << step << " at " << at << " size " << size;
       }
-      // What was written is in the file once the stream is flushed.
-      binary.provide_stream().flush();
-      EXPECT_EQ(file.bytes(), model);
-      // A read that passes the end is short, zero-filled and ends the file.
-      ASSERT_TRUE(binary.seek(static_cast<std::uint32_t>(model.size() - 2)));
-      unsigned char tail[4] = {9, 9, 9, 9};
-      binary.read(tail, 4);
-      EXPECT_EQ(tail[0], model[model.size() - 2]);
-      EXPECT_EQ(tail[1], model.back());
-      EXPECT_EQ(tail[2], 0);
-      EXPECT_EQ(tail[3], 0);
-      EXPECT_TRUE(binary.at_eof());
-      ASSERT_TRUE(binary.seek(0));
-      EXPECT_FALSE(binary.at_eof());
-      EXPECT_EQ(binary.read_uint8(), model[0]);
-      binary.goto_EOF();
-      binary.write_uint8(0x5A);
-      model.push_back(0x5A);
-   }
-   EXPECT_EQ(file.bytes(), model);
+      ASSERT_EQ(binary.get_file_length(), model.size());
+    }
+    // What was written is in the file once the stream is flushed.
+    binary.provide_stream().flush();
+    EXPECT_EQ(file.bytes(), model);
+    // A read that passes the end is short, zero-filled and ends the file.
+    ASSERT_TRUE(binary.seek(static_cast<std::uint32_t>(model.size() - 2)));
+    unsigned char tail[4] = {9, 9, 9, 9};
+    binary.read(tail, 4);
+    EXPECT_EQ(tail[0], model[model.size() - 2]);
+    EXPECT_EQ(tail[1], model.back());
+    EXPECT_EQ(tail[2], 0);
+    EXPECT_EQ(tail[3], 0);
+    EXPECT_TRUE(binary.at_eof());
+    ASSERT_TRUE(binary.seek(0));
+    EXPECT_FALSE(binary.at_eof());
+    EXPECT_EQ(binary.read_uint8(), model[0]);
+    binary.goto_EOF();
+    binary.write_uint8(0x5A);
+    model.push_back(0x5A);
+  }
+  EXPECT_EQ(file.bytes(), model);
 }
 
-} // namespace
+}  // namespace

@@ -4,82 +4,76 @@
 
 namespace ORVEX {
 
-bool Binary_record_header::read_header(Binary_file_interface &file, bool big_body_sizes)
-{
-   rec_length = 0;
-   if (file.at_eof()) return false;
-   const std::uint16_t code = file.read_uint16();
-   if (file.at_eof()) return false;
-   rec_code = code;
-   const std::uint32_t length = big_body_sizes ? file.read_uint32() : file.read_uint16();
-   if (file.at_eof()) return false;
-   rec_length = length;
-   return true;
+bool Binary_record_header::read_header(Binary_file_interface &file, bool big_body_sizes) {
+  rec_length = 0;
+  if (file.at_eof()) return false;
+  const std::uint16_t code = file.read_uint16();
+  if (file.at_eof()) return false;
+  rec_code = code;
+  const std::uint32_t length = big_body_sizes ? file.read_uint32() : file.read_uint16();
+  if (file.at_eof()) return false;
+  rec_length = length;
+  return true;
 }
 
-void Binary_record_header::write_header(Binary_file_interface &file, bool big_body_sizes, std::uint16_t code) const
-{
-   file.write_uint16(code);
-   if (big_body_sizes) file.write_uint32(rec_length);
-   else                file.write_uint16(static_cast<std::uint16_t>(rec_length));
+void Binary_record_header::write_header(Binary_file_interface &file, bool big_body_sizes, std::uint16_t code) const {
+  file.write_uint16(code);
+  if (big_body_sizes)
+    file.write_uint32(rec_length);
+  else
+    file.write_uint16(static_cast<std::uint16_t>(rec_length));
 }
 
-void Binary_record::dump(std::ostream &stream)
-{
-   const std::uint16_t code = get_code();
-   stream << std::hex << code << std::dec << "h ";
-   for (int bit = 15; bit >= 0; --bit) stream << ((code >> bit) & 1);
-   stream << "b | code" << '\n';
-   stream << get_body_size() << " | length" << '\n';
+void Binary_record::dump(std::ostream &stream) {
+  const std::uint16_t code = get_code();
+  stream << std::hex << code << std::dec << "h ";
+  for (int bit = 15; bit >= 0; --bit) stream << ((code >> bit) & 1);
+  stream << "b | code" << '\n';
+  stream << get_body_size() << " | length" << '\n';
 }
 
-void Binary_record::dump(std::ostream &stream, std::uint16_t indent)
-{
-   const std::string blanks(indent, ' ');
-   stream << blanks << "record: " << '\n'
-          << blanks << " code: 0x" << std::hex << get_code() << std::dec << '\n'
-          << blanks << " length: " << get_body_size() << '\n';
+void Binary_record::dump(std::ostream &stream, std::uint16_t indent) {
+  const std::string blanks(indent, ' ');
+  stream << blanks << "record: " << '\n'
+         << blanks << " code: 0x" << std::hex << get_code() << std::dec << '\n'
+         << blanks << " length: " << get_body_size() << '\n';
 }
 
-int Binary_record::compare(Binary_record &other)
-{
-   if (get_code() != other.get_code()) return get_code() < other.get_code() ? -1 : 1;
-   const std::uint32_t mine = get_body_size(), theirs = other.get_body_size();
-   return mine == theirs ? 0 : (mine < theirs ? -1 : 1);
+int Binary_record::compare(Binary_record &other) {
+  if (get_code() != other.get_code()) return get_code() < other.get_code() ? -1 : 1;
+  const std::uint32_t mine = get_body_size(), theirs = other.get_body_size();
+  return mine == theirs ? 0 : (mine < theirs ? -1 : 1);
 }
 
-void Binary_record::write(Binary_file_interface &file, bool big_body_sizes)
-{
-   identify_IO();
-   rec_length = compute_record_body_size();
-   write_header(file, big_body_sizes, get_code_for_writing());
-   write_body(file);
-   modified = false;
+void Binary_record::write(Binary_file_interface &file, bool big_body_sizes) {
+  identify_IO();
+  rec_length = compute_record_body_size();
+  write_header(file, big_body_sizes, get_code_for_writing());
+  write_body(file);
+  modified = false;
 }
 
-std::uint16_t Binary_record::read(Binary_file_interface &file, bool big_body_sizes)
-{
-   const std::uint32_t start = file.tell();
-   body_read = false;
-   if (read_header(file, big_body_sizes)) {
-      const std::uint64_t end = std::uint64_t(start) + header_size(big_body_sizes) + rec_length;
-      // The whole body must lie in the file before any of it is read.
-      if (start != 0xFFFFFFFFu && end <= file.get_file_length()) {
-         file.set_read_limit(static_cast<std::uint32_t>(end));
-         const bool read_ok = read_body(file);
-         const bool intact = !file.overran() && !file.at_eof();
-         file.clear_read_limit();
-         body_read = read_ok && intact;
-      }
-   }
-   modified = false;
-   return rec_code;
+std::uint16_t Binary_record::read(Binary_file_interface &file, bool big_body_sizes) {
+  const std::uint32_t start = file.tell();
+  body_read = false;
+  if (read_header(file, big_body_sizes)) {
+    const std::uint64_t end = std::uint64_t(start) + header_size(big_body_sizes) + rec_length;
+    // The whole body must lie in the file before any of it is read.
+    if (start != 0xFFFFFFFFu && end <= file.get_file_length()) {
+      file.set_read_limit(static_cast<std::uint32_t>(end));
+      const bool read_ok = read_body(file);
+      const bool intact = !file.overran() && !file.at_eof();
+      file.clear_read_limit();
+      body_read = read_ok && intact;
+    }
+  }
+  modified = false;
+  return rec_code;
 }
 
-std::uint16_t Binary_record_without_body::read(Binary_file_interface &file, bool big_body_sizes)
-{
-   read_header(file, big_body_sizes);
-   return rec_code;
+std::uint16_t Binary_record_without_body::read(Binary_file_interface &file, bool big_body_sizes) {
+  read_header(file, big_body_sizes);
+  return rec_code;
 }
 
-} // namespace ORVEX
+}  // namespace ORVEX

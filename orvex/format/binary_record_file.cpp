@@ -7,309 +7,275 @@ namespace ORVEX {
 
 // ---- index node -------------------------------------------------------------
 
-Binary_record_index_node_dynamic::Binary_record_index_node_dynamic(Binary_file_interface &file, bool big_body_sizes, std::uint32_t position_)
-: position(position_)
-, record(std::make_unique<Binary_record_without_body>())
-, positioned(true)
-{
-   record->read(file, big_body_sizes);
+Binary_record_index_node_dynamic::Binary_record_index_node_dynamic(Binary_file_interface &file, bool big_body_sizes,
+                                                                   std::uint32_t position_)
+    : position(position_), record(std::make_unique<Binary_record_without_body>()), positioned(true) {
+  record->read(file, big_body_sizes);
 }
 
 Binary_record_index_node_dynamic::Binary_record_index_node_dynamic(std::unique_ptr<Binary_record> record_)
-: record(std::move(record_))
-{}
+    : record(std::move(record_)) {}
 
-int Binary_record_index_node_dynamic::compare(const Binary_record_index_node_dynamic &other) const
-{
-   if (record.get() == other.record.get()) return 0;
-   return record.get() < other.record.get() ? -1 : 1;
+int Binary_record_index_node_dynamic::compare(const Binary_record_index_node_dynamic &other) const {
+  if (record.get() == other.record.get()) return 0;
+  return record.get() < other.record.get() ? -1 : 1;
 }
 
-void Binary_record_index_node_dynamic::dump(std::ostream &stream)
-{
-   stream << position << " | position" << '\n';
-   record->dump(stream);
+void Binary_record_index_node_dynamic::dump(std::ostream &stream) {
+  stream << position << " | position" << '\n';
+  record->dump(stream);
 }
 
-void Binary_record_index_node_dynamic::dump(std::ostream &stream, std::uint16_t indent)
-{
-   record->dump(stream, indent);
+void Binary_record_index_node_dynamic::dump(std::ostream &stream, std::uint16_t indent) {
+  record->dump(stream, indent);
 }
 
-std::uint32_t Binary_record_index_node_dynamic::size_on_file(bool big_body_sizes) const
-{
-   return record->get_body_size() + Binary_record_header::header_size(big_body_sizes);
+std::uint32_t Binary_record_index_node_dynamic::size_on_file(bool big_body_sizes) const {
+  return record->get_body_size() + Binary_record_header::header_size(big_body_sizes);
 }
 
-Binary_record *Binary_record_index_node_dynamic::get(Binary_record_file_dynamic &file)
-{
-   if (record->in_memory()) return record.get();
-   if (!positioned) return nullptr;
-   Binary_file_fstream *binary_file = file.provide_binary_file();
-   if (!binary_file || !binary_file->seek(position)) return nullptr;
-   std::unique_ptr<Binary_record> loaded = file.instanciate_record(record->get_code());
-   if (!loaded) return nullptr;
-   loaded->read(*binary_file, file.uses_big_body_sizes());
-   if (!loaded->in_memory()) return nullptr;   // damaged or truncated body
-   record = std::move(loaded);
-   return record.get();
+Binary_record *Binary_record_index_node_dynamic::get(Binary_record_file_dynamic &file) {
+  if (record->in_memory()) return record.get();
+  if (!positioned) return nullptr;
+  Binary_file_fstream *binary_file = file.provide_binary_file();
+  if (!binary_file || !binary_file->seek(position)) return nullptr;
+  std::unique_ptr<Binary_record> loaded = file.instanciate_record(record->get_code());
+  if (!loaded) return nullptr;
+  loaded->read(*binary_file, file.uses_big_body_sizes());
+  if (!loaded->in_memory()) return nullptr;  // damaged or truncated body
+  record = std::move(loaded);
+  return record.get();
 }
 
-std::unique_ptr<Binary_record> Binary_record_index_node_dynamic::finish(Binary_record_file_dynamic &file)
-{
-   if (!record->in_memory()) return nullptr;
-   const bool big = file.uses_big_body_sizes();
-   Binary_file_fstream *binary_file = file.is_read_only() ? nullptr : file.provide_binary_file();
-   const std::uint16_t code = record->get_code();
-   const std::uint32_t old_size = record->get_stored_length();
-   const std::uint16_t free_code = file.get_free_code(code);
-   std::unique_ptr<Binary_record> moved;
-   if (code == free_code) {
-      // A record given the free code is freed in place: only its header changes.
-      if (positioned && binary_file && binary_file->seek(position))
-         Binary_record_header(free_code, old_size).write_header(*binary_file, big, free_code);
-      record = std::make_unique<Binary_record_without_body>(free_code, old_size);
-      return nullptr;
-   }
-   record->identify_IO();
-   const std::uint32_t new_size = record->compute_record_body_size();
-   // A stored record is always written back when changed, even when none of
-   // its values is valid any more, so that the file does not keep old values.
-   const bool worth_writing = record->is_modified() && (positioned || record->has_valid_values());
-   if (worth_writing && binary_file) {
-      if (!positioned) {
-         binary_file->goto_EOF();
-         position = binary_file->tell();
-         record->write(*binary_file, big);
-         positioned = true;
-      } else if (new_size == old_size) {
-         if (binary_file->seek(position)) record->write(*binary_file, big);
-      } else {
-         if (binary_file->seek(position))
-            Binary_record_header(free_code, old_size).write_header(*binary_file, big, free_code);
-         record->rec_length = new_size;
-         moved = std::move(record);
-         positioned = false;
-      }
-   }
-   const Binary_record &kept = moved ? *moved : *record;
-   record = std::make_unique<Binary_record_without_body>(kept.get_code(), kept.rec_length);
-   return moved;
+std::unique_ptr<Binary_record> Binary_record_index_node_dynamic::finish(Binary_record_file_dynamic &file) {
+  if (!record->in_memory()) return nullptr;
+  const bool big = file.uses_big_body_sizes();
+  Binary_file_fstream *binary_file = file.is_read_only() ? nullptr : file.provide_binary_file();
+  const std::uint16_t code = record->get_code();
+  const std::uint32_t old_size = record->get_stored_length();
+  const std::uint16_t free_code = file.get_free_code(code);
+  std::unique_ptr<Binary_record> moved;
+  if (code == free_code) {
+    // A record given the free code is freed in place: only its header changes.
+    if (positioned && binary_file && binary_file->seek(position))
+      Binary_record_header(free_code, old_size).write_header(*binary_file, big, free_code);
+    record = std::make_unique<Binary_record_without_body>(free_code, old_size);
+    return nullptr;
+  }
+  record->identify_IO();
+  const std::uint32_t new_size = record->compute_record_body_size();
+  // A stored record is always written back when changed, even when none of
+  // its values is valid any more, so that the file does not keep old values.
+  const bool worth_writing = record->is_modified() && (positioned || record->has_valid_values());
+  if (worth_writing && binary_file) {
+    if (!positioned) {
+      binary_file->goto_EOF();
+      position = binary_file->tell();
+      record->write(*binary_file, big);
+      positioned = true;
+    } else if (new_size == old_size) {
+      if (binary_file->seek(position)) record->write(*binary_file, big);
+    } else {
+      if (binary_file->seek(position))
+        Binary_record_header(free_code, old_size).write_header(*binary_file, big, free_code);
+      record->rec_length = new_size;
+      moved = std::move(record);
+      positioned = false;
+    }
+  }
+  const Binary_record &kept = moved ? *moved : *record;
+  record = std::make_unique<Binary_record_without_body>(kept.get_code(), kept.rec_length);
+  return moved;
 }
 
-std::unique_ptr<Binary_record> Binary_record_index_node_dynamic::relinquish()
-{
-   std::unique_ptr<Binary_record> bare = std::make_unique<Binary_record_without_body>(record->get_code(), record->get_body_size());
-   std::swap(bare, record);
-   return bare;
+std::unique_ptr<Binary_record> Binary_record_index_node_dynamic::relinquish() {
+  std::unique_ptr<Binary_record> bare =
+      std::make_unique<Binary_record_without_body>(record->get_code(), record->get_body_size());
+  std::swap(bare, record);
+  return bare;
 }
 
 // ---- record file ------------------------------------------------------------
 
-Binary_record_file_dynamic::Binary_record_file_dynamic(const char *file_name_, bool big_body_sizes_, std::int32_t mode_, bool big_endian_)
-: big_body_sizes(big_body_sizes_)
-, mode(mode_ | binary_mode_binary)
-, big_endian(big_endian_)
-{
-   if (file_name_) file_name = file_name_;
+Binary_record_file_dynamic::Binary_record_file_dynamic(const char *file_name_, bool big_body_sizes_, std::int32_t mode_,
+                                                       bool big_endian_)
+    : big_body_sizes(big_body_sizes_), mode(mode_ | binary_mode_binary), big_endian(big_endian_) {
+  if (file_name_) file_name = file_name_;
 }
 
-std::uint16_t Binary_record_file_dynamic::get_free_code(std::uint16_t) const
-{
-   return free_code;
+std::uint16_t Binary_record_file_dynamic::get_free_code(std::uint16_t) const { return free_code; }
+
+bool Binary_record_file_dynamic::reset() {
+  if (Binary_file_fstream *file = provide_binary_file()) return file->seek(0);
+  return true;
 }
 
-bool Binary_record_file_dynamic::reset()
-{
-   if (Binary_file_fstream *file = provide_binary_file()) return file->seek(0);
-   return true;
-}
+const char *Binary_record_file_dynamic::get_file_name() const { return file_name ? file_name->c_str() : nullptr; }
 
-const char *Binary_record_file_dynamic::get_file_name() const
-{
-   return file_name ? file_name->c_str() : nullptr;
-}
-
-Binary_file_fstream *Binary_record_file_dynamic::provide_binary_file()
-{
-   if (!binary_file && file_name)
-      binary_file = std::make_unique<Binary_file_fstream>(*file_name, big_endian, mode);
-   return binary_file.get();
+Binary_file_fstream *Binary_record_file_dynamic::provide_binary_file() {
+  if (!binary_file && file_name) binary_file = std::make_unique<Binary_file_fstream>(*file_name, big_endian, mode);
+  return binary_file.get();
 }
 
 // ---- indexed record file ----------------------------------------------------
 
-Binary_record_file_dynamic_indexed::Binary_record_file_dynamic_indexed(const char *file_name_, bool big_body_sizes_, std::int32_t mode_, bool big_endian_)
-: Binary_record_file_dynamic(file_name_, big_body_sizes_, mode_, big_endian_)
-, current(index.end())
-{}
+Binary_record_file_dynamic_indexed::Binary_record_file_dynamic_indexed(const char *file_name_, bool big_body_sizes_,
+                                                                       std::int32_t mode_, bool big_endian_)
+    : Binary_record_file_dynamic(file_name_, big_body_sizes_, mode_, big_endian_), current(index.end()) {}
 
-Binary_record_file_dynamic_indexed::~Binary_record_file_dynamic_indexed()
-{
-   if (!is_read_only()) Binary_record_file_dynamic_indexed::finish();
+Binary_record_file_dynamic_indexed::~Binary_record_file_dynamic_indexed() {
+  if (!is_read_only()) Binary_record_file_dynamic_indexed::finish();
 }
 
-bool Binary_record_file_dynamic_indexed::initialize()
-{
-   index.clear();
-   current = index.end();
-   index_node = nullptr;
-   at_eof = false;
-   Binary_file_fstream *file = provide_binary_file();
-   if (file && (mode & binary_mode_read)) {
-      const std::uint64_t length = file->get_file_length();
-      // A file opened only for reading must be there to be read.
-      if (!(mode & binary_mode_write) && !file->good()) {
-         initialized = true;
-         return false;
-      }
-      std::uint64_t position = 0;
-      while (position < length) {
-         if (!file->seek(static_cast<std::uint32_t>(position))) break;
-         auto node = std::make_unique<Node>(*file, big_body_sizes, static_cast<std::uint32_t>(position));
-         const bool ended = file->at_eof();
-         position += node->size_on_file(big_body_sizes);
-         index.push_back(std::move(node));
-         if (ended) break;
-      }
-      file->seek(0);
-   }
-   initialized = true;
-   return true;
+bool Binary_record_file_dynamic_indexed::initialize() {
+  index.clear();
+  current = index.end();
+  index_node = nullptr;
+  at_eof = false;
+  Binary_file_fstream *file = provide_binary_file();
+  if (file && (mode & binary_mode_read)) {
+    const std::uint64_t length = file->get_file_length();
+    // A file opened only for reading must be there to be read.
+    if (!(mode & binary_mode_write) && !file->good()) {
+      initialized = true;
+      return false;
+    }
+    std::uint64_t position = 0;
+    while (position < length) {
+      if (!file->seek(static_cast<std::uint32_t>(position))) break;
+      auto node = std::make_unique<Node>(*file, big_body_sizes, static_cast<std::uint32_t>(position));
+      const bool ended = file->at_eof();
+      position += node->size_on_file(big_body_sizes);
+      index.push_back(std::move(node));
+      if (ended) break;
+    }
+    file->seek(0);
+  }
+  initialized = true;
+  return true;
 }
 
-Binary_record *Binary_record_file_dynamic_indexed::append_record(std::unique_ptr<Binary_record> record, bool write_immediately)
-{
-   if (!record) return nullptr;
-   if (!initialized) initialize();
-   auto node = std::make_unique<Node>(std::move(record));
-   Binary_record *appended = node->record.get();
-   Binary_file_fstream *file = is_read_only() ? nullptr : provide_binary_file();
-   if (write_immediately && file) {
-      file->goto_EOF();
-      node->position = file->tell();
-      appended->write(*file, big_body_sizes);
-      file->provide_stream().flush();
-      node->positioned = true;
-   }
-   index.push_back(std::move(node));
-   return appended;
+Binary_record *Binary_record_file_dynamic_indexed::append_record(std::unique_ptr<Binary_record> record,
+                                                                 bool write_immediately) {
+  if (!record) return nullptr;
+  if (!initialized) initialize();
+  auto node = std::make_unique<Node>(std::move(record));
+  Binary_record *appended = node->record.get();
+  Binary_file_fstream *file = is_read_only() ? nullptr : provide_binary_file();
+  if (write_immediately && file) {
+    file->goto_EOF();
+    node->position = file->tell();
+    appended->write(*file, big_body_sizes);
+    file->provide_stream().flush();
+    node->positioned = true;
+  }
+  index.push_back(std::move(node));
+  return appended;
 }
 
-bool Binary_record_file_dynamic_indexed::step(int direction)
-{
-   if (!initialized) initialize();
-   if (direction == 0) {
-      at_eof = false;
-      current = index.begin();
-   } else {
-      if (at_eof) return false;
-      current = current == index.end() ? index.begin() : std::next(current);
-   }
-   return true;
+bool Binary_record_file_dynamic_indexed::step(int direction) {
+  if (!initialized) initialize();
+  if (direction == 0) {
+    at_eof = false;
+    current = index.begin();
+  } else {
+    if (at_eof) return false;
+    current = current == index.end() ? index.begin() : std::next(current);
+  }
+  return true;
 }
 
-Binary_record *Binary_record_file_dynamic_indexed::read_record(int direction)
-{
-   if (!step(direction)) return nullptr;
-   if (current == index.end()) {
-      at_eof = true;
-      index_node = nullptr;
-      return nullptr;
-   }
-   index_node = current->get();
-   return index_node->get(*this);
+Binary_record *Binary_record_file_dynamic_indexed::read_record(int direction) {
+  if (!step(direction)) return nullptr;
+  if (current == index.end()) {
+    at_eof = true;
+    index_node = nullptr;
+    return nullptr;
+  }
+  index_node = current->get();
+  return index_node->get(*this);
 }
 
-Binary_record *Binary_record_file_dynamic_indexed::read_record(std::uint16_t code, int direction)
-{
-   if (!step(direction)) return nullptr;
-   for (; current != index.end(); ++current) {
-      if ((*current)->get_code() != code) continue;
-      if (Binary_record *record = (*current)->get(*this)) {
-         index_node = current->get();
-         return record;
-      }
-   }
-   at_eof = true;
-   index_node = nullptr;
-   return nullptr;
+Binary_record *Binary_record_file_dynamic_indexed::read_record(std::uint16_t code, int direction) {
+  if (!step(direction)) return nullptr;
+  for (; current != index.end(); ++current) {
+    if ((*current)->get_code() != code) continue;
+    if (Binary_record *record = (*current)->get(*this)) {
+      index_node = current->get();
+      return record;
+    }
+  }
+  at_eof = true;
+  index_node = nullptr;
+  return nullptr;
 }
 
-void Binary_record_file_dynamic_indexed::finish_node(Node &node)
-{
-   std::unique_ptr<Binary_record> moved = node.finish(*this);
-   if (!moved) return;
-   Binary_file_fstream *file = is_read_only() ? nullptr : provide_binary_file();
-   if (!file) return;
-   // The record moved to the end of the file; the node follows it.
-   file->goto_EOF();
-   node.position = file->tell();
-   moved->write(*file, big_body_sizes);
-   file->provide_stream().flush();
-   node.positioned = true;
-   node.record = std::make_unique<Binary_record_without_body>(moved->get_code(), moved->rec_length);
+void Binary_record_file_dynamic_indexed::finish_node(Node &node) {
+  std::unique_ptr<Binary_record> moved = node.finish(*this);
+  if (!moved) return;
+  Binary_file_fstream *file = is_read_only() ? nullptr : provide_binary_file();
+  if (!file) return;
+  // The record moved to the end of the file; the node follows it.
+  file->goto_EOF();
+  node.position = file->tell();
+  moved->write(*file, big_body_sizes);
+  file->provide_stream().flush();
+  node.positioned = true;
+  node.record = std::make_unique<Binary_record_without_body>(moved->get_code(), moved->rec_length);
 }
 
-bool Binary_record_file_dynamic_indexed::finish()
-{
-   for (auto &node : index) finish_node(*node);
-   // A failed write (a full disk) is reported: the records did not all reach the file.
-   if (Binary_file_fstream *file = is_read_only() ? nullptr : provide_binary_file())
-      return file->flush_to_file();
-   return true;
+bool Binary_record_file_dynamic_indexed::finish() {
+  for (auto &node : index) finish_node(*node);
+  // A failed write (a full disk) is reported: the records did not all reach the file.
+  if (Binary_file_fstream *file = is_read_only() ? nullptr : provide_binary_file()) return file->flush_to_file();
+  return true;
 }
 
-void Binary_record_file_dynamic_indexed::finished_with(Binary_record *record)
-{
-   if (Node *node = get_index_node_for(record)) {
-      finish_node(*node);
-      if (Binary_file_fstream *file = is_read_only() ? nullptr : provide_binary_file())
-         file->flush_to_file();
-   }
+void Binary_record_file_dynamic_indexed::finished_with(Binary_record *record) {
+  if (Node *node = get_index_node_for(record)) {
+    finish_node(*node);
+    if (Binary_file_fstream *file = is_read_only() ? nullptr : provide_binary_file()) file->flush_to_file();
+  }
 }
 
-Binary_record_file_dynamic_indexed::Node *Binary_record_file_dynamic_indexed::get_index_node_for(const Binary_record *record)
-{
-   if (!record) return nullptr;
-   for (auto &node : index)
-      if (node->record.get() == record) return node.get();
-   return nullptr;
+Binary_record_file_dynamic_indexed::Node *Binary_record_file_dynamic_indexed::get_index_node_for(
+    const Binary_record *record) {
+  if (!record) return nullptr;
+  for (auto &node : index)
+    if (node->record.get() == record) return node.get();
+  return nullptr;
 }
 
-void Binary_record_file_dynamic_indexed::remove_node(Node *node)
-{
-   auto found = std::find_if(index.begin(), index.end(), [node](const auto &held) { return held.get() == node; });
-   if (found == index.end()) return;
-   if (found == current) current = index.end();
-   if (index_node == node) index_node = nullptr;
-   index.erase(found);
+void Binary_record_file_dynamic_indexed::remove_node(Node *node) {
+  auto found = std::find_if(index.begin(), index.end(), [node](const auto &held) { return held.get() == node; });
+  if (found == index.end()) return;
+  if (found == current) current = index.end();
+  if (index_node == node) index_node = nullptr;
+  index.erase(found);
 }
 
-bool Binary_record_file_dynamic_indexed::reset()
-{
-   if (!initialized) initialize();
-   current = index.end();
-   index_node = nullptr;
-   at_eof = false;
-   return Binary_record_file_dynamic::reset();
+bool Binary_record_file_dynamic_indexed::reset() {
+  if (!initialized) initialize();
+  current = index.end();
+  index_node = nullptr;
+  at_eof = false;
+  return Binary_record_file_dynamic::reset();
 }
 
-void Binary_record_file_dynamic_indexed::dump(std::ostream &stream, bool load_records)
-{
-   for (auto &node : index) {
-      if (load_records) node->get(*this);
-      node->dump(stream);
-   }
+void Binary_record_file_dynamic_indexed::dump(std::ostream &stream, bool load_records) {
+  for (auto &node : index) {
+    if (load_records) node->get(*this);
+    node->dump(stream);
+  }
 }
 
-void Binary_record_file_dynamic_indexed::dump(std::ostream &stream, std::uint16_t indent)
-{
-   const std::string blanks(indent, ' ');
-   for (auto &node : index) {
-      stream << blanks << node->position << ":" << " # position" << '\n';
-      node->dump(stream, static_cast<std::uint16_t>(indent + 1));
-   }
+void Binary_record_file_dynamic_indexed::dump(std::ostream &stream, std::uint16_t indent) {
+  const std::string blanks(indent, ' ');
+  for (auto &node : index) {
+    stream << blanks << node->position << ":"
+           << " # position" << '\n';
+    node->dump(stream, static_cast<std::uint16_t>(indent + 1));
+  }
 }
 
-} // namespace ORVEX
+}  // namespace ORVEX

@@ -18,100 +18,107 @@ class Binary_record_file_dynamic;
 
 class Binary_record_index_node_dynamic {
 public:
-   std::uint32_t position = 0;
-   std::unique_ptr<Binary_record> record;   // never null
-   bool          positioned = false;
+  std::uint32_t position = 0;
+  std::unique_ptr<Binary_record> record;  // never null
+  bool positioned = false;
+
 public:
-   // A node that reads the header at the file's current position.
-   Binary_record_index_node_dynamic(Binary_file_interface &file, bool big_body_sizes, std::uint32_t position);
-   // A node holding a record (owned from now on), not yet positioned.
-   explicit Binary_record_index_node_dynamic(std::unique_ptr<Binary_record> record);
-   virtual ~Binary_record_index_node_dynamic() = default;
+  // A node that reads the header at the file's current position.
+  Binary_record_index_node_dynamic(Binary_file_interface &file, bool big_body_sizes, std::uint32_t position);
+  // A node holding a record (owned from now on), not yet positioned.
+  explicit Binary_record_index_node_dynamic(std::unique_ptr<Binary_record> record);
+  virtual ~Binary_record_index_node_dynamic() = default;
 
-   // Nodes are equal when they hold the very same record.
-   virtual int  compare(const Binary_record_index_node_dynamic &other) const;
-   virtual bool in_memory() const { return record->in_memory(); }
-   virtual void dump(std::ostream &stream);
-   virtual void dump(std::ostream &stream, std::uint16_t indent);
+  // Nodes are equal when they hold the very same record.
+  virtual int compare(const Binary_record_index_node_dynamic &other) const;
+  virtual bool in_memory() const { return record->in_memory(); }
+  virtual void dump(std::ostream &stream);
+  virtual void dump(std::ostream &stream, std::uint16_t indent);
 
-   // The loaded record (loading it on demand), or null.
-   Binary_record *get(Binary_record_file_dynamic &file);
-   // Writes the record back as needed and unloads it; returns the record
-   // when it had to move (the caller writes it at the end of the file).
-   std::unique_ptr<Binary_record> finish(Binary_record_file_dynamic &file);
-   // Hands the loaded record to the caller; the node keeps a bare header.
-   std::unique_ptr<Binary_record> relinquish();
-   std::uint32_t size_on_file(bool big_body_sizes) const;
-   std::uint16_t get_code() const { return record->get_code(); }
+  // The loaded record (loading it on demand), or null.
+  Binary_record *get(Binary_record_file_dynamic &file);
+  // Writes the record back as needed and unloads it; returns the record
+  // when it had to move (the caller writes it at the end of the file).
+  std::unique_ptr<Binary_record> finish(Binary_record_file_dynamic &file);
+  // Hands the loaded record to the caller; the node keeps a bare header.
+  std::unique_ptr<Binary_record> relinquish();
+  std::uint32_t size_on_file(bool big_body_sizes) const;
+  std::uint16_t get_code() const { return record->get_code(); }
 };
 
 class Binary_record_file_dynamic {
-   std::optional<std::string>            file_name;
-   std::unique_ptr<Binary_file_fstream>  binary_file;
+  std::optional<std::string> file_name;
+  std::unique_ptr<Binary_file_fstream> binary_file;
+
 protected:
-   std::uint16_t BOF_code  = 0;
-   std::uint16_t EOF_code  = 0xFFFF;
-   std::uint16_t free_code = 0xFFFF;
-   bool          at_eof    = false;
-   bool          big_body_sizes;
-   std::int32_t  mode;
-   bool          big_endian;
+  std::uint16_t BOF_code = 0;
+  std::uint16_t EOF_code = 0xFFFF;
+  std::uint16_t free_code = 0xFFFF;
+  bool at_eof = false;
+  bool big_body_sizes;
+  std::int32_t mode;
+  bool big_endian;
+
 public:
-   Binary_record_file_dynamic(const char *file_name, bool big_body_sizes, std::int32_t mode, bool big_endian);
-   virtual ~Binary_record_file_dynamic() = default;
+  Binary_record_file_dynamic(const char *file_name, bool big_body_sizes, std::int32_t mode, bool big_endian);
+  virtual ~Binary_record_file_dynamic() = default;
 
-   // A new empty record of the class for the code, or null for unknown codes.
-   virtual std::unique_ptr<Binary_record> instanciate_record(std::uint16_t code) = 0;
-   virtual std::uint16_t get_free_code(std::uint16_t for_code) const;
-   virtual bool reset();
-   virtual const char *get_file_name() const;
+  // A new empty record of the class for the code, or null for unknown codes.
+  virtual std::unique_ptr<Binary_record> instanciate_record(std::uint16_t code) = 0;
+  virtual std::uint16_t get_free_code(std::uint16_t for_code) const;
+  virtual bool reset();
+  virtual const char *get_file_name() const;
 
-   // The binary file, created on first use; null without a name.
-   Binary_file_fstream *provide_binary_file();
-   bool is_read_only() const { return (mode & binary_mode_write) == 0; }
-   bool uses_big_body_sizes() const { return big_body_sizes; }
-   bool is_at_eof() const { return at_eof; }
+  // The binary file, created on first use; null without a name.
+  Binary_file_fstream *provide_binary_file();
+  bool is_read_only() const { return (mode & binary_mode_write) == 0; }
+  bool uses_big_body_sizes() const { return big_body_sizes; }
+  bool is_at_eof() const { return at_eof; }
 };
 
 class Binary_record_file_dynamic_indexed : public Binary_record_file_dynamic {
 public:
-   using Node = Binary_record_index_node_dynamic;
-   using Index = std::list<std::unique_ptr<Node>>;
+  using Node = Binary_record_index_node_dynamic;
+  using Index = std::list<std::unique_ptr<Node>>;
+
 protected:
-   Index          index;             // file order
-   bool           initialized = false;
-   Index::iterator current;          // index.end() when there is no current node
-   Node          *index_node = nullptr;
+  Index index;  // file order
+  bool initialized = false;
+  Index::iterator current;  // index.end() when there is no current node
+  Node *index_node = nullptr;
+
 public:
-   Binary_record_file_dynamic_indexed(const char *file_name, bool big_body_sizes, std::int32_t mode, bool big_endian);
-   ~Binary_record_file_dynamic_indexed() override;
+  Binary_record_file_dynamic_indexed(const char *file_name, bool big_body_sizes, std::int32_t mode, bool big_endian);
+  ~Binary_record_file_dynamic_indexed() override;
 
-   // Takes the record; returns it (null for null).
-   virtual Binary_record *append_record(std::unique_ptr<Binary_record> record, bool write_immediately);
-   virtual bool initialize();
-   // Direction 0: first record; otherwise the next. Null at the end or when
-   // the record reached cannot be loaded.
-   virtual Binary_record *read_record(int direction);
-   virtual Binary_record *read_record(std::uint16_t code, int direction);
-   virtual bool finish();
-   virtual void dump(std::ostream &stream, bool load_records);
-   virtual void dump(std::ostream &stream, std::uint16_t indent);
-   bool reset() override;
+  // Takes the record; returns it (null for null).
+  virtual Binary_record *append_record(std::unique_ptr<Binary_record> record, bool write_immediately);
+  virtual bool initialize();
+  // Direction 0: first record; otherwise the next. Null at the end or when
+  // the record reached cannot be loaded.
+  virtual Binary_record *read_record(int direction);
+  virtual Binary_record *read_record(std::uint16_t code, int direction);
+  virtual bool finish();
+  virtual void dump(std::ostream &stream, bool load_records);
+  virtual void dump(std::ostream &stream, std::uint16_t indent);
+  bool reset() override;
 
-   // The caller is done with the loaded record: written back as needed and freed.
-   void finished_with(Binary_record *record);
-   Node *get_index_node_for(const Binary_record *record);
-   std::size_t record_count() const { return index.size(); }
-   const Index &get_index() const { return index; }
+  // The caller is done with the loaded record: written back as needed and freed.
+  void finished_with(Binary_record *record);
+  Node *get_index_node_for(const Binary_record *record);
+  std::size_t record_count() const { return index.size(); }
+  const Index &get_index() const { return index; }
+
 protected:
-   // Writes a node back; a record that moved is written at the end at once.
-   void finish_node(Node &node);
-   // Removes the node from the index (and the traversal), deleting it.
-   void remove_node(Node *node);
+  // Writes a node back; a record that moved is written at the end at once.
+  void finish_node(Node &node);
+  // Removes the node from the index (and the traversal), deleting it.
+  void remove_node(Node *node);
+
 private:
-   // Moves the traversal for a read: to the first node, or past the current one.
-   // False when a forward traversal has already ended.
-   bool step(int direction);
+  // Moves the traversal for a read: to the first node, or past the current one.
+  // False when a forward traversal has already ended.
+  bool step(int direction);
 };
 
-} // namespace ORVEX
+}  // namespace ORVEX

@@ -17,177 +17,174 @@ using namespace ORVEX;
 // A record whose body is a byte string of any length.
 class Blob_record : public Binary_record {
 public:
-   std::string body;
-   explicit Blob_record(std::uint16_t code, std::string body_ = {}) : Binary_record(code), body(std::move(body_))
-   {  set_body_read(true);
-      set_modified(true);
-   }
-   std::uint32_t compute_record_body_size() override { return static_cast<std::uint32_t>(body.size()); }
-   void write_body(Binary_file_interface &file) override { file.write(body.data(), body.size()); }
-   bool read_body(Binary_file_interface &file) override
-   {
-      body.assign(rec_length, '\0');
-      file.read(body.data(), rec_length);
-      return true;
-   }
+  std::string body;
+  explicit Blob_record(std::uint16_t code, std::string body_ = {}) : Binary_record(code), body(std::move(body_)) {
+    set_body_read(true);
+    set_modified(true);
+  }
+  std::uint32_t compute_record_body_size() override { return static_cast<std::uint32_t>(body.size()); }
+  void write_body(Binary_file_interface &file) override { file.write(body.data(), body.size()); }
+  bool read_body(Binary_file_interface &file) override {
+    body.assign(rec_length, '\0');
+    file.read(body.data(), rec_length);
+    return true;
+  }
 };
 
 // Knows codes 1 and 2.
 class Blob_file : public Binary_record_file_dynamic_indexed {
 public:
-   Blob_file(const std::string &name, std::int32_t mode) : Binary_record_file_dynamic_indexed(name.c_str(), true, mode, false)
-   {  free_code = 0x5F; }
-   std::unique_ptr<Binary_record> instanciate_record(std::uint16_t code) override
-   {
-      if (code == 1 || code == 2) return std::make_unique<Blob_record>(code);
-      return nullptr;
-   }
+  Blob_file(const std::string &name, std::int32_t mode)
+      : Binary_record_file_dynamic_indexed(name.c_str(), true, mode, false) {
+    free_code = 0x5F;
+  }
+  std::unique_ptr<Binary_record> instanciate_record(std::uint16_t code) override {
+    if (code == 1 || code == 2) return std::make_unique<Blob_record>(code);
+    return nullptr;
+  }
 };
 
 class Binary_record_file : public ::testing::Test {
 protected:
-   const test_support::Temporary_file temporary{"records.bin"};
-   const std::filesystem::path path = temporary.path;
-   void put(const std::vector<unsigned char> &bytes)
-   {  std::ofstream out(path, std::ios::binary);
-      out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-   }
-   std::vector<unsigned char> bytes() const
-   {  std::ifstream in(path, std::ios::binary);
-      return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-   }
-   static std::vector<unsigned char> record(std::uint16_t code, const std::string &body)
-   {
-      std::vector<unsigned char> out = {static_cast<unsigned char>(code), static_cast<unsigned char>(code >> 8)};
-      const auto n = static_cast<std::uint32_t>(body.size());
-      for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(n >> (8 * i)));
-      out.insert(out.end(), body.begin(), body.end());
-      return out;
-   }
-   static std::vector<unsigned char> join(std::vector<std::vector<unsigned char>> parts)
-   {  std::vector<unsigned char> out;
-      for (auto &p : parts) out.insert(out.end(), p.begin(), p.end());
-      return out;
-   }
+  const test_support::Temporary_file temporary{"records.bin"};
+  const std::filesystem::path path = temporary.path;
+  void put(const std::vector<unsigned char> &bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  std::vector<unsigned char> bytes() const {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  static std::vector<unsigned char> record(std::uint16_t code, const std::string &body) {
+    std::vector<unsigned char> out = {static_cast<unsigned char>(code), static_cast<unsigned char>(code >> 8)};
+    const auto n = static_cast<std::uint32_t>(body.size());
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(n >> (8 * i)));
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+  }
+  static std::vector<unsigned char> join(std::vector<std::vector<unsigned char>> parts) {
+    std::vector<unsigned char> out;
+    for (auto &p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+  }
 };
 
-TEST_F(Binary_record_file, IndexesRecordsAndTraversesByDirectionAndCode)
-{
-   put(join({record(1, "abcd"), record(2, "xy"), record(1, "")}));
-   Blob_file file(path.string(), binary_mode_read);
-   ASSERT_TRUE(file.initialize());
-   ASSERT_EQ(file.record_count(), 3u);
-   EXPECT_EQ(file.get_index().front()->position, 0u);
-   EXPECT_EQ(file.get_index().front()->size_on_file(true), 10u);
+TEST_F(Binary_record_file, IndexesRecordsAndTraversesByDirectionAndCode) {
+  put(join({record(1, "abcd"), record(2, "xy"), record(1, "")}));
+  Blob_file file(path.string(), binary_mode_read);
+  ASSERT_TRUE(file.initialize());
+  ASSERT_EQ(file.record_count(), 3u);
+  EXPECT_EQ(file.get_index().front()->position, 0u);
+  EXPECT_EQ(file.get_index().front()->size_on_file(true), 10u);
 
-   auto *first = dynamic_cast<Blob_record *>(file.read_record(0));
-   ASSERT_NE(first, nullptr);
-   EXPECT_EQ(first->body, "abcd");
-   EXPECT_NE(file.read_record(1), nullptr);
-   EXPECT_NE(file.read_record(1), nullptr);
-   EXPECT_EQ(file.read_record(1), nullptr);
-   EXPECT_TRUE(file.is_at_eof());
-   EXPECT_EQ(file.read_record(1), nullptr);
-   EXPECT_EQ(file.read_record(0), first);
+  auto *first = dynamic_cast<Blob_record *>(file.read_record(0));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->body, "abcd");
+  EXPECT_NE(file.read_record(1), nullptr);
+  EXPECT_NE(file.read_record(1), nullptr);
+  EXPECT_EQ(file.read_record(1), nullptr);
+  EXPECT_TRUE(file.is_at_eof());
+  EXPECT_EQ(file.read_record(1), nullptr);
+  EXPECT_EQ(file.read_record(0), first);
 
-   EXPECT_EQ(dynamic_cast<Blob_record *>(file.read_record(std::uint16_t(2), 0))->body, "xy");
-   EXPECT_EQ(file.read_record(std::uint16_t(7), 0), nullptr);
-   EXPECT_TRUE(file.is_at_eof());
+  EXPECT_EQ(dynamic_cast<Blob_record *>(file.read_record(std::uint16_t(2), 0))->body, "xy");
+  EXPECT_EQ(file.read_record(std::uint16_t(7), 0), nullptr);
+  EXPECT_TRUE(file.is_at_eof());
 }
 
-TEST_F(Binary_record_file, RewritesSameSizeInPlaceAndRelocatesGrownRecord)
-{
-   put(join({record(1, "abcd"), record(2, "xy")}));
-   {
-      Blob_file file(path.string(), binary_mode_read_write);
-      auto *first = dynamic_cast<Blob_record *>(file.read_record(0));
-      first->body = "ABCD";
-      first->set_modified();
-      file.finish();
-      EXPECT_EQ(bytes(), join({record(1, "ABCD"), record(2, "xy")}));
+TEST_F(Binary_record_file, RewritesSameSizeInPlaceAndRelocatesGrownRecord) {
+  put(join({record(1, "abcd"), record(2, "xy")}));
+  {
+    Blob_file file(path.string(), binary_mode_read_write);
+    auto *first = dynamic_cast<Blob_record *>(file.read_record(0));
+    first->body = "ABCD";
+    first->set_modified();
+    file.finish();
+    EXPECT_EQ(bytes(), join({record(1, "ABCD"), record(2, "xy")}));
 
-      auto *again = dynamic_cast<Blob_record *>(file.read_record(0));
-      ASSERT_NE(again, nullptr);
-      again->body = "ABCDEFG";
-      again->set_modified();
-      file.finish();
-      // Old place: free header with the old length, old bytes; record at the end.
-      EXPECT_EQ(bytes(), join({record(0x5F, "ABCD"), record(2, "xy"), record(1, "ABCDEFG")}));
-      // The node followed its record to the end of the file.
-      auto *moved = dynamic_cast<Blob_record *>(file.read_record(0));
-      ASSERT_NE(moved, nullptr);
-      EXPECT_EQ(moved->body, "ABCDEFG");
-   }
-   Blob_file reopened(path.string(), binary_mode_read);
-   reopened.initialize();
-   EXPECT_EQ(reopened.record_count(), 3u);
-   EXPECT_EQ(reopened.read_record(0), nullptr);   // free space has no class here
+    auto *again = dynamic_cast<Blob_record *>(file.read_record(0));
+    ASSERT_NE(again, nullptr);
+    again->body = "ABCDEFG";
+    again->set_modified();
+    file.finish();
+    // Old place: free header with the old length, old bytes; record at the end.
+    EXPECT_EQ(bytes(), join({record(0x5F, "ABCD"), record(2, "xy"), record(1, "ABCDEFG")}));
+    // The node followed its record to the end of the file.
+    auto *moved = dynamic_cast<Blob_record *>(file.read_record(0));
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->body, "ABCDEFG");
+  }
+  Blob_file reopened(path.string(), binary_mode_read);
+  reopened.initialize();
+  EXPECT_EQ(reopened.record_count(), 3u);
+  EXPECT_EQ(reopened.read_record(0), nullptr);  // free space has no class here
 }
 
-TEST_F(Binary_record_file, FinishedWithWritesAtOnceAndFindsTheMovedRecordAgain)
-{
-   put(record(1, "ab"));
-   Blob_file file(path.string(), binary_mode_read_write);
-   auto *first = dynamic_cast<Blob_record *>(file.read_record(0));
-   first->body = "abc";
-   first->set_modified();
-   file.finished_with(first);
-   EXPECT_EQ(bytes(), join({record(0x5F, "ab"), record(1, "abc")}));
-   auto *loaded = dynamic_cast<Blob_record *>(file.read_record(0));
-   ASSERT_NE(loaded, nullptr);
-   EXPECT_EQ(loaded->body, "abc");
+TEST_F(Binary_record_file, FinishedWithWritesAtOnceAndFindsTheMovedRecordAgain) {
+  put(record(1, "ab"));
+  Blob_file file(path.string(), binary_mode_read_write);
+  auto *first = dynamic_cast<Blob_record *>(file.read_record(0));
+  first->body = "abc";
+  first->set_modified();
+  file.finished_with(first);
+  EXPECT_EQ(bytes(), join({record(0x5F, "ab"), record(1, "abc")}));
+  auto *loaded = dynamic_cast<Blob_record *>(file.read_record(0));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->body, "abc");
 }
 
-TEST_F(Binary_record_file, AppendsImmediatelyOrAtFinish)
-{
-   Blob_file file(path.string(), binary_mode_read_write);
-   file.initialize();
-   file.append_record(std::make_unique<Blob_record>(1, "now"), true);
-   EXPECT_EQ(bytes(), record(1, "now"));
-   file.append_record(std::make_unique<Blob_record>(2, "later"), false);
-   EXPECT_EQ(bytes().size(), 9u);
-   file.finish();
-   EXPECT_EQ(bytes(), join({record(1, "now"), record(2, "later")}));
-   EXPECT_EQ(file.append_record(nullptr, true), nullptr);
+TEST_F(Binary_record_file, AppendsImmediatelyOrAtFinish) {
+  Blob_file file(path.string(), binary_mode_read_write);
+  file.initialize();
+  file.append_record(std::make_unique<Blob_record>(1, "now"), true);
+  EXPECT_EQ(bytes(), record(1, "now"));
+  file.append_record(std::make_unique<Blob_record>(2, "later"), false);
+  EXPECT_EQ(bytes().size(), 9u);
+  file.finish();
+  EXPECT_EQ(bytes(), join({record(1, "now"), record(2, "later")}));
+  EXPECT_EQ(file.append_record(nullptr, true), nullptr);
 }
 
-TEST_F(Binary_record_file, ReadOnlyFileIsNeverWritten)
-{
-   const auto original = join({record(1, "abcd")});
-   put(original);
-   {
-      Blob_file file(path.string(), binary_mode_read);
-      auto *first = dynamic_cast<Blob_record *>(file.read_record(0));
-      first->body = "changed!";
-      first->set_modified();
-      file.append_record(std::make_unique<Blob_record>(2, "new"), true);
-      file.finish();
-   }
-   EXPECT_EQ(bytes(), original);
+TEST_F(Binary_record_file, ReadOnlyFileIsNeverWritten) {
+  const auto original = join({record(1, "abcd")});
+  put(original);
+  {
+    Blob_file file(path.string(), binary_mode_read);
+    auto *first = dynamic_cast<Blob_record *>(file.read_record(0));
+    first->body = "changed!";
+    first->set_modified();
+    file.append_record(std::make_unique<Blob_record>(2, "new"), true);
+    file.finish();
+  }
+  EXPECT_EQ(bytes(), original);
 }
 
-TEST_F(Binary_record_file, DamagedFilesGiveNullNotCrashes)
-{
-   struct Case { const char *name; std::vector<unsigned char> bytes; std::size_t nodes; };
-   auto truncated_body = record(1, "abcdef");
-   truncated_body.resize(truncated_body.size() - 2);
-   auto huge_length = record(1, "ab");
-   huge_length[5] = 0xFF;   // length far beyond the end of the file
-   const std::vector<Case> cases = {
+TEST_F(Binary_record_file, DamagedFilesGiveNullNotCrashes) {
+  struct Case {
+    const char *name;
+    std::vector<unsigned char> bytes;
+    std::size_t nodes;
+  };
+  auto truncated_body = record(1, "abcdef");
+  truncated_body.resize(truncated_body.size() - 2);
+  auto huge_length = record(1, "ab");
+  huge_length[5] = 0xFF;  // length far beyond the end of the file
+  const std::vector<Case> cases = {
       {"truncated body", join({record(2, "xy"), truncated_body}), 2},
       {"truncated header", join({record(2, "xy"), {1, 0, 5}}), 2},
       {"length past end", huge_length, 1},
       {"unknown code", join({record(9, "zz"), record(2, "xy")}), 2},
-   };
-   for (const auto &c : cases) {
-      put(c.bytes);
-      Blob_file file(path.string(), binary_mode_read);
-      file.initialize();
-      EXPECT_EQ(file.record_count(), c.nodes) << c.name;
-      std::size_t loaded = 0;
-      for (auto &node : file.get_index()) loaded += node->get(file) != nullptr;
-      EXPECT_EQ(loaded, c.nodes - 1) << c.name;
-   }
+  };
+  for (const auto &c : cases) {
+    put(c.bytes);
+    Blob_file file(path.string(), binary_mode_read);
+    file.initialize();
+    EXPECT_EQ(file.record_count(), c.nodes) << c.name;
+    std::size_t loaded = 0;
+    for (auto &node : file.get_index()) loaded += node->get(file) != nullptr;
+    EXPECT_EQ(loaded, c.nodes - 1) << c.name;
+  }
 }
 
-} // namespace
+}  // namespace

@@ -13,23 +13,20 @@ constexpr float same_degrees_tolerance = 1e-7f;
 
 // Truncation toward zero into 16 bits; values without one give 0.
 int16_t truncate_to_int16(double value) {
-  if (!(value > -32769.0 && value < 32768.0))
-    return 0;
+  if (!(value > -32769.0 && value < 32768.0)) return 0;
   return static_cast<int16_t>(value);
 }
 
 int compare_degrees(float mine, float other) {
-  if (is_approximately(mine, other, same_degrees_tolerance))
-    return 0;
+  if (is_approximately(mine, other, same_degrees_tolerance)) return 0;
   return mine > other ? 1 : -1;
 }
 
 void append_repeated(std::string &target, char fill, long count) {
-  if (fill != 0 && count > 0 && count <= 10)
-    target.append(static_cast<size_t>(count), fill);
+  if (fill != 0 && count > 0 && count <= 10) target.append(static_cast<size_t>(count), fill);
 }
 
-} // namespace
+}  // namespace
 
 double DMS_to_decimal_degrees(float degrees, float minutes, float seconds) {
   if (degrees != 0.0f) {
@@ -87,10 +84,8 @@ int Geocoordinate::compare(const Geocoordinate &other) const {
 }
 
 bool Geocoordinate::is_valid() const {
-  if (is_approximately(latitude, not_set, 0.00001f))
-    return false;
-  if (is_approximately(longitude, not_set, 0.0001f))
-    return false;
+  if (is_approximately(latitude, not_set, 0.00001f)) return false;
+  if (is_approximately(longitude, not_set, 0.0001f)) return false;
   return true;
 }
 
@@ -133,24 +128,19 @@ const char *Geocoordinate::label_string(std::string &buffer) const {
   else
     buffer += north ? '+' : '-';
   buffer += number;
-  if (f.hemisphere_letters)
-    buffer += north ? 'N' : 'S';
+  if (f.hemisphere_letters) buffer += north ? 'N' : 'S';
 
-  if (f.separator_char != 0)
-    buffer += f.separator_char;
+  if (f.separator_char != 0) buffer += f.separator_char;
 
   number.clear();
   ORVEX_append_float32_to_string(std::fabs(longitude), f.precision_longitude, number);
-  if (!f.hemisphere_letters)
-    buffer += east ? '+' : '-';
+  if (!f.hemisphere_letters) buffer += east ? '+' : '-';
   append_repeated(buffer, f.pad_char, long{f.precision_longitude} + 4 - static_cast<long>(number.size()));
   buffer += number;
-  if (f.hemisphere_letters)
-    buffer += east ? 'E' : 'W';
+  if (f.hemisphere_letters) buffer += east ? 'E' : 'W';
 
   if (f.show_elevation) {
-    if (f.separator_char != 0)
-      buffer += f.separator_char;
+    if (f.separator_char != 0) buffer += f.separator_char;
     ORVEX_append_float32_to_string(elevation, 0, buffer);
     buffer += 'm';
   }

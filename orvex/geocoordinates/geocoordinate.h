@@ -14,19 +14,19 @@ struct Geocoordinate_struct {
 
 // How the owner of a position wants it written.
 struct Geocoordinate_format {
-  bool hemisphere_letters = false; // N/S and E/W after the numbers instead of a leading + or -
-  uint8_t precision_latitude = 0;  // decimals
+  bool hemisphere_letters = false;  // N/S and E/W after the numbers instead of a leading + or -
+  uint8_t precision_latitude = 0;   // decimals
   uint8_t precision_longitude = 0;
-  char pad_char = 0;               // fill in front of the numbers, 0 = none
+  char pad_char = 0;  // fill in front of the numbers, 0 = none
   bool show_elevation = false;
-  char separator_char = 0;         // between the parts, 0 = none
+  char separator_char = 0;  // between the parts, 0 = none
 };
 
 struct Degrees_minutes_seconds {
   int16_t degrees = 0;
   int16_t minutes = 0;
   double seconds = 0.0;
-  char hemisphere = 'N'; // N, S, E or W
+  char hemisphere = 'N';  // N, S, E or W
 };
 
 // Degrees, minutes and seconds to decimal degrees. The sign comes from the

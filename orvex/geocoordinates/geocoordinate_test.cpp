@@ -14,7 +14,7 @@ Geocoordinate at(float latitude, float longitude, float elevation = 840.0f) {
   return position;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Geocoordinate, NewPositionIsNotSet) {
   Geocoordinate position;
@@ -53,7 +53,7 @@ TEST(DMS_to_decimal_degrees, SignFromTheLeadingNonZeroPart) {
     double expected;
   };
   const Case cases[] = {
-      {-12, 30, 0, -12.5}, {12, 30, 0, 12.5},  {0, 30, 0, 0.5},      {-0.0f, 30, 0, -0.5},
+      {-12, 30, 0, -12.5}, {12, 30, 0, 12.5},  {0, 30, 0, 0.5},       {-0.0f, 30, 0, -0.5},
       {0, -30, 0, -0.5},   {0, 0, -36, -0.01}, {33, 21, 45, 33.3625}, {0, 0, 0, 0.0},
   };
   for (const Case &c : cases)
@@ -82,15 +82,26 @@ TEST(append_degrees_minutes_seconds, WritesDegreeSignMinutesSecondsAndLetter) {
     std::string expected;
   };
   const Case cases[] = {
-      {33.3625, false, 4, "33\xB0" "21'45.0000\"N"},
-      {-71.10125, true, 4, "71\xB0" "6'4.5000\"W"},
-      {-0.5, false, 4, "0\xB0" "30'0.0000\"S"},
-      {0.0, true, 2, "0\xB0" "0'0.00\"E"},
-      {125.75, true, 0, "125\xB0" "45'0\"E"},
+      {33.3625, false, 4,
+       "33\xB0"
+       "21'45.0000\"N"},
+      {-71.10125, true, 4,
+       "71\xB0"
+       "6'4.5000\"W"},
+      {-0.5, false, 4,
+       "0\xB0"
+       "30'0.0000\"S"},
+      {0.0, true, 2,
+       "0\xB0"
+       "0'0.00\"E"},
+      {125.75, true, 0,
+       "125\xB0"
+       "45'0\"E"},
   };
   for (const Case &c : cases) {
     std::string text = "at ";
-    EXPECT_STREQ(append_degrees_minutes_seconds(c.value, c.is_longitude, c.precision, text), ("at " + c.expected).c_str());
+    EXPECT_STREQ(append_degrees_minutes_seconds(c.value, c.is_longitude, c.precision, text),
+                 ("at " + c.expected).c_str());
   }
 }
 
@@ -124,7 +135,10 @@ TEST(Geocoordinate, CopiesKeepElevationAndFormat) {
 
 TEST(Geocoordinate, LabelWithoutFormatIsDegreesMinutesSeconds) {
   std::string text;
-  EXPECT_STREQ(at(33.375f, -71.0625f).label_string(text), "33\xB0" "22'30.0000\"N, 71\xB0" "3'45.0000\"W, 840.00m");
+  EXPECT_STREQ(at(33.375f, -71.0625f).label_string(text),
+               "33\xB0"
+               "22'30.0000\"N, 71\xB0"
+               "3'45.0000\"W, 840.00m");
 }
 
 TEST(Geocoordinate, LabelWithFormat) {

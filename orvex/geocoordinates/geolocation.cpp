@@ -8,8 +8,7 @@ void Geolocation::set_geocoordinate(const Geocoordinate &other) {
 }
 
 float Geolocation::set_elevation_meter(float meters) {
-  if (!ORVEX::is_approximately_zero(meters, 1e-6f))
-    presence |= geocoordinate_present;
+  if (!ORVEX::is_approximately_zero(meters, 1e-6f)) presence |= geocoordinate_present;
   return Geocoordinate::set_elevation_meter(meters);
 }
 
@@ -39,13 +38,11 @@ bool Geolocation::is_same_as(const Geolocation &other) const {
 }
 
 float Geolocation::set_latitude_and_presence(float value) {
-  if (value != 0.0f)
-    presence |= geocoordinate_present;
+  if (value != 0.0f) presence |= geocoordinate_present;
   return set_latitude_dec_deg(value);
 }
 
 float Geolocation::set_longitude_and_presence(float value) {
-  if (value != 0.0f)
-    presence |= geocoordinate_present;
+  if (value != 0.0f) presence |= geocoordinate_present;
   return set_longitude_dec_deg(value);
 }

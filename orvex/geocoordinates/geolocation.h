@@ -12,7 +12,7 @@ class Geolocation : public Geocoordinate {
 public:
   // Bits of the presence set.
   enum Presence : uint32_t {
-    geocoordinate_present = 0x01, // latitude, longitude and elevation
+    geocoordinate_present = 0x01,  // latitude, longitude and elevation
     geopolitical_codes_present = 0x02,
     geopolitical_names_present = 0x04,
     station_number_present = 0x08,
@@ -46,14 +46,14 @@ public:
   virtual float set_longitude_and_presence(float value);
 
   uint32_t presence = 0;
-  int16_t country_code = 0; // numeric country code
-  int16_t state_code = 0;   // FIPS
-  int16_t county_code = 0;  // FIPS
+  int16_t country_code = 0;  // numeric country code
+  int16_t state_code = 0;    // FIPS
+  int16_t county_code = 0;   // FIPS
   std::string country;
   std::string state;
   std::string county;
   std::string comment;
-  float screening_height = 2.0f; // metres
+  float screening_height = 2.0f;  // metres
   int32_t station_number = 0;
   std::string station_ID;
   std::string station_name;

@@ -26,7 +26,7 @@ Geolocation station() {
   return location;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Geolocation, NewLocationHasNothingPresent) {
   Geolocation location;
@@ -64,7 +64,7 @@ TEST(Geolocation, PositionSettersMarkPresence) {
 
 TEST(Geolocation, CopyFromTakesEveryPartAndExactlyThePresence) {
   Geolocation source = station();
-  source.presence = 0x12; // position not marked present
+  source.presence = 0x12;  // position not marked present
   Geolocation target;
   target.presence = 0x01;
   target.copy_from(source);
@@ -109,5 +109,7 @@ TEST(Geolocation, LabelReplacesTheText) {
   Geolocation location = station();
   std::string text = "previous content";
   EXPECT_STREQ(location.label_string(text),
-               "TS01 (Test station, Country, State, County, 33\xB0" "30'0.0000\"S, 125\xB0" "15'0.0000\"E, 0.00m)");
+               "TS01 (Test station, Country, State, County, 33\xB0"
+               "30'0.0000\"S, 125\xB0"
+               "15'0.0000\"E, 0.00m)");
 }

@@ -17,11 +17,11 @@ float float16_to_float32(uint16_t bits);
 bool float16_preserves_precision(double value, uint8_t decimals);
 
 struct float16 {
-  uint16_t bits = 0; // bit 15 sign, bits 14-10 exponent (bias 15), bits 9-0 fraction
+  uint16_t bits = 0;  // bit 15 sign, bits 14-10 exponent (bias 15), bits 9-0 fraction
 
   float16() = default;
   explicit float16(float value) : bits(float32_to_float16(value)) {}
   explicit float16(double value) : bits(float64_to_float16(value)) {}
 };
 
-} // namespace ORVEX
+}  // namespace ORVEX

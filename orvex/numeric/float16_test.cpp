@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -12,7 +13,6 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 using namespace ORVEX;
 
@@ -25,15 +25,13 @@ uint32_t bits32(float value) { return std::bit_cast<uint32_t>(value); }
 std::map<uint16_t, std::optional<uint32_t>> python_table() {
   std::map<uint16_t, std::optional<uint32_t>> table;
   const std::string python = "/usr/bin/python3";
-  if (access(python.c_str(), X_OK) != 0)
-    return table;
+  if (access(python.c_str(), X_OK) != 0) return table;
   std::istringstream lines(test_support::run_program({python, std::string(TESTDATA_DIR) + "/float16_table.py"}).output);
   std::string line;
   while (std::getline(lines, line)) {
     unsigned half = 0;
     char rest[16] = {};
-    if (std::sscanf(line.c_str(), "%x %15s", &half, rest) != 2)
-      continue;
+    if (std::sscanf(line.c_str(), "%x %15s", &half, rest) != 2) continue;
     if (std::string(rest) == "nan")
       table[static_cast<uint16_t>(half)] = std::nullopt;
     else
@@ -42,7 +40,7 @@ std::map<uint16_t, std::optional<uint32_t>> python_table() {
   return table;
 }
 
-} // namespace
+}  // namespace
 
 TEST(float16_to_float32, EveryPatternMatchesPythonStructHalf) {
   const auto table = python_table();
@@ -109,8 +107,7 @@ TEST(float32_to_float16, KnownValuesAndTruncation) {
       {0.1f, 0x2E66},
       {nan_low_payload, 0x7C01},
   };
-  for (const Case &c : cases)
-    EXPECT_EQ(float32_to_float16(c.value), c.half) << c.value;
+  for (const Case &c : cases) EXPECT_EQ(float32_to_float16(c.value), c.half) << c.value;
 
   EXPECT_EQ(float64_to_float16(1.0), 0x3C00);
   EXPECT_EQ(float16(65504.0).bits, 0x7BFF);
@@ -134,9 +131,8 @@ TEST(float16_preserves_precision, ComparesStoredValueWithDecimals) {
     bool preserved;
   };
   const Case cases[] = {
-      {0.5, 3, true},      {1000.1, 3, false},  {1000.1, 0, true}, {12.345, 2, true},
-      {12.345, 3, false},  {-3.25, 6, true},    {70000.0, 0, false},
-      {std::numeric_limits<double>::quiet_NaN(), 3, false},
+      {0.5, 3, true},     {1000.1, 3, false}, {1000.1, 0, true},   {12.345, 2, true},
+      {12.345, 3, false}, {-3.25, 6, true},   {70000.0, 0, false}, {std::numeric_limits<double>::quiet_NaN(), 3, false},
   };
   for (const Case &c : cases)
     EXPECT_EQ(float16_preserves_precision(c.value, c.decimals), c.preserved) << c.value << " " << int(c.decimals);

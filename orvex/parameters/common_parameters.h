@@ -30,8 +30,8 @@ public:
   int32_t code;
   std::string description;
   uint32_t version_code = 0;
-  ORVEX::Date_clad_32 program_date{0}; // build date of the program that last wrote the file
-  ORVEX::Date_clad_32 build_date{0};   // build date of this program
+  ORVEX::Date_clad_32 program_date{0};  // build date of the program that last wrote the file
+  ORVEX::Date_clad_32 build_date{0};    // build date of this program
   std::wstring wide_text;
 };
 

@@ -23,8 +23,7 @@ TEST(Common_parameters, ReadsTheCompilersDateForm) {
     EXPECT_EQ(Common_parameters::date_code_of_compiler_date(c.text), c.code) << c.text;
   }
   const Common_parameters header(5);
-  EXPECT_EQ(header.build_date.get_date32(),
-            Common_parameters::date_code_of_compiler_date(program_build_date_text()));
+  EXPECT_EQ(header.build_date.get_date32(), Common_parameters::date_code_of_compiler_date(program_build_date_text()));
   EXPECT_GT(header.build_date.get_date32(), 2000000);
   EXPECT_EQ(header.get_code(), 5);
   EXPECT_EQ(header.program_date.get_date32(), 0);
@@ -101,4 +100,4 @@ TEST(Common_parameters_data_record, ARecordThatSkipsTheBaseDeclarationsHasNoDesc
   EXPECT_NE(record.find_section("version")->find_entry("program"), nullptr);
 }
 
-} // namespace
+}  // namespace

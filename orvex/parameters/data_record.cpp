@@ -37,8 +37,7 @@ bool Data_record::expect_structure(bool) {
 bool Data_record::get_start() {
   const std::string primary = get_primary_section_name();
   set_current_section(primary);
-  if (!has_structure())
-    expect_structure(false);
+  if (!has_structure()) expect_structure(false);
   set_current_section(primary);
   return true;
 }
@@ -58,42 +57,37 @@ VV_Section *Data_record::append_section(std::string_view name) {
 }
 
 VV_Section *Data_record::set_current_section(std::string_view name) {
-  if (name.empty())
-    return current_section;
+  if (name.empty()) return current_section;
   current_section = find_section(name);
-  if (!current_section && (!structure_complete || preserve_unexpected))
-    current_section = append_section(name);
+  if (!current_section && (!structure_complete || preserve_unexpected)) current_section = append_section(name);
   return current_section;
 }
 
 VV_Section *Data_record::get_current_section() {
-  if (!current_section)
-    set_current_section(get_primary_section_name());
-  if (!current_section) // the primary section exists whatever the structure's state
+  if (!current_section) set_current_section(get_primary_section_name());
+  if (!current_section)  // the primary section exists whatever the structure's state
     current_section = append_section(get_primary_section_name());
   return current_section;
 }
 
 // ---- Declarations --------------------------------------------------------------
 
-template <typename Make> VV_abstract_entry *Data_record::declare(std::string_view key, Make &&make) {
+template <typename Make>
+VV_abstract_entry *Data_record::declare(std::string_view key, Make &&make) {
   VV_Section *section = get_current_section();
-  if (VV_abstract_entry *existing = section->find_entry(key))
-    return existing;
+  if (VV_abstract_entry *existing = section->find_entry(key)) return existing;
   return section->append_entry(make());
 }
 
 VV_abstract_entry *Data_record::expect_string(std::string_view key, std::string &variable, uint16_t max_length,
                                               std::string_view caption, std::string_view hint) {
-  return declare(key,
-                 [&] { return std::make_unique<VV_string_entry>(key, variable, max_length, caption, hint); });
+  return declare(key, [&] { return std::make_unique<VV_string_entry>(key, variable, max_length, caption, hint); });
 }
 
 VV_abstract_entry *Data_record::expect_directory_entry_name(std::string_view key, OS::Directory_entry_name &path,
                                                             uint16_t max_length, std::string_view caption,
                                                             std::string_view hint) {
-  return declare(
-      key, [&] { return std::make_unique<VV_directory_entry_entry>(key, path, max_length, caption, hint); });
+  return declare(key, [&] { return std::make_unique<VV_directory_entry_entry>(key, path, max_length, caption, hint); });
 }
 
 VV_abstract_entry *Data_record::expect_int8(std::string_view key, int8_t &variable, std::string_view caption,
@@ -146,8 +140,8 @@ VV_abstract_entry *Data_record::expect_date(std::string_view key, Date_abstract 
   return declare(key, [&] { return std::make_unique<VV_date_entry>(key, date, form, caption, hint); });
 }
 
-VV_abstract_entry *Data_record::expect_enum(std::string_view key, Enum_abstract &enumeration,
-                                            std::string_view caption, std::string_view hint) {
+VV_abstract_entry *Data_record::expect_enum(std::string_view key, Enum_abstract &enumeration, std::string_view caption,
+                                            std::string_view hint) {
   return declare(key, [&] { return std::make_unique<VV_enum_entry>(key, enumeration, caption, hint); });
 }
 
@@ -161,8 +155,7 @@ VV_abstract_entry *Data_record::expect_parameter(Parameter_number &parameter) {
 }
 
 bool Data_record::expect_valid_number(Valid_number &number) {
-  if (!number.get_alt_units_codes())
-    return false;
+  if (!number.get_alt_units_codes()) return false;
   VV_Section *section = get_current_section();
   const std::string units_key = number.get_key() + "_units";
   section->append_entry(std::make_unique<VV_units_entry>(units_key, number.ref_units_code()));
@@ -176,19 +169,18 @@ std::string_view text_or_empty(const char *text) { return text ? std::string_vie
 
 // The value entry of a validated number, then its units entries; an entry
 // already holding the key is returned alone.
-template <typename Entry, typename Number> VV_abstract_entry *declare_valid(Data_record &record, Number &number) {
+template <typename Entry, typename Number>
+VV_abstract_entry *declare_valid(Data_record &record, Number &number) {
   const std::string &key = number.get_key();
   VV_Section *section = record.get_current_section();
-  if (VV_abstract_entry *existing = section->find_entry(key))
-    return existing;
+  if (VV_abstract_entry *existing = section->find_entry(key)) return existing;
   VV_abstract_entry *entry = section->append_entry(std::make_unique<Entry>(
-      key, number.ref_variable(), text_or_empty(number.get_description1()),
-      text_or_empty(number.get_description2())));
+      key, number.ref_variable(), text_or_empty(number.get_description1()), text_or_empty(number.get_description2())));
   record.expect_valid_number(number);
   return entry;
 }
 
-} // namespace
+}  // namespace
 
 VV_abstract_entry *Data_record::expect_valid_float32(Valid_float32 &number) {
   return declare_valid<VV_float32_entry>(*this, number);
@@ -210,14 +202,12 @@ bool Data_record::expect_verbose(bool &variable, std::string_view key, std::stri
 
 std::string Data_record::compose_array_key(uint16_t index, std::string_view prefix, bool with_prefix) {
   std::string key;
-  if (with_prefix)
-    (key += prefix) += '_';
+  if (with_prefix) (key += prefix) += '_';
   return key += std::to_string(index);
 }
 
 void Data_record::enter_array_section(std::string_view name, bool keys_with_prefix) {
-  if (!keys_with_prefix)
-    set_current_section(name);
+  if (!keys_with_prefix) set_current_section(name);
 }
 
 std::string Data_record::units_key(std::string_view name, bool keys_with_prefix) {
@@ -232,21 +222,20 @@ void Data_record::expect_array(std::string_view name, std::span<T> array, uint8_
     declare_element(compose_array_key(static_cast<uint16_t>(index), name, keys_with_prefix), array[index]);
 }
 
-void Data_record::expect_float32_array(std::string_view name, std::span<float> array, uint8_t first,
-                                       uint16_t last, bool keys_with_prefix) {
+void Data_record::expect_float32_array(std::string_view name, std::span<float> array, uint8_t first, uint16_t last,
+                                       bool keys_with_prefix) {
   expect_array(name, array, first, last, keys_with_prefix,
                [this](const std::string &key, float &element) { expect_float32(key, element); });
 }
 
-void Data_record::expect_int16_array(std::string_view name, std::span<int16_t> array, uint8_t first,
-                                     uint16_t last, bool keys_with_prefix) {
+void Data_record::expect_int16_array(std::string_view name, std::span<int16_t> array, uint8_t first, uint16_t last,
+                                     bool keys_with_prefix) {
   expect_array(name, array, first, last, keys_with_prefix,
                [this](const std::string &key, int16_t &element) { expect_int16(key, element); });
 }
 
-void Data_record::expect_float32_array_with_units_code(std::string_view name, Units_code units,
-                                                       std::span<float> array, uint8_t first, uint16_t last,
-                                                       bool keys_with_prefix) {
+void Data_record::expect_float32_array_with_units_code(std::string_view name, Units_code units, std::span<float> array,
+                                                       uint8_t first, uint16_t last, bool keys_with_prefix) {
   enter_array_section(name, keys_with_prefix);
   auto *holder = new Units_code_item(units);
   units_holders.append(holder);
@@ -297,11 +286,9 @@ bool Data_record::resolve_directory_entries(const OS::Directory_entry_name &base
   for_each_item(sections, [&](Item *section) {
     for_each_item(static_cast<VV_Section *>(section)->get_entries(), [&](Item *item) {
       auto *entry = dynamic_cast<VV_directory_entry_entry *>(item);
-      if (!entry)
-        return;
+      if (!entry) return;
       OS::Directory_entry_name &path = entry->get_path();
-      if (!path.has_name_component(true))
-        return;
+      if (!path.has_name_component(true)) return;
       if (path.has_relative_designator() || OS::file_system_engine->is_shortcut(path) || path.is_designated()) {
         if (OS::Entry_name_owned resolved = OS::file_system_engine->render_qualified_name(path, base_directory))
           path.set(*resolved);
@@ -318,4 +305,4 @@ bool Data_record::resolve_directory_entries(const OS::Directory_entry_name &base
   return counted > 0;
 }
 
-} // namespace ORVEX
+}  // namespace ORVEX

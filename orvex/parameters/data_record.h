@@ -159,8 +159,8 @@ public:
                                              bool keys_with_prefix);
   // The elements from first up to the array's current count, preceded by a
   // units entry when the units code is not 0.
-  void expect_dynamic_float32_array(std::string_view name, Dynamic_array<float> &array, uint8_t first,
-                                    Units_code units, bool keys_with_prefix);
+  void expect_dynamic_float32_array(std::string_view name, Dynamic_array<float> &array, uint8_t first, Units_code units,
+                                    bool keys_with_prefix);
   // Registers a family of numbered sections (the record owns it) and
   // declares its count entry label:count in the current section.
   VV_enumerated_section *expect_enumerated_section(std::unique_ptr<VV_enumerated_section> section);
@@ -180,7 +180,8 @@ public:
 
 private:
   // The entry of key in the current section, or a new one made by make.
-  template <typename Make> VV_abstract_entry *declare(std::string_view key, Make &&make);
+  template <typename Make>
+  VV_abstract_entry *declare(std::string_view key, Make &&make);
   template <typename T, typename Declare>
   void expect_array(std::string_view name, std::span<T> array, uint8_t first, uint16_t last, bool keys_with_prefix,
                     Declare &&declare_element);
@@ -190,10 +191,10 @@ private:
   VV_Section *append_section(std::string_view name);
 
   std::string primary_section_name;
-  VV_Section *current_section = nullptr; // one of sections, not owned
+  VV_Section *current_section = nullptr;  // one of sections, not owned
   int32_t position = 0;
   Bidirectional_list sections{false, true};
-  std::unordered_map<std::string, VV_Section *> sections_by_name; // lookup of sections
+  std::unordered_map<std::string, VV_Section *> sections_by_name;  // lookup of sections
   Bidirectional_list enumerated_sections{false, true};
   bool modified = false;
   bool structure_complete = false;
@@ -203,4 +204,4 @@ private:
   Enumeration_list enumeration_list{false, true};
 };
 
-} // namespace ORVEX
+}  // namespace ORVEX

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "orvex/OS/directory_entry_name.h"
+#include "orvex/parameters/item_walk.h"
 #include "orvex/validate/parameter_number.h"
 #include "orvex/validate/valid_number.h"
-#include "orvex/parameters/item_walk.h"
 
 namespace ORVEX {
 namespace {
@@ -38,7 +38,7 @@ TEST(Data_record, FirstDeclarationOfAKeyInASectionWins) {
   float first = 1.0f, second = 2.0f;
   VV_abstract_entry *entry = record.expect_float32("pH", first);
   EXPECT_EQ(record.expect_float32("pH", second), entry);
-  EXPECT_NE(record.expect_float32("PH", second), entry); // keys are case-sensitive
+  EXPECT_NE(record.expect_float32("PH", second), entry);  // keys are case-sensitive
   entry->set_str("6.5");
   EXPECT_EQ(first, 6.5f);
   EXPECT_EQ(second, 2.0f);
@@ -54,7 +54,7 @@ TEST(Data_record, UndeclaredSectionsExistOnlyWhileDeclaringOrWhenPreserved) {
   record.set_current_section("declared");
   record.set_has_structure(true);
   EXPECT_EQ(record.set_current_section("undeclared"), nullptr);
-  EXPECT_EQ(record.get_current_section()->get_name(), "main"); // declarations fall back to the primary
+  EXPECT_EQ(record.get_current_section()->get_name(), "main");  // declarations fall back to the primary
   EXPECT_EQ(record.set_current_section("declared")->get_name(), "declared");
   EXPECT_EQ(record.set_current_section("")->get_name(), "declared");
 
@@ -87,11 +87,11 @@ TEST(Data_record, ArraysAreKeyedByIndexWithOrWithoutPrefix) {
   EXPECT_EQ(record.get_current_section()->get_name(), "horizon");
 
   record.set_current_section("main");
-  record.expect_float32_array("empty", horizon, 3, 2, false); // last below first
+  record.expect_float32_array("empty", horizon, 3, 2, false);  // last below first
   ASSERT_NE(record.find_section("empty"), nullptr);
   EXPECT_TRUE(keys_of(*record.find_section("empty")).empty());
 
-  record.expect_float32_array("short", horizon, 2, 9, false); // never past the array
+  record.expect_float32_array("short", horizon, 2, 9, false);  // never past the array
   EXPECT_EQ(keys_of(*record.find_section("short")), (Keys{"2", "3"}));
 
   int16_t counts[3] = {};
@@ -195,5 +195,5 @@ TEST(Data_record, ResolvesDirectoryEntriesAgainstABaseFolder) {
   EXPECT_FALSE(without_paths.resolve_directory_entries(base));
 }
 
-} // namespace
-} // namespace ORVEX
+}  // namespace
+}  // namespace ORVEX

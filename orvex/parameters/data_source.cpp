@@ -13,8 +13,7 @@ namespace ORVEX {
 bool Data_source::get(Data_record &) { return true; }
 
 bool Data_source::get_next(Data_record &record) {
-  if (!record.has_structure())
-    record.expect_structure(false);
+  if (!record.has_structure()) record.expect_structure(false);
   return false;
 }
 
@@ -25,8 +24,7 @@ bool Data_source_abstract::create(Data_record &) {
 
 bool Data_source_abstract::get(Data_record &record) {
   record.get_start();
-  if (!record.has_structure())
-    record.expect_structure(false);
+  if (!record.has_structure()) record.expect_structure(false);
   return false;
 }
 
@@ -38,8 +36,7 @@ uint32_t Data_source_abstract::delete_records() {
 bool Data_source_abstract::set(Data_record &record, bool append) {
   modified = true;
   record.set_start();
-  if (!record.has_structure())
-    record.expect_structure(true);
+  if (!record.has_structure()) record.expect_structure(true);
   const bool written = write_record(record, append);
   record.set_end();
   if (change_recorder) {
@@ -61,4 +58,4 @@ bool Data_source_abstract::set(Data_record &record, bool append) {
   return written;
 }
 
-} // namespace ORVEX
+}  // namespace ORVEX

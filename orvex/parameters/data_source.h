@@ -59,9 +59,9 @@ public:
   void set_resolve_inheritance(bool resolve) { resolve_inheritance = resolve; }
 
 protected:
-  Change_recorder *change_recorder; // not owned
+  Change_recorder *change_recorder;  // not owned
   bool modified = false;
   bool resolve_inheritance = true;
 };
 
-} // namespace ORVEX
+}  // namespace ORVEX

@@ -6,19 +6,19 @@
 namespace ORVEX {
 
 // Calls visit for every item.
-template <typename Visit> void for_each_item(const Container &container, Visit &&visit) {
+template <typename Visit>
+void for_each_item(const Container &container, Visit &&visit) {
   auto it = container.iterator();
-  for (Item *item = it->first(); item; item = it->next())
-    visit(item);
+  for (Item *item = it->first(); item; item = it->next()) visit(item);
 }
 
 // The first item for which matches answers true, or none.
-template <typename Matches> Item *find_item(const Container &container, Matches &&matches) {
+template <typename Matches>
+Item *find_item(const Container &container, Matches &&matches) {
   auto it = container.iterator();
   for (Item *item = it->first(); item; item = it->next())
-    if (matches(item))
-      return item;
+    if (matches(item)) return item;
   return nullptr;
 }
 
-} // namespace ORVEX
+}  // namespace ORVEX

@@ -20,16 +20,15 @@ constexpr int entries_per_section = 1000;
 class Large_record : public ORVEX::Data_record {
 public:
   Large_record() : Data_record("values"), values(section_count * entries_per_section) {
-    for (std::size_t i = 0; i < values.size(); ++i)
-      values[i] = static_cast<float>(i) * 0.25f;
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(i) * 0.25f;
   }
   bool expect_structure(bool for_write) override {
     Data_record::expect_structure(for_write);
     for (int s = 0; s < section_count; ++s)
-      expect_float32_array("series_" + std::to_string(s),
-                           std::span<float>(values).subspan(static_cast<std::size_t>(s) * entries_per_section,
-                                                            entries_per_section),
-                           0, entries_per_section - 1, false);
+      expect_float32_array(
+          "series_" + std::to_string(s),
+          std::span<float>(values).subspan(static_cast<std::size_t>(s) * entries_per_section, entries_per_section), 0,
+          entries_per_section - 1, false);
     set_has_structure(true);
     return true;
   }
@@ -66,4 +65,4 @@ void BM_read_parameter_file(benchmark::State &state) {
 }
 BENCHMARK(BM_read_parameter_file)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

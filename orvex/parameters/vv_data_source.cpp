@@ -29,11 +29,10 @@ bool names_stale_element(const Data_record &record, std::string_view name) {
          }) != nullptr;
 }
 
-} // namespace
+}  // namespace
 
 int VV_Data_source::parse_line(Data_record &record, std::string_view line, bool no_assign) {
-  if (!current_section && !dropping_section)
-    current_section = record.get_current_section();
+  if (!current_section && !dropping_section) current_section = record.get_current_section();
 
   if (!line.empty() && line.front() == '[') {
     const std::size_t close = line.find(']');
@@ -63,8 +62,7 @@ int VV_Data_source::parse_line(Data_record &record, std::string_view line, bool 
   }
 
   const std::size_t equals = line.find('=');
-  if (equals == std::string_view::npos)
-    return current_section || dropping_section ? line_stored : line_unused;
+  if (equals == std::string_view::npos) return current_section || dropping_section ? line_stored : line_unused;
   const std::string_view key = line.substr(0, equals);
   const std::string_view value = line.substr(equals + 1);
 
@@ -78,8 +76,7 @@ int VV_Data_source::parse_line(Data_record &record, std::string_view line, bool 
     return line_stored;
   }
 
-  if (dropping_section)
-    return line_stored;
+  if (dropping_section) return line_stored;
   int code = line_stored;
   const std::size_t count_mark = key.find(":count");
   if (count_mark != std::string_view::npos) {
@@ -92,8 +89,7 @@ int VV_Data_source::parse_line(Data_record &record, std::string_view line, bool 
       const auto count =
           given < 0 || given > UINT16_MAX ? uint16_t{0} : static_cast<uint16_t>(std::min<uint64_t>(given, text_size));
       family->set_count(count, no_assign);
-      if (count != 0)
-        family->setup_structure(record, false);
+      if (count != 0) family->setup_structure(record, false);
     }
   }
   if (current_section) {
@@ -103,4 +99,4 @@ int VV_Data_source::parse_line(Data_record &record, std::string_view line, bool 
   return code;
 }
 
-} // namespace ORVEX
+}  // namespace ORVEX

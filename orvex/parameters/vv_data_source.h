@@ -15,11 +15,11 @@ class VV_Data_source : public Data_source_abstract {
 public:
   // Codes returned by parse_line.
   enum Line_code : int {
-    line_unused = 0,         // entry or bare line with no current section
-    line_header_dropped = 1, // header of a section the record does not provide, or [inherit]
-    line_stored = 2,         // unexpected entry, bare line, inherit line, line of a dropped section
-    line_header = 3,         // header of a section of the record
-    line_applied = 4         // line applied to a declared entry or to a count
+    line_unused = 0,          // entry or bare line with no current section
+    line_header_dropped = 1,  // header of a section the record does not provide, or [inherit]
+    line_stored = 2,          // unexpected entry, bare line, inherit line, line of a dropped section
+    line_header = 3,          // header of a section of the record
+    line_applied = 4          // line applied to a declared entry or to a count
   };
 
   VV_Data_source() = default;
@@ -33,7 +33,7 @@ protected:
   // Back to the state at the start of a text.
   void reset_parser();
 
-  VV_Section *current_section = nullptr; // a section of the record being read
+  VV_Section *current_section = nullptr;  // a section of the record being read
   bool in_inherit_block = false;
   // After the header of a section the record does not provide: its lines
   // are dropped up to the next header.
@@ -43,4 +43,4 @@ protected:
   uint64_t text_size = UINT64_MAX;
 };
 
-} // namespace ORVEX
+}  // namespace ORVEX

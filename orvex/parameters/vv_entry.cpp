@@ -42,7 +42,7 @@ bool units_have_description(const Units_clad &units) {
 // Integers written with a number format are right-aligned in its width.
 uint16_t field_width(const Number_format_source *format) { return format ? format->get_field_width() : 0; }
 
-} // namespace
+}  // namespace
 
 // ---- VV_entry_item / VV_abstract_entry ------------------------------------------
 
@@ -71,18 +71,15 @@ void VV_abstract_entry::bind_to_validation_status(int32_t &) {}
 
 // ---- VV_base_entry -------------------------------------------------------------
 
-VV_base_entry::VV_base_entry(std::string_view key, uint16_t max_strlen, std::string_view caption,
-                             std::string_view hint)
+VV_base_entry::VV_base_entry(std::string_view key, uint16_t max_strlen, std::string_view caption, std::string_view hint)
     : key(key), max_strlen(max_strlen), caption(caption), hint(hint) {}
 
 const char *VV_base_entry::label_string(std::string &buffer) const {
   buffer += key;
   buffer += '=';
   append_to_string(buffer);
-  if (!caption.empty())
-    (buffer += ' ') += caption;
-  if (!hint.empty())
-    (buffer += ' ') += hint;
+  if (!caption.empty()) (buffer += ' ') += caption;
+  if (!hint.empty()) (buffer += ' ') += hint;
   return buffer.c_str();
 }
 
@@ -93,23 +90,18 @@ bool VV_base_entry::is_key_string(const std::string &other) const { return key =
 bool VV_base_entry::write_description(std::ostream &out) const {
   out << '[' << key << "]\n";
   out << "caption:en=" << caption << '\n';
-  if (!hint.empty())
-    out << "hint:en=" << hint << '\n';
+  if (!hint.empty()) out << "hint:en=" << hint << '\n';
   std::string value;
   append_to_string(value);
-  if (!value.empty())
-    out << "default=" << value << '\n';
+  if (!value.empty()) out << "default=" << value << '\n';
   return true;
 }
 
 std::string_view VV_base_entry::value_without_annotations(std::string_view text) const {
   std::string annotations;
-  if (!caption.empty())
-    (annotations += ' ') += caption;
-  if (!hint.empty())
-    (annotations += ' ') += hint;
-  if (!annotations.empty() && text.ends_with(annotations))
-    text.remove_suffix(annotations.size());
+  if (!caption.empty()) (annotations += ' ') += caption;
+  if (!hint.empty()) (annotations += ' ') += hint;
+  if (!annotations.empty() && text.ends_with(annotations)) text.remove_suffix(annotations.size());
   return text;
 }
 
@@ -137,8 +129,7 @@ bool VV_string_entry::set_str(const char *text) {
 }
 
 VV_directory_entry_entry::VV_directory_entry_entry(std::string_view key, OS::Directory_entry_name &path,
-                                                   uint16_t max_length, std::string_view caption,
-                                                   std::string_view hint)
+                                                   uint16_t max_length, std::string_view caption, std::string_view hint)
     : VV_base_entry(key, max_length, caption, hint), path(path) {}
 
 const char *VV_directory_entry_entry::append_to_string(std::string &buffer) const {
@@ -209,8 +200,7 @@ template <typename T, uint32_t type_code, uint16_t width, int decimals>
 bool VV_floating_entry<T, type_code, width, decimals>::set_str(const char *text) {
   const char *value = text ? text : "";
   variable = static_cast<T>(ORVEX_str_to_float64(value));
-  if (validation_status)
-    *validation_status = is_number(value, '.') ? status_number : status_not_a_number;
+  if (validation_status) *validation_status = is_number(value, '.') ? status_number : status_not_a_number;
   return true;
 }
 
@@ -232,23 +222,22 @@ const char *VV_bool_entry::append_to_string(std::string &buffer) const {
 
 bool VV_bool_entry::set_str(const char *text) {
   variable = false;
-  if (!text || !*text)
-    return true;
+  if (!text || !*text) return true;
   switch (text[0]) {
-  case 'F':
-  case 'f':
-    variable = false;
-    break;
-  case 'T':
-  case 't':
-    variable = true;
-    break;
-  case 'O':
-  case 'o':
-    variable = text[1] == 'n' || text[1] == 'N';
-    break;
-  default:
-    variable = ORVEX_str_to_int32(text, 10) != 0;
+    case 'F':
+    case 'f':
+      variable = false;
+      break;
+    case 'T':
+    case 't':
+      variable = true;
+      break;
+    case 'O':
+    case 'o':
+      variable = text[1] == 'n' || text[1] == 'N';
+      break;
+    default:
+      variable = ORVEX_str_to_int32(text, 10) != 0;
   }
   return true;
 }
@@ -263,7 +252,7 @@ uint16_t date_text_width(const Date_abstract &date) {
   return static_cast<uint16_t>(text.size());
 }
 
-} // namespace
+}  // namespace
 
 VV_date_entry::VV_date_entry(std::string_view key, Date_abstract &date, uint8_t form, std::string_view caption,
                              std::string_view hint)
@@ -295,9 +284,7 @@ VV_enum_entry::VV_enum_entry(std::string_view key, Enum_abstract &enumeration, s
   max_strlen = enumeration.max_label_length();
 }
 
-const char *VV_enum_entry::append_to_string(std::string &buffer) const {
-  return enumeration.append_label_to(buffer);
-}
+const char *VV_enum_entry::append_to_string(std::string &buffer) const { return enumeration.append_label_to(buffer); }
 
 bool VV_enum_entry::set_str(const char *text) {
   enumeration.set_label(std::string(value_without_annotations(text ? text : "")).c_str());
@@ -346,15 +333,12 @@ bool VV_parameter_entry::write_description(std::ostream &out) const {
   const char *key = parameter.get_key();
   if (key && *key) {
     out << '[' << key << "]\n";
-    if (properties.caption && *properties.caption)
-      out << "caption:en=" << properties.caption << '\n';
-    if (properties.hint && *properties.hint)
-      out << "hint:en=" << properties.hint << '\n';
+    if (properties.caption && *properties.caption) out << "caption:en=" << properties.caption << '\n';
+    if (properties.hint && *properties.hint) out << "hint:en=" << properties.hint << '\n';
   }
   std::string value;
   parameter.append_value_to(value);
-  if (!value.empty())
-    out << "default=" << value << '\n';
+  if (!value.empty()) out << "default=" << value << '\n';
   const Units_clad &units = parameter.ref_units();
   if (units.get() != 0) {
     if (units_have_description(units)) {
@@ -365,8 +349,7 @@ bool VV_parameter_entry::write_description(std::ostream &out) const {
     // Parameters carry no list of suitable alternative units.
     out << '\n';
   }
-  if (properties.ontology && *properties.ontology)
-    out << "ontology=" << properties.ontology << '\n';
+  if (properties.ontology && *properties.ontology) out << "ontology=" << properties.ontology << '\n';
   return true;
 }
 
@@ -377,4 +360,4 @@ uint16_t VV_parameter_entry::get_max_strlen() const {
 
 uint32_t VV_parameter_entry::get_type() const { return parameter.get_value_type(); }
 
-} // namespace ORVEX
+}  // namespace ORVEX

@@ -49,7 +49,7 @@ constexpr uint32_t string = 14;
 constexpr uint32_t directory_entry = 18;
 constexpr uint32_t enumeration = 19;
 constexpr uint32_t units = 20;
-} // namespace VV_type
+}  // namespace VV_type
 
 class VV_entry_item : public Item {
 public:
@@ -60,7 +60,7 @@ public:
   void set_encountered(bool value) { encountered = value; }
 
 private:
-  bool encountered = false; // a file line reached the entry
+  bool encountered = false;  // a file line reached the entry
 };
 
 // The interface through which sections and the parser use every entry.
@@ -98,8 +98,8 @@ public:
   const Tabular_column *get_column() const { return column; }
 
 protected:
-  const Number_format_source *number_format = nullptr; // not owned
-  const Tabular_column *column = nullptr;              // not owned
+  const Number_format_source *number_format = nullptr;  // not owned
+  const Tabular_column *column = nullptr;               // not owned
 };
 
 // Entries with a key, a text width and two annotation texts of their own.
@@ -129,7 +129,7 @@ protected:
   uint16_t max_strlen;
   std::string caption;
   std::string hint;
-  int32_t *validation_status = nullptr; // not owned
+  int32_t *validation_status = nullptr;  // not owned
 };
 
 class VV_unexpected_entry final : public VV_base_entry {
@@ -172,7 +172,8 @@ private:
 
 // Signed integers: read as by atol and cut to the variable's width, written
 // in decimal.
-template <typename T, uint32_t type_code, uint16_t width> class VV_signed_entry final : public VV_base_entry {
+template <typename T, uint32_t type_code, uint16_t width>
+class VV_signed_entry final : public VV_base_entry {
 public:
   VV_signed_entry(std::string_view key, T &variable, std::string_view caption = {}, std::string_view hint = {})
       : VV_base_entry(key, width, caption, hint), variable(variable) {}
@@ -190,7 +191,8 @@ using VV_int32_entry = VV_signed_entry<int32_t, VV_type::int32, 11>;
 
 // Unsigned integers in a radix (0 on reading: a prefix 0x, 0o, 0b chooses,
 // otherwise decimal); written without prefix, digits above 9 upper case.
-template <typename T, uint32_t type_code, uint16_t width> class VV_unsigned_entry final : public VV_base_entry {
+template <typename T, uint32_t type_code, uint16_t width>
+class VV_unsigned_entry final : public VV_base_entry {
 public:
   VV_unsigned_entry(std::string_view key, T &variable, uint8_t radix, std::string_view caption = {},
                     std::string_view hint = {})
@@ -232,13 +234,13 @@ class VV_bool_entry final : public VV_base_entry {
 public:
   // Text forms of true / false; any value above 6 writes as form 0.
   enum Form : uint32_t {
-    form_digit = 0,      // 1 / 0
-    form_one_zero = 1,   // 1 / 0
-    form_t_f = 2,        // t / f
-    form_T_F = 3,        // T / F
-    form_true_false = 4, // true / false
-    form_True_False = 5, // True / False
-    form_TRUE_FALSE = 6  // TRUE / FALSE
+    form_digit = 0,       // 1 / 0
+    form_one_zero = 1,    // 1 / 0
+    form_t_f = 2,         // t / f
+    form_T_F = 3,         // T / F
+    form_true_false = 4,  // true / false
+    form_True_False = 5,  // True / False
+    form_TRUE_FALSE = 6   // TRUE / FALSE
   };
 
   VV_bool_entry(std::string_view key, bool &variable, Form form, std::string_view caption = {},
@@ -269,7 +271,7 @@ public:
 
 private:
   Date_abstract &date;
-  uint8_t form; // kept for editors; not read here
+  uint8_t form;  // kept for editors; not read here
 };
 
 class VV_enum_entry final : public VV_base_entry {
@@ -317,4 +319,4 @@ private:
   Parameter_number &parameter;
 };
 
-} // namespace ORVEX
+}  // namespace ORVEX

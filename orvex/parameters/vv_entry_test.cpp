@@ -8,9 +8,9 @@
 
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/chronometry/date_clad_32.h"
+#include "orvex/parameters/testdata/sample_records.h"
 #include "orvex/units/units_clad.h"
 #include "orvex/validate/parameter_number.h"
-#include "orvex/parameters/testdata/sample_records.h"
 
 namespace ORVEX {
 namespace {
@@ -64,7 +64,7 @@ TEST(VV_nat8_entry, ReadsAndWritesInItsRadix) {
     chosen.set_str(c.text);
     EXPECT_EQ(variable, c.expected) << c.text;
   }
-  EXPECT_EQ(value_of(chosen), "42"); // radix 0 writes decimal, no prefix
+  EXPECT_EQ(value_of(chosen), "42");  // radix 0 writes decimal, no prefix
 }
 
 TEST(VV_float32_entry, WritesEightDecimalsAndRecordsWhetherTheTextIsANumber) {
@@ -115,9 +115,9 @@ TEST(VV_bool_entry, ReadsTheFirstCharacterOrTheNumber) {
     const char *text;
     bool expected;
   };
-  for (const Case &c : {Case{"On", true}, Case{"off", false}, Case{"Off", false}, Case{"TRUE", true},
-                        Case{"f", false}, Case{"2", true}, Case{"0", false}, Case{"", false}, Case{"yes", false},
-                        Case{"1 Verbose log", true}}) {
+  for (const Case &c :
+       {Case{"On", true}, Case{"off", false}, Case{"Off", false}, Case{"TRUE", true}, Case{"f", false}, Case{"2", true},
+        Case{"0", false}, Case{"", false}, Case{"yes", false}, Case{"1 Verbose log", true}}) {
     variable = !c.expected;
     entry.set_str(c.text);
     EXPECT_EQ(variable, c.expected) << '"' << c.text << '"';
@@ -130,9 +130,9 @@ TEST(VV_bool_entry, WritesTheTextOfItsForm) {
     const char *true_text;
     const char *false_text;
   };
-  for (const Case &c : {Case{0, "1", "0"}, Case{1, "1", "0"}, Case{2, "t", "f"}, Case{3, "T", "F"},
-                        Case{4, "true", "false"}, Case{5, "True", "False"}, Case{6, "TRUE", "FALSE"},
-                        Case{9, "1", "0"}}) {
+  for (const Case &c :
+       {Case{0, "1", "0"}, Case{1, "1", "0"}, Case{2, "t", "f"}, Case{3, "T", "F"}, Case{4, "true", "false"},
+        Case{5, "True", "False"}, Case{6, "TRUE", "FALSE"}, Case{9, "1", "0"}}) {
     bool variable = true;
     VV_bool_entry entry("b", variable, static_cast<VV_bool_entry::Form>(c.form));
     EXPECT_EQ(value_of(entry), c.true_text) << c.form;
@@ -176,7 +176,7 @@ TEST(VV_date_entry, ReadsADateCodeOrADateText) {
   entry.set_str("2022192");
   EXPECT_EQ(date.get_date32(), 2022192);
   EXPECT_EQ(value_of(entry), "2022192");
-  entry.set_str("2022-07-11"); // a minus after a digit: parsed as a date text
+  entry.set_str("2022-07-11");  // a minus after a digit: parsed as a date text
   EXPECT_EQ(date.get_date32(), 2022192);
   EXPECT_EQ(entry.get_type(), VV_type::date);
 }
@@ -217,8 +217,7 @@ TEST(VV_directory_entry_entry, WritesComponentsWithBackslashes) {
 }
 
 TEST(VV_parameter_entry, UsesTheParametersKeyTextAndDescription) {
-  static const Parameter_properties_literal properties{"depth", "", "Depth", "Of the layer", "soil:depth", 0x2000,
-                                                       "m"};
+  static const Parameter_properties_literal properties{"depth", "", "Depth", "Of the layer", "soil:depth", 0x2000, "m"};
   static const Parameter_range range{0.0f, 2.0f, 0.0f, 10.0f};
   float depth = 1.5f;
   Parameter_number parameter(depth, properties, range, float32_parameter_format);
@@ -234,8 +233,9 @@ TEST(VV_parameter_entry, UsesTheParametersKeyTextAndDescription) {
 
   std::ostringstream description;
   entry.write_description(description);
-  EXPECT_EQ(description.str(), "[depth]\ncaption:en=Depth\nhint:en=Of the layer\ndefault=2.2500000\n"
-                               "units:stored=m\nontology=soil:depth\n");
+  EXPECT_EQ(description.str(),
+            "[depth]\ncaption:en=Depth\nhint:en=Of the layer\ndefault=2.2500000\n"
+            "units:stored=m\nontology=soil:depth\n");
 }
 
 TEST(VV_base_entry, WritesADocumentationBlock) {
@@ -246,5 +246,5 @@ TEST(VV_base_entry, WritesADocumentationBlock) {
   EXPECT_EQ(description.str(), "[slope]\ncaption:en=\nhint:en=Per day\ndefault=2.00000000\n");
 }
 
-} // namespace
-} // namespace ORVEX
+}  // namespace
+}  // namespace ORVEX

@@ -29,20 +29,17 @@ void strip_comment_and_line_end(std::string &line) {
   const std::size_t hash = line.find('#');
   if (hash != std::string::npos) {
     line.erase(hash);
-    while (!line.empty() && line.back() == ' ')
-      line.pop_back();
+    while (!line.empty() && line.back() == ' ') line.pop_back();
   }
-  while (!line.empty() && line.back() == '\r')
-    line.pop_back();
+  while (!line.empty() && line.back() == '\r') line.pop_back();
 }
 
 // The path of an existing file with links followed; the path itself otherwise.
-std::string canonical_path(const std::string &native) {
-  return platform::os::real_path(native).value_or(native);
-}
+std::string canonical_path(const std::string &native) { return platform::os::real_path(native).value_or(native); }
 
 // Restores a variable when the scope ends.
-template <typename T> class Value_restorer {
+template <typename T>
+class Value_restorer {
 public:
   Value_restorer(T &variable, T value) : variable(variable), saved(variable) { variable = value; }
   ~Value_restorer() { variable = saved; }
@@ -58,18 +55,16 @@ using Flag_restorer = Value_restorer<bool>;
 // The bytes from the stream's position to its end; none when it cannot seek.
 uint64_t bytes_left(std::istream &stream) {
   const std::istream::pos_type here = stream.tellg();
-  if (here == std::istream::pos_type(-1) || !stream.seekg(0, std::ios::end))
-    return UINT64_MAX;
+  if (here == std::istream::pos_type(-1) || !stream.seekg(0, std::ios::end)) return UINT64_MAX;
   const std::istream::pos_type end = stream.tellg();
   stream.seekg(here);
   return end == std::istream::pos_type(-1) || end < here ? UINT64_MAX : static_cast<uint64_t>(end - here);
 }
 
-} // namespace
+}  // namespace
 
 VV_File::VV_File(const char *name, bool keep_structure) : keep_structure(keep_structure) {
-  if (name)
-    file_name = std::make_unique<OS::Directory_entry_name_concrete>(name, OS::entry_type_file);
+  if (name) file_name = std::make_unique<OS::Directory_entry_name_concrete>(name, OS::entry_type_file);
 }
 
 VV_File::~VV_File() = default;
@@ -77,8 +72,7 @@ VV_File::~VV_File() = default;
 bool VV_File::exists() const { return file_name && OS::file_system_engine->exists(*file_name); }
 
 const char *VV_File::label_string(std::string &buffer) const {
-  if (!file_name)
-    return nullptr;
+  if (!file_name) return nullptr;
   return file_name->append_components_to_string(buffer, OS::Component::all, L'\\', false);
 }
 
@@ -94,8 +88,7 @@ bool VV_File::read(std::istream &stream, Data_record &record, bool no_assign, bo
   std::string line;
   while (empty_lines < empty_lines_ending_the_file) {
     const std::istream::pos_type position = stream.tellg();
-    if (!std::getline(stream, line))
-      break;
+    if (!std::getline(stream, line)) break;
     strip_comment_and_line_end(line);
     if (line.empty()) {
       ++empty_lines;
@@ -103,8 +96,7 @@ bool VV_File::read(std::istream &stream, Data_record &record, bool no_assign, bo
     }
     empty_lines = 0;
     const int code = parse_line(record, line, no_assign);
-    if (code != line_unused)
-      ++used;
+    if (code != line_unused) ++used;
     if (stop_at_second_section && (code == line_header_dropped || code == line_header) && ++headers == 2) {
       // The second header stays unread for the next call.
       stream.clear();
@@ -117,8 +109,7 @@ bool VV_File::read(std::istream &stream, Data_record &record, bool no_assign, bo
 
 bool VV_File::read_file(const std::string &native_path, Data_record &record, bool no_assign) {
   std::ifstream stream(native_path, std::ios::binary);
-  if (!stream)
-    return false;
+  if (!stream) return false;
   files_being_read.push_back(canonical_path(native_path));
   const bool used = read(stream, record, no_assign, false);
   files_being_read.pop_back();
@@ -126,22 +117,18 @@ bool VV_File::read_file(const std::string &native_path, Data_record &record, boo
 }
 
 bool VV_File::get(Data_record &record) {
-  if (!exists())
-    return false;
+  if (!exists()) return false;
   const std::string native = platform::os::native_path(file_name->c_str());
   std::ifstream probe(native, std::ios::binary);
-  if (!probe)
-    return false;
+  if (!probe) return false;
   probe.close();
   const bool result = record.get_start() && read_file(native, record, false) && record.get_end();
-  if (!keep_structure)
-    record.delete_structure();
+  if (!keep_structure) record.delete_structure();
   return result;
 }
 
 bool VV_File::read_inherited_file(Data_record &record, std::string_view, std::string_view value) {
-  if (!file_name)
-    return false;
+  if (!file_name) return false;
   const std::string name(value);
   const OS::Directory_entry_name_concrete inherited(name.c_str(), OS::entry_type_file);
   // Relative names are taken relative to the folder of the file that get opened.
@@ -158,8 +145,7 @@ bool VV_File::read_inherited_file(Data_record &record, std::string_view, std::st
     return false;
   }
   const std::string native = platform::os::native_path(resolved->c_str());
-  if (std::find(files_being_read.begin(), files_being_read.end(), canonical_path(native)) !=
-      files_being_read.end()) {
+  if (std::find(files_being_read.begin(), files_being_read.end(), canonical_path(native)) != files_being_read.end()) {
     std::cerr << "error: name=" << name << "\n resolved to=" << resolved->c_str()
               << "\n inherits itself (cycle refused).\n";
     return false;
@@ -170,8 +156,7 @@ bool VV_File::read_inherited_file(Data_record &record, std::string_view, std::st
 // ---- Writing -----------------------------------------------------------------------
 
 bool VV_File::write_record(Data_record &record, bool append) {
-  if (!file_name)
-    return false;
+  if (!file_name) return false;
   record.set_current_section(record.get_primary_section_name());
   for_each_item(record.get_enumerated_sections(),
                 [&](Item *item) { static_cast<VV_enumerated_section *>(item)->setup_structure(record, true); });
@@ -197,13 +182,11 @@ bool VV_File::write_file(const std::string &native, Data_record &record, bool ap
   if (target_exists) {
     // A file that cannot be written (read-only) is not replaced either.
     std::ofstream probe(target, std::ios::binary | std::ios::app);
-    if (!probe)
-      return false;
+    if (!probe) return false;
     probe.close();
     if (append) {
       std::optional<std::string> content = platform::os::read_file(target);
-      if (!content)
-        return false;
+      if (!content) return false;
       kept_content = std::move(*content);
     }
   }
@@ -211,8 +194,7 @@ bool VV_File::write_file(const std::string &native, Data_record &record, bool ap
   const std::string temporary = target + ".saving";
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out)
-      return false;
+    if (!out) return false;
     out << kept_content;
     const Text_list &inherited = record.get_inherit_list();
     if (!inherited.is_empty()) {
@@ -237,8 +219,7 @@ bool VV_File::write_file(const std::string &native, Data_record &record, bool ap
     }
   }
   // The saved document keeps the access rights of the one it replaces.
-  if (platform::os::exists(target))
-    platform::os::copy_permissions(target, temporary);
+  if (platform::os::exists(target)) platform::os::copy_permissions(target, temporary);
   if (!before_replace(temporary) || !platform::os::rename_entry(temporary, target)) {
     platform::os::remove_file(temporary);
     return false;
@@ -246,4 +227,4 @@ bool VV_File::write_file(const std::string &native, Data_record &record, bool ap
   return true;
 }
 
-} // namespace ORVEX
+}  // namespace ORVEX

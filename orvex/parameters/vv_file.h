@@ -56,4 +56,4 @@ private:
   std::vector<std::string> files_being_read;
 };
 
-} // namespace ORVEX
+}  // namespace ORVEX

@@ -25,8 +25,8 @@ const std::string child_file =
 
 // Reads the file into a new record and writes the record back beside it:
 // neither may crash, whatever the file holds.
-std::chrono::duration<double> read_and_rewrite(const test_support::Temporary_folder &folder,
-                                               const std::string &text, Soil_record &record) {
+std::chrono::duration<double> read_and_rewrite(const test_support::Temporary_folder &folder, const std::string &text,
+                                               Soil_record &record) {
   const auto start = std::chrono::steady_clock::now();
   const std::string path = folder.write("child.VD_soil", text);
   VV_File(path.c_str(), true).get(record);
@@ -81,5 +81,5 @@ TEST(VV_File, AnInheritChainOfDamagedNamesEnds) {
   EXPECT_EQ(record.name, "own");
 }
 
-} // namespace
-} // namespace ORVEX
+}  // namespace
+}  // namespace ORVEX

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-
 #include "orvex/parameters/common_parameters.h"
 #include "orvex/parameters/data_record.h"
 #include "orvex/parameters/testdata/sample_records.h"
@@ -35,8 +34,7 @@ public:
   std::string value(const std::string &section, const std::string &entry_key) const {
     const VV_Section *found = find_section(section);
     const VV_abstract_entry *entry = found ? found->find_entry(entry_key) : nullptr;
-    if (!entry)
-      return "(none)";
+    if (!entry) return "(none)";
     std::string text;
     entry->append_to_string(text);
     return text;
@@ -59,7 +57,7 @@ TEST(VV_File, ReadsTheLineGrammar) {
   };
   const Case cases[] = {
       {"[soil] # comment\nname=x\n", "soil", "name", "x"},
-      {" [soil]\nname=x\n", "main", "name", "x"}, // a blank before "[" makes a bare line
+      {" [soil]\nname=x\n", "main", "name", "x"},  // a blank before "[" makes a bare line
       {"key = value\n", "main", "key ", " value"},
       {"key=before any header\n[soil]\n", "main", "key", "before any header"},
       {"key=a=b\n", "main", "key", "a=b"},
@@ -90,9 +88,9 @@ TEST(VV_File, ParseLineAnswersWhatItDidWithTheLine) {
     const char *line;
     int code;
   };
-  for (const Step &s : {Step{"bare", 2}, Step{"[inherit]", 1}, Step{"anything=base.VD_soil", 2}, Step{"[soil]", 3},
-                        Step{"name=x", 4}, Step{"other=y", 2}, Step{"[]", 3}, Step{"[missing]", 1},
-                        Step{"name=dropped", 2}, Step{"bare", 2}}) {
+  for (const Step &s :
+       {Step{"bare", 2}, Step{"[inherit]", 1}, Step{"anything=base.VD_soil", 2}, Step{"[soil]", 3}, Step{"name=x", 4},
+        Step{"other=y", 2}, Step{"[]", 3}, Step{"[missing]", 1}, Step{"name=dropped", 2}, Step{"bare", 2}}) {
     EXPECT_EQ(parser.parse_line(record, s.line, false), s.code) << s.line;
   }
   EXPECT_EQ(record.name, "x");
@@ -103,8 +101,7 @@ TEST(VV_File, ParseLineAnswersWhatItDidWithTheLine) {
 TEST(VV_File, LineEndsCrlfAndLfReadTheSame) {
   const std::string lf = "[soil]\nname=Clay\npH=6.5\n[options]\nirrigated=true\n";
   std::string crlf;
-  for (char c : lf)
-    crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
   Soil_record a, b;
   a.get_start();
   b.get_start();
@@ -192,9 +189,9 @@ TEST(VV_File, InheritedFilesAreReadInPlaceAndTheFilesOwnLinesWin) {
   Soil_record record;
   ASSERT_TRUE(VV_File(child.c_str()).get(record));
   EXPECT_EQ(record.name, "child");
-  EXPECT_EQ(record.pH, 5.0f); // base is read again after middle, by the child's second line
+  EXPECT_EQ(record.pH, 5.0f);  // base is read again after middle, by the child's second line
   EXPECT_TRUE(record.irrigated);
-  EXPECT_EQ(record.get_inherit_list().count(), 2u); // middle, base: each listed once
+  EXPECT_EQ(record.get_inherit_list().count(), 2u);  // middle, base: each listed once
 
   // Without resolving, only the names are collected and written back first.
   Soil_record editor_view;
@@ -205,8 +202,9 @@ TEST(VV_File, InheritedFilesAreReadInPlaceAndTheFilesOwnLinesWin) {
   EXPECT_FALSE(editor_view.irrigated);
   const std::string saved = folder / "saved.VD_soil";
   ASSERT_TRUE(VV_File(saved.c_str()).set(editor_view, false));
-  EXPECT_EQ(test_support::read_file(saved).value_or("").rfind("[inherit]\n0=middle.VD_soil\n1=base.VD_soil\n[soil]\n", 0),
-            0u);
+  EXPECT_EQ(
+      test_support::read_file(saved).value_or("").rfind("[inherit]\n0=middle.VD_soil\n1=base.VD_soil\n[soil]\n", 0),
+      0u);
 }
 
 TEST(VV_File, ARelativeFileNameInheritsFromTheWorkingFolder) {
@@ -265,9 +263,9 @@ std::string build_date_code() {
 
 TEST(VV_File, RewritingPreservesWhatNoDeclarationExpects) {
   test_support::Temporary_folder folder;
-  const std::string path =
-      folder.write("settings.VD_soil", "[soil]\nname=old\nforeign=keep me\n[other_program]\nsetting=42\n"
-                                       "[version]\ncode=3\nprogram=2020001\n");
+  const std::string path = folder.write("settings.VD_soil",
+                                        "[soil]\nname=old\nforeign=keep me\n[other_program]\nsetting=42\n"
+                                        "[version]\ncode=3\nprogram=2020001\n");
   Soil_record record;
   record.with_layers = false;
   record.set_preserve_unexpected_entries(true);
@@ -310,7 +308,7 @@ TEST(VV_File, AppendingWritesAfterTheExistingContent) {
   const std::string path = folder.write("log.VD_soil", "[earlier]\nkept=1\n");
   Soil_record record;
   record.with_layers = false;
-  record.set_preserve_unexpected_entries(true); // appending never re-reads the file
+  record.set_preserve_unexpected_entries(true);  // appending never re-reads the file
   record.name = "appended";
   ASSERT_TRUE(VV_File(path.c_str()).set(record, true));
   const std::string written = test_support::read_file(path).value_or("");
@@ -376,8 +374,7 @@ TEST(VV_File, SavingFailsWithoutAWritableFolder) {
 TEST(VV_File, SavingFailsForAReadOnlyFileAndLeavesItUnchanged) {
   test_support::Temporary_folder folder;
   Soil_record record;
-  if (test_support::running_as_superuser())
-    GTEST_SKIP() << "running as root: file permissions do not stop writing";
+  if (test_support::running_as_superuser()) GTEST_SKIP() << "running as root: file permissions do not stop writing";
   const std::string path = folder.write("read_only.VD_soil", "[soil]\nname=kept\n");
   std::filesystem::permissions(path, std::filesystem::perms::owner_read);
   EXPECT_FALSE(VV_File(path.c_str()).set(record, false));
@@ -388,8 +385,8 @@ TEST(VV_File, SavingKeepsTheAccessRightsOfTheReplacedFile) {
   test_support::Temporary_folder folder;
   namespace fs = std::filesystem;
   const std::string path = folder.write("shared.VD_soil", "[soil]\nname=old\n");
-  const fs::perms rights = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                           fs::perms::group_write;
+  const fs::perms rights =
+      fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write;
   fs::permissions(path, rights, fs::perm_options::replace);
   Soil_record record;
   ASSERT_TRUE(VV_File(path.c_str()).set(record, false));
@@ -408,5 +405,5 @@ TEST(VV_File, SavingThroughASymbolicLinkReplacesTheLinkedFile) {
   EXPECT_NE(test_support::read_file(target).value_or("").find("name=through link\n"), std::string::npos);
 }
 
-} // namespace
-} // namespace ORVEX
+}  // namespace
+}  // namespace ORVEX

@@ -36,8 +36,7 @@ bool VV_Section::is_key_string(const std::string &key) const { return name == ke
 const char *VV_Section::append_to_string(std::string &buffer) const { return label_string(buffer); }
 
 bool VV_Section::write(std::ostream &out) const {
-  if (entries.is_empty())
-    return false;
+  if (entries.is_empty()) return false;
   out << '[' << name << "]\n";
   std::string line;
   for_each_item(entries, [&](Item *item) {
@@ -51,8 +50,7 @@ bool VV_Section::write(std::ostream &out) const {
 
 VV_abstract_entry *VV_Section::add_entry(std::string_view key, std::string_view value, bool no_assign,
                                          bool keep_empty_key) {
-  if (key.empty() && !keep_empty_key)
-    return nullptr;
+  if (key.empty() && !keep_empty_key) return nullptr;
   VV_abstract_entry *entry = find_entry(key);
   if (!entry)
     entry = append_entry(std::make_unique<VV_unexpected_entry>(key, value));
@@ -72,7 +70,7 @@ VV_abstract_entry *VV_Section::append_entry(std::unique_ptr<VV_abstract_entry> e
   entries.append(entry.release());
   std::string key;
   appended->get_key(key);
-  index.emplace(std::move(key), appended); // an earlier entry of the key keeps it
+  index.emplace(std::move(key), appended);  // an earlier entry of the key keeps it
   return appended;
 }
 
@@ -88,8 +86,7 @@ bool VV_enumerated_section::is_key_string(const std::string &key) const { return
 void VV_enumerated_section::set_count(uint16_t new_count, bool keep) {
   // A count being kept stays as it is, also when it is 0: a rewrite that
   // re-reads the old file must not bring removed elements back.
-  if (!keep && new_count > count)
-    count = new_count;
+  if (!keep && new_count > count) count = new_count;
 }
 
 std::string VV_enumerated_section::element_section_name(uint32_t index) const {
@@ -97,13 +94,11 @@ std::string VV_enumerated_section::element_section_name(uint32_t index) const {
 }
 
 bool VV_enumerated_section::names_element_beyond_count(std::string_view name) const {
-  if (name.size() <= label.size() + 1 || !name.starts_with(label) || name[label.size()] != ':')
-    return false;
+  if (name.size() <= label.size() + 1 || !name.starts_with(label) || name[label.size()] != ':') return false;
   const std::string_view digits = name.substr(label.size() + 1);
   uint32_t index = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
-  if (error != std::errc() || end != digits.data() + digits.size())
-    return false;
+  if (error != std::errc() || end != digits.data() + digits.size()) return false;
   const uint32_t base = one_based ? 1 : 0;
   return index < base || index >= uint32_t{count} + base;
 }
@@ -113,8 +108,7 @@ bool VV_enumerated_section::setup_structure(Data_record &record, bool for_write)
   VV_Section *remembered = record.get_current_section();
   // Writing stores the elements there are now, so removed elements stay
   // removed; reading keeps the count the file gave.
-  if (for_write)
-    count = static_cast<uint16_t>(get_element_count());
+  if (for_write) count = static_cast<uint16_t>(get_element_count());
   const uint32_t base = one_based ? 1 : 0;
   for (uint32_t i = base; i < uint32_t{count} + base; ++i) {
     record.set_current_section(element_section_name(i));
@@ -132,15 +126,12 @@ VV_container_enumerated_section::VV_container_enumerated_section(std::string_vie
 
 uint32_t VV_container_enumerated_section::get_element_count() const { return container.count(); }
 
-bool VV_container_enumerated_section::setup_element_structure(Data_record &record, bool for_write,
-                                                              uint16_t index) {
-  if (is_one_based() && index == 0)
-    return false;
+bool VV_container_enumerated_section::setup_element_structure(Data_record &record, bool for_write, uint16_t index) {
+  if (is_one_based() && index == 0) return false;
   Item *item = container.get_at(is_one_based() ? index - 1u : index);
-  if (!item)
-    return false;
+  if (!item) return false;
   item->setup_structure(record, for_write);
   return true;
 }
 
-} // namespace ORVEX
+}  // namespace ORVEX

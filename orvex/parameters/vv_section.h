@@ -104,4 +104,4 @@ protected:
   Container &container;
 };
 
-} // namespace ORVEX
+}  // namespace ORVEX

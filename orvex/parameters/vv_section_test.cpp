@@ -35,7 +35,7 @@ TEST(VV_Section, AppliesLinesToDeclaredAndUnexpectedEntries) {
   VV_abstract_entry *declared = section.add_entry("pH", "6.5", false);
   EXPECT_EQ(pH, 6.5f);
   EXPECT_TRUE(declared->is_encountered());
-  section.add_entry("pH", "5.0", true); // no-assign keeps the value being saved
+  section.add_entry("pH", "5.0", true);  // no-assign keeps the value being saved
   EXPECT_EQ(pH, 6.5f);
 
   VV_abstract_entry *unexpected = section.add_entry("colour", "red", false);
@@ -61,11 +61,10 @@ TEST(VV_container_enumerated_section, NamesElementSectionsFromItsBase) {
   for (const Case &c : {Case{true, {"main", "layer:1", "layer:2", "layer:3"}},
                         Case{false, {"main", "layer:0", "layer:1", "layer:2"}}}) {
     Bidirectional_list layers;
-    for (int i = 0; i < 3; ++i)
-      layers.append(new Layer(0.1f * static_cast<float>(i + 1)));
+    for (int i = 0; i < 3; ++i) layers.append(new Layer(0.1f * static_cast<float>(i + 1)));
     Data_record record("main");
-    VV_enumerated_section *family =
-        record.expect_enumerated_section(std::make_unique<VV_container_enumerated_section>("layer", layers, c.one_based));
+    VV_enumerated_section *family = record.expect_enumerated_section(
+        std::make_unique<VV_container_enumerated_section>("layer", layers, c.one_based));
     family->setup_structure(record, true);
     EXPECT_EQ(section_names(record), c.expected);
     EXPECT_EQ(family->get_count(), 3);
@@ -85,27 +84,24 @@ TEST(VV_container_enumerated_section, WritesTheCurrentCountAfterElementsWereRemo
   test_support::Temporary_folder folder;
   const std::string path = folder / "soil.VD_soil";
   test_records::Soil_record record;
-  for (int i = 0; i < 5; ++i)
-    record.layers.append(new Layer(1.0f + static_cast<float>(i)));
+  for (int i = 0; i < 5; ++i) record.layers.append(new Layer(1.0f + static_cast<float>(i)));
   write_layers(path, record);
 
   test_records::Soil_record read_back;
   ASSERT_TRUE(VV_File(path.c_str()).get(read_back));
   EXPECT_EQ(read_back.layers.count(), 5u);
   // Remove three layers, save, and the file holds two.
-  for (int i = 0; i < 3; ++i)
-    read_back.layers.delete_at(2);
+  for (int i = 0; i < 3; ++i) read_back.layers.delete_at(2);
   const std::string written = write_layers(path, read_back);
   EXPECT_NE(written.find("layer:count=2\n"), std::string::npos) << written;
   EXPECT_EQ(written.find("[layer:3]"), std::string::npos) << written;
 
   // Also when the rewrite preserves unexpected entries of the old file.
-  write_layers(path, record); // five again
+  write_layers(path, record);  // five again
   test_records::Soil_record preserving;
   preserving.set_preserve_unexpected_entries(true);
   ASSERT_TRUE(VV_File(path.c_str()).get(preserving));
-  while (preserving.layers.count() > 1)
-    preserving.layers.delete_at(1);
+  while (preserving.layers.count() > 1) preserving.layers.delete_at(1);
   const std::string preserved = write_layers(path, preserving);
   EXPECT_NE(preserved.find("layer:count=1\n"), std::string::npos) << preserved;
   EXPECT_EQ(preserved.find("[layer:2]"), std::string::npos) << preserved;
@@ -137,8 +133,7 @@ TEST(VV_container_enumerated_section, ReadsTheCountBeforeOrAfterTheElementSectio
     if (c.layers >= 2) {
       EXPECT_EQ(static_cast<Layer *>(record.layers.get_at(1))->thickness, c.second_thickness);
     }
-    for (uint32_t i = 1; i <= c.layers; ++i)
-      EXPECT_NE(record.find_section("layer:" + std::to_string(i)), nullptr) << i;
+    for (uint32_t i = 1; i <= c.layers; ++i) EXPECT_NE(record.find_section("layer:" + std::to_string(i)), nullptr) << i;
   }
 }
 
@@ -146,7 +141,7 @@ TEST(VV_enumerated_section, KeepsItsCountWhenTheLineIsReadWithoutAssignment) {
   Bidirectional_list none;
   Layer_family family(none);
   family.set_count(3, false);
-  family.set_count(2, false); // never shrinks while reading
+  family.set_count(2, false);  // never shrinks while reading
   EXPECT_EQ(family.get_count(), 3);
   family.set_count(7, true);
   EXPECT_EQ(family.get_count(), 3);
@@ -157,5 +152,5 @@ TEST(VV_enumerated_section, KeepsItsCountWhenTheLineIsReadWithoutAssignment) {
   EXPECT_FALSE(family.names_element_beyond_count("layer:x"));
 }
 
-} // namespace
-} // namespace ORVEX
+}  // namespace
+}  // namespace ORVEX

@@ -12,73 +12,70 @@
 namespace ORVEX {
 
 // The interface through which every owner of a quality code is queried and set.
-class Quality
-{
+class Quality {
 public:
-   virtual ~Quality() = default;
-   virtual bool is_zero_code() const;
-   virtual bool is_valid() const;
-   // Measured, calculated, interpolated or other (0 to 3).
-   virtual bool is_real() const;
-   virtual bool is_usable() const;
-   virtual bool is_unknown() const = 0;
-   virtual int32_t invalidate(bool force);
-   virtual int32_t get_code() const;
-   virtual Quality &ref_quality() = 0;
-   virtual const Quality &ref_quality() const = 0;
-   virtual Quality &set_code(int32_t code) = 0;
-   virtual Quality &assign_quality(const Quality &other) = 0;
+  virtual ~Quality() = default;
+  virtual bool is_zero_code() const;
+  virtual bool is_valid() const;
+  // Measured, calculated, interpolated or other (0 to 3).
+  virtual bool is_real() const;
+  virtual bool is_usable() const;
+  virtual bool is_unknown() const = 0;
+  virtual int32_t invalidate(bool force);
+  virtual int32_t get_code() const;
+  virtual Quality &ref_quality() = 0;
+  virtual const Quality &ref_quality() const = 0;
+  virtual Quality &set_code(int32_t code) = 0;
+  virtual Quality &assign_quality(const Quality &other) = 0;
 
-   bool is_worse_than(int32_t code) const { return get_code() > code; }
-   bool is_better_than(const Quality &other) const { return get_code() < other.get_code(); }
-   bool is_same_or_better_than(int32_t code) const { return get_code() <= code; }
-   bool is_same_or_better_than(const Quality &other) const { return get_code() <= other.get_code(); }
+  bool is_worse_than(int32_t code) const { return get_code() > code; }
+  bool is_better_than(const Quality &other) const { return get_code() < other.get_code(); }
+  bool is_same_or_better_than(int32_t code) const { return get_code() <= code; }
+  bool is_same_or_better_than(const Quality &other) const { return get_code() <= other.get_code(); }
 
 protected:
-   Quality() = default;
-   Quality(const Quality &) = default;
-   Quality &operator=(const Quality &) = default;
+  Quality() = default;
+  Quality(const Quality &) = default;
+  Quality &operator=(const Quality &) = default;
 };
 
 // A quality bound to a code variable of its owner; never frees it.
-class Quality_cowl : public Enum_abstract, public virtual Quality
-{
+class Quality_cowl : public Enum_abstract, public virtual Quality {
 protected:
-   int32_t *code;
+  int32_t *code;
 
 public:
-   explicit Quality_cowl(int32_t &code_variable);
+  explicit Quality_cowl(int32_t &code_variable);
 
-   int32_t get_int32() const override { return *code; }
-   int32_t set_int32(int32_t value) override { return *code = value; }
-   bool has_descriptions() const override { return false; }
-   uint16_t max_label_length() const override { return 50; }
+  int32_t get_int32() const override { return *code; }
+  int32_t set_int32(int32_t value) override { return *code = value; }
+  bool has_descriptions() const override { return false; }
+  uint16_t max_label_length() const override { return 50; }
 
-   bool is_unknown() const override;
-   // Unless forced, a real code (0 to 3) stays; otherwise the code becomes
-   // 128. Answers the code left.
-   int32_t invalidate(bool force) override;
-   int32_t get_code() const override { return *code; }
-   Quality &ref_quality() override { return *this; }
-   const Quality &ref_quality() const override { return *this; }
-   Quality &set_code(int32_t new_code) override;
-   Quality &assign_quality(const Quality &other) override;
-   // The label of the code: a named code, a kind, or
-   // "<derivation> from <source kind>" for a derived code.
-   virtual std::string compose_label() const;
-   virtual std::string get_label() const { return compose_label(); }
+  bool is_unknown() const override;
+  // Unless forced, a real code (0 to 3) stays; otherwise the code becomes
+  // 128. Answers the code left.
+  int32_t invalidate(bool force) override;
+  int32_t get_code() const override { return *code; }
+  Quality &ref_quality() override { return *this; }
+  const Quality &ref_quality() const override { return *this; }
+  Quality &set_code(int32_t new_code) override;
+  Quality &assign_quality(const Quality &other) override;
+  // The label of the code: a named code, a kind, or
+  // "<derivation> from <source kind>" for a derived code.
+  virtual std::string compose_label() const;
+  virtual std::string get_label() const { return compose_label(); }
 };
 
 // A quality that owns its code.
-class Quality_clad : public Quality_cowl, public virtual Quality
-{
-   int32_t own_code;
+class Quality_clad : public Quality_cowl, public virtual Quality {
+  int32_t own_code;
 
 public:
-   explicit Quality_clad(int32_t initial_code);
-   Quality_clad(const Quality_clad &other);
-   Quality_clad &operator=(const Quality_clad &other);
-   ~Quality_clad() override;
+  explicit Quality_clad(int32_t initial_code);
+  Quality_clad(const Quality_clad &other);
+  Quality_clad &operator=(const Quality_clad &other);
+  ~Quality_clad() override;
 };
 
 // The worse (higher code) of two qualities; b when the codes are equal.
@@ -88,7 +85,7 @@ const Quality &worse_quality(const Quality &a, const Quality &b);
 int32_t derived_quality(const Quality &quality, uint8_t steps);
 int32_t derived_quality(int32_t code, uint8_t steps);
 
-} // namespace ORVEX
+}  // namespace ORVEX
 
 // The code of a value derived from a value of the given quality: codes of 128
 // and above stay; otherwise the derivation count (bits 0 to 3) rises by the

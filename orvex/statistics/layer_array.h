@@ -21,4 +21,4 @@ bool layer_array_delete(Layer_values values, uint8_t layer);
 // nothing and answers false; layers above 20 change nothing.
 bool layer_array_insert(Layer_values values, uint8_t layer);
 
-} // namespace ORVEX
+}  // namespace ORVEX

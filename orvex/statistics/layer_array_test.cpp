@@ -11,8 +11,7 @@ namespace {
 
 std::array<float, 21> counting() {
   std::array<float, 21> values{};
-  for (int i = 0; i < 21; ++i)
-    values[i] = static_cast<float>(i);
+  for (int i = 0; i < 21; ++i) values[i] = static_cast<float>(i);
   return values;
 }
 
@@ -22,13 +21,12 @@ std::array<float, 21> from(std::vector<float> list) {
   return values;
 }
 
-} // namespace
+}  // namespace
 
 TEST(layer_array_fill, SetsEveryEntry) {
   float values[21] = {};
   layer_array_fill(values, 2.5f);
-  for (float v : values)
-    EXPECT_EQ(v, 2.5f);
+  for (float v : values) EXPECT_EQ(v, 2.5f);
 }
 
 TEST(layer_array_delete, ShiftsFollowingLayersDown) {

@@ -38,14 +38,13 @@ constexpr uint8_t statistic_count = 16;
 constexpr uint16_t statistic_bit(uint8_t index) { return static_cast<uint16_t>(1u << index); }
 
 // Label lists, each ended by a null entry.
-inline constexpr const char *statistic_labels[] = {"value", "count", "sum",    "min",     "max",
-                                                   "mean",  "stddev", "coefvar", "sumsqrs", "median",
-                                                   "mode",  "initial", "final",  nullptr};
+inline constexpr const char *statistic_labels[] = {"value",   "count",   "sum",    "min",  "max",     "mean",  "stddev",
+                                                   "coefvar", "sumsqrs", "median", "mode", "initial", "final", nullptr};
 inline constexpr const char *statistic_short_labels[] = {"vl", "ct", "sm", "mn", "mx", "av", "sd",
                                                          "cv", "ss", "me", "md", "in", "fn", nullptr};
-inline constexpr const char *percentile_decile_labels[] = {"10%", "20%", "30%", "40%", "50%", "60%",
+inline constexpr const char *percentile_decile_labels[] = {"10%", "20%", "30%", "40%",  "50%",  "60%",
                                                            "70%", "80%", "90%", "100%", nullptr};
-inline constexpr const char *percentile_mid_decile_labels[] = {"5%",  "15%", "25%", "35%", "45%", "55%",
+inline constexpr const char *percentile_mid_decile_labels[] = {"5%",  "15%", "25%", "35%", "45%",  "55%",
                                                                "65%", "75%", "85%", "95%", nullptr};
 
 // Reading the statistics; a statistic that is not available is NaN.
@@ -75,7 +74,9 @@ public:
   virtual float append_current() = 0;
   // The set of statistics the sample is asked to provide (bit i = index i).
   virtual uint16_t get_applicable() const = 0;
-  bool is_applicable(uint8_t index) const { return index < statistic_count && (get_applicable() & statistic_bit(index)) != 0; }
+  bool is_applicable(uint8_t index) const {
+    return index < statistic_count && (get_applicable() & statistic_bit(index)) != 0;
+  }
   // Stores the set with the statistics it implies; returns the stored set.
   virtual uint16_t set_applicable(uint16_t applicable) = 0;
   virtual void reset() = 0;
@@ -90,7 +91,8 @@ public:
 };
 
 // The store of statistic values, addressed by statistic index.
-template <typename Statistic_type = float> class Descriptive_data : public virtual Descriptive {
+template <typename Statistic_type = float>
+class Descriptive_data : public virtual Descriptive {
 public:
   Descriptive_data() { Descriptive_data::reset(); }
 
@@ -161,10 +163,8 @@ public:
   uint16_t get_applicable() const override { return applicable; }
   uint16_t set_applicable(uint16_t set) override {
     applicable = set;
-    if (applicable & statistic_bit(coefvar_statistic))
-      applicable |= statistic_bit(stddev_statistic);
-    if (applicable & statistic_bit(stddev_statistic))
-      applicable |= statistic_bit(mean_statistic);
+    if (applicable & statistic_bit(coefvar_statistic)) applicable |= statistic_bit(stddev_statistic);
+    if (applicable & statistic_bit(stddev_statistic)) applicable |= statistic_bit(mean_statistic);
     if (applicable & statistic_bit(mean_statistic))
       applicable |= statistic_bit(count_statistic) | statistic_bit(sum_statistic);
     return applicable;
@@ -195,15 +195,13 @@ public:
   uint32_t write_formatted(std::ostream &out, const Item_format &format, uint16_t indent_level) const override {
     const std::string indent = format.indent_char != 0 ? std::string(indent_level, format.indent_char) : std::string();
     const auto write = [&out](const char *text) {
-      if (text != nullptr)
-        out << text;
+      if (text != nullptr) out << text;
     };
     out << indent;
     write(format.item_begin);
     uint32_t lines = 0;
     for (uint8_t index = count_statistic; index <= final_statistic; ++index) {
-      if ((applicable & statistic_bit(index)) == 0)
-        continue;
+      if ((applicable & statistic_bit(index)) == 0) continue;
       std::ostringstream number;
       number.imbue(std::locale::classic());
       number.flags(out.flags());
@@ -228,18 +226,16 @@ public:
 
 protected:
   Value_type current = std::numeric_limits<Value_type>::quiet_NaN();
-  Value_type *current_ref;      // never owned
-  mutable uint16_t computed = 0; // statistics whose stored entries are up to date
-  uint16_t applicable = 0xFFFF; // statistics the sample is asked to provide
+  Value_type *current_ref;        // never owned
+  mutable uint16_t computed = 0;  // statistics whose stored entries are up to date
+  uint16_t applicable = 0xFFFF;   // statistics the sample is asked to provide
 
 private:
   // The stored entry; the statistics computed when read are brought up to
   // date first.
   float current_statistic(uint8_t index) const {
-    if (index == stddev_statistic)
-      return get_standard_deviation();
-    if (index == coefvar_statistic)
-      return get_coefficient_of_variation();
+    if (index == stddev_statistic) return get_standard_deviation();
+    if (index == coefvar_statistic) return get_coefficient_of_variation();
     return get_statistic(index);
   }
 
@@ -281,13 +277,12 @@ public:
     final = x;
     s[final_statistic] = static_cast<Statistic_type>(x);
     s[count_statistic] = static_cast<Statistic_type>(count);
-    this->computed |= statistic_bit(count_statistic) | statistic_bit(initial_statistic) | statistic_bit(final_statistic);
+    this->computed |=
+        statistic_bit(count_statistic) | statistic_bit(initial_statistic) | statistic_bit(final_statistic);
     s[sum_statistic] += static_cast<Statistic_type>(x);
     s[mean_statistic] = s[sum_statistic] / static_cast<Statistic_type>(count);
-    if (static_cast<Statistic_type>(x) < s[min_statistic])
-      s[min_statistic] = static_cast<Statistic_type>(x);
-    if (static_cast<Statistic_type>(x) > s[max_statistic])
-      s[max_statistic] = static_cast<Statistic_type>(x);
+    if (static_cast<Statistic_type>(x) < s[min_statistic]) s[min_statistic] = static_cast<Statistic_type>(x);
+    if (static_cast<Statistic_type>(x) > s[max_statistic]) s[max_statistic] = static_cast<Statistic_type>(x);
     // The square in floating point: an integer square would overflow.
     const double square = static_cast<double>(x) * static_cast<double>(x);
     s[sumsqrs_statistic] = static_cast<Statistic_type>(static_cast<double>(s[sumsqrs_statistic]) + square);
@@ -300,8 +295,7 @@ public:
 
   // Population form (divisor n); 0 for no value or a variance not above 0.
   virtual double calc_standard_deviation() const {
-    if (count == 0)
-      return 0.0;
+    if (count == 0) return 0.0;
     const double mean = static_cast<double>(this->statistics[mean_statistic]);
     const double variance = static_cast<double>(this->statistics[sumsqrs_statistic]) / count - mean * mean;
     return variance > 0.0 ? std::sqrt(variance) : 0.0;
@@ -336,4 +330,4 @@ private:
   Value_type final = std::numeric_limits<Value_type>::quiet_NaN();
 };
 
-} // namespace ORVEX::statistical
+}  // namespace ORVEX::statistical

@@ -34,8 +34,7 @@ public:
   static constexpr uint16_t recomputed = 0x01DC;
 
   // The values must outlive the dataset.
-  Sample_dataset_cowl(Value_type &watched, Dynamic_array<Element_type> &values_)
-      : Base(watched), values(values_) {
+  Sample_dataset_cowl(Value_type &watched, Dynamic_array<Element_type> &values_) : Base(watched), values(values_) {
     Sample_dataset_cowl::reset();
   }
 
@@ -120,10 +119,8 @@ public:
         if (selection & statistic_bit(max_statistic))
           s[max_statistic] = std::max(s[max_statistic], static_cast<Statistic_type>(x));
         sum += x;
-        if (selection & statistic_bit(sumsqrs_statistic))
-          sum_of_squares += x * x;
-        if (x < 0.0)
-          negative = true;
+        if (selection & statistic_bit(sumsqrs_statistic)) sum_of_squares += x * x;
+        if (x < 0.0) negative = true;
       }
       valid |= recomputed;
     }
@@ -159,8 +156,8 @@ public:
           valid |= statistic_bit(stddev_statistic);
         }
         if (selection & statistic_bit(coefvar_statistic)) {
-          s[coefvar_statistic] = static_cast<Statistic_type>(
-              negative || std::fabs(mean) <= 1e-6 ? 0.0 : deviation / mean * 100.0);
+          s[coefvar_statistic] =
+              static_cast<Statistic_type>(negative || std::fabs(mean) <= 1e-6 ? 0.0 : deviation / mean * 100.0);
           valid |= statistic_bit(coefvar_statistic);
         }
       }
@@ -178,10 +175,8 @@ public:
     Dynamic_array<Element_type> sorted(values);
     sorted.sort(Dynamic_array<Element_type>::descending);
     const uint32_t n = sorted.get_count();
-    if (n == 0)
-      return static_cast<double>(sorted.get(0));
-    if (n % 2 == 1)
-      return static_cast<double>(sorted.get(n / 2));
+    if (n == 0) return static_cast<double>(sorted.get(0));
+    if (n % 2 == 1) return static_cast<double>(sorted.get(n / 2));
     return (static_cast<double>(sorted.get(n / 2 - 1)) + static_cast<double>(sorted.get(n / 2))) / 2.0;
   }
 
@@ -195,8 +190,7 @@ public:
                            uint16_t indent_level) const {
     const std::string indent = format.indent_char != 0 ? std::string(indent_level, format.indent_char) : std::string();
     const auto write = [&out](const char *text) {
-      if (text != nullptr)
-        out << text;
+      if (text != nullptr) out << text;
     };
     const auto number = [&out](double x) {
       std::ostringstream text;
@@ -237,26 +231,25 @@ public:
   }
 
 protected:
-  Dynamic_array<Element_type> &values; // not owned by the cowl
+  Dynamic_array<Element_type> &values;  // not owned by the cowl
 
 private:
   // A change of the values outdates every statistic.
   void refresh_if_modified() const {
-    if (values.is_modified())
-      this->computed = 0;
+    if (values.is_modified()) this->computed = 0;
   }
   // The statistic, recomputed first when it is out of date.
   float up_to_date(uint8_t index) const {
     refresh_if_modified();
-    if ((this->computed & statistic_bit(index)) == 0)
-      recompute();
+    if ((this->computed & statistic_bit(index)) == 0) recompute();
     return static_cast<float>(this->statistics[index]);
   }
 };
 
 // Holds the clad dataset's array; a base, so that the array exists before
 // the cowl part binds to it.
-template <typename Element_type> struct Sample_dataset_values {
+template <typename Element_type>
+struct Sample_dataset_values {
   Dynamic_array<Element_type> own_values{0, 30, Element_type{}};
 };
 
@@ -277,4 +270,4 @@ public:
   }
 };
 
-} // namespace ORVEX::statistical
+}  // namespace ORVEX::statistical

@@ -32,8 +32,7 @@ std::vector<Expected_dataset> python_datasets() {
     fields.imbue(std::locale::classic());
     Expected_dataset s{};
     std::string word;
-    while (fields >> word && word != "|")
-      s.values.push_back(std::stod(word));
+    while (fields >> word && word != "|") s.values.push_back(std::stod(word));
     fields >> s.count >> s.sum >> s.min >> s.max >> s.mean >> s.sd >> s.cv >> s.sumsq >> s.median;
     samples.push_back(s);
   }
@@ -43,7 +42,7 @@ std::vector<Expected_dataset> python_datasets() {
 // Relative tolerance of float32 statistics.
 double near(double expected) { return 1e-5 * std::max(1.0, std::fabs(expected)); }
 
-} // namespace
+}  // namespace
 
 TEST(Sample_dataset_clad, StatisticsAgreeWithPythonStatistics) {
   const auto samples = python_datasets();
@@ -51,8 +50,7 @@ TEST(Sample_dataset_clad, StatisticsAgreeWithPythonStatistics) {
   for (const Expected_dataset &e : samples) {
     double watched = 0;
     Dataset dataset(watched);
-    for (double v : e.values)
-      dataset.append(v);
+    for (double v : e.values) dataset.append(v);
     SCOPED_TRACE(testing::Message() << "first value " << e.values.front() << ", count " << e.count);
     EXPECT_EQ(dataset.get_count(), e.count);
     EXPECT_NEAR(dataset.get_sum(), e.sum, near(e.sum));
@@ -84,8 +82,7 @@ TEST(Sample_dataset_clad, EmptyDataset) {
 TEST(Sample_dataset_clad, ChangesOfTheValuesAreRecomputed) {
   double watched = 0;
   Dataset dataset(watched);
-  for (double v : {5.0, 6.0, 7.0})
-    dataset.append(v);
+  for (double v : {5.0, 6.0, 7.0}) dataset.append(v);
   EXPECT_EQ(dataset.get_mean(), 6.0f);
   EXPECT_EQ(dataset.get_median(), 6.0f);
   dataset.remove_at(0);
@@ -95,7 +92,7 @@ TEST(Sample_dataset_clad, ChangesOfTheValuesAreRecomputed) {
   dataset.set_value_at(1, 9.0);
   EXPECT_EQ(dataset.get_mean(), 7.5f);
   EXPECT_EQ(dataset.get_value_at(1, false), 9.0);
-  EXPECT_EQ(dataset.get_value_at(7, false), 0.0); // the fill value outside
+  EXPECT_EQ(dataset.get_value_at(7, false), 0.0);  // the fill value outside
   dataset.reset();
   EXPECT_EQ(dataset.get_count(), 0u);
   // take_sample appends the watched variable.
@@ -115,7 +112,7 @@ TEST(Sample_dataset_cowl, FollowsChangesOfTheUsersArray) {
   values.set(1, 5.0f);
   EXPECT_EQ(dataset.get_mean(), 3.0f);
   EXPECT_EQ(dataset.get_median(), 3.0f);
-  dataset.reset(); // the user's values stay
+  dataset.reset();  // the user's values stay
   EXPECT_EQ(values.get_count(), 2u);
   dataset.clear();
   EXPECT_EQ(values.get_count(), 0u);
@@ -138,12 +135,13 @@ TEST(Sample_dataset_clad, WriteFormatted) {
   // The dataset's own lines, then the statistics of every sample (the
   // median among them).
   EXPECT_EQ(dataset.write_formatted(out, format, list, 2), 2u + 4u + 1u);
-  EXPECT_EQ(out.str(), "  median: 1.5\n"
-                       "  observation: [1,2,]\n"
-                       "  {\n"
-                       "  count: 2\n"
-                       "  sum: 3\n"
-                       "  mean: 1.5\n"
-                       "  median: 1.5\n"
-                       "}\n");
+  EXPECT_EQ(out.str(),
+            "  median: 1.5\n"
+            "  observation: [1,2,]\n"
+            "  {\n"
+            "  count: 2\n"
+            "  sum: 3\n"
+            "  mean: 1.5\n"
+            "  median: 1.5\n"
+            "}\n");
 }

@@ -31,8 +31,7 @@ std::vector<Expected_sample> python_samples() {
     fields.imbue(std::locale::classic());
     Expected_sample s{};
     std::string word;
-    while (fields >> word && word != "|")
-      s.values.push_back(std::stof(word));
+    while (fields >> word && word != "|") s.values.push_back(std::stof(word));
     fields >> s.count >> s.sum >> s.min >> s.max >> s.mean >> s.sd >> s.cv >> s.sumsq;
     samples.push_back(s);
   }
@@ -41,12 +40,11 @@ std::vector<Expected_sample> python_samples() {
 
 Cumulative sample_of(const std::vector<float> &values) {
   Cumulative sample;
-  for (float v : values)
-    sample.append(v);
+  for (float v : values) sample.append(v);
   return sample;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Sample_cumulative, EmptySample) {
   Cumulative sample;
@@ -65,8 +63,7 @@ TEST(Sample_cumulative, EmptySample) {
   EXPECT_TRUE(std::isnan(sample.get_statistic(value_statistic)));
   EXPECT_TRUE(std::isnan(sample.get_statistic(median_statistic)));
   EXPECT_TRUE(std::isnan(sample.get_statistic(200)));
-  for (uint8_t i = 0; i < 16; ++i)
-    EXPECT_TRUE(sample.is_applicable(i)) << int(i);
+  for (uint8_t i = 0; i < 16; ++i) EXPECT_TRUE(sample.is_applicable(i)) << int(i);
   EXPECT_EQ(sample.get_reserved(), 9999.0f);
 }
 
@@ -182,14 +179,15 @@ TEST(Sample_cumulative, WriteFormattedWritesApplicableStatistics) {
   out.imbue(std::locale(std::locale::classic(), new Comma));
   const Sample &as_sample = sample;
   EXPECT_EQ(as_sample.write_formatted(out, format, 2), 6u);
-  EXPECT_EQ(out.str(), "  {\n"
-                       "  count=8\n"
-                       "  sum=40\n"
-                       "  mean=5\n"
-                       "  stddev=2\n"
-                       "  coefvar=40\n"
-                       "  final=9\n"
-                       ",}\n");
+  EXPECT_EQ(out.str(),
+            "  {\n"
+            "  count=8\n"
+            "  sum=40\n"
+            "  mean=5\n"
+            "  stddev=2\n"
+            "  coefvar=40\n"
+            "  final=9\n"
+            ",}\n");
 
   std::ostringstream decimals;
   Cumulative halves = sample_of({0.5f, 2.0f});

@@ -38,8 +38,7 @@ float Statistical_running_tally::append(float value) {
 
 float Statistical_running_tally::calc_standard_deviation() {
   double variance = 0;
-  if (count != 0)
-    variance = static_cast<double>(sum_sqrs) / count - static_cast<double>(mean) * mean;
+  if (count != 0) variance = static_cast<double>(sum_sqrs) / count - static_cast<double>(mean) * mean;
   valid |= valid_std_dev;
   return static_cast<float>(variance > 0 ? std::sqrt(variance) : 0.0);
 }

@@ -9,7 +9,7 @@ namespace ORVEX {
 
 // The statistic fields and their plain accessors.
 class Statistical_baseX {
- public:
+public:
   // Bits of `valid`: which stored statistics are current.
   static constexpr std::uint16_t valid_sum = 0x0004;
   static constexpr std::uint16_t valid_min = 0x0008;
@@ -33,7 +33,7 @@ class Statistical_baseX {
   virtual float get_untracked_statistic() const = 0;
   virtual std::uint32_t get_count() const = 0;
 
- protected:
+protected:
   std::uint16_t valid = 0;
   float min = 1.0e9f;
   float max = -1.0e9f;
@@ -46,7 +46,7 @@ class Statistical_baseX {
 };
 
 class Statistical_running_tally : public Statistical_baseX {
- public:
+public:
   bool reset() override;
   float append(float value) override;
   float get_standard_deviation() override;
@@ -56,7 +56,7 @@ class Statistical_running_tally : public Statistical_baseX {
   virtual float calc_standard_deviation();
   virtual float calc_coefficient_of_variation();
 
- protected:
+protected:
   std::uint32_t count = 0;
 };
 

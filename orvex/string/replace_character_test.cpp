@@ -22,7 +22,9 @@ TEST(replace_character, ReplacesRemovesAndDropsEmbeddedNul) {
       {"a-b-c", '-', '\0', "abc"},
       {"same", 'a', 'a', "same"},
       {"x\0y"s, 'q', 'q', "xy"},
-      {"\xB0" "C\xB0", '\xB0', 'd', "dCd"},
+      {"\xB0"
+       "C\xB0",
+       '\xB0', 'd', "dCd"},
   };
   for (const Case &c : cases) {
     std::string text = c.text;

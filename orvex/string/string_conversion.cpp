@@ -33,20 +33,16 @@ std::string compose_integer(uint32_t magnitude, bool negative, uint8_t radix, ui
     text.append(pad, '0');
   } else {
     text.append(pad, fill);
-    if (negative)
-      text.push_back('-');
+    if (negative) text.push_back('-');
   }
-  while (n > 0)
-    text.push_back(digits[--n]);
+  while (n > 0) text.push_back(digits[--n]);
   return text;
 }
 
 std::string fixed_text(double value, int decimals) {
-  if (decimals < 0)
-    decimals = 6; // as printf does for a negative precision
+  if (decimals < 0) decimals = 6;  // as printf does for a negative precision
   std::string text(static_cast<std::size_t>(decimals) + 330, '\0');
-  const auto result =
-      std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, decimals);
+  const auto result = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, decimals);
   text.resize(static_cast<std::size_t>(result.ptr - text.data()));
   return text;
 }
@@ -54,12 +50,10 @@ std::string fixed_text(double value, int decimals) {
 std::string padded_text(double value, uint8_t width, uint8_t decimals, char decimal_mark, bool free_format) {
   std::string number = fixed_text(value, free_format ? 6 : decimals);
   std::string text;
-  if (number.size() < width)
-    text.assign(width - number.size(), ' ');
+  if (number.size() < width) text.assign(width - number.size(), ' ');
   text += number;
   for (char &c : text)
-    if (c == '.')
-      c = decimal_mark;
+    if (c == '.') c = decimal_mark;
   return text;
 }
 
@@ -82,12 +76,9 @@ bool is_letter(unsigned c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 
 
 // Value of c as a digit, or 99.
 unsigned digit_value(unsigned c) {
-  if (is_digit(c))
-    return c - '0';
-  if (c >= 'a' && c <= 'z')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'Z')
-    return c - 'A' + 10;
+  if (is_digit(c)) return c - '0';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
   return 99;
 }
 
@@ -99,75 +90,74 @@ struct Integer_read {
   bool overflow = false;
 };
 
-template <typename Char> Integer_read read_integer(const Char *text, unsigned base) {
+template <typename Char>
+Integer_read read_integer(const Char *text, unsigned base) {
   Integer_read result;
-  if (!text || base == 1 || base > 36)
-    return result;
+  if (!text || base == 1 || base > 36) return result;
   const Char *p = text;
-  while (is_blank(static_cast<unsigned>(*p)))
-    ++p;
+  while (is_blank(static_cast<unsigned>(*p))) ++p;
   if (*p == '+' || *p == '-') {
     result.negative = (*p == '-');
     ++p;
   }
   const bool hex_prefix = p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && digit_value(static_cast<unsigned>(p[2])) < 16;
-  if (base == 0)
-    base = hex_prefix ? 16 : (p[0] == '0' ? 8 : 10);
-  if (base == 16 && hex_prefix)
-    p += 2;
+  if (base == 0) base = hex_prefix ? 16 : (p[0] == '0' ? 8 : 10);
+  if (base == 16 && hex_prefix) p += 2;
   for (; *p; ++p) {
     const unsigned c = static_cast<unsigned>(*p);
-    if (c > 0x7F)
-      break;
+    if (c > 0x7F) break;
     const unsigned d = digit_value(c);
-    if (d >= base)
-      break;
+    if (d >= base) break;
     if (!result.overflow) {
       result.magnitude = result.magnitude * base + d;
-      if (result.magnitude > std::numeric_limits<uint32_t>::max())
-        result.overflow = true;
+      if (result.magnitude > std::numeric_limits<uint32_t>::max()) result.overflow = true;
     }
   }
   return result;
 }
 
-template <typename Char> uint8_t select_radix(const Char *text, uint8_t radix) {
-  if (radix != 0 || !text || text[0] != '0')
-    return radix;
+template <typename Char>
+uint8_t select_radix(const Char *text, uint8_t radix) {
+  if (radix != 0 || !text || text[0] != '0') return radix;
   switch (text[1]) {
-  case 'o': case 'O': return 8;
-  case 'x': case 'X': return 16;
-  case 'b': case 'B': return 2;
-  default: return 10;
+    case 'o':
+    case 'O':
+      return 8;
+    case 'x':
+    case 'X':
+      return 16;
+    case 'b':
+    case 'B':
+      return 2;
+    default:
+      return 10;
   }
 }
 
 // The text after a radix prefix that select_radix recognised.
-template <typename Char> const Char *after_prefix(const Char *text, uint8_t radix, uint8_t selected) {
+template <typename Char>
+const Char *after_prefix(const Char *text, uint8_t radix, uint8_t selected) {
   return (radix == 0 && selected != 10 && selected != 0) ? text + 2 : text;
 }
 
 uint32_t to_uint32(const Integer_read &r) {
-  if (r.overflow)
-    return std::numeric_limits<uint32_t>::max();
+  if (r.overflow) return std::numeric_limits<uint32_t>::max();
   const uint32_t m = static_cast<uint32_t>(r.magnitude);
   return r.negative ? 0u - m : m;
 }
 
 int32_t to_int32(const Integer_read &r) {
   if (r.negative) {
-    if (r.overflow || r.magnitude > 0x80000000ull)
-      return std::numeric_limits<int32_t>::min();
+    if (r.overflow || r.magnitude > 0x80000000ull) return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(-static_cast<int64_t>(r.magnitude));
   }
-  if (r.overflow || r.magnitude > 0x7FFFFFFFull)
-    return std::numeric_limits<int32_t>::max();
+  if (r.overflow || r.magnitude > 0x7FFFFFFFull) return std::numeric_limits<int32_t>::max();
   return static_cast<int32_t>(r.magnitude);
 }
 
-template <typename Char> int32_t text_to_int32(const Char *text, uint8_t radix) {
-  if (!text)
-    return 0;
+template <typename Char>
+int32_t text_to_int32(const Char *text, uint8_t radix) {
+  if (!text) return 0;
   const uint8_t selected = select_radix(text, radix);
   return to_int32(read_integer(after_prefix(text, radix, selected), selected));
 }
@@ -176,8 +166,7 @@ template <typename Char> int32_t text_to_int32(const Char *text, uint8_t radix) 
 // the locale.
 double read_float(std::string_view text) {
   std::size_t i = 0;
-  while (i < text.size() && is_blank(static_cast<unsigned char>(text[i])))
-    ++i;
+  while (i < text.size() && is_blank(static_cast<unsigned char>(text[i]))) ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
     negative = text[i] == '-';
@@ -185,12 +174,10 @@ double read_float(std::string_view text) {
   }
   const char *begin = text.data() + i;
   const char *end = text.data() + text.size();
-  if (begin == end || *begin == '+' || *begin == '-')
-    return 0.0;
+  if (begin == end || *begin == '+' || *begin == '-') return 0.0;
   double value = 0.0;
   const auto result = std::from_chars(begin, end, value, std::chars_format::general);
-  if (result.ec == std::errc::invalid_argument)
-    return 0.0;
+  if (result.ec == std::errc::invalid_argument) return 0.0;
   if (result.ec == std::errc::result_out_of_range) {
     // The decimal exponent of the first significant digit decides between
     // overflow (infinite) and underflow (zero).
@@ -212,10 +199,8 @@ double read_float(std::string_view text) {
       long e = 0;
       bool e_negative = false;
       std::size_t k = 0;
-      if (k < digits.size() && (digits[k] == '+' || digits[k] == '-'))
-        e_negative = digits[k++] == '-';
-      for (; k < digits.size() && e < 100000000; ++k)
-        e = e * 10 + (digits[k] - '0');
+      if (k < digits.size() && (digits[k] == '+' || digits[k] == '-')) e_negative = digits[k++] == '-';
+      for (; k < digits.size() && e < 100000000; ++k) e = e * 10 + (digits[k] - '0');
       exponent += e_negative ? -e : e;
     }
     value = exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
@@ -233,25 +218,23 @@ std::string ascii_of(const wchar_t *text) {
   return narrow;
 }
 
-template <typename String> String &strip(String &text, uint8_t mode, typename String::value_type character) {
-  if (mode > 2)
-    return text;
+template <typename String>
+String &strip(String &text, uint8_t mode, typename String::value_type character) {
+  if (mode > 2) return text;
   if (mode == 0 || mode == 2) {
     std::size_t n = 0;
-    while (n < text.size() && text[n] == character)
-      ++n;
+    while (n < text.size() && text[n] == character) ++n;
     text.erase(0, n);
   }
   if ((mode == 1 || mode == 2) && !text.empty()) {
     std::size_t end = text.size();
-    while (end > 1 && text[end - 1] == character)
-      --end;
+    while (end > 1 && text[end - 1] == character) --end;
     text.erase(end);
   }
   return text;
 }
 
-} // namespace
+}  // namespace
 
 // ---- Integers to text -------------------------------------------------------
 
@@ -277,8 +260,7 @@ std::string ORVEX_uint16_to_str(uint16_t value, uint8_t radix, uint16_t width, c
   return ORVEX_uint32_to_str(value, radix, width, fill);
 }
 
-std::string &ORVEX_append_int8_to_string(int8_t value, std::string &target, uint8_t radix, uint16_t width,
-                                         char fill) {
+std::string &ORVEX_append_int8_to_string(int8_t value, std::string &target, uint8_t radix, uint16_t width, char fill) {
   return target += ORVEX_int32_to_str(value, radix, width, fill);
 }
 
@@ -340,8 +322,7 @@ uint8_t ORVEX_str_radix(const char *text, uint8_t radix) { return select_radix(t
 uint8_t ORVEX_wstr_radix(const wchar_t *text, uint8_t radix) { return select_radix(text, radix); }
 
 uint32_t ORVEX_str_to_uint32(const char *text, uint8_t radix) {
-  if (!text)
-    return 0;
+  if (!text) return 0;
   const uint8_t selected = select_radix(text, radix);
   return to_uint32(read_integer(after_prefix(text, radix, selected), selected));
 }
@@ -358,31 +339,25 @@ namespace {
 
 // The number test on character codes: narrow text by its bytes, wide text by
 // the low byte of each character.
-template <typename Char> bool scan_is_number(const Char *text, unsigned decimal_mark) {
-  if (!text)
-    return true;
+template <typename Char>
+bool scan_is_number(const Char *text, unsigned decimal_mark) {
+  if (!text) return true;
   bool result = true;
   bool digit_seen = false;
   bool mark_seen = false;
   for (const Char *p = text; *p; ++p) {
     const unsigned c = static_cast<unsigned>(static_cast<std::make_unsigned_t<Char>>(*p)) & 0xFFu;
-    if (c == '-' && digit_seen)
-      result = false;
-    if (is_digit(c))
-      digit_seen = true;
-    if (is_blank(c) && digit_seen)
-      return true;
-    if (is_letter(c))
-      result = false;
-    if (c == decimal_mark)
-      mark_seen = true;
-    if (mark_seen && digit_seen)
-      return true;
+    if (c == '-' && digit_seen) result = false;
+    if (is_digit(c)) digit_seen = true;
+    if (is_blank(c) && digit_seen) return true;
+    if (is_letter(c)) result = false;
+    if (c == decimal_mark) mark_seen = true;
+    if (mark_seen && digit_seen) return true;
   }
   return result;
 }
 
-} // namespace
+}  // namespace
 
 bool is_number(const char *text, char decimal_mark) {
   return scan_is_number(text, static_cast<unsigned char>(decimal_mark));
@@ -417,8 +392,7 @@ std::string &wcstr_to_string(const wchar_t *source, std::string &target) {
 
 std::wstring &append_string_to_wstring(const std::string &source, std::wstring &target) {
   target.reserve(target.size() + source.size());
-  for (const char c : source)
-    target.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+  for (const char c : source) target.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
   return target;
 }
 
@@ -444,4 +418,4 @@ std::wstring &strip_wstring(std::wstring &text, uint8_t mode, wchar_t character)
   return strip(text, mode, character);
 }
 
-} // namespace ORVEX
+}  // namespace ORVEX

@@ -19,18 +19,18 @@ std::string ORVEX_int32_to_str(int32_t value, uint8_t radix = 10, uint16_t width
 std::string ORVEX_uint32_to_str(uint32_t value, uint8_t radix = 10, uint16_t width = 0, char fill = 0);
 
 // Integers appended to a string; each returns the string.
-std::string &ORVEX_append_int8_to_string(int8_t value, std::string &target, uint8_t radix = 10,
-                                         uint16_t width = 0, char fill = 0);
-std::string &ORVEX_append_uint8_to_string(uint8_t value, std::string &target, uint8_t radix = 10,
-                                          uint16_t width = 0, char fill = 0);
-std::string &ORVEX_append_int16_to_string(int16_t value, std::string &target, uint8_t radix = 10,
-                                          uint16_t width = 0, char fill = 0);
-std::string &ORVEX_append_uint16_to_string(uint16_t value, std::string &target, uint8_t radix = 10,
-                                           uint16_t width = 0, char fill = 0);
-std::string &ORVEX_append_int32_to_string(int32_t value, std::string &target, uint8_t radix = 10,
-                                          uint16_t width = 0, char fill = 0);
-std::string &ORVEX_append_uint32_to_string(uint32_t value, std::string &target, uint8_t radix = 10,
-                                           uint16_t width = 0, char fill = 0);
+std::string &ORVEX_append_int8_to_string(int8_t value, std::string &target, uint8_t radix = 10, uint16_t width = 0,
+                                         char fill = 0);
+std::string &ORVEX_append_uint8_to_string(uint8_t value, std::string &target, uint8_t radix = 10, uint16_t width = 0,
+                                          char fill = 0);
+std::string &ORVEX_append_int16_to_string(int16_t value, std::string &target, uint8_t radix = 10, uint16_t width = 0,
+                                          char fill = 0);
+std::string &ORVEX_append_uint16_to_string(uint16_t value, std::string &target, uint8_t radix = 10, uint16_t width = 0,
+                                           char fill = 0);
+std::string &ORVEX_append_int32_to_string(int32_t value, std::string &target, uint8_t radix = 10, uint16_t width = 0,
+                                          char fill = 0);
+std::string &ORVEX_append_uint32_to_string(uint32_t value, std::string &target, uint8_t radix = 10, uint16_t width = 0,
+                                           char fill = 0);
 
 // ---- Floating point to text -------------------------------------------------
 // Fixed notation ("%.*f" with "."), never an exponent; 0 decimals give no
@@ -100,4 +100,4 @@ std::wstring &append_string_to_wstring(const std::string &source, std::wstring &
 std::string &strip_string(std::string &text, uint8_t mode, char character);
 std::wstring &strip_wstring(std::wstring &text, uint8_t mode, wchar_t character);
 
-} // namespace ORVEX
+}  // namespace ORVEX

@@ -17,14 +17,14 @@ std::vector<std::vector<std::string>> read_table(const char *name) {
   for (std::string line; std::getline(in, line);) {
     std::vector<std::string> fields;
     std::stringstream fields_in(line);
-    for (std::string field; std::getline(fields_in, field, '\t');)
-      fields.push_back(field);
+    for (std::string field; std::getline(fields_in, field, '\t');) fields.push_back(field);
     rows.push_back(fields);
   }
   return rows;
 }
 
-template <typename T, typename Bits> T from_bits(const std::string &hex) {
+template <typename T, typename Bits>
+T from_bits(const std::string &hex) {
   const Bits bits = static_cast<Bits>(std::stoull(hex, nullptr, 16));
   T value;
   std::memcpy(&value, &bits, sizeof value);
@@ -38,8 +38,7 @@ TEST(ORVEX_int32_to_str, MatchesGeneratedTableOfRadixWidthAndFill) {
   ASSERT_FALSE(rows.empty()) << "missing testdata/number_texts.tsv";
   int checked = 0;
   for (const auto &row : rows) {
-    if (row[0] != "I" && row[0] != "U")
-      continue;
+    if (row[0] != "I" && row[0] != "U") continue;
     const auto radix = static_cast<uint8_t>(std::stoi(row[2]));
     const auto width = static_cast<uint16_t>(std::stoi(row[3]));
     const auto fill = static_cast<char>(std::stoi(row[4]));
@@ -63,7 +62,7 @@ TEST(ORVEX_int32_to_str, WritesTheDocumentedExamples) {
   };
   const Case cases[] = {
       {255, true, 16, 4, '0', "00FF"},
-      {-5, true, 10, 4, '0', "-005"}, // the sign stays in front, so the text reads back as -5
+      {-5, true, 10, 4, '0', "-005"},  // the sign stays in front, so the text reads back as -5
       {-5, true, 10, 4, ' ', "  -5"},
       {7, true, 10, 2, 0, "7"},
       {12345, true, 10, 3, '0', "12345"},
@@ -74,13 +73,14 @@ TEST(ORVEX_int32_to_str, WritesTheDocumentedExamples) {
       {0xFFFFFFFF, false, 2, 0, 0, "11111111111111111111111111111111"},
       {35, true, 36, 0, 0, "Z"},
       {42, true, 10, 20, 0, "42"},
-      {42, true, 0, 0, 0, "42"}, // a radix outside 2..36 writes decimal instead of failing
+      {42, true, 0, 0, 0, "42"},  // a radix outside 2..36 writes decimal instead of failing
       {42, true, 1, 0, 0, "42"},
       {42, true, 37, 0, 0, "42"},
   };
   for (const Case &c : cases) {
-    const std::string text = c.is_signed ? ORVEX_int32_to_str(static_cast<int32_t>(c.value), c.radix, c.width, c.fill)
-                                         : ORVEX_uint32_to_str(static_cast<uint32_t>(c.value), c.radix, c.width, c.fill);
+    const std::string text = c.is_signed
+                                 ? ORVEX_int32_to_str(static_cast<int32_t>(c.value), c.radix, c.width, c.fill)
+                                 : ORVEX_uint32_to_str(static_cast<uint32_t>(c.value), c.radix, c.width, c.fill);
     EXPECT_EQ(text, c.expected) << c.value << " radix " << int(c.radix);
   }
   // The padded negative text reads back as the value.
@@ -126,7 +126,7 @@ TEST(ORVEX_float64_to_str, RoundsAndWritesSpecialValuesLikePrintf) {
   EXPECT_EQ(ORVEX_float64_to_str(3.5, 0), "4");
   EXPECT_EQ(ORVEX_float64_to_str(1.0, 3), "1.000");
   EXPECT_EQ(ORVEX_float64_to_str(-0.004, 2), "-0.00");
-  EXPECT_EQ(ORVEX_float64_to_str(1.5, -1), "1.500000"); // negative precision: printf default
+  EXPECT_EQ(ORVEX_float64_to_str(1.5, -1), "1.500000");  // negative precision: printf default
   EXPECT_EQ(ORVEX_float64_to_str(INFINITY, 2), "inf");
   EXPECT_EQ(ORVEX_float64_to_str(-INFINITY, 2), "-inf");
   EXPECT_EQ(ORVEX_float64_to_str(NAN, 2), "nan");
@@ -166,13 +166,30 @@ TEST(ORVEX_str_to_uint32, ReadsByRadixAndPrefixRules) {
     uint32_t expected;
   };
   const Case cases[] = {
-      {"0x1F", 0, 31},         {"0X1f", 0, 31},       {"0b101", 0, 5},        {"0B11", 0, 3},
-      {"0o17", 0, 15},         {"017", 0, 17},        {" 017", 0, 15},        {" 0x1F", 0, 31},
-      {" 42", 0, 42},          {"0", 0, 0},           {"12abc", 10, 12},      {"abc", 10, 0},
-      {"ff", 16, 255},         {"0xff", 16, 255},     {"  +7", 10, 7},        {"-1", 10, 4294967295u},
-      {"4294967295", 10, 4294967295u},                {"4294967296", 10, 4294967295u},
-      {"99999999999999999999", 10, 4294967295u},      {"zz", 36, 1295},       {"12", 1, 0},
-      {"12", 37, 0},           {"", 10, 0},           {"0x", 0, 0},
+      {"0x1F", 0, 31},
+      {"0X1f", 0, 31},
+      {"0b101", 0, 5},
+      {"0B11", 0, 3},
+      {"0o17", 0, 15},
+      {"017", 0, 17},
+      {" 017", 0, 15},
+      {" 0x1F", 0, 31},
+      {" 42", 0, 42},
+      {"0", 0, 0},
+      {"12abc", 10, 12},
+      {"abc", 10, 0},
+      {"ff", 16, 255},
+      {"0xff", 16, 255},
+      {"  +7", 10, 7},
+      {"-1", 10, 4294967295u},
+      {"4294967295", 10, 4294967295u},
+      {"4294967296", 10, 4294967295u},
+      {"99999999999999999999", 10, 4294967295u},
+      {"zz", 36, 1295},
+      {"12", 1, 0},
+      {"12", 37, 0},
+      {"", 10, 0},
+      {"0x", 0, 0},
   };
   for (const Case &c : cases)
     EXPECT_EQ(ORVEX_str_to_uint32(c.text, c.radix), c.expected) << '"' << c.text << "\" radix " << int(c.radix);
@@ -186,9 +203,15 @@ TEST(ORVEX_str_to_int32, ClampsToLimitsAndReadsWideText) {
     int32_t expected;
   };
   const Case cases[] = {
-      {"-2147483648", 10, INT32_MIN}, {"-2147483649", 10, INT32_MIN}, {"2147483647", 10, INT32_MAX},
-      {"2147483648", 10, INT32_MAX},  {"-0x10", 0, -16},              {"\t-12 kg", 10, -12},
-      {"-", 10, 0},                   {"0b-1", 0, -1},                {"010", 0, 10},
+      {"-2147483648", 10, INT32_MIN},
+      {"-2147483649", 10, INT32_MIN},
+      {"2147483647", 10, INT32_MAX},
+      {"2147483648", 10, INT32_MAX},
+      {"-0x10", 0, -16},
+      {"\t-12 kg", 10, -12},
+      {"-", 10, 0},
+      {"0b-1", 0, -1},
+      {"010", 0, 10},
   };
   for (const Case &c : cases) {
     EXPECT_EQ(ORVEX_str_to_int32(c.text, c.radix), c.expected) << c.text;
@@ -214,8 +237,7 @@ TEST(ORVEX_str_to_float64, ReadsGeneratedShortestTextsExactly) {
   const auto rows = read_table("number_texts.tsv");
   int checked = 0;
   for (const auto &row : rows) {
-    if (row[0] != "R")
-      continue;
+    if (row[0] != "R") continue;
     const double expected = from_bits<double, uint64_t>(row[2]);
     const double read = ORVEX_str_to_float64(row[1].c_str());
     EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << row[1];
@@ -230,8 +252,8 @@ TEST(ORVEX_str_to_float64, FollowsAtofRulesWhateverTheLocale) {
     double expected;
   };
   const Case cases[] = {
-      {"  -1.5e3", -1500.0}, {"+2.25xyz", 2.25}, {".5", 0.5},      {"1e", 1.0},      {"3,5", 3.0},
-      {"abc", 0.0},          {"", 0.0},          {"-", 0.0},       {"+-1", 0.0},     {"1e400", INFINITY},
+      {"  -1.5e3", -1500.0}, {"+2.25xyz", 2.25}, {".5", 0.5},        {"1e", 1.0},     {"3,5", 3.0},
+      {"abc", 0.0},          {"", 0.0},          {"-", 0.0},         {"+-1", 0.0},    {"1e400", INFINITY},
       {"-1e400", -INFINITY}, {"1e-400", 0.0},    {"0.000e999", 0.0}, {"12 kg", 12.0}, {"\n7", 7.0},
   };
   for (const Case &c : cases) {
@@ -252,25 +274,22 @@ TEST(is_number, ScansByTheDocumentedRules) {
     bool expected;
   };
   const Case cases[] = {
-      {"", '.', true},    {"12", '.', true},  {"-3", '.', true},   {"12 kg", '.', true}, {"1.5", '.', true},
-      {"1e5", '.', false}, {"5-", '.', false}, {"abc", '.', false}, {"x1.5", '.', true},  {".", '.', true},
-      {"-", '.', true},   {"1-2", '.', false}, {"1,5", ',', true},  {"1.5", ',', true},
+      {"", '.', true},     {"12", '.', true},   {"-3", '.', true},   {"12 kg", '.', true}, {"1.5", '.', true},
+      {"1e5", '.', false}, {"5-", '.', false},  {"abc", '.', false}, {"x1.5", '.', true},  {".", '.', true},
+      {"-", '.', true},    {"1-2", '.', false}, {"1,5", ',', true},  {"1.5", ',', true},
   };
-  for (const Case &c : cases)
-    EXPECT_EQ(is_number(c.text, c.mark), c.expected) << '"' << c.text << "\" mark " << c.mark;
+  for (const Case &c : cases) EXPECT_EQ(is_number(c.text, c.mark), c.expected) << '"' << c.text << "\" mark " << c.mark;
 }
 
 // ---- Narrow and wide text -----------------------------------------------------------
 
 TEST(append_string_to_wstring, WidensByZeroExtensionAndNarrowsBack) {
   std::string all;
-  for (int b = 1; b < 256; ++b)
-    all.push_back(static_cast<char>(b));
+  for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
   std::wstring wide;
   ORVEX::string_to_wstring(all, wide);
   ASSERT_EQ(wide.size(), 255u);
-  for (int b = 1; b < 256; ++b)
-    EXPECT_EQ(static_cast<unsigned long>(wide[b - 1]), static_cast<unsigned long>(b));
+  for (int b = 1; b < 256; ++b) EXPECT_EQ(static_cast<unsigned long>(wide[b - 1]), static_cast<unsigned long>(b));
   std::string back;
   EXPECT_EQ(ORVEX::wstring_to_string(wide, back), all);
 
@@ -287,7 +306,7 @@ TEST(append_string_to_wstring, ReplacingFormsEmptyTheTargetAndAppendingFormsAdd)
   EXPECT_EQ(ORVEX::cstr_to_wstring(nullptr, w), L"");
   std::string s = "old";
   EXPECT_EQ(ORVEX::wcstr_to_string(L"xy", s), "xy");
-  EXPECT_EQ(ORVEX::append_wstring_to_string(L"\x0141z", s), "xyAz"); // low 8 bits of 0x141 are 0x41
+  EXPECT_EQ(ORVEX::append_wstring_to_string(L"\x0141z", s), "xyAz");  // low 8 bits of 0x141 are 0x41
   EXPECT_EQ(ORVEX::wcstr_to_string(nullptr, s), "");
 }
 
@@ -302,8 +321,8 @@ TEST(strip_string, RemovesTheCharacterByMode) {
   };
   const Case cases[] = {
       {"  a  ", 0, ' ', "a  "}, {"  a  ", 1, ' ', "  a"}, {"  a  ", 2, ' ', "a"}, {"  a  ", 3, ' ', "  a  "},
-      {"   ", 1, ' ', " "},     {"   ", 2, ' ', ""},      {"   ", 0, ' ', ""},   {"", 0, ' ', ""},
-      {"", 1, ' ', ""},         {"", 2, ' ', ""},         {"/", 1, '/', "/"},   {"xxx", 1, 'x', "x"},
+      {"   ", 1, ' ', " "},     {"   ", 2, ' ', ""},      {"   ", 0, ' ', ""},    {"", 0, ' ', ""},
+      {"", 1, ' ', ""},         {"", 2, ' ', ""},         {"/", 1, '/', "/"},     {"xxx", 1, 'x', "x"},
       {"a/b//", 1, '/', "a/b"},
   };
   for (const Case &c : cases) {
@@ -316,4 +335,4 @@ TEST(strip_string, RemovesTheCharacterByMode) {
   }
 }
 
-} // namespace
+}  // namespace

@@ -10,41 +10,31 @@ namespace ORVEX {
 // ---- File streams --------------------------------------------------------------
 
 File_data_stream::File_data_stream(std::string file_name_, bool index_lines_)
-    : file_name(std::move(file_name_)), index_lines(index_lines_)
-{
-}
+    : file_name(std::move(file_name_)), index_lines(index_lines_) {}
 
-bool File_data_stream::start_line_index()
-{
+bool File_data_stream::start_line_index() {
   line_positions.clear();
   const Position position = tell();
-  if (position >= 0)
-    line_positions.append(static_cast<unsigned long>(position));
+  if (position >= 0) line_positions.append(static_cast<unsigned long>(position));
   return good();
 }
 
-bool File_data_stream::mark_line()
-{
+bool File_data_stream::mark_line() {
   if (index_lines) {
     const Position position = tell();
-    if (position >= 0)
-      line_positions.append(static_cast<unsigned long>(position));
+    if (position >= 0) line_positions.append(static_cast<unsigned long>(position));
   }
   return good();
 }
 
-bool File_data_stream::goto_line(uint32_t index)
-{
-  if (!index_lines && index != 0)
-    return false;
-  if (index >= line_positions.get_count())
-    return false;
+bool File_data_stream::goto_line(uint32_t index) {
+  if (!index_lines && index != 0) return false;
+  if (index >= line_positions.get_count()) return false;
   const auto position = static_cast<Position>(line_positions.get(index));
   return seek(position) == position;
 }
 
-bool File_data_stream::seek_if_good(Position position)
-{
+bool File_data_stream::seek_if_good(Position position) {
   if (!good()) {
     std::cerr << file_name << " table not good" << std::endl;
     return false;
@@ -54,21 +44,16 @@ bool File_data_stream::seek_if_good(Position position)
 
 File_data_istream::File_data_istream(const std::string &file_name_, bool index_lines_)
     : File_data_stream(file_name_, index_lines_),
-      stream(std::make_unique<std::ifstream>(platform::os::native_path(file_name_)))
-{
-}
+      stream(std::make_unique<std::ifstream>(platform::os::native_path(file_name_))) {}
 
 File_data_istream::~File_data_istream() = default;
 
-std::string File_data_istream::read_line()
-{
+std::string File_data_istream::read_line() {
   line.clear();
-  if (!stream)
-    return line;
+  if (!stream) return line;
   if (!std::getline(*stream, line) && stream->eof() && !stream->bad())
-    stream->clear(std::ios::eofbit); // the end is reached; that is no error
-  if (!line.empty() && line.back() == '\r')
-    line.pop_back();
+    stream->clear(std::ios::eofbit);  // the end is reached; that is no error
+  if (!line.empty() && line.back() == '\r') line.pop_back();
   return line;
 }
 
@@ -78,40 +63,31 @@ bool File_data_istream::at_eof() const { return stream && stream->eof(); }
 
 bool File_data_istream::good() const { return stream && stream->is_open() && !stream->fail(); }
 
-bool File_data_istream::is_ready()
-{
-  if (!stream || !stream->is_open())
-    return false;
+bool File_data_istream::is_ready() {
+  if (!stream || !stream->is_open()) return false;
   clear_state();
   return line_positions.is_empty() || goto_line(0);
 }
 
-Data_stream::Position File_data_istream::tell()
-{
-  if (!stream || stream->fail())
-    return -1;
+Data_stream::Position File_data_istream::tell() {
+  if (!stream || stream->fail()) return -1;
   // Asked of the buffer, so that a stream at its end keeps its state.
   return static_cast<Position>(stream->rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in));
 }
 
-Data_stream::Position File_data_istream::seek(Position position)
-{
-  if (!stream || !stream->is_open())
-    return -1;
+Data_stream::Position File_data_istream::seek(Position position) {
+  if (!stream || !stream->is_open()) return -1;
   stream->clear();
   stream->seekg(position);
   return stream->fail() ? -1 : position;
 }
 
-bool File_data_istream::clear_state()
-{
-  if (stream)
-    stream->clear();
+bool File_data_istream::clear_state() {
+  if (stream) stream->clear();
   return true;
 }
 
-bool File_data_istream::close()
-{
+bool File_data_istream::close() {
   stream.reset();
   return true;
 }
@@ -119,14 +95,10 @@ bool File_data_istream::close()
 File_data_ostream::File_data_ostream(const std::string &file_name_)
     : File_data_stream(file_name_, true),
       stream(new std::ofstream(platform::os::native_path(file_name_), std::ios::out | std::ios::trunc)),
-      owned(true)
-{
-}
+      owned(true) {}
 
 File_data_ostream::File_data_ostream(std::ostream *stream_, bool owned_)
-    : File_data_stream("", true), stream(stream_), owned(owned_ && stream_ != nullptr)
-{
-}
+    : File_data_stream("", true), stream(stream_), owned(owned_ && stream_ != nullptr) {}
 
 File_data_ostream::~File_data_ostream() { close(); }
 
@@ -134,33 +106,28 @@ std::ostream &File_data_ostream::target() const { return stream ? *stream : std:
 
 std::string File_data_ostream::read_line() { return {}; }
 
-bool File_data_ostream::write_line(const std::string &text)
-{
+bool File_data_ostream::write_line(const std::string &text) {
   target() << text << '\n';
   return good();
 }
 
 bool File_data_ostream::good() const { return target().good(); }
 
-Data_stream::Position File_data_ostream::tell()
-{
+Data_stream::Position File_data_ostream::tell() {
   return target().fail() ? -1 : static_cast<Position>(target().tellp());
 }
 
-Data_stream::Position File_data_ostream::seek(Position position)
-{
+Data_stream::Position File_data_ostream::seek(Position position) {
   target().seekp(position);
   return target().fail() ? -1 : position;
 }
 
-bool File_data_ostream::clear_state()
-{
+bool File_data_ostream::clear_state() {
   target().clear();
   return true;
 }
 
-bool File_data_ostream::close()
-{
+bool File_data_ostream::close() {
   if (owned) {
     target().flush();
     delete stream;
@@ -174,46 +141,38 @@ bool File_data_ostream::close()
 
 // ---- Memory stream -------------------------------------------------------------
 
-C_str_data_stream::C_str_data_stream(const std::string &text)
-{
+C_str_data_stream::C_str_data_stream(const std::string &text) {
   std::size_t begin = 0;
   while (begin < text.size()) {
     std::size_t end = text.find('\n', begin);
-    if (end == std::string::npos)
-      end = text.size();
+    if (end == std::string::npos) end = text.size();
     std::size_t length = end - begin;
-    if (length > 0 && text[end - 1] == '\r')
-      --length;
+    if (length > 0 && text[end - 1] == '\r') --length;
     add_string(text.substr(begin, length));
     begin = end + 1;
   }
   current.node = head;
 }
 
-std::string C_str_data_stream::read_line()
-{
-  if (!current.node)
-    return {};
+std::string C_str_data_stream::read_line() {
+  if (!current.node) return {};
   std::string line = *dynamic_cast<const Item_string *>(current.node->item.get());
   current.node = current.node->next;
   return line;
 }
 
-bool C_str_data_stream::write_line(const std::string &text)
-{
+bool C_str_data_stream::write_line(const std::string &text) {
   add_string(text);
   return true;
 }
 
-bool C_str_data_stream::start_line_index()
-{
+bool C_str_data_stream::start_line_index() {
   marked_line.node = current.node ? current.node : head;
   marked = true;
   return true;
 }
 
-bool C_str_data_stream::mark_line()
-{
+bool C_str_data_stream::mark_line() {
   if (!marked) {
     marked_line = current;
     marked = true;
@@ -221,15 +180,12 @@ bool C_str_data_stream::mark_line()
   return true;
 }
 
-bool C_str_data_stream::goto_line(uint32_t index)
-{
+bool C_str_data_stream::goto_line(uint32_t index) {
   const Unidirectional_list::Node *node = marked ? marked_line.node : head;
-  for (uint32_t i = 0; node && i < index; ++i)
-    node = node->next;
-  if (!node)
-    return false;
+  for (uint32_t i = 0; node && i < index; ++i) node = node->next;
+  if (!node) return false;
   current.node = node;
   return true;
 }
 
-} // namespace ORVEX
+}  // namespace ORVEX

@@ -14,8 +14,7 @@
 
 namespace ORVEX {
 
-class Data_stream
-{
+class Data_stream {
 public:
   using Position = int64_t;
 
@@ -43,8 +42,7 @@ public:
   virtual bool close() { return true; }
 };
 
-class File_data_stream : public Data_stream
-{
+class File_data_stream : public Data_stream {
 public:
   File_data_stream(std::string file_name, bool index_lines);
 
@@ -59,13 +57,12 @@ public:
 
 protected:
   std::string file_name;
-  std::string line; // the last line read
+  std::string line;  // the last line read
   bool index_lines;
-  Dynamic_array<unsigned long> line_positions; // k: position of the k-th remembered line
+  Dynamic_array<unsigned long> line_positions;  // k: position of the k-th remembered line
 };
 
-class File_data_istream : public File_data_stream
-{
+class File_data_istream : public File_data_stream {
 public:
   File_data_istream(const std::string &file_name, bool index_lines);
   ~File_data_istream() override;
@@ -86,8 +83,7 @@ private:
   std::unique_ptr<std::ifstream> stream;
 };
 
-class File_data_ostream : public File_data_stream
-{
+class File_data_ostream : public File_data_stream {
 public:
   // Writes the named file (an existing one is emptied).
   explicit File_data_ostream(const std::string &file_name);
@@ -109,18 +105,16 @@ public:
 private:
   std::ostream &target() const;
 
-  std::ostream *stream = nullptr; // none: standard output
+  std::ostream *stream = nullptr;  // none: standard output
   bool owned = false;
 };
 
 // The lines of a text held in memory (split at line feeds).
-class C_str_data_stream : public Data_stream, public Text_list
-{
+class C_str_data_stream : public Data_stream, public Text_list {
 public:
   // A position among the lines: the node of the current line, none past the
   // last line.
-  struct Iterator
-  {
+  struct Iterator {
     const Unidirectional_list::Node *node = nullptr;
   };
 
@@ -149,4 +143,4 @@ private:
   Iterator marked_line;
 };
 
-} // namespace ORVEX
+}  // namespace ORVEX

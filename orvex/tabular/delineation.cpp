@@ -2,8 +2,7 @@
 
 namespace ORVEX {
 
-bool Delineation::reset()
-{
+bool Delineation::reset() {
   tabulation.set_int32(Tabulation_clad::delimit);
   separation.continuous = false;
   separation.delimiter = "\t";
@@ -12,26 +11,19 @@ bool Delineation::reset()
   return true;
 }
 
-bool Delineation::is_delimiter(char c) const
-{
-  return separation.delimiter.find(c) != std::string::npos;
-}
+bool Delineation::is_delimiter(char c) const { return separation.delimiter.find(c) != std::string::npos; }
 
-std::string &Delineation::append_delimiter(std::string &text) const
-{
-  if (!separation.delimiter.empty())
-    text += separation.delimiter.front();
+std::string &Delineation::append_delimiter(std::string &text) const {
+  if (!separation.delimiter.empty()) text += separation.delimiter.front();
   return text;
 }
 
-bool Delineation_tabular::Delineation_header_footer::reset()
-{
+bool Delineation_tabular::Delineation_header_footer::reset() {
   extent.rows = 1;
   return Delineation::reset();
 }
 
-bool Delineation_tabular::reset()
-{
+bool Delineation_tabular::reset() {
   table_delineation.extent.offset = 0;
   column_headers.extent.offset = 0;
   detail_lines.extent.offset = 1;
@@ -42,4 +34,4 @@ bool Delineation_tabular::reset()
   return column_headers.reset() && detail_lines.reset();
 }
 
-} // namespace ORVEX
+}  // namespace ORVEX

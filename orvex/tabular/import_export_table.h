@@ -13,8 +13,7 @@
 namespace ORVEX::MicroSoft::Access {
 
 // The layout that every import and export table of the program shares.
-class Import_export_table_format : public Tabular_format
-{
+class Import_export_table_format : public Tabular_format {
 public:
   // Sets the Access layout on the detail lines: delimited by "|", quoted by
   // double quotes, "." decimals, from the first line of the file.
@@ -27,8 +26,7 @@ public:
 // The program's shared format, made on first use.
 Import_export_table_format &import_export_table_format();
 
-class Import_export_table : public Tabular_text_file
-{
+class Import_export_table : public Tabular_text_file {
 public:
   // Opens the file for reading with the shared format (the Access layout
   // set on it again); the option turns line indexing on when not 0.
@@ -40,4 +38,4 @@ public:
   bool goto_file_position(uint32_t offset);
 };
 
-} // namespace ORVEX::MicroSoft::Access
+}  // namespace ORVEX::MicroSoft::Access

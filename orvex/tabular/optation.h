@@ -10,8 +10,7 @@
 
 namespace VD {
 
-class Optation_temporal : public ORVEX::Item
-{
+class Optation_temporal : public ORVEX::Item {
 public:
   explicit Optation_temporal(uint32_t time_step) : time_step(time_step) {}
   uint32_t get_key_nat32() const override { return time_step; }
@@ -21,8 +20,7 @@ public:
   ORVEX::Dynamic_array<unsigned long> variables;
 };
 
-class Optation : public ORVEX::Unidirectional_list
-{
+class Optation : public ORVEX::Unidirectional_list {
 public:
   // Registers the variable under the time step (once).
   void optate(uint32_t variable_code, uint32_t time_step);
@@ -33,4 +31,4 @@ public:
 // The program's registry, made on first use.
 Optation &optation();
 
-} // namespace VD
+}  // namespace VD

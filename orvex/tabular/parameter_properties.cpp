@@ -6,21 +6,16 @@ namespace ORVEX {
 
 namespace {
 const char *text_or_empty(const char *text) { return text ? text : ""; }
-} // namespace
+}  // namespace
 
-bool Parameter_properties::is_key_string(const std::string &key) const
-{
-  return key == text_or_empty(get_key());
-}
+bool Parameter_properties::is_key_string(const std::string &key) const { return key == text_or_empty(get_key()); }
 
-const char *Parameter_properties::get_key() const
-{
+const char *Parameter_properties::get_key() const {
   const char *name = get_name();
   return name && *name ? name : get_caption();
 }
 
-const Date_format *Parameter_properties_abstract::get_date_format() const
-{
+const Date_format *Parameter_properties_abstract::get_date_format() const {
   if (!date_format) {
     if (const char *text = get_format_text()) {
       date_format = std::make_unique<Date_format>(0, 0, '\0', false);
@@ -30,34 +25,25 @@ const Date_format *Parameter_properties_abstract::get_date_format() const
   return date_format.get();
 }
 
-const Time_format *Parameter_properties_abstract::get_time_format() const
-{
+const Time_format *Parameter_properties_abstract::get_time_format() const {
   if (!time_format) {
-    if (const char *text = get_format_text())
-      time_format = std::make_unique<Time_format>(text);
+    if (const char *text = get_format_text()) time_format = std::make_unique<Time_format>(text);
   }
   return time_format.get();
 }
 
-const char *Parameter_properties_string::get_name() const
-{
-  return (name.empty() ? name_short : name).c_str();
-}
+const char *Parameter_properties_string::get_name() const { return (name.empty() ? name_short : name).c_str(); }
 
-const char *Parameter_properties_string::get_name_short() const
-{
+const char *Parameter_properties_string::get_name_short() const {
   return (name_short.empty() ? name : name_short).c_str();
 }
 
-Units_code Parameter_properties_string::get_units_code() const
-{
-  if (units.get() == 0)
-    units.set_label(units_caption.c_str());
+Units_code Parameter_properties_string::get_units_code() const {
+  if (units.get() == 0) units.set_label(units_caption.c_str());
   return units.get();
 }
 
-bool Parameter_properties_string::setup_structure(Data_record &record, bool)
-{
+bool Parameter_properties_string::setup_structure(Data_record &record, bool) {
   record.expect_string("name", name, 255);
   record.expect_string("name_short", name_short, 255);
   record.expect_string("caption", caption, 255);
@@ -69,12 +55,9 @@ bool Parameter_properties_string::setup_structure(Data_record &record, bool)
 }
 
 Parameter_number_properties::Parameter_number_properties()
-    : Parameter_range{-999999.0f, 999999.0f, -999999.0f, 999999.0f}, Parameter_format(0, 0, 3, 10)
-{
-}
+    : Parameter_range{-999999.0f, 999999.0f, -999999.0f, 999999.0f}, Parameter_format(0, 0, 3, 10) {}
 
-bool Parameter_number_properties::setup_structure(Data_record &record, bool)
-{
+bool Parameter_number_properties::setup_structure(Data_record &record, bool) {
   record.expect_float32("min_warning", min_warning);
   record.expect_float32("max_warning", max_warning);
   record.expect_float32("min_error", min_error);
@@ -85,4 +68,4 @@ bool Parameter_number_properties::setup_structure(Data_record &record, bool)
   return true;
 }
 
-} // namespace ORVEX
+}  // namespace ORVEX

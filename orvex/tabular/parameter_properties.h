@@ -22,8 +22,7 @@ class Data_record;
 // What can be asked of a described value. Every query answers none (or 0)
 // unless an implementation says otherwise. Not deleted through this
 // interface (its destructor is not virtual).
-class Field
-{
+class Field {
 public:
   virtual const char *get_name() const { return nullptr; }
   virtual const char *get_name_short() const { return nullptr; }
@@ -44,8 +43,7 @@ protected:
   ~Field() = default;
 };
 
-class Parameter_properties : public virtual Field
-{
+class Parameter_properties : public virtual Field {
 public:
   virtual ~Parameter_properties() = default;
   // Whether the key is get_key, compared byte by byte.
@@ -60,8 +58,7 @@ public:
 
 // Properties whose date and time formats are made from the format text on
 // first request and kept.
-class Parameter_properties_abstract : public virtual Field, public virtual Parameter_properties
-{
+class Parameter_properties_abstract : public virtual Field, public virtual Parameter_properties {
 public:
   // The format made from get_format_text on the first request that finds a
   // text; none without a text. Not remade when the text changes later.
@@ -76,8 +73,7 @@ protected:
 
 class Parameter_properties_string : public virtual Field,
                                     public virtual Parameter_properties,
-                                    public virtual Parameter_properties_abstract
-{
+                                    public virtual Parameter_properties_abstract {
 public:
   Parameter_properties_string() = default;
   Parameter_properties_string(const Parameter_properties_string &) = delete;
@@ -112,11 +108,10 @@ public:
   mutable Labeled_units_enum units;
   std::string units_caption;
   const std::string &format_source = units_caption;
-  uint32_t variable_code = 0; // set by classes built on these properties
+  uint32_t variable_code = 0;  // set by classes built on these properties
 };
 
-class Parameter_number_properties_interface
-{
+class Parameter_number_properties_interface {
 public:
   virtual ~Parameter_number_properties_interface() = default;
   virtual float get_min_warning() const = 0;
@@ -129,8 +124,7 @@ public:
 
 class Parameter_number_properties : public Parameter_range,
                                     public Parameter_format,
-                                    public virtual Parameter_number_properties_interface
-{
+                                    public virtual Parameter_number_properties_interface {
 public:
   Parameter_number_properties();
   ~Parameter_number_properties() override = default;
@@ -148,4 +142,4 @@ public:
   virtual bool setup_structure(Data_record &record, bool for_write);
 };
 
-} // namespace ORVEX
+}  // namespace ORVEX

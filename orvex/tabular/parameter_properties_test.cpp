@@ -13,12 +13,10 @@ namespace ORVEX {
 namespace {
 
 // String and number properties declared in the primary section "value".
-class Properties_record : public Data_record
-{
+class Properties_record : public Data_record {
 public:
   Properties_record() : Data_record("value") {}
-  bool expect_structure(bool for_write) override
-  {
+  bool expect_structure(bool for_write) override {
     Data_record::expect_structure(for_write);
     text.setup_structure(*this, for_write);
     number.setup_structure(*this, for_write);
@@ -30,12 +28,9 @@ public:
 };
 
 // Properties over a Field that overrides nothing.
-class Bare_properties : public Parameter_properties_abstract
-{
-};
+class Bare_properties : public Parameter_properties_abstract {};
 
-TEST(Parameter_properties_string, KeyIsNameElseShortNameElseCaption)
-{
+TEST(Parameter_properties_string, KeyIsNameElseShortNameElseCaption) {
   struct Case {
     const char *name, *name_short, *caption, *key;
   };
@@ -51,8 +46,7 @@ TEST(Parameter_properties_string, KeyIsNameElseShortNameElseCaption)
   }
 }
 
-TEST(Parameter_properties_string, KeyComparesCaseSensitivelyAndNamesStandInForEachOther)
-{
+TEST(Parameter_properties_string, KeyComparesCaseSensitivelyAndNamesStandInForEachOther) {
   Parameter_properties_string properties;
   properties.name = "Depth";
   EXPECT_FALSE(properties.is_key_string("depth"));
@@ -62,8 +56,7 @@ TEST(Parameter_properties_string, KeyComparesCaseSensitivelyAndNamesStandInForEa
   EXPECT_STREQ(properties.get_name(), "d");
 }
 
-TEST(Parameter_properties_string, FieldWithoutOverridesAnswersNothing)
-{
+TEST(Parameter_properties_string, FieldWithoutOverridesAnswersNothing) {
   const Bare_properties bare;
   const Field &field = bare;
   for (const char *text : {field.get_name(), field.get_name_short(), field.get_caption(), field.get_hint(),
@@ -73,11 +66,10 @@ TEST(Parameter_properties_string, FieldWithoutOverridesAnswersNothing)
   EXPECT_EQ(field.get_variable_code(), 0u);
   EXPECT_EQ(bare.get_key(), nullptr);
   EXPECT_TRUE(bare.is_key_string(""));
-  EXPECT_EQ(bare.get_date_format(), nullptr); // no format text
+  EXPECT_EQ(bare.get_date_format(), nullptr);  // no format text
 }
 
-TEST(Parameter_properties_string, UnitsCodeIsReadFromTheCaptionOnlyWhileItIs0)
-{
+TEST(Parameter_properties_string, UnitsCodeIsReadFromTheCaptionOnlyWhileItIs0) {
   test_support::Temporary_folder folder;
   const std::string path = folder / "value.dat";
   Properties_record record;
@@ -96,8 +88,7 @@ TEST(Parameter_properties_string, UnitsCodeIsReadFromTheCaptionOnlyWhileItIs0)
   EXPECT_EQ(given.get_units_code(), 0u);
 }
 
-TEST(Parameter_properties_string, FormatsAreMadeOnceFromTheUnitsCaption)
-{
+TEST(Parameter_properties_string, FormatsAreMadeOnceFromTheUnitsCaption) {
   Parameter_properties_string empty;
   const Date_format *first = empty.get_date_format();
   ASSERT_NE(first, nullptr);
@@ -109,13 +100,12 @@ TEST(Parameter_properties_string, FormatsAreMadeOnceFromTheUnitsCaption)
   dated.units_caption = "YYYY-MM-DD";
   ASSERT_NE(dated.get_date_format(), nullptr);
   EXPECT_EQ(dated.get_date_format()->separator, '-');
-  dated.units_caption = "HH:MM"; // not remade
+  dated.units_caption = "HH:MM";  // not remade
   EXPECT_EQ(dated.get_time_format()->ordering, Time_format::hours_minutes);
   EXPECT_EQ(dated.get_date_format()->separator, '-');
 }
 
-TEST(Parameter_number_properties, DefaultsAndASectionChangingOnlyItsKeys)
-{
+TEST(Parameter_number_properties, DefaultsAndASectionChangingOnlyItsKeys) {
   test_support::Temporary_folder folder;
   Properties_record record;
   const Parameter_number_properties &number = record.number;
@@ -136,8 +126,7 @@ TEST(Parameter_number_properties, DefaultsAndASectionChangingOnlyItsKeys)
   EXPECT_EQ(number.get_max_error(), 999999.0f);
 }
 
-TEST(Data_type_clad, LabelsAndCodes)
-{
+TEST(Data_type_clad, LabelsAndCodes) {
   Data_type_clad type;
   EXPECT_TRUE(type.is(13));
   std::string label;
@@ -149,8 +138,7 @@ TEST(Data_type_clad, LabelsAndCodes)
   EXPECT_STREQ(type.append_label_to(label), "wstring");
 }
 
-TEST(Tabulation_clad, CodeThreeDiffersFromRelativeTo)
-{
+TEST(Tabulation_clad, CodeThreeDiffersFromRelativeTo) {
   const Tabulation_clad tabulation(3);
   const Relative_to_clad relative(3);
   std::string a, b;
@@ -160,5 +148,5 @@ TEST(Tabulation_clad, CodeThreeDiffersFromRelativeTo)
   EXPECT_TRUE(Relative_to_clad().is(Relative_to_clad::file));
 }
 
-} // namespace
-} // namespace ORVEX
+}  // namespace
+}  // namespace ORVEX

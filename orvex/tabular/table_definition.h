@@ -19,15 +19,12 @@ class Data_record;
 // character on both sides, and doubled inside the text; nothing when it is
 // empty), then blanks up to
 // width counted from the destination's start (none when width is 0).
-std::string &append_field(std::string &destination, std::string_view text, std::string_view quotation,
-                          uint16_t width);
+std::string &append_field(std::string &destination, std::string_view text, std::string_view quotation, uint16_t width);
 
-class Table_definition : public Delineation_tabular
-{
+class Table_definition : public Delineation_tabular {
 public:
   // The item that the column list keeps.
-  class Column : public virtual Item, public Tabular_column
-  {
+  class Column : public virtual Item, public Tabular_column {
   public:
     bool setup_structure(Data_record &record, bool for_write) override;
     bool is_key_string(const std::string &key) const override;
@@ -62,4 +59,4 @@ public:
   Unidirectional_list columns{false, true};
 };
 
-} // namespace ORVEX
+}  // namespace ORVEX

@@ -4,21 +4,17 @@
 
 namespace ORVEX {
 
-bool Tabular_column::determine_timestamp()
-{
+bool Tabular_column::determine_timestamp() {
   const Units_code code = get_units_code();
-  if (ontology.find("timestamp") != std::string::npos ||
-      (code >= 0x1000 && code <= 0x1BFF && get_variable_code() == 0))
+  if (ontology.find("timestamp") != std::string::npos || (code >= 0x1000 && code <= 0x1BFF && get_variable_code() == 0))
     timestamp = true;
   return true;
 }
 
-bool Tabular_column::setup_structure(Data_record &record, bool for_write)
-{
+bool Tabular_column::setup_structure(Data_record &record, bool for_write) {
   Parameter_properties_string::setup_structure(record, for_write);
   Parameter_number_properties::setup_structure(record, for_write);
-  if (!for_write)
-    record.expect_string("label", name, 255); // older key of "name"
+  if (!for_write) record.expect_string("label", name, 255);  // older key of "name"
   record.expect_nat16("start", start, 10);
   record.expect_nat16("position", start, 10);
   record.expect_nat16("number", sheet_position.number, 10);
@@ -29,10 +25,10 @@ bool Tabular_column::setup_structure(Data_record &record, bool for_write)
   record.expect_nat8("parent_path", parent_path, 10);
   record.expect_string("static_text", static_text, 32767);
   if (!for_write) {
-    record.expect_enum("units_code", units);           // older key of "units"
-    record.expect_string("description", caption, 255); // older key of "caption"
+    record.expect_enum("units_code", units);            // older key of "units"
+    record.expect_string("description", caption, 255);  // older key of "caption"
   }
   return true;
 }
 
-} // namespace ORVEX
+}  // namespace ORVEX

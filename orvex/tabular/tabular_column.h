@@ -15,8 +15,7 @@ namespace ORVEX {
 
 class Data_record;
 
-class Tabular_column : public Parameter_properties_string, public Parameter_number_properties
-{
+class Tabular_column : public Parameter_properties_string, public Parameter_number_properties {
 public:
   Tabular_column() = default;
   ~Tabular_column() override = default;
@@ -34,10 +33,10 @@ public:
 
   Data_type_clad data_type{Data_type_clad::character};
   Delineation_sheet sheet_position;
-  uint16_t spread = 0; // table columns the column spans
+  uint16_t spread = 0;  // table columns the column spans
   uint8_t parent_path = 0;
   std::string static_text;
   bool timestamp = false;
 };
 
-} // namespace ORVEX
+}  // namespace ORVEX

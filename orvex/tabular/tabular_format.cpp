@@ -7,18 +7,13 @@
 namespace ORVEX {
 
 Column_section_VV::Column_section_VV(Unidirectional_list &columns)
-    : VV_container_enumerated_section("column", columns, true)
-{
-}
+    : VV_container_enumerated_section("column", columns, true) {}
 
-bool Column_section_VV::setup_element_structure(Data_record &record, bool for_write, uint16_t index)
-{
-  if (index == 0)
-    return false;
+bool Column_section_VV::setup_element_structure(Data_record &record, bool for_write, uint16_t index) {
+  if (index == 0) return false;
   Item *column = container.get_at(index - 1u);
   if (!column) {
-    if (for_write)
-      return false;
+    if (for_write) return false;
     column = container.append(new Table_definition::Column);
   }
   column->setup_structure(record, for_write);
@@ -27,9 +22,8 @@ bool Column_section_VV::setup_element_structure(Data_record &record, bool for_wr
 
 Tabular_format::Tabular_format() : Common_parameters_data_record(0, "format") {}
 
-bool Tabular_format::setup_parameters(Data_record &record, bool for_write)
-{
-  Common_parameters_data_record::setup_parameters(record, for_write); // "description"
+bool Tabular_format::setup_parameters(Data_record &record, bool for_write) {
+  Common_parameters_data_record::setup_parameters(record, for_write);  // "description"
   record.expect_string("definer", definer, 512);
   record.expect_date("inception", inception);
   record.expect_int16("year_offset_when_only_two_digits", year_offset_when_only_two_digits);
@@ -57,25 +51,22 @@ bool Tabular_format::setup_parameters(Data_record &record, bool for_write)
   return true;
 }
 
-bool Tabular_format::get_end()
-{
+bool Tabular_format::get_end() {
   uint32_t next_start = 1;
   uint32_t next_number = 1;
   for_each_item(columns, [&](Item *item) {
     auto *column = dynamic_cast<Column *>(item);
-    if (!column)
-      return;
+    if (!column) return;
     if (column->start == 0)
       column->start = static_cast<uint16_t>(next_start);
     else
       next_start = column->start;
     next_start += column->width ? column->width : 8u;
-    if (column->sheet_position.number == 0)
-      column->sheet_position.number = static_cast<uint16_t>(next_number);
+    if (column->sheet_position.number == 0) column->sheet_position.number = static_cast<uint16_t>(next_number);
     next_number += column->spread >= 2 ? column->spread : 1u;
     column->determine_timestamp();
   });
   return true;
 }
 
-} // namespace ORVEX
+}  // namespace ORVEX

@@ -15,15 +15,13 @@ namespace ORVEX {
 
 // The numbered column sections of a format: reading a section beyond the
 // columns there are adds a new column.
-class Column_section_VV : public VV_container_enumerated_section
-{
+class Column_section_VV : public VV_container_enumerated_section {
 public:
   explicit Column_section_VV(Unidirectional_list &columns);
   bool setup_element_structure(Data_record &record, bool for_write, uint16_t index) override;
 };
 
-class Tabular_format : public Table_definition, public Common_parameters_data_record
-{
+class Tabular_format : public Table_definition, public Common_parameters_data_record {
 public:
   Tabular_format();
   ~Tabular_format() override = default;
@@ -38,4 +36,4 @@ public:
   bool get_end() override;
 };
 
-} // namespace ORVEX
+}  // namespace ORVEX

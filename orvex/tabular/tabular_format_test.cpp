@@ -14,24 +14,21 @@ namespace {
 
 const std::string three_columns = std::string(TESTDATA_DIR) + "/three_columns.tdf";
 
-Table_definition::Column &column(const Table_definition &format, uint32_t position)
-{
+Table_definition::Column &column(const Table_definition &format, uint32_t position) {
   Table_definition::Column *found = format.column_at(position);
   EXPECT_NE(found, nullptr) << position;
   static Table_definition::Column none;
   return found ? *found : none;
 }
 
-Table_definition::Column &add_column(Table_definition &format)
-{
+Table_definition::Column &add_column(Table_definition &format) {
   auto *added = new Table_definition::Column;
   format.columns.append(added);
   return *added;
 }
 
 // The lines of the file's section, without its header.
-std::vector<std::string> section_lines(const std::string &text, const std::string &section)
-{
+std::vector<std::string> section_lines(const std::string &text, const std::string &section) {
   std::vector<std::string> lines;
   std::istringstream in(text);
   bool inside = false;
@@ -44,8 +41,7 @@ std::vector<std::string> section_lines(const std::string &text, const std::strin
   return lines;
 }
 
-TEST(Tabular_format, ReadsTheDescriptionAndCompletesColumnDefaults)
-{
+TEST(Tabular_format, ReadsTheDescriptionAndCompletesColumnDefaults) {
   Tabular_format format;
   ASSERT_TRUE(VV_File(three_columns.c_str()).get(format));
   EXPECT_EQ(format.description, "three columns");
@@ -66,7 +62,7 @@ TEST(Tabular_format, ReadsTheDescriptionAndCompletesColumnDefaults)
     EXPECT_EQ(format.get_column_number(i), numbers[i]) << i;
   }
   EXPECT_EQ(format.get_column_width(2), 6);
-  EXPECT_EQ(format.get_column_width(3), 0); // no column there
+  EXPECT_EQ(format.get_column_width(3), 0);  // no column there
   // Older keys stand for "name", "caption" and "units".
   EXPECT_EQ(column(format, 0).name, "station");
   EXPECT_EQ(column(format, 0).caption, "Station name");
@@ -79,14 +75,14 @@ TEST(Tabular_format, ReadsTheDescriptionAndCompletesColumnDefaults)
   EXPECT_FALSE(column(format, 2).is_timestamp());
 }
 
-TEST(Tabular_format, ColumnDefaultsFollowGivenStartsWidthsAndSpreads)
-{
+TEST(Tabular_format, ColumnDefaultsFollowGivenStartsWidthsAndSpreads) {
   test_support::Temporary_folder folder;
-  const std::string path = folder.write("four.tdf", "[format]\ncolumn:count=4\n"
-                                                    "[column:1]\nstart=5\nwidth=3\n"
-                                                    "[column:2]\nspread=3\n"
-                                                    "[column:3]\nnumber=9\n"
-                                                    "[column:4]\nunits_caption=YYYY-MM-DD\n");
+  const std::string path = folder.write("four.tdf",
+                                        "[format]\ncolumn:count=4\n"
+                                        "[column:1]\nstart=5\nwidth=3\n"
+                                        "[column:2]\nspread=3\n"
+                                        "[column:3]\nnumber=9\n"
+                                        "[column:4]\nunits_caption=YYYY-MM-DD\n");
   Tabular_format format;
   ASSERT_TRUE(VV_File(path.c_str()).get(format));
   ASSERT_EQ(format.columns.count(), 4u);
@@ -100,8 +96,7 @@ TEST(Tabular_format, ColumnDefaultsFollowGivenStartsWidthsAndSpreads)
   EXPECT_TRUE(column(format, 3).is_timestamp());
 }
 
-TEST(Tabular_format, WritesCurrentKeysOnlyAndReadsThemBack)
-{
+TEST(Tabular_format, WritesCurrentKeysOnlyAndReadsThemBack) {
   test_support::Temporary_folder folder;
   const std::string path = folder / "written.tdf";
   {
@@ -117,8 +112,7 @@ TEST(Tabular_format, WritesCurrentKeysOnlyAndReadsThemBack)
   EXPECT_NE(std::find(first.begin(), first.end(), "name=station"), first.end()) << text;
   EXPECT_NE(std::find(first.begin(), first.end(), "caption=Station name"), first.end()) << text;
   for (const std::string &line : first)
-    for (const char *older : {"label=", "description=", "units_code="})
-      EXPECT_NE(line.rfind(older, 0), 0u) << line;
+    for (const char *older : {"label=", "description=", "units_code="}) EXPECT_NE(line.rfind(older, 0), 0u) << line;
   const std::vector<std::string> third = section_lines(text, "column:3");
   for (const char *line : {"start=12", "position=12", "units=mm", "data_type=char"})
     EXPECT_NE(std::find(third.begin(), third.end(), line), third.end()) << line << "\n" << text;
@@ -135,8 +129,7 @@ TEST(Tabular_format, WritesCurrentKeysOnlyAndReadsThemBack)
   EXPECT_EQ(again.table_delineation.missing, "NA");
 }
 
-TEST(Tabular_format, ResetRestoresTheDelineationDefaults)
-{
+TEST(Tabular_format, ResetRestoresTheDelineationDefaults) {
   Tabular_format format;
   format.detail_lines.separation.delimiter = "|";
   format.detail_lines.separation.quotation = "\"";
@@ -153,8 +146,7 @@ TEST(Tabular_format, ResetRestoresTheDelineationDefaults)
   EXPECT_EQ(format.table_delineation.separation.delimiter, ";") << "the table delineation is not reset";
 }
 
-TEST(Table_definition, ComposeCell)
-{
+TEST(Table_definition, ComposeCell) {
   Table_definition format;
   format.column_headers.extent.offset = 1;
   format.detail_lines.extent.offset = 2;
@@ -162,7 +154,7 @@ TEST(Table_definition, ComposeCell)
   Table_definition::Column &fixed_text = add_column(format);
   fixed_text.width = 6;
   fixed_text.static_text = "abc";
-  add_column(format); // width 0
+  add_column(format);  // width 0
 
   EXPECT_EQ(format.compose_cell(0, 0), std::nullopt) << "above the column headers";
   EXPECT_EQ(format.compose_cell(0, 1), "      ") << "a header row";
@@ -175,15 +167,14 @@ TEST(Table_definition, ComposeCell)
   EXPECT_EQ(format.compose_cell(0, 2), "\"NA\"  ") << "the missing marker replaces the static text";
 }
 
-TEST(append_field, QuotesBothEndsAndPadsToTheWidth)
-{
+TEST(append_field, QuotesBothEndsAndPadsToTheWidth) {
   struct Case {
     const char *text, *quotation;
     uint16_t width;
     const char *expected;
   };
   const Case cases[] = {
-      {"abc", "", 0, "abc"},       {"abc", "\"", 0, "\"abc\""}, {"abc", "'", 0, "'abc'"},
+      {"abc", "", 0, "abc"},        {"abc", "\"", 0, "\"abc\""}, {"abc", "'", 0, "'abc'"},
       {"abc", "\"'", 0, "\"abc\""}, {"abc", "", 5, "abc  "},     {"abcdef", "", 3, "abcdef"},
   };
   for (const Case &c : cases) {
@@ -192,5 +183,5 @@ TEST(append_field, QuotesBothEndsAndPadsToTheWidth)
   }
 }
 
-} // namespace
-} // namespace ORVEX
+}  // namespace
+}  // namespace ORVEX

@@ -16,34 +16,28 @@ bool is_number_type(uint32_t type) { return type >= VV_type::nat8 && type <= VV_
 bool is_float_type(uint32_t type) { return type == VV_type::float32 || type == VV_type::float64; }
 
 // Calls visit for every entry of every section of the record, in order.
-template <typename Visit> void for_each_entry(const Data_record &record, Visit &&visit)
-{
+template <typename Visit>
+void for_each_entry(const Data_record &record, Visit &&visit) {
   for_each_item(record.get_sections(), [&](Item *section) {
     for_each_item(static_cast<VV_Section *>(section)->get_entries(),
                   [&](Item *entry) { visit(*static_cast<VV_abstract_entry *>(entry)); });
   });
 }
 
-void strip_blanks(std::string &text, bool leading)
-{
+void strip_blanks(std::string &text, bool leading) {
   text.erase(text.find_last_not_of(' ') + 1);
-  if (leading)
-    text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
+  if (leading) text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
 }
 
-} // namespace
+}  // namespace
 
 // ---- Tabular_file --------------------------------------------------------------
 
 Tabular_file::Tabular_file(std::optional<std::string> file_name_, Change_recorder *change_recorder)
-    : Data_table(change_recorder), file_name(std::move(file_name_))
-{
-}
+    : Data_table(change_recorder), file_name(std::move(file_name_)) {}
 
-const char *Tabular_file::label_string(std::string &buffer) const
-{
-  if (!file_name)
-    return nullptr;
+const char *Tabular_file::label_string(std::string &buffer) const {
+  if (!file_name) return nullptr;
   buffer += *file_name;
   return buffer.c_str();
 }
@@ -53,23 +47,20 @@ const char *Tabular_file::label_string(std::string &buffer) const
 Tabular_text_file::Tabular_text_file(std::optional<std::string> file_name_, uint8_t open_mode_,
                                      const Table_definition &format_, bool index_lines_,
                                      Change_recorder *change_recorder, std::optional<std::string> memory_text_)
-    : Tabular_file(std::move(file_name_), change_recorder), format(format_), index_lines(index_lines_),
-      open_mode(open_mode_), memory_text(std::move(memory_text_))
-{
-  if (open_mode & read_mode)
-    reopen();
+    : Tabular_file(std::move(file_name_), change_recorder),
+      format(format_),
+      index_lines(index_lines_),
+      open_mode(open_mode_),
+      memory_text(std::move(memory_text_)) {
+  if (open_mode & read_mode) reopen();
 }
 
-Tabular_text_file::~Tabular_text_file()
-{
-  if (!pending_line.empty())
-    provide_stream().write_line(pending_line);
-  if (stream)
-    stream->close();
+Tabular_text_file::~Tabular_text_file() {
+  if (!pending_line.empty()) provide_stream().write_line(pending_line);
+  if (stream) stream->close();
 }
 
-Data_stream &Tabular_text_file::provide_stream()
-{
+Data_stream &Tabular_text_file::provide_stream() {
   if (!stream) {
     if (open_mode == write_mode)
       stream = file_name ? std::make_unique<File_data_ostream>(*file_name)
@@ -82,39 +73,30 @@ Data_stream &Tabular_text_file::provide_stream()
   return *stream;
 }
 
-void Tabular_text_file::reopen()
-{
-  if (stream)
-    stream->close();
+void Tabular_text_file::reopen() {
+  if (stream) stream->close();
   stream.reset();
   header_lines.delete_all_items();
   Data_stream &in = provide_stream();
   const std::string &begin_marker = format.table_delineation.extent.begin_marker;
   if (!begin_marker.empty())
     while (!in.at_eof() && in.good())
-      if (in.read_line().find(begin_marker) != std::string::npos)
-        break;
+      if (in.read_line().find(begin_marker) != std::string::npos) break;
   for (int32_t i = 1; i < first_detail_line() && !in.at_eof() && in.good(); ++i)
     header_lines.add_string(in.read_line());
   in.mark_line();
 }
 
-bool Tabular_text_file::goto_first()
-{
+bool Tabular_text_file::goto_first() {
   end_reached = false;
   return provide_stream().is_ready();
 }
 
-bool Tabular_text_file::goto_index(uint32_t index)
-{
-  return provide_stream().goto_line(index);
-}
+bool Tabular_text_file::goto_index(uint32_t index) { return provide_stream().goto_line(index); }
 
-bool Tabular_text_file::resume()
-{
+bool Tabular_text_file::resume() {
   end_reached = false;
-  if (!stream)
-    return false;
+  if (!stream) return false;
   const bool in_memory = stream->is_in_memory();
   stream->clear_state();
   return in_memory;
@@ -122,15 +104,13 @@ bool Tabular_text_file::resume()
 
 uint32_t Tabular_text_file::get_column_count() const { return format.columns.count(); }
 
-const std::string *Tabular_text_file::header_line(uint32_t number) const
-{
+const std::string *Tabular_text_file::header_line(uint32_t number) const {
   return dynamic_cast<const Item_string *>(header_lines.get_at(number == 0 ? 0 : number - 1));
 }
 
 Data_stream::Position Tabular_text_file::tell() { return stream ? stream->tell() : -1; }
 
-std::vector<std::string> Tabular_text_file::split_fields(std::string_view line, const Table_definition &format)
-{
+std::vector<std::string> Tabular_text_file::split_fields(std::string_view line, const Table_definition &format) {
   const Delineation &detail = format.detail_lines;
   const bool delimited = detail.tabulation.is(Tabulation_clad::delimit);
   const bool fixed = detail.tabulation.is(Tabulation_clad::fixed);
@@ -159,11 +139,9 @@ std::vector<std::string> Tabular_text_file::split_fields(std::string_view line, 
     }
     if (delimited) {
       inside = true;
-      if (!dropped && !quoted && detail.is_delimiter(c))
-        ends = dropped = delimiter = true;
+      if (!dropped && !quoted && detail.is_delimiter(c)) ends = dropped = delimiter = true;
     } else if (fixed) {
-      if (number == format.get_column_start(column - 1))
-        inside = true;
+      if (number == format.get_column_start(column - 1)) inside = true;
       ends = inside && count == format.get_column_width(column - 1);
     }
     if (ends) {
@@ -178,29 +156,24 @@ std::vector<std::string> Tabular_text_file::split_fields(std::string_view line, 
       ++count;
     }
     if (delimiter && detail.separation.continuous)
-      while (i + 1 < line.size() && detail.is_delimiter(line[i + 1]))
-        ++i;
+      while (i + 1 < line.size() && detail.is_delimiter(line[i + 1])) ++i;
   }
   fields.push_back(std::move(field));
   return fields;
 }
 
-bool Tabular_text_file::assign_field(VV_abstract_entry &entry, std::string field) const
-{
+bool Tabular_text_file::assign_field(VV_abstract_entry &entry, std::string field) const {
   const Delineation &detail = format.detail_lines;
   const std::string &quotation = detail.separation.quotation;
   // One quotation character was dropped by the splitting already; what is
   // left of it is text (a doubled one).
   if (quotation.size() == 2) {
-    if (!field.empty() && field.front() == '\'')
-      strip_string(field, 2, '\'');
-    if (!field.empty() && field.front() == '"')
-      strip_string(field, 2, '"');
+    if (!field.empty() && field.front() == '\'') strip_string(field, 2, '\'');
+    if (!field.empty() && field.front() == '"') strip_string(field, 2, '"');
   }
   const uint32_t type = entry.get_type();
   // Blanks that fill a fixed-width field are no part of its value.
-  if (detail.tabulation.is(Tabulation_clad::fixed))
-    strip_blanks(field, is_number_type(type));
+  if (detail.tabulation.is(Tabulation_clad::fixed)) strip_blanks(field, is_number_type(type));
   // The file's decimal mark is read in numbers only, so texts keep theirs.
   if (is_number_type(type) && detail.separation.decimal != '.')
     std::replace(field.begin(), field.end(), detail.separation.decimal, '.');
@@ -210,35 +183,28 @@ bool Tabular_text_file::assign_field(VV_abstract_entry &entry, std::string field
   return true;
 }
 
-bool Tabular_text_file::get(Data_record &record)
-{
+bool Tabular_text_file::get(Data_record &record) {
   Data_stream &in = provide_stream();
-  if (in.at_eof() || !in.good())
-    return false;
+  if (in.at_eof() || !in.good()) return false;
   Data_source_abstract::get(record);
   const std::string line = in.read_line();
   const Extent &extent = format.table_delineation.extent;
-  if (!extent.end_marker.empty() && line.find(extent.end_marker) != std::string::npos)
-    end_reached = true;
-  if (line.empty() && (extent.end_marker.empty() || extent.end_marker == "{blankline}"))
-    end_reached = true;
-  if (end_reached || line.empty())
-    return false;
+  if (!extent.end_marker.empty() && line.find(extent.end_marker) != std::string::npos) end_reached = true;
+  if (line.empty() && (extent.end_marker.empty() || extent.end_marker == "{blankline}")) end_reached = true;
+  if (end_reached || line.empty()) return false;
 
   std::vector<std::string> fields = split_fields(line, format);
   std::size_t next = 0;
   bool visited = false;
   for_each_entry(record, [&](VV_abstract_entry &entry) {
     visited = true;
-    if (next < fields.size())
-      assign_field(entry, std::move(fields[next++]));
+    if (next < fields.size()) assign_field(entry, std::move(fields[next++]));
   });
   in.mark_line();
   return visited;
 }
 
-void Tabular_text_file::compose_entry(VV_abstract_entry &entry, const Tabular_column *column, bool first)
-{
+void Tabular_text_file::compose_entry(VV_abstract_entry &entry, const Tabular_column *column, bool first) {
   const Delineation &detail = format.detail_lines;
   const uint32_t type = entry.get_type();
   std::string text;
@@ -246,36 +212,30 @@ void Tabular_text_file::compose_entry(VV_abstract_entry &entry, const Tabular_co
   if (is_float_type(type) && detail.separation.decimal != '.')
     std::replace(text.begin(), text.end(), '.', detail.separation.decimal);
   if (detail.tabulation.is(Tabulation_clad::delimit)) {
-    if (!first)
-      detail.append_delimiter(pending_line);
+    if (!first) detail.append_delimiter(pending_line);
     write_field(text, type == VV_type::string ? std::string_view(detail.separation.quotation) : std::string_view());
     return;
   }
   const uint16_t width = column ? column->width : 0;
   const uint16_t start = column ? column->start : 0;
-  if (start > 1 && pending_line.size() < start - 1u)
-    pending_line.resize(start - 1u, ' ');
+  if (start > 1 && pending_line.size() < start - 1u) pending_line.resize(start - 1u, ' ');
   // Numbers are right-aligned in the column, texts left-aligned.
-  if (is_number_type(type) && text.size() < width)
-    pending_line.append(width - text.size(), ' ');
+  if (is_number_type(type) && text.size() < width) pending_line.append(width - text.size(), ' ');
   pending_line += text;
 }
 
-bool Tabular_text_file::write_record(Data_record &record, bool)
-{
+bool Tabular_text_file::write_record(Data_record &record, bool) {
   Data_stream &out = provide_stream();
   modified = true;
   if (!pending_line.empty()) {
     out.write_line(pending_line);
     pending_line.clear();
   }
-  if (format.carriage_control == "ASA")
-    pending_line = " ";
+  if (format.carriage_control == "ASA") pending_line = " ";
   uint32_t position = 0;
   for_each_entry(record, [&](VV_abstract_entry &entry) {
     const Tabular_column *column = entry.get_column();
-    if (!column)
-      column = format.column_at(position);
+    if (!column) column = format.column_at(position);
     compose_entry(entry, column, position == 0);
     entry.set_encountered(true);
     ++position;
@@ -285,34 +245,26 @@ bool Tabular_text_file::write_record(Data_record &record, bool)
   return written;
 }
 
-bool Tabular_text_file::flush_pending_line()
-{
+bool Tabular_text_file::flush_pending_line() {
   const bool written = provide_stream().write_line(pending_line);
   pending_line.clear();
-  if (format.carriage_control == "ASA")
-    pending_line = " ";
+  if (format.carriage_control == "ASA") pending_line = " ";
   current_column = 0;
   return written;
 }
 
-bool Tabular_text_file::goto_line_for_writing(uint32_t line)
-{
-  if (line < current_line)
-    return false;
+bool Tabular_text_file::goto_line_for_writing(uint32_t line) {
+  if (line < current_line) return false;
   bool written = true;
-  for (; current_line < line; ++current_line)
-    written = flush_pending_line() && written;
+  for (; current_line < line; ++current_line) written = flush_pending_line() && written;
   return written;
 }
 
-bool Tabular_text_file::goto_column_for_writing(uint32_t column)
-{
-  if (column < current_column)
-    return false;
+bool Tabular_text_file::goto_column_for_writing(uint32_t column) {
+  if (column < current_column) return false;
   if (format.detail_lines.tabulation.is(Tabulation_clad::fixed)) {
     const uint16_t start = format.get_column_start(column == 0 ? 0 : column - 1);
-    if (start > 1 && pending_line.size() < start - 1u)
-      pending_line.resize(start - 1u, ' ');
+    if (start > 1 && pending_line.size() < start - 1u) pending_line.resize(start - 1u, ' ');
   } else {
     for (uint32_t at = std::max(current_column, 1u); at < column; ++at)
       format.detail_lines.append_delimiter(pending_line);
@@ -321,14 +273,12 @@ bool Tabular_text_file::goto_column_for_writing(uint32_t column)
   return true;
 }
 
-std::size_t Tabular_text_file::write_text(std::string_view text)
-{
+std::size_t Tabular_text_file::write_text(std::string_view text) {
   pending_line += text;
   return text.size();
 }
 
-std::size_t Tabular_text_file::write_field(std::string_view text, std::string_view quotation)
-{
+std::size_t Tabular_text_file::write_field(std::string_view text, std::string_view quotation) {
   const bool fixed = format.detail_lines.tabulation.is(Tabulation_clad::fixed);
   const uint16_t width = fixed && current_column > 0 ? format.get_column_width(current_column - 1) : 0;
   std::string field;
@@ -337,4 +287,4 @@ std::size_t Tabular_text_file::write_field(std::string_view text, std::string_vi
   return field.size();
 }
 
-} // namespace ORVEX
+}  // namespace ORVEX

@@ -24,8 +24,7 @@ class VV_abstract_entry;
 
 // A table kept in a file (or another medium), with the lines read before its
 // first detail line.
-class Tabular_file : public Data_table
-{
+class Tabular_file : public Data_table {
 public:
   explicit Tabular_file(std::optional<std::string> file_name, Change_recorder *change_recorder = nullptr);
   ~Tabular_file() override = default;
@@ -36,12 +35,11 @@ public:
 protected:
   std::optional<std::string> file_name;
   Text_list header_lines;
-  uint32_t current_line = 1;   // writing: the number of the line being composed
-  uint32_t current_column = 0; // writing: the column number reached, 0 at a line's start
+  uint32_t current_line = 1;    // writing: the number of the line being composed
+  uint32_t current_column = 0;  // writing: the column number reached, 0 at a line's start
 };
 
-class Tabular_text_file : public Tabular_file
-{
+class Tabular_text_file : public Tabular_file {
 public:
   static constexpr uint8_t read_mode = 1;
   static constexpr uint8_t write_mode = 2;
@@ -123,4 +121,4 @@ private:
   void compose_entry(VV_abstract_entry &entry, const Tabular_column *column, bool first);
 };
 
-} // namespace ORVEX
+}  // namespace ORVEX

@@ -17,12 +17,10 @@ namespace {
 
 const std::string three_columns = std::string(TESTDATA_DIR) + "/three_columns.tdf";
 
-class Row_record : public Data_record
-{
+class Row_record : public Data_record {
 public:
   Row_record() : Data_record("row") {}
-  bool expect_structure(bool for_write) override
-  {
+  bool expect_structure(bool for_write) override {
     Data_record::expect_structure(for_write);
     expect_string("station", station, 255);
     expect_date("date", date);
@@ -36,19 +34,16 @@ public:
 };
 
 // Reads every detail line of the text as a table of the format.
-void read_all_lines(const Table_definition &format, const std::string &text)
-{
+void read_all_lines(const Table_definition &format, const std::string &text) {
   Tabular_text_file table(std::nullopt, Tabular_text_file::read_mode, format, true, nullptr, text);
   Row_record row;
-  for (int line = 0; line < 10000 && table.get(row); ++line) {
-  }
+  for (int line = 0; line < 10000 && table.get(row); ++line) {}
   table.goto_first();
   table.goto_index(3);
   table.get(row);
 }
 
-TEST(Tabular_format, DamagedDescriptionsAreReadWithoutFault)
-{
+TEST(Tabular_format, DamagedDescriptionsAreReadWithoutFault) {
   const std::string valid = test_support::read_file(three_columns).value_or("");
   ASSERT_FALSE(valid.empty());
   test_support::Temporary_folder folder;
@@ -60,8 +55,7 @@ TEST(Tabular_format, DamagedDescriptionsAreReadWithoutFault)
   }
 }
 
-TEST(Tabular_format, DamagedColumnCountsStayBounded)
-{
+TEST(Tabular_format, DamagedColumnCountsStayBounded) {
   const std::string valid = test_support::read_file(three_columns).value_or("");
   test_support::Temporary_folder folder;
   for (const std::string &count : test_support::extreme_numbers()) {
@@ -76,16 +70,15 @@ TEST(Tabular_format, DamagedColumnCountsStayBounded)
   }
 }
 
-TEST(Tabular_text_file, DamagedTablesAreReadWithoutFault)
-{
+TEST(Tabular_text_file, DamagedTablesAreReadWithoutFault) {
   Tabular_format format;
   ASSERT_TRUE(VV_File(three_columns.c_str()).get(format));
-  const std::string valid = "station date rain\n(name) (date) (mm)\nA 2020-01-02 3.5\n\"B\" 2020-01-03 NA\n"
-                            "C,2020-13-40,-1e308\nD 2020-01-05 99999999999999999999\n";
+  const std::string valid =
+      "station date rain\n(name) (date) (mm)\nA 2020-01-02 3.5\n\"B\" 2020-01-03 NA\n"
+      "C,2020-13-40,-1e308\nD 2020-01-05 99999999999999999999\n";
   test_support::Damaged_input damage(1220);
-  for (const std::string &text : damage.variants(valid, 300))
-    read_all_lines(format, text);
+  for (const std::string &text : damage.variants(valid, 300)) read_all_lines(format, text);
 }
 
-} // namespace
-} // namespace ORVEX
+}  // namespace
+}  // namespace ORVEX

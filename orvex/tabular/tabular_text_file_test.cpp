@@ -15,12 +15,10 @@ namespace {
 using Fields = std::vector<std::string>;
 
 // One row of a table: a text, a real, an integer and a date.
-class Row_record : public Data_record
-{
+class Row_record : public Data_record {
 public:
   Row_record() : Data_record("row") {}
-  bool expect_structure(bool for_write) override
-  {
+  bool expect_structure(bool for_write) override {
     Data_record::expect_structure(for_write);
     expect_string("name", name, 255);
     expect_float32("value", value);
@@ -35,8 +33,7 @@ public:
   Date_clad_32 date{0};
 };
 
-Table_definition::Column &add_column(Table_definition &format, uint16_t start, uint16_t width)
-{
+Table_definition::Column &add_column(Table_definition &format, uint16_t start, uint16_t width) {
   auto *column = new Table_definition::Column;
   column->start = start;
   column->width = width;
@@ -45,8 +42,7 @@ Table_definition::Column &add_column(Table_definition &format, uint16_t start, u
 }
 
 // A delimited layout of the detail lines.
-void delimit(Table_definition &format, const char *delimiter, const char *quotation = "", char decimal = '.')
-{
+void delimit(Table_definition &format, const char *delimiter, const char *quotation = "", char decimal = '.') {
   Separation &separation = format.detail_lines.separation;
   format.detail_lines.tabulation.set_int32(Tabulation_clad::delimit);
   separation.delimiter = delimiter;
@@ -55,13 +51,11 @@ void delimit(Table_definition &format, const char *delimiter, const char *quotat
 }
 
 // A table over lines in memory.
-Tabular_text_file memory_table(const Table_definition &format, const std::string &text)
-{
+Tabular_text_file memory_table(const Table_definition &format, const std::string &text) {
   return Tabular_text_file(std::nullopt, Tabular_text_file::read_mode, format, false, nullptr, text);
 }
 
-TEST(Tabular_text_file, SplitsDelimitedLines)
-{
+TEST(Tabular_text_file, SplitsDelimitedLines) {
   struct Case {
     const char *delimiter, *quotation;
     bool continuous;
@@ -69,11 +63,11 @@ TEST(Tabular_text_file, SplitsDelimitedLines)
     Fields fields;
   };
   const Case cases[] = {
-      {"|", "\"", false, "a|\"b|c\"|d", {"a", "b|c", "d"}}, // a quoted delimiter is text
-      {"|", "", false, "a|b|", {"a", "b", ""}},             // a trailing delimiter: an empty last field
-      {" ", "", true, "x   y", {"x", "y"}},                 // a run of delimiters is one
+      {"|", "\"", false, "a|\"b|c\"|d", {"a", "b|c", "d"}},  // a quoted delimiter is text
+      {"|", "", false, "a|b|", {"a", "b", ""}},              // a trailing delimiter: an empty last field
+      {" ", "", true, "x   y", {"x", "y"}},                  // a run of delimiters is one
       {" ", "", false, "x   y", {"x", "", "", "y"}},
-      {",;", "'", false, "1;'x,y',2", {"1", "x,y", "2"}}, // any delimiter character separates
+      {",;", "'", false, "1;'x,y',2", {"1", "x,y", "2"}},  // any delimiter character separates
       {"|", "\"'", false, "\"a\"|'b'", {"\"a\"", "'b'"}},  // two quotes: stripped later, per field
   };
   for (const Case &c : cases) {
@@ -84,8 +78,7 @@ TEST(Tabular_text_file, SplitsDelimitedLines)
   }
 }
 
-TEST(Tabular_text_file, SplitsFixedWidthAndIntrinsicLines)
-{
+TEST(Tabular_text_file, SplitsFixedWidthAndIntrinsicLines) {
   Table_definition format;
   format.detail_lines.tabulation.set_int32(Tabulation_clad::fixed);
   add_column(format, 1, 3);
@@ -100,8 +93,7 @@ TEST(Tabular_text_file, SplitsFixedWidthAndIntrinsicLines)
   }
 }
 
-TEST(Tabular_text_file, GivesFieldsToEntriesInOrder)
-{
+TEST(Tabular_text_file, GivesFieldsToEntriesInOrder) {
   Table_definition format;
   delimit(format, "|", "\"");
   Tabular_text_file table = memory_table(format, "\"Alpha, beta\"|2.5|7|2019123\n\"short\"|1.5\n");
@@ -119,8 +111,7 @@ TEST(Tabular_text_file, GivesFieldsToEntriesInOrder)
   EXPECT_FALSE(table.get(row));
 }
 
-TEST(Tabular_text_file, DecimalCommaIsReadInNumbersOnly)
-{
+TEST(Tabular_text_file, DecimalCommaIsReadInNumbersOnly) {
   Table_definition format;
   delimit(format, ";", "", ',');
   Tabular_text_file table = memory_table(format, "Smith, John;3,5;4\n");
@@ -130,16 +121,15 @@ TEST(Tabular_text_file, DecimalCommaIsReadInNumbersOnly)
   EXPECT_FLOAT_EQ(row.value, 3.5f);
 }
 
-TEST(Tabular_text_file, CompletesTwoDigitYearsOnly)
-{
+TEST(Tabular_text_file, CompletesTwoDigitYearsOnly) {
   struct Case {
     int16_t offset;
     const char *date;
     int32_t expected;
   };
   const Case cases[] = {
-      {1900, "95032", 1995032}, {2000, "5032", 2005032},     {1900, "1995032", 1995032},
-      {1900, "2005032", 2005032}, // four digits stay: 2005 is not 1905
+      {1900, "95032", 1995032},   {2000, "5032", 2005032},
+      {1900, "1995032", 1995032}, {1900, "2005032", 2005032},  // four digits stay: 2005 is not 1905
       {0, "95032", 95032},        {0, "2005032", 2005032},
   };
   for (const Case &c : cases) {
@@ -153,12 +143,11 @@ TEST(Tabular_text_file, CompletesTwoDigitYearsOnly)
   }
 }
 
-TEST(Tabular_text_file, EndsTheTableAsItsEndMarkerSays)
-{
+TEST(Tabular_text_file, EndsTheTableAsItsEndMarkerSays) {
   const std::string text = "a\n\nb\nc END\nd\n";
   struct Case {
     const char *end_marker;
-    std::vector<std::string> names; // read before the end
+    std::vector<std::string> names;  // read before the end
   };
   const Case cases[] = {{"{blankline}", {"a"}}, {"", {"a"}}, {"END", {"a", "b"}}};
   for (const Case &c : cases) {
@@ -169,15 +158,13 @@ TEST(Tabular_text_file, EndsTheTableAsItsEndMarkerSays)
     std::vector<std::string> names;
     for (int i = 0; i < 6; ++i) {
       Row_record row;
-      if (table.get(row))
-        names.push_back(row.name);
+      if (table.get(row)) names.push_back(row.name);
     }
     EXPECT_EQ(names, c.names) << c.end_marker;
   }
 }
 
-TEST(Tabular_text_file, SkipsToTheBeginMarkerAndKeepsHeaderLines)
-{
+TEST(Tabular_text_file, SkipsToTheBeginMarkerAndKeepsHeaderLines) {
   Table_definition format;
   delimit(format, "\t");
   format.table_delineation.extent.begin_marker = "BEGIN";
@@ -199,8 +186,7 @@ TEST(Tabular_text_file, SkipsToTheBeginMarkerAndKeepsHeaderLines)
   EXPECT_EQ(row.name, "first");
 }
 
-TEST(Tabular_text_file, ReadsCrLfFilesAndGoesBackToRememberedLines)
-{
+TEST(Tabular_text_file, ReadsCrLfFilesAndGoesBackToRememberedLines) {
   test_support::Temporary_folder folder;
   const std::string path = folder.write("rows.txt", "name|value\r\none|1\r\ntwo|2\r\n");
   Table_definition format;
@@ -223,8 +209,7 @@ TEST(Tabular_text_file, ReadsCrLfFilesAndGoesBackToRememberedLines)
   EXPECT_EQ(row.name, "two");
 }
 
-TEST(Tabular_text_file, FileThatCannotBeOpenedReadsNothing)
-{
+TEST(Tabular_text_file, FileThatCannotBeOpenedReadsNothing) {
   test_support::Temporary_folder folder;
   Table_definition format;
   Tabular_text_file table(folder / "missing.txt", Tabular_text_file::read_mode, format, true);
@@ -237,14 +222,12 @@ TEST(Tabular_text_file, FileThatCannotBeOpenedReadsNothing)
 
 // Writes the rows with one table and reads them back with another.
 std::vector<Row_record *> round_trip(const Table_definition &format, const std::vector<Row_record *> &rows,
-                                     std::string &written)
-{
+                                     std::string &written) {
   test_support::Temporary_folder folder;
   const std::string path = folder / "table.txt";
   {
     Tabular_text_file out(path, Tabular_text_file::write_mode, format, false);
-    for (Row_record *row : rows)
-      EXPECT_TRUE(out.set(*row, false));
+    for (Row_record *row : rows) EXPECT_TRUE(out.set(*row, false));
   }
   written = test_support::read_file(path).value_or("");
   std::vector<Row_record *> read;
@@ -257,8 +240,7 @@ std::vector<Row_record *> round_trip(const Table_definition &format, const std::
   return read;
 }
 
-void expect_same_rows(const std::vector<Row_record *> &written, const std::vector<Row_record *> &read)
-{
+void expect_same_rows(const std::vector<Row_record *> &written, const std::vector<Row_record *> &read) {
   ASSERT_EQ(written.size(), read.size());
   for (std::size_t i = 0; i < written.size(); ++i) {
     EXPECT_EQ(read[i]->name, written[i]->name) << i;
@@ -269,11 +251,9 @@ void expect_same_rows(const std::vector<Row_record *> &written, const std::vecto
   }
 }
 
-class Round_trip : public testing::Test
-{
+class Round_trip : public testing::Test {
 protected:
-  Round_trip()
-  {
+  Round_trip() {
     first.name = "Alpha|beta, gamma";
     first.value = 3.25f;
     first.count = -12;
@@ -287,8 +267,7 @@ protected:
   std::string written;
 };
 
-TEST_F(Round_trip, DelimitedWithQuotesAndDecimalComma)
-{
+TEST_F(Round_trip, DelimitedWithQuotesAndDecimalComma) {
   Table_definition format;
   delimit(format, "|", "\"", ',');
   format.year_offset_when_only_two_digits = 1900;
@@ -298,8 +277,7 @@ TEST_F(Round_trip, DelimitedWithQuotesAndDecimalComma)
 
 // Texts that hold the quotation character, at either end too, keep it and
 // the columns after it.
-TEST_F(Round_trip, QuotationCharactersInsideTextsAreDoubled)
-{
+TEST_F(Round_trip, QuotationCharactersInsideTextsAreDoubled) {
   struct Case {
     const char *quotation, *name, *line;
   };
@@ -318,21 +296,20 @@ TEST_F(Round_trip, QuotationCharactersInsideTextsAreDoubled)
   }
 }
 
-TEST_F(Round_trip, FixedWidth)
-{
+TEST_F(Round_trip, FixedWidth) {
   Table_definition format;
   format.detail_lines.tabulation.set_int32(Tabulation_clad::fixed);
-  add_column(format, 1, 18);  // name
-  add_column(format, 20, 12); // value
-  add_column(format, 33, 6);  // count
-  add_column(format, 40, 7);  // date
+  add_column(format, 1, 18);   // name
+  add_column(format, 20, 12);  // value
+  add_column(format, 33, 6);   // count
+  add_column(format, 40, 7);   // date
   expect_same_rows({&first, &second}, round_trip(format, {&first, &second}, written));
-  EXPECT_EQ(written, "Alpha|beta, gamma    3.25000000    -12 2005032\n"
-                     "b                    0.50000000  40000 1999365\n");
+  EXPECT_EQ(written,
+            "Alpha|beta, gamma    3.25000000    -12 2005032\n"
+            "b                    0.50000000  40000 1999365\n");
 }
 
-TEST(Tabular_text_file, WritingByLinesAndColumns)
-{
+TEST(Tabular_text_file, WritingByLinesAndColumns) {
   test_support::Temporary_folder folder;
   const std::string path = folder / "out.txt";
   Table_definition format;
@@ -353,8 +330,7 @@ TEST(Tabular_text_file, WritingByLinesAndColumns)
   EXPECT_EQ(test_support::read_file(path).value_or(""), "'a',,x\n \n last\n");
 }
 
-TEST(C_str_data_stream, AnswersItsLinesThenItsEnd)
-{
+TEST(C_str_data_stream, AnswersItsLinesThenItsEnd) {
   C_str_data_stream stream("first\r\nsecond");
   EXPECT_TRUE(stream.is_in_memory());
   EXPECT_FALSE(stream.at_eof());
@@ -368,5 +344,5 @@ TEST(C_str_data_stream, AnswersItsLinesThenItsEnd)
   EXPECT_EQ(stream.tell(), -1);
 }
 
-} // namespace
-} // namespace ORVEX
+}  // namespace
+}  // namespace ORVEX

@@ -9,8 +9,7 @@ namespace ORVEX {
 
 int16_t Units_clad::has_definition() const {
   for (std::size_t row = 0; row < U_standard_definition_table.size(); ++row)
-    if (U_standard_definition_table[row].code == code)
-      return static_cast<int16_t>(row);
+    if (U_standard_definition_table[row].code == code) return static_cast<int16_t>(row);
   return -1;
 }
 
@@ -34,22 +33,20 @@ bool Units_clad::compose_description(std::string &description, std::string &abbr
   bool known = get_primary().compose_description(description, abbreviation);
   const Smart_units_component secondary = get_secondary();
   // A compound code is known only when both of its components are.
-  if (secondary.subcode != 0)
-    known = secondary.compose_description(description, abbreviation) && known;
+  if (secondary.subcode != 0) known = secondary.compose_description(description, abbreviation) && known;
   return known;
 }
 
 namespace {
 
 void copy_to_buffer(const std::string &text, char *buffer, std::size_t capacity) {
-  if (buffer == nullptr || capacity == 0)
-    return;
+  if (buffer == nullptr || capacity == 0) return;
   const std::size_t length = std::min(text.size(), capacity - 1);
   std::memcpy(buffer, text.data(), length);
   buffer[length] = '\0';
 }
 
-} // namespace
+}  // namespace
 
 bool Units_clad::compose_description(char *description, std::size_t description_capacity, char *abbreviation,
                                      std::size_t abbreviation_capacity) const {
@@ -61,4 +58,4 @@ bool Units_clad::compose_description(char *description, std::size_t description_
   return known;
 }
 
-} // namespace ORVEX
+}  // namespace ORVEX

@@ -46,4 +46,4 @@ private:
   Units_code code = 0;
 };
 
-} // namespace ORVEX
+}  // namespace ORVEX

@@ -33,22 +33,31 @@ TEST(Units_clad, ComposesDescriptionAndAbbreviation) {
       {0x00000000, "unitless", "-", true},
       {0x00002003, "kilometer (linear)", "km", true},
       {0x00002043, "millimeter (linear)", "mm", true},
-      {0x00000100, "celcius (temperature)", "\xB0" "C", true},
+      {0x00000100, "celcius (temperature)",
+       "\xB0"
+       "C",
+       true},
       {0x00001980, " per day (day)", "/day", true},
       {0x00002020, "10^32meter (linear)", "m", true},
       {0x0000201E, "10^30meter (linear)", "m", true},
       {0x0000205E, "10^-30meter (linear)", "m", true},
       {0x00002004, "10^4meter (linear)", "?m", true},
-      {0x00000300, " ()", "", true}, // empty measure row
+      {0x00000300, " ()", "", true},   // empty measure row
       {0x00001900, "day", "d", true},  // whole unit of the standard table
       {0x00004006, "degrees from north", "\xB0N", true},
-      {0x00008100, "Farenheit", "\xB0" "F", true},
-      {0x0000A007, "rod", "rod", true}, // first of rod, pole, perch, lugg
-      {0x00008180, " per ", "/", false}, // customary rows compare the whole value
+      {0x00008100, "Farenheit",
+       "\xB0"
+       "F",
+       true},
+      {0x0000A007, "rod", "rod", true},   // first of rod, pole, perch, lugg
+      {0x00008180, " per ", "/", false},  // customary rows compare the whole value
       {0x0000AA03, "", "", false},
       {0x2A820603, "kilogram (mass) per hectoare (land area)", "kg/ha", true},
       {0x28804C06, "megajoule (energy) per square meter (rectangular area)", "MJ/m\xB2", true},
-      {0x19000100, "celcius (temperature)day", "\xB0" "Cd", true},
+      {0x19000100, "celcius (temperature)day",
+       "\xB0"
+       "Cd",
+       true},
       // A compound whose primary is unknown is not known (cubic foot has no row).
       {0x1680B005, " per second (second)", "/sec", false},
       {0x2A82AA03, " per hectoare (land area)", "/ha", false},
@@ -68,8 +77,8 @@ TEST(Units_clad, BufferFormReplacesContentAndStaysInsideTheBuffer) {
   char abbreviation[33];
   std::strcpy(description, "old text");
   std::strcpy(abbreviation, "old");
-  EXPECT_TRUE(Units_clad(0x2A820603).compose_description(description, sizeof description, abbreviation,
-                                                         sizeof abbreviation));
+  EXPECT_TRUE(
+      Units_clad(0x2A820603).compose_description(description, sizeof description, abbreviation, sizeof abbreviation));
   EXPECT_STREQ(description, "kilogram (mass) per hectoare (land area)");
   EXPECT_STREQ(abbreviation, "kg/ha");
 
@@ -83,11 +92,13 @@ TEST(Units_clad, BufferFormReplacesContentAndStaysInsideTheBuffer) {
 
 TEST(Units_clad, LabelIsTheTableAbbreviationOrTheComposedOne) {
   EXPECT_EQ(label_of(0), "-");
-  EXPECT_EQ(label_of(0x19000100), "\xB0" "C-days");
+  EXPECT_EQ(label_of(0x19000100),
+            "\xB0"
+            "C-days");
   EXPECT_EQ(label_of(0x0003), "%");
   EXPECT_EQ(label_of(0x2A820603), "kg/ha");
   EXPECT_EQ(label_of(0x5803), "kP");
-  EXPECT_EQ(label_of(0x8180), "/"); // what the failed composition appended
+  EXPECT_EQ(label_of(0x8180), "/");  // what the failed composition appended
 
   std::string buffer = "units: ";
   const char *text = Units_clad(0x2043).label_string(buffer);
@@ -146,14 +157,18 @@ TEST(U_identify_units_code, ReadsLabels) {
       {"hectare", 0x2A02},
       {"ms", 0x1643},
       {"-", 0},
-      {"\xB0" "C", 0x0100},
-      {"\xBA" "C", 0x0100}, // masculine ordinal for the degree sign
+      {"\xB0"
+       "C",
+       0x0100},
+      {"\xBA"
+       "C",
+       0x0100},  // masculine ordinal for the degree sign
       {"W m-2", 0x28804E00},
       {"kg m-2", 0x28800603},
       {"kg\xB7m", 0x20000603},
       {"MJ/m\xB2", 0x28804C06},
-      {"m\xC2\xB2", 0x2800}, // square metre written in UTF-8
-      {"mbar", 0x5802}, // hectopascal
+      {"m\xC2\xB2", 0x2800},  // square metre written in UTF-8
+      {"mbar", 0x5802},       // hectopascal
       {"hP", 0x5802},
       {"d", 0x1900},
       {"G", 0x7A44},
@@ -173,15 +188,19 @@ TEST(U_identify_units_code, ReadsLabels) {
       {"kg/XYZ", 0xFFFF0603},
       // Whole units are read whole: degree days with their full code, and
       // customary labels holding a dot or blank, also as the numerator.
-      {"\xB0" "C-days", 0x19000100},
+      {"\xB0"
+       "C-days",
+       0x19000100},
       {"Celcius degree days", 0x19000100},
-      {"\xB0" "Cd", 0x19000100},
+      {"\xB0"
+       "Cd",
+       0x19000100},
       {"nt.mile", 0xA00C},
       {"nt.mile/hr", 0x1880A00C},
       {"statute mile", 0xA00B},
       {"gallon(dry CU)", 0xB508},
       {"day of year", 0x1040},
-      {"nl", 0x3449}, // nanolitre: prefixed metric units come before customary ones
+      {"nl", 0x3449},  // nanolitre: prefixed metric units come before customary ones
       // A bare prefix or the empty label names no dry measure.
       {"", 0},
       {"h", 0xFFFF},
@@ -196,11 +215,13 @@ TEST(U_identify_units_code, ReadsLabels) {
 TEST(U_identify_units_code, ReadsLongLabelsWhole) {
   const std::string long_label = std::string(150, 'x') + "/ha";
   EXPECT_EQ(U_identify_units_code(long_label), 0x2A82FFFFu);
-  EXPECT_EQ(U_identify_units_code(std::string(200, 'F')), 0xFFFFFFFFu); // hexadecimal, out of range
+  EXPECT_EQ(U_identify_units_code(std::string(200, 'F')), 0xFFFFFFFFu);  // hexadecimal, out of range
 }
 
 TEST(U_identify_units_subcode, ReadsOneComponent) {
-  EXPECT_EQ(U_identify_units_subcode("\xB0" "C-days"), 0x0100); // the low half of the row's code
+  EXPECT_EQ(U_identify_units_subcode("\xB0"
+                                     "C-days"),
+            0x0100);  // the low half of the row's code
   EXPECT_EQ(U_identify_units_subcode("kg"), 0x0603);
   EXPECT_EQ(U_identify_units_subcode("kilogram"), 0x0603);
   EXPECT_EQ(U_identify_units_subcode("basemeter"), 0x2040);
@@ -215,20 +236,17 @@ TEST(Units_clad, LabelsOfTheTablesReadBack) {
   std::set<Units_code> codes;
   for (std::size_t row = 0; row < U_standard_definition_table.size(); ++row)
     codes.insert(U_standard_definition_table[row].code);
-  for (const auto &row : U_customary_units_def_table)
-    codes.insert(row.code);
-  for (const auto &row : U_other_units_def_table)
-    codes.insert(row.code);
+  for (const auto &row : U_customary_units_def_table) codes.insert(row.code);
+  for (const auto &row : U_other_units_def_table) codes.insert(row.code);
   for (Units_code measure = 0; measure < U_generalized_measure_def_table.size(); ++measure)
-    if (*U_generalized_measure_def_table[measure].abbreviation != '\0')
-      codes.insert(measure << 8);
+    if (*U_generalized_measure_def_table[measure].abbreviation != '\0') codes.insert(measure << 8);
 
   const std::set<Units_code> unreadable = {
-      0x4003, 0x4004, // "°" is degrees
-      0x7200,         // "C" is the coulomb of measure 0x71
-      0xA002,         // "nl" is the nanolitre
-      0x19008100,     // "°Fd": a product without separator ("°F-days" reads)
-      0x1680B005,     // the cubic foot has no customary row: "/sec"
+      0x4003,     0x4004,  // "°" is degrees
+      0x7200,              // "C" is the coulomb of measure 0x71
+      0xA002,              // "nl" is the nanolitre
+      0x19008100,          // "°Fd": a product without separator ("°F-days" reads)
+      0x1680B005,          // the cubic foot has no customary row: "/sec"
   };
   for (const Units_code code : codes) {
     const std::string label = label_of(code);
@@ -245,8 +263,7 @@ TEST(Units_clad, LabelsOfTheTablesReadBack) {
 // measures of counts, calendar units and angles number whole units instead.
 TEST(Units_clad, PrefixedMetricLabelsReadBack) {
   for (uint16_t measure = 0; measure < U_generalized_measure_def_table.size(); ++measure) {
-    if (*U_generalized_measure_def_table[measure].abbreviation == '\0' || measure <= 0x1E || measure == 0x40)
-      continue;
+    if (*U_generalized_measure_def_table[measure].abbreviation == '\0' || measure <= 0x1E || measure == 0x40) continue;
     for (uint16_t magnitude = 0; magnitude <= 24; ++magnitude) {
       for (const uint16_t sign : {0x00, 0x40}) {
         const Units_code code = (measure << 8) | sign | magnitude;
@@ -258,4 +275,4 @@ TEST(Units_clad, PrefixedMetricLabelsReadBack) {
   }
 }
 
-} // namespace
+}  // namespace

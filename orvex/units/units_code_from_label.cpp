@@ -29,7 +29,9 @@ constexpr std::array<std::pair<std::string_view, ::ORVEX::Units_code>, 17> speci
     {"Wday/m\xB2", 0x28804E00},
     {"mbar", 0x5842},
     {"knot", 0x1880A00C},
-    {"\xB0" "Cd", 0x19000100},
+    {"\xB0"
+     "Cd",
+     0x19000100},
     {"t", 0x0606},
     {"cfs", 0x1680B005},
     {"m\xC2\xB2", 0x2800},
@@ -46,23 +48,20 @@ bool contains_any(std::string_view text, std::initializer_list<std::string_view>
 }
 
 bool is_hexadecimal_text(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-  });
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); });
 }
 
-} // namespace
+}  // namespace
 
 ::ORVEX::Units_code units_code_from_label(std::string_view label) {
   std::string text(label);
   std::replace(text.begin(), text.end(), '\xBA', '\xB0');
   for (const auto &[special, code] : special_labels)
-    if (text == special)
-      return code;
+    if (text == special) return code;
   if (contains_any(label, {"YYYY", "yyyy", "YY", "yy"}) && contains_any(label, {"MM", "mm", "DDD", "ddd"}))
     return 0x1001;
-  if (contains_any(label, {"HH", "hh"}) && contains_any(label, {"MM", "mm"}))
-    return 0x1000;
+  if (contains_any(label, {"HH", "hh"}) && contains_any(label, {"MM", "mm"})) return 0x1000;
 
   const std::string_view whole = text;
   const std::size_t separator = whole.find_first_of(separators);
@@ -70,8 +69,7 @@ bool is_hexadecimal_text(std::string_view text) {
   uint32_t primary = U_identify_units_subcode(whole.substr(0, separator));
   if (separator != std::string_view::npos) {
     secondary = U_identify_units_subcode(whole.substr(separator + 1));
-    if (quotient_signs.find(whole[separator]) != std::string_view::npos)
-      secondary |= 0x80;
+    if (quotient_signs.find(whole[separator]) != std::string_view::npos) secondary |= 0x80;
   }
   ::ORVEX::Units_code code = (secondary << 16) | (primary & 0xFFFF);
   if ((code == 0 || code == 0xFFFF) && is_hexadecimal_text(label))
@@ -79,4 +77,4 @@ bool is_hexadecimal_text(std::string_view text) {
   return code;
 }
 
-} // namespace console::ORVEX
+}  // namespace console::ORVEX

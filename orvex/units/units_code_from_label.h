@@ -13,4 +13,4 @@ namespace console::ORVEX {
 // names nothing reads as that number (the empty label is unitless, 0).
 ::ORVEX::Units_code units_code_from_label(std::string_view label);
 
-} // namespace console::ORVEX
+}  // namespace console::ORVEX

@@ -19,8 +19,12 @@ TEST(units_code_from_label, ReadsSpecialLabelsPatternsCompoundsAndHexadecimal) {
       {"Langley", 0x28C2CC00},
       {"langley", 0x28C2CC00},
       {"mbar", 0x5842},
-      {"\xB0" "Cd", 0x19000100},
-      {"\xBA" "Cd", 0x19000100}, // the masculine ordinal reads as the degree sign
+      {"\xB0"
+       "Cd",
+       0x19000100},
+      {"\xBA"
+       "Cd",
+       0x19000100},  // the masculine ordinal reads as the degree sign
       {"m\xC2\xB2", 0x2800},
       {"YYYY-MM-DD", 0x1001},
       {"yyyyddd", 0x1001},
@@ -30,8 +34,7 @@ TEST(units_code_from_label, ReadsSpecialLabelsPatternsCompoundsAndHexadecimal) {
       {"m/sec", 0x16802000},
       {"m\xF7sec", 0x16802000},
   };
-  for (const Case &c : cases)
-    EXPECT_EQ(units_code_from_label(c.label), c.code) << c.label;
+  for (const Case &c : cases) EXPECT_EQ(units_code_from_label(c.label), c.code) << c.label;
 }
 
 TEST(units_code_from_label, PartsAreReadByTheSimpleLabelReader) {
@@ -41,12 +44,15 @@ TEST(units_code_from_label, PartsAreReadByTheSimpleLabelReader) {
   EXPECT_EQ(units_code_from_label("m\xD7sec"), (second << 16) | metre);
   // Everything after the first separator is the second part.
   EXPECT_EQ(units_code_from_label("m/s/s"), ((U_identify_units_subcode("s/s") | 0x80u) << 16) | metre);
-  EXPECT_EQ(units_code_from_label("\xBA" "C"), units_code_from_label("\xB0" "C"));
+  EXPECT_EQ(units_code_from_label("\xBA"
+                                  "C"),
+            units_code_from_label("\xB0"
+                                  "C"));
 }
 
 TEST(units_code_from_label, CapitalisedSpecialWordIsNotSpecial) {
   EXPECT_NE(units_code_from_label("LANGLEY"), 0x28C2CC00u);
-  EXPECT_NE(units_code_from_label("m\xB2"), 0u); // the one-byte form is no special label
+  EXPECT_NE(units_code_from_label("m\xB2"), 0u);  // the one-byte form is no special label
 }
 
 TEST(units_code_from_label, LongLabelsAreReadWhole) {
@@ -55,4 +61,4 @@ TEST(units_code_from_label, LongLabelsAreReadWhole) {
   EXPECT_EQ(units_code_from_label(std::string(150, 'm') + "/" + std::string(150, 's')) & 0x00800000u, 0x00800000u);
 }
 
-} // namespace
+}  // namespace

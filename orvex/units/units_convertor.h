@@ -37,8 +37,7 @@ public:
 
   // Between two components; the from value is an absolute amount (a
   // temperature with its zero point).
-  bool convert_subunit(float from_value, Smart_units_component from, float &to_value,
-                       Smart_units_component to) const;
+  bool convert_subunit(float from_value, Smart_units_component from, float &to_value, Smart_units_component to) const;
   // Rewrites a customary value and its component as the metric equivalent;
   // false (both unchanged) for a customary unit without a rule.
   bool normalize_customary_units_to_metric(float &value, Smart_units_component &component) const;
@@ -68,4 +67,4 @@ private:
 // The program's units convertor, created on first use.
 Units_convertor &units_convertor();
 
-} // namespace ORVEX
+}  // namespace ORVEX

@@ -21,48 +21,47 @@ struct Conversion_case {
   Units_code from;
   Units_code to;
   float value;
-  std::optional<double> expected; // none: no rule
+  std::optional<double> expected;  // none: no rule
 };
 
 void expect_conversions(const std::vector<Conversion_case> &cases) {
   const Units_convertor convertor;
   for (const auto &c : cases) {
-    SCOPED_TRACE(testing::Message() << std::hex << "0x" << c.from << " to 0x" << c.to << std::dec << " of "
-                                    << c.value);
+    SCOPED_TRACE(testing::Message() << std::hex << "0x" << c.from << " to 0x" << c.to << std::dec << " of " << c.value);
     float result = untouched;
     const bool converted = convertor.convert(c.value, c.from, result, c.to);
     EXPECT_EQ(converted, c.expected.has_value());
     if (c.expected)
       EXPECT_NEAR(result, *c.expected, std::fabs(*c.expected) * 1e-6 + 1e-9);
     else
-      EXPECT_EQ(result, untouched); // a failed conversion leaves the output
+      EXPECT_EQ(result, untouched);  // a failed conversion leaves the output
   }
 }
 
 TEST(Units_convertor, ConvertsByRulesAndFactors) {
   expect_conversions({
       {0x12345678, 0x12345678, 7.5f, 7.5},  // equal codes, named or not
-      {0x0014, 0x0003, 0.25f, 25.0},         // special pairs
+      {0x0014, 0x0003, 0.25f, 25.0},        // special pairs
       {0x0003, 0x0018, 40.0f, 0.4},
       {0x0014, 0x0015, 0.25f, 0.75},
       {0x0200, 0x0100, 300.0f, 26.85},
       {0x2A02, 0x2800, 1.0f, 10000.0},
       {0x4C00, 0x4E00, 86400.0f, 1.0},
-      {0x28805500, 0x28804C06, 1.0f, 0.0864}, // daily mean flux to daily total
+      {0x28805500, 0x28804C06, 1.0f, 0.0864},  // daily mean flux to daily total
       {0x28804C00, 0x28804C06, 1000000.0f, 1.0},
       {0x28800603, 0x2A820606, 1.0f, 10.0},
-      {0x2003, 0x2000, 1.5f, 1500.0},        // metric exponents
+      {0x2003, 0x2000, 1.5f, 1500.0},  // metric exponents
       {0x2803, 0x2800, 1.0f, 1000000.0},
       {0x3043, 0x3000, 1000000000.0f, 1.0},
       {0x2800, 0x2A00, 100.0f, 1.0},
       {0x2803, 0x2A02, 1.0f, 100.0},
-      {0x1900, 0x1800, 1.0f, 24.0},          // time measures
+      {0x1900, 0x1800, 1.0f, 24.0},  // time measures
       {0x1980, 0x1880, 24.0f, 1.0},
-      {0x1A00, 0x1A01, 20.0f, 2.0},          // years and decades
-      {0x204A, 0x2000, 1.0f, 1e-10},         // angstrom
+      {0x1A00, 0x1A01, 20.0f, 2.0},   // years and decades
+      {0x204A, 0x2000, 1.0f, 1e-10},  // angstrom
       {0x2A820603, 0x28800603, 10000.0f, 1.0},
       {0x2A820603, 0x2A820606, 1000.0f, 1.0},
-      {0xA00B, 0x2003, 1.0f, 1.609344},      // customary units
+      {0xA00B, 0x2003, 1.0f, 1.609344},  // customary units
       {0x2000, 0xA005, 1.0f, 3.28083989501312},
       {0xA005, 0xA001, 1.0f, 12.0},
       {0xAA01, 0x2A00, 1.0f, 10.117141056},
@@ -71,9 +70,9 @@ TEST(Units_convertor, ConvertsByRulesAndFactors) {
       {0xDA00, 0x5800, 1.0f, 101325.0},
       {0x0100, 0x8100, 100.0f, 212.0},
       {0x8100, 0x0100, 212.0f, 100.0},
-      {0x2A80A005, 0x2A802000, 1.0f, 0.3048}, // a customary primary in a compound
-      {0xA0850603, 0x20800603, 1.0f, 1.0 / 0.3048}, // per foot
-      {0x20800603, 0xA0850603, 1.0f, 0.3048},   // per metre to per foot
+      {0x2A80A005, 0x2A802000, 1.0f, 0.3048},        // a customary primary in a compound
+      {0xA0850603, 0x20800603, 1.0f, 1.0 / 0.3048},  // per foot
+      {0x20800603, 0xA0850603, 1.0f, 0.3048},        // per metre to per foot
   });
 }
 
@@ -81,23 +80,23 @@ TEST(Units_convertor, ConvertsByRulesAndFactors) {
 // with a meaningless factor.
 TEST(Units_convertor, FailsWithoutARule) {
   expect_conversions({
-      {0x8606, 0x0603, 1.0f, std::nullopt},     // pound: no rule for customary mass
-      {0x2000, 0xA000, 1.0f, std::nullopt},     // no such customary length
+      {0x8606, 0x0603, 1.0f, std::nullopt},  // pound: no rule for customary mass
+      {0x2000, 0xA000, 1.0f, std::nullopt},  // no such customary length
       {0xA000, 0x2000, 1.0f, std::nullopt},
-      {0x2000, 0xAA01, 1.0f, std::nullopt},     // metres are no land area
-      {0x2000, 0x0603, 1.0f, std::nullopt},     // different measures
-      {0x8100, 0x0200, 50.0f, std::nullopt},    // Fahrenheit to kelvin
-      {0x0100, 0x8200, 50.0f, std::nullopt},    // Celsius to Rankine
+      {0x2000, 0xAA01, 1.0f, std::nullopt},   // metres are no land area
+      {0x2000, 0x0603, 1.0f, std::nullopt},   // different measures
+      {0x8100, 0x0200, 50.0f, std::nullopt},  // Fahrenheit to kelvin
+      {0x0100, 0x8200, 50.0f, std::nullopt},  // Celsius to Rankine
       {0x0103, 0x0200, 1.0f, std::nullopt},
-      {0x4D00, 0x4C00, 1.0f, std::nullopt},     // watt hours to joules
-      {0x1100, 0x1900, 1.0f, std::nullopt},     // weeks are counted, not metric
+      {0x4D00, 0x4C00, 1.0f, std::nullopt},  // watt hours to joules
+      {0x1100, 0x1900, 1.0f, std::nullopt},  // weeks are counted, not metric
       {0x1100, 0x1140, 1.0f, std::nullopt},
-      {0x0018, 0x0014, 1.0f, std::nullopt},     // counts: fraction, decimal percent
+      {0x0018, 0x0014, 1.0f, std::nullopt},  // counts: fraction, decimal percent
       {0x0003, 0x0000, 1.0f, std::nullopt},
-      {0x4001, 0x4000, 1.0f, std::nullopt},     // degrees and radians
-      {0x1201, 0x1202, 1.0f, std::nullopt},     // January and February
-      {0x2A820603, 0x0603, 1.0f, std::nullopt}, // a per unit against none
-      {0xCC00, 0x4C00, 1.0f, std::nullopt},     // calorie: only the langley pair
+      {0x4001, 0x4000, 1.0f, std::nullopt},      // degrees and radians
+      {0x1201, 0x1202, 1.0f, std::nullopt},      // January and February
+      {0x2A820603, 0x0603, 1.0f, std::nullopt},  // a per unit against none
+      {0xCC00, 0x4C00, 1.0f, std::nullopt},      // calorie: only the langley pair
   });
 }
 
@@ -107,8 +106,8 @@ TEST(Units_convertor, ConvertsTemperatureDifferencesInCompounds) {
   expect_conversions({
       {0x19008100, 0x19000100, 180.0f, 100.0},
       {0x19000100, 0x19008100, 100.0f, 180.0},
-      {0x18808100, 0x18800100, 9.0f, 5.0},      // degrees per hour
-      {0x81800003, 0x01800003, 1.0f, 1.8},      // percent per degree
+      {0x18808100, 0x18800100, 9.0f, 5.0},  // degrees per hour
+      {0x81800003, 0x01800003, 1.0f, 1.8},  // percent per degree
       {0x01800003, 0x81800003, 1.8f, 1.0},
   });
   const Units_convertor convertor;
@@ -131,10 +130,10 @@ TEST(Units_convertor, NormalizesCustomaryUnitsToMetric) {
       {0x8100, 212.0f, 100.0, 0x0100},
       {0xA006, 1.0f, 0.9144, 0x2000},
       {0xAA00, 1.0f, 40.468564224, 0x2A00},
-      {0xAA80, 1.0f, 1.0 / 40.468564224, 0x2A80}, // per acre stays per
+      {0xAA80, 1.0f, 1.0 / 40.468564224, 0x2A80},  // per acre stays per
       {0xB005, 27.0f, 0.764554857984, 0x3000},
-      {0xB508, 1.0f, 4.40488377086, 0x3400},      // the US dry gallon
-      {0xB445, 8.0f, 4.54609, 0x3400},            // imperial pints
+      {0xB508, 1.0f, 4.40488377086, 0x3400},  // the US dry gallon
+      {0xB445, 8.0f, 4.54609, 0x3400},        // imperial pints
       {0xDA01, 1.0f, 0.0334213428695565 * 0.101325, 0x5806},
       {0xDA81, 1.0f, 1.0 / (0.0334213428695565 * 0.101325), 0x5886},
       {0x8606, 1.0f, std::nullopt, 0x8606},
@@ -177,10 +176,10 @@ TEST(Units_convertor, WideFormsConvertThroughSinglePrecision) {
 TEST(Units_convertor, CountsSecondsInTimeSteps) {
   const Units_convertor convertor;
   const std::vector<std::pair<Units_code, uint32_t>> steps = {
-      {0x1600, 1},       {0x1700, 60},      {0x1800, 3600},  {0x1900, 86400}, {0x1100, 604800},
+      {0x1600, 1},       {0x1700, 60},       {0x1800, 3600}, {0x1900, 86400}, {0x1100, 604800},
       {0x1140, 1209600}, {0x1A00, 31536000}, {0x1301, 1},    {0x133C, 60},    {0x1405, 300},
-      {0x143C, 3600},    {0x1518, 86400},   {0x1519, 0},     {0x1300, 0},     {0x143D, 0},
-      {0x1200, 0},       {0x1210, 0},       {0x1001, 0},     {0x0000, 0},
+      {0x143C, 3600},    {0x1518, 86400},    {0x1519, 0},    {0x1300, 0},     {0x143D, 0},
+      {0x1200, 0},       {0x1210, 0},        {0x1001, 0},    {0x0000, 0},
   };
   for (const auto &[step, seconds] : steps)
     EXPECT_EQ(convertor.get_seconds_in(step), seconds) << std::hex << "step 0x" << step;
@@ -197,14 +196,14 @@ TEST(Units_convertor, ConvertsAmountsOfTime) {
   EXPECT_EQ(result, 1.5f);
 
   result = untouched;
-  EXPECT_FALSE(convertor.convert_time(2.0f, 0x1200, result, 0x1900)); // months have no fixed length
+  EXPECT_FALSE(convertor.convert_time(2.0f, 0x1200, result, 0x1900));  // months have no fixed length
   EXPECT_FALSE(convertor.convert_time(2.0f, 0x1900, result, 0x1200));
   EXPECT_EQ(result, untouched);
 
   EXPECT_TRUE(convertor.convert_with_time_step(0x1900, 5.0f, 0x2043, 0x1800, result, 0x2043));
   EXPECT_EQ(result, 120.0f);
-  EXPECT_TRUE(convertor.convert_with_time_step(Units_clad(0x1900), 5.0f, Units_clad(0x2042), Units_clad(0x1800),
-                                               result, Units_clad(0x2043)));
+  EXPECT_TRUE(convertor.convert_with_time_step(Units_clad(0x1900), 5.0f, Units_clad(0x2042), Units_clad(0x1800), result,
+                                               Units_clad(0x2043)));
   EXPECT_EQ(result, 1200.0f);
   result = untouched;
   EXPECT_FALSE(convertor.convert_with_time_step(0x1900, 5.0f, 0x8606, 0x1800, result, 0x0603));
@@ -216,8 +215,7 @@ std::vector<std::string> split_csv_line(const std::string &line) {
   std::vector<std::string> fields;
   std::stringstream stream(line);
   std::string field;
-  while (std::getline(stream, field, ','))
-    fields.push_back(field);
+  while (std::getline(stream, field, ',')) fields.push_back(field);
   return fields;
 }
 
@@ -226,7 +224,7 @@ TEST(Units_convertor, AgreesWithGnuUnits) {
   std::ifstream table(TESTDATA_DIR "/gnu_units_factors.csv");
   ASSERT_TRUE(table) << "missing " TESTDATA_DIR "/gnu_units_factors.csv";
   std::string line;
-  std::getline(table, line); // header
+  std::getline(table, line);  // header
   const Units_convertor convertor;
   int rows = 0;
   while (std::getline(table, line)) {
@@ -257,4 +255,4 @@ TEST(Units_convertor, TheProgramHasOneConvertor) {
   EXPECT_EQ(result, 1000000.0f);
 }
 
-} // namespace
+}  // namespace

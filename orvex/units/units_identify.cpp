@@ -23,16 +23,14 @@ bool is_concatenation(std::string_view label, std::string_view head, std::string
 // empty label) never reads as that measure.
 bool names_prefixed_measure(std::string_view label, const Units_metric_prefix &prefix,
                             const Units_measure_definition &measure) {
-  if (is_concatenation(label, prefix.description, measure.units_name))
-    return true;
+  if (is_concatenation(label, prefix.description, measure.units_name)) return true;
   const std::string_view measure_abbreviation = measure.abbreviation;
   return !measure_abbreviation.empty() && is_concatenation(label, prefix.abbreviation, measure_abbreviation);
 }
 
 bool is_hexadecimal_text(std::string_view label) {
-  return std::all_of(label.begin(), label.end(), [](char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-  });
+  return std::all_of(label.begin(), label.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); });
 }
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
@@ -68,30 +66,24 @@ bool find_whole_unit(std::string_view label, ORVEX::Units_code &code) {
   return false;
 }
 
-} // namespace
+}  // namespace
 
 uint16_t U_identify_units_subcode(std::string_view label) {
-  if (label == "meters")
-    return 0x2000;
-  if (label == "hectare")
-    return 0x2A02;
-  if (label == "ms")
-    return 0x1643;
-  if (label == "-")
-    return 0;
+  if (label == "meters") return 0x2000;
+  if (label == "hectare") return 0x2A02;
+  if (label == "ms") return 0x1643;
+  if (label == "-") return 0;
   for (std::size_t row = 1; row < U_standard_definition_table.size(); ++row) {
     const auto &definition = U_standard_definition_table[row];
     if (label == definition.description || label == definition.abbreviation)
       return static_cast<uint16_t>(definition.code & 0xFFFF);
   }
   for (const auto &definition : U_other_units_def_table)
-    if (label == definition.label)
-      return static_cast<uint16_t>(definition.code & 0xFFFF);
+    if (label == definition.label) return static_cast<uint16_t>(definition.code & 0xFFFF);
   for (uint16_t magnitude = 0; magnitude < U_metric_system_label_table_pos.size(); ++magnitude) {
     for (uint16_t measure_index = 0; measure_index < U_generalized_measure_def_table.size(); ++measure_index) {
       const auto &measure = U_generalized_measure_def_table[measure_index];
-      if (*measure.units_name == '\0')
-        continue;
+      if (*measure.units_name == '\0') continue;
       const uint16_t measure_bits = static_cast<uint16_t>(measure_index << 8);
       if (names_prefixed_measure(label, U_metric_system_label_table_pos[magnitude], measure))
         return static_cast<uint16_t>(measure_bits | magnitude);
@@ -100,19 +92,14 @@ uint16_t U_identify_units_subcode(std::string_view label) {
     }
   }
   for (const auto &definition : U_customary_units_def_table)
-    if (label == definition.description || label == definition.abbreviation)
-      return definition.code;
+    if (label == definition.description || label == definition.abbreviation) return definition.code;
   // Counted seconds, minutes and hours: "15min" is 15 minutes.
   struct Counted_unit {
     std::string_view word;
     uint16_t base;
   };
-  static constexpr std::array<Counted_unit, 6> counted_units{{{"second", 0x1300},
-                                                              {"sec", 0x1300},
-                                                              {"minute", 0x1400},
-                                                              {"min", 0x1400},
-                                                              {"hour", 0x1500},
-                                                              {"hr", 0x1500}}};
+  static constexpr std::array<Counted_unit, 6> counted_units{
+      {{"second", 0x1300}, {"sec", 0x1300}, {"minute", 0x1400}, {"min", 0x1400}, {"hour", 0x1500}, {"hr", 0x1500}}};
   for (std::size_t position = 0; position < label.size(); ++position) {
     const std::string_view rest = label.substr(position);
     for (const auto &unit : counted_units) {
@@ -131,23 +118,19 @@ ORVEX::Units_code U_identify_units_code(std::string_view label) {
   std::replace(copy.begin(), copy.end(), '\xBA', '\xB0');
 
   for (const auto &definition : U_other_units_def_table)
-    if (copy == definition.label)
-      return definition.code;
+    if (copy == definition.label) return definition.code;
   ORVEX::Units_code code = 0;
-  if (find_whole_unit(copy, code))
-    return code;
+  if (find_whole_unit(copy, code)) return code;
 
   if (contains_any(label, {"YYYY", "yyyy", "YY", "yy"}) && contains_any(label, {"MM", "mm", "DDD", "ddd"}))
     return 0x1001;
-  if (contains_any(label, {"HH", "hh"}) && contains_any(label, {"MM", "mm"}))
-    return 0x1000;
+  if (contains_any(label, {"HH", "hh"}) && contains_any(label, {"MM", "mm"})) return 0x1000;
 
   // A divisor splits the label before a product does, so a unit whose label
   // holds a dot or blank still reads as the numerator of "a/b".
   std::size_t separator = copy.find_first_of(divisor_separators);
   bool divisor = separator != std::string::npos;
-  if (!divisor)
-    separator = copy.find_first_of(product_separators);
+  if (!divisor) separator = copy.find_first_of(product_separators);
   const bool has_separator = separator != std::string::npos;
 
   const std::string_view whole = copy;
@@ -160,8 +143,7 @@ ORVEX::Units_code U_identify_units_code(std::string_view label) {
       divisor = true;
     }
     secondary = U_identify_units_subcode(secondary_text);
-    if (divisor)
-      secondary |= 0x80;
+    if (divisor) secondary |= 0x80;
   }
   code = (static_cast<ORVEX::Units_code>(secondary) << 16) | primary;
   if ((code == 0 || code == 0xFFFF) && is_hexadecimal_text(label)) {

@@ -15,7 +15,9 @@ const std::array<Units_standard_definition, 53> U_standard_definition_table{{
     {0x0020, "potential hydrogen", "pH"},
     {0x4000, "radian", "rad"},
     {0x4001, "degrees", "\xB0"},
-    {0x4005, "degrees from east", "\xB0" "E"},
+    {0x4005, "degrees from east",
+     "\xB0"
+     "E"},
     {0x4006, "degrees from north", "\xB0N"},
     {0x4003, "\xB0longitude", "\xB0"},
     {0x4004, "\xB0latitude", "\xB0"},
@@ -55,15 +57,18 @@ const std::array<Units_standard_definition, 53> U_standard_definition_table{{
     {0x1A03, "millenium", "mllnm"},
     {0x204A, "angstrom", "\xC5"},
     {0x7A44, "gauss", "G"},
-    {0x19000100, "Celcius degree days", "\xB0" "C-days"},
+    {0x19000100, "Celcius degree days",
+     "\xB0"
+     "C-days"},
 }};
 
 const std::array<Units_measure_definition, 128> U_generalized_measure_def_table = [] {
   std::array<Units_measure_definition, 128> table{};
-  for (auto &row : table)
-    row = {"", "", ""};
+  for (auto &row : table) row = {"", "", ""};
   table[0x00] = {"unitless", "-", "-"};
-  table[0x01] = {"temperature", "celcius", "\xB0" "C"};
+  table[0x01] = {"temperature", "celcius",
+                 "\xB0"
+                 "C"};
   table[0x02] = {"thermaldynamic temperature", "kelvin", "K"};
   table[0x04] = {"chemical weight", "equivalent", "Eq"};
   table[0x05] = {"amount of substance", "mole", "mol"};
@@ -121,23 +126,24 @@ const std::array<Units_measure_definition, 128> U_generalized_measure_def_table 
 }();
 
 const std::array<Units_metric_prefix, 25> U_metric_system_label_table_pos{{
-    {"", ""},         {"deca", "D"},    {"hecto", "h"},   {"kilo", "k"},    {"10^4", "?"},
-    {"10^5", "?"},    {"mega", "M"},    {"10^7", "?"},    {"10^8", "?"},    {"giga", "G"},
-    {"10^10", "?"},   {"10^11", "?"},   {"tera", "T"},    {"10^13", "?"},   {"10^14", "?"},
-    {"peta", "P"},    {"10^16", "?"},   {"10^17", "?"},   {"exa", "E"},     {"10^19", "?"},
-    {"10^20", "?"},   {"zetta", "Z"},   {"10^22", "?"},   {"10^23", "?"},   {"yotta", "Y"},
+    {"", ""},       {"deca", "D"},  {"hecto", "h"}, {"kilo", "k"},  {"10^4", "?"},  {"10^5", "?"},  {"mega", "M"},
+    {"10^7", "?"},  {"10^8", "?"},  {"giga", "G"},  {"10^10", "?"}, {"10^11", "?"}, {"tera", "T"},  {"10^13", "?"},
+    {"10^14", "?"}, {"peta", "P"},  {"10^16", "?"}, {"10^17", "?"}, {"exa", "E"},   {"10^19", "?"}, {"10^20", "?"},
+    {"zetta", "Z"}, {"10^22", "?"}, {"10^23", "?"}, {"yotta", "Y"},
 }};
 
 const std::array<Units_metric_prefix, 25> U_metric_system_label_table_neg{{
-    {"base", ""},     {"deci", "d"},    {"centi", "c"},   {"milli", "m"},   {"10^-4", "?"},
-    {"10^-5", "?"},   {"micro", "\xB5"}, {"10^-7", "?"},  {"10^-8", "?"},   {"nano", "n"},
-    {"10^-10", "?"},  {"10^-11", "?"},  {"pico", "p"},    {"10^-13", "?"},  {"10^-14", "?"},
-    {"femto", "f"},   {"10^-16", "?"},  {"10^-17", "?"},  {"atto", "a"},    {"10^-19", "?"},
-    {"10^-20", "?"},  {"zepto", "z"},   {"10^-22", "?"},  {"10^-23", "?"},  {"yocto", "y"},
+    {"base", ""},    {"deci", "d"},     {"centi", "c"},  {"milli", "m"},  {"10^-4", "?"},
+    {"10^-5", "?"},  {"micro", "\xB5"}, {"10^-7", "?"},  {"10^-8", "?"},  {"nano", "n"},
+    {"10^-10", "?"}, {"10^-11", "?"},   {"pico", "p"},   {"10^-13", "?"}, {"10^-14", "?"},
+    {"femto", "f"},  {"10^-16", "?"},   {"10^-17", "?"}, {"atto", "a"},   {"10^-19", "?"},
+    {"10^-20", "?"}, {"zepto", "z"},    {"10^-22", "?"}, {"10^-23", "?"}, {"yocto", "y"},
 }};
 
 const std::array<Units_customary_definition, 59> U_customary_units_def_table{{
-    {0x8100, "Farenheit", "\xB0" "F"},
+    {0x8100, "Farenheit",
+     "\xB0"
+     "F"},
     {0x8200, "Rankine", "\xB0R"},
     {0x8600, "grain", "gr"},
     {0x8603, "dram", "dr"},
@@ -208,14 +214,18 @@ const std::array<Units_other_definition, 20> U_other_units_def_table{{
     {0x28C2CC00, "Ly"},
     {0x28C2CC00, "langley"},
     {0x28C2CC00, "Langley"},
-    {0x19008100, "\xB0" "F-days"},
+    {0x19008100,
+     "\xB0"
+     "F-days"},
     {0x28804C00, "Wsec/m\xB2"},
     {0x28804D00, "Whr/m\xB2"},
     {0x28804E00, "Wday/m\xB2"},
     {0x28804E00, "W m-2"},
-    {0x5802, "mbar"}, // hectopascal
+    {0x5802, "mbar"},  // hectopascal
     {0x1880A00C, "knot"},
-    {0x19000100, "\xB0" "Cd"},
+    {0x19000100,
+     "\xB0"
+     "Cd"},
     {0x0606, "t"},
     {0x1680B005, "cfs"},
     {0x2800, "m\xC2\xB2"},

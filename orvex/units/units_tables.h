@@ -16,7 +16,7 @@ struct Units_standard_definition {
 
 struct Units_measure_definition {
   const char *quantity;
-  const char *units_name; // the base unit of the measure (exponent 0)
+  const char *units_name;  // the base unit of the measure (exponent 0)
   const char *abbreviation;
 };
 
@@ -26,7 +26,7 @@ struct Units_metric_prefix {
 };
 
 struct Units_customary_definition {
-  uint16_t code; // the whole 16-bit component
+  uint16_t code;  // the whole 16-bit component
   const char *description;
   const char *abbreviation;
 };

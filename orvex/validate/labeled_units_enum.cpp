@@ -7,55 +7,39 @@ namespace ORVEX {
 namespace {
 // The units library marks a component it does not recognise with 0xFFFF.
 constexpr uint16_t unrecognised_component = 0xFFFF;
-} // namespace
+}  // namespace
 
-Labeled_units_enum::Labeled_units_enum(Units_code code) : Enum_abstract(static_cast<const char *const *>(nullptr)), units(code)
-{
+Labeled_units_enum::Labeled_units_enum(Units_code code)
+    : Enum_abstract(static_cast<const char *const *>(nullptr)), units(code) {}
+
+Units_code Labeled_units_enum::units_code_of(const char *text) {
+  if (text == nullptr) return 0;
+  const Units_code code = U_identify_units_code(text);
+  if ((code & 0xFFFF) == unrecognised_component || (code >> 16) == unrecognised_component) return 0;
+  return code;
 }
 
-Units_code Labeled_units_enum::units_code_of(const char *text)
-{
-   if (text == nullptr)
-      return 0;
-   const Units_code code = U_identify_units_code(text);
-   if ((code & 0xFFFF) == unrecognised_component || (code >> 16) == unrecognised_component)
-      return 0;
-   return code;
+const char *Labeled_units_enum::append_label_to(std::string &buffer) const { return units.label_string(buffer); }
+
+bool Labeled_units_enum::set_label(const char *label) {
+  units.set(units_code_of(label));
+  return units.get() != 0;
 }
 
-const char *Labeled_units_enum::append_label_to(std::string &buffer) const
-{
-   return units.label_string(buffer);
+int32_t Labeled_units_enum::get_int32() const { return static_cast<int32_t>(units.get()); }
+
+int32_t Labeled_units_enum::set_int32(int32_t value) {
+  units.set(static_cast<Units_code>(value));
+  return value;
 }
 
-bool Labeled_units_enum::set_label(const char *label)
-{
-   units.set(units_code_of(label));
-   return units.get() != 0;
+bool Labeled_units_enum::is_label(const char *label) const { return units_code_of(label) != 0; }
+
+const char *Labeled_units_enum::append_description_to(std::string &buffer) const {
+  std::string description, abbreviation;
+  units.compose_description(description, abbreviation);
+  buffer += description;
+  return buffer.c_str();
 }
 
-int32_t Labeled_units_enum::get_int32() const
-{
-   return static_cast<int32_t>(units.get());
-}
-
-int32_t Labeled_units_enum::set_int32(int32_t value)
-{
-   units.set(static_cast<Units_code>(value));
-   return value;
-}
-
-bool Labeled_units_enum::is_label(const char *label) const
-{
-   return units_code_of(label) != 0;
-}
-
-const char *Labeled_units_enum::append_description_to(std::string &buffer) const
-{
-   std::string description, abbreviation;
-   units.compose_description(description, abbreviation);
-   buffer += description;
-   return buffer.c_str();
-}
-
-} // namespace ORVEX
+}  // namespace ORVEX

@@ -12,35 +12,34 @@
 
 namespace ORVEX {
 
-class Labeled_units_enum : public Enum_abstract
-{
+class Labeled_units_enum : public Enum_abstract {
 public:
-   explicit Labeled_units_enum(Units_code code = 0);
+  explicit Labeled_units_enum(Units_code code = 0);
 
-   // The units' abbreviation ("%" for percent).
-   const char *append_label_to(std::string &buffer) const override;
-   // The code that the units library reads from the text becomes the value
-   // (0 when it names no units); true when that code is not 0.
-   bool set_label(const char *label) override;
-   int32_t get_int32() const override;
-   int32_t set_int32(int32_t value) override;
-   // Whether the text names units (a code other than 0).
-   bool is_label(const char *label) const override;
-   // The units' long name ("percent", "meter"; "a per b" for a quotient).
-   const char *append_description_to(std::string &buffer) const override;
-   bool has_descriptions() const override { return true; }
-   uint16_t max_label_length() const override { return 30; }
+  // The units' abbreviation ("%" for percent).
+  const char *append_label_to(std::string &buffer) const override;
+  // The code that the units library reads from the text becomes the value
+  // (0 when it names no units); true when that code is not 0.
+  bool set_label(const char *label) override;
+  int32_t get_int32() const override;
+  int32_t set_int32(int32_t value) override;
+  // Whether the text names units (a code other than 0).
+  bool is_label(const char *label) const override;
+  // The units' long name ("percent", "meter"; "a per b" for a quotient).
+  const char *append_description_to(std::string &buffer) const override;
+  bool has_descriptions() const override { return true; }
+  uint16_t max_label_length() const override { return 30; }
 
-   Units_code get() const { return units.get(); }
-   void set(Units_code code) { units.set(code); }
-   const Units_clad &get_units() const { return units; }
+  Units_code get() const { return units.get(); }
+  void set(Units_code code) { units.set(code); }
+  const Units_clad &get_units() const { return units; }
 
-   // The units code a text names, 0 when it names none (a text whose
-   // component is not recognised names none).
-   static Units_code units_code_of(const char *text);
+  // The units code a text names, 0 when it names none (a text whose
+  // component is not recognised names none).
+  static Units_code units_code_of(const char *text);
 
 private:
-   Units_clad units;
+  Units_clad units;
 };
 
-} // namespace ORVEX
+}  // namespace ORVEX

@@ -28,19 +28,11 @@ inline bool is_maximum_set(double bound) { return bound != unset_maximum_marker;
 // The bound a value lies beyond. The bounds are tested in the order below and
 // a later hit replaces an earlier one, so an error beats a warning; a value on
 // a bound is inside, and a value that is not a number violates nothing.
-enum class Range_violation
-{
-   none,
-   below_warning,
-   above_warning,
-   below_error,
-   above_error
-};
+enum class Range_violation { none, below_warning, above_warning, below_error, above_error };
 Range_violation find_range_violation(double value, double min_warning, double max_warning, double min_error,
                                      double max_error);
-inline bool is_error(Range_violation violation)
-{
-   return violation == Range_violation::below_error || violation == Range_violation::above_error;
+inline bool is_error(Range_violation violation) {
+  return violation == Range_violation::below_error || violation == Range_violation::above_error;
 }
 
 // Appends the explanation of a range violation. In plain text it first names
@@ -51,8 +43,7 @@ void append_range_message(std::string &buffer, bool html, bool is_error, double 
 // Appends the value part of a report line: in plain text " = ", the value and
 // the units label; in HTML the value cell in the status colour, the units
 // cell, the four bound cells and the opening of the last cell.
-void append_value_and_ranges(std::string &buffer, bool html, const char *colour, double value,
-                             const char *units_label, double min_warning, double max_warning, double min_error,
-                             double max_error, int decimals);
+void append_value_and_ranges(std::string &buffer, bool html, const char *colour, double value, const char *units_label,
+                             double min_warning, double max_warning, double min_error, double max_error, int decimals);
 
-} // namespace ORVEX
+}  // namespace ORVEX

@@ -18,7 +18,7 @@ bool global_ready() {
 
 std::string lower(std::string_view text) {
   std::string result(text);
-  for (char& c : result)
+  for (char &c : result)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return result;
 }
@@ -27,23 +27,23 @@ bool is_success(long status) { return status >= 200 && status <= 299; }
 
 }  // namespace
 
-const std::string& default_user_agent() {
+const std::string &default_user_agent() {
   static const std::string agent = "orvex-http/1.0";
   return agent;
 }
 
 struct Session::State {
-  CURL* easy = nullptr;
-  CURLM* multi = nullptr;
-  CURLU* url = nullptr;
-  curl_slist* header_list = nullptr;
-  bool attached = false;   // easy is added to multi
+  CURL *easy = nullptr;
+  CURLM *multi = nullptr;
+  CURLU *url = nullptr;
+  curl_slist *header_list = nullptr;
+  bool attached = false;  // easy is added to multi
   bool body_started = false;
-  bool rejected = false;   // the answer was not a 2xx
+  bool rejected = false;  // the answer was not a 2xx
   bool done = false;
   CURLcode result = CURLE_OK;
   long status = 0;
-  std::string pending;     // received body bytes not yet read
+  std::string pending;  // received body bytes not yet read
   std::size_t pending_offset = 0;
   std::string error;
   char error_buffer[CURL_ERROR_SIZE] = {};
@@ -82,8 +82,8 @@ struct Session::State {
 
   std::size_t available() const { return pending.size() - pending_offset; }
 
-  static std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
-    auto* self = static_cast<State*>(user);
+  static std::size_t on_body(char *data, std::size_t size, std::size_t count, void *user) {
+    auto *self = static_cast<State *>(user);
     const std::size_t bytes = size * count;
     if (!self->body_started) {
       self->body_started = true;
@@ -111,7 +111,7 @@ struct Session::State {
         break;
       }
       int queued = 0;
-      while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+      while (CURLMsg *message = curl_multi_info_read(multi, &queued)) {
         if (message->msg == CURLMSG_DONE) {
           done = true;
           result = message->data.result;
@@ -131,7 +131,7 @@ struct Session::State {
 
   bool failed() const { return rejected || (done && (result != CURLE_OK || !is_success(status))); }
 
-  bool set_url(const Request& request, const std::string& scheme) {
+  bool set_url(const Request &request, const std::string &scheme) {
     url = curl_url();
     if (!url) return false;
     const std::uint16_t port = request.port ? request.port : (scheme == "https" ? 443 : 80);
@@ -150,13 +150,13 @@ struct Session::State {
       return false;
     // The composed URL must name the host given (no text of the object or
     // host may move into another part).
-    char* host = nullptr;
+    char *host = nullptr;
     const bool same = curl_url_get(url, CURLUPART_HOST, &host, 0) == CURLUE_OK && host && request.host == host;
     curl_free(host);
     return same;
   }
 
-  void add_headers(const std::string& text) {
+  void add_headers(const std::string &text) {
     std::size_t start = 0;
     while (start < text.size()) {
       std::size_t end = text.find('\n', start);
@@ -180,12 +180,12 @@ Session::~Session() = default;
 
 bool Session::is_open() const { return state->easy != nullptr; }
 
-bool Session::request(const Request& request) {
+bool Session::request(const Request &request) {
   if (!is_open()) {
     state->error = "session not open";
     return false;
   }
-  State& s = *state;
+  State &s = *state;
   s.reset_transfer();
   const std::string scheme = request.scheme.empty() ? std::string("http") : lower(request.scheme);
   if (scheme != "http" && scheme != "https") {
@@ -196,14 +196,13 @@ bool Session::request(const Request& request) {
     s.error = "invalid host or object name";
     return false;
   }
-  CURL* e = s.easy;
+  CURL *e = s.easy;
   bool ok = curl_easy_setopt(e, CURLOPT_CURLU, s.url) == CURLE_OK;
   ok = ok && curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, scheme.c_str()) == CURLE_OK;
   // Redirects are followed, but never from https to http.
   ok = ok && curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
   ok = ok && curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L) == CURLE_OK;
-  ok = ok && curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, scheme == "https" ? "https" : "http,https") ==
-                 CURLE_OK;
+  ok = ok && curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, scheme == "https" ? "https" : "http,https") == CURLE_OK;
   ok = ok && curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
   ok = ok && curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
   ok = ok && curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
@@ -211,12 +210,11 @@ bool Session::request(const Request& request) {
   ok = ok && curl_easy_setopt(e, CURLOPT_ERRORBUFFER, s.error_buffer) == CURLE_OK;
   ok = ok && curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &State::on_body) == CURLE_OK;
   ok = ok && curl_easy_setopt(e, CURLOPT_WRITEDATA, &s) == CURLE_OK;
-  const std::string& agent = request.user_agent.empty() ? default_user_agent() : request.user_agent;
+  const std::string &agent = request.user_agent.empty() ? default_user_agent() : request.user_agent;
   ok = ok && curl_easy_setopt(e, CURLOPT_USERAGENT, agent.c_str()) == CURLE_OK;
   if (request.user) {
     ok = ok && curl_easy_setopt(e, CURLOPT_USERNAME, request.user->c_str()) == CURLE_OK;
-    ok = ok && curl_easy_setopt(e, CURLOPT_PASSWORD, request.password ? request.password->c_str() : "") ==
-                   CURLE_OK;
+    ok = ok && curl_easy_setopt(e, CURLOPT_PASSWORD, request.password ? request.password->c_str() : "") == CURLE_OK;
     // Whichever scheme the server offers, the most secure one it accepts.
     ok = ok && curl_easy_setopt(e, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_ANY)) == CURLE_OK;
   }
@@ -224,9 +222,8 @@ bool Session::request(const Request& request) {
   s.add_headers("Pragma: no-cache\nCache-Control: no-cache\n" + request.headers);
   ok = ok && curl_easy_setopt(e, CURLOPT_HTTPHEADER, s.header_list) == CURLE_OK;
   if (request.post || request.body) {
-    const std::string& body = request.body ? *request.body : std::string();
-    ok = ok && curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size())) ==
-                   CURLE_OK;
+    const std::string &body = request.body ? *request.body : std::string();
+    ok = ok && curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size())) == CURLE_OK;
     ok = ok && curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, body.data()) == CURLE_OK;
     if (!request.post) ok = ok && curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, "GET") == CURLE_OK;
   } else {
@@ -243,8 +240,8 @@ bool Session::request(const Request& request) {
 
 long Session::status() const { return state->status; }
 
-std::optional<std::size_t> Session::read(char* buffer, std::size_t capacity) {
-  State& s = *state;
+std::optional<std::size_t> Session::read(char *buffer, std::size_t capacity) {
+  State &s = *state;
   if (!s.attached) return std::nullopt;
   s.pump();
   if (s.failed()) return std::nullopt;
@@ -256,7 +253,7 @@ std::optional<std::size_t> Session::read(char* buffer, std::size_t capacity) {
   return count;
 }
 
-const std::string& Session::error() const { return state->error; }
+const std::string &Session::error() const { return state->error; }
 
 void Session::close() { state->release(); }
 

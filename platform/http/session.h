@@ -34,15 +34,15 @@ struct Request {
 };
 
 // The user-agent text sent when a request names none.
-const std::string& default_user_agent();
+const std::string &default_user_agent();
 
 class Session {
- public:
+public:
   // Opens the session; is_open tells whether that succeeded.
   Session();
   ~Session();
-  Session(const Session&) = delete;
-  Session& operator=(const Session&) = delete;
+  Session(const Session &) = delete;
+  Session &operator=(const Session &) = delete;
 
   bool is_open() const;
 
@@ -50,7 +50,7 @@ class Session {
   // answer is a 2xx; its body is then available through read. False when the
   // request could not be made or sent, the transfer failed, or the server
   // answered with another status (its body is discarded).
-  bool request(const Request& request);
+  bool request(const Request &request);
 
   // The HTTP status of the last answer, 0 when none was received.
   long status() const;
@@ -58,15 +58,15 @@ class Session {
   // Copies the next part of the body into the buffer: the number of bytes
   // (at most capacity), 0 at the end of the body, none when the transfer
   // failed. Blocks until data arrives.
-  std::optional<std::size_t> read(char* buffer, std::size_t capacity);
+  std::optional<std::size_t> read(char *buffer, std::size_t capacity);
 
   // Why the last request or read failed (never holds credentials).
-  const std::string& error() const;
+  const std::string &error() const;
 
   // Ends the transfer and releases the session; further requests fail.
   void close();
 
- private:
+private:
   struct State;
   std::unique_ptr<State> state;
 };

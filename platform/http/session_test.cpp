@@ -13,13 +13,13 @@ namespace {
 using platform::http::Request;
 
 class Session : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     test_support::clear_proxy_environment();
     ASSERT_NE(server.port, 0) << "the loopback test server (/usr/bin/python3) did not start";
   }
 
-  Request make(const std::string& object) const {
+  Request make(const std::string &object) const {
     Request request;
     request.host = "127.0.0.1";
     request.port = server.port;
@@ -28,8 +28,8 @@ class Session : public ::testing::Test {
   }
 
   // The whole body read in pieces of at most piece bytes; none on failure.
-  static std::optional<std::string> read_all(platform::http::Session& session, std::size_t piece,
-                                             std::size_t* reads = nullptr) {
+  static std::optional<std::string> read_all(platform::http::Session &session, std::size_t piece,
+                                             std::size_t *reads = nullptr) {
     std::string body;
     std::string buffer(piece, '\0');
     for (;;) {
@@ -96,8 +96,7 @@ TEST_F(Session, PostSendsBodyAndHeaders) {
   request.headers = "X-Test: first\r\nContent-Type: text/plain\r\n";
   request.body = std::string("key=value\0binary", 16);
   ASSERT_TRUE(session.request(request)) << session.error();
-  EXPECT_EQ(read_all(session, 7),
-            "POST\n/echo?a=1&b=2\nfirst\ntext/plain\n" + std::string("key=value\0binary", 16));
+  EXPECT_EQ(read_all(session, 7), "POST\n/echo?a=1&b=2\nfirst\ntext/plain\n" + std::string("key=value\0binary", 16));
 }
 
 TEST_F(Session, PostWithoutBodySendsAnEmptyOne) {
@@ -142,8 +141,8 @@ TEST_F(Session, HttpsRefusesACertificateNoAuthoritySigned) {
   test_support::Temporary_folder folder;
   const std::string certificate = folder / "server.pem", key = folder / "server.key";
   const auto made = test_support::run_program(
-      {"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
-       "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", certificate},
+      {"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
+       "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", certificate},
       {.merge = true, .file = {}});
   ASSERT_EQ(made.status, 0) << "openssl could not make a certificate: " << made.output;
   test_support::Local_http_server tls_server({"--tls", certificate, key});
@@ -160,11 +159,11 @@ TEST_F(Session, HttpsRefusesACertificateNoAuthoritySigned) {
 TEST_F(Session, RefusesOtherSchemesAndBadHosts) {
   platform::http::Session session;
   struct Case {
-    const char* scheme;
-    const char* host;
+    const char *scheme;
+    const char *host;
   };
-  for (const Case& c : {Case{"ftp", "127.0.0.1"}, Case{"file", "127.0.0.1"}, Case{"http", ""},
-                        Case{"http", "a b"}, Case{"http", "host/other"}}) {
+  for (const Case &c : {Case{"ftp", "127.0.0.1"}, Case{"file", "127.0.0.1"}, Case{"http", ""}, Case{"http", "a b"},
+                        Case{"http", "host/other"}}) {
     Request request = make("/text");
     request.scheme = c.scheme;
     request.host = c.host;

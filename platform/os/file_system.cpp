@@ -26,7 +26,7 @@ bool fail() {
   return false;
 }
 
-bool fail_with(const std::error_code& ec) {
+bool fail_with(const std::error_code &ec) {
   error_number = ec.value();
   return false;
 }
@@ -40,14 +40,14 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool lexists(const std::string& path) {
+bool lexists(const std::string &path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;
 }
 
 // Resolves each missing component case-insensitively; the rest is kept as
 // written once a component cannot be found.
-std::string resolve_case(const std::string& path) {
+std::string resolve_case(const std::string &path) {
   if (path.empty() || lexists(path)) return path;
   std::string result;
   std::size_t pos = 0;
@@ -65,8 +65,8 @@ std::string resolve_case(const std::string& path) {
       std::string candidate = prefix + component;
       if (!lexists(candidate) && component != "." && component != "..") {
         bool found = false;
-        if (DIR* dir = ::opendir(result.empty() ? "." : result.c_str())) {
-          while (dirent* entry = ::readdir(dir)) {
+        if (DIR *dir = ::opendir(result.empty() ? "." : result.c_str())) {
+          while (dirent *entry = ::readdir(dir)) {
             if (equal_ignoring_case(entry->d_name, component)) {
               candidate = prefix + entry->d_name;
               found = true;
@@ -103,12 +103,10 @@ std::string trash_info_date(std::time_t now) {
   return text;
 }
 
-bool copy_tree_impl(const fs::path& source, const fs::path& destination) {
+bool copy_tree_impl(const fs::path &source, const fs::path &destination) {
   std::error_code ec;
   fs::copy(source, destination,
-           fs::copy_options::recursive | fs::copy_options::copy_symlinks |
-               fs::copy_options::overwrite_existing,
-           ec);
+           fs::copy_options::recursive | fs::copy_options::copy_symlinks | fs::copy_options::overwrite_existing, ec);
   return ec ? fail_with(ec) : true;
 }
 
@@ -118,7 +116,7 @@ int last_error() { return error_number; }
 
 std::string native_path(std::string_view path) {
   std::string text(path);
-  for (char& c : text)
+  for (char &c : text)
     if (c == '\\') c = '/';
   if (text.size() >= 2 && text[1] == ':' &&
       ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z'))) {
@@ -140,29 +138,27 @@ std::string native_path(std::string_view path) {
   return resolve_case(text);
 }
 
-int entry_type(const std::string& path) {
+int entry_type(const std::string &path) {
   struct stat st;
   if (::stat(native_path(path).c_str(), &st) != 0) return fail(), 0;
   return static_cast<int>((st.st_mode & 0xF000) >> 12);
 }
 
-bool exists(const std::string& path) {
-  return ::access(native_path(path).c_str(), F_OK) == 0 || fail();
-}
+bool exists(const std::string &path) { return ::access(native_path(path).c_str(), F_OK) == 0 || fail(); }
 
-bool is_symbolic_link(const std::string& path) {
+bool is_symbolic_link(const std::string &path) {
   struct stat st;
   if (::lstat(native_path(path).c_str(), &st) != 0) return fail();
   return S_ISLNK(st.st_mode);
 }
 
-std::optional<std::uint64_t> file_size(const std::string& path) {
+std::optional<std::uint64_t> file_size(const std::string &path) {
   struct stat st;
   if (::stat(native_path(path).c_str(), &st) != 0) return fail(), std::nullopt;
   return static_cast<std::uint64_t>(st.st_size);
 }
 
-std::optional<Local_time> modification_time(const std::string& path) {
+std::optional<Local_time> modification_time(const std::string &path) {
   struct stat st;
   if (::stat(native_path(path).c_str(), &st) != 0) return fail(), std::nullopt;
   return to_local(st.st_mtime);
@@ -170,17 +166,15 @@ std::optional<Local_time> modification_time(const std::string& path) {
 
 Local_time local_now() { return to_local(std::time(nullptr)); }
 
-bool make_directory(const std::string& path) {
-  return ::mkdir(native_path(path).c_str(), 0777) == 0 || fail();
-}
+bool make_directory(const std::string &path) { return ::mkdir(native_path(path).c_str(), 0777) == 0 || fail(); }
 
-bool make_link(const std::string& target, const std::string& link, bool symbolic) {
+bool make_link(const std::string &target, const std::string &link, bool symbolic) {
   std::string native_link = native_path(link);
   if (symbolic) {
     // The link text is kept as given (relative targets stay relative), with
     // its separators made native.
     std::string text = target;
-    for (char& c : text)
+    for (char &c : text)
       if (c == '\\') c = '/';
     if (text.size() >= 2 && text[1] == ':') text = native_path(target);
     return ::symlink(text.c_str(), native_link.c_str()) == 0 || fail();
@@ -188,26 +182,22 @@ bool make_link(const std::string& target, const std::string& link, bool symbolic
   return ::link(native_path(target).c_str(), native_link.c_str()) == 0 || fail();
 }
 
-bool remove_file(const std::string& path) {
-  return ::unlink(native_path(path).c_str()) == 0 || fail();
-}
+bool remove_file(const std::string &path) { return ::unlink(native_path(path).c_str()) == 0 || fail(); }
 
-bool remove_directory(const std::string& path) {
-  return ::rmdir(native_path(path).c_str()) == 0 || fail();
-}
+bool remove_directory(const std::string &path) { return ::rmdir(native_path(path).c_str()) == 0 || fail(); }
 
-bool remove_tree(const std::string& path) {
+bool remove_tree(const std::string &path) {
   std::error_code ec;
   // remove_all never follows symbolic links.
   fs::remove_all(native_path(path), ec);
   return ec ? fail_with(ec) : true;
 }
 
-bool rename_entry(const std::string& old_path, const std::string& new_path) {
+bool rename_entry(const std::string &old_path, const std::string &new_path) {
   return std::rename(native_path(old_path).c_str(), native_path(new_path).c_str()) == 0 || fail();
 }
 
-bool copy_permissions(const std::string& source, const std::string& destination) {
+bool copy_permissions(const std::string &source, const std::string &destination) {
   std::error_code ec;
   fs::file_status status = fs::status(native_path(source), ec);
   if (ec) return false;
@@ -215,20 +205,18 @@ bool copy_permissions(const std::string& source, const std::string& destination)
   return !ec;
 }
 
-bool copy_file(const std::string& source, const std::string& destination, bool fail_if_exists) {
+bool copy_file(const std::string &source, const std::string &destination, bool fail_if_exists) {
   std::error_code ec;
   bool copied = fs::copy_file(native_path(source), native_path(destination),
-                              fail_if_exists ? fs::copy_options::none
-                                             : fs::copy_options::overwrite_existing,
-                              ec);
+                              fail_if_exists ? fs::copy_options::none : fs::copy_options::overwrite_existing, ec);
   return (copied && !ec) || fail_with(ec);
 }
 
-bool copy_tree(const std::string& source, const std::string& destination) {
+bool copy_tree(const std::string &source, const std::string &destination) {
   return copy_tree_impl(native_path(source), native_path(destination));
 }
 
-bool move_entry(const std::string& source, const std::string& destination) {
+bool move_entry(const std::string &source, const std::string &destination) {
   std::string from = native_path(source);
   std::string to = native_path(destination);
   if (std::rename(from.c_str(), to.c_str()) == 0) return true;
@@ -254,14 +242,13 @@ bool move_entry(const std::string& source, const std::string& destination) {
   return ec ? fail_with(ec) : true;
 }
 
-std::optional<std::vector<Directory_entry>> list_directory(const std::string& path,
-                                                           bool follow_links) {
+std::optional<std::vector<Directory_entry>> list_directory(const std::string &path, bool follow_links) {
   std::string native = native_path(path);
   // Unfollowed, a folder that is itself a link is not entered either.
   int fd = ::open(native.empty() ? "." : native.c_str(),
                   O_RDONLY | O_DIRECTORY | O_CLOEXEC | (follow_links ? 0 : O_NOFOLLOW));
   if (fd < 0) return fail(), std::nullopt;
-  DIR* dir = ::fdopendir(fd);
+  DIR *dir = ::fdopendir(fd);
   if (!dir) {
     fail();
     ::close(fd);
@@ -269,7 +256,7 @@ std::optional<std::vector<Directory_entry>> list_directory(const std::string& pa
   }
   std::vector<Directory_entry> entries;
   int dir_fd = ::dirfd(dir);
-  while (dirent* entry = ::readdir(dir)) {
+  while (dirent *entry = ::readdir(dir)) {
     std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
     Directory_entry item;
@@ -294,19 +281,17 @@ std::optional<std::string> current_directory() {
   return path.string();
 }
 
-bool change_directory(const std::string& path) {
-  return ::chdir(native_path(path).c_str()) == 0 || fail();
-}
+bool change_directory(const std::string &path) { return ::chdir(native_path(path).c_str()) == 0 || fail(); }
 
-std::optional<std::string> real_path(const std::string& path) {
-  char* resolved = ::realpath(native_path(path).c_str(), nullptr);
+std::optional<std::string> real_path(const std::string &path) {
+  char *resolved = ::realpath(native_path(path).c_str(), nullptr);
   if (!resolved) return fail(), std::nullopt;
   std::string result = resolved;
   std::free(resolved);
   return result;
 }
 
-std::optional<std::string> read_file(const std::string& path) {
+std::optional<std::string> read_file(const std::string &path) {
   std::ifstream in(native_path(path), std::ios::binary);
   if (!in) return fail(), std::nullopt;
   std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -314,7 +299,7 @@ std::optional<std::string> read_file(const std::string& path) {
   return contents;
 }
 
-bool write_file(const std::string& path, const std::string& contents) {
+bool write_file(const std::string &path, const std::string &contents) {
   std::ofstream out(native_path(path), std::ios::binary | std::ios::trunc);
   if (!out) return fail();
   out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
@@ -322,7 +307,7 @@ bool write_file(const std::string& path, const std::string& contents) {
   return !out.fail() || fail();
 }
 
-bool move_to_trash(const std::string& path) {
+bool move_to_trash(const std::string &path) {
   std::string native = native_path(path);
   struct stat st;
   if (::lstat(native.c_str(), &st) != 0) return fail();
@@ -332,7 +317,7 @@ bool move_to_trash(const std::string& path) {
     fs::path p(native);
     std::error_code ec;
     fs::path parent = fs::absolute(p, ec).parent_path();
-    char* resolved = ::realpath(parent.c_str(), nullptr);
+    char *resolved = ::realpath(parent.c_str(), nullptr);
     if (!resolved) return fail();
     absolute = (fs::path(resolved) / p.filename()).string();
     std::free(resolved);
@@ -368,8 +353,8 @@ bool move_to_trash(const std::string& path) {
   return false;
 }
 
-std::optional<std::string> environment_variable(const std::string& name) {
-  const char* value = std::getenv(name.c_str());
+std::optional<std::string> environment_variable(const std::string &name) {
+  const char *value = std::getenv(name.c_str());
   if (!value) return std::nullopt;
   return std::string(value);
 }
@@ -377,17 +362,15 @@ std::optional<std::string> environment_variable(const std::string& name) {
 std::string home_directory() {
   if (auto home = environment_variable("HOME"); home && !home->empty()) return *home;
   struct passwd pw;
-  struct passwd* result = nullptr;
+  struct passwd *result = nullptr;
   std::vector<char> buffer(16384);
-  if (::getpwuid_r(::getuid(), &pw, buffer.data(), buffer.size(), &result) == 0 && result)
-    return pw.pw_dir;
+  if (::getpwuid_r(::getuid(), &pw, buffer.data(), buffer.size(), &result) == 0 && result) return pw.pw_dir;
   return "/";
 }
 
 namespace {
-std::string xdg_or(const char* variable, const char* fallback) {
-  if (auto value = environment_variable(variable); value && !value->empty() && (*value)[0] == '/')
-    return *value;
+std::string xdg_or(const char *variable, const char *fallback) {
+  if (auto value = environment_variable(variable); value && !value->empty() && (*value)[0] == '/') return *value;
   return (fs::path(home_directory()) / fallback).string();
 }
 }  // namespace
@@ -402,12 +385,12 @@ std::string executable_path() {
   return ec ? std::string() : path.string();
 }
 
-std::string file_url(const std::string& absolute_path) {
+std::string file_url(const std::string &absolute_path) {
   static const char hex[] = "0123456789ABCDEF";
   std::string url = "file://";
   for (unsigned char c : absolute_path) {
-    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                 c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+                 c == '_' || c == '~' || c == '/';
     if (plain) {
       url += static_cast<char>(c);
     } else {

@@ -17,10 +17,10 @@ std::string native_path(std::string_view path);
 
 // Entry type: the file mode's type bits shifted right by 12 (4 directory,
 // 8 regular file, 10 symbolic link with lstat); 0 when missing.
-int entry_type(const std::string& path);
-bool exists(const std::string& path);
-bool is_symbolic_link(const std::string& path);
-std::optional<std::uint64_t> file_size(const std::string& path);
+int entry_type(const std::string &path);
+bool exists(const std::string &path);
+bool is_symbolic_link(const std::string &path);
+std::optional<std::uint64_t> file_size(const std::string &path);
 
 struct Local_time {
   int year = 0;
@@ -29,32 +29,32 @@ struct Local_time {
   int minute = 0;
   int second = 0;
 };
-std::optional<Local_time> modification_time(const std::string& path);
+std::optional<Local_time> modification_time(const std::string &path);
 // Current local time.
 Local_time local_now();
 
 // The error number of the last failed operation of this thread.
 int last_error();
 
-bool make_directory(const std::string& path);
-bool make_link(const std::string& target, const std::string& link, bool symbolic);
+bool make_directory(const std::string &path);
+bool make_link(const std::string &target, const std::string &link, bool symbolic);
 // Removes one file or link (never what a link points to).
-bool remove_file(const std::string& path);
+bool remove_file(const std::string &path);
 // Removes one empty folder.
-bool remove_directory(const std::string& path);
+bool remove_directory(const std::string &path);
 // Removes a file, link or whole folder tree; never follows a link.
-bool remove_tree(const std::string& path);
-bool rename_entry(const std::string& old_path, const std::string& new_path);
+bool remove_tree(const std::string &path);
+bool rename_entry(const std::string &old_path, const std::string &new_path);
 // Gives `destination` the permission bits of `source`.
-bool copy_permissions(const std::string& source, const std::string& destination);
+bool copy_permissions(const std::string &source, const std::string &destination);
 
-bool copy_file(const std::string& source, const std::string& destination, bool fail_if_exists);
+bool copy_file(const std::string &source, const std::string &destination, bool fail_if_exists);
 // Copies a folder tree to `destination` (made when missing; links are copied
 // as links, existing files are replaced).
-bool copy_tree(const std::string& source, const std::string& destination);
+bool copy_tree(const std::string &source, const std::string &destination);
 // Moves without a shell: a rename, or a copy and a delete across file
 // systems. An existing destination file is replaced.
-bool move_entry(const std::string& source, const std::string& destination);
+bool move_entry(const std::string &source, const std::string &destination);
 
 struct Directory_entry {
   std::string name;
@@ -62,23 +62,22 @@ struct Directory_entry {
   bool is_link = false;
 };
 // Entries of a folder other than "." and ".."; none when it cannot be read.
-std::optional<std::vector<Directory_entry>> list_directory(const std::string& path,
-                                                           bool follow_links);
+std::optional<std::vector<Directory_entry>> list_directory(const std::string &path, bool follow_links);
 
 std::optional<std::string> current_directory();
-bool change_directory(const std::string& path);
+bool change_directory(const std::string &path);
 // Canonical absolute form of an existing path.
-std::optional<std::string> real_path(const std::string& path);
+std::optional<std::string> real_path(const std::string &path);
 
 // Whole contents of a file; none when it cannot be read.
-std::optional<std::string> read_file(const std::string& path);
+std::optional<std::string> read_file(const std::string &path);
 // Replaces a file's contents; false when it cannot be written.
-bool write_file(const std::string& path, const std::string& contents);
+bool write_file(const std::string &path, const std::string &contents);
 
 // Moves an entry to the freedesktop trash ($XDG_DATA_HOME/Trash).
-bool move_to_trash(const std::string& path);
+bool move_to_trash(const std::string &path);
 
-std::optional<std::string> environment_variable(const std::string& name);
+std::optional<std::string> environment_variable(const std::string &name);
 std::string home_directory();
 // $XDG_DATA_HOME or ~/.local/share
 std::string data_home();
@@ -91,7 +90,7 @@ std::string executable_path();
 
 // "file://" URL of an absolute path, bytes other than unreserved ones
 // percent-encoded; and back (none when it is no local file URL).
-std::string file_url(const std::string& absolute_path);
+std::string file_url(const std::string &absolute_path);
 std::optional<std::string> path_of_file_url(std::string_view url);
 
 }  // namespace platform::os

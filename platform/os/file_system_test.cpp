@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 namespace os = platform::os;
 
 class File_system : public ::testing::Test {
- protected:
+protected:
   test_support::Temporary_folder folder;
   test_support::Environment_override env;
 };
@@ -99,7 +99,8 @@ TEST_F(File_system, MoveAcrossNamesWithoutShell) {
 // Between file systems a move copies, then removes the source: a file, and a
 // folder with a link in it that is copied as a link.
 TEST_F(File_system, MoveBetweenFileSystemsCopiesThenRemoves) {
-  struct stat here {}, there {};
+  struct stat here {
+  }, there{};
   if (::stat(folder.path().c_str(), &here) != 0 || ::stat("/dev/shm", &there) != 0 || here.st_dev == there.st_dev ||
       ::access("/dev/shm", W_OK) != 0)
     GTEST_SKIP() << "no second writable file system at /dev/shm";

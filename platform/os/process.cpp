@@ -1,35 +1,35 @@
 #include "platform/os/process.h"
 
-#include <utility>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 #include <cerrno>
 #include <thread>
 
 #include "platform/os/file_system.h"
 
-extern char** environ;
+extern char **environ;
 
 namespace platform::os {
 namespace {
 
-bool is_executable_file(const std::string& path) {
+bool is_executable_file(const std::string &path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
-bool ends_with_exe(const std::string& name) {
+bool ends_with_exe(const std::string &name) {
   if (name.size() < 4) return false;
   std::string tail = name.substr(name.size() - 4);
-  for (char& c : tail)
+  for (char &c : tail)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return tail == ".exe";
 }
 
-std::optional<std::string> find_one(const std::string& program) {
+std::optional<std::string> find_one(const std::string &program) {
   if (program.find('/') != std::string::npos || program.find('\\') != std::string::npos ||
       (program.size() >= 2 && program[1] == ':')) {
     std::string path = native_path(program);
@@ -52,13 +52,13 @@ std::optional<std::string> find_one(const std::string& program) {
 }
 
 // Spawns without a shell; descriptors above 2 are closed in the child.
-std::optional<pid_t> spawn(const std::vector<std::string>& argv) {
+std::optional<pid_t> spawn(const std::vector<std::string> &argv) {
   if (argv.empty() || argv[0].empty()) return std::nullopt;
   std::optional<std::string> executable = find_executable(argv[0]);
   if (!executable) return std::nullopt;
-  std::vector<char*> args;
+  std::vector<char *> args;
   args.reserve(argv.size() + 1);
-  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  for (const std::string &arg : argv) args.push_back(const_cast<char *>(arg.c_str()));
   args.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   if (posix_spawn_file_actions_init(&actions) != 0) return std::nullopt;
@@ -142,14 +142,14 @@ std::vector<std::string> split_command_line(std::string_view line) {
   return args;
 }
 
-std::optional<std::string> find_executable(const std::string& program) {
+std::optional<std::string> find_executable(const std::string &program) {
   if (program.empty()) return std::nullopt;
   if (auto found = find_one(program)) return found;
   if (ends_with_exe(program)) return find_one(program.substr(0, program.size() - 4));
   return std::nullopt;
 }
 
-bool start_process(const std::vector<std::string>& argv) {
+bool start_process(const std::vector<std::string> &argv) {
   std::optional<pid_t> pid = spawn(argv);
   if (!pid) return false;
   // Reap the child when it ends, so that no zombie stays behind.
@@ -157,7 +157,7 @@ bool start_process(const std::vector<std::string>& argv) {
   return true;
 }
 
-std::optional<int> run_process(const std::vector<std::string>& argv) {
+std::optional<int> run_process(const std::vector<std::string> &argv) {
   std::optional<pid_t> pid = spawn(argv);
   if (!pid) return std::nullopt;
   return wait_for(*pid);
@@ -165,8 +165,6 @@ std::optional<int> run_process(const std::vector<std::string>& argv) {
 
 bool start_command_line(std::string_view line) { return start_process(split_command_line(line)); }
 
-std::optional<int> run_command_line(std::string_view line) {
-  return run_process(split_command_line(line));
-}
+std::optional<int> run_command_line(std::string_view line) { return run_process(split_command_line(line)); }
 
 }  // namespace platform::os

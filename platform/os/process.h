@@ -20,14 +20,14 @@ std::vector<std::string> split_command_line(std::string_view line);
 // The executable a program name stands for: a name holding '/' (or '\') is a
 // path (see native_path), any other is looked up on PATH. "X.exe" falls back
 // to "X" when "X.exe" itself is not found. None when nothing executable is found.
-std::optional<std::string> find_executable(const std::string& program);
+std::optional<std::string> find_executable(const std::string &program);
 
 // Starts argv[0] (resolved with find_executable) with the arguments; true when
 // the process was started. The child is reaped when it ends.
-bool start_process(const std::vector<std::string>& argv);
+bool start_process(const std::vector<std::string> &argv);
 // Starts and waits; the exit status, or none when it could not be started or
 // did not exit normally.
-std::optional<int> run_process(const std::vector<std::string>& argv);
+std::optional<int> run_process(const std::vector<std::string> &argv);
 
 // The same for a command line split by split_command_line.
 bool start_command_line(std::string_view line);

@@ -18,7 +18,7 @@ using Args = std::vector<std::string>;
 
 TEST(split_command_line, FollowsTheWindowsQuotingRules) {
   struct Case {
-    const char* line;
+    const char *line;
     Args expected;
   };
   const std::vector<Case> cases = {
@@ -40,11 +40,11 @@ TEST(split_command_line, FollowsTheWindowsQuotingRules) {
       {"p $(rm -rf x) `y`", {"p", "$(rm", "-rf", "x)", "`y`"}},
       {"", {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(platform::os::split_command_line(c.line), c.expected) << c.line;
+  for (const Case &c : cases) EXPECT_EQ(platform::os::split_command_line(c.line), c.expected) << c.line;
 }
 
 class Process : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     program = folder / "recorder";
     std::filesystem::copy_file(std::string(TESTDATA_DIR) + "/record_arguments.sh", program);
@@ -62,11 +62,11 @@ class Process : public ::testing::Test {
 };
 
 TEST_F(Process, ArgumentsReachTheProgramAsSplit) {
-  const std::string line = "\"" + program +
-                           R"(" plain "with blank" "quote \"inside\"" back\\slash "trail\\" $(touch x) ü)";
+  const std::string line =
+      "\"" + program + R"(" plain "with blank" "quote \"inside\"" back\\slash "trail\\" $(touch x) ü)";
   ASSERT_EQ(platform::os::run_command_line(line), 0);
-  EXPECT_EQ(recorded(), (Args{"plain", "with blank", "quote \"inside\"", R"(back\\slash)", R"(trail\)",
-                              "$(touch", "x)", "ü"}));
+  EXPECT_EQ(recorded(),
+            (Args{"plain", "with blank", "quote \"inside\"", R"(back\\slash)", R"(trail\)", "$(touch", "x)", "ü"}));
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "x"));
 }
 
@@ -121,7 +121,7 @@ TEST_F(Process, StartsWithoutWaiting) {
 int child_processes() {
   int count = 0;
   const std::string parent = "\nPPid:\t" + std::to_string(::getpid()) + "\n";
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+  for (const auto &entry : std::filesystem::directory_iterator("/proc")) {
     const std::string name = entry.path().filename().string();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
     if (test_support::read_file(entry.path() / "status").value_or("").find(parent) != std::string::npos) ++count;

@@ -11,8 +11,8 @@ bool standard_input_is_terminal() { return ::isatty(STDIN_FILENO) == 1; }
 
 namespace {
 
-const char* variable(const char* name) {
-  const char* value = std::getenv(name);
+const char *variable(const char *name) {
+  const char *value = std::getenv(name);
   return (value && *value) ? value : nullptr;
 }
 
@@ -22,7 +22,7 @@ std::string language_name(std::string_view locale) {
   if (end != std::string_view::npos) locale = locale.substr(0, end);
   if (locale.empty() || locale == "C" || locale == "POSIX") return {};
   std::string name(locale);
-  for (char& c : name)
+  for (char &c : name)
     if (c == '_') c = '-';
   return name;
 }
@@ -35,7 +35,7 @@ std::vector<std::string> preferred_ui_languages() {
     std::string name = language_name(locale);
     if (!name.empty()) languages.push_back(std::move(name));
   };
-  if (const char* list = variable("LANGUAGE")) {
+  if (const char *list = variable("LANGUAGE")) {
     std::string_view rest(list);
     while (!rest.empty()) {
       const auto colon = rest.find(':');
@@ -44,7 +44,7 @@ std::vector<std::string> preferred_ui_languages() {
       rest.remove_prefix(colon + 1);
     }
   }
-  const char* locale = variable("LC_ALL");
+  const char *locale = variable("LC_ALL");
   if (!locale) locale = variable("LC_MESSAGES");
   if (!locale) locale = variable("LANG");
   if (languages.empty() && locale) add(locale);

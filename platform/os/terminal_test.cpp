@@ -10,29 +10,29 @@ namespace {
 
 // Sets the locale variables for one case and puts the old values back.
 class Locale_environment {
- public:
+public:
   Locale_environment() {
-    for (const char* name : names)
-      if (const char* value = std::getenv(name)) saved.emplace_back(name, value);
-    for (const char* name : names) ::unsetenv(name);
+    for (const char *name : names)
+      if (const char *value = std::getenv(name)) saved.emplace_back(name, value);
+    for (const char *name : names) ::unsetenv(name);
   }
   ~Locale_environment() {
-    for (const char* name : names) ::unsetenv(name);
-    for (const auto& [name, value] : saved) ::setenv(name.c_str(), value.c_str(), 1);
+    for (const char *name : names) ::unsetenv(name);
+    for (const auto &[name, value] : saved) ::setenv(name.c_str(), value.c_str(), 1);
   }
-  void set(const char* name, const char* value) { ::setenv(name, value, 1); }
+  void set(const char *name, const char *value) { ::setenv(name, value, 1); }
 
- private:
-  static constexpr const char* names[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+private:
+  static constexpr const char *names[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
   std::vector<std::pair<std::string, std::string>> saved;
 };
 
 TEST(preferred_ui_languages, FollowsTheLocaleVariablesInOrder) {
   struct Case {
-    const char* language;
-    const char* lc_all;
-    const char* lc_messages;
-    const char* lang;
+    const char *language;
+    const char *lc_all;
+    const char *lc_messages;
+    const char *lang;
     std::vector<std::string> expected;
   };
   const std::vector<Case> cases = {
@@ -46,15 +46,14 @@ TEST(preferred_ui_languages, FollowsTheLocaleVariablesInOrder) {
       {nullptr, "POSIX", nullptr, "de_DE", {}},
       {nullptr, nullptr, nullptr, "C.UTF-8", {}},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     Locale_environment environment;
     if (c.language) environment.set("LANGUAGE", c.language);
     if (c.lc_all) environment.set("LC_ALL", c.lc_all);
     if (c.lc_messages) environment.set("LC_MESSAGES", c.lc_messages);
     if (c.lang) environment.set("LANG", c.lang);
     EXPECT_EQ(platform::os::preferred_ui_languages(), c.expected)
-        << (c.language ? c.language : "-") << " " << (c.lc_all ? c.lc_all : "-") << " "
-        << (c.lang ? c.lang : "-");
+        << (c.language ? c.language : "-") << " " << (c.lc_all ? c.lc_all : "-") << " " << (c.lang ? c.lang : "-");
   }
 }
 

@@ -17,525 +17,482 @@ namespace ZEB {
 
 namespace {
 
-bool is_missing_or_not_valid(std::uint8_t code)
-{
-   return code == quality_not_valid || code == quality_missing;
-}
+bool is_missing_or_not_valid(std::uint8_t code) { return code == quality_not_valid || code == quality_missing; }
 
 // Index beyond which a 16-bit value count cannot reach.
 constexpr std::int32_t max_index = 0xFFFE;
 
-} // namespace
+}  // namespace
 
 // ---- construction -----------------------------------------------------------
 
 Binary_data_record_cowl::Binary_data_record_cowl(std::vector<float> &values_, std::uint16_t code)
-: Data_record_header(code)
-, values(&values_)
-{}
+    : Data_record_header(code), values(&values_) {}
 
 Binary_data_record_cowl::Binary_data_record_cowl(std::vector<float> &values_, const Binary_data_record_cowl &other)
-: Data_record_header(other)
-, values(&values_)
-, has_units(other.has_units)
-, units_code(other.units_code)
-, attribute(other.attribute)
-, value(other.value)
-, attributes(other.attributes)
-, allow_float16(other.allow_float16)
-{}
+    : Data_record_header(other),
+      values(&values_),
+      has_units(other.has_units),
+      units_code(other.units_code),
+      attribute(other.attribute),
+      value(other.value),
+      attributes(other.attributes),
+      allow_float16(other.allow_float16) {}
 
 Binary_data_record_cowl::Binary_data_record_cowl(std::vector<float> &values_, const Data_record_creation_layout &layout,
-   double first_date_time, bool allow_float16_)
-: Data_record_header(layout, first_date_time)
-, values(&values_)
-, units_code(layout.preferred_units_code)
-, allow_float16(allow_float16_)
-{}
+                                                 double first_date_time, bool allow_float16_)
+    : Data_record_header(layout, first_date_time),
+      values(&values_),
+      units_code(layout.preferred_units_code),
+      allow_float16(allow_float16_) {}
 
-Binary_data_record_clad::Binary_data_record_clad(std::uint16_t code)
-: Binary_data_record_cowl(own_values, code)
-{}
+Binary_data_record_clad::Binary_data_record_clad(std::uint16_t code) : Binary_data_record_cowl(own_values, code) {}
 
 Binary_data_record_clad::Binary_data_record_clad(const Binary_data_record_clad &other)
-: Binary_data_record_cowl(own_values, other)
-, own_values(other.own_values)
-{}
+    : Binary_data_record_cowl(own_values, other), own_values(other.own_values) {}
 
-Binary_data_record_clad::Binary_data_record_clad(const Data_record_creation_layout &layout, double first_date_time, bool allow_float16_)
-: Binary_data_record_cowl(own_values, layout, first_date_time, allow_float16_)
-{
-   const std::uint16_t n = presized_value_count(layout.time_step_units_code, layout.time_stamp_step_units_code, first_date_time);
-   if (n) {
-      own_values.assign(n, 0.0f);
-      attributes.assign(n, quality_missing);
-   }
+Binary_data_record_clad::Binary_data_record_clad(const Data_record_creation_layout &layout, double first_date_time,
+                                                 bool allow_float16_)
+    : Binary_data_record_cowl(own_values, layout, first_date_time, allow_float16_) {
+  const std::uint16_t n =
+      presized_value_count(layout.time_step_units_code, layout.time_stamp_step_units_code, first_date_time);
+  if (n) {
+    own_values.assign(n, 0.0f);
+    attributes.assign(n, quality_missing);
+  }
 }
 
 // ---- qualities and encoding -------------------------------------------------
 
-std::uint32_t Binary_data_record_cowl::get_num_values() const
-{
-   return value_kind() == 0 ? 1 : static_cast<std::uint32_t>(values->size());
+std::uint32_t Binary_data_record_cowl::get_num_values() const {
+  return value_kind() == 0 ? 1 : static_cast<std::uint32_t>(values->size());
 }
 
-std::uint8_t Binary_data_record_cowl::quality_at(std::int32_t index) const
-{
-   // An index that holds no stored value is missing.
-   if (index < 0 || static_cast<std::size_t>(index) >= values->size()) return quality_missing;
-   if (attributes.empty()) return attribute;
-   return static_cast<std::size_t>(index) < attributes.size() ? attributes[index] : quality_missing;
+std::uint8_t Binary_data_record_cowl::quality_at(std::int32_t index) const {
+  // An index that holds no stored value is missing.
+  if (index < 0 || static_cast<std::size_t>(index) >= values->size()) return quality_missing;
+  if (attributes.empty()) return attribute;
+  return static_cast<std::size_t>(index) < attributes.size() ? attributes[index] : quality_missing;
 }
 
-float Binary_data_record_cowl::value_at(std::int32_t index) const
-{
-   if (index < 0 || static_cast<std::size_t>(index) >= values->size()) return 0.0f;
-   return (*values)[index];
+float Binary_data_record_cowl::value_at(std::int32_t index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= values->size()) return 0.0f;
+  return (*values)[index];
 }
 
-bool Binary_data_record_cowl::has_attribute_markers() const
-{
-   return !attributes.empty();
+bool Binary_data_record_cowl::has_attribute_markers() const { return !attributes.empty(); }
+
+void Binary_data_record_cowl::expand_attributes() {
+  if (attributes.empty()) attributes.assign(values->size(), attribute);
+  attributes.resize(values->size(), quality_missing);
 }
 
-void Binary_data_record_cowl::expand_attributes()
-{
-   if (attributes.empty()) attributes.assign(values->size(), attribute);
-   attributes.resize(values->size(), quality_missing);
+void Binary_data_record_cowl::consolodate_attributes() {
+  if (!is_modified() || value_kind() == 0) return;
+  if (attributes.empty()) {
+    // A common quality with bit 6 set would read back as the marker of
+    // per-value qualities: such a record stores them per value.
+    if ((attribute & attribute_markers) && !values->empty()) expand_attributes();
+    return;
+  }
+  attributes.resize(values->size(), quality_missing);
+  if (attributes.empty()) return;
+  const std::uint8_t first = attributes.front();
+  // All bytes are equal when each equals its successor.
+  const bool all_equal = std::memcmp(attributes.data(), attributes.data() + 1, attributes.size() - 1) == 0;
+  if (all_equal && attributes_consolidatable && !(first & attribute_markers)) {
+    attribute = first;
+    attributes.clear();
+  }
 }
 
-void Binary_data_record_cowl::consolodate_attributes()
-{
-   if (!is_modified() || value_kind() == 0) return;
-   if (attributes.empty()) {
-      // A common quality with bit 6 set would read back as the marker of
-      // per-value qualities: such a record stores them per value.
-      if ((attribute & attribute_markers) && !values->empty()) expand_attributes();
-      return;
-   }
-   attributes.resize(values->size(), quality_missing);
-   if (attributes.empty()) return;
-   const std::uint8_t first = attributes.front();
-   // All bytes are equal when each equals its successor.
-   const bool all_equal = std::memcmp(attributes.data(), attributes.data() + 1, attributes.size() - 1) == 0;
-   if (all_equal && attributes_consolidatable && !(first & attribute_markers)) {
-      attribute = first;
-      attributes.clear();
-   }
+void Binary_data_record_cowl::set_modified(bool modified) {
+  Data_record_header::set_modified(modified);
+  // Changed values may no longer survive 16-bit storage: decide again.
+  if (modified) float16_decided = false;
 }
 
-void Binary_data_record_cowl::set_modified(bool modified)
-{
-   Data_record_header::set_modified(modified);
-   // Changed values may no longer survive 16-bit storage: decide again.
-   if (modified) float16_decided = false;
+void Binary_data_record_cowl::identify_IO() {
+  consolodate_attributes();
+  Data_record_header::identify_IO();
+  has_units = (get_code() & 0x01) == 0;
 }
 
-void Binary_data_record_cowl::identify_IO()
-{
-   consolodate_attributes();
-   Data_record_header::identify_IO();
-   has_units = (get_code() & 0x01) == 0;
+bool Binary_data_record_cowl::is_float16_lossless() const {
+  for (const float v : *values) {
+    if (!ORVEX::float16_preserves_precision(v, 3)) {
+      const float written = ORVEX::float16_to_float32(ORVEX::float32_to_float16(v));
+      std::cerr << "output inprecision::"
+                << " value=" << v << " written=" << written << " var=" << std::uppercase << std::hex << variable_code
+                << std::dec << std::nouppercase << '\n';
+      return false;
+    }
+  }
+  return true;
 }
 
-bool Binary_data_record_cowl::is_float16_lossless() const
-{
-   for (const float v : *values) {
-      if (!ORVEX::float16_preserves_precision(v, 3)) {
-         const float written = ORVEX::float16_to_float32(ORVEX::float32_to_float16(v));
-         std::cerr << "output inprecision::" << " value=" << v << " written=" << written
-                   << " var=" << std::uppercase << std::hex << variable_code << std::dec << std::nouppercase << '\n';
-         return false;
-      }
-   }
-   return true;
+bool Binary_data_record_cowl::stores_float16() {
+  if (!is_series()) return false;
+  if (!float16_decided) {
+    float16_chosen = (allow_float16 || read_as_float16) && is_float16_lossless();
+    float16_decided = true;
+  }
+  return float16_chosen;
 }
 
-bool Binary_data_record_cowl::stores_float16()
-{
-   if (!is_series()) return false;
-   if (!float16_decided) {
-      float16_chosen = (allow_float16 || read_as_float16) && is_float16_lossless();
-      float16_decided = true;
-   }
-   return float16_chosen;
+std::uint16_t Binary_data_record_cowl::get_code_for_writing() {
+  const std::uint16_t code = get_code();
+  if (!is_series()) return code;
+  // Kind 3 when stored as 16 bits, else kind 2.
+  return stores_float16() ? static_cast<std::uint16_t>(code | 0x30) : static_cast<std::uint16_t>((code & ~0x70) | 0x20);
 }
 
-std::uint16_t Binary_data_record_cowl::get_code_for_writing()
-{
-   const std::uint16_t code = get_code();
-   if (!is_series()) return code;
-   // Kind 3 when stored as 16 bits, else kind 2.
-   return stores_float16() ? static_cast<std::uint16_t>(code | 0x30)
-                           : static_cast<std::uint16_t>((code & ~0x70) | 0x20);
+std::uint32_t Binary_data_record_cowl::compute_record_body_size() {
+  std::uint32_t size = header_part_size() + (has_units ? 4 : 0);
+  if (value_kind() == 0) return size + 5;
+  const std::uint32_t n = get_num_values();
+  size += 1 + n * (stores_float16() ? 2 : 4);
+  if (has_attribute_markers()) size += n;
+  return size;
 }
 
-std::uint32_t Binary_data_record_cowl::compute_record_body_size()
-{
-   std::uint32_t size = header_part_size() + (has_units ? 4 : 0);
-   if (value_kind() == 0) return size + 5;
-   const std::uint32_t n = get_num_values();
-   size += 1 + n * (stores_float16() ? 2 : 4);
-   if (has_attribute_markers()) size += n;
-   return size;
-}
-
-bool Binary_data_record_cowl::has_valid_values() const
-{
-   if (value_kind() == 0) return !is_missing_or_not_valid(attribute);
-   if (values->empty()) return false;
-   if (attributes.empty()) return !is_missing_or_not_valid(attribute);
-   // Indexes beyond the qualities read as missing.
-   const std::size_t n = std::min(values->size(), attributes.size());
-   return std::any_of(attributes.begin(), attributes.begin() + static_cast<std::ptrdiff_t>(n),
-      [](std::uint8_t q) { return !is_missing_or_not_valid(q); });
+bool Binary_data_record_cowl::has_valid_values() const {
+  if (value_kind() == 0) return !is_missing_or_not_valid(attribute);
+  if (values->empty()) return false;
+  if (attributes.empty()) return !is_missing_or_not_valid(attribute);
+  // Indexes beyond the qualities read as missing.
+  const std::size_t n = std::min(values->size(), attributes.size());
+  return std::any_of(attributes.begin(), attributes.begin() + static_cast<std::ptrdiff_t>(n),
+                     [](std::uint8_t q) { return !is_missing_or_not_valid(q); });
 }
 
 // ---- body -------------------------------------------------------------------
 
-void Binary_data_record_cowl::read_float32_values(ORVEX::Binary_file_interface &file, std::uint16_t count)
-{
-   values->resize(count);
-   file.read_float32_array(values->data(), count);
+void Binary_data_record_cowl::read_float32_values(ORVEX::Binary_file_interface &file, std::uint16_t count) {
+  values->resize(count);
+  file.read_float32_array(values->data(), count);
 }
 
-void Binary_data_record_cowl::write_float32_values(ORVEX::Binary_file_interface &file, std::uint32_t count)
-{
-   file.write_float32_array(values->data(), std::min<std::size_t>(count, values->size()));
+void Binary_data_record_cowl::write_float32_values(ORVEX::Binary_file_interface &file, std::uint32_t count) {
+  file.write_float32_array(values->data(), std::min<std::size_t>(count, values->size()));
 }
 
-void Binary_data_record_cowl::read_half_float_values(ORVEX::Binary_file_interface &file, std::uint16_t count)
-{
-   std::vector<std::uint16_t> words(count);
-   file.read_uint16_array(words.data(), count);
-   values->resize(count);
-   std::transform(words.begin(), words.end(), values->begin(), ORVEX::float16_to_float32);
+void Binary_data_record_cowl::read_half_float_values(ORVEX::Binary_file_interface &file, std::uint16_t count) {
+  std::vector<std::uint16_t> words(count);
+  file.read_uint16_array(words.data(), count);
+  values->resize(count);
+  std::transform(words.begin(), words.end(), values->begin(), ORVEX::float16_to_float32);
 }
 
-void Binary_data_record_cowl::write_half_float_values(ORVEX::Binary_file_interface &file, std::uint32_t count)
-{
-   std::vector<std::uint16_t> words(std::min<std::size_t>(count, values->size()));
-   std::transform(values->begin(), values->begin() + words.size(), words.begin(), ORVEX::float32_to_float16);
-   file.write(words.data(), words.size() * sizeof(std::uint16_t));
+void Binary_data_record_cowl::write_half_float_values(ORVEX::Binary_file_interface &file, std::uint32_t count) {
+  std::vector<std::uint16_t> words(std::min<std::size_t>(count, values->size()));
+  std::transform(values->begin(), values->begin() + words.size(), words.begin(), ORVEX::float32_to_float16);
+  file.write(words.data(), words.size() * sizeof(std::uint16_t));
 }
 
-bool Binary_data_record_cowl::read_body_start(ORVEX::Binary_file_interface &file, std::uint16_t &count, std::uint64_t &needed)
-{
-   read_header_part(file, count);
-   identify_IO();
-   const std::uint8_t kind = value_kind();
-   // The values the header announces must fit in the body.
-   needed = header_part_size() + (has_units ? 4 : 0) + 1;
-   needed += kind == 0 ? 4 : std::uint64_t(count) * (kind == 3 ? 2 : 4);
-   if (needed > rec_length) return false;
-   if (has_units) units_code = file.read_uint32();
-   attribute = file.read_uint8();
-   attributes.clear();
-   return true;
+bool Binary_data_record_cowl::read_body_start(ORVEX::Binary_file_interface &file, std::uint16_t &count,
+                                              std::uint64_t &needed) {
+  read_header_part(file, count);
+  identify_IO();
+  const std::uint8_t kind = value_kind();
+  // The values the header announces must fit in the body.
+  needed = header_part_size() + (has_units ? 4 : 0) + 1;
+  needed += kind == 0 ? 4 : std::uint64_t(count) * (kind == 3 ? 2 : 4);
+  if (needed > rec_length) return false;
+  if (has_units) units_code = file.read_uint32();
+  attribute = file.read_uint8();
+  attributes.clear();
+  return true;
 }
 
-bool Binary_data_record_cowl::read_body(ORVEX::Binary_file_interface &file)
-{
-   std::uint16_t count = 0;
-   std::uint64_t needed = 0;
-   if (!read_body_start(file, count, needed)) return false;
-   const std::uint8_t kind = value_kind();
-   if (kind == 0) {
-      value = file.read_float32();
-      return true;
-   }
-   if (kind == 3) {
-      read_as_float16 = float16_decided = float16_chosen = true;
-      read_half_float_values(file, count);
-   } else {
-      read_float32_values(file, count);
-   }
-   if (attribute & attribute_markers) {
-      if (needed + count > rec_length) return false;
-      attributes_consolidatable = false;
-      attributes.resize(count);
-      file.read_uint8_array(attributes.data(), count);
-      // An empty series with the marker has no common quality to keep.
-      if (attributes.empty()) attribute = quality_missing;
-   }
-   return true;
+bool Binary_data_record_cowl::read_body(ORVEX::Binary_file_interface &file) {
+  std::uint16_t count = 0;
+  std::uint64_t needed = 0;
+  if (!read_body_start(file, count, needed)) return false;
+  const std::uint8_t kind = value_kind();
+  if (kind == 0) {
+    value = file.read_float32();
+    return true;
+  }
+  if (kind == 3) {
+    read_as_float16 = float16_decided = float16_chosen = true;
+    read_half_float_values(file, count);
+  } else {
+    read_float32_values(file, count);
+  }
+  if (attribute & attribute_markers) {
+    if (needed + count > rec_length) return false;
+    attributes_consolidatable = false;
+    attributes.resize(count);
+    file.read_uint8_array(attributes.data(), count);
+    // An empty series with the marker has no common quality to keep.
+    if (attributes.empty()) attribute = quality_missing;
+  }
+  return true;
 }
 
-void Binary_data_record_cowl::write_body(ORVEX::Binary_file_interface &file)
-{
-   if (is_series()) rec_code = get_code_for_writing();
-   Data_record_header::write_body(file);
-   if (has_units) file.write_uint32(units_code);
-   const bool markers = value_kind() != 0 && has_attribute_markers();
-   file.write_uint8(markers ? attribute_markers : attribute);
-   if (value_kind() == 0) {
-      file.write_float32(value);
-      return;
-   }
-   const std::uint32_t n = get_num_values();
-   if (value_kind() == 3) write_half_float_values(file, n);
-   else                   write_float32_values(file, n);
-   if (markers) {
-      std::vector<std::uint8_t> qualities(n);
-      for (std::uint32_t i = 0; i < n; ++i) qualities[i] = quality_at(static_cast<std::int32_t>(i));
-      file.write(qualities.data(), n);
-   }
+void Binary_data_record_cowl::write_body(ORVEX::Binary_file_interface &file) {
+  if (is_series()) rec_code = get_code_for_writing();
+  Data_record_header::write_body(file);
+  if (has_units) file.write_uint32(units_code);
+  const bool markers = value_kind() != 0 && has_attribute_markers();
+  file.write_uint8(markers ? attribute_markers : attribute);
+  if (value_kind() == 0) {
+    file.write_float32(value);
+    return;
+  }
+  const std::uint32_t n = get_num_values();
+  if (value_kind() == 3)
+    write_half_float_values(file, n);
+  else
+    write_float32_values(file, n);
+  if (markers) {
+    std::vector<std::uint8_t> qualities(n);
+    for (std::uint32_t i = 0; i < n; ++i) qualities[i] = quality_at(static_cast<std::int32_t>(i));
+    file.write(qualities.data(), n);
+  }
 }
 
 // ---- value access -----------------------------------------------------------
 
-float Binary_data_record_cowl::get_at(std::int32_t index, ORVEX::Quality &quality) const
-{
-   const auto at = static_cast<std::size_t>(index);
-   if (index < 0 || at >= values->size()) {
-      // An index that holds no stored value is missing.
-      quality.set_code(quality_missing);
-      return 0.0f;
-   }
-   const float stored = (*values)[at];
-   quality.set_code(attributes.empty() ? attribute : (at < attributes.size() ? attributes[at] : quality_missing));
-   return stored;
+float Binary_data_record_cowl::get_at(std::int32_t index, ORVEX::Quality &quality) const {
+  const auto at = static_cast<std::size_t>(index);
+  if (index < 0 || at >= values->size()) {
+    // An index that holds no stored value is missing.
+    quality.set_code(quality_missing);
+    return 0.0f;
+  }
+  const float stored = (*values)[at];
+  quality.set_code(attributes.empty() ? attribute : (at < attributes.size() ? attributes[at] : quality_missing));
+  return stored;
 }
 
-float Binary_data_record_cowl::get_value(ORVEX::Quality &quality, double date_time) const
-{
-   if (is_series()) return get_at(time_step_index(date_time), quality);
-   if (date_time == time_stamp) {
-      quality.set_code(attribute);
-      return value;
-   }
-   quality.set_code(quality_not_valid);
-   return 0.0f;
+float Binary_data_record_cowl::get_value(ORVEX::Quality &quality, double date_time) const {
+  if (is_series()) return get_at(time_step_index(date_time), quality);
+  if (date_time == time_stamp) {
+    quality.set_code(attribute);
+    return value;
+  }
+  quality.set_code(quality_not_valid);
+  return 0.0f;
 }
 
-float Binary_data_record_cowl::set_at(std::int32_t index, float new_value, ORVEX::Quality &quality, bool override_safety)
-{
-   if (!is_series()) return new_value;
-   if (index < 0 || index > max_index) {
-      // No index rule for this time step: nothing can be stored.
-      quality.set_code(quality_not_valid);
-      return 0.0f;
-   }
-   const std::int32_t offered = quality.get_code();
-   const auto at = static_cast<std::size_t>(index);
-   std::vector<float> &stored = *values;
-   if (at < stored.size() && attributes.size() == stored.size()) {
-      // The usual case: an index already stored, with a quality of its own.
-      const std::uint8_t current = attributes[at];
-      if (offered > current && !override_safety) {
-         // A worse quality does not replace a better one.
-         quality.set_code(current);
-         return stored[at];
-      }
-      stored[at] = new_value;
-      if (!is_modified() || float16_decided) set_modified(true);
-      attributes[at] = static_cast<std::uint8_t>(offered);
-      return new_value;
-   }
-   return store_at(at, new_value, quality, offered, override_safety);
+float Binary_data_record_cowl::set_at(std::int32_t index, float new_value, ORVEX::Quality &quality,
+                                      bool override_safety) {
+  if (!is_series()) return new_value;
+  if (index < 0 || index > max_index) {
+    // No index rule for this time step: nothing can be stored.
+    quality.set_code(quality_not_valid);
+    return 0.0f;
+  }
+  const std::int32_t offered = quality.get_code();
+  const auto at = static_cast<std::size_t>(index);
+  std::vector<float> &stored = *values;
+  if (at < stored.size() && attributes.size() == stored.size()) {
+    // The usual case: an index already stored, with a quality of its own.
+    const std::uint8_t current = attributes[at];
+    if (offered > current && !override_safety) {
+      // A worse quality does not replace a better one.
+      quality.set_code(current);
+      return stored[at];
+    }
+    stored[at] = new_value;
+    if (!is_modified() || float16_decided) set_modified(true);
+    attributes[at] = static_cast<std::uint8_t>(offered);
+    return new_value;
+  }
+  return store_at(at, new_value, quality, offered, override_safety);
 }
 
 float Binary_data_record_cowl::store_at(std::size_t at, float new_value, ORVEX::Quality &quality, std::int32_t offered,
-   bool override_safety)
-{
-   const auto q = static_cast<std::uint8_t>(offered);
-   const std::size_t old_count = values->size();
-   if (at < old_count) {
-      const std::uint8_t current = attributes.empty() ? attribute
-                                 : (at < attributes.size() ? attributes[at] : quality_missing);
-      if (offered > current && !override_safety) {
-         quality.set_code(current);
-         return (*values)[at];
-      }
-      (*values)[at] = new_value;
-      if (!is_modified() || float16_decided) set_modified(true);
-      if (!attributes.empty()) {
-         attributes.resize(old_count, quality_missing);
-         attributes[at] = q;
-      } else if (q != attribute) {
-         attributes.assign(old_count, attribute);
-         attributes[at] = q;
-      }
-      return new_value;
-   }
-   if (old_count == 0) attribute = q;
-   values->resize(at + 1, 0.0f);
-   (*values)[at] = new_value;
-   if (!is_modified() || float16_decided) set_modified(true);
-   const bool gap = at > old_count;
-   if (!attributes.empty() || q != attribute || gap) {
-      if (attributes.empty()) attributes.assign(old_count, attribute);
-      // Indexes skipped over were never stored: they stay missing.
-      attributes.resize(values->size(), quality_missing);
+                                        bool override_safety) {
+  const auto q = static_cast<std::uint8_t>(offered);
+  const std::size_t old_count = values->size();
+  if (at < old_count) {
+    const std::uint8_t current =
+        attributes.empty() ? attribute : (at < attributes.size() ? attributes[at] : quality_missing);
+    if (offered > current && !override_safety) {
+      quality.set_code(current);
+      return (*values)[at];
+    }
+    (*values)[at] = new_value;
+    if (!is_modified() || float16_decided) set_modified(true);
+    if (!attributes.empty()) {
+      attributes.resize(old_count, quality_missing);
       attributes[at] = q;
-   }
-   return new_value;
+    } else if (q != attribute) {
+      attributes.assign(old_count, attribute);
+      attributes[at] = q;
+    }
+    return new_value;
+  }
+  if (old_count == 0) attribute = q;
+  values->resize(at + 1, 0.0f);
+  (*values)[at] = new_value;
+  if (!is_modified() || float16_decided) set_modified(true);
+  const bool gap = at > old_count;
+  if (!attributes.empty() || q != attribute || gap) {
+    if (attributes.empty()) attributes.assign(old_count, attribute);
+    // Indexes skipped over were never stored: they stay missing.
+    attributes.resize(values->size(), quality_missing);
+    attributes[at] = q;
+  }
+  return new_value;
 }
 
-float Binary_data_record_cowl::set_value(float new_value, ORVEX::Quality &quality, double date_time, bool override_safety)
-{
-   if (is_series()) {
-      if (time_step > 0x1F00) time_step = UT_day;
-      return set_at(time_step_index(date_time), new_value, quality, override_safety);
-   }
-   if (date_time != time_stamp) return 0.0f;
-   if (!quality.is_same_or_better_than(attribute) && !override_safety) {
-      quality.set_code(attribute);
-      return value;
-   }
-   attribute = static_cast<std::uint8_t>(quality.get_code());
-   value = new_value;
-   set_modified(true);
-   return new_value;
+float Binary_data_record_cowl::set_value(float new_value, ORVEX::Quality &quality, double date_time,
+                                         bool override_safety) {
+  if (is_series()) {
+    if (time_step > 0x1F00) time_step = UT_day;
+    return set_at(time_step_index(date_time), new_value, quality, override_safety);
+  }
+  if (date_time != time_stamp) return 0.0f;
+  if (!quality.is_same_or_better_than(attribute) && !override_safety) {
+    quality.set_code(attribute);
+    return value;
+  }
+  attribute = static_cast<std::uint8_t>(quality.get_code());
+  value = new_value;
+  set_modified(true);
+  return new_value;
 }
 
-std::int32_t Binary_data_record_cowl::set_quality_at(std::int32_t index, const ORVEX::Quality &quality)
-{
-   const std::int32_t code = quality.get_code();
-   if (!is_series() || index < 0 || static_cast<std::size_t>(index) >= values->size()) return code;
-   expand_attributes();
-   attributes[index] = static_cast<std::uint8_t>(code);
-   return code;
+std::int32_t Binary_data_record_cowl::set_quality_at(std::int32_t index, const ORVEX::Quality &quality) {
+  const std::int32_t code = quality.get_code();
+  if (!is_series() || index < 0 || static_cast<std::size_t>(index) >= values->size()) return code;
+  expand_attributes();
+  attributes[index] = static_cast<std::uint8_t>(code);
+  return code;
 }
 
-double Binary_data_record_cowl::get_earliest_date_time(double earliest) const
-{
-   if (value_kind() != 0) {
-      // The span of the variable's data: the first index that holds a valid value.
-      for (std::size_t i = 0; i < values->size(); ++i)
-         if (quality_at(static_cast<std::int32_t>(i)) < quality_not_valid)
-            return std::min(earliest, get_date_time_for_index(static_cast<std::uint16_t>(i)));
-      return earliest;
-   }
-   return std::min(earliest, time_stamp);
+double Binary_data_record_cowl::get_earliest_date_time(double earliest) const {
+  if (value_kind() != 0) {
+    // The span of the variable's data: the first index that holds a valid value.
+    for (std::size_t i = 0; i < values->size(); ++i)
+      if (quality_at(static_cast<std::int32_t>(i)) < quality_not_valid)
+        return std::min(earliest, get_date_time_for_index(static_cast<std::uint16_t>(i)));
+    return earliest;
+  }
+  return std::min(earliest, time_stamp);
 }
 
-double Binary_data_record_cowl::get_latest_date_time(double latest) const
-{
-   if (value_kind() != 0) {
-      for (std::size_t i = values->size(); i-- > 0;)
-         if (quality_at(static_cast<std::int32_t>(i)) < quality_not_valid)
-            return std::max(latest, get_date_time_for_index(static_cast<std::uint16_t>(i)));
-      return latest;
-   }
-   return std::max(latest, time_stamp);
+double Binary_data_record_cowl::get_latest_date_time(double latest) const {
+  if (value_kind() != 0) {
+    for (std::size_t i = values->size(); i-- > 0;)
+      if (quality_at(static_cast<std::int32_t>(i)) < quality_not_valid)
+        return std::max(latest, get_date_time_for_index(static_cast<std::uint16_t>(i)));
+    return latest;
+  }
+  return std::max(latest, time_stamp);
 }
 
-void Binary_data_record_cowl::get_measure_at(VD::Parameter &measure, std::int32_t index) const
-{
-   measure.ref_quality().set_code(quality_at(index));
-   measure.set_in_units(value_at(index), static_cast<std::int32_t>(units_code));
+void Binary_data_record_cowl::get_measure_at(VD::Parameter &measure, std::int32_t index) const {
+  measure.ref_quality().set_code(quality_at(index));
+  measure.set_in_units(value_at(index), static_cast<std::int32_t>(units_code));
 }
 
 namespace {
 
 // The measure's amount in the units code; false when it cannot be converted.
-bool measure_amount_in(const VD::Parameter &measure, std::uint32_t units_code, float &amount)
-{
-   ORVEX::Units_clad units;
-   const double value = measure.get_with_units(units);
-   if (units.get() == units_code) {
-      amount = static_cast<float>(value);
-      return true;
-   }
-   return ORVEX::units_convertor().convert(value, units.get(), amount, units_code);
+bool measure_amount_in(const VD::Parameter &measure, std::uint32_t units_code, float &amount) {
+  ORVEX::Units_clad units;
+  const double value = measure.get_with_units(units);
+  if (units.get() == units_code) {
+    amount = static_cast<float>(value);
+    return true;
+  }
+  return ORVEX::units_convertor().convert(value, units.get(), amount, units_code);
 }
 
-} // namespace
+}  // namespace
 
-bool Binary_data_record_cowl::set_measure_at(const VD::Parameter &measure, std::int32_t index)
-{
-   float amount = 0;
-   if (!measure_amount_in(measure, units_code, amount)) return false;
-   ORVEX::Quality_clad quality(measure.ref_quality().get_code());
-   set_at(index, amount, quality, true);
-   return true;
+bool Binary_data_record_cowl::set_measure_at(const VD::Parameter &measure, std::int32_t index) {
+  float amount = 0;
+  if (!measure_amount_in(measure, units_code, amount)) return false;
+  ORVEX::Quality_clad quality(measure.ref_quality().get_code());
+  set_at(index, amount, quality, true);
+  return true;
 }
 
-bool Binary_data_record_cowl::get_measure(VD::Parameter &measure, double date_time) const
-{
-   if (is_series()) {
-      get_measure_at(measure, time_step_index(date_time));
-      return true;
-   }
-   if (date_time != time_stamp) {
-      measure.ref_quality().set_code(quality_not_valid);
-      return false;
-   }
-   measure.ref_quality().set_code(attribute);
-   return measure.set_in_units(value, static_cast<std::int32_t>(units_code));
+bool Binary_data_record_cowl::get_measure(VD::Parameter &measure, double date_time) const {
+  if (is_series()) {
+    get_measure_at(measure, time_step_index(date_time));
+    return true;
+  }
+  if (date_time != time_stamp) {
+    measure.ref_quality().set_code(quality_not_valid);
+    return false;
+  }
+  measure.ref_quality().set_code(attribute);
+  return measure.set_in_units(value, static_cast<std::int32_t>(units_code));
 }
 
-bool Binary_data_record_cowl::set_measure(const VD::Parameter &measure, double date_time)
-{
-   if (is_series()) return set_measure_at(measure, time_step_index(date_time));
-   if (date_time != time_stamp) return false;
-   float amount = 0;
-   if (!measure_amount_in(measure, units_code, amount)) return false;
-   value = amount;
-   attribute = static_cast<std::uint8_t>(measure.ref_quality().get_code());
-   set_modified(true);
-   return true;
+bool Binary_data_record_cowl::set_measure(const VD::Parameter &measure, double date_time) {
+  if (is_series()) return set_measure_at(measure, time_step_index(date_time));
+  if (date_time != time_stamp) return false;
+  float amount = 0;
+  if (!measure_amount_in(measure, units_code, amount)) return false;
+  value = amount;
+  attribute = static_cast<std::uint8_t>(measure.ref_quality().get_code());
+  set_modified(true);
+  return true;
 }
 
-void Vector_data_record::set(std::uint16_t index, float new_value, const ORVEX::Quality &quality)
-{
-   set_modified(true);
-   attribute = static_cast<std::uint8_t>(quality.get_code());
-   attributes.clear();
-   if (index >= values->size()) values->resize(std::size_t(index) + 1, 0.0f);
-   (*values)[index] = new_value;
+void Vector_data_record::set(std::uint16_t index, float new_value, const ORVEX::Quality &quality) {
+  set_modified(true);
+  attribute = static_cast<std::uint8_t>(quality.get_code());
+  attributes.clear();
+  if (index >= values->size()) values->resize(std::size_t(index) + 1, 0.0f);
+  (*values)[index] = new_value;
 }
 
-Binary_data_record_cowl *as_data_record(ORVEX::Binary_record *record)
-{
-   if (!record) return nullptr;
-   const std::type_info &type = typeid(*record);
-   if (type == typeid(Binary_data_record_clad)) return static_cast<Binary_data_record_clad *>(record);
-   if (type == typeid(Vector_data_record)) return static_cast<Vector_data_record *>(record);
-   return dynamic_cast<Binary_data_record_cowl *>(record);
+Binary_data_record_cowl *as_data_record(ORVEX::Binary_record *record) {
+  if (!record) return nullptr;
+  const std::type_info &type = typeid(*record);
+  if (type == typeid(Binary_data_record_clad)) return static_cast<Binary_data_record_clad *>(record);
+  if (type == typeid(Vector_data_record)) return static_cast<Vector_data_record *>(record);
+  return dynamic_cast<Binary_data_record_cowl *>(record);
 }
 
 std::unique_ptr<Binary_data_record_clad> make_data_record(const Data_record_creation_layout &layout,
-   double first_date_time, bool allow_float16)
-{
-   if (((layout.get_code() >> 4) & 7) == 1)
-      return std::make_unique<Vector_data_record>(layout, first_date_time, allow_float16);
-   return std::make_unique<Binary_data_record_clad>(layout, first_date_time, allow_float16);
+                                                          double first_date_time, bool allow_float16) {
+  if (((layout.get_code() >> 4) & 7) == 1)
+    return std::make_unique<Vector_data_record>(layout, first_date_time, allow_float16);
+  return std::make_unique<Binary_data_record_clad>(layout, first_date_time, allow_float16);
 }
 
 // ---- dump -------------------------------------------------------------------
 
-void Binary_data_record_cowl::write(std::ostream &stream, std::uint16_t indent)
-{
-   Record_base::dump(stream, indent);
-   const std::string I(indent, ' ');
-   std::string label;
-   std::string step_label, units_label;
-   ORVEX::Units_clad(time_step).label_string(step_label);
-   ORVEX::Units_clad(units_code).label_string(units_label);
-   stream << I << "timestamp: " << (time_step == UT_year ? year_of(time_stamp) : date_part(time_stamp)) << '\n';
-   stream << I << "timestep_units: " << step_label << " # 0x" << std::hex << time_step << '\n';
-   stream << I << "variable: 0x" << variable_code << " # " << variable_code_label(variable_code, label) << '\n';
-   stream << I << "units: " << units_label << " # 0x" << units_code << '\n';
-   stream << I << "# count " << std::dec << get_num_values() << '\n';
-   stream << I << "value: ";
-   if (value_kind() == 0) stream << value;
-   else {
-      stream << "[";
-      for (std::size_t i = 0; i < values->size(); ++i) stream << (i ? ", " : "") << (*values)[i];
-      stream << "]";
-   }
-   stream << '\n' << I << "attribute: {";
-   if (value_kind() == 0 || attributes.empty()) {
-      stream << I << "homogeneous: 0x" << std::hex << unsigned(attribute);
-   } else {
-      stream << "heterogeneous: [";
-      for (std::size_t i = 0; i < values->size(); ++i)
-         stream << (i ? ", " : "") << "0x" << std::hex << unsigned(quality_at(static_cast<std::int32_t>(i)));
-      stream << "]";
-   }
-   stream << I << "}" << '\n';
+void Binary_data_record_cowl::write(std::ostream &stream, std::uint16_t indent) {
+  Record_base::dump(stream, indent);
+  const std::string I(indent, ' ');
+  std::string label;
+  std::string step_label, units_label;
+  ORVEX::Units_clad(time_step).label_string(step_label);
+  ORVEX::Units_clad(units_code).label_string(units_label);
+  stream << I << "timestamp: " << (time_step == UT_year ? year_of(time_stamp) : date_part(time_stamp)) << '\n';
+  stream << I << "timestep_units: " << step_label << " # 0x" << std::hex << time_step << '\n';
+  stream << I << "variable: 0x" << variable_code << " # " << variable_code_label(variable_code, label) << '\n';
+  stream << I << "units: " << units_label << " # 0x" << units_code << '\n';
+  stream << I << "# count " << std::dec << get_num_values() << '\n';
+  stream << I << "value: ";
+  if (value_kind() == 0)
+    stream << value;
+  else {
+    stream << "[";
+    for (std::size_t i = 0; i < values->size(); ++i) stream << (i ? ", " : "") << (*values)[i];
+    stream << "]";
+  }
+  stream << '\n' << I << "attribute: {";
+  if (value_kind() == 0 || attributes.empty()) {
+    stream << I << "homogeneous: 0x" << std::hex << unsigned(attribute);
+  } else {
+    stream << "heterogeneous: [";
+    for (std::size_t i = 0; i < values->size(); ++i)
+      stream << (i ? ", " : "") << "0x" << std::hex << unsigned(quality_at(static_cast<std::int32_t>(i)));
+    stream << "]";
+  }
+  stream << I << "}" << '\n';
 }
 
-} // namespace ZEB
+}  // namespace ZEB

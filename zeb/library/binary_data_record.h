@@ -15,107 +15,114 @@
 namespace ZEB {
 
 static_assert(std::endian::native == std::endian::little,
-   "16-bit values are stored as they lie in memory: little-endian machines only");
+              "16-bit values are stored as they lie in memory: little-endian machines only");
 
 // Quality codes the records use.
 constexpr std::uint8_t quality_not_valid = 128;
-constexpr std::uint8_t quality_missing   = 130;
-constexpr std::uint8_t attribute_markers = 0x40;   // per-value qualities follow
+constexpr std::uint8_t quality_missing = 130;
+constexpr std::uint8_t attribute_markers = 0x40;  // per-value qualities follow
 
 class Binary_data_record_cowl : public Data_record_header {
 protected:
-   std::vector<float> *values;            // owned by whoever constructed the record
+  std::vector<float> *values;  // owned by whoever constructed the record
 public:
-   bool          has_units = false;
-   std::uint32_t units_code = 0;
-   std::uint8_t  attribute = quality_not_valid;   // common quality (when no per-value qualities)
-   float         value = 0;                       // kind 0
+  bool has_units = false;
+  std::uint32_t units_code = 0;
+  std::uint8_t attribute = quality_not_valid;  // common quality (when no per-value qualities)
+  float value = 0;                             // kind 0
 protected:
-   std::vector<std::uint8_t> attributes;           // per-value qualities; empty: homogeneous
-   bool attributes_consolidatable = true;
-   bool allow_float16 = false;
-   bool read_as_float16 = false;
-   bool float16_decided = false;
-   bool float16_chosen = false;
+  std::vector<std::uint8_t> attributes;  // per-value qualities; empty: homogeneous
+  bool attributes_consolidatable = true;
+  bool allow_float16 = false;
+  bool read_as_float16 = false;
+  bool float16_decided = false;
+  bool float16_chosen = false;
+
 public:
-   Binary_data_record_cowl(std::vector<float> &values, std::uint16_t code);
-   Binary_data_record_cowl(std::vector<float> &values, const Binary_data_record_cowl &other);
-   Binary_data_record_cowl(std::vector<float> &values, const Data_record_creation_layout &layout,
-      double first_date_time, bool allow_float16);
+  Binary_data_record_cowl(std::vector<float> &values, std::uint16_t code);
+  Binary_data_record_cowl(std::vector<float> &values, const Binary_data_record_cowl &other);
+  Binary_data_record_cowl(std::vector<float> &values, const Data_record_creation_layout &layout, double first_date_time,
+                          bool allow_float16);
 
-   bool read_body(ORVEX::Binary_file_interface &file) override;
-   void write_body(ORVEX::Binary_file_interface &file) override;
-   void write(std::ostream &stream, std::uint16_t indent);
-   void identify_IO() override;
-   std::uint32_t compute_record_body_size() override;
-   std::uint32_t get_num_values() const override;
-   std::uint16_t get_code_for_writing() override;
-   bool has_valid_values() const override;
-   void set_modified(bool modified = true) override;
-   using Data_record_header::write;
-   using Record_base::dump;
-   void dump(std::ostream &stream, std::uint16_t indent) override { write(stream, indent); }
+  bool read_body(ORVEX::Binary_file_interface &file) override;
+  void write_body(ORVEX::Binary_file_interface &file) override;
+  void write(std::ostream &stream, std::uint16_t indent);
+  void identify_IO() override;
+  std::uint32_t compute_record_body_size() override;
+  std::uint32_t get_num_values() const override;
+  std::uint16_t get_code_for_writing() override;
+  bool has_valid_values() const override;
+  void set_modified(bool modified = true) override;
+  using Data_record_header::write;
+  using Record_base::dump;
+  void dump(std::ostream &stream, std::uint16_t indent) override { write(stream, indent); }
 
-   // Value access by date-time or index; the quality is in and out.
-   float get_value(ORVEX::Quality &quality, double date_time) const;
-   float get_at(std::int32_t index, ORVEX::Quality &quality) const;
-   virtual float set_value(float value, ORVEX::Quality &quality, double date_time, bool override_safety);
-   virtual float set_at(std::int32_t index, float value, ORVEX::Quality &quality, bool override_safety);
-   virtual std::int32_t set_quality_at(std::int32_t index, const ORVEX::Quality &quality);
-   // Value access through a measure (amount with units, and quality).
-   virtual void get_measure_at(VD::Parameter &measure, std::int32_t index) const;
-   // False, storing nothing, when the measure's units cannot be converted to the record's.
-   virtual bool set_measure_at(const VD::Parameter &measure, std::int32_t index);
-   virtual bool get_measure(VD::Parameter &measure, double date_time) const;
-   virtual bool set_measure(const VD::Parameter &measure, double date_time);
-   double get_earliest_date_time(double earliest) const;
-   double get_latest_date_time(double latest) const;
+  // Value access by date-time or index; the quality is in and out.
+  float get_value(ORVEX::Quality &quality, double date_time) const;
+  float get_at(std::int32_t index, ORVEX::Quality &quality) const;
+  virtual float set_value(float value, ORVEX::Quality &quality, double date_time, bool override_safety);
+  virtual float set_at(std::int32_t index, float value, ORVEX::Quality &quality, bool override_safety);
+  virtual std::int32_t set_quality_at(std::int32_t index, const ORVEX::Quality &quality);
+  // Value access through a measure (amount with units, and quality).
+  virtual void get_measure_at(VD::Parameter &measure, std::int32_t index) const;
+  // False, storing nothing, when the measure's units cannot be converted to the record's.
+  virtual bool set_measure_at(const VD::Parameter &measure, std::int32_t index);
+  virtual bool get_measure(VD::Parameter &measure, double date_time) const;
+  virtual bool set_measure(const VD::Parameter &measure, double date_time);
+  double get_earliest_date_time(double earliest) const;
+  double get_latest_date_time(double latest) const;
 
-   std::uint8_t quality_at(std::int32_t index) const;
-   float value_at(std::int32_t index) const;
-   bool has_attribute_markers() const;
-   void consolodate_attributes();
-   bool is_float16_lossless() const;
-   bool is_float16_allowed() const { return allow_float16; }
-   bool stores_float16();
-   std::uint32_t get_units_code() const { return units_code; }
-   const std::vector<float> &get_values() const { return *values; }
+  std::uint8_t quality_at(std::int32_t index) const;
+  float value_at(std::int32_t index) const;
+  bool has_attribute_markers() const;
+  void consolodate_attributes();
+  bool is_float16_lossless() const;
+  bool is_float16_allowed() const { return allow_float16; }
+  bool stores_float16();
+  std::uint32_t get_units_code() const { return units_code; }
+  const std::vector<float> &get_values() const { return *values; }
+
 protected:
-   // Reads the body up to the values: header part, units code and common
-   // quality. False when the values the header announces do not fit the body;
-   // needed receives the bytes they take with what comes before them.
-   bool read_body_start(ORVEX::Binary_file_interface &file, std::uint16_t &count, std::uint64_t &needed);
-   void read_float32_values(ORVEX::Binary_file_interface &file, std::uint16_t count);
-   void write_float32_values(ORVEX::Binary_file_interface &file, std::uint32_t count);
-   void read_half_float_values(ORVEX::Binary_file_interface &file, std::uint16_t count);
-   void write_half_float_values(ORVEX::Binary_file_interface &file, std::uint32_t count);
-   bool is_series() const { const auto kind = value_kind(); return kind == 2 || kind == 3; }
+  // Reads the body up to the values: header part, units code and common
+  // quality. False when the values the header announces do not fit the body;
+  // needed receives the bytes they take with what comes before them.
+  bool read_body_start(ORVEX::Binary_file_interface &file, std::uint16_t &count, std::uint64_t &needed);
+  void read_float32_values(ORVEX::Binary_file_interface &file, std::uint16_t count);
+  void write_float32_values(ORVEX::Binary_file_interface &file, std::uint32_t count);
+  void read_half_float_values(ORVEX::Binary_file_interface &file, std::uint16_t count);
+  void write_half_float_values(ORVEX::Binary_file_interface &file, std::uint32_t count);
+  bool is_series() const {
+    const auto kind = value_kind();
+    return kind == 2 || kind == 3;
+  }
+
 private:
-   // Gives every stored index its own quality entry.
-   void expand_attributes();
-   // set_at beyond its usual case: a common quality, or an index not yet stored.
-   float store_at(std::size_t at, float value, ORVEX::Quality &quality, std::int32_t offered, bool override_safety);
+  // Gives every stored index its own quality entry.
+  void expand_attributes();
+  // set_at beyond its usual case: a common quality, or an index not yet stored.
+  float store_at(std::size_t at, float value, ORVEX::Quality &quality, std::int32_t offered, bool override_safety);
 };
 
 class Binary_data_record_clad : public Binary_data_record_cowl {
-   std::vector<float> own_values;
+  std::vector<float> own_values;
+
 public:
-   explicit Binary_data_record_clad(std::uint16_t code);
-   Binary_data_record_clad(const Binary_data_record_clad &other);
-   // Presized as the layout's time step and span ask.
-   Binary_data_record_clad(const Data_record_creation_layout &layout, double first_date_time, bool allow_float16);
-   std::unique_ptr<Record_base> clone() const override { return std::make_unique<Binary_data_record_clad>(*this); }
+  explicit Binary_data_record_clad(std::uint16_t code);
+  Binary_data_record_clad(const Binary_data_record_clad &other);
+  // Presized as the layout's time step and span ask.
+  Binary_data_record_clad(const Data_record_creation_layout &layout, double first_date_time, bool allow_float16);
+  std::unique_ptr<Record_base> clone() const override { return std::make_unique<Binary_data_record_clad>(*this); }
 };
 
 class Vector_data_record : public Binary_data_record_clad {
 public:
-   explicit Vector_data_record(std::uint16_t code) : Binary_data_record_clad(code) {}
-   Vector_data_record(const Data_record_creation_layout &layout, double first_date_time, bool allow_float16)
-   : Binary_data_record_clad(layout, first_date_time, allow_float16) {}
-   Vector_data_record(const Vector_data_record &other) = default;
-   std::unique_ptr<Record_base> clone() const override { return std::make_unique<Vector_data_record>(*this); }
-   // Stores the value; the quality given last becomes the vector's quality.
-   void set(std::uint16_t index, float value, const ORVEX::Quality &quality);
+  explicit Vector_data_record(std::uint16_t code) : Binary_data_record_clad(code) {}
+  Vector_data_record(const Data_record_creation_layout &layout, double first_date_time, bool allow_float16)
+      : Binary_data_record_clad(layout, first_date_time, allow_float16) {}
+  Vector_data_record(const Vector_data_record &other) = default;
+  std::unique_ptr<Record_base> clone() const override { return std::make_unique<Vector_data_record>(*this); }
+  // Stores the value; the quality given last becomes the vector's quality.
+  void set(std::uint16_t index, float value, const ORVEX::Quality &quality);
 };
 
 // The record as a data record, or null; the usual classes are told apart
@@ -124,6 +131,6 @@ Binary_data_record_cowl *as_data_record(ORVEX::Binary_record *record);
 
 // A new record of the class its layout's code asks for (vector or series).
 std::unique_ptr<Binary_data_record_clad> make_data_record(const Data_record_creation_layout &layout,
-   double first_date_time, bool allow_float16);
+                                                          double first_date_time, bool allow_float16);
 
-} // namespace ZEB
+}  // namespace ZEB

@@ -11,227 +11,269 @@ namespace {
 
 // Seconds per index step of the stepped families (0x13nn seconds, 0x14nn
 // minutes, 0x15nn hours); 0 when the code is none of them or has no step.
-std::int64_t sub_daily_step_seconds(std::uint32_t step)
-{
-   if (step >= 0x1301 && step <= 0x133C) return step - 0x1300;
-   if (step >= 0x1401 && step <= 0x143C) return std::int64_t(step - 0x1400) * 60;
-   if (step >= 0x1501 && step <= 0x1518) return std::int64_t(step - 0x1500) * 3600;
-   if (step == UT_second) return 1;
-   if (step == UT_minute) return 60;
-   if (step == UT_hour)   return 3600;
-   return 0;
+std::int64_t sub_daily_step_seconds(std::uint32_t step) {
+  if (step >= 0x1301 && step <= 0x133C) return step - 0x1300;
+  if (step >= 0x1401 && step <= 0x143C) return std::int64_t(step - 0x1400) * 60;
+  if (step >= 0x1501 && step <= 0x1518) return std::int64_t(step - 0x1500) * 3600;
+  if (step == UT_second) return 1;
+  if (step == UT_minute) return 60;
+  if (step == UT_hour) return 3600;
+  return 0;
 }
 
-double normalised_time_stamp(std::uint32_t step, std::uint32_t span, double date_time)
-{
-   if (span == 0) return date_time;
-   const double midnight = date_part(date_time);
-   switch (step) {
-      case UT_week: case UT_fortnight: case UT_month: case UT_quarter: case UT_trimester:
-      case UT_biannum: case 0x1518: case UT_day: case UT_year: case UT_decade:
-      case UT_century: case UT_millenium:
-         return year_of(date_time) * 1000.0 + 1;
-      case 0x1500: case 0x1501: case UT_hour:
-         return midnight;
-      case 0x133C: case 0x1400: case 0x1401: case 0x140A: case 0x140F: case 0x141E:
-      case 0x143C: case UT_minute:
-         return span == UT_day ? midnight : date_time;
-      default:
-         return date_time;
-   }
+double normalised_time_stamp(std::uint32_t step, std::uint32_t span, double date_time) {
+  if (span == 0) return date_time;
+  const double midnight = date_part(date_time);
+  switch (step) {
+    case UT_week:
+    case UT_fortnight:
+    case UT_month:
+    case UT_quarter:
+    case UT_trimester:
+    case UT_biannum:
+    case 0x1518:
+    case UT_day:
+    case UT_year:
+    case UT_decade:
+    case UT_century:
+    case UT_millenium:
+      return year_of(date_time) * 1000.0 + 1;
+    case 0x1500:
+    case 0x1501:
+    case UT_hour:
+      return midnight;
+    case 0x133C:
+    case 0x1400:
+    case 0x1401:
+    case 0x140A:
+    case 0x140F:
+    case 0x141E:
+    case 0x143C:
+    case UT_minute:
+      return span == UT_day ? midnight : date_time;
+    default:
+      return date_time;
+  }
 }
 
-} // namespace
+}  // namespace
 
-std::uint16_t presized_value_count(std::uint32_t step, std::uint32_t span, double first_date_time)
-{
-   if (span == 0) return 0;
-   const bool daily = span == UT_day;
-   switch (step) {
-      case UT_week:      return 52;
-      case UT_fortnight: return 26;
-      case UT_month:     return 12;
-      case UT_quarter:   return 4;
-      case UT_trimester: return 3;
-      case UT_biannum:   return 2;
-      case 0x1300: case 0x1301: return 60;
-      case 0x131E:       return 2;
-      case 0x133C: case 0x1400: case 0x1401: case UT_minute: return daily ? 1440 : 60;
-      case 0x140A:       return daily ? 144 : 6;
-      case 0x140F:       return daily ? 96 : 4;
-      case 0x141E:       return daily ? 48 : 2;
-      case 0x143C:       return 24;
-      case 0x1500: case 0x1501: case UT_hour: return 24;
-      case UT_second:    return 60;
-      case 0x1643:       return 1000;
-      case UT_day:       return days_in_year_of(first_date_time);
-      default:           return 0;
-   }
+std::uint16_t presized_value_count(std::uint32_t step, std::uint32_t span, double first_date_time) {
+  if (span == 0) return 0;
+  const bool daily = span == UT_day;
+  switch (step) {
+    case UT_week:
+      return 52;
+    case UT_fortnight:
+      return 26;
+    case UT_month:
+      return 12;
+    case UT_quarter:
+      return 4;
+    case UT_trimester:
+      return 3;
+    case UT_biannum:
+      return 2;
+    case 0x1300:
+    case 0x1301:
+      return 60;
+    case 0x131E:
+      return 2;
+    case 0x133C:
+    case 0x1400:
+    case 0x1401:
+    case UT_minute:
+      return daily ? 1440 : 60;
+    case 0x140A:
+      return daily ? 144 : 6;
+    case 0x140F:
+      return daily ? 96 : 4;
+    case 0x141E:
+      return daily ? 48 : 2;
+    case 0x143C:
+      return 24;
+    case 0x1500:
+    case 0x1501:
+    case UT_hour:
+      return 24;
+    case UT_second:
+      return 60;
+    case 0x1643:
+      return 1000;
+    case UT_day:
+      return days_in_year_of(first_date_time);
+    default:
+      return 0;
+  }
 }
 
-Data_record_header::Data_record_header(std::uint16_t code)
-: Record_base(code)
-{}
+Data_record_header::Data_record_header(std::uint16_t code) : Record_base(code) {}
 
 Data_record_header::Data_record_header(const Data_record_creation_layout &layout, double first_date_time)
-: Record_base(layout.get_code())
-, time_step(layout.time_step_units_code)
-, variable_code(layout.variable_code)
-, time_stamp(normalised_time_stamp(layout.time_step_units_code, layout.time_stamp_step_units_code, first_date_time))
-{}
+    : Record_base(layout.get_code()),
+      time_step(layout.time_step_units_code),
+      variable_code(layout.variable_code),
+      time_stamp(
+          normalised_time_stamp(layout.time_step_units_code, layout.time_stamp_step_units_code, first_date_time)) {}
 
-void Data_record_header::identify_IO()
-{
-   const std::uint16_t code = get_code();
-   const std::uint8_t kind = (code >> 4) & 7;
-   const std::uint8_t form = (code >> 2) & 3;
-   has_num_values = kind == 1 || kind == 2 || kind == 3;
-   has_time_step  = has_num_values;
-   has_year_stamp = form == 0;
-   has_time_stamp = form == 1 || form == 3;
-   has_date_stamp = form == 2 || form == 3;
-   has_variable   = (code & 0x02) == 0;
+void Data_record_header::identify_IO() {
+  const std::uint16_t code = get_code();
+  const std::uint8_t kind = (code >> 4) & 7;
+  const std::uint8_t form = (code >> 2) & 3;
+  has_num_values = kind == 1 || kind == 2 || kind == 3;
+  has_time_step = has_num_values;
+  has_year_stamp = form == 0;
+  has_time_stamp = form == 1 || form == 3;
+  has_date_stamp = form == 2 || form == 3;
+  has_variable = (code & 0x02) == 0;
 }
 
-std::uint32_t Data_record_header::header_part_size() const
-{
-   return (has_num_values ? 2 : 0) + (has_year_stamp ? 2 : 0) + (has_date_stamp ? 4 : 0)
-        + (has_time_stamp ? 4 : 0) + (has_time_step ? 4 : 0) + (has_variable ? 4 : 0);
+std::uint32_t Data_record_header::header_part_size() const {
+  return (has_num_values ? 2 : 0) + (has_year_stamp ? 2 : 0) + (has_date_stamp ? 4 : 0) + (has_time_stamp ? 4 : 0) +
+         (has_time_step ? 4 : 0) + (has_variable ? 4 : 0);
 }
 
-std::uint32_t Data_record_header::compute_record_body_size()
-{
-   return header_part_size();
+std::uint32_t Data_record_header::compute_record_body_size() { return header_part_size(); }
+
+void Data_record_header::read_header_part(ORVEX::Binary_file_interface &file, std::uint16_t &count) {
+  identify_IO();
+  count = has_num_values ? file.read_uint16() : 1;
+  if (has_year_stamp) {
+    time_stamp = file.read_uint16() * 1000.0 + 1;
+  } else if (has_date_stamp && has_time_stamp) {
+    time_stamp = file.read_float64();
+  } else {
+    time_stamp = 0;
+    if (has_date_stamp) time_stamp = file.read_uint32();
+    if (has_time_stamp) {
+      const std::uint32_t hhmmss = file.read_uint32();
+      const std::uint32_t seconds = (hhmmss / 10000) * 3600 + (hhmmss / 100 % 100) * 60 + hhmmss % 100;
+      time_stamp = make_date_time(0, seconds % 86400);
+    }
+  }
+  if (has_time_step) time_step = file.read_uint32();
+  if (has_variable) variable_code = file.read_uint32();
 }
 
-void Data_record_header::read_header_part(ORVEX::Binary_file_interface &file, std::uint16_t &count)
-{
-   identify_IO();
-   count = has_num_values ? file.read_uint16() : 1;
-   if (has_year_stamp) {
-      time_stamp = file.read_uint16() * 1000.0 + 1;
-   } else if (has_date_stamp && has_time_stamp) {
-      time_stamp = file.read_float64();
-   } else {
-      time_stamp = 0;
-      if (has_date_stamp) time_stamp = file.read_uint32();
-      if (has_time_stamp) {
-         const std::uint32_t hhmmss = file.read_uint32();
-         const std::uint32_t seconds = (hhmmss / 10000) * 3600 + (hhmmss / 100 % 100) * 60 + hhmmss % 100;
-         time_stamp = make_date_time(0, seconds % 86400);
-      }
-   }
-   if (has_time_step) time_step = file.read_uint32();
-   if (has_variable) variable_code = file.read_uint32();
+bool Data_record_header::read_body(ORVEX::Binary_file_interface &file) {
+  std::uint16_t count = 0;
+  read_header_part(file, count);
+  return true;
 }
 
-bool Data_record_header::read_body(ORVEX::Binary_file_interface &file)
-{
-   std::uint16_t count = 0;
-   read_header_part(file, count);
-   return true;
+void Data_record_header::write_body(ORVEX::Binary_file_interface &file) {
+  if (has_num_values) file.write_uint16(static_cast<std::uint16_t>(get_num_values()));
+  if (has_year_stamp) {
+    file.write_uint16(static_cast<std::uint16_t>(year_of(time_stamp)));
+  } else if (has_date_stamp && has_time_stamp) {
+    file.write_float64(time_stamp);
+  } else {
+    if (has_date_stamp) file.write_uint32(static_cast<std::uint32_t>(date_part(time_stamp)));
+    if (has_time_stamp) {
+      const std::uint32_t seconds = seconds_of_day(time_stamp);
+      file.write_uint32(seconds / 3600 * 10000 + seconds / 60 % 60 * 100 + seconds % 60);
+    }
+  }
+  if (has_time_step) file.write_uint32(time_step);
+  if (has_variable) file.write_uint32(variable_code);
 }
 
-void Data_record_header::write_body(ORVEX::Binary_file_interface &file)
-{
-   if (has_num_values) file.write_uint16(static_cast<std::uint16_t>(get_num_values()));
-   if (has_year_stamp) {
-      file.write_uint16(static_cast<std::uint16_t>(year_of(time_stamp)));
-   } else if (has_date_stamp && has_time_stamp) {
-      file.write_float64(time_stamp);
-   } else {
-      if (has_date_stamp) file.write_uint32(static_cast<std::uint32_t>(date_part(time_stamp)));
-      if (has_time_stamp) {
-         const std::uint32_t seconds = seconds_of_day(time_stamp);
-         file.write_uint32(seconds / 3600 * 10000 + seconds / 60 % 60 * 100 + seconds % 60);
-      }
-   }
-   if (has_time_step) file.write_uint32(time_step);
-   if (has_variable) file.write_uint32(variable_code);
+double Data_record_header::get_final_time_series_date() const {
+  const std::uint8_t kind = value_kind();
+  if (kind != 2 && kind != 3) return time_stamp;
+  const std::int32_t n = static_cast<std::int32_t>(get_num_values());
+  const std::int16_t y = year_of(time_stamp);
+  switch (time_step) {
+    case UT_week:
+      return add_days(time_stamp, 7 * n);
+    case UT_month:
+      return add_months(time_stamp, n);
+    case UT_quarter:
+      return add_days(add_years(time_stamp, n / 4), (n % 4) * 91);
+    case UT_biannum:
+      return add_days(add_years(time_stamp, n / 2), (n % 2) * 183);
+    case UT_day:
+      return add_days(time_stamp, days_in_year_of(y * 1000.0 + 1) - 1);
+    case UT_year:
+      return add_years(time_stamp, n);
+    default:
+      return time_stamp;
+  }
 }
 
-double Data_record_header::get_final_time_series_date() const
-{
-   const std::uint8_t kind = value_kind();
-   if (kind != 2 && kind != 3) return time_stamp;
-   const std::int32_t n = static_cast<std::int32_t>(get_num_values());
-   const std::int16_t y = year_of(time_stamp);
-   switch (time_step) {
-      case UT_week:    return add_days(time_stamp, 7 * n);
-      case UT_month:   return add_months(time_stamp, n);
-      case UT_quarter: return add_days(add_years(time_stamp, n / 4), (n % 4) * 91);
-      case UT_biannum: return add_days(add_years(time_stamp, n / 2), (n % 2) * 183);
-      case UT_day:     return add_days(time_stamp, days_in_year_of(y * 1000.0 + 1) - 1);
-      case UT_year:    return add_years(time_stamp, n);
-      default:         return time_stamp;
-   }
+double Data_record_header::get_final_time_series_time() const {
+  // Every stepped sub-daily series ends n steps after its stamp.
+  const std::int64_t step = sub_daily_step_seconds(time_step);
+  if (step == 0) return time_stamp;
+  return add_seconds(time_stamp, step * static_cast<std::int64_t>(get_num_values()));
 }
 
-double Data_record_header::get_final_time_series_time() const
-{
-   // Every stepped sub-daily series ends n steps after its stamp.
-   const std::int64_t step = sub_daily_step_seconds(time_step);
-   if (step == 0) return time_stamp;
-   return add_seconds(time_stamp, step * static_cast<std::int64_t>(get_num_values()));
+bool Data_record_header::contains_time_step(std::uint32_t variable, double t) const {
+  if (variable_code != variable) return false;
+  const std::uint8_t form = time_stamp_form();
+  const bool dated = form == 2 || form == 3;
+  if (dated && std::fabs(t) > 1e-19) {
+    if (date_part(t) < date_part(time_stamp)) return false;
+    if (date_part(t) > date_part(get_final_time_series_date())) return false;
+  } else if (form == 0 || dated) {
+    const std::int16_t year = year_of(t), stamp_year = year_of(time_stamp);
+    if (time_step == UT_year ? year < stamp_year : year != stamp_year) return false;
+  }
+  if (form == 1 || form == 3) {
+    if (t < time_stamp || t > get_final_time_series_time()) return false;
+  }
+  return true;
 }
 
-bool Data_record_header::contains_time_step(std::uint32_t variable, double t) const
-{
-   if (variable_code != variable) return false;
-   const std::uint8_t form = time_stamp_form();
-   const bool dated = form == 2 || form == 3;
-   if (dated && std::fabs(t) > 1e-19) {
-      if (date_part(t) < date_part(time_stamp)) return false;
-      if (date_part(t) > date_part(get_final_time_series_date())) return false;
-   } else if (form == 0 || dated) {
-      const std::int16_t year = year_of(t), stamp_year = year_of(time_stamp);
-      if (time_step == UT_year ? year < stamp_year : year != stamp_year) return false;
-   }
-   if (form == 1 || form == 3) {
-      if (t < time_stamp || t > get_final_time_series_time()) return false;
-   }
-   return true;
+double Data_record_header::get_date_time_for_index(std::uint16_t i) const {
+  switch (time_step) {
+    case UT_week:
+      return add_days(time_stamp, static_cast<std::int16_t>(7 * i));
+    case UT_month:
+      return add_months(time_stamp, i);
+    case UT_quarter:
+      return add_months(time_stamp, 3 * i);
+    case UT_biannum:
+      return add_months(time_stamp, 6 * i);
+    case UT_day:
+      return add_days(time_stamp, i);
+    case UT_year:
+      return add_years(time_stamp, i);
+    default:
+      break;
+  }
+  const std::int64_t step = sub_daily_step_seconds(time_step);
+  return step ? add_seconds(time_stamp, step * i) : time_stamp;
 }
 
-double Data_record_header::get_date_time_for_index(std::uint16_t i) const
-{
-   switch (time_step) {
-      case UT_week:    return add_days(time_stamp, static_cast<std::int16_t>(7 * i));
-      case UT_month:   return add_months(time_stamp, i);
-      case UT_quarter: return add_months(time_stamp, 3 * i);
-      case UT_biannum: return add_months(time_stamp, 6 * i);
-      case UT_day:     return add_days(time_stamp, i);
-      case UT_year:    return add_years(time_stamp, i);
-      default: break;
-   }
-   const std::int64_t step = sub_daily_step_seconds(time_step);
-   return step ? add_seconds(time_stamp, step * i) : time_stamp;
+std::int32_t Data_record_header::time_step_index(double t) const {
+  // Daily series, the most common, need no year arithmetic.
+  if (time_step == UT_day) return std::abs(days_from_to(time_stamp, t));
+  const std::int32_t delta_year = year_of(t) - year_of(time_stamp);
+  const auto month = [t] { return static_cast<std::int32_t>(month_of(t)); };
+  switch (time_step) {
+    case UT_week:
+      return delta_year * 52 + (day_of_year_of(t) * 52) / 366;
+    case UT_month:
+      return delta_year * 12 + month() - 1;
+    case UT_quarter:
+      return delta_year * 4 + (month() - 1) / 3;
+    case UT_biannum:
+      return delta_year * 2 + (month() > 6 ? 1 : 0);
+    case UT_year:
+      return delta_year;
+    default:
+      break;
+  }
+  // Stepped series count whole steps from the stamp, across midnight too.
+  const std::int64_t step = sub_daily_step_seconds(time_step);
+  if (step == 0) return no_index;
+  const std::int64_t elapsed = seconds_from_to(time_stamp, t);
+  if (elapsed < 0) return no_index;
+  const bool minutes_rule = (time_step >= 0x1401 && time_step <= 0x143C);
+  const std::int64_t index = minutes_rule ? ((elapsed / 60) * 10 / (step / 60) + 5) / 10  // rounded half up
+                                          : elapsed / step;
+  return index > 0xFFFE ? no_index : static_cast<std::int32_t>(index);
 }
 
-std::int32_t Data_record_header::time_step_index(double t) const
-{
-   // Daily series, the most common, need no year arithmetic.
-   if (time_step == UT_day) return std::abs(days_from_to(time_stamp, t));
-   const std::int32_t delta_year = year_of(t) - year_of(time_stamp);
-   const auto month = [t] { return static_cast<std::int32_t>(month_of(t)); };
-   switch (time_step) {
-      case UT_week:    return delta_year * 52 + (day_of_year_of(t) * 52) / 366;
-      case UT_month:   return delta_year * 12 + month() - 1;
-      case UT_quarter: return delta_year * 4 + (month() - 1) / 3;
-      case UT_biannum: return delta_year * 2 + (month() > 6 ? 1 : 0);
-      case UT_year:    return delta_year;
-      default: break;
-   }
-   // Stepped series count whole steps from the stamp, across midnight too.
-   const std::int64_t step = sub_daily_step_seconds(time_step);
-   if (step == 0) return no_index;
-   const std::int64_t elapsed = seconds_from_to(time_stamp, t);
-   if (elapsed < 0) return no_index;
-   const bool minutes_rule = (time_step >= 0x1401 && time_step <= 0x143C);
-   const std::int64_t index = minutes_rule
-      ? ((elapsed / 60) * 10 / (step / 60) + 5) / 10        // rounded half up
-      : elapsed / step;
-   return index > 0xFFFE ? no_index : static_cast<std::int32_t>(index);
-}
-
-} // namespace ZEB
+}  // namespace ZEB

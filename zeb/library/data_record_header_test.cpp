@@ -9,28 +9,31 @@ namespace {
 using namespace ZEB;
 
 // A series record of the time step, stamp and count.
-Binary_data_record_clad series(std::uint32_t step, double stamp, std::uint16_t count, std::uint16_t code = 0x20)
-{
-   Binary_data_record_clad record(code);
-   record.time_step = step;
-   record.time_stamp = stamp;
-   record.variable_code = 1;
-   ORVEX::Quality_clad quality(0);
-   for (std::uint16_t i = 0; i < count; ++i) record.set_at(i, 1.0f, quality, false);
-   return record;
+Binary_data_record_clad series(std::uint32_t step, double stamp, std::uint16_t count, std::uint16_t code = 0x20) {
+  Binary_data_record_clad record(code);
+  record.time_step = step;
+  record.time_stamp = stamp;
+  record.variable_code = 1;
+  ORVEX::Quality_clad quality(0);
+  for (std::uint16_t i = 0; i < count; ++i) record.set_at(i, 1.0f, quality, false);
+  return record;
 }
 
-double at(double date, int hour, int minute, int second = 0)
-{
-   return date + (hour * 3600 + minute * 60 + second) / 86400.0;
+double at(double date, int hour, int minute, int second = 0) {
+  return date + (hour * 3600 + minute * 60 + second) / 86400.0;
 }
 
-TEST(Data_record_header, IndexesAndDateTimesFollowTheTimeStep)
-{
-   // date_for_index: what get_date_time_for_index gives back for the index (0: not checked).
-   struct Case { std::uint32_t step; double stamp; double t; std::int32_t index; double date_for_index; };
-   const std::vector<Case> cases = {
-      {UT_month, 2020001.0, 2021046.0, 13, 2021032.0},           // 15 -> 1 February 2021
+TEST(Data_record_header, IndexesAndDateTimesFollowTheTimeStep) {
+  // date_for_index: what get_date_time_for_index gives back for the index (0: not checked).
+  struct Case {
+    std::uint32_t step;
+    double stamp;
+    double t;
+    std::int32_t index;
+    double date_for_index;
+  };
+  const std::vector<Case> cases = {
+      {UT_month, 2020001.0, 2021046.0, 13, 2021032.0},  // 15 -> 1 February 2021
       {0x140F, 2021001.0, at(2021001.0, 15, 45), 63, at(2021001.0, 15, 45)},
       {0x140A, 2021001.0, at(2021001.0, 10, 7), 61, at(2021001.0, 10, 10)},  // 60.7 rounds up
       {UT_day, 2021001.0, 2021365.0, 364, 2021365.0},
@@ -40,73 +43,78 @@ TEST(Data_record_header, IndexesAndDateTimesFollowTheTimeStep)
       {UT_quarter, 2021001.0, 2021200.0, 2, 2021182.0},
       {UT_biannum, 2021001.0, 2021200.0, 1, 2021182.0},
       {UT_hour, 2021001.0, at(2021001.0, 13, 0), 13, at(2021001.0, 13, 0)},
-      {0x1518, 2021001.0, 2021011.0, 10, 2021011.0},            // 24-hour steps count whole days
-      {0x1501, 2021001.0, at(2021002.0, 1, 0), 25, at(2021002.0, 1, 0)},   // past midnight
+      {0x1518, 2021001.0, 2021011.0, 10, 2021011.0},                      // 24-hour steps count whole days
+      {0x1501, 2021001.0, at(2021002.0, 1, 0), 25, at(2021002.0, 1, 0)},  // past midnight
       {UT_second, at(2021001.0, 10, 0), at(2021001.0, 10, 0, 42), 42, at(2021001.0, 10, 0, 42)},
       {UT_fortnight, 2021001.0, 2021020.0, no_index, 0},
       {0x1400, 2021001.0, 2021001.5, no_index, 0},
-   };
-   for (const auto &c : cases) {
-      const auto record = series(c.step, c.stamp, 1);
-      EXPECT_EQ(record.time_step_index(c.t), c.index) << std::hex << c.step;
-      if (c.date_for_index != 0) {
-         EXPECT_NEAR(record.get_date_time_for_index(static_cast<std::uint16_t>(c.index)), c.date_for_index, 1e-6)
-            << std::hex << c.step;
-      }
-   }
+  };
+  for (const auto &c : cases) {
+    const auto record = series(c.step, c.stamp, 1);
+    EXPECT_EQ(record.time_step_index(c.t), c.index) << std::hex << c.step;
+    if (c.date_for_index != 0) {
+      EXPECT_NEAR(record.get_date_time_for_index(static_cast<std::uint16_t>(c.index)), c.date_for_index, 1e-6)
+          << std::hex << c.step;
+    }
+  }
 }
 
-TEST(Data_record_header, HeaderPartFollowsTheCodeBits)
-{
-   struct Case { std::uint16_t code; std::uint32_t size; };
-   for (const Case c : {Case{0x20, 12}, Case{0x2C, 18}, Case{0x24, 14}, Case{0x28, 14}, Case{0x02, 2}, Case{0x00, 6}}) {
-      Data_record_header header(c.code);
-      header.identify_IO();
-      EXPECT_EQ(header.compute_record_body_size(), c.size) << std::hex << c.code;
-   }
+TEST(Data_record_header, HeaderPartFollowsTheCodeBits) {
+  struct Case {
+    std::uint16_t code;
+    std::uint32_t size;
+  };
+  for (const Case c : {Case{0x20, 12}, Case{0x2C, 18}, Case{0x24, 14}, Case{0x28, 14}, Case{0x02, 2}, Case{0x00, 6}}) {
+    Data_record_header header(c.code);
+    header.identify_IO();
+    EXPECT_EQ(header.compute_record_body_size(), c.size) << std::hex << c.code;
+  }
 }
 
-TEST(Data_record_header, ContainsTheVariableWithinItsSpan)
-{
-   const auto daily = series(UT_day, 2021001.0, 365);
-   EXPECT_TRUE(daily.contains_time_step(1, 2021200.0));
-   EXPECT_FALSE(daily.contains_time_step(2, 2021200.0));
-   EXPECT_FALSE(daily.contains_time_step(1, 2022001.0));
-   EXPECT_EQ(daily.get_final_time_series_date(), 2021365.0);
+TEST(Data_record_header, ContainsTheVariableWithinItsSpan) {
+  const auto daily = series(UT_day, 2021001.0, 365);
+  EXPECT_TRUE(daily.contains_time_step(1, 2021200.0));
+  EXPECT_FALSE(daily.contains_time_step(2, 2021200.0));
+  EXPECT_FALSE(daily.contains_time_step(1, 2022001.0));
+  EXPECT_EQ(daily.get_final_time_series_date(), 2021365.0);
 
-   const auto yearly = series(UT_year, 2000001.0, 1);
-   EXPECT_TRUE(yearly.contains_time_step(1, 2150001.0));
-   EXPECT_FALSE(yearly.contains_time_step(1, 1999365.0));
+  const auto yearly = series(UT_year, 2000001.0, 1);
+  EXPECT_TRUE(yearly.contains_time_step(1, 2150001.0));
+  EXPECT_FALSE(yearly.contains_time_step(1, 1999365.0));
 
-   const auto dated = series(UT_day, 2021010.0, 5, 0x28);
-   EXPECT_TRUE(dated.contains_time_step(1, 2021200.0));   // daily records span the stamp's year
-   EXPECT_FALSE(dated.contains_time_step(1, 2021009.0));
+  const auto dated = series(UT_day, 2021010.0, 5, 0x28);
+  EXPECT_TRUE(dated.contains_time_step(1, 2021200.0));  // daily records span the stamp's year
+  EXPECT_FALSE(dated.contains_time_step(1, 2021009.0));
 
-   const auto hourly = series(0x1501, 2021010.0, 24, 0x2C);
-   EXPECT_TRUE(hourly.contains_time_step(1, at(2021010.0, 23, 0)));
-   EXPECT_FALSE(hourly.contains_time_step(1, at(2021011.0, 1, 0)));
+  const auto hourly = series(0x1501, 2021010.0, 24, 0x2C);
+  EXPECT_TRUE(hourly.contains_time_step(1, at(2021010.0, 23, 0)));
+  EXPECT_FALSE(hourly.contains_time_step(1, at(2021011.0, 1, 0)));
 
-   const auto vector = series(UT_day, 2021001.0, 3, 0x10);
-   EXPECT_EQ(vector.get_final_time_series_date(), 2021001.0);
+  const auto vector = series(UT_day, 2021001.0, 3, 0x10);
+  EXPECT_EQ(vector.get_final_time_series_date(), 2021001.0);
 }
 
-TEST(Data_record_header, LayoutNormalisesTheFirstDateTime)
-{
-   struct Case { std::uint32_t step; std::uint32_t span; double given; double stamp; };
-   const std::vector<Case> cases = {
+TEST(Data_record_header, LayoutNormalisesTheFirstDateTime) {
+  struct Case {
+    std::uint32_t step;
+    std::uint32_t span;
+    double given;
+    double stamp;
+  };
+  const std::vector<Case> cases = {
       {UT_day, UT_year, at(2021074.0, 13, 0), 2021001.0},
       {UT_hour, UT_day, at(2021074.0, 13, 0), 2021074.0},
       {0x140F, UT_day, at(2021074.0, 13, 0), 2021074.0},
       {0x140F, UT_hour, at(2021074.0, 13, 0), at(2021074.0, 13, 0)},
       {UT_second, UT_minute, at(2021074.0, 13, 0), at(2021074.0, 13, 0)},
       {UT_day, 0, at(2021074.0, 13, 0), at(2021074.0, 13, 0)},
-   };
-   for (const auto &c : cases) {
-      const Data_record_creation_layout layout(0x20, 1, 0, c.step, c.span, 0);
-      EXPECT_EQ(layout.get_code(), 0x20);
-      EXPECT_EQ(layout.record_type.get(), 0x20);
-      EXPECT_NEAR(Data_record_header(layout, c.given).get_time_stamp(), c.stamp, 1e-9) << std::hex << c.step;
-   }
+  };
+  for (const auto &c : cases) {
+    const Data_record_creation_layout layout(0x20, 1, 0, c.step, c.span, 0);
+    EXPECT_EQ(layout.get_code(), 0x20);
+    EXPECT_EQ(layout.record_type.get(), 0x20);
+    EXPECT_NEAR(Data_record_header(layout, c.given).get_time_stamp(), c.stamp, 1e-9) << std::hex << c.step;
+  }
 }
 
-} // namespace
+}  // namespace

@@ -21,65 +21,70 @@ namespace ZEB {
 
 class Database_file : public ORVEX::Binary_record_file_dynamic_indexed, public ORVEX::Units_convertor {
 protected:
-   Record_base             *current_nondata_rec = nullptr;   // not owned
-   Binary_data_record_cowl *current_data_rec = nullptr;      // not owned
-   Geolocation_record      *geolocation_rec = nullptr;       // not owned
-   bool                     allow_float16;
+  Record_base *current_nondata_rec = nullptr;           // not owned
+  Binary_data_record_cowl *current_data_rec = nullptr;  // not owned
+  Geolocation_record *geolocation_rec = nullptr;        // not owned
+  bool allow_float16;
+
 public:
-   Database_file(const char *file_name, std::int32_t mode, bool allow_float16);
-   ~Database_file() override = default;
+  Database_file(const char *file_name, std::int32_t mode, bool allow_float16);
+  ~Database_file() override = default;
 
-   std::unique_ptr<ORVEX::Binary_record> instanciate_record(std::uint16_t code) override;
-   std::uint16_t get_free_code(std::uint16_t for_code) const override;
-   ORVEX::Binary_record *append_record(std::unique_ptr<ORVEX::Binary_record> record, bool write_immediately) override;
-   bool initialize() override;
-   bool finish() override;
-   // Writes back and frees every data record stamped before the date-time and
-   // drops it from the index (it is found again after reopening).
-   virtual void release_records_before(double date_time);
+  std::unique_ptr<ORVEX::Binary_record> instanciate_record(std::uint16_t code) override;
+  std::uint16_t get_free_code(std::uint16_t for_code) const override;
+  ORVEX::Binary_record *append_record(std::unique_ptr<ORVEX::Binary_record> record, bool write_immediately) override;
+  bool initialize() override;
+  bool finish() override;
+  // Writes back and frees every data record stamped before the date-time and
+  // drops it from the index (it is found again after reopening).
+  virtual void release_records_before(double date_time);
 
-   virtual float get_value(std::uint32_t variable_code, const Time_query &query, std::uint32_t &units, ORVEX::Quality &quality);
-   virtual float set_value(float value, const Time_query &query, std::uint32_t units, ORVEX::Quality &quality,
-      const Data_record_creation_layout &layout, bool &record_created, bool override_safety);
-   virtual bool set_vector(const std::vector<float> &values, double first_date_time, std::uint32_t units,
-      ORVEX::Quality &quality, const Data_record_creation_layout &layout, bool &record_created);
-   virtual std::uint16_t get_vector(std::vector<float> &values, std::uint16_t record_code, std::uint32_t variable_code,
-      const Time_query &query, std::uint32_t &units, ORVEX::Quality &quality);
-   virtual bool get_measure(VD::Parameter &measure, std::uint32_t variable_code, const Time_query &query);
-   virtual bool set_measure(const VD::Parameter &measure, std::uint32_t variable_code, const Time_query &query);
-   virtual bool write_general_comment(const char *text);
-   virtual bool write_generating_application(std::uint16_t version, const char *text);
-   virtual bool write_database_description(const char *text);
-   virtual bool write_end_definitions_marker();
-   virtual std::uint16_t get_BOF_code() const { return code_BOF; }
-   virtual std::uint16_t get_EOF_code() const { return code_EOF; }
-   virtual std::uint16_t delete_data_records_in_years(std::int16_t first_year, std::int16_t last_year);
-   virtual std::uint16_t delete_data_records_of_variable_in_years(std::int16_t first_year, std::int16_t last_year,
-      std::uint32_t variable_code);
+  virtual float get_value(std::uint32_t variable_code, const Time_query &query, std::uint32_t &units,
+                          ORVEX::Quality &quality);
+  virtual float set_value(float value, const Time_query &query, std::uint32_t units, ORVEX::Quality &quality,
+                          const Data_record_creation_layout &layout, bool &record_created, bool override_safety);
+  virtual bool set_vector(const std::vector<float> &values, double first_date_time, std::uint32_t units,
+                          ORVEX::Quality &quality, const Data_record_creation_layout &layout, bool &record_created);
+  virtual std::uint16_t get_vector(std::vector<float> &values, std::uint16_t record_code, std::uint32_t variable_code,
+                                   const Time_query &query, std::uint32_t &units, ORVEX::Quality &quality);
+  virtual bool get_measure(VD::Parameter &measure, std::uint32_t variable_code, const Time_query &query);
+  virtual bool set_measure(const VD::Parameter &measure, std::uint32_t variable_code, const Time_query &query);
+  virtual bool write_general_comment(const char *text);
+  virtual bool write_generating_application(std::uint16_t version, const char *text);
+  virtual bool write_database_description(const char *text);
+  virtual bool write_end_definitions_marker();
+  virtual std::uint16_t get_BOF_code() const { return code_BOF; }
+  virtual std::uint16_t get_EOF_code() const { return code_EOF; }
+  virtual std::uint16_t delete_data_records_in_years(std::int16_t first_year, std::int16_t last_year);
+  virtual std::uint16_t delete_data_records_of_variable_in_years(std::int16_t first_year, std::int16_t last_year,
+                                                                 std::uint32_t variable_code);
 
-   Record_base *goto_BOF();
-   Record_base *goto_next();
-   Binary_data_record_cowl *goto_next_data_record();
-   bool current_data_record_is_target(std::uint16_t record_code, std::uint32_t variable_code) const;
-   Binary_data_record_cowl *get_current_data_record() const { return current_data_rec; }
-   bool allows_float16() const { return allow_float16; }
+  Record_base *goto_BOF();
+  Record_base *goto_next();
+  Binary_data_record_cowl *goto_next_data_record();
+  bool current_data_record_is_target(std::uint16_t record_code, std::uint32_t variable_code) const;
+  Binary_data_record_cowl *get_current_data_record() const { return current_data_rec; }
+  bool allows_float16() const { return allow_float16; }
 
-   // Texts of every database description / general comment, appended to the list.
-   std::int16_t list_database_descriptions(ORVEX::Text_list &list);
-   std::int16_t list_general_comments(ORVEX::Text_list &list);
+  // Texts of every database description / general comment, appended to the list.
+  std::int16_t list_database_descriptions(ORVEX::Text_list &list);
+  std::int16_t list_general_comments(ORVEX::Text_list &list);
 
-   // The file's geolocation record in use, or null.
-   Geolocation_record *get_geolocation_record();
-   Generating_application_record *get_generating_application_record();
-   // Takes the candidate (added or deleted); returns the record in use.
-   Geolocation_record *take_geolocation_record(std::unique_ptr<Geolocation_record> candidate);
+  // The file's geolocation record in use, or null.
+  Geolocation_record *get_geolocation_record();
+  Generating_application_record *get_generating_application_record();
+  // Takes the candidate (added or deleted); returns the record in use.
+  Geolocation_record *take_geolocation_record(std::unique_ptr<Geolocation_record> candidate);
+
 protected:
-   // Called before a data record's node leaves the index.
-   virtual void forget_index_node(Node *node);
-   bool convert_value(float value, std::uint32_t from, float &result, std::uint32_t to) const;
+  // Called before a data record's node leaves the index.
+  virtual void forget_index_node(Node *node);
+  bool convert_value(float value, std::uint32_t from, float &result, std::uint32_t to) const;
+
 private:
-   std::uint16_t delete_data_records(std::int16_t first_year, std::int16_t last_year, const std::uint32_t *variable_code);
-   std::int16_t list_texts(std::uint16_t code, ORVEX::Text_list &list);
+  std::uint16_t delete_data_records(std::int16_t first_year, std::int16_t last_year,
+                                    const std::uint32_t *variable_code);
+  std::int16_t list_texts(std::uint16_t code, ORVEX::Text_list &list);
 };
 
-} // namespace ZEB
+}  // namespace ZEB

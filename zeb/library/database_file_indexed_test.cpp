@@ -16,396 +16,394 @@ using zeb_test::Temp_path;
 
 constexpr std::uint32_t tmax = 0x02870001, tmin = 0x03870001, precip = 0x05820001;
 
-std::uint32_t float_bits(float value)
-{
-   std::uint32_t bits;
-   std::memcpy(&bits, &value, sizeof bits);
-   return bits;
+std::uint32_t float_bits(float value) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
 }
 
 struct Dumped_record {
-   std::uint32_t variable = 0, units = 0, year = 0, step = 0;
-   std::vector<std::uint32_t> bits;
-   std::vector<int> qualities;
+  std::uint32_t variable = 0, units = 0, year = 0, step = 0;
+  std::vector<std::uint32_t> bits;
+  std::vector<int> qualities;
 };
 
 // The data records as the independent reader sees them.
-std::vector<Dumped_record> python_dump(const Temp_path &path)
-{
-   std::istringstream lines(zeb_test::run_struct_script({"dump", path.str()}));
-   std::vector<Dumped_record> records;
-   std::string word;
-   while (lines >> word) {
-      if (word == "record") {
-         records.emplace_back();
-         std::string line;
-         std::getline(lines, line);
-         unsigned count = 0;
-         std::sscanf(line.c_str(), " variable=%x units=%x year=%u step=%x count=%u", &records.back().variable,
-            &records.back().units, &records.back().year, &records.back().step, &count);
-      } else {
-         std::string bits;
-         int quality = 0;
-         lines >> bits >> quality;
-         records.back().bits.push_back(static_cast<std::uint32_t>(std::stoul(bits, nullptr, 16)));
-         records.back().qualities.push_back(quality);
-      }
-   }
-   return records;
+std::vector<Dumped_record> python_dump(const Temp_path &path) {
+  std::istringstream lines(zeb_test::run_struct_script({"dump", path.str()}));
+  std::vector<Dumped_record> records;
+  std::string word;
+  while (lines >> word) {
+    if (word == "record") {
+      records.emplace_back();
+      std::string line;
+      std::getline(lines, line);
+      unsigned count = 0;
+      std::sscanf(line.c_str(), " variable=%x units=%x year=%u step=%x count=%u", &records.back().variable,
+                  &records.back().units, &records.back().year, &records.back().step, &count);
+    } else {
+      std::string bits;
+      int quality = 0;
+      lines >> bits >> quality;
+      records.back().bits.push_back(static_cast<std::uint32_t>(std::stoul(bits, nullptr, 16)));
+      records.back().qualities.push_back(quality);
+    }
+  }
+  return records;
 }
 
 // Reads every value of the dumped records through the index and compares.
-void expect_reads_as_dumped(Database_file_indexed &file, const std::vector<Dumped_record> &records)
-{
-   for (const auto &record : records) {
-      for (std::size_t i = 0; i < record.bits.size(); ++i) {
-         const double date = add_days(record.year * 1000.0 + 1, static_cast<std::int32_t>(i));
-         const Time_query_single_date query(date, UT_day, Time_query::at);
-         std::uint32_t units = 0;
-         ORVEX::Quality_clad quality(191);
-         const float value = file.get_value(0x20, record.variable, query, units, quality);
-         EXPECT_EQ(float_bits(value), record.bits[i]) << std::hex << record.variable << " " << std::dec << i;
-         EXPECT_EQ(quality.get_code(), record.qualities[i]) << std::hex << record.variable << " " << std::dec << i;
-         EXPECT_EQ(units, record.units);
-      }
-   }
+void expect_reads_as_dumped(Database_file_indexed &file, const std::vector<Dumped_record> &records) {
+  for (const auto &record : records) {
+    for (std::size_t i = 0; i < record.bits.size(); ++i) {
+      const double date = add_days(record.year * 1000.0 + 1, static_cast<std::int32_t>(i));
+      const Time_query_single_date query(date, UT_day, Time_query::at);
+      std::uint32_t units = 0;
+      ORVEX::Quality_clad quality(191);
+      const float value = file.get_value(0x20, record.variable, query, units, quality);
+      EXPECT_EQ(float_bits(value), record.bits[i]) << std::hex << record.variable << " " << std::dec << i;
+      EXPECT_EQ(quality.get_code(), record.qualities[i]) << std::hex << record.variable << " " << std::dec << i;
+      EXPECT_EQ(units, record.units);
+    }
+  }
 }
 
-TEST(Database_file_indexed, ReadsTheIndependentWriterValueForValue)
-{
-   Temp_path path("python_year");
-   zeb_test::run_struct_script({"year", path.str()});
-   const auto records = python_dump(path);
-   ASSERT_EQ(records.size(), 3u);
-   Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
-   ASSERT_TRUE(file.initialize());
-   expect_reads_as_dumped(file, records);
-   EXPECT_EQ(file.get_earliest_date_time(0x20, tmax), 2021001.0);
-   EXPECT_EQ(file.get_latest_date_time(0x20, precip), 2022365.0);
+TEST(Database_file_indexed, ReadsTheIndependentWriterValueForValue) {
+  Temp_path path("python_year");
+  zeb_test::run_struct_script({"year", path.str()});
+  const auto records = python_dump(path);
+  ASSERT_EQ(records.size(), 3u);
+  Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
+  ASSERT_TRUE(file.initialize());
+  expect_reads_as_dumped(file, records);
+  EXPECT_EQ(file.get_earliest_date_time(0x20, tmax), 2021001.0);
+  EXPECT_EQ(file.get_latest_date_time(0x20, precip), 2022365.0);
 }
 
 class Database_file_indexed_year : public ::testing::TestWithParam<bool> {};
 
 // A year of daily values written by us, reopened, and read by us and by the independent reader.
-TEST_P(Database_file_indexed_year, WritesAYearThatReadsBackIdentically)
-{
-   const bool allow_float16 = GetParam();
-   Temp_path path(allow_float16 ? "year16" : "year32");
-   const Data_record_creation_layout max_layout(0x20, tmax, 0x0100, UT_day, UT_year, 0);
-   const Data_record_creation_layout min_layout(0x20, tmin, 0x0100, UT_day, UT_year, 0);
-   std::vector<Dumped_record> expected(2);
-   expected[0] = {tmax, 0x0100, 2020, UT_day, {}, {}};
-   expected[1] = {tmin, 0x0100, 2020, UT_day, {}, {}};
-   {
-      Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, allow_float16);
-      file.initialize();
-      double date = 2020001.0;
-      for (int day = 0; day < 366; ++day, date = add_days(date, 1)) {
-         const Time_query_single_date query(date, UT_day, Time_query::at);
-         // Quarters are exact in 16 bits; qualities vary for the maximum only.
-         const float high = static_cast<float>(day % 40) * 0.25f + 5.0f;
-         ORVEX::Quality_clad high_quality(day % 9 == 0 ? 4 : 0), low_quality(0);
-         bool created = false;
-         file.set_value(high, query, 0x0100, high_quality, max_layout, created, false);
-         EXPECT_EQ(created, day == 0);
-         file.set_value(high - 10.0f, query, 0x0100, low_quality, min_layout, created, false);
-         expected[0].bits.push_back(float_bits(high));
-         expected[0].qualities.push_back(day % 9 == 0 ? 4 : 0);
-         expected[1].bits.push_back(float_bits(high - 10.0f));
-         expected[1].qualities.push_back(0);
-      }
-   }
-   const auto dumped = python_dump(path);
-   ASSERT_EQ(dumped.size(), 2u);
-   for (std::size_t r = 0; r < 2; ++r) {
-      EXPECT_EQ(dumped[r].variable, expected[r].variable);
-      EXPECT_EQ(dumped[r].units, 0x0100u);
-      EXPECT_EQ(dumped[r].year, 2020u);
-      EXPECT_EQ(dumped[r].bits, expected[r].bits);
-      EXPECT_EQ(dumped[r].qualities, expected[r].qualities);
-   }
-   Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
-   file.initialize();
-   std::vector<std::uint16_t> codes;
-   for (const auto &node : file.get_index()) codes.push_back(node->get_code());
-   const std::uint16_t data_code = allow_float16 ? 0x30 : 0x20;
-   EXPECT_EQ(codes, (std::vector<std::uint16_t>{0x40, data_code, data_code}));
-   expect_reads_as_dumped(file, expected);
+TEST_P(Database_file_indexed_year, WritesAYearThatReadsBackIdentically) {
+  const bool allow_float16 = GetParam();
+  Temp_path path(allow_float16 ? "year16" : "year32");
+  const Data_record_creation_layout max_layout(0x20, tmax, 0x0100, UT_day, UT_year, 0);
+  const Data_record_creation_layout min_layout(0x20, tmin, 0x0100, UT_day, UT_year, 0);
+  std::vector<Dumped_record> expected(2);
+  expected[0] = {tmax, 0x0100, 2020, UT_day, {}, {}};
+  expected[1] = {tmin, 0x0100, 2020, UT_day, {}, {}};
+  {
+    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, allow_float16);
+    file.initialize();
+    double date = 2020001.0;
+    for (int day = 0; day < 366; ++day, date = add_days(date, 1)) {
+      const Time_query_single_date query(date, UT_day, Time_query::at);
+      // Quarters are exact in 16 bits; qualities vary for the maximum only.
+      const float high = static_cast<float>(day % 40) * 0.25f + 5.0f;
+      ORVEX::Quality_clad high_quality(day % 9 == 0 ? 4 : 0), low_quality(0);
+      bool created = false;
+      file.set_value(high, query, 0x0100, high_quality, max_layout, created, false);
+      EXPECT_EQ(created, day == 0);
+      file.set_value(high - 10.0f, query, 0x0100, low_quality, min_layout, created, false);
+      expected[0].bits.push_back(float_bits(high));
+      expected[0].qualities.push_back(day % 9 == 0 ? 4 : 0);
+      expected[1].bits.push_back(float_bits(high - 10.0f));
+      expected[1].qualities.push_back(0);
+    }
+  }
+  const auto dumped = python_dump(path);
+  ASSERT_EQ(dumped.size(), 2u);
+  for (std::size_t r = 0; r < 2; ++r) {
+    EXPECT_EQ(dumped[r].variable, expected[r].variable);
+    EXPECT_EQ(dumped[r].units, 0x0100u);
+    EXPECT_EQ(dumped[r].year, 2020u);
+    EXPECT_EQ(dumped[r].bits, expected[r].bits);
+    EXPECT_EQ(dumped[r].qualities, expected[r].qualities);
+  }
+  Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
+  file.initialize();
+  std::vector<std::uint16_t> codes;
+  for (const auto &node : file.get_index()) codes.push_back(node->get_code());
+  const std::uint16_t data_code = allow_float16 ? 0x30 : 0x20;
+  EXPECT_EQ(codes, (std::vector<std::uint16_t>{0x40, data_code, data_code}));
+  expect_reads_as_dumped(file, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, Database_file_indexed_year, ::testing::Bool());
 
-TEST(Database_file_indexed, LooksUpWithoutCreatingAndReportsMissing)
-{
-   Temp_path path("lookups");
-   const Data_record_creation_layout layout(0x20, tmax, 0x0100, UT_day, UT_year, 0);
-   {
-      Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
-      file.initialize();
-      EXPECT_EQ(file.get_earliest_date_time(0, 0), no_earliest_date_time);
-      EXPECT_EQ(file.get_latest_date_time(0, 0), no_latest_date_time);
-      std::uint32_t units = 0;
-      ORVEX::Quality_clad quality(0);
-      EXPECT_EQ(file.get_value(0x20, tmax, Time_query_single_date(2020001.0, UT_day, Time_query::at), units, quality), 0.0f);
-      EXPECT_EQ(quality.get_code(), quality_missing);
-      EXPECT_EQ(file.record_count(), 1u);
-      for (double date : {2020100.0, 2021100.0}) {
-         ORVEX::Quality_clad q(0);
-         bool created = false;
-         file.set_value(date > 2021000 ? 21.0f : 20.0f, Time_query_single_date(date, UT_day, Time_query::at), 0x0100, q,
-            layout, created, false);
-         EXPECT_TRUE(created);
-      }
-      // The shortcut points at 2021; 2020 is found through the time index.
-      ORVEX::Quality_clad q(191);
-      units = 0;
-      EXPECT_EQ(file.get_value(0x20, tmax, Time_query_single_date(2020100.0, UT_day, Time_query::at), units, q), 20.0f);
-      EXPECT_EQ(q.get_code(), 0);
-      EXPECT_EQ(units, 0x0100u);
-      EXPECT_EQ(file.get_value(0x20, tmax, Time_query_single_date(2020101.0, UT_day, Time_query::at), units, q), 0.0f);
-      EXPECT_EQ(q.get_code(), quality_missing);
-   }
-   Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
-   EXPECT_TRUE(file.initialize());
-   EXPECT_TRUE(file.initialize());
-   EXPECT_EQ(file.get_variable_index().size(), 1u);
-   EXPECT_EQ(file.get_earliest_date_time(0x20, tmax), 2020001.0);
-   EXPECT_EQ(file.get_latest_date_time(0x20, tmax), 2021365.0);
-   EXPECT_NE(file.locate_data_record(0, 0, Time_query_single_date(2021100.0, UT_day, Time_query::at)), nullptr);
-   // A short lookup code does not match a variable whose low bits equal it.
-   EXPECT_EQ(file.locate_data_record(0x20, 0x0001, Time_query_single_date(2021100.0, UT_day, Time_query::at)), nullptr);
-   std::uint32_t units = 0x0100;
-   ORVEX::Quality_clad q(191);
-   EXPECT_EQ(file.get_value(0x20, tmax, Time_query_single_date(2021100.0, UT_day, Time_query::at), units, q), 21.0f);
+TEST(Database_file_indexed, LooksUpWithoutCreatingAndReportsMissing) {
+  Temp_path path("lookups");
+  const Data_record_creation_layout layout(0x20, tmax, 0x0100, UT_day, UT_year, 0);
+  {
+    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+    file.initialize();
+    EXPECT_EQ(file.get_earliest_date_time(0, 0), no_earliest_date_time);
+    EXPECT_EQ(file.get_latest_date_time(0, 0), no_latest_date_time);
+    std::uint32_t units = 0;
+    ORVEX::Quality_clad quality(0);
+    EXPECT_EQ(file.get_value(0x20, tmax, Time_query_single_date(2020001.0, UT_day, Time_query::at), units, quality),
+              0.0f);
+    EXPECT_EQ(quality.get_code(), quality_missing);
+    EXPECT_EQ(file.record_count(), 1u);
+    for (double date : {2020100.0, 2021100.0}) {
+      ORVEX::Quality_clad q(0);
+      bool created = false;
+      file.set_value(date > 2021000 ? 21.0f : 20.0f, Time_query_single_date(date, UT_day, Time_query::at), 0x0100, q,
+                     layout, created, false);
+      EXPECT_TRUE(created);
+    }
+    // The shortcut points at 2021; 2020 is found through the time index.
+    ORVEX::Quality_clad q(191);
+    units = 0;
+    EXPECT_EQ(file.get_value(0x20, tmax, Time_query_single_date(2020100.0, UT_day, Time_query::at), units, q), 20.0f);
+    EXPECT_EQ(q.get_code(), 0);
+    EXPECT_EQ(units, 0x0100u);
+    EXPECT_EQ(file.get_value(0x20, tmax, Time_query_single_date(2020101.0, UT_day, Time_query::at), units, q), 0.0f);
+    EXPECT_EQ(q.get_code(), quality_missing);
+  }
+  Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
+  EXPECT_TRUE(file.initialize());
+  EXPECT_TRUE(file.initialize());
+  EXPECT_EQ(file.get_variable_index().size(), 1u);
+  EXPECT_EQ(file.get_earliest_date_time(0x20, tmax), 2020001.0);
+  EXPECT_EQ(file.get_latest_date_time(0x20, tmax), 2021365.0);
+  EXPECT_NE(file.locate_data_record(0, 0, Time_query_single_date(2021100.0, UT_day, Time_query::at)), nullptr);
+  // A short lookup code does not match a variable whose low bits equal it.
+  EXPECT_EQ(file.locate_data_record(0x20, 0x0001, Time_query_single_date(2021100.0, UT_day, Time_query::at)), nullptr);
+  std::uint32_t units = 0x0100;
+  ORVEX::Quality_clad q(191);
+  EXPECT_EQ(file.get_value(0x20, tmax, Time_query_single_date(2021100.0, UT_day, Time_query::at), units, q), 21.0f);
 }
 
-TEST(Database_file_indexed, LookupForPlainSetFindsSixteenBitRecords)
-{
-   Temp_path path("code_match");
-   zeb_test::write_bytes(path.path, zeb_test::python_fixture("daily_3_float16"));
-   Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
-   file.initialize();
-   const Time_query_single_date query(2021002.0, UT_day, Time_query::at);
-   std::uint32_t units = 0;
-   ORVEX::Quality_clad quality(191);
-   EXPECT_EQ(file.get_value(0x20, tmax, query, units, quality), 2.0f);
-   EXPECT_NE(file.locate_data_record(0x00, tmax, query), nullptr);
-   EXPECT_EQ(file.locate_data_record(0x21, tmax, query), nullptr);
+TEST(Database_file_indexed, LookupForPlainSetFindsSixteenBitRecords) {
+  Temp_path path("code_match");
+  zeb_test::write_bytes(path.path, zeb_test::python_fixture("daily_3_float16"));
+  Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
+  file.initialize();
+  const Time_query_single_date query(2021002.0, UT_day, Time_query::at);
+  std::uint32_t units = 0;
+  ORVEX::Quality_clad quality(191);
+  EXPECT_EQ(file.get_value(0x20, tmax, query, units, quality), 2.0f);
+  EXPECT_NE(file.locate_data_record(0x00, tmax, query), nullptr);
+  EXPECT_EQ(file.locate_data_record(0x21, tmax, query), nullptr);
 }
 
-TEST(Database_file_indexed, SurvivesDamagedFiles)
-{
-   const auto valid = zeb_test::python_fixture("daily_3");
-   auto truncated = valid;
-   truncated.resize(truncated.size() - 5);
-   auto unknown = zeb_test::python_fixture("general_comment");
-   unknown[8] = 0x48;   // an unknown record code before the data
-   const auto data = zeb_test::python_fixture("daily_3");
-   unknown.insert(unknown.end(), data.begin() + 8, data.end());
-   auto long_text = zeb_test::python_fixture("general_comment");
-   long_text.back() = 'x';   // text without its terminator
-   long_text.insert(long_text.end(), data.begin() + 8, data.end());
-   struct Case { const char *name; std::vector<unsigned char> bytes; bool data_readable; };
-   const std::vector<Case> cases = {
+TEST(Database_file_indexed, SurvivesDamagedFiles) {
+  const auto valid = zeb_test::python_fixture("daily_3");
+  auto truncated = valid;
+  truncated.resize(truncated.size() - 5);
+  auto unknown = zeb_test::python_fixture("general_comment");
+  unknown[8] = 0x48;  // an unknown record code before the data
+  const auto data = zeb_test::python_fixture("daily_3");
+  unknown.insert(unknown.end(), data.begin() + 8, data.end());
+  auto long_text = zeb_test::python_fixture("general_comment");
+  long_text.back() = 'x';  // text without its terminator
+  long_text.insert(long_text.end(), data.begin() + 8, data.end());
+  struct Case {
+    const char *name;
+    std::vector<unsigned char> bytes;
+    bool data_readable;
+  };
+  const std::vector<Case> cases = {
       {"truncated", truncated, false},
       {"unknown code", unknown, true},
       {"unterminated text", long_text, true},
       {"header only", {0x40, 0, 2, 0}, false},
-   };
-   for (const auto &c : cases) {
-      Temp_path path("damaged");
-      zeb_test::write_bytes(path.path, c.bytes);
-      Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
-      EXPECT_TRUE(file.initialize()) << c.name;
-      std::uint32_t units = 0;
-      ORVEX::Quality_clad quality(191);
-      const float value = file.get_value(0x20, tmax, Time_query_single_date(2021002.0, UT_day, Time_query::at), units, quality);
-      EXPECT_EQ(quality.get_code() == 0 && value == 2.0f, c.data_readable) << c.name;
-      file.goto_BOF();
-      while (file.goto_next()) {}
-   }
+  };
+  for (const auto &c : cases) {
+    Temp_path path("damaged");
+    zeb_test::write_bytes(path.path, c.bytes);
+    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
+    EXPECT_TRUE(file.initialize()) << c.name;
+    std::uint32_t units = 0;
+    ORVEX::Quality_clad quality(191);
+    const float value =
+        file.get_value(0x20, tmax, Time_query_single_date(2021002.0, UT_day, Time_query::at), units, quality);
+    EXPECT_EQ(quality.get_code() == 0 && value == 2.0f, c.data_readable) << c.name;
+    file.goto_BOF();
+    while (file.goto_next()) {}
+  }
 }
 
 // Every prefix of a real file, and every byte of its record headers changed.
-std::vector<std::vector<unsigned char>> damaged_variants()
-{
-   Temp_path source("fuzz_source");
-   zeb_test::run_struct_script({"year", source.str()});
-   const auto bytes = zeb_test::file_bytes(source.path);
-   EXPECT_GT(bytes.size(), 1000u);
-   std::vector<std::vector<unsigned char>> variants;
-   for (std::size_t length = 0; length < bytes.size(); length += 13)
-      variants.emplace_back(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
-   // Record headers at 0, 8 and 28; the first data body from 34 (count, year,
-   // time step, variable, units, attribute at 50).
-   for (std::size_t at : {4u, 8u, 10u, 12u, 28u, 31u, 33u, 34u, 35u, 36u, 39u, 43u, 50u}) {
-      for (unsigned char value : {0x00, 0x01, 0x40, 0x7F, 0xFF}) {
-         auto changed = bytes;
-         if (at < changed.size()) changed[at] = value;
-         variants.push_back(changed);
-      }
-   }
-   return variants;
+std::vector<std::vector<unsigned char>> damaged_variants() {
+  Temp_path source("fuzz_source");
+  zeb_test::run_struct_script({"year", source.str()});
+  const auto bytes = zeb_test::file_bytes(source.path);
+  EXPECT_GT(bytes.size(), 1000u);
+  std::vector<std::vector<unsigned char>> variants;
+  for (std::size_t length = 0; length < bytes.size(); length += 13)
+    variants.emplace_back(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
+  // Record headers at 0, 8 and 28; the first data body from 34 (count, year,
+  // time step, variable, units, attribute at 50).
+  for (std::size_t at : {4u, 8u, 10u, 12u, 28u, 31u, 33u, 34u, 35u, 36u, 39u, 43u, 50u}) {
+    for (unsigned char value : {0x00, 0x01, 0x40, 0x7F, 0xFF}) {
+      auto changed = bytes;
+      if (at < changed.size()) changed[at] = value;
+      variants.push_back(changed);
+    }
+  }
+  return variants;
 }
 
 // Each variant opens and reads without a read outside a record body.
-TEST(Database_file_indexed, SurvivesTruncationAndCorruptionAnywhere)
-{
-   for (const auto &variant : damaged_variants()) {
-      Temp_path path("fuzz");
-      zeb_test::write_bytes(path.path, variant);
-      Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
-      file.initialize();
-      for (std::uint32_t variable : {tmax, tmin, precip}) {
-         for (double date : {2021001.0, 2021200.0, 2022365.0}) {
-            std::uint32_t units = 0;
-            ORVEX::Quality_clad quality(191);
-            file.get_value(0x20, variable, Time_query_single_date(date, UT_day, Time_query::at), units, quality);
-         }
+TEST(Database_file_indexed, SurvivesTruncationAndCorruptionAnywhere) {
+  for (const auto &variant : damaged_variants()) {
+    Temp_path path("fuzz");
+    zeb_test::write_bytes(path.path, variant);
+    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
+    file.initialize();
+    for (std::uint32_t variable : {tmax, tmin, precip}) {
+      for (double date : {2021001.0, 2021200.0, 2022365.0}) {
+        std::uint32_t units = 0;
+        ORVEX::Quality_clad quality(191);
+        file.get_value(0x20, variable, Time_query_single_date(date, UT_day, Time_query::at), units, quality);
       }
-      for (Record_base *record = file.goto_BOF(); record; record = file.goto_next()) {}
-   }
+    }
+    for (Record_base *record = file.goto_BOF(); record; record = file.goto_next()) {}
+  }
 }
 
 // The index is built from the record headers without loading the values: it
 // must hold exactly the records that load, with the span the loaded record has.
-TEST(Database_file_indexed, IndexHoldsExactlyTheRecordsThatLoad)
-{
-   for (const auto &variant : damaged_variants()) {
-      Temp_path path("index_fuzz");
-      zeb_test::write_bytes(path.path, variant);
-      Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
-      file.initialize();
-      std::map<const ORVEX::Binary_record_index_node_dynamic *, std::pair<const Variable_index_item *, const Time_stamped_record_item *>> indexed;
-      for (const auto &[key, item] : file.get_variable_index())
-         for (const auto &[earliest, entry] : item.records) indexed[entry.index_node] = {&item, &entry};
-      for (const auto &node : file.get_index()) {
-         if (node->get_code() & 0x40) continue;
-         const auto *record = dynamic_cast<Binary_data_record_cowl *>(node->get(file));
-         const auto found = indexed.find(node.get());
-         if (found == indexed.end()) {
-            // A record that loads may only be missing when an earlier one hides it.
-            if (!record) continue;
-            const auto key = std::make_pair(record->get_code(), record->get_variable_code());
-            const auto item = file.get_variable_index().find(key);
-            ASSERT_NE(item, file.get_variable_index().end()) << "loadable record not indexed, variant of " << variant.size();
-            const double earliest = data_record_coverage(*record).first;
-            EXPECT_TRUE(std::any_of(item->second.records.begin(), item->second.records.end(), [&](const auto &held) {
-               return held.second.time_step == record->get_time_step() && held.second.covers(earliest);
-            })) << "loadable record not indexed, variant of " << variant.size();
-            continue;
-         }
-         ASSERT_NE(record, nullptr) << "indexed record does not load, variant of " << variant.size();
-         const auto [item, entry] = found->second;
-         const auto [first, last] = data_record_coverage(*record);
-         EXPECT_EQ(item->record_type_code, record->get_code());
-         EXPECT_EQ(item->variable_code, record->get_variable_code());
-         EXPECT_EQ(entry->earliest_date_time, first);
-         EXPECT_EQ(entry->latest_date_time, last);
-         EXPECT_EQ(entry->time_step, record->get_time_step());
+TEST(Database_file_indexed, IndexHoldsExactlyTheRecordsThatLoad) {
+  for (const auto &variant : damaged_variants()) {
+    Temp_path path("index_fuzz");
+    zeb_test::write_bytes(path.path, variant);
+    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
+    file.initialize();
+    std::map<const ORVEX::Binary_record_index_node_dynamic *,
+             std::pair<const Variable_index_item *, const Time_stamped_record_item *>>
+        indexed;
+    for (const auto &[key, item] : file.get_variable_index())
+      for (const auto &[earliest, entry] : item.records) indexed[entry.index_node] = {&item, &entry};
+    for (const auto &node : file.get_index()) {
+      if (node->get_code() & 0x40) continue;
+      const auto *record = dynamic_cast<Binary_data_record_cowl *>(node->get(file));
+      const auto found = indexed.find(node.get());
+      if (found == indexed.end()) {
+        // A record that loads may only be missing when an earlier one hides it.
+        if (!record) continue;
+        const auto key = std::make_pair(record->get_code(), record->get_variable_code());
+        const auto item = file.get_variable_index().find(key);
+        ASSERT_NE(item, file.get_variable_index().end())
+            << "loadable record not indexed, variant of " << variant.size();
+        const double earliest = data_record_coverage(*record).first;
+        EXPECT_TRUE(std::any_of(item->second.records.begin(), item->second.records.end(),
+                                [&](const auto &held) {
+                                  return held.second.time_step == record->get_time_step() &&
+                                         held.second.covers(earliest);
+                                }))
+            << "loadable record not indexed, variant of " << variant.size();
+        continue;
       }
-   }
+      ASSERT_NE(record, nullptr) << "indexed record does not load, variant of " << variant.size();
+      const auto [item, entry] = found->second;
+      const auto [first, last] = data_record_coverage(*record);
+      EXPECT_EQ(item->record_type_code, record->get_code());
+      EXPECT_EQ(item->variable_code, record->get_variable_code());
+      EXPECT_EQ(entry->earliest_date_time, first);
+      EXPECT_EQ(entry->latest_date_time, last);
+      EXPECT_EQ(entry->time_step, record->get_time_step());
+    }
+  }
 }
 
-TEST(Database_file_indexed, ReleasedRecordsLeaveTheVariableIndex)
-{
-   Temp_path path("release");
-   const Data_record_creation_layout layout(0x20, tmax, 0x0100, UT_day, UT_year, 0);
-   Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
-   file.initialize();
-   for (double date : {2020100.0, 2021100.0}) {
-      ORVEX::Quality_clad q(0);
-      bool created = false;
-      file.set_value(1.0f, Time_query_single_date(date, UT_day, Time_query::at), 0x0100, q, layout, created, false);
-   }
-   file.release_records_before(2021001.0);
-   std::uint32_t units = 0;
-   ORVEX::Quality_clad q(191);
-   file.get_value(0x20, tmax, Time_query_single_date(2020100.0, UT_day, Time_query::at), units, q);
-   EXPECT_EQ(q.get_code(), quality_missing);
-   EXPECT_EQ(file.get_value(0x20, tmax, Time_query_single_date(2021100.0, UT_day, Time_query::at), units, q), 1.0f);
-   EXPECT_EQ(file.get_earliest_date_time(0x20, tmax), 2021001.0);
-   file.finish();
-   Database_file_indexed reopened(path.c_str(), ORVEX::binary_mode_read, false);
-   reopened.initialize();
-   EXPECT_EQ(reopened.get_earliest_date_time(0x20, tmax), 2020001.0);
+TEST(Database_file_indexed, ReleasedRecordsLeaveTheVariableIndex) {
+  Temp_path path("release");
+  const Data_record_creation_layout layout(0x20, tmax, 0x0100, UT_day, UT_year, 0);
+  Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+  file.initialize();
+  for (double date : {2020100.0, 2021100.0}) {
+    ORVEX::Quality_clad q(0);
+    bool created = false;
+    file.set_value(1.0f, Time_query_single_date(date, UT_day, Time_query::at), 0x0100, q, layout, created, false);
+  }
+  file.release_records_before(2021001.0);
+  std::uint32_t units = 0;
+  ORVEX::Quality_clad q(191);
+  file.get_value(0x20, tmax, Time_query_single_date(2020100.0, UT_day, Time_query::at), units, q);
+  EXPECT_EQ(q.get_code(), quality_missing);
+  EXPECT_EQ(file.get_value(0x20, tmax, Time_query_single_date(2021100.0, UT_day, Time_query::at), units, q), 1.0f);
+  EXPECT_EQ(file.get_earliest_date_time(0x20, tmax), 2021001.0);
+  file.finish();
+  Database_file_indexed reopened(path.c_str(), ORVEX::binary_mode_read, false);
+  reopened.initialize();
+  EXPECT_EQ(reopened.get_earliest_date_time(0x20, tmax), 2020001.0);
 }
 
-TEST(Database_file_indexed, AMissingFileOpenedForReadingDoesNotInitialize)
-{
-   Temp_path path("never_written");
-   Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
-   EXPECT_FALSE(file.initialize());
-   EXPECT_FALSE(std::filesystem::exists(path.path));
+TEST(Database_file_indexed, AMissingFileOpenedForReadingDoesNotInitialize) {
+  Temp_path path("never_written");
+  Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
+  EXPECT_FALSE(file.initialize());
+  EXPECT_FALSE(std::filesystem::exists(path.path));
 }
 
-TEST(Database_file_indexed, FinishReportsAFullDisk)
-{
-   // /dev/full takes the file open but refuses every byte written to it.
-   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
-   const Data_record_creation_layout layout(0x20, tmax, 0x0100, UT_day, UT_year, 0);
-   Database_file_indexed file("/dev/full", ORVEX::binary_mode_read_write, false);
-   file.initialize();
-   for (double date = 2021001.0; date <= 2021365.0; date += 1.0) {
-      ORVEX::Quality_clad q(0);
-      bool created = false;
-      file.set_value(20.0f, Time_query_single_date(date, UT_day, Time_query::at), 0x0100, q, layout, created, false);
-   }
-   EXPECT_FALSE(file.finish());
+TEST(Database_file_indexed, FinishReportsAFullDisk) {
+  // /dev/full takes the file open but refuses every byte written to it.
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
+  const Data_record_creation_layout layout(0x20, tmax, 0x0100, UT_day, UT_year, 0);
+  Database_file_indexed file("/dev/full", ORVEX::binary_mode_read_write, false);
+  file.initialize();
+  for (double date = 2021001.0; date <= 2021365.0; date += 1.0) {
+    ORVEX::Quality_clad q(0);
+    bool created = false;
+    file.set_value(20.0f, Time_query_single_date(date, UT_day, Time_query::at), 0x0100, q, layout, created, false);
+  }
+  EXPECT_FALSE(file.finish());
 
-   Temp_path path("written");
-   Database_file_indexed written(path.c_str(), ORVEX::binary_mode_read_write, false);
-   written.initialize();
-   ORVEX::Quality_clad q(0);
-   bool created = false;
-   written.set_value(20.0f, Time_query_single_date(2021001.0, UT_day, Time_query::at), 0x0100, q, layout, created, false);
-   EXPECT_TRUE(written.finish());
+  Temp_path path("written");
+  Database_file_indexed written(path.c_str(), ORVEX::binary_mode_read_write, false);
+  written.initialize();
+  ORVEX::Quality_clad q(0);
+  bool created = false;
+  written.set_value(20.0f, Time_query_single_date(2021001.0, UT_day, Time_query::at), 0x0100, q, layout, created,
+                    false);
+  EXPECT_TRUE(written.finish());
 }
 
-TEST(Database_file_indexed, StoresAndReadsMeasuresInTheirUnits)
-{
-   Temp_path path("measure");
-   const Data_record_creation_layout layout(0x20, precip, 0x2043, UT_day, UT_year, 0);   // millimetres
-   Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
-   file.initialize();
-   const Time_query_single_date query(2021100.0, UT_day, Time_query::at);
-   const VD::Parameter_float64 metres(true, 0.0125, 0x2000, 0);
-   EXPECT_TRUE(file.set_measure(metres, query, layout));
-   std::uint32_t units = 0;
-   ORVEX::Quality_clad quality(191);
-   EXPECT_NEAR(file.get_value(0x20, precip, query, units, quality), 12.5f, 1e-4f);
-   EXPECT_EQ(units, 0x2043u);
-   VD::Parameter_float64 read_back(true, 0.0, 0x2000, 191);
-   EXPECT_TRUE(file.get_measure(read_back, precip, query, 0x20));
-   EXPECT_NEAR(read_back.get_amount(), 0.0125, 1e-7);
-   EXPECT_EQ(read_back.ref_quality().get_code(), 0);
-   // A measure in units that do not convert is refused.
-   const VD::Parameter_float64 celsius(false, 3.0, 0x0100, 0);
-   EXPECT_FALSE(file.set_measure(celsius, Time_query_single_date(2021101.0, UT_day, Time_query::at), layout));
-   file.get_value(0x20, precip, Time_query_single_date(2021101.0, UT_day, Time_query::at), units, quality);
-   EXPECT_EQ(quality.get_code(), quality_missing);
+TEST(Database_file_indexed, StoresAndReadsMeasuresInTheirUnits) {
+  Temp_path path("measure");
+  const Data_record_creation_layout layout(0x20, precip, 0x2043, UT_day, UT_year, 0);  // millimetres
+  Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+  file.initialize();
+  const Time_query_single_date query(2021100.0, UT_day, Time_query::at);
+  const VD::Parameter_float64 metres(true, 0.0125, 0x2000, 0);
+  EXPECT_TRUE(file.set_measure(metres, query, layout));
+  std::uint32_t units = 0;
+  ORVEX::Quality_clad quality(191);
+  EXPECT_NEAR(file.get_value(0x20, precip, query, units, quality), 12.5f, 1e-4f);
+  EXPECT_EQ(units, 0x2043u);
+  VD::Parameter_float64 read_back(true, 0.0, 0x2000, 191);
+  EXPECT_TRUE(file.get_measure(read_back, precip, query, 0x20));
+  EXPECT_NEAR(read_back.get_amount(), 0.0125, 1e-7);
+  EXPECT_EQ(read_back.ref_quality().get_code(), 0);
+  // A measure in units that do not convert is refused.
+  const VD::Parameter_float64 celsius(false, 3.0, 0x0100, 0);
+  EXPECT_FALSE(file.set_measure(celsius, Time_query_single_date(2021101.0, UT_day, Time_query::at), layout));
+  file.get_value(0x20, precip, Time_query_single_date(2021101.0, UT_day, Time_query::at), units, quality);
+  EXPECT_EQ(quality.get_code(), quality_missing);
 }
 
-TEST(Database_file_indexed, StoresAndReadsVectors)
-{
-   Temp_path path("vector");
-   const Data_record_creation_layout layout(0x10, tmax, 0x0100, UT_day, 0, 0);
-   {
-      Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
-      file.initialize();
-      ORVEX::Quality_clad q(0);
-      bool created = false;
-      EXPECT_TRUE(file.set_vector({1.0f, 2.0f, 3.0f}, 2021001.0, 0x0100, q, layout, created));
-      EXPECT_TRUE(created);
-   }
-   Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
-   file.initialize();
-   std::vector<float> values;
-   std::uint32_t units = 0;
-   ORVEX::Quality_clad q(191);
-   EXPECT_EQ(file.get_vector(values, 0x10, tmax, Time_query_single_date(2021001.0, UT_day, Time_query::at), units, q), 3u);
-   EXPECT_EQ(values, (std::vector<float>{1.0f, 2.0f, 3.0f}));
-   EXPECT_EQ(units, 0x0100u);
+TEST(Database_file_indexed, StoresAndReadsVectors) {
+  Temp_path path("vector");
+  const Data_record_creation_layout layout(0x10, tmax, 0x0100, UT_day, 0, 0);
+  {
+    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+    file.initialize();
+    ORVEX::Quality_clad q(0);
+    bool created = false;
+    EXPECT_TRUE(file.set_vector({1.0f, 2.0f, 3.0f}, 2021001.0, 0x0100, q, layout, created));
+    EXPECT_TRUE(created);
+  }
+  Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
+  file.initialize();
+  std::vector<float> values;
+  std::uint32_t units = 0;
+  ORVEX::Quality_clad q(191);
+  EXPECT_EQ(file.get_vector(values, 0x10, tmax, Time_query_single_date(2021001.0, UT_day, Time_query::at), units, q),
+            3u);
+  EXPECT_EQ(values, (std::vector<float>{1.0f, 2.0f, 3.0f}));
+  EXPECT_EQ(units, 0x0100u);
 }
 
-} // namespace
+}  // namespace

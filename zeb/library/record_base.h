@@ -14,118 +14,125 @@ namespace ZEB {
 
 // Record codes of the ZEB file.
 enum Record_code : std::uint16_t {
-   code_BOF                  = 0x40,
-   code_marker_end_definitions = 0x42,
-   code_EOF                  = 0x47,
-   code_general_comment      = 0x58,
-   code_database_description = 0x59,
-   code_generating_application = 0x5A,
-   code_period               = 0x5B,
-   code_geolocation          = 0x5C,
-   code_free_space           = 0x5F,
-   code_variable_definition_format_0 = 0x60,
-   code_variable_definition_ontological = 0x63,
-   code_units_definition_format_0 = 0x64
+  code_BOF = 0x40,
+  code_marker_end_definitions = 0x42,
+  code_EOF = 0x47,
+  code_general_comment = 0x58,
+  code_database_description = 0x59,
+  code_generating_application = 0x5A,
+  code_period = 0x5B,
+  code_geolocation = 0x5C,
+  code_free_space = 0x5F,
+  code_variable_definition_format_0 = 0x60,
+  code_variable_definition_ontological = 0x63,
+  code_units_definition_format_0 = 0x64
 };
 
 class Record_base : public Record_type_distinguisher_interface, public ORVEX::Binary_record {
 protected:
-   std::string unknown_data;   // body of unknown structure, kept as read
+  std::string unknown_data;  // body of unknown structure, kept as read
 public:
-   explicit Record_base(std::uint16_t code);
-   Record_base(const Record_base &other);
+  explicit Record_base(std::uint16_t code);
+  Record_base(const Record_base &other);
 
-   std::uint16_t get_code() const override { return rec_code; }
-   bool read_body(ORVEX::Binary_file_interface &file) override;
-   void write_body(ORVEX::Binary_file_interface &file) override;
-   virtual std::unique_ptr<Record_base> clone() const;
-   using ORVEX::Binary_record::dump;
-   void dump(std::ostream &stream, std::uint16_t indent) override;
-   void set_code(std::uint16_t code) { rec_code = code; }
-   // Zero-terminated text bounded by what is left of the body (and by max_width).
-   static void read_bounded_text(ORVEX::Binary_file_interface &file, std::string &text,
-      std::uint32_t max_width = 0xFFFFFFFFu);
+  std::uint16_t get_code() const override { return rec_code; }
+  bool read_body(ORVEX::Binary_file_interface &file) override;
+  void write_body(ORVEX::Binary_file_interface &file) override;
+  virtual std::unique_ptr<Record_base> clone() const;
+  using ORVEX::Binary_record::dump;
+  void dump(std::ostream &stream, std::uint16_t indent) override;
+  void set_code(std::uint16_t code) { rec_code = code; }
+  // Zero-terminated text bounded by what is left of the body (and by max_width).
+  static void read_bounded_text(ORVEX::Binary_file_interface &file, std::string &text,
+                                std::uint32_t max_width = 0xFFFFFFFFu);
 };
 
 class Marker_record : public Record_base {
 public:
-   explicit Marker_record(std::uint16_t code) : Record_base(code) {}
-   std::uint32_t compute_record_body_size() override { return 0; }
-   void write_body(ORVEX::Binary_file_interface &) override {}
+  explicit Marker_record(std::uint16_t code) : Record_base(code) {}
+  std::uint32_t compute_record_body_size() override { return 0; }
+  void write_body(ORVEX::Binary_file_interface &) override {}
 };
 
 class Marker_BOF_record : public Marker_record {
 public:
-   std::uint16_t database_version;
+  std::uint16_t database_version;
+
 public:
-   explicit Marker_BOF_record(std::uint16_t version = 256) : Marker_record(code_BOF), database_version(version) {}
-   bool read_body(ORVEX::Binary_file_interface &file) override;
-   void write_body(ORVEX::Binary_file_interface &file) override;
-   std::uint32_t compute_record_body_size() override { return 2; }
-   // Keeps the version (a base copy would lose the body).
-   std::unique_ptr<Record_base> clone() const override { return std::make_unique<Marker_BOF_record>(*this); }
+  explicit Marker_BOF_record(std::uint16_t version = 256) : Marker_record(code_BOF), database_version(version) {}
+  bool read_body(ORVEX::Binary_file_interface &file) override;
+  void write_body(ORVEX::Binary_file_interface &file) override;
+  std::uint32_t compute_record_body_size() override { return 2; }
+  // Keeps the version (a base copy would lose the body).
+  std::unique_ptr<Record_base> clone() const override { return std::make_unique<Marker_BOF_record>(*this); }
 };
 
 class Text_record : public Record_base {
 public:
-   std::string text;
+  std::string text;
+
 public:
-   Text_record(std::uint16_t code, const char *text_);
-   bool read_body(ORVEX::Binary_file_interface &file) override;
-   void write_body(ORVEX::Binary_file_interface &file) override;
-   std::uint32_t compute_record_body_size() override { return static_cast<std::uint32_t>(text.size() + 1); }
-   std::unique_ptr<Record_base> clone() const override { return std::make_unique<Text_record>(*this); }
-   const std::string &get_text() const { return text; }
-   void set_text(const std::string &value) { text = value; set_modified(true); }
+  Text_record(std::uint16_t code, const char *text_);
+  bool read_body(ORVEX::Binary_file_interface &file) override;
+  void write_body(ORVEX::Binary_file_interface &file) override;
+  std::uint32_t compute_record_body_size() override { return static_cast<std::uint32_t>(text.size() + 1); }
+  std::unique_ptr<Record_base> clone() const override { return std::make_unique<Text_record>(*this); }
+  const std::string &get_text() const { return text; }
+  void set_text(const std::string &value) {
+    text = value;
+    set_modified(true);
+  }
 };
 
 class General_comment_record : public Text_record {
 public:
-   explicit General_comment_record(const char *text_ = nullptr) : Text_record(code_general_comment, text_) {}
+  explicit General_comment_record(const char *text_ = nullptr) : Text_record(code_general_comment, text_) {}
 };
 
 class Database_description_record : public Text_record {
 public:
-   explicit Database_description_record(const char *text_ = nullptr) : Text_record(code_database_description, text_) {}
+  explicit Database_description_record(const char *text_ = nullptr) : Text_record(code_database_description, text_) {}
 };
 
 class Free_space_record : public Text_record {
 public:
-   // The text is 32 copies of the fill character (none for 0).
-   explicit Free_space_record(char fill = 0);
+  // The text is 32 copies of the fill character (none for 0).
+  explicit Free_space_record(char fill = 0);
 };
 
 class Generating_application_record : public Text_record {
 public:
-   std::uint16_t version;
+  std::uint16_t version;
+
 public:
-   Generating_application_record(std::uint16_t version_ = 0, const char *text_ = nullptr)
-   : Text_record(code_generating_application, text_), version(version_) {}
-   bool read_body(ORVEX::Binary_file_interface &file) override;
-   void write_body(ORVEX::Binary_file_interface &file) override;
-   std::uint32_t compute_record_body_size() override { return Text_record::compute_record_body_size() + 2; }
-   std::unique_ptr<Record_base> clone() const override { return std::make_unique<Generating_application_record>(*this); }
+  Generating_application_record(std::uint16_t version_ = 0, const char *text_ = nullptr)
+      : Text_record(code_generating_application, text_), version(version_) {}
+  bool read_body(ORVEX::Binary_file_interface &file) override;
+  void write_body(ORVEX::Binary_file_interface &file) override;
+  std::uint32_t compute_record_body_size() override { return Text_record::compute_record_body_size() + 2; }
+  std::unique_ptr<Record_base> clone() const override { return std::make_unique<Generating_application_record>(*this); }
 };
 
 class Period_record : public Text_record {
 public:
-   std::uint32_t options;
-   double        start_date_time;
-   double        end_date_time;
-   std::uint32_t application_code;
-   std::uint32_t enumeration;
-   std::uint32_t index;
-   std::uint32_t variable_code;
+  std::uint32_t options;
+  double start_date_time;
+  double end_date_time;
+  std::uint32_t application_code;
+  std::uint32_t enumeration;
+  std::uint32_t index;
+  std::uint32_t variable_code;
+
 public:
-   Period_record(const char *text_ = nullptr, std::uint32_t options_ = 0, double start = 0, double end = 0,
-      std::uint32_t application_code_ = 0, std::uint32_t enumeration_ = 0, std::uint32_t index_ = 0,
-      std::uint32_t variable_code_ = 0);
-   bool read_body(ORVEX::Binary_file_interface &file) override;
-   void write_body(ORVEX::Binary_file_interface &file) override;
-   std::uint32_t compute_record_body_size() override;
-   std::unique_ptr<Record_base> clone() const override { return std::make_unique<Period_record>(*this); }
-   using Record_base::dump;
-   void dump(std::ostream &stream, std::uint16_t indent) override;
+  Period_record(const char *text_ = nullptr, std::uint32_t options_ = 0, double start = 0, double end = 0,
+                std::uint32_t application_code_ = 0, std::uint32_t enumeration_ = 0, std::uint32_t index_ = 0,
+                std::uint32_t variable_code_ = 0);
+  bool read_body(ORVEX::Binary_file_interface &file) override;
+  void write_body(ORVEX::Binary_file_interface &file) override;
+  std::uint32_t compute_record_body_size() override;
+  std::unique_ptr<Record_base> clone() const override { return std::make_unique<Period_record>(*this); }
+  using Record_base::dump;
+  void dump(std::ostream &stream, std::uint16_t indent) override;
 };
 
-} // namespace ZEB
+}  // namespace ZEB

@@ -99,4 +99,4 @@ extern const Variable_format_0 ZEB_STD_VD_snow_depth;
 // The definitions in table order.
 const std::array<const Variable_format_0 *, 39> &standard_variable_definitions();
 
-} // namespace ZEB
+}  // namespace ZEB

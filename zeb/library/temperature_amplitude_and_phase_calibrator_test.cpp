@@ -12,60 +12,58 @@ using zeb_test::Temp_path;
 
 constexpr double two_pi_per_year = 0.01721420632103996;
 
-TEST(Temperature_amplitude_and_phase_calibrator, FitsASineYear)
-{
-   VD::Temperature_amplitude_and_phase_calibrator calibrator;
-   for (std::uint16_t day = 1; day <= 365; ++day)
-      calibrator.append_day(day, static_cast<float>(10.0 + 15.0 * std::sin((day - 100) * two_pi_per_year)));
-   float average = 0, amplitude = 0;
-   std::int16_t phase = 0;
-   ASSERT_TRUE(calibrator.calibrate(average, phase, amplitude));
-   EXPECT_NEAR(average, 10.0f, 0.05f);
-   EXPECT_EQ(phase, 100);
-   EXPECT_NEAR(amplitude, 15.0f, 1e-4f);
+TEST(Temperature_amplitude_and_phase_calibrator, FitsASineYear) {
+  VD::Temperature_amplitude_and_phase_calibrator calibrator;
+  for (std::uint16_t day = 1; day <= 365; ++day)
+    calibrator.append_day(day, static_cast<float>(10.0 + 15.0 * std::sin((day - 100) * two_pi_per_year)));
+  float average = 0, amplitude = 0;
+  std::int16_t phase = 0;
+  ASSERT_TRUE(calibrator.calibrate(average, phase, amplitude));
+  EXPECT_NEAR(average, 10.0f, 0.05f);
+  EXPECT_EQ(phase, 100);
+  EXPECT_NEAR(amplitude, 15.0f, 1e-4f);
 }
 
-TEST(Temperature_amplitude_and_phase_calibrator, ReadsValidDaysOfADatabaseOnly)
-{
-   Temp_path path("calibrator");
-   {
-      const Data_record_creation_layout max_layout(0x20, 0x02870001, 0x0100, UT_day, UT_year, 0);
-      const Data_record_creation_layout min_layout(0x20, 0x03870001, 0x0100, UT_day, UT_year, 0);
-      Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
-      file.initialize();
-      for (double date = 2021001.0; date <= 2021365.0; date = add_days(date, 1)) {
-         const std::uint16_t day = day_of_year_of(date);
-         if (day % 5 == 0) continue;   // missing days must not count as 0 degrees
-         const auto mean = static_cast<float>(10.0 + 15.0 * std::sin((day - 100) * two_pi_per_year));
-         const Time_query_single_date query(date, UT_day, Time_query::at);
-         ORVEX::Quality_clad q1(0), q2(0);
-         bool created = false;
-         file.set_value(mean + 5.0f, query, 0x0100, q1, max_layout, created, false);
-         file.set_value(mean - 5.0f, query, 0x0100, q2, min_layout, created, false);
-      }
-   }
-   VD::Temperature_amplitude_and_phase_calibrator calibrator;
-   EXPECT_TRUE(calibrator.read_weather_file(path.c_str()));
-   float average = 0, amplitude = 0;
-   std::int16_t phase = 0;
-   ASSERT_TRUE(calibrator.calibrate(average, phase, amplitude));
-   EXPECT_NEAR(average, 10.0f, 0.1f);
-   EXPECT_NEAR(phase, 100, 1);
-   EXPECT_NEAR(amplitude, 15.0f, 0.15f);
+TEST(Temperature_amplitude_and_phase_calibrator, ReadsValidDaysOfADatabaseOnly) {
+  Temp_path path("calibrator");
+  {
+    const Data_record_creation_layout max_layout(0x20, 0x02870001, 0x0100, UT_day, UT_year, 0);
+    const Data_record_creation_layout min_layout(0x20, 0x03870001, 0x0100, UT_day, UT_year, 0);
+    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+    file.initialize();
+    for (double date = 2021001.0; date <= 2021365.0; date = add_days(date, 1)) {
+      const std::uint16_t day = day_of_year_of(date);
+      if (day % 5 == 0) continue;  // missing days must not count as 0 degrees
+      const auto mean = static_cast<float>(10.0 + 15.0 * std::sin((day - 100) * two_pi_per_year));
+      const Time_query_single_date query(date, UT_day, Time_query::at);
+      ORVEX::Quality_clad q1(0), q2(0);
+      bool created = false;
+      file.set_value(mean + 5.0f, query, 0x0100, q1, max_layout, created, false);
+      file.set_value(mean - 5.0f, query, 0x0100, q2, min_layout, created, false);
+    }
+  }
+  VD::Temperature_amplitude_and_phase_calibrator calibrator;
+  EXPECT_TRUE(calibrator.read_weather_file(path.c_str()));
+  float average = 0, amplitude = 0;
+  std::int16_t phase = 0;
+  ASSERT_TRUE(calibrator.calibrate(average, phase, amplitude));
+  EXPECT_NEAR(average, 10.0f, 0.1f);
+  EXPECT_NEAR(phase, 100, 1);
+  EXPECT_NEAR(amplitude, 15.0f, 0.15f);
 }
 
-TEST(Temperature_amplitude_and_phase_calibrator, ReportsFailureWithoutData)
-{
-   VD::Temperature_amplitude_and_phase_calibrator calibrator;
-   Temp_path path("calibrator_missing");
-   calibrator.read_weather_file(path.c_str());
-   float average = -1, amplitude = -1;
-   std::int16_t phase = -1;
-   ::testing::internal::CaptureStderr();
-   EXPECT_FALSE(calibrator.calibrate(average, phase, amplitude));
-   EXPECT_NE(::testing::internal::GetCapturedStderr().find("Unable to calculate average annual temperature."), std::string::npos);
-   EXPECT_EQ(average, -1);
-   EXPECT_EQ(phase, -1);
+TEST(Temperature_amplitude_and_phase_calibrator, ReportsFailureWithoutData) {
+  VD::Temperature_amplitude_and_phase_calibrator calibrator;
+  Temp_path path("calibrator_missing");
+  calibrator.read_weather_file(path.c_str());
+  float average = -1, amplitude = -1;
+  std::int16_t phase = -1;
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(calibrator.calibrate(average, phase, amplitude));
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("Unable to calculate average annual temperature."),
+            std::string::npos);
+  EXPECT_EQ(average, -1);
+  EXPECT_EQ(phase, -1);
 }
 
-} // namespace
+}  // namespace

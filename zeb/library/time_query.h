@@ -11,42 +11,45 @@ namespace ZEB {
 
 class Time_query : public ORVEX::Date_time_clad<double> {
 public:
-   enum query_modes : std::int32_t { at = 0, after = 1, before = 2, between = 3, all = 4 };
-   double        low_date_time  = 0;
-   double        high_date_time = 0;
-   std::uint32_t time_step      = 0;
-   std::int32_t  query_mode     = at;
+  enum query_modes : std::int32_t { at = 0, after = 1, before = 2, between = 3, all = 4 };
+  double low_date_time = 0;
+  double high_date_time = 0;
+  std::uint32_t time_step = 0;
+  std::int32_t query_mode = at;
+
 public:
-   Time_query(double target, double low, double high, std::uint32_t time_step, std::int32_t mode);
-   Time_query(const Time_query &other) = default;
-   ~Time_query() override = default;
+  Time_query(double target, double low, double high, std::uint32_t time_step, std::int32_t mode);
+  Time_query(const Time_query &other) = default;
+  ~Time_query() override = default;
 
-   virtual bool match(double date_time);
-   virtual bool match_range(double first, double last);
-   virtual std::unique_ptr<Time_query> clone() const;
+  virtual bool match(double date_time);
+  virtual bool match_range(double first, double last);
+  virtual std::unique_ptr<Time_query> clone() const;
 
-   double get_target() const { return get_datetime64(); }
-   // Moves target and bounds by whole years (YYYYDDD arithmetic).
-   void shift_years(std::int16_t years);
+  double get_target() const { return get_datetime64(); }
+  // Moves target and bounds by whole years (YYYYDDD arithmetic).
+  void shift_years(std::int16_t years);
 };
 
 class Time_query_single_date : public Time_query {
 public:
-   // In mode at both bounds are the date-time; otherwise 0.
-   Time_query_single_date(double date_time, std::uint32_t time_step, std::int32_t mode);
-   std::unique_ptr<Time_query> clone() const override;
+  // In mode at both bounds are the date-time; otherwise 0.
+  Time_query_single_date(double date_time, std::uint32_t time_step, std::int32_t mode);
+  std::unique_ptr<Time_query> clone() const override;
 };
 
 // A query that moves its bounds to the date-times it meets.
 class Time_search : public Time_query {
 public:
-   std::int32_t search_mode;
+  std::int32_t search_mode;
+
 public:
-   Time_search(double target, double low, double high, std::uint32_t time_step, std::int32_t mode, std::int32_t search_mode);
-   ~Time_search() override = default;
-   bool match(double date_time) override;
-   // A plain query with the same target, bounds, step and mode.
-   std::unique_ptr<Time_query> clone() const override;
+  Time_search(double target, double low, double high, std::uint32_t time_step, std::int32_t mode,
+              std::int32_t search_mode);
+  ~Time_search() override = default;
+  bool match(double date_time) override;
+  // A plain query with the same target, bounds, step and mode.
+  std::unique_ptr<Time_query> clone() const override;
 };
 
-} // namespace ZEB
+}  // namespace ZEB

@@ -8,17 +8,18 @@
 namespace ZEB {
 
 // The number that identifies the measured property of a code.
-constexpr std::uint32_t variable_code_property(std::uint32_t code)
-{
-   if (code & 0x40000000u) return (code >> 8) & 0xFFFFu;
-   if (code & 0x00800000u) return code & 0xFFFFu;
-   return code & 0xFFFFFFu;
+constexpr std::uint32_t variable_code_property(std::uint32_t code) {
+  if (code & 0x40000000u) return (code >> 8) & 0xFFFFu;
+  if (code & 0x00800000u) return code & 0xFFFFu;
+  return code & 0xFFFFFFu;
 }
-constexpr std::uint8_t variable_code_qualification(std::uint32_t code) { return static_cast<std::uint8_t>((code >> 24) & 0x3F); }
+constexpr std::uint8_t variable_code_qualification(std::uint32_t code) {
+  return static_cast<std::uint8_t>((code >> 24) & 0x3F);
+}
 constexpr bool variable_code_is_standard(std::uint32_t code) { return (code & 0x80000000u) == 0; }
-constexpr std::uint32_t compose_variable_code(std::uint32_t property, std::uint8_t qualification, std::uint8_t non_standard)
-{
-   return property | (std::uint32_t(qualification) << 24) | (std::uint32_t(non_standard & 1) << 31);
+constexpr std::uint32_t compose_variable_code(std::uint32_t property, std::uint8_t qualification,
+                                              std::uint8_t non_standard) {
+  return property | (std::uint32_t(qualification) << 24) | (std::uint32_t(non_standard & 1) << 31);
 }
 
 // Description of a qualification ("Unknown qualification code" beyond the table).
@@ -30,27 +31,32 @@ std::string &variable_code_label(std::uint32_t code, std::string &text);
 
 class Variable_code_cowl {
 protected:
-   std::uint32_t &code;
-public:
-   explicit Variable_code_cowl(std::uint32_t &code_) : code(code_) {}
-   virtual ~Variable_code_cowl() = default;
-   virtual std::string &label_string(std::string &text) const { return variable_code_label(code, text); }
+  std::uint32_t &code;
 
-   std::uint32_t get() const { return code; }
-   std::uint32_t set(std::uint32_t value) { return code = value; }
-   bool is_standard() const { return variable_code_is_standard(code); }
-   std::uint8_t get_qualification() const { return variable_code_qualification(code); }
-   std::uint32_t get_property() const { return variable_code_property(code); }
+public:
+  explicit Variable_code_cowl(std::uint32_t &code_) : code(code_) {}
+  virtual ~Variable_code_cowl() = default;
+  virtual std::string &label_string(std::string &text) const { return variable_code_label(code, text); }
+
+  std::uint32_t get() const { return code; }
+  std::uint32_t set(std::uint32_t value) { return code = value; }
+  bool is_standard() const { return variable_code_is_standard(code); }
+  std::uint8_t get_qualification() const { return variable_code_qualification(code); }
+  std::uint32_t get_property() const { return variable_code_property(code); }
 };
 
 class Variable_code_clad : public Variable_code_cowl {
-   std::uint32_t own_code;
+  std::uint32_t own_code;
+
 public:
-   explicit Variable_code_clad(std::uint32_t code_ = 0) : Variable_code_cowl(own_code), own_code(code_) {}
-   Variable_code_clad(std::uint32_t property, std::uint8_t qualification, std::uint8_t non_standard)
-   : Variable_code_cowl(own_code), own_code(compose_variable_code(property, qualification, non_standard)) {}
-   Variable_code_clad(const Variable_code_clad &other) : Variable_code_cowl(own_code), own_code(other.own_code) {}
-   Variable_code_clad &operator=(const Variable_code_clad &other) { own_code = other.own_code; return *this; }
+  explicit Variable_code_clad(std::uint32_t code_ = 0) : Variable_code_cowl(own_code), own_code(code_) {}
+  Variable_code_clad(std::uint32_t property, std::uint8_t qualification, std::uint8_t non_standard)
+      : Variable_code_cowl(own_code), own_code(compose_variable_code(property, qualification, non_standard)) {}
+  Variable_code_clad(const Variable_code_clad &other) : Variable_code_cowl(own_code), own_code(other.own_code) {}
+  Variable_code_clad &operator=(const Variable_code_clad &other) {
+    own_code = other.own_code;
+    return *this;
+  }
 };
 
-} // namespace ZEB
+}  // namespace ZEB

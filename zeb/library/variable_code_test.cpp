@@ -9,10 +9,12 @@ namespace {
 
 using namespace ZEB;
 
-TEST(Variable_code_clad, LabelsCodesFromTheOntologyAndQualifications)
-{
-   struct Case { std::uint32_t code; const char *label; };
-   const std::vector<Case> cases = {
+TEST(Variable_code_clad, LabelsCodesFromTheOntologyAndQualifications) {
+  struct Case {
+    std::uint32_t code;
+    const char *label;
+  };
+  const std::vector<Case> cases = {
       {0x00000000, "No variable:at_time_step"},
       {0x80000000, "No variable:at_time_step"},
       {0x01000000, "No variable:time_step_avg"},
@@ -21,65 +23,61 @@ TEST(Variable_code_clad, LabelsCodesFromTheOntologyAndQualifications)
       {0x0F820001, "meteorology/precipitation/liquid:Unknown qualification code"},
       {0x00123456, "Unidentified standard ZEB variable"},
       {0x80123456, "Non-standard ZEB_variable"},
-   };
-   for (const auto &c : cases) {
-      std::string label = "previous";
-      EXPECT_EQ(Variable_code_clad(c.code).label_string(label), c.label) << std::hex << c.code;
-   }
+  };
+  for (const auto &c : cases) {
+    std::string label = "previous";
+    EXPECT_EQ(Variable_code_clad(c.code).label_string(label), c.label) << std::hex << c.code;
+  }
 }
 
-TEST(Variable_code_clad, ComposesAndSplitsCodes)
-{
-   EXPECT_EQ(Variable_code_clad(0x870001, 2, 0).get(), 0x02870001u);
-   EXPECT_EQ(Variable_code_clad(0x870001, 2, 1).get(), 0x82870001u);
-   EXPECT_EQ(Variable_code_clad(0x40123456).get_property(), 0x1234u);
-   EXPECT_EQ(Variable_code_clad(0x02870001).get_property(), 0x0001u);
-   EXPECT_EQ(Variable_code_clad(0x02123456).get_property(), 0x123456u);
-   EXPECT_EQ(Variable_code_clad(0x82870001).get_qualification(), 2);
-   EXPECT_FALSE(Variable_code_clad(0x82870001).is_standard());
+TEST(Variable_code_clad, ComposesAndSplitsCodes) {
+  EXPECT_EQ(Variable_code_clad(0x870001, 2, 0).get(), 0x02870001u);
+  EXPECT_EQ(Variable_code_clad(0x870001, 2, 1).get(), 0x82870001u);
+  EXPECT_EQ(Variable_code_clad(0x40123456).get_property(), 0x1234u);
+  EXPECT_EQ(Variable_code_clad(0x02870001).get_property(), 0x0001u);
+  EXPECT_EQ(Variable_code_clad(0x02123456).get_property(), 0x123456u);
+  EXPECT_EQ(Variable_code_clad(0x82870001).get_qualification(), 2);
+  EXPECT_FALSE(Variable_code_clad(0x82870001).is_standard());
 }
 
-TEST(Variable_format_0, SizesOrdersAndLabels)
-{
-   const Variable_format_0 temp(0x02870001, 0x0100, -50, 50, -100, 100, "temp", nullptr);
-   const Variable_format_0 temperature(0x02870001, 0x0100, -50, 50, -100, 100, "temperature", "T");
-   EXPECT_EQ(temp.compute_variable_format_size(), 29u);
-   EXPECT_LT(temp.compare(temperature), 0);
-   EXPECT_GT(temperature.compare(temp), 0);
-   EXPECT_TRUE(temp.is_key_nat32(0x02870001));
-   EXPECT_FALSE(temp.is_key_nat32(0x03870001));
-   EXPECT_TRUE(temp.abbreviation.empty());
-   const Variable_format_0 unnamed(0x02870001, 0x0100, -50, 50, -100, 100, nullptr, nullptr);
-   std::string label;
-   unnamed.label_string(label);
-   EXPECT_EQ(label.rfind("meteorology/temperature/air:time_step_max [time_step_max] (-50.00-50.00 ", 0), 0u) << label;
-   Variable_format_ontological ontological;
-   EXPECT_EQ(ontological.compute_variable_format_size(), 9u);
+TEST(Variable_format_0, SizesOrdersAndLabels) {
+  const Variable_format_0 temp(0x02870001, 0x0100, -50, 50, -100, 100, "temp", nullptr);
+  const Variable_format_0 temperature(0x02870001, 0x0100, -50, 50, -100, 100, "temperature", "T");
+  EXPECT_EQ(temp.compute_variable_format_size(), 29u);
+  EXPECT_LT(temp.compare(temperature), 0);
+  EXPECT_GT(temperature.compare(temp), 0);
+  EXPECT_TRUE(temp.is_key_nat32(0x02870001));
+  EXPECT_FALSE(temp.is_key_nat32(0x03870001));
+  EXPECT_TRUE(temp.abbreviation.empty());
+  const Variable_format_0 unnamed(0x02870001, 0x0100, -50, 50, -100, 100, nullptr, nullptr);
+  std::string label;
+  unnamed.label_string(label);
+  EXPECT_EQ(label.rfind("meteorology/temperature/air:time_step_max [time_step_max] (-50.00-50.00 ", 0), 0u) << label;
+  Variable_format_ontological ontological;
+  EXPECT_EQ(ontological.compute_variable_format_size(), 9u);
 }
 
-TEST(Variable_format_0, StandardDefinitionsHoldTheirTable)
-{
-   EXPECT_EQ(ZEB_STD_VD_date.get_variable_code(), 0x00000001u);
-   EXPECT_EQ(ZEB_STD_VD_date.get_preferred_units_code(), 0x1001u);
-   EXPECT_EQ(ZEB_STD_VD_date.max_error, 9999999.0f);
-   EXPECT_EQ(ZEB_STD_VD_wind_direction.max_warning, 360.0f);
-   EXPECT_EQ(ZEB_STD_VD_wind_direction.max_error, 361.0f);
-   EXPECT_EQ(ZEB_STD_VD_max_relative_humidity.max_warning, 105.0f);
-   EXPECT_EQ(ZEB_STD_VD_max_relative_humidity.max_error, 110.0f);
-   EXPECT_EQ(ZEB_STD_VD_min_relative_humidity.min_error, 0.01f);
-   EXPECT_EQ(ZEB_STD_VD_specific_humidity.min_warning, 0.5f);
-   EXPECT_EQ(ZEB_STD_VD_specific_humidity.max_error, 1.0f);
-   EXPECT_EQ(ZEB_STD_VD_solar_radiation_sum.get_variable_code(), 0x05860201u);
-   EXPECT_EQ(ZEB_STD_VD_solar_radiation.get_variable_code(), 0x01860201u);
-   EXPECT_EQ(ZEB_STD_VD_solar_radiation.abbreviation, ZEB_STD_VD_solar_radiation_sum.abbreviation);
-   EXPECT_EQ(ZEB_STD_VC_snow_depth.get(), 0x00820003u);
-   EXPECT_EQ(ZEB_STD_VC_01830700.get(), 0x01830700u);
-   EXPECT_EQ(ZEB_STD_UC_meters_per_sec.get(), 0x16002000u);
-   const auto &table = standard_variable_definitions();
-   EXPECT_EQ(table.front(), &ZEB_STD_VD_date);
-   EXPECT_EQ(table.back(), &ZEB_STD_VD_snow_depth);
-   for (const Variable_format_0 *definition : table)
-      EXPECT_NE(definition->get_variable_code(), 0x01830604u);
+TEST(Variable_format_0, StandardDefinitionsHoldTheirTable) {
+  EXPECT_EQ(ZEB_STD_VD_date.get_variable_code(), 0x00000001u);
+  EXPECT_EQ(ZEB_STD_VD_date.get_preferred_units_code(), 0x1001u);
+  EXPECT_EQ(ZEB_STD_VD_date.max_error, 9999999.0f);
+  EXPECT_EQ(ZEB_STD_VD_wind_direction.max_warning, 360.0f);
+  EXPECT_EQ(ZEB_STD_VD_wind_direction.max_error, 361.0f);
+  EXPECT_EQ(ZEB_STD_VD_max_relative_humidity.max_warning, 105.0f);
+  EXPECT_EQ(ZEB_STD_VD_max_relative_humidity.max_error, 110.0f);
+  EXPECT_EQ(ZEB_STD_VD_min_relative_humidity.min_error, 0.01f);
+  EXPECT_EQ(ZEB_STD_VD_specific_humidity.min_warning, 0.5f);
+  EXPECT_EQ(ZEB_STD_VD_specific_humidity.max_error, 1.0f);
+  EXPECT_EQ(ZEB_STD_VD_solar_radiation_sum.get_variable_code(), 0x05860201u);
+  EXPECT_EQ(ZEB_STD_VD_solar_radiation.get_variable_code(), 0x01860201u);
+  EXPECT_EQ(ZEB_STD_VD_solar_radiation.abbreviation, ZEB_STD_VD_solar_radiation_sum.abbreviation);
+  EXPECT_EQ(ZEB_STD_VC_snow_depth.get(), 0x00820003u);
+  EXPECT_EQ(ZEB_STD_VC_01830700.get(), 0x01830700u);
+  EXPECT_EQ(ZEB_STD_UC_meters_per_sec.get(), 0x16002000u);
+  const auto &table = standard_variable_definitions();
+  EXPECT_EQ(table.front(), &ZEB_STD_VD_date);
+  EXPECT_EQ(table.back(), &ZEB_STD_VD_snow_depth);
+  for (const Variable_format_0 *definition : table) EXPECT_NE(definition->get_variable_code(), 0x01830604u);
 }
 
-} // namespace
+}  // namespace

@@ -1,9 +1,9 @@
 // Writing and reading a database of 100 years of 10 daily elements, beside a
 // raw sequential write and read of the same number of bytes.
 
+#include "platform/os/testdata/temporary_folder.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/zeb_date_time.h"
-#include "platform/os/testdata/temporary_folder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,116 +22,112 @@ constexpr int years = 100;
 constexpr int elements = 10;
 constexpr std::int16_t first_year = 1921;
 
-std::vector<Data_record_creation_layout> layouts()
-{
-   std::vector<Data_record_creation_layout> result;
-   for (int e = 0; e < elements; ++e)
-      result.emplace_back(0x20, 0x01870001u + static_cast<std::uint32_t>(e), 0x0100, UT_day, UT_year, 0);
-   return result;
+std::vector<Data_record_creation_layout> layouts() {
+  std::vector<Data_record_creation_layout> result;
+  for (int e = 0; e < elements; ++e)
+    result.emplace_back(0x20, 0x01870001u + static_cast<std::uint32_t>(e), 0x0100, UT_day, UT_year, 0);
+  return result;
 }
 
 // Every value through set_value, then every value through get_value; seconds.
-double zeb_write_read(const std::filesystem::path &path, bool whole_records, double &checksum)
-{
-   std::filesystem::remove(path);
-   const auto layout = layouts();
-   ORVEX::Quality_clad quality(0);
-   const auto start = Clock::now();
-   {
-      Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
-      file.initialize();
-      for (std::int16_t year = first_year; year < first_year + years; ++year) {
-         const double first = year * 1000.0 + 1;
-         const std::uint16_t days = days_in_year_of(first);
-         for (const auto &l : layout) {
-            if (whole_records) {
-               bool created = false;
-               Binary_data_record_cowl *record = file.locate_or_create_data_record(
-                  Time_query_single_date(first, UT_day, Time_query::at), l, created);
-               for (std::uint16_t d = 0; d < days; ++d) {
-                  quality.set_code(0);
-                  record->set_at(d, static_cast<float>(d) * 0.1f, quality, false);
-               }
-            } else {
-               double date = first;
-               for (std::uint16_t d = 0; d < days; ++d, date = add_days(date, 1)) {
-                  quality.set_code(0);
-                  bool created = false;
-                  file.set_value(static_cast<float>(d) * 0.1f, Time_query_single_date(date, UT_day, Time_query::at),
-                     0x0100, quality, l, created, false);
-               }
-            }
-         }
+double zeb_write_read(const std::filesystem::path &path, bool whole_records, double &checksum) {
+  std::filesystem::remove(path);
+  const auto layout = layouts();
+  ORVEX::Quality_clad quality(0);
+  const auto start = Clock::now();
+  {
+    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+    file.initialize();
+    for (std::int16_t year = first_year; year < first_year + years; ++year) {
+      const double first = year * 1000.0 + 1;
+      const std::uint16_t days = days_in_year_of(first);
+      for (const auto &l : layout) {
+        if (whole_records) {
+          bool created = false;
+          Binary_data_record_cowl *record =
+              file.locate_or_create_data_record(Time_query_single_date(first, UT_day, Time_query::at), l, created);
+          for (std::uint16_t d = 0; d < days; ++d) {
+            quality.set_code(0);
+            record->set_at(d, static_cast<float>(d) * 0.1f, quality, false);
+          }
+        } else {
+          double date = first;
+          for (std::uint16_t d = 0; d < days; ++d, date = add_days(date, 1)) {
+            quality.set_code(0);
+            bool created = false;
+            file.set_value(static_cast<float>(d) * 0.1f, Time_query_single_date(date, UT_day, Time_query::at), 0x0100,
+                           quality, l, created, false);
+          }
+        }
       }
-   }
-   {
-      Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
-      file.initialize();
-      for (std::int16_t year = first_year; year < first_year + years; ++year) {
-         const double first = year * 1000.0 + 1;
-         const std::uint16_t days = days_in_year_of(first);
-         for (const auto &l : layout) {
-            if (whole_records) {
-               const Binary_data_record_cowl *record = file.locate_data_record(0x20, l.variable_code,
-                  Time_query_single_date(first, UT_day, Time_query::at));
-               for (std::uint16_t d = 0; d < days && record; ++d) {
-                  checksum += record->get_at(d, quality);
-               }
-            } else {
-               double date = first;
-               for (std::uint16_t d = 0; d < days; ++d, date = add_days(date, 1)) {
-                  std::uint32_t units = 0;
-                  checksum += file.get_value(0x20, l.variable_code, Time_query_single_date(date, UT_day, Time_query::at),
-                     units, quality);
-               }
-            }
-         }
+    }
+  }
+  {
+    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
+    file.initialize();
+    for (std::int16_t year = first_year; year < first_year + years; ++year) {
+      const double first = year * 1000.0 + 1;
+      const std::uint16_t days = days_in_year_of(first);
+      for (const auto &l : layout) {
+        if (whole_records) {
+          const Binary_data_record_cowl *record =
+              file.locate_data_record(0x20, l.variable_code, Time_query_single_date(first, UT_day, Time_query::at));
+          for (std::uint16_t d = 0; d < days && record; ++d) {
+            checksum += record->get_at(d, quality);
+          }
+        } else {
+          double date = first;
+          for (std::uint16_t d = 0; d < days; ++d, date = add_days(date, 1)) {
+            std::uint32_t units = 0;
+            checksum += file.get_value(0x20, l.variable_code, Time_query_single_date(date, UT_day, Time_query::at),
+                                       units, quality);
+          }
+        }
       }
-   }
-   return std::chrono::duration<double>(Clock::now() - start).count();
+    }
+  }
+  return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 // The same number of bytes written and read back sequentially in record-sized blocks; seconds.
-double raw_write_read(const std::filesystem::path &path, std::uintmax_t bytes, double &checksum)
-{
-   std::filesystem::remove(path);
-   constexpr std::size_t block_size = 1481;   // about one daily record
-   std::vector<char> block(block_size, 'x');
-   const auto start = Clock::now();
-   {
-      std::ofstream out(path, std::ios::binary);
-      for (std::uintmax_t written = 0; written < bytes; written += block_size)
-         out.write(block.data(), static_cast<std::streamsize>(std::min<std::uintmax_t>(block_size, bytes - written)));
-   }
-   {
-      std::ifstream in(path, std::ios::binary);
-      while (in.read(block.data(), block_size) || in.gcount() > 0) checksum += block[0];
-   }
-   return std::chrono::duration<double>(Clock::now() - start).count();
+double raw_write_read(const std::filesystem::path &path, std::uintmax_t bytes, double &checksum) {
+  std::filesystem::remove(path);
+  constexpr std::size_t block_size = 1481;  // about one daily record
+  std::vector<char> block(block_size, 'x');
+  const auto start = Clock::now();
+  {
+    std::ofstream out(path, std::ios::binary);
+    for (std::uintmax_t written = 0; written < bytes; written += block_size)
+      out.write(block.data(), static_cast<std::streamsize>(std::min<std::uintmax_t>(block_size, bytes - written)));
+  }
+  {
+    std::ifstream in(path, std::ios::binary);
+    while (in.read(block.data(), block_size) || in.gcount() > 0) checksum += block[0];
+  }
+  return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void run(benchmark::State &state, bool whole_records)
-{
-   const test_support::Temporary_folder folder;
-   const auto zeb_path = folder.path() / "db.zeb";
-   const auto raw_path = folder.path() / "raw.bin";
-   double zeb_seconds = 0, raw_seconds = 0, checksum = 0;
-   for (auto _ : state) {
-      const double zeb = zeb_write_read(zeb_path, whole_records, checksum);
-      const double raw = raw_write_read(raw_path, std::filesystem::file_size(zeb_path), checksum);
-      zeb_seconds += zeb;
-      raw_seconds += raw;
-      state.SetIterationTime(zeb);
-   }
-   benchmark::DoNotOptimize(checksum);
-   const double n = static_cast<double>(state.iterations());
-   state.counters["zeb_ms"] = zeb_seconds / n * 1000.0;
-   state.counters["raw_ms"] = raw_seconds / n * 1000.0;
-   state.counters["ratio"] = raw_seconds > 0 ? zeb_seconds / raw_seconds : 0.0;
-   state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(zeb_path));
-   std::printf("%s: ZEB write+read %.3f ms, raw write+read %.3f ms, ratio %.2f\n",
-      whole_records ? "whole records" : "value by value", zeb_seconds / n * 1000.0, raw_seconds / n * 1000.0,
-      raw_seconds > 0 ? zeb_seconds / raw_seconds : 0.0);
+void run(benchmark::State &state, bool whole_records) {
+  const test_support::Temporary_folder folder;
+  const auto zeb_path = folder.path() / "db.zeb";
+  const auto raw_path = folder.path() / "raw.bin";
+  double zeb_seconds = 0, raw_seconds = 0, checksum = 0;
+  for (auto _ : state) {
+    const double zeb = zeb_write_read(zeb_path, whole_records, checksum);
+    const double raw = raw_write_read(raw_path, std::filesystem::file_size(zeb_path), checksum);
+    zeb_seconds += zeb;
+    raw_seconds += raw;
+    state.SetIterationTime(zeb);
+  }
+  benchmark::DoNotOptimize(checksum);
+  const double n = static_cast<double>(state.iterations());
+  state.counters["zeb_ms"] = zeb_seconds / n * 1000.0;
+  state.counters["raw_ms"] = raw_seconds / n * 1000.0;
+  state.counters["ratio"] = raw_seconds > 0 ? zeb_seconds / raw_seconds : 0.0;
+  state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(zeb_path));
+  std::printf("%s: ZEB write+read %.3f ms, raw write+read %.3f ms, ratio %.2f\n",
+              whole_records ? "whole records" : "value by value", zeb_seconds / n * 1000.0, raw_seconds / n * 1000.0,
+              raw_seconds > 0 ? zeb_seconds / raw_seconds : 0.0);
 }
 
 void BM_zeb_value_by_value_vs_raw(benchmark::State &state) { run(state, false); }
@@ -140,4 +136,4 @@ void BM_zeb_whole_records_vs_raw(benchmark::State &state) { run(state, true); }
 BENCHMARK(BM_zeb_value_by_value_vs_raw)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_zeb_whole_records_vs_raw)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-} // namespace
+}  // namespace

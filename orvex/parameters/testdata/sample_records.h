@@ -42,8 +42,7 @@ class Layer_family : public ORVEX::VV_container_enumerated_section {
 public:
   explicit Layer_family(ORVEX::Container &layers) : VV_container_enumerated_section("layer", layers, true) {}
   bool setup_element_structure(ORVEX::Data_record &record, bool for_write, uint16_t index) override {
-    while (!for_write && container.count() < index)
-      container.append(new Layer);
+    while (!for_write && container.count() < index) container.append(new Layer);
     return VV_container_enumerated_section::setup_element_structure(record, for_write, index);
   }
 };
@@ -62,8 +61,7 @@ public:
     record.expect_bool("irrigated", irrigated, ORVEX::VV_bool_entry::form_true_false);
     record.expect_enum("texture", texture);
     record.set_current_section(get_primary_section_name());
-    if (with_layers)
-      record.expect_enumerated_section(std::make_unique<Layer_family>(layers));
+    if (with_layers) record.expect_enumerated_section(std::make_unique<Layer_family>(layers));
     return true;
   }
 
@@ -104,8 +102,7 @@ public:
   }
 
   std::string text = "Clay loam";
-  ORVEX::OS::Directory_entry_name_concrete path{"C:\\Simulation\\Database\\base.VD_soil",
-                                               ORVEX::OS::entry_type_file};
+  ORVEX::OS::Directory_entry_name_concrete path{"C:\\Simulation\\Database\\base.VD_soil", ORVEX::OS::entry_type_file};
   int8_t i8 = -8;
   int16_t i16 = -1600;
   int32_t i32 = -320000;
@@ -122,4 +119,4 @@ public:
   bool verbose = true;
 };
 
-} // namespace test_records
+}  // namespace test_records

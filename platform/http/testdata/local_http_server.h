@@ -3,8 +3,8 @@
 // file) with /usr/bin/python3 and stops it on destruction.
 
 #include <signal.h>
-#include <stdlib.h>
 #include <spawn.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+extern char **environ;
 
 namespace test_support {
 
 class Local_http_server {
- public:
+public:
   // Extra arguments go to the server script (--tls CERTIFICATE KEY).
-  explicit Local_http_server(const std::vector<std::string>& extra = {}) {
+  explicit Local_http_server(const std::vector<std::string> &extra = {}) {
     const std::string script = (std::filesystem::path(__FILE__).parent_path() / "http_test_server.py").string();
     int fds[2];
     if (pipe(fds) != 0) return;
@@ -32,8 +32,8 @@ class Local_http_server {
     posix_spawn_file_actions_addclose(&actions, fds[1]);
     std::vector<std::string> args = {"/usr/bin/python3", script};
     args.insert(args.end(), extra.begin(), extra.end());
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
+    std::vector<char *> argv;
+    for (auto &arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
@@ -51,20 +51,20 @@ class Local_http_server {
       waitpid(pid, &status, 0);
     }
   }
-  Local_http_server(const Local_http_server&) = delete;
-  Local_http_server& operator=(const Local_http_server&) = delete;
+  Local_http_server(const Local_http_server &) = delete;
+  Local_http_server &operator=(const Local_http_server &) = delete;
 
   // 0 when the server did not start.
   std::uint16_t port = 0;
 
- private:
+private:
   pid_t pid = -1;
 };
 
 // Requests go straight to their host (a proxy of the machine is not used).
 inline void clear_proxy_environment() {
-  for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
-                           "no_proxy", "NO_PROXY"})
+  for (const char *name :
+       {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"})
     unsetenv(name);
 }
 

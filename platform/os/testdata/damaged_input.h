@@ -15,14 +15,29 @@ namespace test_support {
 
 // Counts and lengths that break careless readers.
 inline const std::vector<std::string> &extreme_numbers() {
-  static const std::vector<std::string> numbers = {
-      "-1", "0", "-0", "65535", "65536", "99999999", "2147483647", "2147483648", "-2147483648", "-2147483649",
-      "4294967295", "4294967296", "18446744073709551616", "1e308", "-1e308", "nan", "inf", "0x7FFFFFFF"};
+  static const std::vector<std::string> numbers = {"-1",
+                                                   "0",
+                                                   "-0",
+                                                   "65535",
+                                                   "65536",
+                                                   "99999999",
+                                                   "2147483647",
+                                                   "2147483648",
+                                                   "-2147483648",
+                                                   "-2147483649",
+                                                   "4294967295",
+                                                   "4294967296",
+                                                   "18446744073709551616",
+                                                   "1e308",
+                                                   "-1e308",
+                                                   "nan",
+                                                   "inf",
+                                                   "0x7FFFFFFF"};
   return numbers;
 }
 
 class Damaged_input {
- public:
+public:
   explicit Damaged_input(std::uint32_t seed) : random(seed) {}
 
   // The input cut at up to cuts evenly spread points (every point of a
@@ -51,12 +66,12 @@ class Damaged_input {
 
   std::mt19937 &generator() { return random; }
 
- private:
+private:
   // Bytes that often trip a parser: NUL, line ends, separators, high bytes.
   char awkward_byte() {
-    static constexpr char awkward[] = {'\0', '\n', '\r', '\t', ' ', '=', '[', ']', ',', ';', ':', '"', '\'',
-                                       '#',  '-',  '.',  '/',  '\\', '%', '*', char(0x7F), char(0x80),
-                                       char(0xB0), char(0xFF), char(0xFE)};
+    static constexpr char awkward[] = {'\0', '\n', '\r',       '\t',       ' ',        '=',        '[',       ']', ',',
+                                       ';',  ':',  '"',        '\'',       '#',        '-',        '.',       '/', '\\',
+                                       '%',  '*',  char(0x7F), char(0x80), char(0xB0), char(0xFF), char(0xFE)};
     if (below(2) == 0) return awkward[below(sizeof awkward)];
     return static_cast<char>(below(256));
   }
@@ -65,10 +80,12 @@ class Damaged_input {
     const std::size_t at = static_cast<std::size_t>(below(text.size() + 1));
     switch (below(9)) {
       case 0:  // flip bytes
-        for (int n = 1 + below(8); n > 0 && !text.empty(); --n) text[static_cast<std::size_t>(below(text.size()))] = awkward_byte();
+        for (int n = 1 + below(8); n > 0 && !text.empty(); --n)
+          text[static_cast<std::size_t>(below(text.size()))] = awkward_byte();
         break;
       case 1:  // insert bytes
-        for (int n = 1 + below(8); n > 0; --n) text.insert(text.begin() + static_cast<std::ptrdiff_t>(std::min(at, text.size())), awkward_byte());
+        for (int n = 1 + below(8); n > 0; --n)
+          text.insert(text.begin() + static_cast<std::ptrdiff_t>(std::min(at, text.size())), awkward_byte());
         break;
       case 2:  // delete a range
         text.erase(std::min(at, text.size()), static_cast<std::size_t>(1 + below(64)));
@@ -99,8 +116,8 @@ class Damaged_input {
         break;
       }
       case 7: {  // binary: 1, 2 or 4 bytes become an extreme little-endian value
-        static constexpr std::uint32_t values[] = {0, 1, 0x7F, 0x80, 0xFF, 0xFFFF, 0x8000, 0x7FFFFFFF, 0x80000000u,
-                                                   0xFFFFFFFFu};
+        static constexpr std::uint32_t values[] = {0,      1,      0x7F,       0x80,        0xFF,
+                                                   0xFFFF, 0x8000, 0x7FFFFFFF, 0x80000000u, 0xFFFFFFFFu};
         const std::uint32_t value = values[below(sizeof values / sizeof values[0])];
         const std::size_t width = std::size_t{1} << below(3);
         if (text.size() < width) break;

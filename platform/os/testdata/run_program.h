@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+extern char **environ;
 
 namespace test_support {
 
@@ -29,7 +29,7 @@ struct Error_output {
 
 // Runs argv[0] (a path, or a name looked up on PATH) with its standard output
 // captured.
-inline Program_output run_program(const std::vector<std::string>& argv, const Error_output& errors = {}) {
+inline Program_output run_program(const std::vector<std::string> &argv, const Error_output &errors = {}) {
   Program_output result;
   if (argv.empty()) return result;
   int pipe_ends[2];
@@ -40,11 +40,12 @@ inline Program_output run_program(const std::vector<std::string>& argv, const Er
   if (errors.merge)
     ::posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDERR_FILENO);
   else if (!errors.file.empty())
-    ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                       0600);
   ::posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
   ::posix_spawn_file_actions_addclose(&actions, pipe_ends[1]);
-  std::vector<char*> args;
-  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  std::vector<char *> args;
+  for (const std::string &arg : argv) args.push_back(const_cast<char *>(arg.c_str()));
   args.push_back(nullptr);
   pid_t pid = 0;
   const int spawned = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
@@ -53,7 +54,8 @@ inline Program_output run_program(const std::vector<std::string>& argv, const Er
   if (spawned == 0) {
     char buffer[4096];
     ssize_t n = 0;
-    while ((n = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0) result.output.append(buffer, static_cast<std::size_t>(n));
+    while ((n = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0)
+      result.output.append(buffer, static_cast<std::size_t>(n));
   }
   ::close(pipe_ends[0]);
   if (spawned != 0) return result;

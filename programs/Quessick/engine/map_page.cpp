@@ -20,8 +20,8 @@ constexpr const char *line_end = "\r\n";
 bool is_host(const std::string &host) {
   if (host.empty()) return false;
   for (const char c : host) {
-    const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                         c == '.' || c == '-' || c == ':';
+    const bool allowed =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == ':';
     if (!allowed) return false;
   }
   return true;
@@ -33,8 +33,8 @@ std::string query_value(const std::string &text) {
   std::string result;
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    const bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                            c == '-' || c == '.' || c == '_' || c == '~';
+    const bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                            c == '.' || c == '_' || c == '~';
     if (unreserved) {
       result += c;
     } else {
@@ -87,11 +87,20 @@ std::string page_text(const std::string &text) {
   for (const char c : prepared) {
     const auto byte = static_cast<unsigned char>(c);
     switch (c) {
-      case '&': result += "&amp;"; break;
-      case '<': result += "&lt;"; break;
-      case '>': result += "&gt;"; break;
-      case '\\': result += "&#92;"; break;
-      default: result += byte < 0x20 || byte == 0x7F ? ' ' : c;
+      case '&':
+        result += "&amp;";
+        break;
+      case '<':
+        result += "&lt;";
+        break;
+      case '>':
+        result += "&gt;";
+        break;
+      case '\\':
+        result += "&#92;";
+        break;
+      default:
+        result += byte < 0x20 || byte == 0x7F ? ' ' : c;
     }
   }
   return result;
@@ -230,16 +239,15 @@ void write_station_markers(std::ostream &page, const ORVEX::Unidirectional_list 
 void write_station_marker(std::ostream &page, const Geolocation &station, const std::string &icon_address) {
   const std::string name = station_display_name(station);
   const std::string state = page_text(station.state);
-  page << "    var point = new GLatLng(" << general_number(station.latitude) << ','
-       << general_number(station.longitude) << ");" << line_end;
+  page << "    var point = new GLatLng(" << general_number(station.latitude) << ',' << general_number(station.longitude)
+       << ");" << line_end;
   page << "      var marker = createMarker(point,\"" << icon_address << "\",\"" << name << '(' << state << ')'
        << "\",'<div style=\"width:240px\">"
        << "<B>" << name << "</B> (" << page_text(station_ID_text(station)) << ") - ("
-       << unsigned_text(static_cast<std::uint32_t>(station.station_number)) << ")<BR>"
-       << page_text(station.country) << '(' << unsigned_text(static_cast<std::uint16_t>(station.country_code))
-       << ")<BR> " << state << '(' << unsigned_text(static_cast<std::uint16_t>(station.state_code)) << ")<BR> "
-       << page_text(station.county) << '(' << unsigned_text(static_cast<std::uint16_t>(station.county_code))
-       << ")<BR> "
+       << unsigned_text(static_cast<std::uint32_t>(station.station_number)) << ")<BR>" << page_text(station.country)
+       << '(' << unsigned_text(static_cast<std::uint16_t>(station.country_code)) << ")<BR> " << state << '('
+       << unsigned_text(static_cast<std::uint16_t>(station.state_code)) << ")<BR> " << page_text(station.county) << '('
+       << unsigned_text(static_cast<std::uint16_t>(station.county_code)) << ")<BR> "
        << "Latitude:" << general_number(station.latitude) << "<BR>"
        << "Longitude:" << general_number(station.longitude) << "<BR>"
        << "Elevation:" << general_number(station.elevation) << "<BR>"

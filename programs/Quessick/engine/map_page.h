@@ -49,8 +49,7 @@ std::string station_display_name(const Geolocation &station);
 // ID and the number is not 0.
 std::string station_ID_text(const Geolocation &station);
 
-void write_map_page_head(std::ostream &page, const Geolocation &map_centre,
-                         const Map_page_settings &settings);
+void write_map_page_head(std::ostream &page, const Geolocation &map_centre, const Map_page_settings &settings);
 // One marker per item of the station list (geodesy::Geolocation_item), with
 // the icon address of the icon list at the same position.
 void write_station_markers(std::ostream &page, const ORVEX::Unidirectional_list &stations,

@@ -111,8 +111,9 @@ TEST(marker_icon_file, FirstWordFoundDecidesCaseSensitively) {
 
 TEST(general_number, SixSignificantDigitsAsPercentG) {
   const std::pair<float, const char *> cases[] = {
-      {46.256667f, "46.2567"}, {-119.734f, "-119.734"}, {840.0f, "840"}, {0.00001f, "1e-05"},
-      {1234567.0f, "1.23457e+06"}, {0.0f, "0"}, {12.345678f, "12.3457"}, {-33.5f, "-33.5"},
+      {46.256667f, "46.2567"}, {-119.734f, "-119.734"},     {840.0f, "840"},
+      {0.00001f, "1e-05"},     {1234567.0f, "1.23457e+06"}, {0.0f, "0"},
+      {12.345678f, "12.3457"}, {-33.5f, "-33.5"},
   };
   for (const auto &[value, text] : cases) EXPECT_EQ(Quessick::general_number(value), text);
 }

@@ -16,7 +16,7 @@ using quessick_test::page_lines;
 using quessick_test::read_file;
 
 class Quessick_run : public quessick_test::Temp_folder {
- protected:
+protected:
   int run(const std::vector<std::string> &arguments) {
     out.str("");
     errors.str("");

@@ -2,9 +2,9 @@
 // Helpers of the map page tests: a temporary folder, the Python fixture
 // writer, and the outside checkers (node, headless chromium).
 
+#include <gtest/gtest.h>
 #include "platform/os/process.h"
 #include "platform/os/testdata/run_program.h"
-#include <gtest/gtest.h>
 #include "platform/os/testdata/temporary_folder.h"
 
 #include <cstdio>
@@ -57,8 +57,7 @@ inline std::string page_script(const std::string &page) {
 }
 
 class Temp_folder : public ::testing::Test {
- protected:
-
+protected:
   // The mixed folder of make_map_fixtures.py.
   void write_fixtures(const fs::path &folder) const {
     ASSERT_TRUE(fs::exists(python)) << "these tests need " << python << " (package python3)";
@@ -73,9 +72,18 @@ class Temp_folder : public ::testing::Test {
     const fs::path profile = root / "chromium-profile";
     fs::create_directories(profile);
     const fs::path log_file = root / "chromium.log";
-    std::vector<std::string> argv{"timeout", "120", "chromium", "--headless", "--disable-gpu", "--no-first-run",
-                                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                                  "--enable-logging=stderr", "--v=0", "--user-data-dir=" + profile.string()};
+    std::vector<std::string> argv{"timeout",
+                                  "120",
+                                  "chromium",
+                                  "--headless",
+                                  "--disable-gpu",
+                                  "--no-first-run",
+                                  "--disable-background-networking",
+                                  "--disable-component-update",
+                                  "--disable-sync",
+                                  "--enable-logging=stderr",
+                                  "--v=0",
+                                  "--user-data-dir=" + profile.string()};
     if (test_support::running_as_superuser()) argv.push_back("--no-sandbox");
     argv.push_back("--dump-dom");
     argv.push_back("file://" + page.string());

@@ -45,8 +45,7 @@ std::optional<float> read_float(std::string_view token) {
   if (!token.empty() && token.front() == '+') token.remove_prefix(1);
   float number = 0;
   const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), number);
-  if (error != std::errc() || end != token.data() + token.size() || !std::isfinite(number))
-    return std::nullopt;
+  if (error != std::errc() || end != token.data() + token.size() || !std::isfinite(number)) return std::nullopt;
   return number;
 }
 
@@ -99,14 +98,10 @@ std::string quoted(std::string_view token) {
 
 }  // namespace
 
-Adjustor_engine::Interpolator::Interpolator(int mode, std::uint32_t variable_code,
-                                            std::int32_t adjustment_kind)
-    : ORVEX::Interpolator_temporal(mode, 0.0f),
-      variable_code(variable_code),
-      adjustment_kind(adjustment_kind) {}
+Adjustor_engine::Interpolator::Interpolator(int mode, std::uint32_t variable_code, std::int32_t adjustment_kind)
+    : ORVEX::Interpolator_temporal(mode, 0.0f), variable_code(variable_code), adjustment_kind(adjustment_kind) {}
 
-Adjustor_engine::Adjustor_engine(std::ostream &log)
-    : log(log), interpolators(false, true), folder_engine(log) {}
+Adjustor_engine::Adjustor_engine(std::ostream &log) : log(log), interpolators(false, true), folder_engine(log) {}
 
 std::uint32_t adjustment_variable_code(const std::wstring &name, const std::wstring &extension) {
   if (lower_case(extension) == L"csv") return Adjustor_engine::code_solar_radiation;
@@ -152,8 +147,7 @@ Adjustor_engine::Interpolator *Adjustor_engine::find_interpolator(std::uint32_t 
   return dynamic_cast<Interpolator *>(interpolators.find(variable_code));
 }
 
-std::int32_t Adjustor_engine::read_adjustment_file(const Directory_entry_name &file_name, int mode,
-                                                   std::int32_t kind) {
+std::int32_t Adjustor_engine::read_adjustment_file(const Directory_entry_name &file_name, int mode, std::int32_t kind) {
   const std::optional<std::string> text = platform::os::read_file(file_name.c_str());
   if (!text) {
     log << "Cannot read adjustment file " << file_name.c_str() << std::endl;
@@ -202,8 +196,7 @@ std::int32_t Adjustor_engine::read_adjustment_file(const Directory_entry_name &f
       const std::optional<std::int32_t> date = read_integer(tokens[i].text);
       if (!date || !is_valid_date(*date))
         return fail(tokens[i].line, "expected a date (YYYYDDD), found " + quoted(tokens[i].text));
-      if (i + 1 >= tokens.size())
-        return fail(tokens[i].line, "the date " + std::to_string(*date) + " has no value");
+      if (i + 1 >= tokens.size()) return fail(tokens[i].line, "the date " + std::to_string(*date) + " has no value");
       const std::optional<float> value = read_float(tokens[i + 1].text);
       if (!value) return fail(tokens[i + 1].line, "expected a value, found " + quoted(tokens[i + 1].text));
       pairs.push_back({*date, *value});
@@ -216,13 +209,11 @@ std::int32_t Adjustor_engine::read_adjustment_file(const Directory_entry_name &f
     interpolator = new Interpolator(mode, code, kind);
     interpolators.append(interpolator);
   }
-  for (const Dated_value &pair : pairs)
-    interpolator->add_observation(ORVEX::Date_clad_32(pair.date), pair.value);
+  for (const Dated_value &pair : pairs) interpolator->add_observation(ORVEX::Date_clad_32(pair.date), pair.value);
   return static_cast<std::int32_t>(pairs.size());
 }
 
-bool Adjustor_engine::adjust_database(const Directory_entry_name &source,
-                                      const Directory_entry_name &target) {
+bool Adjustor_engine::adjust_database(const Directory_entry_name &source, const Directory_entry_name &target) {
   if (!ORVEX::OS::file_system_engine->copy_file(source, target, false)) {
     log << "Cannot copy " << source.c_str() << " to " << target.c_str() << std::endl;
     return false;
@@ -282,10 +273,9 @@ std::int32_t Adjustor_engine::adjust_directory(const Directory_entry_name &sourc
   const std::optional<std::string> source_path = platform::os::real_path(source_folder.c_str());
   if (source_path && folder_engine.provide_directory(target_folder) != ORVEX::OS::provide_failed) {
     const std::optional<std::string> target_path = platform::os::real_path(target_folder.c_str());
-    if (target_path && (*target_path == *source_path ||
-                        target_path->starts_with(*source_path + "/"))) {
-      log << "The target folder " << target_folder.c_str() << " lies inside the source folder "
-          << source_folder.c_str() << std::endl;
+    if (target_path && (*target_path == *source_path || target_path->starts_with(*source_path + "/"))) {
+      log << "The target folder " << target_folder.c_str() << " lies inside the source folder " << source_folder.c_str()
+          << std::endl;
       return 0;
     }
   }
@@ -306,8 +296,7 @@ std::int32_t Adjustor_engine::adjust_tree(const Directory_entry_name &source_fol
   for (ORVEX::Item *item = file_items->first(); item; item = file_items->next()) {
     const auto *file = dynamic_cast<const Directory_entry_name *>(item);
     if (!file || !file->has_extension_wide(L"ZEB")) continue;
-    const Directory_entry_name_concrete target(target_folder, file->get_name(), L"ZEB",
-                                               ORVEX::OS::entry_type_file);
+    const Directory_entry_name_concrete target(target_folder, file->get_name(), L"ZEB", ORVEX::OS::entry_type_file);
     if (adjust_database(*file, target)) ++count;
   }
   const auto folder_items = folders.iterator();

@@ -18,7 +18,7 @@ class Directory_entry_name;
 namespace ZEB {
 
 class Adjustor_engine {
- public:
+public:
   // Kinds of adjustment.
   static constexpr std::int32_t kind_delta = 1;  // the value is added
   static constexpr std::int32_t kind_scale = 2;  // the value multiplies
@@ -35,7 +35,7 @@ class Adjustor_engine {
   static constexpr std::uint32_t code_wind_speed = 0x01A20001;
 
   class Interpolator : public ORVEX::Interpolator_temporal, public virtual ORVEX::Item {
-   public:
+  public:
     Interpolator(int mode, std::uint32_t variable_code, std::int32_t adjustment_kind);
     bool is_key_nat32(std::uint32_t key) const override { return key == variable_code; }
     std::uint32_t get_key_nat32() const override { return variable_code; }
@@ -51,13 +51,11 @@ class Adjustor_engine {
   // (made with the mode and kind when the element has none yet). Returns the
   // number of pairs read, or -1 when the file cannot be read or holds a token
   // that does not fit its form (the error names the file and the line).
-  std::int32_t read_adjustment_file(const ORVEX::OS::Directory_entry_name &file_name, int mode,
-                                    std::int32_t kind);
+  std::int32_t read_adjustment_file(const ORVEX::OS::Directory_entry_name &file_name, int mode, std::int32_t kind);
   // Copies the source to the target (replacing it) and adjusts the target's
   // records of every element with an interpolator. False when the copy failed
   // (nothing is then adjusted).
-  bool adjust_database(const ORVEX::OS::Directory_entry_name &source,
-                       const ORVEX::OS::Directory_entry_name &target);
+  bool adjust_database(const ORVEX::OS::Directory_entry_name &source, const ORVEX::OS::Directory_entry_name &target);
   // Adjusted copies of every database of the source tree in a parallel tree
   // under the target folder; the number of databases copied. A target folder
   // that is the source folder or lies inside it is refused (0).
@@ -66,7 +64,7 @@ class Adjustor_engine {
 
   Interpolator *find_interpolator(std::uint32_t variable_code) const;
 
- private:
+private:
   std::int32_t adjust_tree(const ORVEX::OS::Directory_entry_name &source_folder,
                            const ORVEX::OS::Directory_entry_name &target_folder);
 

@@ -67,7 +67,7 @@ TEST(adjust_value, DeltaKeepsZeroExceptForTemperaturesAndScaleMultiplies) {
 }
 
 class Adjustor_engine_files : public tindrel_test::Temp_folder {
- protected:
+protected:
   std::int32_t read(const std::string &file, int mode, std::int32_t kind) {
     return engine.read_adjustment_file(Directory_entry_name_concrete(path(file)), mode, kind);
   }
@@ -78,8 +78,7 @@ class Adjustor_engine_files : public tindrel_test::Temp_folder {
 TEST_F(Adjustor_engine_files, ReadsPlainPairsWhateverTheLayout) {
   write_text("precip.delta", "2021001 2.0\r\n2021032\t3.0  2021040\n\n   4e0\n");
   EXPECT_EQ(read("precip.delta", 0, Adjustor_engine::kind_delta), 3);
-  const Adjustor_engine::Interpolator *interpolator =
-      engine.find_interpolator(Adjustor_engine::code_precipitation);
+  const Adjustor_engine::Interpolator *interpolator = engine.find_interpolator(Adjustor_engine::code_precipitation);
   ASSERT_NE(interpolator, nullptr);
   EXPECT_EQ(interpolator->adjustment_kind, Adjustor_engine::kind_delta);
   EXPECT_EQ(log.str(), "");
@@ -120,7 +119,8 @@ TEST_F(Adjustor_engine_files, FaultyFilesEndWithAnErrorNamingTheFileAndTheLine) 
       {"d_tmax.delta", "\n\n2021001\n", " line 3: the date 2021001 has no value"},
       {"e_tmax.delta", "2021001 1,5\n", " line 1: expected a value, found \"1,5\""},
       {"f_tmax.delta", "2021001 nan\n", " line 1: expected a value, found \"nan\""},
-      {"rain.csv", "header\n\"2021001\",0.9\n\"20210x1\",0.9\n", " line 3: expected a date (YYYYDDD), found \"\"20210x1\",0.9\""},
+      {"rain.csv", "header\n\"2021001\",0.9\n\"20210x1\",0.9\n",
+       " line 3: expected a date (YYYYDDD), found \"\"20210x1\",0.9\""},
       {"sun.csv", "header\n\"2021001\",abc\n", " line 2: expected a value, found \"abc\""},
   };
   for (const Case &c : cases) {
@@ -128,8 +128,7 @@ TEST_F(Adjustor_engine_files, FaultyFilesEndWithAnErrorNamingTheFileAndTheLine) 
     log.str("");
     EXPECT_EQ(read(c.file, 0, Adjustor_engine::kind_delta), -1) << c.file;
     const std::string shown = log.str();
-    EXPECT_EQ(shown.substr(shown.find("Adjustment file ")),
-              "Adjustment file " + path(c.file) + c.message + "\n");
+    EXPECT_EQ(shown.substr(shown.find("Adjustment file ")), "Adjustment file " + path(c.file) + c.message + "\n");
   }
   // Nothing of a faulty file is taken.
   EXPECT_EQ(engine.find_interpolator(Adjustor_engine::code_max_temperature), nullptr);

@@ -19,8 +19,7 @@ std::uint32_t Observations::delete_all(Item::Filter filter) {
   const std::uint32_t deleted = Bidirectional_list::delete_all(filter);
   points.clear();
   const auto it = iterator();
-  for (Item *item = it->first(); item; item = it->next())
-    points.push_back(static_cast<const Coordinate *>(item));
+  for (Item *item = it->first(); item; item = it->next()) points.push_back(static_cast<const Coordinate *>(item));
   ascending = true;
   for (std::size_t i = 1; i < points.size(); ++i)
     if (points[i]->x < points[i - 1]->x) ascending = false;

@@ -16,7 +16,7 @@
 namespace ORVEX {
 
 class Coordinate : public Item {
- public:
+public:
   Coordinate(float x, float y) : x(x), y(y) {}
   // By x: -1 smaller, 1 larger, 0 equal (also for an item of another class).
   std::int32_t compare(const Item &other) const override;
@@ -30,7 +30,7 @@ class Coordinate : public Item {
 // The points, in the order added, and the two points that bracket the
 // abscissa asked for last.
 class Observations : public Bidirectional_list {
- public:
+public:
   explicit Observations(float initial_value);
   // Deletes the points; both cursors go back to the empty point.
   std::uint32_t delete_all(Item::Filter filter) override;
@@ -44,7 +44,7 @@ class Observations : public Bidirectional_list {
   const Coordinate &get_lower() const { return lower ? *lower : empty_point; }
   const Coordinate &get_upper() const { return upper ? *upper : empty_point; }
 
- private:
+private:
   Coordinate empty_point;
   std::vector<const Coordinate *> points;  // the list's items in order, not owned
   bool ascending = true;                   // every x at least the one before
@@ -55,13 +55,13 @@ class Observations : public Bidirectional_list {
 };
 
 class Interpolation {
- public:
+public:
   virtual ~Interpolation() = default;
   virtual float get_value(float x) = 0;
 };
 
 class Interpolation_abstract : public virtual Interpolation {
- public:
+public:
   explicit Interpolation_abstract(Observations &observations) : observations(observations) {}
   // Base: a quiet NaN.
   virtual float interpolate(float y0, float y1, float dx, float offset) const;
@@ -69,24 +69,24 @@ class Interpolation_abstract : public virtual Interpolation {
   // between the interpolation of the bracketing pair.
   float get_value(float x) override;
 
- protected:
+protected:
   Observations &observations;  // not owned
 };
 
 class Interpolation_step : public Interpolation_abstract {
- public:
+public:
   using Interpolation_abstract::Interpolation_abstract;
   float interpolate(float y0, float y1, float dx, float offset) const override;
 };
 
 class Interpolation_linear : public Interpolation_abstract {
- public:
+public:
   using Interpolation_abstract::Interpolation_abstract;
   float interpolate(float y0, float y1, float dx, float offset) const override;
 };
 
 class Interpolator_temporal {
- public:
+public:
   static constexpr int mode_step = 0;
   static constexpr int mode_linear = 1;
 
@@ -103,7 +103,7 @@ class Interpolator_temporal {
   virtual bool add_observation(const Date_const &date, float value);
   virtual bool set_reference_date(const Date_const &date);
 
- protected:
+protected:
   std::unique_ptr<Date_clad_32> reference_date;
   std::optional<std::int32_t> queried_date;  // none before the first question
   float last_value;

@@ -21,12 +21,9 @@ TEST(Interpolator_temporal, StepAndLinearTables) {
     float linear;
   };
   const Case cases[] = {
-      {2021001, 2.0f, 2.0f},
-      {2021016, 2.0f, 2.0f + 1.0f * 15.0f / 31.0f},
-      {2021032, 2.0f, 3.0f},
-      {2021033, 3.0f, 3.0f},
-      {2021365, 3.0f, 3.0f},
-      {2025100, 3.0f, 3.0f},
+      {2021001, 2.0f, 2.0f}, {2021016, 2.0f, 2.0f + 1.0f * 15.0f / 31.0f},
+      {2021032, 2.0f, 3.0f}, {2021033, 3.0f, 3.0f},
+      {2021365, 3.0f, 3.0f}, {2025100, 3.0f, 3.0f},
   };
   Interpolator_temporal step(Interpolator_temporal::mode_step, 0.0f);
   Interpolator_temporal linear(Interpolator_temporal::mode_linear, 0.0f);
@@ -45,8 +42,7 @@ TEST(Interpolator_temporal, EveryDayOfASweepGetsTheValueOfTheTable) {
   Interpolator_temporal step(Interpolator_temporal::mode_step, 0.0f);
   step.add_observation(Date_clad_32(2020001), 2.0f);
   step.add_observation(Date_clad_32(2020032), 3.0f);
-  for (int day = 1; day <= 366; ++day)
-    EXPECT_EQ(at(step, 2020000 + day), day <= 32 ? 2.0f : 3.0f) << day;
+  for (int day = 1; day <= 366; ++day) EXPECT_EQ(at(step, 2020000 + day), day <= 32 ? 2.0f : 3.0f) << day;
   // Across the leap year into the next.
   EXPECT_EQ(at(step, 2021001), 3.0f);
 }

@@ -67,8 +67,8 @@ int run(const std::vector<std::string> &words, std::ostream &log) {
       (source ? target : source) = std::move(name);
     } else if (name->has_extension_wide(L"delta") || name->has_extension_wide(L"scale") ||
                name->has_extension_wide(L"csv")) {
-      const std::int32_t kind = name->has_extension_wide(L"delta") ? ZEB::Adjustor_engine::kind_delta
-                                                                   : ZEB::Adjustor_engine::kind_scale;
+      const std::int32_t kind =
+          name->has_extension_wide(L"delta") ? ZEB::Adjustor_engine::kind_delta : ZEB::Adjustor_engine::kind_scale;
       if (engine.read_adjustment_file(*name, mode, kind) < 0) unreadable_adjustment = true;
       ++adjustment_files;
     } else {

@@ -20,7 +20,7 @@ std::string help_text() {
 }
 
 class Tindrel_run : public tindrel_test::Temp_folder {
- protected:
+protected:
   int run(const std::vector<std::string> &words) {
     log.str("");
     return Tindrel::run(words, log);
@@ -32,7 +32,8 @@ TEST_F(Tindrel_run, HelpHasItsTwentyFiveLines) {
   const std::string help = help_text();
   EXPECT_EQ(std::count(help.begin(), help.end(), '\n'), 25);
   EXPECT_EQ(help.rfind("Command arguments:\nEither source and target file name\n"
-                       "or     source and target directory name\n", 0),
+                       "or     source and target directory name\n",
+                       0),
             0u);
   EXPECT_NE(help.find("\nInterpolation type  step or linear (specified anywhere on the command line)\n"),
             std::string::npos);
@@ -57,11 +58,9 @@ TEST_F(Tindrel_run, ModeWordsApplyToTheFilesAfterThem) {
   // Linear maximum temperature, step relative humidity (a scale).
   write_text("a_tmax.delta", "2021001 0.0\n2021011 10.0\n");
   write_text("b_rhmax.scale", "2021001 1.0\n2021002 2.0\n");
-  EXPECT_EQ(run({"linear", path("a_tmax.delta"), "step", path("b_rhmax.scale"), path("src.ZEB"),
-                 path("dst.zeb")}),
-            0);
+  EXPECT_EQ(run({"linear", path("a_tmax.delta"), "step", path("b_rhmax.scale"), path("src.ZEB"), path("dst.zeb")}), 0);
   const auto records = read_records(path("dst.zeb"));
-  EXPECT_EQ(records[0].values[1], 2.0f + 1.0f);  // day 2: 2 + 10 * 1 / 10
+  EXPECT_EQ(records[0].values[1], 2.0f + 1.0f);                      // day 2: 2 + 10 * 1 / 10
   EXPECT_EQ(records[3].values, (std::vector<float>{10.0f, 20.0f}));  // day 2 still takes 1.0
 }
 

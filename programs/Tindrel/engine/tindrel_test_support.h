@@ -2,8 +2,8 @@
 // Helpers of the adjustor tests: a temporary folder, small files, the fixture
 // database written by the independent Python writer, and records read back.
 
-#include "platform/os/testdata/run_program.h"
 #include <gtest/gtest.h>
+#include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 #include <cstdlib>
@@ -22,8 +22,7 @@ namespace fs = std::filesystem;
 inline const char *python = "/usr/bin/python3";
 
 class Temp_folder : public ::testing::Test {
- protected:
-
+protected:
   std::string path(const std::string &relative) const { return (root / relative).string(); }
 
   void write_text(const std::string &relative, const std::string &text) const {
