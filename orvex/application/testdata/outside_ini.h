@@ -9,7 +9,7 @@
 namespace test_support {
 
 inline std::string outside_ini_value(const std::string &file, const std::string &section, const std::string &key) {
-  const std::string script = std::string(__FILE__).substr(0, std::string(__FILE__).rfind('/')) + "/ini_value.py";
+  const std::string script = SUITE_SOURCE_DIR "/orvex/application/testdata/ini_value.py";
   std::string output = run_program({"/usr/bin/python3", script, file, section, key}).output;
   if (!output.empty() && output.back() == '\n') output.pop_back();
   return output;

@@ -22,7 +22,7 @@ class Local_http_server {
 public:
   // Extra arguments go to the server script (--tls CERTIFICATE KEY).
   explicit Local_http_server(const std::vector<std::string> &extra = {}) {
-    const std::string script = (std::filesystem::path(__FILE__).parent_path() / "http_test_server.py").string();
+    const std::string script = SUITE_SOURCE_DIR "/platform/http/testdata/http_test_server.py";
     int fds[2];
     if (pipe(fds) != 0) return;
     posix_spawn_file_actions_t actions;
