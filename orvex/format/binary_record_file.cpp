@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <string>
 
 namespace ORVEX {
 
@@ -30,8 +31,8 @@ void Binary_record_index_node_dynamic::dump(std::ostream &stream, std::uint16_t 
   record->dump(stream, indent);
 }
 
-std::uint32_t Binary_record_index_node_dynamic::size_on_file(bool big_body_sizes) const {
-  return record->get_body_size() + Binary_record_header::header_size(big_body_sizes);
+std::uint64_t Binary_record_index_node_dynamic::size_on_file(bool big_body_sizes) const {
+  return std::uint64_t(record->get_body_size()) + Binary_record_header::header_size(big_body_sizes);
 }
 
 Binary_record *Binary_record_index_node_dynamic::get(Binary_record_file_dynamic &file) {
@@ -95,6 +96,17 @@ std::unique_ptr<Binary_record> Binary_record_index_node_dynamic::relinquish() {
   return bare;
 }
 
+namespace {
+
+std::string hex_text(std::uint16_t code) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string text = "0x";
+  for (int shift = 12; shift >= 0; shift -= 4) text += digits[(code >> shift) & 0xF];
+  return text;
+}
+
+}  // namespace
+
 // ---- record file ------------------------------------------------------------
 
 Binary_record_file_dynamic::Binary_record_file_dynamic(const char *file_name_, bool big_body_sizes_, std::int32_t mode_,
@@ -132,7 +144,9 @@ bool Binary_record_file_dynamic_indexed::initialize() {
   current = index.end();
   index_node = nullptr;
   at_eof = false;
+  index_error.clear();
   Binary_file_fstream *file = provide_binary_file();
+  bool fits = true;
   if (file && (mode & binary_mode_read)) {
     const std::uint64_t length = file->get_file_length();
     // A file opened only for reading must be there to be read.
@@ -140,19 +154,33 @@ bool Binary_record_file_dynamic_indexed::initialize() {
       initialized = true;
       return false;
     }
+    const std::uint64_t header = Binary_record_header::header_size(big_body_sizes);
     std::uint64_t position = 0;
     while (position < length) {
-      if (!file->seek(static_cast<std::uint32_t>(position))) break;
+      // Every record, header and body, must lie in the file: one that does
+      // not is damage, and nothing after it can be trusted to be a record.
+      if (length - position < header || !file->seek(static_cast<std::uint32_t>(position))) {
+        index_error = "the record header at byte " + std::to_string(position) + " is cut short (the file has " +
+                      std::to_string(length) + " bytes)";
+        fits = false;
+        break;
+      }
       auto node = std::make_unique<Node>(*file, big_body_sizes, static_cast<std::uint32_t>(position));
-      const bool ended = file->at_eof();
-      position += node->size_on_file(big_body_sizes);
+      const std::uint64_t size = node->size_on_file(big_body_sizes);
+      if (size > length - position) {
+        index_error = "the record at byte " + std::to_string(position) + " (code " + hex_text(node->get_code()) +
+                      ") announces " + std::to_string(size - header) + " body bytes, more than the " +
+                      std::to_string(length - position - header) + " left in the file";
+        fits = false;
+        break;
+      }
+      position += size;
       index.push_back(std::move(node));
-      if (ended) break;
     }
     file->seek(0);
   }
   initialized = true;
-  return true;
+  return fits;
 }
 
 Binary_record *Binary_record_file_dynamic_indexed::append_record(std::unique_ptr<Binary_record> record,

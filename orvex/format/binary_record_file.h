@@ -42,7 +42,8 @@ public:
   std::unique_ptr<Binary_record> finish(Binary_record_file_dynamic &file);
   // Hands the loaded record to the caller; the node keeps a bare header.
   std::unique_ptr<Binary_record> relinquish();
-  std::uint32_t size_on_file(bool big_body_sizes) const;
+  // Header and body bytes, in 64 bits: a stored length near 4 GiB does not wrap.
+  std::uint64_t size_on_file(bool big_body_sizes) const;
   std::uint16_t get_code() const { return record->get_code(); }
 };
 
@@ -84,6 +85,7 @@ public:
 protected:
   Index index;  // file order
   bool initialized = false;
+  std::string index_error;  // why the last indexing pass ended early; empty: it did not
   Index::iterator current;  // index.end() when there is no current node
   Node *index_node = nullptr;
 
@@ -93,7 +95,12 @@ public:
 
   // Takes the record; returns it (null for null).
   virtual Binary_record *append_record(std::unique_ptr<Binary_record> record, bool write_immediately);
+  // Indexes the records on file. False when the file opened only for reading
+  // is missing, or when a record does not fit in the file (its header is cut
+  // short or its body runs past the end): the pass ends there, the records
+  // before it stay indexed, and get_index_error says which and where.
   virtual bool initialize();
+  const std::string &get_index_error() const { return index_error; }
   // Direction 0: first record; otherwise the next. Null at the end or when
   // the record reached cannot be loaded.
   virtual Binary_record *read_record(int direction);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -160,30 +162,46 @@ TEST_F(Binary_record_file, ReadOnlyFileIsNeverWritten) {
   EXPECT_EQ(bytes(), original);
 }
 
-TEST_F(Binary_record_file, DamagedFilesGiveNullNotCrashes) {
+// A record that does not fit in the file ends the index with an error; the
+// records before it stay readable.
+TEST_F(Binary_record_file, DamagedFilesEndTheIndexWithAnError) {
   struct Case {
     const char *name;
     std::vector<unsigned char> bytes;
     std::size_t nodes;
+    bool intact;
+    const char *error;
   };
   auto truncated_body = record(1, "abcdef");
   truncated_body.resize(truncated_body.size() - 2);
   auto huge_length = record(1, "ab");
   huge_length[5] = 0xFF;  // length far beyond the end of the file
+  // A body length that, with the header, wraps a 32-bit size to 0: the pass
+  // used to stand still on it, adding nodes until memory ran out.
+  auto wrapping_length = join({record(2, "xy"), record(1, "ab")});
+  for (std::size_t i = 0; i < 4; ++i)
+    wrapping_length[8 + 2 + i] = std::array<unsigned char, 4>{0xFA, 0xFF, 0xFF, 0xFF}[i];
   const std::vector<Case> cases = {
-      {"truncated body", join({record(2, "xy"), truncated_body}), 2},
-      {"truncated header", join({record(2, "xy"), {1, 0, 5}}), 2},
-      {"length past end", huge_length, 1},
-      {"unknown code", join({record(9, "zz"), record(2, "xy")}), 2},
+      {"truncated body", join({record(2, "xy"), truncated_body}), 1, false,
+       "the record at byte 8 (code 0x0001) announces 6 body bytes, more than the 4 left in the file"},
+      {"truncated header", join({record(2, "xy"), {1, 0, 5}}), 1, false,
+       "the record header at byte 8 is cut short (the file has 11 bytes)"},
+      {"length past end", huge_length, 0, false, nullptr},
+      {"length wrapping to 0", wrapping_length, 1, false, nullptr},
+      {"unknown code", join({record(9, "zz"), record(2, "xy")}), 2, true, ""},
   };
   for (const auto &c : cases) {
     put(c.bytes);
     Blob_file file(path.string(), binary_mode_read);
-    file.initialize();
+    EXPECT_EQ(file.initialize(), c.intact) << c.name;
+    if (c.error) {
+      EXPECT_EQ(file.get_index_error(), c.error) << c.name;
+    }
+    EXPECT_EQ(file.get_index_error().empty(), c.intact) << c.name;
     EXPECT_EQ(file.record_count(), c.nodes) << c.name;
     std::size_t loaded = 0;
     for (auto &node : file.get_index()) loaded += node->get(file) != nullptr;
-    EXPECT_EQ(loaded, c.nodes - 1) << c.name;
+    EXPECT_EQ(loaded, c.intact ? c.nodes - 1 : c.nodes) << c.name;
   }
 }
 

@@ -54,7 +54,7 @@ public:
   std::string county;
   std::string comment;
   float screening_height = 2.0f;  // metres
-  int32_t station_number = 0;
+  uint32_t station_number = 0;    // stored unsigned in the geolocation record
   std::string station_ID;
   std::string station_name;
 };

@@ -31,7 +31,7 @@ Geolocation station() {
 TEST(Geolocation, NewLocationHasNothingPresent) {
   Geolocation location;
   EXPECT_EQ(location.presence, 0u);
-  EXPECT_EQ(location.station_number, 0);
+  EXPECT_EQ(location.station_number, 0u);
   EXPECT_EQ(location.country_code, 0);
   EXPECT_TRUE(location.station_name.empty());
   EXPECT_FLOAT_EQ(location.screening_height, 2.0f);
@@ -71,7 +71,7 @@ TEST(Geolocation, CopyFromTakesEveryPartAndExactlyThePresence) {
   EXPECT_EQ(target.presence, 0x12u);
   EXPECT_TRUE(target.is_same_as(source));
   EXPECT_EQ(target.elevation, 0.0f);
-  EXPECT_EQ(target.station_number, 4711);
+  EXPECT_EQ(target.station_number, 4711u);
   EXPECT_EQ(target.comment, "test site");
 
   const Geolocation copy(source);

@@ -192,7 +192,7 @@ void Binary_data_record_cowl::write_half_float_values(ORVEX::Binary_file_interfa
 
 bool Binary_data_record_cowl::read_body_start(ORVEX::Binary_file_interface &file, std::uint16_t &count,
                                               std::uint64_t &needed) {
-  read_header_part(file, count);
+  if (!read_header_part(file, count)) return false;
   identify_IO();
   const std::uint8_t kind = value_kind();
   // The values the header announces must fit in the body.

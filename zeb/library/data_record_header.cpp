@@ -2,6 +2,7 @@
 
 #include "zeb/library/zeb_date_time.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -135,7 +136,7 @@ std::uint32_t Data_record_header::header_part_size() const {
 
 std::uint32_t Data_record_header::compute_record_body_size() { return header_part_size(); }
 
-void Data_record_header::read_header_part(ORVEX::Binary_file_interface &file, std::uint16_t &count) {
+bool Data_record_header::read_header_part(ORVEX::Binary_file_interface &file, std::uint16_t &count) {
   identify_IO();
   count = has_num_values ? file.read_uint16() : 1;
   if (has_year_stamp) {
@@ -153,12 +154,12 @@ void Data_record_header::read_header_part(ORVEX::Binary_file_interface &file, st
   }
   if (has_time_step) time_step = file.read_uint32();
   if (has_variable) variable_code = file.read_uint32();
+  return is_storable_date_time(time_stamp);
 }
 
 bool Data_record_header::read_body(ORVEX::Binary_file_interface &file) {
   std::uint16_t count = 0;
-  read_header_part(file, count);
-  return true;
+  return read_header_part(file, count);
 }
 
 void Data_record_header::write_body(ORVEX::Binary_file_interface &file) {
@@ -225,10 +226,10 @@ bool Data_record_header::contains_time_step(std::uint32_t variable, double t) co
   return true;
 }
 
-double Data_record_header::get_date_time_for_index(std::uint16_t i) const {
+double date_time_for_index(double time_stamp, std::uint32_t time_step, std::uint16_t i) {
   switch (time_step) {
     case UT_week:
-      return add_days(time_stamp, static_cast<std::int16_t>(7 * i));
+      return add_days(time_stamp, 7 * i);
     case UT_month:
       return add_months(time_stamp, i);
     case UT_quarter:
@@ -246,14 +247,19 @@ double Data_record_header::get_date_time_for_index(std::uint16_t i) const {
   return step ? add_seconds(time_stamp, step * i) : time_stamp;
 }
 
-std::int32_t Data_record_header::time_step_index(double t) const {
+std::int32_t time_step_index(double time_stamp, std::uint32_t time_step, double t) {
   // Daily series, the most common, need no year arithmetic.
   if (time_step == UT_day) return std::abs(days_from_to(time_stamp, t));
   const std::int32_t delta_year = year_of(t) - year_of(time_stamp);
   const auto month = [t] { return static_cast<std::int32_t>(month_of(t)); };
   switch (time_step) {
-    case UT_week:
-      return delta_year * 52 + (day_of_year_of(t) * 52) / 366;
+    case UT_week: {
+      // Value i stands for the stamp plus 7 i days: a date belongs to the week
+      // that starts on or before it (a day-of-year formula would give the
+      // value before for about half the weeks).
+      const std::int32_t days = days_from_to(time_stamp, t);
+      return days < 0 || days / 7 > 0xFFFE ? no_index : days / 7;
+    }
     case UT_month:
       return delta_year * 12 + month() - 1;
     case UT_quarter:
@@ -274,6 +280,78 @@ std::int32_t Data_record_header::time_step_index(double t) const {
   const std::int64_t index = minutes_rule ? ((elapsed / 60) * 10 / (step / 60) + 5) / 10  // rounded half up
                                           : elapsed / step;
   return index > 0xFFFE ? no_index : static_cast<std::int32_t>(index);
+}
+
+double Data_record_header::get_date_time_for_index(std::uint16_t i) const {
+  return date_time_for_index(time_stamp, time_step, i);
+}
+
+std::int32_t Data_record_header::time_step_index(double t) const {
+  return ZEB::time_step_index(time_stamp, time_step, t);
+}
+
+Record_span Data_record_header::get_span() const {
+  return Record_span(get_code(), time_step, time_stamp, get_num_values());
+}
+
+// ---- span -------------------------------------------------------------------
+
+namespace {
+
+// The final date of a daily series: 31 December of the stamp's year for one
+// that starts on 1 January, whatever its count.
+double daily_final_date(double time_stamp) { return add_days(time_stamp, days_in_year_of(time_stamp) - 1); }
+
+}  // namespace
+
+Record_span::Record_span(std::uint16_t code_, std::uint32_t time_step_, double time_stamp_, std::uint32_t count_)
+    : code(code_), time_step(time_step_), time_stamp(time_stamp_), count(count_) {
+  const std::uint8_t kind = (code >> 4) & 7;
+  const bool series = kind == 2 || kind == 3;
+  if (series && time_step == UT_day) {
+    end = std::floor(daily_final_date(time_stamp)) + 1.0;
+  } else if (is_stepped()) {
+    end =
+        date_time_for_index(time_stamp, time_step, static_cast<std::uint16_t>(std::min<std::uint32_t>(count, 0xFFFF)));
+    // A year stamp holds no other year (but a series of years).
+    const bool year_stamped = ((code >> 2) & 3) == 0;
+    if (year_stamped && time_step != UT_year) end = std::min(end, (year_of(time_stamp) + 1) * 1000.0 + 1);
+  } else {
+    end = std::floor(time_stamp) + 1.0;
+  }
+}
+
+bool Record_span::is_stepped() const {
+  const std::uint8_t kind = (code >> 4) & 7;
+  if ((kind != 2 && kind != 3) || time_step == UT_day) return false;
+  switch (time_step) {
+    case UT_week:
+    case UT_month:
+    case UT_quarter:
+    case UT_biannum:
+    case UT_year:
+      return true;
+    default:
+      return sub_daily_step_seconds(time_step) != 0;
+  }
+}
+
+bool Record_span::covers(double t) const {
+  if (!(t >= time_stamp && t < end)) return false;
+  if (!is_stepped()) return true;
+  // The end is where the step after the last value starts; a step whose
+  // index rule rounds (minutes) may still fall on that index just before it.
+  const std::int32_t index = time_step_index(time_stamp, time_step, t);
+  return index != no_index && static_cast<std::uint32_t>(index) < count;
+}
+
+double Record_span::last_date_time() const {
+  const std::uint8_t kind = (code >> 4) & 7;
+  if ((kind == 2 || kind == 3) && time_step == UT_day) return daily_final_date(time_stamp);
+  if (is_stepped() && count > 0)
+    return date_time_for_index(time_stamp, time_step,
+                               static_cast<std::uint16_t>(std::min<std::uint32_t>(count - 1, 0xFFFF)));
+  return time_stamp;
 }
 
 }  // namespace ZEB

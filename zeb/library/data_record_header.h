@@ -30,6 +30,33 @@ enum Time_step_code : std::uint32_t {
 // Index returned for a date-time that has no index in the record.
 constexpr std::int32_t no_index = -1;
 
+// The value index of a date-time in a series stamped and stepped so, or no_index.
+std::int32_t time_step_index(double time_stamp, std::uint32_t time_step, double date_time);
+// The date-time of the value at the index in a series stamped and stepped so.
+double date_time_for_index(double time_stamp, std::uint32_t time_step, std::uint16_t index);
+
+// Where a data record's values lie in time, from its header alone, so that
+// the variable index tells without loading a record whether it holds a date-time.
+struct Record_span {
+  std::uint16_t code = 0;
+  std::uint32_t time_step = 0;
+  double time_stamp = 0;
+  std::uint32_t count = 0;
+  double end = 0;  // no date-time at or after it is held
+
+  Record_span() = default;
+  Record_span(std::uint16_t code, std::uint32_t time_step, double time_stamp, std::uint32_t count);
+  // Whether the value for the date-time belongs to the record: a stepped
+  // series holds its count of steps from its stamp (a year-stamped one only
+  // within its year), a daily series the days to its final date, any other
+  // record the day of its stamp. A record with room for one more step does
+  // not hold that step: the next record's first value is not its.
+  bool covers(double date_time) const;
+  // The date-time of the last value (a daily series: its final date).
+  double last_date_time() const;
+  bool is_stepped() const;
+};
+
 class Data_record_header : public Record_base {
 public:
   bool has_num_values = false;
@@ -61,6 +88,7 @@ public:
   double get_date_time_for_index(std::uint16_t index) const;
   // The value index for a date-time, or no_index.
   std::int32_t time_step_index(double date_time) const;
+  Record_span get_span() const;
 
   std::uint32_t get_time_step() const { return time_step; }
   std::uint32_t get_variable_code() const { return variable_code; }
@@ -68,7 +96,8 @@ public:
 
 protected:
   // Reads the header fields; count receives the value count (1 without one).
-  void read_header_part(ORVEX::Binary_file_interface &file, std::uint16_t &count);
+  // False when the time stamp is no date-time (NaN, or beyond a 16-bit year).
+  bool read_header_part(ORVEX::Binary_file_interface &file, std::uint16_t &count);
   std::uint32_t header_part_size() const;
 };
 

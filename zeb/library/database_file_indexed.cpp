@@ -10,25 +10,9 @@
 
 namespace ZEB {
 
-namespace {
-
-bool is_sub_daily(std::uint32_t time_step) {
-  return (time_step >= 0x1300 && time_step < 0x1900) || time_step == 0x1643;
-}
-
-}  // namespace
-
 std::pair<double, double> data_record_coverage(const Binary_data_record_cowl &record) {
-  const double first = record.get_time_stamp();
-  const double last = std::max(record.get_final_time_series_date(), record.get_final_time_series_time());
-  return {first, last};
-}
-
-bool Time_stamped_record_item::covers(double date_time) const {
-  if (date_time < earliest_date_time) return false;
-  if (is_sub_daily(time_step)) return date_time <= latest_date_time;
-  // Every time of the last day belongs to the record.
-  return date_time < std::floor(latest_date_time) + 1.0;
+  const Record_span span = record.get_span();
+  return {span.time_stamp, span.last_date_time()};
 }
 
 void Time_stamped_record_item::write(std::ostream &stream) const {
@@ -44,16 +28,25 @@ bool Variable_index_item::matches(std::uint16_t record_code, std::uint32_t varia
 }
 
 Time_stamped_record_list::iterator Variable_index_item::first_candidate(double date_time) {
-  // One day more than the widest span (the last day counts whole), and one
-  // more against rounding.
-  return records.lower_bound(date_time - widest_span - 2.0);
+  return records.lower_bound(date_time - widest_span);
+}
+
+Time_stamped_record_item *Variable_index_item::find_covering(double date_time, std::uint32_t time_step) {
+  const auto fits = [&](const Time_stamped_record_item &entry) {
+    return (time_step == 0 || entry.time_step == time_step) && entry.covers(date_time);
+  };
+  if (Xlatest && fits(*Xlatest)) return Xlatest;
+  for (auto at = first_candidate(date_time); at != records.end() && at->first <= date_time; ++at)
+    if (fits(at->second)) return &at->second;
+  return nullptr;
 }
 
 Database_file_indexed::Database_file_indexed(const char *file_name, std::int32_t mode_, bool allow_float16_)
     : Database_file(file_name, mode_, allow_float16_) {}
 
 Database_file_indexed::~Database_file_indexed() {
-  found_item = nullptr;
+  found_items.reset();
+  current_entry = nullptr;
   indexes.clear();
   current_data_rec = nullptr;
   current_nondata_rec = nullptr;
@@ -101,8 +94,7 @@ bool Database_file_indexed::index_from_header(Node &node, std::optional<std::pai
   Data_record_index_part part(node.get_code());
   part.read(*file, uses_big_body_sizes());
   if (!part.in_memory()) return true;  // damaged or truncated: not indexed
-  const auto [first, last] = data_record_coverage(part);
-  update_variable_index(part.get_code(), part.get_variable_code(), first, last, part.get_time_step(), &node);
+  update_variable_index(part.get_span(), part.get_variable_code(), &node);
   return true;
 }
 
@@ -116,9 +108,7 @@ bool Database_file_indexed::initialize() {
     // Records on file are indexed from their headers, without loading their values.
     if (!node->in_memory() && index_from_header(*node, class_known)) continue;
     if (Binary_data_record_cowl *data = load_data_record(node.get())) {
-      const auto [first, last] = data_record_coverage(*data);
-      update_variable_index(data->get_code(), data->get_variable_code(), first, last, data->get_time_step(),
-                            node.get());
+      update_variable_index(data->get_span(), data->get_variable_code(), node.get());
       finish_node(*node);
     }
   }
@@ -128,20 +118,31 @@ bool Database_file_indexed::initialize() {
   return result;
 }
 
-void Database_file_indexed::update_variable_index(std::uint16_t record_code, std::uint32_t variable_code,
-                                                  double earliest, double latest, std::uint32_t time_step, Node *node) {
-  const auto [entry, added] = indexes.try_emplace({record_code, variable_code},
-                                                  Variable_index_item{record_code, variable_code, {}, nullptr, 0.0});
-  if (added) found_item = nullptr;
+void Database_file_indexed::update_variable_index(const Record_span &span, std::uint32_t variable_code, Node *node) {
+  const auto [entry, added] =
+      indexes.try_emplace({span.code, variable_code}, Variable_index_item{span.code, variable_code, {}, nullptr, 0.0});
+  if (added) found_items.reset();
   Variable_index_item &item = entry->second;
-  item.Xlatest_index_node = node;
+  const double earliest = span.time_stamp;
   // A record already indexed for this time and time step hides a later one.
-  const bool present =
-      std::any_of(item.first_candidate(earliest), item.records.upper_bound(earliest),
-                  [&](const auto &held) { return held.second.time_step == time_step && held.second.covers(earliest); });
+  const bool present = std::any_of(
+      item.first_candidate(earliest), item.records.upper_bound(earliest),
+      [&](const auto &held) { return held.second.time_step == span.time_step && held.second.covers(earliest); });
   if (present) return;
-  item.records.emplace(earliest, Time_stamped_record_item{earliest, latest, time_step, node});
-  item.widest_span = std::max(item.widest_span, latest - earliest);
+  const auto inserted = item.records.emplace(
+      earliest, Time_stamped_record_item{earliest, span.last_date_time(), span.time_step, node, span});
+  item.Xlatest = &inserted->second;
+  item.widest_span = std::max(item.widest_span, span.end - earliest);
+}
+
+void Database_file_indexed::refresh_entry(Binary_data_record_cowl &record) {
+  if (!current_entry || record.get_num_values() == current_entry->span.count) return;
+  current_entry->span = record.get_span();
+  current_entry->latest_date_time = current_entry->span.last_date_time();
+  const auto found = indexes.find({current_entry->span.code, record.get_variable_code()});
+  if (found != indexes.end())
+    found->second.widest_span =
+        std::max(found->second.widest_span, current_entry->span.end - current_entry->earliest_date_time);
 }
 
 ORVEX::Binary_record *Database_file_indexed::append_record(std::unique_ptr<ORVEX::Binary_record> record,
@@ -150,52 +151,77 @@ ORVEX::Binary_record *Database_file_indexed::append_record(std::unique_ptr<ORVEX
   if (initializing) return appended;
   if (auto *data = as_data_record(appended)) {
     // Indexed by the span it is made for, as it will be when reopened.
-    const auto [first, last] = data_record_coverage(*data);
-    update_variable_index(data->get_code(), data->get_variable_code(), first, last, data->get_time_step(),
-                          index.back().get());
+    update_variable_index(data->get_span(), data->get_variable_code(), index.back().get());
   }
   return appended;
 }
 
 bool Database_file_indexed::finish() {
-  for (auto &[key, item] : indexes) item.Xlatest_index_node = nullptr;
+  for (auto &[key, item] : indexes) item.Xlatest = nullptr;
+  current_entry = nullptr;
   return Database_file::finish();
 }
 
-Variable_index_item *Database_file_indexed::find_item(std::uint16_t record_code, std::uint32_t variable_code) {
+Database_file_indexed::Items Database_file_indexed::find_items(std::uint16_t record_code, std::uint32_t variable_code) {
   if (record_code != 0 && variable_code != 0) {
-    if (found_item && found_key.first == record_code && found_key.second == variable_code) return found_item;
-    // The first match in order: the exact code sorts before code | 0x30.
-    for (const std::uint16_t code : {record_code, static_cast<std::uint16_t>(record_code | 0x30)}) {
+    if (found_items && found_key.first == record_code && found_key.second == variable_code) return *found_items;
+    const auto item_of = [&](std::uint16_t code) -> Variable_index_item * {
       const auto found = indexes.find({code, variable_code});
-      if (found != indexes.end()) {
-        found_key = {record_code, variable_code};
-        found_item = &found->second;
-        return found_item;
-      }
-    }
-    return nullptr;
+      return found == indexes.end() ? nullptr : &found->second;
+    };
+    const auto half = static_cast<std::uint16_t>(record_code | 0x30);
+    Items items{item_of(record_code), half != record_code ? item_of(half) : nullptr};
+    if (!items.first) std::swap(items.first, items.second);
+    found_key = {record_code, variable_code};
+    found_items = items;
+    return items;
   }
+  // The first match in order (Variable_index_item::matches).
   for (auto &[key, item] : indexes)
-    if (item.matches(record_code, variable_code)) return &item;
+    if (item.matches(record_code, variable_code)) return {&item, nullptr};
+  return {nullptr, nullptr};
+}
+
+Time_stamped_record_item *Database_file_indexed::locate_entry(const Items &items, double date_time,
+                                                              std::uint32_t time_step) {
+  for (Variable_index_item *item : {items.first, items.second}) {
+    if (!item) continue;
+    if (Time_stamped_record_item *entry = item->find_covering(date_time, time_step)) {
+      item->Xlatest = entry;
+      return entry;
+    }
+  }
   return nullptr;
 }
 
 Binary_data_record_cowl *Database_file_indexed::locate_data_record(std::uint16_t record_code,
                                                                    std::uint32_t variable_code,
                                                                    const Time_query &query) {
-  Variable_index_item *item = find_item(record_code, variable_code);
-  if (!item) return nullptr;
-  const double target = query.get_datetime64();
-  if (Binary_data_record_cowl *shortcut = load_data_record(item->Xlatest_index_node))
-    if (shortcut->contains_time_step(item->variable_code, target)) return shortcut;
-  for (auto at = item->first_candidate(target); at != item->records.end(); ++at) {
-    auto &[earliest, entry] = *at;
-    if (earliest > target) break;
-    if (!entry.covers(target) || (query.time_step != 0 && entry.time_step != query.time_step)) continue;
-    Binary_data_record_cowl *record = load_data_record(entry.index_node);
-    if (record) item->Xlatest_index_node = entry.index_node;
-    return record;
+  const Items items = find_items(record_code, variable_code);
+  if (!items.first) return nullptr;
+  Time_stamped_record_item *entry = locate_entry(items, query.get_datetime64(), query.time_step);
+  Binary_data_record_cowl *record = entry ? load_data_record(entry->index_node) : nullptr;
+  current_entry = record ? entry : nullptr;
+  return record;
+}
+
+Time_stamped_record_item *Database_file_indexed::entry_at_layout_start(const Items &items,
+                                                                       const Data_record_creation_layout &layout,
+                                                                       double first_date_time) {
+  const double start = Data_record_header(layout, first_date_time).get_time_stamp();
+  for (Variable_index_item *item : {items.first, items.second}) {
+    if (!item) continue;
+    const auto [from, to] = item->records.equal_range(start);
+    for (auto at = from; at != to; ++at)
+      if (at->second.time_step == layout.time_step_units_code) return &at->second;
+    // A record of a layout without a span grows by the step after its last value.
+    if (layout.time_stamp_step_units_code == 0 && item->Xlatest &&
+        item->Xlatest->time_step == layout.time_step_units_code) {
+      const Record_span &span = item->Xlatest->span;
+      if (span.is_stepped() && first_date_time >= span.time_stamp &&
+          time_step_index(span.time_stamp, span.time_step, first_date_time) == static_cast<std::int32_t>(span.count))
+        return item->Xlatest;
+    }
   }
   return nullptr;
 }
@@ -206,13 +232,25 @@ Binary_data_record_cowl *Database_file_indexed::locate_or_create_data_record(con
   record_created = false;
   Binary_data_record_cowl *record = locate_data_record(layout.get_code(), layout.variable_code, query);
   if (!record) {
-    const std::uint8_t kind = (layout.get_code() >> 4) & 7;
+    const std::uint8_t kind = layout.value_kind();
     double first = query.get_datetime64();
     // A set starts at the query's lower bound, when it has one.
     if ((kind == 2 || kind == 3) && query.low_date_time != 0) first = query.low_date_time;
-    record =
-        static_cast<Binary_data_record_cowl *>(append_record(make_data_record(layout, first, allow_float16), false));
-    record_created = true;
+    // Never a second record where one already starts: the record there takes the value.
+    const Items items = find_items(layout.get_code(), layout.variable_code);
+    if (Time_stamped_record_item *entry = items.first ? entry_at_layout_start(items, layout, first) : nullptr) {
+      record = load_data_record(entry->index_node);
+      if (record) current_entry = entry;
+    }
+    if (!record) {
+      record =
+          static_cast<Binary_data_record_cowl *>(append_record(make_data_record(layout, first, allow_float16), false));
+      record_created = true;
+      const Items made = find_items(layout.get_code(), layout.variable_code);
+      current_entry = nullptr;
+      for (Variable_index_item *item : {made.first, made.second})
+        if (item && item->Xlatest && item->Xlatest->index_node == index.back().get()) current_entry = item->Xlatest;
+    }
   }
   current_data_rec = record;
   return record;
@@ -233,15 +271,19 @@ float Database_file_indexed::set_value(float value, const Time_query &query, std
   Binary_data_record_cowl *record = locate_or_create_data_record(query, layout, record_created);
   float converted = 0;
   if (!convert_value(value, units, converted, record->get_units_code())) return 0.0f;
-  return record->set_value(converted, quality, query.get_datetime64(), override_safety);
+  const float held = record->set_value(converted, quality, query.get_datetime64(), override_safety);
+  refresh_entry(*record);
+  return held;
 }
 
 bool Database_file_indexed::set_vector(const std::vector<float> &values, double first_date_time, std::uint32_t units,
                                        ORVEX::Quality &quality, const Data_record_creation_layout &layout,
                                        bool &record_created) {
   const Time_query_single_date query(first_date_time, layout.time_step_units_code, Time_query::at);
-  locate_or_create_data_record(query, layout, record_created);
-  return Database_file::set_vector(values, first_date_time, units, quality, layout, record_created);
+  Binary_data_record_cowl *record = locate_or_create_data_record(query, layout, record_created);
+  const bool result = Database_file::set_vector(values, first_date_time, units, quality, layout, record_created);
+  refresh_entry(*record);
+  return result;
 }
 
 std::uint16_t Database_file_indexed::get_vector(std::vector<float> &values, std::uint16_t record_code,
@@ -262,8 +304,10 @@ bool Database_file_indexed::get_measure(VD::Parameter &measure, std::uint32_t va
 bool Database_file_indexed::set_measure(const VD::Parameter &measure, const Time_query &query,
                                         const Data_record_creation_layout &layout) {
   bool created = false;
-  locate_or_create_data_record(query, layout, created);
-  return Database_file::set_measure(measure, layout.variable_code, query);
+  Binary_data_record_cowl *record = locate_or_create_data_record(query, layout, created);
+  const bool result = Database_file::set_measure(measure, layout.variable_code, query);
+  refresh_entry(*record);
+  return result;
 }
 
 double Database_file_indexed::extreme_date_time(std::uint16_t record_code, std::uint32_t variable_code, bool latest) {
@@ -291,8 +335,9 @@ double Database_file_indexed::get_latest_date_time(std::uint16_t record_code, st
 void Database_file_indexed::forget_index_node(Node *node) {
   Database_file::forget_index_node(node);
   // The variable index must not keep pointing at a node that leaves the index.
+  if (current_entry && current_entry->index_node == node) current_entry = nullptr;
   for (auto &[key, item] : indexes) {
-    if (item.Xlatest_index_node == node) item.Xlatest_index_node = nullptr;
+    if (item.Xlatest && item.Xlatest->index_node == node) item.Xlatest = nullptr;
     std::erase_if(item.records, [node](const auto &entry) { return entry.second.index_node == node; });
   }
 }

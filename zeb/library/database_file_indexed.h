@@ -19,11 +19,12 @@ constexpr double no_latest_date_time = -9999001.0;
 
 struct Time_stamped_record_item {
   double earliest_date_time;
-  double latest_date_time;
+  double latest_date_time;  // of the last value
   std::uint32_t time_step;
   ORVEX::Binary_record_index_node_dynamic *index_node;  // not owned
-  // Whether the record holds the date-time (the last day counts whole).
-  bool covers(double date_time) const;
+  Record_span span;
+  // Whether the record holds the date-time (Record_span::covers).
+  bool covers(double date_time) const { return span.covers(date_time); }
   // Earliest date-time truncated, a blank, and the record's file position.
   void write(std::ostream &stream) const;
 };
@@ -35,15 +36,19 @@ struct Variable_index_item {
   std::uint16_t record_type_code;
   std::uint32_t variable_code;
   Time_stamped_record_list records;
-  ORVEX::Binary_record_index_node_dynamic *Xlatest_index_node = nullptr;  // shortcut, not owned
-  // The largest latest minus earliest date-time of the records: a record
+  // The record last appended or found: the first asked by the next lookup,
+  // which usually wants the same record. Not owned; null when none.
+  Time_stamped_record_item *Xlatest = nullptr;
+  // The largest span end minus earliest date-time of the records: a record
   // whose earliest lies further before a date-time cannot hold it.
   double widest_span = 0;
   bool matches(std::uint16_t record_code, std::uint32_t variable) const;
   // The first record that can hold the date-time, in order of earliest.
   Time_stamped_record_list::iterator first_candidate(double date_time);
+  // The first record, in order of earliest, that holds the date-time for the
+  // time step (0: any), the shortcut asked first; null when none does.
+  Time_stamped_record_item *find_covering(double date_time, std::uint32_t time_step);
 };
-
 // Items by record code, then variable code.
 using Variable_index_list = std::map<std::pair<std::uint16_t, std::uint32_t>, Variable_index_item>;
 
@@ -87,9 +92,20 @@ protected:
   void forget_index_node(Node *node) override;
 
 private:
-  void update_variable_index(std::uint16_t record_code, std::uint32_t variable_code, double earliest, double latest,
-                             std::uint32_t time_step, Node *node);
-  Variable_index_item *find_item(std::uint16_t record_code, std::uint32_t variable_code);
+  // The items a lookup searches: the exact record code's and, for a plain
+  // series code, that of its 16-bit form (a variable may hold years of
+  // either). Null entries for none.
+  using Items = std::pair<Variable_index_item *, Variable_index_item *>;
+  void update_variable_index(const Record_span &span, std::uint32_t variable_code, Node *node);
+  Items find_items(std::uint16_t record_code, std::uint32_t variable_code);
+  // The record entry that holds the date-time, made the items' shortcut.
+  Time_stamped_record_item *locate_entry(const Items &items, double date_time, std::uint32_t time_step);
+  // The record that a new record from the layout would duplicate: one of the
+  // layout's time step stamped where the layout starts a record for the date-time.
+  Time_stamped_record_item *entry_at_layout_start(const Items &items, const Data_record_creation_layout &layout,
+                                                  double first_date_time);
+  // The record's entry follows a change of its value count.
+  void refresh_entry(Binary_data_record_cowl &record);
   Binary_data_record_cowl *load_data_record(Node *node);
   // Indexes a data record on file from its header (as loading it would);
   // false when its class is not one whose reading this follows. class_known
@@ -99,13 +115,15 @@ private:
   double extreme_date_time(std::uint16_t record_code, std::uint32_t variable_code, bool latest);
   bool initializing = false;
   bool index_initialized = false;
-  // The item found last for a record code and variable (the next value
+  // The items found last for a record code and variable (the next value
   // usually asks for the same); forgotten whenever an item is added.
   std::pair<std::uint16_t, std::uint32_t> found_key{0, 0};
-  Variable_index_item *found_item = nullptr;
+  std::optional<Items> found_items;
+  // The entry of the record located or created last (current_data_rec's).
+  Time_stamped_record_item *current_entry = nullptr;
 };
 
-// The range of date-times a data record covers, from its header.
+// The date-times of a data record's first and last value, from its header.
 std::pair<double, double> data_record_coverage(const Binary_data_record_cowl &record);
 
 }  // namespace ZEB

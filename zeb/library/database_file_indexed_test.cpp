@@ -202,18 +202,19 @@ TEST(Database_file_indexed, SurvivesDamagedFiles) {
     const char *name;
     std::vector<unsigned char> bytes;
     bool data_readable;
+    bool intact;  // every record fits in the file
   };
   const std::vector<Case> cases = {
-      {"truncated", truncated, false},
-      {"unknown code", unknown, true},
-      {"unterminated text", long_text, true},
-      {"header only", {0x40, 0, 2, 0}, false},
+      {"truncated", truncated, false, false},
+      {"unknown code", unknown, true, true},
+      {"unterminated text", long_text, true, true},
+      {"header only", {0x40, 0, 2, 0}, false, false},
   };
   for (const auto &c : cases) {
     Temp_path path("damaged");
     zeb_test::write_bytes(path.path, c.bytes);
     Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
-    EXPECT_TRUE(file.initialize()) << c.name;
+    EXPECT_EQ(file.initialize(), c.intact) << c.name;
     std::uint32_t units = 0;
     ORVEX::Quality_clad quality(191);
     const float value =

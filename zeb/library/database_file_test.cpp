@@ -86,6 +86,13 @@ TEST(Database_file, WritesRecordsByteForByteAsTheIndependentWriter) {
          return std::make_unique<Geolocation_record>(g);
        }},
       {"geolocation_all", [] { return std::make_unique<Geolocation_record>(full_location()); }},
+      {"geolocation_big_number",
+       [] {
+         Geolocation g;
+         g.presence = 0x08;
+         g.station_number = 4000000000u;  // above the largest signed 32-bit number
+         return std::make_unique<Geolocation_record>(g);
+       }},
       {"marker_42", [] { return std::make_unique<Marker_record>(0x42); }},
       {"variable_format_0",
        [] {
@@ -159,6 +166,12 @@ TEST(Database_file, ReadsEveryRecordOfTheIndependentWriter) {
   ASSERT_NE(geolocation, nullptr);
   EXPECT_TRUE(geolocation->get_geolocation().is_same_as(full_location()));
   EXPECT_EQ(geolocation->get_geolocation().screening_height, 2.5f);
+
+  Temp_path big("read_big_number");
+  zeb_test::write_bytes(big.path, zeb_test::python_fixture("geolocation_big_number"));
+  Database_file big_file(big.c_str(), ORVEX::binary_mode_read, false);
+  ASSERT_NE(big_file.get_geolocation_record(), nullptr);
+  EXPECT_EQ(big_file.get_geolocation_record()->get_geolocation().station_number, 4000000000u);
 }
 
 TEST(Database_file, NewFileHoldsOnlyTheBeginningOfFileMarker) {

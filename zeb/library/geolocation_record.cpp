@@ -33,7 +33,7 @@ bool Geolocation_record::read_body(ORVEX::Binary_file_interface &file) {
     read_text(file, g.state);
     read_text(file, g.county);
   }
-  if (g.presence & 0x08) g.station_number = static_cast<std::int32_t>(file.read_uint32());
+  if (g.presence & 0x08) g.station_number = file.read_uint32();
   if (g.presence & 0x20) read_text(file, g.station_ID);
   if (g.presence & 0x10) read_text(file, g.station_name);
   if (g.presence & 0x40) read_text(file, g.comment);
@@ -59,7 +59,7 @@ void Geolocation_record::write_body(ORVEX::Binary_file_interface &file) {
     write_text(file, g.state);
     write_text(file, g.county);
   }
-  if (g.presence & 0x08) file.write_uint32(static_cast<std::uint32_t>(g.station_number));
+  if (g.presence & 0x08) file.write_uint32(g.station_number);
   if (g.presence & 0x20) write_text(file, g.station_ID);
   if (g.presence & 0x10) write_text(file, g.station_name);
   if (g.presence & 0x40) write_text(file, g.comment);

@@ -2,6 +2,7 @@
 
 #include "orvex/chronometry/calendar.h"
 #include "orvex/chronometry/date_clad_32.h"
+#include "orvex/chronometry/day_fraction.h"
 
 #include <cmath>
 
@@ -45,10 +46,9 @@ std::int32_t days_between_dates(std::int32_t from, std::int32_t to) {
 }  // namespace
 
 std::uint32_t seconds_of_day(double date_time) {
-  const double fraction = std::fabs(date_time - date_part(date_time));
-  // The small allowance keeps times such as 13:05:09 from truncating a second early.
-  const auto seconds = static_cast<std::int64_t>(fraction * seconds_per_day + 1e-6);
-  return static_cast<std::uint32_t>(seconds >= seconds_per_day ? seconds_per_day - 1 : seconds);
+  // Rounded, not truncated: a float64 YYYYDDD.fraction holds the time of day
+  // only to about 2e-5 s, so 02:00 may lie just below 7200 s.
+  return ORVEX::seconds_of_day_fraction(date_time - date_part(date_time));
 }
 
 double make_date_time(std::int32_t date, std::uint32_t seconds_after_midnight) {

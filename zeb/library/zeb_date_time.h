@@ -6,11 +6,14 @@
 namespace ZEB {
 
 inline std::int32_t date_part(double date_time) { return static_cast<std::int32_t>(date_time); }
+// Whether a date-time read from a file can be taken apart as YYYYDDD.fraction
+// (finite, its year within 16 bits): anything else is refused before its date part is taken.
+inline bool is_storable_date_time(double date_time) { return date_time > -32768000.0 && date_time < 32768000.0; }
 inline std::int16_t year_of(double date_time) { return static_cast<std::int16_t>(date_part(date_time) / 1000); }
 std::uint16_t day_of_year_of(double date_time);
 std::uint8_t month_of(double date_time);
 std::uint16_t days_in_year_of(double date_time);
-// Whole seconds after midnight of the time of day.
+// Seconds after midnight of the time of day, rounded to the whole second.
 std::uint32_t seconds_of_day(double date_time);
 double make_date_time(std::int32_t date, std::uint32_t seconds_after_midnight);
 // Calendar steps; the time of day is kept.
