@@ -248,8 +248,12 @@ double date_time_for_index(double time_stamp, std::uint32_t time_step, std::uint
 }
 
 std::int32_t time_step_index(double time_stamp, std::uint32_t time_step, double t) {
-  // Daily series, the most common, need no year arithmetic.
-  if (time_step == UT_day) return std::abs(days_from_to(time_stamp, t));
+  if (time_step == UT_day) {
+    // Daily series, the most common, need no year arithmetic within a year.
+    const std::int32_t from = date_part(time_stamp), to = date_part(t);
+    if (from > 0 && to > 0 && from / 1000 == to / 1000) return std::abs(to - from);
+    return std::abs(days_from_to(time_stamp, t));
+  }
   const std::int32_t delta_year = year_of(t) - year_of(time_stamp);
   const auto month = [t] { return static_cast<std::int32_t>(month_of(t)); };
   switch (time_step) {
@@ -305,7 +309,7 @@ double daily_final_date(double time_stamp) { return add_days(time_stamp, days_in
 }  // namespace
 
 Record_span::Record_span(std::uint16_t code_, std::uint32_t time_step_, double time_stamp_, std::uint32_t count_)
-    : code(code_), time_step(time_step_), time_stamp(time_stamp_), count(count_) {
+    : code(code_), time_step(time_step_), time_stamp(time_stamp_), count(count_), stepped(steps_by_index()) {
   const std::uint8_t kind = (code >> 4) & 7;
   const bool series = kind == 2 || kind == 3;
   if (series && time_step == UT_day) {
@@ -321,7 +325,7 @@ Record_span::Record_span(std::uint16_t code_, std::uint32_t time_step_, double t
   }
 }
 
-bool Record_span::is_stepped() const {
+bool Record_span::steps_by_index() const {
   const std::uint8_t kind = (code >> 4) & 7;
   if ((kind != 2 && kind != 3) || time_step == UT_day) return false;
   switch (time_step) {
@@ -336,9 +340,7 @@ bool Record_span::is_stepped() const {
   }
 }
 
-bool Record_span::covers(double t) const {
-  if (!(t >= time_stamp && t < end)) return false;
-  if (!is_stepped()) return true;
+bool Record_span::covers_step(double t) const {
   // The end is where the step after the last value starts; a step whose
   // index rule rounds (minutes) may still fall on that index just before it.
   const std::int32_t index = time_step_index(time_stamp, time_step, t);

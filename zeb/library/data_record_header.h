@@ -43,6 +43,7 @@ struct Record_span {
   double time_stamp = 0;
   std::uint32_t count = 0;
   double end = 0;  // no date-time at or after it is held
+  bool stepped = false;
 
   Record_span() = default;
   Record_span(std::uint16_t code, std::uint32_t time_step, double time_stamp, std::uint32_t count);
@@ -51,10 +52,18 @@ struct Record_span {
   // within its year), a daily series the days to its final date, any other
   // record the day of its stamp. A record with room for one more step does
   // not hold that step: the next record's first value is not its.
-  bool covers(double date_time) const;
+  bool covers(double date_time) const {
+    if (!(date_time >= time_stamp && date_time < end)) return false;
+    return !stepped || covers_step(date_time);
+  }
   // The date-time of the last value (a daily series: its final date).
   double last_date_time() const;
-  bool is_stepped() const;
+  // A series of steps counted by an index rule (not days, which span their year).
+  bool is_stepped() const { return stepped; }
+
+private:
+  bool steps_by_index() const;
+  bool covers_step(double date_time) const;
 };
 
 class Data_record_header : public Record_base {

@@ -45,7 +45,7 @@ Database_file_indexed::Database_file_indexed(const char *file_name, std::int32_t
     : Database_file(file_name, mode_, allow_float16_) {}
 
 Database_file_indexed::~Database_file_indexed() {
-  found_items.reset();
+  found_valid = false;
   current_entry = nullptr;
   indexes.clear();
   current_data_rec = nullptr;
@@ -55,6 +55,13 @@ Database_file_indexed::~Database_file_indexed() {
 
 Binary_data_record_cowl *Database_file_indexed::load_data_record(Node *node) {
   return node ? as_data_record(node->get(*this)) : nullptr;
+}
+
+Binary_data_record_cowl *Database_file_indexed::load_entry_record(Time_stamped_record_item &entry) {
+  // The record loaded last, when the node still holds it (no class test, no load).
+  if (entry.loaded && entry.index_node->record.get() == entry.loaded && entry.loaded->in_memory()) return entry.loaded;
+  entry.loaded = load_data_record(entry.index_node);
+  return entry.loaded;
 }
 
 namespace {
@@ -121,7 +128,7 @@ bool Database_file_indexed::initialize() {
 void Database_file_indexed::update_variable_index(const Record_span &span, std::uint32_t variable_code, Node *node) {
   const auto [entry, added] =
       indexes.try_emplace({span.code, variable_code}, Variable_index_item{span.code, variable_code, {}, nullptr, 0.0});
-  if (added) found_items.reset();
+  if (added) found_valid = false;
   Variable_index_item &item = entry->second;
   const double earliest = span.time_stamp;
   // A record already indexed for this time and time step hides a later one.
@@ -162,24 +169,29 @@ bool Database_file_indexed::finish() {
   return Database_file::finish();
 }
 
-Database_file_indexed::Items Database_file_indexed::find_items(std::uint16_t record_code, std::uint32_t variable_code) {
+const Database_file_indexed::Items &Database_file_indexed::search_items(std::uint16_t record_code,
+                                                                        std::uint32_t variable_code) {
   if (record_code != 0 && variable_code != 0) {
-    if (found_items && found_key.first == record_code && found_key.second == variable_code) return *found_items;
     const auto item_of = [&](std::uint16_t code) -> Variable_index_item * {
       const auto found = indexes.find({code, variable_code});
       return found == indexes.end() ? nullptr : &found->second;
     };
     const auto half = static_cast<std::uint16_t>(record_code | 0x30);
-    Items items{item_of(record_code), half != record_code ? item_of(half) : nullptr};
-    if (!items.first) std::swap(items.first, items.second);
-    found_key = {record_code, variable_code};
-    found_items = items;
-    return items;
+    found_items = {item_of(record_code), half != record_code ? item_of(half) : nullptr};
+    if (!found_items.first) std::swap(found_items.first, found_items.second);
+  } else {
+    // The first match in order (Variable_index_item::matches).
+    found_items = no_items;
+    for (auto &[key, item] : indexes) {
+      if (item.matches(record_code, variable_code)) {
+        found_items.first = &item;
+        break;
+      }
+    }
   }
-  // The first match in order (Variable_index_item::matches).
-  for (auto &[key, item] : indexes)
-    if (item.matches(record_code, variable_code)) return {&item, nullptr};
-  return {nullptr, nullptr};
+  found_key = {record_code, variable_code};
+  found_valid = true;
+  return found_items;
 }
 
 Time_stamped_record_item *Database_file_indexed::locate_entry(const Items &items, double date_time,
@@ -197,10 +209,10 @@ Time_stamped_record_item *Database_file_indexed::locate_entry(const Items &items
 Binary_data_record_cowl *Database_file_indexed::locate_data_record(std::uint16_t record_code,
                                                                    std::uint32_t variable_code,
                                                                    const Time_query &query) {
-  const Items items = find_items(record_code, variable_code);
+  const Items &items = find_items(record_code, variable_code);
   if (!items.first) return nullptr;
-  Time_stamped_record_item *entry = locate_entry(items, query.get_datetime64(), query.time_step);
-  Binary_data_record_cowl *record = entry ? load_data_record(entry->index_node) : nullptr;
+  Time_stamped_record_item *entry = locate_shortcut(items, query.get_datetime64(), query.time_step);
+  Binary_data_record_cowl *record = entry ? load_entry_record(*entry) : nullptr;
   current_entry = record ? entry : nullptr;
   return record;
 }
@@ -239,7 +251,7 @@ Binary_data_record_cowl *Database_file_indexed::locate_or_create_data_record(con
     // Never a second record where one already starts: the record there takes the value.
     const Items items = find_items(layout.get_code(), layout.variable_code);
     if (Time_stamped_record_item *entry = items.first ? entry_at_layout_start(items, layout, first) : nullptr) {
-      record = load_data_record(entry->index_node);
+      record = load_entry_record(*entry);
       if (record) current_entry = entry;
     }
     if (!record) {
@@ -271,8 +283,9 @@ float Database_file_indexed::set_value(float value, const Time_query &query, std
   Binary_data_record_cowl *record = locate_or_create_data_record(query, layout, record_created);
   float converted = 0;
   if (!convert_value(value, units, converted, record->get_units_code())) return 0.0f;
+  const std::size_t count = record->get_values().size();
   const float held = record->set_value(converted, quality, query.get_datetime64(), override_safety);
-  refresh_entry(*record);
+  if (record->get_values().size() != count) refresh_entry(*record);
   return held;
 }
 

@@ -23,6 +23,9 @@ struct Time_stamped_record_item {
   std::uint32_t time_step;
   ORVEX::Binary_record_index_node_dynamic *index_node;  // not owned
   Record_span span;
+  // The record as last loaded through the node (not owned): still the
+  // node's record only while the node holds that very object, loaded.
+  Binary_data_record_cowl *loaded = nullptr;
   // Whether the record holds the date-time (Record_span::covers).
   bool covers(double date_time) const { return span.covers(date_time); }
   // Earliest date-time truncated, a blank, and the record's file position.
@@ -97,9 +100,19 @@ private:
   // either). Null entries for none.
   using Items = std::pair<Variable_index_item *, Variable_index_item *>;
   void update_variable_index(const Record_span &span, std::uint32_t variable_code, Node *node);
-  Items find_items(std::uint16_t record_code, std::uint32_t variable_code);
+  const Items &find_items(std::uint16_t record_code, std::uint32_t variable_code) {
+    if (found_valid && found_key.first == record_code && found_key.second == variable_code) return found_items;
+    return search_items(record_code, variable_code);
+  }
+  const Items &search_items(std::uint16_t record_code, std::uint32_t variable_code);
   // The record entry that holds the date-time, made the items' shortcut.
   Time_stamped_record_item *locate_entry(const Items &items, double date_time, std::uint32_t time_step);
+  // locate_entry for the shortcut of the first item alone (the usual case); inline for speed.
+  Time_stamped_record_item *locate_shortcut(const Items &items, double date_time, std::uint32_t time_step) {
+    Time_stamped_record_item *entry = items.first->Xlatest;
+    if (entry && (time_step == 0 || entry->time_step == time_step) && entry->covers(date_time)) return entry;
+    return locate_entry(items, date_time, time_step);
+  }
   // The record that a new record from the layout would duplicate: one of the
   // layout's time step stamped where the layout starts a record for the date-time.
   Time_stamped_record_item *entry_at_layout_start(const Items &items, const Data_record_creation_layout &layout,
@@ -107,6 +120,7 @@ private:
   // The record's entry follows a change of its value count.
   void refresh_entry(Binary_data_record_cowl &record);
   Binary_data_record_cowl *load_data_record(Node *node);
+  Binary_data_record_cowl *load_entry_record(Time_stamped_record_item &entry);
   // Indexes a data record on file from its header (as loading it would);
   // false when its class is not one whose reading this follows. class_known
   // remembers that answer for the code last asked.
@@ -118,7 +132,9 @@ private:
   // The items found last for a record code and variable (the next value
   // usually asks for the same); forgotten whenever an item is added.
   std::pair<std::uint16_t, std::uint32_t> found_key{0, 0};
-  std::optional<Items> found_items;
+  Items found_items{nullptr, nullptr};
+  bool found_valid = false;
+  static constexpr Items no_items{nullptr, nullptr};
   // The entry of the record located or created last (current_data_rec's).
   Time_stamped_record_item *current_entry = nullptr;
 };

@@ -102,8 +102,8 @@ TEST(Database_file_indexed, WritesEveryTimeStepAsTheIndependentReaderReads) {
     Database_file_indexed file(path.c_str(), ORVEX::binary_mode_write, false);
     ASSERT_TRUE(file.initialize());
     for (const auto &line : lines) {
-      const Data_record_creation_layout layout(line.record_code(), line.variable, 0x0100, line.step,
-                                               line.record_span(), 0);
+      const Data_record_creation_layout layout(line.record_code(), line.variable, 0x0100, line.step, line.record_span(),
+                                               0);
       ORVEX::Quality_clad quality(line.quality);
       bool created = false;
       const Time_query_single_date query(line.date_time(), line.step, Time_query::at);
@@ -121,7 +121,8 @@ TEST(Database_file_indexed, WritesEveryTimeStepAsTheIndependentReaderReads) {
   std::sort(expected.begin(), expected.end(), order);
   std::sort(read_back.begin(), read_back.end(), order);
   ASSERT_EQ(read_back.size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(key(read_back[i]), key(expected[i])) << describe(expected[i]);
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(key(read_back[i]), key(expected[i])) << describe(expected[i]);
 
   Database_file_indexed reopened(path.c_str(), ORVEX::binary_mode_read, false);
   ASSERT_TRUE(reopened.initialize());
@@ -140,8 +141,7 @@ TEST(Database_file_indexed, StoresIntoTheRecordOfEitherStorageThatHoldsTheYear) 
   for (const double date : {2020100.0, 2021100.0, 2022100.0}) {
     ORVEX::Quality_clad quality(0);
     bool created = true;
-    file.set_value(7.5f, Time_query_single_date(date, UT_day, Time_query::at), 0x0100, quality, layout, created,
-                   false);
+    file.set_value(7.5f, Time_query_single_date(date, UT_day, Time_query::at), 0x0100, quality, layout, created, false);
     EXPECT_FALSE(created) << date;
     std::uint32_t units = 0;
     ORVEX::Quality_clad read(191);
@@ -179,8 +179,8 @@ TEST(Database_file_indexed, HourlyDaysAcrossAYearEndEachGetTheirRecord) {
     for (int hour = 0; hour < 24; ++hour) {
       std::uint32_t units = 0;
       ORVEX::Quality_clad quality(191);
-      const float value = file.get_value(0x2C, hourly, Time_query_single_date(day + hour / 24.0, UT_hour, Time_query::at),
-                                         units, quality);
+      const float value = file.get_value(
+          0x2C, hourly, Time_query_single_date(day + hour / 24.0, UT_hour, Time_query::at), units, quality);
       EXPECT_EQ(value, static_cast<float>(hour)) << day << " " << hour;
       EXPECT_EQ(quality.get_code(), 0) << day << " " << hour;
     }

@@ -29,6 +29,12 @@ std::vector<Data_record_creation_layout> layouts() {
   return result;
 }
 
+// A query in mode at for another date-time.
+void move_to(Time_query &query, double date_time) {
+  query.set_datetime64(date_time);
+  query.low_date_time = query.high_date_time = date_time;
+}
+
 // Every value through set_value, then every value through get_value; seconds.
 double zeb_write_read(const std::filesystem::path &path, bool whole_records, double &checksum) {
   std::filesystem::remove(path);
@@ -51,12 +57,14 @@ double zeb_write_read(const std::filesystem::path &path, bool whole_records, dou
             record->set_at(d, static_cast<float>(d) * 0.1f, quality, false);
           }
         } else {
+          // One query, moved from value to value, as an importer keeps it.
+          Time_query_single_date query(first, UT_day, Time_query::at);
           double date = first;
           for (std::uint16_t d = 0; d < days; ++d, date = add_days(date, 1)) {
+            move_to(query, date);
             quality.set_code(0);
             bool created = false;
-            file.set_value(static_cast<float>(d) * 0.1f, Time_query_single_date(date, UT_day, Time_query::at), 0x0100,
-                           quality, l, created, false);
+            file.set_value(static_cast<float>(d) * 0.1f, query, 0x0100, quality, l, created, false);
           }
         }
       }
@@ -76,11 +84,12 @@ double zeb_write_read(const std::filesystem::path &path, bool whole_records, dou
             checksum += record->get_at(d, quality);
           }
         } else {
+          Time_query_single_date query(first, UT_day, Time_query::at);
           double date = first;
           for (std::uint16_t d = 0; d < days; ++d, date = add_days(date, 1)) {
+            move_to(query, date);
             std::uint32_t units = 0;
-            checksum += file.get_value(0x20, l.variable_code, Time_query_single_date(date, UT_day, Time_query::at),
-                                       units, quality);
+            checksum += file.get_value(0x20, l.variable_code, query, units, quality);
           }
         }
       }

@@ -58,6 +58,8 @@ double make_date_time(std::int32_t date, std::uint32_t seconds_after_midnight) {
 
 double add_days(double date_time, std::int32_t days) {
   const std::int32_t date = date_part(date_time);
+  // Whole dates, the usual case, have no time of day to keep.
+  if (date > 0 && date_time == date) return date_plus_days(date, days);
   if (date <= 0) {
     ORVEX::Date_clad_32 calendar_date(date);
     calendar_date.inc_day(days);

@@ -1,0 +1,209 @@
+// The value path (set_value, get_value) against whole records and against a
+// plain model of what every value holds.
+
+#include "zeb/library/database_file_indexed.h"
+
+#include "zeb/library/zeb_date_time.h"
+#include "zeb/library/zeb_test_support.h"
+
+#include <array>
+#include <map>
+#include <random>
+
+namespace {
+
+using namespace ZEB;
+using zeb_test::Temp_path;
+
+constexpr std::uint32_t variable = 0x02870001;
+
+// One value to store: where, what and how good.
+struct Stored {
+  double date_time;
+  float value;
+  std::uint8_t quality;
+};
+
+// A layout with the time step's length in seconds (0: daily).
+struct Series_kind {
+  const char *name;
+  Data_record_creation_layout layout;
+  std::int64_t step_seconds;
+};
+
+const Series_kind daily{"daily", Data_record_creation_layout(0x20, variable, 0x0100, UT_day, UT_year, 0), 0};
+const Series_kind hourly{"hourly", Data_record_creation_layout(0x2C, variable, 0x0100, UT_hour, UT_day, 0), 3600};
+const Series_kind quarter_hours{"15 minutes",
+                                Data_record_creation_layout(0x2C, variable, 0x0100, 0x140F, UT_day, 0), 900};
+
+double step_date_time(const Series_kind &kind, double first, std::int64_t steps) {
+  return kind.step_seconds ? add_seconds(first, steps * kind.step_seconds)
+                           : add_days(first, static_cast<std::int32_t>(steps));
+}
+
+// Daily values over 30 years with gaps (a missing year, missing days) and mixed qualities.
+std::vector<Stored> thirty_years() {
+  std::vector<Stored> values;
+  for (double date = 1981001.0; date < 2011001.0; date = add_days(date, 1)) {
+    const std::int32_t n = date_part(date);
+    if (year_of(date) == 1995 || n % 17 == 0) continue;
+    values.push_back({date, static_cast<float>(n % 1000) * 0.25f, static_cast<std::uint8_t>((n % 5 == 0) * 4 + (n % 3 == 0))});
+  }
+  return values;
+}
+
+std::vector<Stored> sixty_days_hourly() {
+  std::vector<Stored> values;
+  for (std::int64_t h = 0; h < 60 * 24; ++h)
+    values.push_back({step_date_time(hourly, 2020340.0, h), static_cast<float>(h % 97) - 20.0f,
+                      static_cast<std::uint8_t>(h % 7 == 0 ? 2 : 0)});
+  return values;
+}
+
+void write_value_by_value(const Temp_path &path, const Series_kind &kind, const std::vector<Stored> &values) {
+  Database_file_indexed file(path.c_str(), ORVEX::binary_mode_write, false);
+  ASSERT_TRUE(file.initialize());
+  for (const auto &v : values) {
+    ORVEX::Quality_clad quality(v.quality);
+    bool created = false;
+    file.set_value(v.value, Time_query_single_date(v.date_time, kind.layout.time_step_units_code, Time_query::at),
+                   0x0100, quality, kind.layout, created, false);
+  }
+  ASSERT_TRUE(file.finish());
+}
+
+// The same values stored through the record that each lands in, by index.
+void write_record_by_record(const Temp_path &path, const Series_kind &kind, const std::vector<Stored> &values) {
+  Database_file_indexed file(path.c_str(), ORVEX::binary_mode_write, false);
+  ASSERT_TRUE(file.initialize());
+  for (const auto &v : values) {
+    const Time_query_single_date query(v.date_time, kind.layout.time_step_units_code, Time_query::at);
+    bool created = false;
+    Binary_data_record_cowl *record = file.locate_or_create_data_record(query, kind.layout, created);
+    ORVEX::Quality_clad quality(v.quality);
+    record->set_at(record->time_step_index(v.date_time), v.value, quality, false);
+  }
+  ASSERT_TRUE(file.finish());
+}
+
+void expect_reads(const Temp_path &path, const Series_kind &kind, const std::vector<Stored> &values) {
+  Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
+  ASSERT_TRUE(file.initialize());
+  for (const auto &v : values) {
+    const Time_query_single_date query(v.date_time, kind.layout.time_step_units_code, Time_query::at);
+    std::uint32_t units = 0;
+    ORVEX::Quality_clad quality(191);
+    ASSERT_EQ(file.get_value(0x20, variable, query, units, quality) == v.value && quality.get_code() == v.quality,
+              kind.layout.get_code() == 0x20)
+        << "by record code 0x20 " << v.date_time;
+    ASSERT_EQ(file.get_value(kind.layout.get_code(), variable, query, units, quality), v.value) << v.date_time;
+    ASSERT_EQ(quality.get_code(), v.quality) << v.date_time;
+    Binary_data_record_cowl *record = file.locate_data_record(kind.layout.get_code(), variable, query);
+    ASSERT_NE(record, nullptr) << v.date_time;
+    ASSERT_EQ(record->get_at(record->time_step_index(v.date_time), quality), v.value) << v.date_time;
+    ASSERT_EQ(quality.get_code(), v.quality) << v.date_time;
+  }
+}
+
+TEST(Database_file_indexed, ValueByValueAndRecordByRecordWriteTheSameBytes) {
+  const std::vector<std::pair<const Series_kind *, std::vector<Stored>>> cases = {{&daily, thirty_years()},
+                                                                                  {&hourly, sixty_days_hourly()}};
+  for (const auto &[kind, values] : cases) {
+    const Temp_path by_value("by_value"), by_record("by_record");
+    write_value_by_value(by_value, *kind, values);
+    write_record_by_record(by_record, *kind, values);
+    const auto bytes = zeb_test::file_bytes(by_value.path);
+    EXPECT_GT(bytes.size(), values.size() * 4) << kind->name;
+    EXPECT_EQ(bytes, zeb_test::file_bytes(by_record.path)) << kind->name;
+    expect_reads(by_value, *kind, values);
+    expect_reads(by_record, *kind, values);
+  }
+}
+
+// What every date-time holds: a value stays unless one of the same or better
+// quality replaces it; a date-time never stored reads missing.
+class Value_model {
+  std::map<std::int64_t, std::pair<float, int>> held;  // by step number
+
+public:
+  std::pair<float, int> get(std::int64_t step) const {
+    const auto found = held.find(step);
+    return found == held.end() ? std::pair<float, int>{0.0f, quality_missing} : found->second;
+  }
+  std::pair<float, int> set(std::int64_t step, float value, int quality) {
+    auto &slot = held.try_emplace(step, 0.0f, quality_missing).first->second;
+    if (quality <= slot.second) slot = {value, quality};
+    return slot;
+  }
+  const std::map<std::int64_t, std::pair<float, int>> &all() const { return held; }
+};
+
+class Database_file_indexed_value_path : public ::testing::TestWithParam<const Series_kind *> {};
+
+// Random gets and sets, stepping forward and back and jumping far, agree with
+// the model, before and after the file is reopened.
+TEST_P(Database_file_indexed_value_path, RandomGetsAndSetsAgreeWithTheModel) {
+  const Series_kind &kind = *GetParam();
+  const double first = 2019001.0;
+  const std::int64_t steps = kind.step_seconds ? 40 * 86400 / kind.step_seconds : 5 * 365;
+  std::mt19937 random(20261219);
+  Value_model model;
+  const Temp_path path("random");
+  const std::uint32_t step_code = kind.layout.time_step_units_code;
+  {
+    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_write, false);
+    ASSERT_TRUE(file.initialize());
+    std::int64_t at = 0;
+    for (int operation = 0; operation < 20000; ++operation) {
+      switch (random() % 8) {
+        case 0:
+          at = static_cast<std::int64_t>(random() % steps);  // far jump
+          break;
+        case 1:
+        case 2:
+          at = std::max<std::int64_t>(0, at - 1 - static_cast<std::int64_t>(random() % 3));  // backward
+          break;
+        default:
+          at = std::min(steps - 1, at + 1);  // forward
+      }
+      const double date_time = step_date_time(kind, first, at);
+      const Time_query_single_date query(date_time, step_code, Time_query::at);
+      if (random() % 2) {
+        const float value = static_cast<float>(random() % 1000) / 8.0f;
+        const int code = static_cast<int>(std::array{0, 1, 2, 4, 6}[random() % 5]);
+        ORVEX::Quality_clad quality(code);
+        bool created = false;
+        const float held = file.set_value(value, query, 0x0100, quality, kind.layout, created, false);
+        const auto expected = model.set(at, value, code);
+        ASSERT_EQ(held, expected.first) << kind.name << " set " << operation;
+        ASSERT_EQ(quality.get_code(), expected.second) << kind.name << " set " << operation;
+      } else {
+        std::uint32_t units = 0;
+        ORVEX::Quality_clad quality(191);
+        const float value = file.get_value(kind.layout.get_code(), variable, query, units, quality);
+        const auto expected = model.get(at);
+        ASSERT_EQ(value, expected.first) << kind.name << " get " << operation;
+        ASSERT_EQ(quality.get_code(), expected.second) << kind.name << " get " << operation;
+      }
+    }
+  }
+  Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
+  ASSERT_TRUE(file.initialize());
+  for (const auto &[at, expected] : model.all()) {
+    std::uint32_t units = 0;
+    ORVEX::Quality_clad quality(191);
+    const Time_query_single_date query(step_date_time(kind, first, at), step_code, Time_query::at);
+    ASSERT_EQ(file.get_value(kind.layout.get_code(), variable, query, units, quality), expected.first) << at;
+    ASSERT_EQ(quality.get_code(), expected.second) << at;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, Database_file_indexed_value_path, ::testing::Values(&daily, &hourly, &quarter_hours),
+                         [](const auto &info) {
+                           std::string name = info.param->name;
+                           for (char &c : name)
+                             if (c == ' ') c = '_';
+                           return name;
+                         });
+
+}  // namespace
