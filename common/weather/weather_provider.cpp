@@ -112,8 +112,8 @@ bool Weather_provider::update() {
   season = season_of(today.get_DOY(), geocoordinate.latitude);
   uint8_t valid = 0;
   for (VD::Parameter_float64 *element : elements)
-    if (element->update() < 128) ++valid;
-  const bool slope_valid = vapor_pressure_saturation_slope.update() < 128;
+    if (element->update() < ORVEX::quality_not_valid) ++valid;
+  const bool slope_valid = vapor_pressure_saturation_slope.update() < ORVEX::quality_not_valid;
   const bool aerodynamics_updated = aerodynamics.update();
   return valid != 0 && slope_valid && aerodynamics_updated;
 }

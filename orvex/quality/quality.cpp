@@ -2,8 +2,8 @@
 
 namespace {
 
-constexpr int32_t not_valid_code = 128;
-constexpr int32_t unknown_code = 191;
+constexpr int32_t not_valid_code = ORVEX::quality_not_valid;
+constexpr int32_t unknown_code = ORVEX::quality_unknown;
 
 // Labels of the kinds; the table ends at the empty label of kind 7.
 const char *const kind_labels[] = {"measured",  "calculated", "interpolated", "other", "estimated", "forecasted",
@@ -12,11 +12,11 @@ const char *const kind_short_labels[] = {"msrd.", "calc.", "intrp.", "other", "e
 
 const char *named_code_label(int32_t code) {
   switch (code) {
-    case 128:
+    case ORVEX::quality_not_valid:
       return "invalid";
-    case 129:
+    case ORVEX::quality_out_of_range:
       return "out of range";
-    case 130:
+    case ORVEX::quality_missing:
       return "missing (may be optional)";
     case 131:
       return "warning: out of range";
@@ -30,7 +30,7 @@ const char *named_code_label(int32_t code) {
       return "error: out of range (low)";
     case 139:
       return "error: out of range (high)";
-    case 191:
+    case ORVEX::quality_unknown:
       return "unknown";
     default:
       return nullptr;

@@ -11,6 +11,20 @@
 
 namespace ORVEX {
 
+// The quality codes that have names (the codes from 8 to 127 are derived,
+// see derived_quality). Lower is better.
+constexpr uint8_t quality_measured = 0;
+constexpr uint8_t quality_calculated = 1;
+constexpr uint8_t quality_interpolated = 2;
+constexpr uint8_t quality_other_real = 3;
+constexpr uint8_t quality_estimated = 4;
+constexpr uint8_t quality_forecasted = 5;
+constexpr uint8_t quality_generated = 6;
+constexpr uint8_t quality_not_valid = 128;  // this and every code above: not a valid value
+constexpr uint8_t quality_out_of_range = 129;
+constexpr uint8_t quality_missing = 130;
+constexpr uint8_t quality_unknown = 191;
+
 // The interface through which every owner of a quality code is queried and set.
 class Quality {
 public:

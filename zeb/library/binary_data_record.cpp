@@ -65,7 +65,7 @@ Binary_data_record_clad::Binary_data_record_clad(const Data_record_creation_layo
 // ---- qualities and encoding -------------------------------------------------
 
 std::uint32_t Binary_data_record_cowl::get_num_values() const {
-  return value_kind() == 0 ? 1 : static_cast<std::uint32_t>(values->size());
+  return value_kind() == kind_single_value ? 1 : static_cast<std::uint32_t>(values->size());
 }
 
 std::uint8_t Binary_data_record_cowl::quality_at(std::int32_t index) const {
@@ -88,7 +88,7 @@ void Binary_data_record_cowl::expand_attributes() {
 }
 
 void Binary_data_record_cowl::consolodate_attributes() {
-  if (!is_modified() || value_kind() == 0) return;
+  if (!is_modified() || value_kind() == kind_single_value) return;
   if (attributes.empty()) {
     // A common quality with bit 6 set would read back as the marker of
     // per-value qualities: such a record stores them per value.
@@ -115,7 +115,7 @@ void Binary_data_record_cowl::set_modified(bool modified) {
 void Binary_data_record_cowl::identify_IO() {
   consolodate_attributes();
   Data_record_header::identify_IO();
-  has_units = (get_code() & 0x01) == 0;
+  has_units = !has_no_units_code();
 }
 
 bool Binary_data_record_cowl::is_float16_lossless() const {
@@ -143,13 +143,12 @@ bool Binary_data_record_cowl::stores_float16() {
 std::uint16_t Binary_data_record_cowl::get_code_for_writing() {
   const std::uint16_t code = get_code();
   if (!is_series()) return code;
-  // Kind 3 when stored as 16 bits, else kind 2.
-  return stores_float16() ? static_cast<std::uint16_t>(code | 0x30) : static_cast<std::uint16_t>((code & ~0x70) | 0x20);
+  return with_kind(code, stores_float16() ? kind_data_set_float16 : kind_data_set);
 }
 
 std::uint32_t Binary_data_record_cowl::compute_record_body_size() {
   std::uint32_t size = header_part_size() + (has_units ? 4 : 0);
-  if (value_kind() == 0) return size + 5;
+  if (value_kind() == kind_single_value) return size + 5;
   const std::uint32_t n = get_num_values();
   size += 1 + n * (stores_float16() ? 2 : 4);
   if (has_attribute_markers()) size += n;
@@ -157,7 +156,7 @@ std::uint32_t Binary_data_record_cowl::compute_record_body_size() {
 }
 
 bool Binary_data_record_cowl::has_valid_values() const {
-  if (value_kind() == 0) return !is_missing_or_not_valid(attribute);
+  if (value_kind() == kind_single_value) return !is_missing_or_not_valid(attribute);
   if (values->empty()) return false;
   if (attributes.empty()) return !is_missing_or_not_valid(attribute);
   // Indexes beyond the qualities read as missing.
@@ -197,7 +196,7 @@ bool Binary_data_record_cowl::read_body_start(ORVEX::Binary_file_interface &file
   const std::uint8_t kind = value_kind();
   // The values the header announces must fit in the body.
   needed = header_part_size() + (has_units ? 4 : 0) + 1;
-  needed += kind == 0 ? 4 : std::uint64_t(count) * (kind == 3 ? 2 : 4);
+  needed += kind == kind_single_value ? 4 : std::uint64_t(count) * (kind == kind_data_set_float16 ? 2 : 4);
   if (needed > rec_length) return false;
   if (has_units) units_code = file.read_uint32();
   attribute = file.read_uint8();
@@ -210,11 +209,11 @@ bool Binary_data_record_cowl::read_body(ORVEX::Binary_file_interface &file) {
   std::uint64_t needed = 0;
   if (!read_body_start(file, count, needed)) return false;
   const std::uint8_t kind = value_kind();
-  if (kind == 0) {
+  if (kind == kind_single_value) {
     value = file.read_float32();
     return true;
   }
-  if (kind == 3) {
+  if (kind == kind_data_set_float16) {
     read_as_float16 = float16_decided = float16_chosen = true;
     read_half_float_values(file, count);
   } else {
@@ -235,14 +234,14 @@ void Binary_data_record_cowl::write_body(ORVEX::Binary_file_interface &file) {
   if (is_series()) rec_code = get_code_for_writing();
   Data_record_header::write_body(file);
   if (has_units) file.write_uint32(units_code);
-  const bool markers = value_kind() != 0 && has_attribute_markers();
+  const bool markers = value_kind() != kind_single_value && has_attribute_markers();
   file.write_uint8(markers ? attribute_markers : attribute);
-  if (value_kind() == 0) {
+  if (value_kind() == kind_single_value) {
     file.write_float32(value);
     return;
   }
   const std::uint32_t n = get_num_values();
-  if (value_kind() == 3)
+  if (value_kind() == kind_data_set_float16)
     write_half_float_values(file, n);
   else
     write_float32_values(file, n);
@@ -256,15 +255,8 @@ void Binary_data_record_cowl::write_body(ORVEX::Binary_file_interface &file) {
 // ---- value access -----------------------------------------------------------
 
 float Binary_data_record_cowl::get_at(std::int32_t index, ORVEX::Quality &quality) const {
-  const auto at = static_cast<std::size_t>(index);
-  if (index < 0 || at >= values->size()) {
-    // An index that holds no stored value is missing.
-    quality.set_code(quality_missing);
-    return 0.0f;
-  }
-  const float stored = (*values)[at];
-  quality.set_code(attributes.empty() ? attribute : (at < attributes.size() ? attributes[at] : quality_missing));
-  return stored;
+  quality.set_code(quality_at(index));
+  return value_at(index);
 }
 
 float Binary_data_record_cowl::get_value(ORVEX::Quality &quality, double date_time) const {
@@ -277,6 +269,11 @@ float Binary_data_record_cowl::get_value(ORVEX::Quality &quality, double date_ti
   return 0.0f;
 }
 
+bool Binary_data_record_cowl::replaces(const ORVEX::Quality &offered, std::uint8_t current, bool override_safety) {
+  // A worse quality does not replace a better one, unless the caller overrides.
+  return override_safety || offered.is_same_or_better_than(current);
+}
+
 float Binary_data_record_cowl::set_at(std::int32_t index, float new_value, ORVEX::Quality &quality,
                                       bool override_safety) {
   if (!is_series()) return new_value;
@@ -285,69 +282,48 @@ float Binary_data_record_cowl::set_at(std::int32_t index, float new_value, ORVEX
     quality.set_code(quality_not_valid);
     return 0.0f;
   }
-  const std::int32_t offered = quality.get_code();
   const auto at = static_cast<std::size_t>(index);
-  std::vector<float> &stored = *values;
-  if (at < stored.size() && attributes.size() == stored.size()) {
-    // The usual case: an index already stored, with a quality of its own.
-    const std::uint8_t current = attributes[at];
-    if (offered > current && !override_safety) {
-      // A worse quality does not replace a better one.
-      quality.set_code(current);
-      return stored[at];
-    }
-    stored[at] = new_value;
-    if (!is_modified() || float16_decided) set_modified(true);
-    attributes[at] = static_cast<std::uint8_t>(offered);
-    return new_value;
-  }
-  return store_at(at, new_value, quality, offered, override_safety);
-}
-
-float Binary_data_record_cowl::store_at(std::size_t at, float new_value, ORVEX::Quality &quality, std::int32_t offered,
-                                        bool override_safety) {
-  const auto q = static_cast<std::uint8_t>(offered);
-  const std::size_t old_count = values->size();
-  if (at < old_count) {
-    const std::uint8_t current =
-        attributes.empty() ? attribute : (at < attributes.size() ? attributes[at] : quality_missing);
-    if (offered > current && !override_safety) {
+  if (at < values->size()) {
+    const std::uint8_t current = quality_at(index);
+    if (!replaces(quality, current, override_safety)) {
       quality.set_code(current);
       return (*values)[at];
     }
-    (*values)[at] = new_value;
-    if (!is_modified() || float16_decided) set_modified(true);
-    if (!attributes.empty()) {
-      attributes.resize(old_count, quality_missing);
-      attributes[at] = q;
-    } else if (q != attribute) {
-      attributes.assign(old_count, attribute);
-      attributes[at] = q;
-    }
-    return new_value;
   }
-  if (old_count == 0) attribute = q;
-  values->resize(at + 1, 0.0f);
-  (*values)[at] = new_value;
-  if (!is_modified() || float16_decided) set_modified(true);
-  const bool gap = at > old_count;
-  if (!attributes.empty() || q != attribute || gap) {
-    if (attributes.empty()) attributes.assign(old_count, attribute);
-    // Indexes skipped over were never stored: they stay missing.
-    attributes.resize(values->size(), quality_missing);
-    attributes[at] = q;
-  }
+  store_at(at, new_value, static_cast<std::uint8_t>(quality.get_code()));
   return new_value;
+}
+
+void Binary_data_record_cowl::store_at(std::size_t at, float new_value, std::uint8_t q) {
+  std::vector<float> &stored = *values;
+  const std::size_t old_count = stored.size();
+  if (at >= old_count) {
+    if (old_count == 0) attribute = q;
+    stored.resize(at + 1, 0.0f);
+  }
+  stored[at] = new_value;
+  if (!is_modified() || float16_decided) set_modified(true);
+  // The usual case: an index already stored, with a quality of its own.
+  if (attributes.size() == stored.size()) {
+    attributes[at] = q;
+    return;
+  }
+  // Otherwise qualities per value only when they differ: from the common
+  // quality, or at indexes skipped over, which were never stored and stay missing.
+  if (attributes.empty() && q == attribute && at <= old_count) return;
+  if (attributes.empty()) attributes.assign(std::min(old_count, stored.size()), attribute);
+  attributes.resize(stored.size(), quality_missing);
+  attributes[at] = q;
 }
 
 float Binary_data_record_cowl::set_value(float new_value, ORVEX::Quality &quality, double date_time,
                                          bool override_safety) {
   if (is_series()) {
-    if (time_step > 0x1F00) time_step = UT_day;
+    if (time_step > UT_last_known) time_step = UT_day;
     return set_at(time_step_index(date_time), new_value, quality, override_safety);
   }
   if (date_time != time_stamp) return 0.0f;
-  if (!quality.is_same_or_better_than(attribute) && !override_safety) {
+  if (!replaces(quality, attribute, override_safety)) {
     quality.set_code(attribute);
     return value;
   }
@@ -366,7 +342,7 @@ std::int32_t Binary_data_record_cowl::set_quality_at(std::int32_t index, const O
 }
 
 double Binary_data_record_cowl::get_earliest_date_time(double earliest) const {
-  if (value_kind() != 0) {
+  if (value_kind() != kind_single_value) {
     // The span of the variable's data: the first index that holds a valid value.
     for (std::size_t i = 0; i < values->size(); ++i)
       if (quality_at(static_cast<std::int32_t>(i)) < quality_not_valid)
@@ -377,7 +353,7 @@ double Binary_data_record_cowl::get_earliest_date_time(double earliest) const {
 }
 
 double Binary_data_record_cowl::get_latest_date_time(double latest) const {
-  if (value_kind() != 0) {
+  if (value_kind() != kind_single_value) {
     for (std::size_t i = values->size(); i-- > 0;)
       if (quality_at(static_cast<std::int32_t>(i)) < quality_not_valid)
         return std::max(latest, get_date_time_for_index(static_cast<std::uint16_t>(i)));
@@ -456,7 +432,7 @@ Binary_data_record_cowl *as_data_record(ORVEX::Binary_record *record) {
 
 std::unique_ptr<Binary_data_record_clad> make_data_record(const Data_record_creation_layout &layout,
                                                           double first_date_time, bool allow_float16) {
-  if (((layout.get_code() >> 4) & 7) == 1)
+  if (layout.value_kind() == kind_vector)
     return std::make_unique<Vector_data_record>(layout, first_date_time, allow_float16);
   return std::make_unique<Binary_data_record_clad>(layout, first_date_time, allow_float16);
 }
@@ -476,7 +452,7 @@ void Binary_data_record_cowl::write(std::ostream &stream, std::uint16_t indent) 
   stream << I << "units: " << units_label << " # 0x" << units_code << '\n';
   stream << I << "# count " << std::dec << get_num_values() << '\n';
   stream << I << "value: ";
-  if (value_kind() == 0)
+  if (value_kind() == kind_single_value)
     stream << value;
   else {
     stream << "[";
@@ -484,7 +460,7 @@ void Binary_data_record_cowl::write(std::ostream &stream, std::uint16_t indent) 
     stream << "]";
   }
   stream << '\n' << I << "attribute: {";
-  if (value_kind() == 0 || attributes.empty()) {
+  if (value_kind() == kind_single_value || attributes.empty()) {
     stream << I << "homogeneous: 0x" << std::hex << unsigned(attribute);
   } else {
     stream << "heterogeneous: [";

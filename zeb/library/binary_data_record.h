@@ -18,8 +18,8 @@ static_assert(std::endian::native == std::endian::little,
               "16-bit values are stored as they lie in memory: little-endian machines only");
 
 // Quality codes the records use.
-constexpr std::uint8_t quality_not_valid = 128;
-constexpr std::uint8_t quality_missing = 130;
+using ORVEX::quality_missing;
+using ORVEX::quality_not_valid;
 constexpr std::uint8_t attribute_markers = 0x40;  // per-value qualities follow
 
 class Binary_data_record_cowl : public Data_record_header {
@@ -91,16 +91,17 @@ protected:
   void write_float32_values(ORVEX::Binary_file_interface &file, std::uint32_t count);
   void read_half_float_values(ORVEX::Binary_file_interface &file, std::uint16_t count);
   void write_half_float_values(ORVEX::Binary_file_interface &file, std::uint32_t count);
-  bool is_series() const {
-    const auto kind = value_kind();
-    return kind == 2 || kind == 3;
-  }
+  bool is_series() const { return is_data_set_kind(value_kind()); }
 
 private:
   // Gives every stored index its own quality entry.
   void expand_attributes();
-  // set_at beyond its usual case: a common quality, or an index not yet stored.
-  float store_at(std::size_t at, float value, ORVEX::Quality &quality, std::int32_t offered, bool override_safety);
+  // Stores the value and its quality at the index (the value array grows as needed).
+  void store_at(std::size_t at, float value, std::uint8_t quality);
+  // The replacement rule of every store: a value of the offered quality
+  // replaces one of the current quality when it is the same or better, or
+  // when the caller overrides.
+  static bool replaces(const ORVEX::Quality &offered, std::uint8_t current, bool override_safety);
 };
 
 class Binary_data_record_clad : public Binary_data_record_cowl {

@@ -13,9 +13,9 @@ namespace {
 // Seconds per index step of the stepped families (0x13nn seconds, 0x14nn
 // minutes, 0x15nn hours); 0 when the code is none of them or has no step.
 std::int64_t sub_daily_step_seconds(std::uint32_t step) {
-  if (step >= 0x1301 && step <= 0x133C) return step - 0x1300;
-  if (step >= 0x1401 && step <= 0x143C) return std::int64_t(step - 0x1400) * 60;
-  if (step >= 0x1501 && step <= 0x1518) return std::int64_t(step - 0x1500) * 3600;
+  if (step >= UT_one_second && step <= UT_60_seconds) return step - UT_seconds_base;
+  if (step >= UT_one_minute && step <= UT_60_minutes) return std::int64_t(step - UT_minutes_base) * 60;
+  if (step >= UT_one_hour && step <= UT_24_hours) return std::int64_t(step - UT_hours_base) * 3600;
   if (step == UT_second) return 1;
   if (step == UT_minute) return 60;
   if (step == UT_hour) return 3600;
@@ -32,24 +32,24 @@ double normalised_time_stamp(std::uint32_t step, std::uint32_t span, double date
     case UT_quarter:
     case UT_trimester:
     case UT_biannum:
-    case 0x1518:
+    case UT_24_hours:
     case UT_day:
     case UT_year:
     case UT_decade:
     case UT_century:
     case UT_millenium:
       return year_of(date_time) * 1000.0 + 1;
-    case 0x1500:
-    case 0x1501:
+    case UT_hours_base:
+    case UT_one_hour:
     case UT_hour:
       return midnight;
-    case 0x133C:
-    case 0x1400:
-    case 0x1401:
-    case 0x140A:
-    case 0x140F:
-    case 0x141E:
-    case 0x143C:
+    case UT_60_seconds:
+    case UT_minutes_base:
+    case UT_one_minute:
+    case UT_10_minutes:
+    case UT_15_minutes:
+    case UT_30_minutes:
+    case UT_60_minutes:
     case UT_minute:
       return span == UT_day ? midnight : date_time;
     default:
@@ -75,31 +75,31 @@ std::uint16_t presized_value_count(std::uint32_t step, std::uint32_t span, doubl
       return 3;
     case UT_biannum:
       return 2;
-    case 0x1300:
-    case 0x1301:
+    case UT_seconds_base:
+    case UT_one_second:
       return 60;
-    case 0x131E:
+    case UT_30_seconds:
       return 2;
-    case 0x133C:
-    case 0x1400:
-    case 0x1401:
+    case UT_60_seconds:
+    case UT_minutes_base:
+    case UT_one_minute:
     case UT_minute:
       return daily ? 1440 : 60;
-    case 0x140A:
+    case UT_10_minutes:
       return daily ? 144 : 6;
-    case 0x140F:
+    case UT_15_minutes:
       return daily ? 96 : 4;
-    case 0x141E:
+    case UT_30_minutes:
       return daily ? 48 : 2;
-    case 0x143C:
+    case UT_60_minutes:
       return 24;
-    case 0x1500:
-    case 0x1501:
+    case UT_hours_base:
+    case UT_one_hour:
     case UT_hour:
       return 24;
     case UT_second:
       return 60;
-    case 0x1643:
+    case UT_thousand_values:
       return 1000;
     case UT_day:
       return days_in_year_of(first_date_time);
@@ -118,15 +118,14 @@ Data_record_header::Data_record_header(const Data_record_creation_layout &layout
           normalised_time_stamp(layout.time_step_units_code, layout.time_stamp_step_units_code, first_date_time)) {}
 
 void Data_record_header::identify_IO() {
-  const std::uint16_t code = get_code();
-  const std::uint8_t kind = (code >> 4) & 7;
-  const std::uint8_t form = (code >> 2) & 3;
-  has_num_values = kind == 1 || kind == 2 || kind == 3;
+  const std::uint8_t kind = value_kind();
+  const std::uint8_t form = time_stamp_form();
+  has_num_values = kind == kind_vector || is_data_set_kind(kind);
   has_time_step = has_num_values;
-  has_year_stamp = form == 0;
-  has_time_stamp = form == 1 || form == 3;
-  has_date_stamp = form == 2 || form == 3;
-  has_variable = (code & 0x02) == 0;
+  has_year_stamp = form == stamp_year;
+  has_time_stamp = form == stamp_time || form == stamp_date_time;
+  has_date_stamp = form == stamp_date || form == stamp_date_time;
+  has_variable = !has_no_variable_code();
 }
 
 std::uint32_t Data_record_header::header_part_size() const {
@@ -180,8 +179,7 @@ void Data_record_header::write_body(ORVEX::Binary_file_interface &file) {
 }
 
 double Data_record_header::get_final_time_series_date() const {
-  const std::uint8_t kind = value_kind();
-  if (kind != 2 && kind != 3) return time_stamp;
+  if (!is_data_set_kind(value_kind())) return time_stamp;
   const std::int32_t n = static_cast<std::int32_t>(get_num_values());
   const std::int16_t y = year_of(time_stamp);
   switch (time_step) {
@@ -212,15 +210,15 @@ double Data_record_header::get_final_time_series_time() const {
 bool Data_record_header::contains_time_step(std::uint32_t variable, double t) const {
   if (variable_code != variable) return false;
   const std::uint8_t form = time_stamp_form();
-  const bool dated = form == 2 || form == 3;
+  const bool dated = form == stamp_date || form == stamp_date_time;
   if (dated && std::fabs(t) > 1e-19) {
     if (date_part(t) < date_part(time_stamp)) return false;
     if (date_part(t) > date_part(get_final_time_series_date())) return false;
-  } else if (form == 0 || dated) {
+  } else if (form == stamp_year || dated) {
     const std::int16_t year = year_of(t), stamp_year = year_of(time_stamp);
     if (time_step == UT_year ? year < stamp_year : year != stamp_year) return false;
   }
-  if (form == 1 || form == 3) {
+  if (form == stamp_time || form == stamp_date_time) {
     if (t < time_stamp || t > get_final_time_series_time()) return false;
   }
   return true;
@@ -280,7 +278,7 @@ std::int32_t time_step_index(double time_stamp, std::uint32_t time_step, double 
   if (step == 0) return no_index;
   const std::int64_t elapsed = seconds_from_to(time_stamp, t);
   if (elapsed < 0) return no_index;
-  const bool minutes_rule = (time_step >= 0x1401 && time_step <= 0x143C);
+  const bool minutes_rule = (time_step >= UT_one_minute && time_step <= UT_60_minutes);
   const std::int64_t index = minutes_rule ? ((elapsed / 60) * 10 / (step / 60) + 5) / 10  // rounded half up
                                           : elapsed / step;
   return index > 0xFFFE ? no_index : static_cast<std::int32_t>(index);
@@ -310,15 +308,13 @@ double daily_final_date(double time_stamp) { return add_days(time_stamp, days_in
 
 Record_span::Record_span(std::uint16_t code_, std::uint32_t time_step_, double time_stamp_, std::uint32_t count_)
     : code(code_), time_step(time_step_), time_stamp(time_stamp_), count(count_), stepped(steps_by_index()) {
-  const std::uint8_t kind = (code >> 4) & 7;
-  const bool series = kind == 2 || kind == 3;
-  if (series && time_step == UT_day) {
+  if (is_data_set_kind(value_kind_of(code)) && time_step == UT_day) {
     end = std::floor(daily_final_date(time_stamp)) + 1.0;
   } else if (is_stepped()) {
     end =
         date_time_for_index(time_stamp, time_step, static_cast<std::uint16_t>(std::min<std::uint32_t>(count, 0xFFFF)));
     // A year stamp holds no other year (but a series of years).
-    const bool year_stamped = ((code >> 2) & 3) == 0;
+    const bool year_stamped = time_stamp_form_of(code) == stamp_year;
     if (year_stamped && time_step != UT_year) end = std::min(end, (year_of(time_stamp) + 1) * 1000.0 + 1);
   } else {
     end = std::floor(time_stamp) + 1.0;
@@ -326,8 +322,7 @@ Record_span::Record_span(std::uint16_t code_, std::uint32_t time_step_, double t
 }
 
 bool Record_span::steps_by_index() const {
-  const std::uint8_t kind = (code >> 4) & 7;
-  if ((kind != 2 && kind != 3) || time_step == UT_day) return false;
+  if (!is_data_set_kind(value_kind_of(code)) || time_step == UT_day) return false;
   switch (time_step) {
     case UT_week:
     case UT_month:
@@ -348,8 +343,7 @@ bool Record_span::covers_step(double t) const {
 }
 
 double Record_span::last_date_time() const {
-  const std::uint8_t kind = (code >> 4) & 7;
-  if ((kind == 2 || kind == 3) && time_step == UT_day) return daily_final_date(time_stamp);
+  if (is_data_set_kind(value_kind_of(code)) && time_step == UT_day) return daily_final_date(time_stamp);
   if (is_stepped() && count > 0)
     return date_time_for_index(time_stamp, time_step,
                                static_cast<std::uint16_t>(std::min<std::uint32_t>(count - 1, 0xFFFF)));

@@ -9,24 +9,6 @@
 
 namespace ZEB {
 
-// Time-step units codes that the data records know by name.
-enum Time_step_code : std::uint32_t {
-  UT_week = 0x1100,
-  UT_fortnight = 0x1140,
-  UT_month = 0x1200,
-  UT_quarter = 0x1210,
-  UT_trimester = 0x1215,
-  UT_biannum = 0x1219,
-  UT_second = 0x1600,
-  UT_minute = 0x1700,
-  UT_hour = 0x1800,
-  UT_day = 0x1900,
-  UT_year = 0x1A00,
-  UT_decade = 0x1A01,
-  UT_century = 0x1A02,
-  UT_millenium = 0x1A03
-};
-
 // Index returned for a date-time that has no index in the record.
 constexpr std::int32_t no_index = -1;
 

@@ -45,8 +45,8 @@ std::unique_ptr<ORVEX::Binary_record> Database_file::instanciate_record(std::uin
     default:
       break;
   }
-  if (code & 0x40) return nullptr;
-  if (((code >> 4) & 7) == 1) return std::make_unique<Vector_data_record>(code);
+  if (!is_data_code(code)) return nullptr;
+  if (value_kind_of(code) == kind_vector) return std::make_unique<Vector_data_record>(code);
   return std::make_unique<Binary_data_record_clad>(code);
 }
 
@@ -215,7 +215,7 @@ std::uint16_t Database_file::delete_data_records(std::int16_t first_year, std::i
   std::uint16_t count = 0;
   goto_BOF();
   for (auto &node : index) {
-    if (node->get_code() & 0x40) continue;
+    if (!is_data_code(node->get_code())) continue;
     auto *data = as_data_record(node->get(*this));
     if (!data || (variable_code && data->get_variable_code() != *variable_code)) continue;
     const std::int16_t first = year_of(data->get_time_stamp());
@@ -246,7 +246,7 @@ void Database_file::forget_index_node(Node *node) {
 void Database_file::release_records_before(double date_time) {
   std::vector<Node *> released;
   for (auto &node : index) {
-    if (node->get_code() & 0x40) continue;
+    if (!is_data_code(node->get_code())) continue;
     auto *data = as_data_record(node->get(*this));
     if (data && data->get_time_stamp() < date_time) released.push_back(node.get());
   }

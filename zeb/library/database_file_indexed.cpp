@@ -23,7 +23,9 @@ bool Variable_index_item::matches(std::uint16_t record_code, std::uint32_t varia
   // Variables match by their full code: a short property number would
   // otherwise match every variable whose low bits happen to equal it.
   if (variable != 0 && variable_code != variable) return false;
-  if (record_code != 0 && record_type_code != record_code && record_type_code != (record_code | 0x30)) return false;
+  if (record_code != 0 && record_type_code != record_code &&
+      record_type_code != (record_code | record_code_float16_set))
+    return false;
   return true;
 }
 
@@ -74,13 +76,13 @@ class Data_record_index_part : public Binary_data_record_clad {
 
 public:
   explicit Data_record_index_part(std::uint16_t code) : Binary_data_record_clad(code) {}
-  std::uint32_t get_num_values() const override { return value_kind() == 0 ? 1 : count; }
+  std::uint32_t get_num_values() const override { return value_kind() == kind_single_value ? 1 : count; }
   bool read_body(ORVEX::Binary_file_interface &file) override {
     std::uint16_t announced = 0;
     std::uint64_t needed = 0;
     if (!read_body_start(file, announced, needed)) return false;
     count = announced;
-    return value_kind() == 0 || !(attribute & attribute_markers) || needed + announced <= rec_length;
+    return value_kind() == kind_single_value || !(attribute & attribute_markers) || needed + announced <= rec_length;
   }
 };
 
@@ -111,7 +113,7 @@ bool Database_file_indexed::initialize() {
   const bool result = Database_file::initialize();
   std::optional<std::pair<std::uint16_t, bool>> class_known;
   for (auto &node : index) {
-    if (node->get_code() & 0x40) continue;
+    if (!is_data_code(node->get_code())) continue;
     // Records on file are indexed from their headers, without loading their values.
     if (!node->in_memory() && index_from_header(*node, class_known)) continue;
     if (Binary_data_record_cowl *data = load_data_record(node.get())) {
@@ -176,7 +178,7 @@ const Database_file_indexed::Items &Database_file_indexed::search_items(std::uin
       const auto found = indexes.find({code, variable_code});
       return found == indexes.end() ? nullptr : &found->second;
     };
-    const auto half = static_cast<std::uint16_t>(record_code | 0x30);
+    const auto half = static_cast<std::uint16_t>(record_code | record_code_float16_set);
     found_items = {item_of(record_code), half != record_code ? item_of(half) : nullptr};
     if (!found_items.first) std::swap(found_items.first, found_items.second);
   } else {
@@ -244,10 +246,9 @@ Binary_data_record_cowl *Database_file_indexed::locate_or_create_data_record(con
   record_created = false;
   Binary_data_record_cowl *record = locate_data_record(layout.get_code(), layout.variable_code, query);
   if (!record) {
-    const std::uint8_t kind = layout.value_kind();
     double first = query.get_datetime64();
     // A set starts at the query's lower bound, when it has one.
-    if ((kind == 2 || kind == 3) && query.low_date_time != 0) first = query.low_date_time;
+    if (is_data_set_kind(layout.value_kind()) && query.low_date_time != 0) first = query.low_date_time;
     // Never a second record where one already starts: the record there takes the value.
     const Items items = find_items(layout.get_code(), layout.variable_code);
     if (Time_stamped_record_item *entry = items.first ? entry_at_layout_start(items, layout, first) : nullptr) {

@@ -33,8 +33,8 @@ struct Series_kind {
 
 const Series_kind daily{"daily", Data_record_creation_layout(0x20, variable, 0x0100, UT_day, UT_year, 0), 0};
 const Series_kind hourly{"hourly", Data_record_creation_layout(0x2C, variable, 0x0100, UT_hour, UT_day, 0), 3600};
-const Series_kind quarter_hours{"15 minutes",
-                                Data_record_creation_layout(0x2C, variable, 0x0100, 0x140F, UT_day, 0), 900};
+const Series_kind quarter_hours{"15 minutes", Data_record_creation_layout(0x2C, variable, 0x0100, 0x140F, UT_day, 0),
+                                900};
 
 double step_date_time(const Series_kind &kind, double first, std::int64_t steps) {
   return kind.step_seconds ? add_seconds(first, steps * kind.step_seconds)
@@ -47,7 +47,8 @@ std::vector<Stored> thirty_years() {
   for (double date = 1981001.0; date < 2011001.0; date = add_days(date, 1)) {
     const std::int32_t n = date_part(date);
     if (year_of(date) == 1995 || n % 17 == 0) continue;
-    values.push_back({date, static_cast<float>(n % 1000) * 0.25f, static_cast<std::uint8_t>((n % 5 == 0) * 4 + (n % 3 == 0))});
+    values.push_back(
+        {date, static_cast<float>(n % 1000) * 0.25f, static_cast<std::uint8_t>((n % 5 == 0) * 4 + (n % 3 == 0))});
   }
   return values;
 }

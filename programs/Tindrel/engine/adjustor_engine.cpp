@@ -25,7 +25,7 @@ namespace {
 using ORVEX::OS::Directory_entry_name;
 using ORVEX::OS::Directory_entry_name_concrete;
 
-constexpr std::uint8_t quality_forecasted = 5;
+using ORVEX::quality_forecasted;
 
 std::wstring lower_case(std::wstring text) {
   for (wchar_t &c : text)
@@ -226,7 +226,7 @@ bool Adjustor_engine::adjust_database(const Directory_entry_name &source, const 
     Interpolator *interpolator = find_interpolator(code);
     if (!interpolator || interpolator->adjustment_kind <= 0) continue;
     const double first = std::trunc(record->get_earliest_date_time(no_earliest_date_time));
-    const double last = std::trunc(record->get_latest_date_time(-9999365.0));
+    const double last = std::trunc(record->get_latest_date_time(no_latest_date_time));
     if (first > last) continue;  // no valid value
     const ORVEX::Date_clad_32 first_date(static_cast<std::int32_t>(first));
     const ORVEX::Date_clad_32 last_date(static_cast<std::int32_t>(last));
@@ -252,7 +252,7 @@ bool Adjustor_engine::adjust_database(const Directory_entry_name &source, const 
         record->set_at(i, adjust(record->value_at(i), date_time), quality, true);
       }
     } else {
-      ORVEX::Quality_clad quality(191);
+      ORVEX::Quality_clad quality(ORVEX::quality_unknown);
       const double date_time = record->get_time_stamp();
       const float value = record->get_value(quality, date_time);
       if (quality.get_code() < quality_not_valid) {
