@@ -213,7 +213,14 @@ bool Data_record_header::contains_time_step(std::uint32_t variable, double t) co
   const bool dated = form == stamp_date || form == stamp_date_time;
   if (dated && std::fabs(t) > 1e-19) {
     if (date_part(t) < date_part(time_stamp)) return false;
-    if (date_part(t) > date_part(get_final_time_series_date())) return false;
+    // A series stepped by seconds, minutes or hours may run past midnight:
+    // its last date is that of its last value.
+    double final_date = get_final_time_series_date();
+    const std::uint32_t count = get_num_values();
+    if (sub_daily_step_seconds(time_step) != 0 && count > 0)
+      final_date = std::max(
+          final_date, get_date_time_for_index(static_cast<std::uint16_t>(std::min<std::uint32_t>(count - 1, 0xFFFF))));
+    if (date_part(t) > date_part(final_date)) return false;
   } else if (form == stamp_year || dated) {
     const std::int16_t year = year_of(t), stamp_year = year_of(time_stamp);
     if (time_step == UT_year ? year < stamp_year : year != stamp_year) return false;
@@ -245,13 +252,8 @@ double date_time_for_index(double time_stamp, std::uint32_t time_step, std::uint
   return step ? add_seconds(time_stamp, step * i) : time_stamp;
 }
 
-std::int32_t time_step_index(double time_stamp, std::uint32_t time_step, double t) {
-  if (time_step == UT_day) {
-    // Daily series, the most common, need no year arithmetic within a year.
-    const std::int32_t from = date_part(time_stamp), to = date_part(t);
-    if (from > 0 && to > 0 && from / 1000 == to / 1000) return std::abs(to - from);
-    return std::abs(days_from_to(time_stamp, t));
-  }
+std::int32_t stepped_index(double time_stamp, std::uint32_t time_step, double t) {
+  if (time_step == UT_day) return std::abs(days_from_to(time_stamp, t));
   const std::int32_t delta_year = year_of(t) - year_of(time_stamp);
   const auto month = [t] { return static_cast<std::int32_t>(month_of(t)); };
   switch (time_step) {
@@ -286,10 +288,6 @@ std::int32_t time_step_index(double time_stamp, std::uint32_t time_step, double 
 
 double Data_record_header::get_date_time_for_index(std::uint16_t i) const {
   return date_time_for_index(time_stamp, time_step, i);
-}
-
-std::int32_t Data_record_header::time_step_index(double t) const {
-  return ZEB::time_step_index(time_stamp, time_step, t);
 }
 
 Record_span Data_record_header::get_span() const {

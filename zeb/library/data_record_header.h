@@ -4,6 +4,7 @@
 
 #include "zeb/library/data_record_creation_layout.h"
 #include "zeb/library/record_base.h"
+#include "zeb/library/zeb_date_time.h"
 
 #include <cstdint>
 
@@ -13,7 +14,15 @@ namespace ZEB {
 constexpr std::int32_t no_index = -1;
 
 // The value index of a date-time in a series stamped and stepped so, or no_index.
-std::int32_t time_step_index(double time_stamp, std::uint32_t time_step, double date_time);
+std::int32_t stepped_index(double time_stamp, std::uint32_t time_step, double date_time);
+inline std::int32_t time_step_index(double time_stamp, std::uint32_t time_step, double date_time) {
+  if (time_step == UT_day) {
+    // Daily series, the most common, need no year arithmetic within a year.
+    const std::int32_t from = date_part(time_stamp), to = date_part(date_time);
+    if (from > 0 && to > 0 && from / 1000 == to / 1000) return to > from ? to - from : from - to;
+  }
+  return stepped_index(time_stamp, time_step, date_time);
+}
 // The date-time of the value at the index in a series stamped and stepped so.
 double date_time_for_index(double time_stamp, std::uint32_t time_step, std::uint16_t index);
 
@@ -78,7 +87,9 @@ public:
   bool contains_time_step(std::uint32_t variable, double date_time) const;
   double get_date_time_for_index(std::uint16_t index) const;
   // The value index for a date-time, or no_index.
-  std::int32_t time_step_index(double date_time) const;
+  std::int32_t time_step_index(double date_time) const {
+    return ZEB::time_step_index(time_stamp, time_step, date_time);
+  }
   Record_span get_span() const;
 
   std::uint32_t get_time_step() const { return time_step; }

@@ -89,6 +89,11 @@ TEST(Data_record_header, ContainsTheVariableWithinItsSpan) {
   const auto hourly = series(0x1501, 2021010.0, 24, 0x2C);
   EXPECT_TRUE(hourly.contains_time_step(1, at(2021010.0, 23, 0)));
   EXPECT_FALSE(hourly.contains_time_step(1, at(2021011.0, 1, 0)));
+  EXPECT_FALSE(hourly.contains_time_step(1, 2021011.0));  // the next day's first hour
+  // A day of hours from 05:00 runs past midnight to 04:00.
+  const auto from_five = series(UT_hour, at(2021010.0, 5, 0), 24, 0x2C);
+  EXPECT_TRUE(from_five.contains_time_step(1, at(2021011.0, 4, 0)));
+  EXPECT_FALSE(from_five.contains_time_step(1, at(2021011.0, 6, 0)));
 
   const auto vector = series(UT_day, 2021001.0, 3, 0x10);
   EXPECT_EQ(vector.get_final_time_series_date(), 2021001.0);

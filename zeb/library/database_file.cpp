@@ -110,10 +110,15 @@ float Database_file::get_value(std::uint32_t variable_code, const Time_query &qu
     quality.set_code(quality_not_valid);
     return 0.0f;
   }
+  return value_in_units(*current_data_rec, target, units, quality);
+}
+
+float Database_file::value_in_units(const Binary_data_record_cowl &record, double target, std::uint32_t &units,
+                                    ORVEX::Quality &quality) const {
   // The record sets the quality of the value it answers.
-  const float stored = current_data_rec->get_value(quality, target);
+  const float stored = record.get_value(quality, target);
   float result = stored;
-  const std::uint32_t record_units = current_data_rec->get_units_code();
+  const std::uint32_t record_units = record.get_units_code();
   if (units == 0 || !convert_value(stored, record_units, result, units)) {
     units = record_units;
     result = stored;

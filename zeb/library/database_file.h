@@ -80,6 +80,10 @@ protected:
   // Called before a data record's node leaves the index.
   virtual void forget_index_node(Node *node);
   bool convert_value(float value, std::uint32_t from, float &result, std::uint32_t to) const;
+  // The record's value for the date-time, in the units asked (0, or units it
+  // cannot be converted to: the record's, which units then receives).
+  float value_in_units(const Binary_data_record_cowl &record, double target, std::uint32_t &units,
+                       ORVEX::Quality &quality) const;
 
 private:
   std::uint16_t delete_data_records(std::int16_t first_year, std::int16_t last_year,

@@ -59,13 +59,6 @@ Binary_data_record_cowl *Database_file_indexed::load_data_record(Node *node) {
   return node ? as_data_record(node->get(*this)) : nullptr;
 }
 
-Binary_data_record_cowl *Database_file_indexed::load_entry_record(Time_stamped_record_item &entry) {
-  // The record loaded last, when the node still holds it (no class test, no load).
-  if (entry.loaded && entry.index_node->record.get() == entry.loaded && entry.loaded->in_memory()) return entry.loaded;
-  entry.loaded = load_data_record(entry.index_node);
-  return entry.loaded;
-}
-
 namespace {
 
 // What the variable index needs of a data record on file: the header part and
@@ -103,7 +96,7 @@ bool Database_file_indexed::index_from_header(Node &node, std::optional<std::pai
   Data_record_index_part part(node.get_code());
   part.read(*file, uses_big_body_sizes());
   if (!part.in_memory()) return true;  // damaged or truncated: not indexed
-  update_variable_index(part.get_span(), part.get_variable_code(), &node);
+  update_variable_index(part.get_span(), part.get_variable_code(), &node, true);
   return true;
 }
 
@@ -117,7 +110,7 @@ bool Database_file_indexed::initialize() {
     // Records on file are indexed from their headers, without loading their values.
     if (!node->in_memory() && index_from_header(*node, class_known)) continue;
     if (Binary_data_record_cowl *data = load_data_record(node.get())) {
-      update_variable_index(data->get_span(), data->get_variable_code(), node.get());
+      update_variable_index(data->get_span(), data->get_variable_code(), node.get(), true);
       finish_node(*node);
     }
   }
@@ -127,16 +120,20 @@ bool Database_file_indexed::initialize() {
   return result;
 }
 
-void Database_file_indexed::update_variable_index(const Record_span &span, std::uint32_t variable_code, Node *node) {
+void Database_file_indexed::update_variable_index(const Record_span &span, std::uint32_t variable_code, Node *node,
+                                                  bool on_file) {
   const auto [entry, added] =
       indexes.try_emplace({span.code, variable_code}, Variable_index_item{span.code, variable_code, {}, nullptr, 0.0});
   if (added) found_valid = false;
   Variable_index_item &item = entry->second;
   const double earliest = span.time_stamp;
-  // A record already indexed for this time and time step hides a later one.
-  const bool present = std::any_of(
-      item.first_candidate(earliest), item.records.upper_bound(earliest),
-      [&](const auto &held) { return held.second.time_step == span.time_step && held.second.covers(earliest); });
+  // A record on file already indexed for this time and time step hides a
+  // later one. A record made now is always entered: it is where the values
+  // written next go, and a second one must not be made beside it.
+  const bool present =
+      on_file && std::any_of(item.first_candidate(earliest), item.records.upper_bound(earliest), [&](const auto &held) {
+        return held.second.time_step == span.time_step && held.second.covers(earliest);
+      });
   if (present) return;
   const auto inserted = item.records.emplace(
       earliest, Time_stamped_record_item{earliest, span.last_date_time(), span.time_step, node, span});
@@ -146,7 +143,9 @@ void Database_file_indexed::update_variable_index(const Record_span &span, std::
 
 void Database_file_indexed::refresh_entry(Binary_data_record_cowl &record) {
   if (!current_entry || record.get_num_values() == current_entry->span.count) return;
-  current_entry->span = record.get_span();
+  // The entry keeps the code it is indexed under (writing may change the record's).
+  current_entry->span =
+      Record_span(current_entry->span.code, record.get_time_step(), record.get_time_stamp(), record.get_num_values());
   current_entry->latest_date_time = current_entry->span.last_date_time();
   const auto found = indexes.find({current_entry->span.code, record.get_variable_code()});
   if (found != indexes.end())
@@ -160,7 +159,7 @@ ORVEX::Binary_record *Database_file_indexed::append_record(std::unique_ptr<ORVEX
   if (initializing) return appended;
   if (auto *data = as_data_record(appended)) {
     // Indexed by the span it is made for, as it will be when reopened.
-    update_variable_index(data->get_span(), data->get_variable_code(), index.back().get());
+    update_variable_index(data->get_span(), data->get_variable_code(), index.back().get(), false);
   }
   return appended;
 }
@@ -275,6 +274,11 @@ float Database_file_indexed::get_value(std::uint16_t record_code, std::uint32_t 
   Binary_data_record_cowl *record = locate_data_record(record_code, variable_code, query);
   if (!record) return 0.0f;
   current_data_rec = record;
+  // A year-stamped record holds every date-time its span covers: the check of
+  // Database_file::get_value would only repeat the lookup's.
+  if (current_entry && current_entry->index_node && time_stamp_form_of(current_entry->span.code) == stamp_year &&
+      record->get_variable_code() == variable_code)
+    return value_in_units(*record, query.get_datetime64(), units, quality);
   return Database_file::get_value(variable_code, query, units, quality);
 }
 

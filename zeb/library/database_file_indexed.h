@@ -99,7 +99,7 @@ private:
   // series code, that of its 16-bit form (a variable may hold years of
   // either). Null entries for none.
   using Items = std::pair<Variable_index_item *, Variable_index_item *>;
-  void update_variable_index(const Record_span &span, std::uint32_t variable_code, Node *node);
+  void update_variable_index(const Record_span &span, std::uint32_t variable_code, Node *node, bool on_file);
   const Items &find_items(std::uint16_t record_code, std::uint32_t variable_code) {
     if (found_valid && found_key.first == record_code && found_key.second == variable_code) return found_items;
     return search_items(record_code, variable_code);
@@ -120,7 +120,13 @@ private:
   // The record's entry follows a change of its value count.
   void refresh_entry(Binary_data_record_cowl &record);
   Binary_data_record_cowl *load_data_record(Node *node);
-  Binary_data_record_cowl *load_entry_record(Time_stamped_record_item &entry);
+  Binary_data_record_cowl *load_entry_record(Time_stamped_record_item &entry) {
+    // The record loaded last, when the node still holds it (no class test, no load).
+    if (entry.loaded && entry.index_node->record.get() == entry.loaded && entry.loaded->in_memory())
+      return entry.loaded;
+    entry.loaded = load_data_record(entry.index_node);
+    return entry.loaded;
+  }
   // Indexes a data record on file from its header (as loading it would);
   // false when its class is not one whose reading this follows. class_known
   // remembers that answer for the code last asked.

@@ -220,4 +220,41 @@ TEST(Database_file_indexed, LeavesOutRecordsStampedWithNoDateTime) {
   }
 }
 
+// A layout without a span grows its record by the step after the last value;
+// a record from such a layout, stamped off midnight, and a day's record made
+// beside it later each take their own values, and no record is made twice.
+TEST(Database_file_indexed, RecordsOffTheLayoutBoundariesGrowAndAreNotMadeTwice) {
+  const Temp_path path("off_boundary");
+  const double day = 2021010.0;
+  const auto hour = [](double date, int h) { return add_seconds(date, h * 3600); };
+  const auto store = [](Database_file_indexed &file, const Data_record_creation_layout &layout, double t, float value) {
+    ORVEX::Quality_clad quality(0);
+    bool created = false;
+    file.set_value(value, Time_query_single_date(t, UT_hour, Time_query::at), 0x0100, quality, layout, created, false);
+    return created;
+  };
+  const auto read = [](Database_file_indexed &file, double t) {
+    std::uint32_t units = 0;
+    ORVEX::Quality_clad quality(191);
+    return file.get_value(0x2C, hourly, Time_query_single_date(t, UT_hour, Time_query::at), units, quality);
+  };
+  {
+    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_write, false);
+    ASSERT_TRUE(file.initialize());
+    const Data_record_creation_layout unspanned(0x2C, hourly, 0x0100, UT_hour, 0, 0);
+    int created = 0;
+    for (int h = 5; h < 29; ++h) created += store(file, unspanned, hour(day, h), static_cast<float>(h));
+    EXPECT_EQ(created, 1);
+  }
+  Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+  ASSERT_TRUE(file.initialize());
+  for (int h = 5; h < 29; ++h) EXPECT_EQ(read(file, hour(day, h)), static_cast<float>(h)) << h;
+  const Data_record_creation_layout daily_span(0x2C, hourly, 0x0100, UT_hour, UT_day, 0);
+  int created = 0;
+  for (int h = 29; h < 48; ++h) created += store(file, daily_span, hour(day, h), 100.0f + static_cast<float>(h));
+  EXPECT_EQ(created, 1);
+  for (int h = 5; h < 29; ++h) EXPECT_EQ(read(file, hour(day, h)), static_cast<float>(h)) << h;
+  for (int h = 29; h < 48; ++h) EXPECT_EQ(read(file, hour(day, h)), 100.0f + static_cast<float>(h)) << h;
+}
+
 }  // namespace

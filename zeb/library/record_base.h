@@ -35,7 +35,8 @@ public:
   explicit Record_base(std::uint16_t code);
   Record_base(const Record_base &other);
 
-  std::uint16_t get_code() const override { return rec_code; }
+  // Final: the records ask it for every value, and calls on a record type need no dispatch.
+  std::uint16_t get_code() const final { return rec_code; }
   bool read_body(ORVEX::Binary_file_interface &file) override;
   void write_body(ORVEX::Binary_file_interface &file) override;
   virtual std::unique_ptr<Record_base> clone() const;

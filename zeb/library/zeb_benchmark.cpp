@@ -59,9 +59,9 @@ double zeb_write_read(const std::filesystem::path &path, bool whole_records, dou
         } else {
           // One query, moved from value to value, as an importer keeps it.
           Time_query_single_date query(first, UT_day, Time_query::at);
-          double date = first;
-          for (std::uint16_t d = 0; d < days; ++d, date = add_days(date, 1)) {
-            move_to(query, date);
+          // Within a year, day d is the first day plus d.
+          for (std::uint16_t d = 0; d < days; ++d) {
+            move_to(query, first + d);
             quality.set_code(0);
             bool created = false;
             file.set_value(static_cast<float>(d) * 0.1f, query, 0x0100, quality, l, created, false);
@@ -85,9 +85,8 @@ double zeb_write_read(const std::filesystem::path &path, bool whole_records, dou
           }
         } else {
           Time_query_single_date query(first, UT_day, Time_query::at);
-          double date = first;
-          for (std::uint16_t d = 0; d < days; ++d, date = add_days(date, 1)) {
-            move_to(query, date);
+          for (std::uint16_t d = 0; d < days; ++d) {
+            move_to(query, first + d);
             std::uint32_t units = 0;
             checksum += file.get_value(0x20, l.variable_code, query, units, quality);
           }

@@ -14,8 +14,8 @@ namespace {
 
 // One scratch file for the whole run, named apart from other runs.
 const std::filesystem::path &scratch_path() {
-  static const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                            ("zeb_database_fuzz_" + std::to_string(std::random_device()()) + ".zeb");
+  static const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("zeb_database_fuzz_" + std::to_string(std::random_device()()) + ".zeb");
   return path;
 }
 
