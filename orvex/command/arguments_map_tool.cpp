@@ -223,6 +223,11 @@ bool Arguments::recognize_unqualified_filename(Name name) {
 }
 
 bool Arguments::read_map_tool_response_file(const Directory_entry_name &name) {
+  // A device or a pipe could be read without end.
+  if (platform::os::exists(name.c_str()) && platform::os::entry_type(name.c_str()) != ORVEX::OS::entry_type_file) {
+    std::cerr << "error: response file is not a regular file: " << name.c_str() << std::endl;
+    return false;
+  }
   const std::optional<std::string> text = platform::os::read_file(name.c_str());
   if (!text) return true;  // no words
   {
