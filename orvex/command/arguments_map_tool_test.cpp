@@ -192,6 +192,24 @@ TEST_F(map_tool_Arguments_files, ResponseFilesAreReadOnlyFromRegularFiles) {
   }
 }
 
+TEST_F(map_tool_Arguments_files, AResponseFileThatNamesItselfIsReadOnce) {
+  std::ofstream(root / "self.rsp") << "-v --response=" << (root / "self.rsp").string() << "\n";
+  std::ofstream(root / "a.rsp") << "--depth=3 --response=" << (root / "b.rsp").string() << "\n";
+  std::ofstream(root / "b.rsp") << "-q --response=" << (root / "a.rsp").string() << "\n";
+  Record record;
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(record.recognize("--response=" + (root / "self.rsp").string()));
+  EXPECT_TRUE(record.recognize("--response=" + (root / "a.rsp").string()));
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(record.verbosity, 1);
+  EXPECT_EQ(record.depth, 3);
+  EXPECT_TRUE(record.quiet);
+  EXPECT_NE(errors.find("error: response file reads itself (cycle refused): " + (root / "self.rsp").string()),
+            std::string::npos)
+      << errors;
+  EXPECT_NE(errors.find("(cycle refused): " + (root / "a.rsp").string()), std::string::npos) << errors;
+}
+
 TEST_F(map_tool_Arguments_files, NearerResponseFilesOverrideOuterOnes) {
   std::ofstream(root / "outer.response") << "--depth=1 --success=outer\n";
   std::ofstream(root / "inner/inner.response") << "--depth=2\n";

@@ -24,11 +24,7 @@ TEST(read_bounded_line, ReadsLinesAsGetlineDoes) {
     std::string text;
     std::vector<std::string> lines;
   } cases[] = {
-      {"", {}},
-      {"a", {"a"}},
-      {"a\n", {"a"}},
-      {"a\r\nb", {"a\r", "b"}},
-      {"\n\nc\n", {"", "", "c"}},
+      {"", {}}, {"a", {"a"}}, {"a\n", {"a"}}, {"a\r\nb", {"a\r", "b"}}, {"\n\nc\n", {"", "", "c"}},
   };
   for (const auto &c : cases) {
     Line_read last = Line_read::line;
