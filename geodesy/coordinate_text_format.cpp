@@ -1,10 +1,12 @@
 #include "geodesy/coordinate_text_format.h"
 
+#include "orvex/string/ascii.h"
+
 namespace geodesy {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+using ORVEX::ascii::is_digit;
 
 // Integer parts larger than this take no more digits (no overflow).
 constexpr int32_t integer_limit = 100'000'000;

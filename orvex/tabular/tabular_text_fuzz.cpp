@@ -11,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   fuzz_support::quiet_console();
-  static const ORVEX::Tabular_format &format = [] () -> const ORVEX::Tabular_format & {
+  static const ORVEX::Tabular_format &format = []() -> const ORVEX::Tabular_format & {
     static ORVEX::Tabular_format read;
     const std::string path = fuzz_support::scratch().write("three_columns.tdf", tabular_fuzz::three_columns_tdf);
     ORVEX::VV_File(path.c_str()).get(read);
