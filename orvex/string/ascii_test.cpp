@@ -31,7 +31,8 @@ TEST(ascii, EveryByteAgreesWithTheCLocale) {
     int value = -1;
     if (ascii_byte && std::isxdigit(byte)) std::sscanf(std::string(1, c).c_str(), "%x", &value);
     EXPECT_EQ(ascii::hex_digit_value(c), value);
-    EXPECT_EQ(ascii::is_unreserved(c), ascii_byte && (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~'));
+    EXPECT_EQ(ascii::is_unreserved(c),
+              ascii_byte && (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~'));
 
     // Percent-encoding: a byte is kept or becomes %XX, and decodes back.
     const std::string one(1, c);
