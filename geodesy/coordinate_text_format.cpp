@@ -1,10 +1,12 @@
 #include "geodesy/coordinate_text_format.h"
 
+#include "orvex/string/ascii.h"
+
 namespace geodesy {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+using ORVEX::ascii::is_digit;
 
 // Integer parts larger than this take no more digits (no overflow).
 constexpr int32_t integer_limit = 100'000'000;
@@ -163,6 +165,13 @@ bool parse_coordinate_text(Geocoordinate &geocoordinate, std::string_view text, 
     const double v = numbers[q][p].value();
     return numbers[q][0].negative && p == 0 ? -v : v;
   };
+  // A quantity without a digit in the text is not set (0 is a position).
+  const auto has_digits = [&](std::size_t q) {
+    for (const Coordinate_text_number &number : numbers[q])
+      if (number.integer_digits > 0 || number.decimal_digits > 0) return true;
+    return false;
+  };
+  if (!has_digits(0) || !has_digits(1)) return false;
   switch (format.form) {
     case 1:
       geocoordinate.set_latitude_DMS(static_cast<float>(value(0, 0)), static_cast<float>(value(0, 1)), 0.0f);

@@ -23,7 +23,8 @@ TEST_F(Geocoordinates_Arguments, TakesGeocoordinateWordsAndCellDimensions) {
   EXPECT_TRUE(arguments.take_word("47.25N117.50W"));
   EXPECT_TRUE(arguments.take_word("4km"));
   EXPECT_FALSE(arguments.take_word("2001001"));
-  EXPECT_FALSE(arguments.take_word("/home/Eve/data"));
+  EXPECT_FALSE(arguments.take_word("/home/Eve/data"));  // letters without digits
+  EXPECT_FALSE(arguments.take_word("N"));
   EXPECT_EQ(arguments.coordinates.count(), 2u);
   EXPECT_FLOAT_EQ(arguments.cell_dimension_km, 4.0f);
   ASSERT_NE(record.get_current_section(), nullptr);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,13 +34,17 @@ std::vector<std::string_view> split(std::string_view line, char delimiter) {
 }
 
 // The decimal number at the start of the text (after blanks); 0 when there is none.
-float number_of(std::string_view text) {
+// The number a field starts with; none when it starts with none.
+std::optional<float> number_in(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   float value = 0.0f;
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  return result.ec == std::errc() ? value : 0.0f;
+  if (result.ec != std::errc()) return std::nullopt;
+  return value;
 }
+
+float number_of(std::string_view text) { return number_in(text).value_or(0.0f); }
 
 bool is_one_of(std::string_view name, std::initializer_list<std::string_view> names) {
   for (const std::string_view candidate : names)
@@ -126,11 +131,11 @@ uint32_t Geocoordinates::load_text_file(const std::string &file_name) {
       const std::string_view field = fields[column];
       if (name.find("ID") != std::string_view::npos || name.find("id") != std::string_view::npos)
         point->identifier = field;
-      else if (is_one_of(name, {"lat", "LAT", "latitude", "LATITUDE"}))
-        geocoordinate.set_latitude_dec_deg(number_of(field));
-      else if (is_one_of(name, {"lon", "LON", "long", "LONG", "longitude", "LONGITUDE"}))
-        geocoordinate.set_longitude_dec_deg(number_of(field));
-      else if (is_one_of(name, {"elev", "ELEV", "elevation", "ELEVATION", "elevation_m", "ELEVATION_m"}))
+      else if (is_one_of(name, {"lat", "LAT", "latitude", "LATITUDE"})) {
+        if (const std::optional<float> degrees = number_in(field)) geocoordinate.set_latitude_dec_deg(*degrees);
+      } else if (is_one_of(name, {"lon", "LON", "long", "LONG", "longitude", "LONGITUDE"})) {
+        if (const std::optional<float> degrees = number_in(field)) geocoordinate.set_longitude_dec_deg(*degrees);
+      } else if (is_one_of(name, {"elev", "ELEV", "elevation", "ELEVATION", "elevation_m", "ELEVATION_m"}))
         geocoordinate.set_elevation_meter(number_of(field));
     }
     if (geocoordinate.is_valid())

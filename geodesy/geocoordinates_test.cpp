@@ -5,6 +5,7 @@
 #include <string>
 
 #include "geodesy/great_circle.h"
+#include "platform/os/testdata/temporary_folder.h"
 
 namespace {
 
@@ -194,6 +195,19 @@ TEST(Geocoordinates, LoadTextFileReadsSpaceAndCommaDelimitedFiles) {
     EXPECT_FLOAT_EQ(first.coordinate.get_geocoordinate()->longitude, -117.17f);
     EXPECT_EQ(static_cast<const Geocoordinate_item &>(*set.get_at(1)).identifier, "8");
   }
+}
+
+TEST(Geocoordinates, LoadTextFileKeepsPointsOnTheEquatorAndThePrimeMeridian) {
+  test_support::Temporary_folder folder;
+  const std::string path = folder.write("zero.csv",
+                                        "name,lat,lon\n"
+                                        "gulf of guinea,0,0\n"
+                                        "greenwich,51.48,0\n"
+                                        "no longitude,0,\n");
+  Geocoordinates set;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(set.load_text_file(path), 2u);
+  EXPECT_EQ(testing::internal::GetCapturedStderr().find("invalid geocoord\n") != std::string::npos, true);
 }
 
 TEST(Geocoordinates, LoadTextFileDropsInvalidAndDuplicatePoints) {

@@ -1,12 +1,12 @@
 #include "Verdano/source/scenario.h"
 
-#include <cctype>
 #include <charconv>
 
 #include "orvex/OS/file_system_engine.h"
 #include "orvex/parameters/data_record.h"
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_entry.h"
+#include "orvex/string/ascii.h"
 #include "orvex/string/wide_string_conversion.h"
 
 namespace Verdano {
@@ -73,7 +73,7 @@ enum Validated_index : std::size_t { v_max_transform_depth, v_adjust_mineralize,
 // The value text read as a decimal real; 0 when it is not a number.
 float real_of(const std::string &text) {
   std::size_t i = 0;
-  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+  while (i < text.size() && ORVEX::ascii::is_space(text[i])) ++i;
   if (i < text.size() && text[i] == '+') ++i;
   float value = 0;
   const auto [end, error] = std::from_chars(text.data() + i, text.data() + text.size(), value);

@@ -1,21 +1,21 @@
 #include "Verdano/source/scenario_records.h"
 
-#include <cctype>
 #include <cmath>
 #include <limits>
 
 #include "orvex/parameters/data_record.h"
 #include "orvex/quality/quality.h"
+#include "orvex/string/ascii.h"
 
 // ---- Identification -----------------------------------------------------------
 
 int32_t leading_integer(const std::string &text) {
   std::size_t i = 0;
-  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+  while (i < text.size() && ORVEX::ascii::is_space(text[i])) ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
   int64_t value = 0;
-  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+  for (; i < text.size() && ORVEX::ascii::is_digit(text[i]); ++i) {
     value = value * 10 + (text[i] - '0');
     if (value > std::numeric_limits<int32_t>::max()) value = std::numeric_limits<int32_t>::max();
   }

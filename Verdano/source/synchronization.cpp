@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "orvex/chronometry/calendar.h"
 #include "orvex/chronometry/date_format.h"
 #include "orvex/parameters/data_record.h"
 
@@ -53,8 +54,6 @@ const char *const fruit_tree_event_labels[] = {"none",
                                                nullptr};
 const char *const reschedule_mode_labels[] = {"no", "once", "multiple", nullptr};
 const char *const contingency_labels[] = {"none", "postpone", "not_viable", "abort", nullptr};
-
-bool is_leap(int32_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 std::string key(const char *prefix, std::string_view name) { return std::string(prefix) + std::string(name); }
 
@@ -121,7 +120,10 @@ int32_t Synchronization::determine_date(int32_t reference_date) const {
       const int32_t stored_year = date_number / 1000;
       const int32_t reference_year = reference_date / 1000;
       int32_t day = std::abs(date_number % 1000);
-      if (is_leap(stored_year) != is_leap(reference_year) && day > 60) --day;
+      if (ORVEX::date_leap_year(static_cast<int16_t>(stored_year)) !=
+              ORVEX::date_leap_year(static_cast<int16_t>(reference_year)) &&
+          day > 60)
+        --day;
       working.set_date32((stored_year + reference_year) * 1000 + day);
       break;
     }

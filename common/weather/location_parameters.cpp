@@ -34,6 +34,9 @@ Location_parameters::Location_parameters(bool create_geolocation)
   if (create_geolocation) geolocation = std::make_unique<Geolocation>();
   set_defaults();
   for (float &rainfall : mean_peak_rainfall) rainfall = 0.0f;
+  // A new record starts with usable coefficients; set_defaults clears them.
+  VPD_parameters.aridity_factor = 0.03f;
+  solar_radiation = {0.3f, 15.0f, 0.75f};
 }
 
 Location_parameters::~Location_parameters() = default;

@@ -46,7 +46,8 @@ public:
   // Index 0 of the seasons has no keys.
   enum Season { summer = 1, winter = 2, spring_fall = 3 };
 
-  // A geolocation of its own only when asked for.
+  // A geolocation of its own only when asked for. Starts with fitted_B 0.3,
+  // Tnc 15, clear-sky transmission 0.75 and aridity factor 0.03.
   explicit Location_parameters(bool create_geolocation);
   ~Location_parameters() override;
 
@@ -67,7 +68,7 @@ public:
   float undeclared[2] = {0.0f, 0.0f};  // in no section of the file
   Wind_speed_classification_clad wind_speed_classification;
   float mean_peak_rainfall[13] = {};  // mm, indexes 1 to 12 the months
-  Solar_radiation solar_radiation{0.0f, 0.0f, 0.75f};
+  Solar_radiation solar_radiation{0.3f, 15.0f, 0.75f};
   Vapor_pressure_nighttime vapor_pressure_nighttime{1.0f, 0.0f, 1.0f};
   Range relative_humidity[2][4];
   std::string parameterized_from;  // region database

@@ -83,16 +83,16 @@ TEST_F(Location_parameters_file, NewRecordWritesItsDefaults) {
     double value;
   };
   for (const Number &n :
-       {Number{"solar_radiation", "fitted_B", 0}, Number{"solar_radiation", "Tnc", 0},
+       {Number{"solar_radiation", "fitted_B", 0.3}, Number{"solar_radiation", "Tnc", 15},
         Number{"solar_radiation", "clear_sky_transmission_coef", 0.75}, Number{"ET", "hargreaves_slope", 1},
-        Number{"ET", "hargreaves_intercept", 0}, Number{"vapor_pressure_deficit", "aridity_factor", 0},
+        Number{"ET", "hargreaves_intercept", 0}, Number{"vapor_pressure_deficit", "aridity_factor", 0.03},
         Number{"vapor_pressure_deficit", "slope", 1}, Number{"vapor_pressure_deficit", "intercept", 0},
         Number{"mean_peak_rainfall", "1", 0}, Number{"mean_peak_rainfall", "12", 0},
         Number{"vapor_pressure_nighttime", "slope", 1}, Number{"vapor_pressure_nighttime", "intercept", 0},
         Number{"vapor_pressure_nighttime", "random_range_slope", 1}, Number{"relative_humidity", "min_summer_low", 0},
         Number{"relative_humidity", "min_summer_high", 100}, Number{"relative_humidity", "max_spring_fall_low", 0},
         Number{"relative_humidity", "max_spring_fall_high", 100}})
-    EXPECT_EQ(number_of(lines.value(n.section, n.key)), n.value) << n.section << " " << n.key << "\n" << text;
+    EXPECT_NEAR(number_of(lines.value(n.section, n.key)), n.value, 1e-6) << n.section << " " << n.key << "\n" << text;
   EXPECT_EQ(lines.value("mean_peak_rainfall", "0"), "") << "rainfall index 0 is not written";
   EXPECT_EQ(text.find("region_database"), std::string::npos) << text;
   EXPECT_EQ(text.find('\r'), std::string::npos);
@@ -185,8 +185,12 @@ TEST(Location_parameters, DefaultsAndReset) {
   EXPECT_EQ(record.get_primary_section_name(), "location");
   EXPECT_STREQ(record.get_type_label(), "Verdano/Nimbrel location");
   EXPECT_EQ(record.wind_speed_classification.get(), 2u);
-  EXPECT_EQ(record.VPD_parameters.aridity_factor, 0.0f);
+  // Every new record has usable coefficients, not only the weather provider's.
+  EXPECT_EQ(record.VPD_parameters.aridity_factor, 0.03f);
   EXPECT_EQ(record.VPD_parameters.VPDmax_slope, 1.0f);
+  EXPECT_EQ(record.solar_radiation.fitted_B, 0.3f);
+  EXPECT_EQ(record.solar_radiation.Tnc, 15.0f);
+  EXPECT_EQ(record.solar_radiation.clear_sky_transmission_coef, 0.75f);
 
   record.mean_peak_rainfall[4] = 7.0f;
   record.wind_speed_classification.set(Wind_speed_classification_clad::high);

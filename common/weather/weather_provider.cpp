@@ -7,12 +7,7 @@ constexpr double temperature_measurement_height = 2.0;  // metres
 
 // The coefficients a provider uses when it is given none.
 std::unique_ptr<Location_parameters> default_location_parameters() {
-  auto parameters = std::make_unique<Location_parameters>(true);
-  parameters->VPD_parameters.aridity_factor = 0.03f;
-  parameters->VPD_parameters.VPDmax_slope = 1.0f;
-  parameters->VPD_parameters.VPDmax_intercept = 0.0f;
-  parameters->solar_radiation = {0.3f, 15.0f, 0.75f};
-  return parameters;
+  return std::make_unique<Location_parameters>(true);
 }
 
 }  // namespace

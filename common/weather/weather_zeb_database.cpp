@@ -146,6 +146,11 @@ float Weather_ZEB_database::get_net_radiation(ORVEX::Quality &quality, const ORV
   replace_any_quality = false;
   uint32_t units = 0;
   const ZEB::Time_query_single_date query(date.get_datetime64(), daily_weather::day_step, ZEB::Time_query::at);
+  // Stored as the daily average (what set_net_radiation writes); files written
+  // by older builds hold it as the daily sum.
+  const float average = database->get_value(daily_weather::record_code, 0x01860203, query, units, quality);
+  if (quality.is_valid()) return average;
+  units = 0;
   return database->get_value(daily_weather::record_code, 0x05860203, query, units, quality);
 }
 

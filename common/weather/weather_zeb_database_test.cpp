@@ -182,4 +182,51 @@ TEST(Weather_ZEB_database, SubDailySeriesAreStoredFromTheirStart) {
     }
 }
 
+TEST(Weather_ZEB_database, NetRadiationReadsWhatWasStored) {
+  Temp_file file("net_radiation.zeb");
+  const ORVEX::Date_clad_32 day(2023187);
+  {
+    Weather_ZEB_database database(file.c_str(), 3, 0, nullptr);
+    ORVEX::Quality_clad measured(0);
+    database.set_net_radiation(day, 11.25, measured);
+  }
+  Weather_ZEB_database database(file.c_str(), 3, 0, nullptr);
+  ORVEX::Quality_clad quality(130);
+  EXPECT_FLOAT_EQ(database.get_net_radiation(quality, day), 11.25f);
+  EXPECT_EQ(quality.get_code(), 0);
+
+  // Files that hold it as the daily sum still read.
+  const ZEB::Data_record_creation_layout sum(32, 0x05860203, 0x28804C06, 0x1900, 0x1A00, 0);
+  const ORVEX::Date_clad_32 other_year(2022010);
+  const ZEB::Time_query_single_date query(2022010.0, 0x1900, ZEB::Time_query::at);
+  ORVEX::Quality_clad stored(0);
+  bool created = false;
+  database.get_database()->set_value(7.5f, query, 0x28804C06, stored, sum, created, false);
+  ORVEX::Quality_clad quality_of_sum(130);
+  EXPECT_FLOAT_EQ(database.get_net_radiation(quality_of_sum, other_year), 7.5f);
+  EXPECT_EQ(quality_of_sum.get_code(), 0);
+  ORVEX::Quality_clad nothing(0);
+  database.get_net_radiation(nothing, ORVEX::Date_clad_32(2021100));
+  EXPECT_FALSE(nothing.is_valid());
+}
+
+TEST(Weather_ZEB_database, SeriesStartingInsideAStoredSeriesIsRefused) {
+  Temp_file file("overlapping_intervals.zeb");
+  Weather_ZEB_database database(file.c_str(), 3, 0, nullptr);
+  const ORVEX::Date_clad_32 day(2023187);
+  ORVEX::Quality_clad measured(0);
+  ASSERT_TRUE(database.set_precipitation_intervals(day, 6 * 3600, {0.2f, 1.4f, 0.6f, 0.1f}, 30, measured));
+  // 07:00 lies inside the series from 06:00: it cannot be stored there, and
+  // the call must say so instead of dropping it.
+  EXPECT_FALSE(database.set_precipitation_intervals(day, 7 * 3600, {9.0f, 9.0f}, 30, measured));
+  const float expected[] = {0.2f, 1.4f, 0.6f, 0.1f};
+  for (std::size_t i = 0; i < 4; ++i) {
+    const ZEB::Time_query_single_date query(2023187.25 + static_cast<double>(i) * 30.0 / 1440.0, 0,
+                                            ZEB::Time_query::at);
+    uint32_t units = 0x2043;
+    ORVEX::Quality_clad quality(130);
+    EXPECT_FLOAT_EQ(database.get_database()->get_value(44, 0x05820001, query, units, quality), expected[i]) << i;
+  }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/OS/path_component_list.h"
+#include "orvex/string/ascii.h"
 #include "orvex/string/string_conversion.h"
 
 namespace ORVEX {
@@ -13,9 +14,7 @@ namespace {
 
 bool is_path_separator(char c) { return c == '/' || c == '\\'; }
 
-char fold(char c, bool case_insensitive) {
-  return (case_insensitive && c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char fold(char c, bool case_insensitive) { return case_insensitive ? ascii::to_lower(c) : c; }
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "orvex/chronometry/calendar.h"
 #include "orvex/chronometry/local_clock.h"
 #include "orvex/chronometry/text_scanner.h"
+#include "orvex/string/ascii.h"
 #include "orvex/string/string_conversion.h"
 
 namespace ORVEX {
@@ -92,12 +93,7 @@ Separators separators_for(char separator, bool comma) {
   return {std::string(1, separator), std::string(1, separator)};
 }
 
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-           return lower(x) == lower(y);
-         });
-}
+using ascii::equal_ignoring_case;
 
 int floor_div(int a, int b) {
   const int q = a / b;

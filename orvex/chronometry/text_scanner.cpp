@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <limits>
 
+#include "orvex/string/ascii.h"
+
 namespace ORVEX {
 namespace {
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+using ascii::is_digit;
+using ascii::is_space;
+constexpr bool is_letter(char c) { return ascii::is_alpha(c); }
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "orvex/OS/file_system_engine.h"
 #include "orvex/command/command_options_data_source.h"
 #include "orvex/command/path_discovery.h"
 #include "orvex/command/progress_display.h"
@@ -171,6 +172,11 @@ bool Arguments::take_file_name(const OS::Directory_entry_name &name) {
 
 bool Arguments::read_response_file(const OS::Directory_entry_name &name) {
   const std::string path = platform::os::native_path(name.c_str());
+  // A device or a pipe could be read without end (and opening a pipe waits).
+  if (platform::os::exists(path) && platform::os::entry_type(path) != OS::entry_type_file) {
+    std::cerr << "error: response file is not a regular file: " << name.c_str() << std::endl;
+    return false;
+  }
   std::ifstream stream(path, std::ios::binary);
   if (!stream) {
     std::cerr << "error: response file not found: " << name.c_str() << std::endl;

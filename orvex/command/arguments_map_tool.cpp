@@ -1,5 +1,6 @@
 #include "orvex/command/arguments_map_tool.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -223,8 +224,24 @@ bool Arguments::recognize_unqualified_filename(Name name) {
 }
 
 bool Arguments::read_map_tool_response_file(const Directory_entry_name &name) {
+  // A device or a pipe could be read without end.
+  if (platform::os::exists(name.c_str()) && platform::os::entry_type(name.c_str()) != ORVEX::OS::entry_type_file) {
+    std::cerr << "error: response file is not a regular file: " << name.c_str() << std::endl;
+    return false;
+  }
+  const std::string path = platform::os::real_path(name.c_str()).value_or(name.c_str());
+  if (std::find(response_files_being_read.begin(), response_files_being_read.end(), path) !=
+      response_files_being_read.end()) {
+    std::cerr << "error: response file reads itself (cycle refused): " << name.c_str() << std::endl;
+    return false;
+  }
   const std::optional<std::string> text = platform::os::read_file(name.c_str());
   if (!text) return true;  // no words
+  response_files_being_read.push_back(path);
+  const struct Done_reading {
+    std::vector<std::string> &files;
+    ~Done_reading() { files.pop_back(); }
+  } done_reading{response_files_being_read};
   {
     std::istringstream stream(*text);
     VV_File file(name.c_str(), true);

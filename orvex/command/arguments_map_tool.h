@@ -15,6 +15,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "orvex/command/arguments.h"
 #include "orvex/container/text_list.h"
@@ -88,6 +89,11 @@ public:
   // The console of prompting and of the offer (standard error and input).
   std::ostream *console_out;
   std::istream *console_in;
+
+private:
+  // Canonical paths of the response files being read, outermost first: a
+  // file that names itself, directly or through others, is not read again.
+  std::vector<std::string> response_files_being_read;
 };
 
 // The primary language codes of a list of language names, each ended by NUL

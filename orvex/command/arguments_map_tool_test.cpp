@@ -1,6 +1,7 @@
 #include "orvex/command/arguments_map_tool.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -177,6 +178,36 @@ TEST_F(map_tool_Arguments_files, PlainWordsWithTheResponseExtensionAreReadAsResp
   without_extension.ref_response_file_extension().clear();
   EXPECT_FALSE(without_extension.recognize((root / "job.rsp").string()));
   EXPECT_EQ(without_extension.verbosity, 0);
+}
+
+TEST_F(map_tool_Arguments_files, ResponseFilesAreReadOnlyFromRegularFiles) {
+  const std::string fifo = (root / "pipe.rsp").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string &device : {std::string("/dev/zero"), fifo}) {
+    Record record;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(record.recognize("--response=" + device)) << device;
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("error: response file is not a regular file: " + device),
+              std::string::npos);
+  }
+}
+
+TEST_F(map_tool_Arguments_files, AResponseFileThatNamesItselfIsReadOnce) {
+  std::ofstream(root / "self.rsp") << "-v --response=" << (root / "self.rsp").string() << "\n";
+  std::ofstream(root / "a.rsp") << "--depth=3 --response=" << (root / "b.rsp").string() << "\n";
+  std::ofstream(root / "b.rsp") << "-q --response=" << (root / "a.rsp").string() << "\n";
+  Record record;
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(record.recognize("--response=" + (root / "self.rsp").string()));
+  EXPECT_TRUE(record.recognize("--response=" + (root / "a.rsp").string()));
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(record.verbosity, 1);
+  EXPECT_EQ(record.depth, 3);
+  EXPECT_TRUE(record.quiet);
+  EXPECT_NE(errors.find("error: response file reads itself (cycle refused): " + (root / "self.rsp").string()),
+            std::string::npos)
+      << errors;
+  EXPECT_NE(errors.find("(cycle refused): " + (root / "a.rsp").string()), std::string::npos) << errors;
 }
 
 TEST_F(map_tool_Arguments_files, NearerResponseFilesOverrideOuterOnes) {

@@ -1,6 +1,7 @@
 #include "orvex/command/arguments.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <iostream>
@@ -11,6 +12,7 @@
 #include "orvex/command/command_test_support.h"
 #include "orvex/command/path_discovery.h"
 #include "orvex/command/progress_display.h"
+#include "orvex/string/text_line.h"
 
 namespace {
 
@@ -229,6 +231,32 @@ TEST_F(Arguments, MissingResponseFileIsReportedAndLeavesTheCommandLine) {
   read_words(arguments, {"-f", "--response=" + folder.file("none.rsp")});
   EXPECT_TRUE(arguments.force);
   EXPECT_NE(errors.str().find("error: response file not found: "), std::string::npos);
+}
+
+TEST_F(Arguments, ResponseFilesAreReadOnlyFromRegularFiles) {
+  Temporary_folder folder;
+  const std::string fifo = folder.file("pipe.rsp");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string &device : {std::string("/dev/zero"), std::string("/dev/urandom"), fifo}) {
+    ORVEX::Arguments arguments;
+    Capture errors(std::cerr);
+    read_words(arguments, {"-f", "--response=" + device});
+    EXPECT_TRUE(arguments.force) << device;
+    EXPECT_NE(errors.str().find("error: response file is not a regular file: " + device), std::string::npos)
+        << errors.str();
+    EXPECT_TRUE(ORVEX::Command_options_data_source(ORVEX::OS::Directory_entry_name_concrete(device)).get(arguments));
+  }
+}
+
+TEST_F(Arguments, AResponseFileLineLongerThanTheBoundStopsTheReading) {
+  Temporary_folder folder;
+  const std::string response =
+      folder.write("long.rsp", "-u=" + std::string(ORVEX::longest_text_line, '1') + "\n-f=1\n");
+  ORVEX::Arguments arguments;
+  Capture errors(std::cerr);
+  read_words(arguments, {"--response=" + response});
+  EXPECT_FALSE(arguments.force);
+  EXPECT_NE(errors.str().find("is longer than 1048576 bytes"), std::string::npos) << errors.str();
 }
 
 TEST_F(Arguments, FileNameIsReadOnlyWithTheResponseFileExtension) {

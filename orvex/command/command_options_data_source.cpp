@@ -1,13 +1,16 @@
 #include "orvex/command/command_options_data_source.h"
 
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <string_view>
 
 #include "orvex/OS/directory_entry_name.h"
+#include "orvex/OS/file_system_engine.h"
 #include "orvex/command/arguments.h"
 #include "orvex/command/text_helpers.h"
 #include "orvex/parameters/data_record.h"
+#include "orvex/string/text_line.h"
 #include "platform/os/file_system.h"
 
 namespace ORVEX {
@@ -24,9 +27,16 @@ Command_options_data_source::Command_options_data_source(int word_count_, const 
 
 Command_options_data_source::Command_options_data_source(const OS::Directory_entry_name &file_name)
     : starts_record(false) {
-  std::ifstream file(platform::os::native_path(file_name.c_str()), std::ios::binary);
+  const std::string path = platform::os::native_path(file_name.c_str());
+  if (platform::os::entry_type(path) != OS::entry_type_file) return;  // a device or a pipe could never end
+  std::ifstream file(path, std::ios::binary);
   std::string line;
-  while (std::getline(file, line)) {
+  for (Line_read got; (got = read_bounded_line(file, line)) != Line_read::end;) {
+    if (got == Line_read::too_long) {
+      std::cerr << "error: a line of " << file_name.c_str() << " is longer than " << longest_text_line
+                << " bytes; the rest of the file is not read." << std::endl;
+      break;
+    }
     while (!line.empty() && line.back() == '\r') line.pop_back();
     for (const std::string &word : split_text(line, ' ')) words.add_string(word);
   }

@@ -1,6 +1,7 @@
 #include "orvex/container/binary_tree.h"
 
 #include <cassert>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -26,45 +27,40 @@ void rebalance_bottom_up(const std::vector<Node *> &path) {
 // to_right): every item of subtree lies beyond every item of into on that
 // side, so the order holds also for equal items. With rebalance, the nodes
 // on the way down are rebalanced from the bottom up.
-void attach_subtree(Node *into, Node *subtree, bool to_right, bool rebalance) {
+void attach_subtree(Node *into, std::unique_ptr<Node> subtree, bool to_right, bool rebalance) {
   std::vector<Node *> path;
   Node *at = into;
   for (;;) {
     if (rebalance) path.push_back(at);
-    Node *&child = to_right ? at->right : at->left;
+    std::unique_ptr<Node> &child = to_right ? at->right : at->left;
     if (!child) {
-      child = subtree;
+      child = std::move(subtree);
       break;
     }
-    at = child;
+    at = child.get();
   }
   rebalance_bottom_up(path);
 }
 
-// Moves the item of from into to and deletes from, whose children must
-// already be taken over.
-void take_item_and_delete(Node *to, Node *from) {
-  to->item = std::move(from->item);
-  from->left = from->right = nullptr;
-  delete from;
-}
+// Moves the item of from into to; from, whose children must already be
+// taken over, goes.
+void take_item_and_delete(Node *to, std::unique_ptr<Node> from) { to->item = std::move(from->item); }
 
 }  // namespace
 
 // ---- Node ---------------------------------------------------------------------
 
 Node::~Node() {
-  std::vector<Node *> pending;
-  if (left) pending.push_back(left);
-  if (right) pending.push_back(right);
-  left = right = nullptr;
+  // Each node taken off the stack has lost its children to the stack, so
+  // its own destruction recurses no further.
+  std::vector<std::unique_ptr<Node>> pending;
+  if (left) pending.push_back(std::move(left));
+  if (right) pending.push_back(std::move(right));
   while (!pending.empty()) {
-    Node *node = pending.back();
+    std::unique_ptr<Node> node = std::move(pending.back());
     pending.pop_back();
-    if (node->left) pending.push_back(node->left);
-    if (node->right) pending.push_back(node->right);
-    node->left = node->right = nullptr;
-    delete node;
+    if (node->left) pending.push_back(std::move(node->left));
+    if (node->right) pending.push_back(std::move(node->right));
   }
 }
 
@@ -76,8 +72,8 @@ void Node::write_structure(std::ostream &out, uint32_t level) const {
     out << std::string(depth, ' ');
     if (node->item) node->item->write(out);
     out << '\n';
-    if (node->right) pending.emplace_back(node->right, depth + 1);
-    if (node->left) pending.emplace_back(node->left, depth + 1);
+    if (node->right) pending.emplace_back(node->right.get(), depth + 1);
+    if (node->left) pending.emplace_back(node->left.get(), depth + 1);
   }
 }
 
@@ -88,8 +84,8 @@ uint32_t Node::get_weight() const {
     const Node *node = pending.back();
     pending.pop_back();
     ++weight;
-    if (node->left) pending.push_back(node->left);
-    if (node->right) pending.push_back(node->right);
+    if (node->left) pending.push_back(node->left.get());
+    if (node->right) pending.push_back(node->right.get());
   }
   return weight;
 }
@@ -98,111 +94,106 @@ Node *Node::get_at(uint32_t index, uint32_t &counter) {
   std::vector<Node *> pending;
   Node *at = this;
   while (at || !pending.empty()) {
-    for (; at; at = at->left) pending.push_back(at);
+    for (; at; at = at->left.get()) pending.push_back(at);
     at = pending.back();
     pending.pop_back();
     if (++counter == index) return at;
-    at = at->right;
+    at = at->right.get();
   }
   return nullptr;
 }
 
-Node *Node::insert(Node *node, bool rebalance) {
+Node *Node::insert(std::unique_ptr<Node> node, bool rebalance) {
+  Node *const inserted = node.get();
   std::vector<Node *> path;
   Node *at = this;
   for (;;) {
     if (rebalance) path.push_back(at);
-    const int32_t r = at->compare(*node->item);
-    Node *&child = r < 0 ? at->right : (r > 0 ? at->left : (at->left ? at->right : at->left));
+    const int32_t r = at->compare(*inserted->item);
+    std::unique_ptr<Node> &child = r < 0 ? at->right : (r > 0 ? at->left : (at->left ? at->right : at->left));
     if (!child) {
-      child = node;
+      child = std::move(node);
       break;
     }
-    at = child;
+    at = child.get();
   }
   rebalance_bottom_up(path);
-  return node;
+  return inserted;
 }
 
 bool Node::rebalance() {
   bool changed = false;
   // A right chain N - R - RR becomes R with children N and RR.
   if (!left && right && !right->left && right->right) {
-    Node *chain = right;
-    left = new Node(item.release());
-    right = chain->right;
-    chain->right = nullptr;
-    take_item_and_delete(this, chain);
+    std::unique_ptr<Node> chain = std::move(right);
+    left = std::make_unique<Node>(item.release());
+    right = std::move(chain->right);
+    take_item_and_delete(this, std::move(chain));
     changed = true;
   }
   // The mirror: a left chain.
   if (!right && left && !left->right && left->left) {
-    Node *chain = left;
-    right = new Node(item.release());
-    left = chain->left;
-    chain->left = nullptr;
-    take_item_and_delete(this, chain);
+    std::unique_ptr<Node> chain = std::move(left);
+    right = std::make_unique<Node>(item.release());
+    left = std::move(chain->left);
+    take_item_and_delete(this, std::move(chain));
     changed = true;
   }
-  const auto weight = [](const Node *node) { return node ? node->get_weight() : 0u; };
+  const auto weight = [](const std::unique_ptr<Node> &node) { return node ? node->get_weight() : 0u; };
   // Left heavy: this item moves right, the in-order predecessor moves up.
   if (weight(left) > weight(right) + 1) {
-    Node *moved = new Node(item.release());
+    auto moved = std::make_unique<Node>(item.release());
     if (right)
-      right->insert(moved, true);
+      right->insert(std::move(moved), true);
     else
-      right = moved;
+      right = std::move(moved);
     if (left->right) {
       take_item_and_delete(this, left->detach_right_most_node());
     } else {
-      Node *predecessor = left;
-      left = predecessor->left;
-      predecessor->left = nullptr;
-      take_item_and_delete(this, predecessor);
+      std::unique_ptr<Node> predecessor = std::move(left);
+      left = std::move(predecessor->left);
+      take_item_and_delete(this, std::move(predecessor));
     }
     changed = true;
   }
   // Right heavy: the mirror with the in-order successor.
   if (weight(right) > weight(left) + 1) {
-    Node *moved = new Node(item.release());
+    auto moved = std::make_unique<Node>(item.release());
     if (left)
-      left->insert(moved, true);
+      left->insert(std::move(moved), true);
     else
-      left = moved;
+      left = std::move(moved);
     if (right->left) {
       take_item_and_delete(this, right->detach_left_most_node());
     } else {
-      Node *successor = right;
-      right = successor->right;
-      successor->right = nullptr;
-      take_item_and_delete(this, successor);
+      std::unique_ptr<Node> successor = std::move(right);
+      right = std::move(successor->right);
+      take_item_and_delete(this, std::move(successor));
     }
     changed = true;
   }
   return changed;
 }
 
-Node *Node::detach_left_most_node() {
+std::unique_ptr<Node> Node::detach_left_most_node() {
   if (!left) return nullptr;
   Node *parent = this;
-  while (parent->left->left) parent = parent->left;
-  Node *leftmost = parent->left;
-  parent->left = leftmost->right;
-  leftmost->right = nullptr;
+  while (parent->left->left) parent = parent->left.get();
+  std::unique_ptr<Node> leftmost = std::move(parent->left);
+  parent->left = std::move(leftmost->right);
   return leftmost;
 }
 
-Node *Node::detach_right_most_node() {
+std::unique_ptr<Node> Node::detach_right_most_node() {
   if (!right) return nullptr;
   Node *parent = this;
-  while (parent->right->right) parent = parent->right;
-  Node *rightmost = parent->right;
-  parent->right = rightmost->left;
-  rightmost->left = nullptr;
+  while (parent->right->right) parent = parent->right.get();
+  std::unique_ptr<Node> rightmost = std::move(parent->right);
+  parent->right = std::move(rightmost->left);
   return rightmost;
 }
 
-Node *Node::detach(Node *target, bool rebalance) {
+std::unique_ptr<Node> Node::detach(Node *target, bool rebalance) {
   if (!target) return nullptr;
   // Depth-first search, left before right, keeping the ancestors.
   struct Frame {
@@ -216,48 +207,49 @@ Node *Node::detach(Node *target, bool rebalance) {
     Node *node = frame.node;
     if (frame.stage == 0) {
       frame.stage = 1;
-      if (node->left == target || node->right == target) {
+      if (node->left.get() == target || node->right.get() == target) {
         parent = node;
         break;
       }
       if (node->left) {
-        stack.push_back({node->left, 0});
+        stack.push_back({node->left.get(), 0});
         continue;
       }
     }
     if (frame.stage == 1) {
       frame.stage = 2;
       if (node->right) {
-        stack.push_back({node->right, 0});
+        stack.push_back({node->right.get(), 0});
         continue;
       }
     }
     stack.pop_back();
   }
   if (!parent) return nullptr;
-  const bool on_left = parent->left == target;
-  Node *replacement;
-  if (target->left && target->right) {
+  const bool on_left = parent->left.get() == target;
+  std::unique_ptr<Node> &link = on_left ? parent->left : parent->right;
+  std::unique_ptr<Node> detached = std::move(link);
+  std::unique_ptr<Node> replacement;
+  if (detached->left && detached->right) {
     if (on_left) {
-      attach_subtree(target->left, target->right, true, rebalance);
-      replacement = target->left;
+      replacement = std::move(detached->left);
+      attach_subtree(replacement.get(), std::move(detached->right), true, rebalance);
     } else {
-      attach_subtree(target->right, target->left, false, rebalance);
-      replacement = target->right;
+      replacement = std::move(detached->right);
+      attach_subtree(replacement.get(), std::move(detached->left), false, rebalance);
     }
   } else {
-    replacement = target->left ? target->left : target->right;
+    replacement = std::move(detached->left ? detached->left : detached->right);
   }
-  (on_left ? parent->left : parent->right) = replacement;
-  target->left = target->right = nullptr;
+  link = std::move(replacement);
   if (rebalance)
     for (auto frame = stack.rbegin(); frame != stack.rend(); ++frame) frame->node->rebalance();
-  return target;
+  return detached;
 }
 
 // ---- Iterator -----------------------------------------------------------------
 
-Binary_tree::Iterator::Iterator(Binary_tree &tree) : tree(tree), current_node(tree.root) {}
+Binary_tree::Iterator::Iterator(Binary_tree &tree) : tree(tree), current_node(tree.root.get()) {}
 
 Item *Binary_tree::Iterator::first() { return furthest(false); }
 
@@ -269,7 +261,7 @@ Item *Binary_tree::Iterator::prev() { return current_node ? adjacent(false) : la
 
 Item *Binary_tree::Iterator::current() {
   if (!current_node) {
-    current_node = tree.root;
+    current_node = tree.root.get();
     path.clear();  // the root has no ancestors
     path_valid = true;
   }
@@ -287,11 +279,11 @@ bool Binary_tree::Iterator::has_next() {
 }
 
 Item *Binary_tree::Iterator::find_matching(const Item *key, bool from_root) {
-  Node *at = from_root ? tree.root : current_node;
+  Node *at = from_root ? tree.root.get() : current_node;
   if (!key || !at) return nullptr;
   for (;;) {
     const int32_t r = at->compare(*key);
-    Node *child = r == 0 ? nullptr : (r > 0 ? at->left : at->right);
+    Node *child = r == 0 ? nullptr : (r > 0 ? at->left.get() : at->right.get());
     if (!child) break;
     at = child;
   }
@@ -313,21 +305,22 @@ Item *Binary_tree::Iterator::Ith(uint32_t index) {
 Item *Binary_tree::Iterator::detach_current() {
   Node *node = current_node;
   if (!node) return nullptr;
-  if (node == tree.root) {
-    Node *left = node->left;
-    Node *right = node->right;
-    node->left = node->right = nullptr;
+  std::unique_ptr<Node> detached;
+  if (node == tree.root.get()) {
+    detached = std::move(tree.root);
+    std::unique_ptr<Node> left = std::move(detached->left);
+    std::unique_ptr<Node> right = std::move(detached->right);
     if (left && right) {
-      tree.root = left;
-      attach_subtree(left, right, true, true);
+      tree.root = std::move(left);
+      attach_subtree(tree.root.get(), std::move(right), true, true);
     } else {
-      tree.root = left ? left : right;
+      tree.root = std::move(left ? left : right);
     }
-  } else if (!tree.root->detach(node, true)) {
-    return nullptr;
+  } else {
+    detached = tree.root->detach(node, true);
+    if (!detached) return nullptr;
   }
-  Item *item = node->release_item();
-  delete node;
+  Item *item = detached->release_item();
   reset();
   return item;
 }
@@ -342,9 +335,9 @@ Item *Binary_tree::Iterator::furthest(bool rightmost) {
   path.clear();
   path_forward = !rightmost;
   path_valid = true;
-  current_node = tree.root;
+  current_node = tree.root.get();
   while (current_node) {
-    Node *child = rightmost ? current_node->right : current_node->left;
+    Node *child = rightmost ? current_node->right.get() : current_node->left.get();
     if (!child) break;
     path.push_back(current_node);
     current_node = child;
@@ -364,16 +357,16 @@ void Binary_tree::Iterator::rebuild_path(bool forward) {
     int stage;
   };
   std::vector<Frame> stack;
-  if (tree.root) stack.push_back({tree.root, 0});
+  if (tree.root) stack.push_back({tree.root.get(), 0});
   while (!stack.empty() && stack.back().node != current_node) {
     Frame &frame = stack.back();
     Node *node = frame.node;
     if (frame.stage == 0 && node->left) {
       frame.stage = 1;
-      stack.push_back({node->left, 0});
+      stack.push_back({node->left.get(), 0});
     } else if (frame.stage <= 1 && node->right) {
       frame.stage = 2;
-      stack.push_back({node->right, 0});
+      stack.push_back({node->right.get(), 0});
     } else {
       stack.pop_back();
     }
@@ -381,17 +374,19 @@ void Binary_tree::Iterator::rebuild_path(bool forward) {
   for (std::size_t i = 0; i + 1 < stack.size(); ++i) {
     Node *ancestor = stack[i].node;
     Node *child = stack[i + 1].node;
-    if ((forward && ancestor->left == child) || (!forward && ancestor->right == child)) path.push_back(ancestor);
+    if ((forward && ancestor->left.get() == child) || (!forward && ancestor->right.get() == child))
+      path.push_back(ancestor);
   }
 }
 
 Item *Binary_tree::Iterator::adjacent(bool forward) {
   if (!current_node) return nullptr;
   if (!path_valid || path_forward != forward) rebuild_path(forward);
-  Node *child = forward ? current_node->right : current_node->left;
+  Node *child = forward ? current_node->right.get() : current_node->left.get();
   if (child) {
     path.push_back(child);
-    for (Node *inner = forward ? child->left : child->right; inner; inner = forward ? inner->left : inner->right)
+    for (Node *inner = forward ? child->left.get() : child->right.get(); inner;
+         inner = forward ? inner->left.get() : inner->right.get())
       path.push_back(inner);
   }
   if (path.empty()) {
@@ -408,17 +403,17 @@ Item *Binary_tree::Iterator::adjacent(bool forward) {
 Binary_tree::Binary_tree(bool balance_on_add, bool owns_items)
     : Container(true, owns_items), balance_on_add(balance_on_add) {}
 
-Binary_tree::~Binary_tree() { delete root; }
+Binary_tree::~Binary_tree() = default;
 
 uint32_t Binary_tree::count() const { return root ? root->get_weight() : 0; }
 
 Item *Binary_tree::add(Item *item) {
   if (!item) return nullptr;
-  Node *node = new Node(item);
+  auto node = std::make_unique<Node>(item);
   if (root)
-    root->insert(node, false);
+    root->insert(std::move(node), false);
   else
-    root = node;
+    root = std::move(node);
   modified = true;
   if (balance_on_add) balance();
   return item;
@@ -427,8 +422,7 @@ Item *Binary_tree::add(Item *item) {
 uint32_t Binary_tree::delete_all(Item::Filter filter) {
   if (filter == Item::filter_all && root) {
     const uint32_t deleted = count();
-    delete root;
-    root = nullptr;
+    root.reset();
     return deleted;
   }
   return delete_matching(filter);
@@ -436,28 +430,24 @@ uint32_t Binary_tree::delete_all(Item::Filter filter) {
 
 Item *Binary_tree::pop_first() {
   if (!root) return nullptr;
-  Node *leftmost = root->detach_left_most_node();
+  std::unique_ptr<Node> leftmost = root->detach_left_most_node();
   if (!leftmost) {
-    leftmost = root;
-    root = root->right;
-    leftmost->right = nullptr;
+    leftmost = std::move(root);
+    root = std::move(leftmost->right);
   }
   Item *item = leftmost->release_item();
-  delete leftmost;
   modified = true;
   return item;
 }
 
 Item *Binary_tree::pop_last() {
   if (!root) return nullptr;
-  Node *rightmost = root->detach_right_most_node();
+  std::unique_ptr<Node> rightmost = root->detach_right_most_node();
   if (!rightmost) {
-    rightmost = root;
-    root = root->left;
-    rightmost->left = nullptr;
+    rightmost = std::move(root);
+    root = std::move(rightmost->left);
   }
   Item *item = rightmost->release_item();
-  delete rightmost;
   modified = true;
   return item;
 }

@@ -14,7 +14,9 @@ namespace ORVEX {
 
 class Binary_tree : public Container {
 public:
-  // A node owns its whole subtree.
+  // A node owns its whole subtree through its two children. Destruction
+  // walks the subtree with a stack, so a chain of any depth is freed without
+  // recursion.
   class Node : public Container::Node {
   public:
     explicit Node(Item *item) : Container::Node(item) {}
@@ -27,16 +29,19 @@ public:
     // The node at 0-based in-order position index; counter is counted up
     // in place at every node visited (start it at uint32_t(-1)).
     Node *get_at(uint32_t index, uint32_t &counter);
-    Node *insert(Node *node, bool rebalance);
+    // Takes the node into the subtree; the node as inserted (rebalancing may
+    // later move its item to another node).
+    Node *insert(std::unique_ptr<Node> node, bool rebalance);
     // Moves items between nodes to even out the weights; whether anything changed.
     bool rebalance();
-    Node *detach_left_most_node();
-    Node *detach_right_most_node();
-    // Unlinks target from this node's subtrees; none when not found.
-    Node *detach(Node *target, bool rebalance);
+    std::unique_ptr<Node> detach_left_most_node();
+    std::unique_ptr<Node> detach_right_most_node();
+    // Unlinks target from this node's subtrees and hands it over without
+    // children; none when not found.
+    std::unique_ptr<Node> detach(Node *target, bool rebalance);
 
-    Node *left = nullptr;
-    Node *right = nullptr;
+    std::unique_ptr<Node> left;
+    std::unique_ptr<Node> right;
   };
 
   class Iterator : public Container::Iterator {
@@ -91,7 +96,7 @@ public:
   virtual bool balance();
 
 protected:
-  Node *root = nullptr;
+  std::unique_ptr<Node> root;
   bool balance_on_add;
 
   friend class Iterator;

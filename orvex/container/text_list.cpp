@@ -2,20 +2,14 @@
 
 #include <string_view>
 
+#include "orvex/string/ascii.h"
 #include "orvex/string/string_conversion.h"
 
 namespace ORVEX {
 
 namespace {
 
-char fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (fold(a[i]) != fold(b[i])) return false;
-  return true;
-}
+using ascii::equal_ignoring_case;
 
 }  // namespace
 

@@ -65,6 +65,7 @@ public:
     // Decodes a descriptor; the name ends at its first zero byte or ",".
     void read(const std::array<std::uint8_t, descriptor_size> &bytes);
     std::array<std::uint8_t, descriptor_size> write() const;
+    using Item::write;  // the item's text form stays available
 
     // The key is the name, matched exactly.
     bool is_key_cstr(const char *key) const override;

@@ -1,9 +1,9 @@
 #include "orvex/geocoordinates/geocoordinate.h"
 
+#include <cmath>
+
 #include "orvex/chronometry/is_approximately.h"
 #include "orvex/string/string_conversion.h"
-
-#include <cmath>
 
 using ORVEX::is_approximately;
 
@@ -84,9 +84,10 @@ int Geocoordinate::compare(const Geocoordinate &other) const {
 }
 
 bool Geocoordinate::is_valid() const {
-  if (is_approximately(latitude, not_set, 0.00001f)) return false;
-  if (is_approximately(longitude, not_set, 0.0001f)) return false;
-  return true;
+  // Only the marker itself (in its float32 or its exact decimal form) means
+  // unset, so a station on the equator or the prime meridian is a position.
+  const auto is_marker = [](float degrees) { return std::fabs(static_cast<double>(degrees) - 0.00001) <= 1e-9; };
+  return !is_marker(latitude) && !is_marker(longitude);
 }
 
 float Geocoordinate::set_latitude_dec_deg(float value) { return latitude = value; }

@@ -30,12 +30,24 @@ TEST(Geocoordinate, ValidityAroundTheNotSetValue) {
     float latitude, longitude;
     bool valid;
   };
+  // Only the marker itself is unset: the equator and the prime meridian are
+  // positions, and so are values near the marker.
   const Case cases[] = {
-      {12.5f, -71.25f, true}, {0.00002f, 30.0f, false}, {0.5f, 0.00005f, false},
-      {0.5f, 0.0002f, true},  {-0.00001f, 30.0f, true}, {-10.0f, 20.0f, true},
+      {12.5f, -71.25f, true},  {0.0f, 0.0f, true},       {0.0f, 30.0f, true},     {51.48f, 0.0f, true},
+      {0.00002f, 30.0f, true}, {0.5f, 0.00005f, true},   {0.5f, 0.0002f, true},   {-0.00001f, 30.0f, true},
+      {-10.0f, 20.0f, true},   {0.00001f, 30.0f, false}, {0.5f, 0.00001f, false}, {0.00001f, 0.00001f, false},
   };
   for (const Case &c : cases)
     EXPECT_EQ(at(c.latitude, c.longitude).is_valid(), c.valid) << c.latitude << " " << c.longitude;
+}
+
+TEST(Geocoordinate, TheMarkerSetAsADecimalStaysUnset) {
+  Geocoordinate position;
+  position.set_latitude_dec_deg(12.0);
+  position.set_longitude_dec_deg(0.0);
+  EXPECT_TRUE(position.is_valid());
+  position.set_latitude_dec_deg(0.00001);  // a double, as a text or file gives it
+  EXPECT_FALSE(position.is_valid());
 }
 
 TEST(Geocoordinate, SettersStoreDegreesAndMetres) {

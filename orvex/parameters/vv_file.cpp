@@ -15,6 +15,7 @@
 #include "orvex/parameters/data_record.h"
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_section.h"
+#include "orvex/string/text_line.h"
 #include "platform/os/file_system.h"
 
 namespace ORVEX {
@@ -61,6 +62,14 @@ uint64_t bytes_left(std::istream &stream) {
   return end == std::istream::pos_type(-1) || end < here ? UINT64_MAX : static_cast<uint64_t>(end - here);
 }
 
+// A device or a pipe could be read without end, and opening a pipe waits
+// for a writer: only regular files are parameter files.
+bool is_regular_file_or_report(const std::string &native) {
+  if (platform::os::entry_type(native) == OS::entry_type_file) return true;
+  std::cerr << "error: " << native << "\n is not a regular file (not read as a parameter file).\n";
+  return false;
+}
+
 }  // namespace
 
 VV_File::VV_File(const char *name, bool keep_structure) : keep_structure(keep_structure) {
@@ -86,9 +95,22 @@ bool VV_File::read(std::istream &stream, Data_record &record, bool no_assign, bo
   int empty_lines = 0;
   int headers = 0;
   std::string line;
+  uint32_t line_number = 0;
   while (empty_lines < empty_lines_ending_the_file) {
     const std::istream::pos_type position = stream.tellg();
-    if (!std::getline(stream, line)) break;
+    const Line_read got = read_bounded_line(stream, line);
+    if (got == Line_read::end) break;
+    ++line_number;
+    if (got == Line_read::too_long) {
+      std::string name;
+      if (!files_being_read.empty())
+        name = files_being_read.back();
+      else if (!label_string(name))
+        name = "the parameter text";
+      std::cerr << "error: line " << line_number << " of " << name << " is longer than " << longest_text_line
+                << " bytes; reading stopped.\n";
+      return false;
+    }
     strip_comment_and_line_end(line);
     if (line.empty()) {
       ++empty_lines;
@@ -108,6 +130,7 @@ bool VV_File::read(std::istream &stream, Data_record &record, bool no_assign, bo
 }
 
 bool VV_File::read_file(const std::string &native_path, Data_record &record, bool no_assign) {
+  if (!is_regular_file_or_report(native_path)) return false;
   std::ifstream stream(native_path, std::ios::binary);
   if (!stream) return false;
   files_being_read.push_back(canonical_path(native_path));
@@ -119,6 +142,7 @@ bool VV_File::read_file(const std::string &native_path, Data_record &record, boo
 bool VV_File::get(Data_record &record) {
   if (!exists()) return false;
   const std::string native = platform::os::native_path(file_name->c_str());
+  if (!is_regular_file_or_report(native)) return false;
   std::ifstream probe(native, std::ios::binary);
   if (!probe) return false;
   probe.close();

@@ -1,6 +1,7 @@
 #include "orvex/parameters/vv_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "orvex/parameters/common_parameters.h"
 #include "orvex/parameters/data_record.h"
 #include "orvex/parameters/testdata/sample_records.h"
+#include "orvex/string/text_line.h"
 #include "platform/os/file_system.h"
 #include "platform/os/testdata/temporary_folder.h"
 
@@ -253,6 +255,44 @@ TEST(VV_File, ReportsAnInheritedFileThatDoesNotExist) {
   EXPECT_EQ(errors.rfind("error: name=missing.VD_soil\n resolved to=", 0), 0u) << errors;
   EXPECT_NE(errors.find("missing.VD_soil\n not found.\n"), std::string::npos) << errors;
   EXPECT_EQ(record.name, "child");
+}
+
+TEST(VV_File, InheritsOnlyFromRegularFiles) {
+  test_support::Temporary_folder folder;
+  const std::string fifo = folder / "pipe.VD_soil";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string &device : {std::string("/dev/zero"), std::string("/dev/urandom"), fifo}) {
+    const std::string path = folder.write("child.VD_soil", "[inherit]\n0=" + device + "\n[soil]\nname=child\n");
+    Soil_record record;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(VV_File(path.c_str()).get(record)) << device;
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("is not a regular file"), std::string::npos) << device << ": " << errors;
+    EXPECT_EQ(record.name, "child") << device;
+  }
+  Soil_record record;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(VV_File("/dev/zero").get(record));
+  testing::internal::GetCapturedStderr();
+}
+
+TEST(VV_File, StopsAtALineLongerThanTheBound) {
+  test_support::Temporary_folder folder;
+  const std::string path =
+      folder.write("long.VD_soil", "[soil]\nname=" + std::string(longest_text_line + 1, 'x') + "\npH=4\n");
+  Soil_record record;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(VV_File(path.c_str()).get(record));
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_NE(errors.find("error: line 2 of "), std::string::npos) << errors;
+  EXPECT_NE(errors.find("long.VD_soil is longer than 1048576 bytes"), std::string::npos) << errors;
+  EXPECT_NE(record.pH, 4.0f);
+  // A long line within the bound is read.
+  const std::string name(100000, 'n');
+  const std::string within = folder.write("within.VD_soil", "[soil]\nname=" + name + "\npH=4\n");
+  Soil_record read;
+  ASSERT_TRUE(VV_File(within.c_str()).get(read));
+  EXPECT_EQ(read.pH, 4.0f);
 }
 
 // ---- Writing -------------------------------------------------------------------------

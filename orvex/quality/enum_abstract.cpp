@@ -1,5 +1,6 @@
 #include "orvex/quality/enum_abstract.h"
 
+#include "orvex/string/ascii.h"
 #include "orvex/string/string_conversion.h"
 
 #include <cstring>
@@ -8,13 +9,7 @@ namespace {
 
 bool is_table_end(const char *label) { return label == nullptr || label[0] == '\0'; }
 
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equal_ignoring_case(const char *a, const char *b) {
-  for (; *a && *b; ++a, ++b)
-    if (ascii_lower(*a) != ascii_lower(*b)) return false;
-  return *a == *b;
-}
+using ORVEX::ascii::equal_ignoring_case;
 
 }  // namespace
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "orvex/string/ascii.h"
+
 namespace {
 
 constexpr char digit_chars[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -70,15 +72,14 @@ std::string &append_float_text(double value, uint8_t decimals, std::string &targ
   return target += number;
 }
 
-bool is_blank(unsigned c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool is_digit(unsigned c) { return c >= '0' && c <= '9'; }
-bool is_letter(unsigned c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_blank(unsigned c) { return c < 128 && ORVEX::ascii::is_space(static_cast<char>(c)); }
+bool is_digit(unsigned c) { return c < 128 && ORVEX::ascii::is_digit(static_cast<char>(c)); }
+bool is_letter(unsigned c) { return c < 128 && ORVEX::ascii::is_alpha(static_cast<char>(c)); }
 
-// Value of c as a digit, or 99.
+// Value of c as a digit of a base up to 36 (letters from 10), or 99.
 unsigned digit_value(unsigned c) {
   if (is_digit(c)) return c - '0';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+  if (is_letter(c)) return static_cast<unsigned>(ORVEX::ascii::to_lower(static_cast<char>(c)) - 'a') + 10;
   return 99;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "orvex/string/ascii.h"
 #include "orvex/string/string_conversion.h"
 #include "orvex/units/units_identify.h"
 
@@ -48,8 +49,7 @@ bool contains_any(std::string_view text, std::initializer_list<std::string_view>
 }
 
 bool is_hexadecimal_text(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); });
+  return std::all_of(text.begin(), text.end(), ::ORVEX::ascii::is_hex_digit);
 }
 
 }  // namespace

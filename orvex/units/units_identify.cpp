@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "orvex/string/ascii.h"
 #include "orvex/string/string_conversion.h"
 #include "orvex/units/units_tables.h"
 
@@ -29,8 +30,7 @@ bool names_prefixed_measure(std::string_view label, const Units_metric_prefix &p
 }
 
 bool is_hexadecimal_text(std::string_view label) {
-  return std::all_of(label.begin(), label.end(),
-                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); });
+  return std::all_of(label.begin(), label.end(), ORVEX::ascii::is_hex_digit);
 }
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/os/ascii.h"
+
 namespace platform::http {
 
 namespace {
@@ -14,13 +16,6 @@ namespace {
 bool global_ready() {
   static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
   return ready;
-}
-
-std::string lower(std::string_view text) {
-  std::string result(text);
-  for (char &c : result)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return result;
 }
 
 bool is_success(long status) { return status >= 200 && status <= 299; }
@@ -187,7 +182,7 @@ bool Session::request(const Request &request) {
   }
   State &s = *state;
   s.reset_transfer();
-  const std::string scheme = request.scheme.empty() ? std::string("http") : lower(request.scheme);
+  const std::string scheme = request.scheme.empty() ? std::string("http") : ascii::to_lower(request.scheme);
   if (scheme != "http" && scheme != "https") {
     s.error = "unsupported scheme";
     return false;

@@ -14,6 +14,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/os/ascii.h"
+
 namespace platform::os {
 namespace {
 
@@ -29,15 +31,6 @@ bool fail() {
 bool fail_with(const std::error_code &ec) {
   error_number = ec.value();
   return false;
-}
-
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
-  return true;
 }
 
 bool lexists(const std::string &path) {
@@ -67,7 +60,7 @@ std::string resolve_case(const std::string &path) {
         bool found = false;
         if (DIR *dir = ::opendir(result.empty() ? "." : result.c_str())) {
           while (dirent *entry = ::readdir(dir)) {
-            if (equal_ignoring_case(entry->d_name, component)) {
+            if (ascii::equal_ignoring_case(entry->d_name, component)) {
               candidate = prefix + entry->d_name;
               found = true;
               break;
@@ -118,9 +111,8 @@ std::string native_path(std::string_view path) {
   std::string text(path);
   for (char &c : text)
     if (c == '\\') c = '/';
-  if (text.size() >= 2 && text[1] == ':' &&
-      ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z'))) {
-    char letter = static_cast<char>(text[0] >= 'a' ? text[0] - 'a' + 'A' : text[0]);
+  if (text.size() >= 2 && text[1] == ':' && ascii::is_alpha(text[0])) {
+    char letter = ascii::to_upper(text[0]);
     std::optional<std::string> root = environment_variable(std::string("VD_DRIVE_") + letter);
     if (!root && letter == 'C') root = home_directory();
     if (root) {
@@ -385,22 +377,7 @@ std::string executable_path() {
   return ec ? std::string() : path.string();
 }
 
-std::string file_url(const std::string &absolute_path) {
-  static const char hex[] = "0123456789ABCDEF";
-  std::string url = "file://";
-  for (unsigned char c : absolute_path) {
-    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-                 c == '_' || c == '~' || c == '/';
-    if (plain) {
-      url += static_cast<char>(c);
-    } else {
-      url += '%';
-      url += hex[c >> 4];
-      url += hex[c & 0x0F];
-    }
-  }
-  return url;
-}
+std::string file_url(const std::string &absolute_path) { return "file://" + ascii::percent_encode(absolute_path, "/"); }
 
 std::optional<std::string> path_of_file_url(std::string_view url) {
   constexpr std::string_view scheme = "file://";
@@ -412,22 +389,7 @@ std::optional<std::string> path_of_file_url(std::string_view url) {
     if (slash == std::string_view::npos || url.substr(0, slash) != "localhost") return std::nullopt;
     url.remove_prefix(slash);
   }
-  auto digit = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
-  std::string path;
-  for (std::size_t i = 0; i < url.size(); ++i) {
-    if (url[i] == '%' && i + 2 < url.size() && digit(url[i + 1]) >= 0 && digit(url[i + 2]) >= 0) {
-      path += static_cast<char>(digit(url[i + 1]) * 16 + digit(url[i + 2]));
-      i += 2;
-    } else {
-      path += url[i];
-    }
-  }
-  return path;
+  return ascii::percent_decode(url);
 }
 
 }  // namespace platform::os

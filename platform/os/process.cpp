@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <thread>
 
+#include "platform/os/ascii.h"
 #include "platform/os/file_system.h"
 
 extern char **environ;
@@ -23,10 +24,7 @@ bool is_executable_file(const std::string &path) {
 
 bool ends_with_exe(const std::string &name) {
   if (name.size() < 4) return false;
-  std::string tail = name.substr(name.size() - 4);
-  for (char &c : tail)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return tail == ".exe";
+  return ascii::equal_ignoring_case(std::string_view(name).substr(name.size() - 4), ".exe");
 }
 
 std::optional<std::string> find_one(const std::string &program) {

@@ -141,9 +141,11 @@ bool Database_file::set_vector(const std::vector<float> &values, double first_da
     append_record(make_data_record(layout, first_date_time, allow_float16), false);
     record_created = true;
   }
+  // A series that starts inside another record would be shifted onto that
+  // record's start: it is refused, not dropped in silence.
   if (!current_data_record_is_target(layout.get_code(), layout.variable_code) ||
       current_data_rec->get_time_stamp() != first_date_time)
-    return true;
+    return false;
   // Vectors take every value; series keep the better quality.
   auto *vector = dynamic_cast<Vector_data_record *>(current_data_rec);
   const std::uint32_t record_units = current_data_rec->get_units_code();

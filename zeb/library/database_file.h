@@ -43,6 +43,8 @@ public:
                           ORVEX::Quality &quality);
   virtual float set_value(float value, const Time_query &query, std::uint32_t units, ORVEX::Quality &quality,
                           const Data_record_creation_layout &layout, bool &record_created, bool override_safety);
+  // False, storing nothing, when the current record is not the layout's or
+  // does not start at first_date_time.
   virtual bool set_vector(const std::vector<float> &values, double first_date_time, std::uint32_t units,
                           ORVEX::Quality &quality, const Data_record_creation_layout &layout, bool &record_created);
   virtual std::uint16_t get_vector(std::vector<float> &values, std::uint16_t record_code, std::uint32_t variable_code,

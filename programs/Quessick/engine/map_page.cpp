@@ -8,6 +8,7 @@
 #include "orvex/OS/file_system_engine.h"
 #include "orvex/container/text_list.h"
 #include "orvex/container/unidirectional_list.h"
+#include "orvex/string/ascii.h"
 #include "orvex/string/replace_character.h"
 #include "orvex/string/string_conversion.h"
 
@@ -20,31 +21,14 @@ constexpr const char *line_end = "\r\n";
 bool is_host(const std::string &host) {
   if (host.empty()) return false;
   for (const char c : host) {
-    const bool allowed =
-        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == ':';
+    const bool allowed = ORVEX::ascii::is_alnum(c) || c == '.' || c == '-' || c == ':';
     if (!allowed) return false;
   }
   return true;
 }
 
 // The key as a URL query value (unreserved characters kept, others %XX).
-std::string query_value(const std::string &text) {
-  static const char digits[] = "0123456789ABCDEF";
-  std::string result;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    const bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                            c == '.' || c == '_' || c == '~';
-    if (unreserved) {
-      result += c;
-    } else {
-      result += '%';
-      result += digits[byte >> 4];
-      result += digits[byte & 0x0F];
-    }
-  }
-  return result;
-}
+std::string query_value(const std::string &text) { return ORVEX::ascii::percent_encode(text); }
 
 std::string narrowed(const std::wstring &text) {
   std::string result;

@@ -11,6 +11,7 @@
 
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/OS/seclusion.h"
+#include "orvex/chronometry/calendar.h"
 #include "orvex/container/bidirectional_list.h"
 #include "orvex/format/binary_record_file.h"
 #include "orvex/quality/quality.h"
@@ -54,8 +55,7 @@ bool is_valid_date(std::int32_t date) {
   if (date < 1000001 || date > 9999366) return false;
   const int year = date / 1000;
   const int day = date % 1000;
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return day >= 1 && day <= (leap ? 366 : 365);
+  return day >= 1 && day <= ORVEX::date_days_in_year(static_cast<std::int16_t>(year));
 }
 
 struct Dated_value {

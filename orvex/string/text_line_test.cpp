@@ -1,0 +1,47 @@
+#include "orvex/string/text_line.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ORVEX::Line_read;
+using ORVEX::read_bounded_line;
+
+std::vector<std::string> lines_of(const std::string &text, std::size_t limit, Line_read &last) {
+  std::istringstream stream(text);
+  std::vector<std::string> lines;
+  std::string line;
+  while ((last = read_bounded_line(stream, line, limit)) == Line_read::line) lines.push_back(line);
+  return lines;
+}
+
+TEST(read_bounded_line, ReadsLinesAsGetlineDoes) {
+  const struct {
+    std::string text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"", {}}, {"a", {"a"}}, {"a\n", {"a"}}, {"a\r\nb", {"a\r", "b"}}, {"\n\nc\n", {"", "", "c"}},
+  };
+  for (const auto &c : cases) {
+    Line_read last = Line_read::line;
+    EXPECT_EQ(lines_of(c.text, 16, last), c.lines) << c.text;
+    EXPECT_EQ(last, Line_read::end) << c.text;
+  }
+}
+
+TEST(read_bounded_line, StopsAtALineLongerThanTheLimit) {
+  Line_read last = Line_read::line;
+  EXPECT_EQ(lines_of("1234\n12345\n123456\nafter\n", 5, last), (std::vector<std::string>{"1234", "12345"}));
+  EXPECT_EQ(last, Line_read::too_long);
+  std::istringstream endless(std::string(100000, 'x'));
+  std::string line;
+  EXPECT_EQ(read_bounded_line(endless, line, 1000), Line_read::too_long);
+  EXPECT_EQ(line.size(), 1000u);
+  EXPECT_TRUE(endless.fail());
+}
+
+}  // namespace
