@@ -1,6 +1,7 @@
 #include "platform/forms/application.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <cstdlib>
 
 #include "platform/forms/text.h"
@@ -23,6 +24,10 @@ void ensure_application() {
 
 void process_messages() { QApplication::processEvents(); }
 int run_application() { return QApplication::exec(); }
+void run_after(int milliseconds, std::function<void()> function) {
+  QTimer::singleShot(milliseconds, QApplication::instance(), std::move(function));
+}
+void quit_application(int code) { QApplication::exit(code); }
 void set_application_title(const std::string &title) { QApplication::setApplicationDisplayName(to_qstring(title)); }
 
 }  // namespace platform::forms

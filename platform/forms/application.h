@@ -1,6 +1,7 @@
 #pragma once
 // The program's application object of the forms, and the event loop.
 
+#include <functional>
 #include <string>
 
 namespace platform::forms {
@@ -14,6 +15,10 @@ void ensure_application();
 void process_messages();
 // Runs the event loop until the last window closes; the exit code.
 int run_application();
+// Runs a function once from the event loop after a delay.
+void run_after(int milliseconds, std::function<void()> function);
+// Ends the event loop with an exit code.
+void quit_application(int code);
 // Sets the program's title (task bar, dialogs).
 void set_application_title(const std::string &title);
 

@@ -95,6 +95,11 @@ public:
   // The container the control was added to, or none.
   Container_control *parent() const { return parent_; }
 
+  // As if the control took or lost the input focus (tests, and forms that
+  // move the focus themselves).
+  void simulate_enter() { focus_entered(); }
+  void simulate_exit() { focus_left(); }
+
   // Raised on taking and losing the input focus.
   Event<> on_enter;
   Event<> on_exit;

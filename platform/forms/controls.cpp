@@ -35,9 +35,12 @@ namespace {
 
 Qt::Alignment qt_alignment(Alignment alignment) {
   switch (alignment) {
-    case Alignment::right: return Qt::AlignRight | Qt::AlignVCenter;
-    case Alignment::center: return Qt::AlignHCenter | Qt::AlignVCenter;
-    default: return Qt::AlignLeft | Qt::AlignVCenter;
+    case Alignment::right:
+      return Qt::AlignRight | Qt::AlignVCenter;
+    case Alignment::center:
+      return Qt::AlignHCenter | Qt::AlignVCenter;
+    default:
+      return Qt::AlignLeft | Qt::AlignVCenter;
   }
 }
 
@@ -110,8 +113,7 @@ void Memo::set_modified(bool modified) { memo_->document()->setModified(modified
 
 // ---- Check_box
 
-Check_box::Check_box(const std::string &caption)
-    : Control(new QCheckBox), box_(static_cast<QCheckBox *>(widget())) {
+Check_box::Check_box(const std::string &caption) : Control(new QCheckBox), box_(static_cast<QCheckBox *>(widget())) {
   set_caption(caption);
   // A user's click changes the state first, then raises the click.
   QObject::connect(box_, &QCheckBox::clicked, [this] { raise(on_click); });
@@ -121,7 +123,7 @@ std::string Check_box::caption() const { return from_qstring(box_->text()); }
 void Check_box::set_checked(bool checked) { set_state(checked ? Check_state::checked : Check_state::unchecked); }
 bool Check_box::checked() const { return box_->checkState() == Qt::Checked; }
 void Check_box::set_state(Check_state state) {
-  const Qt::CheckState qt = state == Check_state::checked   ? Qt::Checked
+  const Qt::CheckState qt = state == Check_state::checked  ? Qt::Checked
                             : state == Check_state::grayed ? Qt::PartiallyChecked
                                                            : Qt::Unchecked;
   if (box_->checkState() == qt) return;
@@ -131,9 +133,12 @@ void Check_box::set_state(Check_state state) {
 }
 Check_state Check_box::state() const {
   switch (box_->checkState()) {
-    case Qt::Checked: return Check_state::checked;
-    case Qt::PartiallyChecked: return Check_state::grayed;
-    default: return Check_state::unchecked;
+    case Qt::Checked:
+      return Check_state::checked;
+    case Qt::PartiallyChecked:
+      return Check_state::grayed;
+    default:
+      return Check_state::unchecked;
   }
 }
 void Check_box::set_allow_grayed(bool allow) { box_->setTristate(allow); }
@@ -378,13 +383,17 @@ struct Kind_row {
   const char *caption;
   Modal_result result;
 };
-constexpr Kind_row kind_rows[] = {
-    {Bit_button::Kind::custom, "", Modal_result::none},   {Bit_button::Kind::ok, "OK", Modal_result::ok},
-    {Bit_button::Kind::cancel, "Cancel", Modal_result::cancel}, {Bit_button::Kind::help, "&Help", Modal_result::none},
-    {Bit_button::Kind::yes, "&Yes", Modal_result::yes},   {Bit_button::Kind::no, "&No", Modal_result::no},
-    {Bit_button::Kind::close, "&Close", Modal_result::none},    {Bit_button::Kind::abort, "Abort", Modal_result::abort},
-    {Bit_button::Kind::retry, "&Retry", Modal_result::retry},   {Bit_button::Kind::ignore, "&Ignore", Modal_result::ignore},
-    {Bit_button::Kind::all, "&All", Modal_result::all}};
+constexpr Kind_row kind_rows[] = {{Bit_button::Kind::custom, "", Modal_result::none},
+                                  {Bit_button::Kind::ok, "OK", Modal_result::ok},
+                                  {Bit_button::Kind::cancel, "Cancel", Modal_result::cancel},
+                                  {Bit_button::Kind::help, "&Help", Modal_result::none},
+                                  {Bit_button::Kind::yes, "&Yes", Modal_result::yes},
+                                  {Bit_button::Kind::no, "&No", Modal_result::no},
+                                  {Bit_button::Kind::close, "&Close", Modal_result::none},
+                                  {Bit_button::Kind::abort, "Abort", Modal_result::abort},
+                                  {Bit_button::Kind::retry, "&Retry", Modal_result::retry},
+                                  {Bit_button::Kind::ignore, "&Ignore", Modal_result::ignore},
+                                  {Bit_button::Kind::all, "&All", Modal_result::all}};
 }  // namespace
 
 Bit_button::Bit_button(Kind kind, const std::string &caption) {
@@ -644,8 +653,8 @@ void Page_control::set_active_page_index(int index) {
 }
 int Page_control::active_page_index() const { return tabs_->currentIndex(); }
 void Page_control::set_tab_position(Tab_position position) {
-  tabs_->setTabPosition(position == Tab_position::bottom ? QTabWidget::South
-                        : position == Tab_position::left ? QTabWidget::West
+  tabs_->setTabPosition(position == Tab_position::bottom  ? QTabWidget::South
+                        : position == Tab_position::left  ? QTabWidget::West
                         : position == Tab_position::right ? QTabWidget::East
                                                           : QTabWidget::North);
 }

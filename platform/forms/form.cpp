@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QPixmap>
 #include <QScreen>
 
 #include "platform/forms/dialogs.h"
@@ -109,6 +110,13 @@ bool Form::render_png(const std::string &path) {
     dialog_->resize(std::max(dialog_->width(), hint.width()), std::max(dialog_->height(), hint.height()));
   if (QLayout *layout = dialog_->layout()) layout->activate();
   return dialog_->grab().save(to_qstring(path), "PNG");
+}
+
+bool Form::save_screen_png(const std::string &path) {
+  QScreen *screen = dialog_->screen();
+  if (!screen || !dialog_->isVisible()) return false;
+  const QRect frame = dialog_->frameGeometry();
+  return screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).save(to_qstring(path), "PNG");
 }
 
 }  // namespace platform::forms

@@ -41,6 +41,8 @@ public:
   void set_key_preview(bool preview);
   // Renders the form as it would show (laid out at its size) to a PNG file.
   bool render_png(const std::string &path);
+  // Saves what the display shows of the form's window (frame included).
+  bool save_screen_png(const std::string &path);
 
   Event<> on_show;
   Event<> on_close;
