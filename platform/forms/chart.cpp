@@ -22,7 +22,7 @@ struct Chart::Series {
   std::vector<QPointF> points;
 };
 
-Chart::Chart() : Control(new QChartView) , view_(static_cast<QChartView *>(widget())) {
+Chart::Chart() : Control(new QChartView), view_(static_cast<QChartView *>(widget())) {
   QChart *chart = view_->chart();
   chart->setMargins(QMargins(0, 0, 0, 0));
   chart->legend()->setAlignment(Qt::AlignTop);
@@ -136,7 +136,9 @@ void Chart::set_series_in_legend(int series, bool shown) {
   for (QLegendMarker *marker : view_->chart()->legend()->markers(series_.at(std::size_t(series))->shown))
     marker->setVisible(shown);
 }
-void Chart::set_series_visible(int series, bool visible) { series_.at(std::size_t(series))->shown->setVisible(visible); }
+void Chart::set_series_visible(int series, bool visible) {
+  series_.at(std::size_t(series))->shown->setVisible(visible);
+}
 
 void Chart::set_axis(Axis axis, double minimum, double maximum, const std::string &title, bool grid) {
   QAbstractAxis *a = axis_at(view_->chart(), axis == Axis::left ? Qt::AlignLeft : Qt::AlignRight);

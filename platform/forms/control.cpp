@@ -187,9 +187,15 @@ void Container_control::set_client_layout() {
   laid_out_ = true;
   QLayout *layout = nullptr;
   switch (arrangement_) {
-    case Arrangement::vertical: layout = new QVBoxLayout(client()); break;
-    case Arrangement::horizontal: layout = new QHBoxLayout(client()); break;
-    case Arrangement::grid: layout = new QGridLayout(client()); break;
+    case Arrangement::vertical:
+      layout = new QVBoxLayout(client());
+      break;
+    case Arrangement::horizontal:
+      layout = new QHBoxLayout(client());
+      break;
+    case Arrangement::grid:
+      layout = new QGridLayout(client());
+      break;
   }
   if (margin_ >= 0) layout->setContentsMargins(margin_, margin_, margin_, margin_);
   if (spacing_ >= 0) layout->setSpacing(spacing_);

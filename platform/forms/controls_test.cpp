@@ -175,8 +175,12 @@ TEST_F(Forms, AnUnexpectedDialogFailsTheTest) {
         message_box("Surprise", "Caption");
       },
       "unexpected dialog: \"Surprise\"");
-  EXPECT_NONFATAL_FAILURE({ Dialog_script script; script.expect_message(Modal_result::ok); },
-                          "expected dialog(s) never came");
+  EXPECT_NONFATAL_FAILURE(
+      {
+        Dialog_script script;
+        script.expect_message(Modal_result::ok);
+      },
+      "expected dialog(s) never came");
 }
 
 TEST(Vcl_filter, BecomesQtNameFiltersThatIgnoreCase) {
@@ -205,10 +209,10 @@ TEST(Vcl_filter, PatternsMatchWithoutRegardToCase) {
 }
 
 TEST_F(Forms, VclColoursConvertThroughOneHelper) {
-  EXPECT_EQ(to_qcolor(0x00FF00), QColor(0, 255, 0));     // lime
-  EXPECT_EQ(to_qcolor(0x0000FF), QColor(255, 0, 0));     // red
-  EXPECT_EQ(to_qcolor(0xFFFF00), QColor(0, 255, 255));   // aqua
-  EXPECT_EQ(to_qcolor(14483455), QColor(255, 255, 220)); // focus yellow
+  EXPECT_EQ(to_qcolor(0x00FF00), QColor(0, 255, 0));      // lime
+  EXPECT_EQ(to_qcolor(0x0000FF), QColor(255, 0, 0));      // red
+  EXPECT_EQ(to_qcolor(0xFFFF00), QColor(0, 255, 255));    // aqua
+  EXPECT_EQ(to_qcolor(14483455), QColor(255, 255, 220));  // focus yellow
   EXPECT_EQ(from_qcolor(QColor(255, 255, 220)), Color(14483455));
   EXPECT_EQ(rgb(192, 192, 192), clSilver);
   EXPECT_TRUE(to_qcolor(clBtnFace).isValid());
@@ -248,10 +252,18 @@ TEST_F(Forms, UpDownOffersEachStepForVeto) {
 
 TEST_F(Forms, NarrowTextsKeepTheirEncoding) {
   Edit edit;
-  edit.set_text("25 \xB0" "C");  // Windows-1252 degree sign, not UTF-8
-  EXPECT_EQ(edit.text(), "25 \xB0" "C");
-  edit.set_text("25 \xC2\xB0" "C");  // UTF-8
-  EXPECT_EQ(edit.text(), "25 \xC2\xB0" "C");
+  edit.set_text(
+      "25 \xB0"
+      "C");  // Windows-1252 degree sign, not UTF-8
+  EXPECT_EQ(edit.text(),
+            "25 \xB0"
+            "C");
+  edit.set_text(
+      "25 \xC2\xB0"
+      "C");  // UTF-8
+  EXPECT_EQ(edit.text(),
+            "25 \xC2\xB0"
+            "C");
 }
 
 TEST_F(Forms, ContainersFindControlsByName) {

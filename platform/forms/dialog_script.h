@@ -17,11 +17,8 @@ class Dialog_script {
 public:
   using Answerer = std::function<Dialog_answer(const Dialog_request &)>;
 
-  Dialog_script()
-      : hook_([this](const Dialog_request &request) { return answer(request); }) {}
-  ~Dialog_script() {
-    EXPECT_TRUE(expected_.empty()) << expected_.size() << " expected dialog(s) never came";
-  }
+  Dialog_script() : hook_([this](const Dialog_request &request) { return answer(request); }) {}
+  ~Dialog_script() { EXPECT_TRUE(expected_.empty()) << expected_.size() << " expected dialog(s) never came"; }
 
   void expect(Dialog_request::Kind kind, Answerer answerer) { expected_.push_back({kind, std::move(answerer)}); }
   void expect_message(Modal_result result) {

@@ -65,25 +65,39 @@ std::string case_free_pattern(const std::string &pattern) {
 
 QMessageBox::StandardButtons standard_buttons(Message_buttons buttons) {
   switch (buttons) {
-    case Message_buttons::ok_cancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case Message_buttons::abort_retry_ignore: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
-    case Message_buttons::yes_no_cancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case Message_buttons::yes_no: return QMessageBox::Yes | QMessageBox::No;
-    case Message_buttons::retry_cancel: return QMessageBox::Retry | QMessageBox::Cancel;
-    default: return QMessageBox::Ok;
+    case Message_buttons::ok_cancel:
+      return QMessageBox::Ok | QMessageBox::Cancel;
+    case Message_buttons::abort_retry_ignore:
+      return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    case Message_buttons::yes_no_cancel:
+      return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Message_buttons::yes_no:
+      return QMessageBox::Yes | QMessageBox::No;
+    case Message_buttons::retry_cancel:
+      return QMessageBox::Retry | QMessageBox::Cancel;
+    default:
+      return QMessageBox::Ok;
   }
 }
 
 Modal_result result_of(int button) {
   switch (button) {
-    case QMessageBox::Ok: return Modal_result::ok;
-    case QMessageBox::Cancel: return Modal_result::cancel;
-    case QMessageBox::Abort: return Modal_result::abort;
-    case QMessageBox::Retry: return Modal_result::retry;
-    case QMessageBox::Ignore: return Modal_result::ignore;
-    case QMessageBox::Yes: return Modal_result::yes;
-    case QMessageBox::No: return Modal_result::no;
-    default: return Modal_result::cancel;
+    case QMessageBox::Ok:
+      return Modal_result::ok;
+    case QMessageBox::Cancel:
+      return Modal_result::cancel;
+    case QMessageBox::Abort:
+      return Modal_result::abort;
+    case QMessageBox::Retry:
+      return Modal_result::retry;
+    case QMessageBox::Ignore:
+      return Modal_result::ignore;
+    case QMessageBox::Yes:
+      return Modal_result::yes;
+    case QMessageBox::No:
+      return Modal_result::no;
+    default:
+      return Modal_result::cancel;
   }
 }
 
@@ -215,8 +229,7 @@ std::string qt_filter(const std::string &filter) {
     // other parentheses become brackets.
     std::string description = entry.description;
     const std::size_t open = description.rfind('(');
-    if (open != std::string::npos && description.back() == ')' &&
-        description.find('*', open) != std::string::npos) {
+    if (open != std::string::npos && description.back() == ')' && description.find('*', open) != std::string::npos) {
       description.erase(open);
       while (!description.empty() && description.back() == ' ') description.pop_back();
     }

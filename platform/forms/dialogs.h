@@ -15,8 +15,14 @@ namespace platform::forms {
 class Form;
 
 // The VCL button sets of a message box; the answers are modal results.
-enum class Message_buttons { ok = 0, ok_cancel = 1, abort_retry_ignore = 2, yes_no_cancel = 3, yes_no = 4,
-                             retry_cancel = 5 };
+enum class Message_buttons {
+  ok = 0,
+  ok_cancel = 1,
+  abort_retry_ignore = 2,
+  yes_no_cancel = 3,
+  yes_no = 4,
+  retry_cancel = 5
+};
 
 // Shows the text ("\n" and "\r" break lines) under the caption.
 Modal_result message_box(const std::string &text, const std::string &caption,

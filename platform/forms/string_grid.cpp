@@ -83,7 +83,8 @@ public:
     const bool fixed = is_fixed(index.column(), index.row());
     switch (role) {
       case Qt::DisplayRole:
-      case Qt::EditRole: return c.text;
+      case Qt::EditRole:
+        return c.text;
       case Qt::BackgroundRole:
         if (c.color != clDefault) return QBrush(to_qcolor(c.color));
         if (fixed) return QBrush(to_qcolor(clBtnFace));
@@ -95,7 +96,8 @@ public:
           return font;
         }
         return {};
-      default: return {};
+      default:
+        return {};
     }
   }
 
@@ -114,7 +116,9 @@ public:
   bool is_fixed(int column, int row) const { return row < grid_.fixed_rows_ || column < grid_.fixed_columns_; }
   Grid_cell &at(int column, int row) { return cells_[std::size_t(row)][std::size_t(column)]; }
   const Grid_cell &at(int column, int row) const { return cells_[std::size_t(row)][std::size_t(column)]; }
-  bool valid(int column, int row) const { return row >= 0 && column >= 0 && row < int(cells_.size()) && column < columns_; }
+  bool valid(int column, int row) const {
+    return row >= 0 && column >= 0 && row < int(cells_.size()) && column < columns_;
+  }
 
   void resize(int rows, int columns) {
     beginResetModel();
