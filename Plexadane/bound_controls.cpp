@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Plexadane/binding_helpers.h"
 #include "orvex/units/units_convertor.h"
 #include "platform/forms/comma_text.h"
 
@@ -40,51 +41,20 @@ bool filter_number_text(std::string &text, int &caret, bool allow_point) {
   return true;
 }
 
-namespace {
-
-// Installs the numeric input filter as the edit's change step.
-template <class Edit_type>
-void install_number_filter(Edit_type &edit, bool allow_point) {
-  edit.on_change.before = [&edit, allow_point] {
-    std::string text = edit.text();
-    int caret = edit.caret();
-    if (filter_number_text(text, caret, allow_point)) {
-      Event_guard guard(edit);
-      edit.set_text(text);
-      edit.set_caret(caret);
-    }
-    edit.update_value();
-  };
-}
-
-void leave_edit(forms::Control &edit) {
-  if (forms::Container_control *parent = edit.parent()) parent->Update();
-}
-
-std::string fixed(double value, int precision) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", precision, value);
-  return buffer;
-}
-
-}  // namespace
+using detail::fixed_text;
+using detail::update_parent;
 
 // ---- TAutoFloat32Edit
 
 TAutoFloat32Edit::TAutoFloat32Edit() {
   set_alignment(forms::Alignment::right);
   set_size(70, 24);
-  on_enter.before = [this] {
-    if (!enabled()) return;
-    saved_color_ = color() == focus_color ? saved_color_ : color();
-    forms::Control::set_color(focus_color);
-    select_all();
-  };
+  detail::highlight_on_enter(*this, saved_color_);
   on_exit.before = [this] {
     if (!enabled()) return;
     forms::Control::set_color(saved_color_);
     update_value();
-    leave_edit(*this);
+    update_parent(*this);
   };
   Update();
 }
@@ -92,40 +62,33 @@ TAutoFloat32Edit::TAutoFloat32Edit() {
 void TAutoFloat32Edit::bind_to(float *value, std::uint8_t precision, const char *help_URL) {
   value_ = value;
   precision_ = precision;
-  install_number_filter(*this, true);
+  detail::install_number_filter(*this, true);
   Update();
   record_help_URL(help_URL);
 }
 
 void TAutoFloat32Edit::Update() {
   Event_guard guard(*this);
-  set_text(fixed(value_ ? *value_ : 0.0f, precision_));
+  set_text(fixed_text(value_ ? *value_ : 0.0f, precision_));
 }
 
 void TAutoFloat32Edit::update_value() {
   if (value_) *value_ = float(std::atof(text().c_str()));
 }
 
-void TAutoFloat32Edit::set_enabled(bool enabled) {
-  forms::Control::set_color(enabled ? saved_color_ : disabled_color);
-}
+void TAutoFloat32Edit::set_enabled(bool enabled) { forms::Control::set_color(enabled ? saved_color_ : disabled_color); }
 
 // ---- TAutoInt16Edit
 
 TAutoInt16Edit::TAutoInt16Edit() {
   set_alignment(forms::Alignment::right);
   set_size(70, 24);
-  on_enter.before = [this] {
-    if (!enabled()) return;
-    saved_color_ = color() == focus_color ? saved_color_ : color();
-    forms::Control::set_color(focus_color);
-    select_all();
-  };
+  detail::highlight_on_enter(*this, saved_color_);
   on_exit.before = [this] {
     if (!enabled()) return;
     update_value();
     forms::Control::set_color(saved_color_);
-    leave_edit(*this);
+    update_parent(*this);
   };
   Update();
 }
@@ -134,7 +97,7 @@ TAutoInt16Edit::TAutoInt16Edit(std::int16_t *value) : TAutoInt16Edit() { bind_to
 
 void TAutoInt16Edit::bind_to(std::int16_t *value, const char *help_URL) {
   value_ = value;
-  install_number_filter(*this, false);
+  detail::install_number_filter(*this, false);
   Update();
   record_help_URL(help_URL);
 }
@@ -149,9 +112,7 @@ void TAutoInt16Edit::update_value() {
   if (value_) *value_ = std::int16_t(std::uint16_t(std::strtol(text().c_str(), nullptr, 10)));
 }
 
-void TAutoInt16Edit::set_enabled(bool enabled) {
-  forms::Control::set_color(enabled ? saved_color_ : disabled_color);
-}
+void TAutoInt16Edit::set_enabled(bool enabled) { forms::Control::set_color(enabled ? saved_color_ : disabled_color); }
 
 // ---- Status marks
 
@@ -169,20 +130,34 @@ Status_picture status_picture(ORVEX::Validation_status status) {
                                 yellow = forms::rgb(240, 220, 30), yellow_green = forms::rgb(170, 210, 40),
                                 green = forms::rgb(30, 170, 60), grey = forms::rgb(90, 90, 90);
   switch (status) {
-    case missing_status: return {purple, 0};
-    case error_low_status: return {red, -1};
-    case error_status: return {red, 0};
-    case error_high_status: return {red, 1};
-    case pot_error_low_status: return {orange, -1};
-    case pot_error_status: return {orange, 0};
-    case pot_error_high_status: return {orange, 1};
-    case warning_low_status: return {yellow, -1};
-    case warning_status: return {yellow, 0};
-    case warning_high_status: return {yellow, 1};
-    case ready_status: return {yellow_green, 0};
-    case good_status: return {green, 0};
-    case disabled_status: return {grey, 0};
-    default: return {blue, 0};
+    case missing_status:
+      return {purple, 0};
+    case error_low_status:
+      return {red, -1};
+    case error_status:
+      return {red, 0};
+    case error_high_status:
+      return {red, 1};
+    case pot_error_low_status:
+      return {orange, -1};
+    case pot_error_status:
+      return {orange, 0};
+    case pot_error_high_status:
+      return {orange, 1};
+    case warning_low_status:
+      return {yellow, -1};
+    case warning_status:
+      return {yellow, 0};
+    case warning_high_status:
+      return {yellow, 1};
+    case ready_status:
+      return {yellow_green, 0};
+    case good_status:
+      return {green, 0};
+    case disabled_status:
+      return {grey, 0};
+    default:
+      return {blue, 0};
   }
 }
 
@@ -253,12 +228,18 @@ void TAutoGem::SetSetting(std::uint8_t setting) {
 }
 int TAutoGem::bitmap() const {
   switch (type_) {
-    case Saphire: return 4061 + setting_;
-    case Amethist: return 4001 + setting_;
-    case Ruby: return 4041 + setting_;
-    case Topaz: return 4081 + setting_;
-    case Emerald: return 4021 + setting_;
-    default: return 4076;
+    case Saphire:
+      return 4061 + setting_;
+    case Amethist:
+      return 4001 + setting_;
+    case Ruby:
+      return 4041 + setting_;
+    case Topaz:
+      return 4081 + setting_;
+    case Emerald:
+      return 4021 + setting_;
+    default:
+      return 4076;
   }
 }
 void TAutoGem::set_status(ORVEX::Validation_status status) {

@@ -22,9 +22,11 @@
 #include "orvex/quality/enum_abstract.h"
 #include "orvex/validate/parameter_number.h"
 #include "orvex/validate/valid_number.h"
+#include "platform/forms/calendar_controls.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/file_controls.h"
 #include "platform/forms/form.h"
+#include "platform/forms/tree_view.h"
 
 namespace Plexadane {
 
@@ -334,7 +336,49 @@ private:
   ORVEX::Container *container_ = nullptr;
 };
 
+// A tree of the container's items under nodes found by their path of level
+// texts.
+class TAutoContainerTreeView : public forms::Tree_view, public Help_URL_holder {
+public:
+  // What an item tells of its place: the level texts of its path.
+  using Node_path = std::function<std::vector<std::string>(const ORVEX::Item &)>;
+  TAutoContainerTreeView();
+  // Adds each item with no level texts of its own (existing nodes stay).
+  void bind_to(ORVEX::Container *container, const char *help_URL);
+  // Finds the nodes of the texts in order along the flat node sequence; the
+  // last found becomes the focus node and the selection.
+  bool focus_level_node(const std::vector<std::string> &levels);
+  bool add_item(ORVEX::Item &item, const std::vector<std::string> &levels);
+  bool add_items(ORVEX::Container &container, const std::vector<std::string> &levels);
+  Node_path node_path;  // none: items have no path of their own
+  int focus_node() const { return focus_; }
+
+private:
+  ORVEX::Container *container_ = nullptr;
+  int focus_ = -1;
+  int last_added_ = -1;
+};
+
 // ---- Dates
+
+// The picker of a date or date-time: shows days since 1899-12-30.
+class TAutoDateTimePicker : public forms::Date_time_picker, public Help_URL_holder {
+public:
+  TAutoDateTimePicker();
+  void bind_to_datetime(Date_time_64 *value, const char *help_URL);
+  void bind_to_date(Date *date, const char *help_URL);
+  void Update() override;
+  virtual void update_value();
+  // Leaving: write back, then the parent's Update.
+  void Exit();
+  // The picker's day count of a date code and day fraction, and back.
+  static double picker_value_of(double date_time);
+  static double date_time_of(double picker_value);
+
+private:
+  Date_time_64 *date_time_ = nullptr;
+  Date *date_ = nullptr;
+};
 
 class TAutoCalendar_form;
 
@@ -384,7 +428,7 @@ public:
   std::vector<std::unique_ptr<forms::Button>> month_buttons;  // Jan ... Dec
   forms::Panel digits_panel;
   forms::Up_down millenia_updown, century_updown, decade_updown, year_updown;
-  forms::Combo_box DOM_calendar;  // days of the shown month
+  forms::Month_calendar DOM_calendar;
   forms::Edit date_text_output;
   forms::Label Label1;
   TAutoInt16Edit DOY_edit;
@@ -469,6 +513,40 @@ private:
   std::unique_ptr<ORVEX::Smart_file_name> viewer_;
   std::unique_ptr<Date_time_64> reference_;
   TAutoGem *gem_ = nullptr;
+};
+
+// Picks a parameter file anywhere or from one of the simulation databases.
+class TAutoSimDatabaseFileEditBar : public forms::Frame {
+public:
+  TAutoSimDatabaseFileEditBar();
+  // The binding the package leaves to its callers: the file, the three
+  // database folders (each may be null) and the scenario's folder.
+  void bind_to(ORVEX::Smart_file_name *file_name, const std::string *master, const std::string *project,
+               const std::string *scenario, const std::string &scenario_directory, const char *caption);
+  void Update() override;
+  virtual void set_editor(const char *editor, const char *options) { file_editbar.set_editor(editor, options); }
+  // 0 any folder, 1 master, 2 project, 3 scenario.
+  int database_index() const;
+  void database_radiogroup_onclick();
+  void database_filelistbox_onchange();
+  void database_filelistbox_ondblclick() { file_editbar.edit_button_clicked(); }
+  std::string Label() const { return file_editbar.Label(); }
+  void set_Label(const std::string &text) { file_editbar.set_Label(text); }
+
+  TAutoFileEditBar file_editbar;
+  forms::Panel lower_panel;
+  forms::File_list database_filelistbox;
+  TAutoRadioGroup database_radiogroup;
+  forms::Label no_database_note;
+  forms::Label any_dir_note;
+
+private:
+  const std::string *selected_database() const;
+  ORVEX::Smart_file_name *file_name_ = nullptr;
+  const std::string *master_ = nullptr;
+  const std::string *project_ = nullptr;
+  const std::string *scenario_ = nullptr;
+  std::string scenario_directory_;
 };
 
 // ---- The newer package's controls (the host form and the editors bind these)

@@ -33,12 +33,8 @@ TEST(filter_number_text, KeepsDigitsALeadingMinusAndTheFirstPoint) {
   };
   const Case cases[] = {
       {"12a.3.4", 7, true, "12.34", 5},  // the letter and the second point dropped
-      {"-5-", 3, false, "-5", 2},
-      {"1.5", 3, false, "15", 2},
-      {"--1", 1, true, "-1", 0},
-      {" 7", 2, true, "7", 1},
-      {"1e5", 3, true, "15", 2},
-      {"3,4", 3, true, "34", 2},
+      {"-5-", 3, false, "-5", 2},       {"1.5", 3, false, "15", 2}, {"--1", 1, true, "-1", 0},
+      {" 7", 2, true, "7", 1},          {"1e5", 3, true, "15", 2},  {"3,4", 3, true, "34", 2},
   };
   for (const Case &c : cases) {
     std::string text = c.typed;
@@ -541,8 +537,7 @@ TEST_F(Bound, QxControlsWriteEveryEditAtOnce) {
 
 TEST_F(Bound, ParameterBarShowsCaptionValueUnitsAndStatus) {
   float depth = 5;
-  static const ORVEX::Parameter_properties_literal properties{"depth", "d", "Rooting depth", "hint", nullptr, 0,
-                                                              "cm"};
+  static const ORVEX::Parameter_properties_literal properties{"depth", "d", "Rooting depth", "hint", nullptr, 0, "cm"};
   static const ORVEX::Parameter_range range{1, 100, 0, 200};
   static const ORVEX::Parameter_format format(10, 1, 10);
   ORVEX::Parameter_number parameter(depth, properties, range, format);
@@ -559,6 +554,102 @@ TEST_F(Bound, ParameterBarShowsCaptionValueUnitsAndStatus) {
   bar.Update();
   EXPECT_EQ(bar.value_edit.text(), "300.0");
   EXPECT_EQ(bar.status_LED.shown_status(), ORVEX::error_high_status);
+}
+
+}  // namespace
+}  // namespace Plexadane
+
+namespace Plexadane {
+namespace {
+
+TEST_F(Bound, FloatBarRefusesUnitsWithoutAConversion) {
+  float celsius = 10;
+  auto parameter = temperature(celsius);
+  static const std::uint32_t unrelated[] = {0x0100, 0x2003, 0};  // degrees Celsius, kilometres
+  parameter.set_alt_units_codes(unrelated);
+  TAutoFloat32EditBar bar;
+  bar.bind_to(&parameter, nullptr);
+  ASSERT_EQ(bar.units_combobox.count(), 2);
+  bar.units_combobox.choose(1);
+  EXPECT_EQ(parameter.ref_shown_units_code().get(), 0x0100u);
+  EXPECT_EQ(bar.edit_field.text(), "10.0");
+  EXPECT_FLOAT_EQ(celsius, 10);
+}
+
+TEST_F(Bound, TreeViewFindsLevelsAlongTheFlatNodeOrder) {
+  TAutoContainerTreeView tree;
+  const int soil = tree.add_child(-1, "Soil");
+  tree.add_child(soil, "Layers");
+  const int crop = tree.add_child(-1, "Crop");
+  tree.add_child(crop, "Phenology");
+  EXPECT_TRUE(tree.focus_level_node({"Crop", "Phenology"}));
+  EXPECT_EQ(tree.text(tree.focus_node()), "Phenology");
+  EXPECT_TRUE(tree.focus_level_node({"Soil", "Phenology"}));
+  EXPECT_EQ(tree.text(tree.focus_node()), "Phenology");
+  EXPECT_FALSE(tree.focus_level_node({}));
+
+  ORVEX::Item_string lonely("lonely");
+  EXPECT_FALSE(TAutoContainerTreeView().add_item(lonely, {}));
+  ORVEX::Item_string stage("Anthesis");
+  EXPECT_TRUE(tree.add_item(stage, {"Crop", "Phenology"}));
+  EXPECT_EQ(tree.text(4), "Anthesis");
+  EXPECT_EQ(tree.parent_of(4), 3);
+  EXPECT_EQ(tree.data(4), &stage);
+}
+
+TEST_F(Bound, DateTimePickerCountsDaysFrom1899December30) {
+  EXPECT_DOUBLE_EQ(TAutoDateTimePicker::picker_value_of(1899365), 1);  // 1899-12-31
+  EXPECT_DOUBLE_EQ(TAutoDateTimePicker::picker_value_of(1900001), 2);
+  EXPECT_DOUBLE_EQ(TAutoDateTimePicker::date_time_of(2), 1900001);
+  Date_time_64 noon_leap_day(2000060.5);
+  TAutoDateTimePicker picker;
+  picker.bind_to_datetime(&noon_leap_day, nullptr);
+  EXPECT_DOUBLE_EQ(picker.value(), 36585.5);  // 29 February 2000, 12:00
+  picker.update_value();
+  EXPECT_DOUBLE_EQ(noon_leap_day.get_datetime64(), 2000060.5);
+  Date date(2001001);
+  TAutoDateTimePicker date_picker;
+  date_picker.bind_to_date(&date, nullptr);
+  date_picker.Exit();
+  EXPECT_EQ(date.code(), 2001001);
+}
+
+TEST_F(File_bar, SimulationDatabaseBarFindsTheDatabaseAndListsItsFiles) {
+  const fs::path master = folder / "Simulation" / "Database";
+  fs::create_directories(master);
+  std::ofstream(master / "clay.sil") << "x";
+  std::ofstream(master / "LOAM.SIL") << "x";
+  std::ofstream(master / "notes.txt") << "x";
+  const std::string master_text = master.string();
+  const fs::path kept = fs::current_path();
+  fs::current_path(folder / "sub");
+  TAutoSimDatabaseFileEditBar bar;
+  fs::current_path(kept);
+  ORVEX::Smart_file_name file((master / "missing.sil").string(), {{"*.sil", "Soil file"}});
+  bar.bind_to(&file, &master_text, nullptr, nullptr, {}, "Soil");
+  EXPECT_EQ(bar.database_radiogroup.item_index(), 1);  // master even though the file is missing
+
+  bar.database_radiogroup_onclick();  // the item shown, clicked again
+  EXPECT_TRUE(bar.database_filelistbox.visible());
+  ASSERT_EQ(bar.database_filelistbox.count(), 2);  // the mask ignores case
+  bar.database_filelistbox.click_item(0);
+  bar.database_filelistbox.set_item_index(1);
+  EXPECT_EQ(file.text(), (master / "clay.sil").string());
+  EXPECT_EQ(bar.file_editbar.filename_edit.text(), file.text());
+  EXPECT_EQ(fs::current_path(), kept);
+
+  bar.database_radiogroup.click_item(2);  // no project database given
+  EXPECT_TRUE(bar.no_database_note.visible());
+  EXPECT_FALSE(bar.database_filelistbox.visible());
+  bar.database_radiogroup.click_item(0);
+  EXPECT_TRUE(bar.any_dir_note.visible());
+  EXPECT_FALSE(bar.no_database_note.visible());
+  EXPECT_FALSE(bar.database_filelistbox.visible());
+
+  // A file of the scenario's folder that exists: Scenario, before any other rule.
+  ORVEX::Smart_file_name own((folder / "soil.sil").string(), {{"*.sil", "Soil file"}});
+  bar.bind_to(&own, &master_text, nullptr, nullptr, folder.string(), "Soil");
+  EXPECT_EQ(bar.database_index(), 3);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "Plexadane/bound_controls.h"
+#include "Plexadane/binding_helpers.h"
 
 #include "platform/forms/comma_text.h"
 
@@ -6,17 +6,7 @@ namespace Plexadane {
 
 using forms::Event_guard;
 
-namespace {
-void leave_edit(forms::Control &edit) {
-  if (forms::Container_control *parent = edit.parent()) parent->Update();
-}
-
-std::string label_of(const ORVEX::Item &item) {
-  std::string label;
-  item.label_string(label);
-  return label;
-}
-}  // namespace
+using detail::update_parent;
 
 // ---- TAutoStringEdit, TAutoMemo
 
@@ -44,7 +34,7 @@ void TAutoStringEdit::focus_entered() {
 void TAutoStringEdit::focus_left() {
   forms::Control::set_color(saved_color_);
   update_value();
-  leave_edit(*this);
+  update_parent(*this);
 }
 
 TAutoMemo::TAutoMemo() {
@@ -55,7 +45,7 @@ TAutoMemo::TAutoMemo() {
   on_exit.before = [this] {
     forms::Control::set_color(forms::clWhite);
     update_value();
-    leave_edit(*this);
+    update_parent(*this);
   };
   on_change.before = [this] { update_value(); };
 }
@@ -214,16 +204,10 @@ void TAutoContainerListBox::bind_to(ORVEX::Container *container, const char *hel
   refill_list();
   record_help_URL(help_URL);
 }
-void TAutoContainerListBox::refill_list() {
-  clear();
-  if (!container_) return;
-  auto iterator = container_->iterator();
-  for (ORVEX::Item *item = iterator->first(); item; item = iterator->next()) add_item(label_of(*item));
-}
+void TAutoContainerListBox::refill_list() { set_items(detail::labels_of(container_)); }
 void TAutoContainerListBox::delete_selected() {
   if (!container_) return;
-  for (int row = count() - 1; row >= 0; --row)
-    if (selected(row)) container_->delete_at(std::uint32_t(row));
+  detail::delete_selected_rows(*this, *container_);
   refill_list();
 }
 
@@ -240,11 +224,7 @@ void TAutoContainerComboBox::bind_to(std::string *value, ORVEX::Container *choic
 }
 void TAutoContainerComboBox::refill_list() {
   refilling_ = true;
-  clear();
-  if (choices_) {
-    auto iterator = choices_->iterator();
-    for (ORVEX::Item *item = iterator->first(); item; item = iterator->next()) add_item(label_of(*item));
-  }
+  set_items(detail::labels_of(choices_));
   refilling_ = false;
 }
 void TAutoContainerComboBox::Update() {
@@ -277,7 +257,8 @@ void TAutoContainerCheckListBox::refill_list() {
   auto iterator = container_->iterator();
   int row = 0;
   for (ORVEX::Item *item = iterator->first(); item; item = iterator->next(), ++row) {
-    add_item(label_of(*item));
+    std::string label;
+    add_item(item->label_string(label));
     set_selected(row, item->is_selected());
     set_item_enabled(row, item->is_enabled());
     set_checked(row, item->is_checked());
@@ -285,8 +266,7 @@ void TAutoContainerCheckListBox::refill_list() {
 }
 void TAutoContainerCheckListBox::delete_selected() {
   if (!container_) return;
-  for (int row = count() - 1; row >= 0; --row)
-    if (selected(row)) container_->delete_at(std::uint32_t(row));
+  detail::delete_selected_rows(*this, *container_);
   refill_list();
 }
 

@@ -28,9 +28,9 @@ struct Controls_form::Values {
   float ratio = 0.75f;
   std::int16_t density = 250;
   std::int16_t days = 12;
-  ORVEX::Valid_float32 tmax_parameter{tmax, 0x0100, "tmax", 1, 20.0f, -10, 40, -50, 60,
-                                      nullptr, "Maximum temperature", nullptr};
-  ORVEX::Valid_int16 density_parameter{density, "density", 200, 50, 400, 1, 1000, "plants/m\xC2\xB2",
+  ORVEX::Valid_float32 tmax_parameter{
+      tmax, 0x0100, "tmax", 1, 20.0f, -10, 40, -50, 60, nullptr, "Maximum temperature", nullptr};
+  ORVEX::Valid_int16 density_parameter{density,          "density", 200, 50, 400, 1, 1000, "plants/m\xC2\xB2",
                                        "Sowing density", nullptr};
   ORVEX::Validation_status status = ORVEX::warning_high_status;
   forms::Color low = forms::clBlue, middle = forms::clLime, high = forms::clRed;
@@ -129,7 +129,7 @@ Controls_form::Controls_form()
   qx_radio.bind_to(&v.qx_tillage, "Tillage");
   qx_radio.set_columns(3);
   for (forms::Control *c : std::initializer_list<forms::Control *>{&qx_string, &qx_check, &qx_date, &qx_float,
-                                                                  &qx_integer, &qx_parameter, &qx_radio})
+                                                                   &qx_integer, &qx_parameter, &qx_radio})
     newer_group.add(*c);
 
   name_edit.set_name("name_edit");
@@ -154,9 +154,9 @@ Controls_form::Controls_form()
   crops_list.set_fixed_height(60);
   soil_combo.set_name("soil_combo");
   soil_combo.bind_to(&v.texture, nullptr);
-  for (forms::Control *c : std::initializer_list<forms::Control *>{
-           &name_edit, &notes_memo, &irrigate_check, &tillage_radio, &outputs_list, &crop_combo, &crops_list,
-           &soil_combo})
+  for (forms::Control *c :
+       std::initializer_list<forms::Control *>{&name_edit, &notes_memo, &irrigate_check, &tillage_radio, &outputs_list,
+                                               &crop_combo, &crops_list, &soil_combo})
     choices_group.add(*c);
   choices_group.add_stretch();
 
@@ -175,7 +175,7 @@ Controls_form::Controls_form()
   view_gem.set_status(ORVEX::unavailable_status);
   qx_list.set_fixed_height(60);
   for (forms::Control *c : std::initializer_list<forms::Control *>{&stations_list, &station_combo, &layers_list,
-                                                                  &soil_file_bar, &view_button, &view_gem, &qx_list})
+                                                                   &soil_file_bar, &view_button, &view_gem, &qx_list})
     lists_group.add(*c);
   lists_group.add_stretch();
 

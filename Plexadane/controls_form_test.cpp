@@ -27,10 +27,19 @@ TEST_F(Controls_form_test, RendersEveryBoundControlToAScreenshot) {
   EXPECT_GT(std::filesystem::file_size(file), 10000u);
 }
 
+TEST_F(Controls_form_test, RendersTheCalendarForm) {
+  const std::filesystem::path folder = std::filesystem::path(SCREENSHOT_DIR) / "Plexadane";
+  std::filesystem::create_directories(folder);
+  Date date(2005066);
+  TAutoCalendar_form form;
+  form.bind_to(&date, "Sowing date", true, nullptr);
+  ASSERT_TRUE(form.render_png((folder / "calendar.png").string()));
+}
+
 TEST_F(Controls_form_test, TranslationChangesCaptionsOnlyOnePerCall) {
   ORVEX::Translations_phrases phrases;
-  ASSERT_GT(phrases.load_ANSI_file("en", ORVEX::OS::Directory_entry_name_concrete(std::string(TESTDATA_DIR) +
-                                                                                    "/phrases.ANSI")),
+  ASSERT_GT(phrases.load_ANSI_file(
+                "en", ORVEX::OS::Directory_entry_name_concrete(std::string(TESTDATA_DIR) + "/phrases.ANSI")),
             0u);
   Controls_form form;
   // Without phrases nothing happens.

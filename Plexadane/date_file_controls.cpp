@@ -66,7 +66,7 @@ TAutoCalendar_form::TAutoCalendar_form()
     : forms::Form({}, Arrangement::vertical),
       month_panel({}, Arrangement::grid),
       digits_panel({}, Arrangement::horizontal),
-      DOM_calendar(forms::Combo_box::Style::drop_down_list),
+      DOM_calendar(7),
       Label1("Day of year"),
       today_button(forms::Bit_button::Kind::all, "&Today"),
       nodate_button(forms::Bit_button::Kind::no, "&No date"),
@@ -79,8 +79,9 @@ TAutoCalendar_form::TAutoCalendar_form()
 
 void TAutoCalendar_form::build() {
   set_name("AutoCalendar_form");
-  set_hint("For relative dates, year 0 indicates the target year, negative, the year before, and positive, the year "
-           "after.");
+  set_hint(
+      "For relative dates, year 0 indicates the target year, negative, the year before, and positive, the year "
+      "after.");
   set_font_name("MS Sans Serif");
   digits_panel.set_bevel(forms::Panel::Bevel::none);
   year_intedit.set_name("year_intedit");
@@ -123,8 +124,7 @@ void TAutoCalendar_form::build() {
   row->add(month_panel, 1);
   add(*row);
   DOM_calendar.set_name("DOM_calendar");
-  for (int d = 1; d <= 31; ++d) DOM_calendar.add_item(std::to_string(d));
-  DOM_calendar.on_change = [this] { DOM_calendar_onclick(DOM_calendar.item_index() + 1); };
+  DOM_calendar.on_change = [this] { DOM_calendar_onclick(DOM_calendar.day()); };
   add(DOM_calendar);
   date_text_output.set_name("date_text_output");
   date_text_output.set_border(false);
@@ -206,7 +206,7 @@ void TAutoCalendar_form::update_display() {
   for (int m = 0; m < 12; ++m) month_buttons[std::size_t(m)]->set_font_bold(m + 1 == month);
   {
     Event_guard guard(DOM_calendar);
-    DOM_calendar.set_item_index(day - 1);
+    DOM_calendar.set_date(year, month, day);
   }
   date_->format(83, 0x44, ' ', true);
   date_text_output.set_text(date_->text_str());
@@ -260,23 +260,30 @@ void TAutoCalendar_form::updown_changing(int step, forms::Up_down_direction dire
 File_status_look file_status_look(ORVEX::Validation_status status) {
   using namespace ORVEX;
   switch (status) {
-    case unavailable_status: return {forms::rgb(27, 170, 255), "File status unavailable."};
-    case missing_status: return {forms::rgb(238, 128, 238), "File missing or does not currently exist."};
+    case unavailable_status:
+      return {forms::rgb(27, 170, 255), "File status unavailable."};
+    case missing_status:
+      return {forms::rgb(238, 128, 238), "File missing or does not currently exist."};
     case error_low_status:
     case error_status:
-    case error_high_status: return {forms::rgb(255, 119, 102), "File error, or contains invalid data."};
+    case error_high_status:
+      return {forms::rgb(255, 119, 102), "File error, or contains invalid data."};
     case pot_error_low_status:
     case pot_error_status:
-    case pot_error_high_status: return {forms::rgb(238, 170, 102), "File error, or probably contains invalid data."};
+    case pot_error_high_status:
+      return {forms::rgb(238, 170, 102), "File error, or probably contains invalid data."};
     case warning_low_status:
     case warning_status:
     case warning_high_status:
       return {forms::rgb(255, 255, 85), "File exists but probably contains invalid or questionable data."};
-    case ready_status: return {forms::rgb(119, 238, 153), "File exists and is presumed to be valid."};
-    case good_status: return {forms::rgb(85, 204, 51), "File is good."};
+    case ready_status:
+      return {forms::rgb(119, 238, 153), "File exists and is presumed to be valid."};
+    case good_status:
+      return {forms::rgb(85, 204, 51), "File is good."};
     case disabled_status:
       return {forms::rgb(128, 128, 128), "File selection disabled, file probably not required at this time."};
-    default: return {forms::rgb(27, 170, 255), "File status unknown."};
+    default:
+      return {forms::rgb(27, 170, 255), "File status unknown."};
   }
 }
 

@@ -1,33 +1,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "Plexadane/bound_controls.h"
+#include "Plexadane/binding_helpers.h"
 
 namespace Plexadane {
 
 using forms::Event_guard;
 
-namespace {
-std::string fixed(double value, int precision) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", precision, value);
-  return buffer;
-}
-
-template <class Edit_type>
-void install_filter(Edit_type &edit, bool allow_point) {
-  edit.on_change.before = [&edit, allow_point] {
-    std::string text = edit.text();
-    int caret = edit.caret();
-    if (filter_number_text(text, caret, allow_point)) {
-      Event_guard guard(edit);
-      edit.set_text(text);
-      edit.set_caret(caret);
-    }
-    edit.update_value();
-  };
-}
-}  // namespace
+using detail::fixed_text;
 
 TQXAutoStringEdit::TQXAutoStringEdit() {
   on_change.before = [this] {
@@ -45,17 +25,12 @@ void TQXAutoStringEdit::Update() {
 
 TQXAutoFloatEdit::TQXAutoFloatEdit() {
   set_alignment(forms::Alignment::right);
-  on_enter.before = [this] {
-    if (!enabled()) return;
-    saved_color_ = color() == focus_color ? saved_color_ : color();
-    forms::Control::set_color(focus_color);
-    select_all();
-  };
+  detail::highlight_on_enter(*this, saved_color_);
   on_exit.before = [this] {
     if (!enabled()) return;
     forms::Control::set_color(saved_color_);
     update_value();
-    if (forms::Container_control *p = parent()) p->Update();
+    detail::update_parent(*this);
   };
   set_text("0");
 }
@@ -63,7 +38,7 @@ bool TQXAutoFloatEdit::bind_to(float *value, std::uint8_t precision) {
   value_ = value;
   kind_ = 1;
   precision_ = precision;
-  install_filter(*this, true);
+  detail::install_number_filter(*this, true);
   Update();
   return true;
 }
@@ -71,7 +46,7 @@ bool TQXAutoFloatEdit::bind_to(double *value, std::uint8_t precision) {
   value_ = value;
   kind_ = 2;
   precision_ = precision;
-  install_filter(*this, true);
+  detail::install_number_filter(*this, true);
   Update();
   return true;
 }
@@ -79,9 +54,9 @@ void TQXAutoFloatEdit::Update() {
   if (text().empty()) return;  // a cleared edit stays empty
   Event_guard guard(*this);
   if (kind_ == 1)
-    set_text(fixed(value_ ? *static_cast<float *>(value_) : 0.0f, precision_));
+    set_text(fixed_text(value_ ? *static_cast<float *>(value_) : 0.0f, precision_));
   else if (kind_ == 2)
-    set_text(fixed(value_ ? *static_cast<double *>(value_) : 0.0, precision_));
+    set_text(fixed_text(value_ ? *static_cast<double *>(value_) : 0.0, precision_));
   else
     set_text("0");
 }
@@ -95,22 +70,20 @@ void TQXAutoFloatEdit::update_value() {
   if (kind_ == 1) *static_cast<float *>(value_) = float(number);
   if (kind_ == 2) *static_cast<double *>(value_) = number;
 }
-void TQXAutoFloatEdit::set_enabled(bool enabled) {
-  forms::Control::set_color(enabled ? saved_color_ : disabled_color);
-}
+void TQXAutoFloatEdit::set_enabled(bool enabled) { forms::Control::set_color(enabled ? saved_color_ : disabled_color); }
 
 TQXAutoIntegerEdit::TQXAutoIntegerEdit() { set_alignment(forms::Alignment::right); }
 void TQXAutoIntegerEdit::bind_to(std::int16_t *value) {
   signed_ = value;
   unsigned_ = nullptr;
-  install_filter(*this, false);
+  detail::install_number_filter(*this, false);
   Update();
 }
 void TQXAutoIntegerEdit::bind_to(std::uint16_t *value, std::uint8_t radix) {
   unsigned_ = value;
   signed_ = nullptr;
   radix_ = radix == 0 ? 10 : radix;
-  install_filter(*this, false);
+  detail::install_number_filter(*this, false);
   Update();
 }
 void TQXAutoIntegerEdit::Update() {
@@ -158,12 +131,18 @@ TQXAutoParameterEditBar::TQXAutoParameterEditBar() : forms::Frame(Arrangement::h
 
 ORVEX::Validation_status TQXAutoParameterEditBar::status_of(std::int32_t result) {
   switch (result) {
-    case ORVEX::Parameter_number::inside_ranges_status: return ORVEX::good_status;
-    case ORVEX::Parameter_number::below_warning_status: return ORVEX::warning_low_status;
-    case ORVEX::Parameter_number::above_warning_status: return ORVEX::warning_high_status;
-    case ORVEX::Parameter_number::below_error_status: return ORVEX::error_low_status;
-    case ORVEX::Parameter_number::above_error_status: return ORVEX::error_high_status;
-    default: return result < 16 ? ORVEX::ready_status : ORVEX::error_status;
+    case ORVEX::Parameter_number::inside_ranges_status:
+      return ORVEX::good_status;
+    case ORVEX::Parameter_number::below_warning_status:
+      return ORVEX::warning_low_status;
+    case ORVEX::Parameter_number::above_warning_status:
+      return ORVEX::warning_high_status;
+    case ORVEX::Parameter_number::below_error_status:
+      return ORVEX::error_low_status;
+    case ORVEX::Parameter_number::above_error_status:
+      return ORVEX::error_high_status;
+    default:
+      return result < 16 ? ORVEX::ready_status : ORVEX::error_status;
   }
 }
 
@@ -192,7 +171,7 @@ void TQXAutoParameterEditBar::Update() {
   const auto type = parameter_->get_value_type();
   const bool is_float = type == ORVEX::Number_keyed::float32_type || type == ORVEX::Number_keyed::float64_type;
   const std::string value =
-      fixed(parameter_->get_value_as_float64(), is_float ? parameter_->ref_format().precision : 0);
+      fixed_text(parameter_->get_value_as_float64(), is_float ? parameter_->ref_format().precision : 0);
   {
     Event_guard guard(value_edit);
     value_edit.set_text(value);

@@ -19,7 +19,9 @@ std::string slashed(std::string text) {
 Smart_file_name::Smart_file_name(std::string text, std::vector<File_type> types_)
     : types(std::move(types_)), text_(std::move(text)) {}
 
-bool Smart_file_name::exists() const { return !text_.empty() && platform::os::exists(platform::os::native_path(text_)); }
+bool Smart_file_name::exists() const {
+  return !text_.empty() && platform::os::exists(platform::os::native_path(text_));
+}
 
 bool Smart_file_name::exists_ignoring_anchor() const {
   const std::size_t anchor = text_.find('#', 1);

@@ -36,8 +36,7 @@ void collect(QWidget *widget, std::vector<Caption_slot> &found) {
         found.push_back(
             {[tabs, i] { return tabs->tabText(i); }, [tabs, i](const QString &t) { tabs->setTabText(i, t); }});
     } else if (auto *form = qobject_cast<QDialog *>(child)) {
-      found.push_back(
-          {[form] { return form->windowTitle(); }, [form](const QString &t) { form->setWindowTitle(t); }});
+      found.push_back({[form] { return form->windowTitle(); }, [form](const QString &t) { form->setWindowTitle(t); }});
     }
     if (!child->toolTip().isEmpty())
       found.push_back({[child] { return child->toolTip(); }, [child](const QString &t) { child->setToolTip(t); }});
