@@ -1,0 +1,32 @@
+// Shows the form of every bound control. With --screenshot <file.png> it
+// saves what the display shows of the window once it is up, and ends.
+
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "Plexadane/controls_form.h"
+#include "platform/forms/application.h"
+
+int main(int argc, char **argv) {
+  std::string screenshot;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
+      screenshot = argv[++i];
+    } else {
+      std::cerr << "Usage: Plexadane_controls [--screenshot <file.png>]\n";
+      return 1;
+    }
+  }
+  platform::forms::ensure_application(argc, argv);
+  Plexadane::Controls_form form;
+  form.show();
+  if (!screenshot.empty()) {
+    platform::forms::run_after(1500, [&] {
+      const bool saved = form.save_screen_png(screenshot);
+      if (!saved) std::cerr << "Plexadane_controls: cannot save the screenshot " << screenshot << "\n";
+      platform::forms::quit_application(saved ? 0 : 1);
+    });
+  }
+  return platform::forms::run_application();
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The program's application object of the forms, and the event loop.
+
+#include <functional>
+#include <string>
+
+namespace platform::forms {
+
+// Creates the application object once (later calls answer at once). Programs
+// call it first with their arguments; tests call it without, on the
+// offscreen platform unless QT_QPA_PLATFORM names another.
+void ensure_application(int &argc, char **argv);
+void ensure_application();
+// Lets waiting events run (VCL ProcessMessages).
+void process_messages();
+// Runs the event loop until the last window closes; the exit code.
+int run_application();
+// Runs a function once from the event loop after a delay.
+void run_after(int milliseconds, std::function<void()> function);
+// Ends the event loop with an exit code.
+void quit_application(int code);
+// Sets the program's title (task bar, dialogs).
+void set_application_title(const std::string &title);
+
+}  // namespace platform::forms

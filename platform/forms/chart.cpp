@@ -1,0 +1,177 @@
+#include "platform/forms/chart.h"
+
+#include <QAreaSeries>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QScatterSeries>
+#include <QValueAxis>
+
+#include "platform/forms/text.h"
+
+namespace platform::forms {
+
+struct Chart::Series {
+  Kind kind;
+  Axis axis;
+  QXYSeries *upper = nullptr;    // the drawn series (or an area's upper line)
+  QLineSeries *lower = nullptr;  // an area's lower line
+  QAbstractSeries *shown = nullptr;
+  std::vector<QPointF> points;
+};
+
+Chart::Chart() : Control(new QChartView), view_(static_cast<QChartView *>(widget())) {
+  QChart *chart = view_->chart();
+  chart->setMargins(QMargins(0, 0, 0, 0));
+  chart->legend()->setAlignment(Qt::AlignTop);
+  chart->addAxis(new QValueAxis, Qt::AlignBottom);
+  chart->addAxis(new QValueAxis, Qt::AlignLeft);
+  view_->setRenderHint(QPainter::Antialiasing);
+}
+
+Chart::~Chart() {
+  for (Series *s : series_) delete s;
+}
+
+namespace {
+QAbstractAxis *axis_at(QChart *chart, Qt::Alignment alignment) {
+  const auto axes = chart->axes(alignment == Qt::AlignBottom ? Qt::Horizontal : Qt::Vertical);
+  for (QAbstractAxis *axis : axes)
+    if (axis->alignment() == alignment) return axis;
+  auto *axis = new QValueAxis;
+  chart->addAxis(axis, alignment);
+  return axis;
+}
+}  // namespace
+
+int Chart::add_series(Kind kind, const std::string &title, Color color, Axis axis) {
+  auto *s = new Series;
+  s->kind = kind;
+  s->axis = axis;
+  QChart *chart = view_->chart();
+  const QColor qt = to_qcolor(color);
+  switch (kind) {
+    case Kind::line:
+    case Kind::bar: {
+      auto *line = new QLineSeries;
+      line->setPen(QPen(qt, kind == Kind::bar ? 2 : 1));
+      s->upper = line;
+      s->shown = line;
+      break;
+    }
+    case Kind::point: {
+      auto *points = new QScatterSeries;
+      points->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+      points->setMarkerSize(4);
+      points->setColor(qt);
+      points->setBorderColor(qt);
+      s->upper = points;
+      s->shown = points;
+      break;
+    }
+    case Kind::area: {
+      s->upper = new QLineSeries;
+      s->lower = new QLineSeries;
+      auto *area = new QAreaSeries(static_cast<QLineSeries *>(s->upper), s->lower);
+      area->setBrush(qt);
+      area->setPen(QPen(qt));
+      s->shown = area;
+      break;
+    }
+  }
+  s->shown->setName(to_qstring(title));
+  chart->addSeries(s->shown);
+  s->shown->attachAxis(axis_at(chart, Qt::AlignBottom));
+  s->shown->attachAxis(axis_at(chart, axis == Axis::left ? Qt::AlignLeft : Qt::AlignRight));
+  series_.push_back(s);
+  return int(series_.size()) - 1;
+}
+
+void Chart::add_xy(int series, double x, double y) {
+  Series *s = series_.at(std::size_t(series));
+  s->points.emplace_back(x, y);
+  if (s->kind == Kind::bar) {
+    // A bar is an impulse from 0 to y at x.
+    *s->upper << QPointF(x, 0) << QPointF(x, y) << QPointF(x, 0);
+  } else {
+    s->upper->append(x, y);
+    if (s->lower && s->lower->count() < s->upper->count()) s->lower->append(x, 0);
+  }
+}
+
+void Chart::add_lower_xy(int series, double x, double y) {
+  Series *s = series_.at(std::size_t(series));
+  if (!s->lower) return;
+  // Replaces the default 0 bound at the same position, else appends.
+  for (int k = s->lower->count() - 1; k >= 0; --k)
+    if (s->lower->at(k).x() == x) {
+      s->lower->replace(k, x, y);
+      return;
+    }
+  s->lower->append(x, y);
+}
+
+std::size_t Chart::point_count(int series) const { return series_.at(std::size_t(series))->points.size(); }
+
+void Chart::clear_series(int series) {
+  Series *s = series_.at(std::size_t(series));
+  s->points.clear();
+  s->upper->clear();
+  if (s->lower) s->lower->clear();
+}
+
+void Chart::clear_all() {
+  for (int k = 0; k < series_count(); ++k) clear_series(k);
+}
+
+void Chart::remove_all_series() {
+  view_->chart()->removeAllSeries();
+  for (Series *s : series_) delete s;
+  series_.clear();
+}
+
+void Chart::set_series_in_legend(int series, bool shown) {
+  for (QLegendMarker *marker : view_->chart()->legend()->markers(series_.at(std::size_t(series))->shown))
+    marker->setVisible(shown);
+}
+void Chart::set_series_visible(int series, bool visible) {
+  series_.at(std::size_t(series))->shown->setVisible(visible);
+}
+
+void Chart::set_axis(Axis axis, double minimum, double maximum, const std::string &title, bool grid) {
+  QAbstractAxis *a = axis_at(view_->chart(), axis == Axis::left ? Qt::AlignLeft : Qt::AlignRight);
+  a->setRange(minimum, maximum);
+  a->setTitleText(to_qstring(title));
+  a->setGridLineVisible(grid);
+}
+
+void Chart::set_bottom_axis(double minimum, double maximum, const std::string &title) {
+  QAbstractAxis *a = axis_at(view_->chart(), Qt::AlignBottom);
+  a->setRange(minimum, maximum);
+  a->setTitleText(to_qstring(title));
+}
+
+void Chart::set_bottom_axis_months() {
+  QChart *chart = view_->chart();
+  QAbstractAxis *old = axis_at(chart, Qt::AlignBottom);
+  auto *months = new QCategoryAxis;
+  static constexpr const char *names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  static constexpr int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  int end = 0;
+  for (int m = 0; m < 12; ++m) months->append(names[m], end += days[m]);
+  months->setRange(1, 366);
+  months->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
+  chart->removeAxis(old);
+  delete old;
+  chart->addAxis(months, Qt::AlignBottom);
+  for (Series *s : series_) s->shown->attachAxis(months);
+}
+
+void Chart::set_title(const std::string &title) { view_->chart()->setTitle(to_qstring(title)); }
+void Chart::set_legend_visible(bool visible) { view_->chart()->legend()->setVisible(visible); }
+void Chart::set_background(Color color) { view_->chart()->setBackgroundBrush(to_qcolor(color)); }
+
+}  // namespace platform::forms

@@ -1,0 +1,48 @@
+#pragma once
+// A chart of x-y series over Qt Charts: line, area (a band between a series
+// and a lower one), bar (impulses at x, so daily bars share the value axis of
+// line series) and point series, on a left or right value axis.
+
+#include <string>
+#include <vector>
+
+#include "platform/forms/control.h"
+
+class QChartView;
+
+namespace platform::forms {
+
+class Chart : public Control {
+public:
+  enum class Kind { line, area, bar, point };
+  enum class Axis { left, right };
+  Chart();
+  ~Chart() override;
+
+  // A new series; its index.
+  int add_series(Kind kind, const std::string &title, Color color, Axis axis = Axis::left);
+  int series_count() const { return int(series_.size()); }
+  void add_xy(int series, double x, double y);
+  // An area's lower bound, point by point (without it the band reaches 0).
+  void add_lower_xy(int series, double x, double y);
+  std::size_t point_count(int series) const;
+  void clear_series(int series);
+  void clear_all();
+  void remove_all_series();
+  void set_series_in_legend(int series, bool shown);
+  void set_series_visible(int series, bool visible);
+  void set_axis(Axis axis, double minimum, double maximum, const std::string &title, bool grid = true);
+  void set_bottom_axis(double minimum, double maximum, const std::string &title);
+  // Month labels "Jan" ... "Dec" over day numbers 1 to 366.
+  void set_bottom_axis_months();
+  void set_title(const std::string &title);
+  void set_legend_visible(bool visible);
+  void set_background(Color color);
+
+private:
+  struct Series;
+  QChartView *view_;
+  std::vector<Series *> series_;
+};
+
+}  // namespace platform::forms

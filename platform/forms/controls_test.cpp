@@ -1,0 +1,282 @@
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include "platform/forms/application.h"
+#include "platform/forms/color.h"
+#include "platform/forms/comma_text.h"
+#include "platform/forms/dialog_script.h"
+#include "platform/forms/dialogs.h"
+#include "platform/forms/form.h"
+
+#include <QColor>
+
+namespace platform::forms {
+namespace {
+
+class Forms : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { ensure_application(); }
+};
+
+// The event rule of each control for changes made in code, and for the
+// user's own actions.
+TEST_F(Forms, ProgrammaticChangesRaiseEventsAsVclDoes) {
+  Form form;
+  Edit edit;
+  Memo memo;
+  Check_box check("Check");
+  Radio_group radio("Radio");
+  Combo_box combo(Combo_box::Style::drop_down_list);
+  Scroll_bar scroll;
+  form.add(edit);
+  form.add(memo);
+  form.add(check);
+  form.add(radio);
+  form.add(combo);
+  form.add(scroll);
+  radio.set_items({"a", "b", "c"});
+  combo.set_items({"x", "y"});
+  scroll.set_range(0, 10);
+  int edit_changes = 0, memo_changes = 0, check_clicks = 0, radio_clicks = 0, combo_changes = 0, scrolls = 0;
+  edit.on_change = [&] { ++edit_changes; };
+  memo.on_change = [&] { ++memo_changes; };
+  check.on_click = [&] { ++check_clicks; };
+  radio.on_click = [&] { ++radio_clicks; };
+  combo.on_change = [&] { ++combo_changes; };
+  scroll.on_change = [&] { ++scrolls; };
+
+  edit.set_text("abc");
+  memo.set_text("line");
+  check.set_checked(true);
+  check.set_checked(true);  // no change, no click
+  radio.set_item_index(1);
+  combo.set_item_index(1);  // never an event
+  scroll.set_position(4);
+  EXPECT_EQ(edit_changes, 1);
+  EXPECT_EQ(memo_changes, 1);
+  EXPECT_EQ(check_clicks, 1);
+  EXPECT_EQ(radio_clicks, 1);
+  EXPECT_EQ(combo_changes, 0);
+  EXPECT_EQ(scrolls, 1);
+
+  // The user's actions.
+  check.click();
+  EXPECT_FALSE(check.checked());
+  EXPECT_EQ(check_clicks, 2);
+  radio.click_item(2);
+  EXPECT_EQ(radio.item_index(), 2);
+  EXPECT_EQ(radio_clicks, 2);
+  combo.choose(0);
+  EXPECT_EQ(combo_changes, 1);
+  EXPECT_EQ(combo.item_index(), 0);
+
+  // A guard silences a control.
+  {
+    Event_guard guard(edit);
+    edit.set_text("quiet");
+  }
+  EXPECT_EQ(edit_changes, 1);
+  EXPECT_EQ(edit.text(), "quiet");
+}
+
+TEST_F(Forms, BoundStepsRunBeforeAndAfterTheFormsHandler) {
+  Check_box check;
+  std::string order;
+  check.on_click = [&] { order += "handler "; };
+  check.on_click.before = [&] { order += "before "; };
+  check.on_click.after = [&] { order += "after"; };
+  check.click();
+  EXPECT_EQ(order, "before handler after");
+}
+
+TEST_F(Forms, PageChangesAskBeforeTheyLeaveAPage) {
+  Form form;
+  Page_control pages;
+  Tab_sheet one("One"), two("Two");
+  form.add(pages);
+  pages.add_page(one);
+  pages.add_page(two);
+  bool allow = false;
+  int changes = 0;
+  pages.on_changing = [&](bool &ok) { ok = allow; };
+  pages.on_change = [&] { ++changes; };
+  pages.choose_page(1);
+  EXPECT_EQ(pages.active_page_index(), 0);
+  allow = true;
+  pages.choose_page(1);
+  EXPECT_EQ(pages.active_page_index(), 1);
+  EXPECT_EQ(changes, 1);
+  pages.set_active_page_index(0);  // code changes raise nothing
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_F(Forms, BitButtonKindsGiveTheirCaptionsAndCloseAModalForm) {
+  struct Case {
+    Bit_button::Kind kind;
+    const char *caption;
+    Modal_result result;
+  };
+  const Case cases[] = {{Bit_button::Kind::ok, "OK", Modal_result::ok},
+                        {Bit_button::Kind::cancel, "Cancel", Modal_result::cancel},
+                        {Bit_button::Kind::yes, "&Yes", Modal_result::yes},
+                        {Bit_button::Kind::no, "&No", Modal_result::no},
+                        {Bit_button::Kind::abort, "Abort", Modal_result::abort},
+                        {Bit_button::Kind::retry, "&Retry", Modal_result::retry},
+                        {Bit_button::Kind::ignore, "&Ignore", Modal_result::ignore},
+                        {Bit_button::Kind::all, "&All", Modal_result::all}};
+  for (const Case &c : cases) {
+    Form form;
+    Bit_button button(c.kind);
+    form.add(button);
+    EXPECT_EQ(button.caption(), c.caption);
+    Dialog_script script;
+    bool clicked = false;
+    button.on_click = [&] { clicked = true; };
+    script.expect_form([&](Form &shown) {
+      EXPECT_EQ(&shown, &form);
+      button.click();
+    });
+    EXPECT_EQ(form.show_modal(), c.result) << c.caption;
+    EXPECT_TRUE(clicked);
+  }
+  EXPECT_EQ(int(Modal_result::ok), 1);
+  EXPECT_EQ(int(Modal_result::cancel), 2);
+}
+
+TEST_F(Forms, ClosingAModalFormWithoutAResultGivesCancel) {
+  Form form;
+  Bit_button close(Bit_button::Kind::close);
+  form.add(close);
+  Dialog_script script;
+  script.expect_form([&](Form &) { close.click(); });
+  EXPECT_EQ(form.show_modal(), Modal_result::cancel);
+}
+
+TEST_F(Forms, MessageBoxesGoThroughTheHook) {
+  Dialog_script script;
+  script.expect_message(Modal_result::retry);
+  EXPECT_EQ(message_box("Failed to save", "Error", Message_buttons::abort_retry_ignore), Modal_result::retry);
+  ASSERT_EQ(script.seen.size(), 1u);
+  EXPECT_EQ(script.seen[0].text, "Failed to save");
+  EXPECT_EQ(script.seen[0].buttons, Message_buttons::abort_retry_ignore);
+
+  script.expect_open({"/tmp/a.sil"});
+  File_dialog_options options;
+  options.filter = "Soil|*.sil|";
+  auto files = open_file_dialog(options);
+  ASSERT_TRUE(files);
+  EXPECT_EQ(files->front(), "/tmp/a.sil");
+}
+
+TEST_F(Forms, AnUnexpectedDialogFailsTheTest) {
+  EXPECT_NONFATAL_FAILURE(
+      {
+        Dialog_script script;
+        message_box("Surprise", "Caption");
+      },
+      "unexpected dialog: \"Surprise\"");
+  EXPECT_NONFATAL_FAILURE(
+      {
+        Dialog_script script;
+        script.expect_message(Modal_result::ok);
+      },
+      "expected dialog(s) never came");
+}
+
+TEST(Vcl_filter, BecomesQtNameFiltersThatIgnoreCase) {
+  struct Case {
+    const char *vcl;
+    const char *qt;
+  };
+  const Case cases[] = {
+      {"IBSNAT soil file|*.SOL|", "IBSNAT soil file (*.[sS][oO][lL])"},
+      {"Caption(*.x)|*.x|All files (*.*)|*.*|", "Caption (*.[xX]);;All files (*.*)"},
+      {"Weather|*.ZEB;*.tdf", "Weather (*.[zZ][eE][bB] *.[tT][dD][fF])"},
+      {"Odd (notes)|*.txt|", "Odd [notes] (*.[tT][xX][tT])"},
+      {"Dangling|", ""},
+      {"", ""},
+  };
+  for (const Case &c : cases) EXPECT_EQ(qt_filter(c.vcl), c.qt) << c.vcl;
+}
+
+TEST(Vcl_filter, PatternsMatchWithoutRegardToCase) {
+  EXPECT_TRUE(matches_pattern("SOIL.sil", "*.SIL"));
+  EXPECT_TRUE(matches_pattern("noext", "*.*"));
+  EXPECT_TRUE(matches_pattern("a1.txt", "a?.t*"));
+  EXPECT_FALSE(matches_pattern("a.sil2", "*.sil"));
+  EXPECT_TRUE(matches_any_pattern("x.vdp", "*.vdn;*.VDP"));
+  EXPECT_FALSE(matches_any_pattern("x.vd", "*.vdn;*.vdp"));
+}
+
+TEST_F(Forms, VclColoursConvertThroughOneHelper) {
+  EXPECT_EQ(to_qcolor(0x00FF00), QColor(0, 255, 0));      // lime
+  EXPECT_EQ(to_qcolor(0x0000FF), QColor(255, 0, 0));      // red
+  EXPECT_EQ(to_qcolor(0xFFFF00), QColor(0, 255, 255));    // aqua
+  EXPECT_EQ(to_qcolor(14483455), QColor(255, 255, 220));  // focus yellow
+  EXPECT_EQ(from_qcolor(QColor(255, 255, 220)), Color(14483455));
+  EXPECT_EQ(rgb(192, 192, 192), clSilver);
+  EXPECT_TRUE(to_qcolor(clBtnFace).isValid());
+  EXPECT_FALSE(to_qcolor(clNone).isValid());
+}
+
+TEST(Comma_text, ReadsQuotedItems) {
+  EXPECT_EQ(split_comma_text("maize,wheat"), (std::vector<std::string>{"maize", "wheat"}));
+  EXPECT_EQ(split_comma_text("\"spring wheat\",\"a,b\",\"say \"\"hi\"\"\""),
+            (std::vector<std::string>{"spring wheat", "a,b", "say \"hi\""}));
+  EXPECT_EQ(split_comma_text("a b"), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(split_comma_text("a,,b"), (std::vector<std::string>{"a", "", "b"}));
+  EXPECT_TRUE(split_comma_text("").empty());
+  EXPECT_EQ(join_comma_text({"spring wheat", "a"}), "\"spring wheat\",a");
+}
+
+TEST_F(Forms, UpDownOffersEachStepForVeto) {
+  Up_down up_down;
+  up_down.set_range(0, 9);
+  std::vector<Up_down_direction> seen;
+  bool allow = true;
+  up_down.on_changing_ex = [&](bool &ok, int, Up_down_direction d) {
+    seen.push_back(d);
+    ok = allow;
+  };
+  up_down.click(Up_down_direction::up);
+  EXPECT_EQ(up_down.position(), 1);
+  allow = false;
+  up_down.click(Up_down_direction::up);
+  EXPECT_EQ(up_down.position(), 1);
+  allow = true;
+  up_down.set_position(9);
+  up_down.click(Up_down_direction::up);  // no wrap
+  EXPECT_EQ(up_down.position(), 9);
+  EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST_F(Forms, NarrowTextsKeepTheirEncoding) {
+  Edit edit;
+  edit.set_text(
+      "25 \xB0"
+      "C");  // Windows-1252 degree sign, not UTF-8
+  EXPECT_EQ(edit.text(),
+            "25 \xB0"
+            "C");
+  edit.set_text(
+      "25 \xC2\xB0"
+      "C");  // UTF-8
+  EXPECT_EQ(edit.text(),
+            "25 \xC2\xB0"
+            "C");
+}
+
+TEST_F(Forms, ContainersFindControlsByName) {
+  Form form;
+  Panel panel;
+  Edit edit;
+  edit.set_name("soil_edit");
+  form.add(panel);
+  panel.add(edit);
+  EXPECT_EQ(form.find_named("soil_edit"), &edit);
+  EXPECT_EQ(Form::of(edit), &form);
+  EXPECT_EQ(form.find_named("nothing"), nullptr);
+}
+
+}  // namespace
+}  // namespace platform::forms

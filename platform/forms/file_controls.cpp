@@ -1,0 +1,156 @@
+#include "platform/forms/file_controls.h"
+
+#include <QDir>
+#include <QFileSystemModel>
+#include <QListView>
+#include <QListWidget>
+#include <QTextBrowser>
+#include <QTreeView>
+#include <QUrl>
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/forms/text.h"
+#include "platform/os/process.h"
+
+namespace platform::forms {
+
+File_name_edit::File_name_edit(const std::string &label)
+    : Container_control(new QWidget), label_(label), row_({}, Arrangement::horizontal), button_("...") {
+  arrange(Arrangement::vertical, 0, 2);
+  row_.set_bevel(Panel::Bevel::none);
+  row_.arrange(Arrangement::horizontal, 0, 2);
+  add(label_);
+  add(row_);
+  row_.add(edit_, 1);
+  row_.add(button_);
+  edit_.on_change = [this] { raise(on_change); };
+  label_.on_click = [this] { raise(on_label_click); };
+  button_.on_click = [this] { browse(); };
+}
+
+void File_name_edit::browse() {
+  File_dialog_options options = dialog;
+  if (options.file_name.empty()) options.file_name = text();
+  if (auto files = open_file_dialog(options); files && !files->empty()) set_text(files->front());
+}
+
+void File_name_edit::drop_files(const std::vector<std::string> &files) {
+  for (const auto &file : files) set_text(file);
+}
+
+Folder_edit::Folder_edit() : Container_control(new QWidget, Arrangement::horizontal), button_("...") {
+  arrange(Arrangement::horizontal, 0, 2);
+  add(edit_, 1);
+  add(button_);
+  edit_.on_change = [this] { raise(on_change); };
+  button_.on_click = [this] { browse(); };
+}
+
+void Folder_edit::browse() {
+  if (auto folder = folder_dialog(browse_title, text())) set_text(*folder);
+}
+
+File_list::File_list(bool checkable) : checkable_(checkable) {
+  QObject::connect(list_, &QListWidget::currentRowChanged, [this] { raise(on_change); });
+}
+
+void File_list::set_directory(const std::string &folder) {
+  directory_ = folder;
+  refresh();
+}
+void File_list::set_mask(const std::string &mask) {
+  mask_ = mask.empty() ? "*.*" : mask;
+  refresh();
+}
+
+void File_list::refresh() {
+  std::vector<std::string> names;
+  std::error_code error;
+  if (!directory_.empty())
+    for (const auto &entry : std::filesystem::directory_iterator(directory_, error)) {
+      if (!entry.is_regular_file(error)) continue;
+      const std::string name = entry.path().filename().string();
+      if (matches_any_pattern(name, mask_)) names.push_back(name);
+    }
+  std::sort(names.begin(), names.end());
+  {
+    Event_guard guard(*this);
+    set_items(names);
+    if (checkable_)
+      for (int k = 0; k < count(); ++k) set_checked(k, false);
+  }
+}
+
+std::string File_list::path(int index) const {
+  if (index < 0 || index >= count()) return {};
+  return (std::filesystem::path(directory_) / item(index)).string();
+}
+
+Shell_tree_view::Shell_tree_view()
+    : Control(new QTreeView), view_(static_cast<QTreeView *>(widget())), model_(new QFileSystemModel) {
+  view_->setModel(model_);
+  for (int column = 1; column < model_->columnCount(); ++column) view_->hideColumn(column);
+  view_->setHeaderHidden(true);
+  QObject::connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, [this] { raise(on_change); });
+}
+Shell_tree_view::~Shell_tree_view() {
+  view_->setModel(nullptr);
+  delete model_;
+}
+void Shell_tree_view::set_root(const std::string &folder) {
+  view_->setRootIndex(model_->setRootPath(to_qstring(folder)));
+}
+void Shell_tree_view::set_folders_only(bool folders_only) {
+  model_->setFilter(folders_only ? QDir::AllDirs | QDir::NoDotAndDotDot : QDir::AllEntries | QDir::NoDotAndDotDot);
+}
+std::string Shell_tree_view::selected_path() const { return from_qstring(model_->filePath(view_->currentIndex())); }
+void Shell_tree_view::select(const std::string &path) { view_->setCurrentIndex(model_->index(to_qstring(path))); }
+
+Shell_list_view::Shell_list_view()
+    : Control(new QListView), view_(static_cast<QListView *>(widget())), model_(new QFileSystemModel) {
+  view_->setModel(model_);
+  model_->setNameFilterDisables(false);
+  QObject::connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, [this] { raise(on_change); });
+}
+Shell_list_view::~Shell_list_view() {
+  view_->setModel(nullptr);
+  delete model_;
+}
+void Shell_list_view::set_root(const std::string &folder) {
+  view_->setRootIndex(model_->setRootPath(to_qstring(folder)));
+}
+void Shell_list_view::set_mask(const std::string &mask) {
+  QStringList filters;
+  for (const auto &entry : parse_vcl_filter("x|" + mask))
+    for (const auto &pattern : entry.patterns) filters << QString::fromStdString(pattern);
+  model_->setNameFilters(filters);
+}
+void Shell_list_view::set_multi_select(bool multi) {
+  view_->setSelectionMode(multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+std::vector<std::string> Shell_list_view::selected_paths() const {
+  std::vector<std::string> paths;
+  for (const QModelIndex &index : view_->selectionModel()->selectedIndexes())
+    paths.push_back(from_qstring(model_->filePath(index)));
+  return paths;
+}
+
+Html_view::Html_view() : Control(new QTextBrowser), browser_(static_cast<QTextBrowser *>(widget())) {
+  browser_->setOpenLinks(false);
+  QObject::connect(browser_, &QTextBrowser::anchorClicked, [this](const QUrl &url) {
+    navigate(from_qstring(url.isLocalFile() ? url.toLocalFile() : url.toString()));
+  });
+}
+
+bool Html_view::navigate(const std::string &location) {
+  if (location.starts_with("http://") || location.starts_with("https://"))
+    return platform::os::start_process({"xdg-open", location});
+  if (!std::filesystem::exists(location)) return false;
+  browser_->setSource(QUrl::fromLocalFile(to_qstring(location)));
+  return true;
+}
+void Html_view::set_html(const std::string &html) { browser_->setHtml(to_qstring(html)); }
+std::string Html_view::plain_text() const { return from_qstring(browser_->toPlainText()); }
+
+}  // namespace platform::forms

@@ -1,0 +1,125 @@
+#pragma once
+// File and folder controls: a file-name edit with a clickable label and an
+// open button, a folder edit with a browse button, a list of the files of a
+// folder that match a mask (optionally with a check box per file), shell
+// tree and list views over the file system, and an HTML view.
+
+#include <string>
+#include <vector>
+
+#include "platform/forms/controls.h"
+#include "platform/forms/dialogs.h"
+
+class QTreeView;
+class QListView;
+class QFileSystemModel;
+class QTextBrowser;
+
+namespace platform::forms {
+
+class File_name_edit : public Container_control {
+public:
+  explicit File_name_edit(const std::string &label = {});
+  void set_label(const std::string &caption) { label_.set_caption(caption); }
+  std::string label() const { return label_.caption(); }
+  // Raises on_change, as a typed change does.
+  void set_text(const std::string &text) { edit_.set_text(text); }
+  std::string text() const { return edit_.text(); }
+  File_dialog_options dialog;  // filter, default extension, initial folder
+  // As if the user pressed the open button: a confirmed choice sets the text.
+  void browse();
+  // Files dropped from the file manager: each in turn (the last one stays).
+  void drop_files(const std::vector<std::string> &files);
+  Event<> on_change;
+  Event<> on_label_click;
+  Edit &edit() { return edit_; }
+
+private:
+  Label label_;
+  Panel row_;
+  Edit edit_;
+  Speed_button button_;
+};
+
+class Folder_edit : public Container_control {
+public:
+  Folder_edit();
+  void set_text(const std::string &text) { edit_.set_text(text); }  // raises on_change
+  std::string text() const { return edit_.text(); }
+  void set_empty_text(const std::string &text) { edit_.set_empty_text(text); }
+  std::string browse_title = "Select Directory";
+  void browse();
+  Event<> on_change;
+
+private:
+  Edit edit_;
+  Speed_button button_;
+};
+
+// The files of a folder that match a mask ("*.ZEB;*.zeb", matched without
+// regard to case), sorted by name; items are names with extension. Relisted
+// when the folder or mask changes or on refresh().
+class File_list : public Check_list_box {
+public:
+  explicit File_list(bool checkable = false);
+  void set_directory(const std::string &folder);
+  const std::string &directory() const { return directory_; }
+  void set_mask(const std::string &mask);
+  const std::string &mask() const { return mask_; }
+  void refresh();
+  // The full path of a row.
+  std::string path(int index) const;
+  Event<> on_change;  // the selected row changed
+
+private:
+  std::string directory_;
+  std::string mask_ = "*.*";
+  bool checkable_;
+};
+
+// A tree of folders (and files) below a root.
+class Shell_tree_view : public Control {
+public:
+  Shell_tree_view();
+  ~Shell_tree_view() override;
+  void set_root(const std::string &folder);
+  void set_folders_only(bool folders_only);
+  std::string selected_path() const;
+  void select(const std::string &path);
+  Event<> on_change;
+
+private:
+  QTreeView *view_;
+  QFileSystemModel *model_;
+};
+
+// The entries of one folder, as a list or as a report (details) view.
+class Shell_list_view : public Control {
+public:
+  Shell_list_view();
+  ~Shell_list_view() override;
+  void set_root(const std::string &folder);
+  void set_mask(const std::string &mask);
+  void set_multi_select(bool multi);
+  std::vector<std::string> selected_paths() const;
+  Event<> on_change;
+
+private:
+  QListView *view_;
+  QFileSystemModel *model_;
+};
+
+// Shows local HTML pages; remote pages open in the user's browser.
+class Html_view : public Control {
+public:
+  Html_view();
+  // A local file is shown; an http(s) URL is handed to the desktop opener.
+  bool navigate(const std::string &location);
+  void set_html(const std::string &html);
+  std::string plain_text() const;
+
+private:
+  QTextBrowser *browser_;
+};
+
+}  // namespace platform::forms

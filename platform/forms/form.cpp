@@ -1,0 +1,122 @@
+#include "platform/forms/form.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QPixmap>
+#include <QScreen>
+
+#include "platform/forms/dialogs.h"
+#include "platform/forms/text.h"
+
+namespace platform::forms {
+
+Form::Form(const std::string &caption, Arrangement arrangement)
+    : Container_control(new QDialog, arrangement), dialog_(static_cast<QDialog *>(widget())) {
+  // A form is a normal window with the usual title-bar buttons.
+  dialog_->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                          Qt::WindowCloseButtonHint);
+  set_caption(caption);
+  QObject::connect(dialog_, &QDialog::finished, [this] {
+    // The close box of a modal form answers Cancel, as in VCL.
+    if (modal_ && result_ == Modal_result::none) result_ = Modal_result::cancel;
+    raise(on_close);
+  });
+}
+
+Form::~Form() = default;
+
+Form *Form::of(const Control &control) {
+  for (const Control *c = &control; c; c = c->parent())
+    if (auto *form = dynamic_cast<Form *>(const_cast<Control *>(c))) return form;
+  return nullptr;
+}
+
+void Form::set_caption(const std::string &caption) { dialog_->setWindowTitle(to_qstring(caption)); }
+std::string Form::caption() const { return from_qstring(dialog_->windowTitle()); }
+void Form::set_client_size(int width, int height) { dialog_->resize(width, height); }
+
+void Form::set_position(Position position) {
+  if (position != Position::screen_center) return;
+  if (QScreen *screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    dialog_->move(area.center() - QPoint(dialog_->width() / 2, dialog_->height() / 2));
+  }
+}
+
+void Form::show() {
+  dialog_->show();
+  raise(on_show);
+}
+void Form::hide() { dialog_->hide(); }
+void Form::close() {
+  if (modal_ && dialog_hook_installed()) {
+    if (result_ == Modal_result::none) result_ = Modal_result::cancel;
+    return;
+  }
+  if (embedded_) return;
+  dialog_->close();
+}
+
+Modal_result Form::show_modal() {
+  result_ = Modal_result::none;
+  modal_ = true;
+  if (dialog_hook_installed()) {
+    raise(on_show);
+    Dialog_request request;
+    request.kind = Dialog_request::Kind::modal_form;
+    request.text = caption();
+    request.form = this;
+    const Dialog_answer answer = answer_through_hook(request);
+    if (result_ == Modal_result::none) result_ = answer.result;
+  } else {
+    raise(on_show);
+    dialog_->exec();
+    if (result_ == Modal_result::none) result_ = Modal_result::cancel;
+  }
+  modal_ = false;
+  return result_;
+}
+
+void Form::set_modal_result(Modal_result result) {
+  result_ = result;
+  if (result == Modal_result::none) return;
+  if (modal_) {
+    if (!dialog_hook_installed()) dialog_->done(int(result));
+  } else if (dialog_->isVisible() && !embedded_) {
+    dialog_->close();
+  }
+}
+
+void Form::embed_in(Container_control &container) {
+  embedded_ = true;
+  dialog_->setWindowFlags(Qt::Widget);
+  if (QLayout *layout = dialog_->layout()) layout->setContentsMargins(0, 0, 0, 0);
+  container.add(*this, 1);
+  dialog_->show();
+}
+
+void Form::set_key_preview(bool preview) {
+  // Keys of children reach the form's filter first through the application.
+  if (preview)
+    for (QWidget *child : dialog_->findChildren<QWidget *>()) watch(child);
+}
+
+bool Form::render_png(const std::string &path) {
+  dialog_->ensurePolished();
+  if (QLayout *layout = dialog_->layout()) layout->activate();
+  const QSize hint = dialog_->sizeHint();
+  if (dialog_->width() < hint.width() || dialog_->height() < hint.height())
+    dialog_->resize(std::max(dialog_->width(), hint.width()), std::max(dialog_->height(), hint.height()));
+  if (QLayout *layout = dialog_->layout()) layout->activate();
+  return dialog_->grab().save(to_qstring(path), "PNG");
+}
+
+bool Form::save_screen_png(const std::string &path) {
+  QScreen *screen = dialog_->screen();
+  if (!screen || !dialog_->isVisible()) return false;
+  const QRect frame = dialog_->frameGeometry();
+  return screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).save(to_qstring(path), "PNG");
+}
+
+}  // namespace platform::forms

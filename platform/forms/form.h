@@ -1,0 +1,57 @@
+#pragma once
+// A form: a top-level window, a modal dialog (show_modal answers the modal
+// result) or a borderless child embedded in a container of another form.
+
+#include <string>
+
+#include "platform/forms/controls.h"
+
+class QDialog;
+
+namespace platform::forms {
+
+class Form : public Container_control {
+public:
+  enum class Position { designed, screen_center };
+  explicit Form(const std::string &caption = {}, Arrangement arrangement = Arrangement::vertical);
+  ~Form() override;
+
+  // The form that holds the control (the nearest Form up its containers).
+  static Form *of(const Control &control);
+
+  void set_caption(const std::string &caption);
+  std::string caption() const;
+  void set_client_size(int width, int height);
+  void set_position(Position position);
+  void show();
+  void hide();
+  void close();
+  // Shows the form modally and answers how it was closed. While a dialog
+  // hook is installed (tests), the hook drives the form instead of a person.
+  Modal_result show_modal();
+  bool is_modal() const { return modal_; }
+  // Setting a result other than none closes a modal form, and also a
+  // shown non-modal form (as VCL does for the main form's Close buttons).
+  void set_modal_result(Modal_result result);
+  Modal_result modal_result() const { return result_; }
+  // Puts the form into a container of another form, borderless, filling it.
+  void embed_in(Container_control &container);
+  // With key_preview the form sees every key first (on_key_press,
+  // on_key_down of the form).
+  void set_key_preview(bool preview);
+  // Renders the form as it would show (laid out at its size) to a PNG file.
+  bool render_png(const std::string &path);
+  // Saves what the display shows of the form's window (frame included).
+  bool save_screen_png(const std::string &path);
+
+  Event<> on_show;
+  Event<> on_close;
+
+private:
+  QDialog *dialog_;
+  Modal_result result_ = Modal_result::none;
+  bool modal_ = false;
+  bool embedded_ = false;
+};
+
+}  // namespace platform::forms

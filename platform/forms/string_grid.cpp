@@ -1,0 +1,313 @@
+#include "platform/forms/string_grid.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <cstdio>
+
+#include "platform/forms/text.h"
+
+namespace platform::forms {
+
+std::vector<std::vector<std::string>> parse_tab_separated(const std::string &text) {
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::string> row;
+  std::string cell;
+  bool cell_started = false;
+  std::size_t i = 0;
+  const auto end_row = [&] {
+    row.push_back(cell);
+    rows.push_back(std::move(row));
+    row.clear();
+    cell.clear();
+    cell_started = false;
+  };
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c == '"' && !cell_started) {
+      // A quoted cell: up to the closing quote, "" standing for a quote.
+      cell_started = true;
+      ++i;
+      while (i < text.size()) {
+        if (text[i] == '"') {
+          if (i + 1 < text.size() && text[i + 1] == '"') {
+            cell.push_back('"');
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        cell.push_back(text[i++]);
+      }
+      continue;
+    }
+    if (c == '\t') {
+      row.push_back(cell);
+      cell.clear();
+      cell_started = false;
+      ++i;
+    } else if (c == '\r' || c == '\n') {
+      end_row();
+      i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+    } else {
+      cell.push_back(c);
+      cell_started = true;
+      ++i;
+    }
+  }
+  if (cell_started || !row.empty()) end_row();
+  return rows;
+}
+
+struct Grid_cell {
+  QString text;
+  Color color = clDefault;
+  bool utf8 = true;
+};
+
+class Grid_model : public QAbstractTableModel {
+public:
+  explicit Grid_model(String_grid &grid) : grid_(grid) {}
+
+  int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : int(cells_.size()); }
+  int columnCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : columns_; }
+
+  QVariant data(const QModelIndex &index, int role) const override {
+    const Grid_cell &c = at(index.column(), index.row());
+    const bool fixed = is_fixed(index.column(), index.row());
+    switch (role) {
+      case Qt::DisplayRole:
+      case Qt::EditRole:
+        return c.text;
+      case Qt::BackgroundRole:
+        if (c.color != clDefault) return QBrush(to_qcolor(c.color));
+        if (fixed) return QBrush(to_qcolor(clBtnFace));
+        return {};
+      case Qt::FontRole:
+        if (fixed) {
+          QFont font = QApplication::font();
+          font.setBold(true);
+          return font;
+        }
+        return {};
+      default:
+        return {};
+    }
+  }
+
+  Qt::ItemFlags flags(const QModelIndex &index) const override {
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const bool fixed = is_fixed(index.column(), index.row());
+    if ((fixed && grid_.fixed_editable_) || (!fixed && grid_.editable_)) flags |= Qt::ItemIsEditable;
+    return flags;
+  }
+
+  bool setData(const QModelIndex &index, const QVariant &value, int role) override {
+    if (role != Qt::EditRole) return false;
+    return grid_.write_cell(index.column(), index.row(), from_qstring(value.toString()), false);
+  }
+
+  bool is_fixed(int column, int row) const { return row < grid_.fixed_rows_ || column < grid_.fixed_columns_; }
+  Grid_cell &at(int column, int row) { return cells_[std::size_t(row)][std::size_t(column)]; }
+  const Grid_cell &at(int column, int row) const { return cells_[std::size_t(row)][std::size_t(column)]; }
+  bool valid(int column, int row) const {
+    return row >= 0 && column >= 0 && row < int(cells_.size()) && column < columns_;
+  }
+
+  void resize(int rows, int columns) {
+    beginResetModel();
+    columns_ = std::max(0, columns);
+    cells_.resize(std::size_t(std::max(0, rows)));
+    for (auto &row : cells_) row.resize(std::size_t(columns_));
+    endResetModel();
+  }
+  void changed(int column, int row) { emit dataChanged(index(row, column), index(row, column)); }
+  void changed_all() {
+    if (!cells_.empty() && columns_ > 0) emit dataChanged(index(0, 0), index(int(cells_.size()) - 1, columns_ - 1));
+  }
+
+private:
+  String_grid &grid_;
+  std::vector<std::vector<Grid_cell>> cells_;
+  int columns_ = 0;
+};
+
+// Offers a drop-down editor where the grid names choices for a cell.
+class Grid_delegate : public QStyledItemDelegate {
+public:
+  explicit Grid_delegate(String_grid &grid) : grid_(grid) {}
+  QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+    if (grid_.editor_choices) {
+      const auto choices = grid_.editor_choices(index.column(), index.row());
+      if (!choices.empty()) {
+        auto *combo = new QComboBox(parent);
+        for (const auto &choice : choices) combo->addItem(to_qstring(choice));
+        return combo;
+      }
+    }
+    return QStyledItemDelegate::createEditor(parent, option, index);
+  }
+
+private:
+  String_grid &grid_;
+};
+
+// Ctrl+V and Shift+Ins paste the clipboard.
+class Grid_keys : public QObject {
+public:
+  explicit Grid_keys(String_grid &grid) : grid_(grid) {}
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() == QEvent::KeyPress) {
+      auto *key = static_cast<QKeyEvent *>(event);
+      if ((key->key() == Qt::Key_V && key->modifiers() == Qt::ControlModifier) ||
+          (key->key() == Qt::Key_Insert && key->modifiers() == Qt::ShiftModifier)) {
+        grid_.paste_from_clipboard();
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+private:
+  String_grid &grid_;
+};
+
+String_grid::String_grid(int rows, int columns) : Control(new QTableView), view_(static_cast<QTableView *>(widget())) {
+  model_ = new Grid_model(*this);
+  view_->setModel(model_);
+  view_->setItemDelegate(new Grid_delegate(*this));
+  view_->horizontalHeader()->hide();
+  view_->verticalHeader()->hide();
+  view_->verticalHeader()->setDefaultSectionSize(20);
+  view_->horizontalHeader()->setDefaultSectionSize(64);
+  view_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                         QAbstractItemView::AnyKeyPressed);
+  view_->installEventFilter(new Grid_keys(*this));
+  model_->resize(rows, columns);
+  QObject::connect(view_->selectionModel(), &QItemSelectionModel::currentChanged,
+                   [this](const QModelIndex &now, const QModelIndex &before) {
+                     if (!now.isValid()) return;
+                     bool allow = true;
+                     raise(on_select_cell, now.column(), now.row(), allow);
+                     if (!allow && before.isValid()) {
+                       view_->selectionModel()->setCurrentIndex(before, QItemSelectionModel::ClearAndSelect);
+                       return;
+                     }
+                     current_column_ = now.column();
+                     current_row_ = now.row();
+                   });
+}
+
+String_grid::~String_grid() {
+  view_->setModel(nullptr);
+  delete model_;
+}
+
+void String_grid::set_row_count(int rows) { model_->resize(rows, model_->columnCount({})); }
+void String_grid::set_column_count(int columns) { model_->resize(model_->rowCount({}), columns); }
+int String_grid::row_count() const { return model_->rowCount({}); }
+int String_grid::column_count() const { return model_->columnCount({}); }
+void String_grid::set_fixed_rows(int rows) {
+  fixed_rows_ = rows;
+  model_->changed_all();
+}
+void String_grid::set_fixed_columns(int columns) {
+  fixed_columns_ = columns;
+  model_->changed_all();
+}
+
+void String_grid::set_cell(int column, int row, const std::string &text) {
+  if (!model_->valid(column, row)) return;
+  Grid_cell &c = model_->at(column, row);
+  c.text = to_qstring(text, &c.utf8);
+  model_->changed(column, row);
+}
+std::string String_grid::cell(int column, int row) const {
+  if (!model_->valid(column, row)) return {};
+  const Grid_cell &c = model_->at(column, row);
+  return from_qstring(c.text, c.utf8);
+}
+void String_grid::set_float(int column, int row, double value, const char *format) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, format, value);
+  set_cell(column, row, buffer);
+}
+void String_grid::set_cell_color(int column, int row, Color color) {
+  if (!model_->valid(column, row)) return;
+  model_->at(column, row).color = color;
+  model_->changed(column, row);
+}
+Color String_grid::cell_color(int column, int row) const {
+  return model_->valid(column, row) ? model_->at(column, row).color : clDefault;
+}
+void String_grid::set_row_color(int row, Color color) {
+  for (int column = 0; column < column_count(); ++column) set_cell_color(column, row, color);
+}
+void String_grid::clear() {
+  for (int row = 0; row < row_count(); ++row)
+    for (int column = 0; column < column_count(); ++column) model_->at(column, row) = Grid_cell{};
+  model_->changed_all();
+}
+void String_grid::set_column_width(int column, int width) { view_->setColumnWidth(column, width); }
+void String_grid::set_default_column_width(int width) { view_->horizontalHeader()->setDefaultSectionSize(width); }
+void String_grid::set_row_height(int row, int height) { view_->setRowHeight(row, height); }
+void String_grid::set_default_row_height(int height) { view_->verticalHeader()->setDefaultSectionSize(height); }
+void String_grid::set_row_hidden(int row, bool hidden) { view_->setRowHidden(row, hidden); }
+void String_grid::set_editable(bool editable) { editable_ = editable; }
+void String_grid::set_fixed_cells_editable(bool editable) { fixed_editable_ = editable; }
+void String_grid::set_current_cell(int column, int row) {
+  if (!model_->valid(column, row)) return;
+  view_->setCurrentIndex(model_->index(row, column));
+}
+int String_grid::current_column() const { return current_column_; }
+int String_grid::current_row() const { return current_row_; }
+
+bool String_grid::write_cell(int column, int row, std::string text, bool pasted) {
+  if (!model_->valid(column, row)) return false;
+  if (!pasted) {
+    bool valid = true;
+    raise(on_cell_validate, column, row, text, valid);
+    if (!valid) return false;
+  }
+  set_cell(column, row, text);
+  if (!pasted) raise(on_edit_cell_done, column, row);
+  return true;
+}
+
+void String_grid::edit_cell(int column, int row, const std::string &text) {
+  if (!model_->valid(column, row) || !(model_->flags(model_->index(row, column)) & Qt::ItemIsEditable)) return;
+  model_->setData(model_->index(row, column), to_qstring(text), Qt::EditRole);
+}
+
+int String_grid::paste(const std::string &text) {
+  bool allow = true;
+  raise(on_before_paste, allow);
+  if (!allow) return 0;
+  const int top = std::max(current_row_, fixed_rows_);
+  const int left = std::max(current_column_, fixed_columns_);
+  int written = 0;
+  const auto rows = parse_tab_separated(text);
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    for (std::size_t c = 0; c < rows[r].size(); ++c) {
+      const int row = top + int(r), column = left + int(c);
+      if (!model_->valid(column, row)) continue;
+      std::string value = rows[r][c];
+      bool cell_allow = true;
+      raise(on_before_paste_cell, column, row, value, cell_allow);
+      if (!cell_allow) continue;
+      write_cell(column, row, value, true);
+      ++written;
+      raise(on_after_paste_cell, column, row);
+    }
+  return written;
+}
+
+int String_grid::paste_from_clipboard() { return paste(from_qstring(QApplication::clipboard()->text())); }
+
+}  // namespace platform::forms

@@ -1,0 +1,96 @@
+#pragma once
+// A grid of text cells (VCL string grid of the component pack) over a Qt
+// table view and a model of its own. Fixed rows and columns are the first
+// rows and columns of the grid: painted as headers, not edited (unless
+// allowed), addressed like every other cell.
+//
+// Per-cell hooks: validation of an edit, end of an edit, a change of the
+// current cell (with a veto), before and after each pasted cell, the editor
+// type of a cell (a drop-down list of choices). Pasting takes tab-separated
+// text (rows by CR LF, LF or CR; spreadsheet quoting) at the current cell.
+
+#include <string>
+#include <vector>
+
+#include "platform/forms/control.h"
+
+class QTableView;
+
+namespace platform::forms {
+
+class Grid_model;
+
+// Cells of tab-separated text as a spreadsheet puts it on the clipboard:
+// rows end at CR LF, LF or CR (a last line end adds no row), cells at tabs; a
+// cell that starts with a double quote runs to the closing quote (may hold
+// tabs and line ends, "" is a quote).
+std::vector<std::vector<std::string>> parse_tab_separated(const std::string &text);
+
+class String_grid : public Control {
+public:
+  String_grid(int rows = 5, int columns = 5);
+  ~String_grid() override;
+
+  void set_row_count(int rows);
+  void set_column_count(int columns);
+  int row_count() const;
+  int column_count() const;
+  void set_fixed_rows(int rows);
+  void set_fixed_columns(int columns);
+  int fixed_rows() const { return fixed_rows_; }
+  int fixed_columns() const { return fixed_columns_; }
+
+  void set_cell(int column, int row, const std::string &text);
+  std::string cell(int column, int row) const;
+  // A number written with the printf format ("%.3f").
+  void set_float(int column, int row, double value, const char *format = "%.2f");
+  void set_cell_color(int column, int row, Color color);
+  Color cell_color(int column, int row) const;
+  void set_row_color(int row, Color color);
+  void clear();  // every cell's text and colour
+
+  void set_column_width(int column, int width);
+  void set_default_column_width(int width);
+  void set_row_height(int row, int height);
+  void set_default_row_height(int height);
+  void set_row_hidden(int row, bool hidden);
+  // Whether non-fixed cells can be edited; fixed cells only when allowed.
+  void set_editable(bool editable);
+  void set_fixed_cells_editable(bool editable);
+  void set_current_cell(int column, int row);
+  int current_column() const;
+  int current_row() const;
+
+  // As if the user typed the text into the cell and ended the edit.
+  void edit_cell(int column, int row, const std::string &text);
+  // Pastes the text at the current cell, clipped to the grid; the number of
+  // cells written.
+  int paste(const std::string &text);
+  // Pastes the clipboard's text (Ctrl+V and Shift+Ins do the same).
+  int paste_from_clipboard();
+
+  // The text typed into a cell: may change it; valid false refuses it.
+  Event<int, int, std::string &, bool &> on_cell_validate;  // column, row, text, valid
+  Event<int, int> on_edit_cell_done;                        // column, row
+  Event<int, int, bool &> on_select_cell;                   // column, row, allow
+  Event<bool &> on_before_paste;                            // allow
+  Event<int, int, std::string &, bool &> on_before_paste_cell;
+  Event<int, int> on_after_paste_cell;
+  // Choices offered in a drop-down editor for the cell; none: a plain edit.
+  std::function<std::vector<std::string>(int, int)> editor_choices;
+
+private:
+  friend class Grid_model;
+  friend class Grid_delegate;
+  bool write_cell(int column, int row, std::string text, bool pasted);
+  QTableView *view_;
+  Grid_model *model_;
+  int fixed_rows_ = 1;
+  int fixed_columns_ = 1;
+  bool editable_ = false;
+  bool fixed_editable_ = false;
+  int current_column_ = -1;
+  int current_row_ = -1;
+};
+
+}  // namespace platform::forms

@@ -1,0 +1,118 @@
+#include "platform/forms/string_grid.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/forms/application.h"
+#include "platform/forms/chart.h"
+
+namespace platform::forms {
+namespace {
+
+TEST(parse_tab_separated, ReadsSpreadsheetClipboardText) {
+  using Rows = std::vector<std::vector<std::string>>;
+  struct Case {
+    const char *text;
+    Rows rows;
+  };
+  const Case cases[] = {
+      {"1\t2\r\n3\t4\r\n", {{"1", "2"}, {"3", "4"}}},
+      {"1\t2\n3\t4", {{"1", "2"}, {"3", "4"}}},
+      {"a\r\rb", {{"a"}, {""}, {"b"}}},
+      {"\t\n", {{"", ""}}},
+      {"\"two\nlines\"\t\"say \"\"x\"\"\"\n", {{"two\nlines", "say \"x\""}}},
+      {"", {}},
+  };
+  for (const Case &c : cases) EXPECT_EQ(parse_tab_separated(c.text), c.rows) << c.text;
+}
+
+class String_grid_test : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { ensure_application(); }
+};
+
+TEST_F(String_grid_test, FixedRowsAndColumnsAreNotEditedUnlessAllowed) {
+  String_grid grid(4, 3);
+  grid.set_fixed_rows(2);
+  grid.set_fixed_columns(1);
+  grid.set_editable(true);
+  grid.edit_cell(0, 2, "fixed column");
+  grid.edit_cell(1, 1, "fixed row");
+  grid.edit_cell(1, 2, "data");
+  EXPECT_EQ(grid.cell(0, 2), "");
+  EXPECT_EQ(grid.cell(1, 1), "");
+  EXPECT_EQ(grid.cell(1, 2), "data");
+  grid.set_fixed_cells_editable(true);
+  grid.edit_cell(1, 1, "units");
+  EXPECT_EQ(grid.cell(1, 1), "units");
+}
+
+TEST_F(String_grid_test, EditsPassTheValidateAndDoneHooks) {
+  String_grid grid(3, 3);
+  grid.set_editable(true);
+  std::vector<std::pair<int, int>> done;
+  grid.on_cell_validate = [](int, int, std::string &text, bool &valid) {
+    valid = text != "bad";
+    if (text == "1") text = "1.000";
+  };
+  grid.on_edit_cell_done = [&](int c, int r) { done.emplace_back(c, r); };
+  grid.edit_cell(1, 1, "bad");
+  grid.edit_cell(2, 1, "1");
+  EXPECT_EQ(grid.cell(1, 1), "");
+  EXPECT_EQ(grid.cell(2, 1), "1.000");
+  EXPECT_EQ(done, (std::vector<std::pair<int, int>>{{2, 1}}));
+}
+
+TEST_F(String_grid_test, PasteStartsAtTheCurrentCellAndIsClippedToTheGrid) {
+  String_grid grid(4, 4);
+  grid.set_editable(true);
+  grid.set_current_cell(2, 2);
+  std::vector<std::pair<int, int>> after;
+  grid.on_before_paste_cell = [](int c, int, std::string &text, bool &allow) {
+    allow = text != "skip";
+    if (c == 3) text += "!";
+  };
+  grid.on_after_paste_cell = [&](int c, int r) { after.emplace_back(c, r); };
+  EXPECT_EQ(grid.paste("a\tb\tc\r\nskip\td\r\ne\tf\r\n"), 3);
+  EXPECT_EQ(grid.cell(2, 2), "a");
+  EXPECT_EQ(grid.cell(3, 2), "b!");
+  EXPECT_EQ(grid.cell(2, 3), "");
+  EXPECT_EQ(grid.cell(3, 3), "d!");
+  EXPECT_EQ(after.size(), 3u);
+
+  bool allow = false;
+  grid.on_before_paste = [&](bool &ok) { ok = allow; };
+  EXPECT_EQ(grid.paste("z"), 0);
+  EXPECT_EQ(grid.cell(2, 2), "a");
+}
+
+TEST_F(String_grid_test, CellsKeepNumbersColoursAndSelectionVeto) {
+  String_grid grid(3, 3);
+  grid.set_float(1, 1, 2.0 / 3, "%.3f");
+  EXPECT_EQ(grid.cell(1, 1), "0.667");
+  grid.set_row_color(2, 0x00FF00);
+  EXPECT_EQ(grid.cell_color(0, 2), Color(0x00FF00));
+  grid.set_current_cell(1, 1);
+  grid.on_select_cell = [](int c, int, bool &allow) { allow = c != 2; };
+  grid.set_current_cell(2, 1);
+  EXPECT_EQ(grid.current_column(), 1);
+  grid.set_current_cell(1, 2);
+  EXPECT_EQ(grid.current_row(), 2);
+}
+
+TEST_F(String_grid_test, ChartSeriesHoldTheirPoints) {
+  Chart chart;
+  const int band = chart.add_series(Chart::Kind::area, "Temperature range", 0x0000FF);
+  const int bars = chart.add_series(Chart::Kind::bar, "Windspeed", 0xFFFF80, Chart::Axis::right);
+  chart.set_bottom_axis_months();
+  chart.set_axis(Chart::Axis::left, -50, 50, "Temperature");
+  chart.add_xy(band, 1, 10);
+  chart.add_lower_xy(band, 1, -2);
+  chart.add_xy(bars, 1, 3);
+  EXPECT_EQ(chart.point_count(band), 1u);
+  EXPECT_EQ(chart.point_count(bars), 1u);
+  chart.clear_all();
+  EXPECT_EQ(chart.point_count(bars), 0u);
+}
+
+}  // namespace
+}  // namespace platform::forms
