@@ -120,47 +120,85 @@ struct State {
 };
 
 // FIPS 5-2 state codes 0 to 78; unassigned codes hold "__".
-constexpr State states[79] = {
-    {"__", ""},           {"AL", "Alabama"},
-    {"AK", "Alaska"},     {"__", ""},
-    {"AZ", "Arizona"},    {"AR", "Arkansas"},
-    {"CA", "California"}, {"__", ""},
-    {"CO", "Colorado"},   {"CT", "Connecticut"},
-    {"DE", "Delaware"},   {"DC", "District of Columbia"},
-    {"FL", "Florida"},    {"GA", "Georgia"},
-    {"__", ""},           {"HI", "Hawaii"},
-    {"ID", "Idaho"},      {"IL", "Illinois"},
-    {"IN", "Indiana"},    {"IA", "Iowa"},
-    {"KS", "Kansas"},     {"KY", "Kentucky"},
-    {"LA", "Louisiana"},  {"ME", "Maine"},
-    {"MD", "Maryland"},   {"MA", "Massachusetts"},
-    {"MI", "Michigan"},   {"MN", "Minnesota"},
-    {"MS", "Mississippi"}, {"MO", "Missouri"},
-    {"MT", "Montana"},    {"NE", "Nebraska"},
-    {"NV", "Nevada"},     {"NH", "New Hampshire"},
-    {"NJ", "New Jersey"}, {"NM", "New Mexico"},
-    {"NY", "New York"},   {"NC", "North Carolina"},
-    {"ND", "North Dakota"}, {"OH", "Ohio"},
-    {"OK", "Oklahoma"},   {"OR", "Oregon"},
-    {"PA", "Pennsylvania"}, {"__", ""},
-    {"RI", "Rhode Island"}, {"SC", "South Carolina"},
-    {"SD", "South Dakota"}, {"TN", "Tennessee"},
-    {"TX", "Texas"},      {"UT", "Utah"},
-    {"VT", "Vermont"},    {"VA", "Virginia"},
-    {"__", ""},           {"WA", "Washington"},
-    {"WV", "West Virginia"}, {"WI", "Wisconsin"},
-    {"WY", "Wyoming"},    {"__", ""},
-    {"__", ""},           {"__", ""},
-    {"AS", "American Samoa"}, {"__", ""},
-    {"__", ""},           {"__", ""},
-    {"FM", "Federated States of Micronesia"}, {"__", ""},
-    {"GU", "Guam"},       {"__", ""},
-    {"MH", "Marshall Islands"}, {"MP", "Northern Mariana Islands"},
-    {"PW", "Palau"},      {"__", ""},
-    {"PR", "Puerto Rico"}, {"__", ""},
-    {"UM", "U.S. Minor Outlying Islands"}, {"__", ""},
-    {"__", ""},           {"__", ""},
-    {"VI", "Virgin Islands of the U.S."}};
+constexpr State states[79] = {{"__", ""},
+                              {"AL", "Alabama"},
+                              {"AK", "Alaska"},
+                              {"__", ""},
+                              {"AZ", "Arizona"},
+                              {"AR", "Arkansas"},
+                              {"CA", "California"},
+                              {"__", ""},
+                              {"CO", "Colorado"},
+                              {"CT", "Connecticut"},
+                              {"DE", "Delaware"},
+                              {"DC", "District of Columbia"},
+                              {"FL", "Florida"},
+                              {"GA", "Georgia"},
+                              {"__", ""},
+                              {"HI", "Hawaii"},
+                              {"ID", "Idaho"},
+                              {"IL", "Illinois"},
+                              {"IN", "Indiana"},
+                              {"IA", "Iowa"},
+                              {"KS", "Kansas"},
+                              {"KY", "Kentucky"},
+                              {"LA", "Louisiana"},
+                              {"ME", "Maine"},
+                              {"MD", "Maryland"},
+                              {"MA", "Massachusetts"},
+                              {"MI", "Michigan"},
+                              {"MN", "Minnesota"},
+                              {"MS", "Mississippi"},
+                              {"MO", "Missouri"},
+                              {"MT", "Montana"},
+                              {"NE", "Nebraska"},
+                              {"NV", "Nevada"},
+                              {"NH", "New Hampshire"},
+                              {"NJ", "New Jersey"},
+                              {"NM", "New Mexico"},
+                              {"NY", "New York"},
+                              {"NC", "North Carolina"},
+                              {"ND", "North Dakota"},
+                              {"OH", "Ohio"},
+                              {"OK", "Oklahoma"},
+                              {"OR", "Oregon"},
+                              {"PA", "Pennsylvania"},
+                              {"__", ""},
+                              {"RI", "Rhode Island"},
+                              {"SC", "South Carolina"},
+                              {"SD", "South Dakota"},
+                              {"TN", "Tennessee"},
+                              {"TX", "Texas"},
+                              {"UT", "Utah"},
+                              {"VT", "Vermont"},
+                              {"VA", "Virginia"},
+                              {"__", ""},
+                              {"WA", "Washington"},
+                              {"WV", "West Virginia"},
+                              {"WI", "Wisconsin"},
+                              {"WY", "Wyoming"},
+                              {"__", ""},
+                              {"__", ""},
+                              {"__", ""},
+                              {"AS", "American Samoa"},
+                              {"__", ""},
+                              {"__", ""},
+                              {"__", ""},
+                              {"FM", "Federated States of Micronesia"},
+                              {"__", ""},
+                              {"GU", "Guam"},
+                              {"__", ""},
+                              {"MH", "Marshall Islands"},
+                              {"MP", "Northern Mariana Islands"},
+                              {"PW", "Palau"},
+                              {"__", ""},
+                              {"PR", "Puerto Rico"},
+                              {"__", ""},
+                              {"UM", "U.S. Minor Outlying Islands"},
+                              {"__", ""},
+                              {"__", ""},
+                              {"__", ""},
+                              {"VI", "Virgin Islands of the U.S."}};
 
 constexpr std::int16_t country_USA = 840;
 
@@ -305,8 +343,9 @@ std::ostream &All_known_weather_stations::out() const { return progress ? *progr
 
 void All_known_weather_stations::set_network_by_keyword(std::string_view text) {
   static constexpr std::pair<const char *, Station_network> keywords[] = {
-      {"NCDC", network_NCDC},       {"AgriMet", network_AgriMet}, {"Quarnish", network_Quarnish},
-      {"Mossvarrow", network_Mossvarrow}, {"UCAR", network_UCAR}, {"WMO", network_WMO},
+      {"NCDC", network_NCDC},         {"AgriMet", network_AgriMet},
+      {"Quarnish", network_Quarnish}, {"Mossvarrow", network_Mossvarrow},
+      {"UCAR", network_UCAR},         {"WMO", network_WMO},
       {"WBAN", network_WBAN}};
   for (const auto &[keyword, code] : keywords)
     if (text.find(keyword) != std::string_view::npos) network = code;
@@ -337,8 +376,8 @@ std::optional<std::string> All_known_weather_stations::find_list_file(const std:
   if (station_list_folder.empty()) return std::nullopt;
   const ORVEX::OS::Directory_entry_name_concrete folder(station_list_folder, ORVEX::OS::entry_type_directory);
   const std::wstring pattern(name.begin(), name.end());
-  ORVEX::OS::Entry_name_owned found = ORVEX::OS::file_system_engine->find_file(
-      pattern, folder, ORVEX::OS::list_recurse_down, 255, nullptr, true);
+  ORVEX::OS::Entry_name_owned found =
+      ORVEX::OS::file_system_engine->find_file(pattern, folder, ORVEX::OS::list_recurse_down, 255, nullptr, true);
   if (!found) return std::nullopt;
   return std::string(found->c_str());
 }
@@ -360,8 +399,7 @@ bool All_known_weather_stations::load_NCDC_stations(std::vector<NCDC_WBAN_locati
   }
   ++NCDC_loads;
   std::string line;
-  for (int heading = 0; heading < 2 && std::getline(stream, line); ++heading) {
-  }
+  for (int heading = 0; heading < 2 && std::getline(stream, line); ++heading) {}
   while (std::getline(stream, line)) {
     strip_line_end(line);
     if (line.empty()) continue;
@@ -483,8 +521,7 @@ bool All_known_weather_stations::load_WMO_stations() {
   if (!stream) return false;
   ++WMO_loads;
   std::string line;
-  for (int heading = 0; heading < 13 && std::getline(stream, line); ++heading) {
-  }
+  for (int heading = 0; heading < 13 && std::getline(stream, line); ++heading) {}
   while (std::getline(stream, line)) {
     strip_line_end(line);
     if (std::optional<Geolocation> location = read_WMO_location(line))

@@ -98,6 +98,7 @@ public:
   void set_network(std::uint32_t code) { network = code; }
   std::uint32_t get_network() const { return network; }
   void set_station_list_folder(std::string folder) { station_list_folder = std::move(folder); }
+  const std::string &get_station_list_folder() const { return station_list_folder; }
 
   // The station in the current network; none when the network has no lookup
   // or the station is not found.

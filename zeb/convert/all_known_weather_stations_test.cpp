@@ -28,8 +28,8 @@ std::string UCAR_line(const char *id, int latitude, int longitude, int elevation
   return line;
 }
 
-std::string WMO_line(const char *id, const char *name, const char *country, const char *latitude,
-                     const char *longitude, const char *elevation) {
+std::string WMO_line(const char *id, const char *name, const char *country, const char *latitude, const char *longitude,
+                     const char *elevation) {
   char line[200];
   std::snprintf(line, sizeof line, "%-6s        %-20s%-2s %5s %6s %5s", id, name, country, latitude, longitude,
                 elevation);
@@ -101,9 +101,17 @@ TEST(All_known_weather_stations, StateCodesFollowTheFipsTable) {
     const char *text;
     std::int16_t code;
   };
-  for (const Case &c : std::vector<Case>{{"AL", 1},   {"ca", 6},          {"New York", 36},       {"TX", 48},
-                                         {"WY", 56},  {"American Samoa", 60}, {"PR", 72},         {"VI", 78},
-                                         {"Guam", 66}, {"XX", 0},         {"", 0}})
+  for (const Case &c : std::vector<Case>{{"AL", 1},
+                                         {"ca", 6},
+                                         {"New York", 36},
+                                         {"TX", 48},
+                                         {"WY", 56},
+                                         {"American Samoa", 60},
+                                         {"PR", 72},
+                                         {"VI", 78},
+                                         {"Guam", 66},
+                                         {"XX", 0},
+                                         {"", 0}})
     EXPECT_EQ(All_known_weather_stations::find_state_code(c.text), c.code) << c.text;
   EXPECT_EQ(All_known_weather_stations::state_name(11), "District of Columbia");
   EXPECT_EQ(All_known_weather_stations::state_name(3), "");

@@ -78,7 +78,8 @@ void Convert_response_data_record::update_geolocation_presence() {
   Geolocation &g = geolocation;
   if (std::fabs(g.latitude - Geocoordinate::not_set) > 1e-9f || std::fabs(g.longitude - Geocoordinate::not_set) > 1e-9f)
     g.presence |= Geolocation::geocoordinate_present;
-  if (!g.country.empty() || !g.state.empty() || !g.county.empty()) g.presence |= Geolocation::geopolitical_names_present;
+  if (!g.country.empty() || !g.state.empty() || !g.county.empty())
+    g.presence |= Geolocation::geopolitical_names_present;
   if (g.country_code != 0 || g.state_code != 0) g.presence |= Geolocation::geopolitical_codes_present;
   if (g.station_number != 0) g.presence |= Geolocation::station_number_present;
   if (!g.station_name.empty()) g.presence |= Geolocation::station_name_present;

@@ -55,8 +55,11 @@ TEST(Convert_response_data_record, CommandLineWordsAmendTheRecordSectionBySectio
     std::string errors;
   };
   const std::vector<Case> cases{
-      {"operation and years", {"convert.rsp", "operation=import", "[years]", "earliest=1990", "latest=2000"}, 3,
-       false, ""},
+      {"operation and years",
+       {"convert.rsp", "operation=import", "[years]", "earliest=1990", "latest=2000"},
+       3,
+       false,
+       ""},
       {"geolocation key from convert", {"latitude=45.5"}, 1, true, ""},
       {"unknown section ignores its words", {"[nothing]", "format=x"}, 0, false, ""},
       {"unknown key is reported", {"foo=1"}, 0, false, "Unrecognized parameter:foo=1\n"},
@@ -106,11 +109,11 @@ TEST(Convert_response_data_record, WrittenBackFileHoldsEveryDeclaredKeyAndKeepsU
     ASSERT_TRUE(file.write_record(record, false));
   }
   const std::string dump = configparser_dump(path);
-  for (const char *line : {"convert.command=import", "convert.operation=import", "convert.remark=x",
-                           "convert.units_system=intrinsic", "years.latest=9999", "date_times.earliest=1.0000000000",
-                           "import.calculate_daily=true", "export.allow_16bit_floats=false",
-                           "status.location_info_imported=true", "DYRESM.net_radiation_option=0",
-                           "geolocation.station_name=", "geolocation.wind_measurement_height=2.00000000"})
+  for (const char *line :
+       {"convert.command=import", "convert.operation=import", "convert.remark=x", "convert.units_system=intrinsic",
+        "years.latest=9999", "date_times.earliest=1.0000000000", "import.calculate_daily=true",
+        "export.allow_16bit_floats=false", "status.location_info_imported=true", "DYRESM.net_radiation_option=0",
+        "geolocation.station_name=", "geolocation.wind_measurement_height=2.00000000"})
     EXPECT_NE(dump.find(std::string(line) + "\n"), std::string::npos) << line << " missing from\n" << dump;
   EXPECT_EQ(dump.find("notes."), std::string::npos) << dump;
 

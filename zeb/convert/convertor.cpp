@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -68,6 +70,32 @@ int run_convertor(Convertor &convertor, int argc, const char *const *argv, std::
   return result < 0 ? 1 : 0;
 }
 
+bool database_is_writable(const std::string &file_name, std::string &reason) {
+  const std::string native = platform::os::native_path(file_name);
+  if (platform::os::exists(native)) {
+    std::ofstream probe(native, std::ios::binary | std::ios::app);
+    if (!probe) reason = std::strerror(errno);
+    return static_cast<bool>(probe);
+  }
+  const std::size_t slash = native.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? std::string(".") : native.substr(0, slash + 1);
+  if (platform::os::entry_type(folder) != 4) {
+    reason = "its folder " + folder + " does not exist";
+    return false;
+  }
+  // Creating the database must be possible; the probe leaves nothing behind.
+  const std::string probe_name = native + ".probe";
+  {
+    std::ofstream probe(probe_name, std::ios::binary);
+    if (!probe) {
+      reason = std::strerror(errno);
+      return false;
+    }
+  }
+  platform::os::remove_file(probe_name);
+  return true;
+}
+
 // ---- Columns and station databases ----------------------------------------------
 
 Column_elements::Column &Column_elements::append(std::unique_ptr<Column> column) {
@@ -128,7 +156,7 @@ void Convertor::load_response_file(const char *response_file) {
 int Convertor::convert() {
   if (argc != 0) {
     setup_suite_globals(argv[0]);
-    stations.set_station_list_folder(station_list_folder());
+    if (stations.get_station_list_folder().empty()) stations.set_station_list_folder(station_list_folder());
     load_response_file(argc > 1 ? argv[1] : nullptr);
     bool geolocation_given = false;
     response.parse_command_line(argc, argv, geolocation_given, errors);

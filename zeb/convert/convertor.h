@@ -164,6 +164,11 @@ void setup_suite_globals(const char *program_path);
 void release_suite_globals();
 Nimbrel_Settings *suite_settings();
 
+// Whether a ZEB database can be created or updated there (its folder exists
+// and takes files, or the file takes writes); nothing is left behind. The
+// reason when not.
+bool database_is_writable(const std::string &file_name, std::string &reason);
+
 // The program entry of a convertor built on argc and argv: without a
 // response file argument the usage on errors and 1; otherwise the run and
 // the release of the process-wide objects. A step answers a negative result

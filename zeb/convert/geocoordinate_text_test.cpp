@@ -16,18 +16,30 @@ TEST(read_coordinate_text, ReadsDegreesMinutesSecondsAndDecimalDegrees) {
   };
   const double DMS = 28.0 + 32.0 / 60 + 10.0 / 3600;
   const std::vector<Case> cases{
-      {"28\xB0" "32'10\"S", -DMS},
-      {"28\xC2\xB0" "32'10\" S", -DMS},
+      {"28\xB0"
+       "32'10\"S",
+       -DMS},
+      {"28\xC2\xB0"
+       "32'10\" S",
+       -DMS},
       {"28d 32' 10\" N", DMS},
-      {"-28\xB0" "32'10\"", -DMS},
+      {"-28\xB0"
+       "32'10\"",
+       -DMS},
       {"31.5E", 31.5},
       {"31.5 W", -31.5},
       {"  -12.25 ", -12.25},
-      {"45\xB0" "30'", 45.5},
+      {"45\xB0"
+       "30'",
+       45.5},
       {"", std::nullopt},
       {"north", std::nullopt},
-      {"12\xB0" "75'", std::nullopt},
-      {"12\xB0" "30'10\"5", std::nullopt},
+      {"12\xB0"
+       "75'",
+       std::nullopt},
+      {"12\xB0"
+       "30'10\"5",
+       std::nullopt},
       {"1e999", std::nullopt},
       {"N 12", std::nullopt},
   };

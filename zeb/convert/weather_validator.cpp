@@ -61,15 +61,15 @@ using Entry = Weather_validator::Entry;
 // the solar radiation and vapour-pressure-deficit rows.
 constexpr std::array<Entry, 26> make_table(const Variable_format_0 &Srad, const Variable_format_0 &VPDdaytime,
                                            const Variable_format_0 &VPDfullday, const Variable_format_0 &VPD) {
-  return {{{precip, day, {1, 0, 1}},       {Tavg, day, {1, 1, 0}},       {Tobs, day, {1, 1, 0}},
-           {Tmax, day, {1, 1, 0}},         {Tmin, day, {1, 1, 0}},       {Tdewmax, day, {1, 1, 0}},
-           {Tdewmin, day, {1, 1, 0}},      {Tdewavg, day, {1, 1, 0}},    {RHmax, day, {1, 1, 0}},
-           {RHmin, day, {1, 1, 0}},        {RHavg, day, {1, 1, 0}},      {Srad, day, {0, 0, 1}},
-           {ws, day, {0, 0, 1}},           {WindDir, day, {0, 0, 1}},    {ETpan, day, {1, 0, 1}},
-           {ETpot, day, {1, 0, 1}},        {ETact, day, {1, 0, 1}},      {PMETref, day, {1, 0, 1}},
-           {PTETref, day, {1, 0, 1}},      {HarETref, day, {1, 0, 1}},   {VPDdaytime, day, {0, 0, 0}},
-           {VPDfullday, day, {0, 0, 0}},   {VPD, day, {0, 0, 0}},        {cloud_cover, day, {1, 1, 0}},
-           {snow_fall, day, {1, 0, 1}},    {snow_depth, day, {1, 1, 0}}}};
+  return {{{precip, day, {1, 0, 1}},     {Tavg, day, {1, 1, 0}},      {Tobs, day, {1, 1, 0}},
+           {Tmax, day, {1, 1, 0}},       {Tmin, day, {1, 1, 0}},      {Tdewmax, day, {1, 1, 0}},
+           {Tdewmin, day, {1, 1, 0}},    {Tdewavg, day, {1, 1, 0}},   {RHmax, day, {1, 1, 0}},
+           {RHmin, day, {1, 1, 0}},      {RHavg, day, {1, 1, 0}},     {Srad, day, {0, 0, 1}},
+           {ws, day, {0, 0, 1}},         {WindDir, day, {0, 0, 1}},   {ETpan, day, {1, 0, 1}},
+           {ETpot, day, {1, 0, 1}},      {ETact, day, {1, 0, 1}},     {PMETref, day, {1, 0, 1}},
+           {PTETref, day, {1, 0, 1}},    {HarETref, day, {1, 0, 1}},  {VPDdaytime, day, {0, 0, 0}},
+           {VPDfullday, day, {0, 0, 0}}, {VPD, day, {0, 0, 0}},       {cloud_cover, day, {1, 1, 0}},
+           {snow_fall, day, {1, 0, 1}},  {snow_depth, day, {1, 1, 0}}}};
 }
 
 const std::array<Entry, 26> newer_table = make_table(Srad_sum, VPDdaytime_newer, VPDfullday_newer, VPD_newer);

@@ -26,8 +26,8 @@ Screened screen(const Weather_validator &validator, float value, std::uint32_t v
                 std::uint32_t fallback_1 = 191, std::uint32_t fallback_2 = 191) {
   ORVEX::Quality_clad quality(191);
   Screened result{0, 0, {}, 0};
-  result.value = validator.screen(100, value, variable, units, day, fallback_1, fallback_2, quality, result.report,
-                                  &result.units);
+  result.value =
+      validator.screen(100, value, variable, units, day, fallback_1, fallback_2, quality, result.report, &result.units);
   result.quality = quality.get_code();
   return result;
 }
@@ -69,8 +69,10 @@ TEST(Weather_validator, GradesValuesAgainstTheWarningAndErrorLimitsOfBothBuilds)
 
 TEST(Weather_validator, ReportsAGradeThatIsNotValidWithTheDescriptionLabelAndValue) {
   const Weather_validator validator;
-  EXPECT_EQ(screen(validator, 55, Tmax, celsius).report, "max. air temperature warning: out of range (high) (55.00000 )");
-  EXPECT_EQ(screen(validator, 120, Tmax, celsius).report, "max. air temperature error: out of range (high) (120.00000 )");
+  EXPECT_EQ(screen(validator, 55, Tmax, celsius).report,
+            "max. air temperature warning: out of range (high) (55.00000 )");
+  EXPECT_EQ(screen(validator, 120, Tmax, celsius).report,
+            "max. air temperature error: out of range (high) (120.00000 )");
   // The caller's 191 is reported before the fallbacks replace it.
   const Screened passed = screen(validator, 104, RHmax, percent, 0, 0);
   EXPECT_EQ(passed.quality, 0);

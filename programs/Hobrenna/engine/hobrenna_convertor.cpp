@@ -1,8 +1,8 @@
 #include "programs/Hobrenna/engine/hobrenna_convertor.h"
 
 #include <cctype>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -106,7 +106,8 @@ void Hobrenna_Convertor::read_preamble(std::istream &stream) {
     header.geocoordinate.set_latitude_dec_deg(*latitude);
   if (const std::optional<double> longitude = coordinate(lines[2], 3, "longitude"))
     header.geocoordinate.set_longitude_dec_deg(*longitude);
-  if (split_key_value(lines[3], key, value)) header.geocoordinate.set_elevation_meter(std::strtof(value.c_str(), nullptr));
+  if (split_key_value(lines[3], key, value))
+    header.geocoordinate.set_elevation_meter(std::strtof(value.c_str(), nullptr));
 }
 
 bool Hobrenna_Convertor::identify_columns(const std::vector<std::string> &header_texts) {
@@ -182,38 +183,13 @@ std::unique_ptr<Weather_validator> Hobrenna_Convertor::provide_weather_validator
   return std::make_unique<Weather_validator>(Weather_validator::newer_profile());
 }
 
-bool Hobrenna_Convertor::database_is_writable(const std::string &file_name, std::string &reason) const {
-  const std::string native = platform::os::native_path(file_name);
-  if (platform::os::exists(native)) {
-    std::ofstream probe(native, std::ios::binary | std::ios::app);
-    if (!probe) reason = std::strerror(errno);
-    return static_cast<bool>(probe);
-  }
-  const std::size_t slash = native.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? std::string(".") : native.substr(0, slash + 1);
-  if (platform::os::entry_type(folder) != 4) {
-    reason = "its folder " + folder + " does not exist";
-    return false;
-  }
-  // Creating the database must be possible; the probe leaves nothing behind.
-  const std::string probe_name = native + ".probe";
-  {
-    std::ofstream probe(probe_name, std::ios::binary);
-    if (!probe) {
-      reason = std::strerror(errno);
-      return false;
-    }
-  }
-  platform::os::remove_file(probe_name);
-  return true;
-}
-
 int Hobrenna_Convertor::import() {
   const std::string &export_file = response.target_filename;
   std::ifstream stream(platform::os::native_path(export_file), std::ios::binary);
   if (export_file.empty() || !stream) {
-    errors << "Cannot open the export file \"" << export_file << "\" (target_filename): "
-           << (export_file.empty() ? "no file is named" : std::strerror(errno)) << std::endl;
+    errors << "Cannot open the export file \"" << export_file
+           << "\" (target_filename): " << (export_file.empty() ? "no file is named" : std::strerror(errno))
+           << std::endl;
     return -1;
   }
   const std::string &database_file = response.ZEB_filename;
@@ -222,7 +198,7 @@ int Hobrenna_Convertor::import() {
     errors << "No ZEB database is named (ZEB_filename)" << std::endl;
     return -1;
   }
-  if (!database_is_writable(database_file, reason)) {
+  if (!ZEB::database_is_writable(database_file, reason)) {
     errors << "Cannot write the ZEB database \"" << database_file << "\": " << reason << std::endl;
     return -1;
   }

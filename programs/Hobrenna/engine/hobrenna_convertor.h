@@ -69,6 +69,4 @@ public:
 private:
   // The station's position from the preamble; unreadable lines are reported.
   void read_preamble(std::istream &stream);
-  // Whether the database can be created or updated; the reason when not.
-  bool database_is_writable(const std::string &file_name, std::string &reason) const;
 };

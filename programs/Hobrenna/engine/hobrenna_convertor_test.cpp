@@ -13,8 +13,7 @@
 
 namespace {
 
-constexpr std::uint32_t Tmax = 0x02870001, Tmin = 0x03870001, precip = 0x05820001, ws = 0x01A20001,
-                        Srad = 0x01860201;
+constexpr std::uint32_t Tmax = 0x02870001, Tmin = 0x03870001, precip = 0x05820001, ws = 0x01A20001, Srad = 0x01860201;
 
 struct Stored {
   float value;
@@ -29,8 +28,7 @@ protected:
   // Writes the export with Python's csv module.
   std::string make_export(const std::string &delimiter, const std::string &kind, const std::vector<std::string> &more,
                           const std::string &name = "export.csv") {
-    std::vector<std::string> argv{"/usr/bin/python3", TESTDATA_DIR "/make_export.py", folder / name, delimiter,
-                                  kind};
+    std::vector<std::string> argv{"/usr/bin/python3", TESTDATA_DIR "/make_export.py", folder / name, delimiter, kind};
     argv.insert(argv.end(), more.begin(), more.end());
     const test_support::Program_output made = test_support::run_program(argv);
     EXPECT_EQ(made.status, 0) << "make_export.py could not run";
@@ -112,7 +110,8 @@ TEST_F(Hobrenna_import, StoresEachValueWithItsGradeUnderTheLineDate) {
   for (const auto &[variable, date] : std::vector<std::pair<std::uint32_t, double>>{
            {Tmin, 2010003}, {precip, 2010003}, {precip, 2010004}, {Srad, 2010004}, {Srad, 2010003}})
     EXPECT_GE(stored(variable, date).quality, 128) << std::hex << variable << " " << std::dec << date;
-  EXPECT_NE(errors.str().find("Ignoring element (not currently used by VD Suite applications: XX\n"), std::string::npos);
+  EXPECT_NE(errors.str().find("Ignoring element (not currently used by VD Suite applications: XX\n"),
+            std::string::npos);
   EXPECT_NE(errors.str().find("column RAIN: \"abc\" is not a number"), std::string::npos) << errors.str();
   EXPECT_NE(errors.str().find("line 10 skipped: the DATE \"xx-Jan-2010\" is not a date"), std::string::npos)
       << errors.str();
@@ -164,8 +163,7 @@ TEST_F(Hobrenna_import, ADatabaseThatCannotBeWrittenFailsAndNothingIsMade) {
   const std::string database = folder / "no such folder/out.zeb";
   EXPECT_EQ(run("[convert]\noperation=import\ntarget_filename=" + export_file + "\nZEB_filename=" + database + "\n"),
             -1);
-  EXPECT_NE(errors.str().find("Cannot write the ZEB database \"" + database + "\""), std::string::npos)
-      << errors.str();
+  EXPECT_NE(errors.str().find("Cannot write the ZEB database \"" + database + "\""), std::string::npos) << errors.str();
   EXPECT_FALSE(std::filesystem::exists(folder / "no such folder"));
 }
 
