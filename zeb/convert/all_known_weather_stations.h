@@ -124,9 +124,12 @@ public:
   // How many times each list file was read (for tests of the lazy loading).
   int NCDC_loads = 0, UCAR_loads = 0, WMO_loads = 0;
 
-private:
-  // The file's full name below the station list folder; none when absent.
+  // The file's full name in the station list folder or below it (the first
+  // found, a folder's own file before its subfolders'; names compared
+  // without regard to case); none when absent.
   std::optional<std::string> find_list_file(const std::string &name) const;
+
+private:
   bool load_NCDC_stations(std::vector<NCDC_WBAN_location> &list, bool WBAN);
   bool load_UCAR_stations();
   bool load_WMO_stations();

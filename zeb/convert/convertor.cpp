@@ -96,6 +96,16 @@ bool database_is_writable(const std::string &file_name, std::string &reason) {
   return true;
 }
 
+const Data_record_creation_layout &solar_radiation_average_layout() {
+  static const Data_record_creation_layout layout = [] {
+    const Data_record_creation_layout &sum = common_weather_creators()[Common_weather_creators::solar_radiation];
+    return Data_record_creation_layout(sum.record_type_code, 0x01860201, sum.preferred_units_code,
+                                       sum.time_step_units_code, sum.time_stamp_step_units_code,
+                                       sum.default_attribute_code);
+  }();
+  return layout;
+}
+
 // ---- Columns and station databases ----------------------------------------------
 
 Column_elements::Column &Column_elements::append(std::unique_ptr<Column> column) {

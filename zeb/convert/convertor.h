@@ -164,6 +164,10 @@ void setup_suite_globals(const char *program_path);
 void release_suite_globals();
 Nimbrel_Settings *suite_settings();
 
+// The daily creation layout of solar radiation as the day's average
+// (variable 0x01860201), beside the daily sum of the common layouts.
+const Data_record_creation_layout &solar_radiation_average_layout();
+
 // Whether a ZEB database can be created or updated there (its folder exists
 // and takes files, or the file takes writes); nothing is left behind. The
 // reason when not.

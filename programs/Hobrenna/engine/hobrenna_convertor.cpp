@@ -30,18 +30,6 @@ void strip_line_end(std::string &line) {
   if (!line.empty() && line.back() == '\r') line.pop_back();
 }
 
-// The daily solar radiation of this export is stored as the day's average
-// radiation (variable 0x01860201), in records of one year.
-const ZEB::Data_record_creation_layout &solar_radiation_layout() {
-  static const ZEB::Data_record_creation_layout layout = [] {
-    const ZEB::Data_record_creation_layout &sum = common_weather_creators()[Common_weather_creators::solar_radiation];
-    return ZEB::Data_record_creation_layout(sum.record_type_code, 0x01860201, sum.preferred_units_code,
-                                            sum.time_step_units_code, sum.time_stamp_step_units_code,
-                                            sum.default_attribute_code);
-  }();
-  return layout;
-}
-
 }  // namespace
 
 std::optional<std::int32_t> read_export_date(std::string_view text) {
@@ -125,7 +113,7 @@ bool Hobrenna_Convertor::identify_columns(const std::vector<std::string> &header
       {"RHMAX", record.relative_humidity_max, creators[Common_weather_creators::max_relative_humidity]},
       {"RHMEAN", record.relative_humidity_mean, creators[Common_weather_creators::avg_relative_humidity]},
       {"RHMIN", record.relative_humidity_min, creators[Common_weather_creators::min_relative_humidity]},
-      {"SRAD", record.solar_radiation, solar_radiation_layout()},
+      {"SRAD", record.solar_radiation, ZEB::solar_radiation_average_layout()},
       {"TMX", record.air_temperature_max, creators[Common_weather_creators::max_air_temperature]},
       {"TMEAN", record.air_temperature_avg, creators[Common_weather_creators::avg_air_temperature]},
       {"TMN", record.air_temperature_min, creators[Common_weather_creators::min_air_temperature]},

@@ -26,25 +26,49 @@ struct Units_row {
   float scale;
   std::uint32_t units;
 };
-constexpr Units_row units_table[] = {
-    {"C ", 1, 0x0100},        {" C", 1, 0x0100},          {"CM", 0.01f, 0x2000},      {"D ", 1, 0x19008100},
-    {" D", 1, 0x19008100},    {"F ", 1, 0x8100},          {" F", 1, 0x8100},          {"FT", 1, 0xA005},
-    {"HF", 0.01f, 0xA005},    {"HI", 0.01f, 0xA001},      {"HM", 0.01f, 0xA00B},      {"HT", 0.01f, 0xA001},
-    {"I ", 1, 0xA001},        {" I", 1, 0xA001},          {"M ", 1, 0xA00B},          {" M", 1, 0xA00B},
-    {"ME", 1, 0x2000},        {"MH", 1, 0x1880A00B},      {"MM", 0.001f, 0x2000},     {"MN", 1, 0x1700},
-    {"NA", 1, 0},             {"N1", 0.1f, 0},            {"N2", 0.01f, 0},           {"P ", 1, 3},
-    {" P", 1, 3},             {"TC", 0.1f, 0x0100},       {"TD", 0.1f, 0x19008100},   {"TF", 0.1f, 0x8100},
-    {"TH", 0.1f, 0x1800},     {"TI", 0.1f, 0xA001},       {"TK", 0.1f, 0x1880A00C},   {"TL", 0.1f, 0x1880A00B},
-    {"TM", 0.00001f, 0x2000}, {"TP", 0.1f, 3}};
+constexpr Units_row units_table[] = {{"C ", 1, 0x0100},
+                                     {" C", 1, 0x0100},
+                                     {"CM", 0.01f, 0x2000},
+                                     {"D ", 1, 0x19008100},
+                                     {" D", 1, 0x19008100},
+                                     {"F ", 1, 0x8100},
+                                     {" F", 1, 0x8100},
+                                     {"FT", 1, 0xA005},
+                                     {"HF", 0.01f, 0xA005},
+                                     {"HI", 0.01f, 0xA001},
+                                     {"HM", 0.01f, 0xA00B},
+                                     {"HT", 0.01f, 0xA001},
+                                     {"I ", 1, 0xA001},
+                                     {" I", 1, 0xA001},
+                                     {"M ", 1, 0xA00B},
+                                     {" M", 1, 0xA00B},
+                                     {"ME", 1, 0x2000},
+                                     {"MH", 1, 0x1880A00B},
+                                     {"MM", 0.001f, 0x2000},
+                                     {"MN", 1, 0x1700},
+                                     {"NA", 1, 0},
+                                     {"N1", 0.1f, 0},
+                                     {"N2", 0.01f, 0},
+                                     {"P ", 1, 3},
+                                     {" P", 1, 3},
+                                     {"TC", 0.1f, 0x0100},
+                                     {"TD", 0.1f, 0x19008100},
+                                     {"TF", 0.1f, 0x8100},
+                                     {"TH", 0.1f, 0x1800},
+                                     {"TI", 0.1f, 0xA001},
+                                     {"TK", 0.1f, 0x1880A00C},
+                                     {"TL", 0.1f, 0x1880A00B},
+                                     {"TM", 0.00001f, 0x2000},
+                                     {"TP", 0.1f, 3}};
 
 struct Flag_row {
   char flag;
   std::uint8_t quality;
 };
-constexpr Flag_row flag_table[] = {{'0', 0},   {'1', 0}, {'2', 128}, {'3', 128}, {'4', 191}, {'5', 4},   {'A', 5},
-                                   {'B', 5},   {'C', 4}, {'D', 0},   {'E', 0},   {'F', 4},   {'G', 4},   {'H', 4},
-                                   {'I', 4},   {'J', 4}, {'K', 5},   {'L', 4},   {'M', 4},   {'N', 4},   {'O', 4},
-                                   {'P', 0},   {'Q', 4}, {'R', 3},   {'S', 4},   {'T', 191}, {'U', 191}};
+constexpr Flag_row flag_table[] = {{'0', 0}, {'1', 0}, {'2', 128}, {'3', 128}, {'4', 191}, {'5', 4},  {'A', 5},
+                                   {'B', 5}, {'C', 4}, {'D', 0},   {'E', 0},   {'F', 4},   {'G', 4},  {'H', 4},
+                                   {'I', 4}, {'J', 4}, {'K', 5},   {'L', 4},   {'M', 4},   {'N', 4},  {'O', 4},
+                                   {'P', 0}, {'Q', 4}, {'R', 3},   {'S', 4},   {'T', 191}, {'U', 191}};
 
 constexpr std::uint8_t quality_missing = 130;
 
@@ -176,8 +200,8 @@ int Querrasol_format_convertor::import() {
   const std::string &source = response.target_filename;
   std::ifstream stream(platform::os::native_path(source), std::ios::binary);
   if (source.empty() || !stream) {
-    errors << "Cannot open the Querrasol file \"" << source << "\" (target_filename): "
-           << (source.empty() ? "no file is named" : std::strerror(errno)) << std::endl;
+    errors << "Cannot open the Querrasol file \"" << source
+           << "\" (target_filename): " << (source.empty() ? "no file is named" : std::strerror(errno)) << std::endl;
     return -1;
   }
   std::string line;

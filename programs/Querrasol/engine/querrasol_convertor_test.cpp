@@ -56,9 +56,9 @@ protected:
   }
 
   int run(const std::string &source, const std::string &extra = "") {
-    const std::string response = folder.write(
-        "convert.rsp", "[convert]\noperation=import\ntarget_filename=" + source + "\nZEB_filename=" +
-                           (folder / "databases/any.zeb") + "\n" + extra);
+    const std::string response =
+        folder.write("convert.rsp", "[convert]\noperation=import\ntarget_filename=" + source +
+                                        "\nZEB_filename=" + (folder / "databases/any.zeb") + "\n" + extra);
     folder.make_folder("databases");
     const char *argv[] = {"Querrasol", response.c_str()};
     out.str("");
@@ -71,8 +71,8 @@ protected:
   }
 
   Stored stored(const std::string &station, std::uint32_t variable, double date) {
-    ZEB::Database_file_indexed database((folder / ("databases/" + station + ".ZEB")).c_str(),
-                                        ORVEX::binary_mode_read, false);
+    ZEB::Database_file_indexed database((folder / ("databases/" + station + ".ZEB")).c_str(), ORVEX::binary_mode_read,
+                                        false);
     EXPECT_TRUE(database.initialize()) << station;
     const ZEB::Time_query_single_date query(date, 0x1900, ZEB::Time_query::at);
     ORVEX::Quality_clad quality(191);
@@ -94,14 +94,14 @@ TEST_F(Querrasol_import, StoresScaledValuesWithTheQualityOfTheirFlags) {
      "values": )" + days(725, 1, {{3, -99999}}) +
                               R"(, "flags": )" + flags({{2, " 5"}, {4, "M "}, {5, "E0"}}) + R"(},
     {"id": "012345", "name": "ALPHA", "element": "PRCP", "units": "HI", "year": 2000, "month": 2,
-     "values": )" + days(125, 0) + R"(, "flags": )" +
-                              flags({}) + R"(},
+     "values": )" + days(125, 0) +
+                              R"(, "flags": )" + flags({}) + R"(},
     {"id": "012345", "name": "ALPHA", "element": "AWND", "units": "  ", "year": 2000, "month": 2,
-     "values": )" + days(55, 0) + R"(, "flags": )" +
-                              flags({}) + R"(},
+     "values": )" + days(55, 0) +
+                              R"(, "flags": )" + flags({}) + R"(},
     {"id": "023456", "name": "BETA", "element": "TSUN", "units": "MN", "year": 2000, "month": 2,
-     "values": )" + days(1, 0) + R"(, "flags": )" +
-                              flags({}) + R"(}
+     "values": )" + days(1, 0) +
+                              R"(, "flags": )" + flags({}) + R"(}
   ])";
   EXPECT_EQ(run(make_file(flagged_header, records)), 4);
   // 72.5 °F is 22.5 °C; 1.25 inches 31.75 mm; 5.5 mph 2.4587 m/s.
@@ -157,8 +157,7 @@ TEST_F(Querrasol_import, TheStationFilterSelectsLinesAndUnsafeKeysMakeNoFile) {
   EXPECT_TRUE(std::filesystem::exists(folder / "databases/012345.ZEB"));
   EXPECT_FALSE(std::filesystem::exists(folder / "databases/099999.ZEB"));
   EXPECT_FALSE(std::filesystem::exists(folder / "x.ZEB"));
-  EXPECT_NE(errors.str().find("The station \"../x/y\" cannot name a database file"), std::string::npos)
-      << errors.str();
+  EXPECT_NE(errors.str().find("The station \"../x/y\" cannot name a database file"), std::string::npos) << errors.str();
   std::filesystem::remove_all(folder / "databases");
   EXPECT_EQ(run(source, "station_ID_filter=all\n"), 3);
   EXPECT_TRUE(std::filesystem::exists(folder / "databases/099999.ZEB"));
@@ -170,10 +169,10 @@ TEST_F(Querrasol_import, StationsTakeTheirGeolocationFromTheNCDCList) {
                 "UNITED STATES", "AL", "SOME COUNTY", 1, 3130, -8715, 50.5);
   folder.write("stations/NCDC/sodstn.txt", std::string("a\nb\n") + line + "\n");
   const std::string records = R"([{"id": "012345", "element": "TMAX", "units": "TC", "year": 2001, "month": 1,
-     "values": )" + days(200, 0) + "}]";
+     "values": )" + days(200, 0) +
+                              "}]";
   EXPECT_EQ(run(make_file("DSET COOPID", records), "[import]\nuse_station_name=true\n"), 1);
-  ZEB::Database_file_indexed database((folder / "databases/ALPHA STATION.ZEB").c_str(), ORVEX::binary_mode_read,
-                                      false);
+  ZEB::Database_file_indexed database((folder / "databases/ALPHA STATION.ZEB").c_str(), ORVEX::binary_mode_read, false);
   ASSERT_TRUE(database.initialize());
   ASSERT_NE(database.get_geolocation_record(), nullptr);
   EXPECT_NEAR(database.get_geolocation_record()->get_geolocation().latitude, 31.5, 1e-5);
