@@ -96,9 +96,14 @@ bool database_is_writable(const std::string &file_name, std::string &reason) {
   return true;
 }
 
+const Common_weather_creators &measured_weather_creators() {
+  static const Common_weather_creators creators(0);
+  return creators;
+}
+
 const Data_record_creation_layout &solar_radiation_average_layout() {
   static const Data_record_creation_layout layout = [] {
-    const Data_record_creation_layout &sum = common_weather_creators()[Common_weather_creators::solar_radiation];
+    const Data_record_creation_layout &sum = measured_weather_creators()[Common_weather_creators::solar_radiation];
     return Data_record_creation_layout(sum.record_type_code, 0x01860201, sum.preferred_units_code,
                                        sum.time_step_units_code, sum.time_stamp_step_units_code,
                                        sum.default_attribute_code);
@@ -271,16 +276,19 @@ bool Convertor::store_element_value(Column_elements::Column &column) {
   auto *element = dynamic_cast<Column_elements::Element *>(&column);
   if (!element || !element->has_value || !target_database) return true;
   const double date = std::trunc(get_record_date_time());
-  const Time_query_single_date query(date, day_time_step, Time_query::at);
+  // One query serves every element of a line.
+  if (!line_query || line_query->get_target() != date)
+    line_query = std::make_unique<Time_query_single_date>(date, day_time_step, Time_query::at);
+  const Time_query_single_date &query = *line_query;
   std::uint32_t units = static_cast<std::uint32_t>(element->element.get_units());
   float value = static_cast<float>(element->element.get_amount());
   std::int32_t code = 0;  // measured
   if (const std::unique_ptr<Weather_validator> validator = provide_weather_validator()) {
     ORVEX::Quality_clad grade(screening::unknown);
-    std::string report;
     const auto day_of_year = static_cast<std::uint16_t>(static_cast<std::int64_t>(date) % 1000);
-    value = validator->screen(day_of_year, value, element->layout.variable_code, units,
-                              element->layout.time_step_units_code, 0, 0, grade, report, &units);
+    // The framework keeps the grade, not the report.
+    value = validator->grade(day_of_year, value, element->layout.variable_code, units,
+                             element->layout.time_step_units_code, 0, 0, grade, &units);
     // A variable the validator does not screen keeps the caller's unknown
     // grade: it was measured all the same.
     code = grade.get_code() == screening::unknown ? 0 : grade.get_code();

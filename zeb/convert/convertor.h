@@ -154,7 +154,8 @@ protected:
   std::ostream &out;
   std::ostream &errors;
   int line_number = 0;  // of the data line being imported, from 1
-  const Common_weather_creators creators{0};
+private:
+  std::unique_ptr<Time_query_single_date> line_query;
 };
 
 // The process-wide objects of a console convertor: the per-user
@@ -164,6 +165,9 @@ void setup_suite_globals(const char *program_path);
 void release_suite_globals();
 Nimbrel_Settings *suite_settings();
 
+// The daily creation layouts of the weather elements whose records hold
+// measured values (default quality 0).
+const Common_weather_creators &measured_weather_creators();
 // The daily creation layout of solar radiation as the day's average
 // (variable 0x01860201), beside the daily sum of the common layouts.
 const Data_record_creation_layout &solar_radiation_average_layout();

@@ -137,6 +137,22 @@ float Weather_validator::screen(std::uint16_t, float value, std::uint32_t variab
                                 std::uint32_t time_step, std::uint32_t fallback_quality_1,
                                 std::uint32_t fallback_quality_2, ORVEX::Quality &quality, std::string &report,
                                 std::uint32_t *converted_units) const {
+  return screen_value(value, variable_code, units_code, time_step, fallback_quality_1, fallback_quality_2, quality,
+                      &report, converted_units);
+}
+
+float Weather_validator::grade(std::uint16_t, float value, std::uint32_t variable_code, std::uint32_t units_code,
+                               std::uint32_t time_step, std::uint32_t fallback_quality_1,
+                               std::uint32_t fallback_quality_2, ORVEX::Quality &quality,
+                               std::uint32_t *converted_units) const {
+  return screen_value(value, variable_code, units_code, time_step, fallback_quality_1, fallback_quality_2, quality,
+                      nullptr, converted_units);
+}
+
+float Weather_validator::screen_value(float value, std::uint32_t variable_code, std::uint32_t units_code,
+                                      std::uint32_t time_step, std::uint32_t fallback_quality_1,
+                                      std::uint32_t fallback_quality_2, ORVEX::Quality &quality, std::string *report,
+                                      std::uint32_t *converted_units) const {
   if (converted_units) *converted_units = units_code;
   const Entry *entry = find_definition(variable_code);
   if (!entry) {
@@ -178,11 +194,11 @@ float Weather_validator::screen(std::uint16_t, float value, std::uint32_t variab
     for (const std::uint32_t code : profile.zero_as_missing)
       if (code == variable_code && value > -0.0000001f && value < 0.0000001f) quality.set_code(screening::missing);
   }
-  if (!quality.is_valid()) {
+  if (report && !quality.is_valid()) {
     char number[64];
     std::snprintf(number, sizeof number, "%.*f", 5, static_cast<double>(value));
     const std::string label = ORVEX::Quality_clad(quality.get_code()).get_label();
-    report += definition.description + " " + label + " (" + number + " )";
+    *report += definition.description + " " + label + " (" + number + " )";
   }
   if (quality.get_code() == screening::unknown) {
     if (fallback_quality_1 != screening::unknown) quality.set_code(static_cast<int32_t>(fallback_quality_1));

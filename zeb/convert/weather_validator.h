@@ -57,10 +57,19 @@ public:
                std::uint32_t time_step, std::uint32_t fallback_quality_1, std::uint32_t fallback_quality_2,
                ORVEX::Quality &quality, std::string &report, std::uint32_t *converted_units = nullptr) const;
 
+  // The same grading without the report (for callers that do not keep it).
+  float grade(std::uint16_t day_of_year, float value, std::uint32_t variable_code, std::uint32_t units_code,
+              std::uint32_t time_step, std::uint32_t fallback_quality_1, std::uint32_t fallback_quality_2,
+              ORVEX::Quality &quality, std::uint32_t *converted_units = nullptr) const;
+
   // The class of a time-step code (0 when no range holds it).
   static int time_step_class(std::uint32_t time_step);
 
 private:
+  float screen_value(float value, std::uint32_t variable_code, std::uint32_t units_code, std::uint32_t time_step,
+                     std::uint32_t fallback_quality_1, std::uint32_t fallback_quality_2, ORVEX::Quality &quality,
+                     std::string *report, std::uint32_t *converted_units) const;
+
   const Profile &profile;
   ORVEX::Units_convertor units_convertor;
 };

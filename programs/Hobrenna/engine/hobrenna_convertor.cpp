@@ -102,7 +102,7 @@ bool Hobrenna_Convertor::identify_columns(const std::vector<std::string> &header
   record.precipitation.clear();
   record.wind_speed.clear();
   out << "Identifying columns/elements:" << std::endl;
-  const Common_weather_creators &creators = common_weather_creators();
+  const Common_weather_creators &creators = ZEB::measured_weather_creators();
   const struct {
     const char *header;
     VD::Parameter_float64 &element;

@@ -72,10 +72,12 @@ std::optional<Line_date> parse_date(std::string_view field) {
   const int month = dashes ? parts[1] : parts[0];
   const int day = dashes ? parts[2] : parts[1];
   date.year = static_cast<std::int16_t>(year);
-  if (month < 1 || month > 12 || day < 1 || day > ORVEX::date_days_in_month(date.year, static_cast<std::uint8_t>(month)))
+  if (month < 1 || month > 12 || day < 1 ||
+      day > ORVEX::date_days_in_month(date.year, static_cast<std::uint8_t>(month)))
     return std::nullopt;
   date.day_of_year = static_cast<std::uint16_t>(day);
-  for (int m = 1; m < month; ++m) date.day_of_year += ORVEX::date_days_in_month(date.year, static_cast<std::uint8_t>(m));
+  for (int m = 1; m < month; ++m)
+    date.day_of_year += ORVEX::date_days_in_month(date.year, static_cast<std::uint8_t>(m));
   return date;
 }
 
@@ -93,7 +95,7 @@ constexpr Solar_radiation_rule solar_radiation_rules[] = {{"100037", 1995001, 19
 }  // namespace
 
 Mossvarrow_column identify_Mossvarrow_column(std::string_view name, bool metric) {
-  const Common_weather_creators &creators = common_weather_creators();
+  const Common_weather_creators &creators = ZEB::measured_weather_creators();
   const auto element = [&](const ZEB::Data_record_creation_layout &layout, std::uint32_t metric_units,
                            std::uint32_t english_units) {
     return Mossvarrow_column{Mossvarrow_column::element, &layout, metric ? metric_units : english_units};
@@ -114,7 +116,8 @@ Mossvarrow_column identify_Mossvarrow_column(std::string_view name, bool metric)
   if (contains_any(name, {"Avg RH", "REL_HUMIDITY"})) return element(creators[Layout::avg_relative_humidity], 3, 3);
   if (contains_any(name, {"Avg Wind Speed", "WIND_SPEED", "WindAvg_mph"}))
     return element(creators[Layout::wind_speed], 0x16802000, 0x1880A00B);
-  if (contains_any(name, {"Avg Wind Dir", "WIND_DIR"})) return element(creators[Layout::wind_direction], 0x4001, 0x4001);
+  if (contains_any(name, {"Avg Wind Dir", "WIND_DIR"}))
+    return element(creators[Layout::wind_direction], 0x4001, 0x4001);
   if (contains_any(name, {"Rs_Langley", "Total Solar Rad", "SOLAR_RAD"}))
     return element(ZEB::solar_radiation_average_layout(), 0x28804C06, 0x28804C06);
   if (contains_any(name, {"Total Precip", "PRECIP", "Rain_in"}))
@@ -149,7 +152,13 @@ int Mossvarrow_format_convertor::export_() {
 std::unique_ptr<Geolocation> Mossvarrow_format_convertor::find_station_geolocation(const std::string &station_name) {
   const std::string key = station_name.substr(0, station_name.find(" -"));
   const std::optional<std::string> catalogue = stations.find_list_file("Mossvarrow.csv");
-  if (!catalogue) return nullptr;
+  if (!catalogue) {
+    if (!catalogue_reported_missing)
+      errors << "warning: the station catalogue Mossvarrow.csv is not in the suite's ZEB folder \""
+             << stations.get_station_list_folder() << "\" or below it; the station gets no geolocation" << std::endl;
+    catalogue_reported_missing = true;
+    return nullptr;
+  }
   std::ifstream stream(*catalogue, std::ios::binary);
   std::string line;
   if (!stream || !std::getline(stream, line)) return nullptr;
@@ -283,7 +292,8 @@ void Mossvarrow_format_convertor::import_data_line(const std::string &line, std:
   Line_date date;
   date.year = static_cast<std::int16_t>(today.year);
   date.day_of_year = static_cast<std::uint16_t>(today.day);
-  for (int m = 1; m < today.month; ++m) date.day_of_year += ORVEX::date_days_in_month(date.year, static_cast<std::uint8_t>(m));
+  for (int m = 1; m < today.month; ++m)
+    date.day_of_year += ORVEX::date_days_in_month(date.year, static_cast<std::uint8_t>(m));
   std::optional<std::int32_t> query_date;  // the date of the line's time query
   for (std::size_t i = 0; i < column_headers.size() && i < fields.size(); ++i) {
     const Mossvarrow_column column = identify_Mossvarrow_column(column_headers[i], metric);
@@ -321,8 +331,8 @@ void Mossvarrow_format_convertor::import_data_line(const std::string &line, std:
         ORVEX::Quality_clad quality(0);
         std::string value_explanation;
         bool readable = true;
-        const float value = screen_text(date.day_of_year, field, *column.layout, column.units, quality,
-                                        value_explanation, readable);
+        const float value =
+            screen_text(date.day_of_year, field, *column.layout, column.units, quality, value_explanation, readable);
         if (!readable) {
           ++fields_unreadable;
           errors << "line " << line_number << ", column " << column_headers[i] << ": \"" << field
@@ -349,8 +359,8 @@ int Mossvarrow_format_convertor::import() {
   const std::string &source = response.target_filename;
   std::ifstream stream(platform::os::native_path(source), std::ios::binary);
   if (source.empty() || !stream) {
-    errors << "Cannot open the input file \"" << source << "\" (target_filename): "
-           << (source.empty() ? "no file is named" : std::strerror(errno)) << std::endl;
+    errors << "Cannot open the input file \"" << source
+           << "\" (target_filename): " << (source.empty() ? "no file is named" : std::strerror(errno)) << std::endl;
     return -1;
   }
   out << "Reading input file(s):" << source << std::endl;
@@ -368,9 +378,9 @@ int Mossvarrow_format_convertor::import() {
   const auto open_station = [&](const std::string &header_line) {
     const std::size_t slash = source.find_last_of("/\\");
     const std::size_t dot = source.find_last_of('.');
-    database_file_name = (dot == std::string::npos || (slash != std::string::npos && dot < slash) ? source
-                                                                                                   : source.substr(0, dot)) +
-                         ".ZEB";
+    database_file_name =
+        (dot == std::string::npos || (slash != std::string::npos && dot < slash) ? source : source.substr(0, dot)) +
+        ".ZEB";
     bool created = false;
     station_database = get_station_ZEB_file(stem, created, &database_file_name);
     if (!station_database) return false;
@@ -420,6 +430,6 @@ int Mossvarrow_format_convertor::import() {
     if (!platform::os::write_file(platform::os::native_path(log_file), log))
       errors << "Cannot write the import log \"" << log_file << "\"" << std::endl;
   }
-  out << count << " data lines read from " << source << std::endl;
+  out << "\n" << count << " data lines read from " << source << std::endl;
   return count;
 }

@@ -60,4 +60,5 @@ private:
   void apply_station_rules(std::int32_t date, std::uint32_t variable_code, ORVEX::Quality &quality,
                            std::string &explanation) const;
   std::string database_file_name;
+  bool catalogue_reported_missing = false;
 };

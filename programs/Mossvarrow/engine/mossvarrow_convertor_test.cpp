@@ -14,8 +14,7 @@
 
 namespace {
 
-constexpr std::uint32_t Tmax = 0x02870001, Tavg = 0x01870001, precip = 0x05820001, ws = 0x01A20001,
-                        Srad = 0x01860201;
+constexpr std::uint32_t Tmax = 0x02870001, Tavg = 0x01870001, precip = 0x05820001, ws = 0x01A20001, Srad = 0x01860201;
 
 struct Stored {
   float value;
@@ -130,8 +129,8 @@ TEST_F(Mossvarrow_import, DataBeforeAnyHeaderIsReportedAndAMissingInputFails) {
   EXPECT_EQ(run("early.csv", R"j([["1", "2"], ["Station Num", "Date", "Max Air Temp"], ["7", "2010-01-05", "20"]])j"),
             1);
   EXPECT_NE(errors.str().find("a data line before any column header line"), std::string::npos) << errors.str();
-  const std::string response = folder.write(
-      "missing.rsp", "[convert]\noperation=import\ntarget_filename=" + (folder / "nothing.csv") + "\n");
+  const std::string response =
+      folder.write("missing.rsp", "[convert]\noperation=import\ntarget_filename=" + (folder / "nothing.csv") + "\n");
   const char *argv[] = {"Mossvarrow", response.c_str()};
   Mossvarrow_format_convertor convertor(2, argv, out, errors);
   EXPECT_EQ(convertor.convert(), -1);

@@ -87,7 +87,7 @@ long leading_integer(std::string_view field) {
 
 // The layout of an element that is stored; none for the others.
 const ZEB::Data_record_creation_layout *layout_of(std::uint8_t element) {
-  const Common_weather_creators &creators = common_weather_creators();
+  const Common_weather_creators &creators = ZEB::measured_weather_creators();
   const std::string_view label = NCDC_element_label(element);
   const struct {
     const char *label;
