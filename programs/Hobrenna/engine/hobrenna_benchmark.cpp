@@ -23,8 +23,8 @@ void BM_hobrenna_50_years_vs_python_csv(benchmark::State &state) {
   test_support::Environment_override environment;
   environment.set("XDG_DATA_HOME", folder / "data_home");
   const std::string export_file = folder / "export.csv";
-  if (test_support::run_program({"/usr/bin/python3", testdata + "/make_export.py", export_file, "comma", "years",
-                                 "1971", "50"})
+  if (test_support::run_program(
+          {"/usr/bin/python3", testdata + "/make_export.py", export_file, "comma", "years", "1971", "50"})
           .status != 0) {
     state.SkipWithError("make_export.py could not run");
     return;
@@ -56,8 +56,8 @@ void BM_hobrenna_50_years_vs_python_csv(benchmark::State &state) {
   state.counters["hobrenna_ms"] = ours / n * 1000.0;
   state.counters["python_csv_ms"] = python / n * 1000.0;
   state.counters["ratio"] = python > 0 ? ours / python : 0.0;
-  std::printf("Hobrenna import of %d lines %.1f ms, Python csv read %.1f ms, ratio %.2f\n", lines,
-              ours / n * 1000.0, python / n * 1000.0, python > 0 ? ours / python : 0.0);
+  std::printf("Hobrenna import of %d lines %.1f ms, Python csv read %.1f ms, ratio %.2f\n", lines, ours / n * 1000.0,
+              python / n * 1000.0, python > 0 ? ours / python : 0.0);
 }
 
 BENCHMARK(BM_hobrenna_50_years_vs_python_csv)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
