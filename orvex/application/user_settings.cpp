@@ -52,5 +52,12 @@ bool save_settings(const Application_data_directory &directory, User_settings &s
   return file.set(record, false);
 }
 
+void load_settings(const Application_data_directory &directory, User_settings &settings,
+                   std::string_view section_name) {
+  Settings_record record(section_name, settings);
+  VV_File file(directory.settings_file().c_str());
+  file.get(record);
+}
+
 }  // namespace OS_FS
 }  // namespace ORVEX

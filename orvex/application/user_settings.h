@@ -39,6 +39,10 @@ namespace OS_FS {
 // file (made with its folder when missing); the file's other sections stay.
 // False when the file could not be written.
 bool save_settings(const Application_data_directory &directory, User_settings &settings, std::string_view section_name);
+// Reads the section of that name (and the further sections the settings
+// declare) from the settings file; a missing or unreadable file leaves the
+// settings as they are. Nothing is made or written.
+void load_settings(const Application_data_directory &directory, User_settings &settings, std::string_view section_name);
 
 }  // namespace OS_FS
 }  // namespace ORVEX

@@ -1,0 +1,65 @@
+// A 50-year daily station export imported into a ZEB database, beside
+// Python's csv module reading the same file (every date and number
+// converted, nothing stored).
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include "platform/os/testdata/run_program.h"
+#include "platform/os/testdata/temporary_folder.h"
+#include "programs/Hobrenna/engine/hobrenna_convertor.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const std::string testdata = SUITE_SOURCE_DIR "/programs/Hobrenna/engine/testdata";
+
+void BM_hobrenna_50_years_vs_python_csv(benchmark::State &state) {
+  const test_support::Temporary_folder folder;
+  test_support::Environment_override environment;
+  environment.set("XDG_DATA_HOME", folder / "data_home");
+  const std::string export_file = folder / "export.csv";
+  if (test_support::run_program(
+          {"/usr/bin/python3", testdata + "/make_export.py", export_file, "comma", "years", "1971", "50"})
+          .status != 0) {
+    state.SkipWithError("make_export.py could not run");
+    return;
+  }
+  const std::string response = folder / "convert.rsp";
+  double ours = 0, python = 0;
+  int lines = 0;
+  for (auto _ : state) {
+    std::filesystem::remove(folder / "out.zeb");
+    folder.write("convert.rsp", "[convert]\noperation=import\ntarget_filename=" + export_file +
+                                    "\nZEB_filename=" + (folder / "out.zeb") + "\n");
+    const char *argv[] = {"Hobrenna", response.c_str()};
+    std::ostringstream out, errors;
+    const auto start = Clock::now();
+    {
+      Hobrenna_Convertor convertor(2, argv, out, errors);
+      lines = convertor.convert();
+      ZEB::release_suite_globals();
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    ours += seconds;
+    state.SetIterationTime(seconds);
+    const test_support::Program_output baseline =
+        test_support::run_program({"/usr/bin/python3", testdata + "/read_export.py", export_file});
+    python += std::stod(baseline.output.empty() ? "0" : baseline.output);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["lines"] = lines;
+  state.counters["hobrenna_ms"] = ours / n * 1000.0;
+  state.counters["python_csv_ms"] = python / n * 1000.0;
+  state.counters["ratio"] = python > 0 ? ours / python : 0.0;
+  std::printf("Hobrenna import of %d lines %.1f ms, Python csv read %.1f ms, ratio %.2f\n", lines, ours / n * 1000.0,
+              python / n * 1000.0, python > 0 ? ours / python : 0.0);
+}
+
+BENCHMARK(BM_hobrenna_50_years_vs_python_csv)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,240 @@
+#include "programs/Hobrenna/engine/hobrenna_convertor.h"
+
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+
+#include "orvex/chronometry/calendar.h"
+#include "platform/os/file_system.h"
+#include "zeb/convert/geocoordinate_text.h"
+#include "zeb/library/geolocation_record.h"
+
+namespace {
+
+using Column = ZEB::Column_elements::Column;
+using Element = ZEB::Column_elements::Element;
+using Layout = Common_weather_creators::Layout;
+
+// A header that the table does not hold: its fields are taken and dropped.
+class Ignored_column : public Column {
+public:
+  using Column::Column;
+};
+
+void strip_line_end(std::string &line) {
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+}
+
+}  // namespace
+
+std::optional<std::int32_t> read_export_date(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+  const std::size_t first = text.find('-');
+  const std::size_t second = first == std::string_view::npos ? first : text.find('-', first + 1);
+  if (second == std::string_view::npos) return std::nullopt;
+  const std::string_view day_text = text.substr(0, first);
+  const std::string_view month_text = text.substr(first + 1, second - first - 1);
+  const std::string_view year_text = text.substr(second + 1);
+  int day = 0, year = 0;
+  if (day_text.empty() || day_text.size() > 2 || year_text.size() != 4) return std::nullopt;
+  if (std::from_chars(day_text.data(), day_text.data() + day_text.size(), day).ptr != day_text.data() + day_text.size())
+    return std::nullopt;
+  if (std::from_chars(year_text.data(), year_text.data() + 4, year).ptr != year_text.data() + 4) return std::nullopt;
+  if (month_text.size() != 3) return std::nullopt;
+  int month = 0;
+  for (int m = 1; m <= 12; ++m) {
+    const char *abbreviation = ORVEX::date_month_abbreviations[m];
+    bool same = std::strlen(abbreviation) >= 3;
+    for (std::size_t i = 0; same && i < 3; ++i)
+      same = std::tolower(static_cast<unsigned char>(abbreviation[i])) ==
+             std::tolower(static_cast<unsigned char>(month_text[i]));
+    if (same) month = m;
+  }
+  const auto year16 = static_cast<std::int16_t>(year);
+  if (month == 0 || day < 1 || day > ORVEX::date_days_in_month(year16, static_cast<std::uint8_t>(month)))
+    return std::nullopt;
+  int day_of_year = day;
+  for (int m = 1; m < month; ++m) day_of_year += ORVEX::date_days_in_month(year16, static_cast<std::uint8_t>(m));
+  return ORVEX::date_number_of(year16, static_cast<std::uint16_t>(day_of_year));
+}
+
+Hobrenna_Convertor::Hobrenna_Convertor(int argc, const char *const *argv, std::ostream &out, std::ostream &errors)
+    : ZEB::Convertor(argc, argv, out, errors) {}
+
+bool Hobrenna_Convertor::split_key_value(const std::string &line, std::string &key, std::string &value) {
+  const std::size_t colon = line.find(':');
+  if (colon == std::string::npos) return false;
+  key = line.substr(0, colon);
+  value = colon + 2 <= line.size() ? line.substr(colon + 2) : std::string();
+  return true;
+}
+
+void Hobrenna_Convertor::read_preamble(std::istream &stream) {
+  std::string lines[5];
+  for (std::string &line : lines) {
+    if (!std::getline(stream, line)) line.clear();
+    strip_line_end(line);
+  }
+  std::string key, value;
+  const auto coordinate = [&](const std::string &line, int number, const char *what) -> std::optional<double> {
+    value.clear();
+    if (!split_key_value(line, key, value)) return std::nullopt;
+    const std::optional<double> degrees = ZEB::read_coordinate_text(value);
+    if (!degrees)
+      errors << "preamble line " << number << ": the " << what << " \"" << value << "\" is not readable" << std::endl;
+    return degrees;
+  };
+  if (const std::optional<double> latitude = coordinate(lines[1], 2, "latitude"))
+    header.geocoordinate.set_latitude_dec_deg(*latitude);
+  if (const std::optional<double> longitude = coordinate(lines[2], 3, "longitude"))
+    header.geocoordinate.set_longitude_dec_deg(*longitude);
+  if (split_key_value(lines[3], key, value))
+    header.geocoordinate.set_elevation_meter(std::strtof(value.c_str(), nullptr));
+}
+
+bool Hobrenna_Convertor::identify_columns(const std::vector<std::string> &header_texts) {
+  record.precipitation.clear();
+  record.wind_speed.clear();
+  out << "Identifying columns/elements:" << std::endl;
+  const Common_weather_creators &creators = ZEB::measured_weather_creators();
+  const struct {
+    const char *header;
+    VD::Parameter_float64 &element;
+    const ZEB::Data_record_creation_layout &layout;
+  } elements[] = {
+      {"FAO", record.ET_reference, creators[Common_weather_creators::ref_ET_penman_monteith]},
+      {"RAIN", record.precipitation, creators[Common_weather_creators::precipitation]},
+      {"RHMAX", record.relative_humidity_max, creators[Common_weather_creators::max_relative_humidity]},
+      {"RHMEAN", record.relative_humidity_mean, creators[Common_weather_creators::avg_relative_humidity]},
+      {"RHMIN", record.relative_humidity_min, creators[Common_weather_creators::min_relative_humidity]},
+      {"SRAD", record.solar_radiation, ZEB::solar_radiation_average_layout()},
+      {"TMX", record.air_temperature_max, creators[Common_weather_creators::max_air_temperature]},
+      {"TMEAN", record.air_temperature_avg, creators[Common_weather_creators::avg_air_temperature]},
+      {"TMN", record.air_temperature_min, creators[Common_weather_creators::min_air_temperature]},
+      {"WND", record.wind_speed, creators[Common_weather_creators::wind_speed]},
+  };
+  for (const std::string &text : header_texts) {
+    out << text << std::endl;
+    if (text == "ID" || text == "STATION_NUM" || text == "DATE") {
+      columns.append(std::make_unique<Column>(text));
+      continue;
+    }
+    bool known = false;
+    for (const auto &element : elements) {
+      if (text != element.header) continue;
+      columns.append(std::make_unique<Element>(text, element.layout, element.element));
+      known = true;
+      break;
+    }
+    if (known) continue;
+    if (!text.empty() && text.front() != '\r')
+      errors << "Ignoring element (not currently used by VD Suite applications: " << text << std::endl;
+    columns.append(std::make_unique<Ignored_column>(text));
+  }
+  return true;
+}
+
+bool Hobrenna_Convertor::import_data_line(const std::string &line) {
+  record.date.reset();
+  record.date_text.clear();
+  return ZEB::Convertor::import_data_line(line);
+}
+
+bool Hobrenna_Convertor::import_element_value(Column &column, const std::string &field) {
+  const std::string &name = column.get_key();
+  if (dynamic_cast<Ignored_column *>(&column)) return true;
+  if (dynamic_cast<Element *>(&column)) return ZEB::Convertor::import_element_value(column, field);
+  if (name == "ID") {
+    record.ID = field;
+  } else if (name == "STATION_NUM") {
+    record.STATION_NUM = field;
+  } else if (name == "DATE") {
+    record.date_text = field;
+    record.date = read_export_date(field);
+  }
+  return true;
+}
+
+bool Hobrenna_Convertor::accept_line(std::string &reason) {
+  if (record.date) return true;
+  reason = record.date_text.empty() ? std::string("no DATE") : "the DATE \"" + record.date_text + "\" is not a date";
+  return false;
+}
+
+std::unique_ptr<Weather_validator> Hobrenna_Convertor::provide_weather_validator() const {
+  return std::make_unique<Weather_validator>(Weather_validator::newer_profile());
+}
+
+int Hobrenna_Convertor::import() {
+  const std::string &export_file = response.target_filename;
+  std::ifstream stream(platform::os::native_path(export_file), std::ios::binary);
+  if (export_file.empty() || !stream) {
+    errors << "Cannot open the export file \"" << export_file
+           << "\" (target_filename): " << (export_file.empty() ? "no file is named" : std::strerror(errno))
+           << std::endl;
+    return -1;
+  }
+  const std::string &database_file = response.ZEB_filename;
+  std::string reason;
+  if (database_file.empty()) {
+    errors << "No ZEB database is named (ZEB_filename)" << std::endl;
+    return -1;
+  }
+  if (!ZEB::database_is_writable(database_file, reason)) {
+    errors << "Cannot write the ZEB database \"" << database_file << "\": " << reason << std::endl;
+    return -1;
+  }
+  read_preamble(stream);
+
+  std::string header_line;
+  if (!std::getline(stream, header_line)) header_line.clear();
+  strip_line_end(header_line);
+  comma_delimited = header_line.find(',') != std::string::npos;
+  identify_columns(split_fields(header_line));
+
+  auto database = std::make_unique<ZEB::Database_file_indexed>(platform::os::native_path(database_file).c_str(),
+                                                               ORVEX::binary_mode_read_write, false);
+  if (!database->initialize() && platform::os::exists(platform::os::native_path(database_file))) {
+    errors << "Cannot read the ZEB database \"" << database_file << "\": it is not a ZEB database" << std::endl;
+    return -1;
+  }
+  target_database = database.get();
+  line_number = 6;
+  const int count = import_data_lines(stream);
+  out << "Writing ZEB files:" << std::endl;
+  Geolocation location;
+  location.set_geocoordinate(header.geocoordinate);
+  if (!header.geocoordinate.is_valid()) location.presence &= ~Geolocation::geocoordinate_present;
+  location.station_ID = record.ID;
+  location.station_name = record.STATION_NUM;
+  while (!location.station_name.empty() && location.station_name.back() == ' ') location.station_name.pop_back();
+  if (!location.station_ID.empty()) location.presence |= Geolocation::station_ID_present;
+  if (!location.station_name.empty()) location.presence |= Geolocation::station_name_present;
+  target_database->take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(location));
+  const bool written = target_database->finish();
+  target_database = nullptr;
+  database.reset();
+  if (!written) {
+    errors << "Cannot write the ZEB database \"" << database_file << "\"" << std::endl;
+    return -1;
+  }
+  out << count << " data lines imported into " << database_file;
+  if (lines_skipped) out << ", " << lines_skipped << " lines skipped";
+  if (fields_unreadable) out << ", " << fields_unreadable << " fields unreadable";
+  out << std::endl;
+  return count;
+}
+
+int Hobrenna_Convertor::export_() {
+  errors << "Export for ZEB -> Hobrenna is not currently implemented. At this time there are no known programs that "
+            "read this format."
+         << std::endl;
+  pause = true;
+  return 0;
+}

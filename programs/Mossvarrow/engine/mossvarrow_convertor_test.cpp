@@ -1,0 +1,158 @@
+#include "programs/Mossvarrow/engine/mossvarrow_convertor.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "orvex/chronometry/local_clock.h"
+#include "platform/os/testdata/run_program.h"
+#include "platform/os/testdata/temporary_folder.h"
+#include "zeb/library/database_file_indexed.h"
+
+namespace {
+
+constexpr std::uint32_t Tmax = 0x02870001, Tavg = 0x01870001, precip = 0x05820001, ws = 0x01A20001, Srad = 0x01860201;
+
+struct Stored {
+  float value;
+  std::int32_t quality;
+};
+
+class Mossvarrow_import : public ::testing::Test {
+protected:
+  void SetUp() override { environment.set("XDG_DATA_HOME", folder / "data_home"); }
+
+  int run(const std::string &export_name, const std::string &rows) {
+    folder.make_folder("ZEB/convert/stations");
+    const std::string export_file = folder / export_name;
+    const test_support::Program_output made =
+        test_support::run_program({"/usr/bin/python3", TESTDATA_DIR "/make_network_files.py",
+                                   folder / "ZEB/convert/stations/Mossvarrow.csv", export_file, rows});
+    EXPECT_EQ(made.status, 0) << "make_network_files.py could not run";
+    const std::string response =
+        folder.write("convert.rsp", "[convert]\noperation=import\ntarget_filename=" + export_file + "\n");
+    const char *argv[] = {"Mossvarrow", response.c_str()};
+    out.str("");
+    errors.str("");
+    Mossvarrow_format_convertor convertor(2, argv, out, errors);
+    convertor.stations.set_station_list_folder(folder / "ZEB");
+    const int result = convertor.convert();
+    ZEB::release_suite_globals();
+    return result;
+  }
+
+  Stored stored(const std::string &database_name, std::uint32_t variable, double date) {
+    ZEB::Database_file_indexed database((folder / database_name).c_str(), ORVEX::binary_mode_read, false);
+    EXPECT_TRUE(database.initialize()) << database_name;
+    const ZEB::Time_query_single_date query(date, 0x1900, ZEB::Time_query::at);
+    ORVEX::Quality_clad quality(191);
+    std::uint32_t units = 0;
+    const float value = database.get_value(0x20, variable, query, units, quality);
+    return {value, quality.get_code()};
+  }
+
+  test_support::Temporary_folder folder;
+  test_support::Environment_override environment;
+  std::ostringstream out, errors;
+};
+
+TEST_F(Mossvarrow_import, MetricColumnsAreStoredInTheirUnitsAndMissingMarkersLogged) {
+  const std::string rows = R"j([
+    ["Station Num", "Date", "Max Air Temp (C)", "Avg Air Temp (C)", "Total Precip (mm)", "Avg Wind Speed (m/s)",
+     "Total Solar Rad (MJ/m2)", "Avg Leaf Wet"],
+    ["7", "2010-01-05", "25.5", "20", "3.5", "2.5", "18.25", "1"],
+    ["7", "01/06/2010", "99999", "MISSING", "0", "0", "19", "1"],
+    ["7", "2010-01-07", "55", "21", "", "abc", "20"]
+  ])j";
+  EXPECT_EQ(run("station007.csv", rows), 3);
+  const std::string db = "station007.ZEB";
+  struct Case {
+    const char *what;
+    std::uint32_t variable;
+    double date;
+    float value;
+    std::int32_t quality;
+  };
+  for (const Case &c : std::vector<Case>{{"a maximum", Tmax, 2010005, 25.5f, 0},
+                                         {"an average", Tavg, 2010005, 20.0f, 0},
+                                         {"precipitation in mm", precip, 2010005, 3.5f, 0},
+                                         {"wind in m/s", ws, 2010005, 2.5f, 0},
+                                         {"solar radiation", Srad, 2010005, 18.25f, 0},
+                                         {"a month/day/year date is the same calendar", Srad, 2010006, 19.0f, 0},
+                                         {"99999 is missing", Tmax, 2010006, 99999.0f, 130},
+                                         {"a text MISSING is missing", Tavg, 2010006, 99999.0f, 130},
+                                         {"no wind is a value in this build", ws, 2010006, 0.0f, 0},
+                                         {"55 warns high", Tmax, 2010007, 55.0f, 133}}) {
+    const Stored s = stored(db, c.variable, c.date);
+    EXPECT_NEAR(s.value, c.value, 1e-3) << c.what;
+    EXPECT_EQ(s.quality, c.quality) << c.what;
+  }
+  EXPECT_GE(stored(db, precip, 2010007).quality, 128);  // empty field
+  EXPECT_GE(stored(db, ws, 2010007).quality, 128);      // unreadable field
+  const std::string log = test_support::read_file(folder / "station007.ZEB_import_log").value_or("");
+  EXPECT_EQ(log, (folder / "station007.csv") +
+                     "\n01/06/2010,max. air temperature missing indicator found:99999,avg. air temperature missing "
+                     "indicator found:MISSING\n2010-01-07,max. air temperature warning: out of range (high) "
+                     "(55.00000 )\n");
+  // The station "7" of the catalogue through the last three characters "007".
+  ZEB::Database_file_indexed database((folder / db).c_str(), ORVEX::binary_mode_read, false);
+  ASSERT_TRUE(database.initialize());
+  ASSERT_NE(database.get_geolocation_record(), nullptr);
+  const Geolocation &g = database.get_geolocation_record()->get_geolocation();
+  EXPECT_EQ(g.station_name, "Seven Oaks");
+  EXPECT_NEAR(g.longitude, -98.25, 1e-4);
+  EXPECT_NEAR(g.elevation, 304.8, 1e-2);
+  EXPECT_EQ(g.comment, "north field");
+}
+
+TEST_F(Mossvarrow_import, EnglishUnitsAreConvertedAndStationRulesMarkBadPeriods) {
+  const std::string rows = R"j([
+    ["UNIT_ID", "Year", "DOY", "TmaxF", "Rain_in", "WindAvg_mph", "Rs_Langley"],
+    ["310112", "2004", "172", "50", "1", "10", "20"],
+    ["310112", "2004", "173", "50", "1", "10", "20"]
+  ])j";
+  EXPECT_EQ(run("310112.csv", rows), 2);
+  EXPECT_NEAR(stored("310112.ZEB", Tmax, 2004172).value, 10.0f, 1e-4);
+  EXPECT_NEAR(stored("310112.ZEB", precip, 2004172).value, 25.4f, 1e-3);
+  EXPECT_NEAR(stored("310112.ZEB", ws, 2004172).value, 4.4704f, 1e-3);
+  EXPECT_EQ(stored("310112.ZEB", Tmax, 2004172).quality, 0);
+  EXPECT_EQ(stored("310112.ZEB", Tmax, 2004173).quality, 128);
+  EXPECT_EQ(stored("310112.ZEB", Srad, 2004173).quality, 128);
+  const std::string log = test_support::read_file(folder / "310112.ZEB_import_log").value_or("");
+  EXPECT_NE(log.find("2004-06-21,All elements specifically deemed invalid"), std::string::npos) << log;
+}
+
+TEST_F(Mossvarrow_import, DataBeforeAnyHeaderIsReportedAndAMissingInputFails) {
+  EXPECT_EQ(run("early.csv", R"j([["1", "2"], ["Station Num", "Date", "Max Air Temp"], ["7", "2010-01-05", "20"]])j"),
+            1);
+  EXPECT_NE(errors.str().find("a data line before any column header line"), std::string::npos) << errors.str();
+  const std::string response =
+      folder.write("missing.rsp", "[convert]\noperation=import\ntarget_filename=" + (folder / "nothing.csv") + "\n");
+  const char *argv[] = {"Mossvarrow", response.c_str()};
+  Mossvarrow_format_convertor convertor(2, argv, out, errors);
+  EXPECT_EQ(convertor.convert(), -1);
+  ZEB::release_suite_globals();
+  EXPECT_FALSE(std::filesystem::exists(folder / "nothing.ZEB"));
+}
+
+TEST(identify_Mossvarrow_column, TestsTheWordsInOrder) {
+  EXPECT_EQ(identify_Mossvarrow_column("Avg Air Temp Max Air Temp", true).layout->variable_code, Tavg);
+  EXPECT_EQ(identify_Mossvarrow_column("Max Air Temp (F)", false).units, 0x8100u);
+  EXPECT_EQ(identify_Mossvarrow_column("Rs_Langley", false).units, 0x28804C06u);
+  EXPECT_EQ(identify_Mossvarrow_column("Avg Soil Temp", true).kind, Mossvarrow_column::ignored);
+  EXPECT_EQ(identify_Mossvarrow_column("Julian Date", true).kind, Mossvarrow_column::date);
+}
+
+TEST(Mossvarrow_identifiers_match, CompletesShortIdentifiersWithTheUnitPrefixes) {
+  EXPECT_TRUE(Mossvarrow_identifiers_match("100074", "74"));
+  EXPECT_TRUE(Mossvarrow_identifiers_match("007", "7"));
+  EXPECT_TRUE(Mossvarrow_identifiers_match("074", "74"));
+  EXPECT_FALSE(Mossvarrow_identifiers_match("555074", "74"));
+  EXPECT_FALSE(Mossvarrow_identifiers_match("abc", "xyz123"));
+  EXPECT_TRUE(Mossvarrow_identifiers_match("310112", "310112"));
+}
+
+}  // namespace

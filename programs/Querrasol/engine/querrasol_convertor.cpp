@@ -1,0 +1,260 @@
+#include "programs/Querrasol/engine/querrasol_convertor.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+
+#include "orvex/chronometry/calendar.h"
+#include "platform/os/file_system.h"
+
+namespace {
+
+constexpr const char *element_labels[] = {
+    "NONE", "ASMM", "ASSS", "AWND", "CLDG", "DPNT", "DPTP", "DYSW", "DYVC", "EVAP", "F2MN", "F5SC",
+    "FMTM", "FRGB", "FRGT", "FRTH", "FSIN", "FSMI", "FSMN", "GAHT", "HTDG", "MNPN", "MNRH", "MNTP",
+    "MXPN", "MXRH", "PGTM", "PKGS", "PRCP", "PRES", "PSUN", "RDIR", "RWND", "SAMM", "SASS", "SCMM",
+    "SCSS", "SGMM", "SGSS", "SLVP", "SMMM", "SMSS", "SNOW", "SNWD", "SNyz", "SOyz", "STMM", "STSS",
+    "SXyz", "THIC", "TMAX", "TMIN", "TMPW", "TOBS", "TSUN", "WDMV", "WTEQ"};
+constexpr std::uint8_t element_count = sizeof element_labels / sizeof element_labels[0];
+constexpr std::uint8_t AWND = 3;
+
+struct Units_row {
+  const char *code;
+  float scale;
+  std::uint32_t units;
+};
+constexpr Units_row units_table[] = {{"C ", 1, 0x0100},
+                                     {" C", 1, 0x0100},
+                                     {"CM", 0.01f, 0x2000},
+                                     {"D ", 1, 0x19008100},
+                                     {" D", 1, 0x19008100},
+                                     {"F ", 1, 0x8100},
+                                     {" F", 1, 0x8100},
+                                     {"FT", 1, 0xA005},
+                                     {"HF", 0.01f, 0xA005},
+                                     {"HI", 0.01f, 0xA001},
+                                     {"HM", 0.01f, 0xA00B},
+                                     {"HT", 0.01f, 0xA001},
+                                     {"I ", 1, 0xA001},
+                                     {" I", 1, 0xA001},
+                                     {"M ", 1, 0xA00B},
+                                     {" M", 1, 0xA00B},
+                                     {"ME", 1, 0x2000},
+                                     {"MH", 1, 0x1880A00B},
+                                     {"MM", 0.001f, 0x2000},
+                                     {"MN", 1, 0x1700},
+                                     {"NA", 1, 0},
+                                     {"N1", 0.1f, 0},
+                                     {"N2", 0.01f, 0},
+                                     {"P ", 1, 3},
+                                     {" P", 1, 3},
+                                     {"TC", 0.1f, 0x0100},
+                                     {"TD", 0.1f, 0x19008100},
+                                     {"TF", 0.1f, 0x8100},
+                                     {"TH", 0.1f, 0x1800},
+                                     {"TI", 0.1f, 0xA001},
+                                     {"TK", 0.1f, 0x1880A00C},
+                                     {"TL", 0.1f, 0x1880A00B},
+                                     {"TM", 0.00001f, 0x2000},
+                                     {"TP", 0.1f, 3}};
+
+struct Flag_row {
+  char flag;
+  std::uint8_t quality;
+};
+constexpr Flag_row flag_table[] = {{'0', 0}, {'1', 0}, {'2', 128}, {'3', 128}, {'4', 191}, {'5', 4},  {'A', 5},
+                                   {'B', 5}, {'C', 4}, {'D', 0},   {'E', 0},   {'F', 4},   {'G', 4},  {'H', 4},
+                                   {'I', 4}, {'J', 4}, {'K', 5},   {'L', 4},   {'M', 4},   {'N', 4},  {'O', 4},
+                                   {'P', 0}, {'Q', 4}, {'R', 3},   {'S', 4},   {'T', 191}, {'U', 191}};
+
+constexpr std::uint8_t quality_missing = 130;
+
+// The decimal integer at the field's start (blanks and a sign allowed);
+// 0 without digits.
+long leading_integer(std::string_view field) {
+  std::size_t i = 0;
+  while (i < field.size() && field[i] == ' ') ++i;
+  bool negative = false;
+  if (i < field.size() && (field[i] == '-' || field[i] == '+')) negative = field[i++] == '-';
+  long value = 0;
+  for (; i < field.size() && std::isdigit(static_cast<unsigned char>(field[i])); ++i)
+    if (value < 100000000) value = value * 10 + (field[i] - '0');
+  return negative ? -value : value;
+}
+
+// The layout of an element that is stored; none for the others.
+const ZEB::Data_record_creation_layout *layout_of(std::uint8_t element) {
+  const Common_weather_creators &creators = ZEB::measured_weather_creators();
+  const std::string_view label = NCDC_element_label(element);
+  const struct {
+    const char *label;
+    Common_weather_creators::Layout layout;
+  } stored[] = {{"TMAX", Common_weather_creators::max_air_temperature},
+                {"TMIN", Common_weather_creators::min_air_temperature},
+                {"TOBS", Common_weather_creators::obs_air_temperature},
+                {"MXRH", Common_weather_creators::max_relative_humidity},
+                {"MNRH", Common_weather_creators::min_relative_humidity},
+                {"PRCP", Common_weather_creators::precipitation},
+                {"DPTP", Common_weather_creators::avg_dew_point_temperature},
+                {"AWND", Common_weather_creators::wind_speed},
+                {"SNWD", Common_weather_creators::snow_depth},
+                {"SNOW", Common_weather_creators::snow_fall}};
+  for (const auto &row : stored)
+    if (label == row.label) return &creators[row.layout];
+  return nullptr;
+}
+
+}  // namespace
+
+std::uint8_t NCDC_element_code(std::string_view text) {
+  for (std::uint8_t i = 0; i < element_count; ++i)
+    if (text == element_labels[i]) return i;
+  for (std::uint8_t i = 0; i < element_count; ++i) {
+    const std::string_view label = element_labels[i];
+    if (label.size() == text.size() && std::equal(label.begin(), label.end(), text.begin(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        }))
+      return i;
+  }
+  return 0;
+}
+
+const char *NCDC_element_label(std::uint8_t code) { return code < element_count ? element_labels[code] : ""; }
+
+NCDC_element_record::NCDC_element_record(std::string line, bool has_station_name_column, bool has_flag_columns) {
+  const std::size_t length = 407 + (has_station_name_column ? 31 : 0) + (has_flag_columns ? 124 : 0);
+  if (line.size() < length) line.resize(length, '\0');
+  const std::string_view text(line);
+  const auto field = [&](std::size_t offset, std::size_t width) {
+    std::string_view part = text.substr(offset, width);
+    // The zero characters of the padding end a text.
+    return std::string(part.substr(0, part.find('\0')));
+  };
+  leading_code = field(0, 4);
+  station_ID = field(5, 6);
+  second_ID = field(12, 5);
+  std::size_t P = 18;
+  if (has_station_name_column) {
+    station_name = field(18, 30);
+    P = 49;
+  }
+  short_code = static_cast<std::uint8_t>(leading_integer(text.substr(P, 2)));
+  element = NCDC_element_code(field(P + 3, 4));
+  units_field = field(P + 8, 2);
+  year = static_cast<std::int16_t>(leading_integer(text.substr(P + 11, 4)));
+  month = static_cast<std::uint8_t>(leading_integer(text.substr(P + 15, 2)));
+  float scale = 1;
+  for (const Units_row &row : units_table) {
+    if (units_field != row.code) continue;
+    units = row.units;
+    scale = row.scale;
+    units_known = true;
+    break;
+  }
+  if (element == AWND) {
+    units = 0x1880A00B;
+    scale = 0.1f;
+    units_known = true;
+  }
+  const std::size_t group = has_flag_columns ? 16 : 12;
+  for (std::size_t d = 1; d <= 31; ++d) {
+    const std::size_t at = P + 18 + (d - 1) * group;
+    hour[d] = static_cast<std::uint8_t>(leading_integer(text.substr(at + 2, 2)));
+    const auto raw = static_cast<float>(leading_integer(text.substr(at + 5, 6)));
+    std::uint8_t code = 0;
+    if (has_flag_columns) {
+      measurement_flag[d] = text[at + 12];
+      quality_flag[d] = text[at + 14];
+      for (const Flag_row &row : flag_table)
+        if (row.flag == quality_flag[d]) {
+          code = row.quality;
+          break;
+        }
+      if (measurement_flag[d] == 'B' || measurement_flag[d] == 'E') code = 4;
+      if (measurement_flag[d] == 'M') code = quality_missing;
+    }
+    // The missing-value markers mean missing with or without flag columns.
+    if (std::fabs(std::fabs(raw) - 99999.0f) < 0.0001f) code = quality_missing;
+    quality[d] = code;
+    value[d] = code == quality_missing ? raw : raw * scale;
+  }
+}
+
+Querrasol_format_convertor::Querrasol_format_convertor(int argc, const char *const *argv, std::ostream &out,
+                                                       std::ostream &errors)
+    : ZEB_convertor(argc, argv, out, errors) {}
+
+void Querrasol_format_convertor::identify_header_layout(std::string_view first_line) {
+  comma_delimited_header = first_line.find(',') != std::string_view::npos;
+  has_station_name_column = first_line.find("STATION") != std::string_view::npos;
+  has_flag_columns =
+      first_line.find(",F,") != std::string_view::npos || first_line.find(" F ") != std::string_view::npos;
+}
+
+int Querrasol_format_convertor::import() {
+  // Every station of this format is located in the NCDC station list.
+  stations.set_network(network_NCDC);
+  const std::string &source = response.target_filename;
+  std::ifstream stream(platform::os::native_path(source), std::ios::binary);
+  if (source.empty() || !stream) {
+    errors << "Cannot open the Querrasol file \"" << source
+           << "\" (target_filename): " << (source.empty() ? "no file is named" : std::strerror(errno)) << std::endl;
+    return -1;
+  }
+  std::string line;
+  const auto next_line = [&]() {
+    if (!std::getline(stream, line)) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    ++line_number;
+    return true;
+  };
+  if (next_line()) identify_header_layout(line);
+  next_line();
+  int count = 0;
+  const std::string &filter = response.station_ID_filter;
+  while (next_line()) {
+    if (line.empty()) continue;
+    const NCDC_element_record record(line, has_station_name_column, has_flag_columns);
+    if (filter.empty() || filter == "all" || filter.find(record.station_ID) != std::string::npos) {
+      import_element_record(record);
+      ++count;
+    }
+  }
+  out << "\n" << count << " lines imported" << std::endl;
+  return count;
+}
+
+void Querrasol_format_convertor::import_element_record(const NCDC_element_record &record) {
+  bool created = false;
+  ZEB::Station_database *station = get_station_ZEB_file(record.station_ID, created);
+  if (!station) return;
+  out << '\r' << record.year << ' ' << static_cast<int>(record.month) << ' ' << NCDC_element_label(record.element)
+      << std::flush;
+  const ZEB::Data_record_creation_layout *layout = layout_of(record.element);
+  if (!layout) return;
+  if (!record.units_known) {
+    ++values_not_stored;
+    errors << "line " << line_number << ": the units \"" << record.units_field
+           << "\" are not known; the line's values are not stored" << std::endl;
+    return;
+  }
+  if (record.month < 1 || record.month > 12) {
+    ++lines_skipped;
+    errors << "line " << line_number << ": the month " << static_cast<int>(record.month)
+           << " is not a month; the line is not stored" << std::endl;
+    return;
+  }
+  const std::uint8_t days = ORVEX::date_days_in_month(record.year, record.month);
+  std::uint16_t day_of_year = 0;
+  for (std::uint8_t m = 1; m < record.month; ++m) day_of_year += ORVEX::date_days_in_month(record.year, m);
+  for (std::uint8_t d = 1; d <= days; ++d) {
+    const double date = ORVEX::date_number_of(record.year, static_cast<std::uint16_t>(day_of_year + d));
+    const ZEB::Time_query_single_date query(date, 0x1900, ZEB::Time_query::at);
+    ORVEX::Quality_clad quality(record.quality[d]);
+    bool record_created = false;
+    station->database().set_value(record.value[d], query, record.units, quality, *layout, record_created, false);
+  }
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The Querrasol importer: each line of the file holds one element of one
+// station for one calendar month (31 day groups, optionally with two flag
+// characters per day); the values go to one ZEB database per station.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "zeb/convert/zeb_convertor.h"
+
+// The element codes in label order; a text matches exactly first, then
+// without regard to case; no match is 0 ("NONE").
+std::uint8_t NCDC_element_code(std::string_view text);
+const char *NCDC_element_label(std::uint8_t code);
+
+// One parsed line.
+struct NCDC_element_record {
+  NCDC_element_record(std::string line, bool has_station_name_column, bool has_flag_columns);
+
+  std::string leading_code;
+  std::string station_ID;
+  std::string second_ID;
+  std::string station_name;
+  std::uint8_t short_code = 0;
+  std::int16_t year = 0;
+  std::uint8_t month = 0;
+  std::array<std::uint8_t, 32> hour{};
+  std::array<float, 32> value{};
+  std::array<char, 32> measurement_flag{};
+  std::array<char, 32> quality_flag{};
+  std::array<std::uint8_t, 32> quality{};
+  std::uint32_t units = 0;
+  bool units_known = false;  // the units field is in the table
+  std::string units_field;
+  std::uint8_t element = 28;  // "PRCP"
+};
+
+class Querrasol_format_convertor : public ZEB_convertor {
+public:
+  Querrasol_format_convertor(int argc, const char *const *argv, std::ostream &out, std::ostream &errors);
+
+  int import() override;
+  // Export is not provided: nothing is done.
+  int export_() override { return 1; }
+  void identify_header_layout(std::string_view first_line);
+  void import_element_record(const NCDC_element_record &record);
+
+  bool has_station_name_column = true;
+  bool has_flag_columns = true;
+  bool comma_delimited_header = false;
+};

@@ -1,0 +1,53 @@
+#pragma once
+// The response record of a console convertor ("convert.rsp"): what to
+// convert, read at the start of a run, amended by command-line words and
+// written back whole at the end, so that the caller sees what changed.
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+#include "orvex/geocoordinates/geolocation.h"
+#include "orvex/parameters/data_record.h"
+
+class Convert_response_data_record : public ORVEX::Data_record {
+public:
+  Convert_response_data_record();
+
+  // Every section and key; the geolocation section only when reading.
+  bool expect_structure(bool for_write) override;
+  // Applies the words after words[0]: key=value to the current section (or
+  // else to the geolocation section, setting geolocation_given), [section]
+  // to choose the section. Unknown keys are reported on errors. Answers the
+  // number of words applied. An earliest date-time of 0 becomes 1.
+  virtual int parse_command_line(int argc, const char *const argv[], bool &geolocation_given, std::ostream &errors);
+  // Marks the geolocation's parts present that the record's values hold.
+  void update_geolocation_presence();
+
+  // Both "command" and "operation" bind this text.
+  std::string operation;
+  std::string ZEB_filename;
+  std::string ZEB_filenames;
+  std::string target_filename;
+  std::string station_ID_filter;
+  std::string format_filename;
+  std::string format;
+  std::string subformat;
+  std::string units_system = "intrinsic";
+  int16_t earliest_year = 0;
+  int16_t latest_year = 9999;
+  int16_t year_offset = 0;
+  double earliest_date_time = 0;
+  double latest_date_time = 9999365.999999;
+  bool calculate_daily = true;
+  bool use_station_name = false;
+  std::string prefix;
+  bool allow_16bit_floats = false;
+  bool location_info_imported = false;
+  int16_t vapor_pressure_calculation = 0;
+  int16_t net_radiation_option = 0;
+  Geolocation geolocation;
+
+private:
+  void expect_geolocation();
+};

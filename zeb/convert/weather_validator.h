@@ -1,0 +1,75 @@
+#pragma once
+// Screening of one daily weather value against the warning and error limits
+// of its variable's standard definition, before it is stored. One class with
+// two build profiles: the sugar-industry importer's (newer) and the station
+// importers' (older).
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "orvex/quality/quality.h"
+#include "orvex/units/units_convertor.h"
+#include "zeb/library/variable_format.h"
+
+// Screening grades (beside the quality codes of the library).
+namespace screening {
+constexpr int32_t warning_low = 132;
+constexpr int32_t warning_high = 133;
+constexpr int32_t error_low = 138;
+constexpr int32_t error_high = 139;
+constexpr int32_t missing = 130;
+constexpr int32_t unknown = 191;
+}  // namespace screening
+
+class Weather_validator {
+public:
+  struct Entry {
+    const ZEB::Variable_format_0 &definition;
+    std::uint32_t time_step;  // of the definition's limits
+    std::uint8_t flags[3];    // screening reads the second and the third
+  };
+  struct Profile {
+    std::span<const Entry> table;
+    // A variable without a definition: true sets 191, false keeps the quality.
+    bool unknown_variable_is_unknown;
+    // Values in watt-hours per square metre are brought to MJ/m² as well as
+    // those in watt-seconds.
+    bool converts_watt_hours;
+    // Variables whose values within 1e-7 of 0 are missing.
+    std::span<const std::uint32_t> zero_as_missing;
+  };
+  // The sugar-industry importer's build and the station importers' build.
+  static const Profile &newer_profile();
+  static const Profile &station_importers_profile();
+
+  explicit Weather_validator(const Profile &profile = newer_profile());
+  Weather_validator(const Weather_validator &) = delete;
+  Weather_validator &operator=(const Weather_validator &) = delete;
+
+  // The last table entry whose definition has the code; none when none has.
+  const Entry *find_definition(std::uint32_t variable_code) const;
+  // Grades the value in quality (191 from the caller) and appends a report
+  // of a grade that is not valid. A value in W·s/m² (or W·h/m²) comes back
+  // in MJ/m², its units code written to converted_units when given; otherwise
+  // the value and the code come back unchanged.
+  float screen(std::uint16_t day_of_year, float value, std::uint32_t variable_code, std::uint32_t units_code,
+               std::uint32_t time_step, std::uint32_t fallback_quality_1, std::uint32_t fallback_quality_2,
+               ORVEX::Quality &quality, std::string &report, std::uint32_t *converted_units = nullptr) const;
+
+  // The same grading without the report (for callers that do not keep it).
+  float grade(std::uint16_t day_of_year, float value, std::uint32_t variable_code, std::uint32_t units_code,
+              std::uint32_t time_step, std::uint32_t fallback_quality_1, std::uint32_t fallback_quality_2,
+              ORVEX::Quality &quality, std::uint32_t *converted_units = nullptr) const;
+
+  // The class of a time-step code (0 when no range holds it).
+  static int time_step_class(std::uint32_t time_step);
+
+private:
+  float screen_value(float value, std::uint32_t variable_code, std::uint32_t units_code, std::uint32_t time_step,
+                     std::uint32_t fallback_quality_1, std::uint32_t fallback_quality_2, ORVEX::Quality &quality,
+                     std::string *report, std::uint32_t *converted_units) const;
+
+  const Profile &profile;
+  ORVEX::Units_convertor units_convertor;
+};

@@ -1,0 +1,35 @@
+#pragma once
+// The variant of the convertor framework that the station importers use:
+// one open ZEB database per station key, created on first use in the folder
+// of "ZEB_filename" (or of "target_filename"), located from the station
+// catalogue or the response's geolocation section, with a validator per
+// station (the station importers' build).
+
+#include <string>
+
+#include "zeb/convert/convertor.h"
+
+class ZEB_convertor : public ZEB::Convertor {
+public:
+  ZEB_convertor(int argc, const char *const *argv, std::ostream &out, std::ostream &errors);
+
+  std::string get_application_description() const override { return "ZEB station data import utility"; }
+
+  // The station's open database, or a new one (created set). file_name:
+  // the database file, else the station's catalogue name (with
+  // "use_station_name") or the key, with the extension "ZEB", in the station
+  // database folder. None, with a message, when that name is not a plain
+  // file name or the database cannot be made.
+  ZEB::Station_database *get_station_ZEB_file(const std::string &station_key, bool &created,
+                                              const std::string *file_name = nullptr);
+  // The folder of the station databases, with a trailing separator (or empty
+  // for the working folder).
+  const std::string &get_station_database_folder() const { return station_database_folder; }
+
+protected:
+  // The geolocation a new station database takes; none leaves it without.
+  std::unique_ptr<Geolocation> station_geolocation(const std::string &station_key);
+
+private:
+  std::string station_database_folder;
+};
