@@ -178,4 +178,30 @@ TEST_F(Quessick_program, AFifoIsSkippedAndAFailedOrEmptyRunLeavesTheEarlierPage)
   EXPECT_EQ(empty.after, empty.before);
 }
 
+TEST_F(Quessick_program, ThePageItWritesShowsItsMapInChromium) {
+  ASSERT_TRUE(quessick_test::have_program("chromium"))
+      << "this test needs chromium (package chromium) to load the page";
+  ASSERT_TRUE(fs::exists(quessick_test::leaflet_folder + "/leaflet.js"))
+      << "this test needs the map library (package libjs-leaflet)";
+  write_fixtures(root / "stations");
+  const Quessick::Map_page_settings local = local_settings();
+  test_support::Environment_override env;
+  env.set("QUESSICK_MAP_SCRIPT_ADDRESS", local.script_address);
+  env.set("QUESSICK_MAP_STYLE_ADDRESS", local.style_address);
+  env.set("QUESSICK_MAP_TILE_ADDRESS", local.tile_address);
+  const Outcome outcome = run_program({(root / "stations").string()});
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const fs::path page = root / "stations/locations_map.htm";
+  const std::string text = read_file(page);
+  // The listing decides the order: click the hostile station's link.
+  const int hostile = text.find("\"North Ridge(WA)\"") < text.find("\"O Neill") ? 1 : 0;
+  const quessick_test::Probe probe = probe_page(page, hostile);
+  EXPECT_EQ(probe.errors, "[]") << probe.log;
+  EXPECT_EQ(probe.markers, 2) << probe.log;
+  EXPECT_EQ(probe.links, 2) << probe.log;
+  EXPECT_EQ(probe.popup_bold, "O Neill  quoted  <b>&\\ </script> next") << probe.log;
+  EXPECT_EQ(probe.log, "");
+  EXPECT_TRUE(save_screenshot(page, "locations_map_of_the_fixture_folder.png"));
+}
+
 }  // namespace

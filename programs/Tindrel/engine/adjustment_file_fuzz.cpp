@@ -42,11 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::ostringstream log;
     ZEB::Adjustor_engine engine(log);
     const ORVEX::OS::Directory_entry_name_concrete file(path);
-    const std::int32_t read = engine.read_adjustment_file(file, ORVEX::Interpolator_temporal::mode_linear,
-                                                          ZEB::Adjustor_engine::kind_delta);
+    const std::int32_t read =
+        engine.read_adjustment_file(file, ORVEX::Interpolator_temporal::mode_linear, ZEB::Adjustor_engine::kind_delta);
     // What was taken answers for any day.
     if (read > 0)
-      if (auto *interpolator = engine.find_interpolator(ZEB::adjustment_variable_code(file.get_name(), file.get_extension())))
+      if (auto *interpolator =
+              engine.find_interpolator(ZEB::adjustment_variable_code(file.get_name(), file.get_extension())))
         interpolator->get_value_at(ORVEX::Date_clad_32(2021100), false);
     ::unlink(path.c_str());
   }

@@ -1,5 +1,6 @@
 #include "programs/Tindrel/engine/adjustor_engine.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -253,6 +254,12 @@ std::optional<std::string> database_fault(const std::string &path) {
 bool Adjustor_engine::adjust_database(const Directory_entry_name &source, const Directory_entry_name &target) {
   if (const std::optional<std::string> fault = database_fault(source.c_str())) {
     log << "Cannot adjust " << source.c_str() << ": " << *fault << std::endl;
+    return false;
+  }
+  // A target that exists must be a file to replace.
+  if (const int type = platform::os::entry_type(target.c_str()); type != 0 && type != 8) {
+    log << "Cannot copy " << source.c_str() << " to " << target.c_str() << ": "
+        << (type == 4 ? platform::os::error_text(EISDIR) : std::string("not a regular file")) << std::endl;
     return false;
   }
   // The source is never adjusted in place.

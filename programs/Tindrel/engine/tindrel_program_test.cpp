@@ -1,5 +1,7 @@
 #include "programs/Tindrel/engine/tindrel_program.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -149,6 +151,8 @@ TEST_F(Tindrel_program, RefusesWrongInputBeforeWritingAnything) {
   fs::create_directories(root / "x.delta");
   write_text("temperature.delta", "2021001 1.0\n");
   write_text("nothing_tmax.delta", "\n");
+  fs::create_directories(root / "folder.ZEB");
+  ASSERT_EQ(::mkfifo(path("pipe.ZEB").c_str(), 0600), 0);
   const std::string help = help_text();
   struct Case {
     std::vector<std::string> words;
@@ -172,6 +176,10 @@ TEST_F(Tindrel_program, RefusesWrongInputBeforeWritingAnything) {
        "Cannot adjust " + path("in/empty.ZEB") + ": the file is empty\n"},
       {{path("tmax.delta"), path("cut.ZEB"), path("keep.ZEB")},
        "Cannot adjust " + path("cut.ZEB") + ": it is damaged: its records end at byte 2020, the file has 2000 bytes\n"},
+      {{path("tmax.delta"), path("in/station.ZEB"), path("folder.ZEB")},
+       "Cannot copy " + path("in/station.ZEB") + " to " + path("folder.ZEB") + ": Is a directory\n"},
+      {{path("tmax.delta"), path("in/station.ZEB"), path("pipe.ZEB")},
+       "Cannot copy " + path("in/station.ZEB") + " to " + path("pipe.ZEB") + ": not a regular file\n"},
       {{path("tmax.delta"), path("in/station.ZEB"), path("in/station.ZEB")},
        "Cannot copy " + path("in/station.ZEB") + " to " + path("in/station.ZEB") + ": they are the same file\n"},
       {{path("tmax.delta"), path("missing"), path("out")},
