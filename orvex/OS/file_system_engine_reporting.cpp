@@ -14,12 +14,11 @@ File_system_engine_reporting::File_system_engine_reporting(std::ostream &errors)
 
 bool File_system_engine_reporting::create_directory(const Directory_entry_name &name) {
   if (File_system_engine_POSIX::create_directory(name)) return true;
-  const int error = platform::os::last_error();
-  errors << name.c_str() << std::endl;
-  if (error == EEXIST)
-    errors << "already exists" << std::endl;
+  const platform::os::Failure_cause cause = platform::os::last_failure();
+  if (cause.code == EEXIST)
+    errors << name.c_str() << std::endl << "already exists" << std::endl;
   else
-    errors << "create error:" << error << std::endl;
+    errors << "Cannot create the folder " << name.c_str() << ": " << cause.text << std::endl;
   return false;
 }
 

@@ -13,8 +13,8 @@ public:
   // Diagnostics go to `errors` (standard error unless given).
   File_system_engine_reporting();
   explicit File_system_engine_reporting(std::ostream &errors);
-  // On failure writes the name's full text and "already exists" or
-  // "create error:" with the system's error number, each on its own line.
+  // On failure writes the name's full text and "already exists", each on its
+  // own line, or "Cannot create the folder <name>: <the system's text>".
   bool create_directory(const Directory_entry_name &name) override;
 
 private:

@@ -43,9 +43,10 @@ TEST_F(File_system_engine_reporting, ReportsANameAlreadyTakenByAFolderOrAFile) {
   }
 }
 
-TEST_F(File_system_engine_reporting, ReportsTheErrorNumberWhenTheParentIsMissing) {
+TEST_F(File_system_engine_reporting, ReportsTheFolderAndTheSystemsTextWhenTheParentIsMissing) {
   EXPECT_FALSE(engine.create_directory(name("missing/child")));
-  EXPECT_EQ(errors.str(), (root / "missing/child").string() + "\ncreate error:" + std::to_string(ENOENT) + "\n");
+  EXPECT_EQ(errors.str(),
+            "Cannot create the folder " + (root / "missing/child").string() + ": No such file or directory\n");
 }
 
 TEST_F(File_system_engine_reporting, ProvidesThreeMissingLevelsTopDownThroughItsOwnCreation) {

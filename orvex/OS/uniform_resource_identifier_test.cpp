@@ -12,6 +12,7 @@ namespace {
 using Text = std::optional<std::string>;
 
 struct Uri_case {
+  const char *name;  // the case's test name
   const char *text;
   Text scheme;
   Text host;  // none: no authority
@@ -20,6 +21,9 @@ struct Uri_case {
   Text query;
   Text fragment;
 };
+
+// A case shows as its name, in test names and messages alike.
+void PrintTo(const Uri_case &c, std::ostream *out) { *out << c.name; }
 
 class Uniform_resource_identifier_cases : public ::testing::TestWithParam<Uri_case> {};
 
@@ -50,26 +54,32 @@ const Text none;
 INSTANTIATE_TEST_SUITE_P(
     Uniform_resource_identifier, Uniform_resource_identifier_cases,
     ::testing::Values(
-        Uri_case{"http://data.example.net:8080/thredds/grid?var=a&time=b", "http", "data.example.net", 8080,
-                 "thredds/grid", "var=a&time=b", none},
+        Uri_case{"HostPortPathAndQuery", "http://data.example.net:8080/thredds/grid?var=a&time=b", "http",
+                 "data.example.net", 8080, "thredds/grid", "var=a&time=b", none},
         // A two-letter country code passes; without the "/" there is no authority.
-        Uri_case{"http://www.example.de/", "http", "www.example.de", 0, "", none, none},
-        Uri_case{"http://www.example.de", "http", none, 0, "www.example.de", none, none},
+        Uri_case{"CountryCodeHostWithSlash", "http://www.example.de/", "http", "www.example.de", 0, "", none, none},
+        Uri_case{"HostWithoutSlashIsAPath", "http://www.example.de", "http", none, 0, "www.example.de", none, none},
         // Numeric addresses and single labels are never hosts.
-        Uri_case{"http://127.0.0.1:8080/x/y", "http", none, 0, "127.0.0.1:8080/x/y", none, none},
-        Uri_case{"localhost/path", none, none, 0, "localhost/path", none, none},
+        Uri_case{"NumericAddressIsNoHost", "http://127.0.0.1:8080/x/y", "http", none, 0, "127.0.0.1:8080/x/y", none,
+                 none},
+        Uri_case{"SingleLabelIsNoHost", "localhost/path", none, none, 0, "localhost/path", none, none},
         // A last label is compared over the length of the domain name.
-        Uri_case{"http://www.example.community/x", "http", "www.example.community", 0, "x", none, none},
-        Uri_case{"http://www.example.cloud/x", "http", none, 0, "www.example.cloud/x", none, none},
+        Uri_case{"LongLastLabelIsAHost", "http://www.example.community/x", "http", "www.example.community", 0, "x",
+                 none, none},
+        Uri_case{"UnknownLastLabelIsNoHost", "http://www.example.cloud/x", "http", none, 0, "www.example.cloud/x", none,
+                 none},
         // A port that is no number is no port.
-        Uri_case{"https://a.example.com:abc/x", "https", "a.example.com", 0, "x", none, none},
-        Uri_case{"https://a.example.com:99999/x", "https", "a.example.com", 0, "x", none, none},
+        Uri_case{"PortThatIsNoNumber", "https://a.example.com:abc/x", "https", "a.example.com", 0, "x", none, none},
+        Uri_case{"PortOutOfRange", "https://a.example.com:99999/x", "https", "a.example.com", 0, "x", none, none},
         // "//" is optional before the authority.
-        Uri_case{"//a.example.org/x.nc", none, "a.example.org", 0, "x.nc", none, none},
-        Uri_case{"a.example.org/x.nc", none, "a.example.org", 0, "x.nc", none, none},
-        Uri_case{"page#top", none, none, 0, "page", none, "top"},
-        Uri_case{"http://a.example.com/p/q.nc?x=1#frag", "http", "a.example.com", 0, "p/q.nc", "x=1", "frag"},
-        Uri_case{"http://a.example.com/p?x=1&y=a/b", "http", "a.example.com", 0, "p", "x=1&y=a/b", none}));
+        Uri_case{"DoubleSlashBeforeAuthority", "//a.example.org/x.nc", none, "a.example.org", 0, "x.nc", none, none},
+        Uri_case{"AuthorityWithoutDoubleSlash", "a.example.org/x.nc", none, "a.example.org", 0, "x.nc", none, none},
+        Uri_case{"FragmentOnly", "page#top", none, none, 0, "page", none, "top"},
+        Uri_case{"QueryAndFragment", "http://a.example.com/p/q.nc?x=1#frag", "http", "a.example.com", 0, "p/q.nc",
+                 "x=1", "frag"},
+        Uri_case{"QueryHoldingSlashes", "http://a.example.com/p?x=1&y=a/b", "http", "a.example.com", 0, "p",
+                 "x=1&y=a/b", none}),
+    [](const ::testing::TestParamInfo<Uri_case> &info) { return std::string(info.param.name); });
 
 TEST(Uniform_resource_identifier, AuthorityWithCredentialsComposesBackUnchanged) {
   const char *text = "reader:pa:ss@files.example.org:2121";

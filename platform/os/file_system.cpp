@@ -9,10 +9,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <new>
+#include <system_error>
+#include <utility>
 
 #include "platform/os/ascii.h"
 
@@ -22,15 +24,87 @@ namespace {
 namespace fs = std::filesystem;
 
 thread_local int error_number = 0;
+thread_local std::string error_message;
 
-bool fail() {
-  error_number = errno;
+bool fail_because(int code, std::string text) {
+  error_number = code;
+  try {
+    error_message = std::move(text);
+  } catch (...) {
+    error_message.clear();
+  }
   return false;
 }
 
-bool fail_with(const std::error_code &ec) {
-  error_number = ec.value();
-  return false;
+bool fail() {
+  const int code = errno;
+  return fail_because(code, error_text(code));
+}
+
+bool fail_with(const std::error_code &ec) { return fail_because(ec.value(), error_text(ec.value())); }
+
+// Runs an operation so that nothing it throws leaves this layer: an exception
+// becomes the failure result with its cause.
+template <class Result, class Operation>
+Result guarded(Result failed, Operation operation) noexcept {
+  try {
+    return operation();
+  } catch (const std::bad_alloc &) {
+    fail_because(ENOMEM, error_text(ENOMEM));
+  } catch (const std::system_error &error) {
+    fail_because(error.code().value(), error.what());
+  } catch (const std::exception &error) {
+    fail_because(EIO, error.what());
+  } catch (...) {
+    fail_because(EIO, error_text(EIO));
+  }
+  return failed;
+}
+
+// What a path that is not a regular file is, for the failure's text.
+const char *kind_of_entry(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a plain file";
+}
+
+bool fail_not_regular(mode_t mode) {
+  if (S_ISDIR(mode)) return fail_because(EISDIR, error_text(EISDIR));
+  return fail_because(EINVAL, std::string("not a regular file: ") + kind_of_entry(mode));
+}
+
+// Opens an existing regular file without waiting on a FIFO; -1 with the
+// cause otherwise.
+int open_regular(const std::string &native, int flags) {
+  const int fd = ::open(native.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    fail();
+    return -1;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0)
+      fail();
+    else
+      fail_not_regular(st.st_mode);
+    ::close(fd);
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+bool write_all(int fd, const std::string &contents) {
+  std::size_t written = 0;
+  while (written < contents.size()) {
+    const ssize_t n = ::write(fd, contents.data() + written, contents.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return fail();
+    written += static_cast<std::size_t>(n);
+  }
+  return true;
 }
 
 bool lexists(const std::string &path) {
@@ -107,6 +181,16 @@ bool copy_tree_impl(const fs::path &source, const fs::path &destination) {
 
 int last_error() { return error_number; }
 
+Failure_cause last_failure() {
+  return guarded(Failure_cause{error_number, {}}, [] { return Failure_cause{error_number, error_message}; });
+}
+
+std::string error_text(int code) {
+  char buffer[256];
+  // The GNU strerror_r returns its text, which may not be the buffer.
+  return guarded(std::string(), [&] { return std::string(::strerror_r(code, buffer, sizeof buffer)); });
+}
+
 std::string native_path(std::string_view path) {
   std::string text(path);
   for (char &c : text)
@@ -179,10 +263,12 @@ bool remove_file(const std::string &path) { return ::unlink(native_path(path).c_
 bool remove_directory(const std::string &path) { return ::rmdir(native_path(path).c_str()) == 0 || fail(); }
 
 bool remove_tree(const std::string &path) {
-  std::error_code ec;
-  // remove_all never follows symbolic links.
-  fs::remove_all(native_path(path), ec);
-  return ec ? fail_with(ec) : true;
+  return guarded(false, [&] {
+    std::error_code ec;
+    // remove_all never follows symbolic links.
+    fs::remove_all(native_path(path), ec);
+    return ec ? fail_with(ec) : true;
+  });
 }
 
 bool rename_entry(const std::string &old_path, const std::string &new_path) {
@@ -190,159 +276,240 @@ bool rename_entry(const std::string &old_path, const std::string &new_path) {
 }
 
 bool copy_permissions(const std::string &source, const std::string &destination) {
-  std::error_code ec;
-  fs::file_status status = fs::status(native_path(source), ec);
-  if (ec) return false;
-  fs::permissions(native_path(destination), status.permissions(), fs::perm_options::replace, ec);
-  return !ec;
+  return guarded(false, [&] {
+    std::error_code ec;
+    fs::file_status status = fs::status(native_path(source), ec);
+    if (ec) return false;
+    fs::permissions(native_path(destination), status.permissions(), fs::perm_options::replace, ec);
+    return !ec;
+  });
 }
 
 bool copy_file(const std::string &source, const std::string &destination, bool fail_if_exists) {
-  std::error_code ec;
-  bool copied = fs::copy_file(native_path(source), native_path(destination),
-                              fail_if_exists ? fs::copy_options::none : fs::copy_options::overwrite_existing, ec);
-  return (copied && !ec) || fail_with(ec);
+  return guarded(false, [&] {
+    std::error_code ec;
+    bool copied = fs::copy_file(native_path(source), native_path(destination),
+                                fail_if_exists ? fs::copy_options::none : fs::copy_options::overwrite_existing, ec);
+    return (copied && !ec) || fail_with(ec);
+  });
 }
 
 bool copy_tree(const std::string &source, const std::string &destination) {
-  return copy_tree_impl(native_path(source), native_path(destination));
+  return guarded(false, [&] { return copy_tree_impl(native_path(source), native_path(destination)); });
 }
 
 bool move_entry(const std::string &source, const std::string &destination) {
-  std::string from = native_path(source);
-  std::string to = native_path(destination);
-  if (std::rename(from.c_str(), to.c_str()) == 0) return true;
-  if (errno != EXDEV) return fail();
-  // Across file systems: copy, then delete the source only when the copy is whole.
-  std::error_code ec;
-  struct stat st;
-  if (::lstat(from.c_str(), &st) != 0) return fail();
-  if (S_ISDIR(st.st_mode)) {
-    if (!copy_tree_impl(from, to)) {
-      fs::remove_all(to, ec);
-      return false;
+  return guarded(false, [&] {
+    std::string from = native_path(source);
+    std::string to = native_path(destination);
+    if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+    if (errno != EXDEV) return fail();
+    // Across file systems: copy, then delete the source only when the copy is whole.
+    std::error_code ec;
+    struct stat st;
+    if (::lstat(from.c_str(), &st) != 0) return fail();
+    if (S_ISDIR(st.st_mode)) {
+      if (!copy_tree_impl(from, to)) {
+        fs::remove_all(to, ec);
+        return false;
+      }
+    } else if (S_ISLNK(st.st_mode)) {
+      fs::remove(to, ec);
+      fs::copy_symlink(from, to, ec);
+      if (ec) return fail_with(ec);
+    } else {
+      fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+      if (ec) return fail_with(ec);
     }
-  } else if (S_ISLNK(st.st_mode)) {
-    fs::remove(to, ec);
-    fs::copy_symlink(from, to, ec);
-    if (ec) return fail_with(ec);
-  } else {
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-    if (ec) return fail_with(ec);
-  }
-  fs::remove_all(from, ec);
-  return ec ? fail_with(ec) : true;
+    fs::remove_all(from, ec);
+    return ec ? fail_with(ec) : true;
+  });
 }
 
 std::optional<std::vector<Directory_entry>> list_directory(const std::string &path, bool follow_links) {
-  std::string native = native_path(path);
-  // Unfollowed, a folder that is itself a link is not entered either.
-  int fd = ::open(native.empty() ? "." : native.c_str(),
-                  O_RDONLY | O_DIRECTORY | O_CLOEXEC | (follow_links ? 0 : O_NOFOLLOW));
-  if (fd < 0) return fail(), std::nullopt;
-  DIR *dir = ::fdopendir(fd);
-  if (!dir) {
-    fail();
-    ::close(fd);
-    return std::nullopt;
-  }
-  std::vector<Directory_entry> entries;
-  int dir_fd = ::dirfd(dir);
-  while (dirent *entry = ::readdir(dir)) {
-    std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    Directory_entry item;
-    item.name = name;
-    struct stat st;
-    if (::fstatat(dir_fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
-      item.is_link = S_ISLNK(st.st_mode);
-      item.is_directory = S_ISDIR(st.st_mode);
-      if (item.is_link && follow_links && ::fstatat(dir_fd, entry->d_name, &st, 0) == 0)
-        item.is_directory = S_ISDIR(st.st_mode);
+  return guarded(std::optional<std::vector<Directory_entry>>(), [&]() -> std::optional<std::vector<Directory_entry>> {
+    std::string native = native_path(path);
+    // Unfollowed, a folder that is itself a link is not entered either.
+    int fd = ::open(native.empty() ? "." : native.c_str(),
+                    O_RDONLY | O_DIRECTORY | O_CLOEXEC | (follow_links ? 0 : O_NOFOLLOW));
+    if (fd < 0) return fail(), std::nullopt;
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+      fail();
+      ::close(fd);
+      return std::nullopt;
     }
-    entries.push_back(std::move(item));
-  }
-  ::closedir(dir);
-  return entries;
+    std::vector<Directory_entry> entries;
+    int dir_fd = ::dirfd(dir);
+    while (dirent *entry = ::readdir(dir)) {
+      std::string name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      Directory_entry item;
+      item.name = name;
+      struct stat st;
+      if (::fstatat(dir_fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        item.is_link = S_ISLNK(st.st_mode);
+        item.is_directory = S_ISDIR(st.st_mode);
+        if (item.is_link && follow_links && ::fstatat(dir_fd, entry->d_name, &st, 0) == 0)
+          item.is_directory = S_ISDIR(st.st_mode);
+      }
+      entries.push_back(std::move(item));
+    }
+    ::closedir(dir);
+    return entries;
+  });
 }
 
 std::optional<std::string> current_directory() {
-  std::error_code ec;
-  fs::path path = fs::current_path(ec);
-  if (ec) return fail_with(ec), std::nullopt;
-  return path.string();
+  return guarded(std::optional<std::string>(), [&]() -> std::optional<std::string> {
+    std::error_code ec;
+    fs::path path = fs::current_path(ec);
+    if (ec) return fail_with(ec), std::nullopt;
+    return path.string();
+  });
 }
 
 bool change_directory(const std::string &path) { return ::chdir(native_path(path).c_str()) == 0 || fail(); }
 
 std::optional<std::string> real_path(const std::string &path) {
-  char *resolved = ::realpath(native_path(path).c_str(), nullptr);
-  if (!resolved) return fail(), std::nullopt;
-  std::string result = resolved;
-  std::free(resolved);
-  return result;
+  return guarded(std::optional<std::string>(), [&]() -> std::optional<std::string> {
+    char *resolved = ::realpath(native_path(path).c_str(), nullptr);
+    if (!resolved) return fail(), std::nullopt;
+    std::string result = resolved;
+    std::free(resolved);
+    return result;
+  });
 }
 
 std::optional<std::string> read_file(const std::string &path) {
-  std::ifstream in(native_path(path), std::ios::binary);
-  if (!in) return fail(), std::nullopt;
-  std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return fail(), std::nullopt;
-  return contents;
+  return guarded(std::optional<std::string>(), [&]() -> std::optional<std::string> {
+    const int fd = open_regular(native_path(path), O_RDONLY);
+    if (fd < 0) return std::nullopt;
+    std::string contents;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) contents.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[65536];
+    while (true) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        fail();
+        ::close(fd);
+        return std::nullopt;
+      }
+      if (n == 0) break;
+      contents.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return contents;
+  });
 }
 
 bool write_file(const std::string &path, const std::string &contents) {
-  std::ofstream out(native_path(path), std::ios::binary | std::ios::trunc);
-  if (!out) return fail();
-  out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
-  out.close();
-  return !out.fail() || fail();
+  return guarded(false, [&] {
+    const std::string native = native_path(path);
+    struct stat st;
+    if (::stat(native.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return fail_not_regular(st.st_mode);
+    int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) fd = open_regular(native, O_WRONLY);
+    if (fd < 0) return false;
+    const bool written = (::ftruncate(fd, 0) == 0 || fail()) && write_all(fd, contents);
+    const int error = error_number;
+    const std::string message = error_message;
+    if (::close(fd) != 0 && written) return fail();
+    if (!written) return fail_because(error, message);
+    return true;
+  });
+}
+
+std::optional<std::string> make_file_beside(const std::string &path) {
+  return guarded(std::optional<std::string>(), [&]() -> std::optional<std::string> {
+    const fs::path native(native_path(path));
+    std::string pattern = (native.parent_path() / ("." + native.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) return fail(), std::nullopt;
+    ::close(fd);
+    return pattern;
+  });
+}
+
+bool replace_file(const std::string &path, const std::string &contents) {
+  return guarded(false, [&] {
+    const std::string native = native_path(path);
+    struct stat old_entry;
+    const bool replacing = ::stat(native.c_str(), &old_entry) == 0;
+    if (replacing && !S_ISREG(old_entry.st_mode)) return fail_not_regular(old_entry.st_mode);
+    const std::optional<std::string> temporary = make_file_beside(native);
+    if (!temporary) return false;
+    mode_t mode = 0;
+    if (replacing) {
+      mode = old_entry.st_mode & 07777;
+    } else {
+      const mode_t mask = ::umask(0);
+      ::umask(mask);
+      mode = 0666 & ~mask;
+    }
+    const int fd = ::open(temporary->c_str(), O_WRONLY | O_CLOEXEC);
+    bool done = fd >= 0 || fail();
+    done = done && write_all(fd, contents) && (::fchmod(fd, mode) == 0 || fail()) && (::fsync(fd) == 0 || fail());
+    if (fd >= 0 && ::close(fd) != 0 && done) done = fail();
+    done = done && (std::rename(temporary->c_str(), native.c_str()) == 0 || fail());
+    if (!done) {
+      const int error = error_number;
+      const std::string message = error_message;
+      ::unlink(temporary->c_str());
+      return fail_because(error, message);
+    }
+    return true;
+  });
 }
 
 bool move_to_trash(const std::string &path) {
-  std::string native = native_path(path);
-  struct stat st;
-  if (::lstat(native.c_str(), &st) != 0) return fail();
-  std::optional<std::string> absolute;
-  {
-    // The entry itself, not what a link points to: resolve only its folder.
-    fs::path p(native);
+  return guarded(false, [&] {
+    std::string native = native_path(path);
+    struct stat st;
+    if (::lstat(native.c_str(), &st) != 0) return fail();
+    std::optional<std::string> absolute;
+    {
+      // The entry itself, not what a link points to: resolve only its folder.
+      fs::path p(native);
+      std::error_code ec;
+      fs::path parent = fs::absolute(p, ec).parent_path();
+      char *resolved = ::realpath(parent.c_str(), nullptr);
+      if (!resolved) return fail();
+      absolute = (fs::path(resolved) / p.filename()).string();
+      std::free(resolved);
+    }
+    fs::path trash = fs::path(data_home()) / "Trash";
     std::error_code ec;
-    fs::path parent = fs::absolute(p, ec).parent_path();
-    char *resolved = ::realpath(parent.c_str(), nullptr);
-    if (!resolved) return fail();
-    absolute = (fs::path(resolved) / p.filename()).string();
-    std::free(resolved);
-  }
-  fs::path trash = fs::path(data_home()) / "Trash";
-  std::error_code ec;
-  fs::create_directories(trash / "files", ec);
-  fs::create_directories(trash / "info", ec);
-  if (ec) return fail_with(ec);
+    fs::create_directories(trash / "files", ec);
+    fs::create_directories(trash / "info", ec);
+    if (ec) return fail_with(ec);
 
-  std::string base = fs::path(*absolute).filename().string();
-  if (base.empty()) base = "entry";
-  // Claim a unique info file first (O_EXCL), then move the entry.
-  std::string name;
-  fs::path info_path;
-  int fd = -1;
-  for (int n = 1; n < 10000 && fd < 0; ++n) {
-    name = n == 1 ? base : base + "." + std::to_string(n);
-    info_path = trash / "info" / (name + ".trashinfo");
-    if (lexists((trash / "files" / name).string())) continue;
-    fd = ::open(info_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0 && errno != EEXIST) return fail();
-  }
-  if (fd < 0) return fail();
-  std::string info = "[Trash Info]\nPath=" + file_url(*absolute).substr(7) +
-                     "\nDeletionDate=" + trash_info_date(std::time(nullptr)) + "\n";
-  bool written = ::write(fd, info.data(), info.size()) == static_cast<ssize_t>(info.size());
-  ::close(fd);
-  if (written && move_entry(native, (trash / "files" / name).string())) return true;
-  int error = error_number ? error_number : errno;
-  fs::remove(info_path, ec);
-  error_number = error;
-  return false;
+    std::string base = fs::path(*absolute).filename().string();
+    if (base.empty()) base = "entry";
+    // Claim a unique info file first (O_EXCL), then move the entry.
+    std::string name;
+    fs::path info_path;
+    int fd = -1;
+    for (int n = 1; n < 10000 && fd < 0; ++n) {
+      name = n == 1 ? base : base + "." + std::to_string(n);
+      info_path = trash / "info" / (name + ".trashinfo");
+      if (lexists((trash / "files" / name).string())) continue;
+      fd = ::open(info_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      if (fd < 0 && errno != EEXIST) return fail();
+    }
+    if (fd < 0) return fail();
+    std::string info = "[Trash Info]\nPath=" + file_url(*absolute).substr(7) +
+                       "\nDeletionDate=" + trash_info_date(std::time(nullptr)) + "\n";
+    bool written = ::write(fd, info.data(), info.size()) == static_cast<ssize_t>(info.size());
+    ::close(fd);
+    if (written && move_entry(native, (trash / "files" / name).string())) return true;
+    int error = error_number ? error_number : errno;
+    fs::remove(info_path, ec);
+    error_number = error;
+    return false;
+  });
 }
 
 std::optional<std::string> environment_variable(const std::string &name) {
@@ -372,9 +539,11 @@ std::string config_home() { return xdg_or("XDG_CONFIG_HOME", ".config"); }
 std::string desktop_directory() { return xdg_or("XDG_DESKTOP_DIR", "Desktop"); }
 
 std::string executable_path() {
-  std::error_code ec;
-  fs::path path = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : path.string();
+  return guarded(std::string(), [&]() -> std::string {
+    std::error_code ec;
+    fs::path path = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : path.string();
+  });
 }
 
 std::string file_url(const std::string &absolute_path) { return "file://" + ascii::percent_encode(absolute_path, "/"); }

@@ -33,8 +33,18 @@ std::optional<Local_time> modification_time(const std::string &path);
 // Current local time.
 Local_time local_now();
 
-// The error number of the last failed operation of this thread.
+// Why an operation failed: the system's error number and a text that says it
+// ("Is a directory", "not a regular file: a FIFO").
+struct Failure_cause {
+  int code = 0;
+  std::string text;
+};
+// The error number of the last failed operation of this thread, and its cause.
+// No function of this layer throws: each failure is its result and this cause.
 int last_error();
+Failure_cause last_failure();
+// The system's text for an error number.
+std::string error_text(int code);
 
 bool make_directory(const std::string &path);
 bool make_link(const std::string &target, const std::string &link, bool symbolic);
@@ -69,10 +79,20 @@ bool change_directory(const std::string &path);
 // Canonical absolute form of an existing path.
 std::optional<std::string> real_path(const std::string &path);
 
-// Whole contents of a file; none when it cannot be read.
+// Whole contents of a regular file; none when it cannot be read or is a
+// folder, a FIFO, a device or a socket (never waits for a writer).
 std::optional<std::string> read_file(const std::string &path);
-// Replaces a file's contents; false when it cannot be written.
+// Replaces a file's contents; false when it cannot be written or is no
+// regular file.
 bool write_file(const std::string &path, const std::string &contents);
+// A new empty file (mode 0600) beside `path`, in the same folder, under a
+// hidden unique name; its name, or none.
+std::optional<std::string> make_file_beside(const std::string &path);
+// Writes the contents to a new file beside `path` and renames it over `path`
+// once complete: an old file stays untouched unless the new one is whole. A
+// new file gets the permission bits 0666 less the umask, a replaced one keeps
+// its own.
+bool replace_file(const std::string &path, const std::string &contents);
 
 // Moves an entry to the freedesktop trash ($XDG_DATA_HOME/Trash).
 bool move_to_trash(const std::string &path);

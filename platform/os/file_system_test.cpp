@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -117,6 +118,67 @@ TEST_F(File_system, MoveBetweenFileSystemsCopiesThenRemoves) {
   EXPECT_TRUE(fs::is_symlink(fs::path(other / "tree/link")));
   EXPECT_EQ(fs::read_symlink(fs::path(other / "tree/link")), "sub/inner.txt");
   EXPECT_FALSE(fs::exists(folder.path() / "tree"));
+}
+
+TEST_F(File_system, ReadsAndWritesOnlyRegularFilesAndSaysWhyNot) {
+  const std::string fifo = folder / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  folder.make_folder("dir.delta");
+  struct Case {
+    std::string path;
+    int code;
+    std::string text;
+  };
+  const Case cases[] = {
+      {folder / "dir.delta", EISDIR, "Is a directory"},
+      {fifo, EINVAL, "not a regular file: a FIFO"},
+      {"/dev/zero", EINVAL, "not a regular file: a device"},
+      {folder / "missing", ENOENT, "No such file or directory"},
+  };
+  for (const Case &c : cases) {
+    // Neither call waits for a FIFO's other end nor reads a device without end.
+    EXPECT_FALSE(os::read_file(c.path)) << c.path;
+    EXPECT_EQ(os::last_failure().code, c.code) << c.path;
+    EXPECT_EQ(os::last_failure().text, c.text) << c.path;
+    if (c.code == ENOENT) continue;
+    EXPECT_FALSE(os::write_file(c.path, "x")) << c.path;
+    EXPECT_EQ(os::last_failure().text, c.text) << c.path;
+  }
+  EXPECT_EQ(os::last_error(), ENOENT);
+  EXPECT_TRUE(os::write_file(folder / "plain", "one"));
+  EXPECT_TRUE(os::write_file(folder / "plain", "two"));
+  EXPECT_EQ(os::read_file(folder / "plain"), "two");
+}
+
+TEST_F(File_system, ReplaceFileRenamesAWholeFileOverTheOldOne) {
+  const std::string page = folder.write("page.htm", "old");
+  ASSERT_EQ(::chmod(page.c_str(), 0640), 0);
+  EXPECT_TRUE(os::replace_file(page, "new"));
+  EXPECT_EQ(os::read_file(page), "new");
+  struct stat st;
+  ASSERT_EQ(::stat(page.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  // A folder in the way, or a missing folder: nothing replaced, nothing left beside.
+  folder.make_folder("taken.htm");
+  EXPECT_FALSE(os::replace_file(folder / "taken.htm", "x"));
+  EXPECT_EQ(os::last_failure().code, EISDIR);
+  EXPECT_FALSE(os::replace_file(folder / "missing/page.htm", "x"));
+  EXPECT_EQ(os::last_failure().code, ENOENT);
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto &entry : fs::directory_iterator(folder.path())) ++entries;
+  EXPECT_EQ(entries, 2u);
+  // Beside: same folder, hidden, unique.
+  const auto first = os::make_file_beside(page);
+  const auto second = os::make_file_beside(page);
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(*first, *second);
+  EXPECT_EQ(fs::path(*first).parent_path(), folder.path());
+  EXPECT_EQ(fs::path(*first).filename().string().rfind(".page.htm.", 0), 0u);
+}
+
+TEST(error_text, IsTheSystemsText) {
+  EXPECT_EQ(os::error_text(ENOENT), "No such file or directory");
+  EXPECT_EQ(os::error_text(EACCES), "Permission denied");
 }
 
 }  // namespace

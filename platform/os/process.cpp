@@ -148,17 +148,30 @@ std::optional<std::string> find_executable(const std::string &program) {
 }
 
 bool start_process(const std::vector<std::string> &argv) {
-  std::optional<pid_t> pid = spawn(argv);
-  if (!pid) return false;
-  // Reap the child when it ends, so that no zombie stays behind.
-  std::thread([p = *pid] { wait_for(p); }).detach();
-  return true;
+  try {
+    std::optional<pid_t> pid = spawn(argv);
+    if (!pid) return false;
+    try {
+      // Reap the child when it ends, so that no zombie stays behind.
+      std::thread([p = *pid] { wait_for(p); }).detach();
+    } catch (...) {
+      // No thread to spare: the child runs on and is reaped by init when
+      // this process ends.
+    }
+    return true;
+  } catch (...) {
+    return false;
+  }
 }
 
 std::optional<int> run_process(const std::vector<std::string> &argv) {
-  std::optional<pid_t> pid = spawn(argv);
-  if (!pid) return std::nullopt;
-  return wait_for(*pid);
+  try {
+    std::optional<pid_t> pid = spawn(argv);
+    if (!pid) return std::nullopt;
+    return wait_for(*pid);
+  } catch (...) {
+    return std::nullopt;
+  }
 }
 
 bool start_command_line(std::string_view line) { return start_process(split_command_line(line)); }

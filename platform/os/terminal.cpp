@@ -9,6 +9,8 @@ namespace platform::os {
 
 bool standard_input_is_terminal() { return ::isatty(STDIN_FILENO) == 1; }
 
+bool standard_output_is_terminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
 namespace {
 
 const char *variable(const char *name) {

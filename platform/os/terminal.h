@@ -10,6 +10,8 @@ namespace platform::os {
 
 // True when standard input is a terminal (a person can answer prompts).
 bool standard_input_is_terminal();
+// True when standard output is a terminal (progress may overwrite its line).
+bool standard_output_is_terminal();
 
 // The user's preferred user-interface languages, most preferred first, as
 // language names "ll-CC" (or "ll" when the locale names no territory). Read

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 
 #include "geodesy/geolocation_item.h"
 #include "orvex/OS/file_system_engine.h"
@@ -18,17 +19,12 @@ namespace {
 
 constexpr const char *line_end = "\r\n";
 
-bool is_host(const std::string &host) {
-  if (host.empty()) return false;
-  for (const char c : host) {
-    const bool allowed = ORVEX::ascii::is_alnum(c) || c == '.' || c == '-' || c == ':';
-    if (!allowed) return false;
-  }
-  return true;
+// An address as an attribute value: '&' as its character entity.
+std::string attribute_value(const std::string &address) {
+  std::string result;
+  for (const char c : address) result += c == '&' ? std::string("&amp;") : std::string(1, c);
+  return result;
 }
-
-// The key as a URL query value (unreserved characters kept, others %XX).
-std::string query_value(const std::string &text) { return ORVEX::ascii::percent_encode(text); }
 
 std::string narrowed(const std::wstring &text) {
   std::string result;
@@ -45,21 +41,37 @@ std::string unsigned_text(std::uint32_t value) { return std::to_string(value); }
 
 }  // namespace
 
+bool is_page_address(const std::string &address) {
+  static constexpr std::string_view schemes[] = {"http://", "https://", "file://"};
+  bool known_scheme = false;
+  for (const std::string_view scheme : schemes)
+    known_scheme = known_scheme || (address.size() > scheme.size() && address.starts_with(scheme));
+  if (!known_scheme) return false;
+  static constexpr std::string_view punctuation = "-._~:/?#[]@!$&()*+,;=%{}";
+  for (const char c : address) {
+    const bool allowed = ORVEX::ascii::is_alnum(c) || punctuation.find(c) != std::string_view::npos;
+    if (!allowed) return false;
+  }
+  return true;
+}
+
 Map_page_settings Map_page_settings::from_environment(std::ostream &errors) {
   Map_page_settings settings;
-  const auto take = [&](const wchar_t *variable, std::string &setting, bool host) {
+  const auto take = [&](const wchar_t *variable, std::string &setting, bool address) {
     const std::optional<std::wstring> value = ORVEX::OS::file_system_engine->get_environment_variable(variable);
     if (!value) return;
     const std::string text = narrowed(*value);
-    if (host && !is_host(text)) {
-      errors << "ignored " << narrowed(variable) << ": not a host name" << std::endl;
+    if (address && !is_page_address(text)) {
+      errors << "ignored " << narrowed(variable)
+             << ": not an http, https or file address of letters, digits and -._~:/?#[]@!$&()*+,;=%{}" << std::endl;
       return;
     }
     setting = text;
   };
-  take(L"QUESSICK_MAP_SCRIPT_HOST", settings.script_host, true);
-  take(L"QUESSICK_MAP_API_KEY", settings.api_key, false);
-  take(L"QUESSICK_MARKER_ICON_HOST", settings.icon_host, true);
+  take(L"QUESSICK_MAP_SCRIPT_ADDRESS", settings.script_address, true);
+  take(L"QUESSICK_MAP_STYLE_ADDRESS", settings.style_address, true);
+  take(L"QUESSICK_MAP_TILE_ADDRESS", settings.tile_address, true);
+  take(L"QUESSICK_MAP_TILE_ATTRIBUTION", settings.tile_attribution, false);
   return settings;
 }
 
@@ -90,18 +102,14 @@ std::string page_text(const std::string &text) {
   return result;
 }
 
-std::string marker_icon_file(const std::optional<std::string> &generating_application) {
+std::string marker_colour(const std::optional<std::string> &generating_application) {
   if (generating_application) {
     const std::string &text = *generating_application;
-    if (text.find("Mossvarrow") != std::string::npos) return "mm_20_green.png";
-    if (text.find("NCDC") != std::string::npos) return "mm_20_orange.png";
-    if (text.find("AgriMet") != std::string::npos) return "mm_20_yellow.png";
+    if (text.find("Mossvarrow") != std::string::npos) return "green";
+    if (text.find("NCDC") != std::string::npos) return "orange";
+    if (text.find("AgriMet") != std::string::npos) return "yellow";
   }
-  return "mm_20_red.png";
-}
-
-std::string marker_icon_address(const std::string &icon_file, const Map_page_settings &settings) {
-  return "https://" + settings.icon_host + "/ridefinder/images/" + icon_file;
+  return "red";
 }
 
 std::string general_number(float value) {
@@ -127,22 +135,23 @@ std::string station_ID_text(const Geolocation &station) {
 }
 
 void write_map_page_head(std::ostream &page, const Geolocation &map_centre, const Map_page_settings &settings) {
-  static const char *const lines[] = {
+  static const char *const opening_lines[] = {
       "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
       "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">",
       "<html>",
       "  <head>",
-      "    <title>Google Maps</title>",
-      nullptr,  // the script line
+      "    <title>Station map</title>",
+  };
+  static const char *const body_lines[] = {
       "    <STYLE TYPE=\"text/css\">",
       "    <!--",
       "    TD{font-family: Arial; font-size: 9pt;}",
       "    --->",
       "    </STYLE>",
       "  </head>",
-      "  <body onunload=\"GUnload()\" >",
+      "  <body>",
       "    <!-- you can use tables or divs for the overall layout -->",
-      "    <table border=1>",
+      "    <table border=1 width=\"100%\">",
       "      <tr>",
       "        <td id=\"map\" WIDTH=90% HEIGHT=100%>",
       "        </td>",
@@ -153,79 +162,68 @@ void write_map_page_head(std::ostream &page, const Geolocation &map_centre, cons
       "        </td>",
       "      </tr>",
       "    </table>",
-      "    <noscript><b>JavaScript must be enabled in order for you to use Google Maps.</b>",
+      "    <noscript><b>JavaScript must be enabled in order for you to use the station map.</b>",
       "      However, it seems JavaScript is either disabled or not supported by your browser.",
-      "      To view Google Maps, enable JavaScript by changing your browser options, and then",
+      "      To view the station map, enable JavaScript by changing your browser options, and then",
       "      try again.",
       "    </noscript>",
       "    <script type=\"text/javascript\">",
       "    //<![CDATA[",
-      "    if (GBrowserIsCompatible()) {",
+      "    if (typeof L !== \"undefined\") {",
       "      var side_bar_html = \"\";",
       "      var gmarkers = [];",
       "      var htmls = [];",
       "      var i = 0;",
-      "      var baseIcon = new GIcon(G_DEFAULT_ICON);",
-      "      baseIcon.iconSize = new GSize(20, 34);",
-      "      baseIcon.shadowSize = new GSize(37, 34);",
-      "      baseIcon.iconAnchor = new GPoint(9, 34);",
-      "      baseIcon.infoWindowAnchor = new GPoint(9, 2);",
       "      // A function to create the marker and set up the event window",
-      "      function createMarker(point,marker_image,name,html) {",
-      "         var pointicon  = new GIcon(baseIcon);",
-      "           pointicon.image = marker_image; ",
-      "           markerOptions = { icon:pointicon };",
-      "        var marker = new GMarker(point,pointicon);",
-      "        GEvent.addListener(marker, \"click\", function() {",
-      "          marker.openInfoWindowHtml(html);",
-      "        });",
+      "      function createMarker(point,colour,name,html) {",
+      "        var marker = L.circleMarker(point, {radius: 7, color: \"#333333\", weight: 1, fillColor: colour, "
+      "fillOpacity: 0.9});",
+      "        marker.bindPopup(html);",
       "        gmarkers[i] = marker;",
       "        htmls[i] = html;",
       "        side_bar_html += '<a href=\"javascript:myclick(' + i + ')\">' + name + '</a><br>';",
       "        i++;",
       "        return marker;",
       "      }",
-      "      function myclick(i) { gmarkers[i].openInfoWindowHtml(htmls[i]); }",
+      "      function myclick(i) { gmarkers[i].openPopup(); }",
       "      // create the map",
-      "      var map = new GMap2(document.getElementById(\"map\"));",
-      "      map.addControl(new GLargeMapControl());",
-      "      map.addControl(new GMapTypeControl());",
+      "      var map = L.map(\"map\");",
   };
-  for (const char *line : lines) {
-    if (line) {
-      page << line << line_end;
-    } else {
-      page << "    <script src=\"https://" << settings.script_host
-           << "/maps?file=api&amp;v=2&amp;sensor=false&amp;key=" << query_value(settings.api_key)
-           << "\" type=\"text/javascript\"></script>" << line_end;
-    }
-  }
-  page << "map.setCenter(new GLatLng( " << general_number(map_centre.latitude) << ','
-       << general_number(map_centre.longitude) << "), 6);" << line_end;
+  for (const char *line : opening_lines) page << line << line_end;
+  // The map library's style sheet and script, and its tile layer, from the settings.
+  page << "    <link rel=\"stylesheet\" href=\"" << attribute_value(settings.style_address) << "\" type=\"text/css\" />"
+       << line_end;
+  page << "    <script src=\"" << attribute_value(settings.script_address) << "\" type=\"text/javascript\"></script>"
+       << line_end;
+  for (const char *line : body_lines) page << line << line_end;
+  page << "      L.tileLayer(\"" << settings.tile_address << "\", {maxZoom: 19, attribution: \""
+       << page_text(settings.tile_attribution) << "\"}).addTo(map);" << line_end;
+  page << "map.setView(L.latLng( " << general_number(map_centre.latitude) << ',' << general_number(map_centre.longitude)
+       << "), 6);" << line_end;
 }
 
 void write_station_markers(std::ostream &page, const ORVEX::Unidirectional_list &stations,
-                           const ORVEX::Text_list &icons) {
+                           const ORVEX::Text_list &colours) {
   const auto station_items = stations.iterator();
-  const auto icon_items = icons.iterator();
-  ORVEX::Item *icon = icon_items->first();
+  const auto colour_items = colours.iterator();
+  ORVEX::Item *colour = colour_items->first();
   for (ORVEX::Item *item = station_items->first(); item; item = station_items->next()) {
-    std::string icon_address;
-    if (icon) {
-      icon->append_to_string(icon_address);
-      icon = icon_items->next();
+    std::string colour_name;
+    if (colour) {
+      colour->append_to_string(colour_name);
+      colour = colour_items->next();
     }
     if (const auto *station = dynamic_cast<const geodesy::Geolocation_item *>(item))
-      write_station_marker(page, *station, icon_address);
+      write_station_marker(page, *station, colour_name);
   }
 }
 
-void write_station_marker(std::ostream &page, const Geolocation &station, const std::string &icon_address) {
+void write_station_marker(std::ostream &page, const Geolocation &station, const std::string &colour) {
   const std::string name = station_display_name(station);
   const std::string state = page_text(station.state);
-  page << "    var point = new GLatLng(" << general_number(station.latitude) << ',' << general_number(station.longitude)
+  page << "    var point = L.latLng(" << general_number(station.latitude) << ',' << general_number(station.longitude)
        << ");" << line_end;
-  page << "      var marker = createMarker(point,\"" << icon_address << "\",\"" << name << '(' << state << ')'
+  page << "      var marker = createMarker(point,\"" << page_text(colour) << "\",\"" << name << '(' << state << ')'
        << "\",'<div style=\"width:240px\">"
        << "<B>" << name << "</B> (" << page_text(station_ID_text(station)) << ") - ("
        << unsigned_text(static_cast<std::uint32_t>(station.station_number)) << ")<BR>" << page_text(station.country)
@@ -236,7 +234,7 @@ void write_station_marker(std::ostream &page, const Geolocation &station, const 
        << "Longitude:" << general_number(station.longitude) << "<BR>"
        << "Elevation:" << general_number(station.elevation) << "<BR>"
        << "</div>')" << line_end;
-  page << "      map.addOverlay(marker);" << line_end;
+  page << "      marker.addTo(map);" << line_end;
 }
 
 void write_map_page_end(std::ostream &page) {
@@ -244,7 +242,7 @@ void write_map_page_end(std::ostream &page) {
       "        document.getElementById(\"side_bar\").innerHTML = side_bar_html;",
       "    }",
       "    else {",
-      "      alert(\"Sorry, the Google Maps API is not compatible with this browser\");",
+      "      alert(\"Sorry, the map library could not be loaded in this browser\");",
       "    }",
       "    //]]>",
       "    </script>",

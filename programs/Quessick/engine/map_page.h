@@ -1,7 +1,8 @@
 #pragma once
 // The station map page "locations_map.htm": an HTML page that shows every
-// station as a coloured marker on an outside web map service's map, with a
-// side bar of links, centred on the mean station coordinate.
+// station as a marker coloured by its network on an interactive map (drawn by
+// the Leaflet library over tiles of a web map server), with a side bar of
+// links, centred on the mean station coordinate.
 
 #include <optional>
 #include <ostream>
@@ -16,27 +17,36 @@ class Unidirectional_list;
 
 namespace Quessick {
 
-// Where the page loads the map script and the marker images from.
+// Where the page loads the map library (its script and style sheet) and the
+// map tiles from, and the tiles' attribution.
 struct Map_page_settings {
-  std::string script_host = "maps.google.com";
-  std::string api_key;
-  std::string icon_host = "labs.google.com";
+  std::string script_address = "https://unpkg.com/leaflet@1.9.4/dist/leaflet.js";
+  std::string style_address = "https://unpkg.com/leaflet@1.9.4/dist/leaflet.css";
+  // {z}, {x} and {y} stand for the zoom level and the tile's column and row.
+  std::string tile_address = "https://tile.openstreetmap.org/{z}/{x}/{y}.png";
+  std::string tile_attribution = "Map data from OpenStreetMap contributors";
 
-  // The defaults, replaced by QUESSICK_MAP_SCRIPT_HOST, QUESSICK_MAP_API_KEY
-  // and QUESSICK_MARKER_ICON_HOST when set. A host holding anything but
-  // letters, digits, '.', '-' and ':' is refused (the default stays, and a
-  // line on `errors` says so).
+  // The defaults, replaced by QUESSICK_MAP_SCRIPT_ADDRESS,
+  // QUESSICK_MAP_STYLE_ADDRESS, QUESSICK_MAP_TILE_ADDRESS and
+  // QUESSICK_MAP_TILE_ATTRIBUTION when set. An address that is not an http,
+  // https or file address of the safe characters (is_page_address) is
+  // refused: the default stays, and a line on `errors` says so.
   static Map_page_settings from_environment(std::ostream &errors);
 };
+
+// True for an "http://", "https://" or "file://" address made only of
+// letters, digits and - . _ ~ : / ? # [ ] @ ! $ & ( ) * + , ; = % { }: nothing
+// that could end the page's attribute or script string it stands in.
+bool is_page_address(const std::string &address);
 
 // A database text made safe for the page's script strings and markup:
 // apostrophes, double quotes and control characters become blanks; '&', '<',
 // '>' and '\' are written as character entities.
 std::string page_text(const std::string &text);
 
-// The marker icon file for a generating-application text (none: no record).
-std::string marker_icon_file(const std::optional<std::string> &generating_application);
-std::string marker_icon_address(const std::string &icon_file, const Map_page_settings &settings);
+// The marker colour of a station network, from the generating-application
+// text (none: no record): green, orange, yellow or red.
+std::string marker_colour(const std::optional<std::string> &generating_application);
 
 // A float32 as the "%g" conversion writes it (6 significant digits).
 std::string general_number(float value);
@@ -51,10 +61,10 @@ std::string station_ID_text(const Geolocation &station);
 
 void write_map_page_head(std::ostream &page, const Geolocation &map_centre, const Map_page_settings &settings);
 // One marker per item of the station list (geodesy::Geolocation_item), with
-// the icon address of the icon list at the same position.
+// the colour of the colour list at the same position.
 void write_station_markers(std::ostream &page, const ORVEX::Unidirectional_list &stations,
-                           const ORVEX::Text_list &icons);
-void write_station_marker(std::ostream &page, const Geolocation &station, const std::string &icon_address);
+                           const ORVEX::Text_list &colours);
+void write_station_marker(std::ostream &page, const Geolocation &station, const std::string &colour);
 void write_map_page_end(std::ostream &page);
 
 }  // namespace Quessick

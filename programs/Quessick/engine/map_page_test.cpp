@@ -19,9 +19,10 @@ using quessick_test::read_file;
 
 Quessick::Map_page_settings test_settings() {
   Quessick::Map_page_settings settings;
-  settings.script_host = "maps.example.test";
-  settings.api_key = "KEY-123 &\"x";
-  settings.icon_host = "icons.example.test";
+  settings.script_address = "https://maps.example.test/leaflet.js?v=1&x=2";
+  settings.style_address = "https://maps.example.test/leaflet.css";
+  settings.tile_address = "https://tiles.example.test/{z}/{x}/{y}.png";
+  settings.tile_attribution = "Tiles \"T\" & <b>co</b>";
   return settings;
 }
 
@@ -34,8 +35,7 @@ Geolocation station(float latitude, float longitude, const std::string &name) {
 }
 
 // The stations of the golden page, in list order.
-void fill_golden_stations(ORVEX::Unidirectional_list &stations, ORVEX::Text_list &icons,
-                          const Quessick::Map_page_settings &settings) {
+void fill_golden_stations(ORVEX::Unidirectional_list &stations, ORVEX::Text_list &icons) {
   Geolocation full = station(40.256667f, -121.734f, "North Ridge");
   full.elevation = 766;
   full.presence = 0xFF;
@@ -48,29 +48,29 @@ void fill_golden_stations(ORVEX::Unidirectional_list &stations, ORVEX::Text_list
   full.station_number = 4567;
   full.station_ID = "ID7";
   stations.append(new geodesy::Geolocation_item(full));
-  icons.add_string(Quessick::marker_icon_address("mm_20_green.png", settings));
+  icons.add_string("green");
 
   Geolocation unnamed = station(-33.5f, 151.25f, "");
   unnamed.elevation = 1234567;
   unnamed.station_number = 4711;
   stations.append(new geodesy::Geolocation_item(unnamed));
-  icons.add_string(Quessick::marker_icon_address("mm_20_red.png", settings));
+  icons.add_string("red");
 
   Geolocation hostile = station(50.0f, -110.0f, "O'Neill \"q\" <b>&\\ </script>\n`x`");
   hostile.state = "O'State<";
   hostile.station_ID = "x</script><script>alert(1)</script>";
   hostile.presence = Geolocation::geocoordinate_present | Geolocation::station_ID_present;
   stations.append(new geodesy::Geolocation_item(hostile));
-  icons.add_string(Quessick::marker_icon_address("mm_20_orange.png", settings));
+  icons.add_string("orange");
 
   stations.append(new geodesy::Geolocation_item(Geolocation()));
-  icons.add_string(Quessick::marker_icon_address("mm_20_yellow.png", settings));
+  icons.add_string("yellow");
 }
 
 std::string golden_page(const Quessick::Map_page_settings &settings = test_settings()) {
   ORVEX::Unidirectional_list stations(false, true);
   ORVEX::Text_list icons;
-  fill_golden_stations(stations, icons, settings);
+  fill_golden_stations(stations, icons);
   Geolocation centre;
   centre.set_latitude_and_presence(41.5f);
   centre.set_longitude_and_presence(-120.25f);
@@ -95,18 +95,53 @@ TEST(page_text, QuotesAndControlsBecomeBlanksMarkupBecomesEntities) {
   for (const auto &[text, expected] : cases) EXPECT_EQ(Quessick::page_text(text), expected) << text;
 }
 
-TEST(marker_icon_file, FirstWordFoundDecidesCaseSensitively) {
+TEST(marker_colour, FirstWordFoundDecidesCaseSensitively) {
   const std::pair<std::optional<std::string>, std::string> cases[] = {
-      {"Mossvarrow import of NCDC data", "mm_20_green.png"},
-      {"NCDC and AgriMet", "mm_20_orange.png"},
-      {"from AgriMet", "mm_20_yellow.png"},
-      {"ncdc", "mm_20_red.png"},
-      {"", "mm_20_red.png"},
-      {std::nullopt, "mm_20_red.png"},
+      {"Mossvarrow import of NCDC data", "green"},
+      {"NCDC and AgriMet", "orange"},
+      {"from AgriMet", "yellow"},
+      {"ncdc", "red"},
+      {"", "red"},
+      {std::nullopt, "red"},
   };
-  for (const auto &[text, icon] : cases) EXPECT_EQ(Quessick::marker_icon_file(text), icon) << text.value_or("<none>");
-  EXPECT_EQ(Quessick::marker_icon_address("mm_20_red.png", test_settings()),
-            "https://icons.example.test/ridefinder/images/mm_20_red.png");
+  for (const auto &[text, colour] : cases) EXPECT_EQ(Quessick::marker_colour(text), colour) << text.value_or("<none>");
+}
+
+TEST(is_page_address, TakesHttpHttpsAndFileAddressesOfSafeCharactersOnly) {
+  const std::pair<const char *, bool> cases[] = {
+      {"https://unpkg.com/leaflet@1.9.4/dist/leaflet.js", true},
+      {"http://127.0.0.1:8080/tiles/{z}/{x}/{y}.png?key=a%20b&s=1", true},
+      {"file:///usr/share/javascript/leaflet/leaflet.css", true},
+      {"https://", false},
+      {"javascript:alert(1)", false},
+      {"data:text/javascript,alert(1)", false},
+      {"//cdn.example.test/leaflet.js", false},
+      {"https://a.test/x\"onload=\"alert(1)", false},
+      {"https://a.test/x'+alert(1)+'", false},
+      {"https://a.test/</script>", false},
+      {"https://a.test/a b", false},
+      {"https://a.test/a\\b", false},
+      {"https://a.test/\n", false},
+      {"HTTPS://a.test/x.js", false},
+  };
+  for (const auto &[address, taken] : cases) EXPECT_EQ(Quessick::is_page_address(address), taken) << address;
+}
+
+TEST(Map_page_settings, AddressesComeFromTheEnvironmentAndUnsafeOnesAreRefused) {
+  test_support::Environment_override env;
+  env.set("QUESSICK_MAP_SCRIPT_ADDRESS", "file:///usr/share/javascript/leaflet/leaflet.js");
+  env.set("QUESSICK_MAP_STYLE_ADDRESS", "https://a.test/\"><script>alert(1)</script>");
+  env.set("QUESSICK_MAP_TILE_ADDRESS", std::nullopt);
+  env.set("QUESSICK_MAP_TILE_ATTRIBUTION", "Local tiles");
+  std::ostringstream errors;
+  const Quessick::Map_page_settings settings = Quessick::Map_page_settings::from_environment(errors);
+  EXPECT_EQ(settings.script_address, "file:///usr/share/javascript/leaflet/leaflet.js");
+  EXPECT_EQ(settings.style_address, Quessick::Map_page_settings().style_address);
+  EXPECT_EQ(settings.tile_address, "https://tile.openstreetmap.org/{z}/{x}/{y}.png");
+  EXPECT_EQ(settings.tile_attribution, "Local tiles");
+  EXPECT_EQ(errors.str(),
+            "ignored QUESSICK_MAP_STYLE_ADDRESS: not an http, https or file address of letters, digits and "
+            "-._~:/?#[]@!$&()*+,;=%{}\n");
 }
 
 TEST(general_number, SixSignificantDigitsAsPercentG) {
@@ -136,7 +171,7 @@ TEST(station_ID_text, IdentifierOrStationNumber) {
   EXPECT_EQ(Quessick::station_ID_text(location), "ID7");
 }
 
-TEST(write_map_page_head, PageWithoutStationsHasSeventyOneLines) {
+TEST(write_map_page_head, PageWithoutStationsHasItsFixedLines) {
   std::ostringstream page;
   Geolocation centre;
   centre.set_latitude_and_presence(0.0f);
@@ -145,12 +180,16 @@ TEST(write_map_page_head, PageWithoutStationsHasSeventyOneLines) {
   Quessick::write_station_markers(page, ORVEX::Unidirectional_list(false, true), ORVEX::Text_list());
   Quessick::write_map_page_end(page);
   const auto lines = page_lines(page.str());
-  ASSERT_EQ(lines.size(), 71u);
+  ASSERT_EQ(lines.size(), quessick_test::fixed_page_lines);
   EXPECT_EQ(lines[4],
-            "    <script src=\"https://maps.example.test/maps?file=api&amp;v=2&amp;sensor=false&amp;key="
-            "KEY-123%20%26%22x\" type=\"text/javascript\"></script>");
-  EXPECT_EQ(lines[61], "map.setCenter(new GLatLng( 0,0), 6);");
-  EXPECT_EQ(lines[70], "</html>");
+            "    <link rel=\"stylesheet\" href=\"https://maps.example.test/leaflet.css\" type=\"text/css\" />");
+  EXPECT_EQ(lines[5],
+            "    <script src=\"https://maps.example.test/leaflet.js?v=1&amp;x=2\" type=\"text/javascript\"></script>");
+  EXPECT_EQ(lines[50],
+            "      L.tileLayer(\"https://tiles.example.test/{z}/{x}/{y}.png\", {maxZoom: 19, attribution: \"Tiles  T  "
+            "&amp; &lt;b&gt;co&lt;/b&gt;\"}).addTo(map);");
+  EXPECT_EQ(lines[51], "map.setView(L.latLng( 0,0), 6);");
+  EXPECT_EQ(lines.back(), "</html>");
 }
 
 TEST(write_station_markers, PageEqualsTheGoldenFile) {
@@ -162,7 +201,7 @@ TEST(write_station_markers, PageEqualsTheGoldenFile) {
     std::ofstream(actual, std::ios::binary) << page;
     ADD_FAILURE() << "the page differs from " << golden << "; written: " << actual;
   }
-  EXPECT_EQ(page_lines(page).size(), 71u + 3u * 4u);
+  EXPECT_EQ(page_lines(page).size(), quessick_test::fixed_page_lines + 3u * 4u);
 }
 
 TEST(write_station_marker, AHostileNameCannotLeaveItsStrings) {
@@ -188,68 +227,29 @@ TEST(write_station_marker, ScriptPassesNodeCheck) {
   EXPECT_EQ(result.status, 0) << result.output;
 }
 
-// The page as the tests load it: the service's hosts on this machine's
-// discard port, so that nothing leaves the machine.
-std::string local_page() {
-  Quessick::Map_page_settings settings = test_settings();
-  settings.script_host = "127.0.0.1:9";
-  settings.icon_host = "127.0.0.1:9";
-  return golden_page(settings);
-}
-
 class Map_page_in_chromium : public quessick_test::Temp_folder {};
 
-TEST_F(Map_page_in_chromium, LoadsWithoutAScriptErrorOfOurs) {
+TEST_F(Map_page_in_chromium, ShowsAMarkerPerStationAndTheSideBarOpensTheEscapedInfoWindow) {
   ASSERT_TRUE(quessick_test::have_program("chromium"))
       << "this test needs chromium (package chromium) to load the page";
-  const std::string page = local_page();
-  const fs::path file = root / "locations_map.htm";
-  std::ofstream(file, std::ios::binary) << page;
-  std::string log;
-  const quessick_test::Command_result result = load_in_chromium(file, log);
-  EXPECT_EQ(result.status, 0) << log;
-  // Offline the map service's script does not load: only its own names may
-  // be missing.
-  std::istringstream lines(log);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.find("Uncaught") == std::string::npos) continue;
-    const bool missing_service = line.find("Uncaught ReferenceError: G") != std::string::npos &&
-                                 line.find(" is not defined") != std::string::npos;
-    EXPECT_TRUE(missing_service) << line;
-  }
-}
-
-TEST_F(Map_page_in_chromium, ScriptFillsTheSideBarWithEscapedNamesAgainstAStubOfTheService) {
-  ASSERT_TRUE(quessick_test::have_program("chromium"))
-      << "this test needs chromium (package chromium) to load the page";
-  auto lines = page_lines(local_page());
-  // In place of the map service's script: stubs of the calls the page makes.
-  lines[4] =
-      "<script>function GBrowserIsCompatible(){return true;} function GIcon(){} function GSize(){} "
-      "function GPoint(){} function GMarker(){this.openInfoWindowHtml=function(){};} "
-      "var GEvent={addListener:function(){}}; function GMap2(){this.addControl=function(){};"
-      "this.setCenter=function(){};this.addOverlay=function(){};} function GLargeMapControl(){} "
-      "function GMapTypeControl(){} function GLatLng(){} var G_DEFAULT_ICON={}; function GUnload(){}</script>";
-  const fs::path file = root / "stubbed.htm";
-  {
-    std::ofstream out(file, std::ios::binary);
-    for (const std::string &line : lines) out << line << "\r\n";
-  }
-  std::string log;
-  const quessick_test::Command_result result = load_in_chromium(file, log);
-  ASSERT_EQ(result.status, 0) << log;
-  EXPECT_EQ(log.find("Uncaught"), std::string::npos) << log;
-  const std::string &dom = result.output;
-  const std::size_t side_bar = dom.find("<div id=\"side_bar\"");
-  ASSERT_NE(side_bar, std::string::npos) << dom;
-  const std::string links = dom.substr(side_bar, dom.find("</div>", side_bar) - side_bar);
-  EXPECT_NE(links.find("<a href=\"javascript:myclick(0)\">North Ridge(WA)</a>"), std::string::npos) << links;
-  EXPECT_NE(links.find(">33.500S151.250E()</a>"), std::string::npos) << links;
-  EXPECT_NE(links.find(">O Neill  q  &lt;b&gt;&amp;\\ &lt;/script&gt; `x`(O State&lt;)</a>"), std::string::npos)
-      << links;
-  EXPECT_NE(links.find("<a href=\"javascript:myclick(3)\">0.000N0.000E()</a>"), std::string::npos) << links;
-  EXPECT_EQ(links.find("<b>"), std::string::npos) << links;
-  EXPECT_EQ(dom.find("alert(1)</script>"), std::string::npos);
+  ASSERT_TRUE(fs::exists(quessick_test::leaflet_folder + "/leaflet.js"))
+      << "this test needs the map library (package libjs-leaflet)";
+  const fs::path page = root / "locations_map.htm";
+  std::ofstream(page, std::ios::binary) << golden_page(local_settings());
+  // The hostile station's link, as a user clicks it.
+  const quessick_test::Probe probe = probe_page(page, 2);
+  EXPECT_EQ(probe.errors, "[]") << probe.log;
+  EXPECT_EQ(probe.markers, 4) << probe.log;
+  EXPECT_EQ(probe.links, 4) << probe.log;
+  // The info window shows the escaped texts as text: no markup of theirs.
+  EXPECT_EQ(probe.popup_text,
+            "O Neill  q  <b>&\\ </script> `x` (x</script><script>alert(1)</script>) - (0)(0) O State<(0) (0) "
+            "Latitude:50Longitude:-110Elevation:840")
+      << probe.log;
+  EXPECT_EQ(probe.popup_bold, "O Neill  q  <b>&\\ </script> `x`") << probe.log;
+  EXPECT_EQ(probe.log.find("Uncaught"), std::string::npos) << probe.log;
+  EXPECT_EQ(probe.log.find(":CONSOLE("), std::string::npos) << probe.log;
+  EXPECT_TRUE(save_screenshot(page, "locations_map.png")) << "no screenshot written";
 }
 
 }  // namespace

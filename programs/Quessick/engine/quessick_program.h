@@ -20,23 +20,30 @@ class Directory_entry_name;
 
 namespace Quessick {
 
+// Where a run reports: progress (database names) on `out`, overwriting one
+// another with '\r' only on a terminal; skipped databases and failures on
+// `errors`.
+struct Progress {
+  std::ostream &out;
+  std::ostream &errors;
+  bool on_terminal = false;
+};
+
 // Reads each listed database's geolocation into the station list (with its
-// icon address in the icon list) and sets the centre to the mean station
-// coordinate; names go to `out` as progress, skipped databases are reported
-// on `errors`. Returns the number of mapped stations.
+// marker colour in the colour list) and sets the centre to the mean station
+// coordinate. Returns the number of mapped stations.
 std::uint32_t identify_locations(const ORVEX::Bidirectional_list &databases, ORVEX::Unidirectional_list &stations,
-                                 ORVEX::Text_list &icons, Geolocation &map_centre, const Map_page_settings &settings,
-                                 std::ostream &out, std::ostream &errors);
+                                 ORVEX::Text_list &colours, Geolocation &map_centre, const Progress &progress);
 
 // Writes the page <page_name>.htm of the ZEB databases directly in the
-// folder. Returns the number of mapped stations; 0 when the page could not be
-// written (reported on `errors`).
+// folder: through a file beside it, renamed over an earlier page once whole;
+// nothing when no station is mapped. Returns the number of mapped stations; 0
+// when the page was not written (reported).
 std::uint32_t write_locations_map(const ORVEX::OS::Directory_entry_name &folder, const std::string &page_name,
-                                  const Map_page_settings &settings, std::ostream &out, std::ostream &errors);
+                                  const Map_page_settings &settings, const Progress &progress);
 
 // The program: one argument, the folder to scan. 0 when at least one station
-// was mapped, else 1.
-int run(const std::vector<std::string> &arguments, const Map_page_settings &settings, std::ostream &out,
-        std::ostream &errors);
+// was mapped and the page written, else 1 with the reason on the error stream.
+int run(const std::vector<std::string> &arguments, const Map_page_settings &settings, const Progress &progress);
 
 }  // namespace Quessick

@@ -1,5 +1,6 @@
 #include "programs/Tindrel/engine/adjustor_engine.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -150,7 +151,17 @@ Adjustor_engine::Interpolator *Adjustor_engine::find_interpolator(std::uint32_t 
 std::int32_t Adjustor_engine::read_adjustment_file(const Directory_entry_name &file_name, int mode, std::int32_t kind) {
   const std::optional<std::string> text = platform::os::read_file(file_name.c_str());
   if (!text) {
-    log << "Cannot read adjustment file " << file_name.c_str() << std::endl;
+    log << "Cannot read adjustment file " << file_name.c_str() << ": " << platform::os::last_failure().text
+        << std::endl;
+    return -1;
+  }
+  // The element first: a file that adjusts nothing is refused before it is read.
+  const std::uint32_t code = adjustment_variable_code(file_name.get_name(), file_name.get_extension());
+  if (code == 0) {
+    log << "Adjustment file " << file_name.c_str()
+        << ": its name names no element (tmax, tmin, srad, precip, rhmax, rhmin, dpmax, dpmin, ws or a hexadecimal "
+           "variable code)"
+        << std::endl;
     return -1;
   }
   const bool comma_form = file_name.has_extension_wide(L"csv");
@@ -202,8 +213,11 @@ std::int32_t Adjustor_engine::read_adjustment_file(const Directory_entry_name &f
       pairs.push_back({*date, *value});
     }
   }
+  if (pairs.empty()) {
+    log << "Adjustment file " << file_name.c_str() << " holds no date and value" << std::endl;
+    return -1;
+  }
   // The file is taken whole or not at all.
-  const std::uint32_t code = adjustment_variable_code(file_name.get_name(), file_name.get_extension());
   Interpolator *interpolator = find_interpolator(code);
   if (!interpolator) {
     interpolator = new Interpolator(mode, code, kind);
@@ -213,12 +227,70 @@ std::int32_t Adjustor_engine::read_adjustment_file(const Directory_entry_name &f
   return static_cast<std::int32_t>(pairs.size());
 }
 
+std::optional<std::string> database_fault(const std::string &path) {
+  const int type = platform::os::entry_type(path);
+  if (type == 0) return platform::os::last_failure().text;
+  if (type == 4) return std::string("it is a folder");
+  if (type != 8) return std::string("it is not a regular file");
+  const std::optional<std::uint64_t> size = platform::os::file_size(path);
+  if (!size) return platform::os::last_failure().text;
+  if (*size == 0) return std::string("the file is empty");
+  Database_file database(path.c_str(), ORVEX::binary_mode_read, true);
+  if (!database.initialize()) return std::string("it cannot be read");
+  const auto &index = database.get_index();
+  if (index.empty() || index.front()->get_code() != database.get_BOF_code())
+    return std::string("it is not a ZEB database (it does not begin with the beginning-of-file record)");
+  std::uint64_t end = 0;
+  for (const auto &node : index) end += node->size_on_file(database.uses_big_body_sizes());
+  if (end != *size)
+    return "it is damaged: its records end at byte " + std::to_string(end) + ", the file has " + std::to_string(*size) +
+           " bytes";
+  std::size_t whole = 0;
+  for (ORVEX::Binary_record *record = database.read_record(0); record; record = database.read_record(1)) ++whole;
+  if (whole != index.size()) return "it is damaged: record " + std::to_string(whole + 1) + " cannot be read";
+  return std::nullopt;
+}
+
 bool Adjustor_engine::adjust_database(const Directory_entry_name &source, const Directory_entry_name &target) {
-  if (!ORVEX::OS::file_system_engine->copy_file(source, target, false)) {
-    log << "Cannot copy " << source.c_str() << " to " << target.c_str() << std::endl;
+  if (const std::optional<std::string> fault = database_fault(source.c_str())) {
+    log << "Cannot adjust " << source.c_str() << ": " << *fault << std::endl;
     return false;
   }
-  Database_file_indexed database(target.c_str(), ORVEX::binary_mode_read_write, false);
+  // A target that exists must be a file to replace.
+  if (const int type = platform::os::entry_type(target.c_str()); type != 0 && type != 8) {
+    log << "Cannot copy " << source.c_str() << " to " << target.c_str() << ": "
+        << (type == 4 ? platform::os::error_text(EISDIR) : std::string("not a regular file")) << std::endl;
+    return false;
+  }
+  // The source is never adjusted in place.
+  const std::optional<std::string> source_path = platform::os::real_path(source.c_str());
+  if (source_path && source_path == platform::os::real_path(target.c_str())) {
+    log << "Cannot copy " << source.c_str() << " to " << target.c_str() << ": they are the same file" << std::endl;
+    return false;
+  }
+  // The adjusted copy is made beside the target and replaces it only when whole.
+  const std::optional<std::string> copy = platform::os::make_file_beside(target.c_str());
+  if (!copy || !platform::os::copy_file(source.c_str(), *copy, false)) {
+    log << "Cannot copy " << source.c_str() << " to " << target.c_str() << ": " << platform::os::last_failure().text
+        << std::endl;
+    if (copy) platform::os::remove_file(*copy);
+    return false;
+  }
+  if (!adjust_copy(source, target, *copy)) {
+    platform::os::remove_file(*copy);
+    return false;
+  }
+  if (!platform::os::rename_entry(*copy, target.c_str())) {
+    log << "Cannot replace " << target.c_str() << ": " << platform::os::last_failure().text << std::endl;
+    platform::os::remove_file(*copy);
+    return false;
+  }
+  return true;
+}
+
+bool Adjustor_engine::adjust_copy(const Directory_entry_name &source, const Directory_entry_name &target,
+                                  const std::string &copy) {
+  Database_file_indexed database(copy.c_str(), ORVEX::binary_mode_read_write, false);
   log << "adjusting: source=" << source.c_str() << " target=" << target.c_str() << std::endl;
   database.goto_BOF();
   while (Binary_data_record_cowl *record = database.goto_next_data_record()) {
@@ -262,7 +334,8 @@ bool Adjustor_engine::adjust_database(const Directory_entry_name &source, const 
     }
   }
   if (!database.finish()) {
-    log << "Cannot write the adjusted database " << target.c_str() << std::endl;
+    log << "Cannot write the adjusted database " << target.c_str() << ": " << platform::os::last_failure().text
+        << std::endl;
     return false;
   }
   return true;
@@ -270,12 +343,21 @@ bool Adjustor_engine::adjust_database(const Directory_entry_name &source, const 
 
 std::int32_t Adjustor_engine::adjust_directory(const Directory_entry_name &source_folder,
                                                const Directory_entry_name &target_folder) {
+  failed = 0;
   const std::optional<std::string> source_path = platform::os::real_path(source_folder.c_str());
-  if (source_path && folder_engine.provide_directory(target_folder) != ORVEX::OS::provide_failed) {
+  if (!source_path || platform::os::entry_type(*source_path) != 4) {
+    log << "The source folder " << source_folder.c_str()
+        << " cannot be read: " << (source_path ? std::string("it is not a folder") : platform::os::last_failure().text)
+        << std::endl;
+    ++failed;
+    return 0;
+  }
+  if (folder_engine.provide_directory(target_folder) != ORVEX::OS::provide_failed) {
     const std::optional<std::string> target_path = platform::os::real_path(target_folder.c_str());
     if (target_path && (*target_path == *source_path || target_path->starts_with(*source_path + "/"))) {
       log << "The target folder " << target_folder.c_str() << " lies inside the source folder " << source_folder.c_str()
           << std::endl;
+      ++failed;
       return 0;
     }
   }
@@ -297,7 +379,10 @@ std::int32_t Adjustor_engine::adjust_tree(const Directory_entry_name &source_fol
     const auto *file = dynamic_cast<const Directory_entry_name *>(item);
     if (!file || !file->has_extension_wide(L"ZEB")) continue;
     const Directory_entry_name_concrete target(target_folder, file->get_name(), L"ZEB", ORVEX::OS::entry_type_file);
-    if (adjust_database(*file, target)) ++count;
+    if (adjust_database(*file, target))
+      ++count;
+    else
+      ++failed;
   }
   const auto folder_items = folders.iterator();
   for (ORVEX::Item *item = folder_items->first(); item; item = folder_items->next()) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "orvex/OS/file_system_engine_reporting.h"
@@ -49,18 +50,25 @@ public:
 
   // Reads the dated values of the file into the interpolator of its element
   // (made with the mode and kind when the element has none yet). Returns the
-  // number of pairs read, or -1 when the file cannot be read or holds a token
-  // that does not fit its form (the error names the file and the line).
+  // number of pairs read, or -1 when the file cannot be read, its name names
+  // no element, it holds no pair or a token that does not fit its form (the
+  // error names the file, and the line).
   std::int32_t read_adjustment_file(const ORVEX::OS::Directory_entry_name &file_name, int mode, std::int32_t kind);
   // Copies the source to the target (replacing it) and adjusts the target's
-  // records of every element with an interpolator. False when the copy failed
-  // (nothing is then adjusted).
+  // records of every element with an interpolator. The source must open as a
+  // ZEB database whose records all read whole; the copy is adjusted beside
+  // the target and replaces it only when complete. False, with the reason on
+  // the log and the target untouched, when any step failed.
   bool adjust_database(const ORVEX::OS::Directory_entry_name &source, const ORVEX::OS::Directory_entry_name &target);
   // Adjusted copies of every database of the source tree in a parallel tree
-  // under the target folder; the number of databases copied. A target folder
-  // that is the source folder or lies inside it is refused (0).
+  // under the target folder; the number of databases copied (the failures are
+  // counted by failed_databases). A source that is no folder, or a target
+  // folder that is the source folder or lies inside it, is refused (0, one
+  // failure) before anything is made.
   std::int32_t adjust_directory(const ORVEX::OS::Directory_entry_name &source_folder,
                                 const ORVEX::OS::Directory_entry_name &target_folder);
+  // Databases of the last adjust_directory that could not be adjusted.
+  std::int32_t failed_databases() const { return failed; }
 
   Interpolator *find_interpolator(std::uint32_t variable_code) const;
 
@@ -68,10 +76,18 @@ private:
   std::int32_t adjust_tree(const ORVEX::OS::Directory_entry_name &source_folder,
                            const ORVEX::OS::Directory_entry_name &target_folder);
 
+  bool adjust_copy(const ORVEX::OS::Directory_entry_name &source, const ORVEX::OS::Directory_entry_name &target,
+                   const std::string &copy);
+
   std::ostream &log;
+  std::int32_t failed = 0;
   ORVEX::Enumeration_list interpolators;
   ORVEX::OS::File_system_engine_reporting folder_engine;
 };
+
+// Why a file cannot be adjusted: it is no regular file, not a ZEB database,
+// or a record is cut short or cannot be read; none when it can.
+std::optional<std::string> database_fault(const std::string &path);
 
 // The element an adjustment file adjusts, from the file's name (without
 // extension) and extension.

@@ -134,7 +134,24 @@ TEST_F(Adjustor_engine_files, FaultyFilesEndWithAnErrorNamingTheFileAndTheLine) 
   EXPECT_EQ(engine.find_interpolator(Adjustor_engine::code_max_temperature), nullptr);
   log.str("");
   EXPECT_EQ(read("missing_tmax.delta", 0, Adjustor_engine::kind_delta), -1);
-  EXPECT_EQ(log.str(), "Cannot read adjustment file " + path("missing_tmax.delta") + "\n");
+  EXPECT_EQ(log.str(), "Cannot read adjustment file " + path("missing_tmax.delta") + ": No such file or directory\n");
+  // A folder, a name that names no element, a file without pairs.
+  fs::create_directories(root / "x.delta");
+  write_text("temperature.delta", "2021001 1.0\n");
+  write_text("empty_tmax.delta", " \n\n");
+  const std::pair<const char *, std::string> refused[] = {
+      {"x.delta", "Cannot read adjustment file " + path("x.delta") + ": Is a directory\n"},
+      {"temperature.delta", "Adjustment file " + path("temperature.delta") +
+                                ": its name names no element (tmax, tmin, srad, precip, rhmax, rhmin, dpmax, dpmin, "
+                                "ws or a hexadecimal variable code)\n"},
+      {"empty_tmax.delta", "Adjustment file " + path("empty_tmax.delta") + " holds no date and value\n"},
+  };
+  for (const auto &[file, message] : refused) {
+    log.str("");
+    EXPECT_EQ(read(file, 0, Adjustor_engine::kind_delta), -1) << file;
+    EXPECT_EQ(log.str(), message);
+  }
+  EXPECT_EQ(engine.find_interpolator(Adjustor_engine::code_max_temperature), nullptr);
 }
 
 TEST_F(Adjustor_engine_files, AdjustsTheCopyAndKeepsMissingValuesMissing) {
@@ -200,12 +217,21 @@ TEST_F(Adjustor_engine_files, AFailedCopyAdjustsNothing) {
   const auto before = read_records(path("old.ZEB"));
   EXPECT_FALSE(engine.adjust_database(Directory_entry_name_concrete(path("missing.ZEB")),
                                       Directory_entry_name_concrete(path("old.ZEB"))));
-  EXPECT_EQ(log.str(), "Cannot copy " + path("missing.ZEB") + " to " + path("old.ZEB") + "\n");
+  EXPECT_EQ(log.str(), "Cannot adjust " + path("missing.ZEB") + ": No such file or directory\n");
   EXPECT_EQ(read_records(path("old.ZEB"))[0].values, before[0].values);
-  // Onto itself: refused by the copy, the database stays as it was.
+  // Onto itself: refused, the database stays as it was.
+  log.str("");
   EXPECT_FALSE(engine.adjust_database(Directory_entry_name_concrete(path("old.ZEB")),
                                       Directory_entry_name_concrete(path("old.ZEB"))));
+  EXPECT_EQ(log.str(), "Cannot copy " + path("old.ZEB") + " to " + path("old.ZEB") + ": they are the same file\n");
   EXPECT_EQ(read_records(path("old.ZEB"))[0].values, before[0].values);
+  // A target in a missing folder: the cause, and nothing left behind.
+  log.str("");
+  EXPECT_FALSE(engine.adjust_database(Directory_entry_name_concrete(path("old.ZEB")),
+                                      Directory_entry_name_concrete(path("none/new.ZEB"))));
+  EXPECT_EQ(log.str(),
+            "Cannot copy " + path("old.ZEB") + " to " + path("none/new.ZEB") + ": No such file or directory\n");
+  EXPECT_FALSE(fs::exists(root / "none"));
 }
 
 TEST_F(Adjustor_engine_files, FolderFormBuildsAParallelTree) {

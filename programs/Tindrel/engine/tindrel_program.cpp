@@ -47,6 +47,17 @@ void write_help(std::ostream &log) {
   for (const char *line : lines) log << line << std::endl;
 }
 
+namespace {
+
+// A bare folder name is a folder in the working folder: it gets "./" so that
+// it has a parent to be made in.
+std::string folder_word(const std::string &word) {
+  const bool bare = word.find_first_of("/\\") == std::string::npos && !(word.size() >= 2 && word[1] == ':');
+  return bare && !word.empty() && word != "." && word != ".." ? "./" + word : word;
+}
+
+}  // namespace
+
 int run(const std::vector<std::string> &words, std::ostream &log) {
   ZEB::Adjustor_engine engine(log);
   int mode = ORVEX::Interpolator_temporal::mode_step;
@@ -72,27 +83,25 @@ int run(const std::vector<std::string> &words, std::ostream &log) {
       if (engine.read_adjustment_file(*name, mode, kind) < 0) unreadable_adjustment = true;
       ++adjustment_files;
     } else {
-      auto folder = std::make_unique<Directory_entry_name_concrete>(word, ORVEX::OS::entry_type_directory);
+      auto folder = std::make_unique<Directory_entry_name_concrete>(folder_word(word), ORVEX::OS::entry_type_directory);
       (source_folder ? target_folder : source_folder) = std::move(folder);
     }
   }
   // A faulty adjustment file stops the run before any database is touched.
   if (unreadable_adjustment) return 1;
-  bool success = true;
-  if (adjustment_files == 0) {
-    log << "No adjustment file specified" << std::endl;
-    success = false;
+  // Nothing is written unless the command line is complete.
+  const bool file_form = source && target;
+  const bool folder_form = !file_form && source_folder && target_folder;
+  if (adjustment_files == 0 || (!file_form && !folder_form)) {
+    if (adjustment_files == 0) log << "No adjustment file specified" << std::endl;
+    write_help(log);
+    return 1;
   }
-  long result = 0;
-  if (source && target) {
-    result = engine.adjust_database(*source, *target) ? 1 : 0;
-  } else if (source_folder && target_folder) {
-    result = engine.adjust_directory(*source_folder, *target_folder);
-  } else {
-    success = false;
-  }
-  if (!success) write_help(log);
-  return success && result != 0 ? 0 : 1;
+  if (file_form) return engine.adjust_database(*source, *target) ? 0 : 1;
+  const std::int32_t adjusted = engine.adjust_directory(*source_folder, *target_folder);
+  const std::int32_t failed = engine.failed_databases();
+  log << adjusted << (adjusted == 1 ? " database" : " databases") << " adjusted, " << failed << " failed" << std::endl;
+  return adjusted > 0 && failed == 0 ? 0 : 1;
 }
 
 }  // namespace Tindrel

@@ -1,10 +1,16 @@
 #include "programs/Tindrel/engine/tindrel_program.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/os/testdata/folder_snapshot.h"
 
 #include "programs/Tindrel/engine/tindrel_test_support.h"
 
@@ -45,14 +51,6 @@ TEST_F(Tindrel_run, NoWordsGiveTheMessageAndTheHelp) {
   EXPECT_EQ(log.str(), "No adjustment file specified\n" + help_text());
 }
 
-TEST_F(Tindrel_run, ADatabasePairWithoutAdjustmentIsCopiedUnchangedThenHelped) {
-  write_station("src.ZEB");
-  EXPECT_EQ(run({path("src.ZEB"), path("dst.ZEB")}), 1);
-  EXPECT_EQ(read_records(path("dst.ZEB"))[0].values, read_records(path("src.ZEB"))[0].values);
-  EXPECT_EQ(log.str().rfind("No adjustment file specified\nadjusting: source=", 0), 0u);
-  EXPECT_TRUE(log.str().ends_with(help_text()));
-}
-
 TEST_F(Tindrel_run, ModeWordsApplyToTheFilesAfterThem) {
   write_station("src.ZEB");
   // Linear maximum temperature, step relative humidity (a scale).
@@ -76,10 +74,13 @@ TEST_F(Tindrel_run, MisspeltWordsAreFolderNames) {
   write_station("src.ZEB");
   write_text("tmax.delta", "2021001 1.0\n");
   // LINEAR, Step and notes.txt are folder names: one source database and two
-  // folders give the folder form, which finds no database.
+  // folders give the folder form, whose source folder does not exist; nothing
+  // is made.
   EXPECT_EQ(run({"LINEAR", path("tmax.delta"), path("src.ZEB"), path("notes.txt")}), 1);
-  EXPECT_TRUE(fs::is_directory(root / "notes.txt"));
-  EXPECT_EQ(log.str(), "");
+  EXPECT_FALSE(fs::exists(root / "notes.txt"));
+  EXPECT_EQ(log.str(),
+            "The source folder ./LINEAR cannot be read: No such file or directory\n"
+            "0 databases adjusted, 1 failed\n");
   EXPECT_EQ(run({path("tmax.delta"), path("src.ZEB"), "Step"}), 1);
   EXPECT_EQ(log.str(), help_text());
 }
@@ -106,7 +107,147 @@ TEST_F(Tindrel_run, AFaultyAdjustmentFileStopsTheRunBeforeAnyCopy) {
 TEST_F(Tindrel_run, AFailedCopyFailsTheRun) {
   write_text("tmax.delta", "2021001 1.0\n");
   EXPECT_EQ(run({path("tmax.delta"), path("missing.ZEB"), path("dst.ZEB")}), 1);
-  EXPECT_EQ(log.str(), "Cannot copy " + path("missing.ZEB") + " to " + path("dst.ZEB") + "\n");
+  EXPECT_EQ(log.str(), "Cannot adjust " + path("missing.ZEB") + ": No such file or directory\n");
+}
+
+// The program as a user runs it: exit status, standard error, and the files
+// of the folder before and after.
+class Tindrel_program : public tindrel_test::Temp_folder {
+protected:
+  struct Outcome {
+    int status;
+    std::string errors;
+    std::map<std::string, std::uint64_t> before;
+    std::map<std::string, std::uint64_t> after;
+  };
+  Outcome run_program(const std::vector<std::string> &words, const std::string &working_folder = {}) {
+    std::vector<std::string> argv{TINDREL_PROGRAM};
+    argv.insert(argv.end(), words.begin(), words.end());
+    const fs::path errors = errors_folder.path() / "stderr";
+    Outcome outcome;
+    outcome.before = test_support::folder_snapshot(root);
+    const test_support::Program_output ran = test_support::run_program(argv, {false, errors.string()}, working_folder);
+    outcome.status = ran.status;
+    EXPECT_EQ(ran.output, "") << "standard output stays empty";
+    outcome.errors = test_support::read_file(errors.string()).value_or("");
+    outcome.after = test_support::folder_snapshot(root);
+    return outcome;
+  }
+  // Databases: a station, a text, an empty file, a station cut to 2000 bytes.
+  void write_sources() {
+    write_station("in/station.ZEB");
+    write_text("in/text.ZEB", "maximum temperature 21.5\n");
+    write_text("in/empty.ZEB", "");
+    write_station("cut.ZEB");
+    fs::resize_file(root / "cut.ZEB", 2000);
+    write_text("tmax.delta", "2021001 1.0\n2021100 2.0\n");
+  }
+  test_support::Temporary_folder errors_folder;
+};
+
+TEST_F(Tindrel_program, RefusesWrongInputBeforeWritingAnything) {
+  write_sources();
+  write_station("keep.ZEB");
+  fs::create_directories(root / "x.delta");
+  write_text("temperature.delta", "2021001 1.0\n");
+  write_text("nothing_tmax.delta", "\n");
+  fs::create_directories(root / "folder.ZEB");
+  ASSERT_EQ(::mkfifo(path("pipe.ZEB").c_str(), 0600), 0);
+  const std::string help = help_text();
+  struct Case {
+    std::vector<std::string> words;
+    std::string errors;
+  };
+  const Case cases[] = {
+      {{path("x.delta"), path("in/station.ZEB"), path("keep.ZEB")},
+       "Cannot read adjustment file " + path("x.delta") + ": Is a directory\n"},
+      {{path("in/station.ZEB"), path("keep.ZEB")}, "No adjustment file specified\n" + help},
+      {{path("tmax.delta"), path("in/station.ZEB")}, help},
+      {{path("temperature.delta"), path("in/station.ZEB"), path("keep.ZEB")},
+       "Adjustment file " + path("temperature.delta") +
+           ": its name names no element (tmax, tmin, srad, precip, rhmax, rhmin, dpmax, dpmin, ws or a hexadecimal "
+           "variable code)\n"},
+      {{path("nothing_tmax.delta"), path("in/station.ZEB"), path("keep.ZEB")},
+       "Adjustment file " + path("nothing_tmax.delta") + " holds no date and value\n"},
+      {{path("tmax.delta"), path("in/text.ZEB"), path("keep.ZEB")},
+       "Cannot adjust " + path("in/text.ZEB") +
+           ": it is not a ZEB database (it does not begin with the beginning-of-file record)\n"},
+      {{path("tmax.delta"), path("in/empty.ZEB"), path("new.ZEB")},
+       "Cannot adjust " + path("in/empty.ZEB") + ": the file is empty\n"},
+      {{path("tmax.delta"), path("cut.ZEB"), path("keep.ZEB")},
+       "Cannot adjust " + path("cut.ZEB") + ": it is damaged: its records end at byte 2020, the file has 2000 bytes\n"},
+      {{path("tmax.delta"), path("in/station.ZEB"), path("folder.ZEB")},
+       "Cannot copy " + path("in/station.ZEB") + " to " + path("folder.ZEB") + ": Is a directory\n"},
+      {{path("tmax.delta"), path("in/station.ZEB"), path("pipe.ZEB")},
+       "Cannot copy " + path("in/station.ZEB") + " to " + path("pipe.ZEB") + ": not a regular file\n"},
+      {{path("tmax.delta"), path("in/station.ZEB"), path("in/station.ZEB")},
+       "Cannot copy " + path("in/station.ZEB") + " to " + path("in/station.ZEB") + ": they are the same file\n"},
+      {{path("tmax.delta"), path("missing"), path("out")},
+       "The source folder " + path("missing") +
+           " cannot be read: No such file or directory\n0 databases adjusted, 1 failed\n"},
+  };
+  for (const Case &c : cases) {
+    const Outcome outcome = run_program(c.words);
+    EXPECT_EQ(outcome.status, 1) << c.words[0];
+    EXPECT_EQ(outcome.errors, c.errors);
+    EXPECT_EQ(outcome.after, outcome.before) << "a refused run leaves every file as it was: " << c.errors;
+  }
+}
+
+TEST_F(Tindrel_program, FolderFormFailsWhenADatabaseFailsAndCountsBoth) {
+  write_sources();
+  const Outcome outcome = run_program({"linear", path("tmax.delta"), path("in"), path("out")});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_NE(outcome.errors.find("Cannot adjust " + path("in/text.ZEB") + ": it is not a ZEB database"),
+            std::string::npos)
+      << outcome.errors;
+  EXPECT_NE(outcome.errors.find("Cannot adjust " + path("in/empty.ZEB") + ": the file is empty\n"), std::string::npos);
+  EXPECT_TRUE(outcome.errors.ends_with("\n1 database adjusted, 2 failed\n")) << outcome.errors;
+  // Only the adjusted database is written; no partial copy is left behind.
+  std::vector<std::string> made;
+  for (const auto &[name, sum] : outcome.after)
+    if (!outcome.before.count(name)) made.push_back(name);
+  EXPECT_EQ(made, (std::vector<std::string>{"out", "out/station.ZEB"}));
+  const auto records = read_records(path("out/station.ZEB"));
+  EXPECT_EQ(records[0].values[0], 2.0f);
+  EXPECT_EQ(records[0].qualities[0], 5);
+}
+
+TEST_F(Tindrel_program, ABareNewTargetFolderIsMadeInTheWorkingFolder) {
+  write_station("stations/a.ZEB");
+  write_text("tmax.delta", "2021001 1.0\n");
+  const Outcome outcome = run_program({"linear", "tmax.delta", "stations", "adjusted"}, root.string());
+  EXPECT_EQ(outcome.status, 0) << outcome.errors;
+  EXPECT_TRUE(outcome.errors.ends_with("\n1 database adjusted, 0 failed\n")) << outcome.errors;
+  EXPECT_EQ(read_records(path("adjusted/a.ZEB"))[0].values[0], 2.0f);
+}
+
+TEST_F(Tindrel_program, AFolderThatCannotBeMadeIsReportedWithItsCause) {
+  write_station("stations/a.ZEB");
+  write_text("tmax.delta", "2021001 1.0\n");
+  write_text("plain", "a file where a folder should be");
+  const Outcome outcome = run_program({path("tmax.delta"), path("stations"), path("plain/out")});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_NE(outcome.errors.find("Cannot create the folder " + path("plain/out") + ": Not a directory\n"),
+            std::string::npos)
+      << outcome.errors;
+  EXPECT_NE(outcome.errors.find("Cannot copy " + path("stations/a.ZEB") + " to " + path("plain/out/a.ZEB") +
+                                ": Not a directory\n"),
+            std::string::npos)
+      << outcome.errors;
+  EXPECT_EQ(outcome.after, outcome.before);
+}
+
+TEST_F(Tindrel_program, AnAdjustedCopyReplacesTheTargetOnlyWhenWhole) {
+  write_station("src.ZEB");
+  write_text("tmax.delta", "2021001 1.0\n");
+  write_text("dst.ZEB", "an older target");
+  const Outcome outcome = run_program({path("tmax.delta"), path("src.ZEB"), path("dst.ZEB")});
+  EXPECT_EQ(outcome.status, 0) << outcome.errors;
+  EXPECT_EQ(outcome.errors.rfind("adjusting: source=" + path("src.ZEB") + " target=" + path("dst.ZEB") + "\n", 0), 0u);
+  EXPECT_NE(outcome.after.at("dst.ZEB"), outcome.before.at("dst.ZEB"));
+  EXPECT_EQ(outcome.after.size(), outcome.before.size());
+  EXPECT_EQ(read_records(path("dst.ZEB"))[0].values[0], 2.0f);
 }
 
 }  // namespace
