@@ -12,14 +12,13 @@ namespace Verdano {
 namespace {
 
 const char *const crop_model_labels[] = {"crop", "fruit", "cropgro", "nwheats", nullptr};
-const char *const harvested_part_labels[] = {"seed", "root",   "tuber",    "bulb",    "leaf",
+const char *const harvested_part_labels[] = {"seed",  "root",   "tuber",    "bulb",    "leaf",
                                              "fruit", "canopy", "complete", "unknown", nullptr};
 const char *const photosynthetic_pathway_labels[] = {"C3", "C4", "CAM", nullptr};
-const char *const life_cycle_labels[] = {"indeterminate", "annual",           "biennial", "perennial",
+const char *const life_cycle_labels[] = {"indeterminate",        "annual",          "biennial", "perennial",
                                          "perennial_herbaceous", "perennial_woody", nullptr};
-const char *const land_use_labels[] = {"FALLOW",  "ROW_CROPS", "SMALL_GRAIN", "CLOSE_SEED_LEGUMES", "PASTURE",
-                                       "MEADOW",  "FOREST",    "FARMSTEAD",   "DIRT_ROAD",          "PAVED_ROAD",
-                                       nullptr};
+const char *const land_use_labels[] = {"FALLOW", "ROW_CROPS", "SMALL_GRAIN", "CLOSE_SEED_LEGUMES", "PASTURE", "MEADOW",
+                                       "FOREST", "FARMSTEAD", "DIRT_ROAD",   "PAVED_ROAD",         nullptr};
 const char *const abscission_labels[] = {"none",           "deciduous", "semi-deciduous", "marcescent",
                                          "semi-evergreen", "evergreen", nullptr};
 const char *const season_dormancy_mode_labels[] = {"single", "multiple", "dormancy", nullptr};
@@ -29,8 +28,8 @@ const char *const resolution_labels[] = {"hourly", "daily", nullptr};
 const char *const TUE_equation_labels[] = {"Tanner_Sinclair", "water_productivity", "TUE_curve", nullptr};
 const char *const RUE_basis_labels[] = {"global_radiation", "photosynthetically_active_radiation", "unspecified",
                                         nullptr};
-const char *const photoperiodism_labels[] = {"none", "short-day", "long-day", "intermediate-day", "day-neutral",
-                                             nullptr};
+const char *const photoperiodism_labels[] = {"none",        "short-day", "long-day", "intermediate-day",
+                                             "day-neutral", nullptr};
 const char *const canopy_growth_labels[] = {"leaf_area_index_V5", "canopy_cover", "leaf_area_index", nullptr};
 const char *const harvest_condition_labels[] = {"management_scheduled", "consider_fixed_date",
                                                 "consider_min_temperature", "consider_avg_temperature", nullptr};
@@ -205,14 +204,13 @@ Crop_parameters::Crop_parameters() {
   // Section, variable, units code, key, digits, default, warning and error
   // ranges, units shown, caption, hint.
   const auto f = [this](const char *section, float &variable, uint32_t units, const char *key, uint8_t digits,
-                        float default_value, float min_warning, float max_warning, float min_error,
-                        float max_error, const char *units_label, const char *caption,
-                        const char *hint = nullptr) {
+                        float default_value, float min_warning, float max_warning, float min_error, float max_error,
+                        const char *units_label, const char *caption, const char *hint = nullptr) {
     auto number = std::make_unique<Number>();
     number->section = section;
-    number->float32 = std::make_unique<ORVEX::Valid_float32>(variable, units, key, digits, default_value, min_warning,
-                                                             max_warning, min_error, max_error, units_label, caption,
-                                                             hint);
+    number->float32 =
+        std::make_unique<ORVEX::Valid_float32>(variable, units, key, digits, default_value, min_warning, max_warning,
+                                               min_error, max_error, units_label, caption, hint);
     numbers.push_back(std::move(number));
   };
   const auto i = [this](const char *section, int16_t &variable, const char *key, int16_t default_value,
@@ -229,8 +227,8 @@ Crop_parameters::Crop_parameters() {
     "Evapotranspiration crop coefficient at full canopy");
   f("transpiration", t.max_water_uptake, 0x19802043, "max_water_uptake", 2, 10, 5, 15, 3, 20, "mm/day",
     "Maximum water uptake");
-  f("transpiration", t.stomatal_closure_leaf_water_pot, 0x06834C00, "stomatal_closure_leaf_water_pot", 2, -1000,
-    -2000, -500, -3000, 0, "-J/kg", "Leaf water potential at the onset of stomatal closure");
+  f("transpiration", t.stomatal_closure_leaf_water_pot, 0x06834C00, "stomatal_closure_leaf_water_pot", 2, -1000, -2000,
+    -500, -3000, 0, "-J/kg", "Leaf water potential at the onset of stomatal closure");
   f("transpiration", t.wilt_leaf_water_pot, 0x06834C00, "wilt_leaf_water_pot", 2, -1600, -3000, -1100, -3500, -800,
     "-J/kg", "Wilting leaf water potential");
   Biomass_production &b = biomass_production;
@@ -242,8 +240,8 @@ Crop_parameters::Crop_parameters() {
     "Scaling coefficient of TUE regression (power function)");
   f("growth", b.TUE_at_1pKa_VPD, 0x06830600, "TUE_at_1pKa_VPD", 2, 5, 3, 10, 0, 10, "g BM/kg H2O", TUE_caption,
     "when VPD is at 1kPa");
-  f("growth", b.TUE_at_1pKa_VPD_veg, 0x06830600, "TUE_at_1pKa_VPD_veg", 2, 5, 3, 10, 0, 10, "g BM/kg H2O",
-    TUE_caption, "when VPD is at 1kPa");
+  f("growth", b.TUE_at_1pKa_VPD_veg, 0x06830600, "TUE_at_1pKa_VPD_veg", 2, 5, 3, 10, 0, 10, "g BM/kg H2O", TUE_caption,
+    "when VPD is at 1kPa");
   f("growth", b.water_productivity, 0x06830600, "water_productivity", 2, 5, 3, 10, 0, 10, "g BM/kg H2O",
     "Water productivity",
     "FAO AquaCrop water productivity during reproductive growth (or throughout the season depending on the WUE "
@@ -253,25 +251,35 @@ Crop_parameters::Crop_parameters() {
   f("growth", b.RUE_global, 0x4C860600, "RUE_global", 2, 2, 1, 7, 0, 7, "g/MJ", "Total radiation basis RUE");
   f("growth", b.RUE_PAR, 0x4C860600, "RUE_PAR", 2, 1, 0.5f, 7, 0, 7, "g/MJ",
     "Photosynthetically Active Radiation (PAR) basis");
-  f("growth", b.biomass_transpiration_coef, 0x5800, "biomass_transpiration_coef", 2, 5, 1, 15, 1, 20, "Pa",
-    K_caption, "annual");
+  f("growth", b.biomass_transpiration_coef, 0x5800, "biomass_transpiration_coef", 2, 5, 1, 15, 1, 20, "Pa", K_caption,
+    "annual");
   f("growth", b.biomass_transpiration_coef_veg, 0x5800, "biomass_transpiration_coef_veg", 2, 5, 1, 15, 1, 20, "Pa",
     K_caption, "annual");
-  f("growth", b.early_growth_limit_temp, 0x0100, "early_growth_limit_temp", 2, 10, 0, 25, 0, 30, "\xB0" "C",
+  f("growth", b.early_growth_limit_temp, 0x0100, "early_growth_limit_temp", 2, 10, 0, 25, 0, 30,
+    "\xB0"
+    "C",
     "Mean daily temperature that limits early growth");
-  f("growth", b.min_tolerable_temp, 0x0100, "min_tolerable_temp", 1, 3, 0, 10, 0, 15, "\xB0" "C",
+  f("growth", b.min_tolerable_temp, 0x0100, "min_tolerable_temp", 1, 3, 0, 10, 0, 15,
+    "\xB0"
+    "C",
     "Minimum tolerable temperature");
-  f("growth", b.max_tolerable_temp, 0x0100, "max_tolerable_temp", 1, 45, 40, 50, 30, 55, "\xB0" "C",
+  f("growth", b.max_tolerable_temp, 0x0100, "max_tolerable_temp", 1, 45, 40, 50, 30, 55,
+    "\xB0"
+    "C",
     "Maximum tolerable temperature");
-  f("growth", b.low_threshold_limit_temp, 0x0100, "low_threshold_limit_temp", 1, 10, 8, 14, 5, 20, "\xB0" "C",
+  f("growth", b.low_threshold_limit_temp, 0x0100, "low_threshold_limit_temp", 1, 10, 8, 14, 5, 20,
+    "\xB0"
+    "C",
     "Low threshold limitation temperature");
-  f("growth", b.high_threshold_limit_temp, 0x0100, "high_threshold_limit_temp", 1, 25, 20, 30, 15, 35, "\xB0" "C",
+  f("growth", b.high_threshold_limit_temp, 0x0100, "high_threshold_limit_temp", 1, 25, 20, 30, 15, 35,
+    "\xB0"
+    "C",
     "High threshold limitation temperature");
   Morphology &m = morphology;
   f("morphology", m.max_canopy_height, 0x2000, "max_canopy_height", 2, 1.5f, 0.1f, 3, 0, 4, "m",
     "Maximum plant height");
-  f("growth", m.LWP_reduces_canopy_expansion, 0x06834C00, "LWP_reduces_canopy_expansion", 2, -800, -3000, 0, -2000,
-    0, "J/kg", "Leaf water potential that begins reduction of canopy expansion");
+  f("growth", m.LWP_reduces_canopy_expansion, 0x06834C00, "LWP_reduces_canopy_expansion", 2, -800, -3000, 0, -2000, 0,
+    "J/kg", "Leaf water potential that begins reduction of canopy expansion");
   f("growth", m.LWP_stops_canopy_expansion, 0x06834C00, "LWP_stops_canopy_expansion", 2, -1200, -3000, 0, -2000, 0,
     "J/kg", "Leaf water potential that stops canopy expansion");
   f("transpiration", m.kc, 0, "kc", 2, 0.5f, 0.3f, 0.8f, 0, 1, "0-1",
@@ -304,7 +312,9 @@ Crop_parameters::Crop_parameters() {
     "0-1", "Fraction of above biomass apportioned to fruit after flowering");
   f("fruit", r.rapid_growth_fraction_to_fruit, 0x0014, "rapid_growth_fraction_to_fruit", 2, 0.5f, 0, 1, 0, 100, "0-1",
     "Fraction of above biomass apportioned to fruit during accelerated fruit growth");
-  f("fruit", r.harvest_temperature, 0x0100, "harvest_temperature", 1, 15.01f, -10, 20, -20, 40, "\xB0" "C",
+  f("fruit", r.harvest_temperature, 0x0100, "harvest_temperature", 1, 15.01f, -10, 20, -20, 40,
+    "\xB0"
+    "C",
     "Low temperature for harvest");
   i("fruit", r.harvest_temperature_days, "harvest_temperature_days", 5, 0, 30, 0, 365, "Days",
     "Consecutive days below the low temperature for to consider harvest");
@@ -313,10 +323,10 @@ Crop_parameters::Crop_parameters() {
   i("fruit", r.latest_harvest, "latest_harvest", 275, 1, 365, 1, 365, "DOY", "Day to force harvest (or fixed date)");
   f("fruit", r.max_water_uptake_before_fruiting, 0x19802043, "max_water_uptake_before_fruiting", 2, 10, 5, 15, 3, 20,
     "mm/day", "before fruiting");
-  f("fruit", r.max_water_uptake_during_initial_fruit, 0x19802043, "max_water_uptake_during_initial_fruit", 2, 10, 5,
-    15, 3, 20, "mm/day", "during intial fruit");
-  f("fruit", r.max_water_uptake_during_radid_fruit, 0x19802043, "max_water_uptake_during_radid_fruit", 2, 10, 5, 15,
-    3, 20, "mm/day", "during rapid fruit");
+  f("fruit", r.max_water_uptake_during_initial_fruit, 0x19802043, "max_water_uptake_during_initial_fruit", 2, 10, 5, 15,
+    3, 20, "mm/day", "during intial fruit");
+  f("fruit", r.max_water_uptake_during_radid_fruit, 0x19802043, "max_water_uptake_during_radid_fruit", 2, 10, 5, 15, 3,
+    20, "mm/day", "during rapid fruit");
   f("fruit", r.max_water_uptake_during_veraison, 0x19802043, "max_water_uptake_during_veraison", 2, 10, 5, 15, 3, 20,
     "mm/day", "during veraison");
   f("fruit", r.max_water_uptake_after_maturity, 0x19802043, "max_water_uptake_after_maturity", 2, 10, 5, 15, 3, 20,
@@ -378,7 +388,9 @@ Crop_parameters::Crop_parameters() {
   f("leaf", l.duration_stress_sensitivity, 0, "duration_stress_sensitivity", 2, 1, 0, 3, 0, 4, "0-3",
     "Leaf area duration sensitivity to water stress");
   Phenology &p = phenology;
-  const char *const dd = "\xB0" "C-days";
+  const char *const dd =
+      "\xB0"
+      "C-days";
   f("phenology", p.emergence, 0x19000100, "emergence", 0, 100, 0, 300, 0, 32767, dd, "Emergence");
   f("phenology", p.flowering, 0x19000100, "flowering", 0, 1000, 300, 1500, 1, 32767, dd, "Begin flowering");
   f("phenology", p.peak_LAI, 0x19000100, "peak_LAI", 0, 1040, 300, 1500, 0, 32767, dd, "End canopy growth");
@@ -399,18 +411,30 @@ Crop_parameters::Crop_parameters() {
   f("phenology", p.rapid_fruit_growth, 0x19000100, "rapid_fruit_growth", 0, 1300, 1000, 2500, 0, 32767, dd,
     "Begin rapid fruit growth");
   Thermal_time &tt = thermal_time;
-  f("phenology", tt.base_temp, 0x0100, "base_temp", 2, 3, 0, 10, 0, 15, "\xB0" "C", "Base temperature");
-  f("phenology", tt.cutoff_temp, 0x0100, "cutoff_temp", 2, 22, 20, 30, 0, 40, "\xB0" "C", "Cutoff temperature");
-  f("phenology", tt.optimal_temp, 0x0100, "optimal_temp", 2, 22, 20, 30, 0, 40, "\xB0" "C", "Optimal temperature");
-  f("phenology", tt.maximum_temp, 0x0100, "maximum_temp", 2, 35, 20, 35, 0, 40, "\xB0" "C", "Maximum temperature");
+  f("phenology", tt.base_temp, 0x0100, "base_temp", 2, 3, 0, 10, 0, 15,
+    "\xB0"
+    "C",
+    "Base temperature");
+  f("phenology", tt.cutoff_temp, 0x0100, "cutoff_temp", 2, 22, 20, 30, 0, 40,
+    "\xB0"
+    "C",
+    "Cutoff temperature");
+  f("phenology", tt.optimal_temp, 0x0100, "optimal_temp", 2, 22, 20, 30, 0, 40,
+    "\xB0"
+    "C",
+    "Optimal temperature");
+  f("phenology", tt.maximum_temp, 0x0100, "maximum_temp", 2, 35, 20, 35, 0, 40,
+    "\xB0"
+    "C",
+    "Maximum temperature");
   Root &o = root;
   f("root", o.root_sensitivity_water_stress, 0x0015, "root_sensitivity_water_stress", 2, 0, 0, 1.1f, 0, 1, "index",
     "Root sensitivity to water stress");
   f("root", o.max_root_depth, 0x2000, "max_root_depth", 2, 1.5f, 0.1f, 3, 0, 4, "m", "Maximum root depth");
   f("root", o.surface_root_density, 0, "surface_root_density", 2, 6, 0, 10, 0, 30, "cm/cm\xB3",
     "Maximum surface root density at full rooting depth");
-  f("root", o.root_density_distribution_curvature, 0, "root_density_distribution_curvature", 3, 0.1f, 0.001f, 6,
-    0.001f, 10, "0.0001-6.0", "Curvature of root density distribution");
+  f("root", o.root_density_distribution_curvature, 0, "root_density_distribution_curvature", 3, 0.1f, 0.001f, 6, 0.001f,
+    10, "0.0001-6.0", "Curvature of root density distribution");
   f("root", o.root_length_per_unit_mass, 0x06832003, "root_length_per_unit_mass", 2, 90, 70, 110, 0, 1000, "km/kg",
     "Root length per unit root mass");
   f("root", o.root_length_at_emergence, 0x2042, "root_length_at_emergence", 2, 2, 1, 10, 0, 20, "cm",
@@ -423,20 +447,31 @@ Crop_parameters::Crop_parameters() {
   i("inactive_period", a.consider_inactive_days, "consider_inactive_days", 7, 0, 100, 0, 365, "days",
     "at end or restart of growth activity");
   f("inactive_period", a.inducement_temperature, 0x0100, "inducement_temperature", 2, 10, -10, 25, -30, 30,
-    "\xB0" "C", "Average temperature over these consecutive days below which inactivity is induced");
+    "\xB0"
+    "C",
+    "Average temperature over these consecutive days below which inactivity is induced");
   Dormancy &d = dormancy;
   f("dormancy", d.senesce, 0x0003, "senesce", 1, 100, 0, 100, 0, 100, "%",
     "Biomass that senesces at the onset of dormancy");
   f("dormancy", d.chill_requirement, 0x1800, "chill_requirement", 1, 400, 0, 2000, 0, 3000, "Hours",
     "Chill requirement");
   f("dormancy", d.deg_day_bud_break_chill_req_sat, 0, "deg_day_bud_break_chill_req_sat", 1, 100, 0, 1000, 0, 1500,
-    "\xB0" "C", "Thermal time to bud break (Chill requirement satisfied)");
+    "\xB0"
+    "C",
+    "Thermal time to bud break (Chill requirement satisfied)");
   f("dormancy", d.deg_day_bud_break_chill_req_not_sat, 0, "deg_day_bud_break_chill_req_not_sat", 1, 150, 0, 1500, 0,
-    2000, "\xB0" "C", "Thermal time to bud break (Chill requirement not satisfied)");
+    2000,
+    "\xB0"
+    "C",
+    "Thermal time to bud break (Chill requirement not satisfied)");
   Vernalization &e = vernalization;
-  f("vernalization", e.low_temp, 0x0100, "low_temp", 2, 3, -4, 6, -10, 10, "\xB0" "C",
+  f("vernalization", e.low_temp, 0x0100, "low_temp", 2, 3, -4, 6, -10, 10,
+    "\xB0"
+    "C",
     "Low temperature for optimal vernalization");
-  f("vernalization", e.high_temp, 0x0100, "high_temp", 2, 10, 5, 15, 0, 20, "\xB0" "C",
+  f("vernalization", e.high_temp, 0x0100, "high_temp", 2, 10, 5, 15, 0, 20,
+    "\xB0"
+    "C",
     "High temperature for optimal vernalization");
   f("vernalization", e.start, 0x19000100, "start", 2, 10, 0, 30, 0, 50, dd, "Day requirement to start");
   f("vernalization", e.end, 0x19000100, "end", 2, 50, 30, 80, 0, 100, dd,
@@ -551,7 +586,8 @@ bool Crop_parameters::expect_structure(bool for_write) {
     declare("harvest_index", "filling_duration");
   }
   declare("harvest_index", "temperature_stress_sensitivity");
-  if (part_is(Harvested_part_labeled::leaf, Harvested_part_labeled::leaf)) declare("harvest_index", "growth_sensitivity");
+  if (part_is(Harvested_part_labeled::leaf, Harvested_part_labeled::leaf))
+    declare("harvest_index", "growth_sensitivity");
   expect_bool("adjust_HI", harvest.adjust_HI, true_false);
   expect_bool("heat_extreme", harvest.heat_extreme, true_false);
 
@@ -592,9 +628,9 @@ bool Crop_parameters::expect_structure(bool for_write) {
   set_current_section("phenology");
   expect_bool("maturity_significant", phenology.maturity_significant, true_false);
   expect_bool("clipping_resets", phenology.clipping_resets, true_false);
-  for (const char *key : {"emergence", "flowering", "peak_LAI", "filling", "maturity", "water_stress_sensitivity",
-                          "WUE_change", "senescence", "full_senescence", "tuber_init", "max_root_depth",
-                          "rapid_fruit_growth"})
+  for (const char *key :
+       {"emergence", "flowering", "peak_LAI", "filling", "maturity", "water_stress_sensitivity", "WUE_change",
+        "senescence", "full_senescence", "tuber_init", "max_root_depth", "rapid_fruit_growth"})
     declare("phenology", key);
   expect_enum("resolution", thermal_time.resolution);
   for (const char *key : {"base_temp", "cutoff_temp", "optimal_temp", "maximum_temp"}) declare("phenology", key);
@@ -605,8 +641,8 @@ bool Crop_parameters::expect_structure(bool for_write) {
   if (reading) {
     // Older files hold these in [morphology]: the same variables.
     set_current_section("morphology");
-    for (const char *key : {"max_root_depth", "surface_root_density", "root_density_distribution_curvature",
-                            "root_length_per_unit_mass"})
+    for (const char *key :
+         {"max_root_depth", "surface_root_density", "root_density_distribution_curvature", "root_length_per_unit_mass"})
       declare("root", key);
     set_current_section("root");
   }
@@ -658,8 +694,7 @@ void Crop_parameters::apply_key_changes() {
     const ORVEX::VV_abstract_entry *old_entry = old_section->find_entry(change.old_key);
     ORVEX::VV_abstract_entry *new_entry = new_section->find_entry(change.new_key);
     // Only a line of the file moves, and only into a declared entry.
-    if (!old_entry || !new_entry || !old_entry->is_encountered() ||
-        new_entry->get_type() == ORVEX::VV_type::unexpected)
+    if (!old_entry || !new_entry || !old_entry->is_encountered() || new_entry->get_type() == ORVEX::VV_type::unexpected)
       continue;
     text.clear();
     old_entry->append_to_string(text);
@@ -669,7 +704,8 @@ void Crop_parameters::apply_key_changes() {
 
 bool Crop_parameters::get_end() {
   const ORVEX::VV_Section *nitrogen = find_section("nitrogen");
-  const ORVEX::VV_abstract_entry *crit = nitrogen ? nitrogen->find_entry("biomass_to_start_dilution_crit_N_conc") : nullptr;
+  const ORVEX::VV_abstract_entry *crit =
+      nitrogen ? nitrogen->find_entry("biomass_to_start_dilution_crit_N_conc") : nullptr;
   nitrogen_crit_conc_in_file = crit && crit->is_encountered();
   apply_key_changes();
   max_water_uptake_by_event = false;
@@ -717,8 +753,8 @@ bool Crop_parameters::set_start() {
   const struct {
     const char *section;
     const char *key;
-  } read_only[] = {{"crop", "C_species"}, {"growth", "max_RUE_mode"}, {"growth", "RUE_max"},
-                   {"growth", "opt_temp_for_growth"}};
+  } read_only[] = {
+      {"crop", "C_species"}, {"growth", "max_RUE_mode"}, {"growth", "RUE_max"}, {"growth", "opt_temp_for_growth"}};
   for (const auto &entry : read_only)
     if (ORVEX::VV_Section *section = find_section(entry.section)) section->remove_entries(entry.key);
   return true;
@@ -749,13 +785,23 @@ double Crop_parameters::get_max_water_uptake_m(int32_t stage) const {
   float mm = transpiration.max_water_uptake;
   if (model.get() == Crop_model_labeled::fruit && !max_water_uptake_by_event) {
     switch (stage) {
-      case 8: mm = fruit.max_water_uptake_during_initial_fruit; break;
-      case 9: mm = fruit.max_water_uptake_during_veraison; break;
-      case 10: mm = fruit.max_water_uptake_during_radid_fruit; break;
+      case 8:
+        mm = fruit.max_water_uptake_during_initial_fruit;
+        break;
+      case 9:
+        mm = fruit.max_water_uptake_during_veraison;
+        break;
+      case 10:
+        mm = fruit.max_water_uptake_during_radid_fruit;
+        break;
       case 11:
       case 12:
-      case 13: mm = fruit.max_water_uptake_after_maturity; break;
-      default: mm = fruit.max_water_uptake_before_fruiting; break;
+      case 13:
+        mm = fruit.max_water_uptake_after_maturity;
+        break;
+      default:
+        mm = fruit.max_water_uptake_before_fruiting;
+        break;
     }
   }
   return mm * 0.001;

@@ -121,8 +121,8 @@ public:
     bool is_hourly() const { return resolution.get() == Resolution_labeled::hourly; }
   };
   struct Transpiration {
-    float ET_crop_coef = 1, wilt_leaf_water_pot = -1600, stomatal_closure_leaf_water_pot = -700,
-          max_water_uptake = 10, a1 = 0, a2 = 0;
+    float ET_crop_coef = 1, wilt_leaf_water_pot = -1600, stomatal_closure_leaf_water_pot = -700, max_water_uptake = 10,
+          a1 = 0, a2 = 0;
   };
   struct Biomass_production {
     bool WUE_changes = false;
@@ -172,8 +172,7 @@ public:
   };
   struct Morphology {
     Simple_labeled canopy_growth;
-    float max_canopy_height = 1.5f, LWP_reduces_canopy_expansion = -800, LWP_stops_canopy_expansion = -1200,
-          kc = 0.5f;
+    float max_canopy_height = 1.5f, LWP_reduces_canopy_expansion = -800, LWP_stops_canopy_expansion = -1200, kc = 0.5f;
     Morphology();
   };
   struct Canopy_growth_cover_based {

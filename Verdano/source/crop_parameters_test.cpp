@@ -92,8 +92,9 @@ TEST_F(Crop_parameters, FinishingStepsNormaliseTheModelDependentValues) {
   }
   {
     Crop crop;
-    read(crop, "[crop]\nversion=267018\n[morphology]\nmax_root_depth=2.25\n[residue]\nRUSLE2_type=nonfragil\n"
-               "max_decomposition_rate=7\n");
+    read(crop,
+         "[crop]\nversion=267018\n[morphology]\nmax_root_depth=2.25\n[residue]\nRUSLE2_type=nonfragil\n"
+         "max_decomposition_rate=7\n");
     EXPECT_FLOAT_EQ(crop.root.max_root_depth, 2.25f);
     EXPECT_EQ(crop.residue.get_RUSLE2_type(), RUSLE2_Residue_type_labeled::nonfragil);
     EXPECT_FLOAT_EQ(crop.residue.max_decomposition_rate, 0.1f);
@@ -102,21 +103,24 @@ TEST_F(Crop_parameters, FinishingStepsNormaliseTheModelDependentValues) {
 
 TEST_F(Crop_parameters, AnAdjustmentOfMaxWaterUptakeMakesAFruitCropUseTheSingleValue) {
   Crop crop;
-  read(crop, "[crop]\nversion=267018\nmodel=fruit\n[fruit]\nmax_water_uptake_during_veraison=7\n"
-             "max_water_uptake_before_fruiting=4\n[transpiration]\nmax_water_uptake=9\n");
+  read(crop,
+       "[crop]\nversion=267018\nmodel=fruit\n[fruit]\nmax_water_uptake_during_veraison=7\n"
+       "max_water_uptake_before_fruiting=4\n[transpiration]\nmax_water_uptake=9\n");
   EXPECT_DOUBLE_EQ(crop.get_max_water_uptake_m(9), 7.0f * 0.001);
   EXPECT_DOUBLE_EQ(crop.get_max_water_uptake_m(5), 4.0f * 0.001);
   Crop adjusted;
-  read(adjusted, "[crop]\nversion=267018\nmodel=fruit\nadjustment:count=1\n[adjustment:1]\n"
-                 "parameter=max_water_uptake\nvalue=12\n[transpiration]\nmax_water_uptake=9\n");
+  read(adjusted,
+       "[crop]\nversion=267018\nmodel=fruit\nadjustment:count=1\n[adjustment:1]\n"
+       "parameter=max_water_uptake\nvalue=12\n[transpiration]\nmax_water_uptake=9\n");
   EXPECT_TRUE(adjusted.max_water_uptake_adjusted());
   EXPECT_DOUBLE_EQ(adjusted.get_max_water_uptake_m(9), 9.0f * 0.001);
 }
 
 TEST_F(Crop_parameters, WriteThenReadKeepsValuesAndDropsReadOnlyKeys) {
   Crop crop;
-  read(crop, "[crop]\nC_species=C4\nmodel=crop\n[phenology]\nflowering=812.5\nmaturity_significant=false\n"
-             "[growth]\nRUE_max=3.5\n");
+  read(crop,
+       "[crop]\nC_species=C4\nmodel=crop\n[phenology]\nflowering=812.5\nmaturity_significant=false\n"
+       "[growth]\nRUE_max=3.5\n");
   EXPECT_EQ(crop.photosynthetic_pathway.get(), Verdano::Photosynthetic_pathway_labeled::C4);
   const std::string out = (folder.path() / "written.crp").string();
   ORVEX::VV_File writer(out.c_str());

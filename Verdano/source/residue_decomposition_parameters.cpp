@@ -3,8 +3,8 @@
 #include "orvex/parameters/data_record.h"
 
 namespace {
-const char *const RUSLE2_residue_type_labels[] = {"unknown", "fragile", "moderate", "nonfragil", "tough", "stone",
-                                                  nullptr};
+const char *const RUSLE2_residue_type_labels[] = {"unknown", "fragile", "moderate", "nonfragil",
+                                                  "tough",   "stone",   nullptr};
 }
 
 RUSLE2_Residue_type_labeled::RUSLE2_Residue_type_labeled(int32_t initial)
@@ -50,9 +50,9 @@ Residue_decomposition_parameters::Residue_decomposition_parameters() {
     float32_numbers.push_back(std::make_unique<Valid_float32>(*row.variable, row.units, row.key, 2, row.default_value,
                                                               row.min_warning, row.max_warning, row.min_error,
                                                               row.max_error, "", row.caption, nullptr));
-  max_decomposition_rate_number = std::make_unique<Valid_float32>(
-      max_decomposition_rate, 0, "max_decomposition_rate", 0, 4, 0, 10, 0, 20, "1/day", "Maximum decomposition rate",
-      nullptr);
+  max_decomposition_rate_number =
+      std::make_unique<Valid_float32>(max_decomposition_rate, 0, "max_decomposition_rate", 0, 4, 0, 10, 0, 20, "1/day",
+                                      "Maximum decomposition rate", nullptr);
 }
 
 Residue_decomposition_parameters::~Residue_decomposition_parameters() = default;
