@@ -19,8 +19,7 @@ TEST(Bellitrop, TheFragmentInheritsFromTheCropFileAndReadsWithAnOutsideIniReader
   Working_folder folder;
   folder.write("crops/generic.crp", crop_text);
   folder.weather("wx.ZEB", 2001, 2);
-  const auto result =
-      folder.run({"crops/generic.crp", "wx.ZEB", "planting=120", "flowering=200", "maturity=250"});
+  const auto result = folder.run({"crops/generic.crp", "wx.ZEB", "planting=120", "flowering=200", "maturity=250"});
   ASSERT_EQ(result.code, 0) << result.log;
   EXPECT_EQ(result.out,
             "[inherit]\n0=crops/generic.crp\n[phenology]\nemergence=100\nflowering=960\npeak_LAI=1040\n"
@@ -168,10 +167,10 @@ TEST(Simulation_engine, ExitCodesAndYearSteps) {
     const char *calls;
   };
   const Case cases[] = {
-      {2001001, 2001001, 0, 0, "Y2001001 S"},                   // day 1: the loop runs start_year once
+      {2001001, 2001001, 0, 0, "Y2001001 S"},                    // day 1: the loop runs start_year once
       {2001364, 2002001, 0, 0, "Y2001364 E2001365 Y2002001 S"},  // start off day 1, year end
-      {2001010, 2001005, 0, 0, "Y2001010 S"},                   // start after stop: no day
-      {2001100, 2001110, 2001103, 2, "Y2001100 S"},             // a failed day ends the loop
+      {2001010, 2001005, 0, 0, "Y2001010 S"},                    // start after stop: no day
+      {2001100, 2001110, 2001103, 2, "Y2001100 S"},              // a failed day ends the loop
   };
   for (const Case &c : cases) {
     std::ostringstream log;

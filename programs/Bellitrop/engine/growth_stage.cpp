@@ -8,9 +8,10 @@ namespace Verdano {
 
 namespace {
 const char *const crop_captions[stage_count] = {
-    "Preplanting fallow", "Preplanting fallow", "Germination", "Emergence",  "Restart",    "Active growth",
-    "End canopy growth",  "Flowering(anthesis)", "Yield formation", "Ripening", "Rapid fruit growth", "Maturity",
-    "Harvestable",        "Harvest",            "Dormant or Inactive", "Terminated"};
+    "Preplanting fallow", "Preplanting fallow", "Germination",         "Emergence",       "Restart",
+    "Active growth",      "End canopy growth",  "Flowering(anthesis)", "Yield formation", "Ripening",
+    "Rapid fruit growth", "Maturity",           "Harvestable",         "Harvest",         "Dormant or Inactive",
+    "Terminated"};
 
 // The label of a code from an enumeration of the model's stage sequences.
 template <typename Sequence>
@@ -30,10 +31,14 @@ const char *stage_caption(int32_t code, bool fruit_tree) {
   if (code < 0 || code >= stage_count) return "";
   if (fruit_tree) {
     switch (code) {
-      case stage::restart: return "Bud break";
-      case stage::filling: return "Initial fruit growth";
-      case stage::ripening: return "Veraison";
-      default: break;
+      case stage::restart:
+        return "Bud break";
+      case stage::filling:
+        return "Initial fruit growth";
+      case stage::ripening:
+        return "Veraison";
+      default:
+        break;
     }
   }
   return crop_captions[code];

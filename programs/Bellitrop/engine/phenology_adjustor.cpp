@@ -19,12 +19,13 @@ std::string general_number(double value) {
 
 Phenology_adjustor::Crop::Crop(Phenology_adjustor &adjustor, int32_t planting_day_of_year)
     : Phenology_sequencer(adjustor.today, *adjustor.crop_parameters, adjustor.minimum, adjustor.day_length),
-      VD::Simulation_element_stepped(adjustor.today), day_counter(planting_day_of_year), adjustor(adjustor) {}
+      VD::Simulation_element_stepped(adjustor.today),
+      day_counter(planting_day_of_year),
+      adjustor(adjustor) {}
 
 bool Phenology_adjustor::Crop::may_initiate_tuber() const {
   const Crop_parameters &parameters = *adjustor.crop_parameters;
-  return parameters.is_deciduous() || parameters.senesces ||
-         parameters.life_cycle.get() == Life_cycle_labeled::annual;
+  return parameters.is_deciduous() || parameters.senesces || parameters.life_cycle.get() == Life_cycle_labeled::annual;
 }
 
 bool Phenology_adjustor::Crop::start() {
@@ -32,7 +33,11 @@ bool Phenology_adjustor::Crop::start() {
   result = restart() && result;
   result = set_stage(stage::sowing) && result;
   result = set_stage(stage::germination) && result;
-  adjustor.trace << "date\t" << "tmax\t" << "tmin\t" << "tavg\t" << "degdays\t" << '\n';
+  adjustor.trace << "date\t"
+                 << "tmax\t"
+                 << "tmin\t"
+                 << "tavg\t"
+                 << "degdays\t" << '\n';
   return VD::Simulation_element_stepped::start() && result;
 }
 
@@ -58,8 +63,8 @@ bool Phenology_adjustor::Crop::process_day() {
     thermal_time->accumulate(phenology.get_growth_stage());
     adjustor.trace << '\n'
                    << VD::run_date_text(adjustor.today) << '(' << day_of_year_of(adjustor.today) << ")\t"
-                   << general_number(adjustor.maximum.get()) << '\t' << general_number(adjustor.minimum.get())
-                   << '\t' << general_number(adjustor.average.get()) << '\t'
+                   << general_number(adjustor.maximum.get()) << '\t' << general_number(adjustor.minimum.get()) << '\t'
+                   << general_number(adjustor.average.get()) << '\t'
                    << general_number(thermal_time->get_accumulated(0, 0)) << '\t';
     Phenology_sequencer::process_day();
   }
@@ -70,10 +75,17 @@ bool Phenology_adjustor::Crop::process_day() {
 
 Phenology_adjustor::Phenology_adjustor(std::string crop_file_name, const Observed_dates &observed,
                                        const VD::Temperature &maximum, const VD::Temperature &minimum,
-                                       const VD::Temperature &average, const double &day_length,
-                                       const int32_t &today, std::ostream &log, std::ostream &trace)
-    : VD::Simulation_element_stepped(today), crop_file_name(std::move(crop_file_name)), observed(observed),
-      maximum(maximum), minimum(minimum), average(average), day_length(day_length), log(log), trace(trace) {}
+                                       const VD::Temperature &average, const double &day_length, const int32_t &today,
+                                       std::ostream &log, std::ostream &trace)
+    : VD::Simulation_element_stepped(today),
+      crop_file_name(std::move(crop_file_name)),
+      observed(observed),
+      maximum(maximum),
+      minimum(minimum),
+      average(average),
+      day_length(day_length),
+      log(log),
+      trace(trace) {}
 
 Phenology_adjustor::~Phenology_adjustor() = default;
 

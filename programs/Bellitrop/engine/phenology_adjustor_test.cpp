@@ -64,8 +64,7 @@ TEST(Phenology_adjustor, RescalingMapsEveryThermalTimeOntoTheObservedAnchors) {
   Working_folder folder;
   folder.write("crop.crp", crop_text);
   folder.weather("wx.ZEB", 2001, 4);
-  const auto result =
-      folder.run({"crop.crp", "wx.ZEB", "planting=120", "flowering=200", "maturity=250", "-adjust"});
+  const auto result = folder.run({"crop.crp", "wx.ZEB", "planting=120", "flowering=200", "maturity=250", "-adjust"});
   ASSERT_EQ(result.code, 0) << result.log;
   // Anchor flowering 1000 -> 960, maturity 1500 -> 1560; between them the
   // old values map linearly (slope 600/500).
@@ -83,8 +82,7 @@ TEST(Phenology_adjustor, EqualOldThermalTimesKeepTheirValueInsteadOfDividingByZe
   // has no length.
   folder.write("crop.crp", std::string(crop_text) + "[phenology]\nemergence=1000\nmax_root_depth=900\n");
   folder.weather("wx.ZEB", 2001, 2);
-  const auto result =
-      folder.run({"crop.crp", "wx.ZEB", "planting=120", "flowering=200", "maturity=250", "-adjust"});
+  const auto result = folder.run({"crop.crp", "wx.ZEB", "planting=120", "flowering=200", "maturity=250", "-adjust"});
   ASSERT_EQ(result.code, 0) << result.log;
   EXPECT_NE(result.log.find("warning:max_root_depth not rescaled"), std::string::npos) << result.log;
   EXPECT_EQ(fragment_value(result.out, "max_root_depth"), 900);

@@ -23,14 +23,16 @@ constexpr int32_t open_for_reading = 1;
 // The day's value of a variable with its quality (130 when the file has none).
 void read_temperature(Weather_ZEB_database &weather, uint32_t variable, int32_t date, VD::Temperature &into) {
   ORVEX::Quality_clad quality(VD::quality_code::unknown);
-  const float value =
-      daily_weather::read_value(*weather.get_database(), variable, double(date), daily_weather::units::celsius, quality);
+  const float value = daily_weather::read_value(*weather.get_database(), variable, double(date),
+                                                daily_weather::units::celsius, quality);
   into.set(value, static_cast<uint8_t>(quality.get_code()));
 }
 }  // namespace
 
 Phenology_engine::Phenology_engine(std::string working_directory, std::ostream &out, std::ostream &log)
-    : VD::Simulation_engine(log), working_directory(std::move(working_directory)), out(out),
+    : VD::Simulation_engine(log),
+      working_directory(std::move(working_directory)),
+      out(out),
       discovery(this->working_directory) {}
 
 Phenology_engine::~Phenology_engine() = default;

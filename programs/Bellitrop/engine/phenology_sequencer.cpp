@@ -63,17 +63,17 @@ bool Phenology_common::is_tuber_initiated() const {
 
 namespace {
 std::unique_ptr<Thermal_time_common> make_thermal_time(const Crop_parameters &crop, const VD::Temperature &maximum,
-                                                       const VD::Temperature &minimum,
-                                                       const VD::Temperature &average, const double &day_length) {
+                                                       const VD::Temperature &minimum, const VD::Temperature &average,
+                                                       const double &day_length) {
   const bool fruit = crop.model.get() == Crop_model_labeled::fruit;
   const Crop_parameters::Vernalization *vernalization = crop.vernalization.enabled ? &crop.vernalization : nullptr;
   const Crop_parameters::Photoperiod *photoperiod =
       crop.photoperiod.photoperiodism.get() != 0 ? &crop.photoperiod : nullptr;
   if (crop.thermal_time.thermal_response.get() == Thermal_response_labeled::linear)
-    return std::make_unique<Thermal_time_daily_linear>(crop.thermal_time, maximum, minimum, average, day_length,
-                                                       fruit, vernalization, photoperiod);
-  return std::make_unique<Thermal_time_daily_nonlinear>(crop.thermal_time, maximum, minimum, average, day_length,
-                                                        fruit, vernalization, photoperiod);
+    return std::make_unique<Thermal_time_daily_linear>(crop.thermal_time, maximum, minimum, average, day_length, fruit,
+                                                       vernalization, photoperiod);
+  return std::make_unique<Thermal_time_daily_nonlinear>(crop.thermal_time, maximum, minimum, average, day_length, fruit,
+                                                        vernalization, photoperiod);
 }
 
 bool is_fruit_tree(const Crop_parameters &crop) {
@@ -83,11 +83,14 @@ bool is_fruit_tree(const Crop_parameters &crop) {
 
 Phenology_sequencer::Phenology_sequencer(const int32_t &today, const Crop_parameters &crop,
                                          const VD::Temperature &minimum, const double &day_length)
-    : thresholds(crop.phenology), fruit_tree(is_fruit_tree(crop)), minimum(minimum),
+    : thresholds(crop.phenology),
+      fruit_tree(is_fruit_tree(crop)),
+      minimum(minimum),
       thermal_time(make_thermal_time(crop, maximum, minimum, average, day_length)),
       phenology(crop.phenology, thermal_time->ref_growing_degree_days(), fruit_tree,
                 crop.life_cycle.get() > Life_cycle_labeled::biennial),
-      today(today), tuber_crop(crop.harvested_part.get() == Harvested_part_labeled::tuber) {}
+      today(today),
+      tuber_crop(crop.harvested_part.get() == Harvested_part_labeled::tuber) {}
 
 Phenology_sequencer::~Phenology_sequencer() = default;
 

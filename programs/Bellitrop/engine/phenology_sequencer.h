@@ -35,9 +35,7 @@ public:
   bool is_at_maturity() const { return get_growth_stage() == stage::maturity; }
   bool is_flowering() const { return get_growth_stage() == stage::flowering; }
   bool is_dormant() const { return get_growth_stage() == stage::dormant; }
-  bool is_in_season() const {
-    return get_growth_stage() >= stage::germination && get_growth_stage() <= stage::harvest;
-  }
+  bool is_in_season() const { return get_growth_stage() >= stage::germination && get_growth_stage() <= stage::harvest; }
   bool is_mature_or_later() const { return get_growth_stage() >= stage::maturity; }
   bool is_before_harvestable() const {
     return get_growth_stage() >= stage::germination && get_growth_stage() <= stage::maturity;

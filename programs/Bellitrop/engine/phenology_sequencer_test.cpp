@@ -120,11 +120,11 @@ TEST(Thermal_time_common, DailyFormsAndPhotoperiodFactor) {
     double tmax, tmin, linear, nonlinear;
   };
   const Case cases[] = {
-      {4, 2, 0, 0},       // below the base
-      {5, 5, 0, 0},       // at the base
-      {25, 25, 20, 20},   // at the optimum
-      {40, 30, 20, 0},    // at the maximum
-      {50, 40, 20, 0},    // above both
+      {4, 2, 0, 0},      // below the base
+      {5, 5, 0, 0},      // at the base
+      {25, 25, 20, 20},  // at the optimum
+      {40, 30, 20, 0},   // at the maximum
+      {50, 40, 20, 0},   // above both
   };
   for (const Case &c : cases) {
     EXPECT_DOUBLE_EQ(linear.daily_thermal_time(c.tmax, c.tmin), c.linear) << c.tmax;
@@ -142,8 +142,8 @@ TEST(Thermal_time_common, DailyFormsAndPhotoperiodFactor) {
     float stop, unconstrain;
     double length, factor;
   };
-  const Light lights[] = {{10, 14, 9, 0}, {10, 14, 12, 0.5}, {10, 14, 15, 1},  {14, 10, 15, 0},
-                          {14, 10, 12, 0.5}, {14, 10, 9, 1}, {12, 12, 3, 1}};
+  const Light lights[] = {{10, 14, 9, 0},    {10, 14, 12, 0.5}, {10, 14, 15, 1}, {14, 10, 15, 0},
+                          {14, 10, 12, 0.5}, {14, 10, 9, 1},    {12, 12, 3, 1}};
   for (const Light &l : lights) {
     p.stop = l.stop;
     p.unconstrain = l.unconstrain;

@@ -25,10 +25,15 @@ double Thermal_time_common::Vernalization::update(double average_temperature) {
 
 Thermal_time_common::Thermal_time_common(const Parameters &parameters, const VD::Temperature &maximum,
                                          const VD::Temperature &minimum, const VD::Temperature &average,
-                                         const double &day_length, bool fruit_crop,
-                                         const Vernalization_parameters *, const Photoperiod *photoperiod)
-    : parameters(parameters), fruit_crop(fruit_crop), photoperiod(photoperiod), maximum(maximum), minimum(minimum),
-      average(average), day_length(day_length) {
+                                         const double &day_length, bool fruit_crop, const Vernalization_parameters *,
+                                         const Photoperiod *photoperiod)
+    : parameters(parameters),
+      fruit_crop(fruit_crop),
+      photoperiod(photoperiod),
+      maximum(maximum),
+      minimum(minimum),
+      average(average),
+      day_length(day_length) {
   reset();
 }
 
@@ -106,7 +111,8 @@ double Thermal_time_daily_nonlinear::daily_thermal_time(double tmax, double tmin
   if (mean <= base || mean >= maximum_temp || !parameters_valid(parameters)) return 0.0;
   const double d = mean - base;
   const double alpha = std::log(2.0) / std::log((maximum_temp - base) / D);
-  const double f = (2.0 * std::pow(d, alpha) * std::pow(D, alpha) - std::pow(d, 2.0 * alpha)) / std::pow(D, 2.0 * alpha);
+  const double f =
+      (2.0 * std::pow(d, alpha) * std::pow(D, alpha) - std::pow(d, 2.0 * alpha)) / std::pow(D, 2.0 * alpha);
   return D * f;
 }
 
