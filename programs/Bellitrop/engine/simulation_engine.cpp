@@ -4,8 +4,7 @@
 #include <ostream>
 
 #include "orvex/chronometry/calendar.h"
-#include "orvex/chronometry/date_clad_32.h"
-#include "orvex/chronometry/date_format.h"
+#include "orvex/chronometry/legacy_date.h"
 
 namespace VD {
 
@@ -105,11 +104,8 @@ int Simulation_engine::run() {
 }
 
 std::string run_date_text(int32_t date) {
-  static const ORVEX::Date_format run_date_format(83, 132, '-', true);
-  ORVEX::Date_clad_32 value(date);
-  std::string text;
-  value.append_to_string(text, &run_date_format);
-  return text;
+  // Year, month, day unpadded, "-" between them, the day of year after them.
+  return legacy::ORVEX::Date(date, 83, 132, '-', true).as_string();
 }
 
 uint16_t day_of_year(int32_t date) { return static_cast<uint16_t>(std::abs(date % 1000)); }

@@ -77,7 +77,8 @@ protected:
 
 // The text of a date of the run: year-month-day and the day of year.
 std::string run_date_text(int32_t date);
-// The date after date by the calendar (year 0 is a leap year).
+// The date after date by the calendar; year 0 is a leap year, so that a
+// season counted from year 0 runs over its end as the crop's day counter does.
 int32_t next_day(int32_t date);
 uint16_t day_of_year(int32_t date);
 bool is_last_day_of_year(int32_t date);
