@@ -35,10 +35,13 @@ void Time_stamped_record_item::write(std::ostream &stream) const {
   stream << static_cast<std::int64_t>(earliest_date_time) << ' ' << (index_node ? index_node->position : 0);
 }
 
-bool Variable_index_item::matches(std::uint16_t record_code, std::uint32_t variable) const {
+bool Variable_index_item::matches(std::uint16_t record_code, std::uint32_t variable, Variable_match rule) const {
   // Variables match by their full code: a short property number would
   // otherwise match every variable whose low bits happen to equal it.
-  if (variable != 0 && variable_code != variable) return false;
+  const std::uint32_t number =
+      (variable_code & 0x40000000u) ? (variable_code >> 8) & 0xFFFFu : variable_code & 0xFFFFFFu;
+  const bool by_number = rule == Variable_match::standard_number_or_full_code && number == variable;
+  if (variable != 0 && variable_code != variable && !by_number) return false;
   if (record_code != 0 && record_type_code != record_code && record_type_code != (record_code | 0x30)) return false;
   return true;
 }
@@ -174,10 +177,10 @@ Variable_index_item *Database_file_indexed::find_item(std::uint16_t record_code,
         return found_item;
       }
     }
-    return nullptr;
+    if (variable_match == Variable_match::full_code) return nullptr;
   }
   for (auto &[key, item] : indexes)
-    if (item.matches(record_code, variable_code)) return &item;
+    if (item.matches(record_code, variable_code, variable_match)) return &item;
   return nullptr;
 }
 
@@ -270,7 +273,7 @@ double Database_file_indexed::extreme_date_time(std::uint16_t record_code, std::
   double result = latest ? no_latest_date_time : no_earliest_date_time;
   bool found = false;
   for (auto &[key, item] : indexes) {
-    if (!item.matches(record_code, variable_code)) continue;
+    if (!item.matches(record_code, variable_code, variable_match)) continue;
     for (auto &[first, entry] : item.records) {
       const double candidate = latest ? entry.latest_date_time : entry.earliest_date_time;
       if (!found || (latest ? candidate > result : candidate < result)) result = candidate;

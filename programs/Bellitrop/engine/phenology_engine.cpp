@@ -109,6 +109,9 @@ bool Phenology_engine::initialize() {
     log << "error: weather database " << *weather_file << " could not be read (not a ZEB database)" << std::endl;
     return false;
   }
+  // This tool's generation of the library finds a variable also by its bare
+  // standard number.
+  weather->get_database()->set_variable_match(ZEB::Variable_match::standard_number_or_full_code);
   const double earliest = weather->get_earliest_date_time(0, 0);
   const double latest = weather->get_latest_date_time(0, 0);
   start_date = static_cast<int32_t>(earliest);
