@@ -126,9 +126,11 @@ public:
       ORVEX::Item *item = events.get_at(index - 1u);
       return item && item->setup_structure(record, for_write);
     }
+    // A fresh element is kept whatever its declaration answered.
     auto *event = new Element();
     events.append(event);
-    return event->setup_structure(record, for_write);
+    event->setup_structure(record, for_write);
+    return true;
   }
 
 private:
