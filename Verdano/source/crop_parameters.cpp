@@ -31,6 +31,9 @@ const char *const RUE_basis_labels[] = {"global_radiation", "photosynthetically_
 const char *const photoperiodism_labels[] = {"none",        "short-day", "long-day", "intermediate-day",
                                              "day-neutral", nullptr};
 const char *const canopy_growth_labels[] = {"leaf_area_index_V5", "canopy_cover", "leaf_area_index", nullptr};
+const char *const emergence_model_labels[] = {"thermal_time", "hydrothermal_time", nullptr};
+const char *const nitrogen_leaf_stress_mode_labels[] = {"none", "minimum_to_critical_conc", "straddle_critical_conc",
+                                                        nullptr};
 const char *const harvest_condition_labels[] = {"management_scheduled", "consider_fixed_date",
                                                 "consider_min_temperature", "consider_avg_temperature", nullptr};
 
@@ -159,6 +162,8 @@ Crop_parameters_class::Biomass_production::Biomass_production()
 Crop_parameters_class::Photoperiod::Photoperiod() : photoperiodism(photoperiodism_labels, 0) {}
 Crop_parameters_class::Morphology::Morphology() : canopy_growth(canopy_growth_labels, 0) {}
 Crop_parameters_class::Fruit::Fruit() : harvest_condition(harvest_condition_labels, 0) {}
+Crop_parameters_class::Emergence_hydro_thermal::Emergence_hydro_thermal() : model(emergence_model_labels, 0) {}
+Crop_parameters_class::Nitrogen::Nitrogen() : nitrogen_leaf_stress_mode(nitrogen_leaf_stress_mode_labels, 0) {}
 
 double Crop_parameters_class::Canopy_growth_cover_based::derived_cover(double relative) const {
   if (std::fabs(relative - 1.0) < 0.00000001) return CC_maximum;
@@ -203,6 +208,9 @@ struct Crop_parameters::Number {
 };
 
 Crop_parameters::Crop_parameters() {
+  // Sections the structure does not declare ([emergence], [nitrogen],
+  // [hardiness] and any other) are held and written back.
+  set_preserve_unexpected_entries(true);
   // Section, variable, units code, key, digits, default, warning and error
   // ranges, units shown, caption, hint.
   const auto f = [this](const char *section, float &variable, uint32_t units, const char *key, uint8_t digits,
@@ -705,10 +713,11 @@ void Crop_parameters::apply_key_changes() {
 }
 
 bool Crop_parameters::get_end() {
-  const ORVEX::VV_Section *nitrogen = find_section("nitrogen");
+  const ORVEX::VV_Section *nitrogen_section = find_section("nitrogen");
   const ORVEX::VV_abstract_entry *crit =
-      nitrogen ? nitrogen->find_entry("biomass_to_start_dilution_crit_N_conc") : nullptr;
+      nitrogen_section ? nitrogen_section->find_entry("biomass_to_start_dilution_crit_N_conc") : nullptr;
   nitrogen_crit_conc_in_file = crit && crit->is_encountered();
+  if (!nitrogen_crit_conc_in_file) nitrogen.dilution_curve_based_on_max_conc = true;
   apply_key_changes();
   max_water_uptake_by_event = false;
   ORVEX::for_each_item(adjustments, [&](ORVEX::Item *item) {
@@ -743,8 +752,14 @@ bool Crop_parameters::get_end() {
   return true;
 }
 
+bool Crop_parameters::set_end() {
+  writing = false;
+  return Crop_parameters_class::set_end();
+}
+
 bool Crop_parameters::set_start() {
   Common_parameters_data_record::set_start();
+  writing = true;
   if (description.empty()) description = "-";
   version_code = format_version;
   // An unset harvested part has no label: it is written as the finishing

@@ -221,6 +221,32 @@ public:
   struct Layout {
     float row_spacing = 2.7f, row_azimuth = 0, col_spacing = 2.5f;
   };
+  // The sections below are part of the model but not of the declared file
+  // structure: their lines stay unexpected entries and are written back.
+  struct Emergence_hydro_thermal {
+    Simple_labeled model;  // "thermal_time", "hydrothermal_time"
+    float a = 22.35f, b = 129.66f, seedling_leaf_area = 2, germination_base_temperature = -1,
+          mean_base_soil_water_pot = -1000, stdev_base_soil_water_pot = 100;
+    Emergence_hydro_thermal();
+  };
+  struct Nitrogen {
+    bool fixation = false;
+    float legume_fraction = 1, max_uptake_daily_rate = 5, residual_N_not_available_for_uptake = 1,
+          soil_N_conc_where_N_uptake_decreases = 5, PAW_where_N_uptake_rate_decreases = 0.5f, stubble_max_conc = 0.007f,
+          root_conc = 0.007f, N_mature_max_conc = 0.0235f, dilution_curve_slope = 0.45f, demand_adjust = 1,
+          biomass_to_start_dilution_max_N_conc = 1.5f;
+    bool dilution_curve_based_on_max_conc = false;
+    float emergence_max_conc = 0.007f, emergence_crit_conc = 0.007f, biomass_to_start_dilution_crit_N_conc = 1.5f;
+    int16_t end_dilution_curve = 0;
+    Simple_labeled nitrogen_leaf_stress_mode;  // "none", "minimum_to_critical_conc", "straddle_critical_conc"
+    float TUE_stress_sensitivity = 0.5f;
+    Nitrogen();
+  };
+  struct Tolerance {
+    bool enabled = false;
+    float fruit_damage_cold_temp = -5, fruit_lethal_cold_temp = -10, damage_cold_temp = -5, lethal_cold_temp = -10,
+          salvageable_deg_day = 1200, tuber_crit_temperature = 17;
+  };
 
   Crop_parameters_class();
   ~Crop_parameters_class() override;
@@ -254,6 +280,13 @@ public:
   // Before writing: description "-" when empty, the format version stamped,
   // read-only keys removed.
   bool set_start() override;
+  bool set_end() override;
+  // Undeclared lines are held while reading; a write does not re-read the
+  // old file for them (its read-only keys would come back), it writes what
+  // the record holds.
+  bool preserve_unexpected_entries() const override {
+    return !writing && Crop_parameters_class::preserve_unexpected_entries();
+  }
 
   bool is_deciduous() const { return abscission.get() == Abscission_labeled::deciduous; }
   const char *get_type_label() const { return "Verdano crop"; }
@@ -303,6 +336,9 @@ public:
   CO2_Response CO2_response;
   Canopy_characteristics_hedge_row canopy_characteristics;
   Layout layout;
+  Emergence_hydro_thermal emergence;
+  Nitrogen nitrogen;
+  Tolerance tolerance;
   Residue_decomposition_parameters residue;
   std::string model_input;  // the input file of the cropgro model
   bool deciduous = false;
@@ -319,6 +355,7 @@ private:
   std::vector<std::unique_ptr<Number>> numbers;
   bool max_water_uptake_by_event = false;
   bool nitrogen_crit_conc_in_file = false;
+  bool writing = false;  // between set_start and set_end
 };
 
 }  // namespace Verdano

@@ -154,6 +154,39 @@ TEST_F(Crop_parameters, WriteThenReadKeepsValuesAndDropsReadOnlyKeys) {
   EXPECT_EQ(result.output.substr(0, 9), "812.5 C4\n");
 }
 
+TEST_F(Crop_parameters, UndeclaredSectionsAreHeldAndWrittenBack) {
+  Crop without;
+  read(without, "[crop]\nversion=267018\n");
+  EXPECT_TRUE(without.nitrogen.dilution_curve_based_on_max_conc);
+  Crop with;
+  const std::string path = write("with.crp",
+                                 "[crop]\nversion=267018\n[nitrogen]\nbiomass_to_start_dilution_crit_N_conc=2\n"
+                                 "fixation=true\n[hardiness]\nsalvagable_days=9\n");
+  ORVEX::VV_File reader(path.c_str(), true);
+  ASSERT_TRUE(reader.get(with));
+  EXPECT_FALSE(with.nitrogen.dilution_curve_based_on_max_conc);
+  const std::string out = (folder.path() / "rewritten.crp").string();
+  ORVEX::VV_File writer(out.c_str());
+  ASSERT_TRUE(writer.set(with, false));
+  const std::string text = slurp(out);
+  EXPECT_NE(text.find("[nitrogen]\nbiomass_to_start_dilution_crit_N_conc=2\nfixation=true\n"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("[hardiness]\nsalvagable_days=9\n"), std::string::npos) << text;
+
+  // Rewriting an older file in place: its read-only keys do not come back
+  // to override the values written.
+  const std::string old = write("old.crp", "[crop]\nC_species=C4\n");
+  Crop edited;
+  ORVEX::VV_File old_file(old.c_str(), true);
+  ASSERT_TRUE(old_file.get(edited));
+  edited.photosynthetic_pathway.set(Verdano::Photosynthetic_pathway_labeled::CAM);
+  ASSERT_TRUE(old_file.set(edited, false));
+  EXPECT_EQ(slurp(old).find("C_species"), std::string::npos) << slurp(old);
+  Crop again;
+  ORVEX::VV_File(old.c_str()).get(again);
+  EXPECT_EQ(again.photosynthetic_pathway.get(), Verdano::Photosynthetic_pathway_labeled::CAM);
+}
+
 TEST_F(Crop_parameters, EnumerationTextsMatchExactlyThenIgnoringCase) {
   Crop crop;
   read(crop, "[crop]\nversion=267018\nabscission=Semi-Deciduous\nlife_cycle=unheard\n");
