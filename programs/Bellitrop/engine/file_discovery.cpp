@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <ostream>
+
+#include "orvex/OS/directory_entry_name.h"
+#include "orvex/parameters/data_record.h"
+#include "orvex/parameters/vv_file.h"
 #include "platform/os/file_system.h"
 
 namespace VD {
@@ -27,7 +32,38 @@ std::string qualify(const std::string &name, const std::string &directory) {
   return path.lexically_normal().string();
 }
 
-File_discovery::File_discovery(std::string directory) : directory(std::move(directory)) {}
+File_discovery::File_discovery(std::string directory)
+    : directory(std::move(directory)), context_directory(find_context(root, this->directory)) {}
+
+std::optional<std::string> File_discovery::find_context(Context kind, const std::string &directory) {
+  const std::filesystem::path folder = std::filesystem::path(directory).lexically_normal();
+  const std::filesystem::path parent = folder.parent_path();
+  if (folder == parent || parent.empty()) {
+    if (kind == root) return folder.string();
+    return std::nullopt;
+  }
+  if (auto found = find_context(kind, parent.string())) return found;
+  const auto holds = [&](const char *name) { return platform::os::exists((folder / name).string()); };
+  const bool is_context = (kind == scenarios && folder.filename() == "Scenarios") ||
+                          (kind == project && holds(".VD_project")) || (kind == scenario && holds(".Verdano_scenario"));
+  if (is_context) return folder.string();
+  return std::nullopt;
+}
+
+uint32_t File_discovery::load_parameter_files(ORVEX::Data_record &record, const std::vector<std::string> &files,
+                                              std::ostream &log) {
+  log << "Loading parameters from files:" << std::endl;
+  uint32_t read = 0;
+  for (const std::string &name : files) {
+    log << name << std::endl;
+    ORVEX::VV_File file(name.c_str(), true);
+    if (file.get(record)) ++read;
+    const std::string folder = std::filesystem::path(name).parent_path().string();
+    const ORVEX::OS::Directory_entry_name_concrete base(folder.c_str(), ORVEX::OS::entry_type_directory);
+    record.resolve_directory_entries(base);
+  }
+  return read;
+}
 
 uint32_t File_discovery::list_files(std::string_view extension, std::vector<std::string> &list) const {
   std::vector<std::filesystem::path> folders;

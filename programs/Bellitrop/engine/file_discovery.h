@@ -4,10 +4,15 @@
 // holds one.
 
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace ORVEX {
+class Data_record;
+}
 
 namespace VD {
 
@@ -25,10 +30,25 @@ public:
   // directory and its ancestors, ancestors first; how many were appended.
   uint32_t list_files(std::string_view extension, std::vector<std::string> &list) const;
 
+  // Kinds of context directory.
+  enum Context : uint8_t { scenario = 0, scenarios = 1, project = 2, root = 3 };
+  // The context of the kind closest to the root among the directory and its
+  // ancestors (a scenario folder holds ".Verdano_scenario", a project folder
+  // ".VD_project", a scenarios folder is named "Scenarios"); the root itself
+  // for kind 3; none when there is none.
+  static std::optional<std::string> find_context(Context kind, const std::string &directory);
+  // Reads the files into the record in order, each file's relative file-name
+  // entries qualified against its folder; how many were read. The names go
+  // to log.
+  static uint32_t load_parameter_files(ORVEX::Data_record &record, const std::vector<std::string> &files,
+                                       std::ostream &log);
+
   const std::string &get_directory() const { return directory; }
+  const std::optional<std::string> &get_context_directory() const { return context_directory; }
 
 private:
   std::string directory;
+  std::optional<std::string> context_directory;  // kind 3 of the directory
 };
 
 // Whether the file name's extension is the given one, ignoring case.
