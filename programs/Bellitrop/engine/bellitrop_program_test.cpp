@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -127,6 +128,27 @@ TEST(Bellitrop, OnlyTheExactAdjustOptionSwitchesRescalingOn) {
   auto words = base;
   words.push_back("-adjust");
   EXPECT_NE(folder.run(words).log.find("info:Phenology adjusting:"), std::string::npos);
+}
+
+TEST(Bellitrop, TheProgramWritesOnlyTheFragmentToStandardOutput) {
+  // The executable is built beside this test program.
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Bellitrop";
+  ASSERT_TRUE(std::filesystem::exists(program)) << program << " is not built";
+  Working_folder folder;
+  folder.write("crop.crp", crop_text);
+  folder.weather("wx.ZEB", 2001, 2);
+  const auto run = [&](const std::string &arguments) {
+    return test_support::run_program(
+        {"/bin/sh", "-c", "cd '" + folder.directory() + "' && exec '" + program.string() + "' " + arguments});
+  };
+  const auto good = run("crop.crp wx.ZEB planting=120 flowering=200 maturity=250 2>/dev/null");
+  EXPECT_EQ(good.status, 0);
+  EXPECT_EQ(good.output.rfind("[inherit]\n0=crop.crp\n[phenology]\n", 0), 0u) << good.output;
+  EXPECT_EQ(fragment_value(good.output, "flowering"), 960);
+  EXPECT_FALSE(folder.read("qnd_thermal_time.dat").empty());
+  const auto bad = run("crop.crp absent.ZEB planting=120 2>/dev/null");
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.output, "");
 }
 
 TEST(Bellitrop, NoArgumentsWriteTheUsageAndStillRun) {
