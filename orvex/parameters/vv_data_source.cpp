@@ -32,7 +32,8 @@ bool names_stale_element(const Data_record &record, std::string_view name) {
 }  // namespace
 
 int VV_Data_source::parse_line(Data_record &record, std::string_view line, bool no_assign) {
-  if (!current_section && !dropping_section) current_section = record.get_current_section();
+  if (!current_section && !dropping_section && line_rules.lines_before_first_header_stored)
+    current_section = record.get_current_section();
 
   if (!line.empty() && line.front() == '[') {
     const std::size_t close = line.find(']');
@@ -62,12 +63,15 @@ int VV_Data_source::parse_line(Data_record &record, std::string_view line, bool 
   }
 
   const std::size_t equals = line.find('=');
-  if (equals == std::string_view::npos) return current_section || dropping_section ? line_stored : line_unused;
+  if (equals == std::string_view::npos) {
+    if (line_rules.bare_lines_kept && current_section) current_section->add_entry({}, line, no_assign, true);
+    return current_section || dropping_section ? line_stored : line_unused;
+  }
   const std::string_view key = line.substr(0, equals);
   const std::string_view value = line.substr(equals + 1);
 
   if (in_inherit_block) {
-    record.ref_inherit_list().add_string(std::string(value));
+    if (line_rules.inherited_names_recorded) record.ref_inherit_list().add_string(std::string(value));
     if (resolve_inheritance) {
       in_inherit_block = false;
       read_inherited_file(record, key, value);

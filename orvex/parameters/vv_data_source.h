@@ -24,6 +24,21 @@ public:
 
   VV_Data_source() = default;
 
+  // How the lines of a file are taken, where the builds of the library
+  // differ; the default is the newest build's.
+  struct Line_rules {
+    bool comments = true;  // "#" starts a comment, the blanks before it go
+    // Lines before the first section header go to the primary section
+    // (else they are not stored).
+    bool lines_before_first_header_stored = true;
+    // A line without "=" is kept as the section's one entry with an empty
+    // key, holding the last such line.
+    bool bare_lines_kept = false;
+    bool inherited_names_recorded = true;  // and written back as [inherit]
+  };
+  void set_line_rules(const Line_rules &rules) { line_rules = rules; }
+  const Line_rules &get_line_rules() const { return line_rules; }
+
   // One line, already without comment and line end.
   virtual int parse_line(Data_record &record, std::string_view line, bool no_assign);
   // Reads the file that an [inherit] line names.
@@ -41,6 +56,7 @@ protected:
   // The bytes of the text being read, when known: a count of numbered
   // sections gives at most that many elements.
   uint64_t text_size = UINT64_MAX;
+  Line_rules line_rules;
 };
 
 }  // namespace ORVEX

@@ -25,9 +25,9 @@ namespace {
 constexpr int empty_lines_ending_the_file = 20;
 
 // Removes the comment (from the first "#", with the blanks left before it)
-// and the carriage returns of a line end.
-void strip_comment_and_line_end(std::string &line) {
-  const std::size_t hash = line.find('#');
+// when comments count, and the carriage returns of a line end.
+void strip_comment_and_line_end(std::string &line, bool comments) {
+  const std::size_t hash = comments ? line.find('#') : std::string::npos;
   if (hash != std::string::npos) {
     line.erase(hash);
     while (!line.empty() && line.back() == ' ') line.pop_back();
@@ -78,6 +78,16 @@ VV_File::VV_File(const char *name, bool keep_structure) : keep_structure(keep_st
 
 VV_File::~VV_File() = default;
 
+void VV_File::use_phenology_rules() {
+  Line_rules rules;
+  rules.comments = false;
+  rules.lines_before_first_header_stored = false;
+  rules.bare_lines_kept = true;
+  rules.inherited_names_recorded = false;
+  set_line_rules(rules);
+  success_once_open = true;
+}
+
 bool VV_File::exists() const { return file_name && OS::file_system_engine->exists(*file_name); }
 
 const char *VV_File::label_string(std::string &buffer) const {
@@ -111,7 +121,7 @@ bool VV_File::read(std::istream &stream, Data_record &record, bool no_assign, bo
                 << " bytes; reading stopped.\n";
       return false;
     }
-    strip_comment_and_line_end(line);
+    strip_comment_and_line_end(line, line_rules.comments);
     if (line.empty()) {
       ++empty_lines;
       continue;
@@ -146,7 +156,15 @@ bool VV_File::get(Data_record &record) {
   std::ifstream probe(native, std::ios::binary);
   if (!probe) return false;
   probe.close();
-  const bool result = record.get_start() && read_file(native, record, false) && record.get_end();
+  bool result = false;
+  if (success_once_open) {
+    record.get_start();
+    read_file(native, record, false);
+    record.get_end();
+    result = true;
+  } else {
+    result = record.get_start() && read_file(native, record, false) && record.get_end();
+  }
   if (!keep_structure) record.delete_structure();
   return result;
 }

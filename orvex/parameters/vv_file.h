@@ -38,6 +38,13 @@ public:
   const char *label_string(std::string &buffer) const override;
 
   const OS::Directory_entry_name *get_file_name() const { return file_name.get(); }
+  // get answers true for any file it could open, whatever it held and
+  // whatever the record's hooks answered (the phenology generation's rule).
+  void set_success_once_open(bool value) { success_once_open = value; }
+  // The rules of the phenology generation of the library: no comments, no
+  // lines before the first header, bare lines kept, inherited names not
+  // kept (so not written), success once open.
+  void use_phenology_rules();
 
 protected:
   // Between writing the temporary file and renaming it over the file;
@@ -50,6 +57,7 @@ private:
 
   std::unique_ptr<OS::Directory_entry_name> file_name;
   bool keep_structure;
+  bool success_once_open = false;
   // The no-assign flag of the read in progress, for the files it inherits.
   bool reading_without_assignment = false;
   // Canonical paths of the files being read, outermost first.

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "orvex/container/container.h"
 #include "orvex/parameters/data_record.h"
@@ -72,6 +73,19 @@ VV_abstract_entry *VV_Section::append_entry(std::unique_ptr<VV_abstract_entry> e
   appended->get_key(key);
   index.emplace(std::move(key), appended);  // an earlier entry of the key keeps it
   return appended;
+}
+
+uint32_t VV_Section::remove_entries(std::string_view key) {
+  index.erase(std::string(key));
+  std::vector<Item *> doomed;
+  std::string buffer;
+  for_each_item(entries, [&](Item *item) {
+    buffer.clear();
+    static_cast<VV_abstract_entry *>(item)->get_key(buffer);
+    if (buffer == key) doomed.push_back(item);
+  });
+  for (Item *item : doomed) entries.remove(item);  // the owning list deletes it
+  return static_cast<uint32_t>(doomed.size());
 }
 
 // ---- VV_enumerated_section ---------------------------------------------------------

@@ -43,6 +43,8 @@ public:
 
   // The first entry whose key equals the key exactly, or none.
   VV_abstract_entry *find_entry(std::string_view key) const;
+  // Deletes every entry of the key; how many there were.
+  uint32_t remove_entries(std::string_view key);
   // Appends the entry at the end (the section owns it); returns it.
   VV_abstract_entry *append_entry(std::unique_ptr<VV_abstract_entry> entry);
 

@@ -39,6 +39,7 @@ std::unique_ptr<ORVEX::Binary_record> Database_file::instanciate_record(std::uin
     case code_variable_definition_format_0:
       return std::make_unique<Variable_definition_format_0_record>();
     case code_variable_definition_ontological:
+      if (!ontological_definitions_known) return nullptr;
       return std::make_unique<Variable_definition_format_ontological_record>();
     case code_units_definition_format_0:
       return std::make_unique<Units_definition_format_0_record>();

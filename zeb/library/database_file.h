@@ -25,12 +25,18 @@ protected:
   Binary_data_record_cowl *current_data_rec = nullptr;  // not owned
   Geolocation_record *geolocation_rec = nullptr;        // not owned
   bool allow_float16;
+  bool ontological_definitions_known = true;
 
 public:
   Database_file(const char *file_name, std::int32_t mode, bool allow_float16);
   ~Database_file() override = default;
 
   std::unique_ptr<ORVEX::Binary_record> instanciate_record(std::uint16_t code) override;
+  // Whether the record factory makes ontological variable definitions
+  // (0x63); without, such records are kept as headers and never loaded, as
+  // the phenology generation of the library reads them. Set before
+  // initialize.
+  void set_ontological_definitions_known(bool known) { ontological_definitions_known = known; }
   std::uint16_t get_free_code(std::uint16_t for_code) const override;
   ORVEX::Binary_record *append_record(std::unique_ptr<ORVEX::Binary_record> record, bool write_immediately) override;
   bool initialize() override;

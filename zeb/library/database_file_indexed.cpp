@@ -19,10 +19,13 @@ void Time_stamped_record_item::write(std::ostream &stream) const {
   stream << static_cast<std::int64_t>(earliest_date_time) << ' ' << (index_node ? index_node->position : 0);
 }
 
-bool Variable_index_item::matches(std::uint16_t record_code, std::uint32_t variable) const {
+bool Variable_index_item::matches(std::uint16_t record_code, std::uint32_t variable, Variable_match rule) const {
   // Variables match by their full code: a short property number would
   // otherwise match every variable whose low bits happen to equal it.
-  if (variable != 0 && variable_code != variable) return false;
+  const std::uint32_t number =
+      (variable_code & 0x40000000u) ? (variable_code >> 8) & 0xFFFFu : variable_code & 0xFFFFFFu;
+  const bool by_number = rule == Variable_match::standard_number_or_full_code && number == variable;
+  if (variable != 0 && variable_code != variable && !by_number) return false;
   if (record_code != 0 && record_type_code != record_code &&
       record_type_code != (record_code | record_code_float16_set))
     return false;
@@ -172,6 +175,7 @@ bool Database_file_indexed::finish() {
 
 const Database_file_indexed::Items &Database_file_indexed::search_items(std::uint16_t record_code,
                                                                         std::uint32_t variable_code) {
+  found_items = no_items;
   if (record_code != 0 && variable_code != 0) {
     const auto item_of = [&](std::uint16_t code) -> Variable_index_item * {
       const auto found = indexes.find({code, variable_code});
@@ -180,11 +184,11 @@ const Database_file_indexed::Items &Database_file_indexed::search_items(std::uin
     const auto half = static_cast<std::uint16_t>(record_code | record_code_float16_set);
     found_items = {item_of(record_code), half != record_code ? item_of(half) : nullptr};
     if (!found_items.first) std::swap(found_items.first, found_items.second);
-  } else {
+  }
+  if (!found_items.first && (record_code == 0 || variable_code == 0 || variable_match != Variable_match::full_code)) {
     // The first match in order (Variable_index_item::matches).
-    found_items = no_items;
     for (auto &[key, item] : indexes) {
-      if (item.matches(record_code, variable_code)) {
+      if (item.matches(record_code, variable_code, variable_match)) {
         found_items.first = &item;
         break;
       }
@@ -332,7 +336,7 @@ double Database_file_indexed::extreme_date_time(std::uint16_t record_code, std::
   double result = latest ? no_latest_date_time : no_earliest_date_time;
   bool found = false;
   for (auto &[key, item] : indexes) {
-    if (!item.matches(record_code, variable_code)) continue;
+    if (!item.matches(record_code, variable_code, variable_match)) continue;
     for (auto &[first, entry] : item.records) {
       const double candidate = latest ? entry.latest_date_time : entry.earliest_date_time;
       if (!found || (latest ? candidate > result : candidate < result)) result = candidate;

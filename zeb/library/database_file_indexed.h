@@ -35,6 +35,11 @@ struct Time_stamped_record_item {
 // Data records by earliest date-time.
 using Time_stamped_record_list = std::multimap<double, Time_stamped_record_item>;
 
+// How a requested variable code matches the index: by the full code, or also
+// by the bare standard number of the stored code (bits 0-23, or bits 8-23
+// when bit 30 is set), as the phenology generation of the library matched.
+enum class Variable_match { full_code, standard_number_or_full_code };
+
 struct Variable_index_item {
   std::uint16_t record_type_code;
   std::uint32_t variable_code;
@@ -45,7 +50,8 @@ struct Variable_index_item {
   // The largest span end minus earliest date-time of the records: a record
   // whose earliest lies further before a date-time cannot hold it.
   double widest_span = 0;
-  bool matches(std::uint16_t record_code, std::uint32_t variable) const;
+  bool matches(std::uint16_t record_code, std::uint32_t variable,
+               Variable_match rule = Variable_match::full_code) const;
   // The first record that can hold the date-time, in order of earliest.
   Time_stamped_record_list::iterator first_candidate(double date_time);
   // The first record, in order of earliest, that holds the date-time for the
@@ -90,6 +96,10 @@ public:
   virtual double get_earliest_date_time(std::uint16_t record_code, std::uint32_t variable_code);
   virtual double get_latest_date_time(std::uint16_t record_code, std::uint32_t variable_code);
   const Variable_index_list &get_variable_index() const { return indexes; }
+  void set_variable_match(Variable_match rule) {
+    variable_match = rule;
+    found_valid = false;
+  }
 
 protected:
   void forget_index_node(Node *node) override;
@@ -135,6 +145,7 @@ private:
   double extreme_date_time(std::uint16_t record_code, std::uint32_t variable_code, bool latest);
   bool initializing = false;
   bool index_initialized = false;
+  Variable_match variable_match = Variable_match::full_code;
   // The items found last for a record code and variable (the next value
   // usually asks for the same); forgotten whenever an item is added.
   std::pair<std::uint16_t, std::uint32_t> found_key{0, 0};

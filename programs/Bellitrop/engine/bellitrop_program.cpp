@@ -1,0 +1,79 @@
+#include "programs/Bellitrop/engine/bellitrop_program.h"
+
+#include <cstdint>
+#include <ostream>
+
+#include "programs/Bellitrop/engine/growth_stage.h"
+#include "programs/Bellitrop/engine/phenology_engine.h"
+
+namespace Bellitrop {
+
+void write_usage(std::ostream &log) {
+  log << "The phenology adjustor takes the following arguments:\n"
+         "- Required: Name of an existing generalized crop parameter file.\n"
+         "- Required: Weather ZEB filename.\n"
+         "  While the ZEB weather file is required, it does not need to be specified.\n"
+         "  if the filename is not specified on the command line the program will attempt\n"
+         "  to 'discover' a ZEB file in the path of the current directory.\n"
+         "- A set of variable=date\n"
+         "  Where variable is the phenology parameter variable\n"
+         "  (corresponding the [phenology] section variable names in crop parameter files:\n";
+  for (int32_t s = 1; s < Verdano::stage_count; ++s) log << "  " << Verdano::crop_stage_label(s);
+  log << "\n"
+         "\n"
+         "It is not necessary to specify all these stages.\n"
+         "- planting is required\n"
+         "- maturity is required\n"
+         "- either flowering or end_canopy_growth is required\n"
+         "- emergence is recommended\n"
+         "\n"
+         "\n"
+         "  The date is either an actual observed date in YYYYDDD format,\n"
+         "  or a generalized (average) day of year of the observed dates.\n"
+         "\n"
+         "Output is written to stdout to create a crop parameter file fragment\n"
+         "containing [inherit] reference to the generalized crop parameter file\n"
+         "and [phenology] section with the adjusted phenology.\n"
+         "\n"
+         "Typically one would direct standard output to a file using >> filename.crp\n"
+         "(otherwise is only printed to the screen)\n"
+         "\n"
+         "Recommendations:\n"
+         "Run the program in the (target) directory where the output will be written.\n"
+         "(which should not the same directory where the generalized crop parameter file is located).\n"
+         "Filenames may have relative (recommended) or absolute qualification.\n"
+         "\n";
+}
+
+unsigned long date_of_text(const std::string &text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+  uint64_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10 + static_cast<uint64_t>(text[i] - '0');
+    if (value > 4294967295u) return 4294967295u;
+  }
+  return static_cast<unsigned long>(value);
+}
+
+int run(const std::vector<std::string> &words, const std::string &working_directory, std::ostream &out,
+        std::ostream &log) {
+  if (words.empty()) write_usage(log);
+  Verdano::Crop_parameter_adjustment::Phenology_engine engine(working_directory, out, log);
+  for (const std::string &word : words) {
+    if (!word.empty() && word[0] == '-') {
+      if (word.substr(1) == "adjust") engine.adjust = true;
+      continue;
+    }
+    const std::size_t equals = word.find('=');
+    if (equals != std::string::npos && equals > 0) {
+      engine.set_observed_date(word.substr(0, equals), static_cast<uint32_t>(date_of_text(word.substr(equals + 1))));
+      continue;
+    }
+    engine.take_file_name(word);
+  }
+  engine.discover_files();
+  return engine.run();
+}
+
+}  // namespace Bellitrop

@@ -1,0 +1,209 @@
+#include "programs/Bellitrop/engine/bellitrop_program.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "programs/Bellitrop/engine/bellitrop_test_support.h"
+#include "programs/Bellitrop/engine/phenology_engine.h"
+
+namespace {
+
+using bellitrop_test::fragment_value;
+using bellitrop_test::Working_folder;
+
+const char *const crop_text = "[crop]\nversion=267018\ndescription=test crop\n";
+
+TEST(Bellitrop, TheFragmentInheritsFromTheCropFileAndReadsWithAnOutsideIniReader) {
+  Working_folder folder;
+  folder.write("crops/generic.crp", crop_text);
+  folder.weather("wx.ZEB", 2001, 2);
+  const auto result = folder.run({"crops/generic.crp", "wx.ZEB", "planting=120", "flowering=200", "maturity=250"});
+  ASSERT_EQ(result.code, 0) << result.log;
+  EXPECT_EQ(result.out,
+            "[inherit]\n0=crops/generic.crp\n[phenology]\nemergence=100\nflowering=960\npeak_LAI=1040\n"
+            "filling=1020\nmaturity=1560\nsenescence=1080\nfull_senescence=1501\nmax_root_depth=1040\n");
+  folder.write("fragment.crp", result.out);
+  const std::string script =
+      "import configparser,sys\n"
+      "c=configparser.RawConfigParser(strict=False,delimiters=('=',),interpolation=None)\n"
+      "c.optionxform=str\n"
+      "c.read(sys.argv[1])\n"
+      "print(c['inherit']['0'], float(c['phenology']['flowering']), len(c['phenology']))\n";
+  const auto parsed = test_support::run_program({bellitrop_test::python, "-c", script, folder.path("fragment.crp")});
+  ASSERT_EQ(parsed.status, 0);
+  EXPECT_EQ(parsed.output, "crops/generic.crp 960.0 8\n");
+}
+
+TEST(Bellitrop, MissingOrBadInputsFailWithAMessageAndNoFragment) {
+  Working_folder folder;
+  folder.write("crop.crp", crop_text);
+  folder.write("empty.crp", "");
+  folder.write("damaged.ZEB", "not a ZEB database at all");
+  folder.write("nodata.ZEB", "");
+  folder.write("hourly.crp", std::string(crop_text) + "[phenology]\nresolution=hourly\noptimal_temp=35\n");
+  folder.weather("wx.ZEB", 2001, 1);
+  struct Case {
+    std::vector<std::string> words;
+    const char *message;
+  };
+  const Case cases[] = {
+      {{"crop.crp", "absent.ZEB", "planting=120"}, "missing\n"},
+      {{"crop.crp", "damaged.ZEB", "planting=120"}, "damaged.ZEB"},
+      {{"crop.crp", "nodata.ZEB", "planting=120"}, "nodata.ZEB"},
+      {{"absent.crp", "wx.ZEB", "planting=120"}, "error: crop parameter file"},
+      {{"empty.crp", "wx.ZEB", "planting=120"}, "empty.crp could not be read"},
+      {{"hourly.crp", "wx.ZEB", "planting=120"}, "base_temp < optimal_temp < maximum_temp"},
+  };
+  for (const Case &c : cases) {
+    const auto result = folder.run(c.words);
+    EXPECT_EQ(result.code, 1) << c.words[0] << " " << c.words[1];
+    EXPECT_EQ(result.out, "") << c.words[0] << " " << c.words[1];
+    EXPECT_NE(result.log.find(c.message), std::string::npos) << c.message << " in: " << result.log;
+  }
+  // No crop file or no weather database found (discovery is not asked
+  // here: the folders above the temporary one are not the test's).
+  for (const char *named : {"wx.ZEB", "crop.crp"}) {
+    std::ostringstream out, log;
+    Verdano::Crop_parameter_adjustment::Phenology_engine engine(folder.directory(), out, log);
+    engine.take_file_name(named);
+    EXPECT_EQ(engine.run(), 1);
+    EXPECT_EQ(log.str(), std::string(named) == "wx.ZEB" ? "abort: crop file name not specified.\n"
+                                                        : "abort: weather file name not specified.\n");
+    EXPECT_EQ(out.str(), "");
+  }
+}
+
+TEST(Bellitrop, FilesNotNamedAreDiscoveredInTheNearestAncestor) {
+  Working_folder folder;
+  folder.write("crop.crp", crop_text);
+  folder.weather("far.ZEB", 2001, 1, {"tmax=30"});
+  folder.weather("a/near.ZEB", 2001, 1);
+  folder.write("a/b/.keep", "");
+  const auto result = folder.run({"planting=120", "flowering=200", "maturity=250"}, "a/b");
+  ASSERT_EQ(result.code, 0) << result.log;
+  EXPECT_NE(result.log.find("ZEB:" + folder.path("a/near.ZEB")), std::string::npos) << result.log;
+  EXPECT_NE(result.out.find("0=" + folder.path("crop.crp") + "\n"), std::string::npos) << result.out;
+  EXPECT_EQ(fragment_value(result.out, "flowering"), 960);
+}
+
+TEST(Bellitrop, ArgumentsAreClassifiedLeftToRight) {
+  Working_folder folder;
+  Verdano::Crop_parameter_adjustment::Phenology_engine engine(folder.directory(), std::cout, std::cerr);
+  EXPECT_TRUE(engine.take_file_name("first.crp"));
+  EXPECT_TRUE(engine.take_file_name("second.CRP"));
+  EXPECT_TRUE(engine.take_file_name("wx.Zeb"));
+  EXPECT_FALSE(engine.take_file_name("=123"));
+  EXPECT_EQ(*engine.get_crop_file(), folder.path("second.CRP"));
+  EXPECT_EQ(*engine.get_weather_file(), folder.path("wx.Zeb"));
+  EXPECT_TRUE(engine.set_observed_date("sowing", 2001121));
+  EXPECT_TRUE(engine.set_observed_date("planting", 120));
+  EXPECT_TRUE(engine.set_observed_date("veraison", 210));
+  EXPECT_FALSE(engine.set_observed_date("Flowering", 200));
+  EXPECT_EQ(engine.get_observed().stages[Verdano::stage::sowing], 2001121);
+  EXPECT_EQ(engine.get_observed().planting, 120);
+  EXPECT_EQ(engine.get_observed().stages[Verdano::stage::ripening], 210);
+  EXPECT_EQ(engine.get_observed().stages[Verdano::stage::flowering], 0);
+
+  struct Date_case {
+    const char *text;
+    unsigned long date;
+  };
+  const Date_case dates[] = {{"", 0}, {"  150", 150}, {"2009064x", 2009064}, {"x1", 0}, {"99999999999", 4294967295u}};
+  for (const Date_case &d : dates) EXPECT_EQ(Bellitrop::date_of_text(d.text), d.date) << d.text;
+}
+
+TEST(Bellitrop, OnlyTheExactAdjustOptionSwitchesRescalingOn) {
+  Working_folder folder;
+  folder.write("crop.crp", crop_text);
+  folder.weather("wx.ZEB", 2001, 1);
+  const std::vector<std::string> base{"crop.crp", "wx.ZEB", "planting=120", "flowering=200", "maturity=250"};
+  for (const char *option : {"-ADJUST", "--adjust", "-other"}) {
+    auto words = base;
+    words.push_back(option);
+    EXPECT_EQ(folder.run(words).log.find("info:Phenology adjusting:"), std::string::npos) << option;
+  }
+  auto words = base;
+  words.push_back("-adjust");
+  EXPECT_NE(folder.run(words).log.find("info:Phenology adjusting:"), std::string::npos);
+}
+
+TEST(Bellitrop, TheProgramWritesOnlyTheFragmentToStandardOutput) {
+  // The executable is built beside this test program.
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Bellitrop";
+  ASSERT_TRUE(std::filesystem::exists(program)) << program << " is not built";
+  Working_folder folder;
+  folder.write("crop.crp", crop_text);
+  folder.weather("wx.ZEB", 2001, 2);
+  const auto run = [&](const std::string &arguments) {
+    return test_support::run_program(
+        {"/bin/sh", "-c", "cd '" + folder.directory() + "' && exec '" + program.string() + "' " + arguments});
+  };
+  const auto good = run("crop.crp wx.ZEB planting=120 flowering=200 maturity=250 2>/dev/null");
+  EXPECT_EQ(good.status, 0);
+  EXPECT_EQ(good.output.rfind("[inherit]\n0=crop.crp\n[phenology]\n", 0), 0u) << good.output;
+  EXPECT_EQ(fragment_value(good.output, "flowering"), 960);
+  EXPECT_FALSE(folder.read("qnd_thermal_time.dat").empty());
+  const auto bad = run("crop.crp absent.ZEB planting=120 2>/dev/null");
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.output, "");
+}
+
+TEST(Bellitrop, NoArgumentsWriteTheUsageAndStillRun) {
+  Working_folder folder;
+  const auto result = folder.run({});
+  EXPECT_EQ(result.log.rfind("The phenology adjustor takes the following arguments:\n", 0), 0u);
+  EXPECT_NE(result.log.find("  sowing  germination  emergence"), std::string::npos);
+  EXPECT_EQ(result.code, 1);
+  EXPECT_EQ(result.out, "");
+}
+
+// An element whose day fails on a chosen date.
+class Failing_day : public VD::Simulation_element_stepped {
+public:
+  Failing_day(const int32_t &today, int32_t failing, std::string &calls)
+      : Simulation_element_stepped(today), failing(failing), calls(calls) {}
+  bool start_year() override {
+    calls += "Y" + std::to_string(today) + " ";
+    return true;
+  }
+  bool process_day() override { return today != failing; }
+  bool end_year() override {
+    calls += "E" + std::to_string(today) + " ";
+    return true;
+  }
+  bool stop() override {
+    calls += "S";
+    return true;
+  }
+  int32_t failing;
+  std::string &calls;
+};
+
+TEST(Simulation_engine, ExitCodesAndYearSteps) {
+  struct Case {
+    int32_t start, stop, failing;
+    int code;
+    const char *calls;
+  };
+  const Case cases[] = {
+      {2001001, 2001001, 0, 0, "Y2001001 S"},                    // day 1: the loop runs start_year once
+      {2001364, 2002001, 0, 0, "Y2001364 E2001365 Y2002001 S"},  // start off day 1, year end
+      {2001010, 2001005, 0, 0, "Y2001010 S"},                    // start after stop: no day
+      {2001100, 2001110, 2001103, 2, "Y2001100 S"},              // a failed day ends the loop
+  };
+  for (const Case &c : cases) {
+    std::ostringstream log;
+    VD::Simulation_engine engine(log);
+    engine.start_date = c.start;
+    engine.stop_date = c.stop;
+    std::string calls;
+    engine.append(std::make_unique<Failing_day>(engine.ref_today(), c.failing, calls));
+    EXPECT_EQ(engine.run(), c.code) << c.start;
+    EXPECT_EQ(calls, c.calls) << c.start;
+  }
+}
+
+}  // namespace
