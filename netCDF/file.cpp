@@ -12,13 +12,18 @@ namespace netCDF {
 
 uint32_t value_size(int32_t type) {
   switch (type) {
-  case type_byte:
-  case type_char: return 1;
-  case type_short: return 2;
-  case type_int:
-  case type_float: return 4;
-  case type_double: return 8;
-  default: return 0;
+    case type_byte:
+    case type_char:
+      return 1;
+    case type_short:
+      return 2;
+    case type_int:
+    case type_float:
+      return 4;
+    case type_double:
+      return 8;
+    default:
+      return 0;
   }
 }
 
@@ -32,13 +37,20 @@ uint64_t big_endian(const unsigned char *bytes, std::size_t count) {
 
 double decode(const unsigned char *bytes, int32_t type) {
   switch (type) {
-  case type_byte: return static_cast<double>(static_cast<signed char>(bytes[0]));
-  case type_char: return static_cast<double>(static_cast<signed char>(bytes[0]));
-  case type_short: return static_cast<double>(static_cast<int16_t>(big_endian(bytes, 2)));
-  case type_int: return static_cast<double>(static_cast<int32_t>(big_endian(bytes, 4)));
-  case type_float: return static_cast<double>(std::bit_cast<float>(static_cast<uint32_t>(big_endian(bytes, 4))));
-  case type_double: return std::bit_cast<double>(big_endian(bytes, 8));
-  default: return 0.0;
+    case type_byte:
+      return static_cast<double>(static_cast<signed char>(bytes[0]));
+    case type_char:
+      return static_cast<double>(static_cast<signed char>(bytes[0]));
+    case type_short:
+      return static_cast<double>(static_cast<int16_t>(big_endian(bytes, 2)));
+    case type_int:
+      return static_cast<double>(static_cast<int32_t>(big_endian(bytes, 4)));
+    case type_float:
+      return static_cast<double>(std::bit_cast<float>(static_cast<uint32_t>(big_endian(bytes, 4))));
+    case type_double:
+      return std::bit_cast<double>(big_endian(bytes, 8));
+    default:
+      return 0.0;
   }
 }
 
@@ -366,8 +378,7 @@ std::optional<double> File::Accessor::get_value(uint32_t i0, uint32_t i1, uint32
   return file.read_value(*offset, indexer->variable.type);
 }
 
-double File::Accessor::get_float64(uint32_t i0, uint32_t i1, uint32_t i2, uint32_t i3, uint32_t i4,
-                                   uint32_t i5) const {
+double File::Accessor::get_float64(uint32_t i0, uint32_t i1, uint32_t i2, uint32_t i3, uint32_t i4, uint32_t i5) const {
   return get_value(i0, i1, i2, i3, i4, i5).value_or(0.0);
 }
 

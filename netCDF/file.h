@@ -68,8 +68,9 @@ public:
     const Variable &variable;
     bool record_variable = false;
     std::vector<uint64_t> strides;  // values, fastest-varying dimension first
-    std::vector<uint32_t> lengths;  // dimension lengths, fastest-varying first (the record count for the record dimension)
-    uint64_t record_size = 0;       // bytes between two records
+    std::vector<uint32_t>
+        lengths;               // dimension lengths, fastest-varying first (the record count for the record dimension)
+    uint64_t record_size = 0;  // bytes between two records
   };
 
   // Reads values of one variable; an accessor must not outlive its file.
@@ -81,8 +82,8 @@ public:
     // (time, lat, lon): lon, lat, time); indices beyond the variable's
     // dimensions are ignored. None without a variable, for an index beyond
     // its dimension and for a value beyond the end of the file.
-    std::optional<double> get_value(uint32_t i0 = 0, uint32_t i1 = 0, uint32_t i2 = 0, uint32_t i3 = 0,
-                                    uint32_t i4 = 0, uint32_t i5 = 0) const;
+    std::optional<double> get_value(uint32_t i0 = 0, uint32_t i1 = 0, uint32_t i2 = 0, uint32_t i3 = 0, uint32_t i4 = 0,
+                                    uint32_t i5 = 0) const;
     // The value, 0 when it is missing.
     double get_float64(uint32_t i0 = 0, uint32_t i1 = 0, uint32_t i2 = 0, uint32_t i3 = 0, uint32_t i4 = 0,
                        uint32_t i5 = 0) const;

@@ -13,10 +13,14 @@ namespace {
 // The format's fill value of a type, used when a variable declares none.
 float default_fill(int32_t type) {
   switch (type) {
-  case type_byte: return -127.0f;
-  case type_short: return -32767.0f;
-  case type_int: return -2147483647.0f;
-  default: return 9.9692099683868690e+36f;
+    case type_byte:
+      return -127.0f;
+    case type_short:
+      return -32767.0f;
+    case type_int:
+      return -2147483647.0f;
+    default:
+      return 9.9692099683868690e+36f;
   }
 }
 
@@ -25,7 +29,9 @@ float default_fill(int32_t type) {
 File_georeferenced::File_georeferenced(const std::string &file_name, int32_t open_mode, ORVEX::Units_code units_,
                                        const std::string &data_variable, const std::string &latitude_name_,
                                        const std::string &longitude_name_, bool verbose)
-    : File(file_name), units(units_), data_variable_name(data_variable),
+    : File(file_name),
+      units(units_),
+      data_variable_name(data_variable),
       latitude_name(latitude_name_.empty() ? "lat" : latitude_name_),
       longitude_name(longitude_name_.empty() ? "lon" : longitude_name_) {
   value_accessor = provide_accessor(data_variable_name);
@@ -81,9 +87,8 @@ std::size_t File_georeferenced::find_nearest_index(const std::vector<float> &arr
 double File_georeferenced::get_value_at_index(std::size_t latitude_index, std::size_t longitude_index,
                                               uint32_t time_index, ORVEX::Units_code requested_units,
                                               ORVEX::Quality &quality) {
-  const std::optional<double> raw =
-      value_accessor->get_value(static_cast<uint32_t>(longitude_index), static_cast<uint32_t>(latitude_index),
-                                time_index);
+  const std::optional<double> raw = value_accessor->get_value(static_cast<uint32_t>(longitude_index),
+                                                              static_cast<uint32_t>(latitude_index), time_index);
   const bool missing = !raw || std::isnan(*raw) || std::fabs(static_cast<double>(fill_value) - *raw) <= 0.0001 ||
                        std::fabs(static_cast<double>(missing_value) - *raw) <= 0.0001;
   quality.set_code(missing ? quality_missing : 0);
@@ -93,6 +98,8 @@ double File_georeferenced::get_value_at_index(std::size_t latitude_index, std::s
   if (requested_units != units) {
     if (requested_units == 0x2000 && units == 0x16802043)
       result = value * 86400.0f * 0.001f;
+    else if (requested_units == 0x28804C06 && units == 0x28804C00)  // W/m2 to MJ/m2 a day
+      result = value * 0.0864f;
     else
       ORVEX::units_convertor().convert(value, units, result, requested_units);
   }
@@ -107,32 +114,34 @@ int64_t File_georeferenced_time_series::day_number(int32_t year, int32_t month, 
   if (month < 1) month = 1;
   if (month > 12) month = 12;
   switch (calendar) {
-  case ORVEX::Date_unconventional::calendar_365_day:
-    return int64_t{year} * 365 + cumulative_common[month - 1] + day - 1;
-  case ORVEX::Date_unconventional::calendar_366_day: return int64_t{year} * 366 + cumulative_leap[month - 1] + day - 1;
-  case ORVEX::Date_unconventional::calendar_360_day: return int64_t{year} * 360 + (month - 1) * 30 + day - 1;
-  case ORVEX::Date_unconventional::calendar_julian: {
-    // Julian day count shifted to year 0.
-    const int64_t a = (14 - month) / 12;
-    const int64_t y = int64_t{year} + 4800 - a;
-    const int64_t m = month + 12 * a - 3;
-    return day + (153 * m + 2) / 5 + 365 * y + y / 4 - 32083;
-  }
-  default: {
-    // Proleptic Gregorian days from 0000-03-01 (civil day count).
-    const int64_t y = int64_t{year} - (month <= 2 ? 1 : 0);
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t mp = (month + 9) % 12;
-    const int64_t doy = (153 * mp + 2) / 5 + day - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe;
-  }
+    case ORVEX::Date_unconventional::calendar_365_day:
+      return int64_t{year} * 365 + cumulative_common[month - 1] + day - 1;
+    case ORVEX::Date_unconventional::calendar_366_day:
+      return int64_t{year} * 366 + cumulative_leap[month - 1] + day - 1;
+    case ORVEX::Date_unconventional::calendar_360_day:
+      return int64_t{year} * 360 + (month - 1) * 30 + day - 1;
+    case ORVEX::Date_unconventional::calendar_julian: {
+      // Julian day count shifted to year 0.
+      const int64_t a = (14 - month) / 12;
+      const int64_t y = int64_t{year} + 4800 - a;
+      const int64_t m = month + 12 * a - 3;
+      return day + (153 * m + 2) / 5 + 365 * y + y / 4 - 32083;
+    }
+    default: {
+      // Proleptic Gregorian days from 0000-03-01 (civil day count).
+      const int64_t y = int64_t{year} - (month <= 2 ? 1 : 0);
+      const int64_t era = (y >= 0 ? y : y - 399) / 400;
+      const int64_t yoe = y - era * 400;
+      const int64_t mp = (month + 9) % 12;
+      const int64_t doy = (153 * mp + 2) / 5 + day - 1;
+      const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+      return era * 146097 + doe;
+    }
   }
 }
 
-void File_georeferenced_time_series::date_of_day_number(int64_t number, int32_t calendar, int32_t &year,
-                                                        int32_t &month, int32_t &day) {
+void File_georeferenced_time_series::date_of_day_number(int64_t number, int32_t calendar, int32_t &year, int32_t &month,
+                                                        int32_t &day) {
   auto floor_div = [](int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
   auto split = [&](int64_t n, int64_t year_length, const int *lengths) {
     const int64_t y = floor_div(n, year_length);
@@ -147,30 +156,36 @@ void File_georeferenced_time_series::date_of_day_number(int64_t number, int32_t 
   static constexpr int leap[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   static constexpr int thirty[12] = {30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30};
   switch (calendar) {
-  case ORVEX::Date_unconventional::calendar_365_day: split(number, 365, common); return;
-  case ORVEX::Date_unconventional::calendar_366_day: split(number, 366, leap); return;
-  case ORVEX::Date_unconventional::calendar_360_day: split(number, 360, thirty); return;
-  case ORVEX::Date_unconventional::calendar_julian: {
-    const int64_t c = number + 32082;
-    const int64_t d = (4 * c + 3) / 1461;
-    const int64_t e = c - 1461 * d / 4;
-    const int64_t m = (5 * e + 2) / 153;
-    day = static_cast<int32_t>(e - (153 * m + 2) / 5 + 1);
-    month = static_cast<int32_t>(m + 3 - 12 * (m / 10));
-    year = static_cast<int32_t>(d - 4800 + m / 10);
-    return;
-  }
-  default: {
-    const int64_t era = floor_div(number, 146097);
-    const int64_t doe = number - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    day = static_cast<int32_t>(doy - (153 * mp + 2) / 5 + 1);
-    month = static_cast<int32_t>(mp < 10 ? mp + 3 : mp - 9);
-    year = static_cast<int32_t>(yoe + era * 400 + (month <= 2 ? 1 : 0));
-    return;
-  }
+    case ORVEX::Date_unconventional::calendar_365_day:
+      split(number, 365, common);
+      return;
+    case ORVEX::Date_unconventional::calendar_366_day:
+      split(number, 366, leap);
+      return;
+    case ORVEX::Date_unconventional::calendar_360_day:
+      split(number, 360, thirty);
+      return;
+    case ORVEX::Date_unconventional::calendar_julian: {
+      const int64_t c = number + 32082;
+      const int64_t d = (4 * c + 3) / 1461;
+      const int64_t e = c - 1461 * d / 4;
+      const int64_t m = (5 * e + 2) / 153;
+      day = static_cast<int32_t>(e - (153 * m + 2) / 5 + 1);
+      month = static_cast<int32_t>(m + 3 - 12 * (m / 10));
+      year = static_cast<int32_t>(d - 4800 + m / 10);
+      return;
+    }
+    default: {
+      const int64_t era = floor_div(number, 146097);
+      const int64_t doe = number - era * 146097;
+      const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+      const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+      const int64_t mp = (5 * doy + 2) / 153;
+      day = static_cast<int32_t>(doy - (153 * mp + 2) / 5 + 1);
+      month = static_cast<int32_t>(mp < 10 ? mp + 3 : mp - 9);
+      year = static_cast<int32_t>(yoe + era * 400 + (month <= 2 ? 1 : 0));
+      return;
+    }
   }
 }
 
@@ -180,8 +195,8 @@ namespace {
 bool origin_of_units(const std::string &units, int32_t &year, int32_t &month, int32_t &day) {
   const std::string lead = "days since ";
   if (units.compare(0, lead.size(), lead) != 0) return false;
-  return std::sscanf(units.c_str() + lead.size(), "%d-%d-%d", &year, &month, &day) == 3 && month >= 1 &&
-         month <= 12 && day >= 1 && day <= 31;
+  return std::sscanf(units.c_str() + lead.size(), "%d-%d-%d", &year, &month, &day) == 3 && month >= 1 && month <= 12 &&
+         day >= 1 && day <= 31;
 }
 
 }  // namespace

@@ -70,10 +70,10 @@ public:
   // The value of the grid cell nearest to the position on the date, in the
   // requested units. A date before first_date is read 10957 days (30 years)
   // later, as many times as needed; a date after last_date is missing.
-  double get_value_at(float latitude, float longitude, const ORVEX::Date_const &date,
-                      ORVEX::Units_code requested_units, ORVEX::Quality &quality);
+  double get_value_at(float latitude, float longitude, const ORVEX::Date_const &date, ORVEX::Units_code requested_units,
+                      ORVEX::Quality &quality);
 
-  int32_t calendar = ORVEX::Date_unconventional::calendar_365_day;
+  int32_t calendar = ORVEX::Date_unconventional::calendar_gregorian;  // without a calendar attribute
   ORVEX::Date_unconventional first_date;
   ORVEX::Date_unconventional last_date;
 

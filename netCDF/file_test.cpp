@@ -127,9 +127,7 @@ TEST_F(NetCDFReader, OtherFormatsAndDamagedHeadersAreRefusedWithoutValues) {
   const std::string good = make_netcdf(folder, "-3");
   std::ifstream in(good, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto damaged = [&](const std::string &name, std::string content) {
-    refused.push_back(folder.write(name, content));
-  };
+  auto damaged = [&](const std::string &name, std::string content) { refused.push_back(folder.write(name, content)); };
   damaged("empty.nc", "");
   damaged("text.nc", "<html>not found</html>");
   damaged("cut.nc", bytes.substr(0, 100));
@@ -200,9 +198,8 @@ TEST_F(NetCDFReader, TimeSeriesByPositionAndNoleapDate) {
       {45.5f, 0.0f, 2006001, 285.49, 0},    // 1234 x 0.01 + 273.15
       {45.4f, -0.4f, 2006001, 268.15, 0},   // -500 packed, the cell 359.5 held as -0.5
       {45.5f, -120.0f, 2006001, 0.0, 130},  // the _FillValue
-      {44.5f, 0.1f, 2006002, 293.23, 0},
-      {45.0f, 120.0f, 2006003, 275.15, 0},
-      {45.0f, 120.0f, 2006004, 0.0, 130},  // after the last date
+      {44.5f, 0.1f, 2006002, 293.23, 0},   {45.0f, 120.0f, 2006003, 275.15, 0},
+      {45.0f, 120.0f, 2006004, 0.0, 130},   // after the last date
       {45.0f, 120.0f, 1976001, 273.17, 0},  // 30 years before the first date: read in 2006
   };
   for (const Case &c : cases) {
