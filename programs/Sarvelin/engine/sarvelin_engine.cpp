@@ -57,7 +57,8 @@ void append_signed(float value, uint8_t precision, std::size_t width, std::strin
 }  // namespace
 
 NC_Time_series::NC_Time_series(const std::string &file_name, const Gridded_element &element_)
-    : filename(file_name), element(element_),
+    : filename(file_name),
+      element(element_),
       creation_layout(0x20, element_.variable_code, element_.units_code, 0x1900, 0x1A00, 2) {
   const std::string name = fs::path(file_name).stem().string();
   std::size_t at = name.find("_19");
@@ -77,7 +78,8 @@ std::string signed_label(float latitude, float longitude, uint8_t latitude_preci
 // ---------------------------------------------------------------------------
 
 Sarvelin_engine::Sarvelin_engine(netCDF::Arguments_export &arguments_)
-    : arguments(arguments_), ZEB_directory((fs::path(arguments_.start_directory.c_str()) / "ZEB").string()),
+    : arguments(arguments_),
+      ZEB_directory((fs::path(arguments_.start_directory.c_str()) / "ZEB").string()),
       points(&arguments_.grid) {
   std::error_code failed;
   fs::create_directory(ZEB_directory, failed);
@@ -134,7 +136,8 @@ Sarvelin_engine_CDL::Sarvelin_engine_CDL(netCDF::Arguments_export &arguments_)
 }
 
 bool Sarvelin_engine_CDL::process_series(NC_Time_series &series) {
-  const std::string CDL_file = (fs::path(CDL_directory) / (fs::path(series.filename).stem().string() + ".CDL")).string();
+  const std::string CDL_file =
+      (fs::path(CDL_directory) / (fs::path(series.filename).stem().string() + ".CDL")).string();
   std::error_code failed;
   if (!fs::exists(CDL_file, failed)) {
     std::clog << "dumping: " << CDL_file << std::endl;
@@ -143,8 +146,9 @@ bool Sarvelin_engine_CDL::process_series(NC_Time_series &series) {
     const std::string partial = CDL_file + ".part";
     const std::optional<int> status = platform::os::run_process_to_file(command, partial);
     if (!status || *status != 0) {
-      std::cerr << "error: ncdump " << (status ? "failed (exit " + std::to_string(*status) + ")" : "could not be started")
-                << " on " << series.filename << "; nothing imported from it" << std::endl;
+      std::cerr << "error: ncdump "
+                << (status ? "failed (exit " + std::to_string(*status) + ")" : "could not be started") << " on "
+                << series.filename << "; nothing imported from it" << std::endl;
       fs::remove(partial, failed);
       return false;
     }
@@ -207,7 +211,8 @@ bool Sarvelin_engine_CDL_direct::take_value(float value) {
   const std::size_t cell = static_cast<std::size_t>(latitude_index) * cell_longitudes + longitude_index;
   if (cell >= cell_points.size() || cell_points[cell].empty() || time_index < 0) return true;
   std::vector<float> &values = cell_values[cell];
-  if (values.size() <= static_cast<std::size_t>(time_index)) values.resize(static_cast<std::size_t>(time_index) + 1, NAN);
+  if (values.size() <= static_cast<std::size_t>(time_index))
+    values.resize(static_cast<std::size_t>(time_index) + 1, NAN);
   values[static_cast<std::size_t>(time_index)] = value;
   return true;
 }

@@ -99,8 +99,8 @@ public:
   // the text in messages.
   bool read_CDL(std::istream &stream, const std::string &element_name, const std::string &source);
   uint32_t read_coordinate_values(std::istream &stream, std::string text, std::vector<float> &target);
-  int32_t read_element_values(std::istream &stream, std::string text, uint32_t latitude_count,
-                              uint32_t longitude_count, bool &complete);
+  int32_t read_element_values(std::istream &stream, std::string text, uint32_t latitude_count, uint32_t longitude_count,
+                              bool &complete);
 
   std::string CDL_directory;
   int32_t time_index = 0;

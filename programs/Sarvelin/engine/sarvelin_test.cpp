@@ -167,8 +167,9 @@ TEST(CdlReader, ReadsWrappedLinesMissingMarksAndCountMismatches) {
   netCDF::Arguments_export arguments;
   arguments.start_directory.set_string(folder.path().string());
   Recording_engine engine(arguments);
-  const std::string header = "netcdf x {\ndimensions:\n\ttime = 2 ;\n\tlatitude = 2 ;\n\tlongitude = 3 ;\n"
-                             "variables:\n\tfloat Tmax(time, latitude, longitude) ;\ndata:\n\n";
+  const std::string header =
+      "netcdf x {\ndimensions:\n\ttime = 2 ;\n\tlatitude = 2 ;\n\tlongitude = 3 ;\n"
+      "variables:\n\tfloat Tmax(time, latitude, longitude) ;\ndata:\n\n";
   std::istringstream text(header +
                           " time = 0, 1 ;\n\n latitude = -15, NaNf ;\n\n longitude = 1, 2,\n    3 ;\n\n Tmax =\n"
                           "  1, 2, 3,\n  _, NaNf, 6,\n  7, 8, 9, \n    10, 11, 12 ;\n}\n");
@@ -177,25 +178,26 @@ TEST(CdlReader, ReadsWrappedLinesMissingMarksAndCountMismatches) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(engine.assigned, 2003u);
   EXPECT_EQ(engine.latitudes, (std::vector<float>{-15.0f}));  // NaNf counted, not kept
-  ASSERT_EQ(engine.taken.size(), 10u);                         // "_" and "NaNf" hand over nothing
+  ASSERT_EQ(engine.taken.size(), 10u);                        // "_" and "NaNf" hand over nothing
   EXPECT_EQ(engine.taken[3].value, 6.0f);
   EXPECT_EQ(engine.taken[3].i, 1);
   EXPECT_EQ(engine.taken[3].j, 2);
   EXPECT_EQ(engine.taken[9].t, 1);
   EXPECT_EQ(engine.taken[9].value, 12.0f);
 
-  std::istringstream short_latitudes(header + " time = 0, 1 ;\n latitude = -15 ;\n longitude = 1, 2, 3 ;\n"
-                                              " Tmax = 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 ;\n}\n");
+  std::istringstream short_latitudes(header +
+                                     " time = 0, 1 ;\n latitude = -15 ;\n longitude = 1, 2, 3 ;\n"
+                                     " Tmax = 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 ;\n}\n");
   testing::internal::CaptureStderr();
   EXPECT_FALSE(engine.read_CDL(short_latitudes, "Tmax", "y.CDL"));
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("error: latitude read count mismatch 1<>2"),
-            std::string::npos);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("error: latitude read count mismatch 1<>2"), std::string::npos);
 
   // Packed values are unpacked with the header's scale_factor and add_offset.
-  std::istringstream packed("netcdf p {\ndimensions:\n\ttime = 1 ;\n\tlatitude = 1 ;\n\tlongitude = 1 ;\nvariables:\n"
-                            "\tshort prec(time, latitude, longitude) ;\n\t\tprec:scale_factor = 0.1 ;\n"
-                            "\t\tprec:add_offset = 2. ;\ndata:\n\n time = 0 ;\n latitude = 1 ;\n longitude = 1 ;\n"
-                            " prec = 15 ;\n}\n");
+  std::istringstream packed(
+      "netcdf p {\ndimensions:\n\ttime = 1 ;\n\tlatitude = 1 ;\n\tlongitude = 1 ;\nvariables:\n"
+      "\tshort prec(time, latitude, longitude) ;\n\t\tprec:scale_factor = 0.1 ;\n"
+      "\t\tprec:add_offset = 2. ;\ndata:\n\n time = 0 ;\n latitude = 1 ;\n longitude = 1 ;\n"
+      " prec = 15 ;\n}\n");
   engine.taken.clear();
   EXPECT_TRUE(engine.read_CDL(packed, "prec", "p.CDL"));
   ASSERT_EQ(engine.taken.size(), 1u);
@@ -208,8 +210,9 @@ TEST(Sarvelin_names, ElementsPeriodsAndLabels) {
   EXPECT_EQ(series.start_date.get_date32(), 1980001);
   EXPECT_EQ(series.end_date.get_date32(), 1989365);
   EXPECT_EQ(series.element.variable_code, 0x02870001u);
-  EXPECT_EQ(Sarvelin::NC_Time_series("x_prec_20000101_20001231.nc", Sarvelin::gridded_elements[1]).start_date.get_date32(),
-            2000001);
+  EXPECT_EQ(
+      Sarvelin::NC_Time_series("x_prec_20000101_20001231.nc", Sarvelin::gridded_elements[1]).start_date.get_date32(),
+      2000001);
   EXPECT_FALSE(Sarvelin::NC_Time_series("Tmax_1980.nc", Sarvelin::gridded_elements[4]).has_period());
   EXPECT_FALSE(Sarvelin::NC_Time_series("Tmax_19801301_19801231.nc", Sarvelin::gridded_elements[4]).has_period());
   EXPECT_STREQ(Sarvelin::element_of_name("RH_Tmax_1980")->name, "RH");

@@ -77,7 +77,8 @@ bool File_provider_Quentrel_netCDF_clustering::Cluster::take_file_name(
 }
 
 netCDF_Export_engine::netCDF_Export_engine(netCDF_Arguments_export &arguments_)
-    : File_provider_Quentrel_netCDF_clustering(arguments_, arguments_.cluster_radius_km), arguments(arguments_),
+    : File_provider_Quentrel_netCDF_clustering(arguments_, arguments_.cluster_radius_km),
+      arguments(arguments_),
       source_folder(arguments_.source_path, ORVEX::OS::entry_type_directory) {}
 
 netCDF_Export_engine::~netCDF_Export_engine() = default;
@@ -183,8 +184,8 @@ uint32_t netCDF_Export_engine::export_clusters() {
       std::unique_ptr<netCDF_TS> series = open_time_series(cluster, range);
       if (arguments.is_verbose(1))
         std::clog << '\n'
-                  << "info: exporting year=" << range.year << " DOY range=" << range.first_day << "-"
-                  << range.last_day << std::endl;
+                  << "info: exporting year=" << range.year << " DOY range=" << range.first_day << "-" << range.last_day
+                  << std::endl;
       export_cluster_points(*series, range, cluster);
     }
     ++count;
@@ -248,8 +249,8 @@ uint32_t Wextrove_Engine::export_cluster_points(netCDF_TS &series, const Date_ra
       close();
       const std::string file_name = (fs::path(arguments.target_path) / (label + ".ZEB")).string();
       if (arguments.is_verbose(2)) std::clog << '\n' << file_name;
-      database = std::make_unique<VD_ZEB::Database_file_indexed>(file_name.c_str(), ORVEX::binary_mode_read_write,
-                                                                 false);
+      database =
+          std::make_unique<VD_ZEB::Database_file_indexed>(file_name.c_str(), ORVEX::binary_mode_read_write, false);
       if (!database->initialize()) {
         std::cerr << "error: cannot open the database " << file_name << std::endl;
         database.reset();

@@ -33,8 +33,7 @@ struct netCDF_TS {
 class Target_data_source {
 public:
   virtual ~Target_data_source() = default;
-  virtual bool set_value(const ZEB::Data_record_creation_layout &layout, int32_t date, float value,
-                         uint32_t units) = 0;
+  virtual bool set_value(const ZEB::Data_record_creation_layout &layout, int32_t date, float value, uint32_t units) = 0;
 };
 
 class Target_data_source_ZEB : public Target_data_source {
@@ -107,8 +106,8 @@ public:
                     VD_ZEB::Database_file_indexed &database);
   // The day loop of one element; a day whose value is missing stores nothing.
   bool import_point_element(Date_range &tracker, netCDF::File_georeferenced_time_series &series,
-                            const ZEB::Data_record_creation_layout &layout, uint32_t units,
-                            const Geocoordinate &point, Target_data_source &target, const char *name);
+                            const ZEB::Data_record_creation_layout &layout, uint32_t units, const Geocoordinate &point,
+                            Target_data_source &target, const char *name);
   bool import_point_UAS_VAS(Date_range &tracker, netCDF::File_georeferenced_time_series &eastward,
                             netCDF::File_georeferenced_time_series &northward,
                             const ZEB::Data_record_creation_layout &layout, const Geocoordinate &point,

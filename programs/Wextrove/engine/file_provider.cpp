@@ -42,9 +42,7 @@ const std::array<std::array<const char *, 2>, element_count> element_standard_na
     {"specific_humidity", "specific_humidity"},
 }};
 
-uint16_t days_in_year(int32_t year) {
-  return ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0) ? 366 : 365;
-}
+uint16_t days_in_year(int32_t year) { return ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0) ? 366 : 365; }
 
 int32_t next_date(int32_t date) {
   const int32_t year = date / 1000;
@@ -89,8 +87,7 @@ std::vector<Date_range> export_ranges(int32_t first, int32_t last) {
   return ranges;
 }
 
-std::string compose(const std::string &base_folder, const std::string &variable, const Date_range &range,
-                    bool create) {
+std::string compose(const std::string &base_folder, const std::string &variable, const Date_range &range, bool create) {
   fs::path folder = fs::path(base_folder) / variable;
   std::string name;
   if (range.is_part_of_year()) {
@@ -259,9 +256,8 @@ bool File_provider_Quentrel_netCDF::download_element(const std::string &variable
     }
     return false;
   }
-  const std::string URL =
-      compose_URL(downloader.base_URL, variable, standard_name, range, extent_query, arguments.GCM,
-                  arguments.scenario_index);
+  const std::string URL = compose_URL(downloader.base_URL, variable, standard_name, range, extent_query, arguments.GCM,
+                                      arguments.scenario_index);
   if (arguments.is_verbose(1))
     std::clog << "info: download weather element grid, please wait (should take less than a minute)" << '\n'
               << "file: " << file_name << '\n'

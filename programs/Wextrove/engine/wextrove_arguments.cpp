@@ -45,9 +45,11 @@ bool netCDF_Arguments_export::expect_structure(bool for_write) {
   const bool declared = netCDF::Arguments_export::expect_structure(for_write);
   expect_string("--elevation", elevation_file_name, 128, "Elevation grid", "netCDF file");
   expect_string("--GCM", GCM, 255, "Climate model", "omitted: observed historical grids");
-  for (const char *key : {"--CO2", "--RCP", "--rcp"}) expect_string(key, scenario_text, 255, "Scenario", "rcp45 or rcp85");
+  for (const char *key : {"--CO2", "--RCP", "--rcp"})
+    expect_string(key, scenario_text, 255, "Scenario", "rcp45 or rcp85");
   expect_string("--cluster", cluster_text, 255, "Cluster radius", "for example 25km");
-  expect_bool("--download", download, ORVEX::VV_bool_entry::form_true_false, "Download", "false: export cached files only");
+  expect_bool("--download", download, ORVEX::VV_bool_entry::form_true_false, "Download",
+              "false: export cached files only");
   return declared;
 }
 

@@ -147,7 +147,9 @@ std::string grid_CDL(const std::string &variable, double base, bool wrapped_long
       << (wrapped_longitudes ? "242.75, 243" : "-117.25, -117") << " ;\n " << variable << " = ";
   for (int t = 0; t < 3; ++t)
     for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 2; ++j) cdl << (t || i || j ? ", " : "") << (t == 1 && i == 1 && j == 1 ? std::string("_") : std::to_string(100 * t + 10 * i + j + 1));
+      for (int j = 0; j < 2; ++j)
+        cdl << (t || i || j ? ", " : "")
+            << (t == 1 && i == 1 && j == 1 ? std::string("_") : std::to_string(100 * t + 10 * i + j + 1));
   cdl << " ;\n}\n";
   return cdl.str();
 }
@@ -161,10 +163,13 @@ struct Grid_file {
   double base;
 };
 const Grid_file grids[] = {
-    {"pet", "potential_evapotranspiration", 0.0}, {"pr", "precipitation_amount", 0.0},
-    {"rmax", "relative_humidity", 50.0},          {"rmin", "relative_humidity", 20.0},
+    {"pet", "potential_evapotranspiration", 0.0},
+    {"pr", "precipitation_amount", 0.0},
+    {"rmax", "relative_humidity", 50.0},
+    {"rmin", "relative_humidity", 20.0},
     {"srad", "surface_downwelling_shortwave_flux_in_air", 100.0},
-    {"tmmn", "air_temperature", 270.0},          {"tmmx", "air_temperature", 280.0},
+    {"tmmn", "air_temperature", 270.0},
+    {"tmmx", "air_temperature", 280.0},
     {"vs", "wind_speed", 1.0},
 };
 
@@ -185,10 +190,10 @@ protected:
         "netcdf e {\ndimensions:\n\tlat = 3 ;\n\tlon = 2 ;\nvariables:\n\tdouble lat(lat) ;\n\tdouble lon(lon) ;\n"
         "\tfloat elevation(lat, lon) ;\ndata:\n lat = 47, 46.75, 46.5 ;\n lon = -117.25, -117 ;\n"
         " elevation = 700, 710, 720, 730, 740, 750 ;\n}\n");
-    ASSERT_EQ(test_support::run_program(
-                  {"ncgen", "-3", "-o", (served / "metdata_elevationdata.nc").string(), elevation})
-                  .status,
-              0);
+    ASSERT_EQ(
+        test_support::run_program({"ncgen", "-3", "-o", (served / "metdata_elevationdata.nc").string(), elevation})
+            .status,
+        0);
     folder.write("work/points.csv", "ID,lat,lon\n7,46.73,-117.17\n8,46.80,-117.00\n");
   }
 
@@ -261,11 +266,11 @@ TEST_F(Wextrove_run, DownloadsOnceAndStoresTheGridValuesConverted) {
     double factor;
     double offset;
   } checks[] = {
-      {0x2870001, 0x100, 280.0, 1.0, -273.15},            // Tmax, K to degrees Celsius
-      {0x3870001, 0x100, 270.0, 1.0, -273.15},            // Tmin
-      {0x5860201, 0x28804C06, 100.0, 0.0864, 0.0},        // W/m2 to MJ/m2 a day
-      {0x5820001, 0x2043, 0.0, 1.0, 0.0},                 // precipitation, mm
-      {0x2830001, 3, 50.0, 1.0, 0.0},                     // RHmax
+      {0x2870001, 0x100, 280.0, 1.0, -273.15},      // Tmax, K to degrees Celsius
+      {0x3870001, 0x100, 270.0, 1.0, -273.15},      // Tmin
+      {0x5860201, 0x28804C06, 100.0, 0.0864, 0.0},  // W/m2 to MJ/m2 a day
+      {0x5820001, 0x2043, 0.0, 1.0, 0.0},           // precipitation, mm
+      {0x2830001, 3, 50.0, 1.0, 0.0},               // RHmax
   };
   for (const Check &check : checks)
     for (int t = 0; t < 3; ++t) {
@@ -293,9 +298,9 @@ TEST_F(Wextrove_run, DownloadsOnceAndStoresTheGridValuesConverted) {
 }
 
 TEST_F(Wextrove_run, FailedEmptyAndCutAnswersLeaveNoFile) {
-  fs::remove(served / "vs_2010.nc");                               // 404
-  std::ofstream(served / "pet_2010.nc.empty");                     // an empty 200
-  std::ofstream(served / "rmax_2010.nc.cut");                      // a body cut short
+  fs::remove(served / "vs_2010.nc");            // 404
+  std::ofstream(served / "pet_2010.nc.empty");  // an empty 200
+  std::ofstream(served / "rmax_2010.nc.cut");   // a body cut short
   std::ofstream(served / "metdata_elevationdata.nc.empty");
   Subset_service service(served.string(), log);
   setenv("WEXTROVE_NCSS_URL", ("http://127.0.0.1:" + std::to_string(service.port) + "/thredds/ncss/").c_str(), 1);
@@ -315,8 +320,8 @@ TEST_F(Wextrove_run, BadWordsStopBeforeAnyDownload) {
   Subset_service service(served.string(), log);
   setenv("WEXTROVE_NCSS_URL", ("http://127.0.0.1:" + std::to_string(service.port) + "/thredds/ncss/").c_str(), 1);
   const std::vector<std::vector<std::string>> lines = {
-      {"2010001", "points.csv"},                           // no period
-      {"2010001", "2010400", "points.csv"},                // no such day
+      {"2010001", "points.csv"},             // no period
+      {"2010001", "2010400", "points.csv"},  // no such day
       {"2010001", "2010003", "--cluster=far", "points.csv"},
       {"2010001", "2010003", "--GCM=../../x", "points.csv"},
   };
