@@ -102,9 +102,9 @@ int32_t Sarvelin_engine_CDL::read_element_values(std::istream &stream, std::stri
     set_time_index(t);
     if (arguments.is_verbose(1)) std::clog << t << '\r';
     for (uint32_t i = 0; i < latitude_count && !done; ++i) {
-      set_latitude_index(static_cast<uint16_t>(i));
+      set_latitude_index(i);
       for (uint32_t j = 0; j < longitude_count && !done; ++j) {
-        set_longitude_index(static_cast<uint16_t>(j));
+        set_longitude_index(j);
         if (!tokens.next(token, done)) return count;  // cut short
         double value = 0.0;
         if (!is_missing_token(token)) {

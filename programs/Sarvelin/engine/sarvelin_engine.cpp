@@ -176,8 +176,7 @@ Sarvelin_engine_CDL_direct::~Sarvelin_engine_CDL_direct() = default;
 
 uint32_t Sarvelin_engine_CDL_direct::assign_points_to_cells(uint32_t latitude_count, uint32_t longitude_count) {
   cell_longitudes = longitude_count;
-  cell_points.assign(static_cast<std::size_t>(latitude_count) * longitude_count, {});
-  cell_values.assign(cell_points.size(), {});
+  cells.clear();
   uint32_t handled = 0;
   auto walk = points.iterator();
   for (ORVEX::Item *item = walk->first(); item; item = walk->next()) {
@@ -189,7 +188,7 @@ uint32_t Sarvelin_engine_CDL_direct::assign_points_to_cells(uint32_t latitude_co
                                 arguments.grid.precision_longitude)
                 << std::endl;
     double best = 20100.0;
-    std::size_t best_cell = cell_points.size();
+    std::optional<uint64_t> best_cell;
     for (uint32_t i = 0; i < latitude_count; ++i)
       for (uint32_t j = 0; j < longitude_count; ++j) {
         Geocoordinate cell;
@@ -198,19 +197,20 @@ uint32_t Sarvelin_engine_CDL_direct::assign_points_to_cells(uint32_t latitude_co
         const double distance = geodesy::haversine_distance_km(where, cell);
         if (distance < best) {
           best = distance;
-          best_cell = static_cast<std::size_t>(i) * longitude_count + j;
+          best_cell = uint64_t{i} * longitude_count + j;
         }
       }
-    if (best_cell < cell_points.size()) cell_points[best_cell].push_back(point);
+    if (best_cell) cells[*best_cell].points.push_back(point);
     ++handled;
   }
   return handled;
 }
 
 bool Sarvelin_engine_CDL_direct::take_value(float value) {
-  const std::size_t cell = static_cast<std::size_t>(latitude_index) * cell_longitudes + longitude_index;
-  if (cell >= cell_points.size() || cell_points[cell].empty() || time_index < 0) return true;
-  std::vector<float> &values = cell_values[cell];
+  if (time_index < 0) return true;
+  const auto cell = cells.find(uint64_t{latitude_index} * cell_longitudes + longitude_index);
+  if (cell == cells.end()) return true;
+  std::vector<float> &values = cell->second.values;
   if (values.size() <= static_cast<std::size_t>(time_index))
     values.resize(static_cast<std::size_t>(time_index) + 1, NAN);
   values[static_cast<std::size_t>(time_index)] = value;
@@ -218,8 +218,7 @@ bool Sarvelin_engine_CDL_direct::take_value(float value) {
 }
 
 bool Sarvelin_engine_CDL_direct::process_series(NC_Time_series &series) {
-  cell_points.clear();
-  cell_values.clear();
+  cells.clear();
   cell_longitudes = 0;
   if (!Sarvelin_engine_CDL::process_series(series)) {
     std::cerr << "error: " << series.filename << ": no values imported" << std::endl;
@@ -235,9 +234,9 @@ bool Sarvelin_engine_CDL_direct::process_series(NC_Time_series &series) {
   std::clog << std::endl;
   std::vector<std::string> written_labels;
   bool with_elevation = false;
-  for (std::size_t cell = 0; cell < cell_points.size(); ++cell) {
-    if (cell_values[cell].empty()) continue;
-    for (geodesy::Geocoordinate_item *point : cell_points[cell]) {
+  for (const auto &[index, cell] : cells) {
+    if (cell.values.empty()) continue;
+    for (geodesy::Geocoordinate_item *point : cell.points) {
       const Geocoordinate &where = point->provide_geocoordinate();
       const std::string label = signed_label(where.latitude, where.longitude, arguments.grid.precision_latitude,
                                              arguments.grid.precision_longitude);
@@ -253,7 +252,7 @@ bool Sarvelin_engine_CDL_direct::process_series(NC_Time_series &series) {
       if (!record) record = database.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>());
       record->geolocation.set_geocoordinate(where);
       if (record->geolocation.elevation > 0.00001f) with_elevation = true;
-      const std::vector<float> &values = cell_values[cell];
+      const std::vector<float> &values = cell.values;
       ORVEX::Date_clad_32 day(series.start_date.get_date32());
       for (std::size_t n = 0; day.get_date32() <= series.end_date.get_date32(); ++n, day.inc_day(1)) {
         const int32_t date = day.get_date32();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,11 +84,11 @@ public:
     time_index = index;
     return true;
   }
-  virtual bool set_latitude_index(uint16_t index) {
+  virtual bool set_latitude_index(uint32_t index) {
     latitude_index = index;
     return true;
   }
-  virtual bool set_longitude_index(uint16_t index) {
+  virtual bool set_longitude_index(uint32_t index) {
     longitude_index = index;
     return true;
   }
@@ -104,8 +105,8 @@ public:
 
   std::string CDL_directory;
   int32_t time_index = 0;
-  uint16_t latitude_index = 0;
-  uint16_t longitude_index = 0;
+  uint32_t latitude_index = 0;
+  uint32_t longitude_index = 0;
   // The element's scale_factor and add_offset from the header (ncdump
   // writes packed values as stored).
   float scale_factor = 1.0f;
@@ -121,10 +122,14 @@ public:
   bool take_value(float value) override;
   uint32_t assign_points_to_cells(uint32_t latitude_count, uint32_t longitude_count) override;
 
-  // Per cell (latitude index x longitude count + longitude index): the
-  // points nearest to it and its values by time index (NaN: missing).
-  std::vector<std::vector<geodesy::Geocoordinate_item *>> cell_points;
-  std::vector<std::vector<float>> cell_values;
+  // A grid cell that is the nearest of some points: those points and the
+  // cell's values by time index (NaN: missing).
+  struct Cell {
+    std::vector<geodesy::Geocoordinate_item *> points;
+    std::vector<float> values;
+  };
+  // The cells with points, by latitude index x longitude count + longitude index.
+  std::map<uint64_t, Cell> cells;
   uint32_t cell_longitudes = 0;
 };
 

@@ -132,6 +132,14 @@ TEST_F(Sarvelin_run, NoFileCutTextsAndNamesWithoutPeriodFail) {
   EXPECT_NE(output.find("Tmax_19800101_19800105.CDL: the CDL text is incomplete"), std::string::npos) << output;
   EXPECT_TRUE(fs::is_empty(work / "ZEB"));
 
+  // A file ncdump fails on leaves no dump.
+  fs::remove(work / "CDL" / "Tmax_19800101_19800105.CDL");
+  std::ofstream(work / "Tmax_19800101_19800105.nc") << "<html>not a netCDF file</html>";
+  EXPECT_EQ(run(work, {"points.txt"}), 1);
+  EXPECT_NE(output.find("error: ncdump failed"), std::string::npos) << output;
+  EXPECT_TRUE(fs::is_empty(work / "CDL"));
+  EXPECT_TRUE(fs::is_empty(work / "ZEB"));
+
   // A name without its period is skipped with a warning.
   fs::remove(work / "Tmax_19800101_19800105.nc");
   make_netcdf("Tmax_19800101_19800105", work / "other");
@@ -155,7 +163,7 @@ public:
   }
   struct Taken {
     int32_t t;
-    uint16_t i, j;
+    uint32_t i, j;
     float value;
   };
   std::vector<Taken> taken;

@@ -268,6 +268,7 @@ uint32_t Wextrove_Engine::export_cluster_points(netCDF_TS &series, const Date_ra
     if (export_point(*point, series, range, *database)) ++exported;
   }
   close();
+  if (arguments.is_verbose(2)) std::clog << std::endl;
   if (exported == 0) {
     std::cerr << "error: no points imported, make sure geocoordinates points have been provided" << std::endl
               << " programmer: either load_geocoordinates file or otherwise setup geocoordinates." << std::endl;

@@ -82,10 +82,9 @@ void Extraction_against_ncks_and_python(benchmark::State &state) {
   bool ncks_ran = true;
   for (const Point &point : where) {
     fs::remove(out);
-    ncks_ran = platform::os::run_process({"ncks", "-O", "-h", "-v", "air_temperature", "-d",
-                                          "lat," + std::to_string(point.latitude_index), "-d",
-                                          "lon," + std::to_string(point.longitude_index), grid.string(),
-                                          out.string()}) == 0 &&
+    ncks_ran = platform::os::run_process(
+                   {"ncks", "-O", "-h", "-v", "air_temperature", "-d", "lat," + std::to_string(point.latitude_index),
+                    "-d", "lon," + std::to_string(point.longitude_index), grid.string(), out.string()}) == 0 &&
                ncks_ran;
   }
   const double ncks = seconds_since(start);

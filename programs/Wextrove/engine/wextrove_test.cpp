@@ -134,22 +134,34 @@ private:
   pid_t pid = -1;
 };
 
-// A grid of 3 latitudes and 2 longitudes over days 1 to 3 of 2010 (days
-// since 1900), packed as short with a scale factor, an offset and a fill.
-std::string grid_CDL(const std::string &variable, double base, bool wrapped_longitudes) {
+// A grid of 3 latitudes and 2 longitudes over 3 days, packed as short with a
+// scale factor, an offset and a fill (at day 1, row 1, column 1). The time
+// variable is "day" (days since 1900, days 1 to 3 of 2010) or, for the
+// climate-model grids, "time" in the noleap calendar (days 1 to 3 of 2040).
+std::string grid_CDL(const std::string &variable, double base, bool wrapped_longitudes, bool noleap = false,
+                     int special = 0) {
   std::ostringstream cdl;
-  cdl << "netcdf g {\ndimensions:\n\tday = 3 ;\n\tlat = 3 ;\n\tlon = 2 ;\nvariables:\n"
-      << "\tdouble day(day) ;\n\t\tday:units = \"days since 1900-01-01 00:00:00\" ;\n"
-      << "\tdouble lat(lat) ;\n\tdouble lon(lon) ;\n"
-      << "\tshort " << variable << "(day, lat, lon) ;\n\t\t" << variable << ":scale_factor = 0.1 ;\n\t\t" << variable
-      << ":add_offset = " << base << " ;\n\t\t" << variable << ":_FillValue = 32767s ;\n"
-      << "data:\n day = 40177, 40178, 40179 ;\n lat = 47, 46.75, 46.5 ;\n lon = "
-      << (wrapped_longitudes ? "242.75, 243" : "-117.25, -117") << " ;\n " << variable << " = ";
+  const std::string time = noleap ? "time" : "day";
+  cdl << "netcdf g {\ndimensions:\n\t" << time << " = 3 ;\n\tlat = 3 ;\n\tlon = 2 ;\nvariables:\n"
+      << "\tdouble " << time << "(" << time << ") ;\n\t\t" << time << ":units = \"days since 1900-01-01 00:00:00\" ;\n";
+  if (noleap) cdl << "\t\ttime:calendar = \"noleap\" ;\n";
+  cdl << "\tdouble lat(lat) ;\n\tdouble lon(lon) ;\n"
+      << "\tshort " << variable << "(" << time << ", lat, lon) ;\n\t\t" << variable << ":scale_factor = 0.1 ;\n\t\t"
+      << variable << ":add_offset = " << base << " ;\n\t\t" << variable << ":_FillValue = 32767s ;\n"
+      << "data:\n " << time << " = " << (noleap ? "51100, 51101, 51102" : "40177, 40178, 40179")
+      << " ;\n lat = 47, 46.75, 46.5 ;\n lon = " << (wrapped_longitudes ? "242.75, 243" : "-117.25, -117") << " ;\n "
+      << variable << " = ";
   for (int t = 0; t < 3; ++t)
     for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 2; ++j)
-        cdl << (t || i || j ? ", " : "")
-            << (t == 1 && i == 1 && j == 1 ? std::string("_") : std::to_string(100 * t + 10 * i + j + 1));
+      for (int j = 0; j < 2; ++j) {
+        cdl << (t || i || j ? ", " : "");
+        if (t == 1 && i == 1 && j == 1)
+          cdl << "_";
+        else if (t == 2 && i == 1 && j == 0 && special)
+          cdl << special;
+        else
+          cdl << 100 * t + 10 * i + j + 1;
+      }
   cdl << " ;\n}\n";
   return cdl.str();
 }
@@ -295,6 +307,13 @@ TEST_F(Wextrove_run, DownloadsOnceAndStoresTheGridValuesConverted) {
   ASSERT_EQ(run({"2010001", "2010005", "--cluster=25km", "points.csv", "--dry-run"}), 0) << errors;
   EXPECT_EQ(requests().size(), first.size());
   EXPECT_FALSE(fs::exists(work / "elevation.nc"));
+  // A point listed in "bad_points" gets no database; export only.
+  fs::remove(database);
+  std::ofstream(work / "bad_points") << "46.73N117.17W\n";
+  ASSERT_EQ(run({"2010001", "2010003", "--cluster=25km", "points.csv", "--download=false"}), 0) << errors;
+  EXPECT_NE(errors.find("excluded: 46.73N117.17W"), std::string::npos) << errors;
+  EXPECT_FALSE(fs::exists(database));
+  EXPECT_EQ(requests().size(), first.size());
 }
 
 TEST_F(Wextrove_run, FailedEmptyAndCutAnswersLeaveNoFile) {
@@ -332,6 +351,56 @@ TEST_F(Wextrove_run, BadWordsStopBeforeAnyDownload) {
   EXPECT_TRUE(requests().empty());
   EXPECT_FALSE(fs::exists(work / "historical"));
   EXPECT_FALSE(fs::exists(folder.path() / "x"));
+}
+
+TEST_F(Wextrove_run, ClimateModelGridsGiveWindFromItsComponentsAndReferenceET) {
+  // The climate model's files: no wind speed and no potential ET, but wind components.
+  struct Model_file {
+    const char *variable;
+    const char *standard;
+    double base;
+    int special;
+  } files[] = {
+      {"pr", "precipitation", 0.0, 0},          {"rhsmax", "relative_humidity", 50.0, 0},
+      {"rhsmin", "relative_humidity", 20.0, 0}, {"rsds", "surface_downwelling_shortwave_flux_in_air", 100.0, 0},
+      {"tasmin", "air_temperature", 270.0, 0},  {"tasmax", "air_temperature", 280.0, 0},
+      {"uas", "eastward_wind", 0.0, 1500},      {"vas", "northward_wind", 0.0, 0},
+      {"huss", "specific_humidity", 0.0, 0},
+  };
+  for (const Model_file &file : files) {
+    const std::string cdl = folder.write(std::string("cdl/") + file.variable + ".cdl",
+                                         grid_CDL(file.standard, file.base, false, true, file.special));
+    const std::string target = (served / (std::string("agg_macav2metdata_") + file.variable +
+                                          "_CanESM2_r1i1p1_rcp85_2006_2099_CONUS_daily.nc"))
+                                   .string();
+    ASSERT_EQ(test_support::run_program({"ncgen", "-3", "-o", target, cdl}).status, 0);
+  }
+  Subset_service service(served.string(), log);
+  setenv("WEXTROVE_NCSS_URL", ("http://127.0.0.1:" + std::to_string(service.port) + "/thredds/ncss/").c_str(), 1);
+  ASSERT_EQ(run({"2040001", "2040003", "--GCM=CanESM2", "--rcp=rcp85", "points.csv"}), 0) << errors;
+  EXPECT_EQ(requests().size(), 1u + 2u * 9u);  // the elevation grid, then 9 files per cluster
+  const std::string database = (work / "RCP8.5" / "CanESM2" / "46.73N117.17W.ZEB").string();
+  ASSERT_TRUE(fs::is_regular_file(database)) << errors;
+  int quality = 0;
+  // Row 1, column 0: u and v are both (10 + 1 + 100 t) x 0.1.
+  for (int t = 0; t < 2; ++t)
+    EXPECT_NEAR(stored(database, 0x1A20001, 2040001 + t, 0x16802000, quality),
+                std::sqrt(2.0) * grid_value(0.0, t, 1, 0), 0.01);
+  // 150 m/s eastward on day 3 is logged and stored as 1.5.
+  EXPECT_NEAR(stored(database, 0x1A20001, 2040003, 0x16802000, quality), 1.5, 1e-6);
+  std::ifstream invalid(work / "invalid_UAS_VAS_files.txt");
+  const std::string logged((std::istreambuf_iterator<char>(invalid)), std::istreambuf_iterator<char>());
+  EXPECT_NE(logged.find(" UAS > 100 m/s: 150"), std::string::npos) << logged;
+  // Reference ET is computed for the days written.
+  const uint32_t reference_ET =
+      common_weather_creators()[Common_weather_creators::ref_ET_penman_monteith].variable_code;
+  for (int t = 0; t < 3; ++t) {
+    const float ET = stored(database, reference_ET, 2040001 + t, 0x2043, quality);
+    EXPECT_LT(quality, 128) << "day " << t;
+    EXPECT_GT(ET, 0.0f) << "day " << t;
+  }
+  // Tmax of the noleap grid, day 2 of 2040.
+  EXPECT_NEAR(stored(database, 0x2870001, 2040002, 0x100, quality), grid_value(280.0, 1, 1, 0) - 273.15, 0.02);
 }
 
 }  // namespace
