@@ -49,6 +49,7 @@ bool Coordinates::Arguments::expect_structure(bool) {
 bool Coordinates::Arguments::initialize() {
   if (points) return true;
   auto discovery = std::make_unique<ORVEX::OS::FS::Path_discovery_cowl>(points_parameters(), "points");
+  if (accepts_text_points_files) discovery->ref_patterns().include_pattern_cstr("*.txt");
   discovery->ref_patterns().include_pattern_cstr("*.dat");
   discovery->ref_patterns().include_pattern_cstr("*.csv");
   points = discovery.get();

@@ -50,6 +50,8 @@ public:
   int16_t UTM_zone_number = 0;
   char UTM_zone_letter = 0;
   float anemometer_height_m = 10.0f;
+  // Whether the points discovery also takes "*.txt" files (set before initialize).
+  bool accepts_text_points_files = false;
   std::string UTM_zone_text;
 
 protected:

@@ -48,3 +48,17 @@ TEST(Geolocation_item, LabelIsAppendedAndTheListOwnsTheItem) {
 }
 
 }  // namespace
+
+TEST(Geolocation_item, ComparisonToleranceIsProcessWide) {
+  geodesy::Geolocation_item a;
+  geodesy::Geolocation_item b;
+  a.set_latitude_dec_deg(-15.000f);
+  a.set_longitude_dec_deg(-47.000f);
+  b.set_latitude_dec_deg(-15.003f);
+  b.set_longitude_dec_deg(-47.002f);
+  const float initial = Geocoordinate::compare_tolerance;
+  EXPECT_NE(a.compare(static_cast<const ORVEX::Item &>(b)), 0);
+  Geocoordinate::compare_tolerance = 0.005f;
+  EXPECT_EQ(a.compare(static_cast<const ORVEX::Item &>(b)), 0);
+  Geocoordinate::compare_tolerance = initial;
+}

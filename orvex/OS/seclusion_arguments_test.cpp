@@ -61,6 +61,20 @@ TEST(Seclusion, LoadPatternsReadsSignsCommentsAndBlanks) {
   EXPECT_EQ(missing.load_patterns(folder.path.string() + "/none.inclusion", true), 0u);
 }
 
+TEST(Seclusion, StringPatternsAroundALoadedFile) {
+  Temporary_folder folder;
+  const std::string file = folder.write("list.inclusion", "- *.txt\n*.nc");
+  Seclusion seclusion(false);
+  EXPECT_TRUE(seclusion.include_pattern_string(std::string("*.csv")));
+  EXPECT_EQ(seclusion.load_file(file.c_str(), true), 2);
+  EXPECT_TRUE(seclusion.exclude_pattern_string(std::string("*.tmp"), true));
+  EXPECT_EQ(seclusion.load_file(file.c_str(), true), 2);  // twice: appended again
+  EXPECT_EQ(rules_of(seclusion),
+            (std::vector<std::string>{"- *.tmp", "+ *.csv", "- *.txt", "+ *.nc", "- *.txt", "+ *.nc"}));
+  EXPECT_EQ(seclusion.load_file((folder.path / "none").string().c_str(), true), 0);
+  EXPECT_EQ(seclusion.load_file(nullptr, true), 0);
+}
+
 TEST(Seclusion, LoadedPatternsDecideInFileOrder) {
   Temporary_folder folder;
   const std::string exclude_first = folder.write("a.exclusion", "- *.tmp\n*\n");

@@ -90,6 +90,18 @@ bool Progress_parameter::set_frequency(const std::string &value) {
   return true;
 }
 
+bool Progress_display::reset() {
+  if (expected_count == 0) {
+    element_set &= 0x0F;
+    uint8_t kept = 0;
+    for (uint8_t i = 0; i < element_count && i < max_elements; ++i)
+      if (elements[i] & element_set) elements[kept++] = elements[i];
+    element_count = kept;
+  }
+  current_count = 0;
+  return true;
+}
+
 Progress_display &provide_progress_display() {
   auto &display = progress_display_pointer();
   if (!display) display = std::make_unique<Progress_display>();

@@ -57,7 +57,16 @@ public:
 
 // The display built on the settings. The tools of this suite set it up from
 // their command lines; none of them draws the line yet.
-class Progress_display : public Progress_parameter {};
+class Progress_display : public Progress_parameter {
+public:
+  // Prepares the layout for a run without an expected number of steps (only
+  // count, elapsed, throbber and marquee stay, in their order) and sets the
+  // step count back to 0. True.
+  bool reset();
+
+  uint32_t expected_count = 0;  // 0: no expected number of steps
+  uint32_t current_count = 0;
+};
 
 // The program's progress display, created on first use.
 Progress_display &provide_progress_display();

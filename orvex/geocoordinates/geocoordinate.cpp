@@ -18,7 +18,7 @@ int16_t truncate_to_int16(double value) {
 }
 
 int compare_degrees(float mine, float other) {
-  if (is_approximately(mine, other, same_degrees_tolerance)) return 0;
+  if (is_approximately(mine, other, Geocoordinate::compare_tolerance)) return 0;
   return mine > other ? 1 : -1;
 }
 
@@ -77,6 +77,8 @@ bool Geocoordinate::is_same_geocoordinate(const Geocoordinate &other) const {
   return is_approximately(latitude, other.latitude, same_degrees_tolerance) &&
          is_approximately(longitude, other.longitude, same_degrees_tolerance);
 }
+
+float Geocoordinate::compare_tolerance = same_degrees_tolerance;
 
 int Geocoordinate::compare(const Geocoordinate &other) const {
   const int by_latitude = compare_degrees(latitude, other.latitude);

@@ -43,6 +43,9 @@ class Geocoordinate : public Geocoordinate_struct {
 public:
   // Latitude and longitude of a position that is not set.
   static constexpr float not_set = 0.00001f;
+  // Degrees within which compare holds two latitudes or longitudes equal;
+  // process-wide (a tool may widen it before it loads its points).
+  static float compare_tolerance;
 
   // Not set, at 840 m.
   Geocoordinate();

@@ -67,4 +67,25 @@ std::optional<std::string> Table_definition::compose_cell(uint32_t position, uin
   return append_field(cell, text, detail_lines.separation.quotation, width);
 }
 
+std::optional<std::string> Table_definition::compose_empty_cell(uint16_t index, int row) const {
+  if (row < column_headers.extent.offset) return std::nullopt;
+  const Column *column = column_at(index);
+  if (!column) {
+    std::clog << "failed: column(index) = " << index << std::endl;
+    return std::nullopt;
+  }
+  const uint16_t width = column->width;
+  if (width == 0) return std::nullopt;
+  const bool header = row < detail_lines.extent.offset;
+  const std::string &quotation = header ? column_headers.separation.quotation : detail_lines.separation.quotation;
+  const std::string &text =
+      header ? std::string() : (detail_lines.missing.empty() ? column->static_text : detail_lines.missing);
+  std::string cell;
+  if (quotation.size() == 2) cell += quotation;
+  cell += text;
+  if (width > cell.size()) cell.append(width - cell.size(), ' ');
+  cell += quotation;
+  return cell;
+}
+
 }  // namespace ORVEX

@@ -52,6 +52,13 @@ public:
   // detail row. None above the column headers, for a column of width 0 and
   // for a position without a column (reported on the standard error stream).
   virtual std::optional<std::string> compose_cell(uint32_t position, uint32_t row) const;
+  // The console tools' empty cell of the column at the 0-based index for a
+  // line (counted from 0): its text ("" in a column header line; the detail
+  // lines' missing marker, else the static text, in a detail line) after the
+  // quotation when that is two characters long, blanks up to the width, and
+  // the quotation. None above the column headers, for a column of width 0
+  // and for an index without a column (reported on the log stream).
+  virtual std::optional<std::string> compose_empty_cell(uint16_t index, int row) const;
 
   // The column at the 0-based position, or none.
   Column *column_at(uint32_t position) const;

@@ -167,6 +167,42 @@ TEST(Table_definition, ComposeCell) {
   EXPECT_EQ(format.compose_cell(0, 2), "\"NA\"  ") << "the missing marker replaces the static text";
 }
 
+TEST(Table_definition, ComposeEmptyCellOfTheConsoleTools) {
+  Table_definition format;
+  format.column_headers.extent.offset = 1;
+  format.detail_lines.extent.offset = 2;
+  format.detail_lines.missing = "NA";
+  Table_definition::Column &column = add_column(format);
+  column.width = 6;
+  add_column(format);  // width 0
+  struct Case {
+    const char *quotation;
+    int row;
+    std::optional<std::string> cell;
+  } cases[] = {
+      {"", 0, std::nullopt}, {"", 2, "NA    "}, {"'", 2, "NA    '"},
+      {"||", 2, "||NA  ||"}, {"", 1, "      "}, {"\"", 1, "      \""},
+  };
+  for (const Case &c : cases) {
+    format.detail_lines.separation.quotation = c.quotation;
+    format.column_headers.separation.quotation = c.quotation;
+    EXPECT_EQ(format.compose_empty_cell(0, c.row), c.cell) << c.quotation << " row " << c.row;
+  }
+  EXPECT_EQ(format.compose_empty_cell(1, 2), std::nullopt);
+  testing::internal::CaptureStderr();
+  std::ostringstream log;
+  std::streambuf *saved = std::clog.rdbuf(log.rdbuf());
+  EXPECT_EQ(format.compose_empty_cell(5, 2), std::nullopt);
+  std::clog.rdbuf(saved);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(log.str(), "failed: column(index) = 5\n");
+  // Without a missing marker the static text stands in detail lines.
+  format.detail_lines.missing.clear();
+  format.detail_lines.separation.quotation.clear();
+  column.static_text = "x";
+  EXPECT_EQ(format.compose_empty_cell(0, 3), "x     ");
+}
+
 TEST(append_field, QuotesBothEndsAndPadsToTheWidth) {
   struct Case {
     const char *text, *quotation;

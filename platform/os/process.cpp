@@ -1,5 +1,6 @@
 #include "platform/os/process.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -50,7 +51,7 @@ std::optional<std::string> find_one(const std::string &program) {
 }
 
 // Spawns without a shell; descriptors above 2 are closed in the child.
-std::optional<pid_t> spawn(const std::vector<std::string> &argv) {
+std::optional<pid_t> spawn(const std::vector<std::string> &argv, const std::string &output_file = {}) {
   if (argv.empty() || argv[0].empty()) return std::nullopt;
   std::optional<std::string> executable = find_executable(argv[0]);
   if (!executable) return std::nullopt;
@@ -60,6 +61,8 @@ std::optional<pid_t> spawn(const std::vector<std::string> &argv) {
   args.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   if (posix_spawn_file_actions_init(&actions) != 0) return std::nullopt;
+  if (!output_file.empty())
+    posix_spawn_file_actions_addopen(&actions, 1, output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   pid_t pid = 0;
   int rc = ::posix_spawn(&pid, executable->c_str(), &actions, nullptr, args.data(), environ);
@@ -177,5 +180,12 @@ std::optional<int> run_process(const std::vector<std::string> &argv) {
 bool start_command_line(std::string_view line) { return start_process(split_command_line(line)); }
 
 std::optional<int> run_command_line(std::string_view line) { return run_process(split_command_line(line)); }
+
+std::optional<int> run_process_to_file(const std::vector<std::string> &argv, const std::string &output_file) {
+  if (output_file.empty()) return std::nullopt;
+  std::optional<pid_t> pid = spawn(argv, output_file);
+  if (!pid) return std::nullopt;
+  return wait_for(*pid);
+}
 
 }  // namespace platform::os

@@ -33,4 +33,9 @@ std::optional<int> run_process(const std::vector<std::string> &argv);
 bool start_command_line(std::string_view line);
 std::optional<int> run_command_line(std::string_view line);
 
+// Starts and waits with the standard output written to the file (created or
+// emptied); the exit status, or none when it could not be started or did not
+// exit normally.
+std::optional<int> run_process_to_file(const std::vector<std::string> &argv, const std::string &output_file);
+
 }  // namespace platform::os

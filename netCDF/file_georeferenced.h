@@ -1,0 +1,97 @@
+#pragma once
+// netCDF files whose data variable lies on a regular latitude/longitude
+// grid, answered by geographic position (File_georeferenced), and daily time
+// series of such grids answered by position and date
+// (File_georeferenced_time_series). Values are unpacked with the variable's
+// scale_factor and add_offset; its _FillValue and missing_value (or the
+// format's default fill) and values the file does not hold are missing.
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "netCDF/file.h"
+#include "orvex/chronometry/date_unconventional.h"
+#include "orvex/quality/quality.h"
+#include "orvex/units/units_clad.h"
+
+namespace netCDF {
+
+// Quality code of a missing value.
+constexpr int32_t quality_missing = 130;
+
+class File_georeferenced : public File {
+public:
+  // units: what the data variable's values are in (not read from the file).
+  // Empty coordinate names stand for "lat" and "lon".
+  File_georeferenced(const std::string &file_name, int32_t open_mode, ORVEX::Units_code units,
+                     const std::string &data_variable, const std::string &latitude_name,
+                     const std::string &longitude_name, bool verbose);
+  ~File_georeferenced() override;
+
+  // The position of the value nearest to value; ties keep the lower index,
+  // an empty array gives 0.
+  static std::size_t find_nearest_index(const std::vector<float> &array, float value);
+
+  // The unpacked value at grid indices and time index, converted from the
+  // grid's units to the requested ones; 0 with quality 130 when missing,
+  // quality 0 otherwise.
+  double get_value_at_index(std::size_t latitude_index, std::size_t longitude_index, uint32_t time_index,
+                            ORVEX::Units_code requested_units, ORVEX::Quality &quality);
+
+  ORVEX::Units_code units;
+  std::string data_variable_name;
+  std::string latitude_name;
+  std::string longitude_name;
+  std::vector<float> latitudes;
+  std::vector<float> longitudes;  // above 180 held less 360
+  float fill_value = -32767.0f;
+  float missing_value = NAN;  // none until the variable declares one
+  float scale_factor = 1.0f;
+  float add_offset = 0.0f;
+
+protected:
+  std::vector<float> read_coordinate(const std::string &name, bool wrap_longitudes);
+  std::unique_ptr<Accessor> value_accessor;
+};
+
+class File_georeferenced_time_series : public File_georeferenced {
+public:
+  // time_origin: YYYYDDD of day 0 when the time variable's units do not
+  // say "days since ..."; time_step 0x1900 (day) or 0x1800 (hour).
+  File_georeferenced_time_series(const std::string &file_name, int32_t open_mode, ORVEX::Units_code units,
+                                 const std::string &data_variable, const std::string &latitude_name,
+                                 const std::string &longitude_name, int32_t time_origin, uint32_t time_step,
+                                 bool verbose);
+  ~File_georeferenced_time_series() override;
+
+  // The value of the grid cell nearest to the position on the date, in the
+  // requested units. A date before first_date is read 10957 days (30 years)
+  // later, as many times as needed; a date after last_date is missing.
+  double get_value_at(float latitude, float longitude, const ORVEX::Date_const &date, ORVEX::Units_code requested_units,
+                      ORVEX::Quality &quality);
+
+  int32_t calendar = ORVEX::Date_unconventional::calendar_gregorian;  // without a calendar attribute
+  ORVEX::Date_unconventional first_date;
+  ORVEX::Date_unconventional last_date;
+
+  // Days from year 0 of the date in the calendar (a day the calendar lacks
+  // counts as the one after it).
+  static int64_t day_number(int32_t year, int32_t month, int32_t day, int32_t calendar);
+  // The year, month and day of a day number in the calendar.
+  static void date_of_day_number(int64_t number, int32_t calendar, int32_t &year, int32_t &month, int32_t &day);
+
+private:
+  int64_t origin_day = 0;  // day number of time value 0
+  int64_t first_day = 0;   // day number of time index 0
+  int64_t last_day = 0;
+  bool has_cache = false;
+  float cached_latitude = 0.0f;
+  float cached_longitude = 0.0f;
+  std::size_t cached_latitude_index = 0;
+  std::size_t cached_longitude_index = 0;
+};
+
+}  // namespace netCDF

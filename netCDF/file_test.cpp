@@ -1,0 +1,233 @@
+// The classic reader and its grids against files that ncgen makes from CDL
+// texts, checked against what python3-netcdf4 reads from the same files.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "netCDF/file.h"
+#include "netCDF/file_georeferenced.h"
+#include "orvex/chronometry/date_clad_32.h"
+#include "orvex/quality/quality.h"
+#include "platform/os/testdata/run_program.h"
+#include "platform/os/testdata/temporary_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string fixture = std::string(TESTDATA_DIR) + "/grid.cdl";
+
+// ncgen with the format flag ("-3" classic, "-6" 64-bit offsets ...).
+std::string make_netcdf(const test_support::Temporary_folder &folder, const std::string &flag,
+                        const std::string &cdl = fixture) {
+  const std::string target = folder / ("grid" + flag + ".nc");
+  const test_support::Program_output made = test_support::run_program({"ncgen", flag, "-o", target, cdl});
+  EXPECT_EQ(made.status, 0) << "ncgen " << flag << " (package netcdf-bin) failed on " << cdl;
+  return target;
+}
+
+// The shape and the values python3-netcdf4 reads ("_" for masked ones, as NaN).
+struct Reference {
+  std::vector<std::size_t> shape;
+  std::vector<double> values;
+};
+
+Reference read_reference(const std::string &file, const std::string &variable) {
+  const test_support::Program_output read = test_support::run_program(
+      {"/usr/bin/python3", "-B", std::string(TESTDATA_DIR) + "/read_reference.py", file, variable});
+  EXPECT_EQ(read.status, 0) << "read_reference.py " << file << " " << variable << " (package python3-netcdf4)";
+  Reference reference;
+  std::istringstream lines(read.output);
+  std::string line;
+  std::getline(lines, line);
+  std::istringstream shape(line);
+  for (std::size_t n = 0; shape >> n;) reference.shape.push_back(n);
+  while (std::getline(lines, line)) reference.values.push_back(line == "_" ? NAN : std::stod(line));
+  return reference;
+}
+
+class NetCDFReader : public ::testing::Test {
+protected:
+  test_support::Temporary_folder folder;
+};
+
+TEST_F(NetCDFReader, ClassicAndOffset64FilesGiveThePythonReadersValues) {
+  for (const std::string flag : {"-3", "-6"}) {
+    SCOPED_TRACE(flag);
+    const std::string file = make_netcdf(folder, flag);
+    netCDF::File_georeferenced grid(file, 1, 0x200, "air_temperature", "lat", "lon", false);
+    ASSERT_TRUE(grid.is_readable()) << grid.get_error();
+    EXPECT_EQ(grid.get_version(), flag == "-3" ? 1 : 2);
+    EXPECT_EQ(grid.get_record_count(), 3u);
+    for (const std::string variable : {"air_temperature", "precipitation_amount"}) {
+      netCDF::File_georeferenced values(file, 1, 0x200, variable, "lat", "lon", false);
+      const Reference reference = read_reference(file, variable);
+      ASSERT_EQ(reference.shape, (std::vector<std::size_t>{3, 3, 4}));
+      std::size_t n = 0;
+      for (uint32_t t = 0; t < 3; ++t)
+        for (std::size_t i = 0; i < 3; ++i)
+          for (std::size_t j = 0; j < 4; ++j, ++n) {
+            ORVEX::Quality_clad quality(0);
+            const double value = values.get_value_at_index(i, j, t, 0x200, quality);
+            if (std::isnan(reference.values[n])) {
+              EXPECT_EQ(quality.get_code(), netCDF::quality_missing) << variable << " value " << n;
+            } else {
+              EXPECT_EQ(quality.get_code(), 0) << variable << " value " << n;
+              EXPECT_NEAR(value, reference.values[n], 1e-4) << variable << " value " << n;
+            }
+          }
+    }
+    // A variable without the record dimension, and one with 8-byte values.
+    netCDF::File_georeferenced elevation(file, 1, 0x2000, "elevation", "lat", "lon", false);
+    const Reference reference = read_reference(file, "elevation");
+    for (std::size_t n = 0; n < reference.values.size(); ++n) {
+      ORVEX::Quality_clad quality(0);
+      EXPECT_DOUBLE_EQ(elevation.get_value_at_index(n / 4, n % 4, 7, 0x2000, quality), reference.values[n]);
+    }
+  }
+}
+
+TEST_F(NetCDFReader, HeaderListsAttributesOfEveryTypeAndTheCoordinates) {
+  netCDF::File file(make_netcdf(folder, "-3"));
+  ASSERT_TRUE(file.is_readable());
+  ASSERT_EQ(file.get_dimensions().size(), 3u);
+  EXPECT_EQ(file.get_dimensions()[0].length, 0u);
+  EXPECT_TRUE(file.is_record_variable(*file.find_variable("time")));
+  EXPECT_TRUE(file.is_record_variable(*file.find_variable("precipitation_amount")));
+  EXPECT_FALSE(file.is_record_variable(*file.find_variable("lat")));
+  ASSERT_EQ(file.get_attributes().size(), 3u);
+  EXPECT_EQ(file.get_attributes()[0].text, "test grid");
+  EXPECT_EQ(file.get_attributes()[1].values, (std::vector<double>{3, 4, 5}));
+  EXPECT_EQ(file.get_attributes()[2].values, (std::vector<double>{0.5, 1.5}));
+  const netCDF::File::Variable *flags = file.find_variable("flags");
+  ASSERT_NE(flags, nullptr);
+  // A byte is signed, as ncdump prints it.
+  EXPECT_EQ(flags->find_attribute("codes")->values, (std::vector<double>{1, -1, 127}));
+  EXPECT_EQ(file.find_variable("counts")->find_attribute("range")->values, (std::vector<double>{1, 2}));
+  auto bytes = file.provide_accessor("flags");
+  EXPECT_EQ(bytes->get_float64(1), -1.0);
+  auto counts = file.provide_accessor("counts");
+  EXPECT_EQ(counts->get_int32(3), 2147483647);
+  // An index beyond the dimension, or beyond the records, is missing.
+  EXPECT_FALSE(counts->get_value(4).has_value());
+  EXPECT_FALSE(file.provide_accessor("time")->get_value(3).has_value());
+  EXPECT_FALSE(file.provide_accessor("no_such")->get_value(0).has_value());
+  EXPECT_EQ(file.provide_accessor("no_such")->get_float64(0), 0.0);
+  EXPECT_EQ(file.find_dimension("depth"), nullptr);
+}
+
+TEST_F(NetCDFReader, OtherFormatsAndDamagedHeadersAreRefusedWithoutValues) {
+  std::vector<std::string> refused;
+  for (const std::string flag : {"-4", "-5"}) refused.push_back(make_netcdf(folder, flag));
+  const std::string good = make_netcdf(folder, "-3");
+  std::ifstream in(good, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto damaged = [&](const std::string &name, std::string content) { refused.push_back(folder.write(name, content)); };
+  damaged("empty.nc", "");
+  damaged("text.nc", "<html>not found</html>");
+  damaged("cut.nc", bytes.substr(0, 100));
+  std::string version = bytes;
+  version[3] = 5;
+  damaged("version5.nc", version);
+  // The dimension count (bytes 12 to 15) far beyond the file.
+  std::string count = bytes;
+  count[12] = 0x7f;
+  damaged("count.nc", count);
+  // The first dimension's name length (bytes 16 to 19) beyond the file.
+  std::string name = bytes;
+  name[16] = 0x10;
+  damaged("name.nc", name);
+  // A variable naming dimension 200 of 3: the first variable's dimension id.
+  std::string id = bytes;
+  const std::size_t time_variable = bytes.find(std::string("\0\0\0\x04time\0\0\0\x01", 12), 40);
+  ASSERT_NE(time_variable, std::string::npos);
+  id[time_variable + 15] = static_cast<char>(200);
+  damaged("dimension_id.nc", id);
+  for (const std::string &file : refused) {
+    SCOPED_TRACE(file);
+    netCDF::File_georeferenced_time_series series(file, 1, 0x200, "air_temperature", "lat", "lon", 1900001, 0x1900,
+                                                  false);
+    EXPECT_FALSE(series.is_readable());
+    EXPECT_FALSE(series.get_error().empty());
+    EXPECT_TRUE(series.get_variables().empty());
+    ORVEX::Quality_clad quality(0);
+    EXPECT_EQ(series.get_value_at(45.0f, 0.0f, ORVEX::Date_clad_32(2006001), 0x200, quality), 0.0);
+    EXPECT_EQ(quality.get_code(), netCDF::quality_missing);
+  }
+}
+
+TEST_F(NetCDFReader, MissingFileReadsNothing) {
+  testing::internal::CaptureStderr();
+  netCDF::File file(folder / "absent.nc");
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(errors, "File not found:" + (folder / "absent.nc") + "\n");
+  EXPECT_FALSE(file.is_readable());
+  EXPECT_EQ(file.provide_accessor("lat")->get_float64(0), 0.0);
+}
+
+TEST(File_georeferenced, NearestIndexTakesTheLowerIndexOnTiesAndTheEdgeOutside) {
+  const std::vector<float> rows{45.5f, 45.0f, 44.5f};
+  EXPECT_EQ(netCDF::File_georeferenced::find_nearest_index(rows, 45.25f), 0u);
+  EXPECT_EQ(netCDF::File_georeferenced::find_nearest_index(rows, 44.6f), 2u);
+  EXPECT_EQ(netCDF::File_georeferenced::find_nearest_index(rows, 80.0f), 0u);
+  EXPECT_EQ(netCDF::File_georeferenced::find_nearest_index(rows, -80.0f), 2u);
+  EXPECT_EQ(netCDF::File_georeferenced::find_nearest_index({}, 3.0f), 0u);
+}
+
+TEST_F(NetCDFReader, TimeSeriesByPositionAndNoleapDate) {
+  const std::string file = make_netcdf(folder, "-3");
+  netCDF::File_georeferenced_time_series series(file, 1, 0x200, "air_temperature", "lat", "lon", 1900001, 0x1900,
+                                                false);
+  // 0 to 360 degrees held as -180 to 180.
+  EXPECT_EQ(series.longitudes, (std::vector<float>{0.0f, 120.25f, -120.25f, -0.5f}));
+  EXPECT_EQ(series.calendar, ORVEX::Date_unconventional::calendar_365_day);
+  // 38690 days of 365 after 1 January 1900: 1 January 2006.
+  EXPECT_EQ(series.first_date.get_date32(), 2006001);
+  EXPECT_EQ(series.last_date.get_date32(), 2006003);
+  struct Case {
+    float latitude, longitude;
+    int32_t date;
+    double value;
+    int32_t quality;
+  } cases[] = {
+      {45.5f, 0.0f, 2006001, 285.49, 0},    // 1234 x 0.01 + 273.15
+      {45.4f, -0.4f, 2006001, 268.15, 0},   // -500 packed, the cell 359.5 held as -0.5
+      {45.5f, -120.0f, 2006001, 0.0, 130},  // the _FillValue
+      {44.5f, 0.1f, 2006002, 293.23, 0},   {45.0f, 120.0f, 2006003, 275.15, 0},
+      {45.0f, 120.0f, 2006004, 0.0, 130},   // after the last date
+      {45.0f, 120.0f, 1976001, 273.17, 0},  // 30 years before the first date: read in 2006
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.date);
+    ORVEX::Quality_clad quality(0);
+    EXPECT_NEAR(series.get_value_at(c.latitude, c.longitude, ORVEX::Date_clad_32(c.date), 0x200, quality), c.value,
+                1e-3);
+    EXPECT_EQ(quality.get_code(), c.quality);
+  }
+  // Converted to degrees Celsius when asked so.
+  ORVEX::Quality_clad quality(0);
+  EXPECT_NEAR(series.get_value_at(45.5f, 0.0f, ORVEX::Date_clad_32(2006001), 0x100, quality), 12.34, 1e-3);
+}
+
+TEST(File_georeferenced_time_series, DayNumbersOfTheCalendars) {
+  using Series = netCDF::File_georeferenced_time_series;
+  // noleap: 1 January 2008 is 730 days after 1 January 2006.
+  EXPECT_EQ(Series::day_number(2008, 1, 1, 3) - Series::day_number(2006, 1, 1, 3), 730);
+  EXPECT_EQ(Series::day_number(2008, 3, 1, 2) - Series::day_number(2008, 2, 28, 2), 2);
+  EXPECT_EQ(Series::day_number(2001, 1, 1, 5) - Series::day_number(2000, 1, 1, 5), 360);
+  EXPECT_EQ(Series::day_number(2001, 1, 1, 4) - Series::day_number(2000, 1, 1, 4), 366);
+  EXPECT_EQ(Series::day_number(1901, 1, 1, 6) - Series::day_number(1900, 1, 1, 6), 366);
+  for (int32_t calendar = 0; calendar <= 6; ++calendar)
+    for (int64_t n : {int64_t{700000}, int64_t{737425}, int64_t{693961}}) {
+      int32_t y = 0, m = 0, d = 0;
+      Series::date_of_day_number(n, calendar, y, m, d);
+      EXPECT_EQ(Series::day_number(y, m, d, calendar), n) << "calendar " << calendar;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+// Fuzz target: any bytes as a netCDF file, opened as a georeferenced time
+// series and read at a few positions.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "netCDF/file_georeferenced.h"
+#include "orvex/chronometry/date_clad_32.h"
+#include "orvex/quality/quality.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  static const std::string file =
+      (std::filesystem::temp_directory_path() / ("netcdf_fuzz_" + std::to_string(::getpid()) + ".nc")).string();
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
+  {
+    netCDF::File_georeferenced_time_series series(file, 1, 0x200, "air_temperature", "lat", "lon", 1900001, 0x1900,
+                                                  false);
+    ORVEX::Quality_clad quality(0);
+    for (float latitude : {-90.0f, 0.0f, 45.0f}) series.get_value_at(latitude, 0.0f, series.first_date, 0x100, quality);
+    for (const netCDF::File::Variable &variable : series.get_variables()) {
+      auto accessor = series.provide_accessor(variable.name);
+      accessor->get_value(0, 0, 0);
+      accessor->get_value(1, 1, 1);
+    }
+  }
+  std::filesystem::remove(file);
+  return 0;
+}

@@ -1,0 +1,228 @@
+// The CDL reader of the gridded importer: the grid size from the header, the
+// latitude, longitude and time values and the element's values from the data
+// section of the text ncdump writes.
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <istream>
+#include <string>
+
+#include "programs/Sarvelin/engine/sarvelin_engine.h"
+
+namespace Sarvelin {
+
+namespace {
+
+// The decimal number after the line's first "=" (blanks skipped); 0 when none.
+int32_t number_after_equals(const std::string &line) {
+  const std::size_t at = line.find('=');
+  if (at == std::string::npos) return 0;
+  std::size_t i = at + 1;
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  int64_t value = 0;
+  for (; i < line.size() && line[i] >= '0' && line[i] <= '9' && value < 100000000; ++i)
+    value = value * 10 + (line[i] - '0');
+  return static_cast<int32_t>(value);
+}
+
+std::string trimmed(const std::string &text) {
+  const std::size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return {};
+  const std::size_t last = text.find_last_not_of(" \t\r");
+  return text.substr(first, last - first + 1);
+}
+
+// ncdump's marks of a value that is missing: the fill value ("_") and NaN.
+bool is_missing_token(const std::string &token) {
+  return token == "_" || token.find("NaN") != std::string::npos || token.find("nan") != std::string::npos;
+}
+
+// A number with nothing but blanks after it.
+bool read_number(const std::string &token, double &value) {
+  if (token.empty()) return false;
+  char *end = nullptr;
+  value = std::strtod(token.c_str(), &end);
+  while (end && (*end == 'f' || *end == 'F' || *end == 'b' || *end == 's' || *end == 'L' || *end == 'U')) ++end;
+  return end != token.c_str() && end && *end == '\0' && std::isfinite(value);
+}
+
+// The tokens of one variable's values: separated by "," and ended by ";",
+// across line ends.
+class Token_reader {
+public:
+  Token_reader(std::istream &stream_, std::string text_) : stream(stream_), text(std::move(text_)) {}
+  // The next token; false at the end of the text before the ";".
+  bool next(std::string &token, bool &last) {
+    token.clear();
+    while (true) {
+      const std::size_t stop = text.find_first_of(",;", position);
+      if (stop != std::string::npos) {
+        token += text.substr(position, stop - position);
+        last = text[stop] == ';';
+        position = stop + 1;
+        token = trimmed(token);
+        return true;
+      }
+      token += text.substr(position);
+      if (!std::getline(stream, text)) return false;
+      position = 0;
+    }
+  }
+
+private:
+  std::istream &stream;
+  std::string text;
+  std::size_t position = 0;
+};
+
+}  // namespace
+
+uint32_t Sarvelin_engine_CDL::read_coordinate_values(std::istream &stream, std::string text,
+                                                     std::vector<float> &target) {
+  Token_reader tokens(stream, std::move(text));
+  uint32_t count = 0;
+  std::string token;
+  bool last = false;
+  while (!last && tokens.next(token, last)) {
+    double value = 0.0;
+    if (!is_missing_token(token) && read_number(token, value)) target.push_back(static_cast<float>(value));
+    ++count;
+  }
+  return count;
+}
+
+int32_t Sarvelin_engine_CDL::read_element_values(std::istream &stream, std::string text, uint32_t latitude_count,
+                                                 uint32_t longitude_count, bool &complete) {
+  complete = false;
+  Token_reader tokens(stream, std::move(text));
+  int32_t count = 0;
+  bool done = false;
+  std::string token;
+  for (int32_t t = 0; !done; ++t) {
+    set_time_index(t);
+    if (arguments.is_verbose(1)) std::clog << t << '\r';
+    for (uint32_t i = 0; i < latitude_count && !done; ++i) {
+      set_latitude_index(i);
+      for (uint32_t j = 0; j < longitude_count && !done; ++j) {
+        set_longitude_index(j);
+        if (!tokens.next(token, done)) return count;  // cut short
+        double value = 0.0;
+        if (!is_missing_token(token)) {
+          if (!read_number(token, value)) return count;
+          take_value(static_cast<float>(value) * scale_factor + add_offset);
+        }
+        ++count;
+      }
+    }
+    if (latitude_count == 0 || longitude_count == 0) {
+      // No grid: the values are skipped.
+      while (!done)
+        if (!tokens.next(token, done)) return count;
+    }
+  }
+  complete = true;
+  return count;
+}
+
+bool Sarvelin_engine_CDL::read_CDL(std::istream &stream, const std::string &element_name, const std::string &source) {
+  latitudes.clear();
+  longitudes.clear();
+  times.clear();
+  time_count = 0;
+  scale_factor = 1.0f;
+  add_offset = 0.0f;
+  int32_t latitude_dimension = 0;
+  int32_t longitude_dimension = 0;
+  uint32_t latitude_read_count = 0;
+  uint32_t longitude_read_count = 0;
+  int32_t value_count = 0;
+  bool values_complete = false;
+  bool element_seen = false;
+  bool data_seen = false;
+  bool in_dimensions = false;
+  std::string line;
+  const std::string scale_key = element_name + ":scale_factor =";
+  const std::string offset_key = element_name + ":add_offset =";
+  while (std::getline(stream, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line == "data:") {
+      data_seen = true;
+      std::getline(stream, line);
+      break;
+    }
+    if (line == "dimensions:") in_dimensions = true;
+    if (line == "variables:") in_dimensions = false;
+    if (in_dimensions && line.find("longitude =") != std::string::npos) longitude_dimension = number_after_equals(line);
+    if (in_dimensions && line.find("latitude =") != std::string::npos) latitude_dimension = number_after_equals(line);
+    double value = 0.0;
+    const std::size_t scale_at = line.find(scale_key);
+    if (scale_at != std::string::npos) {
+      std::string number = trimmed(line.substr(scale_at + scale_key.size()));
+      if (!number.empty() && number.back() == ';') number = trimmed(number.substr(0, number.size() - 1));
+      if (read_number(number, value)) scale_factor = static_cast<float>(value);
+    }
+    const std::size_t offset_at = line.find(offset_key);
+    if (offset_at != std::string::npos) {
+      std::string number = trimmed(line.substr(offset_at + offset_key.size()));
+      if (!number.empty() && number.back() == ';') number = trimmed(number.substr(0, number.size() - 1));
+      if (read_number(number, value)) add_offset = static_cast<float>(value);
+    }
+  }
+  bool ended = false;
+  while (data_seen && std::getline(stream, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (trimmed(line).empty()) continue;
+    if (line[0] == '}') {
+      ended = true;
+      break;
+    }
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos) {
+      std::cerr << "error: expecting var = " << std::endl;
+      continue;
+    }
+    const std::string name = trimmed(line.substr(0, equals));
+    const std::string text = line.substr(equals + 1);
+    if (name.find("latitude") != std::string::npos) {
+      latitude_read_count = read_coordinate_values(stream, text, latitudes);
+    } else if (name.find("longitude") != std::string::npos) {
+      longitude_read_count = read_coordinate_values(stream, text, longitudes);
+    } else if (name.find("time") != std::string::npos) {
+      time_count = read_coordinate_values(stream, text, times);
+    } else if (name == element_name || name.find(element_name) != std::string::npos) {
+      if (latitude_read_count && longitude_read_count && time_count && value_count == 0 && !element_seen)
+        assign_points_to_cells(latitude_read_count, longitude_read_count);
+      element_seen = true;
+      value_count = read_element_values(stream, text, latitude_read_count, longitude_read_count, values_complete);
+      continue;
+    } else {
+      std::cerr << "error: unrecognized variable line:" << text << std::endl;
+      std::vector<float> skipped;
+      read_coordinate_values(stream, text, skipped);
+      continue;
+    }
+    if (latitude_read_count && longitude_read_count && time_count && value_count == 0 && !element_seen)
+      assign_points_to_cells(latitude_read_count, longitude_read_count);
+  }
+  bool result = true;
+  if (static_cast<uint32_t>(latitude_dimension) != latitude_read_count) {
+    std::cerr << "error: latitude read count mismatch " << latitude_read_count << "<>" << latitude_dimension
+              << std::endl;
+    result = false;
+  }
+  if (static_cast<uint32_t>(longitude_dimension) != longitude_read_count) {
+    std::cerr << "error: longitude read count mismatch " << longitude_read_count << "<>" << longitude_dimension
+              << std::endl;
+    result = false;
+  }
+  const uint64_t expected = uint64_t{time_count} * latitude_read_count * longitude_read_count;
+  if (!data_seen || !ended || !element_seen || !values_complete || static_cast<uint64_t>(value_count) != expected ||
+      time_count == 0) {
+    std::cerr << "error: " << source << ": the CDL text is incomplete or has no " << element_name << " values ("
+              << value_count << " of " << expected << " read)" << std::endl;
+    result = false;
+  }
+  return result;
+}
+
+}  // namespace Sarvelin

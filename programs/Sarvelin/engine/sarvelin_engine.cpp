@@ -1,0 +1,277 @@
+#include "programs/Sarvelin/engine/sarvelin_engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "geodesy/great_circle.h"
+#include "orvex/command/progress_display.h"
+#include "orvex/quality/quality.h"
+#include "platform/os/process.h"
+#include "zeb/library/database_file_indexed.h"
+#include "zeb/library/time_query.h"
+
+namespace Sarvelin {
+
+namespace fs = std::filesystem;
+
+const Gridded_element gridded_elements[7] = {
+    {"ETo", 0x05830004, 0x00002043}, {"prec", 0x05820001, 0x00002043}, {"RH", 0x01830001, 0x00000003},
+    {"Rs", 0x01860201, 0x28804C06},  {"Tmax", 0x02870001, 0x00000100}, {"Tmin", 0x03870001, 0x00000100},
+    {"u2", 0x01A20001, 0x16802000},
+};
+
+const Gridded_element *element_of_name(const std::string &name) {
+  for (const Gridded_element &element : gridded_elements)
+    if (name.find(element.name) != std::string::npos) return &element;
+  return nullptr;
+}
+
+namespace {
+
+// A date from eight digits YYYYMMDD; none when they are not a date.
+bool read_date(const std::string &digits, ORVEX::Date_clad_32 &date) {
+  if (digits.size() != 8 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
+  const int year = std::stoi(digits.substr(0, 4));
+  const int month = std::stoi(digits.substr(4, 2));
+  const int day = std::stoi(digits.substr(6, 2));
+  static constexpr int lengths[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (year < 1000 || month < 1 || month > 12 || day < 1 || day > lengths[month - 1]) return false;
+  if (month == 2 && day == 29 && !((year % 4 == 0 && year % 100 != 0) || year % 400 == 0)) return false;
+  date = ORVEX::Date_clad_32(static_cast<int16_t>(year), static_cast<uint8_t>(month), static_cast<uint8_t>(day));
+  return true;
+}
+
+void append_signed(float value, uint8_t precision, std::size_t width, std::string &text) {
+  text += value > 0.0f ? '+' : '-';
+  char number[64];
+  std::snprintf(number, sizeof number, "%0*.*f", static_cast<int>(width), static_cast<int>(precision),
+                std::fabs(static_cast<double>(value)));
+  text += number;
+}
+
+}  // namespace
+
+NC_Time_series::NC_Time_series(const std::string &file_name, const Gridded_element &element_)
+    : filename(file_name),
+      element(element_),
+      creation_layout(0x20, element_.variable_code, element_.units_code, 0x1900, 0x1A00, 2) {
+  const std::string name = fs::path(file_name).stem().string();
+  std::size_t at = name.find("_19");
+  if (at == std::string::npos) at = name.find("_20");
+  if (at == std::string::npos || at + 18 > name.size() || name[at + 9] != '_') return;
+  period_read = read_date(name.substr(at + 1, 8), start_date) && read_date(name.substr(at + 10, 8), end_date) &&
+                start_date.get_date32() <= end_date.get_date32();
+}
+
+std::string signed_label(float latitude, float longitude, uint8_t latitude_precision, uint8_t longitude_precision) {
+  std::string label;
+  append_signed(latitude, latitude_precision, latitude_precision + 3u, label);
+  append_signed(longitude, longitude_precision, longitude_precision + 4u, label);
+  return label;
+}
+
+// ---------------------------------------------------------------------------
+
+Sarvelin_engine::Sarvelin_engine(netCDF::Arguments_export &arguments_)
+    : arguments(arguments_),
+      ZEB_directory((fs::path(arguments_.start_directory.c_str()) / "ZEB").string()),
+      points(&arguments_.grid) {
+  std::error_code failed;
+  fs::create_directory(ZEB_directory, failed);
+}
+
+Sarvelin_engine::~Sarvelin_engine() = default;
+
+bool Sarvelin_engine::initialize() {
+  ORVEX::provide_progress_display().reset();
+  Geocoordinate::compare_tolerance = 0.005f;
+  std::vector<fs::path> files;
+  std::error_code failed;
+  fs::recursive_directory_iterator walk(arguments.start_directory.c_str(),
+                                        fs::directory_options::skip_permission_denied, failed);
+  for (auto end = fs::recursive_directory_iterator(); !failed && walk != end; walk.increment(failed)) {
+    if (walk.depth() >= 255) walk.disable_recursion_pending();
+    if (walk->is_regular_file(failed) && walk->path().extension() == ".nc") files.push_back(walk->path());
+  }
+  std::sort(files.begin(), files.end());
+  for (const fs::path &file : files) {
+    const Gridded_element *element = element_of_name(file.stem().string());
+    if (!element) continue;
+    auto series = std::make_unique<NC_Time_series>(file.string(), *element);
+    if (!series->has_period()) {
+      std::cerr << "warning: " << file.string()
+                << ": the name gives no period (_YYYYMMDD_YYYYMMDD after \"_19\" or \"_20\"); skipped" << std::endl;
+      continue;
+    }
+    series_list.push_back(std::move(series));
+  }
+  points.load();
+  return !files.empty();
+}
+
+bool Sarvelin_engine::process() {
+  bool result = true;
+  for (std::unique_ptr<NC_Time_series> &series : series_list) {
+    result = process_series(*series) && result;
+    if (arguments.is_verbose(1)) std::clog << std::endl;
+    series.reset();
+  }
+  series_list.clear();
+  return result;
+}
+
+bool Sarvelin_engine::process_series(NC_Time_series &) { return true; }
+
+// ---------------------------------------------------------------------------
+
+Sarvelin_engine_CDL::Sarvelin_engine_CDL(netCDF::Arguments_export &arguments_)
+    : Sarvelin_engine(arguments_), CDL_directory((fs::path(arguments_.start_directory.c_str()) / "CDL").string()) {
+  std::error_code failed;
+  fs::create_directory(CDL_directory, failed);
+}
+
+bool Sarvelin_engine_CDL::process_series(NC_Time_series &series) {
+  const std::string CDL_file =
+      (fs::path(CDL_directory) / (fs::path(series.filename).stem().string() + ".CDL")).string();
+  std::error_code failed;
+  if (!fs::exists(CDL_file, failed)) {
+    std::clog << "dumping: " << CDL_file << std::endl;
+    const std::vector<std::string> command{"ncdump", fs::absolute(series.filename).string()};
+    if (arguments.is_verbose(1)) std::clog << command[0] << " " << command[1] << std::endl;
+    const std::string partial = CDL_file + ".part";
+    const std::optional<int> status = platform::os::run_process_to_file(command, partial);
+    if (!status || *status != 0) {
+      std::cerr << "error: ncdump "
+                << (status ? "failed (exit " + std::to_string(*status) + ")" : "could not be started") << " on "
+                << series.filename << "; nothing imported from it" << std::endl;
+      fs::remove(partial, failed);
+      return false;
+    }
+    fs::rename(partial, CDL_file, failed);
+    if (failed) {
+      std::cerr << "error: cannot write " << CDL_file << ": " << failed.message() << std::endl;
+      return false;
+    }
+  }
+  if (arguments.is_verbose(1)) std::clog << "processing: " << CDL_file << std::endl;
+  std::ifstream text(CDL_file);
+  if (!text) {
+    std::cerr << "error: cannot read " << CDL_file << std::endl;
+    return false;
+  }
+  return read_CDL(text, series.element.name, CDL_file);
+}
+
+// ---------------------------------------------------------------------------
+
+Sarvelin_engine_CDL_direct::Sarvelin_engine_CDL_direct(netCDF::Arguments_export &arguments_)
+    : Sarvelin_engine_CDL(arguments_) {}
+
+Sarvelin_engine_CDL_direct::~Sarvelin_engine_CDL_direct() = default;
+
+uint32_t Sarvelin_engine_CDL_direct::assign_points_to_cells(uint32_t latitude_count, uint32_t longitude_count) {
+  cell_longitudes = longitude_count;
+  cells.clear();
+  uint32_t handled = 0;
+  auto walk = points.iterator();
+  for (ORVEX::Item *item = walk->first(); item; item = walk->next()) {
+    auto *point = dynamic_cast<geodesy::Geocoordinate_item *>(item);
+    if (!point) continue;
+    const Geocoordinate &where = point->provide_geocoordinate();
+    if (arguments.is_verbose(1))
+      std::clog << signed_label(where.latitude, where.longitude, arguments.grid.precision_latitude,
+                                arguments.grid.precision_longitude)
+                << std::endl;
+    double best = 20100.0;
+    std::optional<uint64_t> best_cell;
+    for (uint32_t i = 0; i < latitude_count; ++i)
+      for (uint32_t j = 0; j < longitude_count; ++j) {
+        Geocoordinate cell;
+        cell.set_latitude_dec_deg(i < latitudes.size() ? latitudes[i] : 0.0f);
+        cell.set_longitude_dec_deg(j < longitudes.size() ? longitudes[j] : 0.0f);
+        const double distance = geodesy::haversine_distance_km(where, cell);
+        if (distance < best) {
+          best = distance;
+          best_cell = uint64_t{i} * longitude_count + j;
+        }
+      }
+    if (best_cell) cells[*best_cell].points.push_back(point);
+    ++handled;
+  }
+  return handled;
+}
+
+bool Sarvelin_engine_CDL_direct::take_value(float value) {
+  if (time_index < 0) return true;
+  const auto cell = cells.find(uint64_t{latitude_index} * cell_longitudes + longitude_index);
+  if (cell == cells.end()) return true;
+  std::vector<float> &values = cell->second.values;
+  if (values.size() <= static_cast<std::size_t>(time_index))
+    values.resize(static_cast<std::size_t>(time_index) + 1, NAN);
+  values[static_cast<std::size_t>(time_index)] = value;
+  return true;
+}
+
+bool Sarvelin_engine_CDL_direct::process_series(NC_Time_series &series) {
+  cells.clear();
+  cell_longitudes = 0;
+  if (!Sarvelin_engine_CDL::process_series(series)) {
+    std::cerr << "error: " << series.filename << ": no values imported" << std::endl;
+    return false;
+  }
+  int32_t begin = series.start_date.get_date32();
+  int32_t end = series.end_date.get_date32();
+  if (arguments.start_given) {
+    begin = std::max(begin, arguments.start_date.get_date32());
+    const int32_t last = arguments.end_given ? arguments.end_date.get_date32() : ORVEX::Date_clad_32().get_date32();
+    end = std::min(end, last);
+  }
+  std::clog << std::endl;
+  std::vector<std::string> written_labels;
+  bool with_elevation = false;
+  for (const auto &[index, cell] : cells) {
+    if (cell.values.empty()) continue;
+    for (geodesy::Geocoordinate_item *point : cell.points) {
+      const Geocoordinate &where = point->provide_geocoordinate();
+      const std::string label = signed_label(where.latitude, where.longitude, arguments.grid.precision_latitude,
+                                             arguments.grid.precision_longitude);
+      if (std::find(written_labels.begin(), written_labels.end(), label) != written_labels.end()) continue;
+      std::clog << label << std::endl;
+      const std::string file_name = (fs::path(ZEB_directory) / (label + ".ZEB")).string();
+      ZEB::Database_file_indexed database(file_name.c_str(), ORVEX::binary_mode_read_write, true);
+      if (!database.initialize()) {
+        std::cerr << "error: cannot open the database " << file_name << std::endl;
+        return false;
+      }
+      ZEB::Geolocation_record *record = database.get_geolocation_record();
+      if (!record) record = database.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>());
+      record->geolocation.set_geocoordinate(where);
+      if (record->geolocation.elevation > 0.00001f) with_elevation = true;
+      const std::vector<float> &values = cell.values;
+      ORVEX::Date_clad_32 day(series.start_date.get_date32());
+      for (std::size_t n = 0; day.get_date32() <= series.end_date.get_date32(); ++n, day.inc_day(1)) {
+        const int32_t date = day.get_date32();
+        if (date < begin || date > end || n >= values.size() || std::isnan(values[n])) continue;
+        ORVEX::Quality_clad quality(0);
+        bool created = false;
+        database.set_value(values[n], ZEB::Time_query_single_date(static_cast<double>(date), 0x1900, 0),
+                           series.element.units_code, quality, series.creation_layout, created, true);
+      }
+      if (!database.finish()) {
+        std::cerr << "error: cannot write the database " << file_name << std::endl;
+        return false;
+      }
+      ++databases_written;
+      written_labels.push_back(label);
+    }
+  }
+  if (!with_elevation) std::cerr << "warning: specific point data has no elevation" << std::endl;
+  return true;
+}
+
+}  // namespace Sarvelin

@@ -1,0 +1,136 @@
+#pragma once
+// The gridded importer: every netCDF file of the working folder whose name
+// holds an element name and a period is dumped to CDL text by ncdump (kept
+// in the folder "CDL"), read, and the daily values of the grid cell nearest
+// to each requested point are stored in the point's ZEB database (folder "ZEB").
+
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "geodesy/arguments_export.h"
+#include "geodesy/geocoordinates.h"
+#include "orvex/chronometry/date_clad_32.h"
+#include "zeb/library/data_record_creation_layout.h"
+
+namespace Sarvelin {
+
+struct Gridded_element {
+  const char *name;  // the netCDF variable, also looked for in file names
+  uint32_t variable_code;
+  uint32_t units_code;
+};
+extern const Gridded_element gridded_elements[7];
+
+// The element whose name occurs first in the table order in the name; none.
+const Gridded_element *element_of_name(const std::string &name);
+
+// One netCDF file of one element; the period comes from the file name
+// (..._YYYYMMDD_YYYYMMDD after "_19" or "_20").
+class NC_Time_series {
+public:
+  NC_Time_series(const std::string &file_name, const Gridded_element &element);
+  // Whether the name gave a period.
+  bool has_period() const { return period_read; }
+
+  std::string filename;
+  const Gridded_element &element;
+  ORVEX::Date_clad_32 start_date{0};
+  ORVEX::Date_clad_32 end_date{0};
+  ZEB::Data_record_creation_layout creation_layout;
+
+private:
+  bool period_read = false;
+};
+
+// The signed label of a point: "+12.35-045.68".
+std::string signed_label(float latitude, float longitude, uint8_t latitude_precision, uint8_t longitude_precision);
+
+class Sarvelin_engine {
+public:
+  explicit Sarvelin_engine(netCDF::Arguments_export &arguments);
+  virtual ~Sarvelin_engine();
+
+  // Lists the "*.nc" files below the working folder and loads the points;
+  // true when a file was found.
+  virtual bool initialize();
+  virtual bool is_valid() const { return true; }
+  // Every series in turn; true when every one was imported.
+  virtual bool process();
+  virtual bool process_series(NC_Time_series &series);
+
+  netCDF::Arguments_export &arguments;
+  std::string ZEB_directory;
+  geodesy::Geocoordinates points;
+  std::vector<std::unique_ptr<NC_Time_series>> series_list;
+  std::vector<float> latitudes;
+  std::vector<float> longitudes;
+  std::vector<float> times;
+  uint32_t time_count = 0;
+  uint32_t databases_written = 0;
+};
+
+class Sarvelin_engine_CDL : public Sarvelin_engine {
+public:
+  explicit Sarvelin_engine_CDL(netCDF::Arguments_export &arguments);
+
+  // Dumps the file when its CDL text is missing, then reads the text.
+  bool process_series(NC_Time_series &series) override;
+
+  virtual bool set_time_index(int32_t index) {
+    time_index = index;
+    return true;
+  }
+  virtual bool set_latitude_index(uint32_t index) {
+    latitude_index = index;
+    return true;
+  }
+  virtual bool set_longitude_index(uint32_t index) {
+    longitude_index = index;
+    return true;
+  }
+  virtual bool take_value(float value) = 0;
+  virtual uint32_t assign_points_to_cells(uint32_t latitude_count, uint32_t longitude_count) = 0;
+
+  // Reads a CDL text as ncdump writes it; true when the grid's coordinates
+  // match the header and the element's values are complete. source names
+  // the text in messages.
+  bool read_CDL(std::istream &stream, const std::string &element_name, const std::string &source);
+  uint32_t read_coordinate_values(std::istream &stream, std::string text, std::vector<float> &target);
+  int32_t read_element_values(std::istream &stream, std::string text, uint32_t latitude_count, uint32_t longitude_count,
+                              bool &complete);
+
+  std::string CDL_directory;
+  int32_t time_index = 0;
+  uint32_t latitude_index = 0;
+  uint32_t longitude_index = 0;
+  // The element's scale_factor and add_offset from the header (ncdump
+  // writes packed values as stored).
+  float scale_factor = 1.0f;
+  float add_offset = 0.0f;
+};
+
+class Sarvelin_engine_CDL_direct : public Sarvelin_engine_CDL {
+public:
+  explicit Sarvelin_engine_CDL_direct(netCDF::Arguments_export &arguments);
+  ~Sarvelin_engine_CDL_direct() override;
+
+  bool process_series(NC_Time_series &series) override;
+  bool take_value(float value) override;
+  uint32_t assign_points_to_cells(uint32_t latitude_count, uint32_t longitude_count) override;
+
+  // A grid cell that is the nearest of some points: those points and the
+  // cell's values by time index (NaN: missing).
+  struct Cell {
+    std::vector<geodesy::Geocoordinate_item *> points;
+    std::vector<float> values;
+  };
+  // The cells with points, by latitude index x longitude count + longitude index.
+  std::map<uint64_t, Cell> cells;
+  uint32_t cell_longitudes = 0;
+};
+
+}  // namespace Sarvelin

@@ -1,0 +1,33 @@
+#include "programs/Sarvelin/engine/sarvelin_program.h"
+
+#include <iostream>
+
+#include "orvex/command/command_options_data_source.h"
+#include "programs/Sarvelin/engine/sarvelin_engine.h"
+
+namespace Sarvelin {
+
+int run(int argc, const char *const *argv) {
+  ORVEX::Command_options_data_source source(argc, argv);
+  netCDF::Arguments_export arguments;
+  arguments.grid.accepts_text_points_files = true;
+  ORVEX::global_arguments = &arguments;
+  source.get(arguments);
+  int exit_code = 1;
+  {
+    Sarvelin_engine_CDL_direct engine(arguments);
+    if (!engine.initialize()) {
+      std::cerr << "error: no netCDF file (*.nc) found in " << arguments.start_directory.c_str() << " or below"
+                << std::endl;
+    } else if (engine.process() && engine.databases_written > 0) {
+      exit_code = 0;
+    } else if (engine.databases_written == 0) {
+      std::cerr << "error: no database was written" << std::endl;
+    }
+  }
+  std::clog.flush();
+  ORVEX::global_arguments = nullptr;
+  return exit_code;
+}
+
+}  // namespace Sarvelin

@@ -1,0 +1,249 @@
+// The gridded importer over ncgen-made netCDF files and the real ncdump; the
+// databases are read back through the ZEB library and compared with what
+// python3-netcdf4 reads from the same files.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "orvex/command/command_options_data_source.h"
+#include "orvex/command/progress_display.h"
+#include "orvex/quality/quality.h"
+#include "platform/os/testdata/run_program.h"
+#include "platform/os/testdata/temporary_folder.h"
+#include "programs/Sarvelin/engine/sarvelin_engine.h"
+#include "zeb/library/database_file_indexed.h"
+#include "zeb/library/time_query.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<double> python_values(const std::string &file, const std::string &variable) {
+  const test_support::Program_output read = test_support::run_program(
+      {"/usr/bin/python3", "-B", std::string(SUITE_SOURCE_DIR) + "/netCDF/testdata/read_reference.py", file, variable});
+  EXPECT_EQ(read.status, 0) << "python3-netcdf4 on " << file;
+  std::vector<double> values;
+  std::istringstream lines(read.output);
+  std::string line;
+  std::getline(lines, line);  // the shape
+  while (std::getline(lines, line)) values.push_back(line == "_" ? NAN : std::stod(line));
+  return values;
+}
+
+class Sarvelin_run : public ::testing::Test {
+protected:
+  void make_netcdf(const std::string &name, const fs::path &folder) {
+    fs::create_directories(folder);
+    const std::string target = (folder / (name + ".nc")).string();
+    ASSERT_EQ(test_support::run_program({"ncgen", "-3", "-o", target, std::string(TESTDATA_DIR) + "/" + name + ".cdl"})
+                  .status,
+              0)
+        << "ncgen (package netcdf-bin)";
+  }
+  int run(const fs::path &where, std::vector<std::string> words) {
+    std::vector<std::string> argv = {"/usr/bin/env", "-C", where.string(), SARVELIN_PROGRAM};
+    argv.insert(argv.end(), words.begin(), words.end());
+    const test_support::Program_output ran = test_support::run_program(argv, {true, {}});
+    output = ran.output;
+    return ran.status;
+  }
+  test_support::Temporary_folder folder;
+  const fs::path work = folder.path() / "work";
+  std::string output;
+};
+
+// The value stored for a day: none when the day holds no good value.
+std::optional<float> stored(const fs::path &database, uint32_t variable, uint32_t units, int32_t date) {
+  ZEB::Database_file_indexed file(database.string().c_str(), ORVEX::binary_mode_read, false);
+  EXPECT_TRUE(file.initialize()) << database;
+  ORVEX::Quality_clad quality(0);
+  uint32_t asked = units;
+  const float value = file.get_value(0x20, variable, ZEB::Time_query_single_date(date, 0x1900, 0), asked, quality);
+  if (!quality.is_valid()) return std::nullopt;
+  return value;
+}
+
+TEST_F(Sarvelin_run, ImportsThePythonReadersValuesAndReusesTheDumps) {
+  make_netcdf("Tmax_19800101_19800105", work / "grids");
+  make_netcdf("prec_19800101_19800105", work / "grids");
+  // Two points share the cell (-15.25, -47.75); one lies in (-15.5, -45.25).
+  std::ofstream(work / "points.txt") << "ID,lat,lon\n1,-15.26,-47.74\n2,-15.24,-47.76\n3,-15.6,-45.0\n";
+  ASSERT_EQ(run(work, {"points.txt"}), 0) << output;
+  EXPECT_NE(output.find("dumping: "), std::string::npos);
+  EXPECT_TRUE(fs::is_regular_file(work / "CDL" / "Tmax_19800101_19800105.CDL"));
+  const std::vector<double> tmax = python_values((work / "grids" / "Tmax_19800101_19800105.nc").string(), "Tmax");
+  const std::vector<double> prec = python_values((work / "grids" / "prec_19800101_19800105.nc").string(), "prec");
+  ASSERT_EQ(tmax.size(), 5u * 3 * 12);
+  struct Point {
+    const char *label;
+    int i, j;
+  } points[] = {{"-15.26-047.74", 1, 1}, {"-15.24-047.76", 1, 1}, {"-15.60-045.00", 2, 11}};
+  for (const Point &point : points) {
+    const fs::path database = work / "ZEB" / (std::string(point.label) + ".ZEB");
+    ASSERT_TRUE(fs::is_regular_file(database)) << point.label << "\n" << output;
+    for (int t = 0; t < 5; ++t) {
+      const std::size_t n = static_cast<std::size_t>(t * 36 + point.i * 12 + point.j);
+      const int32_t date = 1980001 + t;
+      const std::optional<float> max = stored(database, 0x02870001, 0x100, date);
+      const std::optional<float> rain = stored(database, 0x05820001, 0x2043, date);
+      SCOPED_TRACE(std::string(point.label) + " day " + std::to_string(t));
+      if (std::isnan(tmax[n]))
+        EXPECT_FALSE(max.has_value()) << "a missing value is not stored as a good one";
+      else
+        EXPECT_NEAR(max.value_or(-1e9f), tmax[n], 1e-4);
+      if (std::isnan(prec[n]))
+        EXPECT_FALSE(rain.has_value());
+      else
+        EXPECT_NEAR(rain.value_or(-1e9f), prec[n], 0.002);  // the database may hold it as a 16-bit float
+    }
+  }
+  // A rerun reads the kept dumps.
+  ASSERT_EQ(run(work, {"points.txt"}), 0) << output;
+  EXPECT_EQ(output.find("dumping: "), std::string::npos) << output;
+  // The first and last day given limit the days written.
+  fs::remove_all(work / "ZEB");
+  ASSERT_EQ(run(work, {"points.txt", "1980002", "1980003"}), 0) << output;
+  const fs::path database = work / "ZEB" / "-15.60-045.00.ZEB";
+  EXPECT_FALSE(stored(database, 0x02870001, 0x100, 1980001).has_value());
+  EXPECT_TRUE(stored(database, 0x02870001, 0x100, 1980002).has_value());
+  EXPECT_FALSE(stored(database, 0x02870001, 0x100, 1980004).has_value());
+}
+
+TEST_F(Sarvelin_run, NoFileCutTextsAndNamesWithoutPeriodFail) {
+  fs::create_directories(work);
+  std::ofstream(work / "points.txt") << "ID,lat,lon\n1,-15.26,-47.74\n";
+  EXPECT_EQ(run(work, {"points.txt"}), 1);
+  EXPECT_TRUE(fs::is_directory(work / "ZEB"));
+  EXPECT_TRUE(fs::is_empty(work / "ZEB"));
+
+  // A dump cut short: the file is named and nothing is stored.
+  make_netcdf("Tmax_19800101_19800105", work);
+  fs::create_directories(work / "CDL");
+  const test_support::Program_output dump =
+      test_support::run_program({"ncdump", (work / "Tmax_19800101_19800105.nc").string()});
+  ASSERT_EQ(dump.status, 0);
+  std::ofstream(work / "CDL" / "Tmax_19800101_19800105.CDL") << dump.output.substr(0, dump.output.size() * 2 / 3);
+  EXPECT_EQ(run(work, {"points.txt"}), 1);
+  EXPECT_NE(output.find("Tmax_19800101_19800105.CDL: the CDL text is incomplete"), std::string::npos) << output;
+  EXPECT_TRUE(fs::is_empty(work / "ZEB"));
+
+  // A file ncdump fails on leaves no dump.
+  fs::remove(work / "CDL" / "Tmax_19800101_19800105.CDL");
+  std::ofstream(work / "Tmax_19800101_19800105.nc") << "<html>not a netCDF file</html>";
+  EXPECT_EQ(run(work, {"points.txt"}), 1);
+  EXPECT_NE(output.find("error: ncdump failed"), std::string::npos) << output;
+  EXPECT_TRUE(fs::is_empty(work / "CDL"));
+  EXPECT_TRUE(fs::is_empty(work / "ZEB"));
+
+  // A name without its period is skipped with a warning.
+  fs::remove(work / "Tmax_19800101_19800105.nc");
+  make_netcdf("Tmax_19800101_19800105", work / "other");
+  fs::rename(work / "other" / "Tmax_19800101_19800105.nc", work / "Tmax_1980.nc");
+  EXPECT_EQ(run(work, {"points.txt"}), 1);
+  EXPECT_NE(output.find("warning: "), std::string::npos);
+  EXPECT_NE(output.find("Tmax_1980.nc: the name gives no period"), std::string::npos) << output;
+}
+
+// An engine that records what the reader hands over.
+class Recording_engine : public Sarvelin::Sarvelin_engine_CDL {
+public:
+  explicit Recording_engine(netCDF::Arguments_export &arguments) : Sarvelin_engine_CDL(arguments) {}
+  bool take_value(float value) override {
+    taken.push_back({time_index, latitude_index, longitude_index, value});
+    return true;
+  }
+  uint32_t assign_points_to_cells(uint32_t latitude_count, uint32_t longitude_count) override {
+    assigned = latitude_count * 1000 + longitude_count;
+    return 0;
+  }
+  struct Taken {
+    int32_t t;
+    uint32_t i, j;
+    float value;
+  };
+  std::vector<Taken> taken;
+  uint32_t assigned = 0;
+};
+
+TEST(CdlReader, ReadsWrappedLinesMissingMarksAndCountMismatches) {
+  test_support::Temporary_folder folder;
+  netCDF::Arguments_export arguments;
+  arguments.start_directory.set_string(folder.path().string());
+  Recording_engine engine(arguments);
+  const std::string header =
+      "netcdf x {\ndimensions:\n\ttime = 2 ;\n\tlatitude = 2 ;\n\tlongitude = 3 ;\n"
+      "variables:\n\tfloat Tmax(time, latitude, longitude) ;\ndata:\n\n";
+  std::istringstream text(header +
+                          " time = 0, 1 ;\n\n latitude = -15, NaNf ;\n\n longitude = 1, 2,\n    3 ;\n\n Tmax =\n"
+                          "  1, 2, 3,\n  _, NaNf, 6,\n  7, 8, 9, \n    10, 11, 12 ;\n}\n");
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(engine.read_CDL(text, "Tmax", "x.CDL"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(engine.assigned, 2003u);
+  EXPECT_EQ(engine.latitudes, (std::vector<float>{-15.0f}));  // NaNf counted, not kept
+  ASSERT_EQ(engine.taken.size(), 10u);                        // "_" and "NaNf" hand over nothing
+  EXPECT_EQ(engine.taken[3].value, 6.0f);
+  EXPECT_EQ(engine.taken[3].i, 1);
+  EXPECT_EQ(engine.taken[3].j, 2);
+  EXPECT_EQ(engine.taken[9].t, 1);
+  EXPECT_EQ(engine.taken[9].value, 12.0f);
+
+  std::istringstream short_latitudes(header +
+                                     " time = 0, 1 ;\n latitude = -15 ;\n longitude = 1, 2, 3 ;\n"
+                                     " Tmax = 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 ;\n}\n");
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(engine.read_CDL(short_latitudes, "Tmax", "y.CDL"));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("error: latitude read count mismatch 1<>2"), std::string::npos);
+
+  // Packed values are unpacked with the header's scale_factor and add_offset.
+  std::istringstream packed(
+      "netcdf p {\ndimensions:\n\ttime = 1 ;\n\tlatitude = 1 ;\n\tlongitude = 1 ;\nvariables:\n"
+      "\tshort prec(time, latitude, longitude) ;\n\t\tprec:scale_factor = 0.1 ;\n"
+      "\t\tprec:add_offset = 2. ;\ndata:\n\n time = 0 ;\n latitude = 1 ;\n longitude = 1 ;\n"
+      " prec = 15 ;\n}\n");
+  engine.taken.clear();
+  EXPECT_TRUE(engine.read_CDL(packed, "prec", "p.CDL"));
+  ASSERT_EQ(engine.taken.size(), 1u);
+  EXPECT_NEAR(engine.taken[0].value, 3.5f, 1e-6);
+}
+
+TEST(Sarvelin_names, ElementsPeriodsAndLabels) {
+  const Sarvelin::NC_Time_series series("d/Tmax_19800101_19891231.nc", *Sarvelin::element_of_name("Tmax"));
+  EXPECT_TRUE(series.has_period());
+  EXPECT_EQ(series.start_date.get_date32(), 1980001);
+  EXPECT_EQ(series.end_date.get_date32(), 1989365);
+  EXPECT_EQ(series.element.variable_code, 0x02870001u);
+  EXPECT_EQ(
+      Sarvelin::NC_Time_series("x_prec_20000101_20001231.nc", Sarvelin::gridded_elements[1]).start_date.get_date32(),
+      2000001);
+  EXPECT_FALSE(Sarvelin::NC_Time_series("Tmax_1980.nc", Sarvelin::gridded_elements[4]).has_period());
+  EXPECT_FALSE(Sarvelin::NC_Time_series("Tmax_19801301_19801231.nc", Sarvelin::gridded_elements[4]).has_period());
+  EXPECT_STREQ(Sarvelin::element_of_name("RH_Tmax_1980")->name, "RH");
+  EXPECT_EQ(Sarvelin::element_of_name("wind_1980"), nullptr);
+  EXPECT_EQ(Sarvelin::signed_label(-15.756f, -47.93f, 2, 2), "-15.76-047.93");
+  EXPECT_EQ(Sarvelin::signed_label(5.5f, 0.0f, 1, 1), "+05.5-000.0");
+}
+
+TEST(Progress_display, ResetKeepsOnlyElementsWithoutAnExpectedCount) {
+  ORVEX::Progress_display display;
+  for (const char *element : {"count", "percent", "elapsed", "bar"}) display.set_layout(element);
+  display.current_count = 7;
+  display.reset();
+  EXPECT_EQ(display.element_count, 2);
+  EXPECT_EQ(display.elements[0], ORVEX::layout_element::count);
+  EXPECT_EQ(display.elements[1], ORVEX::layout_element::elapsed);
+  EXPECT_EQ(display.element_set, 3);
+  EXPECT_EQ(display.current_count, 0u);
+  ORVEX::Progress_display counted;
+  counted.set_layout("bar");
+  counted.expected_count = 10;
+  counted.reset();
+  EXPECT_EQ(counted.element_count, 1);
+}
+
+}  // namespace

@@ -1,0 +1,376 @@
+#include "programs/Wextrove/engine/export_engine.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+#include "VD_suite/biometeorology/etref_injector.h"
+#include "orvex/OS/seclusion.h"
+#include "orvex/chronometry/date_clad_32.h"
+#include "orvex/quality/quality.h"
+#include "zeb/library/time_query.h"
+
+namespace Quentrel::Database {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void append_padded(float value, uint8_t precision, std::size_t width, std::string &text) {
+  char number[64];
+  std::snprintf(number, sizeof number, "%0*.*f", static_cast<int>(width), static_cast<int>(precision),
+                std::fabs(static_cast<double>(value)));
+  text += number;
+}
+
+// Units of the values in each element's file.
+constexpr std::array<uint32_t, element_count> grid_units{0x2043, 0x2043,     3,          3,          0x28804C00, 0x200,
+                                                         0x200,  0x16802000, 0x16802000, 0x16802000, 0x6830603};
+
+// The elements written, in order: element, layout, units asked and stored, progress name.
+struct Written {
+  Element element;
+  Common_weather_creators::Layout layout;
+  uint32_t units;
+  const char *name;
+};
+constexpr Written written[] = {
+    {temperature_max, Common_weather_creators::max_air_temperature, 0x100, "Tmax"},
+    {temperature_min, Common_weather_creators::min_air_temperature, 0x100, "Tmin"},
+    {solar_radiation, Common_weather_creators::solar_radiation, 0x28804C06, "Srad"},
+    {precipitation, Common_weather_creators::precipitation, 0x2043, "prec"},
+    {relative_humidity_max, Common_weather_creators::max_relative_humidity, 3, "RHmax"},
+    {relative_humidity_min, Common_weather_creators::min_relative_humidity, 3, "RHmin"},
+    {wind_speed, Common_weather_creators::wind_speed, 0x16802000, "WS"},
+    {potential_evapotranspiration, Common_weather_creators::pot_evapotranspiration, 0x2043, "ET"},
+};
+
+}  // namespace
+
+std::string point_label(float latitude, float longitude, uint8_t latitude_precision, uint8_t longitude_precision) {
+  std::string label;
+  append_padded(latitude, latitude_precision, latitude_precision + 3u, label);
+  label += latitude > 0.0f ? 'N' : 'S';
+  append_padded(longitude, longitude_precision, longitude_precision + 4u, label);
+  label += longitude > 0.0f ? 'E' : 'W';
+  return label;
+}
+
+bool Target_data_source_ZEB::set_value(const ZEB::Data_record_creation_layout &layout, int32_t date, float value,
+                                       uint32_t units) {
+  ORVEX::Quality_clad quality(1);
+  if (value < -100.0f) {
+    value = -50.0f;
+    quality.set_code(138);
+  }
+  const ZEB::Time_query_single_date query(static_cast<double>(date), 0x1900, 0);
+  bool created = false;
+  database.set_value(value, query, units, quality, layout, created, true);
+  return true;
+}
+
+bool File_provider_Quentrel_netCDF_clustering::Cluster::take_file_name(
+    std::unique_ptr<ORVEX::OS::Directory_entry_name> file_name) {
+  provider.base_folder = file_name->c_str();
+  return true;
+}
+
+netCDF_Export_engine::netCDF_Export_engine(netCDF_Arguments_export &arguments_)
+    : File_provider_Quentrel_netCDF_clustering(arguments_, arguments_.cluster_radius_km),
+      arguments(arguments_),
+      source_folder(arguments_.source_path, ORVEX::OS::entry_type_directory) {}
+
+netCDF_Export_engine::~netCDF_Export_engine() = default;
+
+std::unique_ptr<VD::Clustering::Cluster> netCDF_Export_engine::new_cluster() const {
+  return std::make_unique<Cluster>(arguments, const_cast<Downloader &>(downloader), radius_km);
+}
+
+bool netCDF_Export_engine::initialize() {
+  points_loaded = points.load();
+  if (arguments.is_verbose(3)) std::clog << "info: clustering" << std::endl;
+  return cluster() != 0;
+}
+
+netCDF::File_georeferenced_time_series *netCDF_Export_engine::elevation_grid() {
+  if (!elevation)
+    elevation = std::make_unique<netCDF::File_georeferenced_time_series>(
+        arguments.elevation_file_name, 1, 0, "elevation", "lat", "lon", 1900001, 0x1900, arguments.is_verbose(1));
+  return elevation.get();
+}
+
+uint32_t netCDF_Export_engine::assign_elevations() {
+  netCDF::File_georeferenced_time_series *grid = elevation_grid();
+  if (!grid || !grid->is_readable()) return 0;
+  uint32_t count = 0;
+  const ORVEX::Date_clad_32 origin(1900001);
+  auto clusters_walk = clusters.iterator();
+  for (ORVEX::Item *item = clusters_walk->first(); item; item = clusters_walk->next()) {
+    auto &cluster = static_cast<Cluster &>(*item);
+    auto walk = cluster.iterator();
+    for (ORVEX::Item *member = walk->first(); member; member = walk->next()) {
+      auto *point = dynamic_cast<geodesy::Geocoordinate_item *>(member);
+      if (!point) continue;
+      Geocoordinate &where = point->provide_geocoordinate();
+      ORVEX::Quality_clad quality(191);
+      const double metres = grid->get_value_at(where.latitude, where.longitude, origin, 0x2000, quality);
+      if (quality.is_valid()) where.set_elevation_meter(static_cast<float>(metres));
+      ++count;
+    }
+  }
+  return count;
+}
+
+bool netCDF_Export_engine::download_elevation() {
+  std::string query;
+  points.get_extent().append_query(query);
+  const std::string URL = compose_elevation_URL(downloader.base_URL, query);
+  if (arguments.is_verbose(1) || arguments.dry_run)
+    std::clog << "info: download elevation to file" << '\n'
+              << "file: " << arguments.elevation_file_name << '\n'
+              << "URI: " << URL << std::endl;
+  if (arguments.dry_run) return false;
+  return downloader.fetch(URL, arguments.elevation_file_name);
+}
+
+uint32_t netCDF_Export_engine::download_clusters(int32_t from, int32_t to, std::vector<Date_range> &ranges_provided) {
+  uint32_t count = 0;
+  auto walk = clusters.iterator();
+  for (ORVEX::Item *item = walk->first(); item; item = walk->next()) {
+    auto &cluster = static_cast<Cluster &>(*item);
+    const geodesy::Geocoordinates::Extent &extent = cluster.get_extent();
+    std::string query;
+    if (std::fabs(extent.north - extent.south) < 0.0000001f || std::fabs(extent.west - extent.east) < 0.0000001f)
+      extent.new_widened()->append_query(query);
+    else
+      extent.append_query(query);
+    cluster.provider.provide_ranges(from, to, query, ranges_provided);
+    ++count;
+  }
+  return count;
+}
+
+std::unique_ptr<netCDF_TS> netCDF_Export_engine::open_time_series(const Cluster &cluster,
+                                                                  const Date_range &range) const {
+  auto opened = std::make_unique<netCDF_TS>();
+  const uint8_t source = arguments.get_source();
+  for (std::size_t element = 0; element < element_count; ++element) {
+    const char *variable = element_names[element][source];
+    if (!variable) continue;
+    const std::string file_name = compose(cluster.provider.base_folder, variable, range, false);
+    std::error_code failed;
+    if (!fs::is_regular_file(file_name, failed)) continue;
+    opened->series[element] = std::make_unique<netCDF::File_georeferenced_time_series>(
+        file_name, 1, grid_units[element], element_standard_names[element][source], "lat", "lon", 1900001, 0x1900,
+        arguments.is_verbose(1));
+  }
+  return opened;
+}
+
+uint32_t netCDF_Export_engine::export_clusters() {
+  uint32_t count = 0;
+  const int32_t from = arguments.start_date.get_date32();
+  const int32_t to = arguments.end_date.get_date32();
+  auto walk = clusters.iterator();
+  for (ORVEX::Item *item = walk->first(); item; item = walk->next()) {
+    auto &cluster = static_cast<Cluster &>(*item);
+    if (arguments.is_verbose(1)) {
+      std::string name;
+      cluster.get_extent().append_point_text(name);
+      std::clog << '\n' << "Cluster: " << name << std::endl;
+    }
+    for (const Date_range &range : export_ranges(from, to)) {
+      std::unique_ptr<netCDF_TS> series = open_time_series(cluster, range);
+      if (arguments.is_verbose(1))
+        std::clog << '\n'
+                  << "info: exporting year=" << range.year << " DOY range=" << range.first_day << "-" << range.last_day
+                  << std::endl;
+      export_cluster_points(*series, range, cluster);
+    }
+    ++count;
+  }
+  return count;
+}
+
+// ---------------------------------------------------------------------------
+
+Wextrove_Engine::Wextrove_Engine(netCDF_Arguments_export &arguments_) : netCDF_Export_engine(arguments_) {}
+
+Wextrove_Engine::~Wextrove_Engine() = default;
+
+uint32_t Wextrove_Engine::update() {
+  const uint32_t N = points.count();
+  std::error_code failed;
+  if (fs::exists(arguments.elevation_file_name, failed)) {
+    if (arguments.is_verbose(3)) std::clog << "info: elevation grid already downloaded:" << std::endl;
+    std::clog << "file: " << arguments.elevation_file_name << std::endl;
+  } else if (N != 0 && arguments.download) {
+    download_elevation();
+  }
+  if (N != 0) {
+    assign_elevations();
+    std::vector<Date_range> ranges_provided;
+    download_clusters(arguments.start_date.get_date32(), arguments.end_date.get_date32(), ranges_provided);
+    if (!arguments.dry_run) export_clusters();
+  } else {
+    std::clog << " user: geocoordinates file should be placed in the target ZEB directory  or any parent directory "
+                 "thereof(I.e. a project directory)"
+              << '\n'
+              << "dir: " << arguments.start_directory.c_str() << std::endl;
+  }
+  return N;
+}
+
+uint32_t Wextrove_Engine::export_cluster_points(netCDF_TS &series, const Date_range &range, Cluster &cluster) {
+  uint32_t exported = 0;
+  std::unique_ptr<VD_ZEB::Database_file_indexed> database;
+  std::string previous_label;
+  const ORVEX::Seclusion *excluded = arguments.get_bad_points();
+  auto close = [&] {
+    if (database) {
+      database->finish();
+      database.reset();
+      ++databases_written;
+    }
+  };
+  auto walk = cluster.iterator();
+  for (ORVEX::Item *member = walk->first(); member; member = walk->next()) {
+    auto *point = dynamic_cast<geodesy::Geocoordinate_item *>(member);
+    if (!point) continue;
+    const Geocoordinate &where = point->provide_geocoordinate();
+    const std::string label = point_label(where.latitude, where.longitude, arguments.grid.precision_latitude,
+                                          arguments.grid.precision_longitude);
+    if (excluded && excluded->is_included_path(label, false, false)) {
+      std::clog << "excluded: " << label << std::endl;
+      continue;
+    }
+    if (label != previous_label || !database) {
+      close();
+      const std::string file_name = (fs::path(arguments.target_path) / (label + ".ZEB")).string();
+      if (arguments.is_verbose(2)) std::clog << '\n' << file_name;
+      database =
+          std::make_unique<VD_ZEB::Database_file_indexed>(file_name.c_str(), ORVEX::binary_mode_read_write, false);
+      if (!database->initialize()) {
+        std::cerr << "error: cannot open the database " << file_name << std::endl;
+        database.reset();
+        ++failures;
+        previous_label.clear();
+        continue;
+      }
+      ZEB::Geolocation_record *record = database->get_geolocation_record();
+      if (!record) record = database->take_geolocation_record(std::make_unique<ZEB::Geolocation_record>());
+      record->geolocation.set_geocoordinate(where);
+      record->geolocation.screening_height = 10.0f;
+      record->geolocation.presence |= Geolocation::screening_height_present;
+      previous_label = label;
+    }
+    if (export_point(*point, series, range, *database)) ++exported;
+  }
+  close();
+  if (arguments.is_verbose(2)) std::clog << std::endl;
+  if (exported == 0) {
+    std::cerr << "error: no points imported, make sure geocoordinates points have been provided" << std::endl
+              << " programmer: either load_geocoordinates file or otherwise setup geocoordinates." << std::endl;
+    ++failures;
+  }
+  return exported;
+}
+
+bool Wextrove_Engine::export_point(geodesy::Geocoordinate_item &point, netCDF_TS &series, const Date_range &range,
+                                   VD_ZEB::Database_file_indexed &database) {
+  Date_range tracker{range.year, 366, 1};
+  Target_data_source_ZEB target(database);
+  const Geocoordinate &where = point.provide_geocoordinate();
+  const Common_weather_creators &creators = common_weather_creators();
+  auto import = [&](const Written &row) {
+    netCDF::File_georeferenced_time_series *grid = series.series[row.element].get();
+    return grid && import_point_element(tracker, *grid, creators[row.layout], row.units, where, target, row.name);
+  };
+  bool result = true;
+  for (std::size_t row = 0; row < 6; ++row) result = import(written[row]) && result;
+  if (!import(written[6])) {
+    if (series.series[wind_eastward] && series.series[wind_northward])
+      result = import_point_UAS_VAS(tracker, *series.series[wind_eastward], *series.series[wind_northward],
+                                    creators[written[6].layout], where, target) &&
+               result;
+    else
+      result = false;
+  }
+  if (!import(written[7]) && result && tracker.first_day <= tracker.last_day) {
+    VD::ETref_Injector_ZEB injector(database, where, 10.0, nullptr, tracker.first_date(), tracker.last_date());
+    result = injector.inject() && result;
+  }
+  return result;
+}
+
+bool Wextrove_Engine::import_point_element(Date_range &tracker, netCDF::File_georeferenced_time_series &series,
+                                           const ZEB::Data_record_creation_layout &layout, uint32_t units,
+                                           const Geocoordinate &point, Target_data_source &target, const char *name) {
+  if (arguments.is_verbose(2)) std::clog << " " << name;
+  const int32_t first = series.first_date.get_date32();
+  const int32_t last = series.last_date.get_date32();
+  bool result = true;
+  for (int32_t date = arguments.start_date.get_date32(); date <= arguments.end_date.get_date32();
+       date = next_date(date)) {
+    if (date < first || date > last) continue;
+    const uint16_t day = static_cast<uint16_t>(date % 1000);
+    tracker.first_day = std::min(tracker.first_day, day);
+    tracker.last_day = std::max(tracker.last_day, day);
+    ORVEX::Quality_clad quality(0);
+    double value = series.get_value_at(point.latitude, point.longitude, ORVEX::Date_clad_32(date), units, quality);
+    if (!quality.is_valid()) continue;  // missing: nothing stored for the day
+    // An implausible value takes the next day's, up to nine days later.
+    int32_t later = date;
+    for (int i = 1; i <= 9 && value > 200.0; ++i) {
+      later = next_date(later);
+      ORVEX::Quality_clad later_quality(0);
+      const double replacement =
+          series.get_value_at(point.latitude, point.longitude, ORVEX::Date_clad_32(later), units, later_quality);
+      if (!later_quality.is_valid()) break;
+      value = replacement;
+    }
+    result = target.set_value(layout, date, static_cast<float>(value), units) && result;
+  }
+  return result;
+}
+
+bool Wextrove_Engine::import_point_UAS_VAS(Date_range &tracker, netCDF::File_georeferenced_time_series &eastward,
+                                           netCDF::File_georeferenced_time_series &northward,
+                                           const ZEB::Data_record_creation_layout &layout, const Geocoordinate &point,
+                                           Target_data_source &target) {
+  if (arguments.is_verbose(2)) std::clog << " UAS&VAS";
+  const uint32_t units = 0x16802000;
+  const int32_t first = std::max(eastward.first_date.get_date32(), northward.first_date.get_date32());
+  const int32_t last = std::min(eastward.last_date.get_date32(), northward.last_date.get_date32());
+  bool result = true;
+  for (int32_t date = arguments.start_date.get_date32(); date <= arguments.end_date.get_date32();
+       date = next_date(date)) {
+    if (date < first || date > last) continue;
+    const uint16_t day = static_cast<uint16_t>(date % 1000);
+    tracker.first_day = std::min(tracker.first_day, day);
+    tracker.last_day = std::max(tracker.last_day, day);
+    ORVEX::Quality_clad u_quality(0);
+    ORVEX::Quality_clad w_quality(0);
+    const ORVEX::Date_clad_32 when(date);
+    const double u = eastward.get_value_at(point.latitude, point.longitude, when, units, u_quality);
+    const double w = northward.get_value_at(point.latitude, point.longitude, when, units, w_quality);
+    if (!u_quality.is_valid() || !w_quality.is_valid()) continue;
+    bool marked = false;
+    auto check = [&](double component, const char *what) {
+      if (component > 100.0 || component < -100.0) {
+        if (invalid_wind.is_open()) invalid_wind << date << what << component << '\n';
+        if (component > 200.0) result = false;
+        marked = true;
+      }
+    };
+    check(u, " UAS > 100 m/s: ");
+    check(w, " VAS > 100 m/s: ");
+    const double speed = marked ? 1.5 : std::sqrt(u * u + w * w);
+    result = target.set_value(layout, date, static_cast<float>(speed), units) && result;
+  }
+  std::clog << "import_point_UAS_VAS complete" << std::endl;
+  return result;
+}
+
+}  // namespace Quentrel::Database

@@ -1,0 +1,120 @@
+#pragma once
+// The gridded converter's engine: the points and their clusters, the
+// downloads per cluster, the elevation grid, and the export of every point's
+// daily values into its ZEB database.
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "common/weather/common_weather_creators.h"
+#include "geodesy/clustering.h"
+#include "geodesy/geocoordinates.h"
+#include "netCDF/file_georeferenced.h"
+#include "orvex/OS/directory_entry_name.h"
+#include "programs/Wextrove/engine/file_provider.h"
+#include "programs/Wextrove/engine/wextrove_arguments.h"
+#include "zeb/library/vd_database_file_indexed.h"
+
+namespace Quentrel::Database {
+
+// The name of a point's database: 12.35N045.68W with the label precisions.
+std::string point_label(float latitude, float longitude, uint8_t latitude_precision, uint8_t longitude_precision);
+
+// The element files of one cluster and one range, opened as time series;
+// none where the file does not exist.
+struct netCDF_TS {
+  std::array<std::unique_ptr<netCDF::File_georeferenced_time_series>, element_count> series;
+};
+
+// Stores one value of a point.
+class Target_data_source {
+public:
+  virtual ~Target_data_source() = default;
+  virtual bool set_value(const ZEB::Data_record_creation_layout &layout, int32_t date, float value, uint32_t units) = 0;
+};
+
+class Target_data_source_ZEB : public Target_data_source {
+public:
+  explicit Target_data_source_ZEB(VD_ZEB::Database_file_indexed &database_) : database(database_) {}
+  // Quality 1 (calculated); below -100 the value becomes -50 with quality 138.
+  bool set_value(const ZEB::Data_record_creation_layout &layout, int32_t date, float value, uint32_t units) override;
+  VD_ZEB::Database_file_indexed &database;
+};
+
+// The points, held apart so that they exist before the clustering that refers to them.
+struct Engine_points {
+  explicit Engine_points(netCDF_Arguments_export &arguments) : points(&arguments.grid) {}
+  geodesy::Geocoordinates points;
+};
+
+class File_provider_Quentrel_netCDF_clustering : public Engine_points, public VD::Clustering {
+public:
+  class Cluster : public VD::Clustering::Cluster {
+  public:
+    Cluster(netCDF_Arguments_export &arguments, Downloader &downloader, float radius_km)
+        : VD::Clustering::Cluster(radius_km), provider(arguments, downloader) {}
+    // The cluster's folder becomes its provider's cache folder.
+    bool take_file_name(std::unique_ptr<ORVEX::OS::Directory_entry_name> file_name) override;
+    File_provider_Quentrel_netCDF provider;
+  };
+  File_provider_Quentrel_netCDF_clustering(netCDF_Arguments_export &arguments, float radius_km)
+      : Engine_points(arguments), VD::Clustering(points, radius_km) {}
+};
+
+class netCDF_Export_engine : public File_provider_Quentrel_netCDF_clustering {
+public:
+  explicit netCDF_Export_engine(netCDF_Arguments_export &arguments);
+  ~netCDF_Export_engine() override;
+
+  std::unique_ptr<VD::Clustering::Cluster> new_cluster() const override;
+  const ORVEX::OS::Directory_entry_name &get_cluster_directory() override { return source_folder; }
+
+  // Loads and clusters the points; true when at least one was clustered.
+  virtual bool initialize();
+  // The elevation grid, opened on the first call.
+  netCDF::File_georeferenced_time_series *elevation_grid();
+  uint32_t assign_elevations();
+  bool download_elevation();
+  uint32_t download_clusters(int32_t from, int32_t to, std::vector<Date_range> &ranges_provided);
+  uint32_t export_clusters();
+  std::unique_ptr<netCDF_TS> open_time_series(const Cluster &cluster, const Date_range &range) const;
+  virtual uint32_t export_cluster_points(netCDF_TS &series, const Date_range &range, Cluster &cluster) = 0;
+
+  Downloader downloader;
+  netCDF_Arguments_export &arguments;
+  uint32_t points_loaded = 0;
+  uint32_t databases_written = 0;
+  uint32_t failures = 0;
+
+protected:
+  ORVEX::OS::Directory_entry_name_concrete source_folder;
+  std::unique_ptr<netCDF::File_georeferenced_time_series> elevation;
+};
+
+class Wextrove_Engine : public netCDF_Export_engine {
+public:
+  explicit Wextrove_Engine(netCDF_Arguments_export &arguments);
+  ~Wextrove_Engine() override;
+
+  // N, the number of points: elevation, downloads and export.
+  uint32_t update();
+  uint32_t export_cluster_points(netCDF_TS &series, const Date_range &range, Cluster &cluster) override;
+  bool export_point(geodesy::Geocoordinate_item &point, netCDF_TS &series, const Date_range &range,
+                    VD_ZEB::Database_file_indexed &database);
+  // The day loop of one element; a day whose value is missing stores nothing.
+  bool import_point_element(Date_range &tracker, netCDF::File_georeferenced_time_series &series,
+                            const ZEB::Data_record_creation_layout &layout, uint32_t units, const Geocoordinate &point,
+                            Target_data_source &target, const char *name);
+  bool import_point_UAS_VAS(Date_range &tracker, netCDF::File_georeferenced_time_series &eastward,
+                            netCDF::File_georeferenced_time_series &northward,
+                            const ZEB::Data_record_creation_layout &layout, const Geocoordinate &point,
+                            Target_data_source &target);
+
+  // "invalid_UAS_VAS_files.txt" (opened by the program).
+  std::ofstream invalid_wind;
+};
+
+}  // namespace Quentrel::Database

@@ -1,0 +1,406 @@
+// The gridded converter as its users run it, against a loopback subset
+// service that serves ncgen-made grids; the databases are read back through
+// the ZEB library.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "orvex/quality/quality.h"
+#include "platform/os/testdata/run_program.h"
+#include "platform/os/testdata/temporary_folder.h"
+#include "programs/Wextrove/engine/export_engine.h"
+#include "programs/Wextrove/engine/file_provider.h"
+#include "programs/Wextrove/engine/wextrove_arguments.h"
+#include "zeb/library/database_file_indexed.h"
+#include "zeb/library/time_query.h"
+
+extern char **environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Quentrel::Database;
+
+TEST(Wextrove_ranges, PlannedRangesAndCacheNames) {
+  const std::vector<Date_range> year = plan_ranges(2010001, 2010365, {});
+  ASSERT_EQ(year.size(), 1u);
+  EXPECT_FALSE(year[0].is_part_of_year());
+  EXPECT_EQ(compose("c", "pr", year[0], false), "c/pr/2010.nc");
+  const std::vector<Date_range> across = plan_ranges(2010360, 2011010, {});
+  ASSERT_EQ(across.size(), 2u);
+  EXPECT_EQ(compose("c", "pr", across[0], false), "c/pr/2010/360_365.nc");
+  EXPECT_EQ(compose("c", "pr", across[1], false), "c/pr/2011/1_10.nc");
+  EXPECT_EQ(compose("c", "pr", plan_ranges(2010100, 2010100, {})[0], false), "c/pr/2010/100_100.nc");
+  // Days already provided are not planned again; a gap opens a new range.
+  const std::vector<Date_range> gap = plan_ranges(2010001, 2010010, {{2010, 4, 5}});
+  ASSERT_EQ(gap.size(), 2u);
+  EXPECT_EQ(gap[0], (Date_range{2010, 1, 3}));
+  EXPECT_EQ(gap[1], (Date_range{2010, 6, 10}));
+  const std::vector<Date_range> exported = export_ranges(2010100, 2012050);
+  ASSERT_EQ(exported.size(), 3u);
+  EXPECT_EQ(exported[0], (Date_range{2010, 100, 365}));
+  EXPECT_EQ(exported[1], (Date_range{2011, 1, 365}));
+  EXPECT_EQ(exported[2], (Date_range{2012, 1, 50}));
+}
+
+TEST(Wextrove_ranges, ServiceURLs) {
+  const std::string q = "&north=12.500000&west=-45.000000&south=12.490000&east=-44.990000";
+  EXPECT_EQ(compose_URL("http://h/thredds/ncss/", "pr", "precipitation_amount", {2010, 1, 5}, q, "", 0),
+            "http://h/thredds/ncss/MET/pr/pr_2010.nc?var=precipitation_amount&" + q +
+                "&time_start=2010-01-01T00%3A00%3A00Z&time_end=2010-01-05T00%3A00%3A00Z&accept=netcdf");
+  EXPECT_EQ(compose_URL("b/", "tasmax", "air_temperature", {2040, 1, 1}, "", "CCSM4", 2).substr(0, 77),
+            "b/grid/agg_macav2metdata_tasmax_CCSM4_r6i1p1_rcp85_2006_2099_CONUS_daily.nc?v");
+  EXPECT_EQ(compose_URL("b/", "tasmax", "air_temperature", {2000, 60, 60}, "", "CanESM2", 1).substr(0, 83),
+            "b/grid/agg_macav2metdata_tasmax_CanESM2_r1i1p1_historical_1950_2005_CONUS_daily.nc?");
+  EXPECT_NE(compose_URL("b/", "tasmax", "air_temperature", {2000, 60, 60}, "", "CanESM2", 1).find("2000-02-29"),
+            std::string::npos);
+  EXPECT_NE(compose_URL("b/", "tasmax", "air_temperature", {2040, 1, 1}, "", "X", 0).find("historical"),
+            std::string::npos);
+}
+
+TEST(Wextrove_arguments, ClusterScenarioNamesAndLabels) {
+  struct Case {
+    const char *text;
+    bool valid;
+    float km;
+  } cases[] = {{"25km", true, 25.0f}, {"2500m", true, 2.5f}, {"0.5km", true, 0.5f},
+               {"abc", false, 0.0f},  {"25", false, 0.0f},   {"km", false, 0.0f}};
+  for (const Case &c : cases) {
+    float km = 0.0f;
+    EXPECT_EQ(cluster_radius_of(c.text, km), c.valid) << c.text;
+    if (c.valid) {
+      EXPECT_FLOAT_EQ(km, c.km) << c.text;
+    }
+  }
+  EXPECT_EQ(scenario_index_of("rcp45"), 1);
+  EXPECT_EQ(scenario_index_of("RCP4.5"), 1);
+  EXPECT_EQ(scenario_index_of("rcp85"), 2);
+  EXPECT_EQ(scenario_index_of("8.5"), 2);
+  EXPECT_EQ(scenario_index_of("abc"), 0);
+  EXPECT_TRUE(is_plain_name("CCSM4"));
+  for (const char *bad : {"", ".", "..", "../x", "a/b", "a b"}) EXPECT_FALSE(is_plain_name(bad)) << bad;
+  EXPECT_EQ(point_label(12.3456f, -45.6789f, 2, 2), "12.35N045.68W");
+  EXPECT_EQ(point_label(5.5f, 5.5f, 2, 2), "05.50N005.50E");
+  EXPECT_EQ(point_label(0.0f, 0.0f, 1, 1), "00.0S000.0W");
+}
+
+// ---------------------------------------------------------------------------
+
+// The loopback service of ncss_test_server.py.
+class Subset_service {
+public:
+  Subset_service(const std::string &folder, const std::string &log) {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    std::vector<std::string> args = {"/usr/bin/python3", "-B", std::string(TESTDATA_DIR) + "/ncss_test_server.py",
+                                     folder, log};
+    std::vector<char *> argv;
+    for (auto &arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    std::string line;
+    char c;
+    while (pid > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') line += c;
+    ::close(fds[0]);
+    if (!line.empty()) port = std::stoi(line);
+  }
+  ~Subset_service() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      int status = 0;
+      waitpid(pid, &status, 0);
+    }
+  }
+  int port = 0;
+
+private:
+  pid_t pid = -1;
+};
+
+// A grid of 3 latitudes and 2 longitudes over 3 days, packed as short with a
+// scale factor, an offset and a fill (at day 1, row 1, column 1). The time
+// variable is "day" (days since 1900, days 1 to 3 of 2010) or, for the
+// climate-model grids, "time" in the noleap calendar (days 1 to 3 of 2040).
+std::string grid_CDL(const std::string &variable, double base, bool wrapped_longitudes, bool noleap = false,
+                     int special = 0) {
+  std::ostringstream cdl;
+  const std::string time = noleap ? "time" : "day";
+  cdl << "netcdf g {\ndimensions:\n\t" << time << " = 3 ;\n\tlat = 3 ;\n\tlon = 2 ;\nvariables:\n"
+      << "\tdouble " << time << "(" << time << ") ;\n\t\t" << time << ":units = \"days since 1900-01-01 00:00:00\" ;\n";
+  if (noleap) cdl << "\t\ttime:calendar = \"noleap\" ;\n";
+  cdl << "\tdouble lat(lat) ;\n\tdouble lon(lon) ;\n"
+      << "\tshort " << variable << "(" << time << ", lat, lon) ;\n\t\t" << variable << ":scale_factor = 0.1 ;\n\t\t"
+      << variable << ":add_offset = " << base << " ;\n\t\t" << variable << ":_FillValue = 32767s ;\n"
+      << "data:\n " << time << " = " << (noleap ? "51100, 51101, 51102" : "40177, 40178, 40179")
+      << " ;\n lat = 47, 46.75, 46.5 ;\n lon = " << (wrapped_longitudes ? "242.75, 243" : "-117.25, -117") << " ;\n "
+      << variable << " = ";
+  for (int t = 0; t < 3; ++t)
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 2; ++j) {
+        cdl << (t || i || j ? ", " : "");
+        if (t == 1 && i == 1 && j == 1)
+          cdl << "_";
+        else if (t == 2 && i == 1 && j == 0 && special)
+          cdl << special;
+        else
+          cdl << 100 * t + 10 * i + j + 1;
+      }
+  cdl << " ;\n}\n";
+  return cdl.str();
+}
+
+// The value packed at (t, i, j) unpacked.
+double grid_value(double base, int t, int i, int j) { return (100 * t + 10 * i + j + 1) * 0.1 + base; }
+
+struct Grid_file {
+  const char *name;      // variable folder
+  const char *standard;  // variable in the file
+  double base;
+};
+const Grid_file grids[] = {
+    {"pet", "potential_evapotranspiration", 0.0},
+    {"pr", "precipitation_amount", 0.0},
+    {"rmax", "relative_humidity", 50.0},
+    {"rmin", "relative_humidity", 20.0},
+    {"srad", "surface_downwelling_shortwave_flux_in_air", 100.0},
+    {"tmmn", "air_temperature", 270.0},
+    {"tmmx", "air_temperature", 280.0},
+    {"vs", "wind_speed", 1.0},
+};
+
+class Wextrove_run : public ::testing::Test {
+protected:
+  void SetUp() override {
+    fs::create_directories(served);
+    fs::create_directories(work);
+    for (const Grid_file &grid : grids) {
+      const std::string cdl = folder.write(std::string("cdl/") + grid.name + ".cdl",
+                                           grid_CDL(grid.standard, grid.base, std::string(grid.name) == "tmmx"));
+      const std::string target = (served / (std::string(grid.name) + "_2010.nc")).string();
+      ASSERT_EQ(test_support::run_program({"ncgen", "-3", "-o", target, cdl}).status, 0)
+          << "ncgen (package netcdf-bin) on " << cdl;
+    }
+    const std::string elevation = folder.write(
+        "cdl/elevation.cdl",
+        "netcdf e {\ndimensions:\n\tlat = 3 ;\n\tlon = 2 ;\nvariables:\n\tdouble lat(lat) ;\n\tdouble lon(lon) ;\n"
+        "\tfloat elevation(lat, lon) ;\ndata:\n lat = 47, 46.75, 46.5 ;\n lon = -117.25, -117 ;\n"
+        " elevation = 700, 710, 720, 730, 740, 750 ;\n}\n");
+    ASSERT_EQ(
+        test_support::run_program({"ncgen", "-3", "-o", (served / "metdata_elevationdata.nc").string(), elevation})
+            .status,
+        0);
+    folder.write("work/points.csv", "ID,lat,lon\n7,46.73,-117.17\n8,46.80,-117.00\n");
+  }
+
+  // Runs the program in the work folder; stderr is kept in errors.
+  int run(std::vector<std::string> words) {
+    std::vector<std::string> argv = {"/usr/bin/env", "-C", work.string(), WEXTROVE_PROGRAM};
+    argv.insert(argv.end(), words.begin(), words.end());
+    test_support::Error_output to_file{false, folder / "errors.txt"};
+    const int status = test_support::run_program(argv, to_file).status;
+    std::ifstream in(folder / "errors.txt");
+    errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return status;
+  }
+
+  std::vector<std::string> requests() const {
+    std::vector<std::string> lines;
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+  test_support::Temporary_folder folder;
+  const fs::path served = folder.path() / "served";
+  const fs::path work = folder.path() / "work";
+  const std::string log = folder / "requests.log";
+  std::string errors;
+};
+
+float stored(const std::string &database_file, uint32_t variable, int32_t date, uint32_t units, int &quality_code) {
+  ZEB::Database_file_indexed database(database_file.c_str(), ORVEX::binary_mode_read, false);
+  EXPECT_TRUE(database.initialize()) << database_file;
+  ORVEX::Quality_clad quality(0);
+  uint32_t asked = units;
+  const float value = database.get_value(0x20, variable, ZEB::Time_query_single_date(date, 0x1900, 0), asked, quality);
+  quality_code = quality.get_code();
+  return value;
+}
+
+TEST_F(Wextrove_run, DownloadsOnceAndStoresTheGridValuesConverted) {
+  Subset_service service(served.string(), log);
+  ASSERT_NE(service.port, 0);
+  setenv("WEXTROVE_NCSS_URL", ("http://127.0.0.1:" + std::to_string(service.port) + "/thredds/ncss").c_str(), 1);
+  for (const char *name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) unsetenv(name);
+  ASSERT_EQ(run({"2010001", "2010003", "--cluster=25km", "points.csv", "--verbose"}), 0) << errors;
+  const std::vector<std::string> first = requests();
+  ASSERT_EQ(first.size(), 9u) << errors;  // the elevation grid and 8 elements
+  // The client may write the percent escapes in lower case.
+  auto upper_escapes = [](std::string text) {
+    for (std::size_t at = text.find("%3a"); at != std::string::npos; at = text.find("%3a")) text[at + 2] = 'A';
+    return text;
+  };
+  EXPECT_EQ(first[0],
+            "/thredds/ncss/MET/elev/metdata_elevationdata.nc?var=elevation&north=46.799999&west=-117.169998&south="
+            "46.730000&east=-117.000000&accept=netcdf");
+  EXPECT_EQ(upper_escapes(first[2]),
+            "/thredds/ncss/MET/pr/pr_2010.nc?var=precipitation_amount&&north=46.799999&west=-117.169998&south=46."
+            "730000&east=-117.000000&time_start=2010-01-01T00%3A00%3A00Z&time_end=2010-01-03T00%3A00%3A00Z&accept="
+            "netcdf");
+  const fs::path cluster = work / "historical" / "46.80N117.17W_46.73N117.00W";
+  EXPECT_TRUE(fs::is_regular_file(cluster / "pr" / "2010" / "1_3.nc")) << errors;
+  EXPECT_TRUE(fs::is_regular_file(work / "elevation.nc"));
+
+  // Point 46.73, -117.17 lies nearest to row 1 (46.75) and column 0 (-117.25).
+  const std::string database = (work / "historical" / "46.73N117.17W.ZEB").string();
+  ASSERT_TRUE(fs::is_regular_file(database)) << errors;
+  struct Check {
+    uint32_t variable;
+    uint32_t units;
+    double base;
+    double factor;
+    double offset;
+  } checks[] = {
+      {0x2870001, 0x100, 280.0, 1.0, -273.15},      // Tmax, K to degrees Celsius
+      {0x3870001, 0x100, 270.0, 1.0, -273.15},      // Tmin
+      {0x5860201, 0x28804C06, 100.0, 0.0864, 0.0},  // W/m2 to MJ/m2 a day
+      {0x5820001, 0x2043, 0.0, 1.0, 0.0},           // precipitation, mm
+      {0x2830001, 3, 50.0, 1.0, 0.0},               // RHmax
+  };
+  for (const Check &check : checks)
+    for (int t = 0; t < 3; ++t) {
+      int quality = 0;
+      const float value = stored(database, check.variable, 2010001 + t, check.units, quality);
+      EXPECT_NEAR(value, grid_value(check.base, t, 1, 0) * check.factor + check.offset, 0.02)
+          << std::hex << check.variable << " day " << t;
+      EXPECT_EQ(quality, 1);
+    }
+  // The second point: row 1, column 1 holds the fill on day 2: nothing stored there.
+  const std::string second = (work / "historical" / "46.80N117.00W.ZEB").string();
+  int quality = 0;
+  EXPECT_NEAR(stored(second, 0x5820001, 2010001, 0x2043, quality), grid_value(0.0, 0, 1, 1), 0.01);
+  stored(second, 0x5820001, 2010002, 0x2043, quality);
+  EXPECT_GE(quality, 128) << "a fill value is not stored as a good value";
+
+  // A rerun requests nothing and finds the cache.
+  ASSERT_EQ(run({"2010001", "2010003", "--cluster=25km", "points.csv"}), 0) << errors;
+  EXPECT_EQ(requests().size(), first.size());
+  // A trial downloads nothing, elevation included.
+  fs::remove(work / "elevation.nc");
+  ASSERT_EQ(run({"2010001", "2010005", "--cluster=25km", "points.csv", "--dry-run"}), 0) << errors;
+  EXPECT_EQ(requests().size(), first.size());
+  EXPECT_FALSE(fs::exists(work / "elevation.nc"));
+  // A point listed in "bad_points" gets no database; export only.
+  fs::remove(database);
+  std::ofstream(work / "bad_points") << "46.73N117.17W\n";
+  ASSERT_EQ(run({"2010001", "2010003", "--cluster=25km", "points.csv", "--download=false"}), 0) << errors;
+  EXPECT_NE(errors.find("excluded: 46.73N117.17W"), std::string::npos) << errors;
+  EXPECT_FALSE(fs::exists(database));
+  EXPECT_EQ(requests().size(), first.size());
+}
+
+TEST_F(Wextrove_run, FailedEmptyAndCutAnswersLeaveNoFile) {
+  fs::remove(served / "vs_2010.nc");            // 404
+  std::ofstream(served / "pet_2010.nc.empty");  // an empty 200
+  std::ofstream(served / "rmax_2010.nc.cut");   // a body cut short
+  std::ofstream(served / "metdata_elevationdata.nc.empty");
+  Subset_service service(served.string(), log);
+  setenv("WEXTROVE_NCSS_URL", ("http://127.0.0.1:" + std::to_string(service.port) + "/thredds/ncss/").c_str(), 1);
+  EXPECT_EQ(run({"2010001", "2010003", "points.csv"}), 1);
+  const fs::path cluster = work / "historical" / "46.73N117.17W_46.73N117.17W";
+  EXPECT_TRUE(fs::is_regular_file(cluster / "pr" / "2010" / "1_3.nc")) << errors;
+  for (const char *element : {"vs", "pet", "rmax"}) {
+    EXPECT_FALSE(fs::exists(cluster / element / "2010" / "1_3.nc")) << element;
+    EXPECT_FALSE(fs::exists(cluster / element / "2010" / "1_3.nc.part")) << element;
+  }
+  EXPECT_FALSE(fs::exists(work / "elevation.nc"));
+  EXPECT_NE(errors.find("error: failed Internet request: http://127.0.0.1"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("error: download empty (deleting): "), std::string::npos) << errors;
+}
+
+TEST_F(Wextrove_run, BadWordsStopBeforeAnyDownload) {
+  Subset_service service(served.string(), log);
+  setenv("WEXTROVE_NCSS_URL", ("http://127.0.0.1:" + std::to_string(service.port) + "/thredds/ncss/").c_str(), 1);
+  const std::vector<std::vector<std::string>> lines = {
+      {"2010001", "points.csv"},             // no period
+      {"2010001", "2010400", "points.csv"},  // no such day
+      {"2010001", "2010003", "--cluster=far", "points.csv"},
+      {"2010001", "2010003", "--GCM=../../x", "points.csv"},
+  };
+  for (const auto &line : lines) {
+    EXPECT_EQ(run(line), 1) << line[1];
+    EXPECT_NE(errors.find("error:"), std::string::npos) << errors;
+  }
+  EXPECT_TRUE(requests().empty());
+  EXPECT_FALSE(fs::exists(work / "historical"));
+  EXPECT_FALSE(fs::exists(folder.path() / "x"));
+}
+
+TEST_F(Wextrove_run, ClimateModelGridsGiveWindFromItsComponentsAndReferenceET) {
+  // The climate model's files: no wind speed and no potential ET, but wind components.
+  struct Model_file {
+    const char *variable;
+    const char *standard;
+    double base;
+    int special;
+  } files[] = {
+      {"pr", "precipitation", 0.0, 0},          {"rhsmax", "relative_humidity", 50.0, 0},
+      {"rhsmin", "relative_humidity", 20.0, 0}, {"rsds", "surface_downwelling_shortwave_flux_in_air", 100.0, 0},
+      {"tasmin", "air_temperature", 270.0, 0},  {"tasmax", "air_temperature", 280.0, 0},
+      {"uas", "eastward_wind", 0.0, 1500},      {"vas", "northward_wind", 0.0, 0},
+      {"huss", "specific_humidity", 0.0, 0},
+  };
+  for (const Model_file &file : files) {
+    const std::string cdl = folder.write(std::string("cdl/") + file.variable + ".cdl",
+                                         grid_CDL(file.standard, file.base, false, true, file.special));
+    const std::string target = (served / (std::string("agg_macav2metdata_") + file.variable +
+                                          "_CanESM2_r1i1p1_rcp85_2006_2099_CONUS_daily.nc"))
+                                   .string();
+    ASSERT_EQ(test_support::run_program({"ncgen", "-3", "-o", target, cdl}).status, 0);
+  }
+  Subset_service service(served.string(), log);
+  setenv("WEXTROVE_NCSS_URL", ("http://127.0.0.1:" + std::to_string(service.port) + "/thredds/ncss/").c_str(), 1);
+  ASSERT_EQ(run({"2040001", "2040003", "--GCM=CanESM2", "--rcp=rcp85", "points.csv"}), 0) << errors;
+  EXPECT_EQ(requests().size(), 1u + 2u * 9u);  // the elevation grid, then 9 files per cluster
+  const std::string database = (work / "RCP8.5" / "CanESM2" / "46.73N117.17W.ZEB").string();
+  ASSERT_TRUE(fs::is_regular_file(database)) << errors;
+  int quality = 0;
+  // Row 1, column 0: u and v are both (10 + 1 + 100 t) x 0.1.
+  for (int t = 0; t < 2; ++t)
+    EXPECT_NEAR(stored(database, 0x1A20001, 2040001 + t, 0x16802000, quality),
+                std::sqrt(2.0) * grid_value(0.0, t, 1, 0), 0.01);
+  // 150 m/s eastward on day 3 is logged and stored as 1.5.
+  EXPECT_NEAR(stored(database, 0x1A20001, 2040003, 0x16802000, quality), 1.5, 1e-6);
+  std::ifstream invalid(work / "invalid_UAS_VAS_files.txt");
+  const std::string logged((std::istreambuf_iterator<char>(invalid)), std::istreambuf_iterator<char>());
+  EXPECT_NE(logged.find(" UAS > 100 m/s: 150"), std::string::npos) << logged;
+  // Reference ET is computed for the days written.
+  const uint32_t reference_ET =
+      common_weather_creators()[Common_weather_creators::ref_ET_penman_monteith].variable_code;
+  for (int t = 0; t < 3; ++t) {
+    const float ET = stored(database, reference_ET, 2040001 + t, 0x2043, quality);
+    EXPECT_LT(quality, 128) << "day " << t;
+    EXPECT_GT(ET, 0.0f) << "day " << t;
+  }
+  // Tmax of the noleap grid, day 2 of 2040.
+  EXPECT_NEAR(stored(database, 0x2870001, 2040002, 0x100, quality), grid_value(280.0, 1, 1, 0) - 273.15, 0.02);
+}
+
+}  // namespace
