@@ -51,6 +51,8 @@ public:
   char UTM_zone_letter = 0;
   float anemometer_height_m = 10.0f;
   std::string UTM_zone_text;
+  // A tool that needs the full zone form (010N) sets this: shorter texts then fail the check.
+  bool refuse_short_UTM_zone = false;
 
 protected:
   ORVEX::OS::FS::Path_discovery_cowl *points = nullptr;  // owned by the discovery list once registered
