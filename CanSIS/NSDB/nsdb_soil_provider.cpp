@@ -53,13 +53,20 @@ bool Component_composition::place_layer(const Soil_layer_struct &layer) {
 
 float steepness_of_slope_class(const std::string &slope) {
   switch (slope.empty() ? ' ' : slope[0]) {
-    case 'A': return 2.0f;
-    case 'B': return 6.0f;
-    case 'C': return 12.0f;
-    case 'D': return 23.0f;
-    case 'E': return 45.0f;
-    case 'F': return 60.0f;
-    default: return 2.0f;
+    case 'A':
+      return 2.0f;
+    case 'B':
+      return 6.0f;
+    case 'C':
+      return 12.0f;
+    case 'D':
+      return 23.0f;
+    case 'E':
+      return 45.0f;
+    case 'F':
+      return 60.0f;
+    default:
+      return 2.0f;
   }
 }
 

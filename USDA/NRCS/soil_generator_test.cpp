@@ -31,8 +31,18 @@ public:
                          VD::Component_composition &composition) override {
     EXPECT_EQ(key, name);
     const VD::Composed_soil_parameters &s = composition.soil_parameters;
-    Soil soil{name, s.description, s.number_layers, {}, {}, {}, s.bound_by_bedrock, s.slope_length, s.albedo_dry,
-              s.albedo_wet, s.capability_class_dryland, s.hydrologic_group.get()};
+    Soil soil{name,
+              s.description,
+              s.number_layers,
+              {},
+              {},
+              {},
+              s.bound_by_bedrock,
+              s.slope_length,
+              s.albedo_dry,
+              s.albedo_wet,
+              s.capability_class_dryland,
+              s.hydrologic_group.get()};
     for (uint8_t layer = 1; layer <= s.number_layers; ++layer) {
       soil.thickness.push_back(s.thickness[layer]);
       soil.sand.push_back(s.sand[layer]);
@@ -64,7 +74,7 @@ TEST(Soil_generator, DeliversThePredominantComponentOfEveryMapUnit) {
   EXPECT_FLOAT_EQ(alpha.thickness[1], 0.25f);  // layer 3's thickness (hzdepb - hzdept = 25 cm)
   EXPECT_FLOAT_EQ(alpha.thickness[2], 0.25f);
   EXPECT_NEAR(alpha.thickness[3], 3.0f - 0.30f - 0.25f, 1e-5f);  // the profile depth counts layers 1 and 3
-  EXPECT_FLOAT_EQ(alpha.sand[1], 20.0f);  // GR-SIL
+  EXPECT_FLOAT_EQ(alpha.sand[1], 20.0f);                         // GR-SIL
   EXPECT_FLOAT_EQ(alpha.clay[2], 16.0f);
   EXPECT_FLOAT_EQ(alpha.sand[3], 20.0f);  // the filler takes the texture above
   EXPECT_FALSE(alpha.bedrock);

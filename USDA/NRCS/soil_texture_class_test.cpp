@@ -17,14 +17,14 @@ struct Texture_case {
 
 TEST(Soil_texture_class, AbbreviationsAreFoundInPatternOrder) {
   const std::vector<Texture_case> cases{
-      {"GR-SIL", 86, 20, 16, 64},   // the class after the modifier's hyphen
-      {"SICL", 85, 10, 35, 55},     // longer before shorter
-      {"GR-COSL", 26, 70, 7, 23},   // "-COSL" before "-COS"
-      {"CB-SIC", 84, 8, 45, 47},    // "-SIC" before "-SI" and before "C"
-      {"MUCK", 10, 25, 50, 25},     // contains "C"
-      {"UWB", 100, 97, 3, 0},       // bedrock
-      {"", 0, 1, 1, 1},             // nothing found
-      {"sil", 0, 1, 1, 1},          // the search is case-sensitive
+      {"GR-SIL", 86, 20, 16, 64},  // the class after the modifier's hyphen
+      {"SICL", 85, 10, 35, 55},    // longer before shorter
+      {"GR-COSL", 26, 70, 7, 23},  // "-COSL" before "-COS"
+      {"CB-SIC", 84, 8, 45, 47},   // "-SIC" before "-SI" and before "C"
+      {"MUCK", 10, 25, 50, 25},    // contains "C"
+      {"UWB", 100, 97, 3, 0},      // bedrock
+      {"", 0, 1, 1, 1},            // nothing found
+      {"sil", 0, 1, 1, 1},         // the search is case-sensitive
       {"GR-L", 60, 42, 20, 38},
   };
   for (const Texture_case &c : cases) {

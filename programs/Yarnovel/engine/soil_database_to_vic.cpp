@@ -42,14 +42,15 @@ Soil_database_to_VIC::Soil_database_to_VIC(Arguments &arguments_, uint8_t detail
       detail_level(detail_level_),
       data(data_),
       cells(nullptr),
-      soil_database(data_, arguments_.layers, calibrated,
-                    *[this, &arguments_] {
-                      auto made = std::make_unique<Cell_DB_VIC_points>(&arguments_.geocoordinates);
-                      cells = made.get();
-                      points = std::move(made);
-                      return cells;
-                    }(),
-                    start_folder(), "sil", detail_level_, log_) {}
+      soil_database(
+          data_, arguments_.layers, calibrated,
+          *[this, &arguments_] {
+            auto made = std::make_unique<Cell_DB_VIC_points>(&arguments_.geocoordinates);
+            cells = made.get();
+            points = std::move(made);
+            return cells;
+          }(),
+          start_folder(), "sil", detail_level_, log_) {}
 
 Soil_database_to_VIC::~Soil_database_to_VIC() = default;
 

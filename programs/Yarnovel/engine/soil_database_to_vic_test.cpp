@@ -88,9 +88,9 @@ TEST_F(Soil_database_to_VIC, WritesEveryCellAndTheSoilFilesAndARerunLoadsTheInde
   ASSERT_NE(header_at, std::string::npos);
   std::ofstream(folder / "header.txt") << first.log.substr(header_at, first.log.find('\n', header_at) - header_at);
   std::ofstream(folder / "out.txt") << first.data;
-  const auto checked = test_support::run_program({"/usr/bin/python3", "-B",
-                                                  std::string(TESTDATA_DIR) + "/check_output.py",
-                                                  folder.path().string(), folder / "100.sil", folder / "200.sil"});
+  const auto checked =
+      test_support::run_program({"/usr/bin/python3", "-B", std::string(TESTDATA_DIR) + "/check_output.py",
+                                 folder.path().string(), folder / "100.sil", folder / "200.sil"});
   EXPECT_EQ(checked.status, 0) << "check_output.py (Python csv and configparser) failed";
   EXPECT_EQ(checked.output, "4\n");
 

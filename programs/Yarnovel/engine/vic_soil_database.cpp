@@ -27,8 +27,7 @@ Item_soil_con *Calibrated_records::find(const Geocoordinate &point) const {
       if (it == items_by_bucket.end()) continue;
       for (const auto &item : it->second)
         // Of several, the one read first.
-        if (item->geocoordinate.compare(point) == 0 && (!found || item->sequence < found->sequence))
-          found = item.get();
+        if (item->geocoordinate.compare(point) == 0 && (!found || item->sequence < found->sequence)) found = item.get();
     }
   return found;
 }

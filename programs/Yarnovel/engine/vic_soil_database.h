@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "programs/Yarnovel/engine/cell_db_vic_points.h"
-#include "programs/Yarnovel/engine/vic_soil_record.h"
 #include "Verdano/source/soil_database.h"
 #include "orvex/geocoordinates/geocoordinate.h"
+#include "programs/Yarnovel/engine/cell_db_vic_points.h"
+#include "programs/Yarnovel/engine/vic_soil_record.h"
 
 // One calibrated VIC record with its geocoordinate.
 struct Item_soil_con {

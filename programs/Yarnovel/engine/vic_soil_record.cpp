@@ -92,16 +92,18 @@ bool read_VIC_soil_record(std::istream &in, Soil_con &r, std::ostream &messages,
     if (reader_settings().initial_moisture_checks) {
       const int index = static_cast<int>(layer);
       if (r.init_moist[layer] > r.max_moist[layer]) {
-        messages << printf_text("Initial soil moisture (%f mm) is greater than the maximum moisture (%f mm) for "
-                                "layer %d.\n\tResetting soil moisture to maximum.\n",
-                                r.init_moist[layer], r.max_moist[layer], index);
+        messages << printf_text(
+            "Initial soil moisture (%f mm) is greater than the maximum moisture (%f mm) for "
+            "layer %d.\n\tResetting soil moisture to maximum.\n",
+            r.init_moist[layer], r.max_moist[layer], index);
         r.init_moist[layer] = r.max_moist[layer];
       }
       const double residual = r.resid_moist[layer] * r.depth[layer] * 1000.0;
       if (residual > r.init_moist[layer]) {
-        messages << printf_text("Initial soil moisture (%f mm) is less than calculated residual moisture (%f mm) "
-                                "for layer %d.\n\tResetting soil moisture to residual moisture.\n",
-                                r.init_moist[layer], residual, index);
+        messages << printf_text(
+            "Initial soil moisture (%f mm) is less than calculated residual moisture (%f mm) "
+            "for layer %d.\n\tResetting soil moisture to residual moisture.\n",
+            r.init_moist[layer], residual, index);
         r.init_moist[layer] = residual;
       }
     }
@@ -244,8 +246,8 @@ void write_record(std::ostream &out, const Smart_soil_parameters *S, const Soil_
   line << "1 " << std::setw(6) << (cell != 0 ? static_cast<int64_t>(cell) : int64_t{C.gridcel});
   line << std::setprecision(5) << ' ' << std::setw(8) << C.lat << ' ' << std::setw(8) << C.lon << ' ' << std::setw(5)
        << C.b_infilt;
-  line << std::setprecision(6) << ' ' << std::setw(8) << C.Ds << ' ' << std::setw(8) << C.Dsmax << ' '
-       << std::setw(8) << C.Ws << ' ' << std::setw(1) << C.c << ' ';
+  line << std::setprecision(6) << ' ' << std::setw(8) << C.Ds << ' ' << std::setw(8) << C.Dsmax << ' ' << std::setw(8)
+       << C.Ws << ' ' << std::setw(1) << C.c << ' ';
   line << std::setprecision(4);
   auto group = [&](double Values::*member) {
     for (uint8_t p = 0; p < N; ++p) line << ' ' << v[p].*member;
