@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -54,15 +55,25 @@ public:
   std::vector<Soil> soils;
 };
 
+// A generator over every map unit of a tabular folder, recording what it delivers.
+struct Generator_run {
+  Generator_run(const std::string &tabular, const std::string &index) : options(tabular, index) {
+    all.include_pattern_cstr("*");
+  }
+  Database::Arguments options;
+  ORVEX::Seclusion all{false};
+  Recording_database soils;
+  std::ostringstream log;
+  Soil_generator generator{options, all, soils, log};
+};
+
 TEST(Soil_generator, DeliversThePredominantComponentOfEveryMapUnit) {
   test_support::Temporary_folder folder;
   const std::string tabular = survey_test::make_tabular_folder(folder);
-  Database::Arguments options(tabular, folder / "index");
-  ORVEX::Seclusion all(false);
-  all.include_pattern_cstr("*");
-  Recording_database soils;
-  std::ostringstream log;
-  Soil_generator generator(options, all, soils, log);
+  Generator_run run(tabular, folder / "index");
+  Recording_database &soils = run.soils;
+  std::ostringstream &log = run.log;
+  Soil_generator &generator = run.generator;
   EXPECT_EQ(generator.process(), 5u);
   ASSERT_EQ(soils.soils.size(), 2u) << log.str();
 
@@ -89,6 +100,25 @@ TEST(Soil_generator, DeliversThePredominantComponentOfEveryMapUnit) {
   EXPECT_EQ(gamma.layers, 1);
   EXPECT_TRUE(gamma.bedrock);
   EXPECT_FLOAT_EQ(gamma.slope_length, 0.0f);
+}
+
+TEST(Soil_generator, AComponentMetAgainIsHeldOnceByItsMapUnit) {
+  test_support::Temporary_folder folder;
+  const std::string tabular = survey_test::make_tabular_folder(folder);
+  // H45 sorts between C2's H4 and C3's H5 but belongs to C1 again.
+  std::string row;
+  for (int column = 0; column < 170; ++column) row += column == 4 ? "|5" : column == 169 ? "|\"C1\"" : "|";
+  row = row.substr(1) + "|\"H45\"\r\n";
+  std::ofstream(tabular + "/chorizon.txt", std::ios::app) << row;
+  Generator_run run(tabular, folder / "index");
+  Recording_database &soils = run.soils;
+  std::ostringstream &log = run.log;
+  Soil_generator &generator = run.generator;
+  EXPECT_EQ(generator.process(), 6u);
+  EXPECT_NE(log.str().find("mapunit has component\n"), std::string::npos);
+  ASSERT_EQ(soils.soils.size(), 2u);
+  EXPECT_EQ(soils.soils[0].name, "100");
+  EXPECT_EQ(soils.soils[0].description, "Alpha");
 }
 
 TEST(Soil_generator, PredominanceNeedsALargerShareAndAGoodBetterOrSameClass) {

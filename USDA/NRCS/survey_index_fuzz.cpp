@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   }();
   (void)made;
   const std::string index = (folder / "index" / "t_k.index").string();
-  std::ofstream(index, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char *>(data),
-                                                                  static_cast<std::streamsize>(size));
+  std::ofstream(index, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
   std::ofstream(index + ".stamp", std::ios::trunc)
       << USDA_NRCS::STATSGO2_SSURGO::file_stamp(table).value_or("") << '\n';
   ORVEX::Seclusion all(false);

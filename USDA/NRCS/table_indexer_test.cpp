@@ -127,3 +127,22 @@ TEST_F(Table_indexer, UnsortedKeysAreMarkedAndSortedAndMissingTableGivesNoEntrie
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Survey_database_arguments, AMissingTabularFolderIsTakenFromTheShortcutElseTheDefault) {
+  test_support::Temporary_folder folder;
+  Database::Arguments arguments(folder / "missing", folder / "index");
+  EXPECT_TRUE(arguments.get_end(folder.path().string()));
+  EXPECT_EQ(arguments.tabular_folder, Database::default_tabular_folder);
+  folder.write("STATSGO2-tabular.url",
+               "[InternetShortcut]\r\nURL=file:///data/tabular\r\nWorkingDirectory=/data/tabular\r\n");
+  arguments.tabular_folder = folder / "missing";
+  EXPECT_TRUE(arguments.get_end(folder.path().string()));
+  EXPECT_EQ(arguments.tabular_folder, "/data/tabular");
+  arguments.tabular_folder = folder.path().string();  // an existing folder stays
+  EXPECT_TRUE(arguments.get_end(folder.path().string()));
+  EXPECT_EQ(arguments.tabular_folder, folder.path().string());
+}
+
+}  // namespace

@@ -49,7 +49,9 @@ bool Database::set_extent(double south_, double west_, double north_, double eas
   north = north_;
   east = east_;
   classification.clear();
+  classification_index.clear();
   for (auto &set : hydraulic) set.reset();
+  for (auto &index : hydraulic_index) index.clear();
   return true;
 }
 
@@ -83,11 +85,9 @@ uint32_t Database::read_texture_file(std::istream &in, uint8_t layer) {
     log << longitude << '\t' << latitude << '\t' << count;
     if (count != 0 && in_extent(point) && layer < 12) {
       log << "\tin scope";
-      Classification_profile *profile = nullptr;
-      for (Classification_profile &known : classification)
-        if (known.point.column == column && known.point.row == row) profile = &known;
-      if (!profile) profile = &classification.emplace_back(Classification_profile{{column, row, point}, {}});
-      profile->texture_class[layer] = pairs.front().first;
+      const auto [at, added] = classification_index.try_emplace({column, row}, classification.size());
+      if (added) classification.push_back(Classification_profile{{column, row, point}, {}});
+      classification[at->second].texture_class[layer] = pairs.front().first;
     }
     log << '\n';
   }
@@ -122,17 +122,16 @@ uint32_t Database::read_hydraulic_file(std::istream &in, uint8_t set, uint8_t la
     ++records;
     const Geocoordinate point = geocoordinate_of(latitude, longitude);
     if (!in_extent(point)) continue;
-    Hydraulic_profile *profile = nullptr;
-    for (Hydraulic_profile &known : profiles)
-      if (known.point.column == column && known.point.row == row) profile = &known;
-    if (!profile) profile = &profiles.emplace_back(Hydraulic_profile{{column, row, point}, {}});
-    for (std::size_t i = 0; i < 6; ++i) profile->values[layer][i] = x[i];
+    const auto [at, added] = hydraulic_index[set].try_emplace({column, row}, profiles.size());
+    if (added) profiles.push_back(Hydraulic_profile{{column, row, point}, {}});
+    for (std::size_t i = 0; i < 6; ++i) profiles[at->second].values[layer][i] = x[i];
   }
   return records;
 }
 
 void Database::read_hydraulic_set(uint8_t set) {
   hydraulic[set].emplace();
+  hydraulic_index[set].clear();
   for (uint8_t layer = 0; layer <= layer_count; ++layer) {
     std::ifstream in(
         (std::filesystem::path(folder) / (std::string(hydraulic_stems[set]) + "." + two_digits(layer))).string());

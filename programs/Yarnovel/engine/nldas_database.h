@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,6 +72,9 @@ private:
   double south = -90, west = -180, north = 90, east = 180;
   std::vector<Classification_profile> classification;
   std::array<std::optional<std::vector<Hydraulic_profile>>, 4> hydraulic;
+  // Position in the list of each grid point (column, row) met so far.
+  std::map<std::pair<int32_t, int32_t>, std::size_t> classification_index;
+  std::array<std::map<std::pair<int32_t, int32_t>, std::size_t>, 4> hydraulic_index;
 };
 
 class Soil_provider : public VD::Soil_provider {
