@@ -111,7 +111,7 @@ std::unique_ptr<Table_indexer> Database::make_index(Survey_table &table, const S
   const std::optional<std::string> folder =
       options.index_folder.empty() ? std::nullopt : std::optional<std::string>(options.index_folder);
   return std::make_unique<Table_indexer>(table.path, layout.section_name, key, key_column, parent_column, folder,
-                                         parent_index, selection, log);
+                                         parent_index, selection, log, static_cast<uint32_t>(layout.columns.size()));
 }
 
 const Table_indexer &Database::provide_mapunit_index() {

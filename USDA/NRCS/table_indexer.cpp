@@ -73,10 +73,11 @@ std::optional<std::string> file_stamp(const std::string &path) {
 Table_indexer::Table_indexer(const std::string &table_path, std::string_view record_name, std::string key_name,
                              uint32_t key_column_, uint32_t parent_column_,
                              const std::optional<std::string> &index_folder, const Table_indexer *parent_,
-                             const ORVEX::Seclusion *inclusion_, std::ostream &log)
+                             const ORVEX::Seclusion *inclusion_, std::ostream &log, uint32_t column_count_)
     : key_column_name(std::move(key_name)),
       key_column(key_column_),
       parent_column(parent_column_),
+      column_count(column_count_),
       parent(parent_),
       inclusion(inclusion_) {
   if (index_folder) {
@@ -173,10 +174,17 @@ void Table_indexer::build(const std::string &table_path, std::ostream &log) {
   std::string out, index_text;
   std::vector<std::string_view> fields;
   std::string storage;
+  uint64_t line_number = 0;
   const bool read = for_each_line(table_path, [&](std::string_view line, uint64_t position, bool) {
+    ++line_number;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty()) return;
     split_import_export_line(line, fields, storage);
+    if (fields.size() < column_count) {
+      std::cerr << "warning: " << table_path << " line " << line_number << " has " << fields.size()
+                << " fields, fewer than the table's " << column_count << "; row skipped" << '\n';
+      return;
+    }
     ++rows;
     Indice entry;
     entry.position = position;

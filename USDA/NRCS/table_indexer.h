@@ -31,10 +31,12 @@ public:
   // columns name the index file (<record>_<key>.index); key_column and
   // parent_column are the positions of the two columns in a row. With an
   // inclusion list a row is selected by its key, otherwise by its parent key
-  // being in the parent index; with neither every row is.
+  // being in the parent index; with neither every row is. With a column
+  // count, a row of fewer fields is reported (file and line) and left out.
   Table_indexer(const std::string &table_path, std::string_view record_name, std::string key_column_name,
                 uint32_t key_column, uint32_t parent_column, const std::optional<std::string> &index_folder,
-                const Table_indexer *parent, const ORVEX::Seclusion *inclusion, std::ostream &log);
+                const Table_indexer *parent, const ORVEX::Seclusion *inclusion, std::ostream &log,
+                uint32_t column_count = 0);
 
   // The entry of the key (exact text), none when it is not selected.
   const Indice *find(std::string_view key) const;
@@ -60,6 +62,7 @@ private:
   std::string key_column_name;
   uint32_t key_column;
   uint32_t parent_column;
+  uint32_t column_count;
   const Table_indexer *parent;        // not owned
   const ORVEX::Seclusion *inclusion;  // not owned
   std::string index_file;             // empty without an index folder

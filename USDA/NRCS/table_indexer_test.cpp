@@ -97,6 +97,16 @@ TEST_F(Table_indexer, ChangedTableOrDamagedIndexIsRebuilt) {
   EXPECT_EQ(build(first).count(), 3u);
   EXPECT_TRUE(build(second).was_loaded());
   std::ofstream(table, std::ios::app) << "\"S\"|\"\"|\"Yes\"|\"\"|\"H9\"|\"T9\"\r\n";
+  std::ofstream(tabular + "/comp.txt", std::ios::app) << "60|\"short\"\r\n";
+  {
+    Database::Arguments arguments = options();
+    std::ostringstream log;
+    Database database(arguments, all, log);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(database.provide_component_index().count(), 3u);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("comp.txt line 4 has 2 fields, fewer than the table's 109"),
+              std::string::npos);
+  }
   const Index grown = build(third);
   EXPECT_FALSE(grown.was_loaded());
   EXPECT_EQ(grown.count(), 4u);

@@ -35,9 +35,9 @@ protected:
   // Makes a run folder holding the named tables the working folder (the
   // arguments take their start folder from it when made).
   void enter(const std::vector<std::string> &tables) {
-    const auto made = test_support::run_program({"/usr/bin/python3", "-B",
-                                                 std::string(TESTDATA_DIR) + "/make_points_tables.py",
-                                                 (folder / "all"), SUITE_SOURCE_DIR});
+    const auto made =
+        test_support::run_program({"/usr/bin/python3", "-B", std::string(TESTDATA_DIR) + "/make_points_tables.py",
+                                   (folder / "all"), SUITE_SOURCE_DIR});
     ASSERT_EQ(made.status, 0) << "make_points_tables.py needs /usr/bin/python3 and python3-dbfread";
     fs::create_directories(folder / "run");
     for (const std::string &table : tables) fs::copy_file(folder.path() / "all" / table, folder.path() / "run" / table);

@@ -133,6 +133,14 @@ TEST_F(Soil_database_to_VIC, FailuresEndWithStatusOneAndSayWhy) {
   EXPECT_EQ(cut.status, 0);
   EXPECT_NE(cut.errors.find("calibrated VIC record 5 of cut.txt is cut short"), std::string::npos) << cut.errors;
   EXPECT_EQ(lines_of(cut.data).size(), 3u);  // cell 4 has no calibrated record left
+
+  // A damaged cell table: named, and without cells nothing is written.
+  const std::string table = test_support::read_file(folder / "cells.DBF").value_or("");
+  std::ofstream(folder / "cells.DBF", std::ios::binary | std::ios::trunc) << table.substr(0, 40);
+  const Run_result damaged = run({"VIC=cal.txt", "--tabular=tabular"});
+  EXPECT_EQ(damaged.status, 1);
+  EXPECT_NE(damaged.errors.find("cells.DBF"), std::string::npos) << damaged.errors;
+  EXPECT_NE(damaged.errors.find("error: no VIC record was written"), std::string::npos) << damaged.errors;
 }
 
 TEST_F(Soil_database_to_VIC, MapUnitKeysThatAreNoPlainFileNamesAreNotStored) {
