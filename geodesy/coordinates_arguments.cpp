@@ -68,7 +68,12 @@ bool Coordinates::Arguments::check() {
     std::cerr << "A points file or cell dimension must be specified" << std::endl;
     result = false;
   }
-  if (!UTM_zone_text.empty()) {
+  if (refuse_short_UTM_zone && !UTM_zone_text.empty() && UTM_zone_text.size() < 4) {
+    // Three digits of zone number and the hemisphere letter, as in 010N.
+    std::cerr << "error: --UTMzone=" << UTM_zone_text << " is too short: three digits and a hemisphere letter (010N)"
+              << std::endl;
+    result = false;
+  } else if (!UTM_zone_text.empty()) {
     UTM_zone_number = static_cast<int16_t>(ORVEX_str_to_int32(UTM_zone_text.substr(0, 3).c_str(), 10));
     UTM_zone_letter = UTM_zone_text.size() >= 4 ? UTM_zone_text[3] : 0;
   }

@@ -53,6 +53,8 @@ public:
   // Whether the points discovery also takes "*.txt" files (set before initialize).
   bool accepts_text_points_files = false;
   std::string UTM_zone_text;
+  // A tool that needs the full zone form (010N) sets this: shorter texts then fail the check.
+  bool refuse_short_UTM_zone = false;
 
 protected:
   ORVEX::OS::FS::Path_discovery_cowl *points = nullptr;  // owned by the discovery list once registered

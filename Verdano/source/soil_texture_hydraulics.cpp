@@ -217,15 +217,21 @@ Smart_soil_parameters::Smart_soil_parameters() = default;
 Smart_soil_parameters::~Smart_soil_parameters() = default;
 
 void Smart_soil_parameters::rebuild_texture_hydraulics() {
-  for (uint8_t layer = 1; layer <= 20; ++layer) {
-    const int16_t marks = user_value[layer];
-    auto given = [marks](int16_t mark) { return (marks & mark) != 0; };
-    hydraulics[layer] = std::make_unique<Soil_texture_hydraulics>(
-        sand[layer], clay[layer], silt[layer], saturation[layer], given(user_set::saturation), perm_wilt_point[layer],
-        given(user_set::wilting_point), field_capacity[layer], given(user_set::field_capacity), sat_hydraul_cond[layer],
-        given(user_set::sat_hydraul_cond), bulk_density[layer], given(user_set::bulk_density), b[layer],
-        given(user_set::Campbell_b), air_entry_pot[layer], given(user_set::air_entry_potential));
-  }
+  for (uint8_t layer = 1; layer <= 20; ++layer) hydraulics[layer].reset();
+  for (uint8_t layer = 1; layer <= 20; ++layer) provide_texture_hydraulics(layer);
+}
+
+Soil_texture_hydraulics *Smart_soil_parameters::provide_texture_hydraulics(uint8_t layer) {
+  if (layer < 1 || layer > 20) return nullptr;
+  if (hydraulics[layer]) return hydraulics[layer].get();
+  const int16_t marks = user_value[layer];
+  auto given = [marks](int16_t mark) { return (marks & mark) != 0; };
+  hydraulics[layer] = std::make_unique<Soil_texture_hydraulics>(
+      sand[layer], clay[layer], silt[layer], saturation[layer], given(user_set::saturation), perm_wilt_point[layer],
+      given(user_set::wilting_point), field_capacity[layer], given(user_set::field_capacity), sat_hydraul_cond[layer],
+      given(user_set::sat_hydraul_cond), bulk_density[layer], given(user_set::bulk_density), b[layer],
+      given(user_set::Campbell_b), air_entry_pot[layer], given(user_set::air_entry_potential));
+  return hydraulics[layer].get();
 }
 
 Soil_texture_hydraulics *Smart_soil_parameters::texture_hydraulics(uint8_t layer) const {

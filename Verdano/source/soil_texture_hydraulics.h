@@ -119,6 +119,9 @@ public:
   Soil_texture_hydraulics *texture_hydraulics(uint8_t layer) const;
   // Rebuilds the objects of layers 1..20 from the arrays and marks.
   void rebuild_texture_hydraulics();
+  // The layer's texture hydraulics (layers 1..20), made from the arrays and
+  // marks when the layer has none; a layer outside 1..20 answers none.
+  Soil_texture_hydraulics *provide_texture_hydraulics(uint8_t layer);
 
 private:
   int32_t set_mark(uint8_t layer, int16_t mark, bool on);

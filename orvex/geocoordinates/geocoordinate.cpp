@@ -9,7 +9,8 @@ using ORVEX::is_approximately;
 
 namespace {
 
-constexpr float same_degrees_tolerance = 1e-7f;
+// Set once by a program at its start (geocoordinate_comparison_tolerance).
+float same_degrees_tolerance = 1e-7f;
 
 // Truncation toward zero into 16 bits; values without one give 0.
 int16_t truncate_to_int16(double value) {
@@ -27,6 +28,9 @@ void append_repeated(std::string &target, char fill, long count) {
 }
 
 }  // namespace
+
+void set_geocoordinate_comparison_tolerance(float degrees) { same_degrees_tolerance = degrees; }
+float geocoordinate_comparison_tolerance() { return same_degrees_tolerance; }
 
 double DMS_to_decimal_degrees(float degrees, float minutes, float seconds) {
   if (degrees != 0.0f) {

@@ -39,6 +39,11 @@ Degrees_minutes_seconds decimal_degrees_to_DMS(double value, bool is_longitude);
 // the given decimals, '"' and the hemisphere letter; returns the text.
 const char *append_degrees_minutes_seconds(double value, bool is_longitude, uint8_t precision, std::string &target);
 
+// The latitude and longitude difference (degrees) within which two positions
+// compare equal; 1e-7 unless a program sets its own at its start.
+void set_geocoordinate_comparison_tolerance(float degrees);
+float geocoordinate_comparison_tolerance();
+
 class Geocoordinate : public Geocoordinate_struct {
 public:
   // Latitude and longitude of a position that is not set.

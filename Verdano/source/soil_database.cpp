@@ -1,0 +1,45 @@
+#include "Verdano/source/soil_database.h"
+
+#include <iostream>
+
+#include "Verdano/source/soil_provider.h"
+#include "orvex/parameters/vv_file.h"
+
+namespace VD {
+
+bool Soil_database::set_map_unit_soil(const std::string &, const std::string &soil_name,
+                                      Component_composition &composition) {
+  return set_soil(soil_name, composition.soil_parameters);
+}
+
+bool is_plain_file_name(const std::string &name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+}  // namespace VD
+
+namespace Verdano {
+
+Soil_database::Soil_database(std::string folder_, std::string extension_)
+    : folder(std::move(folder_)), extension(std::move(extension_)) {}
+
+std::string Soil_database::file_for(const std::string &soil_name) const {
+  std::string path = folder;
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path + soil_name + "." + extension;
+}
+
+bool Soil_database::set_soil(const std::string &soil_name, Soil_parameters_class_common &soil_parameters) {
+  if (!VD::is_plain_file_name(soil_name)) {
+    std::clog << "warning: soil name is not a plain file name, not stored: \"" << soil_name << "\"" << std::endl;
+    return false;
+  }
+  const std::string path = file_for(soil_name);
+  ORVEX::VV_File file(path.c_str());
+  if (file.set(soil_parameters, false)) return true;
+  std::cerr << "error: unable to write soil file: " << path << std::endl;
+  return false;
+}
+
+}  // namespace Verdano

@@ -1,0 +1,60 @@
+#pragma once
+// The VIC hydrology model's soil parameter file: the reader of a calibrated
+// file's records (the classic three-layer layout), the header line that
+// names the columns of the file the generator writes, and the record it
+// writes for one grid cell from the cell's composed soil and its calibrated
+// record.
+
+#include <array>
+#include <cstdint>
+#include <iosfwd>
+
+class Smart_soil_parameters;
+
+namespace VIC {
+
+inline constexpr uint8_t calibrated_layers = 3;
+inline constexpr uint8_t maximum_layers = 20;
+
+// Process-wide settings of the calibrated record reader.
+struct Reader_settings {
+  bool July_Tavg_supplied = false;  // a July air temperature column after the frozen soil flag
+  bool initial_moisture_checks = true;
+};
+Reader_settings &reader_settings();
+
+// One calibrated record; layers 0 to 2 hold the file's layers 1 to 3.
+struct Soil_con {
+  using Layers = std::array<double, calibrated_layers>;
+  int32_t gridcel = 0;
+  float lat = 0, lon = 0, elevation = 0, time_zone_lng = 0;
+  double b_infilt = 0, Ds = 0, Dsmax = 0, Ws = 0, c = 0;
+  Layers expt{}, Ksat{}, phi_s{}, init_moist{}, depth{}, bubble{}, quartz{}, bulk_density{}, soil_density{};
+  Layers Wcr_FRACT{}, Wpwp_FRACT{}, resid_moist{}, porosity{}, max_moist{}, Wcr{}, Wpwp{};
+  double avg_temp = 0, dp = 0, off_gmt = 0, rough = 0, snow_rough = 0, annual_prec = 0, July_Tavg = 0;
+  double max_infil = 0;
+  int32_t frozen_soil = 0;
+};
+
+// Reads the next record (values separated by any white space, a record may
+// span lines); false, with a message naming the file and record, when the
+// file ends inside it or a value is not a number. Derived values (porosity,
+// maximum moisture ...) are computed and the initial moisture checked; the
+// cell line and the moisture resets go to messages.
+bool read_VIC_soil_record(std::istream &in, Soil_con &record, std::ostream &messages, const char *file_name = "",
+                          uint32_t record_number = 0);
+
+// The column names of the written file, tab-separated, and a line end.
+void write_header(std::ostream &out, uint8_t layers, uint8_t detail_level);
+
+// The layer thicknesses (m) of the output profile: the first 0.1 m, the rest
+// filling the soil's depth.
+std::array<double, maximum_layers> output_thicknesses(double profile_depth, uint8_t layers);
+
+// Writes the record of a cell: values from the soil where it gives them,
+// else from the calibrated record. A soil whose first layer has no texture
+// hydraulics counts as none. cell 0 writes the calibrated gridcel.
+void write_record(std::ostream &out, const Smart_soil_parameters *soil, const Soil_con &calibrated, uint32_t cell,
+                  uint8_t layers, uint8_t detail_level);
+
+}  // namespace VIC

@@ -1,0 +1,45 @@
+#include "programs/Yarnovel/engine/yarnovel_program.h"
+
+#include <iostream>
+
+#include "orvex/command/command_options_data_source.h"
+#include "orvex/geocoordinates/geocoordinate.h"
+#include "programs/Yarnovel/engine/soil_database_to_vic.h"
+
+namespace Yarnovel {
+
+namespace {
+constexpr float same_place_degrees = 0.001f;
+constexpr uint8_t detail_level = 3;
+}  // namespace
+
+int run(int argc, const char *const *argv, std::ostream &data, std::ostream &log) {
+  Soil_database_to_VIC::Arguments arguments;
+  ORVEX::global_arguments = &arguments;
+  arguments.prepare();
+  ORVEX::Command_options_data_source source(argc, argv);
+  source.get(arguments);
+  set_geocoordinate_comparison_tolerance(same_place_degrees);
+  VIC::reader_settings() = VIC::Reader_settings{};
+  log << "Target output directory: " << arguments.start_directory.c_str() << '\n';
+  if (!arguments.valid) {
+    std::cerr << "error: the command line is not complete (see the messages above)" << std::endl;
+    return 1;
+  }
+  Soil_database_to_VIC engine(arguments, detail_level, data, log);
+  const bool initialized = engine.initialize();
+  if (initialized) engine.process();
+  data.flush();
+  log.flush();
+  if (!initialized) {
+    std::cerr << "error: the run could not start (see the messages above)" << std::endl;
+    return 1;
+  }
+  if (engine.records_written() == 0) {
+    std::cerr << "error: no VIC record was written" << std::endl;
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace Yarnovel
