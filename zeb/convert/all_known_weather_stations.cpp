@@ -322,7 +322,7 @@ std::optional<Geolocation> read_WMO_location(std::string_view line) {
   if (line.size() != 55) return std::nullopt;
   Geolocation location;
   location.station_ID = trim(columns(line, 0, 6));
-  location.station_number = static_cast<std::int32_t>(whole_number(columns(line, 0, 6)));
+  location.station_number = static_cast<std::uint32_t>(whole_number(columns(line, 0, 6)));
   location.station_name = trim(columns(line, 14, 20));
   location.country = trim(columns(line, 34, 2));
   location.set_latitude_dec_deg(static_cast<float>(whole_number(columns(line, 37, 5)) * 0.01));
@@ -418,7 +418,7 @@ std::unique_ptr<Geolocation> All_known_weather_stations::geolocation_of(const NC
   location->set_latitude_dec_deg(static_cast<float>(degrees_minutes_to_decimal(entry.latitude)));
   location->set_longitude_dec_deg(static_cast<float>(degrees_minutes_to_decimal(entry.longitude)));
   location->set_elevation_meter(entry.elevation);
-  location->station_number = static_cast<std::int32_t>(whole_number(entry.get_key()));
+  location->station_number = static_cast<std::uint32_t>(whole_number(entry.get_key()));
   location->station_ID = entry.get_key();
   location->station_name = entry.name;
   location->country_code = country_USA;
@@ -504,7 +504,7 @@ std::unique_ptr<Geolocation> All_known_weather_stations::find_UCAR_geolocation(c
   const float x = entry.longitude / 100.0f;
   location->set_longitude_dec_deg(x > 180.0f ? 360.0f - x : -x);
   location->set_elevation_meter(entry.elevation);
-  location->station_number = static_cast<std::int32_t>(whole_number(entry.ID));
+  location->station_number = static_cast<std::uint32_t>(whole_number(entry.ID));
   location->station_ID = std::to_string(location->station_number);
   location->station_name = trim_end(entry.name);
   location->country = trim_end(entry.rest);

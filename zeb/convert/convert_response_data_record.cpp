@@ -23,7 +23,7 @@ Convert_response_data_record::Convert_response_data_record() : ORVEX::Data_recor
 
 void Convert_response_data_record::expect_geolocation() {
   set_current_section("geolocation");
-  expect_int32("LOC_ID", geolocation.station_number);
+  expect_nat32("LOC_ID", geolocation.station_number);
   expect_string("station_name", geolocation.station_name, 128);
   expect_string("country", geolocation.country, 255);
   expect_string("state", geolocation.state, 255);
