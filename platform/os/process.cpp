@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <thread>
 
+#include "platform/os/failure.h"
 #include "platform/os/file_system.h"
 
 extern char **environ;
@@ -53,20 +54,22 @@ std::optional<std::string> find_one(const std::string &program) {
 
 // Spawns without a shell; descriptors above 2 are closed in the child.
 std::optional<pid_t> spawn(const std::vector<std::string> &argv) {
-  if (argv.empty() || argv[0].empty()) return std::nullopt;
+  if (argv.empty() || argv[0].empty()) return internal::record_failure(EINVAL, "no program given"), std::nullopt;
   std::optional<std::string> executable = find_executable(argv[0]);
-  if (!executable) return std::nullopt;
+  if (!executable)
+    return internal::record_failure(ENOENT, "no executable program \"" + argv[0] + "\" found"), std::nullopt;
   std::vector<char *> args;
   args.reserve(argv.size() + 1);
   for (const std::string &arg : argv) args.push_back(const_cast<char *>(arg.c_str()));
   args.push_back(nullptr);
   posix_spawn_file_actions_t actions;
-  if (posix_spawn_file_actions_init(&actions) != 0) return std::nullopt;
+  if (const int rc = posix_spawn_file_actions_init(&actions); rc != 0)
+    return internal::record_failure(rc, error_text(rc)), std::nullopt;
   posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   pid_t pid = 0;
   int rc = ::posix_spawn(&pid, executable->c_str(), &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return std::nullopt;
+  if (rc != 0) return internal::record_failure(rc, error_text(rc)), std::nullopt;
   return pid;
 }
 
@@ -76,7 +79,11 @@ std::optional<int> wait_for(pid_t pid) {
   do {
     r = ::waitpid(pid, &status, 0);
   } while (r < 0 && errno == EINTR);
-  if (r != pid || !WIFEXITED(status)) return std::nullopt;
+  if (r != pid) return internal::record_failure(errno, error_text(errno)), std::nullopt;
+  if (WIFSIGNALED(status))
+    return internal::record_failure(EINTR, "the program ended by signal " + std::to_string(WTERMSIG(status))),
+           std::nullopt;
+  if (!WIFEXITED(status)) return internal::record_failure(EINTR, "the program did not exit"), std::nullopt;
   return WEXITSTATUS(status);
 }
 
@@ -162,7 +169,7 @@ bool start_process(const std::vector<std::string> &argv) {
     }
     return true;
   } catch (...) {
-    return false;
+    return internal::record_failure(ENOMEM, error_text(ENOMEM));
   }
 }
 
@@ -172,6 +179,7 @@ std::optional<int> run_process(const std::vector<std::string> &argv) {
     if (!pid) return std::nullopt;
     return wait_for(*pid);
   } catch (...) {
+    internal::record_failure(ENOMEM, error_text(ENOMEM));
     return std::nullopt;
   }
 }
