@@ -1,5 +1,7 @@
 #include "platform/os/file_system.h"
 
+#include "platform/os/failure.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
@@ -178,6 +180,10 @@ bool copy_tree_impl(const fs::path &source, const fs::path &destination) {
 }
 
 }  // namespace
+
+namespace internal {
+bool record_failure(int code, std::string text) { return fail_because(code, std::move(text)); }
+}  // namespace internal
 
 int last_error() { return error_number; }
 

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/os/ascii.h"
+#include "platform/os/failure.h"
 #include "platform/os/file_system.h"
 
 extern char **environ;
@@ -52,22 +53,24 @@ std::optional<std::string> find_one(const std::string &program) {
 
 // Spawns without a shell; descriptors above 2 are closed in the child.
 std::optional<pid_t> spawn(const std::vector<std::string> &argv, const std::string &output_file = {}) {
-  if (argv.empty() || argv[0].empty()) return std::nullopt;
+  if (argv.empty() || argv[0].empty()) return internal::record_failure(EINVAL, "no program given"), std::nullopt;
   std::optional<std::string> executable = find_executable(argv[0]);
-  if (!executable) return std::nullopt;
+  if (!executable)
+    return internal::record_failure(ENOENT, "no executable program \"" + argv[0] + "\" found"), std::nullopt;
   std::vector<char *> args;
   args.reserve(argv.size() + 1);
   for (const std::string &arg : argv) args.push_back(const_cast<char *>(arg.c_str()));
   args.push_back(nullptr);
   posix_spawn_file_actions_t actions;
-  if (posix_spawn_file_actions_init(&actions) != 0) return std::nullopt;
+  if (const int rc = posix_spawn_file_actions_init(&actions); rc != 0)
+    return internal::record_failure(rc, error_text(rc)), std::nullopt;
   if (!output_file.empty())
     posix_spawn_file_actions_addopen(&actions, 1, output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   pid_t pid = 0;
   int rc = ::posix_spawn(&pid, executable->c_str(), &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return std::nullopt;
+  if (rc != 0) return internal::record_failure(rc, error_text(rc)), std::nullopt;
   return pid;
 }
 
@@ -77,7 +80,11 @@ std::optional<int> wait_for(pid_t pid) {
   do {
     r = ::waitpid(pid, &status, 0);
   } while (r < 0 && errno == EINTR);
-  if (r != pid || !WIFEXITED(status)) return std::nullopt;
+  if (r != pid) return internal::record_failure(errno, error_text(errno)), std::nullopt;
+  if (WIFSIGNALED(status))
+    return internal::record_failure(EINTR, "the program ended by signal " + std::to_string(WTERMSIG(status))),
+           std::nullopt;
+  if (!WIFEXITED(status)) return internal::record_failure(EINTR, "the program did not exit"), std::nullopt;
   return WEXITSTATUS(status);
 }
 
@@ -163,7 +170,7 @@ bool start_process(const std::vector<std::string> &argv) {
     }
     return true;
   } catch (...) {
-    return false;
+    return internal::record_failure(ENOMEM, error_text(ENOMEM));
   }
 }
 
@@ -173,6 +180,7 @@ std::optional<int> run_process(const std::vector<std::string> &argv) {
     if (!pid) return std::nullopt;
     return wait_for(*pid);
   } catch (...) {
+    internal::record_failure(ENOMEM, error_text(ENOMEM));
     return std::nullopt;
   }
 }

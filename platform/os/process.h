@@ -23,7 +23,8 @@ std::vector<std::string> split_command_line(std::string_view line);
 std::optional<std::string> find_executable(const std::string &program);
 
 // Starts argv[0] (resolved with find_executable) with the arguments; true when
-// the process was started. The child is reaped when it ends.
+// the process was started. The child is reaped when it ends. A failure's
+// cause is last_failure (file_system.h).
 bool start_process(const std::vector<std::string> &argv);
 // Starts and waits; the exit status, or none when it could not be started or
 // did not exit normally.

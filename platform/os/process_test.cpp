@@ -4,12 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/os/file_system.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 namespace {
@@ -86,6 +89,8 @@ TEST_F(Process, ExeNameRunsTheProgramWithoutExtension) {
 
 TEST_F(Process, ProgramsThatCannotBeStartedAreFailures) {
   EXPECT_FALSE(platform::os::start_process({folder / "missing"}));
+  EXPECT_EQ(platform::os::last_failure().code, ENOENT);
+  EXPECT_EQ(platform::os::last_failure().text, "no executable program \"" + folder / "missing" + "\" found");
   EXPECT_FALSE(platform::os::run_process({folder / "missing.exe"}).has_value());
   EXPECT_FALSE(platform::os::start_process({}));
   // Not executable.
