@@ -151,8 +151,7 @@ uint32_t netCDF_Export_engine::download_clusters(int32_t from, int32_t to, std::
   return count;
 }
 
-std::unique_ptr<netCDF_TS> netCDF_Export_engine::open_time_series(const Cluster &cluster,
-                                                                  const Date_range &range) const {
+std::unique_ptr<netCDF_TS> netCDF_Export_engine::open_time_series(const Cluster &cluster, const Date_range &range) {
   auto opened = std::make_unique<netCDF_TS>();
   const uint8_t source = arguments.get_source();
   for (std::size_t element = 0; element < element_count; ++element) {
@@ -161,9 +160,15 @@ std::unique_ptr<netCDF_TS> netCDF_Export_engine::open_time_series(const Cluster 
     const std::string file_name = compose(cluster.provider.base_folder, variable, range, false);
     std::error_code failed;
     if (!fs::is_regular_file(file_name, failed)) continue;
-    opened->series[element] = std::make_unique<netCDF::File_georeferenced_time_series>(
+    auto series = std::make_unique<netCDF::File_georeferenced_time_series>(
         file_name, 1, grid_units[element], element_standard_names[element][source], "lat", "lon", 1900001, 0x1900,
         arguments.is_verbose(1));
+    if (!series->is_readable()) {
+      std::cerr << "error: " << file_name << ": not exported (delete it to download it again)" << std::endl;
+      ++failures;
+      continue;
+    }
+    opened->series[element] = std::move(series);
   }
   return opened;
 }

@@ -80,7 +80,8 @@ public:
   bool download_elevation();
   uint32_t download_clusters(int32_t from, int32_t to, std::vector<Date_range> &ranges_provided);
   uint32_t export_clusters();
-  std::unique_ptr<netCDF_TS> open_time_series(const Cluster &cluster, const Date_range &range) const;
+  // A file that cannot be read as a netCDF classic file is counted as failed and left out.
+  std::unique_ptr<netCDF_TS> open_time_series(const Cluster &cluster, const Date_range &range);
   virtual uint32_t export_cluster_points(netCDF_TS &series, const Date_range &range, Cluster &cluster) = 0;
 
   Downloader downloader;

@@ -307,6 +307,20 @@ TEST_F(Wextrove_run, DownloadsOnceAndStoresTheGridValuesConverted) {
   ASSERT_EQ(run({"2010001", "2010005", "--cluster=25km", "points.csv", "--dry-run"}), 0) << errors;
   EXPECT_EQ(requests().size(), first.size());
   EXPECT_FALSE(fs::exists(work / "elevation.nc"));
+  // A damaged cached file is named, its values go nowhere and the run fails.
+  const fs::path tmmx = cluster / "tmmx" / "2010" / "1_3.nc";
+  const std::string kept = [&] {
+    std::ifstream in(tmmx, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }();
+  std::ofstream(tmmx, std::ios::binary | std::ios::trunc) << kept.substr(0, 40);
+  fs::remove(database);
+  EXPECT_EQ(run({"2010001", "2010003", "--cluster=25km", "points.csv", "--download=false"}), 1);
+  EXPECT_NE(errors.find(tmmx.string() + ": not read as a netCDF classic file"), std::string::npos) << errors;
+  int tmax_quality = 0;
+  stored(database, 0x2870001, 2010001, 0x100, tmax_quality);
+  EXPECT_GE(tmax_quality, 128);
+  std::ofstream(tmmx, std::ios::binary | std::ios::trunc) << kept;
   // A point listed in "bad_points" gets no database; export only.
   fs::remove(database);
   std::ofstream(work / "bad_points") << "46.73N117.17W\n";
