@@ -94,6 +94,29 @@ TEST(Wextrove_arguments, ClusterScenarioNamesAndLabels) {
   EXPECT_EQ(point_label(0.0f, 0.0f, 1, 1), "00.0S000.0W");
 }
 
+TEST(Wextrove_cache, YearsOfACachedClusterFolder) {
+  test_support::Temporary_folder folder;
+  Extent_cluster cluster;
+  ASSERT_TRUE(cluster.extent.set_from_text("12.60N045.90W_12.40N045.50W"));
+  cluster.folder = folder / "12.60N045.90W_12.40N045.50W";
+  for (const char *name : {"pet", "pr", "rmax", "rmin", "srad", "tmmn", "tmmx"}) {
+    folder.write(std::string("12.60N045.90W_12.40N045.50W/") + name + "/2010.nc", "");
+    folder.make_folder(std::string("12.60N045.90W_12.40N045.50W/") + name + "/2011");
+  }
+  folder.make_folder("12.60N045.90W_12.40N045.50W/pr/10000");
+  folder.make_folder("12.60N045.90W_12.40N045.50W/pr/999");
+  scan_years(cluster);
+  EXPECT_EQ(cluster.years[precipitation], (std::vector<int16_t>{2010, 2011}));
+  Geocoordinate inside;
+  inside.set_latitude_dec_deg(12.5f);
+  inside.set_longitude_dec_deg(-45.7f);
+  EXPECT_TRUE(has_all_years(cluster, inside, 2010, 2011));
+  EXPECT_FALSE(has_all_years(cluster, inside, 2010, 2012));
+  Geocoordinate outside = inside;
+  outside.set_latitude_dec_deg(13.0f);
+  EXPECT_FALSE(has_all_years(cluster, outside, 2010, 2010));
+}
+
 // ---------------------------------------------------------------------------
 
 // The loopback service of ncss_test_server.py.
