@@ -101,4 +101,19 @@ TEST(Coordinates_Arguments, PointsDiscoveryIsRegisteredWithTheRunningTool) {
   ORVEX::global_arguments = nullptr;
 }
 
+TEST(Coordinates_Arguments, PointsDiscoveryTakesTextFilesWhenAsked) {
+  ORVEX::Arguments tool;
+  Points_arguments arguments(tool);
+  arguments.accepts_text_points_files = true;
+  EXPECT_TRUE(arguments.initialize());
+  std::vector<std::string> patterns;
+  auto it = arguments.get_points()->ref_patterns().iterator();
+  for (ORVEX::Item *item = it->first(); item; item = it->next())
+    patterns.push_back(static_cast<ORVEX::Seclusion::Clusion *>(item)->pattern);
+  ASSERT_GE(patterns.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(patterns.end() - 3, patterns.end()),
+            (std::vector<std::string>{"*.txt", "*.dat", "*.csv"}));
+  EXPECT_TRUE(arguments.get_points()->ref_patterns().is_included_path("d.txt", false, false));
+}
+
 }  // namespace

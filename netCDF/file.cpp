@@ -296,6 +296,95 @@ bool File::read_header() {
   return true;
 }
 
+namespace {
+
+// Big-endian writes of the header's fields.
+class Header_writer {
+public:
+  explicit Header_writer(std::ostream &out_) : out(out_) {}
+  void bytes(const void *data, std::size_t count) {
+    out.write(static_cast<const char *>(data), static_cast<std::streamsize>(count));
+    written += count;
+  }
+  void number(uint64_t value, std::size_t size) {
+    unsigned char b[8];
+    for (std::size_t i = 0; i < size; ++i) b[i] = static_cast<unsigned char>(value >> (8 * (size - 1 - i)));
+    bytes(b, size);
+  }
+  void word(uint32_t value) { number(value, 4); }
+  void padding(uint64_t length) {
+    static const char zeros[4] = {0, 0, 0, 0};
+    bytes(zeros, padding_of(length));
+  }
+  void name(const std::string &text) {
+    word(static_cast<uint32_t>(text.size()));
+    bytes(text.data(), text.size());
+    padding(text.size());
+  }
+  void value(double v, int32_t type) {
+    switch (type) {
+      case type_byte:
+      case type_char:
+        number(static_cast<uint8_t>(static_cast<int8_t>(v)), 1);
+        break;
+      case type_short:
+        number(static_cast<uint16_t>(static_cast<int16_t>(v)), 2);
+        break;
+      case type_int:
+        number(static_cast<uint32_t>(static_cast<int32_t>(v)), 4);
+        break;
+      case type_float:
+        number(std::bit_cast<uint32_t>(static_cast<float>(v)), 4);
+        break;
+      default:
+        number(std::bit_cast<uint64_t>(v), 8);
+        break;
+    }
+  }
+  void attributes(const std::vector<File::Attribute> &list) {
+    word(list.empty() ? 0 : File::tag_attributes);
+    word(static_cast<uint32_t>(list.size()));
+    for (const File::Attribute &attribute : list) {
+      name(attribute.name);
+      word(static_cast<uint32_t>(attribute.type));
+      word(static_cast<uint32_t>(attribute.values.size()));
+      for (double v : attribute.values) value(v, attribute.type);
+      padding(attribute.values.size() * value_size(attribute.type));
+    }
+  }
+
+  std::ostream &out;
+  uint64_t written = 0;
+};
+
+}  // namespace
+
+uint64_t File::write_header(std::ostream &out) const {
+  Header_writer writer(out);
+  const unsigned char magic[4] = {'C', 'D', 'F', static_cast<unsigned char>(version == 2 ? 2 : 1)};
+  writer.bytes(magic, 4);
+  writer.word(static_cast<uint32_t>(record_count));
+  writer.word(dimensions.empty() ? 0 : tag_dimensions);
+  writer.word(static_cast<uint32_t>(dimensions.size()));
+  for (const Dimension &dimension : dimensions) {
+    writer.name(dimension.name);
+    writer.word(dimension.length);
+  }
+  writer.attributes(attributes);
+  writer.word(variables.empty() ? 0 : tag_variables);
+  writer.word(static_cast<uint32_t>(variables.size()));
+  for (const Variable &variable : variables) {
+    writer.name(variable.name);
+    writer.word(static_cast<uint32_t>(variable.dimension_ids.size()));
+    for (std::size_t id : variable.dimension_ids) writer.word(static_cast<uint32_t>(id));
+    writer.attributes(variable.attributes);
+    writer.word(static_cast<uint32_t>(variable.type));
+    writer.word(variable.data_size);
+    writer.number(variable.begin, version == 2 ? 8 : 4);
+  }
+  return writer.written;
+}
+
 const File::Variable *File::find_variable(const std::string &name) const {
   for (const Variable &variable : variables)
     if (variable.name == name) return &variable;

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <fstream>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -126,6 +127,10 @@ public:
   uint64_t get_record_size() const { return record_size; }
   // An accessor, without variable when there is none of that name.
   std::unique_ptr<Accessor> provide_accessor(const std::string &variable_name);
+
+  // Writes the header in the layout it is read in (the file's version, its
+  // record count, the three lists); the bytes written.
+  uint64_t write_header(std::ostream &out) const;
 
   const std::vector<Dimension> &get_dimensions() const { return dimensions; }
   const std::vector<Attribute> &get_attributes() const { return attributes; }

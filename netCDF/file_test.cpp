@@ -121,6 +121,25 @@ TEST_F(NetCDFReader, HeaderListsAttributesOfEveryTypeAndTheCoordinates) {
   EXPECT_EQ(file.find_dimension("depth"), nullptr);
 }
 
+TEST_F(NetCDFReader, HeaderWrittenBackIsTheFilesOwn) {
+  for (const std::string flag : {"-3", "-6"}) {
+    const std::string name = make_netcdf(folder, flag);
+    netCDF::File file(name);
+    ASSERT_TRUE(file.is_readable());
+    std::ostringstream header;
+    const uint64_t written = file.write_header(header);
+    std::ifstream in(name, std::ios::binary);
+    std::string original(written, '\0');
+    in.read(original.data(), static_cast<std::streamsize>(written));
+    EXPECT_EQ(header.str(), original) << flag;
+    // A file of no header at all writes the empty header.
+    netCDF::File empty(folder / "absent.nc");
+    std::ostringstream nothing;
+    EXPECT_EQ(empty.write_header(nothing), 32u);
+    EXPECT_EQ(nothing.str().substr(0, 4), std::string("CDF\x01", 4));
+  }
+}
+
 TEST_F(NetCDFReader, OtherFormatsAndDamagedHeadersAreRefusedWithoutValues) {
   std::vector<std::string> refused;
   for (const std::string flag : {"-4", "-5"}) refused.push_back(make_netcdf(folder, flag));

@@ -1,5 +1,6 @@
 #include "programs/Wextrove/engine/export_engine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -57,6 +58,37 @@ std::string point_label(float latitude, float longitude, uint8_t latitude_precis
   return label;
 }
 
+void scan_years(Extent_cluster &cluster) {
+  for (std::size_t element = 0; element < element_count; ++element) {
+    const char *variable = element_names[element][cluster.source];
+    if (!variable) continue;
+    std::error_code failed;
+    std::vector<std::string> files;
+    std::vector<std::string> folders;
+    for (fs::directory_iterator it(fs::path(cluster.folder) / variable, failed), end; !failed && it != end;
+         it.increment(failed))
+      (it->is_directory(failed) ? folders : files).push_back(it->path().filename().string());
+    std::sort(files.begin(), files.end());
+    std::sort(folders.begin(), folders.end());
+    files.insert(files.end(), folders.begin(), folders.end());
+    for (const std::string &name : files) {
+      long year = 0;
+      for (std::size_t i = 0; i < name.size() && name[i] >= '0' && name[i] <= '9' && year < 100000; ++i)
+        year = year * 10 + (name[i] - '0');
+      if (year > 1000 && year < 9999) cluster.years[element].push_back(static_cast<int16_t>(year));
+    }
+  }
+}
+
+bool has_all_years(const Extent_cluster &cluster, const Geocoordinate &point, int16_t from_year, int16_t to_year) {
+  if (!cluster.extent.contains(point)) return false;
+  for (std::size_t element = 0; element <= 6; ++element)
+    for (int16_t year = from_year; year <= to_year; ++year)
+      if (std::find(cluster.years[element].begin(), cluster.years[element].end(), year) == cluster.years[element].end())
+        return false;
+  return true;
+}
+
 bool Target_data_source_ZEB::set_value(const ZEB::Data_record_creation_layout &layout, int32_t date, float value,
                                        uint32_t units) {
   ORVEX::Quality_clad quality(1);
@@ -89,6 +121,35 @@ std::unique_ptr<VD::Clustering::Cluster> netCDF_Export_engine::new_cluster() con
 
 bool netCDF_Export_engine::initialize() {
   points_loaded = points.load();
+  // Cluster folders of earlier runs.
+  std::vector<Extent_cluster> cached;
+  std::error_code failed;
+  for (fs::directory_iterator it(arguments.target_path, failed), end; !failed && it != end; it.increment(failed)) {
+    if (!it->is_directory(failed)) continue;
+    Extent_cluster found;
+    if (!found.extent.set_from_text(it->path().filename().string())) continue;
+    found.source = arguments.get_source();
+    found.folder = it->path().string();
+    scan_years(found);
+    cached.push_back(std::move(found));
+  }
+  const int16_t from_year = static_cast<int16_t>(arguments.start_date.get_date32() / 1000);
+  const int16_t to_year = static_cast<int16_t>(arguments.end_date.get_date32() / 1000);
+  auto walk = points.iterator();
+  for (ORVEX::Item *item = walk->first(); item; item = walk->next()) {
+    const Geocoordinate *where = geodesy::geocoordinate_of(item);
+    if (!where) continue;
+    const std::string label = point_label(where->latitude, where->longitude, arguments.grid.precision_latitude,
+                                          arguments.grid.precision_longitude);
+    bool present = fs::exists(fs::path(arguments.target_path) / (label + ".ZEB"), failed);
+    for (const Extent_cluster &cluster : cached)
+      present = present || has_all_years(cluster, *where, from_year, to_year);
+    if (present) ++points_present;
+  }
+  // Present points are still exported: their cached files are not fetched again.
+  if (points_present > 0 && arguments.is_verbose(2))
+    std::clog << "Some points already downloaded."
+              << " Only downloading: " << points_loaded - points_present << " out of " << points_loaded << std::endl;
   if (arguments.is_verbose(3)) std::clog << "info: clustering" << std::endl;
   return cluster() != 0;
 }
@@ -151,8 +212,7 @@ uint32_t netCDF_Export_engine::download_clusters(int32_t from, int32_t to, std::
   return count;
 }
 
-std::unique_ptr<netCDF_TS> netCDF_Export_engine::open_time_series(const Cluster &cluster,
-                                                                  const Date_range &range) const {
+std::unique_ptr<netCDF_TS> netCDF_Export_engine::open_time_series(const Cluster &cluster, const Date_range &range) {
   auto opened = std::make_unique<netCDF_TS>();
   const uint8_t source = arguments.get_source();
   for (std::size_t element = 0; element < element_count; ++element) {
@@ -161,9 +221,15 @@ std::unique_ptr<netCDF_TS> netCDF_Export_engine::open_time_series(const Cluster 
     const std::string file_name = compose(cluster.provider.base_folder, variable, range, false);
     std::error_code failed;
     if (!fs::is_regular_file(file_name, failed)) continue;
-    opened->series[element] = std::make_unique<netCDF::File_georeferenced_time_series>(
+    auto series = std::make_unique<netCDF::File_georeferenced_time_series>(
         file_name, 1, grid_units[element], element_standard_names[element][source], "lat", "lon", 1900001, 0x1900,
         arguments.is_verbose(1));
+    if (!series->is_readable()) {
+      std::cerr << "error: " << file_name << ": not exported (delete it to download it again)" << std::endl;
+      ++failures;
+      continue;
+    }
+    opened->series[element] = std::move(series);
   }
   return opened;
 }

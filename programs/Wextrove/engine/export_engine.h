@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/weather/common_weather_creators.h"
 #include "geodesy/clustering.h"
@@ -22,6 +23,21 @@ namespace Quentrel::Database {
 
 // The name of a point's database: 12.35N045.68W with the label precisions.
 std::string point_label(float latitude, float longitude, uint8_t latitude_precision, uint8_t longitude_precision);
+
+// A cluster folder of an earlier run found in the target folder: its extent
+// (from the folder's name) and, per element, the years its cache holds.
+struct Extent_cluster {
+  geodesy::Geocoordinates::Extent extent;
+  uint8_t source = 0;
+  std::string folder;
+  std::array<std::vector<int16_t>, element_count> years;
+};
+
+// Fills the years of every element folder of the cluster: the names of its
+// files and folders read as a decimal number from 1001 to 9998.
+void scan_years(Extent_cluster &cluster);
+// Whether the extent holds the point and elements 0 to 6 hold every year of the period.
+bool has_all_years(const Extent_cluster &cluster, const Geocoordinate &point, int16_t from_year, int16_t to_year);
 
 // The element files of one cluster and one range, opened as time series;
 // none where the file does not exist.
@@ -80,12 +96,15 @@ public:
   bool download_elevation();
   uint32_t download_clusters(int32_t from, int32_t to, std::vector<Date_range> &ranges_provided);
   uint32_t export_clusters();
-  std::unique_ptr<netCDF_TS> open_time_series(const Cluster &cluster, const Date_range &range) const;
+  // A file that cannot be read as a netCDF classic file is counted as failed and left out.
+  std::unique_ptr<netCDF_TS> open_time_series(const Cluster &cluster, const Date_range &range);
   virtual uint32_t export_cluster_points(netCDF_TS &series, const Date_range &range, Cluster &cluster) = 0;
 
   Downloader downloader;
   netCDF_Arguments_export &arguments;
   uint32_t points_loaded = 0;
+  // Points whose database exists or whose years a cached cluster holds.
+  uint32_t points_present = 0;
   uint32_t databases_written = 0;
   uint32_t failures = 0;
 

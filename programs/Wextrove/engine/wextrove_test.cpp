@@ -94,6 +94,29 @@ TEST(Wextrove_arguments, ClusterScenarioNamesAndLabels) {
   EXPECT_EQ(point_label(0.0f, 0.0f, 1, 1), "00.0S000.0W");
 }
 
+TEST(Wextrove_cache, YearsOfACachedClusterFolder) {
+  test_support::Temporary_folder folder;
+  Extent_cluster cluster;
+  ASSERT_TRUE(cluster.extent.set_from_text("12.60N045.90W_12.40N045.50W"));
+  cluster.folder = folder / "12.60N045.90W_12.40N045.50W";
+  for (const char *name : {"pet", "pr", "rmax", "rmin", "srad", "tmmn", "tmmx"}) {
+    folder.write(std::string("12.60N045.90W_12.40N045.50W/") + name + "/2010.nc", "");
+    folder.make_folder(std::string("12.60N045.90W_12.40N045.50W/") + name + "/2011");
+  }
+  folder.make_folder("12.60N045.90W_12.40N045.50W/pr/10000");
+  folder.make_folder("12.60N045.90W_12.40N045.50W/pr/999");
+  scan_years(cluster);
+  EXPECT_EQ(cluster.years[precipitation], (std::vector<int16_t>{2010, 2011}));
+  Geocoordinate inside;
+  inside.set_latitude_dec_deg(12.5f);
+  inside.set_longitude_dec_deg(-45.7f);
+  EXPECT_TRUE(has_all_years(cluster, inside, 2010, 2011));
+  EXPECT_FALSE(has_all_years(cluster, inside, 2010, 2012));
+  Geocoordinate outside = inside;
+  outside.set_latitude_dec_deg(13.0f);
+  EXPECT_FALSE(has_all_years(cluster, outside, 2010, 2010));
+}
+
 // ---------------------------------------------------------------------------
 
 // The loopback service of ncss_test_server.py.
@@ -307,6 +330,20 @@ TEST_F(Wextrove_run, DownloadsOnceAndStoresTheGridValuesConverted) {
   ASSERT_EQ(run({"2010001", "2010005", "--cluster=25km", "points.csv", "--dry-run"}), 0) << errors;
   EXPECT_EQ(requests().size(), first.size());
   EXPECT_FALSE(fs::exists(work / "elevation.nc"));
+  // A damaged cached file is named, its values go nowhere and the run fails.
+  const fs::path tmmx = cluster / "tmmx" / "2010" / "1_3.nc";
+  const std::string kept = [&] {
+    std::ifstream in(tmmx, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }();
+  std::ofstream(tmmx, std::ios::binary | std::ios::trunc) << kept.substr(0, 40);
+  fs::remove(database);
+  EXPECT_EQ(run({"2010001", "2010003", "--cluster=25km", "points.csv", "--download=false"}), 1);
+  EXPECT_NE(errors.find(tmmx.string() + ": not read as a netCDF classic file"), std::string::npos) << errors;
+  int tmax_quality = 0;
+  stored(database, 0x2870001, 2010001, 0x100, tmax_quality);
+  EXPECT_GE(tmax_quality, 128);
+  std::ofstream(tmmx, std::ios::binary | std::ios::trunc) << kept;
   // A point listed in "bad_points" gets no database; export only.
   fs::remove(database);
   std::ofstream(work / "bad_points") << "46.73N117.17W\n";
