@@ -13,7 +13,7 @@ namespace CanSIS::NSDB {
 
 class Component_composition : public VD::Component_composition {
 public:
-  Component_composition() : VD::Component_composition(&record.values.PERCENT) {}
+  Component_composition() { percentage = &record.values.PERCENT; }
   Component_record record;
   uint8_t skipped_surface_layers = 0;
   // Places a layer of the component's soil; whether the profile is now deeper than 0.00001 m.

@@ -72,6 +72,7 @@ uint32_t Database::read_texture_file(std::istream &in, uint8_t layer) {
     float longitude = 0, latitude = 0;
     int16_t unused[3], count = 0;
     if (!(in >> column >> row >> longitude >> latitude >> unused[0] >> unused[1] >> unused[2] >> count)) break;
+    if (count < 0) break;  // a damaged record ends the file
     std::vector<std::pair<uint8_t, uint8_t>> pairs;
     for (int16_t i = 0; i < count; ++i) {
       int16_t texture_class = 0, share = 0;
@@ -79,11 +80,11 @@ uint32_t Database::read_texture_file(std::istream &in, uint8_t layer) {
       pairs.emplace_back(static_cast<uint8_t>(texture_class & 0xFF), static_cast<uint8_t>(share & 0xFF));
     }
     if (!in && !in.eof()) break;
-    if (pairs.size() != static_cast<std::size_t>(count < 0 ? 0 : count)) break;
+    if (pairs.size() != static_cast<std::size_t>(count)) break;
     ++records;
     const Geocoordinate point = geocoordinate_of(latitude, longitude);
     log << longitude << '\t' << latitude << '\t' << count;
-    if (count != 0 && in_extent(point) && layer < 12) {
+    if (!pairs.empty() && in_extent(point) && layer < 12) {
       log << "\tin scope";
       const auto [at, added] = classification_index.try_emplace({column, row}, classification.size());
       if (added) classification.push_back(Classification_profile{{column, row, point}, {}});

@@ -91,6 +91,9 @@ TEST_F(NLDAS_Database, DamagedTextsStopReadingWithoutHarm) {
   EXPECT_EQ(database.read_texture_file(cut, 1), 0u);
   std::istringstream huge("1 1 -120.0 45.0 0 0 0 32000 4 50\n");
   EXPECT_EQ(database.read_texture_file(huge, 1), 0u);
+  std::istringstream negative("1 1 -120.0 45.0 0 0 0 -3 4 50\n");  // found by fuzzing
+  EXPECT_EQ(database.read_texture_file(negative, 1), 0u);
+  EXPECT_TRUE(database.get_classification().empty());
   std::istringstream hydraulic("1 1 -120.0 45.0 0.45 0.3\n");
   EXPECT_EQ(database.read_hydraulic_file(hydraulic, 3, 1), 0u);
   EXPECT_EQ(NLDAS::Database::texture_code_of_class(17), 0u);

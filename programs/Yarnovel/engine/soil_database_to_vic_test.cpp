@@ -70,9 +70,8 @@ TEST_F(Soil_database_to_VIC, WritesEveryCellAndTheSoilFilesAndARerunLoadsTheInde
   ASSERT_EQ(first.status, 0) << first.errors << first.log;
   const std::vector<std::string> records = lines_of(first.data);
   ASSERT_EQ(records.size(), 4u) << first.log;
-  // Two latitude rows: the first with a record far from every cell.
-  EXPECT_NE(first.log.find("\n+"), std::string::npos);
-  EXPECT_NE(first.log.find("corresponding points:4\n"), std::string::npos) << first.log;
+  // Two latitude rows, the first with a record far from every cell: one line of marks per row.
+  EXPECT_NE(first.log.find("\n++-\n++\ncorresponding points:4\n"), std::string::npos) << first.log;
   EXPECT_NE(first.log.find("cells missing:1\n"), std::string::npos) << first.log;
 
   // Cells 1 and 2 carry map unit 100's soil (3.25 m deep), cell 4 only calibrated values.
