@@ -92,7 +92,7 @@ TEST_F(Querrasol_import, StoresScaledValuesWithTheQualityOfTheirFlags) {
   const std::string records = R"([
     {"id": "012345", "name": "ALPHA", "element": "TMAX", "units": "TF", "year": 2000, "month": 2,
      "values": )" + days(725, 1, {{3, -99999}}) +
-                              R"(, "flags": )" + flags({{2, " 5"}, {4, "M "}, {5, "E0"}}) + R"(},
+                              R"(, "flags": )" + flags({{2, " 5"}, {4, "M "}, {5, "E0"}, {6, " 4"}}) + R"(},
     {"id": "012345", "name": "ALPHA", "element": "PRCP", "units": "HI", "year": 2000, "month": 2,
      "values": )" + days(125, 0) +
                               R"(, "flags": )" + flags({}) + R"(},
@@ -116,6 +116,7 @@ TEST_F(Querrasol_import, StoresScaledValuesWithTheQualityOfTheirFlags) {
                                          {"quality flag 5 is estimated", Tmax, 2000033, 22.5f + 0.1f * 5 / 9, 4},
                                          {"measurement flag E is estimated", Tmax, 2000036, 22.5f + 0.4f * 5 / 9, 4},
                                          {"a leap day is stored", Tmax, 2000060, 22.5f + 2.8f * 5 / 9, 0},
+                                         {"an unknown quality is stored too", Tmax, 2000037, 22.5f + 0.5f * 5 / 9, 191},
                                          {"precipitation in hundredths of inches", precip, 2000040, 31.75f, 0},
                                          {"wind in tenths of miles per hour", ws, 2000032, 2.45872f, 0}}) {
     const Stored s = stored("012345", c.variable, c.date);
