@@ -203,8 +203,8 @@ bool Ilvandra_convertor::read_day_rows(std::istream &stream, const Page_header &
         }
         store(header.year, day_of_year, dew_min, 0x0100, creators[Layout::min_dew_point_temperature], 0, !dew_read);
         store(header.year, day_of_year, dew_max, 0x0100, creators[Layout::max_dew_point_temperature], 0, !dew_read);
-        store(header.year, day_of_year, number_at(line, 100, 6), 0x0100, creators[Layout::avg_dew_point_temperature],
-              0, starred(line, 100, 6));
+        store(header.year, day_of_year, number_at(line, 100, 6), 0x0100, creators[Layout::avg_dew_point_temperature], 0,
+              starred(line, 100, 6));
         store(header.year, day_of_year, rh_min, 3, creators[Layout::min_relative_humidity], 0, !rh_read);
         store(header.year, day_of_year, rh_max, 3, creators[Layout::max_relative_humidity], 0, !rh_read);
         store(header.year, day_of_year, number_at(line, 124, 6), 0x2043, creators[Layout::precipitation], 0,
@@ -259,8 +259,8 @@ int Ilvandra_convertor::import() {
   const std::string &source = response.target_filename;
   std::ifstream stream(platform::os::native_path(source), std::ios::binary);
   if (source.empty() || !stream) {
-    errors << "Cannot open the report file \"" << source << "\" (target_filename): "
-           << (source.empty() ? "no file is named" : std::strerror(errno)) << std::endl;
+    errors << "Cannot open the report file \"" << source
+           << "\" (target_filename): " << (source.empty() ? "no file is named" : std::strerror(errno)) << std::endl;
     return -1;
   }
   out << "Reading input file(s):" << std::endl;

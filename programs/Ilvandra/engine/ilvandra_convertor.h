@@ -50,7 +50,7 @@ private:
              const ZEB::Data_record_creation_layout &layout, std::int32_t quality, bool star);
   bool read_line(std::istream &stream, std::string &line);
 
-  Weather_validator *current_validator = nullptr;             // of the station database, not owned
-  ZEB::Database_file_indexed *current_database = nullptr;     // in the base's list, not owned
+  Weather_validator *current_validator = nullptr;          // of the station database, not owned
+  ZEB::Database_file_indexed *current_database = nullptr;  // in the base's list, not owned
   bool at_page_start = false;
 };

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr std::uint32_t Tmax = 0x02870001, Tmin = 0x03870001, ws = 0x01A20001, Srad = 0x01860201,
-                        Tdewmin = 0x03870002, Tdewmax = 0x02870002, RHmax = 0x02830001, precip = 0x05820001;
+constexpr std::uint32_t Tmax = 0x02870001, Tmin = 0x03870001, ws = 0x01A20001, Srad = 0x01860201, Tdewmin = 0x03870002,
+                        Tdewmax = 0x02870002, RHmax = 0x02830001, precip = 0x05820001;
 
 struct Stored {
   float value;
@@ -49,9 +49,9 @@ protected:
         {"/usr/bin/python3", TESTDATA_DIR "/make_report.py", folder / "report.txt", "[" + pages + "]"});
     EXPECT_EQ(made.status, 0) << "make_report.py could not run";
     folder.make_folder("databases");
-    const std::string response = folder.write(
-        "convert.rsp", "[convert]\noperation=import\ntarget_filename=" + (folder / "report.txt") + "\nZEB_filename=" +
-                           (folder / "databases/x.zeb") + "\n" + extra);
+    const std::string response =
+        folder.write("convert.rsp", "[convert]\noperation=import\ntarget_filename=" + (folder / "report.txt") +
+                                        "\nZEB_filename=" + (folder / "databases/x.zeb") + "\n" + extra);
     const char *argv[] = {"Ilvandra", response.c_str()};
     out.str("");
     errors.str("");
@@ -63,8 +63,8 @@ protected:
   }
 
   Stored stored(const std::string &station, std::uint32_t variable, double date) {
-    ZEB::Database_file_indexed database((folder / ("databases/" + station + ".ZEB")).c_str(),
-                                        ORVEX::binary_mode_read, false);
+    ZEB::Database_file_indexed database((folder / ("databases/" + station + ".ZEB")).c_str(), ORVEX::binary_mode_read,
+                                        false);
     EXPECT_TRUE(database.initialize()) << station;
     const ZEB::Time_query_single_date query(date, 0x1900, ZEB::Time_query::at);
     ORVEX::Quality_clad quality(191);
@@ -79,28 +79,32 @@ protected:
 };
 
 TEST_F(Ilvandra_import, EachSectionStoresItsDailyValues) {
-  const std::string wind = page("40754", "FEBRUARY", 2000, "HOURLY DDFF IN KNOT",
-                                rows(29, [](int d) { return "[[92, \"" + std::to_string(d == 2 ? 100 : 10) + "\"]]"; }),
-                                5, 2, true);
-  const std::string temperature =
-      page("40754", "February", 2000, "HOURLY DRY BULB AND WET BULB TEMPERATURE",
-           rows(29, [](int d) { return d == 3 ? std::string("[[112, \"  ***\"], [118, \"  12.5\"]]")
-                                              : std::string("[[112, \"  -2.0\"], [118, \"  55.0\"]]"); }),
+  const std::string wind =
+      page("40754", "FEBRUARY", 2000, "HOURLY DDFF IN KNOT",
+           rows(29, [](int d) { return "[[92, \"" + std::to_string(d == 2 ? 100 : 10) + "\"]]"; }), 5, 2, true);
+  const std::string temperature = page("40754", "February", 2000, "HOURLY DRY BULB AND WET BULB TEMPERATURE",
+                                       rows(29,
+                                            [](int d) {
+                                              return d == 3 ? std::string("[[112, \"  ***\"], [118, \"  12.5\"]]")
+                                                            : std::string("[[112, \"  -2.0\"], [118, \"  55.0\"]]");
+                                            }),
+                                       6, 9);
+  const std::string humidity =
+      page("40754", "FEBRUARY", 2000, "HOURLY  RELATIVE HUMIDITY AND DAILY PRECIPITATION",
+           rows(29,
+                [](int d) {
+                  std::string fields = "[";
+                  for (int k = 0; k < 8; ++k) {
+                    const std::string dew = d == 4 ? "   ***" : "  " + std::to_string(k) + ".0";
+                    fields += (k ? "," : "") + std::string("[") + std::to_string(4 + 12 * k) + ", \"" + dew + "\"], [" +
+                              std::to_string(10 + 12 * k) + ", \"    " + std::to_string(50 + k) + "\"]";
+                  }
+                  return fields + ", [100, \"   3.0\"], [124, \"  12.4\"]]";
+                }),
            6, 9);
-  const std::string humidity = page(
-      "40754", "FEBRUARY", 2000, "HOURLY  RELATIVE HUMIDITY AND DAILY PRECIPITATION", rows(29, [](int d) {
-        std::string fields = "[";
-        for (int k = 0; k < 8; ++k) {
-          const std::string dew = d == 4 ? "   ***" : "  " + std::to_string(k) + ".0";
-          fields += (k ? "," : "") + std::string("[") + std::to_string(4 + 12 * k) + ", \"" + dew + "\"], [" +
-                    std::to_string(10 + 12 * k) + ", \"    " + std::to_string(50 + k) + "\"]";
-        }
-        return fields + ", [100, \"   3.0\"], [124, \"  12.4\"]]";
-      }),
-      6, 9);
-  const std::string daily = page("40754", "FEBRUARY", 2000,
-                                 "DAILY SOIL-TEMP., RADIATION (JULE), SUNSHINE & EVAPORATION",
-                                 rows(29, [](int) { return std::string("[[112, \"  1500\"]]"); }), 5, 6);
+  const std::string daily =
+      page("40754", "FEBRUARY", 2000, "DAILY SOIL-TEMP., RADIATION (JULE), SUNSHINE & EVAPORATION",
+           rows(29, [](int) { return std::string("[[112, \"  1500\"]]"); }), 5, 6);
   EXPECT_EQ(run(wind + "," + temperature + "," + humidity + "," + daily), 4);
   struct Case {
     const char *what;
