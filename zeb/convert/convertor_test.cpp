@@ -68,9 +68,8 @@ protected:
     database.initialize();
     ORVEX::Quality_clad quality(191);
     std::uint32_t units = 0;
-    const float value =
-        database.get_value(0x20, variable, ZEB::Time_query_single_date(date, 0x1900, ZEB::Time_query::at), units,
-                           quality);
+    const float value = database.get_value(
+        0x20, variable, ZEB::Time_query_single_date(date, 0x1900, ZEB::Time_query::at), units, quality);
     return {value, quality.get_code()};
   }
   test_support::Temporary_folder folder;
@@ -103,12 +102,13 @@ TEST_F(Convertor_run, LinesStoreOnlyTheFieldsTheyHoldUpToTheFirstEmptyLine) {
   const char *argv[] = {"program", response.c_str()};
   Line_convertor convertor(2, argv, out, errors);
   convertor.database_name = folder / "out.zeb";
-  convertor.lines = "2001001\t20\t10\n"
-                    "2001002\t21\n"          // a short line: no minimum
-                    "2001003\t22\tx\t99\n"   // an unreadable field and an extra one
-                    "2001004\t60\t-70\r\n"   // graded by the validator
-                    "\n"
-                    "2001005\t1\t1\n";
+  convertor.lines =
+      "2001001\t20\t10\n"
+      "2001002\t21\n"         // a short line: no minimum
+      "2001003\t22\tx\t99\n"  // an unreadable field and an extra one
+      "2001004\t60\t-70\r\n"  // graded by the validator
+      "\n"
+      "2001005\t1\t1\n";
   EXPECT_EQ(run(convertor), 4);
   EXPECT_EQ(stored(0x02870001, 2001001), std::make_pair(20.0f, 0));
   EXPECT_EQ(stored(0x03870001, 2001001), std::make_pair(10.0f, 0));
@@ -134,10 +134,10 @@ TEST_F(Convertor_run, SettingsAreSavedAtTheEndAndReadAtTheNextStart) {
     ZEB::release_suite_globals();
   }
   const std::string program = std::filesystem::path(platform::os::executable_path()).stem().string();
-  const std::string settings = platform::os::read_file(folder / ("data_home/" + program + "/" + program + ".ini"))
-                                   .value_or("");
-  for (const char *line : {"[position]", "[options]\nlanguage=en", "location=noname.loc", "database=last.zeb",
-                           "import_directory="})
+  const std::string settings =
+      platform::os::read_file(folder / ("data_home/" + program + "/" + program + ".ini")).value_or("");
+  for (const char *line :
+       {"[position]", "[options]\nlanguage=en", "location=noname.loc", "database=last.zeb", "import_directory="})
     EXPECT_NE(settings.find(line), std::string::npos) << line << " missing from\n" << settings;
   Line_convertor again(2, argv, out, errors);
   again.convert();
