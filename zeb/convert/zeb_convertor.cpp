@@ -69,6 +69,7 @@ ZEB::Station_database *ZEB_convertor::get_station_ZEB_file(const std::string &st
   std::string reason;
   if (!ZEB::database_is_writable(path, reason)) {
     errors << "Cannot write the ZEB database \"" << path << "\": " << reason << std::endl;
+    database_unwritable = true;
     return nullptr;
   }
   if (Nimbrel_Settings *settings = ZEB::suite_settings()) settings->database = path;

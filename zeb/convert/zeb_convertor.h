@@ -22,6 +22,8 @@ public:
   // file name or the database cannot be made.
   ZEB::Station_database *get_station_ZEB_file(const std::string &station_key, bool &created,
                                               const std::string *file_name = nullptr);
+  // A station database could not be written (the import then fails).
+  bool database_unwritable = false;
   // The folder of the station databases, with a trailing separator (or empty
   // for the working folder).
   const std::string &get_station_database_folder() const { return station_database_folder; }

@@ -268,6 +268,7 @@ int Ilvandra_convertor::import() {
     if (!at_page_start) skip_to_page_start(stream);
     if (!at_page_start) break;
     read_page(stream);
+    if (database_unwritable) return -1;
   }
   out << "\nWriting ZEB files:\n"
       << "Month records read    :" << pages_read << "\n"

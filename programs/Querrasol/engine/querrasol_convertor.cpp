@@ -220,6 +220,7 @@ int Querrasol_format_convertor::import() {
     const NCDC_element_record record(line, has_station_name_column, has_flag_columns);
     if (filter.empty() || filter == "all" || filter.find(record.station_ID) != std::string::npos) {
       import_element_record(record);
+      if (database_unwritable) return -1;
       ++count;
     }
   }

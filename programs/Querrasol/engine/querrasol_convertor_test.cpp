@@ -180,6 +180,22 @@ TEST_F(Querrasol_import, StationsTakeTheirGeolocationFromTheNCDCList) {
   ASSERT_NE(database.get_generating_application_record(), nullptr);
 }
 
+TEST_F(Querrasol_import, ADatabaseFolderThatDoesNotExistFailsTheImport) {
+  const std::string records = R"([{"id": "012345", "element": "TMAX", "units": "TC", "year": 2001, "month": 1,
+     "values": )" + days(200, 0) +
+                              "}]";
+  const std::string source = make_file("DSET COOPID", records);
+  const std::string response =
+      folder.write("convert.rsp", "[convert]\noperation=import\ntarget_filename=" + source +
+                                      "\nZEB_filename=" + (folder / "no such folder/any.zeb") + "\n");
+  const char *argv[] = {"Querrasol", response.c_str()};
+  Querrasol_format_convertor convertor(2, argv, out, errors);
+  EXPECT_EQ(convertor.convert(), -1);
+  ZEB::release_suite_globals();
+  EXPECT_NE(errors.str().find("Cannot write the ZEB database"), std::string::npos) << errors.str();
+  EXPECT_FALSE(std::filesystem::exists(folder / "no such folder"));
+}
+
 TEST_F(Querrasol_import, AFileThatCannotBeOpenedIsReported) {
   EXPECT_EQ(run(folder / "missing.txt"), -1);
   EXPECT_NE(errors.str().find("Cannot open the Querrasol file"), std::string::npos);
