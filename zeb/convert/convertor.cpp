@@ -133,6 +133,11 @@ Station_database::~Station_database() { file.finish(); }
 
 Weather_validator &Station_database::provide_validator(const Weather_validator::Profile &profile) {
   if (!validator) validator = std::make_unique<Weather_validator>(profile);
+  // Once the station is located its radiation bounds solar radiation.
+  if (!validator->has_solar_irradiance())
+    if (const Geolocation_record *location = file.get_geolocation_record())
+      if (location->get_geolocation().presence & Geolocation::geocoordinate_present)
+        validator->provide_solar_irradiance(location->get_geolocation());
   return *validator;
 }
 

@@ -3,6 +3,9 @@
 #include <array>
 #include <cstdio>
 
+#include "common/solar/irradiance_extraterrestrial.h"
+#include "orvex/chronometry/date_clad_32.h"
+#include "orvex/geocoordinates/geocoordinate.h"
 #include "zeb/library/std_codes.h"
 
 namespace {
@@ -117,6 +120,16 @@ const Weather_validator::Profile &Weather_validator::station_importers_profile()
 
 Weather_validator::Weather_validator(const Profile &profile) : profile(profile) {}
 
+Weather_validator::~Weather_validator() = default;
+
+void Weather_validator::provide_solar_irradiance(const Geocoordinate &site) {
+  if (solar_irradiance) return;
+  irradiance_site = std::make_unique<Geocoordinate>(site);
+  irradiance_date = std::make_unique<ORVEX::Date_clad_32>(2000001);
+  solar_irradiance = std::make_unique<VD::Solar_radiation_extraterrestrial_daily>(*irradiance_site, *irradiance_date);
+  solar_irradiance->update();
+}
+
 const Weather_validator::Entry *Weather_validator::find_definition(std::uint32_t variable_code) const {
   const Entry *found = nullptr;
   for (const Entry &entry : profile.table)
@@ -131,25 +144,26 @@ int Weather_validator::time_step_class(std::uint32_t time_step) {
   return found;
 }
 
-float Weather_validator::screen(std::uint16_t, float value, std::uint32_t variable_code, std::uint32_t units_code,
-                                std::uint32_t time_step, std::uint32_t fallback_quality_1,
+float Weather_validator::screen(std::uint16_t day_of_year, float value, std::uint32_t variable_code,
+                                std::uint32_t units_code, std::uint32_t time_step, std::uint32_t fallback_quality_1,
                                 std::uint32_t fallback_quality_2, ORVEX::Quality &quality, std::string &report,
                                 std::uint32_t *converted_units) const {
-  return screen_value(value, variable_code, units_code, time_step, fallback_quality_1, fallback_quality_2, quality,
-                      &report, converted_units);
+  return screen_value(day_of_year, value, variable_code, units_code, time_step, fallback_quality_1, fallback_quality_2,
+                      quality, &report, converted_units);
 }
 
-float Weather_validator::grade(std::uint16_t, float value, std::uint32_t variable_code, std::uint32_t units_code,
-                               std::uint32_t time_step, std::uint32_t fallback_quality_1,
+float Weather_validator::grade(std::uint16_t day_of_year, float value, std::uint32_t variable_code,
+                               std::uint32_t units_code, std::uint32_t time_step, std::uint32_t fallback_quality_1,
                                std::uint32_t fallback_quality_2, ORVEX::Quality &quality,
                                std::uint32_t *converted_units) const {
-  return screen_value(value, variable_code, units_code, time_step, fallback_quality_1, fallback_quality_2, quality,
-                      nullptr, converted_units);
+  return screen_value(day_of_year, value, variable_code, units_code, time_step, fallback_quality_1, fallback_quality_2,
+                      quality, nullptr, converted_units);
 }
 
-float Weather_validator::screen_value(float value, std::uint32_t variable_code, std::uint32_t units_code,
-                                      std::uint32_t time_step, std::uint32_t fallback_quality_1,
-                                      std::uint32_t fallback_quality_2, ORVEX::Quality &quality, std::string *report,
+float Weather_validator::screen_value(std::uint16_t day_of_year, float value, std::uint32_t variable_code,
+                                      std::uint32_t units_code, std::uint32_t time_step,
+                                      std::uint32_t fallback_quality_1, std::uint32_t fallback_quality_2,
+                                      ORVEX::Quality &quality, std::string *report,
                                       std::uint32_t *converted_units) const {
   if (converted_units) *converted_units = units_code;
   const Entry *entry = find_definition(variable_code);
@@ -169,6 +183,10 @@ float Weather_validator::screen_value(float value, std::uint32_t variable_code, 
     }
   }
   float limits[4] = {definition.min_warning, definition.max_warning, definition.min_error, definition.max_error};
+  // The day's average solar radiation cannot pass most of what reaches the
+  // top of the atmosphere at the station.
+  if (solar_irradiance && variable_code == 0x01860201 && day_of_year >= 1 && day_of_year <= 366)
+    limits[1] = limits[3] = static_cast<float>(0.85 * solar_irradiance->get_MJ_per_m2_day(day_of_year));
   bool limits_known = true;
   const std::uint32_t definition_units = definition.get_preferred_units_code();
   if (definition_units != units_code) {
