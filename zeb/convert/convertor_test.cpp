@@ -86,6 +86,22 @@ TEST_F(Convertor_run, WithoutAResponseFileTheExportRunsAndNoFileIsMade) {
   EXPECT_NE(errors.str().find("does not exist"), std::string::npos);
 }
 
+TEST_F(Convertor_run, TheProgramEntryRefusesAMissingResponseFileAndAnEmptyCommandLine) {
+  const std::string missing = folder / "convert.rsp";
+  const char *argv[] = {"/some/where/program", missing.c_str()};
+  Line_convertor convertor(2, argv, out, errors);
+  EXPECT_EQ(ZEB::run_convertor(convertor, 2, argv, errors), 1);
+  EXPECT_NE(errors.str().find("Cannot open the response file \"" + missing + "\""), std::string::npos);
+  EXPECT_EQ(out.str(), "");
+  errors.str("");
+  EXPECT_EQ(ZEB::run_convertor(convertor, 1, argv, errors), 1);
+  EXPECT_EQ(errors.str(), "usage: program <response file> [key=value ...] [[section] key=value ...]\n");
+  const std::string response = folder.write("convert.rsp", "[convert]\n");
+  const char *words[] = {"program", response.c_str()};
+  Line_convertor exporting(2, words, out, errors);
+  EXPECT_EQ(ZEB::run_convertor(exporting, 2, words, errors), 0);
+}
+
 TEST_F(Convertor_run, ThePausePromptFollowsTheStepAndTheResponseIsWrittenBack) {
   const std::string response = folder.write("convert.rsp", "[convert]\noperation=Import\n");
   const char *argv[] = {"program", response.c_str()};
