@@ -65,6 +65,12 @@ int run_convertor(Convertor &convertor, int argc, const char *const *argv, std::
            << " <response file> [key=value ...] [[section] key=value ...]" << std::endl;
     return 1;
   }
+  // A response file named at a prompt that is not there is a typing error,
+  // not a request for the defaults.
+  if (!platform::os::exists(platform::os::native_path(argv[1]))) {
+    errors << "Cannot open the response file \"" << argv[1] << "\": it does not exist" << std::endl;
+    return 1;
+  }
   const int result = convertor.convert();
   release_suite_globals();
   return result < 0 ? 1 : 0;
@@ -133,6 +139,11 @@ Station_database::~Station_database() { file.finish(); }
 
 Weather_validator &Station_database::provide_validator(const Weather_validator::Profile &profile) {
   if (!validator) validator = std::make_unique<Weather_validator>(profile);
+  // Once the station is located its radiation bounds solar radiation.
+  if (!validator->has_solar_irradiance())
+    if (const Geolocation_record *location = file.get_geolocation_record())
+      if (location->get_geolocation().presence & Geolocation::geocoordinate_present)
+        validator->provide_solar_irradiance(location->get_geolocation());
   return *validator;
 }
 

@@ -178,7 +178,8 @@ const Data_record_creation_layout &solar_radiation_average_layout();
 bool database_is_writable(const std::string &file_name, std::string &reason);
 
 // The program entry of a convertor built on argc and argv: without a
-// response file argument the usage on errors and 1; otherwise the run and
+// response file argument the usage on errors and 1, for a response file that
+// does not exist a message and 1; otherwise the run and
 // the release of the process-wide objects. A step answers a negative result
 // for a failure (exit code 1, its message already given); any other result
 // exits 0 (a count does not fit the 8 bits of an exit status).

@@ -3,6 +3,11 @@
 #include <array>
 #include <cstdio>
 
+#include "common/solar/irradiance_extraterrestrial.h"
+#include "orvex/chronometry/date_clad_32.h"
+#include "orvex/geocoordinates/geocoordinate.h"
+#include "zeb/library/std_codes.h"
+
 namespace {
 
 using ZEB::Variable_format_0;
@@ -12,43 +17,39 @@ constexpr std::uint32_t watt_seconds_per_m2 = 0x28804C00;
 constexpr std::uint32_t watt_hours_per_m2 = 0x28804D00;
 constexpr std::uint32_t megajoules_per_m2 = 0x28804C06;
 
-// Definitions shared by both builds.
-const Variable_format_0 precip(0x05820001, 0x2043, 0, 1000, 0, 10000, "precipitation (liquid equivelent)", "precip");
-const Variable_format_0 Tavg(0x01870001, 0x0100, -50, 50, -100, 100, "avg. air temperature", "Tavg");
-const Variable_format_0 Tobs(0x00870001, 0x0100, -50, 50, -100, 100, "observed air temperature", "Tobs");
-const Variable_format_0 Tmax(0x02870001, 0x0100, -50, 50, -100, 100, "max. air temperature", "Tmax");
-const Variable_format_0 Tmin(0x03870001, 0x0100, -50, 50, -100, 100, "min. air temperature", "Tmin");
-const Variable_format_0 Tdewmax(0x02870002, 0x0100, -50, 50, -100, 100, "max. dew pt. temperature", "Tdewmax");
-const Variable_format_0 Tdewmin(0x03870002, 0x0100, -50, 50, -100, 100, "min. dew pt. temperature", "Tdewmin");
-const Variable_format_0 Tdewavg(0x01870002, 0x0100, -50, 50, -100, 100, "avg. dew pt. temperature", "Tdewavg");
-const Variable_format_0 RHmax(0x02830001, 0x0003, 1, 105, 0.01f, 110, "max. relative humidity", "RHmax");
+// The standard definitions, where this build's are the same.
+const Variable_format_0 &precip = ZEB::ZEB_STD_VD_precipitation;
+const Variable_format_0 &Tavg = ZEB::ZEB_STD_VD_avg_temperature;
+const Variable_format_0 &Tobs = ZEB::ZEB_STD_VD_obs_temperature;
+const Variable_format_0 &Tmax = ZEB::ZEB_STD_VD_max_temperature;
+const Variable_format_0 &Tmin = ZEB::ZEB_STD_VD_min_temperature;
+const Variable_format_0 &Tdewmax = ZEB::ZEB_STD_VD_max_dew_point_temperature;
+const Variable_format_0 &Tdewmin = ZEB::ZEB_STD_VD_min_dew_point_temperature;
+const Variable_format_0 &Tdewavg = ZEB::ZEB_STD_VD_avg_dew_point_temperature;
+const Variable_format_0 &RHmax = ZEB::ZEB_STD_VD_max_relative_humidity;
+const Variable_format_0 &ws = ZEB::ZEB_STD_VD_wind_speed;
+const Variable_format_0 &WindDir = ZEB::ZEB_STD_VD_wind_direction;
+const Variable_format_0 &ETpan = ZEB::ZEB_STD_VD_pan_evaporation;
+const Variable_format_0 &ETpot = ZEB::ZEB_STD_VD_pot_evapotranspiration;
+const Variable_format_0 &ETact = ZEB::ZEB_STD_VD_act_evapotranspiration;
+const Variable_format_0 &PMETref = ZEB::ZEB_STD_VD_ref_ET_penman_monteith;
+const Variable_format_0 &PTETref = ZEB::ZEB_STD_VD_ref_ET_priestly_taylor;
+const Variable_format_0 &HarETref = ZEB::ZEB_STD_VD_ref_ET_hargraves;
+const Variable_format_0 &cloud_cover = ZEB::ZEB_STD_VD_cloud_cover;
+const Variable_format_0 &snow_fall = ZEB::ZEB_STD_VD_snow_fall;
+const Variable_format_0 &snow_depth = ZEB::ZEB_STD_VD_snow_depth;
+// The newer build knows solar radiation as a daily sum, the station
+// importers' build as the day's average.
+const Variable_format_0 &Srad_sum = ZEB::ZEB_STD_VD_solar_radiation_sum;
+const Variable_format_0 &Srad_avg = ZEB::ZEB_STD_VD_solar_radiation;
+const Variable_format_0 &VPDdaytime_newer = ZEB::ZEB_STD_VD_avg_daytime_vapor_pressure_deficit;
+const Variable_format_0 &VPD_newer = ZEB::ZEB_STD_VD_max_vapor_pressure_deficit;
+
+// The definitions these builds write differently from the standard ones.
 const Variable_format_0 RHmin(0x03830001, 0x0003, 1, 100, 0.01f, 100, "min. relative_humidity", "RHmin");
 const Variable_format_0 RHavg(0x01830001, 0x0003, 1, 100, 0.01f, 100, "avg. relative_humidity", "RHavg");
-const Variable_format_0 ws(0x01A20001, 0x16802000, 0, 80, 0, 100, "wind speed", "ws");
-const Variable_format_0 WindDir(0x01A20002, 0x4006, 0, 360, 0, 361, "wind direction", "WindDir");
-const Variable_format_0 ETpan(0x05830402, 0x2043, 0, 1000, 0, 10000, "pan evaporation", "ETpan");
-const Variable_format_0 ETpot(0x05830003, 0x2043, 0, 1000, 0, 10000, "pot.evapotranspiration", "ETpot");
-const Variable_format_0 ETact(0x05830002, 0x2043, 0, 1000, 0, 10000, "act.evapotranspiration", "ETact");
-const Variable_format_0 PMETref(0x05830004, 0x2043, 0, 1000, 0, 10000, "ref.evapotranspiration Penman-Monteith",
-                                "PMETref");
-const Variable_format_0 PTETref(0x05830005, 0x2043, 0, 1000, 0, 10000, "ref.evapotranspiration Priestly-Taylor",
-                                "PTETref");
-const Variable_format_0 HarETref(0x05830006, 0x2043, 0, 1000, 0, 10000, "ref.evapotranspiration Hargreaves",
-                                 "HarETref");
-const Variable_format_0 cloud_cover(0x01830010, 0x0003, 0, 100, 0, 100, "cloud cover", "cloud_cover");
-const Variable_format_0 snow_fall(0x05820002, 0x2043, 0, 10000, 0, 10000, "snow fall", "snow_fall");
-const Variable_format_0 snow_depth(0x00820003, 0x2043, 0, 100000, 0, 100000, "snow depth", "snow_depth");
-
-// The newer build knows solar radiation as a daily sum and has its own
-// vapour-pressure-deficit codes.
-const Variable_format_0 Srad_sum(0x05860201, megajoules_per_m2, 0.001f, 40, 0.001f, 50, "solar radiation", "Srad");
-const Variable_format_0 VPDdaytime_newer(0x01830607, 0x5803, 0, 5, 0, 6, "daytime vapor pressure deficit",
-                                         "VPDdaytime");
 const Variable_format_0 VPDfullday_newer(0x01830607, 0x5803, 0, 5, 0, 6, "fullday vapor pressure deficit",
                                          "VPDfullday");
-const Variable_format_0 VPD_newer(0x02830604, 0x5803, 0, 8, 0, 10, "vapor pressure deficit", "VPD");
-// The station importers' build: averages over the time step.
-const Variable_format_0 Srad_avg(0x01860201, megajoules_per_m2, 0.001f, 40, 0.001f, 50, "solar radiation", "Srad");
 const Variable_format_0 VPDdaytime_older(0x01830601, 0x5803, 0, 5, 0, 6, "daytime vapor pressure deficit",
                                          "VPDdaytime");
 const Variable_format_0 VPDfullday_older(0x01830601, 0x5803, 0, 5, 0, 6, "fullday vapor pressure deficit",
@@ -119,6 +120,16 @@ const Weather_validator::Profile &Weather_validator::station_importers_profile()
 
 Weather_validator::Weather_validator(const Profile &profile) : profile(profile) {}
 
+Weather_validator::~Weather_validator() = default;
+
+void Weather_validator::provide_solar_irradiance(const Geocoordinate &site) {
+  if (solar_irradiance) return;
+  irradiance_site = std::make_unique<Geocoordinate>(site);
+  irradiance_date = std::make_unique<ORVEX::Date_clad_32>(2000001);
+  solar_irradiance = std::make_unique<VD::Solar_radiation_extraterrestrial_daily>(*irradiance_site, *irradiance_date);
+  solar_irradiance->update();
+}
+
 const Weather_validator::Entry *Weather_validator::find_definition(std::uint32_t variable_code) const {
   const Entry *found = nullptr;
   for (const Entry &entry : profile.table)
@@ -133,25 +144,26 @@ int Weather_validator::time_step_class(std::uint32_t time_step) {
   return found;
 }
 
-float Weather_validator::screen(std::uint16_t, float value, std::uint32_t variable_code, std::uint32_t units_code,
-                                std::uint32_t time_step, std::uint32_t fallback_quality_1,
+float Weather_validator::screen(std::uint16_t day_of_year, float value, std::uint32_t variable_code,
+                                std::uint32_t units_code, std::uint32_t time_step, std::uint32_t fallback_quality_1,
                                 std::uint32_t fallback_quality_2, ORVEX::Quality &quality, std::string &report,
                                 std::uint32_t *converted_units) const {
-  return screen_value(value, variable_code, units_code, time_step, fallback_quality_1, fallback_quality_2, quality,
-                      &report, converted_units);
+  return screen_value(day_of_year, value, variable_code, units_code, time_step, fallback_quality_1, fallback_quality_2,
+                      quality, &report, converted_units);
 }
 
-float Weather_validator::grade(std::uint16_t, float value, std::uint32_t variable_code, std::uint32_t units_code,
-                               std::uint32_t time_step, std::uint32_t fallback_quality_1,
+float Weather_validator::grade(std::uint16_t day_of_year, float value, std::uint32_t variable_code,
+                               std::uint32_t units_code, std::uint32_t time_step, std::uint32_t fallback_quality_1,
                                std::uint32_t fallback_quality_2, ORVEX::Quality &quality,
                                std::uint32_t *converted_units) const {
-  return screen_value(value, variable_code, units_code, time_step, fallback_quality_1, fallback_quality_2, quality,
-                      nullptr, converted_units);
+  return screen_value(day_of_year, value, variable_code, units_code, time_step, fallback_quality_1, fallback_quality_2,
+                      quality, nullptr, converted_units);
 }
 
-float Weather_validator::screen_value(float value, std::uint32_t variable_code, std::uint32_t units_code,
-                                      std::uint32_t time_step, std::uint32_t fallback_quality_1,
-                                      std::uint32_t fallback_quality_2, ORVEX::Quality &quality, std::string *report,
+float Weather_validator::screen_value(std::uint16_t day_of_year, float value, std::uint32_t variable_code,
+                                      std::uint32_t units_code, std::uint32_t time_step,
+                                      std::uint32_t fallback_quality_1, std::uint32_t fallback_quality_2,
+                                      ORVEX::Quality &quality, std::string *report,
                                       std::uint32_t *converted_units) const {
   if (converted_units) *converted_units = units_code;
   const Entry *entry = find_definition(variable_code);
@@ -171,6 +183,10 @@ float Weather_validator::screen_value(float value, std::uint32_t variable_code, 
     }
   }
   float limits[4] = {definition.min_warning, definition.max_warning, definition.min_error, definition.max_error};
+  // The day's average solar radiation cannot pass most of what reaches the
+  // top of the atmosphere at the station.
+  if (solar_irradiance && variable_code == 0x01860201 && day_of_year >= 1 && day_of_year <= 366)
+    limits[1] = limits[3] = static_cast<float>(0.85 * solar_irradiance->get_MJ_per_m2_day(day_of_year));
   bool limits_known = true;
   const std::uint32_t definition_units = definition.get_preferred_units_code();
   if (definition_units != units_code) {

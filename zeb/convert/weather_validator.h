@@ -5,12 +5,21 @@
 // importers' (older).
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
 #include "orvex/quality/quality.h"
 #include "orvex/units/units_convertor.h"
 #include "zeb/library/variable_format.h"
+
+class Geocoordinate;
+namespace ORVEX {
+class Date_clad_32;
+}
+namespace VD {
+class Solar_radiation_extraterrestrial_daily;
+}
 
 // Screening grades (beside the quality codes of the library).
 namespace screening {
@@ -44,11 +53,18 @@ public:
   static const Profile &station_importers_profile();
 
   explicit Weather_validator(const Profile &profile = newer_profile());
+  ~Weather_validator();
   Weather_validator(const Weather_validator &) = delete;
   Weather_validator &operator=(const Weather_validator &) = delete;
 
   // The last table entry whose definition has the code; none when none has.
   const Entry *find_definition(std::uint32_t variable_code) const;
+  // From now on the high limits of the day's average solar radiation are
+  // 0.85 times the site's extraterrestrial radiation of the day; made once,
+  // later calls change nothing.
+  void provide_solar_irradiance(const Geocoordinate &site);
+  bool has_solar_irradiance() const { return solar_irradiance != nullptr; }
+
   // Grades the value in quality (191 from the caller) and appends a report
   // of a grade that is not valid. A value in W·s/m² (or W·h/m²) comes back
   // in MJ/m², its units code written to converted_units when given; otherwise
@@ -66,10 +82,13 @@ public:
   static int time_step_class(std::uint32_t time_step);
 
 private:
-  float screen_value(float value, std::uint32_t variable_code, std::uint32_t units_code, std::uint32_t time_step,
-                     std::uint32_t fallback_quality_1, std::uint32_t fallback_quality_2, ORVEX::Quality &quality,
-                     std::string *report, std::uint32_t *converted_units) const;
+  float screen_value(std::uint16_t day_of_year, float value, std::uint32_t variable_code, std::uint32_t units_code,
+                     std::uint32_t time_step, std::uint32_t fallback_quality_1, std::uint32_t fallback_quality_2,
+                     ORVEX::Quality &quality, std::string *report, std::uint32_t *converted_units) const;
 
   const Profile &profile;
   ORVEX::Units_convertor units_convertor;
+  std::unique_ptr<Geocoordinate> irradiance_site;
+  std::unique_ptr<ORVEX::Date_clad_32> irradiance_date;
+  std::unique_ptr<VD::Solar_radiation_extraterrestrial_daily> solar_irradiance;
 };

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "orvex/geocoordinates/geocoordinate.h"
+
 namespace {
 
 constexpr std::uint32_t day = 0x1900;
@@ -122,6 +124,30 @@ TEST(Weather_validator, FindsTheLastEntryOfASharedCode) {
   EXPECT_EQ(entry->definition.abbreviation, "VPDfullday");
   EXPECT_EQ(validator.find_definition(Srad_avg), nullptr);
   EXPECT_EQ(Weather_validator(Weather_validator::station_importers_profile()).find_definition(Srad_sum), nullptr);
+}
+
+TEST(Weather_validator, TheStationsExtraterrestrialRadiationBoundsSolarRadiationInTheOlderBuild) {
+  Weather_validator validator(Weather_validator::station_importers_profile());
+  Geocoordinate site;
+  site.set_latitude_dec_deg(-20.0f);
+  site.set_longitude_dec_deg(30.0f);
+  validator.provide_solar_irradiance(site);
+  ASSERT_TRUE(validator.has_solar_irradiance());
+  // FAO-56 example 8: 20 degrees south on 3 September (day 246), about 32.2 MJ/m2.
+  const auto grade = [&](float value) {
+    ORVEX::Quality_clad quality(191);
+    std::string report;
+    validator.screen(246, value, Srad_avg, MJ_per_m2, day, 191, 191, quality, report);
+    return quality.get_code();
+  };
+  EXPECT_EQ(grade(0.85f * 32.2f - 0.3f), 191);
+  EXPECT_EQ(grade(0.85f * 32.2f + 0.3f), 139);
+  EXPECT_EQ(grade(20.0f), 191);
+  // Later calls keep the first site.
+  Geocoordinate north;
+  north.set_latitude_dec_deg(60.0f);
+  validator.provide_solar_irradiance(north);
+  EXPECT_EQ(grade(0.85f * 32.2f + 0.3f), 139);
 }
 
 TEST(Weather_validator, TimeStepClassesFollowTheLastRangeHoldingTheCode) {

@@ -17,6 +17,18 @@ bool holds_something(const Geolocation &location) { return location.presence != 
 
 }  // namespace
 
+void ZEB_convertor::store_daily_value(ZEB::Database_file_indexed &database, float value, const ZEB::Time_query &query,
+                                      std::uint32_t units, ORVEX::Quality &quality,
+                                      const ZEB::Data_record_creation_layout &layout) {
+  // The days of a new record read as missing, which is better than a
+  // warning grade: without this a graded value would never be stored.
+  std::uint32_t held_units = 0;
+  ORVEX::Quality_clad held(191);
+  database.get_value(layout.get_code(), layout.variable_code, query, held_units, held);
+  bool created = false;
+  database.set_value(value, query, units, quality, layout, created, held.get_code() == 130);
+}
+
 ZEB_convertor::ZEB_convertor(int argc, const char *const *argv, std::ostream &out, std::ostream &errors)
     : ZEB::Convertor(argc, argv, out, errors) {}
 
@@ -57,6 +69,7 @@ ZEB::Station_database *ZEB_convertor::get_station_ZEB_file(const std::string &st
   std::string reason;
   if (!ZEB::database_is_writable(path, reason)) {
     errors << "Cannot write the ZEB database \"" << path << "\": " << reason << std::endl;
+    database_unwritable = true;
     return nullptr;
   }
   if (Nimbrel_Settings *settings = ZEB::suite_settings()) settings->database = path;

@@ -22,9 +22,17 @@ public:
   // file name or the database cannot be made.
   ZEB::Station_database *get_station_ZEB_file(const std::string &station_key, bool &created,
                                               const std::string *file_name = nullptr);
+  // A station database could not be written (the import then fails).
+  bool database_unwritable = false;
   // The folder of the station databases, with a trailing separator (or empty
   // for the working folder).
   const std::string &get_station_database_folder() const { return station_database_folder; }
+
+  // Stores a daily value without overriding a better one already stored; a
+  // day that holds no value (missing) takes any value.
+  static void store_daily_value(ZEB::Database_file_indexed &database, float value, const ZEB::Time_query &query,
+                                std::uint32_t units, ORVEX::Quality &quality,
+                                const ZEB::Data_record_creation_layout &layout);
 
 protected:
   // The geolocation a new station database takes; none leaves it without.

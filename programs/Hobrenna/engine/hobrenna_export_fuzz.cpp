@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   static const test_support::Temporary_folder folder;
   const std::string export_file = folder / "export.csv";
   const std::string database = folder / "out.zeb";
-  std::ofstream(export_file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char *>(data),
-                                                                       static_cast<std::streamsize>(size));
+  std::ofstream(export_file, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
   std::filesystem::remove(database);
   const char *argv[] = {"Hobrenna"};
   std::ostringstream out, errors;

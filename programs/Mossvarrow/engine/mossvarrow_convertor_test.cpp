@@ -63,8 +63,8 @@ TEST_F(Mossvarrow_import, MetricColumnsAreStoredInTheirUnitsAndMissingMarkersLog
   const std::string rows = R"j([
     ["Station Num", "Date", "Max Air Temp (C)", "Avg Air Temp (C)", "Total Precip (mm)", "Avg Wind Speed (m/s)",
      "Total Solar Rad (MJ/m2)", "Avg Leaf Wet"],
-    ["7", "2010-01-05", "25.5", "20", "3.5", "2.5", "18.25", "1"],
-    ["7", "01/06/2010", "99999", "MISSING", "0", "0", "19", "1"],
+    ["7", "2010-01-05", "25.5", "20", "3.5", "2.5", "5.25", "1"],
+    ["7", "01/06/2010", "99999", "MISSING", "0", "0", "6", "1"],
     ["7", "2010-01-07", "55", "21", "", "abc", "20"]
   ])j";
   EXPECT_EQ(run("station007.csv", rows), 3);
@@ -76,16 +76,18 @@ TEST_F(Mossvarrow_import, MetricColumnsAreStoredInTheirUnitsAndMissingMarkersLog
     float value;
     std::int32_t quality;
   };
-  for (const Case &c : std::vector<Case>{{"a maximum", Tmax, 2010005, 25.5f, 0},
-                                         {"an average", Tavg, 2010005, 20.0f, 0},
-                                         {"precipitation in mm", precip, 2010005, 3.5f, 0},
-                                         {"wind in m/s", ws, 2010005, 2.5f, 0},
-                                         {"solar radiation", Srad, 2010005, 18.25f, 0},
-                                         {"a month/day/year date is the same calendar", Srad, 2010006, 19.0f, 0},
-                                         {"99999 is missing", Tmax, 2010006, 99999.0f, 130},
-                                         {"a text MISSING is missing", Tavg, 2010006, 99999.0f, 130},
-                                         {"no wind is a value in this build", ws, 2010006, 0.0f, 0},
-                                         {"55 warns high", Tmax, 2010007, 55.0f, 133}}) {
+  for (const Case &c :
+       std::vector<Case>{{"a maximum", Tmax, 2010005, 25.5f, 0},
+                         {"an average", Tavg, 2010005, 20.0f, 0},
+                         {"precipitation in mm", precip, 2010005, 3.5f, 0},
+                         {"wind in m/s", ws, 2010005, 2.5f, 0},
+                         {"solar radiation", Srad, 2010005, 5.25f, 0},
+                         {"a month/day/year date is the same calendar", Srad, 2010006, 6.0f, 0},
+                         {"solar radiation above 0.85 of the extraterrestrial", Srad, 2010007, 20.0f, 139},
+                         {"99999 is missing", Tmax, 2010006, 99999.0f, 130},
+                         {"a text MISSING is missing", Tavg, 2010006, 99999.0f, 130},
+                         {"no wind is a value in this build", ws, 2010006, 0.0f, 0},
+                         {"55 warns high", Tmax, 2010007, 55.0f, 133}}) {
     const Stored s = stored(db, c.variable, c.date);
     EXPECT_NEAR(s.value, c.value, 1e-3) << c.what;
     EXPECT_EQ(s.quality, c.quality) << c.what;
@@ -96,7 +98,7 @@ TEST_F(Mossvarrow_import, MetricColumnsAreStoredInTheirUnitsAndMissingMarkersLog
   EXPECT_EQ(log, (folder / "station007.csv") +
                      "\n01/06/2010,max. air temperature missing indicator found:99999,avg. air temperature missing "
                      "indicator found:MISSING\n2010-01-07,max. air temperature warning: out of range (high) "
-                     "(55.00000 )\n");
+                     "(55.00000 ),solar radiation error: out of range (high) (20.00000 )\n");
   // The station "7" of the catalogue through the last three characters "007".
   ZEB::Database_file_indexed database((folder / db).c_str(), ORVEX::binary_mode_read, false);
   ASSERT_TRUE(database.initialize());

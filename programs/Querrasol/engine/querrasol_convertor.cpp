@@ -220,6 +220,7 @@ int Querrasol_format_convertor::import() {
     const NCDC_element_record record(line, has_station_name_column, has_flag_columns);
     if (filter.empty() || filter == "all" || filter.find(record.station_ID) != std::string::npos) {
       import_element_record(record);
+      if (database_unwritable) return -1;
       ++count;
     }
   }
@@ -254,7 +255,6 @@ void Querrasol_format_convertor::import_element_record(const NCDC_element_record
     const double date = ORVEX::date_number_of(record.year, static_cast<std::uint16_t>(day_of_year + d));
     const ZEB::Time_query_single_date query(date, 0x1900, ZEB::Time_query::at);
     ORVEX::Quality_clad quality(record.quality[d]);
-    bool record_created = false;
-    station->database().set_value(record.value[d], query, record.units, quality, *layout, record_created, false);
+    store_daily_value(station->database(), record.value[d], query, record.units, quality, *layout);
   }
 }

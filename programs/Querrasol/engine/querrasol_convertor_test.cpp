@@ -92,7 +92,7 @@ TEST_F(Querrasol_import, StoresScaledValuesWithTheQualityOfTheirFlags) {
   const std::string records = R"([
     {"id": "012345", "name": "ALPHA", "element": "TMAX", "units": "TF", "year": 2000, "month": 2,
      "values": )" + days(725, 1, {{3, -99999}}) +
-                              R"(, "flags": )" + flags({{2, " 5"}, {4, "M "}, {5, "E0"}}) + R"(},
+                              R"(, "flags": )" + flags({{2, " 5"}, {4, "M "}, {5, "E0"}, {6, " 4"}}) + R"(},
     {"id": "012345", "name": "ALPHA", "element": "PRCP", "units": "HI", "year": 2000, "month": 2,
      "values": )" + days(125, 0) +
                               R"(, "flags": )" + flags({}) + R"(},
@@ -116,6 +116,7 @@ TEST_F(Querrasol_import, StoresScaledValuesWithTheQualityOfTheirFlags) {
                                          {"quality flag 5 is estimated", Tmax, 2000033, 22.5f + 0.1f * 5 / 9, 4},
                                          {"measurement flag E is estimated", Tmax, 2000036, 22.5f + 0.4f * 5 / 9, 4},
                                          {"a leap day is stored", Tmax, 2000060, 22.5f + 2.8f * 5 / 9, 0},
+                                         {"an unknown quality is stored too", Tmax, 2000037, 22.5f + 0.5f * 5 / 9, 191},
                                          {"precipitation in hundredths of inches", precip, 2000040, 31.75f, 0},
                                          {"wind in tenths of miles per hour", ws, 2000032, 2.45872f, 0}}) {
     const Stored s = stored("012345", c.variable, c.date);
@@ -177,6 +178,22 @@ TEST_F(Querrasol_import, StationsTakeTheirGeolocationFromTheNCDCList) {
   ASSERT_NE(database.get_geolocation_record(), nullptr);
   EXPECT_NEAR(database.get_geolocation_record()->get_geolocation().latitude, 31.5, 1e-5);
   ASSERT_NE(database.get_generating_application_record(), nullptr);
+}
+
+TEST_F(Querrasol_import, ADatabaseFolderThatDoesNotExistFailsTheImport) {
+  const std::string records = R"([{"id": "012345", "element": "TMAX", "units": "TC", "year": 2001, "month": 1,
+     "values": )" + days(200, 0) +
+                              "}]";
+  const std::string source = make_file("DSET COOPID", records);
+  const std::string response =
+      folder.write("convert.rsp", "[convert]\noperation=import\ntarget_filename=" + source +
+                                      "\nZEB_filename=" + (folder / "no such folder/any.zeb") + "\n");
+  const char *argv[] = {"Querrasol", response.c_str()};
+  Querrasol_format_convertor convertor(2, argv, out, errors);
+  EXPECT_EQ(convertor.convert(), -1);
+  ZEB::release_suite_globals();
+  EXPECT_NE(errors.str().find("Cannot write the ZEB database"), std::string::npos) << errors.str();
+  EXPECT_FALSE(std::filesystem::exists(folder / "no such folder"));
 }
 
 TEST_F(Querrasol_import, AFileThatCannotBeOpenedIsReported) {

@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   std::filesystem::remove_all(databases);
   std::filesystem::create_directories(databases);
   const std::string source = folder / "source.txt";
-  std::ofstream(source, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char *>(data),
-                                                                  static_cast<std::streamsize>(size));
+  std::ofstream(source, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
   const char *argv[] = {"Querrasol"};
   std::ostringstream out, errors;
   {
