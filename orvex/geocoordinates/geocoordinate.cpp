@@ -9,9 +9,6 @@ using ORVEX::is_approximately;
 
 namespace {
 
-// Set once by a program at its start (geocoordinate_comparison_tolerance).
-float same_degrees_tolerance = 1e-7f;
-
 // Truncation toward zero into 16 bits; values without one give 0.
 int16_t truncate_to_int16(double value) {
   if (!(value > -32769.0 && value < 32768.0)) return 0;
@@ -29,8 +26,8 @@ void append_repeated(std::string &target, char fill, long count) {
 
 }  // namespace
 
-void set_geocoordinate_comparison_tolerance(float degrees) { same_degrees_tolerance = degrees; }
-float geocoordinate_comparison_tolerance() { return same_degrees_tolerance; }
+void set_geocoordinate_comparison_tolerance(float degrees) { Geocoordinate::compare_tolerance = degrees; }
+float geocoordinate_comparison_tolerance() { return Geocoordinate::compare_tolerance; }
 
 double DMS_to_decimal_degrees(float degrees, float minutes, float seconds) {
   if (degrees != 0.0f) {
@@ -78,11 +75,11 @@ void Geocoordinate::set_geocoordinate(const Geocoordinate &other) {
 }
 
 bool Geocoordinate::is_same_geocoordinate(const Geocoordinate &other) const {
-  return is_approximately(latitude, other.latitude, same_degrees_tolerance) &&
-         is_approximately(longitude, other.longitude, same_degrees_tolerance);
+  return is_approximately(latitude, other.latitude, compare_tolerance) &&
+         is_approximately(longitude, other.longitude, compare_tolerance);
 }
 
-float Geocoordinate::compare_tolerance = same_degrees_tolerance;
+float Geocoordinate::compare_tolerance = 1e-7f;
 
 int Geocoordinate::compare(const Geocoordinate &other) const {
   const int by_latitude = compare_degrees(latitude, other.latitude);

@@ -40,7 +40,8 @@ Degrees_minutes_seconds decimal_degrees_to_DMS(double value, bool is_longitude);
 const char *append_degrees_minutes_seconds(double value, bool is_longitude, uint8_t precision, std::string &target);
 
 // The latitude and longitude difference (degrees) within which two positions
-// compare equal; 1e-7 unless a program sets its own at its start.
+// compare equal (Geocoordinate::compare_tolerance); 1e-7 unless a program sets
+// its own at its start.
 void set_geocoordinate_comparison_tolerance(float degrees);
 float geocoordinate_comparison_tolerance();
 
@@ -61,7 +62,7 @@ public:
 
   // Copies latitude, longitude, elevation and the format reference.
   virtual void set_geocoordinate(const Geocoordinate &other);
-  // Latitudes and longitudes each within 1e-7.
+  // Latitudes and longitudes each within compare_tolerance.
   virtual bool is_same_geocoordinate(const Geocoordinate &other) const;
   // By latitude, then by longitude: -1, 0 or 1.
   virtual int compare(const Geocoordinate &other) const;

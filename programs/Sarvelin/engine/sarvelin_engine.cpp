@@ -89,7 +89,7 @@ Sarvelin_engine::~Sarvelin_engine() = default;
 
 bool Sarvelin_engine::initialize() {
   ORVEX::provide_progress_display().reset();
-  Geocoordinate::compare_tolerance = 0.005f;
+  set_geocoordinate_comparison_tolerance(0.005f);
   std::vector<fs::path> files;
   std::error_code failed;
   fs::recursive_directory_iterator walk(arguments.start_directory.c_str(),
