@@ -1,6 +1,7 @@
 #include "platform/forms/control.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -51,9 +52,13 @@ public:
           const char typed = c;
           control_.raise(control_.on_key_press, c);
           if (c == 0) return true;
-          if (c != typed) {
+          if (c != typed && !resending_) {
+            // The widget receives the changed character instead.
             QKeyEvent replaced(QEvent::KeyPress, key_event->key(), key_event->modifiers(), QString(QChar(uchar(c))));
-            return QObject::eventFilter(watched, &replaced);
+            resending_ = true;
+            QCoreApplication::sendEvent(watched, &replaced);
+            resending_ = false;
+            return true;
           }
         }
         break;
@@ -75,6 +80,7 @@ public:
 
 private:
   Control &control_;
+  bool resending_ = false;
 };
 
 Control::Control(QWidget *widget) : widget_(widget), filter_(new Control_filter(*this)) {

@@ -141,10 +141,6 @@ public:
   // As if the user clicked the item.
   void click_item(int index);
   Event<> on_click;
-  std::vector<QWidget *> buttons() const;  // for the translation walk
-
-protected:
-  void mouse_pressed(int x, int y, Shift_state shift) override;
 
 private:
   void rebuild();

@@ -141,7 +141,7 @@ private:
 // Offers a drop-down editor where the grid names choices for a cell.
 class Grid_delegate : public QStyledItemDelegate {
 public:
-  explicit Grid_delegate(String_grid &grid) : grid_(grid) {}
+  Grid_delegate(String_grid &grid, QObject *parent) : QStyledItemDelegate(parent), grid_(grid) {}
   QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
     if (grid_.editor_choices) {
       const auto choices = grid_.editor_choices(index.column(), index.row());
@@ -161,7 +161,7 @@ private:
 // Ctrl+V and Shift+Ins paste the clipboard.
 class Grid_keys : public QObject {
 public:
-  explicit Grid_keys(String_grid &grid) : grid_(grid) {}
+  Grid_keys(String_grid &grid, QObject *parent) : QObject(parent), grid_(grid) {}
   bool eventFilter(QObject *watched, QEvent *event) override {
     if (event->type() == QEvent::KeyPress) {
       auto *key = static_cast<QKeyEvent *>(event);
@@ -181,14 +181,14 @@ private:
 String_grid::String_grid(int rows, int columns) : Control(new QTableView), view_(static_cast<QTableView *>(widget())) {
   model_ = new Grid_model(*this);
   view_->setModel(model_);
-  view_->setItemDelegate(new Grid_delegate(*this));
+  view_->setItemDelegate(new Grid_delegate(*this, view_));
   view_->horizontalHeader()->hide();
   view_->verticalHeader()->hide();
   view_->verticalHeader()->setDefaultSectionSize(20);
   view_->horizontalHeader()->setDefaultSectionSize(64);
   view_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                          QAbstractItemView::AnyKeyPressed);
-  view_->installEventFilter(new Grid_keys(*this));
+  view_->installEventFilter(new Grid_keys(*this, view_));
   model_->resize(rows, columns);
   QObject::connect(view_->selectionModel(), &QItemSelectionModel::currentChanged,
                    [this](const QModelIndex &now, const QModelIndex &before) {
