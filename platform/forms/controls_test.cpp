@@ -7,6 +7,7 @@
 #include "platform/forms/dialog_script.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
+#include "platform/forms/text.h"
 
 #include <QColor>
 
@@ -276,6 +277,71 @@ TEST_F(Forms, ContainersFindControlsByName) {
   EXPECT_EQ(form.find_named("soil_edit"), &edit);
   EXPECT_EQ(Form::of(edit), &form);
   EXPECT_EQ(form.find_named("nothing"), nullptr);
+}
+
+}  // namespace
+}  // namespace platform::forms
+
+#include "platform/forms/program_wait.h"
+
+namespace platform::forms {
+namespace {
+
+TEST_F(Forms, WaitingForAProgramDisablesTheWindowsAndCanBeCancelled) {
+  EXPECT_EQ(run_program_waiting({"true"}), 0);
+  EXPECT_EQ(run_program_waiting({"false"}), 1);
+  EXPECT_EQ(run_program_waiting({"no-such-program-here"}), std::nullopt);
+
+  Form form;
+  form.show();
+  bool disabled_meanwhile = false;
+  run_after(0, [&] {
+    disabled_meanwhile = !form.enabled() && program_wait_under_way();
+    cancel_program_wait();
+  });
+  EXPECT_EQ(run_program_waiting({"sleep", "30"}), std::nullopt);
+  EXPECT_TRUE(disabled_meanwhile);
+  EXPECT_TRUE(form.enabled());
+  form.hide();
+}
+
+TEST_F(Forms, AnEmbeddedFormFillsItsContainer) {
+  Form host("Host");
+  Panel parameters;
+  host.add(parameters, 1);
+  Form editor("Editor");
+  Edit field;
+  field.set_name("field");
+  editor.add(field);
+  editor.embed_in(parameters);
+  EXPECT_EQ(editor.parent(), &parameters);
+  EXPECT_EQ(host.find_named("field"), &field);
+  EXPECT_EQ(Form::of(field), &editor);
+}
+
+}  // namespace
+}  // namespace platform::forms
+
+namespace platform::forms {
+namespace {
+
+TEST(Narrow_text, EveryByteComesBackInTheEncodingItWasShownIn) {
+  std::string all;
+  for (int c = 1; c < 256; ++c) all.push_back(char(c));
+  bool utf8 = true;
+  const QString shown = to_qstring(all, &utf8);
+  EXPECT_FALSE(utf8);
+  EXPECT_EQ(shown.at(0x80 - 1), QChar(0x20AC));  // the euro sign of Windows-1252
+  EXPECT_EQ(from_qstring(shown, false), all);
+  const std::string text =
+      "Gr\xC3\xBC\xC3\x9F"
+      "e \xE2\x82\xAC";
+  const QString typed = to_qstring(text, &utf8);
+  EXPECT_TRUE(utf8);
+  EXPECT_EQ(from_qstring(typed, utf8), text);
+  EXPECT_FALSE(is_valid_utf8("\xC0\x80"));      // overlong
+  EXPECT_FALSE(is_valid_utf8("\xED\xA0\x80"));  // surrogate
+  EXPECT_FALSE(is_valid_utf8("\xE2\x82"));      // cut short
 }
 
 }  // namespace
