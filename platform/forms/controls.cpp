@@ -640,6 +640,14 @@ void Page_control::refresh_tabs() {
     tabs_->setTabVisible(int(i), sheets_[i]->tab_visible_);
   }
 }
+void Page_control::show_child(Control &child) {
+  for (std::size_t i = 0; i < sheets_.size(); ++i)
+    if (sheets_[i] == &child) {
+      sheets_[i]->set_tab_visible(true);
+      set_active_page_index(int(i));
+    }
+}
+
 void Page_control::set_active_page_index(int index) {
   setting_ = true;
   tabs_->setCurrentIndex(index);

@@ -435,6 +435,9 @@ public:
   Event<bool &> on_changing;
   Event<> on_change;
 
+protected:
+  void show_child(Control &child) override;
+
 private:
   friend class Tab_sheet;
   void refresh_tabs();

@@ -9,6 +9,8 @@
 #include "platform/forms/form.h"
 #include "platform/forms/text.h"
 
+#include <QWidget>
+
 #include <QColor>
 
 namespace platform::forms {
@@ -342,6 +344,65 @@ TEST(Narrow_text, EveryByteComesBackInTheEncodingItWasShownIn) {
   EXPECT_FALSE(is_valid_utf8("\xC0\x80"));      // overlong
   EXPECT_FALSE(is_valid_utf8("\xED\xA0\x80"));  // surrogate
   EXPECT_FALSE(is_valid_utf8("\xE2\x82"));      // cut short
+}
+
+}  // namespace
+}  // namespace platform::forms
+
+namespace platform::forms {
+namespace {
+
+TEST_F(Forms, RevealingANamedControlShowsItsContainersAndPage) {
+  Form form;
+  Page_control pages;
+  Tab_sheet first("First"), second("Second");
+  Group_box group("Soil");
+  Edit depth;
+  depth.set_name("depth_edit");
+  form.add(pages);
+  pages.add_page(first);
+  pages.add_page(second);
+  second.add(group);
+  group.add(depth);
+  group.set_visible(false);
+  group.set_enabled(false);
+  second.set_tab_visible(false);
+  EXPECT_EQ(form.reveal_named_control("depth_edit"), &depth);
+  EXPECT_TRUE(group.visible());
+  EXPECT_TRUE(group.enabled());
+  EXPECT_TRUE(second.tab_visible());
+  EXPECT_EQ(pages.active_page_index(), 1);
+  EXPECT_EQ(form.reveal_named_control("nothing"), nullptr);
+}
+
+}  // namespace
+}  // namespace platform::forms
+
+namespace platform::forms {
+namespace {
+
+TEST_F(Forms, TheFormHearsWhichControlTookTheFocus) {
+  Form form;
+  Edit first, second;
+  first.set_name("first");
+  second.set_name("second");
+  form.add(first);
+  form.add(second);
+  std::vector<std::string> focused;
+  form.on_control_focused = [&](Control &control) { focused.push_back(control.name()); };
+  int enters = 0, exits = 0;
+  first.on_enter = [&] { ++enters; };
+  first.on_exit = [&] { ++exits; };
+  form.show();
+  form.widget()->activateWindow();
+  process_messages();
+  first.set_focus();
+  second.set_focus();
+  process_messages();
+  form.hide();
+  EXPECT_EQ(focused, (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(enters, 1);
+  EXPECT_EQ(exits, 1);
 }
 
 }  // namespace
