@@ -695,3 +695,15 @@ TEST(Package_date, LeapYearsAgreeWithTheDayArithmetic) {
 
 }  // namespace
 }  // namespace Plexadane
+
+namespace Plexadane {
+namespace {
+
+TEST(package_controls, ListsEveryControlWithItsUnit) {
+  const auto &list = package_controls();
+  EXPECT_EQ(list.size(), 22u);
+  for (const Control_entry &entry : list) EXPECT_EQ(std::string("T") + entry.unit, entry.class_name);
+}
+
+}  // namespace
+}  // namespace Plexadane

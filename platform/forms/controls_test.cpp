@@ -407,3 +407,35 @@ TEST_F(Forms, TheFormHearsWhichControlTookTheFocus) {
 
 }  // namespace
 }  // namespace platform::forms
+
+#include "platform/forms/caption_translation.h"
+
+namespace platform::forms {
+namespace {
+
+TEST_F(Forms, CaptionTranslationComparesExactlyAndCutsLongCaptions) {
+  Form form;
+  Label empty(""), plain("OK"), amp("&OK"), long_caption(std::string(5000, 'a'));
+  Edit typed;
+  typed.set_text("OK");
+  for (Control *c : std::initializer_list<Control *>{&typed, &empty, &plain, &amp, &long_caption}) form.add(*c);
+  std::vector<std::string> asked;
+  const Caption_lookup lookup = [&](const std::string &caption) -> const char * {
+    asked.push_back(caption.size() > 10 ? "long " + std::to_string(caption.size()) : caption);
+    if (caption == "&OK") return "&D'accord";
+    if (caption == std::string(4999, 'a')) return "cut";
+    return nullptr;
+  };
+  EXPECT_TRUE(translate_first_caption(form, lookup));
+  EXPECT_EQ(amp.caption(), "&D'accord");
+  EXPECT_EQ(plain.caption(), "OK");
+  EXPECT_EQ(typed.text(), "OK");  // edit contents are never read
+  EXPECT_EQ(asked, (std::vector<std::string>{"OK", "&OK"}));
+  EXPECT_TRUE(translate_first_caption(form, lookup));
+  EXPECT_EQ(long_caption.caption(), "cut");
+  EXPECT_FALSE(translate_first_caption(form, lookup));
+  EXPECT_FALSE(translate_first_caption(form, nullptr));
+}
+
+}  // namespace
+}  // namespace platform::forms
