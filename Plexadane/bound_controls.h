@@ -484,7 +484,6 @@ public:
 
 private:
   ORVEX::Smart_file_name *file_name_ = nullptr;
-  std::string file_text_;  // the edit's string, copied into the file name
   File_details *details_ = nullptr;
   ORVEX::Validation_status own_status_ = ORVEX::unavailable_status;
   ORVEX::Validation_status *status_ = &own_status_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -432,6 +433,16 @@ TEST_F(File_bar, StatusColoursFollowTheFile) {
   EXPECT_EQ(bar.label.hint(), "File status unavailable.");
 }
 
+TEST_F(File_bar, ATypedNameGoesIntoTheFileNameOnLeavingTheField) {
+  ORVEX::Smart_file_name file("old.sil");
+  TAutoFileEditBar bar;
+  bar.bind_to(&file, "Soil", nullptr, nullptr, nullptr);
+  bar.filename_edit.set_text((folder / "soil.sil").string());
+  EXPECT_EQ(file.text(), "old.sil");
+  bar.filename_edit.simulate_exit();
+  EXPECT_EQ(file.text(), (folder / "soil.sil").string());
+}
+
 TEST_F(File_bar, NamesToggleBetweenRelativeAndAbsolute) {
   const fs::path kept = fs::current_path();
   fs::current_path(folder / "sub");
@@ -650,6 +661,48 @@ TEST_F(File_bar, SimulationDatabaseBarFindsTheDatabaseAndListsItsFiles) {
   ORVEX::Smart_file_name own((folder / "soil.sil").string(), {{"*.sil", "Soil file"}});
   bar.bind_to(&own, &master_text, nullptr, nullptr, folder.string(), "Soil");
   EXPECT_EQ(bar.database_index(), 3);
+}
+
+}  // namespace
+}  // namespace Plexadane
+
+namespace Plexadane {
+namespace {
+
+TEST_F(Bound, NumbersKeepTheDecimalPointInAnyLocale) {
+  EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+  float value = 1.5f;
+  TAutoFloat32Edit edit;
+  edit.bind_to(&value, 1, nullptr);
+  EXPECT_EQ(edit.text(), "1.5");
+}
+
+// The package's dates count days by the library's one calendar.
+TEST(Package_date, LeapYearsAgreeWithTheDayArithmetic) {
+  for (const std::int16_t year : {1500, 1582, 1600, 1900, 2000, 2023, 2024}) {
+    Date date;
+    date.set_YD(year, 1);
+    EXPECT_EQ(date.leap_year(), date.days_in_year() == 366) << year;
+    Date last;
+    last.set_YD(year, date.days_in_year());
+    last.inc();
+    EXPECT_EQ(last.code(), (year + 1) * 1000 + 1) << year;
+  }
+  Date text(2005066);
+  EXPECT_EQ(text.text_str(), "2005/3/7");
+  EXPECT_EQ(Date().text_str(), "Date omitted");
+}
+
+}  // namespace
+}  // namespace Plexadane
+
+namespace Plexadane {
+namespace {
+
+TEST(package_controls, ListsEveryControlWithItsUnit) {
+  const auto &list = package_controls();
+  EXPECT_EQ(list.size(), 22u);
+  for (const Control_entry &entry : list) EXPECT_EQ(std::string("T") + entry.unit, entry.class_name);
 }
 
 }  // namespace

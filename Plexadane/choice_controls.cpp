@@ -234,7 +234,6 @@ void TAutoContainerComboBox::Update() {
 
 TAutoContainerCheckListBox::TAutoContainerCheckListBox() {
   // The item decides: a refused change leaves the row as it was.
-  on_click_check.handler = nullptr;
   on_click_check.before = [this] {
     if (!container_) return;
     const int row = item_index();

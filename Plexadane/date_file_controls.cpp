@@ -366,25 +366,15 @@ void TAutoFileEditBar::bind_to(ORVEX::Smart_file_name *file_name, const char *ca
   status_ = status ? status : &own_status_;
   help_button.set_visible(help_URL != nullptr);
   Update();
-  file_text_ = file_name ? file_name->text() : std::string();
-  filename_edit.bind_to(&file_text_, help_URL);
-  // The field's text goes into the file name when it is left.
-  filename_edit.on_exit.after = [this] {
-    if (file_name_ && file_name_->text() != file_text_) {
-      file_name_->set(file_text_);
-      file_name_changed();
-    }
-  };
+  // The field edits the file name's text; it writes back when it is left.
+  filename_edit.bind_to(file_name ? &file_name->text_reference() : nullptr, help_URL);
 }
 
 void TAutoFileEditBar::Update() {
   if (file_name_) own_status_ = file_name_->exists() ? ORVEX::good_status : ORVEX::unavailable_status;
   validate_button.set_visible(details_ && details_->has_details());
   update_status_label();
-  if (file_name_) {
-    file_text_ = file_name_->text();
-    filename_edit.Update();
-  }
+  if (file_name_) filename_edit.Update();
 }
 
 void TAutoFileEditBar::update_status_label() {

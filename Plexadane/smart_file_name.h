@@ -24,6 +24,8 @@ public:
 
   void set(const std::string &text) { text_ = text; }
   const std::string &text() const { return text_; }
+  // The text itself, for a control bound to it.
+  std::string &text_reference() { return text_; }
   const char *c_str() const { return text_.c_str(); }
   std::vector<File_type> types;
 

@@ -2,6 +2,7 @@
 // saves what the display shows of the window once it is up, and ends.
 
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -17,6 +18,11 @@ int main(int argc, char **argv) {
       std::cerr << "Usage: Plexadane_controls [--screenshot <file.png>]\n";
       return 1;
     }
+  }
+  if (!screenshot.empty()) {
+    std::error_code error;
+    const auto folder = std::filesystem::path(screenshot).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder, error);
   }
   platform::forms::ensure_application(argc, argv);
   Plexadane::Controls_form form;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <clocale>
 #include <cstdlib>
 
 #include "platform/forms/text.h"
@@ -11,6 +12,9 @@ namespace platform::forms {
 void ensure_application(int &argc, char **argv) {
   if (QApplication::instance()) return;
   new QApplication(argc, argv);  // lives as long as the program
+  // Qt takes the user's locale for the C library; numbers in files and
+  // controls keep the decimal point "." whatever the locale.
+  std::setlocale(LC_NUMERIC, "C");
 }
 
 void ensure_application() {
@@ -31,3 +35,8 @@ void quit_application(int code) { QApplication::exit(code); }
 void set_application_title(const std::string &title) { QApplication::setApplicationDisplayName(to_qstring(title)); }
 
 }  // namespace platform::forms
+
+// Under the leak sanitizer: the font and message-bus libraries that Qt loads
+// keep allocations they never free. Only outside libraries are named here,
+// never our code.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }

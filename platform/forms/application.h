@@ -8,7 +8,8 @@ namespace platform::forms {
 
 // Creates the application object once (later calls answer at once). Programs
 // call it first with their arguments; tests call it without, on the
-// offscreen platform unless QT_QPA_PLATFORM names another.
+// offscreen platform unless QT_QPA_PLATFORM names another. Numbers keep the
+// decimal point "." (LC_NUMERIC stays "C").
 void ensure_application(int &argc, char **argv);
 void ensure_application();
 // Lets waiting events run (VCL ProcessMessages).

@@ -75,6 +75,9 @@ int Chart::add_series(Kind kind, const std::string &title, Color color, Axis axi
       s->upper = new QLineSeries;
       s->lower = new QLineSeries;
       auto *area = new QAreaSeries(static_cast<QLineSeries *>(s->upper), s->lower);
+      // The area draws its lines but does not own them.
+      s->upper->setParent(area);
+      s->lower->setParent(area);
       area->setBrush(qt);
       area->setPen(QPen(qt));
       s->shown = area;

@@ -1,12 +1,17 @@
 #include "platform/forms/control.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QUrl>
 #include <QVariant>
 #include <QWidget>
 
@@ -51,12 +56,31 @@ public:
           const char typed = c;
           control_.raise(control_.on_key_press, c);
           if (c == 0) return true;
-          if (c != typed) {
+          if (c != typed && !resending_) {
+            // The widget receives the changed character instead.
             QKeyEvent replaced(QEvent::KeyPress, key_event->key(), key_event->modifiers(), QString(QChar(uchar(c))));
-            return QObject::eventFilter(watched, &replaced);
+            resending_ = true;
+            QCoreApplication::sendEvent(watched, &replaced);
+            resending_ = false;
+            return true;
           }
         }
         break;
+      }
+      case QEvent::DragEnter: {
+        auto *drag = static_cast<QDragEnterEvent *>(event);
+        if (control_.accept_files_ && drag->mimeData()->hasUrls()) drag->acceptProposedAction();
+        break;
+      }
+      case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        if (!control_.accept_files_) break;
+        std::vector<std::string> files;
+        for (const QUrl &url : drop->mimeData()->urls())
+          if (url.isLocalFile()) files.push_back(from_qstring(url.toLocalFile()));
+        if (!files.empty()) control_.raise(control_.on_drop_files, files);
+        drop->acceptProposedAction();
+        return true;
       }
       case QEvent::MouseButtonDblClick:
         control_.raise(control_.on_dbl_click);
@@ -75,6 +99,7 @@ public:
 
 private:
   Control &control_;
+  bool resending_ = false;
 };
 
 Control::Control(QWidget *widget) : widget_(widget), filter_(new Control_filter(*this)) {
@@ -100,6 +125,11 @@ Control *Control::of(const QWidget *widget) {
 }
 
 void Control::watch(QWidget *inner) { inner->installEventFilter(filter_); }
+
+void Control::set_accept_files(bool accept) {
+  accept_files_ = accept;
+  widget_->setAcceptDrops(accept);
+}
 
 void Control::set_name(const std::string &name) { widget_->setObjectName(QString::fromStdString(name)); }
 std::string Control::name() const { return widget_->objectName().toStdString(); }
@@ -242,6 +272,17 @@ Control *Container_control::find_named(const std::string &name) const {
       if (Control *found = container->find_named(name)) return found;
   }
   return nullptr;
+}
+
+Control *Container_control::reveal_named_control(const std::string &name) {
+  Control *found = find_named(name);
+  if (!found) return nullptr;
+  for (Control *c = found; c && c != this; c = c->parent()) {
+    c->set_visible(true);
+    c->set_enabled(true);
+    if (c->parent()) c->parent()->show_child(*c);
+  }
+  return found;
 }
 
 void Container_control::update_children() {

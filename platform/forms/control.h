@@ -89,6 +89,10 @@ public:
   void set_focus();
   bool focused() const;
   std::intptr_t tag = 0;
+  // The help page keyword (F1 help looks for the focused control's).
+  std::string help_keyword;
+  // Files dropped from the file manager reach on_drop_files.
+  void set_accept_files(bool accept);
 
   // Shows the bound value again (VCL Update); here: repaints.
   virtual void Update();
@@ -109,6 +113,8 @@ public:
   Event<int &, Shift_state> on_key_down;
   Event<> on_dbl_click;
   Event<int, int, Shift_state> on_mouse_down;
+  // Local paths of files dropped on the control, in their order.
+  Event<const std::vector<std::string> &> on_drop_files;
 
   // Events of this control are raised only while no guard lives.
   bool events_blocked() const { return guard_depth_ > 0; }
@@ -139,6 +145,7 @@ private:
   QObject *filter_;
   Container_control *parent_ = nullptr;
   Color color_ = clDefault;
+  bool accept_files_ = false;
   int guard_depth_ = 0;
   bool destroying_ = false;
 };
@@ -174,8 +181,14 @@ public:
   Control *find_named(const std::string &name) const;
   // Calls Update of every child control.
   void update_children();
+  // Finds the named control below, makes it and every container up to this
+  // one visible and enabled (a page becomes the active one); the control or
+  // none.
+  Control *reveal_named_control(const std::string &name);
 
 protected:
+  // Brings a child into view (a page control shows its page).
+  virtual void show_child(Control &) {}
   explicit Container_control(QWidget *widget, Arrangement arrangement = Arrangement::vertical);
   // Children outlive their container's widget: each deletes its own.
   ~Container_control() override;

@@ -213,12 +213,6 @@ int Radio_group::item_index() const { return index_; }
 void Radio_group::click_item(int index) {
   if (auto *button = buttons_->button(index)) button->click();
 }
-std::vector<QWidget *> Radio_group::buttons() const {
-  std::vector<QWidget *> list;
-  for (int i = 0; i < count(); ++i) list.push_back(buttons_->button(i));
-  return list;
-}
-void Radio_group::mouse_pressed(int x, int y, Shift_state shift) { Control::mouse_pressed(x, y, shift); }
 
 // ---- Combo_box
 
@@ -606,7 +600,7 @@ void Tab_sheet::set_tab_visible(bool visible) {
 // Asks the page control's on_changing before a tab press changes the page.
 class Tab_press_filter : public QObject {
 public:
-  explicit Tab_press_filter(Page_control &pages, QTabBar &bar) : pages_(pages), bar_(bar) {}
+  Tab_press_filter(Page_control &pages, QTabBar &bar) : QObject(&bar), pages_(pages), bar_(bar) {}
   bool eventFilter(QObject *watched, QEvent *event) override {
     if (event->type() == QEvent::MouseButtonPress) {
       const int index = bar_.tabAt(static_cast<QMouseEvent *>(event)->position().toPoint());
@@ -646,6 +640,14 @@ void Page_control::refresh_tabs() {
     tabs_->setTabVisible(int(i), sheets_[i]->tab_visible_);
   }
 }
+void Page_control::show_child(Control &child) {
+  for (std::size_t i = 0; i < sheets_.size(); ++i)
+    if (sheets_[i] == &child) {
+      sheets_[i]->set_tab_visible(true);
+      set_active_page_index(int(i));
+    }
+}
+
 void Page_control::set_active_page_index(int index) {
   setting_ = true;
   tabs_->setCurrentIndex(index);

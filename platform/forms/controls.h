@@ -141,10 +141,6 @@ public:
   // As if the user clicked the item.
   void click_item(int index);
   Event<> on_click;
-  std::vector<QWidget *> buttons() const;  // for the translation walk
-
-protected:
-  void mouse_pressed(int x, int y, Shift_state shift) override;
 
 private:
   void rebuild();
@@ -438,6 +434,9 @@ public:
   void choose_page(int index);
   Event<bool &> on_changing;
   Event<> on_change;
+
+protected:
+  void show_child(Control &child) override;
 
 private:
   friend class Tab_sheet;

@@ -7,6 +7,9 @@
 #include "platform/forms/dialog_script.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
+#include "platform/forms/text.h"
+
+#include <QWidget>
 
 #include <QColor>
 
@@ -276,6 +279,162 @@ TEST_F(Forms, ContainersFindControlsByName) {
   EXPECT_EQ(form.find_named("soil_edit"), &edit);
   EXPECT_EQ(Form::of(edit), &form);
   EXPECT_EQ(form.find_named("nothing"), nullptr);
+}
+
+}  // namespace
+}  // namespace platform::forms
+
+#include "platform/forms/program_wait.h"
+
+namespace platform::forms {
+namespace {
+
+TEST_F(Forms, WaitingForAProgramDisablesTheWindowsAndCanBeCancelled) {
+  EXPECT_EQ(run_program_waiting({"true"}), 0);
+  EXPECT_EQ(run_program_waiting({"false"}), 1);
+  EXPECT_EQ(run_program_waiting({"no-such-program-here"}), std::nullopt);
+
+  Form form;
+  form.show();
+  bool disabled_meanwhile = false;
+  run_after(0, [&] {
+    disabled_meanwhile = !form.enabled() && program_wait_under_way();
+    cancel_program_wait();
+  });
+  EXPECT_EQ(run_program_waiting({"sleep", "30"}), std::nullopt);
+  EXPECT_TRUE(disabled_meanwhile);
+  EXPECT_TRUE(form.enabled());
+  form.hide();
+}
+
+TEST_F(Forms, AnEmbeddedFormFillsItsContainer) {
+  Form host("Host");
+  Panel parameters;
+  host.add(parameters, 1);
+  Form editor("Editor");
+  Edit field;
+  field.set_name("field");
+  editor.add(field);
+  editor.embed_in(parameters);
+  EXPECT_EQ(editor.parent(), &parameters);
+  EXPECT_EQ(host.find_named("field"), &field);
+  EXPECT_EQ(Form::of(field), &editor);
+}
+
+}  // namespace
+}  // namespace platform::forms
+
+namespace platform::forms {
+namespace {
+
+TEST(Narrow_text, EveryByteComesBackInTheEncodingItWasShownIn) {
+  std::string all;
+  for (int c = 1; c < 256; ++c) all.push_back(char(c));
+  bool utf8 = true;
+  const QString shown = to_qstring(all, &utf8);
+  EXPECT_FALSE(utf8);
+  EXPECT_EQ(shown.at(0x80 - 1), QChar(0x20AC));  // the euro sign of Windows-1252
+  EXPECT_EQ(from_qstring(shown, false), all);
+  const std::string text =
+      "Gr\xC3\xBC\xC3\x9F"
+      "e \xE2\x82\xAC";
+  const QString typed = to_qstring(text, &utf8);
+  EXPECT_TRUE(utf8);
+  EXPECT_EQ(from_qstring(typed, utf8), text);
+  EXPECT_FALSE(is_valid_utf8("\xC0\x80"));      // overlong
+  EXPECT_FALSE(is_valid_utf8("\xED\xA0\x80"));  // surrogate
+  EXPECT_FALSE(is_valid_utf8("\xE2\x82"));      // cut short
+}
+
+}  // namespace
+}  // namespace platform::forms
+
+namespace platform::forms {
+namespace {
+
+TEST_F(Forms, RevealingANamedControlShowsItsContainersAndPage) {
+  Form form;
+  Page_control pages;
+  Tab_sheet first("First"), second("Second");
+  Group_box group("Soil");
+  Edit depth;
+  depth.set_name("depth_edit");
+  form.add(pages);
+  pages.add_page(first);
+  pages.add_page(second);
+  second.add(group);
+  group.add(depth);
+  group.set_visible(false);
+  group.set_enabled(false);
+  second.set_tab_visible(false);
+  EXPECT_EQ(form.reveal_named_control("depth_edit"), &depth);
+  EXPECT_TRUE(group.visible());
+  EXPECT_TRUE(group.enabled());
+  EXPECT_TRUE(second.tab_visible());
+  EXPECT_EQ(pages.active_page_index(), 1);
+  EXPECT_EQ(form.reveal_named_control("nothing"), nullptr);
+}
+
+}  // namespace
+}  // namespace platform::forms
+
+namespace platform::forms {
+namespace {
+
+TEST_F(Forms, TheFormHearsWhichControlTookTheFocus) {
+  Form form;
+  Edit first, second;
+  first.set_name("first");
+  second.set_name("second");
+  form.add(first);
+  form.add(second);
+  std::vector<std::string> focused;
+  form.on_control_focused = [&](Control &control) { focused.push_back(control.name()); };
+  int enters = 0, exits = 0;
+  first.on_enter = [&] { ++enters; };
+  first.on_exit = [&] { ++exits; };
+  form.show();
+  form.widget()->activateWindow();
+  process_messages();
+  first.set_focus();
+  second.set_focus();
+  process_messages();
+  form.hide();
+  EXPECT_EQ(focused, (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(enters, 1);
+  EXPECT_EQ(exits, 1);
+}
+
+}  // namespace
+}  // namespace platform::forms
+
+#include "platform/forms/caption_translation.h"
+
+namespace platform::forms {
+namespace {
+
+TEST_F(Forms, CaptionTranslationComparesExactlyAndCutsLongCaptions) {
+  Form form;
+  Label empty(""), plain("OK"), amp("&OK"), long_caption(std::string(5000, 'a'));
+  Edit typed;
+  typed.set_text("OK");
+  for (Control *c : std::initializer_list<Control *>{&typed, &empty, &plain, &amp, &long_caption}) form.add(*c);
+  std::vector<std::string> asked;
+  const Caption_lookup lookup = [&](const std::string &caption) -> const char * {
+    asked.push_back(caption.size() > 10 ? "long " + std::to_string(caption.size()) : caption);
+    if (caption == "&OK") return "&D'accord";
+    if (caption == std::string(4999, 'a')) return "cut";
+    return nullptr;
+  };
+  EXPECT_TRUE(translate_first_caption(form, lookup));
+  EXPECT_EQ(amp.caption(), "&D'accord");
+  EXPECT_EQ(plain.caption(), "OK");
+  EXPECT_EQ(typed.text(), "OK");  // edit contents are never read
+  EXPECT_EQ(asked, (std::vector<std::string>{"OK", "&OK"}));
+  EXPECT_TRUE(translate_first_caption(form, lookup));
+  EXPECT_EQ(long_caption.caption(), "cut");
+  EXPECT_FALSE(translate_first_caption(form, lookup));
+  EXPECT_FALSE(translate_first_caption(form, nullptr));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/forms/form.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLayout>
@@ -17,6 +18,15 @@ Form::Form(const std::string &caption, Arrangement arrangement)
   dialog_->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                           Qt::WindowCloseButtonHint);
   set_caption(caption);
+  QObject::connect(qApp, &QApplication::focusChanged, dialog_, [this](QWidget *, QWidget *now) {
+    // The nearest control of this layer that holds the focused widget.
+    for (QWidget *w = now; w; w = w->parentWidget()) {
+      if (Control *control = Control::of(w)) {
+        if (control != this && Form::of(*control) == this) raise(on_control_focused, *control);
+        break;
+      }
+    }
+  });
   QObject::connect(dialog_, &QDialog::finished, [this] {
     // The close box of a modal form answers Cancel, as in VCL.
     if (modal_ && result_ == Modal_result::none) result_ = Modal_result::cancel;

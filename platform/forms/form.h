@@ -46,6 +46,8 @@ public:
 
   Event<> on_show;
   Event<> on_close;
+  // A control of the form took the input focus (VCL SetFocusedControl).
+  Event<Control &> on_control_focused;
 
 private:
   QDialog *dialog_;

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <cstdio>
@@ -141,7 +142,7 @@ private:
 // Offers a drop-down editor where the grid names choices for a cell.
 class Grid_delegate : public QStyledItemDelegate {
 public:
-  explicit Grid_delegate(String_grid &grid) : grid_(grid) {}
+  Grid_delegate(String_grid &grid, QObject *parent) : QStyledItemDelegate(parent), grid_(grid) {}
   QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
     if (grid_.editor_choices) {
       const auto choices = grid_.editor_choices(index.column(), index.row());
@@ -161,7 +162,7 @@ private:
 // Ctrl+V and Shift+Ins paste the clipboard.
 class Grid_keys : public QObject {
 public:
-  explicit Grid_keys(String_grid &grid) : grid_(grid) {}
+  Grid_keys(String_grid &grid, QObject *parent) : QObject(parent), grid_(grid) {}
   bool eventFilter(QObject *watched, QEvent *event) override {
     if (event->type() == QEvent::KeyPress) {
       auto *key = static_cast<QKeyEvent *>(event);
@@ -178,18 +179,131 @@ private:
   String_grid &grid_;
 };
 
-String_grid::String_grid(int rows, int columns) : Control(new QTableView), view_(static_cast<QTableView *>(widget())) {
+// The grid's view: the fixed rows and columns stay in place while the rest
+// scrolls, as three views of the same model laid over the main one (the
+// fixed rows, the fixed columns and their corner).
+class Frozen_grid_view : public QTableView {
+public:
+  Frozen_grid_view() {
+    for (QTableView **overlay : {&rows_, &columns_, &corner_}) {
+      *overlay = new QTableView(this);
+      (*overlay)->setFrameShape(QFrame::NoFrame);
+      (*overlay)->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      (*overlay)->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      (*overlay)->hide();
+    }
+    for (QTableView *view : views()) {
+      view->horizontalHeader()->hide();
+      view->verticalHeader()->hide();
+      view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+      view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    }
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, rows_->horizontalScrollBar(), &QScrollBar::setValue);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, columns_->verticalScrollBar(), &QScrollBar::setValue);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+      for (QTableView *overlay : {rows_, columns_, corner_}) overlay->setColumnWidth(column, width);
+      place();
+    });
+    connect(verticalHeader(), &QHeaderView::sectionResized, this, [this](int row, int, int height) {
+      for (QTableView *overlay : {rows_, columns_, corner_}) overlay->setRowHeight(row, height);
+      place();
+    });
+  }
+
+  std::vector<QTableView *> views() const { return {const_cast<Frozen_grid_view *>(this), rows_, columns_, corner_}; }
+
+  // Shares the model, the delegate and the selection with the overlays.
+  void attach(QAbstractItemModel *model, QAbstractItemDelegate *delegate) {
+    for (QTableView *view : views()) {
+      view->setModel(model);
+      view->setItemDelegate(delegate);
+    }
+    for (QTableView *overlay : {rows_, columns_, corner_}) overlay->setSelectionModel(selectionModel());
+  }
+  void detach() {
+    for (QTableView *view : views()) view->setModel(nullptr);
+  }
+
+  void set_frozen(int rows, int columns) {
+    frozen_rows_ = rows;
+    frozen_columns_ = columns;
+    place();
+  }
+
+  // The height of the fixed rows and the width of the fixed columns.
+  int frozen_height() const {
+    int height = 0;
+    for (int r = 0; r < std::min(frozen_rows_, model() ? model()->rowCount() : 0); ++r)
+      if (!isRowHidden(r)) height += rowHeight(r);
+    return height;
+  }
+  int frozen_width() const {
+    int width = 0;
+    for (int c = 0; c < std::min(frozen_columns_, model() ? model()->columnCount() : 0); ++c)
+      if (!isColumnHidden(c)) width += columnWidth(c);
+    return width;
+  }
+
+  // A cell of the scrolling part is brought out from under the fixed cells.
+  void scrollTo(const QModelIndex &index, ScrollHint hint) override {
+    QTableView::scrollTo(index, hint);
+    if (!index.isValid()) return;
+    const QRect cell = visualRect(index);
+    if (index.row() >= frozen_rows_ && cell.top() < frozen_height())
+      verticalScrollBar()->setValue(verticalScrollBar()->value() - (frozen_height() - cell.top()));
+    if (index.column() >= frozen_columns_ && cell.left() < frozen_width())
+      horizontalScrollBar()->setValue(horizontalScrollBar()->value() - (frozen_width() - cell.left()));
+  }
+
+  // Scrolls so that the cell is the first one beside and below the fixed cells.
+  void scroll_to_top_left(const QModelIndex &index) {
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + visualRect(index).top() - frozen_height());
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() + visualRect(index).left() - frozen_width());
+  }
+
+  void place() {
+    const int height = frozen_height(), width = frozen_width();
+    const QRect area = viewport()->geometry();
+    rows_->setGeometry(area.x(), area.y(), area.width(), height);
+    columns_->setGeometry(area.x(), area.y(), width, area.height());
+    corner_->setGeometry(area.x(), area.y(), width, height);
+    rows_->setVisible(height > 0);
+    columns_->setVisible(width > 0);
+    corner_->setVisible(height > 0 && width > 0);
+    rows_->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
+    columns_->verticalScrollBar()->setValue(verticalScrollBar()->value());
+    rows_->raise();
+    columns_->raise();
+    corner_->raise();
+  }
+
+protected:
+  void resizeEvent(QResizeEvent *event) override {
+    QTableView::resizeEvent(event);
+    place();
+  }
+
+private:
+  QTableView *rows_ = nullptr;
+  QTableView *columns_ = nullptr;
+  QTableView *corner_ = nullptr;
+  int frozen_rows_ = 0;
+  int frozen_columns_ = 0;
+};
+
+String_grid::String_grid(int rows, int columns)
+    : Control(new Frozen_grid_view), view_(static_cast<Frozen_grid_view *>(widget())) {
   model_ = new Grid_model(*this);
-  view_->setModel(model_);
-  view_->setItemDelegate(new Grid_delegate(*this));
-  view_->horizontalHeader()->hide();
-  view_->verticalHeader()->hide();
-  view_->verticalHeader()->setDefaultSectionSize(20);
-  view_->horizontalHeader()->setDefaultSectionSize(64);
-  view_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                         QAbstractItemView::AnyKeyPressed);
-  view_->installEventFilter(new Grid_keys(*this));
+  view_->attach(model_, new Grid_delegate(*this, view_));
+  for (QTableView *view : view_->views()) {
+    view->verticalHeader()->setDefaultSectionSize(20);
+    view->horizontalHeader()->setDefaultSectionSize(64);
+    view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::AnyKeyPressed);
+  }
+  view_->installEventFilter(new Grid_keys(*this, view_));
   model_->resize(rows, columns);
+  view_->set_frozen(fixed_rows_, fixed_columns_);
   QObject::connect(view_->selectionModel(), &QItemSelectionModel::currentChanged,
                    [this](const QModelIndex &now, const QModelIndex &before) {
                      if (!now.isValid()) return;
@@ -205,20 +319,28 @@ String_grid::String_grid(int rows, int columns) : Control(new QTableView), view_
 }
 
 String_grid::~String_grid() {
-  view_->setModel(nullptr);
+  view_->detach();
   delete model_;
 }
 
-void String_grid::set_row_count(int rows) { model_->resize(rows, model_->columnCount({})); }
-void String_grid::set_column_count(int columns) { model_->resize(model_->rowCount({}), columns); }
+void String_grid::set_row_count(int rows) {
+  model_->resize(rows, model_->columnCount({}));
+  view_->place();
+}
+void String_grid::set_column_count(int columns) {
+  model_->resize(model_->rowCount({}), columns);
+  view_->place();
+}
 int String_grid::row_count() const { return model_->rowCount({}); }
 int String_grid::column_count() const { return model_->columnCount({}); }
 void String_grid::set_fixed_rows(int rows) {
   fixed_rows_ = rows;
+  view_->set_frozen(fixed_rows_, fixed_columns_);
   model_->changed_all();
 }
 void String_grid::set_fixed_columns(int columns) {
   fixed_columns_ = columns;
+  view_->set_frozen(fixed_rows_, fixed_columns_);
   model_->changed_all();
 }
 
@@ -255,10 +377,30 @@ void String_grid::clear() {
   model_->changed_all();
 }
 void String_grid::set_column_width(int column, int width) { view_->setColumnWidth(column, width); }
-void String_grid::set_default_column_width(int width) { view_->horizontalHeader()->setDefaultSectionSize(width); }
+void String_grid::set_default_column_width(int width) {
+  for (QTableView *view : view_->views()) view->horizontalHeader()->setDefaultSectionSize(width);
+  view_->place();
+}
 void String_grid::set_row_height(int row, int height) { view_->setRowHeight(row, height); }
-void String_grid::set_default_row_height(int height) { view_->verticalHeader()->setDefaultSectionSize(height); }
-void String_grid::set_row_hidden(int row, bool hidden) { view_->setRowHidden(row, hidden); }
+void String_grid::set_default_row_height(int height) {
+  for (QTableView *view : view_->views()) view->verticalHeader()->setDefaultSectionSize(height);
+  view_->place();
+}
+void String_grid::set_row_hidden(int row, bool hidden) {
+  for (QTableView *view : view_->views()) view->setRowHidden(row, hidden);
+  view_->place();
+}
+void String_grid::scroll_to(int column, int row) {
+  if (model_->valid(column, row)) view_->scroll_to_top_left(model_->index(row, column));
+}
+bool String_grid::cell_shown_at_top_left(int column, int row) const {
+  // The cell under the first non-fixed position of the view.
+  int x = 0, y = 0;
+  for (int c = 0; c < fixed_columns_ && c < column_count(); ++c) x += view_->columnWidth(c);
+  for (int r = 0; r < fixed_rows_ && r < row_count(); ++r) y += view_->rowHeight(r);
+  const QModelIndex index = view_->indexAt(QPoint(x + 1, y + 1));
+  return index.row() == row && index.column() == column;
+}
 void String_grid::set_editable(bool editable) { editable_ = editable; }
 void String_grid::set_fixed_cells_editable(bool editable) { fixed_editable_ = editable; }
 void String_grid::set_current_cell(int column, int row) {

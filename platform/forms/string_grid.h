@@ -1,8 +1,8 @@
 #pragma once
 // A grid of text cells (VCL string grid of the component pack) over a Qt
 // table view and a model of its own. Fixed rows and columns are the first
-// rows and columns of the grid: painted as headers, not edited (unless
-// allowed), addressed like every other cell.
+// rows and columns of the grid: painted as headers, kept in place while the
+// rest scrolls, not edited (unless allowed), addressed like every other cell.
 //
 // Per-cell hooks: validation of an edit, end of an edit, a change of the
 // current cell (with a veto), before and after each pasted cell, the editor
@@ -14,11 +14,10 @@
 
 #include "platform/forms/control.h"
 
-class QTableView;
-
 namespace platform::forms {
 
 class Grid_model;
+class Frozen_grid_view;
 
 // Cells of tab-separated text as a spreadsheet puts it on the clipboard:
 // rows end at CR LF, LF or CR (a last line end adds no row), cells at tabs; a
@@ -54,6 +53,10 @@ public:
   void set_row_height(int row, int height);
   void set_default_row_height(int height);
   void set_row_hidden(int row, bool hidden);
+  // Scrolls so that the cell is the first shown below and beside the fixed
+  // cells (as far as the grid allows).
+  void scroll_to(int column, int row);
+  bool cell_shown_at_top_left(int column, int row) const;
   // Whether non-fixed cells can be edited; fixed cells only when allowed.
   void set_editable(bool editable);
   void set_fixed_cells_editable(bool editable);
@@ -83,7 +86,7 @@ private:
   friend class Grid_model;
   friend class Grid_delegate;
   bool write_cell(int column, int row, std::string text, bool pasted);
-  QTableView *view_;
+  Frozen_grid_view *view_;
   Grid_model *model_;
   int fixed_rows_ = 1;
   int fixed_columns_ = 1;

@@ -116,3 +116,24 @@ TEST_F(String_grid_test, ChartSeriesHoldTheirPoints) {
 
 }  // namespace
 }  // namespace platform::forms
+
+namespace platform::forms {
+namespace {
+
+TEST_F(String_grid_test, FixedRowsAndColumnsStayWhileTheDataScrolls) {
+  String_grid grid(500, 40);
+  grid.set_fixed_rows(3);
+  grid.set_fixed_columns(1);
+  grid.set_size(400, 300);
+  for (int row = 0; row < 500; ++row) grid.set_cell(0, row, "day " + std::to_string(row));
+  grid.set_cell(5, 1, "units");
+  grid.set_visible(true);
+  process_messages();
+  grid.scroll_to(10, 200);
+  process_messages();
+  EXPECT_TRUE(grid.cell_shown_at_top_left(10, 200));
+  grid.set_visible(false);
+}
+
+}  // namespace
+}  // namespace platform::forms

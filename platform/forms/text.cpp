@@ -70,7 +70,8 @@ std::string from_qstring(const QString &text, bool utf8) {
   for (const QChar ch : text) {
     const char16_t c = ch.unicode();
     char byte = '?';
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+    // 0x80 to 0x9F: the bytes that Windows-1252 leaves unused, shown as such.
+    if (c <= 0xFF && (c < 0x80 || c >= 0xA0 || !cp1252_high[c - 0x80])) {
       byte = char(c);
     } else {
       for (std::size_t k = 0; k < cp1252_high.size(); ++k)

@@ -1,0 +1,66 @@
+#include "platform/forms/program_wait.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QPointer>
+#include <QProcess>
+#include <QWidget>
+
+#include "platform/forms/text.h"
+#include "platform/os/process.h"
+
+namespace platform::forms {
+
+namespace {
+QEventLoop *current_wait = nullptr;
+bool cancelled = false;
+}  // namespace
+
+std::optional<int> run_program_waiting(const std::vector<std::string> &argv) {
+  if (argv.empty() || current_wait) return std::nullopt;
+  const auto program = platform::os::find_executable(argv.front());
+  if (!program) return std::nullopt;
+  QProcess process;
+  QStringList arguments;
+  for (std::size_t k = 1; k < argv.size(); ++k) arguments << to_qstring(argv[k]);
+  process.setProcessChannelMode(QProcess::ForwardedChannels);
+  process.setProgram(to_qstring(*program));
+  process.setArguments(arguments);
+
+  // The windows stay painted but take no input until the program ends.
+  std::vector<QPointer<QWidget>> disabled;
+  for (QWidget *window : QApplication::topLevelWidgets())
+    if (window->isEnabled()) {
+      window->setEnabled(false);
+      disabled.emplace_back(window);
+    }
+  QEventLoop loop;
+  QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+  QObject::connect(&process, &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError error) {
+    if (error == QProcess::FailedToStart) loop.quit();
+  });
+  cancelled = false;
+  current_wait = &loop;
+  process.start();
+  if (process.state() != QProcess::NotRunning || process.error() != QProcess::FailedToStart) loop.exec();
+  current_wait = nullptr;
+  if (cancelled && process.state() != QProcess::NotRunning) {
+    process.kill();
+    process.waitForFinished(5000);
+  }
+  for (const auto &window : disabled)
+    if (window) window->setEnabled(true);
+  if (cancelled || process.exitStatus() != QProcess::NormalExit || process.error() == QProcess::FailedToStart)
+    return std::nullopt;
+  return process.exitCode();
+}
+
+void cancel_program_wait() {
+  if (!current_wait) return;
+  cancelled = true;
+  current_wait->quit();
+}
+
+bool program_wait_under_way() { return current_wait != nullptr; }
+
+}  // namespace platform::forms
