@@ -236,10 +236,14 @@ std::optional<std::string> database_fault(const std::string &path) {
   if (!size) return platform::os::last_failure().text;
   if (*size == 0) return std::string("the file is empty");
   Database_file database(path.c_str(), ORVEX::binary_mode_read, true);
-  if (!database.initialize()) return std::string("it cannot be read");
+  // A pass that ends early keeps the records before the fault indexed.
+  const bool indexed = database.initialize();
   const auto &index = database.get_index();
   if (index.empty() || index.front()->get_code() != database.get_BOF_code())
     return std::string("it is not a ZEB database (it does not begin with the beginning-of-file record)");
+  if (!indexed)
+    return database.get_index_error().empty() ? std::string("it cannot be read")
+                                              : "it is damaged: " + database.get_index_error();
   std::uint64_t end = 0;
   for (const auto &node : index) end += node->size_on_file(database.uses_big_body_sizes());
   if (end != *size)

@@ -175,7 +175,10 @@ TEST_F(Tindrel_program, RefusesWrongInputBeforeWritingAnything) {
       {{path("tmax.delta"), path("in/empty.ZEB"), path("new.ZEB")},
        "Cannot adjust " + path("in/empty.ZEB") + ": the file is empty\n"},
       {{path("tmax.delta"), path("cut.ZEB"), path("keep.ZEB")},
-       "Cannot adjust " + path("cut.ZEB") + ": it is damaged: its records end at byte 2020, the file has 2000 bytes\n"},
+       "Cannot adjust " + path("cut.ZEB") +
+           ": it is damaged: the record at byte 1985 (code 0x0020) announces 29 body bytes, more than the 9 left in "
+           "the "
+           "file\n"},
       {{path("tmax.delta"), path("in/station.ZEB"), path("folder.ZEB")},
        "Cannot copy " + path("in/station.ZEB") + " to " + path("folder.ZEB") + ": Is a directory\n"},
       {{path("tmax.delta"), path("in/station.ZEB"), path("pipe.ZEB")},
