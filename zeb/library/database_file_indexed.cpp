@@ -87,8 +87,13 @@ bool Database_file_indexed::index_from_header(Node &node, std::optional<std::pai
   const std::uint16_t code = node.get_code();
   if (!class_known || class_known->first != code) {
     const std::unique_ptr<ORVEX::Binary_record> made = instanciate_record(code);
-    class_known.emplace(code, made && (typeid(*made) == typeid(Binary_data_record_clad) ||
-                                       typeid(*made) == typeid(Vector_data_record)));
+    const std::type_info *type = nullptr;
+    if (made) {
+      const ORVEX::Binary_record &object = *made;
+      type = &typeid(object);
+    }
+    class_known.emplace(code,
+                        type && (*type == typeid(Binary_data_record_clad) || *type == typeid(Vector_data_record)));
   }
   if (!class_known->second) return false;
   ORVEX::Binary_file_fstream *file = node.positioned ? provide_binary_file() : nullptr;
