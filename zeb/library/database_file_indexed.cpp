@@ -275,9 +275,11 @@ Binary_data_record_cowl *Database_file_indexed::locate_or_create_data_record(con
 
 float Database_file_indexed::get_value(std::uint16_t record_code, std::uint32_t variable_code, const Time_query &query,
                                        std::uint32_t &units, ORVEX::Quality &quality) {
-  quality.set_code(quality_missing);
   Binary_data_record_cowl *record = locate_data_record(record_code, variable_code, query);
-  if (!record) return 0.0f;
+  if (!record) {
+    quality.set_code(quality_missing);
+    return 0.0f;
+  }
   current_data_rec = record;
   // A year-stamped record holds every date-time its span covers: the check of
   // Database_file::get_value would only repeat the lookup's.
