@@ -243,8 +243,14 @@ void Binary_data_record_cowl::write_body(ORVEX::Binary_file_interface &file) {
 // ---- value access -----------------------------------------------------------
 
 float Binary_data_record_cowl::get_at(std::int32_t index, ORVEX::Quality &quality) const {
+  const auto at = static_cast<std::size_t>(index);
+  if (index < 0 || at >= values->size()) {
+    // An index that holds no stored value is missing.
+    quality.set_code(quality_missing);
+    return 0.0f;
+  }
   quality.set_code(quality_at(index));
-  return value_at(index);
+  return (*values)[at];
 }
 
 float Binary_data_record_cowl::get_value(ORVEX::Quality &quality, double date_time) const {
@@ -257,9 +263,9 @@ float Binary_data_record_cowl::get_value(ORVEX::Quality &quality, double date_ti
   return 0.0f;
 }
 
-bool Binary_data_record_cowl::replaces(const ORVEX::Quality &offered, std::uint8_t current, bool override_safety) {
-  // A worse quality does not replace a better one, unless the caller overrides.
-  return override_safety || offered.is_same_or_better_than(current);
+bool Binary_data_record_cowl::replaces(std::int32_t offered, std::uint8_t current, bool override_safety) {
+  // A worse quality (a higher code) does not replace a better one, unless the caller overrides.
+  return override_safety || offered <= current;
 }
 
 float Binary_data_record_cowl::set_at(std::int32_t index, float new_value, ORVEX::Quality &quality,
@@ -272,10 +278,11 @@ float Binary_data_record_cowl::set_at(std::int32_t index, float new_value, ORVEX
   }
   const auto at = static_cast<std::size_t>(index);
   std::vector<float> &stored = *values;
-  const auto q = static_cast<std::uint8_t>(quality.get_code());
+  const std::int32_t offered = quality.get_code();
+  const auto q = static_cast<std::uint8_t>(offered);
   if (at < stored.size()) {
     const std::uint8_t current = quality_at(index);
-    if (!replaces(quality, current, override_safety)) {
+    if (!replaces(offered, current, override_safety)) {
       quality.set_code(current);
       return stored[at];
     }
@@ -319,7 +326,7 @@ float Binary_data_record_cowl::set_value(float new_value, ORVEX::Quality &qualit
     return set_at(time_step_index(date_time), new_value, quality, override_safety);
   }
   if (date_time != time_stamp) return 0.0f;
-  if (!replaces(quality, attribute, override_safety)) {
+  if (!replaces(quality.get_code(), attribute, override_safety)) {
     quality.set_code(attribute);
     return value;
   }

@@ -112,7 +112,7 @@ private:
   // The replacement rule of every store: a value of the offered quality
   // replaces one of the current quality when it is the same or better, or
   // when the caller overrides.
-  static bool replaces(const ORVEX::Quality &offered, std::uint8_t current, bool override_safety);
+  static bool replaces(std::int32_t offered, std::uint8_t current, bool override_safety);
 };
 
 class Binary_data_record_clad : public Binary_data_record_cowl {
