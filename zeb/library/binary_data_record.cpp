@@ -68,18 +68,6 @@ std::uint32_t Binary_data_record_cowl::get_num_values() const {
   return value_kind() == kind_single_value ? 1 : static_cast<std::uint32_t>(values->size());
 }
 
-std::uint8_t Binary_data_record_cowl::quality_at(std::int32_t index) const {
-  // An index that holds no stored value is missing.
-  if (index < 0 || static_cast<std::size_t>(index) >= values->size()) return quality_missing;
-  if (attributes.empty()) return attribute;
-  return static_cast<std::size_t>(index) < attributes.size() ? attributes[index] : quality_missing;
-}
-
-float Binary_data_record_cowl::value_at(std::int32_t index) const {
-  if (index < 0 || static_cast<std::size_t>(index) >= values->size()) return 0.0f;
-  return (*values)[index];
-}
-
 bool Binary_data_record_cowl::has_attribute_markers() const { return !attributes.empty(); }
 
 void Binary_data_record_cowl::expand_attributes() {
@@ -255,8 +243,14 @@ void Binary_data_record_cowl::write_body(ORVEX::Binary_file_interface &file) {
 // ---- value access -----------------------------------------------------------
 
 float Binary_data_record_cowl::get_at(std::int32_t index, ORVEX::Quality &quality) const {
+  const auto at = static_cast<std::size_t>(index);
+  if (index < 0 || at >= values->size()) {
+    // An index that holds no stored value is missing.
+    quality.set_code(quality_missing);
+    return 0.0f;
+  }
   quality.set_code(quality_at(index));
-  return value_at(index);
+  return (*values)[at];
 }
 
 float Binary_data_record_cowl::get_value(ORVEX::Quality &quality, double date_time) const {
@@ -269,9 +263,9 @@ float Binary_data_record_cowl::get_value(ORVEX::Quality &quality, double date_ti
   return 0.0f;
 }
 
-bool Binary_data_record_cowl::replaces(const ORVEX::Quality &offered, std::uint8_t current, bool override_safety) {
-  // A worse quality does not replace a better one, unless the caller overrides.
-  return override_safety || offered.is_same_or_better_than(current);
+bool Binary_data_record_cowl::replaces(std::int32_t offered, std::uint8_t current, bool override_safety) {
+  // A worse quality (a higher code) does not replace a better one, unless the caller overrides.
+  return override_safety || offered <= current;
 }
 
 float Binary_data_record_cowl::set_at(std::int32_t index, float new_value, ORVEX::Quality &quality,
@@ -283,14 +277,24 @@ float Binary_data_record_cowl::set_at(std::int32_t index, float new_value, ORVEX
     return 0.0f;
   }
   const auto at = static_cast<std::size_t>(index);
-  if (at < values->size()) {
+  std::vector<float> &stored = *values;
+  const std::int32_t offered = quality.get_code();
+  const auto q = static_cast<std::uint8_t>(offered);
+  if (at < stored.size()) {
     const std::uint8_t current = quality_at(index);
-    if (!replaces(quality, current, override_safety)) {
+    if (!replaces(offered, current, override_safety)) {
       quality.set_code(current);
-      return (*values)[at];
+      return stored[at];
+    }
+    if (attributes.size() == stored.size()) {
+      // The usual case: an index already stored, with a quality of its own.
+      stored[at] = new_value;
+      attributes[at] = q;
+      if (!is_modified() || float16_decided) set_modified(true);
+      return new_value;
     }
   }
-  store_at(at, new_value, static_cast<std::uint8_t>(quality.get_code()));
+  store_at(at, new_value, q);
   return new_value;
 }
 
@@ -303,13 +307,12 @@ void Binary_data_record_cowl::store_at(std::size_t at, float new_value, std::uin
   }
   stored[at] = new_value;
   if (!is_modified() || float16_decided) set_modified(true);
-  // The usual case: an index already stored, with a quality of its own.
   if (attributes.size() == stored.size()) {
     attributes[at] = q;
     return;
   }
-  // Otherwise qualities per value only when they differ: from the common
-  // quality, or at indexes skipped over, which were never stored and stay missing.
+  // Qualities per value only when they differ: from the common quality, or
+  // at indexes skipped over, which were never stored and stay missing.
   if (attributes.empty() && q == attribute && at <= old_count) return;
   if (attributes.empty()) attributes.assign(std::min(old_count, stored.size()), attribute);
   attributes.resize(stored.size(), quality_missing);
@@ -323,7 +326,7 @@ float Binary_data_record_cowl::set_value(float new_value, ORVEX::Quality &qualit
     return set_at(time_step_index(date_time), new_value, quality, override_safety);
   }
   if (date_time != time_stamp) return 0.0f;
-  if (!replaces(quality, attribute, override_safety)) {
+  if (!replaces(quality.get_code(), attribute, override_safety)) {
     quality.set_code(attribute);
     return value;
   }

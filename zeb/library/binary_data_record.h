@@ -72,8 +72,19 @@ public:
   double get_earliest_date_time(double earliest) const;
   double get_latest_date_time(double latest) const;
 
-  std::uint8_t quality_at(std::int32_t index) const;
-  float value_at(std::int32_t index) const;
+  // The quality of the value at the index: the common quality while the
+  // record is homogeneous; missing for an index that holds no stored value.
+  std::uint8_t quality_at(std::int32_t index) const {
+    const auto at = static_cast<std::size_t>(index);
+    if (index < 0 || at >= values->size()) return quality_missing;
+    if (attributes.empty()) return attribute;
+    return at < attributes.size() ? attributes[at] : quality_missing;
+  }
+  // The value at the index; 0 for an index that holds no stored value.
+  float value_at(std::int32_t index) const {
+    const auto at = static_cast<std::size_t>(index);
+    return index < 0 || at >= values->size() ? 0.0f : (*values)[at];
+  }
   bool has_attribute_markers() const;
   void consolodate_attributes();
   bool is_float16_lossless() const;
@@ -101,7 +112,7 @@ private:
   // The replacement rule of every store: a value of the offered quality
   // replaces one of the current quality when it is the same or better, or
   // when the caller overrides.
-  static bool replaces(const ORVEX::Quality &offered, std::uint8_t current, bool override_safety);
+  static bool replaces(std::int32_t offered, std::uint8_t current, bool override_safety);
 };
 
 class Binary_data_record_clad : public Binary_data_record_cowl {

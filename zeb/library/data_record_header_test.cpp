@@ -123,3 +123,41 @@ TEST(Data_record_header, LayoutNormalisesTheFirstDateTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a record holds, from its header: a stepped series its count of steps,
+// never the first step of the record after it.
+TEST(Record_span, CoversTheStepsOfTheRecordAndNotTheNextRecordsFirst) {
+  struct Case {
+    std::uint16_t code;
+    std::uint32_t step;
+    double stamp;
+    std::uint32_t count;
+    double t;
+    bool covered;
+  };
+  const std::vector<Case> cases = {
+      {0x2C, UT_hour, 2020366.0, 24, at(2020366.0, 23, 0), true},
+      {0x2C, UT_hour, 2020366.0, 24, at(2020366.0, 23, 59), true},
+      {0x2C, UT_hour, 2020366.0, 24, 2021001.0, false},  // the next day's 00:00
+      {0x2C, UT_hour, 2020366.0, 24, at(2020365.0, 23, 0), false},
+      {0x2C, UT_15_minutes, 2021001.0, 96, at(2021001.0, 23, 45), true},
+      {0x2C, UT_15_minutes, 2021001.0, 96, at(2021001.0, 23, 53), false},  // rounds to the next day's first
+      {0x20, UT_month, 2021001.0, 12, 2021365.0, true},
+      {0x20, UT_month, 2021001.0, 12, 2022001.0, false},  // the next year's January
+      {0x20, UT_week, 2021001.0, 52, 2021364.0, true},
+      {0x20, UT_week, 2021001.0, 53, 2022001.0, false},  // a year stamp holds only its year
+      {0x20, UT_day, 2021001.0, 3, 2021365.5, true},     // daily series span their year
+      {0x20, UT_day, 2021001.0, 365, 2022001.0, false},
+      {0x20, UT_year, 2000001.0, 5, 2004200.0, true},
+      {0x20, UT_year, 2000001.0, 5, 2005001.0, false},
+      {0x00, 0, 2021010.0, 1, 2021010.5, true},  // a single value: the day of its stamp
+      {0x00, 0, 2021010.0, 1, 2021011.0, false},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(Record_span(c.code, c.step, c.stamp, c.count).covers(c.t), c.covered)
+        << std::hex << c.code << " " << c.step << std::dec << " " << c.count << " " << c.t;
+}
+
+}  // namespace

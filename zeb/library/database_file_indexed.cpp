@@ -90,8 +90,13 @@ bool Database_file_indexed::index_from_header(Node &node, std::optional<std::pai
   const std::uint16_t code = node.get_code();
   if (!class_known || class_known->first != code) {
     const std::unique_ptr<ORVEX::Binary_record> made = instanciate_record(code);
-    class_known.emplace(code, made && (typeid(*made) == typeid(Binary_data_record_clad) ||
-                                       typeid(*made) == typeid(Vector_data_record)));
+    const std::type_info *type = nullptr;
+    if (made) {
+      const ORVEX::Binary_record &object = *made;
+      type = &typeid(object);
+    }
+    class_known.emplace(code,
+                        type && (*type == typeid(Binary_data_record_clad) || *type == typeid(Vector_data_record)));
   }
   if (!class_known->second) return false;
   ORVEX::Binary_file_fstream *file = node.positioned ? provide_binary_file() : nullptr;
@@ -274,9 +279,11 @@ Binary_data_record_cowl *Database_file_indexed::locate_or_create_data_record(con
 
 float Database_file_indexed::get_value(std::uint16_t record_code, std::uint32_t variable_code, const Time_query &query,
                                        std::uint32_t &units, ORVEX::Quality &quality) {
-  quality.set_code(quality_missing);
   Binary_data_record_cowl *record = locate_data_record(record_code, variable_code, query);
-  if (!record) return 0.0f;
+  if (!record) {
+    quality.set_code(quality_missing);
+    return 0.0f;
+  }
   current_data_rec = record;
   // A year-stamped record holds every date-time its span covers: the check of
   // Database_file::get_value would only repeat the lookup's.

@@ -13,7 +13,9 @@
 
 namespace ZEB {
 
-// Date-time answers when a variable has no data.
+// Date-time answers when a variable has no data. Every date-time of a value
+// lies between them, so they also start the running earliest and latest of a
+// record's get_earliest_date_time and get_latest_date_time.
 constexpr double no_earliest_date_time = 9999365.0;
 constexpr double no_latest_date_time = -9999001.0;
 

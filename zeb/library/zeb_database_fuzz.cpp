@@ -31,8 +31,8 @@ void read_values(ZEB::Database_file_indexed &file, ZEB::Binary_data_record_cowl 
     file.get_value(code, variable, ZEB::Time_query_single_date(date_time, record.get_time_step(), ZEB::Time_query::at),
                    units, quality);
   }
-  record.get_earliest_date_time(9999999.0);
-  record.get_latest_date_time(0.0);
+  record.get_earliest_date_time(ZEB::no_earliest_date_time);
+  record.get_latest_date_time(ZEB::no_latest_date_time);
 }
 
 }  // namespace
