@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "orvex/chronometry/legacy_date.h"
 
@@ -159,20 +160,34 @@ class Event_list_section_VV : public ORVEX::VV_container_enumerated_section {
 public:
   Event_list_section_VV(const char *label, Common_event_list &events)
       : ORVEX::VV_container_enumerated_section(label, events, true), events(events) {}
+  // Each declaration pass takes the list as it is then.
+  bool setup_structure(ORVEX::Data_record &record, bool for_write) override {
+    elements.clear();
+    listed = false;
+    return ORVEX::VV_container_enumerated_section::setup_structure(record, for_write);
+  }
   bool setup_element_structure(ORVEX::Data_record &record, bool for_write, uint16_t index) override {
-    if (index >= 1 && index <= events.count()) {
-      ORVEX::Item *item = events.get_at(index - 1u);
-      return item && item->setup_structure(record, for_write);
+    if (index == 0) return false;
+    // The elements by position, taken from the list once a pass, during
+    // which only this section adds to it (a count of thousands stays
+    // linear).
+    if (!listed) {
+      ORVEX::for_each_item(events, [&](ORVEX::Item *item) { elements.push_back(item); });
+      listed = true;
     }
+    if (index <= elements.size()) return elements[index - 1u]->setup_structure(record, for_write);
     // A fresh element is kept whatever its declaration answered.
     auto *event = new Element();
     events.append(event);
+    elements.push_back(event);
     event->setup_structure(record, for_write);
     return true;
   }
 
 private:
   Common_event_list &events;
+  std::vector<ORVEX::Item *> elements;  // not owned: the list's items
+  bool listed = false;
 };
 
 }  // namespace
