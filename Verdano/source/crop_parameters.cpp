@@ -1,7 +1,14 @@
 #include "Verdano/source/crop_parameters.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "orvex/chronometry/legacy_date.h"
 
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_entry.h"
@@ -117,6 +124,35 @@ const Crop_parameters::Key_change key_changes[] = {
     {v4_0_0, "growth", "root_density_distr_curv", "growth", "root_density_distribution_curvature"},
 };
 
+// A date of the crop file: the date number, a blank and the date's text in
+// parentheses (month/day); reading takes the leading number.
+class Crop_date_entry final : public ORVEX::VV_base_entry {
+public:
+  Crop_date_entry(std::string_view key, ORVEX::Date_clad_32 &date) : VV_base_entry(key, 20, {}, {}), date(date) {}
+  const char *append_to_string(std::string &buffer) const override {
+    buffer += std::to_string(date.get_date32());
+    buffer += " (";
+    legacy::ORVEX::Date(date.get_date32(), 19, 0x0189, '/', false).append_to_string(buffer);
+    buffer += ')';
+    return buffer.c_str();
+  }
+  bool set_str(const char *text) override {
+    date.set_date32(static_cast<int32_t>(std::strtol(text ? text : "", nullptr, 10)));
+    return true;
+  }
+  uint32_t get_type() const override { return ORVEX::VV_type::date; }
+
+private:
+  ORVEX::Date_clad_32 &date;
+};
+
+// Declares a crop-file date in the current section (an entry of the key
+// already there is kept).
+void expect_crop_date(ORVEX::Data_record &record, const char *key, ORVEX::Date_clad_32 &date) {
+  ORVEX::VV_Section *section = record.get_current_section();
+  if (!section->find_entry(key)) section->append_entry(std::make_unique<Crop_date_entry>(key, date));
+}
+
 // Declares the enumerated sections of an event list whose elements are made
 // by Element when the file holds more than the list.
 template <typename Element>
@@ -124,20 +160,34 @@ class Event_list_section_VV : public ORVEX::VV_container_enumerated_section {
 public:
   Event_list_section_VV(const char *label, Common_event_list &events)
       : ORVEX::VV_container_enumerated_section(label, events, true), events(events) {}
+  // Each declaration pass takes the list as it is then.
+  bool setup_structure(ORVEX::Data_record &record, bool for_write) override {
+    elements.clear();
+    listed = false;
+    return ORVEX::VV_container_enumerated_section::setup_structure(record, for_write);
+  }
   bool setup_element_structure(ORVEX::Data_record &record, bool for_write, uint16_t index) override {
-    if (index >= 1 && index <= events.count()) {
-      ORVEX::Item *item = events.get_at(index - 1u);
-      return item && item->setup_structure(record, for_write);
+    if (index == 0) return false;
+    // The elements by position, taken from the list once a pass, during
+    // which only this section adds to it (a count of thousands stays
+    // linear).
+    if (!listed) {
+      ORVEX::for_each_item(events, [&](ORVEX::Item *item) { elements.push_back(item); });
+      listed = true;
     }
+    if (index <= elements.size()) return elements[index - 1u]->setup_structure(record, for_write);
     // A fresh element is kept whatever its declaration answered.
     auto *event = new Element();
     events.append(event);
+    elements.push_back(event);
     event->setup_structure(record, for_write);
     return true;
   }
 
 private:
   Common_event_list &events;
+  std::vector<ORVEX::Item *> elements;  // not owned: the list's items
+  bool listed = false;
 };
 
 }  // namespace
@@ -658,8 +708,8 @@ bool Crop_parameters::expect_structure(bool for_write) {
   }
   set_current_section("inactive_period");
   declare_all("inactive_period");
-  expect_date("start_valid_date", inactive_period.start_valid_date);
-  expect_date("end_valid_date", inactive_period.end_valid_date);
+  expect_crop_date(*this, "start_valid_date", inactive_period.start_valid_date);
+  expect_crop_date(*this, "end_valid_date", inactive_period.end_valid_date);
   if (is_fruit || reading) {
     set_current_section("dormancy");
     declare_all("dormancy");

@@ -93,11 +93,13 @@ TEST_F(Crop_parameters, FinishingStepsNormaliseTheModelDependentValues) {
   {
     Crop crop;
     read(crop,
-         "[crop]\nversion=267018\n[morphology]\nmax_root_depth=2.25\n[residue]\nRUSLE2_type=nonfragil\n"
+         "[crop]\nversion=267018\n[morphology]\nmax_root_depth=2.25\n[inactive_period]\n"
+         "end_valid_date=2009064 (03/05)\n[residue]\nRUSLE2_type=nonfragil\n"
          "max_decomposition_rate=7\n");
     EXPECT_FLOAT_EQ(crop.root.max_root_depth, 2.25f);
     EXPECT_EQ(crop.residue.get_RUSLE2_type(), RUSLE2_Residue_type_labeled::nonfragil);
     EXPECT_FLOAT_EQ(crop.residue.max_decomposition_rate, 0.1f);
+    EXPECT_EQ(crop.inactive_period.end_valid_date.get_date32(), 2009064);
   }
 }
 
@@ -132,6 +134,7 @@ TEST_F(Crop_parameters, WriteThenReadKeepsValuesAndDropsReadOnlyKeys) {
   EXPECT_NE(text.find("version=267018"), std::string::npos);
   EXPECT_NE(text.find("description=-"), std::string::npos);
   EXPECT_NE(text.find("maturity_significant=false"), std::string::npos);
+  EXPECT_NE(text.find("start_valid_date=365 (12/30)\n"), std::string::npos) << text;  // year 0 is a leap year
 
   Crop again;
   ORVEX::VV_File reader(out.c_str());

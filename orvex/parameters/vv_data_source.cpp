@@ -83,8 +83,9 @@ int VV_Data_source::parse_line(Data_record &record, std::string_view line, bool 
   if (dropping_section) return line_stored;
   int code = line_stored;
   const std::size_t count_mark = key.find(":count");
+  VV_enumerated_section *family = nullptr;
   if (count_mark != std::string_view::npos) {
-    if (VV_enumerated_section *family = record.find_enumerated_section(key.substr(0, count_mark))) {
+    if ((family = record.find_enumerated_section(key.substr(0, count_mark)))) {
       code = line_applied;
       const std::string value_text(value);
       // A damaged count gives no elements when it is negative or beyond 16
@@ -97,7 +98,11 @@ int VV_Data_source::parse_line(Data_record &record, std::string_view line, bool 
     }
   }
   if (current_section) {
+    // The count entry is bound to the family's count: it must not replace
+    // the bounded count with the raw number of a damaged line.
+    const uint16_t bounded = family ? family->get_count() : uint16_t{0};
     const VV_abstract_entry *entry = current_section->add_entry(key, value, no_assign);
+    if (family) family->ref_count() = bounded;
     code = entry && !dynamic_cast<const VV_unexpected_entry *>(entry) ? line_applied : line_stored;
   }
   return code;

@@ -74,6 +74,16 @@ TEST(Phenology_adjustor, RescalingMapsEveryThermalTimeOntoTheObservedAnchors) {
   EXPECT_EQ(fragment_value(result.out, "senescence"), 960 + 80 * 1.2);
   EXPECT_NEAR(fragment_value(result.out, "full_senescence"), 1560.0 * 1501 / 1500, 0.01);
   EXPECT_NE(result.log.find("info:Phenology adjusting:"), std::string::npos);
+
+  // With end of canopy growth observed too, it is the anchor and the
+  // observed flowering is discarded: flowering is rescaled from its old
+  // value, below the anchor between emergence (old 100, mean 0, not
+  // observed) and the anchor (old 1040, mean 90 days of 12).
+  const auto both = folder.run(
+      {"crop.crp", "wx.ZEB", "planting=120", "flowering=200", "end_canopy_growth=210", "maturity=250", "-adjust"});
+  ASSERT_EQ(both.code, 0) << both.log;
+  EXPECT_EQ(fragment_value(both.out, "peak_LAI"), 1080);
+  EXPECT_NEAR(fragment_value(both.out, "flowering"), 900.0 / 940.0 * 1080.0, 0.01);
 }
 
 TEST(Phenology_adjustor, EqualOldThermalTimesKeepTheirValueInsteadOfDividingByZero) {

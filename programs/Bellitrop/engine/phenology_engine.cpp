@@ -114,9 +114,11 @@ bool Phenology_engine::initialize() {
   weather->get_database()->set_variable_match(ZEB::Variable_match::standard_number_or_full_code);
   const double earliest = weather->get_earliest_date_time(0, 0);
   const double latest = weather->get_latest_date_time(0, 0);
-  start_date = static_cast<int32_t>(earliest);
-  stop_date = static_cast<int32_t>(latest);
-  if (start_date <= 0 || stop_date < start_date) {
+  // Date-times of YYYYDDD in 32 bits; a damaged file can answer anything.
+  const bool in_range = earliest >= 1 && latest <= 2147483647.0 && latest >= earliest;
+  start_date = in_range ? static_cast<int32_t>(earliest) : 0;
+  stop_date = in_range ? static_cast<int32_t>(latest) : 0;
+  if (!in_range) {
     log << "error: weather database " << *weather_file << " holds no daily data" << std::endl;
     return false;
   }
