@@ -1,8 +1,10 @@
 #include "Verdano/source/event.h"
 
+#include <cstdio>
 #include <ostream>
 
 #include "orvex/chronometry/date_format.h"
+#include "orvex/chronometry/legacy_date_time_64.h"
 #include "orvex/parameters/data_record.h"
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_entry.h"
@@ -181,9 +183,23 @@ comment_event_section_VV::comment_event_section_VV(const char *section_name, Com
 bool comment_event_section_VV::setup_element_structure(ORVEX::Data_record &record, bool for_write, uint16_t index) {
   if (index >= 1 && index <= events.count()) {
     ORVEX::Item *item = events.get_at(index - 1u);
-    return item && item->setup_structure(record, for_write);
+    const bool declared = item && item->setup_structure(record, for_write);
+    return phenology_rules ? item != nullptr : declared;
   }
   auto *event = new Common_event();
+  if (phenology_rules) event->ID = default_event_ID(clock ? clock() : legacy::ORVEX::Date_time_64().get_datetime64());
   events.append(event);
-  return event->setup_structure(record, for_write);
+  const bool declared = event->setup_structure(record, for_write);
+  return phenology_rules || declared;
+}
+
+void comment_event_section_VV::use_phenology_rules(std::function<double()> clock_) {
+  phenology_rules = true;
+  clock = std::move(clock_);
+}
+
+std::string default_event_ID(double date_time) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", 10, date_time);
+  return std::string(text) + " (default)";
 }

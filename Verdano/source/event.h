@@ -4,6 +4,7 @@
 // the owning event list and its numbered parameter-file sections "event:N".
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -113,13 +114,24 @@ public:
   virtual uint16_t synchronize_all(const Synchronization &occurrence, int32_t reference_date);
 };
 
+// The identifier the phenology generation gives a new event: the date-time
+// (YYYYDDD with the time of day as the fraction) with ten decimals, then
+// " (default)".
+std::string default_event_ID(double date_time);
+
 // The sections "event:1", "event:2" ... of an event list.
 class comment_event_section_VV : public ORVEX::VV_container_enumerated_section {
 public:
   comment_event_section_VV(const char *section_name, Common_event_list &events);
   // Reading beyond the list appends a new event for the section.
   bool setup_element_structure(ORVEX::Data_record &record, bool for_write, uint16_t index) override;
+  // The phenology generation's rules: each section's set-up succeeds whatever
+  // the event's declaration answered, and a new event starts with the default
+  // identifier of the clock's date-time (local time now when none is given).
+  void use_phenology_rules(std::function<double()> clock = {});
 
 private:
   Common_event_list &events;
+  bool phenology_rules = false;
+  std::function<double()> clock;
 };

@@ -171,3 +171,52 @@ TEST(Common_event_list, SynchronizesOnceAndCountsDatedEvents) {
 }
 
 }  // namespace
+
+namespace {
+
+// A record holding one event list in the sections "event:N", read with the
+// phenology generation's rules and a clock at noon of day 100 of 2024.
+class Phenology_event_record : public ORVEX::Data_record {
+public:
+  explicit Phenology_event_record(Common_event_list &events) : Data_record("schedule"), events(events) {}
+  bool expect_structure(bool for_write) override {
+    const bool result = Data_record::expect_structure(for_write);
+    set_current_section("schedule");
+    auto section = std::make_unique<comment_event_section_VV>("event", events);
+    section->use_phenology_rules([] { return 2024100.5; });
+    expect_enumerated_section(std::move(section));
+    set_has_structure(true);
+    return result;
+  }
+  Common_event_list &events;
+};
+
+TEST(comment_event_section_VV, PhenologyRulesReuseListedEventsAndGiveNewOnesADefaultID) {
+  EXPECT_EQ(default_event_ID(2024100.5), "2024100.5000000000 (default)");
+
+  test_support::Temporary_folder folder;
+  folder.write("s.txt",
+               "[schedule]\nevent:count=3\n[event:1]\nID=kept\n[event:2]\nres_set_ID=4\n[event:3]\nres_set_ID=7\n");
+  Common_event_list events;
+  auto *first = new Common_event();
+  auto *second = new Common_event();
+  second->ID = "second";
+  events.append(first);
+  events.append(second);
+  Phenology_event_record record(events);
+  ORVEX::VV_File file((folder / "s.txt").c_str());
+  ASSERT_TRUE(file.get(record));
+
+  ASSERT_EQ(events.count(), 3u);
+  EXPECT_EQ(events.get_at(0), first);
+  EXPECT_EQ(first->ID, "kept");
+  EXPECT_EQ(events.get_at(1), second);
+  EXPECT_EQ(second->ID, "second");
+  EXPECT_EQ(second->res_set_ID, 4);
+  const auto *third = dynamic_cast<const Common_event *>(events.get_at(2));
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(third->ID, "2024100.5000000000 (default)");
+  EXPECT_EQ(third->res_set_ID, 7);
+}
+
+}  // namespace
