@@ -79,6 +79,8 @@ int VV_Data_source::parse_line(Data_record &record, std::string_view line, bool 
   if (dropping_section) return line_stored;
   int code = line_stored;
   const std::size_t count_mark = key.find(":count");
+  VV_enumerated_section *counted_family = nullptr;
+  uint16_t count_allowed = 0;
   if (count_mark != std::string_view::npos) {
     if (VV_enumerated_section *family = record.find_enumerated_section(key.substr(0, count_mark))) {
       code = line_applied;
@@ -90,12 +92,17 @@ int VV_Data_source::parse_line(Data_record &record, std::string_view line, bool 
           given < 0 || given > UINT16_MAX ? uint16_t{0} : static_cast<uint16_t>(std::min<uint64_t>(given, text_size));
       family->set_count(count, no_assign);
       if (count != 0) family->setup_structure(record, false);
+      counted_family = family;
+      count_allowed = std::max(family->ref_count(), count);
     }
   }
   if (current_section) {
     const VV_abstract_entry *entry = current_section->add_entry(key, value, no_assign);
     code = entry && !dynamic_cast<const VV_unexpected_entry *>(entry) ? line_applied : line_stored;
   }
+  // The count's own entry may lower the count but not raise it past the
+  // bound above.
+  if (counted_family && counted_family->ref_count() > count_allowed) counted_family->ref_count() = count_allowed;
   return code;
 }
 
