@@ -34,10 +34,12 @@ TEST(Binary_file_fstream, TypedScalarsInBothByteOrders) {
       out.write_float32(1.5f);
       out.write_float64(-2.25);
     }
-    const std::vector<unsigned char> little = {0xFE, 0xFE, 0xFE, 0xFF, 0x02, 0x01, 0xFE, 0xFF, 0xFF, 0xFF, 0x04, 0x03,
-                                               0x02, 0x01, 0x00, 0x00, 0xC0, 0x3F, 0, 0, 0, 0, 0, 0, 0x02, 0xC0};
-    const std::vector<unsigned char> big = {0xFE, 0xFE, 0xFF, 0xFE, 0x01, 0x02, 0xFF, 0xFF, 0xFF, 0xFE, 0x01, 0x02,
-                                            0x03, 0x04, 0x3F, 0xC0, 0x00, 0x00, 0xC0, 0x02, 0, 0, 0, 0, 0, 0};
+    const std::vector<unsigned char> little = {0xFE, 0xFE, 0xFE, 0xFF, 0x02, 0x01, 0xFE, 0xFF, 0xFF,
+                                               0xFF, 0x04, 0x03, 0x02, 0x01, 0x00, 0x00, 0xC0, 0x3F,
+                                               0,    0,    0,    0,    0,    0,    0x02, 0xC0};
+    const std::vector<unsigned char> big = {0xFE, 0xFE, 0xFF, 0xFE, 0x01, 0x02, 0xFF, 0xFF, 0xFF,
+                                            0xFE, 0x01, 0x02, 0x03, 0x04, 0x3F, 0xC0, 0x00, 0x00,
+                                            0xC0, 0x02, 0,    0,    0,    0,    0,    0};
     EXPECT_EQ(bytes_of(file), big_endian ? big : little);
     Binary_file_fstream in(file.str(), big_endian, ORVEX::binary_mode_read);
     EXPECT_EQ(in.read_sint8(), -2);
@@ -59,8 +61,7 @@ TEST(Binary_file_fstream, Float32ArraysAreConvertedElementByElement) {
     float copy[3] = {values[0], values[1], values[2]};
     out.write_float32_array(copy, 3);
   }
-  EXPECT_EQ(bytes_of(file),
-            (std::vector<unsigned char>{0x3F, 0x80, 0, 0, 0xC0, 0x00, 0, 0, 0x3F, 0x00, 0, 0}));
+  EXPECT_EQ(bytes_of(file), (std::vector<unsigned char>{0x3F, 0x80, 0, 0, 0xC0, 0x00, 0, 0, 0x3F, 0x00, 0, 0}));
   Binary_file_fstream in(file.str(), true, ORVEX::binary_mode_read);
   float read[3] = {};
   in.read_float32_array(read, 3);
@@ -74,9 +75,10 @@ TEST(Binary_file_fstream, StringFormsReadBackAsWritten) {
     std::string text, read;
     bool terminator_left;  // a counted text stops before its zero byte
   } cases[] = {
-      {1, 0, "abc", "abc", false},      {2, 0, "abcdef", "abcdef", false}, {3, 0, "ab", "ab", false},
-      {4, 0, "zero", "zero", false},    {5, 0, "both", "both", true},      {1, 4, "abcdef", "abc", false},
-      {4, 3, "abcd", "abc", false},     {2, 0, "", "", false},
+      {1, 0, "abc", "abc", false},   {2, 0, "abcdef", "abcdef", false},
+      {3, 0, "ab", "ab", false},     {4, 0, "zero", "zero", false},
+      {5, 0, "both", "both", true},  {1, 4, "abcdef", "abc", false},
+      {4, 3, "abcd", "abc", false},  {2, 0, "", "", false},
       {0, 4, "abcd", "abcd", false},
   };
   for (const auto &c : cases) {
@@ -93,15 +95,21 @@ TEST(Binary_file_fstream, StringFormsReadBackAsWritten) {
     std::string text;
     in.read_string(text, c.mode, c.width);
     EXPECT_EQ(text, c.read) << label;
-    if (c.terminator_left) EXPECT_EQ(in.read_uint8(), 0) << label;
+    if (c.terminator_left) {
+      EXPECT_EQ(in.read_uint8(), 0) << label;
+    }
     char buffer[64] = {};
     in.read_c_string(buffer, sizeof buffer, c.mode, c.width);
     EXPECT_EQ(std::string(buffer), c.read) << label;
-    if (c.terminator_left) EXPECT_EQ(in.read_uint8(), 0) << label;
+    if (c.terminator_left) {
+      EXPECT_EQ(in.read_uint8(), 0) << label;
+    }
     std::wstring wide;
     in.read_wstring(wide, c.mode, c.width);
     EXPECT_EQ(wide, std::wstring(c.read.begin(), c.read.end())) << label;
-    if (c.terminator_left) EXPECT_EQ(in.read_uint8(), 0) << label;
+    if (c.terminator_left) {
+      EXPECT_EQ(in.read_uint8(), 0) << label;
+    }
     EXPECT_EQ(in.read_uint8(), 0x7E) << label;
   }
 }
