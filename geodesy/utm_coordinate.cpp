@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "orvex/string/ascii.h"
+
 namespace {
 
 // The conversions take pi as 3.14159265 and derive both angle factors from it.
@@ -25,11 +27,11 @@ struct Zone_text {
 Zone_text read_zone(std::string_view text) {
   Zone_text result;
   std::size_t i = 0;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9' && result.zone < 100000) {
+  while (i < text.size() && ORVEX::ascii::is_digit(text[i]) && result.zone < 100000) {
     result.zone = result.zone * 10 + (text[i] - '0');
     ++i;
   }
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;  // digits beyond any real zone number are skipped
+  while (i < text.size() && ORVEX::ascii::is_digit(text[i])) ++i;  // digits beyond any real zone number are skipped
   if (i < text.size()) result.letter = text[i];
   return result;
 }

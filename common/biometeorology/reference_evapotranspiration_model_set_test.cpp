@@ -64,6 +64,13 @@ TEST(Reference_evapotranspiration_model_set, FAO56Example18) {
   const double hargreaves = 0.0023 * (16.9 + 17.8) * std::sqrt(21.5 - 12.3) * 41.09 * 0.408;
   EXPECT_NEAR(models.calc_hargreaves(quality), hargreaves, 1e-9);
   EXPECT_EQ(quality.get_code(), ORVEX::derived_quality(0, 4));
+  // ASCE-EWRI standardized short reference (Cn 900, Cd 0.34) is the FAO-56
+  // daily equation: with the example's values (Δ 0.122, Rn 13.28, γ 0.0663,
+  // T 16.9, u2 2.078, es - ea 0.589) 0.9128 / 0.2351 = 3.88 mm/day.
+  EXPECT_NEAR(models.calc_ASCE(quality, 3, 900.0, 0.34), 3.88, 0.02);
+  EXPECT_EQ(quality.get_code(), ORVEX::derived_quality(day.weather.vapor_pressure_deficit_fullday.get_code(), 4));
+  // The radiation term alone: 0.408 Δ Rn over the same denominator, 2.81.
+  EXPECT_NEAR(models.calc_ASCE(quality, 1, 900.0, 0.34), 0.408 * 0.122 * 13.28 / 0.2351, 0.02);
   // The calibrated Hargreaves is not available.
   EXPECT_EQ(models.calc_hargreaves_adjusted(quality), 0.0);
   EXPECT_EQ(quality.get_code(), 191);

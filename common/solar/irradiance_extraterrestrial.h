@@ -27,6 +27,12 @@ public:
   virtual double hourly_query_3(uint16_t day_of_year, double hour) const;
   virtual double hourly_query_4(uint16_t day_of_year, double hour) const = 0;
   virtual double hourly_query_5(uint16_t day_of_year, double hour) const = 0;
+
+  // The same under the names the injector and the estimators use.
+  bool compute() { return update(); }
+  double get_daily(uint16_t day_of_year) const { return get_MJ_per_m2_day(day_of_year); }
+  // J m-2 day-1 of the daily provider; W m-2 (the day's mean) of the hourly one.
+  virtual double get_daily_SI(uint16_t day_of_year) const { return get_J_per_m2_day(day_of_year); }
 };
 
 // Daily totals in MJ m-2 day-1 after the FAO-56 formulation, with the

@@ -28,6 +28,7 @@ public:
   double get_J_per_m2_day(uint16_t day_of_year) const override;
   // Mean irradiance of the day, W m-2.
   double get_daily_mean_irradiance(uint16_t day_of_year) const;
+  double get_daily_SI(uint16_t day_of_year) const override { return get_daily_mean_irradiance(day_of_year); }
   // Share of the day's total in an hour (0 for every hour of a day without sun).
   double get_hourly_fraction(uint16_t day_of_year, uint8_t hour) const;
   double get_hourly_fraction_today(uint8_t hour) const;

@@ -68,6 +68,11 @@ TEST(Solar_radiation_extraterrestrial_hourly, HoursOfOneDayAreConsistent) {
   EXPECT_DOUBLE_EQ(site.radiation.get_J_per_m2_day(246), site.radiation.get_MJ_per_m2_day(246) * 1e6);
   EXPECT_DOUBLE_EQ(site.radiation.get_daily_mean_irradiance(246) * 86400.0 * 1e-6,
                    site.radiation.get_MJ_per_m2_day(246));
+  // The names of the interface the injector uses: the hourly provider's SI
+  // daily value is the mean irradiance, the daily provider's the energy.
+  const VD::Solar_radiation_extraterrestrial &source = site.radiation;
+  EXPECT_DOUBLE_EQ(source.get_daily(246), site.radiation.get_MJ_per_m2_day(246));
+  EXPECT_DOUBLE_EQ(source.get_daily_SI(246), site.radiation.get_daily_mean_irradiance(246));
 }
 
 // The daily total from the hourly values uses 1360 W/m2 and the squared

@@ -40,6 +40,14 @@ TEST(Solar_radiation_extraterrestrial_daily, MatchesKnownDailyValues) {
   }
 }
 
+TEST(Solar_radiation_extraterrestrial_daily, AnswersUnderTheNamesOfTheInjector) {
+  Site_table t(-20.0f);
+  VD::Solar_radiation_extraterrestrial &source = t.radiation;
+  EXPECT_TRUE(source.compute());
+  EXPECT_DOUBLE_EQ(source.get_daily(246), t.radiation.get_MJ_per_m2_day(246));
+  EXPECT_DOUBLE_EQ(source.get_daily_SI(246), t.radiation.get_MJ_per_m2_day(246) * 1e6);  // J m-2 day-1
+}
+
 TEST(Solar_radiation_extraterrestrial_daily, PolarNightIsFlooredNotZero) {
   Site_table t(80.0f);
   EXPECT_DOUBLE_EQ(t.radiation.get_MJ_per_m2_day(355), 0.0001);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 
 #include "common/weather/weather_provider.h"
 #include "common/weather/weather_test_support.h"
@@ -227,6 +228,60 @@ TEST(Weather_ZEB_database, SeriesStartingInsideAStoredSeriesIsRefused) {
     ORVEX::Quality_clad quality(130);
     EXPECT_FLOAT_EQ(database.get_database()->get_value(44, 0x05820001, query, units, quality), expected[i]) << i;
   }
+}
+
+// The single-value setters and getters, the replacement switch, the date
+// range and the release of old records, on one file.
+TEST(Weather_ZEB_database, SingleValuesDateRangeAndRelease) {
+  Temp_file file("single_values.zeb");
+  auto opened = std::make_unique<Weather_ZEB_database>(file.c_str(), 3, 0, nullptr);
+  Weather_ZEB_database &database = *opened;
+  ASSERT_TRUE(database.is_open());
+  EXPECT_TRUE(database.start());
+  const ORVEX::Date_clad_32 first(2022150), second(2023187);
+  ORVEX::Quality_clad measured(0);
+  EXPECT_FLOAT_EQ(database.set_cloud_cover(first, 62.5, measured), 62.5f);
+  EXPECT_FLOAT_EQ(database.set_reference_ET(second, 4.25, measured), 4.25f);
+  EXPECT_FLOAT_EQ(database.set_vapor_pressure_deficit(second, 1.125, measured), 1.125f);
+  ORVEX::Quality_clad quality(130);
+  EXPECT_FLOAT_EQ(database.get_cloud_cover(quality, first), 62.5f);
+  EXPECT_EQ(quality.get_code(), 0);
+  int32_t code = 130;
+  EXPECT_FLOAT_EQ(weather_test::read(*database.get_database(), 0x01830605, 0x5803, 2023187, code), 1.125f);
+  EXPECT_EQ(code, 0);
+  // get_parameter_on fills a valid value with the stored ET (mm), in its own units (m).
+  VD::Parameter_float64 reference_ET(false, 0.0, 0x2000, 130);
+  EXPECT_TRUE(database.get_parameter_on(reference_ET, 0x05830004, second));
+  EXPECT_NEAR(reference_ET.get_amount(), 0.00425, 1e-7);
+  VD::Parameter_float64 nothing(false, 0.0, 0x2000, 0);
+  EXPECT_FALSE(database.get_parameter_on(nothing, 0x05830004, ORVEX::Date_clad_32(2021001)));
+
+  // A worse quality replaces the stored value only with replacement set.
+  ORVEX::Quality_clad worse(4);
+  EXPECT_FLOAT_EQ(database.set_cloud_cover(first, 10.0, worse), 62.5f);
+  database.set_replacement(true);
+  ORVEX::Quality_clad worse_again(4);
+  EXPECT_FLOAT_EQ(database.set_cloud_cover(first, 10.0, worse_again), 10.0f);
+  database.set_replacement(false);
+
+  EXPECT_EQ(database.get_earliest_date(), 2022001);  // the year record starts on 1 January
+  EXPECT_LE(database.get_earliest_date_time(0, 0), 2022150.0);
+  EXPECT_GE(database.get_latest_date_time(0, 0), 2023187.0);
+  EXPECT_LT(database.get_latest_date_time(0, 0), 2024001.0);
+
+  // Records that start before a date are written back and released: gone
+  // from this session, found again after the file is reopened.
+  EXPECT_TRUE(database.release_data_before(ORVEX::Date_clad_32(2023001)));
+  ORVEX::Quality_clad released(0);
+  database.get_cloud_cover(released, first);
+  EXPECT_FALSE(released.is_valid());
+  ORVEX::Quality_clad kept(130);
+  EXPECT_FLOAT_EQ(database.set_reference_ET(second, 4.25, kept), 4.25f);
+  opened.reset();
+  Weather_ZEB_database reopened(file.c_str(), 3, 0, nullptr);
+  ORVEX::Quality_clad again(130);
+  EXPECT_FLOAT_EQ(reopened.get_cloud_cover(again, first), 10.0f);
+  EXPECT_EQ(again.get_code(), 4);
 }
 
 }  // namespace

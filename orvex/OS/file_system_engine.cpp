@@ -53,6 +53,10 @@ bool has_dot_start(const std::string &name) { return !name.empty() && name[0] ==
 
 }  // namespace
 
+Entry_name_owned File_system_engine::resolve_name(const Directory_entry_name &name, const Directory_entry_name &base) {
+  return render_qualified_name(name, base);
+}
+
 // ---------------------------------------------------------------------------
 // Common part
 

@@ -66,6 +66,11 @@ public:
   virtual std::uint32_t list_entry_names(const Directory_entry_name &directory, Container *files,
                                          Container *directories, const Seclusion &filter, std::uint8_t flags,
                                          std::uint8_t depth, const Directory_entry_name *stop) = 0;
+  std::uint32_t list_entries(const Directory_entry_name &directory, Container *files, Container *directories,
+                             const Seclusion &filter, std::uint8_t flags, std::uint8_t depth,
+                             const Directory_entry_name *stop) {
+    return list_entry_names(directory, files, directories, filter, flags, depth, stop);
+  }
   // Plain names of a folder's files and of its sub-folders (never those
   // whose name begins with '.'); returns the count of both lists afterwards.
   virtual std::uint32_t list_names(const Directory_entry_name &directory, Text_list *file_names,
@@ -97,6 +102,7 @@ public:
   virtual Entry_name_owned resolve_shortcut_or_copy(const Directory_entry_name &name) = 0;
   virtual Entry_name_owned render_qualified_name(const Directory_entry_name &name,
                                                  const Directory_entry_name &base) = 0;
+  Entry_name_owned resolve_name(const Directory_entry_name &name, const Directory_entry_name &base);
   virtual Entry_name_owned resolve_shortcut(const Directory_entry_name &name) = 0;
   virtual Entry_name_owned compose_relative_path(const Directory_entry_name &name,
                                                  const Directory_entry_name &base) = 0;

@@ -31,6 +31,9 @@ public:
     // "+ " or "- ", "/" when rooted, the pattern, "/" when directory-only.
     const char *append_to_string(std::string &buffer) const override;
 
+    bool is_directory_pattern() const { return (clusion_flags & directory_only) != 0; }
+    bool is_rooted() const { return (clusion_flags & rooted) != 0; }
+
     std::uint8_t inclusive = 0;
     std::string pattern;
     std::uint8_t clusion_flags = 0;
@@ -54,6 +57,24 @@ public:
   bool exclude_pattern_cstr(const char *pattern, bool at_front = false);
   bool exclude_pattern_wstr(const wchar_t *pattern, bool at_front = false);
   bool exclude_pattern_wstring(const std::wstring &pattern, bool at_front = false);
+  // The same under the names the option groups and later tools use.
+  bool add_pattern(const std::string &pattern, bool inclusive, bool at_front) {
+    return add_rule(pattern, inclusive ? 1 : 0, at_front);
+  }
+  bool include_pattern(const char *pattern, bool at_front = false) { return include_pattern_cstr(pattern, at_front); }
+  bool include_pattern_wide(const std::wstring &pattern, bool at_front = false) {
+    return include_pattern_wstring(pattern, at_front);
+  }
+  bool include_pattern_string(const std::string &pattern, bool at_front = false) {
+    return include_pattern_cstr(pattern.c_str(), at_front);
+  }
+  bool exclude_pattern(const char *pattern, bool at_front = false) { return exclude_pattern_cstr(pattern, at_front); }
+  bool exclude_pattern_wide(const std::wstring &pattern, bool at_front = false) {
+    return exclude_pattern_wstring(pattern, at_front);
+  }
+  bool exclude_pattern_string(const std::string &pattern, bool at_front = false) {
+    return exclude_pattern_cstr(pattern.c_str(), at_front);
+  }
 
   // Appends the patterns of a pattern file (seclusion_arguments.cpp): one
   // per line, "#" or ";" starts a comment, "+ " and "- " prefixes choose the
@@ -70,6 +91,18 @@ public:
   // Decides for a path whose separators are '/', without drive or leading '/'.
   bool is_included_path(const std::string &path, bool is_directory, bool qualified) const;
   bool is_included_wstring(const std::wstring &path, bool is_directory, bool qualified) const;
+  // The same under the names the later tools use.
+  bool is_matching(const std::string &name, bool is_directory, bool qualified) const {
+    return is_included_path(name, is_directory, qualified);
+  }
+  bool is_matching_text(const char *name, bool is_directory, bool qualified) const {
+    return name && is_included_path(name, is_directory, qualified);
+  }
+  bool is_matching_wide(const std::wstring &name, bool is_directory, bool qualified) const {
+    return is_included_wstring(name, is_directory, qualified);
+  }
+  bool is_matching_entry_name(const OS::Directory_entry_name &name) const { return is_included(name); }
+  bool default_answer() const { return included_by_default; }
 
   // Only '*' is special; a NUL or the terminator ends text and pattern alike.
   static bool wildcard_match(const char *text, const char *pattern, bool case_insensitive, char terminator = 0);

@@ -168,3 +168,29 @@ TEST(Seclusion, DefaultVerdictWhenNoRuleMatches) {
 }
 
 }  // namespace
+
+namespace {
+
+// The names the option groups and later tools use answer as the originals.
+TEST(Seclusion, AnswersUnderTheNamesOfTheLaterInterfaces) {
+  Seclusion filter(true);
+  EXPECT_TRUE(filter.exclude_pattern("*.tmp"));
+  EXPECT_TRUE(filter.include_pattern_string("*.csv"));
+  EXPECT_TRUE(filter.include_pattern_wide(L"out/"));
+  EXPECT_TRUE(filter.add_pattern("/tmp", false, true));
+  EXPECT_FALSE(filter.default_answer());
+  EXPECT_TRUE(filter.is_matching("data/a.CSV", false, false));
+  EXPECT_FALSE(filter.is_matching_text("a.tmp", false, false));
+  EXPECT_FALSE(filter.is_matching_text(nullptr, false, false));
+  EXPECT_TRUE(filter.is_matching_wide(L"x/out", true, false));
+  EXPECT_FALSE(filter.is_matching_wide(L"x/out", false, false));  // a directory pattern
+  EXPECT_FALSE(filter.is_matching_entry_name(Directory_entry_name_concrete("/home/a.tmp")));
+  EXPECT_TRUE(filter.is_matching_entry_name(Directory_entry_name_concrete("/home/a.csv")));
+  const auto *rooted = static_cast<const Seclusion::Clusion *>(filter.get_at(0));
+  EXPECT_TRUE(rooted->is_rooted());
+  EXPECT_FALSE(rooted->is_directory_pattern());
+  EXPECT_TRUE(static_cast<const Seclusion::Clusion *>(filter.get_at(3))->is_directory_pattern());
+  EXPECT_TRUE(Seclusion(nullptr, false, false).default_answer());
+}
+
+}  // namespace

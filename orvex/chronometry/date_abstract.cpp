@@ -355,7 +355,7 @@ double Date_abstract::set_c_str(const char *text, const Date_format *format_) {
   if (text == nullptr || ordering == 0) return get_datetime64();
   const std::string_view source(text);
 
-  if (ordering == 12 && std::all_of(source.begin(), source.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+  if (ordering == 12 && std::all_of(source.begin(), source.end(), ascii::is_digit)) {
     int32_t number = 0;
     Text_scanner(source).read_int(0, number);
     return set_date32(number);

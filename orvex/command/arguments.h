@@ -51,6 +51,7 @@ public:
   virtual bool write_help(std::ostream &out);
   // The annotation blocks of the "arguments" entries (for the wizards).
   virtual bool write_option_descriptions(std::ostream &out);
+  bool write_section_annotations(std::ostream &out) { return write_option_descriptions(out); }
   // Asks on the log stream for every entry that no word and no response-file
   // line set. Only when standard input is a terminal; otherwise the entries
   // are reported on standard error and the result is false. False at once

@@ -12,6 +12,7 @@
 #include "orvex/parameters/data_record.h"
 #include "orvex/parameters/vv_entry.h"
 #include "orvex/parameters/vv_section.h"
+#include "orvex/string/ascii.h"
 
 namespace ORVEX {
 
@@ -46,7 +47,7 @@ std::string_view trim_spaces(std::string_view text) {
 bool is_number_type(std::uint32_t type) { return type >= VV_type::nat16 && type <= VV_type::float64; }
 
 bool is_all_digits(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return !text.empty() && std::all_of(text.begin(), text.end(), ascii::is_digit);
 }
 
 // A date field holds YYYYMMDD; a date entry reads and writes the date number

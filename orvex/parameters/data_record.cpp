@@ -140,6 +140,14 @@ VV_abstract_entry *Data_record::expect_date(std::string_view key, Date_abstract 
   return declare(key, [&] { return std::make_unique<VV_date_entry>(key, date, form, caption, hint); });
 }
 
+VV_abstract_entry *Data_record::expect_datetime64(std::string_view key, Date_time_abstract &date_time,
+                                                  const Date_format *date_format, const Time_format *time_format,
+                                                  std::string_view caption, std::string_view hint) {
+  return declare(key, [&] {
+    return std::make_unique<VV_datetime64_entry>(key, date_time, date_format, time_format, caption, hint);
+  });
+}
+
 VV_abstract_entry *Data_record::expect_enum(std::string_view key, Enum_abstract &enumeration, std::string_view caption,
                                             std::string_view hint) {
   return declare(key, [&] { return std::make_unique<VV_enum_entry>(key, enumeration, caption, hint); });

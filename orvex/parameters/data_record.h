@@ -81,6 +81,9 @@ public:
   // Qualifies the paths of every directory-entry entry against the base
   // directory; true when at least one entry had a path.
   virtual bool resolve_directory_entries(const OS::Directory_entry_name &base_directory);
+  bool resolve_filenames(const OS::Directory_entry_name &base_directory) {
+    return resolve_directory_entries(base_directory);
+  }
   virtual std::string get_primary_section_name() const { return primary_section_name; }
   virtual bool get_modified() const { return modified; }
   virtual void set_modified(bool value) { modified = value; }
@@ -129,6 +132,10 @@ public:
                                  std::string_view hint = {});
   VV_abstract_entry *expect_date(std::string_view key, Date_abstract &date, uint8_t form = 0,
                                  std::string_view caption = {}, std::string_view hint = {});
+  VV_abstract_entry *expect_datetime64(std::string_view key, Date_time_abstract &date_time,
+                                       const Date_format *date_format = nullptr,
+                                       const Time_format *time_format = nullptr, std::string_view caption = {},
+                                       std::string_view hint = {});
   VV_abstract_entry *expect_enum(std::string_view key, Enum_abstract &enumeration, std::string_view caption = {},
                                  std::string_view hint = {});
   VV_abstract_entry *expect_units(std::string_view key, Units_clad &units);

@@ -7,6 +7,7 @@
 
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/chronometry/date_abstract.h"
+#include "orvex/chronometry/date_time.h"
 #include "orvex/chronometry/year_completion.h"
 #include "orvex/quality/enum_abstract.h"
 #include "orvex/string/string_conversion.h"
@@ -276,6 +277,31 @@ int32_t VV_date_entry::get_date32() const { return date.get_date32(); }
 
 bool VV_date_entry::complete_two_digit_year(int16_t year_offset) {
   return ::ORVEX::complete_two_digit_year(date, year_offset);
+}
+
+VV_datetime64_entry::VV_datetime64_entry(std::string_view key, Date_time_abstract &date_time,
+                                         const Date_format *date_format, const Time_format *time_format,
+                                         std::string_view caption, std::string_view hint)
+    : VV_base_entry(key, 32, caption, hint), date_time(date_time), date_format(date_format), time_format(time_format) {}
+
+const char *VV_datetime64_entry::append_to_string(std::string &buffer) const {
+  if (!date_format && !time_format) return (buffer += ORVEX_float64_to_str(date_time.get_datetime64(), 6)).c_str();
+  return date_time.append_to_string(buffer, date_format, time_format);
+}
+
+bool VV_datetime64_entry::set_str(const char *text) {
+  const char *value = text ? text : "";
+  if (is_number(value, '.'))
+    date_time.set_datetime64(ORVEX_str_to_float64(value));
+  else
+    date_time.set_c_str(value, date_format, time_format);
+  return true;
+}
+
+double VV_datetime64_entry::get_datetime64() const { return date_time.get_datetime64(); }
+
+bool VV_datetime64_entry::complete_two_digit_year(int16_t year_offset) {
+  return ::ORVEX::complete_two_digit_year(date_time, year_offset);
 }
 
 VV_enum_entry::VV_enum_entry(std::string_view key, Enum_abstract &enumeration, std::string_view caption,

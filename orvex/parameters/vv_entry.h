@@ -16,6 +16,9 @@ class Enum_abstract;
 namespace ORVEX {
 
 class Date_abstract;
+class Date_format;
+class Date_time_abstract;
+class Time_format;
 class Units_clad;
 class Parameter_number;
 class Tabular_column;
@@ -44,6 +47,7 @@ constexpr uint32_t int32 = 6;
 constexpr uint32_t float32 = 7;
 constexpr uint32_t float64 = 8;
 constexpr uint32_t date = 9;
+constexpr uint32_t datetime64 = 11;
 constexpr uint32_t boolean = 12;
 constexpr uint32_t string = 14;
 constexpr uint32_t directory_entry = 18;
@@ -272,6 +276,28 @@ public:
 private:
   Date_abstract &date;
   uint8_t form;  // kept for editors; not read here
+};
+
+// Bound to a date-time (date number and time of day in one float64). Written
+// in the given formats (the formats must outlive the entry; without them
+// the date number and the time as the date's default texts); read from a
+// number (the float64 itself) or a text in those formats.
+class VV_datetime64_entry final : public VV_base_entry {
+public:
+  VV_datetime64_entry(std::string_view key, Date_time_abstract &date_time, const Date_format *date_format = nullptr,
+                      const Time_format *time_format = nullptr, std::string_view caption = {},
+                      std::string_view hint = {});
+  const char *append_to_string(std::string &buffer) const override;
+  bool set_str(const char *text) override;
+  uint32_t get_type() const override { return VV_type::datetime64; }
+  double get_datetime64() const;
+  // The year of two digits becomes year_offset plus it, the time of day kept.
+  bool complete_two_digit_year(int16_t year_offset) override;
+
+private:
+  Date_time_abstract &date_time;
+  const Date_format *date_format;
+  const Time_format *time_format;
 };
 
 class VV_enum_entry final : public VV_base_entry {

@@ -8,6 +8,9 @@
 
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/chronometry/date_clad_32.h"
+#include "orvex/chronometry/date_format.h"
+#include "orvex/chronometry/date_time_cowl.h"
+#include "orvex/chronometry/time_format.h"
 #include "orvex/parameters/testdata/sample_records.h"
 #include "orvex/units/units_clad.h"
 #include "orvex/validate/parameter_number.h"
@@ -244,6 +247,40 @@ TEST(VV_base_entry, WritesADocumentationBlock) {
   std::ostringstream description;
   entry.write_description(description);
   EXPECT_EQ(description.str(), "[slope]\ncaption:en=\nhint:en=Per day\ndefault=2.00000000\n");
+}
+
+}  // namespace
+}  // namespace ORVEX
+
+namespace ORVEX {
+namespace {
+
+TEST(VV_datetime64_entry, ReadsNumbersAndTextsAndCompletesTwoDigitYears) {
+  double value = 0.0;
+  Date_time_cowl_64 date_time(value);
+  VV_datetime64_entry entry("observed", date_time);
+  EXPECT_EQ(entry.get_type(), VV_type::datetime64);
+  EXPECT_TRUE(entry.set_str("95032.5208333"));
+  EXPECT_NEAR(entry.get_datetime64(), 95032.5208333, 1e-9);
+  // The year of two digits, day 32 at 12:30 with an offset of 1900.
+  EXPECT_TRUE(entry.complete_two_digit_year(1900));
+  EXPECT_NEAR(value, 1995032.5208333, 1e-6);
+  EXPECT_FALSE(entry.complete_two_digit_year(0));
+  std::string text;
+  entry.append_to_string(text);
+  EXPECT_NEAR(std::stod(text), 1995032.520833, 1e-6) << text;
+
+  const Date_format iso(83, 0x88, '-', false);
+  const Time_format clock("HH:MM:SS");
+  VV_datetime64_entry formatted("observed", date_time, &iso, &clock);
+  EXPECT_TRUE(formatted.set_str("2024-04-09T12:00:00"));
+  EXPECT_NEAR(value, 2024100.5, 1e-6);
+  std::string written;
+  formatted.append_to_string(written);
+  double read_back = 0.0;
+  Date_time_cowl_64 again(read_back);
+  VV_datetime64_entry("observed", again, &iso, &clock).set_str(written.c_str());
+  EXPECT_NEAR(read_back, value, 1e-6) << written;
 }
 
 }  // namespace

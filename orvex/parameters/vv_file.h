@@ -31,6 +31,9 @@ public:
   // Reads lines from a stream; whether any line was used. With
   // stop_at_second_section the stream is left at the second header.
   bool read(std::istream &stream, Data_record &record, bool no_assign, bool stop_at_second_section);
+  bool read_lines(std::istream &stream, Data_record &record, bool no_assign, bool stop_at_second_section) {
+    return read(stream, record, no_assign, stop_at_second_section);
+  }
   bool read_inherited_file(Data_record &record, std::string_view key, std::string_view value) override;
   bool write_record(Data_record &record, bool append) override;
   bool exists() const;

@@ -70,6 +70,34 @@ TEST(VV_File, DamagedCountsOfNumberedSectionsStayBounded) {
   }
 }
 
+// Each line that names a numbered section declares all of them again: a
+// pass over 65535 elements of a list must not take quadratic time.
+TEST(VV_File, TheLargestCountOfNumberedSectionsReadsInLinearTime) {
+  test_support::Temporary_folder folder;
+  // Long enough to hold that many elements (one per byte at most).
+  std::string text = "[soil]\nname=many\nlayer:count=65535\n# " + std::string(70000, '-') + "\n";
+  for (int i = 1; i <= 20; ++i) text += "[layer:" + std::to_string(i * 3000) + "]\nthickness=0.5\n";
+  Soil_record record;
+  const auto elapsed = read_and_rewrite(folder, text, record);
+  EXPECT_LT(elapsed.count(), 2.0);
+  EXPECT_EQ(record.layers.count(), 65535u);
+}
+
+// The count line is also the count's own entry: read a second time it must
+// not raise the count past the bound of the first reading.
+TEST(VV_File, ARepeatedCountStaysBounded) {
+  test_support::Temporary_folder folder;
+  const std::string text = "[soil]\nlayer:count=30000\n[soil]\nlayer:count=30000\n[layer:2]\nthickness=1\n";
+  Soil_record record;
+  read_and_rewrite(folder, text, record);
+  EXPECT_LE(record.layers.count(), text.size());
+  EXPECT_GE(record.layers.count(), 2u);
+  // A count the file lowers is still lowered.
+  Soil_record lowered;
+  read_and_rewrite(folder, "[soil]\nlayer:count=3\nlayer:count=2\n", lowered);
+  EXPECT_EQ(lowered.layers.count(), 3u);  // elements made for the first count stay
+}
+
 TEST(VV_File, AnInheritChainOfDamagedNamesEnds) {
   test_support::Temporary_folder folder;
   // Names that do not resolve, name folders, or name the file itself.

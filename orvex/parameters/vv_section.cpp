@@ -142,10 +142,29 @@ uint32_t VV_container_enumerated_section::get_element_count() const { return con
 
 bool VV_container_enumerated_section::setup_element_structure(Data_record &record, bool for_write, uint16_t index) {
   if (is_one_based() && index == 0) return false;
-  Item *item = container.get_at(is_one_based() ? index - 1u : index);
+  Item *item = item_at(is_one_based() ? index - 1u : index);
   if (!item) return false;
   item->setup_structure(record, for_write);
   return true;
+}
+
+Item *VV_container_enumerated_section::item_at(uint32_t position) {
+  Item *item = nullptr;
+  if (cursor && position == cursor_position + 1) {
+    item = cursor->next();
+  } else {
+    cursor = container.iterator();
+    item = cursor->Ith(position);
+  }
+  cursor_position = position;
+  if (!item) cursor.reset();
+  return item;
+}
+
+void VV_container_enumerated_section::appended_at(uint32_t position) {
+  cursor = container.iterator();
+  cursor->last();
+  cursor_position = position;
 }
 
 }  // namespace ORVEX

@@ -100,10 +100,24 @@ public:
 
   uint32_t get_element_count() const override;
   // The item at index (index - 1 when one-based) declares its entries.
+  // A pass over the indexes in order steps from item to item, so that it
+  // takes linear time also in a linked list.
   bool setup_element_structure(Data_record &record, bool for_write, uint16_t index) override;
 
 protected:
+  // The item at a 0-based position; in a pass over the positions in order
+  // each is found by stepping on from the one before. None past the end.
+  Item *item_at(uint32_t position);
+  // After an item was appended for a position past the end: the pass steps
+  // on from it.
+  void appended_at(uint32_t position);
+
   Container &container;
+
+private:
+  // Where the pass in progress stands: restarted at the first index.
+  std::unique_ptr<Container::Iterator> cursor;
+  uint32_t cursor_position = 0;
 };
 
 }  // namespace ORVEX

@@ -79,6 +79,9 @@ public:
   }
   // Stores the set with the statistics it implies; returns the stored set.
   virtual uint16_t set_applicable(uint16_t applicable) = 0;
+  // The same under the names the datasets and inspections use.
+  uint16_t get_selection() const { return get_applicable(); }
+  uint16_t set_selection(uint16_t selection) { return set_applicable(selection); }
   virtual void reset() = 0;
   // Resets, then makes the value the mean and the last value.
   virtual void reset_to(float value) = 0;
@@ -160,6 +163,8 @@ public:
 
   // The variable whose value append_current appends.
   virtual Value_type &ref_current() { return *current_ref; }
+  // The last value appended, for reading.
+  const Value_type &ref_value_const() const { return current; }
   uint16_t get_applicable() const override { return applicable; }
   uint16_t set_applicable(uint16_t set) override {
     applicable = set;

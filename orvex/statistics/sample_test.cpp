@@ -210,3 +210,19 @@ TEST(Sample_cumulative, IntegerSquaresDoNotOverflow) {
   EXPECT_EQ(signed_32.get_min(), -100000.0f);
   EXPECT_EQ(signed_32.get_initial(), -100000.0f);
 }
+
+namespace {
+
+TEST(Sample_cumulative, SelectionUnderTheNamesOfTheDatasets) {
+  const struct { uint16_t asked, selected; } cases[] = {{0x0080, 0x00E6}, {0x0040, 0x0066}, {0x0020, 0x0026}, {0, 0}};
+  for (const auto &c : cases) {
+    Cumulative sample;
+    EXPECT_EQ(sample.set_selection(c.asked), c.selected) << c.asked;
+    EXPECT_EQ(sample.get_selection(), sample.get_applicable());
+  }
+  Cumulative sample;
+  sample.append(2.5f);
+  EXPECT_EQ(sample.ref_value_const(), 2.5f);
+}
+
+}  // namespace

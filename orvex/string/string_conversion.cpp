@@ -328,6 +328,11 @@ uint32_t ORVEX_str_to_uint32(const char *text, uint8_t radix) {
   return to_uint32(read_integer(after_prefix(text, radix, selected), selected));
 }
 
+uint16_t ORVEX_str_to_uint16(const char *text, uint8_t radix) {
+  const uint32_t value = ORVEX_str_to_uint32(text, radix);
+  return value > UINT16_MAX ? UINT16_MAX : static_cast<uint16_t>(value);
+}
+
 int32_t ORVEX_str_to_int32(const char *text, uint8_t radix) { return text_to_int32(text, radix); }
 
 int32_t ORVEX_wstr_to_int32(const wchar_t *text, uint8_t radix) { return text_to_int32(text, radix); }

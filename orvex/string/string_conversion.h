@@ -65,6 +65,7 @@ uint8_t ORVEX_wstr_radix(const wchar_t *text, uint8_t radix);
 // character that is not a digit of the radix. No digits give 0; a value out
 // of range gives the type's limit. A null text gives 0.
 uint32_t ORVEX_str_to_uint32(const char *text, uint8_t radix = 10);
+uint16_t ORVEX_str_to_uint16(const char *text, uint8_t radix = 10);
 int32_t ORVEX_str_to_int32(const char *text, uint8_t radix = 10);
 int32_t ORVEX_wstr_to_int32(const wchar_t *text, uint8_t radix = 10);
 

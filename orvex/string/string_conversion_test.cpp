@@ -336,3 +336,16 @@ TEST(strip_string, RemovesTheCharacterByMode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ORVEX_str_to_uint16, ReadsDigitsAndStopsAtTheLimit) {
+  const struct {
+    const char *text;
+    uint16_t value;
+  } cases[] = {{"  42x", 42},          {"", 0},     {"abc", 0}, {"65535", 65535}, {"65536", 65535},
+               {"99999999999", 65535}, {nullptr, 0}};
+  for (const auto &c : cases) EXPECT_EQ(ORVEX_str_to_uint16(c.text, 10), c.value) << (c.text ? c.text : "null");
+}
+
+}  // namespace

@@ -11,10 +11,11 @@ Column_section_VV::Column_section_VV(Unidirectional_list &columns)
 
 bool Column_section_VV::setup_element_structure(Data_record &record, bool for_write, uint16_t index) {
   if (index == 0) return false;
-  Item *column = container.get_at(index - 1u);
+  Item *column = item_at(index - 1u);
   if (!column) {
     if (for_write) return false;
     column = container.append(new Table_definition::Column);
+    appended_at(index - 1u);
   }
   column->setup_structure(record, for_write);
   return true;

@@ -24,6 +24,37 @@ TEST(Temperature_amplitude_and_phase_calibrator, FitsASineYear) {
   EXPECT_NEAR(amplitude, 15.0f, 1e-4f);
 }
 
+// Expected values from the algorithm written out in Python (float32 where
+// the calibrator keeps float32).
+TEST(Temperature_amplitude_and_phase_calibrator, AWarmestWeekAcrossTheNewYearTakesInLateDecember) {
+  VD::Temperature_amplitude_and_phase_calibrator calibrator;
+  for (std::uint16_t day = 1; day <= 365; ++day)
+    calibrator.append_day(day, static_cast<float>(10.0 + 15.0 * std::cos((day - 1) * two_pi_per_year)));
+  float average = 0, amplitude = 0;
+  std::int16_t phase = 0;
+  ASSERT_TRUE(calibrator.calibrate(average, phase, amplitude));
+  // The week around 1 January (29 December to 4 January) is the warmest.
+  EXPECT_EQ(phase, 274);
+  EXPECT_NEAR(amplitude, 15.00002f, 1e-4f);
+}
+
+TEST(Temperature_amplitude_and_phase_calibrator, TheHalfAmplitudeIsClampedToItsSteps) {
+  const struct {
+    double amplitude;
+    float reported;
+  } cases[] = {{6.0, 10.0f}, {25.0, 19.90004f}};
+  for (const auto &c : cases) {
+    VD::Temperature_amplitude_and_phase_calibrator calibrator;
+    for (std::uint16_t day = 1; day <= 365; ++day)
+      calibrator.append_day(day, static_cast<float>(10.0 + c.amplitude * std::sin((day - 100) * two_pi_per_year)));
+    float average = 0, amplitude = 0;
+    std::int16_t phase = 0;
+    ASSERT_TRUE(calibrator.calibrate(average, phase, amplitude));
+    EXPECT_EQ(phase, 100) << c.amplitude;
+    EXPECT_NEAR(amplitude, c.reported, 1e-5f) << c.amplitude;
+  }
+}
+
 TEST(Temperature_amplitude_and_phase_calibrator, ReadsValidDaysOfADatabaseOnly) {
   Temp_path path("calibrator");
   {

@@ -43,6 +43,11 @@ public:
   bool is_standard() const { return variable_code_is_standard(code); }
   std::uint8_t get_qualification() const { return variable_code_qualification(code); }
   std::uint32_t get_property() const { return variable_code_property(code); }
+  // The same under the names the later interfaces use.
+  bool is_layered() const { return (code & 0x40000000u) != 0; }
+  bool is_short_property() const { return (code & 0x00800000u) != 0; }
+  std::uint32_t get_physical_property() const { return get_property(); }
+  std::uint8_t get_qualifier() const { return get_qualification(); }
 };
 
 class Variable_code_clad : public Variable_code_cowl {

@@ -81,3 +81,33 @@ TEST(Variable_format_0, StandardDefinitionsHoldTheirTable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Variable_code_cowl, AnswersUnderTheNamesOfTheLaterInterfaces) {
+  struct Case {
+    std::uint32_t code;
+    bool layered, short_property;
+    std::uint32_t physical_property;
+    std::uint8_t qualifier;
+  };
+  const Case cases[] = {
+      {0x41123456, true, false, 0x1234, 0x01},
+      {0x05820001, false, true, 0x0001, 0x05},
+      {0x05120001, false, false, 0x120001, 0x05},
+      {0xBF000000, false, false, 0, 0x3F},
+  };
+  for (const Case &c : cases) {
+    const ZEB::Variable_code_clad code(c.code);
+    EXPECT_EQ(code.is_layered(), c.layered) << std::hex << c.code;
+    EXPECT_EQ(code.is_short_property(), c.short_property) << std::hex << c.code;
+    EXPECT_EQ(code.get_physical_property(), c.physical_property) << std::hex << c.code;
+    EXPECT_EQ(code.get_physical_property(), code.get_property());
+    EXPECT_EQ(code.get_qualifier(), c.qualifier) << std::hex << c.code;
+  }
+  const ZEB::Variable_format_0 format(0x05820001, 0x2043, 0, 0, 0, 0, "precipitation", "mm");
+  EXPECT_TRUE(format.is_variable(0x05820001));
+  EXPECT_FALSE(format.is_variable(0x01820001));  // the qualifier counts
+}
+
+}  // namespace

@@ -32,6 +32,8 @@ public:
   virtual void dump(std::ostream &stream, std::uint16_t indent) const = 0;
 
   std::uint32_t get_variable_code() const { return variable_code.get(); }
+  // Its exact code, qualifier included.
+  bool is_variable(std::uint32_t code) const { return code == variable_code.get(); }
   std::uint32_t get_preferred_units_code() const { return preferred_units.get(); }
 };
 
@@ -98,6 +100,9 @@ public:
   std::uint32_t compute_record_body_size() override;
   bool read_body(ORVEX::Binary_file_interface &file) override;
   void write_body(ORVEX::Binary_file_interface &file) override;
+  // The body is the definition.
+  bool read_definition(ORVEX::Binary_file_interface &file) { return read_body(file); }
+  void write_definition(ORVEX::Binary_file_interface &file) { write_body(file); }
   std::unique_ptr<Record_base> clone() const override { return std::make_unique<Definition_record>(*this); }
   using Record_base::dump;
   void dump(std::ostream &stream, std::uint16_t indent) override { definition.dump(stream, indent); }

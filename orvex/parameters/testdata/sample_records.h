@@ -42,9 +42,16 @@ class Layer_family : public ORVEX::VV_container_enumerated_section {
 public:
   explicit Layer_family(ORVEX::Container &layers) : VV_container_enumerated_section("layer", layers, true) {}
   bool setup_element_structure(ORVEX::Data_record &record, bool for_write, uint16_t index) override {
-    while (!for_write && container.count() < index) container.append(new Layer);
+    if (!for_write) {
+      // Counted once a pass (a count walks the whole list).
+      if (index <= 1) layers = container.count();
+      for (; layers < index; ++layers) container.append(new Layer);
+    }
     return VV_container_enumerated_section::setup_element_structure(record, for_write, index);
   }
+
+private:
+  uint32_t layers = 0;
 };
 
 // A record with primary section "soil".
