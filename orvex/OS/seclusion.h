@@ -82,9 +82,6 @@ public:
   std::uint32_t load_patterns(const std::string &file_name, bool inclusive);
   // The same for a seclusion file named by a C text; 0 when it cannot be opened.
   int load_file(const char *file_name, bool inclusive);
-  // One pattern of a standard string, at the head or the tail; true.
-  bool include_pattern_string(const std::string &pattern, bool at_front = false);
-  bool exclude_pattern_string(const std::string &pattern, bool at_front = false);
 
   // Decides for a name (asks it whether it is a qualified directory).
   bool is_included(const OS::Directory_entry_name &name) const;

@@ -40,16 +40,6 @@ int Seclusion::load_file(const char *file_name, bool inclusive) {
   return file_name ? static_cast<int>(load_patterns(file_name, inclusive)) : 0;
 }
 
-bool Seclusion::include_pattern_string(const std::string &pattern, bool at_front) {
-  include_pattern_cstr(pattern.c_str(), at_front);
-  return true;
-}
-
-bool Seclusion::exclude_pattern_string(const std::string &pattern, bool at_front) {
-  exclude_pattern_cstr(pattern.c_str(), at_front);
-  return true;
-}
-
 bool Seclusion::Arguments::take_option(const std::string &key, const std::string &value) {
   if (key == "--exclusions" || key == "--exclude-from") {
     seclusion.load_patterns(value, false);
