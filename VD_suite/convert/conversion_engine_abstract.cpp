@@ -34,9 +34,7 @@ bool Conversion_engine_abstract::is_verbose(std::uint8_t level) const {
   return ORVEX::global_arguments ? ORVEX::global_arguments->is_verbose(level) : level <= 2;
 }
 
-bool Conversion_engine_abstract::is_forced() const {
-  return ORVEX::global_arguments && ORVEX::global_arguments->force;
-}
+bool Conversion_engine_abstract::is_forced() const { return ORVEX::global_arguments && ORVEX::global_arguments->force; }
 
 std::filesystem::path Conversion_engine_abstract::working_directory() const {
   std::string text;

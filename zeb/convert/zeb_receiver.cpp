@@ -28,7 +28,8 @@ std::string absolute_text(const std::string &file_name) {
 
 }  // namespace
 
-Target::Target(const std::string &name_) : name(name_), file_name(name_ + ".ZEB"), partial_name(file_name + ".partial") {
+Target::Target(const std::string &name_)
+    : name(name_), file_name(name_ + ".ZEB"), partial_name(file_name + ".partial") {
   std::error_code error;
   std::filesystem::remove(partial_name, error);
   std::int32_t mode = ORVEX::binary_mode_write;

@@ -2,6 +2,7 @@
 // databases read back through ZEB.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -148,6 +149,19 @@ TEST_F(Pellivant_program, ExistingTargetIsKeptUnlessForced) {
   EXPECT_FALSE(fs::exists(work / "LTV1.ZEB.partial"));
 }
 
+TEST_F(Pellivant_program, WithoutWordsAndInputHelpsWritesNothingAndNeverWaits) {
+  write_weather("a.wdb.xml", two_stations);
+  const test_support::Program_output ran = test_support::run_program(
+      {"/usr/bin/timeout", "20", "/bin/sh", "-c", "exec \"$0\" < /dev/null", PELLIVANT_PROGRAM}, {true, {}},
+      work.string());
+  EXPECT_EQ(ran.status, 0) << ran.output;
+  EXPECT_NE(ran.output.find("--help"), std::string::npos) << "the help: " << ran.output;
+  std::vector<std::string> names;
+  for (const auto &entry : fs::directory_iterator(work)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"KS02.ZEB", "LTV1.ZEB", "a.wdb.xml"})) << "no response file";
+}
+
 TEST_F(Pellivant_program, NoSourceConvertsNothingAndSucceeds) {
   folder.write("work/notes.xml", "<WDB/>");
   EXPECT_EQ(run({"--verbosity=2"}), 0) << output;
@@ -168,7 +182,10 @@ TEST_F(Pellivant_program, BadInputIsReportedAndLeavesNoCutOffStation) {
       {"mismatched end tag", "<WDB>\n<Stations StationID=\"X1\"></Weather>\n</WDB>\n", "bad.wdb.xml:2:", {}},
       {"empty file", "", "bad.wdb.xml:", {}},
       {"another root", "<Weather>\n</Weather>\n", "not \"WDB\"", {}},
-      {"an external entity", "<!DOCTYPE WDB [<!ENTITY x SYSTEM \"/etc/passwd\">]>\n<WDB>&x;</WDB>\n", "bad.wdb.xml:", {}},
+      {"an external entity",
+       "<!DOCTYPE WDB [<!ENTITY x SYSTEM \"/etc/passwd\">]>\n<WDB>&x;</WDB>\n",
+       "bad.wdb.xml:",
+       {}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,7 +1,7 @@
 #include "programs/Pellivant/engine/salus_import_engine.h"
 
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <iostream>
 #include <sstream>
 

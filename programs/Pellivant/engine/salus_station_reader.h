@@ -12,9 +12,9 @@ namespace SALUS {
 
 struct Station {
   std::map<std::string, std::string> attributes;
-  std::string data;              // the data lines
-  std::uint32_t line = 0;        // of the station element
-  std::uint32_t data_line = 0;   // of the first data line's text
+  std::string data;             // the data lines
+  std::uint32_t line = 0;       // of the station element
+  std::uint32_t data_line = 0;  // of the first data line's text
 };
 
 class Station_reader {
