@@ -45,8 +45,8 @@ public:
 class Conversion_engine_abstract : public ::testing::Test {
 protected:
   void SetUp() override {
-    arguments.start_directory = ORVEX::OS::Directory_entry_name_concrete(folder.path().string(),
-                                                                         ORVEX::OS::entry_type_directory);
+    arguments.start_directory =
+        ORVEX::OS::Directory_entry_name_concrete(folder.path().string(), ORVEX::OS::entry_type_directory);
     ORVEX::global_arguments = &arguments;
   }
   void TearDown() override { ORVEX::global_arguments = nullptr; }

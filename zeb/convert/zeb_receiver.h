@@ -20,6 +20,7 @@
 #include "orvex/container/item.h"
 #include "orvex/convert/emitter.h"
 #include "zeb/library/database_file_indexed.h"
+#include "zeb/library/time_query.h"
 
 namespace ZEB {
 
@@ -87,6 +88,8 @@ private:
   std::vector<std::unique_ptr<Target>> targets;
   Common_weather_creators creators{0};
   std::ostream &errors;
+  std::unique_ptr<Time_query_single_date> query;
+  double query_date_time = 0;
 };
 
 }  // namespace ZEB
