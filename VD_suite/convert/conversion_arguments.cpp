@@ -84,7 +84,10 @@ bool Conversion_arguments::expect_structure(bool for_write) {
   return source.expect_structure(for_write);
 }
 
-bool Conversion_arguments::get_end() { return Arguments::get_end() && source.get_end(); }
+bool Conversion_arguments::get_end() {
+  finished = Arguments::get_end() && source.get_end();
+  return finished;
+}
 
 bool Conversion_arguments::take_option_name(const std::string &name) {
   return source.take_option_word(name) || target.take_option_word(name) || Arguments::take_option_name(name);

@@ -68,6 +68,9 @@ public:
 
   Conversion_arguments_source source;
   Conversion_arguments_target target;
+  // The end of reading succeeded (for example the "-o" file could be made);
+  // the run goes on only then.
+  bool finished = false;
 };
 
 }  // namespace VD

@@ -162,6 +162,13 @@ TEST_F(Pellivant_program, WithoutWordsAndInputHelpsWritesNothingAndNeverWaits) {
   EXPECT_EQ(names, (std::vector<std::string>{"KS02.ZEB", "LTV1.ZEB", "a.wdb.xml"})) << "no response file";
 }
 
+TEST_F(Pellivant_program, OutputFileThatCannotBeMadeFailsTheRun) {
+  write_weather("a.wdb.xml", two_stations);
+  EXPECT_EQ(run({"-o=" + (folder.path() / "missing" / "out.txt").string()}), 1) << output;
+  EXPECT_NE(output.find("missing/out.txt"), std::string::npos) << output;
+  EXPECT_FALSE(fs::exists(work / "LTV1.ZEB")) << "nothing is converted";
+}
+
 TEST_F(Pellivant_program, NoSourceConvertsNothingAndSucceeds) {
   folder.write("work/notes.xml", "<WDB/>");
   EXPECT_EQ(run({"--verbosity=2"}), 0) << output;

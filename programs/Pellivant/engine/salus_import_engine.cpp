@@ -138,7 +138,7 @@ int run(int argc, const char *const *argv) {
   VD::Conversion_arguments arguments;
   ORVEX::global_arguments = &arguments;
   if (argc <= 1) arguments.write_help(std::clog);
-  bool success = source.get(arguments);
+  bool success = source.get(arguments) && arguments.finished;
   if (success) {
     Import_engine engine(arguments, std::clog, std::cerr);
     success = engine.go();
