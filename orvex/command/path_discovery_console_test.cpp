@@ -54,8 +54,11 @@ TEST_F(Path_discovery_cowl, RecursionWordsSetDirections) {
     const char *text;
     bool depth_first;
     uint8_t flags;
-  } cases[] = {{"ascendent descendent", false, 0x01}, {"ascendent", false, 0x02}, {"subdirectory", true, 0x09},
-               {"superdirectory", false, 0x02},        {"breadth", false, 0x00}};
+  } cases[] = {{"ascendent descendent", false, 0x01},
+               {"ascendent", false, 0x02},
+               {"subdirectory", true, 0x09},
+               {"superdirectory", false, 0x02},
+               {"breadth", false, 0x00}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text);
     parameters.flags = 0;

@@ -36,6 +36,7 @@ void BM_pellivant_100_years_vs_python_iterparse(benchmark::State &state) {
   double ours = 0, python = 0;
   std::uint32_t lines = 0;
   for (auto _ : state) {
+    std::filesystem::remove(folder.path() / "SYN01.ZEB");
     std::ostringstream log, errors;
     const auto start = Clock::now();
     {

@@ -169,6 +169,17 @@ TEST_F(Pellivant_program, OutputFileThatCannotBeMadeFailsTheRun) {
   EXPECT_FALSE(fs::exists(work / "LTV1.ZEB")) << "nothing is converted";
 }
 
+// A station named twice in one run: the second part adds to the database the
+// first part wrote, it never empties it.
+TEST_F(Pellivant_program, StationNamedTwiceKeepsBothParts) {
+  const std::string station = R"(<Stations StationID="TWICE" Station_Name="t" Lat="1" Long="2" Elev="3" Wmht="2">)";
+  write_weather("t.wdb.xml", "<WDB>\n" + station + "<Weather>\n2001,1,1,2,3,4,5,6\n</Weather></Stations>\n" + station +
+                                 "<Weather>\n2001,2,1,7,3,4,5,6\n</Weather></Stations>\n</WDB>\n");
+  ASSERT_EQ(run({"--force"}), 0) << output;
+  EXPECT_NEAR(stored(work / "TWICE.ZEB", 0x02870001, 0x0100, 2001001).value_or(Stored{-99, 0}).value, 2.0f, 1e-6);
+  EXPECT_NEAR(stored(work / "TWICE.ZEB", 0x02870001, 0x0100, 2001002).value_or(Stored{-99, 0}).value, 7.0f, 1e-6);
+}
+
 TEST_F(Pellivant_program, NoSourceConvertsNothingAndSucceeds) {
   folder.write("work/notes.xml", "<WDB/>");
   EXPECT_EQ(run({"--verbosity=2"}), 0) << output;
