@@ -27,6 +27,17 @@ Common_weather_creators::Common_weather_creators(std::uint8_t q)
               daily(0x00820003, 0x2043, q),     daily(0x05820002, 0x2043, q),
               daily(0x01830011, 0x06830603, q)} {}
 
+const ZEB::Data_record_creation_layout *Common_weather_creators::find_creation_layout(std::uint32_t code) const {
+  if (code == 0x01860201) return &layouts[solar_radiation];
+  for (std::size_t i = 0; i < count; ++i) {
+    // The second vapour-pressure deficit and the specific humidity are
+    // never chosen by code.
+    if (i == fullday_vapor_pressure_deficit || i == humidity_specific) continue;
+    if (layouts[i].variable_code == code && code != 0x05860201) return &layouts[i];
+  }
+  return nullptr;
+}
+
 const Common_weather_creators &common_weather_creators() {
   static const Common_weather_creators table(1);
   return table;

@@ -44,6 +44,9 @@ public:
   explicit Common_weather_creators(std::uint8_t default_quality_code);
 
   const ZEB::Data_record_creation_layout &operator[](Layout which) const { return layouts[which]; }
+  // The layout whose records a value of the variable code belongs to (a
+  // day's average solar radiation goes to the daily sum), or none.
+  const ZEB::Data_record_creation_layout *find_creation_layout(std::uint32_t variable_code) const;
 
 private:
   std::array<ZEB::Data_record_creation_layout, count> layouts;

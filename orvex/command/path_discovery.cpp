@@ -15,8 +15,10 @@ constexpr uint16_t listed_names_length = 2048;
 constexpr uint16_t long_text = 32767;
 }  // namespace
 
-Path_discovery_cowl::Path_discovery_cowl(Path_discovery_parameters &parameters_, const std::string &name_)
-    : parameters(parameters_),
+Path_discovery_cowl::Path_discovery_cowl(Path_discovery_parameters &parameters_, const std::string &name_,
+                                         Profile profile_)
+    : profile(profile_),
+      parameters(parameters_),
       name(name_),
       patterns(parameters_.initial_pattern, true, true),
       option_group(patterns),
@@ -25,6 +27,20 @@ Path_discovery_cowl::Path_discovery_cowl(Path_discovery_parameters &parameters_,
 Path_discovery_cowl::~Path_discovery_cowl() = default;
 
 bool Path_discovery_cowl::expect_structure(Data_record &record, bool) {
+  if (profile == Profile::console) {
+    const bool named = record.expect_string(name + "_filenames", filenames, listed_names_length) != nullptr &&
+                       record.expect_string(name + "_filename", filename, listed_names_length) != nullptr;
+    record.set_current_section(name);
+    const bool options =
+        record.expect_bool("--depth", depth_first, VV_bool_entry::form_digit, "Depth first recursion", "") &&
+        record.expect_bool("-d", depth_first, VV_bool_entry::form_digit, "Depth first recursion", "") &&
+        record.expect_string("--recursion", recursion_text, long_text) != nullptr &&
+        record.expect_nat8("--maxdepth", parameters.maximum_extent, 10, "limit of subdirecties to recurse into",
+                           "0 = only apply processing only to the start directory.") != nullptr &&
+        record.expect_nat8("--mindepth", parameters.minimum_extent, 10, "include subdirecties after specified depth",
+                           "1 = do not include the start directory.") != nullptr;
+    return named && options;
+  }
   const bool listed = record.expect_string(name + "s", listed_names, listed_names_length) != nullptr &&
                       record.expect_string(name, listed_names, listed_names_length) != nullptr;
   bool options = false;
@@ -41,6 +57,11 @@ bool Path_discovery_cowl::expect_structure(Data_record &record, bool) {
 
 bool Path_discovery_cowl::take_word(const std::string &word) {
   if (option_group.take_word(word)) return true;
+  if (profile == Profile::console) {
+    if (!patterns.is_included_path(word, false, false)) return false;
+    filename = word;
+    return true;
+  }
   if (patterns.is_included_path(word, false, false) && found.count() < parameters.maximum_count) {
     found.append(new Directory_entry_name_concrete(word));
     return true;
@@ -53,6 +74,7 @@ bool Path_discovery_cowl::take_option(const std::string &key, const std::string 
 }
 
 bool Path_discovery_cowl::discover() {
+  if (profile == Profile::console) return discover_console();
   if (recursion_text.find("descend") != std::string::npos) {
   } else if (recursion_text.find("ascend") != std::string::npos) {
     parameters.flags |= Path_discovery_parameters::flag_descend;
@@ -60,7 +82,10 @@ bool Path_discovery_cowl::discover() {
   } else if (recursion_text.find("depth") != std::string::npos || recursion_text.find("height") != std::string::npos) {
     parameters.flags |= Path_discovery_parameters::flag_depth_first;
   }
+  return list_entries() > 0;
+}
 
+uint32_t Path_discovery_cowl::list_entries() {
   std::unique_ptr<Directory_entry_name> working_folder;
   const Directory_entry_name *start = nullptr;
   if (ORVEX::global_arguments) {
@@ -99,7 +124,32 @@ bool Path_discovery_cowl::discover() {
         (parameters.flags & Path_discovery_parameters::flag_descend) ? list_recurse_down : 0, parameters.maximum_extent,
         nullptr);
   if (!first) first = dynamic_cast<const Directory_entry_name *>(found.get_at(0));
-  return found.count() > before;
+  return found.count() - before;
+}
+
+const Directory_entry_name *Path_discovery_cowl::get_primary_entry() {
+  if (!first) first = dynamic_cast<const Directory_entry_name *>(found.get_at(0));
+  return first ? first : primary.get();
+}
+
+bool Path_discovery_cowl::discover_console() {
+  for (const auto &[word, bit] :
+       {std::pair<const char *, uint8_t>{"descendent", Path_discovery_parameters::flag_descend},
+        {"ascendent", direction_up},
+        {"subdirectory", Path_discovery_parameters::flag_descend},
+        {"superdirectory", direction_up}})
+    if (recursion_text.find(word) != std::string::npos) {
+      parameters.flags |= bit;
+      break;
+    }
+  if (depth_first) parameters.flags |= direction_depth_first;
+  if (!filename.empty())
+    listed_names = filename + (filenames.empty() ? "" : "," + filenames);
+  else
+    listed_names = filenames;
+  const uint32_t listed = list_entries();
+  if (!first && !primary && !filename.empty()) primary = std::make_unique<Directory_entry_name_concrete>(filename);
+  return listed != 0;
 }
 
 }  // namespace ORVEX::OS::FS

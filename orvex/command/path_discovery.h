@@ -7,6 +7,7 @@
 // else took and lets it discover at the end of reading.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "orvex/OS/directory_entry_name.h"
@@ -60,9 +61,18 @@ struct Path_discovery_parameters {
 };
 
 // The discovery over parameters owned elsewhere (which must outlive it).
+//
+// Two builds of its options: the library's ("<name>s"/"<name>" lists,
+// "--recursion", "--maxextent", "--minextent"; matching words are found
+// names) and the newer console build ("<name>_filenames"/"<name>_filename",
+// "--depth"/"-d", "--recursion", "--maxdepth", "--mindepth"; a matching word
+// becomes the one named entry; the recursion words "descendent",
+// "ascendent", "subdirectory", "superdirectory" set the directions).
 class Path_discovery_cowl : public Path_discovery {
 public:
-  Path_discovery_cowl(Path_discovery_parameters &parameters, const std::string &name);
+  enum class Profile { library, console };
+  Path_discovery_cowl(Path_discovery_parameters &parameters, const std::string &name,
+                      Profile profile = Profile::library);
   ~Path_discovery_cowl() override;
 
   bool expect_structure(Data_record &record, bool for_write) override;
@@ -79,8 +89,26 @@ public:
   Seclusion &ref_patterns() { return patterns; }
   const Unidirectional_list &get_found() const { return found; }
   const std::string &get_listed_names() const { return listed_names; }
+  // Console build: the primary entry (the first found, else the named
+  // entry), remembered once asked; none when there is neither.
+  const Directory_entry_name *get_primary_entry();
+
+  // Console build: the named entry and the list of named entries.
+  std::string filename;
+  std::string filenames;
+  bool depth_first = false;
+  // Direction bits of the console build's recursion words (bit 0 down,
+  // bit 1 up, bit 3 depth first).
+  static constexpr uint8_t direction_up = 0x02;
+  static constexpr uint8_t direction_depth_first = 0x08;
 
 protected:
+  bool discover_console();
+  // The named entries (checked for existence when the parameters ask), then
+  // the listing below the start directory; the number listed.
+  uint32_t list_entries();
+  Profile profile;
+  std::unique_ptr<Directory_entry_name> primary;
   Path_discovery_parameters &parameters;
   std::string name;
   Seclusion patterns;

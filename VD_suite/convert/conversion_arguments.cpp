@@ -1,0 +1,96 @@
+#include "VD_suite/convert/conversion_arguments.h"
+
+#include "orvex/command/record_walk.h"
+#include "orvex/string/ascii.h"
+
+namespace VD {
+
+bool Web_arguments::take_option_word(const std::string &word) {
+  if (word != "Web" && word != "web") return false;
+  is_web = true;
+  return true;
+}
+
+bool Web_arguments::expect_structure(bool) {
+  const bool url = arguments.expect_string("-url", URL, 32767) != nullptr;
+  const bool URL_ = arguments.expect_string("-URL", URL, 32767) != nullptr;
+  const bool pause = arguments.expect_nat32("--delay", delay, 10) != nullptr;
+  return url && URL_ && pause;
+}
+
+bool Web_arguments::get_end() {
+  query.clear();
+  ORVEX::for_each_section(arguments, [&](ORVEX::VV_Section &section) {
+    ORVEX::for_each_entry_of(section, [&](ORVEX::VV_abstract_entry &entry) {
+      std::string key;
+      entry.get_key(key);
+      if (key.empty() || key.front() == '-') return true;
+      std::string value;
+      entry.append_to_string(value);
+      if (!query.empty()) query += '&';
+      query += ORVEX::ascii::percent_encode(key) + '=' + ORVEX::ascii::percent_encode(value);
+      return true;
+    });
+    return true;
+  });
+  return true;
+}
+
+Conversion_arguments_source::Conversion_arguments_source(ORVEX::Data_record &arguments_)
+    : web(std::make_unique<Web_arguments>(arguments_)), arguments(arguments_) {}
+
+bool Conversion_arguments_source::expect_structure(bool for_write) {
+  if (web && !web->expect_structure(for_write)) return false;
+  const bool long_key = arguments.expect_bool("--Excel_CSV", Excel_to_CSV, ORVEX::VV_bool_entry::form_true_false,
+                                              "Convert Excel to CSV", "") != nullptr;
+  const bool alias = arguments.expect_bool("--excel_csv", Excel_to_CSV, ORVEX::VV_bool_entry::form_true_false,
+                                           "Convert Excel to CSV", "") != nullptr;
+  return long_key && alias;
+}
+
+bool Conversion_arguments_source::get_end() {
+  const bool composed = !web || web->get_end();
+  if (web && !web->is_web) web.reset();
+  return composed;
+}
+
+bool Conversion_arguments_source::take_option_word(const std::string &word) {
+  return web && web->take_option_word(word);
+}
+
+bool Conversion_arguments_target::take_option_word(const std::string &word) {
+  if (word == "ZEB" || word == "zeb") {
+    ZEB_output = true;
+    return true;
+  }
+  if (word == "float16") {
+    allow_float16 = true;
+    return true;
+  }
+  return false;
+}
+
+Conversion_arguments::Conversion_arguments() : source(*this) {
+  verbosity = 2;
+  quiet = false;
+  force = false;
+  replace = false;
+  target.ZEB_output = true;
+}
+
+bool Conversion_arguments::expect_structure(bool for_write) {
+  if (!Arguments::expect_structure(for_write)) return false;
+  set_current_section(get_primary_section_name());
+  return source.expect_structure(for_write);
+}
+
+bool Conversion_arguments::get_end() {
+  finished = Arguments::get_end() && source.get_end();
+  return finished;
+}
+
+bool Conversion_arguments::take_option_name(const std::string &name) {
+  return source.take_option_word(name) || target.take_option_word(name) || Arguments::take_option_name(name);
+}
+
+}  // namespace VD

@@ -1,0 +1,76 @@
+#pragma once
+// The option set of the file and web converters: the common console options
+// with the converters' defaults, a source part (web service options, the
+// Excel-to-CSV switch) and a target part (ZEB output, 16-bit floats).
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "orvex/command/arguments.h"
+
+namespace VD {
+
+// The options of a web source. The query is composed at the end of reading
+// from the record's plain keys (those that do not begin with '-'), in
+// declaration order, keys and values percent-encoded.
+class Web_arguments {
+public:
+  explicit Web_arguments(ORVEX::Data_record &arguments) : arguments(arguments) {}
+  // "Web" or "web" names the web source.
+  bool take_option_word(const std::string &word);
+  // "-url", "-URL" (the address) and "--delay" (seconds).
+  bool expect_structure(bool for_write);
+  // Composes the query afresh.
+  bool get_end();
+
+  bool is_web = false;
+  std::string URL;
+  // Pause in seconds after a failed download.
+  std::uint32_t delay = 0;
+  std::string query;
+
+private:
+  ORVEX::Data_record &arguments;  // not owned
+};
+
+class Conversion_arguments_source {
+public:
+  explicit Conversion_arguments_source(ORVEX::Data_record &arguments);
+  bool expect_structure(bool for_write);
+  // Composes the web query, and drops the web options when the web source
+  // was not named.
+  bool get_end();
+  bool take_option_word(const std::string &word);
+
+  std::unique_ptr<Web_arguments> web;
+  bool Excel_to_CSV = true;
+
+private:
+  ORVEX::Data_record &arguments;  // not owned
+};
+
+class Conversion_arguments_target {
+public:
+  bool take_option_word(const std::string &word);
+  bool allow_float16 = false;
+  bool ZEB_output = false;
+};
+
+class Conversion_arguments : public ORVEX::Arguments {
+public:
+  // Verbosity 2 (the engines' progress lines are written), not quiet, no
+  // force, no replace, ZEB output.
+  Conversion_arguments();
+  bool expect_structure(bool for_write) override;
+  bool get_end() override;
+  // The flag words of the two parts ("web", "ZEB", "float16" after dashes).
+  bool take_option_name(const std::string &name) override;
+
+  Conversion_arguments_source source;
+  Conversion_arguments_target target;
+  // The end of reading succeeded (for example the "-o" file could be made);
+  // the run goes on only then.
+  bool finished = false;
+};
+
+}  // namespace VD

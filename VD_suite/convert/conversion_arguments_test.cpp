@@ -1,0 +1,85 @@
+#include "VD_suite/convert/conversion_arguments.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "orvex/command/command_options_data_source.h"
+#include "platform/os/testdata/run_program.h"
+
+namespace {
+
+// A web importer's option set: a plain key of its own after the set's.
+class Station_arguments : public VD::Conversion_arguments {
+public:
+  bool expect_structure(bool for_write) override {
+    return Conversion_arguments::expect_structure(for_write) && expect_string("stations", stations, 255) != nullptr;
+  }
+  std::string stations;
+};
+
+template <typename Set>
+void read(Set &arguments, std::vector<std::string> words) {
+  words.insert(words.begin(), "converter");
+  std::vector<const char *> argv;
+  for (const std::string &word : words) argv.push_back(word.c_str());
+  ORVEX::Command_options_data_source source(static_cast<int>(argv.size()), argv.data());
+  source.get(arguments);
+}
+
+TEST(Conversion_arguments, DefaultsAndFlagWords) {
+  VD::Conversion_arguments plain;
+  read(plain, {"--quiet"});
+  EXPECT_EQ(plain.verbosity, 2);
+  EXPECT_FALSE(plain.force);
+  EXPECT_FALSE(plain.replace);
+  EXPECT_TRUE(plain.target.ZEB_output);
+  EXPECT_FALSE(plain.target.allow_float16);
+  EXPECT_TRUE(plain.source.Excel_to_CSV);
+  EXPECT_EQ(plain.source.web, nullptr) << "no web source named";
+
+  struct Case {
+    const char *word;
+    bool float16, web;
+  } cases[] = {{"--float16", true, false}, {"-float16", true, false}, {"--Float16", false, false},
+               {"-web", false, true},      {"--Web", false, true},    {"--WEB", false, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.word);
+    VD::Conversion_arguments arguments;
+    read(arguments, {"--quiet", c.word});
+    EXPECT_EQ(arguments.target.allow_float16, c.float16);
+    EXPECT_EQ(arguments.source.web != nullptr, c.web);
+  }
+}
+
+TEST(Conversion_arguments, WebOptionsAndTheLastAddressRead) {
+  VD::Conversion_arguments arguments;
+  read(arguments, {"--quiet", "-web", "-url=http://a.example/x", "-URL=http://b.example/y"});
+  ASSERT_NE(arguments.source.web, nullptr);
+  EXPECT_EQ(arguments.source.web->URL, "http://b.example/y");
+  EXPECT_EQ(arguments.source.web->delay, 0u) << "no pause unless asked";
+  VD::Conversion_arguments paused;
+  read(paused, {"--quiet", "-web", "--delay=10"});
+  EXPECT_EQ(paused.source.web->delay, 10u);
+}
+
+// Values of plain keys cannot add parameters to the request: the query reads
+// back through Python's own parser as the one pair given.
+TEST(Conversion_arguments, QueryIsEncodedAndReadsBackThroughPython) {
+  Station_arguments arguments;
+  const std::string value = "KS01 & x=1&y";
+  read(arguments, {"--quiet", "--web", "-url=http://a.example/", "stations=" + value});
+  ASSERT_NE(arguments.source.web, nullptr);
+  const std::string query = arguments.source.web->query;
+  EXPECT_EQ(query.find("url"), std::string::npos) << "dashed keys stay out: " << query;
+  const test_support::Program_output parsed = test_support::run_program(
+      {"/usr/bin/python3", "-c", "import sys, urllib.parse; print(urllib.parse.parse_qsl(sys.argv[1]))", query});
+  ASSERT_EQ(parsed.status, 0);
+  EXPECT_EQ(parsed.output, "[('stations', '" + value + "')]\n") << query;
+  // Composed once: reading again gives the same query.
+  arguments.source.web->get_end();
+  EXPECT_EQ(arguments.source.web->query, query);
+}
+
+}  // namespace

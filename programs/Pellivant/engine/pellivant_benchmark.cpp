@@ -1,0 +1,65 @@
+// A 100-year daily station file converted into a ZEB database, beside
+// Python's ElementTree iterparse reading the same file and splitting and
+// converting its data lines (nothing stored).
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "VD_suite/convert/conversion_arguments.h"
+#include "platform/os/testdata/run_program.h"
+#include "platform/os/testdata/temporary_folder.h"
+#include "programs/Pellivant/engine/salus_import_engine.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const std::string testdata = SUITE_SOURCE_DIR "/programs/Pellivant/engine/testdata";
+
+void BM_pellivant_100_years_vs_python_iterparse(benchmark::State &state) {
+  const test_support::Temporary_folder folder;
+  const std::string source = folder / "century.wdb.xml";
+  if (test_support::run_program({"/usr/bin/python3", testdata + "/make_wdb.py", source, "1921", "100"}).status != 0) {
+    state.SkipWithError("make_wdb.py could not run");
+    return;
+  }
+  VD::Conversion_arguments arguments;
+  arguments.verbosity = 0;
+  arguments.force = true;
+  arguments.start_directory =
+      ORVEX::OS::Directory_entry_name_concrete(folder.path().string(), ORVEX::OS::entry_type_directory);
+  ORVEX::global_arguments = &arguments;
+  double ours = 0, python = 0;
+  std::uint32_t lines = 0;
+  for (auto _ : state) {
+    std::filesystem::remove(folder.path() / "SYN01.ZEB");
+    std::ostringstream log, errors;
+    const auto start = Clock::now();
+    {
+      SALUS::Import_engine engine(arguments, log, errors);
+      lines = engine.export_source(source);
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    ours += seconds;
+    state.SetIterationTime(seconds);
+    const test_support::Program_output baseline =
+        test_support::run_program({"/usr/bin/python3", testdata + "/read_wdb.py", source});
+    python += std::stod(baseline.output.empty() ? "0" : baseline.output);
+  }
+  ORVEX::global_arguments = nullptr;
+  const double n = static_cast<double>(state.iterations());
+  state.counters["lines"] = lines;
+  state.counters["pellivant_ms"] = ours / n * 1000.0;
+  state.counters["python_iterparse_ms"] = python / n * 1000.0;
+  state.counters["ratio"] = python > 0 ? ours / python : 0.0;
+  std::printf("Pellivant conversion of %u lines %.1f ms, Python iterparse read %.1f ms, ratio %.2f\n", lines,
+              ours / n * 1000.0, python / n * 1000.0, python > 0 ? ours / python : 0.0);
+}
+
+BENCHMARK(BM_pellivant_100_years_vs_python_iterparse)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,116 @@
+#include "programs/Pellivant/engine/salus_emitter.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Keeps what it is handed.
+class Recording_receiver : public ORVEX::Receiver {
+public:
+  struct Value {
+    float value;
+    std::uint32_t units;
+    double date_time;
+    std::uint32_t variable;
+  };
+  std::int32_t take_value(float value, std::uint32_t units, double date_time, const std::string &,
+                          std::uint32_t variable) override {
+    values.push_back({value, units, date_time, variable});
+    return 0;
+  }
+  std::int32_t take_values(const ORVEX::Dynamic_array<float> &, std::uint32_t, double, const std::string &,
+                           std::uint32_t) override {
+    return -1;
+  }
+  bool activate_target(const std::string &) override { return true; }
+  const char *get_target_name(std::string &name) const override { return name.c_str(); }
+  bool deactivate_target(const std::string &) override { return true; }
+  std::vector<Value> values;
+};
+
+struct Emitted {
+  std::uint32_t count;
+  std::vector<Recording_receiver::Value> values;
+  std::string warnings;
+  std::string rest;  // what the stream still holds
+};
+
+Emitted emit(const std::string &text) {
+  std::istringstream stream(text);
+  std::ostringstream warnings;
+  SALUS::Emitter emitter(stream, nullptr);
+  emitter.set_origin("w.wdb.xml", 10, warnings);
+  Recording_receiver receiver;
+  Emitted result{emitter.emit(receiver, 0, 0), receiver.values, warnings.str(), {}};
+  std::getline(stream, result.rest, '\0');
+  return result;
+}
+
+TEST(Salus_emitter, PassesTheSixValuesOfADayWithTheirCodes) {
+  const Emitted got = emit("2001,32,15.2,8.5,-1.0,0.0,-3.2,2.1\n");
+  ASSERT_EQ(got.count, 1u);
+  ASSERT_EQ(got.values.size(), 6u);
+  const Recording_receiver::Value expected[] = {
+      {15.2f, 0x28804C06, 2001032, 0x01860201}, {8.5f, 0x0100, 2001032, 0x02870001},
+      {-1.0f, 0x0100, 2001032, 0x03870001},     {0.0f, 0x2043, 2001032, 0x05820001},
+      {-3.2f, 0x0100, 2001032, 0x01870002},     {2.1f, 0x16802000, 2001032, 0x01A20001},
+  };
+  for (std::size_t i = 0; i < 6; ++i) {
+    EXPECT_FLOAT_EQ(got.values[i].value, expected[i].value) << i;
+    EXPECT_EQ(got.values[i].units, expected[i].units) << i;
+    EXPECT_EQ(got.values[i].date_time, expected[i].date_time) << i;
+    EXPECT_EQ(got.values[i].variable, expected[i].variable) << i;
+  }
+  EXPECT_TRUE(got.warnings.empty()) << got.warnings;
+}
+
+TEST(Salus_emitter, LinesAndEndings) {
+  struct Case {
+    const char *name;
+    const char *text;
+    std::uint32_t count;
+    std::size_t values;
+    const char *warning;  // a text of the warnings, or empty for none
+    const char *rest;
+  } cases[] = {
+      {"ten fields: the first eight", "2001,32,1,2,3,4,5,6,7,8\n", 1, 6, "", ""},
+      {"the end line stops, even with numbers", "2001,1,1,2,3,4,5,6\n</Weather>,2001,2,1,2,3,4,5,6\nafter\n", 1, 6, "",
+       "after\n"},
+      {"an unended last line is read", "2001,1,1,2,3,4,5,6\n2001,2,1,2,3,4,5,6", 2, 12, "", ""},
+      {"blank lines are passed over", "\n   \r\n2001,1,1,2,3,4,5,6\r\n  \n", 1, 6, "", ""},
+      {"under eight fields", "2001,1,1,2,3\n2001,2,1,2,3,4,5,6\n", 1, 6,
+       "w.wdb.xml:10: fewer than eight fields, the line is not stored", ""},
+      {"a field without a number", "2001,1,1,2,-,4,5,6\n", 1, 5, "w.wdb.xml:10: Tmin \"-\" is not a number", ""},
+      {"an empty field", "\n2001,1,1,2,3,,5,6\n", 1, 5, "w.wdb.xml:11: prec \"\" is not a number", ""},
+      {"no year", "x,1,1,2,3,4,5,6\n", 0, 0, "w.wdb.xml:10: no year and day of year", ""},
+      {"nothing", "", 0, 0, "", ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const Emitted got = emit(c.text);
+    EXPECT_EQ(got.count, c.count);
+    EXPECT_EQ(got.values.size(), c.values);
+    if (*c.warning)
+      EXPECT_NE(got.warnings.find(c.warning), std::string::npos) << got.warnings;
+    else
+      EXPECT_TRUE(got.warnings.empty()) << got.warnings;
+    EXPECT_EQ(got.rest, c.rest);
+  }
+}
+
+TEST(Salus_emitter, LeapDayAndTheFileForm) {
+  const Emitted got = emit("2000,366,1,2,3,4,5,6\n");
+  ASSERT_EQ(got.values.size(), 6u);
+  EXPECT_EQ(got.values[0].date_time, 2000366.0);
+
+  SALUS::Emitter missing("/nonexistent/w.wdb.xml", nullptr);
+  Recording_receiver receiver;
+  EXPECT_EQ(missing.emit(receiver, 0, 0), 0u);
+  EXPECT_TRUE(receiver.values.empty());
+}
+
+}  // namespace
