@@ -47,8 +47,7 @@ public:
     if (options & 0x04) extended = u32(at), at += 4;
     std::u16string s;
     while (s.size() < count) {
-      if (std::binary_search(record_.boundaries.begin(), record_.boundaries.end(), at))
-        options = u8(at++);
+      if (std::binary_search(record_.boundaries.begin(), record_.boundaries.end(), at)) options = u8(at++);
       const std::size_t unit = options & 0x01 ? 2 : 1;
       const std::size_t end = next_boundary(at);
       while (s.size() < count && at + unit <= end) {
@@ -210,9 +209,9 @@ std::size_t read_cells(const Bytes &stream, Cell_sink &sink) {
       case 0x00FD: {  // LABELSST
         const std::uint32_t index = body.u32(6);
         if (index >= shared.size())
-          throw Format_error("a shared-string cell names string " + std::to_string(index) + " of " +
-                                 std::to_string(shared.size()),
-                             record.offset);
+          throw Format_error(
+              "a shared-string cell names string " + std::to_string(index) + " of " + std::to_string(shared.size()),
+              record.offset);
         sink.text(body.u16(0), body.u16(2), utf8_from_utf16(shared[index]));
         break;
       }

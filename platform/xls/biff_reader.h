@@ -14,8 +14,8 @@ namespace platform::xls {
 
 struct Record {
   std::uint16_t code = 0;
-  std::size_t offset = 0;  // of the header in the stream
-  Bytes body;              // with the bodies of following CONTINUE records appended
+  std::size_t offset = 0;               // of the header in the stream
+  Bytes body;                           // with the bodies of following CONTINUE records appended
   std::vector<std::size_t> boundaries;  // body offsets at which a CONTINUE body begins
 };
 

@@ -43,8 +43,8 @@ bool directory_less(const std::string &a, const std::string &b) {
   return false;
 }
 
-void write_entry(std::uint8_t *at, const std::string &name, std::uint8_t type, std::uint32_t left,
-                 std::uint32_t right, std::uint32_t child, std::uint32_t start, std::uint32_t size) {
+void write_entry(std::uint8_t *at, const std::string &name, std::uint8_t type, std::uint32_t left, std::uint32_t right,
+                 std::uint32_t child, std::uint32_t start, std::uint32_t size) {
   const std::size_t length = std::min<std::size_t>(name.size(), 31);
   for (std::size_t i = 0; i < length; ++i) put16(at + 2 * i, static_cast<unsigned char>(name[i]));
   put16(at + 64, static_cast<std::uint16_t>((length + 1) * 2));
@@ -161,8 +161,7 @@ std::vector<std::uint32_t> Compound_file_reader::chain(std::uint32_t start,
 }
 
 Bytes Compound_file_reader::chain_bytes(std::uint32_t start, std::uint64_t size,
-                                        const std::vector<std::uint32_t> &table, std::size_t unit,
-                                        bool mini) const {
+                                        const std::vector<std::uint32_t> &table, std::size_t unit, bool mini) const {
   Bytes out;
   if (size == 0) return out;
   const std::vector<std::uint32_t> sectors = chain(start, table);
@@ -193,9 +192,9 @@ Compound_file_reader::Compound_file_reader(Bytes file) : file_(std::move(file)) 
   if (get16(h + 28) != 0xFFFE) throw Format_error("the compound file header has no byte order mark", 28);
   const std::uint16_t major = get16(h + 26), shift = get16(h + 30);
   if (!((major == 3 && shift == 9) || (major == 4 && shift == 12)))
-    throw Format_error("unsupported compound file version " + std::to_string(major) + " with sector shift " +
-                           std::to_string(shift),
-                       26);
+    throw Format_error(
+        "unsupported compound file version " + std::to_string(major) + " with sector shift " + std::to_string(shift),
+        26);
   if (get16(h + 32) != 6) throw Format_error("unsupported mini sector shift", 32);
   sector_size_ = std::size_t{1} << shift;
   // Version 4 headers fill a whole 4096-byte sector; sector n starts at (n + 1) * sector size.

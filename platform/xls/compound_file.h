@@ -55,8 +55,8 @@ private:
     std::uint32_t start = 0;
     std::uint64_t size = 0;
   };
-  Bytes chain_bytes(std::uint32_t start, std::uint64_t size, const std::vector<std::uint32_t> &table,
-                    std::size_t unit, bool mini) const;
+  Bytes chain_bytes(std::uint32_t start, std::uint64_t size, const std::vector<std::uint32_t> &table, std::size_t unit,
+                    bool mini) const;
   std::vector<std::uint32_t> chain(std::uint32_t start, const std::vector<std::uint32_t> &table) const;
   const std::uint8_t *sector(std::uint32_t n) const;
 

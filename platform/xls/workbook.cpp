@@ -214,9 +214,10 @@ bool Worksheet::blank(std::uint32_t row, std::uint32_t column) {
 }
 
 bool Worksheet::font_colour(std::uint32_t row, std::uint32_t column, std::uint8_t palette_index) {
-  const auto found = cells_.find({row, column});
-  if (found == cells_.end() || palette_index < 8 || palette_index > 63) return false;
-  found->second.colour = palette_index;
+  if (palette_index < 8 || palette_index > 63) return false;
+  Cell *cell = place(row, column);  // a cell not set yet becomes a blank one
+  if (!cell) return false;
+  cell->colour = palette_index;
   return true;
 }
 
@@ -278,8 +279,7 @@ std::vector<std::uint8_t> Workbook::stream(std::string *error) const {
   extended_format(out, 0, 0, false, 0);
   std::vector<std::pair<std::uint16_t, std::uint8_t>> by_index(formats.size());
   for (const auto &[key, index] : formats) by_index[index - 16] = key;
-  for (const auto &[format, colour] : by_index)
-    extended_format(out, colour ? fonts[colour] : 0, format, false, 0x0C);
+  for (const auto &[format, colour] : by_index) extended_format(out, colour ? fonts[colour] : 0, format, false, 0x0C);
   Writer style;
   style.u16(0x8000);
   style.u8(0);

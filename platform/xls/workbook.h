@@ -30,7 +30,7 @@ public:
   bool text(std::uint32_t row, std::uint32_t column, std::u16string value);
   bool boolean(std::uint32_t row, std::uint32_t column, bool value);
   bool blank(std::uint32_t row, std::uint32_t column);
-  // Font colour of a cell that exists: a palette index 8 .. 63.
+  // Font colour of a cell (a blank one when not set yet): a palette index 8 .. 63.
   bool font_colour(std::uint32_t row, std::uint32_t column, std::uint8_t palette_index);
 
 private:

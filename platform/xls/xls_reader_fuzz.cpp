@@ -20,7 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   try {
     Ignore sink;
     platform::xls::read_cells(platform::xls::workbook_stream(platform::xls::Bytes(data, data + size)), sink);
-  } catch (const platform::xls::Format_error &) {
-  }
+  } catch (const platform::xls::Format_error &) {}
   return 0;
 }

@@ -23,9 +23,8 @@ const fs::path testdata = TESTDATA_DIR;
 class Xls : public ::testing::Test {
 protected:
   void SetUp() override {
-    folder = fs::temp_directory_path() /
-             ("xls_test_" + std::to_string(::getpid()) + "_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder = fs::temp_directory_path() / ("xls_test_" + std::to_string(::getpid()) + "_" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder);
     fs::create_directories(folder);
   }
@@ -143,10 +142,10 @@ TEST_F(Xls, OurWorkbookConvertsToTheSameCellsInLibreOffice) {
   sheet.text(2, 0, std::u16string(u"a, \"quoted\" text"));
   const fs::path file = folder / "calc.xls";
   ASSERT_TRUE(book.save(file.string()));
-  const auto run = test_support::run_program({"libreoffice", "-env:UserInstallation=file://" + (folder / "profile").string(),
-                                              "--headless", "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76", "--outdir", folder.string(),
-                                              file.string()},
-                                             {true, {}});
+  const auto run = test_support::run_program(
+      {"libreoffice", "-env:UserInstallation=file://" + (folder / "profile").string(), "--headless", "--convert-to",
+       "csv:Text - txt - csv (StarCalc):44,34,76", "--outdir", folder.string(), file.string()},
+      {true, {}});
   ASSERT_EQ(run.status, 0) << run.output;
   std::ifstream csv(folder / "calc.csv");
   const std::string text{std::istreambuf_iterator<char>(csv), std::istreambuf_iterator<char>()};
@@ -165,10 +164,10 @@ TEST_F(Xls, ReaderGivesXlrdsCellsForXlwtWorkbooks) {
 TEST_F(Xls, ReaderGivesXlrdsCellsForALibreOfficeWorkbook) {
   const fs::path csv = folder / "table.csv";
   std::ofstream(csv) << "day,tmax,note\n1,21.5,sunny\n2,-3.25,\"snow, heavy\"\n3,1e-7,\n";
-  const auto run = test_support::run_program({"libreoffice", "-env:UserInstallation=file://" + (folder / "profile").string(),
-                                              "--headless", "--convert-to", "xls", "--outdir", folder.string(),
-                                              csv.string()},
-                                             {true, {}});
+  const auto run =
+      test_support::run_program({"libreoffice", "-env:UserInstallation=file://" + (folder / "profile").string(),
+                                 "--headless", "--convert-to", "xls", "--outdir", folder.string(), csv.string()},
+                                {true, {}});
   ASSERT_EQ(run.status, 0) << run.output;
   const fs::path file = folder / "table.xls";
   EXPECT_EQ(our_dump(file), python("dump_xls.py", {file.string()}));
@@ -191,13 +190,15 @@ TEST_F(Xls, DamagedFilesAreRefusedWithTheirOffset) {
       {"sector shift", [](Bytes &b) { b[30] = 7; }},
       {"truncated", [](Bytes &b) { b.resize(600); }},
       // Directory chain that points at itself.
-      {"chain loop", [](Bytes &b) {
+      {"chain loop",
+       [](Bytes &b) {
          const std::uint32_t dir = b[48] | b[49] << 8;
          const std::size_t fat = 512 + 512 * (b[76] | b[77] << 8);
          for (int i = 0; i < 4; ++i) b[fat + 4 * dir + i] = static_cast<std::uint8_t>(dir >> (8 * i));
        }},
       // A record whose length runs past the stream.
-      {"record length", [](Bytes &b) {
+      {"record length",
+       [](Bytes &b) {
          b[512 + 2] = 0xFF;
          b[512 + 3] = 0x1F;
        }},
