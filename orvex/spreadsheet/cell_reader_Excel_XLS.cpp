@@ -49,7 +49,8 @@ std::size_t Cell_reader_Excel_XLS::read_cells(Cell_receiver &receiver) {
     return 0;
   }
   try {
-    const platform::xls::Bytes stream = platform::xls::workbook_stream(platform::xls::Bytes(file->begin(), file->end()));
+    const platform::xls::Bytes stream =
+        platform::xls::workbook_stream(platform::xls::Bytes(file->begin(), file->end()));
     Sink sink(receiver, date_1904_);
     return platform::xls::read_cells(stream, sink);
   } catch (const platform::xls::Format_error &error) {

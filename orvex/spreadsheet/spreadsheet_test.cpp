@@ -18,9 +18,8 @@ namespace {
 const fs::path testdata = TESTDATA_DIR;
 
 fs::path fresh_folder() {
-  const fs::path folder = fs::temp_directory_path() /
-                          ("spreadsheet_test_" + std::to_string(::getpid()) + "_" +
-                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  const fs::path folder = fs::temp_directory_path() / ("spreadsheet_test_" + std::to_string(::getpid()) + "_" +
+                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
   fs::remove_all(folder);
   fs::create_directories(folder);
   return folder;
@@ -42,8 +41,8 @@ public:
   }
   bool take_text_cell(std::unique_ptr<Cell_textual> &cell) override {
     std::string text;
-    log += std::to_string(cell->get_row()) + "," + std::to_string(cell->get_column()) + "='" +
-           cell->get_text(text) + "' ";
+    log +=
+        std::to_string(cell->get_row()) + "," + std::to_string(cell->get_column()) + "='" + cell->get_text(text) + "' ";
     return false;
   }
   void start_sheet(const std::string &name) override { log += "start(" + name + ") "; }
@@ -150,9 +149,9 @@ TEST(Cell_reader_Excel_XLS, SerialDatesOfBothDateSystems) {
     std::int32_t serial;
     bool date_1904;
     std::int32_t year, day;
-  } cases[] = {{1, false, 1900, 1},     {59, false, 1900, 59},  {61, false, 1900, 60},
+  } cases[] = {{1, false, 1900, 1},     {59, false, 1900, 59},    {61, false, 1900, 60},
                {36526, false, 2000, 1}, {45000, false, 2023, 74}, {44927, false, 2023, 1},
-               {0, true, 1904, 1},      {1, true, 1904, 2},     {43538, true, 2023, 74}};
+               {0, true, 1904, 1},      {1, true, 1904, 2},       {43538, true, 2023, 74}};
   for (const Case &c : cases) {
     const Year_day date = date_of_serial(c.serial, c.date_1904);
     EXPECT_EQ(date.year, c.year) << c.serial;

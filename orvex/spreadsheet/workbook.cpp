@@ -25,9 +25,7 @@ void report_unsupported(const char *module, int line) {
 std::int32_t Workbook::Sheet::set_date(std::uint16_t, std::uint32_t, const Date_const &) { return UNSUPPORTED(), 0; }
 bool Workbook::Sheet::set_boolean(std::uint16_t, std::uint32_t, bool) { return UNSUPPORTED(), false; }
 std::int32_t Workbook::Sheet::set_integer(std::uint16_t, std::uint32_t, std::int32_t) { return UNSUPPORTED(), 0; }
-double Workbook::Sheet::set_number(std::uint16_t, std::uint32_t, double, std::uint8_t) {
-  return UNSUPPORTED(), 0.0;
-}
+double Workbook::Sheet::set_number(std::uint16_t, std::uint32_t, double, std::uint8_t) { return UNSUPPORTED(), 0.0; }
 const std::string &Workbook::Sheet::set_text(std::uint16_t, std::uint32_t, const std::string &text) {
   return UNSUPPORTED(), text;
 }
