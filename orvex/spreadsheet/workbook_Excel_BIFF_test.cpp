@@ -41,9 +41,8 @@ std::string record_list(const std::vector<std::uint8_t> &bytes) {
 }
 
 fs::path fresh_folder() {
-  const fs::path folder = fs::temp_directory_path() /
-                          ("biff_test_" + std::to_string(::getpid()) + "_" +
-                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  const fs::path folder = fs::temp_directory_path() / ("biff_test_" + std::to_string(::getpid()) + "_" +
+                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
   fs::remove_all(folder);
   fs::create_directories(folder);
   return folder;
@@ -115,7 +114,7 @@ TEST(Workbook_Excel_BIFF, CellsKeepTheirKindAndTheirOrder) {
   sheet->set_integer(1, 0, 4);  // replaced, one cell
   EXPECT_EQ(sheet->get_integer(1, 0), 4);
   EXPECT_TRUE(sheet->get_boolean(1, 0));
-  EXPECT_EQ(sheet->get_number(5, 9), 0.0);  // adds an empty row
+  EXPECT_EQ(sheet->get_number(5, 9), 0.0);        // adds an empty row
   EXPECT_EQ(sheet->set_integer(0, 65536, 1), 0);  // beyond the rows a record can hold
   EXPECT_FALSE(sheet->set_boolean(0, 0, true));
   EXPECT_EQ(sheet->set_date(2, 0, Date_clad_32(2001, std::uint16_t{32})), 2001032);
@@ -141,7 +140,8 @@ TEST(Workbook_Excel_BIFF, EveryVersionReadsAlikeInXlrdAndLibreOffice) {
       if (version >= 5) book.provide_sheet(std::string("Second"))->set_text(0, 0, std::string("Zürich"));
       ASSERT_TRUE(book.save(false)) << book.failure();
     }
-    const auto xlrd = test_support::run_program({"/usr/bin/python3", (testdata / "dump_xls.py").string(), file.string()});
+    const auto xlrd =
+        test_support::run_program({"/usr/bin/python3", (testdata / "dump_xls.py").string(), file.string()});
     ASSERT_EQ(xlrd.status, 0) << version;
     std::string expected =
         "datemode 0\nsheet Daily\n0,0 T day\n0,1 T Tmax\n1,0 N 1\n1,1 N -0.75\n2,0 N 2\n2,1 N 0.5\n3,0 N 3\n3,1 N "
@@ -149,7 +149,8 @@ TEST(Workbook_Excel_BIFF, EveryVersionReadsAlikeInXlrdAndLibreOffice) {
     if (version >= 5) expected += "sheet Second\n0,0 T Zürich\n";
     // Sheets of versions 2 to 4 have no name in the file.
     std::string got = xlrd.output;
-    if (version < 5) got.replace(got.find("sheet ") + 6, got.find('\n', got.find("sheet ")) - got.find("sheet ") - 6, "Daily");
+    if (version < 5)
+      got.replace(got.find("sheet ") + 6, got.find('\n', got.find("sheet ")) - got.find("sheet ") - 6, "Daily");
     EXPECT_EQ(got, expected) << "version " << version;
 
     const auto calc = test_support::run_program(
