@@ -147,7 +147,8 @@ double text_to_double(std::string_view text) {
 // ---- Blocks -----------------------------------------------------------------
 
 Data_block::Data_block(std::string_view name, std::string_view ID, std::string_view description)
-    : name(cut(name, max_name_length)), ID(cut(ID, max_name_length)),
+    : name(cut(name, max_name_length)),
+      ID(cut(ID, max_name_length)),
       description(description.empty() ? this->ID : cut(description, max_description_length)) {}
 
 void Data_block::take_comment(std::string_view comment) { append_quoted(comments, comment); }
@@ -245,8 +246,10 @@ Block_line split_block_line(std::string_view text) {
 }
 
 File::File(const std::string &file_name, std::string_view default_unit_name)
-    : default_unit_name(default_unit_name), default_group_name(default_unit_name),
-      owned_stream(file_name, std::ios::binary), stream(owned_stream) {}
+    : default_unit_name(default_unit_name),
+      default_group_name(default_unit_name),
+      owned_stream(file_name, std::ios::binary),
+      stream(owned_stream) {}
 
 File::File(std::istream &stream, std::string_view default_unit_name)
     : default_unit_name(default_unit_name), default_group_name(default_unit_name), stream(stream) {}
@@ -292,38 +295,38 @@ void File::take_line(std::string_view line) {
   if (line.empty()) return;
   const std::string_view rest = line.substr(1);
   switch (line.front()) {
-  case '!':
-    if (current_block) current_block->take_comment(rest);
-    break;
-  case '#':
-    break;
-  case '$': {
-    close_unit();
-    const Block_line parts = split_block_line(rest);
-    current_block = provide_unit(parts.name, parts.ID, parts.description);
-    break;
-  }
-  case '*': {
-    finish_cluster();
-    finish_group();
-    if (!current_unit) provide_unit(default_unit_name, "no_ID", "no_description");
-    const Block_line parts = split_block_line(rest);
-    current_block = current_group = current_unit->start_group(parts.name, parts.ID, parts.description);
-    break;
-  }
-  case '=':
-    close_unit();
-    break;
-  case '@':
-    finish_cluster();
-    if (!current_group) {
-      if (!current_unit) provide_unit(default_unit_name, "no_ID", "no_description");
-      current_group = current_unit->start_group(default_group_name, "no_ID", "no_description");
+    case '!':
+      if (current_block) current_block->take_comment(rest);
+      break;
+    case '#':
+      break;
+    case '$': {
+      close_unit();
+      const Block_line parts = split_block_line(rest);
+      current_block = provide_unit(parts.name, parts.ID, parts.description);
+      break;
     }
-    current_block = current_cluster = current_group->start_cluster(rest);
-    break;
-  default:
-    if (current_block) current_block->take_data_line(line);
+    case '*': {
+      finish_cluster();
+      finish_group();
+      if (!current_unit) provide_unit(default_unit_name, "no_ID", "no_description");
+      const Block_line parts = split_block_line(rest);
+      current_block = current_group = current_unit->start_group(parts.name, parts.ID, parts.description);
+      break;
+    }
+    case '=':
+      close_unit();
+      break;
+    case '@':
+      finish_cluster();
+      if (!current_group) {
+        if (!current_unit) provide_unit(default_unit_name, "no_ID", "no_description");
+        current_group = current_unit->start_group(default_group_name, "no_ID", "no_description");
+      }
+      current_block = current_cluster = current_group->start_cluster(rest);
+      break;
+    default:
+      if (current_block) current_block->take_data_line(line);
   }
 }
 

@@ -115,7 +115,8 @@ class Weather_unit;
 class Soil_unit;
 
 // Takes the first item out of an owning list (none when it is empty).
-template <typename T> std::unique_ptr<T> take_first(std::deque<std::unique_ptr<T>> &list) {
+template <typename T>
+std::unique_ptr<T> take_first(std::deque<std::unique_ptr<T>> &list) {
   if (list.empty()) return nullptr;
   std::unique_ptr<T> first = std::move(list.front());
   list.pop_front();

@@ -21,17 +21,18 @@ struct Read_file {
   ICASA::File file;
 };
 
-const char *const weather_file = "*WEATHER DATA : Some place\n"
-                                 "! a comment\n"
-                                 "@ INSI      LAT     LONG  ELEV   TAV   AMP REFHT WNDHT\n"
-                                 "  ABCD   12.340  -56.780    40  21.5  10.0   2.0   3.0\n"
-                                 "@WBYR WBDAY WTYR WTDAY\n"
-                                 "1982 1 1982 365\n"
-                                 "@DATE  SRAD  TMAX  TMIN  RAIN\n"
-                                 "82001  12.5  25.0  10.0   3.2\n"
-                                 "82002  12.0  24.0   9.0   -99\n"
-                                 "1982003  5.0\n"
-                                 "   \n";
+const char *const weather_file =
+    "*WEATHER DATA : Some place\n"
+    "! a comment\n"
+    "@ INSI      LAT     LONG  ELEV   TAV   AMP REFHT WNDHT\n"
+    "  ABCD   12.340  -56.780    40  21.5  10.0   2.0   3.0\n"
+    "@WBYR WBDAY WTYR WTDAY\n"
+    "1982 1 1982 365\n"
+    "@DATE  SRAD  TMAX  TMIN  RAIN\n"
+    "82001  12.5  25.0  10.0   3.2\n"
+    "82002  12.0  24.0   9.0   -99\n"
+    "1982003  5.0\n"
+    "   \n";
 
 TEST(ICASA_File, SplitsUnitAndGroupLines) {
   struct Case {
@@ -122,19 +123,20 @@ TEST(ICASA_File, CarriageReturnLineEndsReadTheSame) {
 }
 
 TEST(ICASA_File, SortsUnitsAndGroupsByKind) {
-  Read_file read("$WEATHER: first\n"
-                 "*WEATHER:ABCD Some place\n"
-                 "@WEYR WEDAY SRAD TMAX TMIN RAIN DEWP\n"
-                 "1990 32 10 20 5 0 8\n"
-                 "*weather: X\n"
-                 "*STATION: X\n"
-                 "@PAR\n"
-                 "1 2 3\n"
-                 "=\n"
-                 "$SOILS: other\n"
-                 "$WEATHER DATA: other\n"
-                 "$SOIL: some text\n"
-                 "*ABCD000001 some description\n");
+  Read_file read(
+      "$WEATHER: first\n"
+      "*WEATHER:ABCD Some place\n"
+      "@WEYR WEDAY SRAD TMAX TMIN RAIN DEWP\n"
+      "1990 32 10 20 5 0 8\n"
+      "*weather: X\n"
+      "*STATION: X\n"
+      "@PAR\n"
+      "1 2 3\n"
+      "=\n"
+      "$SOILS: other\n"
+      "$WEATHER DATA: other\n"
+      "$SOIL: some text\n"
+      "*ABCD000001 some description\n");
   ASSERT_EQ(read.file.weather_units.size(), 1u);
   ICASA::Weather_unit &unit = *read.file.weather_units.front();
   ASSERT_EQ(unit.station_groups.size(), 2u);
@@ -153,22 +155,23 @@ TEST(ICASA_File, SortsUnitsAndGroupsByKind) {
 }
 
 TEST(ICASA_File, ReadsSoilProfiles) {
-  Read_file read("$SOIL: profiles\n"
-                 "*SOIL:IBAB910012 Sample profile\n"
-                 "@SITE        COUNTRY          LAT     LONG SCS FAMILY\n"
-                 " Someplace   Nowhere   12.340  -56.780 Loamy\n"
-                 "@ SCOM  SALB  SLU1  SLDR  SLRO  SLNF  SLPF  SMHB  SMPX  SMKE\n"
-                 "    BK  0.20   8.0  0.50  70.0  1.00  1.00 XY001 SAP01 SAK01\n"
-                 "@ SLDP SLTX\n"
-                 "  150 lo\n"
-                 "@  SLB  SLMH  SLLL  SDUL\n"
-                 "    15  1  0.10  0.25\n"
-                 "    30  2  0.12  0.27\n"
-                 "@  SLB  SLPX  SLPT\n"
-                 "    15  3.0  40\n"
-                 "    30  2.0  30\n"
-                 "    60  1.0  20\n",
-                 "SOIL");
+  Read_file read(
+      "$SOIL: profiles\n"
+      "*SOIL:IBAB910012 Sample profile\n"
+      "@SITE        COUNTRY          LAT     LONG SCS FAMILY\n"
+      " Someplace   Nowhere   12.340  -56.780 Loamy\n"
+      "@ SCOM  SALB  SLU1  SLDR  SLRO  SLNF  SLPF  SMHB  SMPX  SMKE\n"
+      "    BK  0.20   8.0  0.50  70.0  1.00  1.00 XY001 SAP01 SAK01\n"
+      "@ SLDP SLTX\n"
+      "  150 lo\n"
+      "@  SLB  SLMH  SLLL  SDUL\n"
+      "    15  1  0.10  0.25\n"
+      "    30  2  0.12  0.27\n"
+      "@  SLB  SLPX  SLPT\n"
+      "    15  3.0  40\n"
+      "    30  2.0  30\n"
+      "    60  1.0  20\n",
+      "SOIL");
   ASSERT_EQ(read.file.soil_units.size(), 1u);
   const ICASA::Soil_unit::Group &profile = *read.file.soil_units[0]->station_groups.at(0);
   EXPECT_EQ(profile.site.station_ID, "IBAB910012");

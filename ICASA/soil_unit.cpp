@@ -51,12 +51,9 @@ constexpr Enum_abstract::Label_description phosphorus_table[] = {{"???", "Unknow
                                                                  {"SAP15", "NH4OAC"},
                                                                  {nullptr, nullptr}};
 
-constexpr Enum_abstract::Label_description potassium_table[] = {{"???", "Unknown"},
-                                                                {"SAK01", "NH4OaAc"},
-                                                                {"SAK02", "Mehlich I (1:5)"},
-                                                                {"SAK03", "Mehlich I (1:10)"},
-                                                                {"SAK04", "Mehlich 3"},
-                                                                {nullptr, nullptr}};
+constexpr Enum_abstract::Label_description potassium_table[] = {
+    {"???", "Unknown"},     {"SAK01", "NH4OaAc"}, {"SAK02", "Mehlich I (1:5)"}, {"SAK03", "Mehlich I (1:10)"},
+    {"SAK04", "Mehlich 3"}, {nullptr, nullptr}};
 
 bool contains_any(std::string_view header, std::initializer_list<std::string_view> codes) {
   for (std::string_view code : codes)
@@ -243,12 +240,12 @@ Data_group *Soil_unit::provide_group(std::string_view name, std::string_view ID,
 std::unique_ptr<Data_cluster_scalar> Soil_unit::Group::provide_cluster(std::string_view header) {
   if (header.find("SITE") != std::string_view::npos && header.find(" LAT") != std::string_view::npos)
     return std::make_unique<Old_style_geolocation_cluster>(header, *this);
-  if (contains_any(header, {"SOILLAT", "SOILLONG", "SLTX", "SLDP", "SCS_CLASS", "SLCM", "SLALB", "SALB", "SLU1",
-                            "SLDR", "SLRO", "SLNF", "SLPF", "SLDN"}))
+  if (contains_any(header, {"SOILLAT", "SOILLONG", "SLTX", "SLDP", "SCS_CLASS", "SLCM", "SLALB", "SALB", "SLU1", "SLDR",
+                            "SLRO", "SLNF", "SLPF", "SLDN"}))
     return std::make_unique<Property_cluster>(header, *this);
-  if (contains_any(header, {"SLMH",  "SLLL", "SLDUL", "SDUL", "SLSAT", "SSAT", "SLRGF", "SRGF", "SLSKS", "SSKS",
-                            "SLBDM", "SBDM", "SLOC",  "SLCL", "SLSI",  "SLCF", "SLNI",  "SLPHW", "SLHW", "SLPHB",
-                            "SLHB",  "SCEC", "SLCEC", "SLPX", "SLPT",  "SLPO", "SLCA",  "SLAL",  "SLFE", "SLMN",
+  if (contains_any(header, {"SLMH",  "SLLL", "SLDUL", "SDUL", "SLSAT", "SSAT", "SLRGF", "SRGF",  "SLSKS", "SSKS",
+                            "SLBDM", "SBDM", "SLOC",  "SLCL", "SLSI",  "SLCF", "SLNI",  "SLPHW", "SLHW",  "SLPHB",
+                            "SLHB",  "SCEC", "SLCEC", "SLPX", "SLPT",  "SLPO", "SLCA",  "SLAL",  "SLFE",  "SLMN",
                             "SLBS",  "SLPA", "SLPB",  "SLKE", "SLMG",  "SLNA", "SLSU",  "SLEC"}))
     return std::make_unique<Horizon_cluster>(header, *this);
   return nullptr;

@@ -82,7 +82,7 @@ public:
   }
   void take_column_value(const Variable_definition &definition, std::string_view text) override {
     static constexpr std::pair<std::string_view, Element> element_codes[] = {
-        {"SRAD", solar_radiation}, {"TMAX", max_temperature}, {"TMIN", min_temperature},    {"RAIN", precipitation},
+        {"SRAD", solar_radiation}, {"TMAX", max_temperature}, {"TMIN", min_temperature},   {"RAIN", precipitation},
         {"WIND", wind_speed},      {"TDEW", dew_point},       {"RHUM", relative_humidity}, {"VPRS", vapor_pressure}};
     const std::string_view code = definition.code;
     Daily_weather &record = current_record;

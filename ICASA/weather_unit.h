@@ -53,9 +53,9 @@ public:
   };
   // One daily record, in the numbers and units written in the file.
   struct Daily_weather {
-    std::int16_t date_year = 0;  // the record's date
-    std::int16_t date_day = 0;   // its day of year
-    std::int32_t raw_date = 0;   // the DATE column as written
+    std::int16_t date_year = 0;      // the record's date
+    std::int16_t date_day = 0;       // its day of year
+    std::int32_t raw_date = 0;       // the DATE column as written
     std::int16_t year = 0, day = 0;  // the WEYR and WEDAY columns
     std::array<float, element_count> elements{};
     // The elements whose column the line gave a value text, and those whose

@@ -23,15 +23,16 @@ struct Stored {
 };
 
 // A DSSAT weather file from the published layout: station line, then daily lines.
-const char *const wth_file = "*WEATHER DATA : Some place\n"
-                             "\n"
-                             "@ INSI      LAT     LONG  ELEV   TAV   AMP REFHT WNDHT\n"
-                             "  ABCD   12.340  -56.780    40  21.5  10.0   2.0  10.0\n"
-                             "@DATE  SRAD  TMAX  TMIN  RAIN\n"
-                             "82001  12.5  25.0  10.0   3.2\n"
-                             "82002  12.0  24.0   9.0   -99\n"
-                             "   \n"
-                             "82003  60.0  26.0  11.0   0.0\n";
+const char *const wth_file =
+    "*WEATHER DATA : Some place\n"
+    "\n"
+    "@ INSI      LAT     LONG  ELEV   TAV   AMP REFHT WNDHT\n"
+    "  ABCD   12.340  -56.780    40  21.5  10.0   2.0  10.0\n"
+    "@DATE  SRAD  TMAX  TMIN  RAIN\n"
+    "82001  12.5  25.0  10.0   3.2\n"
+    "82002  12.0  24.0   9.0   -99\n"
+    "   \n"
+    "82003  60.0  26.0  11.0   0.0\n";
 
 std::string with_crlf(const std::string &text) {
   std::string crlf;
@@ -60,8 +61,8 @@ protected:
   }
 
   std::unique_ptr<ZEB::Database_file_indexed> open(const std::string &station) {
-    auto database = std::make_unique<ZEB::Database_file_indexed>(
-        (folder / ("databases/" + station + ".ZEB")).c_str(), ORVEX::binary_mode_read, false);
+    auto database = std::make_unique<ZEB::Database_file_indexed>((folder / ("databases/" + station + ".ZEB")).c_str(),
+                                                                 ORVEX::binary_mode_read, false);
     EXPECT_TRUE(database->initialize()) << station;
     return database;
   }
@@ -90,8 +91,7 @@ TEST_F(ICASA_Convertor_import, AWeatherFileBecomesTheDatabaseOfItsStation) {
     SCOPED_TRACE(crlf ? "CRLF line ends" : "LF line ends");
     std::filesystem::remove_all(folder / "databases");
     folder.make_folder("databases");
-    const std::string source =
-        folder.write("ABCD0101.WTH", crlf ? with_crlf(wth_file) : std::string(wth_file));
+    const std::string source = folder.write("ABCD0101.WTH", crlf ? with_crlf(wth_file) : std::string(wth_file));
     EXPECT_EQ(run(source, "[years]\noffset=1900\n"), 3) << errors.str();
     auto database = open("ABCD0101");
     struct Case {
@@ -131,26 +131,27 @@ TEST_F(ICASA_Convertor_import, AWeatherFileBecomesTheDatabaseOfItsStation) {
 }
 
 TEST_F(ICASA_Convertor_import, GroupsOfOneStationShareItsDatabaseAndSoilUnitsAreIgnored) {
-  const std::string source = folder.write("sample.icasa", "$WEATHER: first unit\n"
-                                                          "*WEATHER:ABCD Some place\n"
-                                                          "@ INSI WTHLAT WTHLONG WELEV\n"
-                                                          "  ABCD   10.0    20.0   100\n"
-                                                          "@WEYR WEDAY SRAD TMAX TMIN RAIN DEWP\n"
-                                                          "2000 59 10 20 5 1 8\n"
-                                                          "2000 60 11 21 6 2 9\n"
-                                                          "*WEATHER:ABCD Some place\n"
-                                                          "@ INSI WTHLAT WTHLONG WELEV\n"
-                                                          "  ABCD   11.0    21.0   110\n"
-                                                          "@WEYR WEDAY SRAD TMAX TMIN RAIN DEWP\n"
-                                                          "2000 61 12 22 7 3 10\n"
-                                                          "$SOIL: profiles\n"
-                                                          "*SOIL:IB001 profile\n"
-                                                          "@ SLB SLLL SDUL\n"
-                                                          " 15 0.1 0.2\n"
-                                                          "$WEATHER: second unit\n"
-                                                          "*WEATHER:EFGH Other place\n"
-                                                          "@WEYR WEDAY TMAX\n"
-                                                          "2000 1 15\n");
+  const std::string source = folder.write("sample.icasa",
+                                          "$WEATHER: first unit\n"
+                                          "*WEATHER:ABCD Some place\n"
+                                          "@ INSI WTHLAT WTHLONG WELEV\n"
+                                          "  ABCD   10.0    20.0   100\n"
+                                          "@WEYR WEDAY SRAD TMAX TMIN RAIN DEWP\n"
+                                          "2000 59 10 20 5 1 8\n"
+                                          "2000 60 11 21 6 2 9\n"
+                                          "*WEATHER:ABCD Some place\n"
+                                          "@ INSI WTHLAT WTHLONG WELEV\n"
+                                          "  ABCD   11.0    21.0   110\n"
+                                          "@WEYR WEDAY SRAD TMAX TMIN RAIN DEWP\n"
+                                          "2000 61 12 22 7 3 10\n"
+                                          "$SOIL: profiles\n"
+                                          "*SOIL:IB001 profile\n"
+                                          "@ SLB SLLL SDUL\n"
+                                          " 15 0.1 0.2\n"
+                                          "$WEATHER: second unit\n"
+                                          "*WEATHER:EFGH Other place\n"
+                                          "@WEYR WEDAY TMAX\n"
+                                          "2000 1 15\n");
   EXPECT_EQ(run(source), 4) << errors.str();
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "databases"), {}), 2);
   auto database = open("ABCD");
@@ -162,12 +163,13 @@ TEST_F(ICASA_Convertor_import, GroupsOfOneStationShareItsDatabaseAndSoilUnitsAre
 }
 
 TEST_F(ICASA_Convertor_import, StationIdentifiersThatAreNoPlainNameMakeNoFile) {
-  const std::string source = folder.write("x.WTH", "*WEATHER:../../escape Some place\n"
-                                                   "@WEYR WEDAY TMAX\n"
-                                                   "2000 1 15\n"
-                                                   "*WEATHER:GOOD Some place\n"
-                                                   "@WEYR WEDAY TMAX\n"
-                                                   "2000 1 15\n");
+  const std::string source = folder.write("x.WTH",
+                                          "*WEATHER:../../escape Some place\n"
+                                          "@WEYR WEDAY TMAX\n"
+                                          "2000 1 15\n"
+                                          "*WEATHER:GOOD Some place\n"
+                                          "@WEYR WEDAY TMAX\n"
+                                          "2000 1 15\n");
   EXPECT_EQ(run(source), 1);
   EXPECT_NE(errors.str().find("cannot name a database file"), std::string::npos) << errors.str();
   EXPECT_FALSE(std::filesystem::exists(folder / "escape.ZEB"));
@@ -182,13 +184,13 @@ TEST_F(ICASA_Convertor_import, UnreadableInputsAreReportedAndTheResponseIsWritte
   EXPECT_EQ(run(folder.write("a.WTH", wth_file), "", "export"), 0);
   EXPECT_TRUE(std::filesystem::is_empty(folder / "databases"));
   // The written-back response file is one a standard INI reader takes.
-  const test_support::Program_output read = test_support::run_program(
-      {"/usr/bin/python3", "-c",
-       "import configparser,sys\n"
-       "c=configparser.ConfigParser(strict=False,interpolation=None)\n"
-       "c.read(sys.argv[1])\n"
-       "print(c['convert']['operation'], c['convert']['target_filename'].endswith('a.WTH'))",
-       response});
+  const test_support::Program_output read =
+      test_support::run_program({"/usr/bin/python3", "-c",
+                                 "import configparser,sys\n"
+                                 "c=configparser.ConfigParser(strict=False,interpolation=None)\n"
+                                 "c.read(sys.argv[1])\n"
+                                 "print(c['convert']['operation'], c['convert']['target_filename'].endswith('a.WTH'))",
+                                 response});
   EXPECT_EQ(read.status, 0);
   EXPECT_EQ(read.output, "export True\n");
 }
