@@ -16,8 +16,8 @@ const char *NCDC_element_label(std::uint8_t code);
 
 struct NCDC_units {
   const char *label;
-  float scale;         // of the integer written in the record
-  std::uint32_t units; // ZEB units code of the scaled value
+  float scale;          // of the integer written in the record
+  std::uint32_t units;  // ZEB units code of the scaled value
 };
 // The units row of a two-character label (blanks included), or none.
 const NCDC_units *find_NCDC_units(std::string_view label);
