@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
 #include <utility>
 
@@ -107,7 +108,8 @@ constexpr struct {
                {"SOCD", "SLOC"},  {"SLALB", "SALB"}, {"SDUL", "SLDUL"}, {"SSAT", "SLSAT"}, {"SRGF", "SLRGF"},
                {"SSKS", "SLSKS"}, {"SBDM", "SLBDM"}, {"SLHW", "SLPHW"}, {"SLHB", "SLPHB"}, {"SCEC", "SLCEC"}};
 
-bool is_space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+// The C library's white space in the "C" locale.
+bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 std::string cut(std::string_view text, std::size_t limit) { return std::string(text.substr(0, limit)); }
 
@@ -134,14 +136,32 @@ bool is_missing_marker(std::string_view value_text) {
   return value_text == "-99" || value_text == "*" || value_text == "-" || value_text == ".";
 }
 
-long text_to_long(std::string_view text) {
-  const std::string copy(text);
-  return std::strtol(copy.c_str(), nullptr, 10);
-}
+namespace {
+
+// The text as a terminated string for the C library (value texts are cut to
+// the model's token length).
+struct Terminated {
+  explicit Terminated(std::string_view text) {
+    const std::size_t length = std::min(text.size(), sizeof buffer - 1);
+    text.copy(buffer, length);
+    buffer[length] = '\0';
+  }
+  char buffer[max_token_length + 2];
+};
+
+}  // namespace
+
+long text_to_long(std::string_view text) { return std::strtol(Terminated(text).buffer, nullptr, 10); }
 
 double text_to_double(std::string_view text) {
-  const std::string copy(text);
-  return std::strtod(copy.c_str(), nullptr);
+  // The plain decimal forms of value texts take the fast conversion, which
+  // reads them as strtod does; any other text is left to strtod.
+  std::string_view digits = text;
+  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+  double value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error == std::errc() && end == digits.data() + digits.size()) return value;
+  return std::strtod(Terminated(text).buffer, nullptr);
 }
 
 // ---- Blocks -----------------------------------------------------------------
@@ -183,7 +203,7 @@ void Data_cluster_scalar::take_data_line(std::string_view line) {
     while (at < line.size() && is_space(line[at])) ++at;
     const std::size_t start = at;
     while (at < line.size() && !is_space(line[at])) ++at;
-    value = cut(line.substr(start, at - start), max_token_length);
+    value.assign(line.substr(start, std::min(at - start, max_token_length)));
   }
   for (std::size_t i = 0; i < columns.size(); ++i) {
     if (!columns[i]) continue;

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <initializer_list>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace ICASA {
 
@@ -22,6 +24,37 @@ bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
 }
 
 using Group = Weather_unit::Group;
+
+constexpr int date_year_action = 100, date_day_action = 101, date_action = 102;
+
+// What a daily column does, by its dictionary entry: the element it fills,
+// a date part, or nothing (-1).
+int action_of(const Variable_definition &definition) {
+  static const std::vector<int> actions = [] {
+    const std::pair<std::string_view, int> codes[] = {{"SRAD", Group::solar_radiation},
+                                                      {"TMAX", Group::max_temperature},
+                                                      {"TMIN", Group::min_temperature},
+                                                      {"RAIN", Group::precipitation},
+                                                      {"WIND", Group::wind_speed},
+                                                      {"TDEW", Group::dew_point},
+                                                      {"RHUM", Group::relative_humidity},
+                                                      {"VPRS", Group::vapor_pressure},
+                                                      {"WEYR", date_year_action},
+                                                      {"WEDAY", date_day_action},
+                                                      {"DATE", date_action}};
+    std::vector<int> table;
+    for (const Variable_definition &entry : variable_dictionary()) {
+      int action = -1;
+      for (const auto &[code, what] : codes)
+        if (code == entry.code) action = what;
+      table.push_back(action);
+    }
+    return table;
+  }();
+  const std::span<const Variable_definition> dictionary = variable_dictionary();
+  if (&definition < dictionary.data() || &definition >= dictionary.data() + dictionary.size()) return -1;
+  return actions[static_cast<std::size_t>(&definition - dictionary.data())];
+}
 
 }  // namespace
 
@@ -81,18 +114,15 @@ public:
     rows.push_back(current_record);
   }
   void take_column_value(const Variable_definition &definition, std::string_view text) override {
-    static constexpr std::pair<std::string_view, Element> element_codes[] = {
-        {"SRAD", solar_radiation}, {"TMAX", max_temperature}, {"TMIN", min_temperature},   {"RAIN", precipitation},
-        {"WIND", wind_speed},      {"TDEW", dew_point},       {"RHUM", relative_humidity}, {"VPRS", vapor_pressure}};
-    const std::string_view code = definition.code;
+    const int action = action_of(definition);
     Daily_weather &record = current_record;
     // A date column without a text leaves the record undated.
-    if (text.empty() && (code == "WEYR" || code == "WEDAY" || code == "DATE")) return;
-    if (code == "WEYR") {
+    if (action < 0 || (text.empty() && action >= date_year_action)) return;
+    if (action == date_year_action) {
       record.date_year = record.year = static_cast<std::int16_t>(text_to_long(text));
-    } else if (code == "WEDAY") {
+    } else if (action == date_day_action) {
       record.date_day = record.day = static_cast<std::int16_t>(text_to_long(text));
-    } else if (code == "DATE") {
+    } else if (action == date_action) {
       const long number = text_to_long(text);
       record.raw_date = static_cast<std::int32_t>(number);
       const long year = number / 1000;
@@ -100,12 +130,9 @@ public:
       record.date_year = static_cast<std::int16_t>(year > 1899 ? year : year + 1900);
       record.date_day = static_cast<std::int16_t>(day);
     } else {
-      for (const auto &[element_code, element] : element_codes)
-        if (code == element_code) {
-          record.elements[element] = static_cast<float>(text_to_double(text));
-          if (!text.empty()) record.given |= 1u << element;
-          if (is_missing_marker(text)) record.missing |= 1u << element;
-        }
+      record.elements[static_cast<std::size_t>(action)] = static_cast<float>(text_to_double(text));
+      if (!text.empty()) record.given |= 1u << action;
+      if (is_missing_marker(text)) record.missing |= 1u << action;
     }
   }
 

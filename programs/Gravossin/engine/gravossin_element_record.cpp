@@ -14,7 +14,8 @@ long field_digits(std::string_view field) {
   std::size_t i = 0;
   while (i < field.size() && field[i] == ' ') ++i;
   long value = 0;
-  for (; i < field.size() && std::isdigit(static_cast<unsigned char>(field[i])); ++i) value = value * 10 + (field[i] - '0');
+  for (; i < field.size() && std::isdigit(static_cast<unsigned char>(field[i])); ++i)
+    value = value * 10 + (field[i] - '0');
   return value;
 }
 

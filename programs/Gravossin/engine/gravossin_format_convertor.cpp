@@ -31,8 +31,9 @@ int Gravossin_format_convertor::import() {
   std::ifstream stream(native, std::ios::binary);
   if (source.empty() || platform::os::entry_type(native) == 4 || !stream) {
     errors << "Cannot read the summary-of-the-day file \"" << source << "\" (target_filename): "
-           << (source.empty() ? "no file is named"
-                              : platform::os::entry_type(native) == 4 ? "it is a folder" : std::strerror(errno))
+           << (source.empty()                          ? "no file is named"
+               : platform::os::entry_type(native) == 4 ? "it is a folder"
+                                                       : std::strerror(errno))
            << std::endl;
     return -1;
   }
@@ -44,7 +45,8 @@ int Gravossin_format_convertor::import() {
     ++line_number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const std::size_t start = line.find_first_not_of(" \t");
-    const std::string_view text = start == std::string::npos ? std::string_view() : std::string_view(line).substr(start);
+    const std::string_view text =
+        start == std::string::npos ? std::string_view() : std::string_view(line).substr(start);
     if (text.size() != summary_of_the_day_record_length) {
       stopped = true;
       stop_line_empty = text.empty();
@@ -63,9 +65,8 @@ int Gravossin_format_convertor::import() {
     int after = 0;
     while (std::getline(stream, line)) ++after;
     if (!stop_line_empty || after > 0)
-      errors << "Gravossin: line " << stop_line << " of \"" << source
-             << "\" is not a 402-character record; it and the " << after << " line(s) after it are not imported"
-             << std::endl;
+      errors << "Gravossin: line " << stop_line << " of \"" << source << "\" is not a 402-character record; it and the "
+             << after << " line(s) after it are not imported" << std::endl;
   }
   out << "Writing ZEB files:" << std::endl;
   return count;
@@ -79,8 +80,8 @@ void Gravossin_format_convertor::store_record(Gravossin_element_record &record) 
   if (!layout) return;
   if (!record.units_known) {
     ++values_not_stored;
-    errors << "line " << line_number << ": the units \"" << record.units_label << "\" of station "
-           << record.station_ID << " are not known; the record's values are not stored" << std::endl;
+    errors << "line " << line_number << ": the units \"" << record.units_label << "\" of station " << record.station_ID
+           << " are not known; the record's values are not stored" << std::endl;
     return;
   }
   if (record.month < 1 || record.month > 12) return;
@@ -94,8 +95,8 @@ void Gravossin_format_convertor::store_record(Gravossin_element_record &record) 
                                             ZEB::Time_query::at);
     ORVEX::Quality_clad quality(record.quality[d]);
     if (record.quality[d] < 128)
-      record.value[d] = validator.grade(doy, record.value[d], layout->variable_code, record.units_code,
-                                        day_time_step, record.quality[d], 191, quality);
+      record.value[d] = validator.grade(doy, record.value[d], layout->variable_code, record.units_code, day_time_step,
+                                        record.quality[d], 191, quality);
     store_daily_value(station->database(), record.value[d], query, record.units_code, quality, *layout);
   }
 }

@@ -17,7 +17,14 @@ constexpr std::uint32_t Tmax = 0x02870001, Tmin = 0x03870001, precip = 0x0582000
 
 // A record line: the header, then the day groups (sign, 5-character value, flag 1, flag 2).
 std::string record_line(const std::string &element, const std::string &units, const std::string &days) {
-  std::string line = "DLY012345" "99" + element + units + "2000" " 2" "0031   " + days;
+  std::string line =
+      "DLY012345"
+      "99" +
+      element + units +
+      "2000"
+      " 2"
+      "0031   " +
+      days;
   line.resize(402, ' ');
   return line;
 }
@@ -132,10 +139,12 @@ protected:
 const std::string february_records =
     R"([{"id": "012345", "element": "PRCP", "units": "HI", "year": 2000, "month": 2, "values": )" + days(125, 0) +
     R"(, "flags": {"3": "M", "4": "E"}},
-        {"id": "012345", "element": "TMAX", "units": "F ", "year": 2000, "month": 2, "values": )" + days(50, 1) + R"(},
-        {"id": "012345", "element": "TMIN", "units": "F ", "year": 2000, "month": 2, "values": )" + days(-4, 0) + R"(},
-        {"id": "054321", "element": "TMAX", "units": "TC", "year": 1900, "month": 2, "values": )" + days(100, 0) +
-    R"(}])";
+        {"id": "012345", "element": "TMAX", "units": "F ", "year": 2000, "month": 2, "values": )" +
+    days(50, 1) + R"(},
+        {"id": "012345", "element": "TMIN", "units": "F ", "year": 2000, "month": 2, "values": )" +
+    days(-4, 0) + R"(},
+        {"id": "054321", "element": "TMAX", "units": "TC", "year": 1900, "month": 2, "values": )" +
+    days(100, 0) + R"(}])";
 
 TEST_F(Gravossin_format_convertor_import, StoresTheDaysOfEachMonth) {
   for (const bool crlf : {false, true}) {
@@ -152,14 +161,14 @@ TEST_F(Gravossin_format_convertor_import, StoresTheDaysOfEachMonth) {
       float value;
       std::int32_t quality;
     };
-    for (const Case &c : std::vector<Case>{
-             {"hundredths of inches in millimetres", "012345", precip, 2000032, 31.75f, 0},
-             {"a day flagged M is missing", "012345", precip, 2000034, 31.75f, 130},
-             {"a day flagged E is estimated", "012345", precip, 2000035, 31.75f, 4},
-             {"Fahrenheit in Celsius", "012345", Tmax, 2000032, 10, 0},
-             {"the leap day of 2000", "012345", Tmax, 2000060, (78 - 32) / 1.8f, 0},
-             {"a negative value", "012345", Tmin, 2000033, -20, 0},
-             {"tenths of degrees Celsius", "054321", Tmax, 1900059, 10, 0}}) {
+    for (const Case &c :
+         std::vector<Case>{{"hundredths of inches in millimetres", "012345", precip, 2000032, 31.75f, 0},
+                           {"a day flagged M is missing", "012345", precip, 2000034, 31.75f, 130},
+                           {"a day flagged E is estimated", "012345", precip, 2000035, 31.75f, 4},
+                           {"Fahrenheit in Celsius", "012345", Tmax, 2000032, 10, 0},
+                           {"the leap day of 2000", "012345", Tmax, 2000060, (78 - 32) / 1.8f, 0},
+                           {"a negative value", "012345", Tmin, 2000033, -20, 0},
+                           {"tenths of degrees Celsius", "054321", Tmax, 1900059, 10, 0}}) {
       const Stored s = stored(c.station, c.variable, c.date);
       EXPECT_NEAR(s.value, c.value, 1e-3) << c.what;
       EXPECT_EQ(s.quality, c.quality) << c.what;
@@ -187,8 +196,8 @@ TEST_F(Gravossin_format_convertor_import, TheFilterSelectsStationsAndAllRecordsC
 }
 
 TEST_F(Gravossin_format_convertor_import, TheFirstLineThatIsNoRecordEndsTheImportAndIsReported) {
-  const std::string one = R"({"id": "012345", "element": "TMAX", "units": "TC", "year": 2001, "month": 1, "values": )" +
-                          days(100, 0) + "}";
+  const std::string one =
+      R"({"id": "012345", "element": "TMAX", "units": "TC", "year": 2001, "month": 1, "values": )" + days(100, 0) + "}";
   EXPECT_EQ(run(make_file(R"([{"raw": "STATION ELEMENT UNITS"}, )" + one + "]")), 0);
   EXPECT_EQ(databases(), 0u);
   EXPECT_NE(errors.str().find("line 1 of"), std::string::npos) << errors.str();
