@@ -162,6 +162,27 @@ TEST_F(ICASA_Convertor_import, GroupsOfOneStationShareItsDatabaseAndSoilUnitsAre
   EXPECT_NEAR(stored(*open("EFGH"), Tmax, 2000001).value, 15, 1e-5);
 }
 
+TEST_F(ICASA_Convertor_import, ValuesAreScreenedByTheRangesOfTheirVariables) {
+  const std::string source = folder.write("RANGES.WTH",
+                                          "*WEATHER: RANGES\n"
+                                          "@WEYR WEDAY RHUM TMAX VPRS\n"
+                                          "2000 1 0.005 -150 15\n"
+                                          "2000 2 0.5 55 12\n"
+                                          "2000 3 50 20 -99\n");
+  EXPECT_EQ(run(source), 3) << errors.str();
+  auto database = open("RANGES");
+  struct Case {
+    std::uint32_t variable;
+    double date;
+    std::int32_t quality;
+  };
+  for (const Case &c : {Case{humidity, 2000001, 138}, Case{humidity, 2000002, 132}, Case{humidity, 2000003, 0},
+                        Case{Tmax, 2000001, 138}, Case{Tmax, 2000002, 133}, Case{Tmax, 2000003, 0}})
+    EXPECT_EQ(stored(*database, c.variable, c.date).quality, c.quality)
+        << std::hex << c.variable << std::dec << " " << c.date;
+  EXPECT_TRUE(has_record(*database, 0, 2000001));
+}
+
 TEST_F(ICASA_Convertor_import, StationIdentifiersThatAreNoPlainNameMakeNoFile) {
   const std::string source = folder.write("x.WTH",
                                           "*WEATHER:../../escape Some place\n"
