@@ -10,6 +10,7 @@
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "zeb/library/database_file_indexed.h"
+#include "zeb/library/record_base.h"
 
 namespace {
 
@@ -172,6 +173,14 @@ TEST_F(Gravossin_format_convertor_import, StoresTheDaysOfEachMonth) {
       const Stored s = stored(c.station, c.variable, c.date);
       EXPECT_NEAR(s.value, c.value, 1e-3) << c.what;
       EXPECT_EQ(s.quality, c.quality) << c.what;
+    }
+    // A new station database starts with its BOF marker of version 256.
+    {
+      ZEB::Database_file_indexed database((folder / "databases/012345.ZEB").c_str(), ORVEX::binary_mode_read, false);
+      ASSERT_TRUE(database.initialize());
+      const auto *marker = dynamic_cast<ZEB::Marker_BOF_record *>(database.goto_BOF());
+      ASSERT_NE(marker, nullptr);
+      EXPECT_EQ(marker->database_version, 256);
     }
     // February 1900 has 28 days: day 60 of 1900 is the 1st of March, not stored.
     EXPECT_NE(stored("054321", Tmax, 1900060).quality, 0);
