@@ -46,6 +46,8 @@ ZEB::Station_database *ZEB_convertor::get_station_ZEB_file(const std::string &st
   created = false;
   for (const auto &station : station_databases)
     if (station->get_key() == station_key) return station.get();
+  if (const auto shared = databases_by_other_key.find(station_key); shared != databases_by_other_key.end())
+    return shared->second;
   station_database_folder = folder_of(response.ZEB_filename.empty() ? response.target_filename : response.ZEB_filename);
   std::unique_ptr<Geolocation> location = station_geolocation(station_key);
   std::string path;
@@ -66,6 +68,10 @@ ZEB::Station_database *ZEB_convertor::get_station_ZEB_file(const std::string &st
     path = station_database_folder + name + ".ZEB";
   }
   const std::string native = platform::os::native_path(path);
+  if (const auto open = databases_by_file.find(native); open != databases_by_file.end()) {
+    databases_by_other_key[station_key] = open->second;
+    return open->second;
+  }
   std::string reason;
   if (!ZEB::database_is_writable(path, reason)) {
     errors << "Cannot write the ZEB database \"" << path << "\": " << reason << std::endl;
@@ -81,6 +87,7 @@ ZEB::Station_database *ZEB_convertor::get_station_ZEB_file(const std::string &st
   if (!application || application->version != get_application_version() || application->get_text() != description)
     database.write_generating_application(get_application_version(), description.c_str());
   created = true;
+  databases_by_file[native] = station.get();
   station_databases.push_back(std::move(station));
   return station_databases.back().get();
 }

@@ -5,6 +5,7 @@
 // catalogue or the response's geolocation section, with a validator per
 // station (the station importers' build).
 
+#include <map>
 #include <string>
 
 #include "zeb/convert/convertor.h"
@@ -40,4 +41,8 @@ protected:
 
 private:
   std::string station_database_folder;
+  // The open databases by file, and the further station keys that name one
+  // of them: two stations whose names form one file share its database.
+  std::map<std::string, ZEB::Station_database *> databases_by_file;
+  std::map<std::string, ZEB::Station_database *> databases_by_other_key;
 };

@@ -12,54 +12,7 @@
 
 namespace {
 
-constexpr const char *element_labels[] = {
-    "NONE", "ASMM", "ASSS", "AWND", "CLDG", "DPNT", "DPTP", "DYSW", "DYVC", "EVAP", "F2MN", "F5SC",
-    "FMTM", "FRGB", "FRGT", "FRTH", "FSIN", "FSMI", "FSMN", "GAHT", "HTDG", "MNPN", "MNRH", "MNTP",
-    "MXPN", "MXRH", "PGTM", "PKGS", "PRCP", "PRES", "PSUN", "RDIR", "RWND", "SAMM", "SASS", "SCMM",
-    "SCSS", "SGMM", "SGSS", "SLVP", "SMMM", "SMSS", "SNOW", "SNWD", "SNyz", "SOyz", "STMM", "STSS",
-    "SXyz", "THIC", "TMAX", "TMIN", "TMPW", "TOBS", "TSUN", "WDMV", "WTEQ"};
-constexpr std::uint8_t element_count = sizeof element_labels / sizeof element_labels[0];
 constexpr std::uint8_t AWND = 3;
-
-struct Units_row {
-  const char *code;
-  float scale;
-  std::uint32_t units;
-};
-constexpr Units_row units_table[] = {{"C ", 1, 0x0100},
-                                     {" C", 1, 0x0100},
-                                     {"CM", 0.01f, 0x2000},
-                                     {"D ", 1, 0x19008100},
-                                     {" D", 1, 0x19008100},
-                                     {"F ", 1, 0x8100},
-                                     {" F", 1, 0x8100},
-                                     {"FT", 1, 0xA005},
-                                     {"HF", 0.01f, 0xA005},
-                                     {"HI", 0.01f, 0xA001},
-                                     {"HM", 0.01f, 0xA00B},
-                                     {"HT", 0.01f, 0xA001},
-                                     {"I ", 1, 0xA001},
-                                     {" I", 1, 0xA001},
-                                     {"M ", 1, 0xA00B},
-                                     {" M", 1, 0xA00B},
-                                     {"ME", 1, 0x2000},
-                                     {"MH", 1, 0x1880A00B},
-                                     {"MM", 0.001f, 0x2000},
-                                     {"MN", 1, 0x1700},
-                                     {"NA", 1, 0},
-                                     {"N1", 0.1f, 0},
-                                     {"N2", 0.01f, 0},
-                                     {"P ", 1, 3},
-                                     {" P", 1, 3},
-                                     {"TC", 0.1f, 0x0100},
-                                     {"TD", 0.1f, 0x19008100},
-                                     {"TF", 0.1f, 0x8100},
-                                     {"TH", 0.1f, 0x1800},
-                                     {"TI", 0.1f, 0xA001},
-                                     {"TK", 0.1f, 0x1880A00C},
-                                     {"TL", 0.1f, 0x1880A00B},
-                                     {"TM", 0.00001f, 0x2000},
-                                     {"TP", 0.1f, 3}};
 
 struct Flag_row {
   char flag;
@@ -72,57 +25,7 @@ constexpr Flag_row flag_table[] = {{'0', 0}, {'1', 0}, {'2', 128}, {'3', 128}, {
 
 constexpr std::uint8_t quality_missing = 130;
 
-// The decimal integer at the field's start (blanks and a sign allowed);
-// 0 without digits.
-long leading_integer(std::string_view field) {
-  std::size_t i = 0;
-  while (i < field.size() && field[i] == ' ') ++i;
-  bool negative = false;
-  if (i < field.size() && (field[i] == '-' || field[i] == '+')) negative = field[i++] == '-';
-  long value = 0;
-  for (; i < field.size() && std::isdigit(static_cast<unsigned char>(field[i])); ++i)
-    if (value < 100000000) value = value * 10 + (field[i] - '0');
-  return negative ? -value : value;
-}
-
-// The layout of an element that is stored; none for the others.
-const ZEB::Data_record_creation_layout *layout_of(std::uint8_t element) {
-  const Common_weather_creators &creators = ZEB::measured_weather_creators();
-  const std::string_view label = NCDC_element_label(element);
-  const struct {
-    const char *label;
-    Common_weather_creators::Layout layout;
-  } stored[] = {{"TMAX", Common_weather_creators::max_air_temperature},
-                {"TMIN", Common_weather_creators::min_air_temperature},
-                {"TOBS", Common_weather_creators::obs_air_temperature},
-                {"MXRH", Common_weather_creators::max_relative_humidity},
-                {"MNRH", Common_weather_creators::min_relative_humidity},
-                {"PRCP", Common_weather_creators::precipitation},
-                {"DPTP", Common_weather_creators::avg_dew_point_temperature},
-                {"AWND", Common_weather_creators::wind_speed},
-                {"SNWD", Common_weather_creators::snow_depth},
-                {"SNOW", Common_weather_creators::snow_fall}};
-  for (const auto &row : stored)
-    if (label == row.label) return &creators[row.layout];
-  return nullptr;
-}
-
 }  // namespace
-
-std::uint8_t NCDC_element_code(std::string_view text) {
-  for (std::uint8_t i = 0; i < element_count; ++i)
-    if (text == element_labels[i]) return i;
-  for (std::uint8_t i = 0; i < element_count; ++i) {
-    const std::string_view label = element_labels[i];
-    if (label.size() == text.size() && std::equal(label.begin(), label.end(), text.begin(), [](char a, char b) {
-          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-        }))
-      return i;
-  }
-  return 0;
-}
-
-const char *NCDC_element_label(std::uint8_t code) { return code < element_count ? element_labels[code] : ""; }
 
 NCDC_element_record::NCDC_element_record(std::string line, bool has_station_name_column, bool has_flag_columns) {
   const std::size_t length = 407 + (has_station_name_column ? 31 : 0) + (has_flag_columns ? 124 : 0);
@@ -141,18 +44,16 @@ NCDC_element_record::NCDC_element_record(std::string line, bool has_station_name
     station_name = field(18, 30);
     P = 49;
   }
-  short_code = static_cast<std::uint8_t>(leading_integer(text.substr(P, 2)));
+  short_code = static_cast<std::uint8_t>(NCDC_leading_integer(text.substr(P, 2)));
   element = NCDC_element_code(field(P + 3, 4));
   units_field = field(P + 8, 2);
-  year = static_cast<std::int16_t>(leading_integer(text.substr(P + 11, 4)));
-  month = static_cast<std::uint8_t>(leading_integer(text.substr(P + 15, 2)));
+  year = static_cast<std::int16_t>(NCDC_leading_integer(text.substr(P + 11, 4)));
+  month = static_cast<std::uint8_t>(NCDC_leading_integer(text.substr(P + 15, 2)));
   float scale = 1;
-  for (const Units_row &row : units_table) {
-    if (units_field != row.code) continue;
-    units = row.units;
-    scale = row.scale;
+  if (const NCDC_units *row = find_NCDC_units(units_field)) {
+    units = row->units;
+    scale = row->scale;
     units_known = true;
-    break;
   }
   if (element == AWND) {
     units = 0x1880A00B;
@@ -162,8 +63,8 @@ NCDC_element_record::NCDC_element_record(std::string line, bool has_station_name
   const std::size_t group = has_flag_columns ? 16 : 12;
   for (std::size_t d = 1; d <= 31; ++d) {
     const std::size_t at = P + 18 + (d - 1) * group;
-    hour[d] = static_cast<std::uint8_t>(leading_integer(text.substr(at + 2, 2)));
-    const auto raw = static_cast<float>(leading_integer(text.substr(at + 5, 6)));
+    hour[d] = static_cast<std::uint8_t>(NCDC_leading_integer(text.substr(at + 2, 2)));
+    const auto raw = static_cast<float>(NCDC_leading_integer(text.substr(at + 5, 6)));
     std::uint8_t code = 0;
     if (has_flag_columns) {
       measurement_flag[d] = text[at + 12];
@@ -234,7 +135,7 @@ void Querrasol_format_convertor::import_element_record(const NCDC_element_record
   if (!station) return;
   out << '\r' << record.year << ' ' << static_cast<int>(record.month) << ' ' << NCDC_element_label(record.element)
       << std::flush;
-  const ZEB::Data_record_creation_layout *layout = layout_of(record.element);
+  const ZEB::Data_record_creation_layout *layout = NCDC_element_layout(record.element, true);
   if (!layout) return;
   if (!record.units_known) {
     ++values_not_stored;

@@ -8,12 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "zeb/convert/ncdc_codes.h"
 #include "zeb/convert/zeb_convertor.h"
-
-// The element codes in label order; a text matches exactly first, then
-// without regard to case; no match is 0 ("NONE").
-std::uint8_t NCDC_element_code(std::string_view text);
-const char *NCDC_element_label(std::uint8_t code);
 
 // One parsed line.
 struct NCDC_element_record {

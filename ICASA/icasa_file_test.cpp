@@ -1,0 +1,208 @@
+#include "ICASA/icasa_file.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "ICASA/soil_unit.h"
+#include "ICASA/weather_unit.h"
+
+namespace {
+
+using Group = ICASA::Weather_unit::Group;
+
+struct Read_file {
+  explicit Read_file(const std::string &text, const char *default_unit = "WEATHER")
+      : stream(text), file(stream, default_unit) {
+    file.read();
+  }
+  std::istringstream stream;
+  ICASA::File file;
+};
+
+const char *const weather_file =
+    "*WEATHER DATA : Some place\n"
+    "! a comment\n"
+    "@ INSI      LAT     LONG  ELEV   TAV   AMP REFHT WNDHT\n"
+    "  ABCD   12.340  -56.780    40  21.5  10.0   2.0   3.0\n"
+    "@WBYR WBDAY WTYR WTDAY\n"
+    "1982 1 1982 365\n"
+    "@DATE  SRAD  TMAX  TMIN  RAIN\n"
+    "82001  12.5  25.0  10.0   3.2\n"
+    "82002  12.0  24.0   9.0   -99\n"
+    "1982003  5.0\n"
+    "   \n";
+
+TEST(ICASA_File, SplitsUnitAndGroupLines) {
+  struct Case {
+    const char *text, *name, *ID, *description;
+  };
+  for (const Case &c : {Case{"WEATHER DATA : Some place", "WEATHER DATA", "", "Some place"},
+                        Case{"WEATHER:ABCD Some place", "WEATHER", "ABCD", "Some place"},
+                        Case{"ABCD000001 some description", "", "ABCD000001 some description", ""},
+                        Case{"WEATHER", "", "WEATHER", ""}, Case{"SOIL: some text", "SOIL", "", "some text"}}) {
+    const ICASA::Block_line parts = ICASA::split_block_line(c.text);
+    EXPECT_EQ(parts.name, c.name) << c.text;
+    EXPECT_EQ(parts.ID, c.ID) << c.text;
+    EXPECT_EQ(parts.description, c.description) << c.text;
+  }
+  // Over-long names and identifiers are cut to the model's limits.
+  const ICASA::Block_line long_line = ICASA::split_block_line(std::string(40, 'N') + ":" + std::string(40, 'I') + " d");
+  EXPECT_EQ(long_line.name.size(), ICASA::max_name_length);
+  EXPECT_EQ(long_line.ID.size(), ICASA::max_name_length);
+}
+
+TEST(ICASA_File, ResolvesCodesAndAliases) {
+  ASSERT_EQ(ICASA::variable_dictionary().size(), 83u);
+  EXPECT_STREQ(ICASA::find_variable_definition("DEWP")->code, "TDEW");
+  EXPECT_STREQ(ICASA::find_variable_definition("DTR")->code, "SRAD");
+  EXPECT_STREQ(ICASA::find_variable_definition("AMP")->code, "TAMP");
+  EXPECT_EQ(ICASA::find_variable_definition("TMAX")->units_code, 0x100u);
+  EXPECT_EQ(ICASA::find_variable_definition("PAR"), nullptr);
+  const ICASA::Data_cluster_scalar family("SITE COUNTRY LAT LONG SCS FAMILY");
+  ASSERT_EQ(family.columns.size(), 5u);
+  EXPECT_STREQ(family.columns[4]->code, "SCS FAMILY");
+  // A header ending in white space has one more column, with the empty code.
+  EXPECT_EQ(ICASA::Data_cluster_scalar("DATE SRAD ").columns.size(), 3u);
+}
+
+TEST(ICASA_File, ReadsAWeatherFileWithoutUnitLines) {
+  Read_file read(weather_file);
+  ASSERT_EQ(read.file.weather_units.size(), 1u);
+  ICASA::Weather_unit &unit = *read.file.weather_units.front();
+  EXPECT_EQ(unit.ID, "no_ID");
+  EXPECT_EQ(unit.description, "no_description");
+  ASSERT_EQ(unit.station_groups.size(), 1u);
+  const Group &group = *unit.station_groups.front();
+  EXPECT_EQ(group.ID, "");
+  EXPECT_EQ(group.description, "Some place");
+  EXPECT_EQ(group.comments, "\" a comment\"");
+  const Group::Geolocation_info &info = group.geolocation_info;
+  EXPECT_EQ(info.station_ID, "ABCD");
+  EXPECT_FLOAT_EQ(info.latitude, 12.34f);
+  EXPECT_FLOAT_EQ(info.longitude, -56.78f);
+  EXPECT_FLOAT_EQ(info.elevation, 40);
+  EXPECT_FLOAT_EQ(info.annual_average_temperature, 21.5f);
+  EXPECT_FLOAT_EQ(info.temperature_amplitude, 10);
+  EXPECT_FLOAT_EQ(info.reference_height, 2);
+  EXPECT_FLOAT_EQ(info.wind_height, 3);
+  EXPECT_EQ(group.record_period.begin_year, 1982);
+  EXPECT_EQ(group.record_period.end_day, 365);
+  ASSERT_EQ(group.daily_records.size(), 4u);
+  const Group::Daily_weather &first = group.daily_records[0];
+  EXPECT_EQ(first.raw_date, 82001);
+  EXPECT_DOUBLE_EQ(first.date_number(), 1982001);
+  EXPECT_FLOAT_EQ(first.elements[Group::solar_radiation], 12.5f);
+  EXPECT_FLOAT_EQ(first.elements[Group::precipitation], 3.2f);
+  EXPECT_EQ(first.elements[Group::dew_point], 0.0f);
+  EXPECT_EQ(first.given, 0b1111u);
+  // "-99" reads as the number and is marked missing.
+  const Group::Daily_weather &second = group.daily_records[1];
+  EXPECT_FLOAT_EQ(second.elements[Group::precipitation], -99);
+  EXPECT_EQ(second.missing, 1u << Group::precipitation);
+  // The seven-digit form gives the same kind of date; a short line leaves the rest.
+  EXPECT_DOUBLE_EQ(group.daily_records[2].date_number(), 1982003);
+  EXPECT_EQ(group.daily_records[2].given, 1u << Group::solar_radiation);
+  // A line of blanks is a record of nothing, at date 0.
+  EXPECT_EQ(group.daily_records[3].given, 0u);
+  EXPECT_DOUBLE_EQ(group.daily_records[3].date_number(), 0);
+}
+
+TEST(ICASA_File, CarriageReturnLineEndsReadTheSame) {
+  std::string crlf;
+  for (const char c : std::string(weather_file)) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  Read_file plain(weather_file), windows(crlf);
+  const Group &a = *plain.file.weather_units.front()->station_groups.front();
+  const Group &b = *windows.file.weather_units.front()->station_groups.front();
+  EXPECT_EQ(b.description, "Some place");
+  EXPECT_EQ(b.geolocation_info.wind_height, a.geolocation_info.wind_height);
+  ASSERT_EQ(b.daily_records.size(), a.daily_records.size());
+  EXPECT_EQ(b.daily_records[0].given, a.daily_records[0].given);
+  EXPECT_EQ(ICASA::Data_cluster_scalar("SITE COUNTRY LAT LONG SCS FAMILY").columns.size(), 5u);
+}
+
+TEST(ICASA_File, SortsUnitsAndGroupsByKind) {
+  Read_file read(
+      "$WEATHER: first\n"
+      "*WEATHER:ABCD Some place\n"
+      "@WEYR WEDAY SRAD TMAX TMIN RAIN DEWP\n"
+      "1990 32 10 20 5 0 8\n"
+      "*weather: X\n"
+      "*STATION: X\n"
+      "@PAR\n"
+      "1 2 3\n"
+      "=\n"
+      "$SOILS: other\n"
+      "$WEATHER DATA: other\n"
+      "$SOIL: some text\n"
+      "*ABCD000001 some description\n");
+  ASSERT_EQ(read.file.weather_units.size(), 1u);
+  ICASA::Weather_unit &unit = *read.file.weather_units.front();
+  ASSERT_EQ(unit.station_groups.size(), 2u);
+  EXPECT_EQ(unit.station_groups[0]->ID, "ABCD");
+  EXPECT_EQ(unit.station_groups[1]->ID, "");
+  ASSERT_EQ(unit.groups.size(), 1u);
+  // A generic group keeps the texts of its clusters.
+  EXPECT_EQ(unit.groups[0]->clusters.at(0)->values.at(0), "1");
+  const Group::Daily_weather &day = unit.station_groups[0]->daily_records.at(0);
+  EXPECT_DOUBLE_EQ(day.date_number(), 1990032);
+  EXPECT_EQ(day.raw_date, 0);
+  EXPECT_FLOAT_EQ(day.elements[Group::dew_point], 8);
+  EXPECT_EQ(read.file.other_units.size(), 2u);
+  ASSERT_EQ(read.file.soil_units.size(), 1u);
+  EXPECT_EQ(read.file.soil_units[0]->station_groups.at(0)->ID, "ABCD000001 some description");
+}
+
+TEST(ICASA_File, ReadsSoilProfiles) {
+  Read_file read(
+      "$SOIL: profiles\n"
+      "*SOIL:IBAB910012 Sample profile\n"
+      "@SITE        COUNTRY          LAT     LONG SCS FAMILY\n"
+      " Someplace   Nowhere   12.340  -56.780 Loamy\n"
+      "@ SCOM  SALB  SLU1  SLDR  SLRO  SLNF  SLPF  SMHB  SMPX  SMKE\n"
+      "    BK  0.20   8.0  0.50  70.0  1.00  1.00 XY001 SAP01 SAK01\n"
+      "@ SLDP SLTX\n"
+      "  150 lo\n"
+      "@  SLB  SLMH  SLLL  SDUL\n"
+      "    15  1  0.10  0.25\n"
+      "    30  2  0.12  0.27\n"
+      "@  SLB  SLPX  SLPT\n"
+      "    15  3.0  40\n"
+      "    30  2.0  30\n"
+      "    60  1.0  20\n",
+      "SOIL");
+  ASSERT_EQ(read.file.soil_units.size(), 1u);
+  const ICASA::Soil_unit::Group &profile = *read.file.soil_units[0]->station_groups.at(0);
+  EXPECT_EQ(profile.site.station_ID, "IBAB910012");
+  EXPECT_EQ(profile.site.station_name, "Someplace");
+  EXPECT_EQ(profile.site.country, "Nowhere");
+  EXPECT_NEAR(profile.site.latitude, 12.34, 1e-4);
+  EXPECT_EQ(profile.properties.family, "Loamy");
+  EXPECT_EQ(profile.properties.color, 0);
+  EXPECT_FLOAT_EQ(profile.properties.albedo, 0.2f);
+  EXPECT_EQ(profile.properties.SMHB_text, "XY001");
+  EXPECT_EQ(profile.properties.phosphorus_method.label(), "SAP01");
+  EXPECT_EQ(profile.properties.potassium_method.get_int32(), 1);
+  EXPECT_EQ(profile.properties.depth, 150);
+  EXPECT_EQ(profile.properties.texture.label(), "LO");
+  EXPECT_EQ(profile.horizon_count, 3);
+  EXPECT_EQ(profile.horizons[2].base_depth, 30);
+  EXPECT_FLOAT_EQ(profile.horizons[2].drained_upper_limit, 0.27f);
+  EXPECT_FLOAT_EQ(profile.horizons[2].extractable_phosphorus, 2.0f);
+  EXPECT_FLOAT_EQ(profile.horizons[3].total_phosphorus, 20);
+}
+
+TEST(ICASA_File, DamagedTextIsCutAndIgnored) {
+  std::string header = "@DATE " + std::string(300, 'X');
+  for (int i = 0; i < 60; ++i) header += " C" + std::to_string(i);
+  const std::string text = "*WEATHER: A\n" + header + "\n" + std::string(500, '9') + " " + std::string(200, '1') + "\n";
+  Read_file read(text);
+  const Group &group = *read.file.weather_units.at(0)->station_groups.at(0);
+  ASSERT_EQ(group.daily_records.size(), 1u);
+  EXPECT_EQ(group.clusters.size(), 1u);
+  EXPECT_LE(group.clusters[0]->columns.size(), ICASA::max_columns);
+  for (const std::string &value : group.clusters[0]->values) EXPECT_LE(value.size(), ICASA::max_token_length);
+}
+
+}  // namespace

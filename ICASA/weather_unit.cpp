@@ -1,0 +1,161 @@
+#include "ICASA/weather_unit.h"
+
+#include <cctype>
+#include <initializer_list>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace ICASA {
+
+namespace {
+
+bool contains_any(std::string_view header, std::initializer_list<std::string_view> codes) {
+  for (std::string_view code : codes)
+    if (header.find(code) != std::string_view::npos) return true;
+  return false;
+}
+
+bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(text[i])) != static_cast<unsigned char>(prefix[i])) return false;
+  return true;
+}
+
+using Group = Weather_unit::Group;
+
+constexpr int date_year_action = 100, date_day_action = 101, date_action = 102;
+
+// What a daily column does, by its dictionary entry: the element it fills,
+// a date part, or nothing (-1).
+int action_of(const Variable_definition &definition) {
+  static const std::vector<int> actions = [] {
+    const std::pair<std::string_view, int> codes[] = {{"SRAD", Group::solar_radiation},
+                                                      {"TMAX", Group::max_temperature},
+                                                      {"TMIN", Group::min_temperature},
+                                                      {"RAIN", Group::precipitation},
+                                                      {"WIND", Group::wind_speed},
+                                                      {"TDEW", Group::dew_point},
+                                                      {"RHUM", Group::relative_humidity},
+                                                      {"VPRS", Group::vapor_pressure},
+                                                      {"WEYR", date_year_action},
+                                                      {"WEDAY", date_day_action},
+                                                      {"DATE", date_action}};
+    std::vector<int> table;
+    for (const Variable_definition &entry : variable_dictionary()) {
+      int action = -1;
+      for (const auto &[code, what] : codes)
+        if (code == entry.code) action = what;
+      table.push_back(action);
+    }
+    return table;
+  }();
+  const std::span<const Variable_definition> dictionary = variable_dictionary();
+  if (&definition < dictionary.data() || &definition >= dictionary.data() + dictionary.size()) return -1;
+  return actions[static_cast<std::size_t>(&definition - dictionary.data())];
+}
+
+}  // namespace
+
+class Weather_unit::Group::Geolocation_info_cluster : public Data_cluster_scalar {
+public:
+  Geolocation_info_cluster(std::string_view header, Geolocation_info &info) : Data_cluster_scalar(header), info(info) {}
+  void take_column_value(const Variable_definition &definition, std::string_view text) override {
+    const std::string_view code = definition.code;
+    const auto number = [&] { return static_cast<float>(text_to_double(text)); };
+    if (code == "INSI")
+      info.station_ID = std::string(text);
+    else if (code == "WTHLAT" || code == "LAT")
+      info.latitude = number();
+    else if (code == "WTHLONG" || code == "LONG")
+      info.longitude = number();
+    else if (code == "WELEV" || code == "ELEV")
+      info.elevation = number();
+    else if (code == "TAV")
+      info.annual_average_temperature = number();
+    else if (code == "TAMP")
+      info.temperature_amplitude = number();
+    else if (code == "TEMHT")
+      info.temperature_height = number();
+    else if (code == "WNDHT")
+      info.wind_height = number();
+    else if (code == "REFHT")
+      info.reference_height = number();
+  }
+
+private:
+  Geolocation_info &info;
+};
+
+class Weather_unit::Group::Record_period_cluster : public Data_cluster_scalar {
+public:
+  Record_period_cluster(std::string_view header, Record_period &period) : Data_cluster_scalar(header), period(period) {}
+  void take_column_value(const Variable_definition &definition, std::string_view text) override {
+    const std::string_view code = definition.code;
+    const auto number = static_cast<std::int16_t>(text_to_long(text));
+    if (code == "WBYR") period.begin_year = number;
+    if (code == "WBDAY") period.begin_day = number;
+    if (code == "WTYR") period.end_year = number;
+    if (code == "WTDAY") period.end_day = number;
+  }
+
+private:
+  Record_period &period;
+};
+
+class Weather_unit::Group::Daily_weather_cluster : public Data_cluster_scalar {
+public:
+  Daily_weather_cluster(std::string_view header, std::deque<Daily_weather> &rows)
+      : Data_cluster_scalar(header), rows(rows) {}
+  void take_data_line(std::string_view line) override {
+    current_record = Daily_weather{};
+    Data_cluster_scalar::take_data_line(line);
+    rows.push_back(current_record);
+  }
+  void take_column_value(const Variable_definition &definition, std::string_view text) override {
+    const int action = action_of(definition);
+    Daily_weather &record = current_record;
+    // A date column without a text leaves the record undated.
+    if (action < 0 || (text.empty() && action >= date_year_action)) return;
+    if (action == date_year_action) {
+      record.date_year = record.year = static_cast<std::int16_t>(text_to_long(text));
+    } else if (action == date_day_action) {
+      record.date_day = record.day = static_cast<std::int16_t>(text_to_long(text));
+    } else if (action == date_action) {
+      const long number = text_to_long(text);
+      record.raw_date = static_cast<std::int32_t>(number);
+      const long year = number / 1000;
+      const long day = (number < 0 ? -number : number) % 1000;
+      record.date_year = static_cast<std::int16_t>(year > 1899 ? year : year + 1900);
+      record.date_day = static_cast<std::int16_t>(day);
+    } else {
+      record.elements[static_cast<std::size_t>(action)] = static_cast<float>(text_to_double(text));
+      if (!text.empty()) record.given |= 1u << action;
+      if (is_missing_marker(text)) record.missing |= 1u << action;
+    }
+  }
+
+private:
+  std::deque<Daily_weather> &rows;
+  Daily_weather current_record;
+};
+
+Data_group *Weather_unit::provide_group(std::string_view name, std::string_view ID, std::string_view description) {
+  if (!starts_with_ignoring_case(name, "WEATHER")) return Data_unit::provide_group(name, ID, description);
+  station_groups.push_back(std::make_unique<Group>(ID, description));
+  return station_groups.back().get();
+}
+
+std::unique_ptr<Data_cluster_scalar> Weather_unit::Group::provide_cluster(std::string_view header) {
+  if (contains_any(header, {"INSI", "WTHLAT", "WTHLONG", "WELEV", "TAV", "TAMP", "TEMHT", "WNDHT", "REFHT"}))
+    return std::make_unique<Geolocation_info_cluster>(header, geolocation_info);
+  if (contains_any(header, {"WBYR", "WBDAY", "WTYR", "WTDAY"}))
+    return std::make_unique<Record_period_cluster>(header, record_period);
+  if (contains_any(header, {"WEYR", "WEDAY", "SRAD", "DTR", "TMAX", "TMIN", "RAIN", "WIND", "TDEW", "DEWP", "DATE",
+                            "RHUM", "VPRS"}))
+    return std::make_unique<Daily_weather_cluster>(header, daily_records);
+  return nullptr;
+}
+
+}  // namespace ICASA

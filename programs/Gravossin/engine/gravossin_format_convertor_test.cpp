@@ -1,0 +1,242 @@
+#include "programs/Gravossin/engine/gravossin_format_convertor.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/os/testdata/run_program.h"
+#include "platform/os/testdata/temporary_folder.h"
+#include "zeb/library/database_file_indexed.h"
+#include "zeb/library/record_base.h"
+
+namespace {
+
+constexpr std::uint32_t Tmax = 0x02870001, Tmin = 0x03870001, precip = 0x05820001;
+
+// A record line: the header, then the day groups (sign, 5-character value, flag 1, flag 2).
+std::string record_line(const std::string &element, const std::string &units, const std::string &days) {
+  std::string line =
+      "DLY012345"
+      "99" +
+      element + units +
+      "2000"
+      " 2"
+      "0031   " +
+      days;
+  line.resize(402, ' ');
+  return line;
+}
+
+std::string day_group(int day, char sign, const std::string &value, char flag) {
+  std::string group = (day < 10 ? " " : "") + std::to_string(day) + "00" + sign + value + flag + ' ';
+  return group;
+}
+
+TEST(Gravossin_element_record, DecodesTheColumnsOfARecord) {
+  const Gravossin_element_record record(record_line(
+      "TMAX", "TF",
+      day_group(1, '-', "  123", ' ') + day_group(2, ' ', "  724", 'E') + day_group(3, ' ', "-9999", 'M') +
+          day_group(4, ' ', "  100", '4') + day_group(5, ' ', "   50", 'B') + day_group(6, ' ', "   60", 'T')));
+  EXPECT_EQ(record.station_ID, "012345");
+  EXPECT_EQ(record.station_suffix, "99");
+  EXPECT_EQ(record.element, 50);
+  EXPECT_EQ(record.year, 2000);
+  EXPECT_EQ(record.month, 2);
+  EXPECT_TRUE(record.units_known);
+  EXPECT_EQ(record.units_code, 0x8100u);
+  EXPECT_EQ(record.day_number[2], 2);
+  struct Case {
+    int day;
+    float value;
+    int quality;
+  };
+  for (const Case &c : {Case{1, -12.3f, 0}, Case{2, 72.4f, 4}, Case{3, 0, 130}, Case{4, 10, 0}, Case{5, 5, 4},
+                        Case{6, 6, 0}, Case{7, 0, 0}}) {
+    EXPECT_NEAR(record.value[c.day], c.value, 1e-4) << "day " << c.day;
+    EXPECT_EQ(record.quality[c.day], c.quality) << "day " << c.day;
+  }
+}
+
+TEST(Gravossin_element_record, LooksUpElementsAndUnits) {
+  struct Case {
+    const char *element, *units;
+    int code;
+    bool known;
+    std::uint32_t units_code;
+    float scale;
+  };
+  for (const Case &c : {Case{"PRCP", "HI", 28, true, 0xA001, 0.01f}, Case{"tmax", " F", 50, true, 0x8100, 1},
+                        Case{"TMIN", "F ", 51, true, 0x8100, 1}, Case{"SN01", "TF", 0, true, 0x8100, 0.1f},
+                        Case{"SNyz", "TM", 44, true, 0x2000, 0.00001f}, Case{"EVAP", "XX", 9, false, 0, 1}}) {
+    const Gravossin_element_record record(record_line(c.element, c.units, day_group(1, ' ', "  100", ' ')));
+    EXPECT_EQ(record.element, c.code) << c.element;
+    EXPECT_EQ(record.units_known, c.known) << c.units;
+    EXPECT_EQ(record.units_code, c.units_code) << c.units;
+    EXPECT_NEAR(record.value[1], 100 * c.scale, 1e-6) << c.units;
+  }
+}
+
+std::string days(int first, int step) {
+  std::string text = "[";
+  for (int d = 1; d <= 31; ++d) text += (d > 1 ? "," : "") + std::to_string(first + step * (d - 1));
+  return text + "]";
+}
+
+class Gravossin_format_convertor_import : public ::testing::Test {
+protected:
+  void SetUp() override {
+    environment.set("XDG_DATA_HOME", folder / "data_home");
+    folder.make_folder("databases");
+  }
+
+  std::string make_file(const std::string &records, bool crlf = false) {
+    std::vector<std::string> argv = {"/usr/bin/python3", TESTDATA_DIR "/make_sod.py", folder / "source.txt", records};
+    if (crlf) argv.push_back("crlf");
+    EXPECT_EQ(test_support::run_program(argv).status, 0) << "make_sod.py could not run";
+    return folder / "source.txt";
+  }
+
+  int run(const std::string &source, const std::string &extra = "", const std::string &operation = "import") {
+    const std::string response =
+        folder.write("convert.rsp", "[convert]\noperation=" + operation + "\ntarget_filename=" + source +
+                                        "\nZEB_filename=" + (folder / "databases/any.zeb") + "\n" + extra);
+    const char *argv[] = {"Gravossin", response.c_str()};
+    out.str("");
+    errors.str("");
+    Gravossin_format_convertor convertor(2, argv, out, errors);
+    convertor.stations.set_station_list_folder(folder / "stations");
+    const int result = convertor.convert();
+    ZEB::release_suite_globals();
+    return result;
+  }
+
+  struct Stored {
+    float value;
+    std::int32_t quality;
+  };
+  Stored stored(const std::string &station, std::uint32_t variable, double date) {
+    ZEB::Database_file_indexed database((folder / ("databases/" + station + ".ZEB")).c_str(), ORVEX::binary_mode_read,
+                                        false);
+    EXPECT_TRUE(database.initialize()) << station;
+    const ZEB::Time_query_single_date query(date, 0x1900, ZEB::Time_query::at);
+    ORVEX::Quality_clad quality(191);
+    std::uint32_t units = 0;
+    const float value = database.get_value(0x20, variable, query, units, quality);
+    return {value, quality.get_code()};
+  }
+
+  std::size_t databases() const {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder / "databases"), {}));
+  }
+
+  test_support::Temporary_folder folder;
+  test_support::Environment_override environment;
+  std::ostringstream out, errors;
+};
+
+const std::string february_records =
+    R"([{"id": "012345", "element": "PRCP", "units": "HI", "year": 2000, "month": 2, "values": )" + days(125, 0) +
+    R"(, "flags": {"3": "M", "4": "E"}},
+        {"id": "012345", "element": "TMAX", "units": "F ", "year": 2000, "month": 2, "values": )" +
+    days(50, 1) + R"(},
+        {"id": "012345", "element": "TMIN", "units": "F ", "year": 2000, "month": 2, "values": )" +
+    days(-4, 0) + R"(},
+        {"id": "054321", "element": "TMAX", "units": "TC", "year": 1900, "month": 2, "values": )" +
+    days(100, 0) + R"(}])";
+
+TEST_F(Gravossin_format_convertor_import, StoresTheDaysOfEachMonth) {
+  for (const bool crlf : {false, true}) {
+    SCOPED_TRACE(crlf ? "CRLF line ends" : "LF line ends");
+    std::filesystem::remove_all(folder / "databases");
+    folder.make_folder("databases");
+    EXPECT_EQ(run(make_file(february_records, crlf)), 4) << errors.str();
+    EXPECT_EQ(errors.str(), "");
+    struct Case {
+      const char *what;
+      const char *station;
+      std::uint32_t variable;
+      double date;
+      float value;
+      std::int32_t quality;
+    };
+    for (const Case &c :
+         std::vector<Case>{{"hundredths of inches in millimetres", "012345", precip, 2000032, 31.75f, 0},
+                           {"a day flagged M is missing", "012345", precip, 2000034, 31.75f, 130},
+                           {"a day flagged E is estimated", "012345", precip, 2000035, 31.75f, 4},
+                           {"Fahrenheit in Celsius", "012345", Tmax, 2000032, 10, 0},
+                           {"the leap day of 2000", "012345", Tmax, 2000060, (78 - 32) / 1.8f, 0},
+                           {"a negative value", "012345", Tmin, 2000033, -20, 0},
+                           {"tenths of degrees Celsius", "054321", Tmax, 1900059, 10, 0}}) {
+      const Stored s = stored(c.station, c.variable, c.date);
+      EXPECT_NEAR(s.value, c.value, 1e-3) << c.what;
+      EXPECT_EQ(s.quality, c.quality) << c.what;
+    }
+    // A new station database starts with its BOF marker of version 256.
+    {
+      ZEB::Database_file_indexed database((folder / "databases/012345.ZEB").c_str(), ORVEX::binary_mode_read, false);
+      ASSERT_TRUE(database.initialize());
+      const auto *marker = dynamic_cast<ZEB::Marker_BOF_record *>(database.goto_BOF());
+      ASSERT_NE(marker, nullptr);
+      EXPECT_EQ(marker->database_version, 256);
+    }
+    // February 1900 has 28 days: day 60 of 1900 is the 1st of March, not stored.
+    EXPECT_NE(stored("054321", Tmax, 1900060).quality, 0);
+    EXPECT_NE(stored("012345", Tmax, 2000061).quality, 0);
+    EXPECT_NE(out.str().find("Reading input file(s):\n012345\r"), std::string::npos);
+    EXPECT_NE(out.str().find("Writing ZEB files:\n"), std::string::npos);
+  }
+}
+
+TEST_F(Gravossin_format_convertor_import, TheFilterSelectsStationsAndAllRecordsCount) {
+  const std::string source = make_file(february_records);
+  struct Case {
+    const char *filter;
+    std::size_t databases;
+  };
+  for (const Case &c : {Case{"all", 2}, Case{"", 2}, Case{"012345 054321", 2}, Case{"054321", 1}, Case{"ALL", 0}}) {
+    std::filesystem::remove_all(folder / "databases");
+    folder.make_folder("databases");
+    EXPECT_EQ(run(source, std::string("station_ID_filter=") + c.filter + "\n"), 4) << c.filter;
+    EXPECT_EQ(databases(), c.databases) << c.filter;
+  }
+}
+
+TEST_F(Gravossin_format_convertor_import, TheFirstLineThatIsNoRecordEndsTheImportAndIsReported) {
+  const std::string one =
+      R"({"id": "012345", "element": "TMAX", "units": "TC", "year": 2001, "month": 1, "values": )" + days(100, 0) + "}";
+  EXPECT_EQ(run(make_file(R"([{"raw": "STATION ELEMENT UNITS"}, )" + one + "]")), 0);
+  EXPECT_EQ(databases(), 0u);
+  EXPECT_NE(errors.str().find("line 1 of"), std::string::npos) << errors.str();
+  EXPECT_NE(errors.str().find("the 1 line(s) after it are not imported"), std::string::npos) << errors.str();
+  EXPECT_EQ(run(make_file("[" + one + R"(, {"raw": ""}, )" + one + "]")), 1);
+  EXPECT_NE(errors.str().find("line 2 of"), std::string::npos) << errors.str();
+  // Leading blanks are dropped, so an indented record is too short.
+  EXPECT_EQ(run(make_file(R"([{"raw": "   DLY"}])")), 0);
+}
+
+TEST_F(Gravossin_format_convertor_import, RecordsThatCannotBeStoredLeaveTheirDatabaseEmpty) {
+  const std::string records =
+      R"([{"id": "012345", "element": "TMAX", "units": "XX", "year": 2001, "month": 1, "values": )" + days(100, 0) +
+      R"(}, {"id": "023456", "element": "EVAP", "units": "HI", "year": 2001, "month": 1, "values": )" + days(100, 0) +
+      R"(}, {"id": "../../", "element": "TMAX", "units": "TC", "year": 2001, "month": 1, "values": )" + days(100, 0) +
+      "}]";
+  EXPECT_EQ(run(make_file(records)), 3);
+  EXPECT_NE(errors.str().find("the units \"XX\" of station 012345 are not known"), std::string::npos) << errors.str();
+  EXPECT_NE(errors.str().find("cannot name a database file"), std::string::npos) << errors.str();
+  EXPECT_EQ(databases(), 2u);
+  EXPECT_NE(stored("012345", Tmax, 2001001).quality, 0);
+}
+
+TEST_F(Gravossin_format_convertor_import, ExportIsRefusedAndAMissingFileReported) {
+  EXPECT_EQ(run(make_file(february_records), "", "export"), 0);
+  EXPECT_NE(errors.str().find("Export for ZEB -> NCDC is not currently implemented."), std::string::npos);
+  EXPECT_NE(out.str().find("Press [Return] key or click [X] close button."), std::string::npos);
+  EXPECT_EQ(databases(), 0u);
+  EXPECT_EQ(run(folder / "missing.txt"), -1);
+  EXPECT_NE(errors.str().find("Cannot read the summary-of-the-day file"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+#include "programs/Perrindal/engine/icasa_convertor.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <iostream>
+
+#include "ICASA/icasa_file.h"
+#include "orvex/chronometry/calendar.h"
+#include "platform/os/file_system.h"
+#include "zeb/library/geolocation_record.h"
+
+namespace {
+
+using Group = ICASA::Weather_unit::Group;
+
+constexpr std::uint32_t day_time_step = 0x1900;
+
+// How each daily element is stored: its creation layout and the units its
+// numbers are given in.
+struct Element_storage {
+  const ZEB::Data_record_creation_layout &layout;
+  std::uint32_t units;
+};
+
+const Element_storage &storage_of(Group::Element element) {
+  const Common_weather_creators &creators = ZEB::measured_weather_creators();
+  static const Element_storage table[Group::element_count] = {
+      {ZEB::solar_radiation_average_layout(), 0x28804C06},
+      {creators[Common_weather_creators::max_air_temperature], 0x0100},
+      {creators[Common_weather_creators::min_air_temperature], 0x0100},
+      {creators[Common_weather_creators::precipitation], 0x2043},
+      {creators[Common_weather_creators::wind_speed], 0x16802000},
+      {creators[Common_weather_creators::avg_dew_point_temperature], 0x0100},
+      {creators[Common_weather_creators::avg_relative_humidity], 0x0003},
+      {creators[Common_weather_creators::unused_vapor_pressure], 0x5802}};
+  return table[element];
+}
+
+// The file's name without folder and extension.
+std::string base_name_of(const std::string &path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot > 0) name.erase(dot);
+  return name;
+}
+
+Geolocation geolocation_of(const Group &group) {
+  const Group::Geolocation_info &info = group.geolocation_info;
+  Geolocation location;
+  location.set_latitude_and_presence(info.latitude);
+  location.set_longitude_and_presence(info.longitude);
+  location.set_elevation_meter(info.elevation);
+  location.station_ID = info.station_ID;
+  if (!location.station_ID.empty()) location.presence |= Geolocation::station_ID_present;
+  const float height = std::max({info.temperature_height, info.wind_height, info.reference_height});
+  location.screening_height = height > 0 ? height : 2.0f;
+  location.presence |= Geolocation::screening_height_present;
+  return location;
+}
+
+}  // namespace
+
+ICASA_Convertor::ICASA_Convertor(int argc, const char *const *argv, std::ostream &out, std::ostream &errors)
+    : ZEB_convertor(argc, argv, out, errors) {}
+
+std::string ICASA_Convertor::get_application_description() const {
+  return "Perrindal ZEB import utility (VD suite developers)";
+}
+
+int ICASA_Convertor::import() {
+  const std::string &source = response.target_filename;
+  const std::string native = platform::os::native_path(source);
+  const auto refuse = [&](const std::string &reason) {
+    errors << "Cannot read the ICASA file \"" << source << "\" (target_filename): " << reason << std::endl;
+    return -1;
+  };
+  if (source.empty()) return refuse("no file is named");
+  if (platform::os::entry_type(native) == 4) return refuse("it is a folder");
+  ICASA::File file(native, "WEATHER");
+  if (!file.is_open()) return refuse(std::strerror(errno));
+  file.read();
+  int total = 0;
+  while (std::unique_ptr<ICASA::Weather_unit> unit = ICASA::take_first(file.weather_units)) {
+    total += import_weather_unit(*unit);
+    if (database_unwritable) return -1;
+  }
+  if (records_undated > 0)
+    errors << "Perrindal: " << records_undated << " daily record(s) of \"" << source
+           << "\" without a valid date (blank lines or day numbers out of range) were not imported" << std::endl;
+  return total;
+}
+
+int ICASA_Convertor::import_weather_unit(ICASA::Weather_unit &unit) {
+  int count = 0;
+  while (std::unique_ptr<Group> group = ICASA::take_first(unit.station_groups)) {
+    const std::string key = group->ID.empty() ? base_name_of(response.target_filename) : group->ID;
+    bool created = false;
+    ZEB::Station_database *station = get_station_ZEB_file(key, created);
+    if (!station) {
+      if (database_unwritable) return count;
+      continue;
+    }
+    ZEB::Database_file_indexed &database = station->database();
+    // The file's own location of the station replaces the catalogue's.
+    database.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(geolocation_of(*group)));
+    Weather_validator &validator = station->provide_validator(Weather_validator::station_importers_profile());
+    for (Group::Daily_weather &record : group->daily_records) {
+      if (record.raw_date > 0) {
+        record.date_year = static_cast<std::int16_t>(record.raw_date / 1000 + response.year_offset);
+        record.date_day = static_cast<std::int16_t>(record.raw_date % 1000);
+      }
+      if (record.date_day < 1 || record.date_day > ORVEX::date_days_in_year(record.date_year)) {
+        ++records_undated;
+        continue;
+      }
+      const ZEB::Time_query_single_date query(record.date_number(), day_time_step, ZEB::Time_query::at);
+      for (std::size_t e = 0; e < Group::element_count; ++e) {
+        const std::uint32_t bit = 1u << e;
+        const float value = record.elements[e];
+        // An element the line did not give is not stored at all.
+        if (!(record.given & bit) || !std::isfinite(value)) continue;
+        const Element_storage &storage = storage_of(static_cast<Group::Element>(e));
+        ORVEX::Quality_clad quality(0);
+        if (record.missing & bit)
+          quality.set_code(ICASA::quality_missing);
+        else
+          validator.grade(static_cast<std::uint16_t>(record.date_day), value, storage.layout.variable_code,
+                          storage.units, day_time_step, 0, 0, quality);
+        store_daily_value(database, value, query, storage.units, quality, storage.layout);
+      }
+      ++count;
+    }
+    group->daily_records.clear();
+  }
+  return count;
+}

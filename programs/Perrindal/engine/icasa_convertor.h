@@ -1,0 +1,30 @@
+#pragma once
+// The ICASA importer: every station group of the WEATHER units of an
+// ICASA/DSSAT file (a ".WTH" weather file or an ICASA file with "$WEATHER"
+// units) goes into the ZEB database of its station, with the station's
+// geolocation and its daily solar radiation, temperatures, precipitation,
+// wind speed, dew point, relative humidity and vapour pressure.
+
+#include <cstdint>
+#include <string>
+
+#include "ICASA/weather_unit.h"
+#include "zeb/convert/zeb_convertor.h"
+
+class ICASA_Convertor : public ZEB_convertor {
+public:
+  ICASA_Convertor(int argc, const char *const *argv, std::ostream &out, std::ostream &errors);
+
+  // Imports the file named by "target_filename"; the number of daily
+  // records imported, -1 when the file cannot be read or a database written.
+  int import() override;
+  // There is no export: nothing is done.
+  int export_() override { return 0; }
+  std::uint16_t get_application_version() const override { return 0; }
+  std::string get_application_description() const override;
+
+  // The daily records of the unit's station groups imported.
+  int import_weather_unit(ICASA::Weather_unit &unit);
+  // Daily records without a valid date (blank lines, day 0 ...), not imported.
+  int records_undated = 0;
+};

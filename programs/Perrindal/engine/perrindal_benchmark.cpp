@@ -1,0 +1,65 @@
+// A 100-year DSSAT weather file imported into a ZEB database, beside Python
+// splitting the same file (every daily line split and its numbers
+// converted, nothing stored).
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "platform/os/testdata/run_program.h"
+#include "platform/os/testdata/temporary_folder.h"
+#include "programs/Perrindal/engine/icasa_convertor.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const std::string testdata = SUITE_SOURCE_DIR "/programs/Perrindal/engine/testdata";
+
+void BM_perrindal_100_years_vs_python_split(benchmark::State &state) {
+  const test_support::Temporary_folder folder;
+  test_support::Environment_override environment;
+  environment.set("XDG_DATA_HOME", folder / "data_home");
+  const std::string weather_file = folder / "GENR0001.WTH";
+  if (test_support::run_program({"/usr/bin/python3", testdata + "/make_wth.py", weather_file, "1901", "100"}).status !=
+      0) {
+    state.SkipWithError("make_wth.py could not run");
+    return;
+  }
+  const std::string response = folder / "convert.rsp";
+  double ours = 0, python = 0;
+  int records = 0;
+  for (auto _ : state) {
+    std::filesystem::remove(folder / "GENR0001.ZEB");
+    folder.write("convert.rsp", "[convert]\noperation=import\ntarget_filename=" + weather_file +
+                                    "\nZEB_filename=" + (folder / "out.zeb") + "\n[years]\noffset=1900\n");
+    const char *argv[] = {"Perrindal", response.c_str()};
+    std::ostringstream out, errors;
+    const auto start = Clock::now();
+    {
+      ICASA_Convertor convertor(2, argv, out, errors);
+      records = convertor.convert();
+      ZEB::release_suite_globals();
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    ours += seconds;
+    state.SetIterationTime(seconds);
+    const test_support::Program_output baseline =
+        test_support::run_program({"/usr/bin/python3", testdata + "/split_wth.py", weather_file});
+    python += std::stod(baseline.output.empty() ? "0" : baseline.output);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["records"] = records;
+  state.counters["perrindal_ms"] = ours / n * 1000.0;
+  state.counters["python_split_ms"] = python / n * 1000.0;
+  state.counters["ratio"] = python > 0 ? ours / python : 0.0;
+  std::printf("Perrindal import of %d daily records %.1f ms, Python split %.1f ms, ratio %.2f\n", records,
+              ours / n * 1000.0, python / n * 1000.0, python > 0 ? ours / python : 0.0);
+}
+
+BENCHMARK(BM_perrindal_100_years_vs_python_split)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
