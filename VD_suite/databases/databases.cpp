@@ -101,8 +101,7 @@ std::vector<fs::path> Databases::render_subdirectory_files(const std::string &su
       result.push_back(file);
     }
   }
-  std::sort(result.begin(), result.end(),
-            [](const fs::path &a, const fs::path &b) { return a.string() < b.string(); });
+  std::sort(result.begin(), result.end(), [](const fs::path &a, const fs::path &b) { return a.string() < b.string(); });
   return result;
 }
 

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "orvex/OS/directory_entry_name.h"
+#include "orvex/OS/special_prefixes.h"
 #include "orvex/command/progress_display.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/parameters/vv_section.h"
@@ -99,7 +100,8 @@ bool Scenarios_generator_engine::Arguments::get_end() {
 }
 
 bool Scenarios_generator_engine::Arguments::write_help(std::ostream &out) {
-  out << "All arguments are optional and there is no fixed order." << "\n\n";
+  out << "All arguments are optional and there is no fixed order."
+      << "\n\n";
   if (std::string author; get_author(author)) out << "author: " << author << '\n';
   out << "general options:" << '\n'
       << "-v or --verbose      enables verbose output" << '\n'
@@ -178,10 +180,16 @@ bool Scenarios_generator_engine::Arguments::take_assignment(const std::string &k
   }
   if (key == "--template") {
     template_text.assign(value.begin(), value.end());
-    const fs::path folder = (start_folder / fs::path(value)).lexically_normal();
+    fs::path folder = (start_folder / fs::path(value)).lexically_normal();
+    if (ORVEX::OS::has_special_prefix(template_text, ORVEX::OS::generator_special_prefixes())) {
+      const ORVEX::OS::Directory_entry_name_concrete reference(start_folder.string(), ORVEX::OS::entry_type_directory);
+      ORVEX::OS::Entry_name_owned resolved = ORVEX::OS::resolve_special_prefix(
+          template_text, reference, ORVEX::OS::generator_special_prefixes(), std::cerr);
+      folder = resolved ? fs::path(resolved->c_str()) : fs::path();
+    }
     if (verbosity > 3) std::clog << "info: template " << folder.string() << '\n';
     std::error_code error;
-    if (fs::is_directory(folder, error)) {
+    if (!folder.empty() && fs::is_directory(folder, error)) {
       template_folder = folder;
       template_destination = target;
     } else {
@@ -205,9 +213,9 @@ bool Scenarios_generator_engine::Arguments::take_assignment(const std::string &k
   }
   if (key == "--decode") {
     const fs::path named(value);
-    std::optional<fs::path> found =
-        named.has_parent_path() ? std::optional<fs::path>((start_folder / named).lexically_normal())
-                                : find_upward(value, start_folder);
+    std::optional<fs::path> found = named.has_parent_path()
+                                        ? std::optional<fs::path>((start_folder / named).lexically_normal())
+                                        : find_upward(value, start_folder);
     if (!found || !file_exists(*found)) {
       std::cerr << "error: decode file not found: " << value << std::endl;
       ++input_errors;

@@ -15,6 +15,7 @@
 #include "orvex/command/record_walk.h"
 #include "orvex/dbase/generic_data_record.h"
 #include "orvex/parameters/vv_file.h"
+#include "programs/generator/engine/generator_test_support.h"
 #include "programs/generator/engine/scenarios_generator_engine.h"
 
 namespace {
@@ -131,8 +132,8 @@ TEST_F(Generator_tree, SoilTimesRotationTreeWithLinksBatchFilesAndScripts) {
   EXPECT_EQ(std::system(("desktop-file-validate '" + shortcut + "'").c_str()), 0);
 
   // The scripts pass shellcheck and start the model once per folder, without arguments.
-  EXPECT_EQ(std::system(("shellcheck -s sh '" + (out / "run_V5.sh").string() + "' '" +
-                         (out / "s1/run_V4.sh").string() + "' '" + (out / "s1/r1/run_V5.sh").string() + "'")
+  EXPECT_EQ(std::system(("shellcheck -s sh '" + (out / "run_V5.sh").string() + "' '" + (out / "s1/run_V4.sh").string() +
+                         "' '" + (out / "s1/r1/run_V5.sh").string() + "'")
                             .c_str()),
             0);
   const fs::path model = folder.path / "drive_c/Program Files (x86)/VD_Suite_5/Verdano/Verdano_5";
@@ -213,12 +214,7 @@ TEST_F(Generator_tree, UnplainDatabaseNamesAreSkippedAndNamed) {
   EXPECT_EQ(read_file((project / "out/run_V5.bat").string()).find('&'), std::string::npos);
 }
 
-std::string write_dbf(const fs::path &file, const std::string &fields, const std::string &rows) {
-  const std::string command = "/usr/bin/python3 '" + std::string(TESTDATA_DIR) + "/write_points_dbf.py' '" +
-                              file.string() + "' '" + fields + "' '" + rows + "'";
-  EXPECT_EQ(std::system(command.c_str()), 0);
-  return file.string();
-}
+using generator_test::write_dbf;
 
 TEST_F(Generator_tree, PredefinedScenariosFromIDsWithMUKEYAndACROPDecode) {
   fs::remove(project / "template/46.52N117.48W.VD_geocoordinate");
@@ -227,9 +223,10 @@ TEST_F(Generator_tree, PredefinedScenariosFromIDsWithMUKEYAndACROPDecode) {
   const std::string table = write_dbf(project / "points.dbf", "ID:N:10:0,MUKEY:C:8:0,SOILAREA:N:8:2,CROP:N:2:0",
                                       "465211748,s1,2.50,1;465011760,s2,1.00,2;465211748,s2,9.00,1");
   // An outside reader sees the table as written.
-  const std::string check = "/usr/bin/python3 -c \"import dbfread,sys; r=list(dbfread.DBF(sys.argv[1])); "
-                            "sys.exit(0 if len(r)==3 and r[0]['ID']==465211748 and r[1]['MUKEY']=='s2' else 1)\" '" +
-                            table + "'";
+  const std::string check =
+      "/usr/bin/python3 -c \"import dbfread,sys; r=list(dbfread.DBF(sys.argv[1])); "
+      "sys.exit(0 if len(r)==3 and r[0]['ID']==465211748 and r[1]['MUKEY']=='s2' else 1)\" '" +
+      table + "'";
   ASSERT_EQ(std::system(check.c_str()), 0);
   folder.write("Scenarios/project/crop.decode", "[CROP]\n1=wheat\n");
   std::string log;
@@ -348,6 +345,19 @@ TEST(Scenarios_generator_arguments, AccessibleResponseFilePrevailsAndDecodeCount
     EXPECT_EQ(empty.decoded_section_count, 0);
   }
   ::setenv("HOME", saved_home.c_str(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Generator_tree, TemplateNamedThroughTheContextPrefix) {
+  ASSERT_EQ(run({"--target=out", "--template=~CONTEXT:/template", "--recognition=levels.seclusion"}), 0);
+  EXPECT_EQ(read_file((project / "out/.Verdano_scenario").string()), "[scenario]\nname=template\n");
+  std::string errors;
+  EXPECT_EQ(run({"--target=out2", "--template=$HOME:/template"}, &errors), 1);
+  EXPECT_NE(errors.find("environment variable substitution"), std::string::npos);
+  EXPECT_FALSE(fs::exists(project / "out2"));
 }
 
 }  // namespace

@@ -125,14 +125,14 @@ std::optional<std::string> find_geocoordinate(const fs::path &folder, const fs::
     for (const fs::path &file : files) {
       if (!extension_is(file, "VD_geocoordinate") && file.filename() != "VD_geocoordinate") continue;
       Geocoordinate point;
-      if (read_latitude_longitude_text(point, file.stem().string(), true)) found = file.stem().string();
+      if (point.read_latitude_longitude_text(file.stem().string(), true)) found = file.stem().string();
     }
   }
   if (found) return found;
   const std::vector<std::string> components = components_of(folder);
   for (auto component = components.rbegin(); component != components.rend(); ++component) {
     Geocoordinate point;
-    if (read_latitude_longitude_text(point, *component, true)) return *component;
+    if (point.read_latitude_longitude_text(*component, true)) return *component;
   }
   return std::nullopt;
 }
@@ -154,7 +154,21 @@ bool Scenarios_generator_engine::initialize() {
   databases = std::make_unique<Databases>(arguments.start_folder, arguments.verbosity);
   if (arguments.verbosity > 2) std::clog << "info: Loading predefined scenarios" << '\n';
   if (arguments.points_file) {
-    if (!predefined_scenarios.load_dBase_table(*arguments.points_file)) return false;
+    const fs::path &table = *arguments.points_file;
+    if (extension_is(table, "DBF")) {
+      if (!predefined_scenarios.load_dBase_table(table)) return false;
+    } else {
+      std::ifstream in(table, std::ios::binary);
+      if (!in) {
+        std::cerr << "error: unable to find open: " << table.string() << std::endl;
+        return false;
+      }
+      if (!predefined_scenarios.load_text_table(in, table.string(), std::cerr)) return false;
+    }
+    if (predefined_scenarios.count() == 0)
+      std::clog << "warn: no points loaded from geocoordinate file" << '\n'
+                << " user: make sure geocoordinates exist in the file in the prescribed column(s): " << '\n'
+                << table.string() << '\n';
   }
   if (arguments.verbosity != 0) std::clog << "info: generating " << arguments.target.string() << '\n';
   return true;
@@ -186,7 +200,8 @@ bool Scenarios_generator_engine::process() {
   identify_scenario_levels();
   const std::vector<fs::path> folders = ultimates.empty() ? std::vector<fs::path>{arguments.target} : ultimates;
   for (const fs::path &ultimate : folders) {
-    if (arguments.verbosity > 1 && !ultimates.empty()) std::clog << "preestablished scenario: " << ultimate.string() << '\n';
+    if (arguments.verbosity > 1 && !ultimates.empty())
+      std::clog << "preestablished scenario: " << ultimate.string() << '\n';
     if (predefined_scenarios.count() > 0)
       generate_predefined_scenarios(ultimate);
     else
@@ -204,8 +219,7 @@ bool Scenarios_generator_engine::process() {
 
 std::size_t Scenarios_generator_engine::identify_scenario_levels() {
   databases->list_subdirectories(
-      database_subfolders, [this](const fs::path &path, bool directory) { return is_included(path, directory); },
-      true);
+      database_subfolders, [this](const fs::path &path, bool directory) { return is_included(path, directory); }, true);
   for (const fs::path &subfolder : database_subfolders) {
     if (!is_included(subfolder, true)) continue;
     std::vector<std::string> components = components_of(subfolder);
@@ -238,7 +252,8 @@ bool Scenarios_generator_engine::Scenario_level::discover(const fs::path &folder
     if (!engine.is_included(subfolder, true)) continue;
     const std::string name = subfolder.filename().string();
     if (!engine.arguments.recognition.is_included_path(name, true, false)) continue;
-    if (std::any_of(sub_levels.begin(), sub_levels.end(), [&](const Scenario_level &level) { return level.name == name; }))
+    if (std::any_of(sub_levels.begin(), sub_levels.end(),
+                    [&](const Scenario_level &level) { return level.name == name; }))
       continue;
     Scenario_level level{name, {}, {}};
     level.discover(subfolder, engine);
@@ -283,23 +298,26 @@ bool Scenarios_generator_engine::generate_predefined_scenarios(const fs::path &u
       return false;
     }
     if (!is_plain_name(name)) {
-      std::cerr << "warn: the scenario name \"" << name << "\" is no plain folder name; the row is skipped" << std::endl;
+      std::cerr << "warn: the scenario name \"" << name << "\" is no plain folder name; the row is skipped"
+                << std::endl;
       continue;
     }
     const fs::path folder = ultimate / name;
     bool simulated = arguments.decoded_section_count == 0;
     if (!simulated && scenario->decoded_elements.size() == arguments.decoded_section_count) {
       const std::vector<std::string> components = components_of(folder);
-      simulated = std::all_of(scenario->decoded_elements.begin(), scenario->decoded_elements.end(), [&](const auto &element) {
-        std::size_t start = 0;
-        while (true) {
-          const std::size_t end = element.value.find('/', start);
-          const std::string piece = element.value.substr(start, end == std::string::npos ? std::string::npos : end - start);
-          if (std::find(components.begin(), components.end(), piece) == components.end()) return false;
-          if (end == std::string::npos) return true;
-          start = end + 1;
-        }
-      });
+      simulated =
+          std::all_of(scenario->decoded_elements.begin(), scenario->decoded_elements.end(), [&](const auto &element) {
+            std::size_t start = 0;
+            while (true) {
+              const std::size_t end = element.value.find('/', start);
+              const std::string piece =
+                  element.value.substr(start, end == std::string::npos ? std::string::npos : end - start);
+              if (std::find(components.begin(), components.end(), piece) == components.end()) return false;
+              if (end == std::string::npos) return true;
+              start = end + 1;
+            }
+          });
     }
     if (!simulated) {
       if (arguments.at_level(1)) std::clog << "info: Not to be simulated:" << '\n' << folder.string() << '\n';
@@ -463,7 +481,7 @@ bool Scenarios_generator_engine::link_parameter_file(const fs::path &source, con
   if (!engine) return false;
   const ORVEX::OS::Directory_entry_name_concrete target(source.string(), ORVEX::OS::entry_type_file);
   const ORVEX::OS::Directory_entry_name_concrete folder(destination.parent_path().string(),
-                                                       ORVEX::OS::entry_type_directory);
+                                                        ORVEX::OS::entry_type_directory);
   const std::string name = destination.filename().string();
   if (!engine->create_shortcut(target, folder, std::wstring(name.begin(), name.end()), L"Link")) {
     std::cerr << "error: cannot write the link " << shortcut.string() << std::endl;

@@ -28,10 +28,6 @@ namespace VD {
 // any of "%&|^<>.
 bool is_plain_name(std::string_view name);
 
-// Splits "46.73N 117.17W" (or "46.73N117.17W", or with a comma or tab) into
-// the two angles; false, the geocoordinate unchanged, when it is no pair.
-bool read_latitude_longitude_text(Geocoordinate &geocoordinate, std::string_view text, bool latitude_first);
-
 // The geocoordinate text that applies to a folder: the name of the nearest
 // "*.VD_geocoordinate" file from the top folder down, else the nearest path
 // component that is a latitude and longitude text.
@@ -45,6 +41,11 @@ public:
   // The nearest point within [minimum, maximum] km; among equal distances
   // the last one; none when no point lies in the range.
   const Geocoordinate *find_nearest(const Geocoordinate &point, float minimum_km, float maximum_km) const;
+  // A text table: a header line, then one latitude and longitude pair
+  // (decimal degrees, blank-separated) per line; valid points are added.
+  // The number of valid pairs; none, with the line named on errors, when a
+  // line holds no pair.
+  std::optional<uint32_t> load_text_table(std::istream &in, const std::string &file_name, std::ostream &errors);
 };
 
 class Scenarios_generator_engine {
@@ -74,6 +75,9 @@ public:
         : generator_arguments(arguments_) {}
     // Reads the table; the number of scenarios held; none when it cannot be read.
     std::optional<uint32_t> load_dBase_table(const std::filesystem::path &file_name);
+    std::unique_ptr<geodesy::Geocoordinate_item> new_item() const override {
+      return std::make_unique<Predefined_scenario>();
+    }
     bool has_ID_field = false;
     bool has_coordinate_field = false;
 
