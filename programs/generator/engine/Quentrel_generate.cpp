@@ -103,7 +103,7 @@ uint32_t Scenarios_generator_engine::generate_Quentrel_level(const fs::path &lev
       // Only a soil link this run wrote is replaced.
       const fs::path replaced = cell_folder / (choice->soil_ID + ".VD_soil");
       if (std::find(Quentrel_soil_links.begin(), Quentrel_soil_links.end(), replaced) != Quentrel_soil_links.end() &&
-          !arguments.trial) {
+          !arguments.dry_run) {
         std::error_code error;
         fs::remove(replaced, error);
       }

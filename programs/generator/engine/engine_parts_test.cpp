@@ -60,15 +60,16 @@ TEST(Predefined_scenarios, RowsFieldsAndDecodedElements) {
   ASSERT_TRUE(arguments.read_decode_file(folder.path / "crop.decode"));
   {
     VD::Scenarios_generator_engine::Predefined_scenarios scenarios(arguments);
-    const std::string table = write_dbf(folder.path / "ids.dbf", "ID:N:10:0,SOIL:N:6:0,MUKEY:C:6:0,SOILAREA:N:6:0,CROP:N:2:0",
-                                        "465211748,7,m1,3,1;465211748,8,m2,4,2;100000001,9,m3,5,2");
+    const std::string table =
+        write_dbf(folder.path / "ids.dbf", "ID:N:10:0,SOIL:N:6:0,MUKEY:C:6:0,SOILAREA:N:6:0,CROP:N:2:0",
+                  "465211748,7,m1,3,1;465211748,8,m2,4,2;100000001,9,m3,5,2");
     ASSERT_EQ(scenarios.load_dBase_table(table), 2u);  // rows sharing an ID share a point
     auto items = scenarios.iterator();
     auto *first = dynamic_cast<VD::Scenarios_generator_engine::Predefined_scenario *>(items->first());
     ASSERT_NE(first, nullptr);
     EXPECT_FLOAT_EQ(first->geocoordinate().latitude, 46.52f);
     EXPECT_FLOAT_EQ(first->geocoordinate().longitude, -117.48f);
-    EXPECT_EQ(first->soil_ID, "");           // SOIL is numeric: no soil text
+    EXPECT_EQ(first->soil_ID, "");            // SOIL is numeric: no soil text
     EXPECT_FLOAT_EQ(first->soil_area, 0.0f);  // SOILAREA without decimals
     EXPECT_EQ(first->ID, "465211748");
     ASSERT_EQ(first->decoded_elements.size(), 1u);

@@ -53,8 +53,8 @@ void generate(benchmark::State &state) {
     if (status != 0) state.SkipWithError("the generator failed");
     state.ResumeTiming();
   }
-  state.counters["us_per_scenario"] =
-      benchmark::Counter(total_seconds * 1e6 / (static_cast<double>(scenarios) * static_cast<double>(state.iterations())));
+  state.counters["us_per_scenario"] = benchmark::Counter(
+      total_seconds * 1e6 / (static_cast<double>(scenarios) * static_cast<double>(state.iterations())));
 }
 
 BENCHMARK(generate)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -19,7 +19,7 @@ namespace {
 bool copy_template(const Scenarios_generator_engine::Arguments &arguments) {
   if (!arguments.template_folder) return true;
   if (arguments.verbosity > 2) std::clog << "info: copying template." << '\n';
-  if (arguments.trial) {
+  if (arguments.dry_run) {
     std::clog << "create: " << arguments.template_destination.string() << " # disabled for trial" << '\n';
     return true;
   }

@@ -394,7 +394,7 @@ bool Scenarios_generator_engine::generate_scenario_levels(std::size_t first, con
   for (const fs::path &subfolder : subfolders) names.push_back(subfolder.filename().string());
   write_run_batch(folder, names, '5');
   write_run_batch(folder, names, '4');
-  if (folder_exists(folder) || arguments.trial) generated_folders.push_back(folder);
+  if (folder_exists(folder) || arguments.dry_run) generated_folders.push_back(folder);
   return result;
 }
 
@@ -409,7 +409,7 @@ bool Scenarios_generator_engine::make_folder(const fs::path &folder) {
     ++folders_made;
     return true;
   }
-  if (arguments.trial) {
+  if (arguments.dry_run) {
     std::clog << "create: " << folder.string() << " # disabled for trial" << '\n';
     ++folders_made;
     return true;
@@ -426,7 +426,7 @@ bool Scenarios_generator_engine::make_folder(const fs::path &folder) {
 }
 
 bool Scenarios_generator_engine::write_file(const fs::path &file, const std::string &content) {
-  if (arguments.trial) {
+  if (arguments.dry_run) {
     std::clog << "create: " << file.string() << " # disabled for trial" << '\n';
     return true;
   }
@@ -473,7 +473,7 @@ bool Scenarios_generator_engine::link_parameter_file(const fs::path &source, con
   // Other files (weather databases) get a shortcut named after the destination.
   const fs::path shortcut = destination.string() + ".desktop";
   if (path_exists(shortcut)) return false;
-  if (arguments.trial) {
+  if (arguments.dry_run) {
     std::clog << "create: " << shortcut.string() << " # disabled for trial" << '\n';
     return true;
   }
@@ -493,7 +493,7 @@ bool Scenarios_generator_engine::link_parameter_file(const fs::path &source, con
 
 bool Scenarios_generator_engine::write_run_batch(const fs::path &folder, const std::vector<std::string> &names,
                                                  char version) {
-  if (!folder_exists(folder) && !arguments.trial) return false;  // nothing generated there
+  if (!folder_exists(folder) && !arguments.dry_run) return false;  // nothing generated there
   const std::string model = std::string("cmd.exe /c \"C:\\Program Files (x86)\\VD_Suite_") + version +
                             "\\Verdano\\Verdano_" + version + ".exe\"";
   std::string batch;
@@ -523,7 +523,7 @@ bool Scenarios_generator_engine::write_run_batch(const fs::path &folder, const s
   script += "exit \"$status\"\n";
   const std::string stem = std::string("run_V") + version;
   const bool written = write_file(folder / (stem + ".bat"), batch) && write_file(folder / (stem + ".sh"), script);
-  if (written && !arguments.trial) {
+  if (written && !arguments.dry_run) {
     std::error_code error;
     fs::permissions(folder / (stem + ".sh"), fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
                     fs::perm_options::add, error);

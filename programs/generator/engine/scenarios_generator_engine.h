@@ -18,7 +18,7 @@
 #include "VD_suite/databases/databases.h"
 #include "geodesy/geocoordinates.h"
 #include "orvex/OS/seclusion.h"
-#include "orvex/command/arguments.h"
+#include "orvex/command/word_arguments.h"
 #include "orvex/dbase/generic_data_record.h"
 
 namespace VD {
@@ -141,30 +141,25 @@ private:
 
 // The generator's own options, the geocoordinate options and the general
 // options (flags, assignments, response files).
-class Scenarios_generator_engine::Arguments : public ORVEX::Arguments {
+class Scenarios_generator_engine::Arguments : public ORVEX::Word_arguments {
 public:
   Arguments();
   ~Arguments() override;
 
-  bool expect_structure(bool for_write) override;
-  bool get_start() override;
+  // The accessible response files, then the search for a points table.
   bool get_end() override;
   bool write_help(std::ostream &out) override;
   bool get_author(std::string &text) const override;
-  // One word: key=value, a flag word, or a file name.
-  bool take_word(const std::string &word) override;
   bool take_option_name(const std::string &name) override;
   bool take_assignment(const std::string &key, const std::string &value) override;
   bool take_file_name(const ORVEX::OS::Directory_entry_name &name) override;
 
   bool read_decode_file(const std::filesystem::path &file);
-  // The words of a response file, each offered as a command-line word.
-  bool read_words_file(const std::filesystem::path &file);
-  std::size_t read_accessible_response_files();
+  // Accessible response files are sought from the target.
+  std::filesystem::path response_folder() const override { return target; }
   // Whether verbosity is not 0, bit 7 is clear and its low bits reach level.
   bool at_level(uint8_t level) const { return is_verbose(level); }
 
-  std::filesystem::path start_folder;
   std::filesystem::path target;
   ORVEX::Seclusion exclusions{false};
   ORVEX::Seclusion recognition{false};
@@ -174,15 +169,10 @@ public:
   uint16_t decoded_section_count = 0;
   std::string ultimates{"ultimates"};
   bool Quentrel = false;
-  bool trial = false;
-  uint8_t responses_mode = 3;
-  uint8_t recursion = 0;
   std::optional<std::filesystem::path> points_file;
   std::string ID_field_name{"ID"};
   uint8_t precision_latitude = 2;
   uint8_t precision_longitude = 2;
-  // Inputs that could not be used (named on standard error); the run stops.
-  uint32_t input_errors = 0;
   bool template_copied = false;
   std::optional<std::filesystem::path> template_folder;
   std::filesystem::path template_destination;  // the target when --template was read
