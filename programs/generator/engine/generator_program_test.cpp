@@ -321,3 +321,27 @@ TEST_F(Generator_tree, TemplateNamedThroughTheContextPrefix) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Generator_tree, QuentrelFuturePathwaysTakeWeatherFromThePathwayFolder) {
+  folder.write("Database/Soil/1001.VD_soil", "[soil]\n");
+  folder.write("Database/Weather/future/RCP4.5/46.50N117.50W.ZEB", "ZEB");
+  folder.make_folder("Database/Weather/future/RCP4.5/modelA");
+  folder.make_folder("Database/Weather/future/RCP4.5/modelB");
+  folder.make_folder("Database/Weather/future/RCP8.5");
+  folder.make_folder("Scenarios/project/Historical");
+  write_dbf(project / "cells.dbf", "LAT:N:8:3,LON:N:9:3,MUKEY:C:6:0,SOILAREA:N:8:2", "46.521,-117.481,1001,2.00");
+  std::string log;
+  ASSERT_EQ(run({"--target=out", "--template=Historical", "-Quentrel", "cells.dbf"}, &log), 0) << log;
+  for (const char *rotation : {"r1", "r2"})
+    for (const char *model : {"modelA", "modelB"}) {
+      const fs::path cell = project / "out" / rotation / "RCP4.5" / model / "46.52N117.48W";
+      EXPECT_TRUE(fs::exists(cell / "1001.VD_soil")) << cell;
+      EXPECT_NE(read_file((cell / "46.50N117.50W.ZEB.desktop").string()).find("future/RCP4.5/46.50N117.50W.ZEB"),
+                std::string::npos);
+    }
+  EXPECT_FALSE(fs::exists(project / "out/r1/RCP8.5"));
+}
+
+}  // namespace
