@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct Geocoordinate_struct {
   float latitude;
@@ -78,6 +79,12 @@ public:
   virtual float set_elevation_feet(float feet);
   // Appends the text form; returns the string's text.
   virtual const char *label_string(std::string &buffer) const;
+  // Splits a name such as "46.73N 117.17W" (blank, comma or tab between the
+  // halves, else after the first capital N or S) into two angles, each a
+  // number with a hemisphere letter or degree, minute and second marks; the
+  // half read as a latitude sets the latitude. False, nothing changed, when
+  // the text is no such pair.
+  bool read_latitude_longitude_text(std::string_view text, bool latitude_first);
 
   // The owner's text format, never owned; none writes degrees, minutes and
   // seconds.

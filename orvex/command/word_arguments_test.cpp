@@ -1,0 +1,58 @@
+#include "orvex/command/word_arguments.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "orvex/command/command_test_support.h"
+
+namespace {
+
+TEST(Word_arguments, FlagsAssignmentsAndFileNames) {
+  command_test::Temporary_folder folder;
+  command_test::Working_folder in(folder.path);
+  folder.write("opts.RSP", "--verbose=4\n-q\n");
+  const struct {
+    std::vector<std::string> words;
+    uint8_t verbosity;
+    bool quiet;
+    bool trial;
+    uint8_t recursion;
+  } cases[] = {
+      {{"-vq"}, 1, true, false, 0},
+      {{"--verbose"}, 1, false, false, 0},
+      {{"--verbose=3"}, 3, false, false, 0},
+      {{"--verbose=259"}, 3, false, false, 0},
+      {{"--verbose=abc"}, 0, false, false, 0},
+      {{"--verbose=7x"}, 7, false, false, 0},
+      {{"--dry-run"}, 0, false, true, 0},
+      {{"-trial"}, 0, false, true, 0},
+      {{"--recursion=superdirectory", "-r"}, 0, false, false, 1},
+      {{"-R=exclusive"}, 0, false, false, 4},
+      {{"opts.RSP"}, 4, true, false, 0},
+      {{"-", "--"}, 0, false, false, 0},
+  };
+  for (const auto &c : cases) {
+    ORVEX::Word_arguments arguments;
+    for (const std::string &word : c.words) EXPECT_TRUE(arguments.take_word(word)) << word;
+    EXPECT_EQ(arguments.verbosity, c.verbosity) << c.words.front();
+    EXPECT_EQ(arguments.quiet, c.quiet) << c.words.front();
+    EXPECT_EQ(arguments.dry_run, c.trial) << c.words.front();
+    EXPECT_EQ(arguments.recursion, c.recursion) << c.words.front();
+  }
+  ORVEX::Word_arguments declined;
+  EXPECT_FALSE(declined.take_word("-vx"));
+  EXPECT_EQ(declined.verbosity, 1);
+  EXPECT_FALSE(declined.take_word("notes.txt"));
+  for (const uint8_t verbosity : {0x82, 1}) {
+    declined.verbosity = verbosity;
+    EXPECT_FALSE(declined.is_verbose(2));
+  }
+  for (const uint8_t verbosity : {2, 0x0A}) {
+    declined.verbosity = verbosity;
+    EXPECT_TRUE(declined.is_verbose(2));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+// The generator's parts: point lists, context discovery and the predefined
+// scenarios of a table.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "orvex/command/command_test_support.h"
+#include "programs/generator/engine/generator_test_support.h"
+#include "programs/generator/engine/scenarios_generator_engine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Geocoordinates, TextTableAndNearestPoints) {
+  VD::Geocoordinates points;
+  std::istringstream table("lat lon\n46.7 -117.2\n\n46.7 -117.2\n10 10\n");
+  std::ostringstream errors;
+  EXPECT_EQ(points.load_text_table(table, "t.dat", errors), 2u);  // the repeated point is refused
+  std::istringstream damaged("lat lon\n46.7 x\n");
+  EXPECT_EQ(points.load_text_table(damaged, "t.dat", errors), std::nullopt);
+  EXPECT_NE(errors.str().find("line 2 of t.dat"), std::string::npos);
+
+  VD::Geocoordinates two;
+  std::istringstream pair("h\n10 10\n10 12\n");
+  two.load_text_table(pair, "p", errors);
+  Geocoordinate middle;
+  middle.set_latitude_dec_deg(10.0f);
+  middle.set_longitude_dec_deg(11.0f);
+  const Geocoordinate *nearest = two.find_nearest(middle, 0, 20100);
+  ASSERT_NE(nearest, nullptr);
+  EXPECT_FLOAT_EQ(nearest->longitude, 12.0f);  // of equal distances the later one
+  EXPECT_EQ(two.find_nearest(middle, 500, 20100), nullptr);
+}
+
+TEST(Context_discovery, GeocoordinateFromParameterFileNamesOrTheFolderPath) {
+  command_test::Temporary_folder folder;
+  folder.make_folder("Scenarios/46.73N 117.17W/run/inner");
+  EXPECT_EQ(VD::find_geocoordinate(folder.path / "Scenarios/46.73N 117.17W/run/inner", folder.path / "Scenarios"),
+            "46.73N 117.17W");
+  folder.write("Scenarios/10.00N20.00E.VD_geocoordinate", "[geocoordinate]\n");
+  folder.write("Scenarios/46.73N 117.17W/run/11.00N20.00E.VD_geocoordinate", "[geocoordinate]\n");
+  folder.write("Scenarios/46.73N 117.17W/run/inner/x.sh", "");
+  // Files nearer the folder prevail.
+  EXPECT_EQ(VD::find_geocoordinate(folder.path / "Scenarios/46.73N 117.17W/run/inner", folder.path / "Scenarios"),
+            "11.00N20.00E");
+  folder.make_folder("plain/folder");
+  EXPECT_EQ(VD::find_geocoordinate(folder.path / "plain/folder", folder.path / "plain"), std::nullopt);
+}
+
+using generator_test::write_dbf;
+
+TEST(Predefined_scenarios, RowsFieldsAndDecodedElements) {
+  command_test::Temporary_folder folder;
+  command_test::Capture log(std::clog);
+  VD::Scenarios_generator_engine::Arguments arguments;
+  folder.write("crop.decode", "[CROP]\n1=wheat\n[crop]\n2=barley\n");
+  ASSERT_TRUE(arguments.read_decode_file(folder.path / "crop.decode"));
+  {
+    VD::Scenarios_generator_engine::Predefined_scenarios scenarios(arguments);
+    const std::string table =
+        write_dbf(folder.path / "ids.dbf", "ID:N:10:0,SOIL:N:6:0,MUKEY:C:6:0,SOILAREA:N:6:0,CROP:N:2:0",
+                  "465211748,7,m1,3,1;465211748,8,m2,4,2;100000001,9,m3,5,2");
+    ASSERT_EQ(scenarios.load_dBase_table(table), 2u);  // rows sharing an ID share a point
+    auto items = scenarios.iterator();
+    auto *first = dynamic_cast<VD::Scenarios_generator_engine::Predefined_scenario *>(items->first());
+    ASSERT_NE(first, nullptr);
+    EXPECT_FLOAT_EQ(first->geocoordinate().latitude, 46.52f);
+    EXPECT_FLOAT_EQ(first->geocoordinate().longitude, -117.48f);
+    EXPECT_EQ(first->soil_ID, "");            // SOIL is numeric: no soil text
+    EXPECT_FLOAT_EQ(first->soil_area, 0.0f);  // SOILAREA without decimals
+    EXPECT_EQ(first->ID, "465211748");
+    ASSERT_EQ(first->decoded_elements.size(), 1u);
+    EXPECT_EQ(first->decoded_elements[0].field_name, "CROP");
+    EXPECT_EQ(first->decoded_elements[0].value, "wheat");
+    EXPECT_EQ(first->undecoded_elements.size(), 4u);
+    auto *second = dynamic_cast<VD::Scenarios_generator_engine::Predefined_scenario *>(items->next());
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->decoded_elements.empty());  // the section crop does not apply to CROP
+    EXPECT_EQ(second->undecoded_elements.back().value, "2");
+  }
+  {
+    VD::Scenarios_generator_engine::Predefined_scenarios scenarios(arguments);
+    const std::string table =
+        write_dbf(folder.path / "names.dbf", "NAME:C:6:0,MUKEY:C:6:0,SOILAREA:N:6:2", "a,m1,1.50;b,m2,2.00");
+    ASSERT_EQ(scenarios.load_dBase_table(table), 1u);  // no coordinates: all rows equal the first
+    auto items = scenarios.iterator();
+    auto *only = dynamic_cast<VD::Scenarios_generator_engine::Predefined_scenario *>(items->first());
+    ASSERT_NE(only, nullptr);
+    EXPECT_FALSE(only->geocoordinate().is_valid());
+    EXPECT_EQ(only->soil_ID, "m1");
+    EXPECT_FLOAT_EQ(only->soil_area, 1.5f);
+    EXPECT_TRUE(scenarios.has_ID_field);
+  }
+}
+
+}  // namespace

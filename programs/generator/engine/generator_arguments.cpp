@@ -1,0 +1,200 @@
+// The generator's command line: its own options, the geocoordinate options
+// and the general flags, assignments and response files.
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <system_error>
+
+#include "orvex/OS/directory_entry_name.h"
+#include "orvex/OS/special_prefixes.h"
+#include "orvex/command/progress_display.h"
+#include "orvex/parameters/vv_file.h"
+#include "orvex/parameters/vv_section.h"
+#include "programs/generator/engine/scenarios_generator_engine.h"
+
+namespace VD {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The contact shown in the help page (empty: none).
+constexpr const char *author_contact = "";
+
+std::optional<fs::path> find_upward(const std::string &name, const fs::path &folder) {
+  for (const fs::path &at : ORVEX::Word_arguments::folder_and_ancestors(folder))
+    if (file_exists(at / name)) return at / name;
+  return std::nullopt;
+}
+
+}  // namespace
+
+Scenarios_generator_engine::Arguments::Arguments() : target(start_folder) { responses_mode = 3; }
+
+Scenarios_generator_engine::Arguments::~Arguments() = default;
+
+bool Scenarios_generator_engine::Arguments::get_end() {
+  Word_arguments::get_end();
+  if (help) return true;  // the program writes the page and ends
+  if (!points_file) {
+    std::clog << "info: searching for optional Geocoordinates (points) file." << '\n'
+              << "info: Geocoordinates file was not specified on the command line" << '\n';
+    for (const char *extension : {"dbf", "dat"}) {
+      std::clog << "info: searching path directories for geocoordinates." << extension << '\n';
+      // The match in the outermost folder.
+      for (const fs::path &at : ORVEX::Word_arguments::folder_and_ancestors(target))
+        if (file_exists(at / (std::string("geocoordinates.") + extension)))
+          points_file = at / (std::string("geocoordinates.") + extension);
+      if (points_file) break;
+    }
+    if (!points_file) std::clog << "info: no geocoordinate DBF file found in the path." << '\n';
+  }
+  return true;
+}
+
+bool Scenarios_generator_engine::Arguments::write_help(std::ostream &out) {
+  out << "All arguments are optional and there is no fixed order."
+      << "\n\n";
+  Word_arguments::write_help(out);
+  out << "generator options:" << '\n'
+      << "--target={folder} --template={folder} --recognition={file} --decode={file} --ultimates={text}" << '\n'
+      << "--ID={field} --precision_latitude={n} --precision_longitude={n} -Quentrel {points}.dbf" << '\n';
+  return true;
+}
+
+bool Scenarios_generator_engine::Arguments::get_author(std::string &text) const {
+  text = author_contact;
+  return !text.empty();
+}
+
+bool Scenarios_generator_engine::Arguments::take_option_name(const std::string &name) {
+  if (name != "Quentrel") return Word_arguments::take_option_name(name);
+  Quentrel = true;
+  return true;
+}
+
+bool Scenarios_generator_engine::Arguments::take_assignment(const std::string &key, const std::string &value) {
+  if (key == "--target") {
+    target_text.assign(value.begin(), value.end());
+    target = (start_folder / fs::path(value)).lexically_normal();
+    return true;
+  }
+  if (key == "--template") {
+    template_text.assign(value.begin(), value.end());
+    fs::path folder = (start_folder / fs::path(value)).lexically_normal();
+    if (ORVEX::OS::has_special_prefix(template_text, ORVEX::OS::generator_special_prefixes())) {
+      const ORVEX::OS::Directory_entry_name_concrete reference(start_folder.string(), ORVEX::OS::entry_type_directory);
+      ORVEX::OS::Entry_name_owned resolved = ORVEX::OS::resolve_special_prefix(
+          template_text, reference, ORVEX::OS::generator_special_prefixes(), std::cerr);
+      folder = resolved ? fs::path(resolved->c_str()) : fs::path();
+    }
+    if (verbosity > 3) std::clog << "info: template " << folder.string() << '\n';
+    std::error_code error;
+    if (!folder.empty() && fs::is_directory(folder, error)) {
+      template_folder = folder;
+      template_destination = target;
+    } else {
+      std::cerr << "error: unable to find specified template scenario" << '\n' << "dir: " << value << '\n';
+      ++input_errors;
+    }
+    return true;
+  }
+  if (key == "--recognition") {
+    std::optional<fs::path> found = find_upward(value, target);
+    if (!found) {
+      std::cerr << "warn: recognition file not found: " << value << std::endl;
+      ++input_errors;
+      return false;
+    }
+    if (verbosity > 1)
+      std::clog << "info: found and loading recognition file (specified on the command line)" << found->string()
+                << '\n';
+    recognition.load_patterns(found->string(), true);
+    return true;
+  }
+  if (key == "--decode") {
+    const fs::path named(value);
+    std::optional<fs::path> found = named.has_parent_path()
+                                        ? std::optional<fs::path>((start_folder / named).lexically_normal())
+                                        : find_upward(value, start_folder);
+    if (!found || !file_exists(*found)) {
+      std::cerr << "error: decode file not found: " << value << std::endl;
+      ++input_errors;
+      return true;
+    }
+    if (!read_decode_file(*found)) {
+      std::cerr << "error: decode file cannot be read: " << found->string() << std::endl;
+      ++input_errors;
+    }
+    return true;
+  }
+  if (key == "--ultimates") {
+    ultimates = value;
+    return true;
+  }
+  if (key == "--precision_latitude" || key == "--precision_longitude") {
+    (key == "--precision_latitude" ? precision_latitude : precision_longitude) = low_byte_of_number(value);
+    return true;
+  }
+  if (key == "--ID") {
+    ID_field_name = value;
+    return true;
+  }
+  if (key == "--exclude" || key == "--include") {
+    (key == "--exclude" ? exclusions.exclude_pattern_string(value) : exclusions.include_pattern_string(value));
+    return true;
+  }
+  if (key == "--exclusions" || key == "--exclude-from" || key == "--inclusions" || key == "--include-from" ||
+      key == "--seclusions") {
+    const fs::path file = (target / fs::path(value)).lexically_normal();
+    if (!file_exists(file)) {
+      std::cerr << "error: pattern file not found: " << file.string() << std::endl;
+      ++input_errors;
+      return true;
+    }
+    exclusions.load_patterns(file.string(), key == "--inclusions" || key == "--include-from");
+    return true;
+  }
+  return Word_arguments::take_assignment(key, value);
+}
+
+bool Scenarios_generator_engine::Arguments::take_file_name(const ORVEX::OS::Directory_entry_name &name) {
+  const fs::path path(name.c_str());
+  std::string extension = path.extension().string();
+  for (char &c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extension == ".dbf") {
+    const fs::path named = (start_folder / path).lexically_normal();
+    if (file_exists(named)) {
+      points_file = named;
+    } else {
+      // The match in the outermost folder up to the home folder.
+      for (const fs::path &at : ORVEX::Word_arguments::folder_and_ancestors(start_folder))
+        if (file_exists(at / path.filename())) points_file = at / path.filename();
+    }
+    if (!points_file) {
+      std::cerr << "error: points table not found: " << name.c_str() << std::endl;
+      ++input_errors;
+      return true;
+    }
+    ++recognized_word_count;
+    return true;
+  }
+  return Word_arguments::take_file_name(name);
+}
+
+bool Scenarios_generator_engine::Arguments::read_decode_file(const fs::path &file) {
+  decoded_section_count = 0;
+  ORVEX::VV_File parameter_file(file.string().c_str(), true);
+  parameter_file.set_success_once_open(true);
+  if (!parameter_file.get(decode)) return false;
+  auto sections = decode.get_sections().iterator();
+  for (ORVEX::Item *item = sections->first(); item; item = sections->next())
+    if (auto *section = dynamic_cast<ORVEX::VV_Section *>(item); section && section->get_entries().count() > 0)
+      ++decoded_section_count;
+  return true;
+}
+
+}  // namespace VD

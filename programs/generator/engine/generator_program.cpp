@@ -1,0 +1,101 @@
+// The generator's entry: the command line, the template copy, the engine.
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <system_error>
+
+#include "orvex/command/command_options_data_source.h"
+#include "orvex/container/item_string.h"
+#include "programs/generator/engine/scenarios_generator_engine.h"
+
+namespace VD {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The template's content into the target; files already there stay.
+bool copy_template(const Scenarios_generator_engine::Arguments &arguments) {
+  if (!arguments.template_folder) return true;
+  if (arguments.verbosity > 2) std::clog << "info: copying template." << '\n';
+  if (arguments.dry_run) {
+    std::clog << "create: " << arguments.template_destination.string() << " # disabled for trial" << '\n';
+    return true;
+  }
+  std::error_code error;
+  fs::create_directories(arguments.template_destination, error);
+  if (!error)
+    fs::copy(*arguments.template_folder, arguments.template_destination,
+             fs::copy_options::recursive | fs::copy_options::skip_existing, error);
+  if (error) {
+    std::cerr << "error: cannot copy the template " << arguments.template_folder->string() << " into "
+              << arguments.template_destination.string() << ": " << error.message() << std::endl;
+    return false;
+  }
+  return true;
+}
+
+bool has_patterns(const ORVEX::Seclusion &seclusion) { return seclusion.count() > 0; }
+
+// The pattern files "*.*clusion" of the target and its ancestors (outermost
+// first), loaded as inclusions.
+void load_accessible_exclusion_files(Scenarios_generator_engine::Arguments &arguments) {
+  std::vector<fs::path> folders;
+  std::error_code error;
+  const char *home = std::getenv("HOME");
+  for (fs::path at = fs::absolute(arguments.target, error);; at = at.parent_path()) {
+    folders.insert(folders.begin(), at);
+    if ((home && at == fs::path(home)) || at.parent_path() == at || at.parent_path().empty()) break;
+  }
+  for (const fs::path &folder : folders) {
+    std::vector<fs::path> files;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+      const std::string extension = entry->path().extension().string();
+      if (entry->is_regular_file(error) && extension.size() > 7 && extension.ends_with("clusion"))
+        files.push_back(entry->path());
+    }
+    error.clear();
+    std::sort(files.begin(), files.end());
+    for (const fs::path &file : files) {
+      if (arguments.verbosity > 1) std::clog << "info: loading seclusion file " << file.string() << '\n';
+      arguments.exclusions.load_patterns(file.string(), true);
+    }
+  }
+}
+
+}  // namespace
+
+int run_generator(int argc, char **argv) {
+  Scenarios_generator_engine::Arguments arguments;
+  ORVEX::global_arguments = &arguments;
+  ORVEX::Command_options_data_source source(argc, argv);
+  source.get(arguments);
+  const auto finish = [](int status) {
+    ORVEX::global_arguments = nullptr;
+    std::clog.flush();
+    return status;
+  };
+  if (arguments.help) {
+    arguments.write_help(std::clog);
+    return finish(0);
+  }
+  auto words = arguments.unrecognized_words.iterator();
+  for (ORVEX::Item *item = words->first(); item; item = words->next()) {
+    std::string word;
+    item->append_to_string(word);
+    std::cerr << "error: option not recognized: " << word << std::endl;
+    ++arguments.input_errors;
+  }
+  if (arguments.input_errors > 0) return finish(1);
+  if (!copy_template(arguments)) return finish(1);
+  Scenarios_generator_engine engine(arguments);
+  if (!has_patterns(arguments.exclusions)) load_accessible_exclusion_files(arguments);
+  const bool done = engine.initialize() && engine.process();
+  if (!done && !arguments.Quentrel && engine.write_failures == 0)
+    std::cerr << "error: no scenario folder was generated in " << arguments.target.string() << std::endl;
+  if (!done && arguments.Quentrel) std::cerr << "error: no Quentrel cell folder was generated" << std::endl;
+  return finish(done ? 0 : 1);
+}
+
+}  // namespace VD

@@ -1,0 +1,347 @@
+// The generator end to end over trees the tests make: the scenario tree,
+// links, batch files and scripts, the Quentrel route, and bad input.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "orvex/command/command_test_support.h"
+#include "orvex/command/record_walk.h"
+#include "orvex/dbase/generic_data_record.h"
+#include "orvex/parameters/vv_file.h"
+#include "programs/generator/engine/generator_test_support.h"
+#include "programs/generator/engine/scenarios_generator_engine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using command_test::read_file;
+
+// A tree: Scenarios/project with an inner Database (Soil), an outer one at
+// the top (Rotation, Weather), a template and the recognition file.
+class Generator_tree : public ::testing::Test {
+protected:
+  void SetUp() override {
+    saved_home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    folder.make_folder("home");
+    ::setenv("HOME", (folder / "home").c_str(), 1);
+    project = folder.path / "Scenarios" / "project";
+    folder.write("Scenarios/project/Database/Soil/s1.VD_soil", "[soil]\nname=s1\n");
+    folder.write("Scenarios/project/Database/Soil/s2.VD_soil", "[soil]\nname=s2\n");
+    folder.write("Database/Rotation/r1.VD_rotation", "[rotation]\nname=r1\n");
+    folder.write("Database/Rotation/r2.VD_rotation", "[rotation]\nname=r2\n");
+    folder.write("Database/Weather/46.52N117.48W.ZEB", std::string("ZEB\0\1", 5));
+    folder.write("Database/Weather/46.50N117.60W.ZEB", std::string("ZEB\0\2", 5));
+    folder.write("Scenarios/project/template/.Verdano_scenario", "[scenario]\nname=template\n");
+    folder.write("Scenarios/project/template/46.52N117.48W.VD_geocoordinate", "[geocoordinate]\n");
+    folder.write("Scenarios/project/levels.seclusion", "Soil\nRotation\nWeather\n");
+  }
+  void TearDown() override { ::setenv("HOME", saved_home.c_str(), 1); }
+
+  // Runs the generator in the project folder; its exit status.
+  int run(std::vector<std::string> words, std::string *errors = nullptr) {
+    words.insert(words.begin(), "generator");
+    std::vector<char *> argv;
+    for (std::string &word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    command_test::Working_folder in(project);
+    command_test::No_console_input no_input;
+    command_test::Capture log(std::clog);
+    ::testing::internal::CaptureStderr();
+    const int status = VD::run_generator(static_cast<int>(words.size()), argv.data());
+    const std::string written = ::testing::internal::GetCapturedStderr();
+    if (errors) *errors = written + log.str();
+    return status;
+  }
+
+  // Every entry below the folder, relative, sorted.
+  static std::vector<std::string> listing(const fs::path &root) {
+    std::vector<std::string> entries;
+    for (const auto &entry : fs::recursive_directory_iterator(root))
+      entries.push_back(entry.path().lexically_relative(root).generic_string());
+    std::sort(entries.begin(), entries.end());
+    return entries;
+  }
+
+  command_test::Temporary_folder folder;
+  fs::path project;
+  std::string saved_home;
+};
+
+const std::string model_5 = "cmd.exe /c \"C:\\Program Files (x86)\\VD_Suite_5\\Verdano\\Verdano_5.exe\"";
+
+TEST_F(Generator_tree, SoilTimesRotationTreeWithLinksBatchFilesAndScripts) {
+  ASSERT_EQ(run({"--target=out", "--template=template", "--recognition=levels.seclusion"}), 0);
+  const fs::path out = project / "out";
+  std::vector<std::string> expected{".Verdano_scenario", "46.52N117.48W.VD_geocoordinate"};
+  for (const char *script : {"run_V4.bat", "run_V4.sh", "run_V5.bat", "run_V5.sh"}) expected.push_back(script);
+  for (const std::string s : {"s1", "s2"}) {
+    expected.push_back(s);
+    for (const std::string r : {"r1", "r2"}) {
+      expected.push_back(s + "/" + r);
+      expected.push_back(s + "/" + r + "/46.52N117.48W.ZEB.desktop");
+      expected.push_back(s + "/" + r + "/" + r + ".VD_rotation");
+      for (const char *script : {"run_V4.bat", "run_V4.sh", "run_V5.bat", "run_V5.sh"})
+        expected.push_back(s + "/" + r + "/" + script);
+    }
+    for (const char *script : {"run_V4.bat", "run_V4.sh", "run_V5.bat", "run_V5.sh"})
+      expected.push_back(s + "/" + script);
+    expected.push_back(s + "/" + s + ".VD_soil");
+  }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(listing(out), expected);
+
+  // The links are parameter files that inherit the database files.
+  EXPECT_EQ(read_file((out / "s1/s1.VD_soil").string()), "[inherit]\n1=..\\..\\Database\\Soil\\s1.VD_soil\n");
+  EXPECT_EQ(read_file((out / "s2/r2/r2.VD_rotation").string()),
+            "[inherit]\n1=..\\..\\..\\..\\..\\Database\\Rotation\\r2.VD_rotation\n");
+  ORVEX::Generic_data_record soil("soil");
+  ORVEX::VV_File link((out / "s2/s2.VD_soil").string().c_str(), true);
+  ASSERT_TRUE(link.get(soil));
+  std::string name;
+  ORVEX::for_each_section(soil, [&](const ORVEX::VV_Section &section) {
+    ORVEX::for_each_entry_of(section, [&](ORVEX::VV_abstract_entry &entry) {
+      std::string key;
+      if (std::string(entry.get_key(key)) == "name") entry.append_to_string(name);
+      return true;
+    });
+    return true;
+  });
+  EXPECT_EQ(name, "s2");
+
+  // Batch files: CRLF, PUSHD/model/POPD per folder, the model line alone in leaves.
+  EXPECT_EQ(read_file((out / "s1/r1/run_V5.bat").string()), model_5 + "\r\n");
+  EXPECT_EQ(read_file((out / "s1/run_V5.bat").string()),
+            "PUSHD \"r1\"\r\n" + model_5 + "\r\nPOPD \r\nPUSHD \"r2\"\r\n" + model_5 + "\r\nPOPD \r\n");
+  std::string target_batch;
+  for (const char *folder_name : {"s1\\r1", "s1\\r2", "s1", "s2\\r1", "s2\\r2", "s2", "."})
+    target_batch += std::string("PUSHD \"") + folder_name + "\"\r\n" + model_5 + "\r\nPOPD \r\n";
+  EXPECT_EQ(read_file((out / "run_V5.bat").string()), target_batch);
+  EXPECT_NE(read_file((out / "run_V4.bat").string()).find("VD_Suite_4\\Verdano\\Verdano_4.exe\""), std::string::npos);
+
+  // The shortcut to the weather database is a valid link file.
+  const std::string shortcut = (out / "s1/r1/46.52N117.48W.ZEB.desktop").string();
+  EXPECT_NE(read_file(shortcut).find("URL=file://" + (folder.path / "Database/Weather/46.52N117.48W.ZEB").string()),
+            std::string::npos);
+  EXPECT_EQ(std::system(("desktop-file-validate '" + shortcut + "'").c_str()), 0);
+
+  // The scripts pass shellcheck and start the model once per folder, without arguments.
+  EXPECT_EQ(std::system(("shellcheck -s sh '" + (out / "run_V5.sh").string() + "' '" + (out / "s1/run_V4.sh").string() +
+                         "' '" + (out / "s1/r1/run_V5.sh").string() + "'")
+                            .c_str()),
+            0);
+  const fs::path model = folder.path / "drive_c/Program Files (x86)/VD_Suite_5/Verdano/Verdano_5";
+  folder.write("drive_c/Program Files (x86)/VD_Suite_5/Verdano/Verdano_5",
+               "#!/bin/sh\necho \"$(pwd) $#\" >> \"" + (folder.path / "model.log").string() + "\"\n");
+  fs::permissions(model, fs::perms::owner_exec, fs::perm_options::add);
+  const std::string command =
+      "cd / && VD_DRIVE_C='" + (folder.path / "drive_c").string() + "' sh '" + (out / "run_V5.sh").string() + "'";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  std::string expected_log;
+  for (const char *folder_name : {"s1/r1", "s1/r2", "s1", "s2/r1", "s2/r2", "s2"})
+    expected_log += (out / folder_name).string() + " 0\n";
+  expected_log += out.string() + " 0\n";
+  EXPECT_EQ(read_file((folder.path / "model.log").string()), expected_log);
+}
+
+TEST_F(Generator_tree, RerunAddsOnlyMissingLinksAndChangesNoInput) {
+  ASSERT_EQ(run({"--target=out", "--template=template", "--recognition=levels.seclusion"}), 0);
+  const fs::path out = project / "out";
+  fs::remove(out / "s2/r1/r1.VD_rotation");
+  { std::ofstream(out / "s1/s1.VD_soil", std::ios::app) << "kept=1\n"; }
+  const std::vector<std::string> before = listing(folder.path / "Database");
+  ASSERT_EQ(run({"--target=out", "--template=template", "--recognition=levels.seclusion"}), 0);
+  EXPECT_NE(read_file((out / "s1/s1.VD_soil").string()).find("kept=1"), std::string::npos);
+  EXPECT_EQ(listing(folder.path / "Database"), before);
+  EXPECT_EQ(read_file((folder.path / "Database/Rotation/r1.VD_rotation").string()), "[rotation]\nname=r1\n");
+  EXPECT_EQ(read_file((project / "template/.Verdano_scenario").string()), "[scenario]\nname=template\n");
+  EXPECT_FALSE(fs::exists(out / "s1/s1/s1.VD_soil"));
+}
+
+TEST_F(Generator_tree, HelpAndTrialWriteNothing) {
+  std::string log;
+  for (const char *help : {"-h", "--help", "-help"}) {
+    EXPECT_EQ(run({"--target=out", "--template=template", help}, &log), 0) << help;
+    EXPECT_NE(log.find("All arguments are optional and there is no fixed order."), std::string::npos);
+    EXPECT_FALSE(fs::exists(project / "out"));
+  }
+  for (const char *trial : {"--trial", "--dry-run", "-trial"}) {
+    EXPECT_EQ(run({"--target=out", "--template=template", "--recognition=levels.seclusion", trial}, &log), 0);
+    EXPECT_NE(log.find("disabled for trial"), std::string::npos);
+    EXPECT_FALSE(fs::exists(project / "out")) << trial;
+  }
+}
+
+TEST_F(Generator_tree, BadInputIsNamedAndNothingIsWritten) {
+  folder.write("Scenarios/project/damaged.dbf", "not a table");
+  const struct {
+    std::vector<std::string> words;
+    std::string message;
+  } cases[] = {
+      {{"--target=out", "--template=missing", "--recognition=levels.seclusion"}, "dir: missing"},
+      {{"--target=out", "--recognition=none.seclusion"}, "recognition file not found: none.seclusion"},
+      {{"--target=out", "--recognition=levels.seclusion", "--decode=none.decode"}, "none.decode"},
+      {{"--target=out", "--recognition=levels.seclusion", "absent.dbf"}, "absent.dbf"},
+      {{"--target=out", "--recognition=levels.seclusion", "damaged.dbf"}, "damaged.dbf"},
+      {{"--target=out", "--recognition=levels.seclusion", "--unknown=1"}, "--unknown=1"},
+  };
+  for (const auto &[words, message] : cases) {
+    std::string errors;
+    EXPECT_EQ(run(words, &errors), 1) << message;
+    EXPECT_NE(errors.find(message), std::string::npos) << errors;
+    EXPECT_FALSE(fs::exists(project / "out/s1")) << message;
+  }
+  // Nothing recognized: no scenario folder, so the run fails.
+  std::string errors;
+  EXPECT_EQ(run({"--target=empty"}, &errors), 1);
+  EXPECT_NE(errors.find("no scenario folder was generated"), std::string::npos);
+}
+
+TEST_F(Generator_tree, UnplainDatabaseNamesAreSkippedAndNamed) {
+  folder.write("Scenarios/project/Database/Soil/a&b.VD_soil", "[soil]\n");
+  folder.write("Scenarios/project/Database/Soil/q\"x.VD_soil", "[soil]\n");
+  std::string errors;
+  ASSERT_EQ(run({"--target=out", "--recognition=levels.seclusion"}, &errors), 0);
+  EXPECT_NE(errors.find("a&b.VD_soil"), std::string::npos);
+  EXPECT_FALSE(fs::exists(project / "out/a&b"));
+  EXPECT_FALSE(fs::exists(project / "out/q\"x"));
+  EXPECT_EQ(read_file((project / "out/run_V5.bat").string()).find('&'), std::string::npos);
+}
+
+using generator_test::write_dbf;
+
+TEST_F(Generator_tree, PredefinedScenariosFromIDsWithMUKEYAndACROPDecode) {
+  fs::remove(project / "template/46.52N117.48W.VD_geocoordinate");
+  folder.make_folder("Scenarios/project/template/wheat");
+  folder.make_folder("Scenarios/project/template/barley");
+  const std::string table = write_dbf(project / "points.dbf", "ID:N:10:0,MUKEY:C:8:0,SOILAREA:N:8:2,CROP:N:2:0",
+                                      "465211748,s1,2.50,1;465011760,s2,1.00,2;465211748,s2,9.00,1");
+  // An outside reader sees the table as written.
+  const std::string check =
+      "/usr/bin/python3 -c \"import dbfread,sys; r=list(dbfread.DBF(sys.argv[1])); "
+      "sys.exit(0 if len(r)==3 and r[0]['ID']==465211748 and r[1]['MUKEY']=='s2' else 1)\" '" +
+      table + "'";
+  ASSERT_EQ(std::system(check.c_str()), 0);
+  folder.write("Scenarios/project/crop.decode", "[CROP]\n1=wheat\n");
+  std::string log;
+  ASSERT_EQ(run({"--target=out", "--template=template", "--recognition=levels.seclusion", "--decode=crop.decode",
+                 "points.dbf", "-v"},
+                &log),
+            0);
+  const fs::path cell = project / "out/wheat/46.52N117.48W";
+  EXPECT_EQ(read_file((cell / "s1.VD_soil").string()), "[inherit]\n1=..\\..\\..\\Database\\Soil\\s1.VD_soil\n");
+  EXPECT_TRUE(fs::exists(cell / "s2/r1/46.52N117.48W.ZEB.desktop"));
+  // CROP 2 has no translation: not simulated; barley matches no decoded value.
+  EXPECT_FALSE(fs::exists(project / "out/wheat/46.50N117.60W"));
+  EXPECT_FALSE(fs::exists(project / "out/barley/46.52N117.48W"));
+  EXPECT_NE(log.find("info: Not to be simulated:"), std::string::npos);
+  EXPECT_NE(log.find("warn: duplicate geocoordinates found, unique=2"), std::string::npos);
+}
+
+TEST_F(Generator_tree, QuentrelCellsWithPredominantSoilsAndNearestWeather) {
+  folder.write("Database/Rotation/wheat.VD_rotation", "[rotation]\n");
+  folder.write("Database/Rotation/barley.rot", "[rotation]\n");
+  fs::remove(folder.path / "Database/Rotation/r1.VD_rotation");
+  fs::remove(folder.path / "Database/Rotation/r2.VD_rotation");
+  folder.write("Database/Soil/1001.VD_soil", "[soil]\n");
+  folder.write("Database/Soil/1002.VD_soil", "[soil]\n");
+  folder.write("Database/Soil/1003.VD_soil", "[soil]\n");
+  folder.write("Database/Weather/historical/46.50N117.50W.ZEB", "ZEB");
+  folder.write("Database/Weather/historical/46.50N117.60W.ZEB", "ZEB");
+  folder.write("Database/Weather/historical/45.00N110.00W.ZEB", "ZEB");
+  folder.make_folder("Scenarios/project/historical_1980");
+  write_dbf(project / "cells.dbf", "LAT:N:8:3,LON:N:9:3,MUKEY:C:6:0,SOILAREA:N:8:2",
+            "46.521,-117.481,1001,2.00;46.524,-117.479,1002,5.00;46.527,-117.484,1003,1.00;45.000,-110.000,1001,1.00");
+  std::string log;
+  ASSERT_EQ(run({"--target=out", "--template=historical_1980", "-Quentrel", "cells.dbf"}, &log), 0) << log;
+  const fs::path out = project / "out";
+  for (const char *rotation : {"barley", "wheat"}) {
+    const fs::path cell = out / rotation / "46.52N117.48W";
+    EXPECT_TRUE(fs::exists(cell / "1002.VD_soil")) << rotation;
+    EXPECT_FALSE(fs::exists(cell / "1001.VD_soil"));
+    EXPECT_FALSE(fs::exists(cell / "1003.VD_soil"));
+    EXPECT_TRUE(fs::exists(cell / "46.50N117.50W.ZEB.desktop"));
+    // A weather point at the cell itself is linked.
+    EXPECT_TRUE(fs::exists(out / rotation / "45.00N110.00W/45.00N110.00W.ZEB.desktop"));
+  }
+  // Without a Weather folder nothing is generated: exit 1.
+  fs::remove_all(folder.path / "Database/Weather");
+  EXPECT_EQ(run({"--target=out2", "--template=historical_1980", "--Quentrel", "cells.dbf"}, &log), 1);
+}
+
+TEST(Scenarios_generator_arguments, QuentrelFlagAfterOneOrTwoDashes) {
+  for (const char *word : {"-Quentrel", "--Quentrel"}) {
+    VD::Scenarios_generator_engine::Arguments arguments;
+    EXPECT_TRUE(arguments.take_word(word));
+    EXPECT_TRUE(arguments.Quentrel);
+  }
+}
+
+TEST(Scenarios_generator_arguments, AccessibleResponseFilePrevailsAndDecodeCounts) {
+  command_test::Temporary_folder folder;
+  const std::string saved_home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  ::setenv("HOME", folder.path.c_str(), 1);
+  folder.write("run/a.response", "--verbose=4\n");
+  folder.write("run/crop.decode", "[CROP]\n1=wheat\n[empty]\n");
+  folder.write("run/empty.decode", "[CROP]\n");
+  {
+    command_test::Working_folder in(folder.path / "run");
+    VD::Scenarios_generator_engine::Arguments arguments;
+    const char *words[] = {"generator", "--verbose=1"};
+    ORVEX::Command_options_data_source source(2, words);
+    command_test::Capture log(std::clog);
+    source.get(arguments);
+    EXPECT_EQ(arguments.verbosity, 4);
+    EXPECT_TRUE(arguments.take_word("--decode=crop.decode"));
+    EXPECT_EQ(arguments.decoded_section_count, 1);
+    VD::Scenarios_generator_engine::Arguments empty;
+    EXPECT_TRUE(empty.take_word("--decode=empty.decode"));
+    EXPECT_EQ(empty.decoded_section_count, 0);
+  }
+  ::setenv("HOME", saved_home.c_str(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Generator_tree, TemplateNamedThroughTheContextPrefix) {
+  ASSERT_EQ(run({"--target=out", "--template=~CONTEXT:/template", "--recognition=levels.seclusion"}), 0);
+  EXPECT_EQ(read_file((project / "out/.Verdano_scenario").string()), "[scenario]\nname=template\n");
+  std::string errors;
+  EXPECT_EQ(run({"--target=out2", "--template=$HOME:/template"}, &errors), 1);
+  EXPECT_NE(errors.find("environment variable substitution"), std::string::npos);
+  EXPECT_FALSE(fs::exists(project / "out2"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Generator_tree, QuentrelFuturePathwaysTakeWeatherFromThePathwayFolder) {
+  folder.write("Database/Soil/1001.VD_soil", "[soil]\n");
+  folder.write("Database/Weather/future/RCP4.5/46.50N117.50W.ZEB", "ZEB");
+  folder.make_folder("Database/Weather/future/RCP4.5/modelA");
+  folder.make_folder("Database/Weather/future/RCP4.5/modelB");
+  folder.make_folder("Database/Weather/future/RCP8.5");
+  folder.make_folder("Scenarios/project/Historical");
+  write_dbf(project / "cells.dbf", "LAT:N:8:3,LON:N:9:3,MUKEY:C:6:0,SOILAREA:N:8:2", "46.521,-117.481,1001,2.00");
+  std::string log;
+  ASSERT_EQ(run({"--target=out", "--template=Historical", "-Quentrel", "cells.dbf"}, &log), 0) << log;
+  for (const char *rotation : {"r1", "r2"})
+    for (const char *model : {"modelA", "modelB"}) {
+      const fs::path cell = project / "out" / rotation / "RCP4.5" / model / "46.52N117.48W";
+      EXPECT_TRUE(fs::exists(cell / "1001.VD_soil")) << cell;
+      EXPECT_NE(read_file((cell / "46.50N117.50W.ZEB.desktop").string()).find("future/RCP4.5/46.50N117.50W.ZEB"),
+                std::string::npos);
+    }
+  EXPECT_FALSE(fs::exists(project / "out/r1/RCP8.5"));
+}
+
+}  // namespace

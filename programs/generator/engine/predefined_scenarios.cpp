@@ -1,0 +1,164 @@
+// The predefined scenarios: the rows of a dBase points table, each with its
+// geocoordinate, soil, identification and every field as an element,
+// translated through the decode table where it has a translation.
+
+#include <cctype>
+#include <iostream>
+#include <string>
+#include <system_error>
+
+#include "geodesy/coordinate_text_format.h"
+#include "orvex/command/record_walk.h"
+#include "orvex/dbase/data_source_dbase.h"
+#include "orvex/parameters/vv_entry.h"
+#include "programs/generator/engine/scenarios_generator_engine.h"
+
+namespace VD {
+
+namespace {
+
+bool same_without_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+std::string key_of(const ORVEX::VV_abstract_entry &entry) {
+  std::string key;
+  entry.get_key(key);
+  return key;
+}
+
+std::string value_of(const ORVEX::VV_abstract_entry &entry) {
+  std::string value;
+  entry.append_to_string(value);
+  // dBase character fields are padded with blanks.
+  while (!value.empty() && value.back() == ' ') value.pop_back();
+  while (!value.empty() && value.front() == ' ') value.erase(0, 1);
+  return value;
+}
+
+// The field names of the table, in field order.
+std::vector<std::string> field_names(const ORVEX::Data_record &record) {
+  std::vector<std::string> names;
+  ORVEX::for_each_section(record, [&](const ORVEX::VV_Section &section) {
+    ORVEX::for_each_entry_of(section, [&](ORVEX::VV_abstract_entry &entry) {
+      names.push_back(key_of(entry));
+      return true;
+    });
+    return false;
+  });
+  return names;
+}
+
+// The first of the names the table has (exact first, then without case).
+std::string find_field(const std::vector<std::string> &fields, std::initializer_list<std::string_view> names) {
+  for (const std::string_view name : names) {
+    for (const std::string &field : fields)
+      if (field == name) return field;
+    for (const std::string &field : fields)
+      if (same_without_case(field, name)) return field;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::optional<uint32_t> Scenarios_generator_engine::Predefined_scenarios::load_dBase_table(
+    const std::filesystem::path &file_name) {
+  const std::string name = file_name.string();
+  if (generator_arguments.verbosity > 2) std::clog << "info: loading geocoordinates from " << '\n' << name << '\n';
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file_name, error)) {
+    std::cerr << "error: the points table does not exist: " << name << std::endl;
+    return std::nullopt;
+  }
+  ORVEX::Data_source_dBase table(name, 1);
+  std::unique_ptr<ORVEX::Generic_data_record> record;
+  if (table.initialize()) record = table.render_generic_record();
+  if (!record) {
+    std::cerr << "error: unabled to setup geocoordinates/points file in:" << name << '\n'
+              << "info: perhaps not a valid DBF file, or it may be locked (by Excel?)." << std::endl;
+    return std::nullopt;
+  }
+  const std::vector<std::string> fields = field_names(*record);
+  const std::string coordinate_field = find_field(fields, {"COORDINATE", "ISO6709"});
+  const std::string latitude_field = find_field(fields, {"LATITUDE", "LAT", "YCOORD"});
+  const std::string longitude_field = find_field(fields, {"LONGITUDE", "LONG", "LON", "XCOORD"});
+  const std::string elevation_field = find_field(fields, {"ELEVATION", "ELEV"});
+  std::string soil_field = find_field(fields, {"SOIL"});
+  if (soil_field.empty()) soil_field = find_field(fields, {"MUKEY"});
+  std::string ID_field = find_field(fields, {generator_arguments.ID_field_name});
+  if (ID_field.empty()) ID_field = find_field(fields, {"NAME"});
+  const std::string soil_area_field = find_field(fields, {"SOILAREA"});
+  has_ID_field = !ID_field.empty();
+  has_coordinate_field = !coordinate_field.empty();
+  if (!has_ID_field && coordinate_field.empty() && latitude_field.empty() && longitude_field.empty())
+    std::cerr << "warn: no geocoordinate field(s) found in:" << name << '\n'
+              << "info: not an error because each records could simply represent a point by ID or UTM coordinate."
+              << std::endl;
+
+  uint32_t rows = 0;
+  uint32_t appended = 0;
+  for (bool positioned = table.goto_first(); positioned; positioned = table.goto_next()) {
+    if (!table.get(*record)) continue;
+    ++rows;
+    auto scenario = std::make_unique<Predefined_scenario>();
+    Geocoordinate &point = scenario->provide_geocoordinate();
+    const ORVEX::VV_abstract_entry *ID_entry = nullptr;
+    ORVEX::for_each_section(*record, [&](const ORVEX::VV_Section &section) {
+      ORVEX::for_each_entry_of(section, [&](ORVEX::VV_abstract_entry &entry) {
+        const std::string key = key_of(entry);
+        const std::string value = value_of(entry);
+        const uint32_t type = entry.get_type();
+        if (same_without_case(key, soil_field) && type == ORVEX::VV_type::string) scenario->soil_ID = value;
+        if (same_without_case(key, ID_field)) {
+          scenario->ID = value;
+          ID_entry = &entry;
+        }
+        if (same_without_case(key, soil_area_field) && type == ORVEX::VV_type::float32)
+          scenario->soil_area = std::strtof(value.c_str(), nullptr);
+        // Elements: decoded when a decode section of this field maps the value.
+        bool decoded = false;
+        ORVEX::for_each_section(generator_arguments.decode, [&](const ORVEX::VV_Section &decode_section) {
+          if (decode_section.get_name() != key) return true;
+          ORVEX::for_each_entry_of(decode_section, [&](ORVEX::VV_abstract_entry &translation) {
+            if (key_of(translation) != value) return true;
+            scenario->decoded_elements.push_back({key, value_of(translation)});
+            decoded = true;
+            return false;
+          });
+          return true;
+        });
+        if (!decoded) scenario->undecoded_elements.push_back({key, value});
+        if (!coordinate_field.empty() && key == coordinate_field && type == ORVEX::VV_type::string) {
+          geodesy::Coordinate_text_format format;
+          if (geodesy::set_from_coordinate_text(point, value, format)) scenario->coordinate_text = value;
+        }
+        if (type == ORVEX::VV_type::float32) {
+          const float number = std::strtof(value.c_str(), nullptr);
+          if (key == latitude_field) point.set_latitude_dec_deg(number);
+          if (key == longitude_field) point.set_longitude_dec_deg(number);
+          if (key == elevation_field) point.set_elevation_meter(number);
+        }
+        return true;
+      });
+      return false;
+    });
+    // A numeric identification holds the latitude and longitude in hundredths.
+    if (!point.is_valid() && ID_entry && ID_entry->get_type() == ORVEX::VV_type::int32) {
+      const auto n = static_cast<uint32_t>(std::strtoll(value_of(*ID_entry).c_str(), nullptr, 10));
+      point.set_latitude_dec_deg(static_cast<float>((n / 100000) * 0.01));
+      point.set_longitude_dec_deg(static_cast<float>(-((n % 100000) * 0.01)));
+    }
+    if (append(scenario.release())) ++appended;
+  }
+  if (count() < appended || count() < rows)
+    std::clog << "warn: duplicate geocoordinates found, unique=" << count() << '\n';
+  if (generator_arguments.verbosity > 1)
+    std::clog << "info: unique valid records encountered=" << count() << " out of=" << rows << '\n';
+  return count();
+}
+
+}  // namespace VD

@@ -1,0 +1,534 @@
+// The scenario generator's engine: levels, ultimates, the generated tree,
+// links and run batch files.
+
+#include "programs/generator/engine/scenarios_generator_engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <system_error>
+
+#include "orvex/OS/directory_entry_name.h"
+#include "orvex/OS/file_system_engine.h"
+
+namespace VD {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool path_exists(const fs::path &path) {
+  std::error_code error;
+  return fs::exists(fs::symlink_status(path, error));
+}
+
+bool extension_is(const fs::path &file, std::string_view extension) {
+  std::string text = file.extension().string();
+  if (text.size() != extension.size() + 1) return false;
+  for (std::size_t i = 0; i < extension.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(text[i + 1])) != std::toupper(static_cast<unsigned char>(extension[i])))
+      return false;
+  return true;
+}
+
+// Path components: each ancestor folder's name and the entry's own name.
+std::vector<std::string> components_of(const fs::path &path) {
+  std::vector<std::string> components;
+  for (const fs::path &part : path)
+    if (part != "/" && !part.empty()) components.push_back(part.string());
+  return components;
+}
+
+// Files and subfolders of a folder, in name order.
+void list_folder(const fs::path &folder, std::vector<fs::path> *files, std::vector<fs::path> *folders) {
+  std::error_code error;
+  for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+    if (entry->is_symlink(error)) continue;
+    if (entry->is_directory(error)) {
+      if (folders) folders->push_back(entry->path());
+    } else if (entry->is_regular_file(error) && files) {
+      files->push_back(entry->path());
+    }
+  }
+  if (files) std::sort(files->begin(), files->end());
+  if (folders) std::sort(folders->begin(), folders->end());
+}
+
+// Every folder below a folder that the filter passes, parents before children.
+void list_folders_recursively(const fs::path &folder, const ORVEX::Seclusion &filter, const fs::path &base,
+                              std::vector<fs::path> &found) {
+  std::vector<fs::path> folders;
+  list_folder(folder, nullptr, &folders);
+  for (const fs::path &subfolder : folders) {
+    if (!filter.is_included_path(subfolder.lexically_relative(base).generic_string(), true, true)) continue;
+    found.push_back(subfolder);
+    list_folders_recursively(subfolder, filter, base, found);
+  }
+}
+
+void list_files_recursively(const fs::path &folder, const ORVEX::Seclusion &filter, const fs::path &base,
+                            std::vector<fs::path> &found) {
+  std::vector<fs::path> files;
+  std::vector<fs::path> folders;
+  list_folder(folder, &files, &folders);
+  for (const fs::path &file : files)
+    if (filter.is_included_path(file.lexically_relative(base).generic_string(), false, true)) found.push_back(file);
+  for (const fs::path &subfolder : folders)
+    if (filter.is_included_path(subfolder.lexically_relative(base).generic_string(), true, true))
+      list_files_recursively(subfolder, filter, base, found);
+}
+
+std::string windows_relative(const fs::path &path) {
+  std::string text = path.generic_string();
+  std::replace(text.begin(), text.end(), '/', '\\');
+  return text;
+}
+
+std::string shell_quoted(const std::string &text) {
+  std::string quoted = "'";
+  for (const char c : text) {
+    if (c == '\'')
+      quoted += "'\\''";
+    else
+      quoted += c;
+  }
+  return quoted + "'";
+}
+
+// Latitude and longitude with hemisphere letters, decimals and '0' fill.
+std::string hemisphere_text(const Geocoordinate &point, uint8_t latitude_decimals, uint8_t longitude_decimals) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%0*.*f%c%0*.*f%c", 3 + latitude_decimals, latitude_decimals,
+                std::fabs(point.latitude), point.latitude > 0.0f ? 'N' : 'S', 4 + longitude_decimals,
+                longitude_decimals, std::fabs(point.longitude), point.longitude > 0.0f ? 'E' : 'W');
+  return buffer;
+}
+
+}  // namespace
+
+// The geocoordinate that applies to a folder: the names of the geocoordinate
+// parameter files from the top folder down to the folder (the nearest wins),
+// else the nearest component of the folder's path that is a latitude and
+// longitude text.
+std::optional<std::string> find_geocoordinate(const fs::path &folder, const fs::path &top) {
+  std::vector<fs::path> chain;
+  for (fs::path at = folder;; at = at.parent_path()) {
+    chain.push_back(at);
+    if (at == top || at.parent_path() == at || at.parent_path().empty()) break;
+  }
+  std::optional<std::string> found;
+  for (auto at = chain.rbegin(); at != chain.rend(); ++at) {
+    std::vector<fs::path> files;
+    list_folder(*at, &files, nullptr);
+    for (const fs::path &file : files) {
+      if (!extension_is(file, "VD_geocoordinate") && file.filename() != "VD_geocoordinate") continue;
+      Geocoordinate point;
+      if (point.read_latitude_longitude_text(file.stem().string(), true)) found = file.stem().string();
+    }
+  }
+  if (found) return found;
+  const std::vector<std::string> components = components_of(folder);
+  for (auto component = components.rbegin(); component != components.rend(); ++component) {
+    Geocoordinate point;
+    if (point.read_latitude_longitude_text(*component, true)) return *component;
+  }
+  return std::nullopt;
+}
+
+Scenarios_generator_engine::Scenarios_generator_engine(Arguments &arguments_)
+    : arguments(arguments_), predefined_scenarios(arguments_) {}
+
+Scenarios_generator_engine::~Scenarios_generator_engine() = default;
+
+bool Scenarios_generator_engine::is_included(const fs::path &path, bool directory) const {
+  std::string text = path.generic_string();
+  while (!text.empty() && text.front() == '/') text.erase(0, 1);
+  return arguments.exclusions.is_included_path(text, directory, true);
+}
+
+bool Scenarios_generator_engine::initialize() {
+  for (const char *pattern : {"desktop", "desktop.ini", ".directory", ".svn/", ".svn/*"})
+    arguments.exclusions.exclude_pattern_cstr(pattern);
+  databases = std::make_unique<Databases>(arguments.start_folder, arguments.verbosity);
+  if (arguments.verbosity > 2) std::clog << "info: Loading predefined scenarios" << '\n';
+  if (arguments.points_file) {
+    const fs::path &table = *arguments.points_file;
+    if (extension_is(table, "DBF")) {
+      if (!predefined_scenarios.load_dBase_table(table)) return false;
+    } else {
+      std::ifstream in(table, std::ios::binary);
+      if (!in) {
+        std::cerr << "error: unable to find open: " << table.string() << std::endl;
+        return false;
+      }
+      if (!predefined_scenarios.load_text_table(in, table.string(), std::cerr)) return false;
+    }
+    if (predefined_scenarios.count() == 0)
+      std::clog << "warn: no points loaded from geocoordinate file" << '\n'
+                << " user: make sure geocoordinates exist in the file in the prescribed column(s): " << '\n'
+                << table.string() << '\n';
+  }
+  if (arguments.verbosity != 0) std::clog << "info: generating " << arguments.target.string() << '\n';
+  return true;
+}
+
+bool Scenarios_generator_engine::process() {
+  if (arguments.Quentrel) return generate_Quentrel() > 0;
+  if (arguments.at_level(2)) std::clog << "info: identifying preestablished scenario parameter file selections" << '\n';
+  ORVEX::Seclusion listing(false);
+  listing.exclude_pattern_cstr("Output/");
+  listing.exclude_pattern_cstr("collate/");
+  listing.include_pattern_cstr("*/");
+  listing.include_pattern_cstr("*");
+  std::vector<fs::path> files;
+  list_files_recursively(arguments.target, listing, arguments.target, files);
+  if (arguments.at_level(4))
+    for (const fs::path &file : files) std::clog << file.string() << '\n';
+  if (arguments.verbosity > 1) std::clog << "info: identifying preestablished scenarios." << '\n';
+  identify_ultimates();
+  if (arguments.verbosity > 2)
+    for (const fs::path &ultimate : ultimates) std::clog << ultimate.string() << '\n';
+  for (const fs::path &file : files) {
+    const std::string name = file.filename().string();
+    if (arguments.at_level(1)) std::clog << "exclude: " << name << '\n';
+    arguments.exclusions.exclude_pattern_string(name);
+  }
+  arguments.exclusions.include_pattern_cstr("*");
+  arguments.exclusions.include_pattern_cstr("*/");
+  identify_scenario_levels();
+  const std::vector<fs::path> folders = ultimates.empty() ? std::vector<fs::path>{arguments.target} : ultimates;
+  for (const fs::path &ultimate : folders) {
+    if (arguments.verbosity > 1 && !ultimates.empty())
+      std::clog << "preestablished scenario: " << ultimate.string() << '\n';
+    if (predefined_scenarios.count() > 0)
+      generate_predefined_scenarios(ultimate);
+    else
+      generate_scenario_levels(0, ultimate);
+  }
+  std::vector<std::string> names;
+  for (const fs::path &folder : generated_folders) {
+    const fs::path relative = folder.lexically_relative(arguments.target);
+    names.push_back(relative.empty() ? std::string(".") : relative.generic_string());
+  }
+  write_run_batch(arguments.target, names, '5');
+  write_run_batch(arguments.target, names, '4');
+  return write_failures == 0 && (folders_made > 0 || !ultimates.empty());
+}
+
+std::size_t Scenarios_generator_engine::identify_scenario_levels() {
+  databases->list_subdirectories(
+      database_subfolders, [this](const fs::path &path, bool directory) { return is_included(path, directory); }, true);
+  for (const fs::path &subfolder : database_subfolders) {
+    if (!is_included(subfolder, true)) continue;
+    std::vector<std::string> components = components_of(subfolder);
+    while (std::find(components.begin(), components.end(), "Database") != components.end())
+      components.erase(components.begin());
+    if (components.empty()) continue;
+    const std::string &name = components.front();
+    if (std::any_of(scenario_levels.begin(), scenario_levels.end(),
+                    [&](const Scenario_level &level) { return level.name == name; }))
+      continue;
+    if (arguments.recognition.is_included_path(name, true, false)) {
+      Scenario_level level{name, {}, {}};
+      level.discover(subfolder, *this);
+      scenario_levels.push_back(std::move(level));
+    } else if (arguments.at_level(1)) {
+      std::clog << "info: derecognized scenario level: " << name << '\n' << "dir: " << subfolder.string() << '\n';
+    }
+  }
+  return scenario_levels.size();
+}
+
+bool Scenarios_generator_engine::Scenario_level::discover(const fs::path &folder,
+                                                          const Scenarios_generator_engine &engine) {
+  std::vector<fs::path> listed_files;
+  std::vector<fs::path> listed_folders;
+  list_folder(folder, &listed_files, &listed_folders);
+  for (const fs::path &file : listed_files)
+    if (engine.is_included(file, false)) files.push_back(file);
+  for (const fs::path &subfolder : listed_folders) {
+    if (!engine.is_included(subfolder, true)) continue;
+    const std::string name = subfolder.filename().string();
+    if (!engine.arguments.recognition.is_included_path(name, true, false)) continue;
+    if (std::any_of(sub_levels.begin(), sub_levels.end(),
+                    [&](const Scenario_level &level) { return level.name == name; }))
+      continue;
+    Scenario_level level{name, {}, {}};
+    level.discover(subfolder, engine);
+    sub_levels.push_back(std::move(level));
+  }
+  return true;
+}
+
+std::size_t Scenarios_generator_engine::identify_ultimates() {
+  if (!ultimates.empty()) return ultimates.size();
+  ORVEX::Seclusion filter(false);
+  filter.exclude_pattern_cstr(".svn/");
+  filter.exclude_pattern_cstr("Output/");
+  filter.exclude_pattern_cstr("collate/");
+  filter.include_pattern_cstr("*/");
+  std::vector<fs::path> folders;
+  list_folders_recursively(arguments.target, filter, arguments.target, folders);
+  for (const fs::path &folder : folders) {
+    std::vector<fs::path> subfolders;
+    list_folder(folder, nullptr, &subfolders);
+    if (subfolders.empty()) ultimates.push_back(folder);
+  }
+  return ultimates.size();
+}
+
+bool Scenarios_generator_engine::generate_predefined_scenarios(const fs::path &ultimate) {
+  bool generated = false;
+  auto items = predefined_scenarios.iterator();
+  for (ORVEX::Item *item = items->first(); item; item = items->next()) {
+    auto *scenario = dynamic_cast<Predefined_scenario *>(item);
+    if (!scenario) continue;
+    const Geocoordinate &point = scenario->geocoordinate();
+    std::string name;
+    if (point.is_valid() && predefined_scenarios.has_coordinate_field && !scenario->coordinate_text.empty())
+      name = scenario->coordinate_text;
+    else if (point.is_valid())
+      name = hemisphere_text(point, arguments.precision_latitude, arguments.precision_longitude);
+    else if (predefined_scenarios.has_ID_field)
+      name = scenario->ID;
+    else {
+      std::cerr << "error: dbf file must have geocoordinate fields or unique ID field" << std::endl;
+      return false;
+    }
+    if (!is_plain_name(name)) {
+      std::cerr << "warn: the scenario name \"" << name << "\" is no plain folder name; the row is skipped"
+                << std::endl;
+      continue;
+    }
+    const fs::path folder = ultimate / name;
+    bool simulated = arguments.decoded_section_count == 0;
+    if (!simulated && scenario->decoded_elements.size() == arguments.decoded_section_count) {
+      const std::vector<std::string> components = components_of(folder);
+      simulated =
+          std::all_of(scenario->decoded_elements.begin(), scenario->decoded_elements.end(), [&](const auto &element) {
+            std::size_t start = 0;
+            while (true) {
+              const std::size_t end = element.value.find('/', start);
+              const std::string piece =
+                  element.value.substr(start, end == std::string::npos ? std::string::npos : end - start);
+              if (std::find(components.begin(), components.end(), piece) == components.end()) return false;
+              if (end == std::string::npos) return true;
+              start = end + 1;
+            }
+          });
+    }
+    if (!simulated) {
+      if (arguments.at_level(1)) std::clog << "info: Not to be simulated:" << '\n' << folder.string() << '\n';
+      continue;
+    }
+    bool made = false;
+    for (const auto &element : scenario->undecoded_elements) {
+      const std::string level = element.field_name == "MUKEY" ? std::string("Soil") : element.field_name;
+      if (!is_plain_name(element.value) || !is_plain_name(level)) continue;
+      const std::optional<fs::path> file = databases->find_file_named(level, element.value);
+      if (!file) continue;
+      if (!made) made = make_folder(folder);
+      link_parameter_file(*file, folder / file->filename());
+    }
+    if (generate_scenario_levels(0, folder)) generated = true;
+  }
+  return generated;
+}
+
+bool Scenarios_generator_engine::generate_scenario_levels(std::size_t first, const fs::path &folder) {
+  if (arguments.at_level(1)) std::clog << "ssp:" << folder.string() << '\r';
+  bool result = true;
+  for (std::size_t i = first; i < scenario_levels.size(); ++i) {
+    const Scenario_level &level = scenario_levels[i];
+    const bool has_next = i + 1 < scenario_levels.size();
+    if (!level.files.empty() && extension_is(level.files.front(), "ZEB")) {
+      const fs::path top = [&] {
+        for (fs::path at = folder;; at = at.parent_path()) {
+          if (folder_exists(at / "Scenarios")) return at / "Scenarios";
+          if (at.parent_path() == at || at.parent_path().empty()) break;
+        }
+        const char *home = std::getenv("HOME");
+        return home ? fs::path(home) : fs::path("/");
+      }();
+      if (const std::optional<std::string> text = find_geocoordinate(folder, top)) {
+        const std::string expected = *text + ".ZEB";
+        std::vector<std::string> reference = components_of(folder);
+        reference.push_back(expected);
+        const fs::path *best = nullptr;
+        unsigned best_count = 0;
+        for (const fs::path &candidate : level.files) {
+          unsigned count = 0;
+          for (const std::string &component : components_of(candidate))
+            count += static_cast<unsigned>(std::count(reference.begin(), reference.end(), component));
+          if (count >= best_count) {
+            best = &candidate;
+            best_count = count;
+          }
+        }
+        if (best && is_plain_name(expected)) link_parameter_file(*best, folder / expected);
+      }
+      continue;
+    }
+    for (const fs::path &file : level.files) {
+      const std::string stem = file.stem().string();
+      if (!is_plain_name(stem) || !is_plain_name(file.filename().string())) {
+        std::cerr << "warn: the database file name is no plain folder name, skipped: " << file.string() << std::endl;
+        continue;
+      }
+      const fs::path subfolder = folder / stem;
+      make_folder(subfolder);
+      link_parameter_file(file, subfolder / file.filename());
+      if (has_next) {
+        if (!generate_scenario_levels(i + 1, subfolder)) result = false;
+      } else {
+        write_leaf_batches(subfolder);
+      }
+    }
+    if (has_next && !level.files.empty()) break;
+  }
+  std::vector<fs::path> subfolders;
+  list_folder(folder, nullptr, &subfolders);
+  std::vector<std::string> names;
+  for (const fs::path &subfolder : subfolders) names.push_back(subfolder.filename().string());
+  write_run_batch(folder, names, '5');
+  write_run_batch(folder, names, '4');
+  if (folder_exists(folder) || arguments.dry_run) generated_folders.push_back(folder);
+  return result;
+}
+
+bool Scenarios_generator_engine::write_leaf_batches(const fs::path &folder) {
+  const bool five = write_run_batch(folder, {}, '5');
+  const bool four = write_run_batch(folder, {}, '4');
+  return five && four;
+}
+
+bool Scenarios_generator_engine::make_folder(const fs::path &folder) {
+  if (folder_exists(folder)) {
+    ++folders_made;
+    return true;
+  }
+  if (arguments.dry_run) {
+    std::clog << "create: " << folder.string() << " # disabled for trial" << '\n';
+    ++folders_made;
+    return true;
+  }
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) {
+    std::cerr << "error: cannot create the folder " << folder.string() << ": " << error.message() << std::endl;
+    ++write_failures;
+    return false;
+  }
+  ++folders_made;
+  return true;
+}
+
+bool Scenarios_generator_engine::write_file(const fs::path &file, const std::string &content) {
+  if (arguments.dry_run) {
+    std::clog << "create: " << file.string() << " # disabled for trial" << '\n';
+    return true;
+  }
+  // Written beside and renamed over, so that a failed write leaves no half file.
+  const fs::path partial = file.string() + ".partial";
+  {
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    out << content;
+    out.close();
+    if (!out) {
+      std::error_code ignored;
+      fs::remove(partial, ignored);
+      std::cerr << "error: cannot write " << file.string() << std::endl;
+      ++write_failures;
+      return false;
+    }
+  }
+  std::error_code error;
+  fs::rename(partial, file, error);
+  if (error) {
+    fs::remove(partial, error);
+    std::cerr << "error: cannot write " << file.string() << std::endl;
+    ++write_failures;
+    return false;
+  }
+  return true;
+}
+
+bool Scenarios_generator_engine::is_parameter_file(const fs::path &file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::string line;
+  for (int lines = 0; lines < 20 && std::getline(in, line); ++lines)
+    if (!line.empty() && line.front() == '[' && line.find(']') != std::string::npos) return true;
+  return false;
+}
+
+bool Scenarios_generator_engine::link_parameter_file(const fs::path &source, const fs::path &destination) {
+  if (path_exists(destination)) return false;
+  if (is_parameter_file(source)) {
+    const fs::path reference = arguments.absolute ? source : source.lexically_relative(destination.parent_path());
+    return write_file(destination, "[inherit]\n1=" + windows_relative(reference) + "\n");
+  }
+  // Other files (weather databases) get a shortcut named after the destination.
+  const fs::path shortcut = destination.string() + ".desktop";
+  if (path_exists(shortcut)) return false;
+  if (arguments.dry_run) {
+    std::clog << "create: " << shortcut.string() << " # disabled for trial" << '\n';
+    return true;
+  }
+  auto *engine = dynamic_cast<ORVEX::OS::File_system_engine_POSIX *>(&ORVEX::OS::get_file_system_engine());
+  if (!engine) return false;
+  const ORVEX::OS::Directory_entry_name_concrete target(source.string(), ORVEX::OS::entry_type_file);
+  const ORVEX::OS::Directory_entry_name_concrete folder(destination.parent_path().string(),
+                                                        ORVEX::OS::entry_type_directory);
+  const std::string name = destination.filename().string();
+  if (!engine->create_shortcut(target, folder, std::wstring(name.begin(), name.end()), L"Link")) {
+    std::cerr << "error: cannot write the link " << shortcut.string() << std::endl;
+    ++write_failures;
+    return false;
+  }
+  return true;
+}
+
+bool Scenarios_generator_engine::write_run_batch(const fs::path &folder, const std::vector<std::string> &names,
+                                                 char version) {
+  if (!folder_exists(folder) && !arguments.dry_run) return false;  // nothing generated there
+  const std::string model = std::string("cmd.exe /c \"C:\\Program Files (x86)\\VD_Suite_") + version +
+                            "\\Verdano\\Verdano_" + version + ".exe\"";
+  std::string batch;
+  std::string script = std::string("#!/bin/sh\n# Runs the model (version ") + version +
+                       ") in each listed folder, as run_V" + version + ".bat does.\n" +
+                       "model=\"${VD_DRIVE_C:-$HOME}/Program Files (x86)/VD_Suite_" + version + "/Verdano/Verdano_" +
+                       version + ".exe\"\n" + "[ -e \"$model\" ] || model=\"${model%.exe}\"\n" +
+                       "cd \"$(dirname -- \"$0\")\" || exit 1\nstatus=0\n";
+  std::vector<std::string> plain;
+  for (const std::string &name : names) {
+    bool safe = true;
+    for (const std::string &component : components_of(fs::path(name)))
+      if (component != "." && !is_plain_name(component)) safe = false;
+    if (safe)
+      plain.push_back(name);
+    else
+      std::cerr << "warn: the folder name is no plain name, left out of run_V" << version << ": " << name << std::endl;
+  }
+  if (plain.empty()) {
+    batch = model + "\r\n";
+    script += "\"$model\" || status=1\n";
+  }
+  for (const std::string &name : plain) {
+    batch += "PUSHD \"" + windows_relative(fs::path(name)) + "\"\r\n" + model + "\r\nPOPD \r\n";
+    script += "(cd -- " + shell_quoted(name) + " && \"$model\") || status=1\n";
+  }
+  script += "exit \"$status\"\n";
+  const std::string stem = std::string("run_V") + version;
+  const bool written = write_file(folder / (stem + ".bat"), batch) && write_file(folder / (stem + ".sh"), script);
+  if (written && !arguments.dry_run) {
+    std::error_code error;
+    fs::permissions(folder / (stem + ".sh"), fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                    fs::perm_options::add, error);
+  }
+  return written;
+}
+
+}  // namespace VD

@@ -1,0 +1,184 @@
+#pragma once
+// The scenario generator: copies a template scenario into a target folder,
+// finds the scenario levels in the suite's "Database" folders, crosses the
+// leaf folders of the target with the predefined scenarios of a points table
+// (or with the levels alone), fills each generated folder with links to the
+// database files and writes the batch files (and shell scripts) that run the
+// model in every generated folder.
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "VD_suite/databases/databases.h"
+#include "geodesy/geocoordinates.h"
+#include "orvex/OS/seclusion.h"
+#include "orvex/command/word_arguments.h"
+#include "orvex/dbase/generic_data_record.h"
+
+namespace VD {
+
+// A name that may become one folder or file name and a word of a batch file:
+// not empty, not "." or "..", no separator, wildcard, control character or
+// any of "%&|^<>.
+bool is_plain_name(std::string_view name);
+
+// The geocoordinate text that applies to a folder: the name of the nearest
+// "*.VD_geocoordinate" file from the top folder down, else the nearest path
+// component that is a latitude and longitude text.
+std::optional<std::string> find_geocoordinate(const std::filesystem::path &folder, const std::filesystem::path &top);
+
+// The generator's point list: the weather points of a folder and the base of
+// the predefined scenarios.
+class Geocoordinates : public geodesy::Geocoordinates {
+public:
+  Geocoordinates() : geodesy::Geocoordinates(nullptr) {}
+  // The nearest point within [minimum, maximum] km; among equal distances
+  // the last one; none when no point lies in the range.
+  const Geocoordinate *find_nearest(const Geocoordinate &point, float minimum_km, float maximum_km) const;
+  // A text table: a header line, then one latitude and longitude pair
+  // (decimal degrees, blank-separated) per line; valid points are added.
+  // The number of valid pairs; none, with the line named on errors, when a
+  // line holds no pair.
+  std::optional<uint32_t> load_text_table(std::istream &in, const std::string &file_name, std::ostream &errors);
+};
+
+class Scenarios_generator_engine {
+public:
+  class Arguments;
+
+  // One row of the predefined-scenarios table.
+  class Predefined_scenario : public geodesy::Geocoordinate_item {
+  public:
+    struct Potential_scenario_element {
+      std::string field_name;
+      std::string value;
+    };
+    std::string soil_ID;
+    std::string ID;
+    std::string coordinate_text;  // the row's coordinate field as written
+    float soil_area = 0.0f;
+    std::vector<Potential_scenario_element> undecoded_elements;
+    std::vector<Potential_scenario_element> decoded_elements;
+    const Geocoordinate &geocoordinate() { return provide_geocoordinate(); }
+  };
+
+  // The rows of the points table (unique by geocoordinate).
+  class Predefined_scenarios : public Geocoordinates {
+  public:
+    explicit Predefined_scenarios(const Scenarios_generator_engine::Arguments &arguments_)
+        : generator_arguments(arguments_) {}
+    // Reads the table; the number of scenarios held; none when it cannot be read.
+    std::optional<uint32_t> load_dBase_table(const std::filesystem::path &file_name);
+    std::unique_ptr<geodesy::Geocoordinate_item> new_item() const override {
+      return std::make_unique<Predefined_scenario>();
+    }
+    bool has_ID_field = false;
+    bool has_coordinate_field = false;
+
+  private:
+    const Scenarios_generator_engine::Arguments &generator_arguments;
+  };
+
+  // A kind of parameter file a scenario combines ("Soil", "Rotation").
+  struct Scenario_level {
+    std::string name;
+    std::vector<Scenario_level> sub_levels;
+    std::vector<std::filesystem::path> files;
+    bool discover(const std::filesystem::path &folder, const Scenarios_generator_engine &engine);
+  };
+
+  explicit Scenarios_generator_engine(Arguments &arguments);
+  virtual ~Scenarios_generator_engine();
+
+  bool initialize();
+  bool process();
+
+  std::size_t identify_scenario_levels();
+  std::size_t identify_ultimates();
+  bool generate_predefined_scenarios(const std::filesystem::path &ultimate);
+  bool generate_scenario_levels(std::size_t first, const std::filesystem::path &folder);
+
+  // A two-line "[inherit]" file for parameter files, a shortcut (".desktop"
+  // link) for other files; false, writing nothing, when the destination exists.
+  bool link_parameter_file(const std::filesystem::path &source, const std::filesystem::path &destination);
+  static bool is_parameter_file(const std::filesystem::path &file);
+  // "run_V<version>.bat" (CRLF) and beside it "run_V<version>.sh".
+  bool write_run_batch(const std::filesystem::path &folder, const std::vector<std::string> &names, char version);
+
+  // The Quentrel route (Quentrel_generate.cpp): the number of cell folders made.
+  uint32_t generate_Quentrel();
+  uint32_t generate_Quentrel_level(const std::filesystem::path &level, const std::filesystem::path &weather);
+  std::size_t load_weather_geocoordinates(Geocoordinates &list, const std::filesystem::path &weather);
+  bool link_nearest_weather(Predefined_scenario &scenario, const std::filesystem::path &cell, Geocoordinates &list,
+                            const std::filesystem::path &weather);
+
+  // Whether a filter of the arguments' exclusions includes the path.
+  bool is_included(const std::filesystem::path &path, bool is_directory) const;
+
+  std::vector<std::filesystem::path> ultimates;
+  std::unique_ptr<Databases> databases;
+  std::vector<std::filesystem::path> database_subfolders;
+  std::vector<Scenario_level> scenario_levels;
+  Arguments &arguments;
+  Predefined_scenarios predefined_scenarios;
+  std::vector<std::filesystem::path> generated_folders;
+  // Folders made and files written (the exit status needs them).
+  uint32_t folders_made = 0;
+  uint32_t write_failures = 0;
+
+private:
+  bool make_folder(const std::filesystem::path &folder);
+  bool write_file(const std::filesystem::path &file, const std::string &content);
+  bool write_leaf_batches(const std::filesystem::path &folder);
+  std::vector<std::filesystem::path> Quentrel_soil_links;  // written by this run
+};
+
+// The generator's own options, the geocoordinate options and the general
+// options (flags, assignments, response files).
+class Scenarios_generator_engine::Arguments : public ORVEX::Word_arguments {
+public:
+  Arguments();
+  ~Arguments() override;
+
+  // The accessible response files, then the search for a points table.
+  bool get_end() override;
+  bool write_help(std::ostream &out) override;
+  bool get_author(std::string &text) const override;
+  bool take_option_name(const std::string &name) override;
+  bool take_assignment(const std::string &key, const std::string &value) override;
+  bool take_file_name(const ORVEX::OS::Directory_entry_name &name) override;
+
+  bool read_decode_file(const std::filesystem::path &file);
+  // Accessible response files are sought from the target.
+  std::filesystem::path response_folder() const override { return target; }
+  // Whether verbosity is not 0, bit 7 is clear and its low bits reach level.
+  bool at_level(uint8_t level) const { return is_verbose(level); }
+
+  std::filesystem::path target;
+  ORVEX::Seclusion exclusions{false};
+  ORVEX::Seclusion recognition{false};
+  std::wstring template_text;
+  std::wstring target_text;
+  ORVEX::Generic_data_record decode{""};
+  uint16_t decoded_section_count = 0;
+  std::string ultimates{"ultimates"};
+  bool Quentrel = false;
+  std::optional<std::filesystem::path> points_file;
+  std::string ID_field_name{"ID"};
+  uint8_t precision_latitude = 2;
+  uint8_t precision_longitude = 2;
+  bool template_copied = false;
+  std::optional<std::filesystem::path> template_folder;
+  std::filesystem::path template_destination;  // the target when --template was read
+};
+
+// The program: reads the command line, runs the engine; the exit status.
+int run_generator(int argc, char **argv);
+
+}  // namespace VD
