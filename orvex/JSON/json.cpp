@@ -24,17 +24,27 @@ void write_quoted(std::ostream &out, const std::string &text) {
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     switch (c) {
-    case '"': out << "\\\""; break;
-    case '\\': out << "\\\\"; break;
-    case '\n': out << "\\n"; break;
-    case '\r': out << "\\r"; break;
-    case '\t': out << "\\t"; break;
-    default:
-      if (byte < 0x20) {
-        static const char digits[] = "0123456789abcdef";
-        out << "\\u00" << digits[byte >> 4] << digits[byte & 15];
-      } else
-        out << c;
+      case '"':
+        out << "\\\"";
+        break;
+      case '\\':
+        out << "\\\\";
+        break;
+      case '\n':
+        out << "\\n";
+        break;
+      case '\r':
+        out << "\\r";
+        break;
+      case '\t':
+        out << "\\t";
+        break;
+      default:
+        if (byte < 0x20) {
+          static const char digits[] = "0123456789abcdef";
+          out << "\\u00" << digits[byte >> 4] << digits[byte & 15];
+        } else
+          out << c;
     }
   }
   out << '"';
@@ -96,7 +106,7 @@ bool Reading::enter() {
 
 void Reading::read_quoted_string(std::string &text) {
   for (int c = get(); c != '"'; c = get())
-    if (c < 0) return;  // no opening quote before the end
+    if (c < 0) return;        // no opening quote before the end
   uint32_t pending_high = 0;  // a high surrogate waiting for its low half
   auto flush_pending = [&] {
     if (pending_high) append_utf8(text, pending_high);
@@ -119,33 +129,46 @@ void Reading::read_quoted_string(std::string &text) {
     if (c < 0) continue;  // reported on the next round
     if (c != 'u') flush_pending();
     switch (c) {
-    case 'a': text += '\a'; break;
-    case 'b': text += '\b'; break;
-    case 'f': text += '\f'; break;
-    case 'n': text += '\n'; break;
-    case 'r': text += '\r'; break;
-    case 't': text += '\t'; break;
-    case 'u': {
-      uint32_t value = 0;
-      for (int i = 0; i < 4; ++i) {
-        const int digit = hex_digit(peek());
-        if (digit < 0) break;
-        get();
-        value = value * 16 + static_cast<uint32_t>(digit);
+      case 'a':
+        text += '\a';
+        break;
+      case 'b':
+        text += '\b';
+        break;
+      case 'f':
+        text += '\f';
+        break;
+      case 'n':
+        text += '\n';
+        break;
+      case 'r':
+        text += '\r';
+        break;
+      case 't':
+        text += '\t';
+        break;
+      case 'u': {
+        uint32_t value = 0;
+        for (int i = 0; i < 4; ++i) {
+          const int digit = hex_digit(peek());
+          if (digit < 0) break;
+          get();
+          value = value * 16 + static_cast<uint32_t>(digit);
+        }
+        if (value >= 0xDC00 && value <= 0xDFFF && pending_high) {
+          append_utf8(text, 0x10000 + ((pending_high - 0xD800) << 10) + (value - 0xDC00));
+          pending_high = 0;
+        } else {
+          flush_pending();
+          if (value >= 0xD800 && value <= 0xDBFF)
+            pending_high = value;
+          else if (value != 0)
+            append_utf8(text, value);
+        }
+        break;
       }
-      if (value >= 0xDC00 && value <= 0xDFFF && pending_high) {
-        append_utf8(text, 0x10000 + ((pending_high - 0xD800) << 10) + (value - 0xDC00));
-        pending_high = 0;
-      } else {
-        flush_pending();
-        if (value >= 0xD800 && value <= 0xDBFF)
-          pending_high = value;
-        else if (value != 0)
-          append_utf8(text, value);
-      }
-      break;
-    }
-    default: text += static_cast<char>(c);
+      default:
+        text += static_cast<char>(c);
     }
   }
   flush_pending();
@@ -196,8 +219,7 @@ void Object::read_nested(Reading &reading) {
     if (c == '"') {
       std::string member_key;
       reading.read_quoted_string(member_key);
-      for (int d = reading.get(); d != ':' && d >= 0; d = reading.get()) {
-      }
+      for (int d = reading.get(); d != ':' && d >= 0; d = reading.get()) {}
       read_member_value(reading, member_key);
     } else {
       reading.get();
@@ -222,34 +244,39 @@ bool Object::read_member_value(Reading &reading, const std::string &member_key) 
       return true;
     }
     switch (c) {
-    case ' ':
-    case '\t':
-    case '\n':
-    case '\r': reading.get(); break;
-    case '"':
-      reading.read_quoted_string(value);
-      store(member_key, value);
-      value.clear();
-      break;
-    case ',': store_bare(); return false;
-    case '{':
-    case '[': {
-      Structure *structure = provide_structure(member_key);
-      std::unique_ptr<Structure> generic;
-      if (structure) {
-        if (auto *object = dynamic_cast<Object *>(structure)) object->expect_structure(false);
-      } else {
-        if (c == '{')
-          generic = std::make_unique<Object>(member_key);
-        else
-          generic = std::make_unique<Array>(member_key);
-        structure = generic.get();
+      case ' ':
+      case '\t':
+      case '\n':
+      case '\r':
+        reading.get();
+        break;
+      case '"':
+        reading.read_quoted_string(value);
+        store(member_key, value);
+        value.clear();
+        break;
+      case ',':
+        store_bare();
+        return false;
+      case '{':
+      case '[': {
+        Structure *structure = provide_structure(member_key);
+        std::unique_ptr<Structure> generic;
+        if (structure) {
+          if (auto *object = dynamic_cast<Object *>(structure)) object->expect_structure(false);
+        } else {
+          if (c == '{')
+            generic = std::make_unique<Object>(member_key);
+          else
+            generic = std::make_unique<Array>(member_key);
+          structure = generic.get();
+        }
+        structure->read_nested(reading);
+        structure->commit();
+        break;
       }
-      structure->read_nested(reading);
-      structure->commit();
-      break;
-    }
-    default: value += static_cast<char>(reading.get());
+      default:
+        value += static_cast<char>(reading.get());
     }
   }
 }

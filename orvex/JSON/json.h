@@ -23,8 +23,8 @@ class Reading;
 // that ends inside an object, array or text, or nesting too deep, is reported.
 struct Read_outcome {
   bool complete = true;
-  uint32_t line = 0;     // where the problem was met (1 = first line)
-  std::string problem;   // empty when complete
+  uint32_t line = 0;    // where the problem was met (1 = first line)
+  std::string problem;  // empty when complete
 };
 
 class Structure : public Item {

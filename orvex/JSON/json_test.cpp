@@ -74,8 +74,8 @@ TEST(JSON_Object, UndeclaredMembersAreKeptAsTextAndKeysAreCaseSensitive) {
   EXPECT_EQ(text_of(object, "A"), "7");
   EXPECT_FLOAT_EQ(object.a, 5);
   std::string last_key;
-  static_cast<const ORVEX::VV_abstract_entry *>(object.get_current_section()->get_entries().get_at(
-                                                    object.get_current_section()->get_entries().count() - 1))
+  static_cast<const ORVEX::VV_abstract_entry *>(
+      object.get_current_section()->get_entries().get_at(object.get_current_section()->get_entries().count() - 1))
       ->get_key(last_key);
   EXPECT_EQ(last_key, "A");  // unexpected entries follow the declared ones, in reading order
 }
@@ -111,7 +111,8 @@ TEST(JSON_Object, ArraysKeepGenericElementsAndSkipOtherValues) {
     }
     Object::Array list{"list"};
   } holder;
-  std::istringstream in(R"({"list":[12, "text", {"m": 1}], "nested": {"a": {"b": [1,{"c":2}]}, "d": "}"}, "after": 4})");
+  std::istringstream in(
+      R"({"list":[12, "text", {"m": 1}], "nested": {"a": {"b": [1,{"c":2}]}, "d": "}"}, "after": 4})");
   holder.read(in);
   EXPECT_TRUE(holder.get_read_outcome().complete);
   ASSERT_EQ(holder.list.get_elements().count(), 1u);

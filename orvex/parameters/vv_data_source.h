@@ -35,6 +35,9 @@ public:
     // key, holding the last such line.
     bool bare_lines_kept = false;
     bool inherited_names_recorded = true;  // and written back as [inherit]
+    // Without inheritance "[inherit]" heads an ordinary section "inherit" and
+    // no other file is read because of it.
+    bool inheritance = true;
   };
   void set_line_rules(const Line_rules &rules) { line_rules = rules; }
   const Line_rules &get_line_rules() const { return line_rules; }
