@@ -1,5 +1,7 @@
 #include "VD_suite/AgMIP/experiment.h"
 
+#include "VD_suite/AgMIP/ace_records.h"
+
 #include <cstdio>
 
 #include "orvex/parameters/vv_section.h"
@@ -45,6 +47,11 @@ bool Compact_date_entry::set_str(const char *text) {
   return true;
 }
 
+void expect_compact_date(ORVEX::Data_record &record, std::string_view key, ORVEX::Date_abstract &date) {
+  ORVEX::VV_Section *section = record.get_current_section();
+  if (!section->find_entry(key)) section->append_entry(std::make_unique<Compact_date_entry>(key, date));
+}
+
 // ---- Date_range ------------------------------------------------------------------
 
 void Date_range::include(int32_t date) {
@@ -55,33 +62,52 @@ void Date_range::include(int32_t date) {
 // ---- Map -------------------------------------------------------------------------
 
 Map::Map() : Object("Map") {}
+Map::~Map() = default;
 
 ORVEX::JSON::Structure *Map::provide_structure(const std::string &member_key) {
   if (member_key == "Experiments" || member_key == "experiments") return provide_experiments();
+  if (member_key == "Weathers" || member_key == "weathers") return provide_weathers();
+  if (member_key == "Soils" || member_key == "soils") return provide_soils();
+  if (member_key == "Managements" || member_key == "managements") return provide_management_regimens();
   // Any other member belongs to an experiment that the map does not list.
   return provide_experiment()->provide_structure(member_key);
 }
 
 Map::Experiments *Map::provide_experiments() { return keep(std::make_unique<Experiments>(*this)); }
 
+Map::Weathers *Map::provide_weathers() { return keep(std::make_unique<Weathers>()); }
+Map::Soils *Map::provide_soils() { return keep(std::make_unique<Soils>()); }
+Map::Management_regimens *Map::provide_management_regimens() { return keep(std::make_unique<Management_regimens>()); }
+
 Experiment *Map::provide_experiment() { return keep(std::make_unique<Experiment>(*this)); }
 
-std::unique_ptr<ORVEX::JSON::Object> Map::Experiments::provide_element() {
-  return std::make_unique<Experiment>(map);
-}
+std::unique_ptr<ORVEX::JSON::Object> Map::Experiments::provide_element() { return std::make_unique<Experiment>(map); }
 
 // ---- Experiment ------------------------------------------------------------------
 
 Experiment::Experiment(Map &map) : Object("experiment"), map(map) {}
 
-ORVEX::JSON::Structure *Experiment::provide_structure(const std::string &) { return nullptr; }
+ORVEX::JSON::Structure *Experiment::provide_structure(const std::string &member_key) {
+  if (member_key == "weather") return provide_weather();
+  if (member_key == "soil") return provide_soil();
+  if (member_key == "management") return provide_management();
+  if (member_key == "initial_conditions") return provide_initial_conditions();
+  return nullptr;
+}
+
+Soil *Experiment::provide_soil() { return map.keep(std::make_unique<Soil>()); }
+
+Management *Experiment::provide_management() { return management = map.keep(std::make_unique<Management>()); }
+
+Weather *Experiment::provide_weather() { return map.keep(std::make_unique<Weather>(date_range)); }
+
+Initial_conditions *Experiment::provide_initial_conditions() {
+  return map.keep(std::make_unique<Initial_conditions>());
+}
 
 bool Experiment::expect_structure(bool for_write) {
   Data_record::expect_structure(for_write);
-  auto date = [&](const char *key, ORVEX::Date_abstract &variable) {
-    ORVEX::VV_Section *section = get_current_section();
-    if (!section->find_entry(key)) section->append_entry(std::make_unique<Compact_date_entry>(key, variable));
-  };
+  auto date = [&](const char *key, ORVEX::Date_abstract &variable) { expect_compact_date(*this, key, variable); };
   expect_string("data_source", data_source, 0xFFFF);
   expect_string("crop_model_version", crop_model_version, 0xFFFF);
   expect_string("exname", exname, 0xFFFF);

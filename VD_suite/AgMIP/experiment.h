@@ -15,6 +15,10 @@
 namespace AgMIP {
 
 class Experiment;
+class Soil;
+class Weather;
+class Management;
+class Initial_conditions;
 
 // The date's text as year, month and day without separators ("19820315");
 // empty for the date 0.
@@ -33,6 +37,10 @@ private:
   ORVEX::Date_abstract &date;
 };
 
+// Declares a compact date entry in the record's current section (the first
+// declaration of a key wins).
+void expect_compact_date(ORVEX::Data_record &record, std::string_view key, ORVEX::Date_abstract &date);
+
 // Earliest and latest of the dates included.
 class Date_range {
 public:
@@ -44,14 +52,21 @@ public:
 class Map : public ORVEX::JSON::Object {
 public:
   class Experiments;
+  class Weathers;
+  class Soils;
+  class Management_regimens;
   Map();
+  ~Map() override;
   ORVEX::JSON::Structure *provide_structure(const std::string &member_key) override;
   // Each a new structure that the map keeps until it is destroyed.
   virtual Experiments *provide_experiments();
+  virtual Weathers *provide_weathers();
+  virtual Soils *provide_soils();
+  virtual Management_regimens *provide_management_regimens();
   virtual Experiment *provide_experiment();
+  // The structures handed out while reading, in the order made.
   const std::vector<std::unique_ptr<ORVEX::JSON::Structure>> &get_provided() const { return provided; }
 
-protected:
   // Keeps a structure handed out while reading.
   template <typename T>
   T *keep(std::unique_ptr<T> structure) {
@@ -95,6 +110,11 @@ public:
   explicit Experiment(Map &map);
   bool expect_structure(bool for_write) override;
   ORVEX::JSON::Structure *provide_structure(const std::string &member_key) override;
+  // Each a new structure kept by the map.
+  virtual Soil *provide_soil();
+  virtual Management *provide_management();  // also becomes the experiment's management
+  virtual Weather *provide_weather();        // over the experiment's date range
+  virtual Initial_conditions *provide_initial_conditions();
 
   Map &map;
   Date_range date_range;
@@ -114,6 +134,7 @@ public:
   uint8_t rotation = 0;
   std::string suite_id;
   int16_t sc_year = 0;
+  Management *management = nullptr;  // kept by the map
 };
 
 // The version numbers of a parameter file's section "version" (read also

@@ -70,7 +70,9 @@ public:
     ORVEX::Date_clad_32(date).gregorian(year, month, day);
     cells.push_back(std::to_string(year) + "/" + std::to_string(month) + "/" + std::to_string(day));
   }
-  void compact_date(int32_t date) { cells.push_back(date == 0 ? std::string("Date omitted") : compact_date_text(date)); }
+  void compact_date(int32_t date) {
+    cells.push_back(date == 0 ? std::string("Date omitted") : compact_date_text(date));
+  }
   std::string line() const {
     std::string text = "#";
     for (const std::string &cell : cells) text += "," + cell;

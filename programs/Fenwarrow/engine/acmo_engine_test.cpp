@@ -235,8 +235,7 @@ TEST_F(Fenwarrow_tree, FaultsAreNamedAndLeaveFilesAlone) {
   // An unwritable target.
   log.str("");
   EXPECT_EQ(AgMIP::run_fenwarrow({tree / "no/such/folder/out.csv", tree.path().string()}, log), 1);
-  EXPECT_NE(log.str().find("error: cannot write " + (tree / "no/such/folder/out.csv")), std::string::npos)
-      << log.str();
+  EXPECT_NE(log.str().find("error: cannot write " + (tree / "no/such/folder/out.csv")), std::string::npos) << log.str();
   // No scenario: the header lines, a message, status 1.
   test_support::Temporary_folder empty;
   log.str("");

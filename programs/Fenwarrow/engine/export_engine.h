@@ -6,9 +6,9 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <sstream>
 #include <iosfwd>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 

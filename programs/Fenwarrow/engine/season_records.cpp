@@ -52,21 +52,42 @@ Scenario_season_record *assign_season_values(ZEB::Database_file &database, Seaso
       if (database.convert(value, record->get_units_code(), converted, units)) target = converted;
     };
     switch (record->variable_code) {
-    case 0x8D250001:
-      last->hadat = date;
-      convert(last->hwah, kg_per_ha);
-      break;
-    case 0x8D250021: convert(last->cwah, kg_per_ha); break;
-    case 0x80210022: last->adat = static_cast<int32_t>(std::trunc(value)); break;
-    case 0x80210025: last->mdat = static_cast<int32_t>(std::trunc(value)); break;
-    case 0x82210031: convert(last->laix, m2_per_m2); break;
-    case 0x8D000001: convert(last->prcp, mm); break;
-    case 0x8D020002: convert(last->etcp, mm); break;
-    case 0x86230007: convert(last->nucm, kg_per_ha); break;
-    case 0x8D130001: convert(last->nlcm, kg_per_ha); break;
-    case 0x8D21000C: convert(last->epcp, mm); break;
-    case 0x8D110005: convert(last->escp, mm); break;
-    default: break;
+      case 0x8D250001:
+        last->hadat = date;
+        convert(last->hwah, kg_per_ha);
+        break;
+      case 0x8D250021:
+        convert(last->cwah, kg_per_ha);
+        break;
+      case 0x80210022:
+        last->adat = static_cast<int32_t>(std::trunc(value));
+        break;
+      case 0x80210025:
+        last->mdat = static_cast<int32_t>(std::trunc(value));
+        break;
+      case 0x82210031:
+        convert(last->laix, m2_per_m2);
+        break;
+      case 0x8D000001:
+        convert(last->prcp, mm);
+        break;
+      case 0x8D020002:
+        convert(last->etcp, mm);
+        break;
+      case 0x86230007:
+        convert(last->nucm, kg_per_ha);
+        break;
+      case 0x8D130001:
+        convert(last->nlcm, kg_per_ha);
+        break;
+      case 0x8D21000C:
+        convert(last->epcp, mm);
+        break;
+      case 0x8D110005:
+        convert(last->escp, mm);
+        break;
+      default:
+        break;
     }
   }
   return last;
