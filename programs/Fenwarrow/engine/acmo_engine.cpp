@@ -128,10 +128,8 @@ bool Verdano_ACMO_Export_engine::export_scenario(const fs::path &scenario_file) 
   Map map;
   Experiment_with_version experiment(map);
   ORVEX::VV_File file(scenario_file.string().c_str(), true);
-  file.use_phenology_rules();
-  ORVEX::VV_Data_source::Line_rules rules = file.get_line_rules();
-  rules.inheritance = false;
-  file.set_line_rules(rules);
+  file.set_line_rules(ORVEX::VV_Data_source::plain_rules());
+  file.set_success_once_open(true);
   if (!file.get(experiment)) {
     log << "warn: " << scenario_file.string() << ": skipped, it cannot be read" << std::endl;
     return false;
