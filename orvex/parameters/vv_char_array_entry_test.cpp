@@ -18,11 +18,9 @@ TEST(VV_char_array_entry, CopiesTextsUnchangedAndCutsThemToTheArray) {
     const char *held;
   };
   const Case cases[] = {
-      {"", ""},
-      {"ABCDE", "ABCDE"},  // exactly the width
-      {" a b ", " a b "},  // blanks stay
-      {"\"q\"", "\"q\""},
-      {"ABCDEFGH", "ABCDE"},  // longer: cut, never past the array
+      {"", ""},           {"ABCDE", "ABCDE"},     // exactly the width
+      {" a b ", " a b "},                         // blanks stay
+      {"\"q\"", "\"q\""}, {"ABCDEFGH", "ABCDE"},  // longer: cut, never past the array
   };
   for (const Case &c : cases) {
     char array[7] = {'x', 'x', 'x', 'x', 'x', 'x', 'G'};  // a guard after the five characters and zero
