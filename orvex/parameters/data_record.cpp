@@ -135,6 +135,11 @@ VV_abstract_entry *Data_record::expect_bool(std::string_view key, bool &variable
   return declare(key, [&] { return std::make_unique<VV_bool_entry>(key, variable, form, caption, hint); });
 }
 
+VV_abstract_entry *Data_record::expect_char_array(std::string_view key, std::span<char> array, std::string_view caption,
+                                                  std::string_view hint) {
+  return declare(key, [&] { return std::make_unique<VV_char_array_entry>(key, array, caption, hint); });
+}
+
 VV_abstract_entry *Data_record::expect_date(std::string_view key, Date_abstract &date, uint8_t form,
                                             std::string_view caption, std::string_view hint) {
   return declare(key, [&] { return std::make_unique<VV_date_entry>(key, date, form, caption, hint); });

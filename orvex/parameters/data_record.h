@@ -108,6 +108,9 @@ public:
   // unchanged (the first declaration wins).
   VV_abstract_entry *expect_string(std::string_view key, std::string &variable, uint16_t max_length,
                                    std::string_view caption = {}, std::string_view hint = {});
+  // A fixed text: at most the array's size less one characters.
+  VV_abstract_entry *expect_char_array(std::string_view key, std::span<char> array, std::string_view caption = {},
+                                       std::string_view hint = {});
   VV_abstract_entry *expect_directory_entry_name(std::string_view key, OS::Directory_entry_name &path,
                                                  uint16_t max_length, std::string_view caption = {},
                                                  std::string_view hint = {});

@@ -41,7 +41,7 @@ int VV_Data_source::parse_line(Data_record &record, std::string_view line, bool 
       in_inherit_block = false;
       dropping_section = false;
       const std::string_view name = line.substr(1, close - 1);
-      if (name == "inherit") {
+      if (name == "inherit" && line_rules.inheritance) {
         in_inherit_block = true;
         return line_header_dropped;
       }

@@ -35,7 +35,21 @@ public:
     // key, holding the last such line.
     bool bare_lines_kept = false;
     bool inherited_names_recorded = true;  // and written back as [inherit]
+    // Without inheritance "[inherit]" heads an ordinary section "inherit" and
+    // no other file is read because of it.
+    bool inheritance = true;
   };
+  // The plain profile: no comments, no inheritance ("[inherit]" is an
+  // ordinary section), lines without "=" kept, key lines before the first
+  // header in the record's current section.
+  static Line_rules plain_rules() {
+    Line_rules rules;
+    rules.comments = false;
+    rules.bare_lines_kept = true;
+    rules.inherited_names_recorded = false;
+    rules.inheritance = false;
+    return rules;
+  }
   void set_line_rules(const Line_rules &rules) { line_rules = rules; }
   const Line_rules &get_line_rules() const { return line_rules; }
 

@@ -1,5 +1,9 @@
 #include "orvex/parameters/vv_entry.h"
 
+#include <algorithm>
+
+#include <cstring>
+
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -126,6 +130,25 @@ const char *VV_string_entry::append_to_string(std::string &buffer) const { retur
 
 bool VV_string_entry::set_str(const char *text) {
   variable = value_without_annotations(text ? text : "");
+  return true;
+}
+
+VV_char_array_entry::VV_char_array_entry(std::string_view key, std::span<char> array, std::string_view caption,
+                                         std::string_view hint)
+    : VV_base_entry(key, static_cast<uint16_t>(array.empty() ? 0 : std::min<std::size_t>(array.size() - 1, 0xFFFF)),
+                    caption, hint),
+      array(array) {}
+
+const char *VV_char_array_entry::append_to_string(std::string &buffer) const {
+  if (!array.empty()) buffer.append(array.data(), ::strnlen(array.data(), array.size()));
+  return buffer.c_str();
+}
+
+bool VV_char_array_entry::set_str(const char *text) {
+  if (array.empty()) return true;
+  const std::size_t length = text ? ::strnlen(text, max_strlen) : 0;
+  if (length) std::memcpy(array.data(), text, length);
+  array[length] = 0;
   return true;
 }
 

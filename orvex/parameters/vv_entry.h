@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,7 @@ constexpr uint32_t date = 9;
 constexpr uint32_t datetime64 = 11;
 constexpr uint32_t boolean = 12;
 constexpr uint32_t string = 14;
+constexpr uint32_t char_array = 15;
 constexpr uint32_t directory_entry = 18;
 constexpr uint32_t enumeration = 19;
 constexpr uint32_t units = 20;
@@ -158,6 +160,24 @@ public:
 
 private:
   std::string &variable;
+};
+
+// A key bound to a fixed character array of the declaring object, holding at
+// most its size less one characters and a terminating zero.
+class VV_char_array_entry final : public VV_base_entry {
+public:
+  // The array keeps its content; max_strlen is its size less one.
+  VV_char_array_entry(std::string_view key, std::span<char> array, std::string_view caption = {},
+                      std::string_view hint = {});
+  const char *append_to_string(std::string &buffer) const override;
+  // Copies the text unchanged; a longer text is cut to the array's room.
+  bool set_str(const char *text) override;
+  // The array's text.
+  const char *get() const { return array.data(); }
+  uint32_t get_type() const override { return VV_type::char_array; }
+
+private:
+  std::span<char> array;
 };
 
 class VV_directory_entry_entry final : public VV_base_entry {

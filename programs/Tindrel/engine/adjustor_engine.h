@@ -11,6 +11,7 @@
 #include "orvex/OS/file_system_engine_reporting.h"
 #include "orvex/container/enumeration_list.h"
 #include "programs/Tindrel/engine/interpolator_temporal.h"
+#include "zeb/library/database_file_check.h"
 
 namespace ORVEX::OS {
 class Directory_entry_name;
@@ -84,10 +85,6 @@ private:
   ORVEX::Enumeration_list interpolators;
   ORVEX::OS::File_system_engine_reporting folder_engine;
 };
-
-// Why a file cannot be adjusted: it is no regular file, not a ZEB database,
-// or a record is cut short or cannot be read; none when it can.
-std::optional<std::string> database_fault(const std::string &path);
 
 // The element an adjustment file adjusts, from the file's name (without
 // extension) and extension.

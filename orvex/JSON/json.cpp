@@ -1,0 +1,368 @@
+#include "orvex/JSON/json.h"
+
+#include <cstring>
+#include <istream>
+#include <ostream>
+
+#include "orvex/parameters/item_walk.h"
+#include "orvex/parameters/vv_entry.h"
+#include "orvex/parameters/vv_section.h"
+
+namespace ORVEX::JSON {
+
+namespace {
+
+int hex_digit(int c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+void write_quoted(std::ostream &out, const std::string &text) {
+  out << '"';
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    switch (c) {
+      case '"':
+        out << "\\\"";
+        break;
+      case '\\':
+        out << "\\\\";
+        break;
+      case '\n':
+        out << "\\n";
+        break;
+      case '\r':
+        out << "\\r";
+        break;
+      case '\t':
+        out << "\\t";
+        break;
+      default:
+        if (byte < 0x20) {
+          static const char digits[] = "0123456789abcdef";
+          out << "\\u00" << digits[byte >> 4] << digits[byte & 15];
+        } else
+          out << c;
+    }
+  }
+  out << '"';
+}
+
+}  // namespace
+
+void append_utf8(std::string &text, uint32_t code_point) {
+  if (code_point < 0x80)
+    text += static_cast<char>(code_point);
+  else if (code_point < 0x800) {
+    text += static_cast<char>(0xC0 | (code_point >> 6));
+    text += static_cast<char>(0x80 | (code_point & 0x3F));
+  } else if (code_point < 0x10000) {
+    text += static_cast<char>(0xE0 | (code_point >> 12));
+    text += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (code_point & 0x3F));
+  } else {
+    text += static_cast<char>(0xF0 | (code_point >> 18));
+    text += static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
+    text += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (code_point & 0x3F));
+  }
+}
+
+// ---- Reading -------------------------------------------------------------------
+
+int Reading::peek() {
+  if (stopped || !in.good()) return -1;
+  const int c = in.peek();
+  return c == std::char_traits<char>::eof() ? -1 : c;
+}
+
+int Reading::get() {
+  const int c = peek();
+  if (c < 0) return -1;
+  in.get();
+  if (c == '\n') ++line;
+  return c;
+}
+
+void Reading::report(const char *problem, bool stop) {
+  if (outcome.complete) {
+    outcome.complete = false;
+    outcome.line = line;
+    outcome.problem = problem;
+  }
+  if (stop) stopped = true;
+}
+
+bool Reading::enter() {
+  if (depth >= Structure::max_depth) {
+    report("objects and arrays nested too deeply", true);
+    return false;
+  }
+  ++depth;
+  return true;
+}
+
+void Reading::read_quoted_string(std::string &text) {
+  for (int c = get(); c != '"'; c = get())
+    if (c < 0) return;        // no opening quote before the end
+  uint32_t pending_high = 0;  // a high surrogate waiting for its low half
+  auto flush_pending = [&] {
+    if (pending_high) append_utf8(text, pending_high);
+    pending_high = 0;
+  };
+  for (;;) {
+    int c = get();
+    if (c < 0) {
+      flush_pending();
+      report("the input ends inside a text", false);
+      return;
+    }
+    if (c == '"') break;
+    if (c != '\\') {
+      flush_pending();
+      text += static_cast<char>(c);
+      continue;
+    }
+    c = get();
+    if (c < 0) continue;  // reported on the next round
+    if (c != 'u') flush_pending();
+    switch (c) {
+      case 'a':
+        text += '\a';
+        break;
+      case 'b':
+        text += '\b';
+        break;
+      case 'f':
+        text += '\f';
+        break;
+      case 'n':
+        text += '\n';
+        break;
+      case 'r':
+        text += '\r';
+        break;
+      case 't':
+        text += '\t';
+        break;
+      case 'u': {
+        uint32_t value = 0;
+        for (int i = 0; i < 4; ++i) {
+          const int digit = hex_digit(peek());
+          if (digit < 0) break;
+          get();
+          value = value * 16 + static_cast<uint32_t>(digit);
+        }
+        if (value >= 0xDC00 && value <= 0xDFFF && pending_high) {
+          append_utf8(text, 0x10000 + ((pending_high - 0xD800) << 10) + (value - 0xDC00));
+          pending_high = 0;
+        } else {
+          flush_pending();
+          if (value >= 0xD800 && value <= 0xDBFF)
+            pending_high = value;
+          else if (value != 0)
+            append_utf8(text, value);
+        }
+        break;
+      }
+      default:
+        text += static_cast<char>(c);
+    }
+  }
+  flush_pending();
+}
+
+// ---- Structure -----------------------------------------------------------------
+
+Structure::Structure(std::string key) : key(std::move(key)) {}
+Structure::~Structure() = default;
+
+const char *Structure::key_string(std::string &buffer) const {
+  buffer += key;
+  return buffer.c_str();
+}
+
+const char *Structure::label_string(std::string &buffer) const { return key_string(buffer); }
+
+bool Structure::is_key_cstr(const char *other) const { return other && key == other; }
+bool Structure::is_key_string(const std::string &other) const { return key == other; }
+
+std::istream &Structure::read(std::istream &in) {
+  Reading reading(in);
+  read_nested(reading);
+  outcome = reading.outcome;
+  return in;
+}
+
+// ---- Object --------------------------------------------------------------------
+
+Object::Object(std::string key) : Structure(key), Data_record(key) {}
+Object::~Object() = default;
+
+Structure *Object::provide_structure(const std::string &) { return nullptr; }
+
+void Object::store(const std::string &member_key, const std::string &value) {
+  if (get_primary_section_name().empty()) return;  // an object without a section keeps nothing
+  if (VV_Section *section = get_current_section()) section->add_entry(member_key, value, false);
+}
+
+void Object::read_nested(Reading &reading) {
+  for (int c = reading.get(); c != '{'; c = reading.get())
+    if (c < 0) return;
+  if (!reading.enter()) return;
+  bool finished = false;
+  while (!finished) {
+    const int c = reading.peek();
+    if (c < 0) break;
+    if (c == '"') {
+      std::string member_key;
+      reading.read_quoted_string(member_key);
+      for (int d = reading.get(); d != ':' && d >= 0; d = reading.get()) {}
+      read_member_value(reading, member_key);
+    } else {
+      reading.get();
+      if (c == '}') finished = true;
+    }
+  }
+  reading.leave();
+  if (!finished) reading.report("the input ends inside an object", false);
+}
+
+bool Object::read_member_value(Reading &reading, const std::string &member_key) {
+  std::string value;
+  // A bare value (number, true, false) is stored when it ends, at a comma or
+  // at the end of the enclosing structure; a bare null is not.
+  auto store_bare = [&] {
+    if (!value.empty() && value != "null") store(member_key, value);
+  };
+  for (;;) {
+    const int c = reading.peek();
+    if (c < 0 || c == '}' || c == ']') {
+      store_bare();
+      return true;
+    }
+    switch (c) {
+      case ' ':
+      case '\t':
+      case '\n':
+      case '\r':
+        reading.get();
+        break;
+      case '"':
+        reading.read_quoted_string(value);
+        store(member_key, value);
+        value.clear();
+        break;
+      case ',':
+        store_bare();
+        return false;
+      case '{':
+      case '[': {
+        Structure *structure = provide_structure(member_key);
+        std::unique_ptr<Structure> generic;
+        if (structure) {
+          if (auto *object = dynamic_cast<Object *>(structure)) object->expect_structure(false);
+        } else {
+          if (c == '{')
+            generic = std::make_unique<Object>(member_key);
+          else
+            generic = std::make_unique<Array>(member_key);
+          structure = generic.get();
+        }
+        structure->read_nested(reading);
+        structure->commit();
+        break;
+      }
+      default:
+        value += static_cast<char>(reading.get());
+    }
+  }
+}
+
+bool Object::write(std::ostream &out) const {
+  out << '{';
+  bool first_section = true;
+  for_each_item(get_sections(), [&](Item *item) {
+    const auto *section = static_cast<const VV_Section *>(item);
+    if (!first_section) out << ',';
+    first_section = false;
+    write_quoted(out, section->get_name());
+    out << ":{";
+    bool first_entry = true;
+    for_each_item(section->get_entries(), [&](Item *entry_item) {
+      const auto *entry = static_cast<const VV_abstract_entry *>(entry_item);
+      std::string entry_key;
+      std::string entry_value;
+      entry->get_key(entry_key);
+      entry->append_to_string(entry_value);
+      if (!first_entry) out << ',';
+      first_entry = false;
+      write_quoted(out, entry_key);
+      out << ':';
+      write_quoted(out, entry_value);
+    });
+    out << '}';
+  });
+  out << '}';
+  return out.good();
+}
+
+// ---- Array ---------------------------------------------------------------------
+
+Object::Array::Array(std::string key) : Structure(std::move(key)) {}
+Object::Array::~Array() = default;
+
+std::unique_ptr<Object> Object::Array::provide_element() { return nullptr; }
+
+Object *Object::Array::append(std::unique_ptr<Object> element) {
+  Object *appended = element.get();
+  elements.append(element.release());
+  return appended;
+}
+
+void Object::Array::read_nested(Reading &reading) {
+  for (int c = reading.peek(); c != '['; c = reading.peek()) {
+    if (c < 0) return;
+    reading.get();
+  }
+  reading.get();
+  if (!reading.enter()) return;
+  bool finished = false;
+  for (;;) {
+    const int c = reading.peek();
+    if (c < 0) break;
+    if (c == ']') {
+      finished = true;
+      break;  // the enclosing object consumes it
+    }
+    if (c != '{') {
+      reading.get();
+      continue;
+    }
+    std::unique_ptr<Object> element = provide_element();
+    if (element)
+      element->expect_structure(false);
+    else
+      element = std::make_unique<Object>(std::string());
+    element->read_nested(reading);
+    if (!element->commit()) append(std::move(element));
+  }
+  reading.leave();
+  if (!finished) reading.report("the input ends inside an array", false);
+}
+
+bool Object::Array::write(std::ostream &out) const {
+  out << '[';
+  bool first = true;
+  for_each_item(elements, [&](Item *item) {
+    if (!first) out << ',';
+    first = false;
+    item->write(out);
+  });
+  out << ']';
+  return out.good();
+}
+
+}  // namespace ORVEX::JSON

@@ -1,0 +1,131 @@
+#pragma once
+// A small streaming JSON object model. An object is at the same time a
+// Data_record: the members a class wants are declared with the record's entry
+// declarations (expect_float32, expect_string ...) and receive the member
+// values through those entries; members nobody declared are kept as text.
+// Nested objects and arrays are handed to typed structures supplied by the
+// virtual provide operations; a structure is committed once read.
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "orvex/container/bidirectional_list.h"
+#include "orvex/container/item.h"
+#include "orvex/parameters/data_record.h"
+
+namespace ORVEX::JSON {
+
+class Reading;
+
+// How the last top-level read ended. Malformed text is skipped; only input
+// that ends inside an object, array or text, or nesting too deep, is reported.
+struct Read_outcome {
+  bool complete = true;
+  uint32_t line = 0;    // where the problem was met (1 = first line)
+  std::string problem;  // empty when complete
+};
+
+class Structure : public Item {
+public:
+  // Nesting of objects and arrays beyond this ends reading with a problem.
+  static constexpr uint32_t max_depth = 200;
+
+  explicit Structure(std::string key);
+  ~Structure() override;
+
+  const std::string &get_key() const { return key; }
+  const char *key_string(std::string &buffer) const override;
+  const char *label_string(std::string &buffer) const override;
+  bool is_key_cstr(const char *other) const override;
+  bool is_key_string(const std::string &other) const override;
+
+  // Reads the structure from text; how it ended is get_read_outcome.
+  std::istream &read(std::istream &in);
+  const Read_outcome &get_read_outcome() const { return outcome; }
+  // Called once the structure has been read completely. True: the structure
+  // has taken care of itself and an enclosing array does not store it.
+  virtual bool commit() { return false; }
+
+  // Reads the structure as a nested value of the reading in progress.
+  virtual void read_nested(Reading &reading) = 0;
+
+private:
+  std::string key;
+  Read_outcome outcome;
+};
+
+class Object : public Structure, public Data_record {
+public:
+  class Array;
+
+  explicit Object(std::string key);
+  ~Object() override;
+
+  void read_nested(Reading &reading) override;
+  // {"key":{"member":"value",...}} for each section of the record.
+  bool write(std::ostream &out) const override;
+
+  // The structure that receives the object or array standing as the value of
+  // member key; the provider keeps ownership. Base: none (the value is read
+  // and dropped).
+  virtual Structure *provide_structure(const std::string &member_key);
+
+protected:
+  // Stores a member value through the current section's entry of the key.
+  void store(const std::string &member_key, const std::string &value);
+
+private:
+  // True when the enclosing structure ends here ("}" or "]" next).
+  bool read_member_value(Reading &reading, const std::string &member_key);
+};
+
+class Object::Array : public Structure {
+public:
+  explicit Array(std::string key);
+  ~Array() override;
+
+  void read_nested(Reading &reading) override;
+  bool write(std::ostream &out) const override;
+
+  // A new typed object for the next element; base: none (the element is read
+  // and dropped).
+  virtual std::unique_ptr<Object> provide_element();
+  // Takes the element into the element list; returns it.
+  virtual Object *append(std::unique_ptr<Object> element);
+  const Bidirectional_list &get_elements() const { return elements; }
+
+private:
+  Bidirectional_list elements{false, true};
+};
+
+// The state of one reading: the stream, the line, the nesting depth and the
+// first problem met.
+class Reading {
+public:
+  explicit Reading(std::istream &in) : in(in) {}
+  // The next character, or -1 at the end of the input or once stopped.
+  int peek();
+  int get();
+  bool at_end() { return peek() < 0; }
+  // Marks the first problem; a stopping one ends all further reading.
+  void report(const char *problem, bool stop);
+  bool enter();  // false (and reading stopped) when nesting gets too deep
+  void leave() { --depth; }
+  // Reads a quoted text (after the opening quote has been consumed or skipped
+  // to) and appends it to text.
+  void read_quoted_string(std::string &text);
+  Read_outcome outcome;
+
+private:
+  std::istream &in;
+  uint32_t line = 1;
+  uint32_t depth = 0;
+  bool stopped = false;
+};
+
+// Appends a code point as UTF-8.
+void append_utf8(std::string &text, uint32_t code_point);
+
+}  // namespace ORVEX::JSON

@@ -1,0 +1,159 @@
+#include "orvex/JSON/json.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "orvex/parameters/vv_entry.h"
+#include "orvex/parameters/vv_section.h"
+
+namespace {
+
+using ORVEX::JSON::Object;
+
+// An object declaring float members a, b, c, e, f and a text member s.
+class Floats final : public Object {
+public:
+  Floats() : Object("floats") {}
+  bool expect_structure(bool for_write) override {
+    Data_record::expect_structure(for_write);
+    expect_float32("a", a);
+    expect_float32("b", b);
+    expect_float32("c", c);
+    expect_float32("e", e);
+    expect_float32("f", f);
+    expect_string("s", s, 40);
+    set_has_structure(true);
+    return true;
+  }
+  float a = -1, b = -1, c = -1, e = -1, f = -1;
+  std::string s;
+};
+
+ORVEX::JSON::Read_outcome read_floats(Floats &object, const std::string &text) {
+  object.expect_structure(false);
+  std::istringstream in(text);
+  object.read(in);
+  return object.get_read_outcome();
+}
+
+std::string text_of(Object &object, const std::string &key) {
+  const ORVEX::VV_abstract_entry *entry = object.get_current_section()->find_entry(key);
+  if (!entry) return "<none>";
+  std::string buffer;
+  entry->append_to_string(buffer);
+  return buffer;
+}
+
+std::string deep(const std::string &level, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += level;
+  return text;
+}
+
+}  // namespace
+
+TEST(JSON_Object, MembersAToFAreStoredByTheirKindOfValue) {
+  Floats object;
+  const ORVEX::JSON::Read_outcome outcome =
+      read_floats(object, "leading text {\"a\":\"1\", \"b\": 2, \"c\": null, \"d\": , \"e\":\"null\", \"f\": 3}");
+  EXPECT_TRUE(outcome.complete) << outcome.problem;
+  EXPECT_FLOAT_EQ(object.a, 1);
+  EXPECT_FLOAT_EQ(object.b, 2);
+  EXPECT_FLOAT_EQ(object.c, -1);  // a bare null stores nothing
+  EXPECT_EQ(object.get_current_section()->find_entry("d"), nullptr);
+  EXPECT_FLOAT_EQ(object.e, 0);  // the text "null" through the float entry
+  EXPECT_FLOAT_EQ(object.f, 3);  // a bare value before the closing brace is stored too
+}
+
+TEST(JSON_Object, UndeclaredMembersAreKeptAsTextAndKeysAreCaseSensitive) {
+  Floats object;
+  read_floats(object, "{\"x\":\"abc\",\"A\":7,\"x\":\"def\",\"a\":5}");
+  EXPECT_EQ(text_of(object, "x"), "def");
+  EXPECT_EQ(text_of(object, "A"), "7");
+  EXPECT_FLOAT_EQ(object.a, 5);
+  std::string last_key;
+  static_cast<const ORVEX::VV_abstract_entry *>(
+      object.get_current_section()->get_entries().get_at(object.get_current_section()->get_entries().count() - 1))
+      ->get_key(last_key);
+  EXPECT_EQ(last_key, "A");  // unexpected entries follow the declared ones, in reading order
+}
+
+TEST(JSON_Object, EscapesAndUnicode) {
+  struct Case {
+    const char *json;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {R"({"s":"\u0041"})", "A"},
+      {R"({"s":"\u00e9"})", "\xC3\xA9"},  // above 0x7F: UTF-8
+      {R"({"s":"\u20AC"})", "\xE2\x82\xAC"},
+      {R"({"s":"\ud83d\ude00"})", "\xF0\x9F\x98\x80"},  // a surrogate pair gives one character
+      {R"({"s":"a\"b\\c\/d"})", "a\"b\\c/d"},
+      {R"({"s":"\t\n\r\b\f\a"})", "\t\n\r\b\f\a"},
+      {R"({"s":"x\u0000y"})", "xy"},
+      {R"({"s":"\u41z"})", "Az"},  // the number ends at the first non-digit
+  };
+  for (const Case &c : cases) {
+    Floats object;
+    read_floats(object, c.json);
+    EXPECT_EQ(object.s, c.expected) << c.json;
+  }
+}
+
+TEST(JSON_Object, ArraysKeepGenericElementsAndSkipOtherValues) {
+  class Holder final : public Object {
+  public:
+    Holder() : Object("holder") {}
+    ORVEX::JSON::Structure *provide_structure(const std::string &key) override {
+      return key == "list" ? &list : nullptr;
+    }
+    Object::Array list{"list"};
+  } holder;
+  std::istringstream in(
+      R"({"list":[12, "text", {"m": 1}], "nested": {"a": {"b": [1,{"c":2}]}, "d": "}"}, "after": 4})");
+  holder.read(in);
+  EXPECT_TRUE(holder.get_read_outcome().complete);
+  ASSERT_EQ(holder.list.get_elements().count(), 1u);
+  auto *element = static_cast<Object *>(holder.list.get_elements().get_at(0));
+  EXPECT_EQ(element->get_key(), "");
+  EXPECT_EQ(element->get_sections().count(), 0u);
+  EXPECT_EQ(text_of(holder, "after"), "4");  // the unasked nested object was read whole
+  EXPECT_EQ(holder.get_current_section()->find_entry("nested"), nullptr);
+}
+
+TEST(JSON_Object, CutAndDeepInputEndWithTheLineOfTheProblem) {
+  struct Case {
+    std::string json;
+    uint32_t line;
+    const char *problem;
+  };
+  const Case cases[] = {
+      {"{\"a\":1,\n\"b\": 2", 2, "the input ends inside an object"},
+      {"{\"a\":\n[{\"m\":1},\n", 3, "the input ends inside an array"},
+      {"{\"s\":\"abc\n", 2, "the input ends inside a text"},
+      {deep("{\"a\":", 300), 1, "objects and arrays nested too deeply"},
+      {deep("{\"a\":[", 5000), 1, "objects and arrays nested too deeply"},
+  };
+  for (const Case &c : cases) {
+    Floats object;
+    const ORVEX::JSON::Read_outcome outcome = read_floats(object, c.json);
+    EXPECT_FALSE(outcome.complete) << c.json.substr(0, 40);
+    EXPECT_EQ(outcome.line, c.line) << c.json.substr(0, 40);
+    EXPECT_EQ(outcome.problem, c.problem);
+  }
+  Floats cut;
+  read_floats(cut, "{\"a\":1,\n\"b\": 2");
+  EXPECT_FLOAT_EQ(cut.b, 2);  // what was read before the end is kept
+}
+
+TEST(JSON_Object, WritesSectionsAndEntriesAsJSON) {
+  Floats object;
+  read_floats(object, R"({"s":"q\"t","x":"1"})");
+  std::ostringstream out;
+  object.write(out);
+  EXPECT_NE(out.str().find(R"("floats":{)"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find(R"("s":"q\"t")"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find(R"("x":"1")"), std::string::npos) << out.str();
+}

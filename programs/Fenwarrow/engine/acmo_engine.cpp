@@ -1,0 +1,234 @@
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <sstream>
+
+#include "VD_suite/AgMIP/experiment.h"
+#include "orvex/chronometry/date_clad_32.h"
+#include "orvex/parameters/vv_file.h"
+#include "platform/os/file_system.h"
+#include "programs/Fenwarrow/engine/export_engine.h"
+#include "programs/Fenwarrow/engine/season_records.h"
+#include "zeb/library/database_file_check.h"
+#include "zeb/library/database_file_indexed.h"
+
+namespace AgMIP {
+
+namespace fs = std::filesystem;
+
+const char *const Verdano_ACMO_Export_engine::units_line =
+    "!,text,text,text,text,text,number,text,code,number,code,number,code,code,text,number,text,text,decimal "
+    "degrees,decimal degrees,text,text,text,yyyy-mm-dd,yyyy-mm-dd,kg/ha,kg/ha,yyyy-mm-dd,number,mm,text,number,kg[N]/"
+    "ha,kg[P]/ha,kg[K]/ha,kg/ha,#,text,text,text,text,text,text,text,text,text,kg/ha,kg/ha,yyyy-mm-dd,yyyy-mm-dd,yyyy-"
+    "mm-dd,m2/m2,mm,mm,kg/ha,kg/ha,mm,mm";
+const char *const Verdano_ACMO_Export_engine::header_line =
+    "#,SUITE_ID,EXNAME,FIELD_OVERLAY,SEASONAL_STRATEGY,ROTATIONAL_ANALYSIS,RUN#,TRT_NAME,CLIM_ID,CLIM_REP,REG_ID,"
+    "STRATUM,RAP_ID,MAN_ID,INSTITUTION,ROTATION,WST_ID,SOIL_ID,FL_LAT,FL_LONG,CRID_text,CUL_ID,CUL_NAME,SDAT,PDATE,"
+    "HWAH,CWAH,HDATE,IR#C,IR_TOT,IROP_text,FE_#,FEN_TOT,FEP_TOT,FEK_TOT,OM_TOT,TI_#,TIIMP_text,EID,WID,SID,DOID,DSID,"
+    "DRID,CROP_MODEL,MODEL_VER,HWAH_S,CWAH_S,ADAT_S,MDAT_S,HADAT_S,LAIX_S,PRCP_S,ETCP_S,NUCM_S,NLCM_S,EPCP_S,ESCP_S";
+
+namespace {
+
+// The cells of one row, each already in its written form.
+class Row {
+public:
+  // A quoted text: inner quotes doubled.
+  void quoted(const std::string &text) {
+    std::string cell = "\"";
+    for (const char c : text) cell += c == '"' ? std::string("\"\"") : std::string(1, c);
+    cells.push_back(cell + "\"");
+  }
+  // A bare text, quoted only when it holds a comma, a quote or a line end.
+  void bare(const std::string &text) {
+    if (text.find_first_of(",\"\r\n") != std::string::npos)
+      quoted(text);
+    else
+      cells.push_back(text);
+  }
+  void integer(unsigned value) { cells.push_back(std::to_string(value)); }
+  void real(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    cells.push_back(text);
+  }
+  void real(const std::optional<float> &value) {
+    if (value)
+      real(static_cast<double>(*value));
+    else
+      cells.emplace_back();
+  }
+  // Year/month/day without leading zeros.
+  void season_date(int32_t date) {
+    if (date == 0) {
+      cells.emplace_back("Date omitted");
+      return;
+    }
+    int16_t year = 0;
+    uint8_t month = 0, day = 0;
+    ORVEX::Date_clad_32(date).gregorian(year, month, day);
+    cells.push_back(std::to_string(year) + "/" + std::to_string(month) + "/" + std::to_string(day));
+  }
+  void compact_date(int32_t date) {
+    cells.push_back(date == 0 ? std::string("Date omitted") : compact_date_text(date));
+  }
+  std::string line() const {
+    std::string text = "#";
+    for (const std::string &cell : cells) text += "," + cell;
+    return text;
+  }
+
+private:
+  std::vector<std::string> cells;
+};
+
+// Whether the file is text a parameter file can be: no zero byte.
+bool is_text_file(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  char buffer[4096];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+    if (std::memchr(buffer, 0, static_cast<std::size_t>(in.gcount()))) return false;
+  return true;
+}
+
+}  // namespace
+
+Verdano_ACMO_Export_engine::Verdano_ACMO_Export_engine(const Arguments &arguments, std::ostream &log)
+    : Scenario_export_engine(arguments, log), table(target) {}
+
+uint16_t Verdano_ACMO_Export_engine::process() {
+  table << units_line << '\n' << header_line << '\n';
+  return Scenario_export_engine::process();
+}
+
+std::optional<fs::path> Verdano_ACMO_Export_engine::find_season_database(const fs::path &folder) const {
+  fs::path season = folder / "Output" / "season.ZEB";
+  if (platform::os::entry_type(season.string()) == 8) return season;
+  return std::nullopt;
+}
+
+bool Verdano_ACMO_Export_engine::export_scenario(const fs::path &scenario_file) {
+  const fs::path folder = scenario_file.parent_path().empty() ? fs::path(".") : scenario_file.parent_path();
+  const std::optional<fs::path> season_path = find_season_database(folder);
+  if (!season_path) {
+    log << "warn: " << scenario_file.string() << ": skipped, the scenario has no season output (Output/season.ZEB)"
+        << std::endl;
+    return false;
+  }
+  if (!is_text_file(scenario_file)) {
+    log << "warn: " << scenario_file.string() << ": skipped, it is not a parameter file" << std::endl;
+    return false;
+  }
+  if (const std::optional<std::string> fault = ZEB::database_fault(season_path->string())) {
+    log << "warn: " << season_path->string() << ": skipped, " << *fault << std::endl;
+    return false;
+  }
+  Map map;
+  Experiment_with_version experiment(map);
+  ORVEX::VV_File file(scenario_file.string().c_str(), true);
+  file.set_line_rules(ORVEX::VV_Data_source::plain_rules());
+  file.set_success_once_open(true);
+  if (!file.get(experiment)) {
+    log << "warn: " << scenario_file.string() << ": skipped, it cannot be read" << std::endl;
+    return false;
+  }
+  ZEB::Database_file_indexed database(season_path->string().c_str(), ORVEX::binary_mode_read, true);
+  database.initialize();
+  Season_list seasons;
+  collect_seasons(database, seasons);
+  const Scenario_season_record *season = assign_season_values(database, seasons);
+  if (!season) {
+    log << "warn: " << scenario_file.string() << ": skipped, its last season result lies in no season of "
+        << season_path->string() << std::endl;
+    return false;
+  }
+  const Experiment::ACMO_Metadata &m = experiment.acmo;
+  Row row;
+  row.bare(experiment.suite_id);
+  row.quoted(experiment.exname);
+  row.quoted(m.field_overlay);
+  row.quoted(m.seasonal_strategy);
+  row.quoted(m.rotational_analysis);
+  row.integer(m.run_number);
+  row.quoted(experiment.trt_name);
+  row.quoted(experiment.clim_id);
+  row.integer(m.clim_rep);
+  row.quoted(m.reg_id);
+  row.integer(m.stratum);
+  row.quoted(m.rap_id);
+  row.quoted(m.man_id);
+  row.quoted(experiment.institution);
+  row.integer(experiment.rotation);
+  row.quoted(experiment.wst_id);
+  row.quoted(experiment.soil_id);
+  row.real(static_cast<double>(experiment.fl_lat));
+  row.real(static_cast<double>(experiment.fl_long));
+  row.quoted("");
+  row.quoted(m.cul_id);
+  row.quoted(m.cul_name);
+  row.compact_date(experiment.sdat.get_date32());
+  row.bare(m.pdate);
+  row.real(static_cast<double>(m.hwah));
+  row.real(static_cast<double>(m.cwah));
+  row.bare(m.hdate);
+  row.integer(m.irrigation_count);
+  row.real(static_cast<double>(m.ir_tot));
+  row.quoted(m.irop_text);
+  row.integer(m.fe_count);
+  row.real(static_cast<double>(m.fen_tot));
+  row.real(static_cast<double>(m.fep_tot));
+  row.real(static_cast<double>(m.fek_tot));
+  row.real(static_cast<double>(m.om_tot));
+  row.integer(m.tillage_count);
+  row.quoted(m.tiimp_text);
+  row.quoted(m.eid);
+  row.quoted(m.wid);
+  row.quoted(m.sid);
+  row.quoted(m.doid);
+  row.quoted(m.dsid);
+  row.quoted(m.drid);
+  row.quoted("Verdano");
+  row.quoted(std::to_string(experiment.version.major) + "." + std::to_string(experiment.version.release) + "." +
+             std::to_string(experiment.version.minor));
+  row.real(season->hwah);
+  row.real(season->cwah);
+  row.season_date(season->adat);
+  row.season_date(season->mdat);
+  row.season_date(season->hadat);
+  row.real(season->laix);
+  row.real(season->prcp);
+  row.real(season->etcp);
+  row.real(season->nucm);
+  row.real(season->nlcm);
+  row.real(season->epcp);
+  row.real(season->escp);
+  table << row.line() << '\n';
+  return true;
+}
+
+int run_fenwarrow(const std::vector<std::string> &words, std::ostream &log) {
+  const Verdano::Scenario_export_engine::Arguments arguments(words, "csv", log);
+  if (!arguments.fault.empty()) {
+    log << "error: " << arguments.fault << std::endl;
+    return 1;
+  }
+  Verdano_ACMO_Export_engine engine(arguments, log);
+  if (!engine.initialize()) return 1;
+  const bool none = engine.get_scenario_files().empty();
+  const uint16_t rows = engine.process();
+  if (engine.is_write_failed()) return 1;
+  if (none) {
+    log << "error: no scenario (" << Verdano::scenario_file_name << ") found; the table holds only its header lines"
+        << std::endl;
+    return 1;
+  }
+  if (rows == 0) {
+    log << "error: no scenario was exported" << std::endl;
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace AgMIP

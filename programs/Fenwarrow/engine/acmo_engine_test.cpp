@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "orvex/chronometry/local_clock.h"
+#include "orvex/quality/quality.h"
+#include "platform/os/testdata/run_program.h"
+#include "platform/os/testdata/temporary_folder.h"
+#include "programs/Fenwarrow/engine/export_engine.h"
+#include "zeb/library/binary_data_record.h"
+#include "zeb/library/database_file.h"
+#include "zeb/library/zeb_date_time.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ZEB::Binary_data_record_clad;
+using ZEB::Data_record_creation_layout;
+
+constexpr std::uint32_t kg_per_ha = 0x2A820603;
+constexpr std::uint32_t mm = 0x2043;
+
+struct Value {
+  float value;
+  std::int32_t quality;
+};
+
+// A season database written by our ZEB library.
+class Season_writer {
+public:
+  explicit Season_writer(const std::string &path)
+      : folder_made(fs::create_directories(fs::path(path).parent_path())),
+        file(path.c_str(), ORVEX::binary_mode_read_write, true) {
+    file.initialize();
+  }
+  ~Season_writer() { file.finish(); }
+  void season(double start, double stop, std::uint32_t application = 0) {
+    file.append_record(std::make_unique<ZEB::Period_record>("season", 0x3F, start, stop, application, 0), false);
+  }
+  // A daily series of the variable starting at the date.
+  void series(std::uint32_t variable, std::uint32_t units, double date, std::initializer_list<Value> values,
+              bool allow_float16 = false) {
+    const Data_record_creation_layout layout(0x28, variable, units, ZEB::UT_day, 0, 0);  // date-stamped
+    auto record = std::make_unique<Binary_data_record_clad>(layout, date, allow_float16);
+    std::int32_t index = 0;
+    for (const Value &v : values) {
+      ORVEX::Quality_clad quality(v.quality);
+      record->set_at(index++, v.value, quality, true);
+    }
+    file.append_record(std::move(record), false);
+  }
+
+private:
+  bool folder_made;
+  ZEB::Database_file file;
+};
+
+const char *full_scenario =
+    "[version]\n"
+    "major=4\n"
+    "release=17\n"
+    "minor=2\n"
+    "[experiment]\n"
+    "suite_id=S1\n"
+    "exname=Trial \"north\", plot 3\n"
+    "trt_name=irrigated\n"
+    "rotation=3\n"
+    "run#=7\n"
+    "fe_count=2\n"
+    "fe_#=9\n"
+    "sdat=20100507\n"
+    "pdate=2010-05-08\n"
+    "hwah=12345.67\n"
+    "cwah=1234567\n"
+    "fl_lat=-33.5\n"
+    "crid_text=MAZ\n"
+    "EXNAME=ignored\n"
+    "[inherit]\n"
+    "1=../missing.Verdano_scenario\n";
+
+const char *second_scenario =
+    "[verion]\n"
+    "major=5\n"
+    "release=0\n"
+    "minor=1\n"
+    "[experiment]\n"
+    "suite_id=a,b\n"
+    "exname=second\n";
+
+class Fenwarrow_tree : public ::testing::Test {
+protected:
+  test_support::Temporary_folder tree;
+  void SetUp() override {
+    tree.write("a/.Verdano_scenario", full_scenario);
+    {
+      Season_writer writer(tree / "a/Output/season.ZEB");
+      writer.season(2005001, 2005200);
+      writer.season(2005150, 2005365);
+      writer.season(2005001, 2005365, 5);
+      writer.series(0x8D250001, kg_per_ha, 2005160, {{12345.67f, 0}, {999.0f, 130}});
+      writer.series(0x8D250021, kg_per_ha, 2005170, {{1234567.0f, 0}});
+      writer.series(0x82210031, 0x28802800, 2005180, {{3.5f, 0}, {4.25f, 1}}, true);  // float16
+      writer.series(0x80210022, 0, 2005100, {{2005123.4f, 0}});
+      writer.series(0x8D000001, mm, 2005190, {{55.0f, 130}});  // missing: no value
+      writer.series(0x8D020002, mm, 2005195, {{321.5f, 0}});
+    }
+    tree.write("b/.Verdano_scenario", second_scenario);
+    {
+      Season_writer writer(tree / "b/Output/season.ZEB");
+      writer.season(2006001, 2006300);
+      writer.series(0x8D000001, mm, 2006100, {{400.0f, 0}});
+    }
+    tree.write("c/.Verdano_scenario", second_scenario);  // no output
+    tree.write(".svn/d/.Verdano_scenario", second_scenario);
+    fs::create_directories(tree.path() / ".svn/d/Output");
+    fs::copy_file(tree / "b/Output/season.ZEB", tree / ".svn/d/Output/season.ZEB");
+    // A cut season database.
+    tree.write("e/.Verdano_scenario", second_scenario);
+    fs::create_directories(tree.path() / "e/Output");
+    std::ifstream whole(tree / "a/Output/season.ZEB", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+    tree.write("e/Output/season.ZEB", bytes.substr(0, bytes.size() - 7));
+    // A scenario file that is no parameter file.
+    tree.write("f/.Verdano_scenario", std::string("\x00\x01\x02", 3));
+    fs::create_directories(tree.path() / "f/Output");
+    fs::copy_file(tree / "b/Output/season.ZEB", tree / "f/Output/season.ZEB");
+  }
+
+  // The cells of the table by "row:column", read by Python's csv module.
+  std::map<std::string, std::string> cells(const std::string &table, std::string &shape) {
+    const test_support::Program_output read =
+        test_support::run_program({"/usr/bin/python3", std::string(TESTDATA_DIR) + "/acmo_cells.py", table});
+    EXPECT_EQ(read.status, 0);
+    std::map<std::string, std::string> found;
+    std::istringstream lines(read.output);
+    std::string line;
+    while (std::getline(lines, line)) {
+      const std::size_t equals = line.find('=');
+      if (line.rfind("rows ", 0) == 0 || line.rfind("fields ", 0) == 0)
+        shape += line + "\n";
+      else if (equals != std::string::npos)
+        found[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return found;
+  }
+};
+
+TEST_F(Fenwarrow_tree, WritesOneRowPerScenarioWithSeasonResults) {
+  const std::string table = tree / "out.CSV";
+  std::ostringstream log;
+  EXPECT_EQ(AgMIP::run_fenwarrow({table, tree.path().string()}, log), 0) << log.str();
+  std::string shape;
+  std::map<std::string, std::string> cell = cells(table, shape);
+  EXPECT_EQ(shape, "rows 4\nfields 58 58 58 58\n");
+  const std::map<std::string, std::string> expected = {
+      {"2:SUITE_ID", "S1"},
+      {"2:EXNAME", "Trial \"north\", plot 3"},
+      {"2:TRT_NAME", "irrigated"},
+      {"2:RUN#", "7"},
+      {"2:ROTATION", "3"},
+      {"2:FE_#", "2"},
+      {"2:SDAT", "20100507"},
+      {"2:PDATE", "2010-05-08"},
+      {"2:HWAH", "12345.7"},
+      {"2:CWAH", "1.23457e+06"},
+      {"2:FL_LAT", "-33.5"},
+      {"2:CRID_text", ""},
+      {"2:CROP_MODEL", "Verdano"},
+      {"2:MODEL_VER", "4.17.2"},
+      {"2:HWAH_S", "12345.7"},
+      {"2:CWAH_S", "1.23457e+06"},
+      {"2:ADAT_S", "2005/5/3"},
+      {"2:MDAT_S", "Date omitted"},
+      {"2:HADAT_S", "2005/6/9"},
+      {"2:LAIX_S", "3.5"},
+      {"2:PRCP_S", ""},
+      {"2:ETCP_S", "321.5"},
+      {"2:NUCM_S", ""},
+      {"3:SUITE_ID", "a,b"},
+      {"3:MODEL_VER", "5.0.1"},
+      {"3:ROTATION", "0"},
+      {"3:SDAT", "Date omitted"},
+      {"3:HWAH_S", ""},
+      {"3:HADAT_S", "Date omitted"},
+      {"3:PRCP_S", "400"},
+  };
+  for (const auto &[key, value] : expected) EXPECT_EQ(cell[key], value) << key;
+  const std::string messages = log.str();
+  EXPECT_NE(messages.find("warn: " + (tree / "c/.Verdano_scenario") + ": skipped"), std::string::npos) << messages;
+  EXPECT_NE(messages.find("warn: " + (tree / "e/Output/season.ZEB") + ": skipped"), std::string::npos) << messages;
+  EXPECT_NE(messages.find("warn: " + (tree / "f/.Verdano_scenario") + ": skipped, it is not a parameter file"),
+            std::string::npos)
+      << messages;
+  EXPECT_EQ(messages.find(".svn"), std::string::npos) << messages;
+  EXPECT_FALSE(fs::exists(tree.path() / "missing.Verdano_scenario"));
+}
+
+TEST_F(Fenwarrow_tree, ScenarioFoldersNamedAreExportedInTheirOrder) {
+  const std::string table = tree / "two.csv";
+  std::ostringstream log;
+  EXPECT_EQ(AgMIP::run_fenwarrow({tree / "b", tree / "a", table}, log), 0) << log.str();
+  std::string shape;
+  std::map<std::string, std::string> cell = cells(table, shape);
+  EXPECT_EQ(shape, "rows 4\nfields 58 58 58 58\n");
+  EXPECT_EQ(cell["2:SUITE_ID"], "a,b");
+  EXPECT_EQ(cell["3:SUITE_ID"], "S1");
+}
+
+ORVEX::Local_clock_reading nine_o_five() { return {2016, 3, 4, 9, 5, 33}; }
+ORVEX::Local_clock_reading midnight() { return {2016, 3, 4, 0, 0, 0}; }
+
+TEST_F(Fenwarrow_tree, TheDefaultNameFollowsTheClock) {
+  std::ostringstream log;
+  ORVEX::set_local_clock_source(nine_o_five);
+  EXPECT_EQ(AgMIP::run_fenwarrow({tree.path().string()}, log), 0) << log.str();
+  ORVEX::set_local_clock_source(midnight);
+  EXPECT_EQ(AgMIP::run_fenwarrow({tree.path().string()}, log), 0) << log.str();
+  ORVEX::set_local_clock_source(nullptr);
+  EXPECT_TRUE(fs::exists(tree.path() / "ACMO_2016-03-04T9-05-33.csv"));
+  EXPECT_TRUE(fs::exists(tree.path() / "ACMO_2016-03-04.csv"));
+}
+
+TEST_F(Fenwarrow_tree, FaultsAreNamedAndLeaveFilesAlone) {
+  std::ostringstream log;
+  // Another existing file is never taken as the table to replace.
+  EXPECT_EQ(AgMIP::run_fenwarrow({tree / "a/.Verdano_scenario", tree.path().string()}, log), 1);
+  EXPECT_NE(log.str().find("error: " + (tree / "a/.Verdano_scenario") + ": not a .csv table"), std::string::npos)
+      << log.str();
+  std::ifstream kept(tree / "a/.Verdano_scenario");
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()), full_scenario);
+  // An unwritable target.
+  log.str("");
+  EXPECT_EQ(AgMIP::run_fenwarrow({tree / "no/such/folder/out.csv", tree.path().string()}, log), 1);
+  EXPECT_NE(log.str().find("error: cannot write " + (tree / "no/such/folder/out.csv")), std::string::npos) << log.str();
+  // No scenario: the header lines, a message, status 1.
+  test_support::Temporary_folder empty;
+  log.str("");
+  EXPECT_EQ(AgMIP::run_fenwarrow({empty / "t.csv", empty.path().string()}, log), 1);
+  EXPECT_NE(log.str().find("error: no scenario"), std::string::npos) << log.str();
+  std::string shape;
+  cells(empty / "t.csv", shape);
+  EXPECT_EQ(shape, "rows 2\nfields 58 58\n");
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+#include "programs/Fenwarrow/engine/export_engine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+
+#include "orvex/chronometry/local_clock.h"
+#include "platform/os/file_system.h"
+
+namespace Verdano {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+  return text;
+}
+
+// The extension of a name: after its last ".", unless that dot starts the
+// name or follows another dot.
+std::string extension_of(const fs::path &name) {
+  const std::string file = name.filename().string();
+  const std::size_t dot = file.rfind('.');
+  if (dot == std::string::npos || dot == 0 || file[dot - 1] == '.') return {};
+  return file.substr(dot + 1);
+}
+
+// Every scenario file below the folder: the folder's own first, then its
+// subfolders' depth first; folders whose names begin with "." are not entered.
+void find_scenarios(const fs::path &folder, std::vector<fs::path> &found) {
+  const fs::path own = folder / scenario_file_name;
+  if (platform::os::entry_type(own.string()) == 8) found.push_back(own);
+  const auto entries = platform::os::list_directory(folder.string(), false);
+  if (!entries) return;
+  std::vector<std::string> subfolders;
+  for (const platform::os::Directory_entry &entry : *entries)
+    if (entry.is_directory && !entry.is_link && !entry.name.empty() && entry.name.front() != '.')
+      subfolders.push_back(entry.name);
+  std::sort(subfolders.begin(), subfolders.end());  // the same order on every file system
+  for (const std::string &name : subfolders) find_scenarios(folder / name, found);
+}
+
+}  // namespace
+
+// ---- Arguments -----------------------------------------------------------------
+
+Scenario_export_engine::Arguments::Arguments(const std::vector<std::string> &words, std::string target_extension,
+                                             std::ostream &log)
+    : target_extension(std::move(target_extension)) {
+  for (const std::string &word : words) take(word);
+  if (fault.empty()) resolve_source_directory(log);
+}
+
+void Scenario_export_engine::Arguments::take(const std::string &word) {
+  if (word.empty()) return;
+  const fs::path name(word);
+  if (lower(extension_of(name)) == lower(target_extension)) {
+    target_file = name;
+    return;
+  }
+  const int kind = platform::os::entry_type(word);
+  if (kind == 4) {
+    const fs::path scenario = name / scenario_file_name;
+    if (platform::os::entry_type(scenario.string()) == 8)
+      scenario_files.push_back(scenario);
+    else
+      source_directory = name;
+  } else if (kind != 0 && fault.empty()) {
+    // Only a table is ever replaced: another file named by mistake stays.
+    fault = word + ": not a ." + target_extension + " table, refusing to replace it";
+  } else if (kind == 0 && fault.empty()) {
+    fault = word + ": no such file or folder";
+  }
+}
+
+void Scenario_export_engine::Arguments::resolve_source_directory(std::ostream &log) {
+  if (source_directory && platform::os::entry_type(source_directory->string()) == 4) return;
+  source_directory.reset();
+  const std::optional<std::string> working = platform::os::current_directory();
+  source_directory = fs::path(working ? *working : ".");
+  log << "source directory defaults to CWD:" << source_directory->string() << '\n';
+}
+
+// ---- Scenario_export_engine ----------------------------------------------------
+
+Scenario_export_engine::Scenario_export_engine(const Arguments &arguments, std::ostream &log)
+    : scenario_files(arguments.scenario_files), arguments(arguments), log(log) {
+  if (scenario_files.empty() && arguments.source_directory) find_scenarios(*arguments.source_directory, scenario_files);
+}
+
+Scenario_export_engine::~Scenario_export_engine() = default;
+
+fs::path Scenario_export_engine::get_target_file_name() const {
+  if (arguments.target_file) return *arguments.target_file;
+  const ORVEX::Local_clock_reading now = ORVEX::read_local_clock();
+  char stamp[64];
+  if (now.hour == 0 && now.minute == 0 && now.second == 0)
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d", now.year, now.month, now.day);
+  else
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02dT%d-%02d-%02d", now.year, now.month, now.day, now.hour,
+                  now.minute, now.second);
+  const fs::path folder = arguments.source_directory ? *arguments.source_directory : fs::path(".");
+  return folder / (get_target_stem() + "_" + stamp + "." + get_target_extension());
+}
+
+bool Scenario_export_engine::initialize() {
+  target_path = get_target_file_name();
+  const int kind = platform::os::entry_type(target_path.string());
+  fs::path folder = target_path.parent_path();
+  if (folder.empty()) folder = ".";
+  std::string why;
+  if (kind != 0 && kind != 8)
+    why = "it is not a regular file";
+  else if (platform::os::entry_type(folder.string()) != 4)
+    why = "its folder does not exist";
+  if (why.empty()) return true;
+  log << "error: cannot write " << target_path.string() << ": " << why << std::endl;
+  write_failed = true;
+  return false;
+}
+
+uint16_t Scenario_export_engine::process() {
+  uint16_t count = 0;
+  for (const fs::path &scenario : scenario_files)
+    if (export_scenario(scenario) && count < UINT16_MAX) ++count;
+  if (write_failed) return 0;
+  if (!platform::os::replace_file(target_path.string(), target.str())) {
+    log << "error: cannot write " << target_path.string() << ": " << platform::os::last_failure().text << std::endl;
+    write_failed = true;
+    return 0;
+  }
+  return count;
+}
+
+}  // namespace Verdano

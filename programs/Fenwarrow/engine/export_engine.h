@@ -1,0 +1,89 @@
+#pragma once
+// The scenario export engine: finds the scenario files of a tree (or takes
+// them from the command line), names the target table and writes it through
+// a per-scenario export step; and the ACMO engine that writes the AgMIP ACMO
+// table, a row per scenario.
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace Verdano {
+
+inline constexpr const char *scenario_file_name = ".Verdano_scenario";
+
+class Scenario_export_engine {
+public:
+  class Arguments {
+  public:
+    // Classifies every word; fault names the first word refused.
+    Arguments(const std::vector<std::string> &words, std::string target_extension, std::ostream &log);
+    std::optional<std::filesystem::path> source_directory;
+    std::optional<std::filesystem::path> target_file;
+    std::vector<std::filesystem::path> scenario_files;
+    std::string target_extension;
+    std::string fault;  // why the command line cannot be run; empty when it can
+
+  private:
+    void take(const std::string &word);
+    void resolve_source_directory(std::ostream &log);
+  };
+
+  Scenario_export_engine(const Arguments &arguments, std::ostream &log);
+  virtual ~Scenario_export_engine();
+  Scenario_export_engine(const Scenario_export_engine &) = delete;
+  Scenario_export_engine &operator=(const Scenario_export_engine &) = delete;
+
+  // Checks that the target can be written; false (reported) when not.
+  virtual bool initialize();
+  // Exports every scenario; the number of rows written. The target is
+  // replaced only when the table is complete; write_failed tells otherwise.
+  virtual uint16_t process();
+  virtual bool export_scenario(const std::filesystem::path &scenario_file) = 0;
+  virtual std::string get_target_stem() const = 0;
+  virtual std::string get_target_extension() const = 0;
+  virtual std::optional<std::filesystem::path> find_season_database(const std::filesystem::path &folder) const = 0;
+  virtual std::filesystem::path get_target_file_name() const;
+
+  const std::vector<std::filesystem::path> &get_scenario_files() const { return scenario_files; }
+  bool is_write_failed() const { return write_failed; }
+
+protected:
+  std::vector<std::filesystem::path> scenario_files;
+  std::ostringstream target;  // the table, written to the target once complete
+  const Arguments &arguments;
+  std::ostream &log;
+
+private:
+  std::filesystem::path target_path;
+  bool write_failed = false;
+};
+
+}  // namespace Verdano
+
+namespace AgMIP {
+
+class Verdano_ACMO_Export_engine : public Verdano::Scenario_export_engine {
+public:
+  static const char *const units_line;
+  static const char *const header_line;
+
+  Verdano_ACMO_Export_engine(const Arguments &arguments, std::ostream &log);
+  uint16_t process() override;
+  bool export_scenario(const std::filesystem::path &scenario_file) override;
+  std::string get_target_stem() const override { return "ACMO"; }
+  std::string get_target_extension() const override { return "csv"; }
+  std::optional<std::filesystem::path> find_season_database(const std::filesystem::path &folder) const override;
+
+private:
+  std::ostream &table;
+};
+
+// The program: the exit status of a run on the words of its command line.
+int run_fenwarrow(const std::vector<std::string> &words, std::ostream &log);
+
+}  // namespace AgMIP

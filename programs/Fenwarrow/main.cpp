@@ -1,0 +1,11 @@
+// Fenwarrow: the season results of a tree of scenarios as one AgMIP ACMO table.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "programs/Fenwarrow/engine/export_engine.h"
+
+int main(int argc, char **argv) {
+  const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
+  return AgMIP::run_fenwarrow(words, std::cerr);
+}
