@@ -47,8 +47,7 @@ std::string build_date_text() {
   if (code <= 0) return "YYYY-MM-DD";
   const ORVEX::Date_clad_32 date(code);
   char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", int(date.get_year()), int(date.get_month()),
-                int(date.get_DOM()));
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", int(date.get_year()), int(date.get_month()), int(date.get_DOM()));
   return text;
 }
 
@@ -56,7 +55,9 @@ std::string build_date_text() {
 
 std::string File_type_description::extension() const { return extension_of(dialog_filter); }
 
-std::string File_type_description::filter_text() const { return caption + " (" + dialog_filter + ")|" + dialog_filter + "|"; }
+std::string File_type_description::filter_text() const {
+  return caption + " (" + dialog_filter + ")|" + dialog_filter + "|";
+}
 
 Tparameter_file_form::Tparameter_file_form(const std::vector<std::string> &program_arguments) {
   build();
@@ -73,7 +74,10 @@ Tparameter_file_form::Tparameter_file_form(const std::vector<std::string> &progr
   label_version.set_caption(build_date_text());
 }
 
-Tparameter_file_form::~Tparameter_file_form() = default;
+Tparameter_file_form::~Tparameter_file_form() {
+  // Pages are removed while the form goes: no handler runs then.
+  page_control_parameters_etc.on_change.handler = nullptr;
+}
 
 void Tparameter_file_form::build() {
   set_name("parameter_file_form");
@@ -104,10 +108,10 @@ void Tparameter_file_form::build() {
   memo_inherit_instructions.set_name("memo_inherit_instructions");
   memo_inherit_instructions.set_read_only(true);
   memo_inherit_instructions.set_color(forms::clInfoBk);
-  for (const char *line : {"[Insert] or single click or to add file.", "[Delete] to remove selection.",
-                           "[Up] or [Down] to change order of selected item.",
-                           "[Home] or [End] to move item to first or last of list.",
-                           "Double click to change existing file selection.", ""})
+  for (const char *line :
+       {"[Insert] or single click or to add file.", "[Delete] to remove selection.",
+        "[Up] or [Down] to change order of selected item.", "[Home] or [End] to move item to first or last of list.",
+        "Double click to change existing file selection.", ""})
     memo_inherit_instructions.add_line(line);
   tabsheet_inherit.add(listbox_inherit, 3);
   tabsheet_inherit.add(memo_inherit_instructions, 1);
@@ -255,10 +259,9 @@ bool Tparameter_file_form::bind_to(forms::Form &editor, Common_parameters_data_r
   dialog_inherit_select.must_exist = true;
   while (!file_name_given) {
     const std::string kind = record.get_primary_section_name();
-    if (forms::message_box(kind +
-                               " file type has an associated directory.\nIn order for this editor to work correctly "
-                               "you must give a file name now.",
-                               "File name required now", forms::Message_buttons::ok_cancel) != forms::Modal_result::ok)
+    if (forms::message_box(kind + " file type has an associated directory.\nIn order for this editor to work correctly "
+                                  "you must give a file name now.",
+                           "File name required now", forms::Message_buttons::ok_cancel) != forms::Modal_result::ok)
       return false;
     if (const auto chosen = forms::save_file_dialog(save_dialog)) save_dialog.file_name = *chosen;
     if (!save_dialog.file_name.empty()) file_name_ = absolute(save_dialog.file_name);
@@ -411,8 +414,7 @@ bool Tparameter_file_form::run_program(const std::string &program, const std::st
 }
 
 bool Tparameter_file_form::run_with_document(const std::string &program, const std::string &second_file,
-                                             const std::string &options, bool wait,
-                                             const std::string &working_folder) {
+                                             const std::string &options, bool wait, const std::string &working_folder) {
   return run_program(program, get_document_file_name(), second_file, options, true, wait, working_folder);
 }
 
@@ -552,10 +554,9 @@ void Tparameter_file_form::setup_documentation() {
   }
   if (!documentation) documentation_label_installed.set_caption("No documentation found");
   // No web documentation is published: the web column stays hidden.
-  for (forms::Control *control :
-       std::initializer_list<forms::Control *>{&documentation_web_label, &documentation_button_help_web,
-                                               &documentation_button_FAQ_web, &documentation_button_manual_web,
-                                               &documentation_button_tutorial_web})
+  for (forms::Control *control : std::initializer_list<forms::Control *>{
+           &documentation_web_label, &documentation_button_help_web, &documentation_button_FAQ_web,
+           &documentation_button_manual_web, &documentation_button_tutorial_web})
     control->set_visible(false);
 }
 
@@ -589,9 +590,7 @@ bool Tparameter_file_form::form_help(const forms::Control *active) {
 
 // ---- Focus memory
 
-void Tparameter_file_form::restore_active_control() {
-  reveal_named_control(editor_form, settings.active_control);
-}
+void Tparameter_file_form::restore_active_control() { reveal_named_control(editor_form, settings.active_control); }
 
 forms::Control *Tparameter_file_form::reveal_named_control(forms::Container_control *container,
                                                            const std::string &name) {

@@ -150,7 +150,8 @@ public:
   forms::Button documentation_button_tutorial_web{"&Tutorial"};
   forms::Label documentation_note;
   forms::Tab_sheet tabsheet_commands{"Commands"};
-  forms::Label commands_note{"This is a record of the commands issued by the parameter editor during this edit session."};
+  forms::Label commands_note{
+      "This is a record of the commands issued by the parameter editor during this edit session."};
   forms::Memo command_history_memo;
   forms::Tab_sheet tabsheet_status{"Status"};
   forms::Memo status_memo;

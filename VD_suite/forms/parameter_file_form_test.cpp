@@ -115,7 +115,9 @@ TEST_F(Parameter_file_form_test, ANameIsAskedForWhenNoneIsGiven) {
   }
   forms::Dialog_script script;
   script.expect_message(Modal_result::ok);
-  script.expect(Kind::save_file, [&](const forms::Dialog_request &) { return forms::Dialog_answer{Modal_result::ok, {document}}; });
+  script.expect(Kind::save_file, [&](const forms::Dialog_request &) {
+    return forms::Dialog_answer{Modal_result::ok, {document}};
+  });
   EXPECT_TRUE(bind("", false));
   EXPECT_EQ(host.get_document_file_name(), document);
   EXPECT_EQ(record.rate, 2.25f);
@@ -158,8 +160,9 @@ TEST_F(Parameter_file_form_test, SaveAsCancelledOrRefusedKeepsTheDocumentAndTheF
   }
   {
     forms::Dialog_script script;
-    script.expect(Kind::save_file,
-                  [&](const forms::Dialog_request &) { return forms::Dialog_answer{Modal_result::ok, {other}}; });
+    script.expect(Kind::save_file, [&](const forms::Dialog_request &) {
+      return forms::Dialog_answer{Modal_result::ok, {other}};
+    });
     script.expect(Kind::message, [&](const forms::Dialog_request &request) {
       EXPECT_EQ(request.text, "Replace the existing file with this name:" + other);
       EXPECT_EQ(request.caption, "File already exists");
@@ -170,8 +173,9 @@ TEST_F(Parameter_file_form_test, SaveAsCancelledOrRefusedKeepsTheDocumentAndTheF
   }
   const std::string chosen = folder / "chosen.tst";
   forms::Dialog_script script;
-  script.expect(Kind::save_file,
-                [&](const forms::Dialog_request &) { return forms::Dialog_answer{Modal_result::ok, {chosen}}; });
+  script.expect(Kind::save_file, [&](const forms::Dialog_request &) {
+    return forms::Dialog_answer{Modal_result::ok, {chosen}};
+  });
   EXPECT_TRUE(host.save_as());
   EXPECT_EQ(host.caption(), chosen);
   EXPECT_NE(read(chosen).find("rate=2.25"), std::string::npos);
@@ -281,8 +285,7 @@ TEST_F(Parameter_file_form_test, HelpLinksResolveToTheDocumentationFolder) {
   opened.clear();
   host.page_control_parameters_etc.help_keyword = "nothing_here";
   EXPECT_FALSE(host.form_help(&host.page_control_parameters_etc));
-  EXPECT_EQ(opened, (std::vector<std::string>{program_folder + "/help.htm",
-                                              program_folder + "/manual.htm"}));
+  EXPECT_EQ(opened, (std::vector<std::string>{program_folder + "/help.htm", program_folder + "/manual.htm"}));
 }
 
 TEST_F(Parameter_file_form_test, RendersToAScreenshot) {
