@@ -569,7 +569,17 @@ public:
 class TQXAutoDateButton : public TAutoDateButton {
 public:
   void bind_to(Date *date, bool allow_no_date) { TAutoDateButton::bind_to(date, "Date", allow_no_date, nullptr); }
+  // Any date of the library (a date variable of a record): edited through
+  // the package's date and written back when the calendar closes.
+  void bind_to(ORVEX::Date_abstract *date, bool allow_no_date);
   using TAutoDateButton::bind_to;
+  void Update() override;
+  void click() override;
+
+private:
+  ORVEX::Date_abstract *library_date_ = nullptr;
+  Date shown_;
+  bool editing_ = false;
 };
 
 // A float edit bound to a 32-bit or a 64-bit float; an empty text neither

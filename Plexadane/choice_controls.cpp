@@ -85,7 +85,9 @@ void TAutoCheckBox::Update() {
     set_state(forms::Check_state::grayed);
     return;
   }
-  // A bound box leaves the grayed state when it shows its bool.
+  // A bound box leaves the grayed state when it shows its bool, and a click
+  // then only checks or unchecks it.
+  set_allow_grayed(false);
   set_state(*value_ ? forms::Check_state::checked : forms::Check_state::unchecked);
 }
 

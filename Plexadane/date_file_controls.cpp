@@ -34,6 +34,22 @@ void TAutoDateButton::click() {
   Update();
 }
 
+void TQXAutoDateButton::bind_to(ORVEX::Date_abstract *date, bool allow_no_date) {
+  library_date_ = date;
+  shown_ = Date(date ? date->get_date32() : 0);
+  TAutoDateButton::bind_to(&shown_, "Date", allow_no_date, nullptr);
+}
+void TQXAutoDateButton::Update() {
+  if (library_date_ && !editing_) shown_ = Date(library_date_->get_date32());
+  TAutoDateButton::Update();
+}
+void TQXAutoDateButton::click() {
+  editing_ = true;
+  TAutoDateButton::click();
+  editing_ = false;
+  if (library_date_ && library_date_->get_date32() != shown_.code()) library_date_->set_date32(shown_.code());
+}
+
 namespace {
 constexpr int month_days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 constexpr const char *month_names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",

@@ -52,11 +52,15 @@ std::optional<std::string> find_one(const std::string &program) {
 }
 
 // Spawns without a shell; descriptors above 2 are closed in the child.
-std::optional<pid_t> spawn(const std::vector<std::string> &argv, const std::string &output_file = {}) {
+std::optional<pid_t> spawn(const std::vector<std::string> &argv, const std::string &output_file = {},
+                           const std::string &working_folder = {}) {
   if (argv.empty() || argv[0].empty()) return internal::record_failure(EINVAL, "no program given"), std::nullopt;
   std::optional<std::string> executable = find_executable(argv[0]);
   if (!executable)
     return internal::record_failure(ENOENT, "no executable program \"" + argv[0] + "\" found"), std::nullopt;
+  // A relative program path names the file from the caller's folder.
+  if (!working_folder.empty() && (*executable)[0] != '/')
+    if (const auto full = real_path(*executable)) executable = *full;
   std::vector<char *> args;
   args.reserve(argv.size() + 1);
   for (const std::string &arg : argv) args.push_back(const_cast<char *>(arg.c_str()));
@@ -66,6 +70,7 @@ std::optional<pid_t> spawn(const std::vector<std::string> &argv, const std::stri
     return internal::record_failure(rc, error_text(rc)), std::nullopt;
   if (!output_file.empty())
     posix_spawn_file_actions_addopen(&actions, 1, output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (!working_folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, working_folder.c_str());
   posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   pid_t pid = 0;
   int rc = ::posix_spawn(&pid, executable->c_str(), &actions, nullptr, args.data(), environ);
@@ -157,9 +162,11 @@ std::optional<std::string> find_executable(const std::string &program) {
   return std::nullopt;
 }
 
-bool start_process(const std::vector<std::string> &argv) {
+bool start_process(const std::vector<std::string> &argv) { return start_process_in(argv, {}); }
+
+bool start_process_in(const std::vector<std::string> &argv, const std::string &working_folder) {
   try {
-    std::optional<pid_t> pid = spawn(argv);
+    std::optional<pid_t> pid = spawn(argv, {}, working_folder);
     if (!pid) return false;
     try {
       // Reap the child when it ends, so that no zombie stays behind.

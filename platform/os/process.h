@@ -26,6 +26,8 @@ std::optional<std::string> find_executable(const std::string &program);
 // the process was started. The child is reaped when it ends. A failure's
 // cause is last_failure (file_system.h).
 bool start_process(const std::vector<std::string> &argv);
+// The same with the child's current folder (the caller's stays as it is).
+bool start_process_in(const std::vector<std::string> &argv, const std::string &working_folder);
 // Starts and waits; the exit status, or none when it could not be started or
 // did not exit normally.
 std::optional<int> run_process(const std::vector<std::string> &argv);

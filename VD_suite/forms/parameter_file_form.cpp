@@ -1,0 +1,601 @@
+#include "VD_suite/forms/parameter_file_form.h"
+
+#include <sstream>
+
+#include "orvex/OS/directory_entry_name.h"
+#include "orvex/OS/file_system_engine.h"
+#include "orvex/application/adjunct_directory.h"
+#include "orvex/container/text_list.h"
+#include "orvex/parameters/item_walk.h"
+#include "orvex/parameters/vv_file.h"
+#include "platform/forms/application.h"
+#include "platform/forms/program_wait.h"
+#include "platform/os/file_system.h"
+#include "platform/os/process.h"
+
+namespace VD_suite {
+
+namespace {
+
+bool file_exists(const std::string &path) { return !path.empty() && platform::os::exists(path); }
+
+std::string parent_folder(const std::string &path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+std::string name_with_extension(const std::string &path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string extension_of(const std::string &path) {
+  const std::string name = name_with_extension(path);
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string::npos ? std::string() : name.substr(dot + 1);
+}
+
+std::string absolute(const std::string &path) {
+  if (path.empty() || path[0] == '/') return path;
+  const auto here = platform::os::current_directory();
+  return here ? *here + "/" + path : path;
+}
+
+// The build date of the program as the date text "YYYY-MM-DD".
+std::string build_date_text() {
+  const std::int32_t code = Common_parameters::date_code_of_compiler_date(program_build_date_text());
+  if (code <= 0) return "YYYY-MM-DD";
+  const ORVEX::Date_clad_32 date(code);
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", int(date.get_year()), int(date.get_month()), int(date.get_DOM()));
+  return text;
+}
+
+}  // namespace
+
+std::string File_type_description::extension() const { return extension_of(dialog_filter); }
+
+std::string File_type_description::filter_text() const {
+  return caption + " (" + dialog_filter + ")|" + dialog_filter + "|";
+}
+
+Tparameter_file_form::Tparameter_file_form(const std::vector<std::string> &program_arguments) {
+  build();
+  open_document = [](const std::string &path) { return platform::os::start_process({"xdg-open", path}); };
+  // The first line of the history: the program's own command line.
+  std::string line;
+  for (const std::string &argument : program_arguments) line += "\"" + argument + "\" ";
+  if (!line.empty()) command_history_memo.add_line(line);
+  if (const auto here = platform::os::current_directory()) {
+    save_dialog.initial_folder = *here;
+    dialog_inherit_select.initial_folder = *here;
+  }
+  save_dialog.filter = "test|*.tst";
+  label_version.set_caption(build_date_text());
+}
+
+Tparameter_file_form::~Tparameter_file_form() {
+  // Pages are removed while the form goes: no handler runs then.
+  page_control_parameters_etc.on_change.handler = nullptr;
+}
+
+void Tparameter_file_form::build() {
+  set_name("parameter_file_form");
+  set_client_size(888, 624);
+  set_position(Position::screen_center);
+  set_key_preview(true);
+
+  panel_description.set_name("panel_description");
+  edit_description.set_name("edit_description");
+  edit_description.help_keyword = "description";
+  button_notes_obsolete.set_name("button_notes_obsolete");
+  button_notes_obsolete.set_visible(false);
+  panel_description.add(edit_description, 1);
+  panel_description.add(button_notes_obsolete);
+  add(panel_description);
+
+  page_control_parameters_etc.set_name("page_control_parameters_etc");
+  page_control_parameters_etc.help_keyword = "parameters";
+  page_control_parameters_etc.set_tab_position(forms::Page_control::Tab_position::bottom);
+
+  tabsheet_parameters.set_name("tabsheet_parameters");
+  parameters_panel.set_name("parameters_panel");
+  tabsheet_parameters.add(parameters_panel, 1);
+
+  tabsheet_inherit.set_name("tabsheet_inherit");
+  listbox_inherit.set_name("listbox_inherit");
+  listbox_inherit.set_multi_select(true);
+  memo_inherit_instructions.set_name("memo_inherit_instructions");
+  memo_inherit_instructions.set_read_only(true);
+  memo_inherit_instructions.set_color(forms::clInfoBk);
+  for (const char *line :
+       {"[Insert] or single click or to add file.", "[Delete] to remove selection.",
+        "[Up] or [Down] to change order of selected item.", "[Home] or [End] to move item to first or last of list.",
+        "Double click to change existing file selection.", ""})
+    memo_inherit_instructions.add_line(line);
+  tabsheet_inherit.add(listbox_inherit, 3);
+  tabsheet_inherit.add(memo_inherit_instructions, 1);
+  listbox_inherit.on_dbl_click = [this] { add_inherited_files(); };
+  listbox_inherit.on_mouse_down = [this](int, int, forms::Shift_state) {
+    if (listbox_inherit.count() == 0) add_inherited_files();
+  };
+  listbox_inherit.on_key_down = [this](int &key, forms::Shift_state) { inherit_key(key); };
+  listbox_inherit.on_exit = [this] { write_inherit_list(); };
+
+  tabsheet_help.set_name("tabsheet_help");
+  documentation_label_installed.set_name("documentation_label_installed");
+  documentation_web_label.set_name("documentation_web_label");
+  tabsheet_help.arrange(Arrangement::grid);
+  tabsheet_help.add(documentation_label_installed, 0, 0);
+  tabsheet_help.add(documentation_web_label, 0, 1);
+  forms::Button *installed[] = {&documentation_button_help, &documentation_button_FAQ, &documentation_button_manual,
+                                &documentation_button_tutorial};
+  forms::Button *web[] = {&documentation_button_help_web, &documentation_button_FAQ_web,
+                          &documentation_button_manual_web, &documentation_button_tutorial_web};
+  const char *names[] = {"help", "FAQ", "manual", "tutorial"};
+  for (int i = 0; i < 4; ++i) {
+    installed[i]->set_name(std::string("documentation_button_") + names[i]);
+    web[i]->set_name(std::string("documentation_button_") + names[i] + "_web");
+    tabsheet_help.add(*installed[i], i + 1, 0);
+    tabsheet_help.add(*web[i], i + 1, 1);
+    const std::uint8_t kind = documentation_kinds[i];
+    installed[i]->on_click = [this, kind] { open_installed_document(kind); };
+  }
+  documentation_note.set_caption(
+      "This program may include documentation installed with the program and/or published on the Web.  (Note that "
+      "the Web versions may not be available even though all buttons may enabled).");
+  documentation_note.set_word_wrap(true);
+  tabsheet_help.add(documentation_note, 5, 0, 1, 2);
+
+  tabsheet_commands.set_name("tabsheet_commands");
+  command_history_memo.set_name("command_history_memo");
+  command_history_memo.set_read_only(true);
+  command_history_memo.set_word_wrap(false);
+  tabsheet_commands.add(commands_note);
+  tabsheet_commands.add(command_history_memo, 1);
+
+  tabsheet_status.set_name("tabsheet_status");
+  status_memo.set_name("status_memo");
+  tabsheet_status.add(status_memo, 1);
+
+  tabsheet_explaination.set_name("tabsheet_explaination");
+  CppWebBrowser_explaination.set_name("CppWebBrowser_explaination");
+  tabsheet_explaination.add(CppWebBrowser_explaination, 1);
+
+  tabsheet_translation.set_name("tabsheet_translation");
+  tabsheet_translation.add(translation_note);
+  tabsheet_translation.add_stretch();
+
+  for (forms::Tab_sheet *sheet : {&tabsheet_parameters, &tabsheet_inherit, &tabsheet_help, &tabsheet_commands,
+                                  &tabsheet_status, &tabsheet_explaination, &tabsheet_translation})
+    page_control_parameters_etc.add_page(*sheet);
+  page_control_parameters_etc.on_changing = [](bool &allow) { allow = true; };
+  page_control_parameters_etc.on_change = [this] {
+    const int page = page_control_parameters_etc.active_page_index();
+    if (page == 4) show_status();
+    if (page == 5) show_explanation();
+  };
+  add(page_control_parameters_etc, 1);
+
+  panel_buttons.set_name("panel_buttons");
+  button_save_close.set_name("button_save_close");
+  button_cancel.set_name("button_cancel");
+  button_save_as.set_name("button_save_as");
+  button_run.set_name("button_run");
+  button_run.set_visible(false);
+  label_version.set_name("label_version");
+  label_version.set_hint("Version date (program)");
+  button_windows_explore.set_name("button_windows_explore");
+  button_app_explore.set_name("button_app_explore");
+  checkbox_advanced_mode.set_name("checkbox_advanced_mode");
+  checkbox_advanced_mode.set_caption("Advanced");
+  // The buttons close the form themselves, only once the document is safe.
+  button_save_close.set_modal_result(forms::Modal_result::none);
+  button_cancel.set_modal_result(forms::Modal_result::none);
+  panel_buttons.add(button_save_close);
+  panel_buttons.add(button_cancel);
+  panel_buttons.add(button_save_as);
+  panel_buttons.add(button_run, 1);
+  panel_buttons.add_stretch();
+  panel_buttons.add(checkbox_advanced_mode);
+  panel_buttons.add(button_app_explore);
+  panel_buttons.add(button_windows_explore);
+  panel_buttons.add(label_version);
+  add(panel_buttons);
+
+  button_save_close.on_click = [this] { save_and_close(); };
+  button_cancel.on_click = [this] { cancel(); };
+  button_save_as.on_click = [this] { save_as(); };
+  button_run.on_click = [this] { run_with_document(run_program_name, {}, {}, false); };
+  button_windows_explore.on_click = [this] { explore_folder(); };
+  button_app_explore.on_click = [this] { explore_with_suite_explorer(); };
+  button_notes_obsolete.on_click = [this] { edit_notes(); };
+  checkbox_advanced_mode.on_click.after = [this] {
+    if (editor_form) editor_form->Update();
+  };
+  // Enter moves on to the next control, as Tab does.
+  on_key_press = [](char &key) {
+    if (key == '\r') key = 0;
+  };
+  on_control_focused = [this](forms::Control &control) {
+    if (&control != &button_save_close && &control != &button_save_as && &control != &button_cancel &&
+        !control.name().empty())
+      settings.active_control = control.name();
+  };
+  // Whatever is dragged over the form is accepted; no message box.
+  set_accept_files(true);
+  on_drop_files = [](const std::vector<std::string> &) {};
+  hide();
+}
+
+// ---- Binding
+
+bool Tparameter_file_form::bind_to(forms::Form &editor, Common_parameters_data_record &record,
+                                   const std::string &file_name, const std::vector<File_type_description> *file_types,
+                                   forms::Page_control *editor_pages, bool file_name_given_,
+                                   const ORVEX::OS_FS::Application_data_directory *settings_folder,
+                                   const char *native_language) {
+  parameters = &record;
+  record.set_preserve_unexpected_entries(false);
+  file_name_given = file_name_given_;
+  settings_directory = settings_folder;
+  file_name_ = file_name.empty() ? platform::os::current_directory().value_or(".") : absolute(file_name);
+  editor_form = &editor;
+  editor_page_control = editor_pages;
+  save_dialog.file_name = file_name.empty() ? std::string() : file_name_;
+  if (file_types && !file_types->empty()) {
+    const File_type_description &first = file_types->front();
+    save_dialog.default_extension = first.extension();
+    save_dialog.filter = first.filter_text();
+  } else if (file_types) {
+    const std::string ext = extension_of(file_name_);
+    save_dialog.default_extension = ext;
+    save_dialog.filter = "Parameter file (*." + ext + ")|*." + ext + "|";
+  }
+  dialog_inherit_select.title = "Select parameter file to inherit";
+  dialog_inherit_select.default_extension = extension_of(file_name_);
+  dialog_inherit_select.filter = save_dialog.filter;
+  dialog_inherit_select.multi_select = true;
+  dialog_inherit_select.must_exist = true;
+  while (!file_name_given) {
+    const std::string kind = record.get_primary_section_name();
+    if (forms::message_box(kind + " file type has an associated directory.\nIn order for this editor to work correctly "
+                                  "you must give a file name now.",
+                           "File name required now", forms::Message_buttons::ok_cancel) != forms::Modal_result::ok)
+      return false;
+    if (const auto chosen = forms::save_file_dialog(save_dialog)) save_dialog.file_name = *chosen;
+    if (!save_dialog.file_name.empty()) file_name_ = absolute(save_dialog.file_name);
+    file_name_given = true;
+  }
+  load();
+  checkbox_advanced_mode.bind_to(&settings.advanced);
+  edit_description.bind_to(&record.description);
+  button_save_close.set_hint(name_with_extension(file_name_));
+  editor.embed_in(parameters_panel);
+  editor.show();
+  forms::set_application_title(record.get_primary_section_name() + ": " + file_name_);
+  show();
+  setup_documentation();
+  if (editor_page_control) editor_page_control->set_active_page_index(settings.active_page_index);
+  restore_active_control();
+  (void)native_language;
+  // No phrase files are looked up: the Translation page stays hidden.
+  tabsheet_translation.set_tab_visible(false);
+  Update();
+  page_control_parameters_etc.set_active_page_index(0);
+  listbox_inherit.clear();
+  ORVEX::for_each_item(record.get_inherit_list(), [&](ORVEX::Item *item) {
+    std::string text;
+    item->append_to_string(text);
+    listbox_inherit.add_item(text);
+  });
+  return true;
+}
+
+std::string Tparameter_file_form::get_document_file_name() {
+  if (save_dialog.file_name.empty())
+    if (const auto chosen = forms::save_file_dialog(save_dialog)) save_dialog.file_name = *chosen;
+  return save_dialog.file_name;
+}
+
+// ---- Document operations
+
+void Tparameter_file_form::load() {
+  const std::string name = get_document_file_name();
+  set_caption(name);
+  if (parameters && file_exists(name)) {
+    ORVEX::VV_File file(name.c_str());
+    file.get(*parameters);
+  }
+  if (settings.top && settings.left && settings.width && settings.height) {
+    set_position(Position::designed);
+    checkbox_advanced_mode.Update();
+  }
+}
+
+bool Tparameter_file_form::write_document(const std::string &name) {
+  if (name.empty() || !parameters) return false;
+  const std::string folder = parent_folder(name);
+  if (!folder.empty() && !platform::os::exists(folder)) {
+    ORVEX::OS::Directory_entry_name_concrete folder_name(folder, ORVEX::OS::entry_type_directory);
+    ORVEX::OS::file_system_engine->provide_directory(folder_name);
+  }
+  ORVEX::VV_File file(name.c_str());
+  return file.set(*parameters, false);
+}
+
+bool Tparameter_file_form::save() {
+  settings.width = std::int16_t(width());
+  settings.height = std::int16_t(height());
+  if (editor_page_control) settings.active_page_index = std::int16_t(editor_page_control->active_page_index());
+  bool saved = false;
+  while (!saved) {
+    saved = write_document(get_document_file_name());
+    if (saved) break;
+    const forms::Modal_result answer =
+        forms::message_box("Unable to save to parameter file (check that the file is not marked as read only)",
+                           "Unable to save", forms::Message_buttons::abort_retry_ignore);
+    if (answer != forms::Modal_result::retry) break;
+  }
+  set_caption(save_dialog.file_name);
+  if (saved && settings_directory)
+    ORVEX::OS_FS::save_settings(*settings_directory, settings, absolute(save_dialog.file_name));
+  return saved;
+}
+
+bool Tparameter_file_form::save_as() {
+  const std::string remembered = save_dialog.file_name;
+  const std::string old_folder = provide_parameters_directory().c_str();
+  forms::File_dialog_options options = save_dialog;
+  const auto chosen = forms::save_file_dialog(options);
+  if (!chosen || chosen->empty()) return false;
+  if (file_exists(*chosen) &&
+      forms::message_box("Replace the existing file with this name:" + *chosen, "File already exists",
+                         forms::Message_buttons::yes_no) != forms::Modal_result::yes) {
+    save_dialog.file_name = remembered;
+    return false;
+  }
+  save_dialog.file_name = *chosen;
+  const bool saved = save();
+  if (!saved) {
+    save_dialog.file_name = remembered;
+    set_caption(remembered);
+    return false;
+  }
+  set_caption(*chosen);
+  return true;
+}
+
+void Tparameter_file_form::save_and_close() {
+  const bool saved = save_dialog.file_name.empty() ? save_as() : save();
+  // Edits are never lost: without a saved document the form stays open.
+  if (saved) set_modal_result(forms::Modal_result::ok), close();
+}
+
+void Tparameter_file_form::cancel() {
+  set_modal_result(forms::Modal_result::cancel);
+  close();
+}
+
+// ---- Program runs
+
+bool Tparameter_file_form::run_program(const std::string &program, const std::string &file,
+                                       const std::string &second_file, const std::string &options,
+                                       bool options_after_files, bool wait, const std::string &working_folder) {
+  const bool saved = save();
+  std::string command = "\"" + program + "\" ";
+  if (!options.empty() && !options_after_files) command += options;
+  command += " \"" + file + "\" ";
+  if (!second_file.empty()) command += "\"" + second_file + "\" ";
+  if (!options.empty() && options_after_files) command += options;
+  last_command = command;
+  command_history_memo.add_line(command);
+  bool started = false;
+  if (saved && !program.empty()) {
+    std::vector<std::string> argv{program};
+    auto add_options = [&] {
+      std::vector<std::string> split = platform::os::split_command_line("x " + options);
+      argv.insert(argv.end(), split.begin() + 1, split.end());
+    };
+    if (!options.empty() && !options_after_files) add_options();
+    argv.push_back(file);
+    if (!second_file.empty()) argv.push_back(second_file);
+    if (!options.empty() && options_after_files) add_options();
+    if (wait)
+      started = forms::run_program_waiting(argv).has_value();
+    else
+      started = working_folder.empty() ? platform::os::start_process(argv)
+                                       : platform::os::start_process_in(argv, working_folder);
+  } else if (!saved) {
+    status_memo.add_line("Not started: the document is not saved.");
+  }
+  append_commands_file();
+  return started;
+}
+
+bool Tparameter_file_form::run_with_document(const std::string &program, const std::string &second_file,
+                                             const std::string &options, bool wait, const std::string &working_folder) {
+  return run_program(program, get_document_file_name(), second_file, options, true, wait, working_folder);
+}
+
+void Tparameter_file_form::append_commands_file() {
+  const auto text = platform::os::read_file("commands.txt");
+  if (!text) return;
+  std::istringstream lines(*text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    command_history_memo.add_line(line);
+  }
+}
+
+// ---- Suite and documents
+
+std::uint16_t Tparameter_file_form::suite_version() {
+  if (!version) version = 5;
+  return version;
+}
+
+const ORVEX::OS_FS::Parameters_directory &Tparameter_file_form::provide_parameters_directory() {
+  if (!document_folder) {
+    const ORVEX::OS::Directory_entry_name_concrete name(file_name_);
+    document_folder = std::make_unique<ORVEX::OS_FS::Parameters_directory>(name, false);
+  }
+  return *document_folder;
+}
+
+void Tparameter_file_form::Update() {
+  forms::Form::Update();
+  const auto &folder = provide_parameters_directory();
+  tabsheet_status.set_tab_visible(file_exists(folder.status_html().c_str()));
+  tabsheet_explaination.set_tab_visible(file_exists(folder.explaination_html().c_str()));
+}
+
+void Tparameter_file_form::show_status() {
+  const std::string path = provide_parameters_directory().status_html().c_str();
+  if (const auto text = platform::os::read_file(path)) status_memo.set_text(*text);
+}
+
+bool Tparameter_file_form::show_explanation() {
+  const std::string path = provide_parameters_directory().explaination_html().c_str();
+  if (!file_exists(path)) return false;
+  CppWebBrowser_explaination.navigate(path);
+  return true;
+}
+
+void Tparameter_file_form::explore_folder() { open_document(provide_parameters_directory().c_str()); }
+
+void Tparameter_file_form::explore_with_suite_explorer() {
+  if (!explorer_program.empty() &&
+      run_program(explorer_program, provide_parameters_directory().c_str(), {}, {}, true, false))
+    return;
+  explore_folder();
+}
+
+void Tparameter_file_form::edit_notes() {
+  run_program("notepad.exe", provide_parameters_directory().notes_txt().c_str(), {}, {}, true, false);
+}
+
+void Tparameter_file_form::edit_details_text() {
+  const std::string path = provide_parameters_directory().details_html().c_str();
+  if (!file_exists(path)) platform::os::write_file(path, "<HTML>\n</HTML>\n");
+  run_program("notepad.exe", path, {}, {}, true, false);
+}
+
+// ---- Inherited files
+
+void Tparameter_file_form::add_inherited_files() {
+  const auto chosen = forms::open_file_dialog(dialog_inherit_select);
+  if (!chosen) return;
+  for (const std::string &file : *chosen) listbox_inherit.add_item(absolute(file));
+}
+
+void Tparameter_file_form::inherit_key(int key) {
+  enum { vk_end = 0x23, vk_home = 0x24, vk_up = 0x26, vk_down = 0x28, vk_insert = 0x2D, vk_delete = 0x2E };
+  if (key == vk_insert) return add_inherited_files();
+  const int current = listbox_inherit.item_index();
+  const int count = listbox_inherit.count();
+  if (current < 0 || current >= count) return;
+  std::vector<std::string> lines;
+  for (int i = 0; i < count; ++i) lines.push_back(listbox_inherit.item(i));
+  int moved_to = current;
+  const std::string line = lines[std::size_t(current)];
+  auto move_to = [&](int place) {
+    lines.erase(lines.begin() + current);
+    lines.insert(lines.begin() + place, line);
+    moved_to = place;
+  };
+  if (key == vk_delete) {
+    lines.erase(lines.begin() + current);
+    moved_to = std::min(current, int(lines.size()) - 1);
+  } else if (key == vk_home) {
+    move_to(0);
+  } else if (key == vk_end) {
+    move_to(count - 1);
+  } else if (key == vk_up && current > 0) {
+    move_to(current - 1);
+  } else if (key == vk_down && current < count - 1) {
+    move_to(current + 1);
+  } else {
+    return;
+  }
+  listbox_inherit.set_items(lines);
+  listbox_inherit.set_item_index(moved_to);
+}
+
+void Tparameter_file_form::write_inherit_list() {
+  if (!parameters) return;
+  ORVEX::Text_list &list = parameters->ref_inherit_list();
+  list.delete_all_items();
+  for (int i = 0; i < listbox_inherit.count(); ++i) list.add_string(listbox_inherit.item(i));
+}
+
+// ---- Help
+
+const std::uint8_t Tparameter_file_form::documentation_kinds[4] = {
+    ORVEX::OS_FS::document_help, ORVEX::OS_FS::document_FAQ, ORVEX::OS_FS::document_manual,
+    ORVEX::OS_FS::document_tutorial};
+
+ORVEX::OS_FS::Documentation_directory *Tparameter_file_form::installed_documentation() const {
+  if (!program_directory || !platform::os::exists(program_directory->c_str())) return nullptr;
+  auto &documentation = const_cast<ORVEX::OS_FS::Program_directory *>(program_directory)->documentation();
+  return platform::os::exists(documentation.c_str()) ? &documentation : nullptr;
+}
+
+void Tparameter_file_form::setup_documentation() {
+  ORVEX::OS_FS::Documentation_directory *documentation = installed_documentation();
+  forms::Button *installed[] = {&documentation_button_help, &documentation_button_FAQ, &documentation_button_manual,
+                                &documentation_button_tutorial};
+  for (int i = 0; i < 4; ++i) {
+    const ORVEX::OS::Directory_entry_name *location =
+        documentation ? documentation->get_document(documentation_kinds[i]) : nullptr;
+    installed[i]->set_visible(location && platform::os::exists(location->c_str()));
+    if (location) installed[i]->set_hint(location->c_str());
+  }
+  if (!documentation) documentation_label_installed.set_caption("No documentation found");
+  // No web documentation is published: the web column stays hidden.
+  for (forms::Control *control : std::initializer_list<forms::Control *>{
+           &documentation_web_label, &documentation_button_help_web, &documentation_button_FAQ_web,
+           &documentation_button_manual_web, &documentation_button_tutorial_web})
+    control->set_visible(false);
+}
+
+bool Tparameter_file_form::open_installed_document(std::uint8_t kind) {
+  ORVEX::OS_FS::Documentation_directory *documentation = installed_documentation();
+  if (!documentation) return false;
+  const ORVEX::OS::Directory_entry_name *page = documentation->get_page(kind);
+  return page && open_document(page->c_str());
+}
+
+bool Tparameter_file_form::form_help(const forms::Control *active) {
+  std::string keyword = active && !active->help_keyword.empty() ? active->help_keyword : help_keyword;
+  const std::size_t hash = keyword.find('#');
+  const std::string page = keyword.substr(0, hash);
+  const std::string folder = program_directory ? std::string(program_directory->c_str()) : std::string();
+  const std::string page_file = folder + "/" + page;
+  if (!page.empty() && file_exists(page_file)) return !open_document(page_file);
+  if (hash == std::string::npos) {
+    ORVEX::OS_FS::Documentation_directory *documentation = installed_documentation();
+    bool failed = false;
+    for (std::uint8_t kind : {ORVEX::OS_FS::document_help, ORVEX::OS_FS::document_manual}) {
+      const ORVEX::OS::Directory_entry_name *document = documentation ? documentation->get_page(kind) : nullptr;
+      if (!document || !file_exists(document->c_str())) continue;
+      failed = !open_document(document->c_str());
+      if (failed) break;
+    }
+    return failed;
+  }
+  return !open_document(page_file);
+}
+
+// ---- Focus memory
+
+void Tparameter_file_form::restore_active_control() { reveal_named_control(editor_form, settings.active_control); }
+
+forms::Control *Tparameter_file_form::reveal_named_control(forms::Container_control *container,
+                                                           const std::string &name) {
+  if (!container || name.empty()) return nullptr;
+  return container->reveal_named_control(name);
+}
+
+}  // namespace VD_suite

@@ -1,0 +1,200 @@
+#pragma once
+// The window in which every parameter editor of the suite shows one parameter
+// document: the editor's own form embedded on the Parameters page, the
+// description line, saving and closing, the commands run from the editor,
+// the documentation links, the inherited files and the documents kept beside
+// the parameter file.
+//
+// The document is saved only on request (Save/Close, Save as, a program run),
+// and the form closes only when the document was saved or the user chose to
+// discard the edits (Cancel).
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Plexadane/bound_controls.h"
+#include "orvex/application/parameters_directory.h"
+#include "orvex/application/user_settings.h"
+#include "orvex/parameters/common_parameters.h"
+#include "platform/forms/dialogs.h"
+#include "platform/forms/file_controls.h"
+#include "platform/forms/form.h"
+
+namespace ORVEX::OS_FS {
+class Program_directory;
+class Documentation_directory;
+class Suite_directory;
+}  // namespace ORVEX::OS_FS
+
+namespace VD_suite {
+
+namespace forms = platform::forms;
+
+// A kind of document file the editor offers in its file dialogs.
+struct File_type_description {
+  std::string type_name;      // "Verdano_scenario"
+  std::string caption;        // "Verdano scenario"
+  std::string dialog_filter;  // "*.Verdano_scenario"
+  // The extension without the dot.
+  std::string extension() const;
+  // "caption (pattern)|pattern|".
+  std::string filter_text() const;
+};
+
+class Tparameter_file_form : public forms::Form {
+public:
+  // The program's own command line (the program path first) starts the
+  // command history.
+  explicit Tparameter_file_form(const std::vector<std::string> &program_arguments = {});
+  ~Tparameter_file_form() override;
+
+  // ---- Binding
+  void set_program_directory(const ORVEX::OS_FS::Program_directory *directory) { program_directory = directory; }
+  void set_suite_directory(const ORVEX::OS_FS::Suite_directory *directory) { suite_directory = directory; }
+  void set_explorer_program(const std::string &program) { explorer_program = program; }
+  // Loads the document into the record, embeds the editor form and shows the
+  // host form; false when the user refused to give a file name.
+  bool bind_to(forms::Form &editor, Common_parameters_data_record &record, const std::string &file_name,
+               const std::vector<File_type_description> *file_types, forms::Page_control *editor_pages,
+               bool file_name_given, const ORVEX::OS_FS::Application_data_directory *settings_folder,
+               const char *native_language);
+  // The document's name as the editor sees it (the document folder's file).
+  const std::string &file_name() const { return file_name_; }
+  // The name under which the document is loaded and saved; asks for one
+  // when none is known (the answer may still be empty).
+  std::string get_document_file_name();
+
+  // ---- Document operations
+  // Reads the document into the record (a missing file leaves it unchanged).
+  void load();
+  // Writes the record to the document; true when it was written.
+  bool save();
+  // Asks for another name and saves under it; true when saved.
+  bool save_as();
+  // Saves and closes; stays open when the document was not saved.
+  void save_and_close();
+  // Closes without saving.
+  void cancel();
+
+  // ---- Program runs
+  // Saves the document, records the command line on the Commands page and
+  // starts the program with the file arguments (options before or after
+  // them, split as a command line). No program starts while the document is
+  // unsaved. True when it was started (and with wait, ran to its end). A
+  // working folder other than empty is the program's own current folder.
+  bool run_program(const std::string &program, const std::string &file, const std::string &second_file,
+                   const std::string &options, bool options_after_files, bool wait,
+                   const std::string &working_folder = {});
+  bool run_with_document(const std::string &program, const std::string &second_file, const std::string &options,
+                         bool wait, const std::string &working_folder = {});
+  const std::string &get_last_command() const { return last_command; }
+
+  // ---- Suite and documents
+  std::uint16_t suite_version();
+  const ORVEX::OS_FS::Parameters_directory &provide_parameters_directory();
+  // Page visibility of the companion pages, then the editor's.
+  void Update() override;
+  void show_status();
+  bool show_explanation();
+  void explore_folder();
+  void explore_with_suite_explorer();
+  void edit_notes();
+  void edit_details_text();
+
+  // ---- Inherited files
+  void add_inherited_files();
+  // The list box's lines become the record's inherited files.
+  void write_inherit_list();
+  // A key on the list (VCL key codes): Insert adds, Delete removes, Home,
+  // End, Up and Down move the current line.
+  void inherit_key(int key);
+
+  // ---- Help
+  void setup_documentation();
+  // F1: the page named by the focused control's help keyword, or the help
+  // and manual documents; true when the last opening failed.
+  bool form_help(const forms::Control *active);
+  // Opens a document or folder with the program the desktop associates with
+  // it (tests replace it); true when it was handed over.
+  std::function<bool(const std::string &)> open_document;
+
+  // ---- Focus memory
+  void restore_active_control();
+  forms::Control *reveal_named_control(forms::Container_control *container, const std::string &name);
+
+  ORVEX::User_settings settings;
+
+  // Controls, by their names in the form.
+  forms::Panel panel_description{"Description", Arrangement::horizontal};
+  Plexadane::TQXAutoStringEdit edit_description;
+  forms::Button button_notes_obsolete{"Notes"};
+  forms::Page_control page_control_parameters_etc;
+  forms::Tab_sheet tabsheet_parameters{"Parameters"};
+  forms::Panel parameters_panel;
+  forms::Tab_sheet tabsheet_inherit{"Inherit"};
+  forms::List_box listbox_inherit;
+  forms::Memo memo_inherit_instructions;
+  forms::Tab_sheet tabsheet_help{"Help"};
+  forms::Label documentation_label_installed{"Installed documentation"};
+  forms::Label documentation_web_label{"Web documentation"};
+  forms::Button documentation_button_help{"&Help"};
+  forms::Button documentation_button_FAQ{"&Frequently asked questions"};
+  forms::Button documentation_button_manual{"&Manual"};
+  forms::Button documentation_button_tutorial{"&Tutorial"};
+  forms::Button documentation_button_help_web{"&Help"};
+  forms::Button documentation_button_FAQ_web{"&Frequently asked questions"};
+  forms::Button documentation_button_manual_web{"&Manual"};
+  forms::Button documentation_button_tutorial_web{"&Tutorial"};
+  forms::Label documentation_note;
+  forms::Tab_sheet tabsheet_commands{"Commands"};
+  forms::Label commands_note{
+      "This is a record of the commands issued by the parameter editor during this edit session."};
+  forms::Memo command_history_memo;
+  forms::Tab_sheet tabsheet_status{"Status"};
+  forms::Memo status_memo;
+  forms::Tab_sheet tabsheet_explaination{"Explaination"};
+  forms::Html_view CppWebBrowser_explaination;
+  forms::Tab_sheet tabsheet_translation{"Translation"};
+  forms::Label translation_note{
+      "You may need to restart the program if the text is not currently the default native language."};
+  forms::Panel panel_buttons{"", Arrangement::horizontal};
+  forms::Bit_button button_save_close{forms::Bit_button::Kind::ok, "Save/Close"};
+  forms::Bit_button button_cancel{forms::Bit_button::Kind::cancel};
+  forms::Button button_save_as{"Save as"};
+  forms::Button button_run{"Run"};
+  forms::Label label_version{"YYYY-MM-DD"};
+  forms::Button button_windows_explore{"\xF0\x9F\x93\x81"};
+  forms::Button button_app_explore{"Explore"};
+  Plexadane::TQXAutoCheckBox checkbox_advanced_mode;
+
+  // The save dialog's state: the document's current file name among them.
+  forms::File_dialog_options save_dialog;
+  forms::File_dialog_options dialog_inherit_select;
+
+private:
+  void build();
+  bool write_document(const std::string &name);
+  void append_commands_file();
+  ORVEX::OS_FS::Documentation_directory *installed_documentation() const;
+  bool open_installed_document(std::uint8_t kind);
+  static const std::uint8_t documentation_kinds[4];
+
+  forms::Form *editor_form = nullptr;
+  Common_parameters_data_record *parameters = nullptr;
+  std::string file_name_;
+  std::unique_ptr<ORVEX::OS_FS::Parameters_directory> document_folder;
+  const ORVEX::OS_FS::Program_directory *program_directory = nullptr;
+  const ORVEX::OS_FS::Suite_directory *suite_directory = nullptr;
+  const ORVEX::OS_FS::Application_data_directory *settings_directory = nullptr;
+  forms::Page_control *editor_page_control = nullptr;
+  bool file_name_given = false;
+  std::string run_program_name;
+  std::string explorer_program;
+  std::string last_command;
+  std::uint16_t version = 0;
+};
+
+}  // namespace VD_suite

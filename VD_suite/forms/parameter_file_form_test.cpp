@@ -1,0 +1,299 @@
+#include "VD_suite/forms/parameter_file_form.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "orvex/application/adjunct_directory.h"
+#include "orvex/parameters/data_record.h"
+#include "platform/forms/application.h"
+#include "platform/forms/dialog_script.h"
+#include "platform/os/file_system.h"
+#include "platform/os/testdata/temporary_folder.h"
+
+namespace VD_suite {
+namespace {
+
+using Kind = forms::Dialog_request::Kind;
+using forms::Modal_result;
+
+// A small parameter document: a description and one number.
+class Test_record : public Common_parameters_data_record {
+public:
+  Test_record() : Common_parameters_data_record(0, "test") {}
+  bool setup_parameters(ORVEX::Data_record &record, bool for_write) override {
+    Common_parameters_data_record::setup_parameters(record, for_write);
+    record.set_current_section("values");
+    record.expect_float32("rate", rate);
+    return true;
+  }
+  float rate = 1.5f;
+};
+
+// The editor form of the test: one edit of the rate.
+class Test_editor : public forms::Form {
+public:
+  Test_editor() {
+    rate_edit.set_name("rate_edit");
+    add(rate_edit);
+  }
+  Plexadane::TQXAutoFloatEdit rate_edit;
+};
+
+std::string read(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class Parameter_file_form_test : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { forms::ensure_application(); }
+  void SetUp() override {
+    document = folder / "field.tst";
+    std::ofstream(document) << "[test]\ndescription=First field\n[values]\nrate=2.25\n";
+  }
+  bool bind(const std::string &name, bool given = true) {
+    const std::vector<File_type_description> types{{"test", "Test file", "*.tst"}};
+    const bool bound = host.bind_to(editor, record, name, &types, nullptr, given, nullptr, "en");
+    editor.rate_edit.bind_to(&record.rate, 2);
+    return bound;
+  }
+  test_support::Temporary_folder folder;
+  std::string document;
+  Tparameter_file_form host{{"/opt/suite/Ambrovel", "field.tst"}};
+  Test_editor editor;
+  Test_record record;
+};
+
+TEST_F(Parameter_file_form_test, LoadsEditsAndSavesTheDocument) {
+  ASSERT_TRUE(bind(document));
+  EXPECT_EQ(record.rate, 2.25f);
+  EXPECT_EQ(host.edit_description.text(), "First field");
+  EXPECT_EQ(editor.rate_edit.text(), "2.25");
+  EXPECT_EQ(host.save_dialog.filter, "Test file (*.tst)|*.tst|");
+  EXPECT_EQ(host.save_dialog.default_extension, "tst");
+  EXPECT_EQ(host.command_history_memo.line(0), "\"/opt/suite/Ambrovel\" \"field.tst\" ");
+  EXPECT_EQ(host.caption(), document);
+
+  host.edit_description.type(" edited");
+  editor.rate_edit.set_text("3.5");
+  editor.rate_edit.simulate_exit();
+  host.button_save_close.click();
+  EXPECT_EQ(host.modal_result(), Modal_result::ok);
+  const std::string saved = read(document);
+  EXPECT_NE(saved.find("description=First field edited\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("rate=3.5"), std::string::npos) << saved;
+}
+
+TEST_F(Parameter_file_form_test, ANewDocumentIsWrittenWithItsFolderOnlyWhenSaved) {
+  const std::string name = folder / "new/sub/fresh.tst";
+  ASSERT_TRUE(bind(name));
+  EXPECT_EQ(record.rate, 1.5f);
+  EXPECT_FALSE(std::filesystem::exists(name));
+  host.cancel();
+  EXPECT_EQ(host.modal_result(), Modal_result::cancel);
+  EXPECT_FALSE(std::filesystem::exists(name));
+  EXPECT_TRUE(host.save());
+  EXPECT_TRUE(std::filesystem::exists(name));
+}
+
+TEST_F(Parameter_file_form_test, ANameIsAskedForWhenNoneIsGiven) {
+  {
+    forms::Dialog_script script;
+    script.expect_message(Modal_result::cancel);
+    EXPECT_FALSE(bind("", false));
+    ASSERT_EQ(script.seen.size(), 1u);
+    EXPECT_EQ(script.seen[0].caption, "File name required now");
+    EXPECT_EQ(script.seen[0].text,
+              "test file type has an associated directory.\nIn order for this editor to work correctly you must "
+              "give a file name now.");
+  }
+  forms::Dialog_script script;
+  script.expect_message(Modal_result::ok);
+  script.expect(Kind::save_file, [&](const forms::Dialog_request &) {
+    return forms::Dialog_answer{Modal_result::ok, {document}};
+  });
+  EXPECT_TRUE(bind("", false));
+  EXPECT_EQ(host.get_document_file_name(), document);
+  EXPECT_EQ(record.rate, 2.25f);
+}
+
+TEST_F(Parameter_file_form_test, AFailedSaveKeepsTheFormOpenWhateverTheAnswer) {
+  ASSERT_TRUE(bind(document));
+  // A folder where the save writes its temporary file makes every save fail.
+  std::filesystem::create_directories(document + ".saving/x");
+  for (Modal_result answer : {Modal_result::abort, Modal_result::ignore}) {
+    forms::Dialog_script script;
+    script.expect(Kind::message, [&](const forms::Dialog_request &request) {
+      EXPECT_EQ(request.caption, "Unable to save");
+      EXPECT_EQ(request.buttons, forms::Message_buttons::abort_retry_ignore);
+      return forms::Dialog_answer{answer, {}};
+    });
+    host.button_save_close.click();
+    EXPECT_EQ(host.modal_result(), Modal_result::none);
+  }
+  // Retry after the cause is gone saves and closes.
+  forms::Dialog_script script;
+  script.expect(Kind::message, [&](const forms::Dialog_request &) {
+    std::filesystem::remove_all(document + ".saving");
+    return forms::Dialog_answer{Modal_result::retry, {}};
+  });
+  host.button_save_close.click();
+  EXPECT_EQ(host.modal_result(), Modal_result::ok);
+}
+
+TEST_F(Parameter_file_form_test, SaveAsCancelledOrRefusedKeepsTheDocumentAndTheFormOpen) {
+  const std::string other = folder / "other.tst";
+  std::ofstream(other) << "[test]\ndescription=Other\n";
+  ASSERT_TRUE(bind(document));
+  host.save_dialog.file_name.clear();  // a document without a name yet
+  {
+    forms::Dialog_script script;
+    script.expect(Kind::save_file, [](const forms::Dialog_request &) { return forms::Dialog_answer{}; });
+    host.button_save_close.click();
+    EXPECT_EQ(host.modal_result(), Modal_result::none);
+  }
+  {
+    forms::Dialog_script script;
+    script.expect(Kind::save_file, [&](const forms::Dialog_request &) {
+      return forms::Dialog_answer{Modal_result::ok, {other}};
+    });
+    script.expect(Kind::message, [&](const forms::Dialog_request &request) {
+      EXPECT_EQ(request.text, "Replace the existing file with this name:" + other);
+      EXPECT_EQ(request.caption, "File already exists");
+      return forms::Dialog_answer{Modal_result::no, {}};
+    });
+    EXPECT_FALSE(host.save_as());
+    EXPECT_EQ(read(other), "[test]\ndescription=Other\n");
+  }
+  const std::string chosen = folder / "chosen.tst";
+  forms::Dialog_script script;
+  script.expect(Kind::save_file, [&](const forms::Dialog_request &) {
+    return forms::Dialog_answer{Modal_result::ok, {chosen}};
+  });
+  EXPECT_TRUE(host.save_as());
+  EXPECT_EQ(host.caption(), chosen);
+  EXPECT_NE(read(chosen).find("rate=2.25"), std::string::npos);
+}
+
+TEST_F(Parameter_file_form_test, InheritPageEditsAreWrittenAsInheritLines) {
+  const std::string base = folder / "base.tst";
+  const std::string more = folder / "more.tst";
+  std::ofstream(base) << "[values]\nrate=9\n";
+  std::ofstream(more) << "[values]\n";
+  std::ofstream(document) << "[inherit]\n0=" << base << "\n[test]\ndescription=Child\n";
+  ASSERT_TRUE(bind(document));
+  ASSERT_EQ(host.listbox_inherit.count(), 1);
+  EXPECT_EQ(host.listbox_inherit.item(0), base);
+  {
+    forms::Dialog_script script;
+    script.expect_open({more});
+    host.inherit_key(0x2D);  // Insert
+  }
+  host.listbox_inherit.set_item_index(1);
+  host.inherit_key(0x24);  // Home
+  EXPECT_EQ(host.listbox_inherit.item(0), more);
+  host.listbox_inherit.simulate_exit();
+  ASSERT_TRUE(host.save());
+  const std::string saved = read(document);
+  EXPECT_NE(saved.find("[inherit]\n0=" + more + "\n1=" + base + "\n"), std::string::npos) << saved;
+  host.listbox_inherit.set_item_index(0);
+  host.inherit_key(0x2E);  // Delete
+  host.write_inherit_list();
+  ASSERT_TRUE(host.save());
+  EXPECT_NE(read(document).find("[inherit]\n0=" + base + "\n"), std::string::npos);
+}
+
+TEST_F(Parameter_file_form_test, CommandsPageRecordsARunWithItsArgumentVector) {
+  ASSERT_TRUE(bind(document));
+  const std::string log = folder / "arguments.txt";
+  const std::string script_file = folder / "record.sh";
+  std::ofstream(script_file) << "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > '" << log << "'\n";
+  ::chmod(script_file.c_str(), 0755);
+  EXPECT_TRUE(host.run_with_document(script_file, "", " \"with \"\"quote\"\".fmt\"", true));
+  EXPECT_EQ(host.get_last_command(), "\"" + script_file + "\"  \"" + document + "\"  \"with \"\"quote\"\".fmt\"");
+  EXPECT_EQ(host.command_history_memo.line(1), host.get_last_command());
+  EXPECT_EQ(read(log), "[" + document + "]\n[with \"quote\".fmt]\n");
+
+  // A program that cannot start is recorded all the same.
+  EXPECT_FALSE(host.run_program(folder / "missing", "a", "", "", true, false));
+  EXPECT_EQ(host.command_history_memo.line(2), "\"" + (folder / "missing") + "\"  \"a\" ");
+}
+
+TEST_F(Parameter_file_form_test, NoProgramStartsWhileTheDocumentIsUnsaved) {
+  ASSERT_TRUE(bind(document));
+  const std::string marker = folder / "ran";
+  const std::string script_file = folder / "mark.sh";
+  std::ofstream(script_file) << "#!/bin/sh\ntouch '" << marker << "'\n";
+  ::chmod(script_file.c_str(), 0755);
+  std::filesystem::create_directories(document + ".saving/x");
+  forms::Dialog_script script;
+  script.expect_message(Modal_result::abort);
+  EXPECT_FALSE(host.run_with_document(script_file, "", "", true));
+  EXPECT_FALSE(std::filesystem::exists(marker));
+  EXPECT_EQ(host.command_history_memo.line_count(), 2);
+}
+
+TEST_F(Parameter_file_form_test, StatusAndExplanationPagesShowTheFilesBesideTheDocument) {
+  std::ofstream(folder / "status.html") << "<p>Checked</p>\n";
+  ASSERT_TRUE(bind(document));
+  EXPECT_TRUE(host.tabsheet_status.tab_visible());
+  EXPECT_FALSE(host.tabsheet_explaination.tab_visible());
+  EXPECT_FALSE(host.tabsheet_translation.tab_visible());
+  host.page_control_parameters_etc.choose_page(4);
+  EXPECT_EQ(host.status_memo.line(0), "<p>Checked</p>");
+  EXPECT_FALSE(host.show_explanation());
+  std::ofstream(folder / "explaination.html") << "<html><body>Why this field</body></html>\n";
+  host.Update();
+  EXPECT_TRUE(host.tabsheet_explaination.tab_visible());
+  EXPECT_TRUE(host.show_explanation());
+  EXPECT_NE(host.CppWebBrowser_explaination.plain_text().find("Why this field"), std::string::npos);
+}
+
+TEST_F(Parameter_file_form_test, HelpLinksResolveToTheDocumentationFolder) {
+  const std::string program_folder = folder / "Ambrovel";
+  // The program's folder holds its documentation: an entry per kind.
+  std::filesystem::create_directories(program_folder + "/help");
+  std::filesystem::create_directories(program_folder + "/manual");
+  std::ofstream(program_folder + "/manual.htm") << "<html></html>";
+  std::ofstream(program_folder + "/help.htm") << "<html></html>";
+  std::ofstream(program_folder + "/description") << "<html></html>";
+  const ORVEX::OS::Directory_entry_name_concrete program_name(program_folder, ORVEX::OS::entry_type_directory);
+  ORVEX::OS_FS::Program_directory program(program_name, true);
+  host.set_program_directory(&program);
+  std::vector<std::string> opened;
+  host.open_document = [&](const std::string &path) {
+    opened.push_back(path);
+    return true;
+  };
+  ASSERT_TRUE(bind(document));
+  EXPECT_TRUE(host.documentation_button_help.visible());
+  EXPECT_FALSE(host.documentation_button_FAQ.visible());
+  EXPECT_FALSE(host.documentation_web_label.visible());
+  host.documentation_button_manual.click();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], program_folder + "/manual.htm");
+
+  opened.clear();
+  EXPECT_FALSE(host.form_help(&host.edit_description));
+  EXPECT_EQ(opened, std::vector<std::string>{program_folder + "/description"});
+  opened.clear();
+  host.page_control_parameters_etc.help_keyword = "nothing_here";
+  EXPECT_FALSE(host.form_help(&host.page_control_parameters_etc));
+  EXPECT_EQ(opened, (std::vector<std::string>{program_folder + "/help.htm", program_folder + "/manual.htm"}));
+}
+
+TEST_F(Parameter_file_form_test, RendersToAScreenshot) {
+  ASSERT_TRUE(bind(document));
+  const std::filesystem::path shots = std::filesystem::path(SCREENSHOT_DIR) / "parameter_file_form";
+  std::filesystem::create_directories(shots);
+  ASSERT_TRUE(host.render_png((shots / "host_form.png").string()));
+}
+
+}  // namespace
+}  // namespace VD_suite

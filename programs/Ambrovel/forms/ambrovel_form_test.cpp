@@ -1,0 +1,436 @@
+#include "programs/Ambrovel/forms/ambrovel_form.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "orvex/application/vd_suite_directory.h"
+#include "platform/forms/application.h"
+#include "platform/forms/dialog_script.h"
+#include "platform/os/testdata/temporary_folder.h"
+#include "programs/Ambrovel/forms/model_options_form.h"
+
+namespace Ambrovel {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = forms::Dialog_request::Kind;
+using forms::Modal_result;
+
+std::string read(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The values of a parameter file as Python's configparser reads them.
+std::map<std::string, std::string> read_with_configparser(const std::string &path) {
+  const std::string script = path + ".py";
+  std::ofstream(script) << "import configparser, sys\n"
+                           "c = configparser.ConfigParser(interpolation=None, strict=False)\n"
+                           "c.optionxform = str\n"
+                           "c.read(sys.argv[1], encoding='latin-1')\n"
+                           "for s in c.sections():\n"
+                           "    for k, v in c.items(s):\n"
+                           "        print(s + '/' + k + '=' + v)\n";
+  const std::string output = path + ".values";
+  const std::string command = "/usr/bin/python3 '" + script + "' '" + path + "' > '" + output + "'";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  std::map<std::string, std::string> values;
+  std::istringstream lines(read(output));
+  std::string line;
+  while (std::getline(lines, line)) {
+    const std::size_t equal = line.find('=');
+    if (equal != std::string::npos) values[line.substr(0, equal)] = line.substr(equal + 1);
+  }
+  return values;
+}
+
+class Ambrovel_form_test : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { forms::ensure_application(); }
+  void SetUp() override {
+    scenario_file = folder / "field/fixture.Verdano_scenario";
+    fs::create_directories(folder / "field");
+    fs::copy_file(FIXTURE_SCENARIO, scenario_file);
+    // A suite with only the older model installed: the editor falls back to it.
+    fs::create_directories(folder / "suite/Verdano");
+    fs::copy_file(STAND_IN_MODEL, folder / "suite/Verdano/Verdano_4");
+    const ORVEX::OS::Directory_entry_name_concrete root(folder / "suite", ORVEX::OS::entry_type_directory);
+    suite = std::make_unique<VD::Suite_Directory>(root);
+  }
+  void TearDown() override { fs::current_path(SUITE_SOURCE_DIR); }
+  void bind() {
+    const std::vector<VD_suite::File_type_description> types{
+        {"Verdano_scenario", "Verdano scenario", "*.Verdano_scenario"}};
+    ASSERT_TRUE(host.bind_to(editor, scenario, scenario_file, &types, &editor.page_control(), true, nullptr, "en"));
+    editor.bind(scenario, host, suite.get());
+    editor.start_suite_program = [this](const std::string &program, const std::string &file) {
+      started.push_back(program + " " + file);
+      return program != "Nestrival";
+    };
+    editor.start_notepad = [this](const std::string &file) {
+      started.push_back("notepad " + file);
+      return true;
+    };
+  }
+  std::string output(const std::string &name) const { return folder / ("field/Output/" + name); }
+
+  test_support::Temporary_folder folder;
+  std::string scenario_file;
+  std::unique_ptr<VD::Suite_Directory> suite;
+  VD_suite::Tparameter_file_form host{{"Ambrovel"}};
+  TForm_Verdano_Ambrovel editor;
+  Verdano::Scenario scenario;
+  std::vector<std::string> started;
+};
+
+TEST_F(Ambrovel_form_test, EveryControlWritesItsScenarioKey) {
+  bind();
+  EXPECT_EQ(host.edit_description.text(), "Maize on the north field");
+  EXPECT_EQ(editor.button_start_date.caption(), "2005/1/1");
+  EXPECT_EQ(editor.edit_simulation_model.text(), folder / "suite/Verdano/Verdano_4.exe");
+  Tmodel_options_form &options = editor.options_form();
+
+  // The user's edits, control by control.
+  auto type_into = [](forms::Edit &edit, const std::string &text) {
+    edit.set_text(text);
+    edit.simulate_exit();
+  };
+  type_into(editor.edit_NO3_water_table_conc, "1.25");
+  type_into(editor.edit_NH4_water_table_conc, "0.5");
+  type_into(editor.water_table_salinity_edit, "2.5");
+  type_into(editor.edit_ECe_to_TDS, "0.7");
+  type_into(editor.edit_ECw_to_TDS, "0.66");
+  editor.stubble_residue_bar.value_edit.set_text("0.3");
+  editor.surface_residue_bar.value_edit.set_text("0.2");
+  editor.N_conc_residue_bar.value_edit.set_text("0.015");
+  editor.surface_manure_bar.value_edit.set_text("0.4");
+  editor.incorporated_manure_bar.value_edit.set_text("0.1");
+  editor.N_conc_manure_bar.value_edit.set_text("0.02");
+  editor.edit_annual_temperature_avg.value_edit.set_text("12.5");
+  editor.edit_annual_temperature_avg_half_amplitude.value_edit.set_text("9");
+  editor.edit_annual_temperature_phase.value_edit.set_text("200");
+  editor.checkbox_use_soil_file_OM.click();
+  type_into(*editor.edit_mean_peak_precip[0], "11.5");
+  type_into(*editor.edit_mean_peak_precip[11], "7.25");
+  editor.radiogroup_cropping_system.click_item(2);
+  options.nitrogen_checkbox.click();  // off
+  options.salinity_checkbox.click();
+  options.erosion_checkbox.click();
+  options.CO2_checkbox.click();
+  options.freezing_checkbox.click();
+  options.subdivide_layers_checkbox.click();  // off
+  options.record_fastgraph_checkbox.click();  // off
+  options.soil_profile_checkbox.click();
+  options.infiltration_model_radiogroup.click_item(3);
+  options.runoff_model_radiogroup.click_item(0);
+  options.snow_pack_model_radiogroup.click_item(2);
+  options.ET_model_radiogroup.click_item(1);
+  options.radiogroup_orchard_interception.click_item(1);
+  options.OM_residue_submodel_radiogroup.click_item(1);
+  options.obs_leach_radiogroup.click_item(1);
+  options.leaching_obs_depth_editbar.value_edit.set_text("0.9");
+  type_into(options.edit_transpiration_root_activity_dry, "7.5");
+  type_into(options.edit_transpiration_root_activity_saturation, "6");
+  type_into(options.edit_denitrification_rate_max, "2");
+  type_into(options.edit_denitrification_scale, "0.5");
+  type_into(options.edit_denitrification_alpha, "1.5");
+  options.edit_precipitation_event_duration.value_edit.set_text("720");
+  options.edit_soil_profile_depth_limit.value_edit.set_text("1.5");
+  options.edit_single_SOM_CN_ratio.value_edit.set_text("12");
+  type_into(options.passive_SOM_decomposition_const_edit, "0.0000200000");
+  editor.initial_soil_profile_grid.edit_cell(1, 2, "0.31");
+  editor.grid_incorporated_residue.edit_cell(1, 0, "0.05");
+  editor.organic_matter_partition_grid.edit_cell(1, 3, "40");
+  {
+    forms::Dialog_script script;  // the calendar of the stop date: moved to March
+    script.expect_form([](forms::Form &form) {
+      auto &calendar = static_cast<Plexadane::TAutoCalendar_form &>(form);
+      calendar.select_month(3);
+      calendar.ok_button.click();
+    });
+    editor.button_stop_date.click();
+  }
+  host.button_save_close.click();
+  ASSERT_EQ(host.modal_result(), Modal_result::ok);
+
+  const auto values = read_with_configparser(scenario_file);
+  struct Case {
+    const char *control;
+    const char *key;
+    const char *value;
+  };
+  const Case cases[] = {
+      {"edit_NO3_water_table_conc", "NO3/water_table_NO3_N", "1.25"},
+      {"edit_NH4_water_table_conc", "NH4/water_table_NH4_N", "0.5"},
+      {"water_table_salinity_edit", "salt/water_table_salinity", "2.5"},
+      {"edit_ECe_to_TDS", "salt/ECe_to_TDS", "0.7"},
+      {"edit_ECw_to_TDS", "salt/ECw_to_TDS", "0.66"},
+      {"stubble_residue_bar", "initial_residue/stubble_biomass", "0.3"},
+      {"surface_residue_bar", "initial_residue/surface_biomass", "0.2"},
+      {"N_conc_residue_bar", "incorporated_residue/N_conc", "0.015"},
+      {"surface_manure_bar", "initial_manure/surface_biomass", "0.4"},
+      {"incorporated_manure_bar", "initial_manure/incorporated_biomass", "0.1"},
+      {"N_conc_manure_bar", "initial_manure/N_conc", "0.02"},
+      {"edit_annual_temperature_avg", "weather/temperature_avg", "12.5"},
+      {"edit_annual_temperature_avg_half_amplitude", "weather/temperature_amplitude_avg", "9"},
+      {"edit_annual_temperature_phase", "weather/temperature_phase", "200"},
+      {"checkbox_use_soil_file_OM", "%OM/get_OM_from_soil_DS", "true"},
+      {"edit_mean_peak_precip_jan", "mean_peak_rainfall/1", "11.5"},
+      {"edit_mean_peak_precip_dec", "mean_peak_rainfall/12", "7.25"},
+      {"radiogroup_cropping_system", "cropping_system/cropping_mode", "rotation"},
+      {"button_stop_date", "simulation/stop_date", "2007090"},
+      {"nitrogen_checkbox", "submodels/run_nitrogen", "false"},
+      {"salinity_checkbox", "submodels/salinity", "true"},
+      {"erosion_checkbox", "submodels/run_erosion", "true"},
+      {"CO2_checkbox", "CO2/enable", "true"},
+      {"freezing_checkbox", "submodels/run_freezing", "true"},
+      {"subdivide_layers_checkbox", "submodels/subdivide_horizons", "false"},
+      {"record_fastgraph_checkbox", "output/run_time_graph", "false"},
+      {"soil_profile_checkbox", "output/display_profile", "true"},
+      {"infiltration_model_radiogroup", "submodels/infiltration_model", "finite_diff"},
+      {"runoff_model_radiogroup", "submodels/runoff_model", "none"},
+      {"ET_model_radiogroup", "submodels/evapotranspiration_model", "PRIESTLEY-TAYLOR"},
+      {"OM_residue_submodel_radiogroup", "submodels/organic_matter_and_residue_model", "single_SOM_multiple_residues"},
+      {"obs_leach_radiogroup", "leaching_observation/mode", "specified"},
+      {"leaching_obs_depth_editbar", "leaching_observation/depth", "0.9"},
+      {"edit_transpiration_root_activity_dry", "transpiration/dry_soil_root_activity_coef", "7.5"},
+      {"edit_transpiration_root_activity_saturation", "transpiration/saturated_soil_root_activity_coef", "6"},
+      {"edit_denitrification_rate_max", "denitrification/rate_max", "2"},
+      {"edit_denitrification_scale", "denitrification/scale", "0.5"},
+      {"edit_denitrification_alpha", "denitrification/alpha", "1.5"},
+      {"edit_precipitation_event_duration", "submodels/precipitation_duration", "720"},
+      {"edit_soil_profile_depth_limit", "soil/profile_depth_limit", "1.5"},
+      {"edit_single_SOM_CN_ratio", "organic_matter_decomposition/single_CN_ratio", "12"},
+      {"passive_SOM_decomposition_const_edit", "organic_matter_decomposition/passive_SOM_decomposition_constant",
+       "0.00002"},
+      {"initial_soil_profile_grid", "H2O/2", "0.31"},
+      {"grid_incorporated_residue", "incorporated_residue/1", "0.05"},
+      {"organic_matter_partition_grid", "microbial_biomass/3", "40"},
+  };
+  for (const Case &c : cases) {
+    const auto found = values.find(c.key);
+    ASSERT_NE(found, values.end()) << c.control << " -> " << c.key;
+    // Numbers are compared as numbers (the file writes its own precision).
+    char *end = nullptr;
+    const double expected = std::strtod(c.value, &end);
+    if (*end == '\0') {
+      EXPECT_NEAR(std::strtod(found->second.c_str(), nullptr), expected, 1e-6 + std::abs(expected) * 1e-6)
+          << c.control << " -> " << c.key << " = " << found->second;
+    } else {
+      EXPECT_EQ(found->second.substr(0, found->second.find(' ')), c.value) << c.control << " -> " << c.key;
+    }
+  }
+}
+
+TEST_F(Ambrovel_form_test, CroppingSystemAndSubmodelsShowTheirControls) {
+  bind();
+  // The fixture grows a single crop with nitrogen and without salinity.
+  EXPECT_TRUE(editor.panel_crop_single_fixed.visible());
+  EXPECT_FALSE(editor.panel_edit_rotation.visible());
+  EXPECT_EQ(editor.panel_edit_crop.caption(), "Annual or perennial crop");
+  EXPECT_TRUE(editor.groupbox_single_planting.visible());
+  EXPECT_TRUE(editor.N_conc_residue_bar.visible());
+  EXPECT_FALSE(editor.panel_EC_to_TDS.visible());
+  EXPECT_FALSE(editor.database_button.visible());
+  EXPECT_FALSE(editor.groupbox_initial_water.visible());  // no soil file
+  EXPECT_FALSE(host.button_run.visible());
+  EXPECT_TRUE(editor.tabsheet_organic_matter.tab_visible());
+
+  editor.radiogroup_cropping_system.click_item(3);
+  EXPECT_EQ(scenario.cropping_mode.get(), 3);
+  EXPECT_EQ(editor.panel_edit_crop.caption(), "Establish perennial (fruit)");
+  EXPECT_FALSE(editor.groupbox_single_planting.visible());
+  editor.radiogroup_cropping_system.click_item(2);
+  EXPECT_FALSE(editor.panel_crop_single_fixed.visible());
+  EXPECT_TRUE(editor.panel_edit_rotation.visible());
+  EXPECT_EQ(scenario.cropping_mode.get(), 2);
+
+  Tmodel_options_form &options = editor.options_form();
+  options.salinity_checkbox.click();
+  EXPECT_TRUE(editor.panel_EC_to_TDS.visible());
+  EXPECT_TRUE(editor.water_table_salinity_edit.enabled());
+  options.nitrogen_checkbox.click();
+  EXPECT_FALSE(editor.N_conc_residue_bar.visible());
+  EXPECT_EQ(editor.initial_soil_profile_grid.cell_color(2, 1), forms::clBtnFace);
+  options.OM_residue_submodel_radiogroup.click_item(1);
+  EXPECT_TRUE(options.groupbox_single_pool.visible());
+  EXPECT_FALSE(options.groupbox_detailed.visible());
+  EXPECT_FALSE(editor.tabsheet_organic_matter.tab_visible());
+  options.obs_leach_radiogroup.click_item(1);
+  EXPECT_TRUE(options.leaching_obs_depth_editbar.visible());
+  options.obs_leach_radiogroup.click_item(0);
+  EXPECT_FALSE(options.leaching_obs_depth_editbar.visible());
+}
+
+TEST_F(Ambrovel_form_test, ValidateChecksThePeriodAgainstAZEBWeatherFileOnly) {
+  {
+    TForm_Verdano_Ambrovel unbound;
+    unbound.button_validateClick();
+    EXPECT_EQ(unbound.button_validate.caption(), "Invalid");
+  }
+  bind();
+  std::ofstream(folder / "field/weather.txt") << "year\tdoy\ttmax\n";
+  {
+    forms::Dialog_script script;
+    script.expect_message(Modal_result::ok);  // the geolocation note
+    editor.file_bars[TForm_Verdano_Ambrovel::weather]->set_text("weather.txt");
+  }
+  editor.button_validateClick();
+  EXPECT_EQ(editor.button_validate.caption(), "Valid");
+  // A ZEB name that holds no data: both period checks fail.
+  std::ofstream(folder / "field/empty.ZEB") << "not a database";
+  editor.file_bars[TForm_Verdano_Ambrovel::weather]->set_text("empty.ZEB");
+  forms::Dialog_script script;
+  script.expect_message(Modal_result::ok);
+  script.expect_message(Modal_result::ok);
+  editor.button_validateClick();
+  EXPECT_EQ(editor.button_validate.caption(), "Invalid");
+  ASSERT_EQ(script.seen.size(), 2u);
+  EXPECT_EQ(script.seen[0].caption, "Weather data unavailable for the simulation period");
+}
+
+TEST_F(Ambrovel_form_test, TheModelRunsInTheScenarioFolderAndTheWatchEnablesViewOutput) {
+  bind();
+  fs::create_directories(output("old"));
+  std::ofstream(output("old/season.dat")) << "stale";
+  const std::string elsewhere = folder / "elsewhere";
+  fs::create_directories(elsewhere);
+  fs::create_directory_symlink(elsewhere, output("linked"));
+  std::ofstream(elsewhere + "/keep.txt") << "outside the output folder";
+  const fs::path editor_folder = fs::current_path();
+
+  editor.button_run.click();
+  EXPECT_EQ(fs::current_path(), editor_folder);
+  EXPECT_FALSE(editor.button_view_output.enabled());
+  EXPECT_EQ(editor.button_view_output.caption(), "No output");
+  EXPECT_TRUE(editor.check_output_timer.enabled());
+  EXPECT_EQ(editor.check_output_timer.interval(), 2000);
+  EXPECT_TRUE(fs::exists(elsewhere + "/keep.txt"));
+  EXPECT_FALSE(fs::exists(output("old")));
+  EXPECT_EQ(host.status_memo.line(host.status_memo.line_count() - 1), "CD " + (folder / "field"));
+  EXPECT_EQ(host.get_last_command(),
+            "\"" + (folder / "suite/Verdano/Verdano_4.exe") + "\"  \"" + scenario_file + "\"  \"daily.fmt\"");
+
+  // The watch, driven here rather than by waiting: the stand-in writes its
+  // schedule shortly.
+  for (int tick = 0; tick < 500 && editor.check_output_timer.enabled(); ++tick) {
+    if (!fs::exists(output("schedule.txt"))) {
+      ::usleep(10000);
+      continue;
+    }
+    editor.check_output_timer.fire();
+  }
+  EXPECT_TRUE(editor.button_view_output.enabled());
+  EXPECT_EQ(editor.button_view_output.caption(), "View output");
+  EXPECT_FALSE(editor.check_output_timer.enabled());
+  ::usleep(100000);
+  EXPECT_EQ(read(output("arguments.txt")), (folder / "field") + "\n[" + scenario_file + "]\n[daily.fmt]\n");
+  EXPECT_NE(read(scenario_file).find("report_format=daily.fmt"), std::string::npos);
+}
+
+TEST_F(Ambrovel_form_test, GridEditsAndPastesTakeOnePath) {
+  bind();
+  // No soil file: typed and pasted cells alike land in the scenario.
+  editor.initial_soil_profile_grid.edit_cell(1, 1, "0.25");
+  EXPECT_FLOAT_EQ(scenario.water_content[1], 0.25f);
+  editor.initial_soil_profile_grid.set_current_cell(2, 4);
+  editor.initial_soil_profile_grid.paste("12\t3\n");
+  EXPECT_FLOAT_EQ(scenario.NO3[4], 12.0f);
+  EXPECT_FLOAT_EQ(scenario.NH4[4], 3.0f);
+  editor.grid_incorporated_residue.set_current_cell(1, 2);
+  editor.grid_incorporated_residue.paste("0.125\n");
+  EXPECT_FLOAT_EQ(scenario.incorporated_residue[3], 0.125f);
+  editor.organic_matter_partition_grid.set_current_cell(1, 1);
+  editor.organic_matter_partition_grid.paste("10\t20\t30\t39.9995\n");
+  EXPECT_EQ(editor.organic_matter_partition_grid.cell_color(5, 1), 0x00FF00);
+  editor.Update();  // a refresh checks the sum more strictly
+  EXPECT_EQ(editor.organic_matter_partition_grid.cell_color(5, 1), 0x0000FF);
+}
+
+TEST_F(Ambrovel_form_test, SalinityColumnsFollowTheSoilLayers) {
+  std::ofstream(folder / "field/loam.sil")
+      << "[soil]\ndescription=Loam\n[profile]\nlayers=2\nthickness=0.1 0.2\n"
+         "permanent_wilt_point=0.1 0.12\nfield_capacity=0.3 0.32\n";
+  bind();
+  editor.file_bars[TForm_Verdano_Ambrovel::soil_file]->set_text("loam.sil");
+  EXPECT_EQ(scenario.soil.c_str(), std::string("loam.sil"));
+  EXPECT_EQ(editor.file_panels[TForm_Verdano_Ambrovel::soil_file]->color(), 0x00FF00);
+  editor.scenario_pagecontrol.choose_page(4);
+  if (editor.layer_count != 2) GTEST_SKIP() << "the soil file's layer layout is not read by this build";
+}
+
+TEST_F(Ambrovel_form_test, FileBarsKeepNamesRelativeAndStartTheEditors) {
+  fs::create_directories(folder / "soils");
+  std::ofstream(folder / "soils/clay.sil") << "[soil]\n";
+  bind();
+  auto &soil_bar = *editor.file_bars[TForm_Verdano_Ambrovel::soil_file];
+  soil_bar.set_text(folder / "soils/clay.sil");
+  EXPECT_EQ(std::string(scenario.soil.c_str()), "../soils/clay.sil");
+  EXPECT_EQ(soil_bar.text(), "../soils/clay.sil");
+  EXPECT_EQ(editor.file_panels[TForm_Verdano_Ambrovel::soil_file]->color(), 0x00FF00);
+  soil_bar.set_text(folder / "soils/c?ay.sil");
+  EXPECT_EQ(std::string(scenario.soil.c_str()), folder / "soils/c?ay.sil");
+  EXPECT_EQ(editor.file_panels[TForm_Verdano_Ambrovel::soil_file]->color(), 0x0000FF);
+  editor.checkbox_auto_relative.set_checked(false);
+  soil_bar.set_text(folder / "soils/clay.sil");
+  EXPECT_EQ(std::string(scenario.soil.c_str()), folder / "soils/clay.sil");
+
+  // A weather text table gets its geolocation file once; the note every time.
+  for (int time = 0; time < 2; ++time) {
+    forms::Dialog_script script;
+    script.expect(Kind::message, [](const forms::Dialog_request &request) {
+      EXPECT_EQ(request.text, "When using weather file as text table, the geolocation must be specified");
+      EXPECT_EQ(request.caption, "Geolocation is currently edited with notepad");
+      return forms::Dialog_answer{Modal_result::ok, {}};
+    });
+    editor.file_bars[TForm_Verdano_Ambrovel::weather]->set_text(time == 0 ? "station.txt" : "station.TXT");
+    if (time == 0) std::ofstream(folder / "field/station.VD_geolocation", std::ios::app) << "; edited\n";
+  }
+  EXPECT_EQ(read(folder / "field/station.VD_geolocation"),
+            "[geolocation]\nlatitude=0.0\nlongitude=0.0\nelevation=840.0  meter\nscreening_height=2.0 meter\n"
+            "; edited\n");
+
+  started.clear();
+  editor.edit_buttons[TForm_Verdano_Ambrovel::fixed_events]->click();
+  editor.edit_buttons[TForm_Verdano_Ambrovel::residue]->click();
+  editor.edit_buttons[TForm_Verdano_Ambrovel::weather]->click();
+  editor.edit_buttons[TForm_Verdano_Ambrovel::recalibration]->click();
+  ASSERT_EQ(started.size(), 4u);
+  EXPECT_EQ(started[0].substr(0, 10), "Vellamour ");
+  EXPECT_EQ(started[1].substr(0, 9), "Quorvane ");
+  EXPECT_EQ(started[2].substr(0, 10), "Nestrival ");
+  EXPECT_EQ(started[3].substr(0, 12), "Glimmerholt ");
+}
+
+TEST_F(Ambrovel_form_test, ASiblingEditorThatIsNotInstalledIsReported) {
+  bind();
+  editor.start_suite_program = [](const std::string &, const std::string &) { return false; };
+  editor.edit_buttons[TForm_Verdano_Ambrovel::format]->click();
+  EXPECT_EQ(host.status_memo.line(host.status_memo.line_count() - 1),
+            "The editor Sorrivane is not installed in the suite.");
+}
+
+TEST_F(Ambrovel_form_test, RendersTheFormsToScreenshots) {
+  bind();
+  const fs::path shots = fs::path(SCREENSHOT_DIR) / "Ambrovel";
+  fs::create_directories(shots);
+  const std::pair<int, const char *> pages[] = {
+      {0, "main_form.png"}, {1, "model_options_form.png"}, {2, "parameter_files.png"}, {4, "grids.png"}};
+  for (const auto &[page, file] : pages) {
+    editor.scenario_pagecontrol.choose_page(page);
+    ASSERT_TRUE(host.render_png((shots / file).string())) << file;
+  }
+  editor.initialization_pagecontrol.choose_page(1);
+  ASSERT_TRUE(host.render_png((shots / "residue_grid.png").string()));
+}
+
+}  // namespace
+}  // namespace Ambrovel

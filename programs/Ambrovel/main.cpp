@@ -1,0 +1,83 @@
+// The scenario editor: edits one scenario file of the model in the suite's
+// parameter-file window and runs the model on it.
+//
+//   Ambrovel [scenario file] [--screenshot <file.png>]
+//
+// With --screenshot it saves what the display shows of the window once it is
+// up, and ends (without saving the scenario).
+
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "VD_suite/forms/parameter_file_form.h"
+#include "Verdano/source/scenario.h"
+#include "orvex/OS/directory_entry_name.h"
+#include "orvex/application/suite_directory.h"
+#include "orvex/application/vd_suite_directory.h"
+#include "platform/forms/application.h"
+#include "platform/forms/dialogs.h"
+#include "platform/os/file_system.h"
+#include "programs/Ambrovel/forms/ambrovel_form.h"
+
+int main(int argc, char **argv) {
+  std::vector<std::string> arguments(argv, argv + argc);
+  std::string document;
+  std::string screenshot;
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    if (arguments[i] == "--screenshot" && i + 1 < arguments.size())
+      screenshot = arguments[++i];
+    else if (document.empty() && arguments[i].rfind("--", 0) != 0)
+      document = arguments[i];
+  }
+  platform::forms::ensure_application(argc, argv);
+  try {
+    const std::string program = platform::os::executable_path();
+    const ORVEX::OS::Directory_entry_name_concrete program_file_name(program, ORVEX::OS::entry_type_file);
+    ORVEX::OS_FS::Program_and_suite located = ORVEX::OS_FS::locate_program_and_suite(
+        program_file_name, [](const ORVEX::OS::Directory_entry_name &root) {
+          return std::make_unique<VD::Suite_Directory>(root);
+        });
+    auto *suite = dynamic_cast<VD::Suite_Directory *>(located.suite.get());
+    platform::forms::set_application_title("Verdano scenario");
+
+    VD_suite::Tparameter_file_form host(arguments);
+    Ambrovel::TForm_Verdano_Ambrovel editor;
+    Verdano::Scenario scenario;
+    const std::vector<VD_suite::File_type_description> file_types{
+        {"Verdano_scenario", "Verdano scenario", "*.Verdano_scenario"}};
+    const ORVEX::OS_FS::Application_data_directory settings_folder(program_file_name);
+    host.set_program_directory(located.program.get());
+    host.set_suite_directory(suite);
+    if (!document.empty() && platform::os::exists(document) && !platform::os::read_file(document)) {
+      std::cerr << "Ambrovel: cannot read the scenario file " << document << "\n";
+      platform::forms::message_box("The scenario file " + document + " cannot be read.", "Verdano scenario");
+    }
+    host.bind_to(editor, scenario, document, &file_types, &editor.page_control(), !document.empty(),
+                 &settings_folder, "en");
+    if (suite) host.set_explorer_program(suite->VD_explorer_executable().c_str());
+    host.restore_active_control();
+    editor.bind(scenario, host, suite);
+    host.show();
+    if (!screenshot.empty()) {
+      std::error_code error;
+      const auto folder = std::filesystem::path(screenshot).parent_path();
+      if (!folder.empty()) std::filesystem::create_directories(folder, error);
+      platform::forms::run_after(1500, [&] {
+        const bool saved = host.save_screen_png(screenshot);
+        if (!saved) std::cerr << "Ambrovel: cannot save the screenshot " << screenshot << "\n";
+        platform::forms::quit_application(saved ? 0 : 1);
+      });
+    }
+    return platform::forms::run_application();
+  } catch (const std::exception &error) {
+    platform::forms::message_box(error.what(), "Verdano scenario");
+    return 0;
+  } catch (...) {
+    platform::forms::message_box("", "Verdano scenario");
+    return 0;
+  }
+}
