@@ -5,6 +5,38 @@
 
 namespace VD {
 
+namespace {
+
+// Files, downward, one level, named entries checked for existence.
+ORVEX::OS::FS::Path_discovery_parameters discovery_parameters(const char *pattern) {
+  ORVEX::OS::FS::Path_discovery_parameters parameters;
+  parameters.entry_kinds = ORVEX::OS::FS::Path_discovery_parameters::kind_files;
+  parameters.flags = ORVEX::OS::FS::Path_discovery_parameters::flag_descend;
+  parameters.maximum_extent = 1;
+  parameters.minimum_extent = 0;
+  parameters.check_existence = 1;
+  parameters.initial_pattern = pattern;
+  return parameters;
+}
+
+ORVEX::OS::FS::Path_discovery_parameters target_parameters = discovery_parameters(nullptr);
+ORVEX::OS::FS::Path_discovery_parameters format_parameters = discovery_parameters("*.TDF");
+
+}  // namespace
+
+Conversion_arguments_abstract::Conversion_arguments_abstract()
+    : kept_target(std::make_unique<ORVEX::OS::FS::Path_discovery_cowl>(
+          target_parameters, "target", ORVEX::OS::FS::Path_discovery_cowl::Profile::console)),
+      kept_format(std::make_unique<ORVEX::OS::FS::Path_discovery_cowl>(
+          format_parameters, "format", ORVEX::OS::FS::Path_discovery_cowl::Profile::console)) {
+  target_discovery = kept_target.get();
+  format_discovery = kept_format.get();
+  if (ORVEX::global_arguments) {
+    ORVEX::global_arguments->add_path_discovery(std::move(kept_target));
+    ORVEX::global_arguments->add_path_discovery(std::move(kept_format));
+  }
+}
+
 bool Web_arguments::take_option_word(const std::string &word) {
   if (word != "Web" && word != "web") return false;
   is_web = true;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "orvex/command/arguments.h"
+#include "orvex/command/path_discovery.h"
 
 namespace VD {
 
@@ -33,7 +34,22 @@ private:
   ORVEX::Data_record &arguments;  // not owned
 };
 
-class Conversion_arguments_source {
+// The part common to a source and a target: the "target" and "format"
+// (TDF files) path discoveries. They join the process-wide arguments' list
+// when one exists at construction (which then owns them); otherwise this
+// part keeps them.
+class Conversion_arguments_abstract {
+public:
+  Conversion_arguments_abstract();
+  ORVEX::OS::FS::Path_discovery_cowl *target_discovery = nullptr;
+  ORVEX::OS::FS::Path_discovery_cowl *format_discovery = nullptr;
+
+private:
+  std::unique_ptr<ORVEX::OS::FS::Path_discovery_cowl> kept_target;
+  std::unique_ptr<ORVEX::OS::FS::Path_discovery_cowl> kept_format;
+};
+
+class Conversion_arguments_source : public Conversion_arguments_abstract {
 public:
   explicit Conversion_arguments_source(ORVEX::Data_record &arguments);
   bool expect_structure(bool for_write);
@@ -49,7 +65,7 @@ private:
   ORVEX::Data_record &arguments;  // not owned
 };
 
-class Conversion_arguments_target {
+class Conversion_arguments_target : public Conversion_arguments_abstract {
 public:
   bool take_option_word(const std::string &word);
   bool allow_float16 = false;

@@ -82,4 +82,23 @@ TEST(Conversion_arguments, QueryIsEncodedAndReadsBackThroughPython) {
   EXPECT_EQ(arguments.source.web->query, query);
 }
 
+TEST(Conversion_arguments, DiscoveriesJoinAnArgumentsObjectMadeBefore) {
+  {
+    VD::Conversion_arguments alone;
+    EXPECT_NE(alone.source.target_discovery, nullptr);
+    EXPECT_TRUE(alone.ref_path_discoveries().is_empty()) << "made before the set is process-wide";
+  }
+  ORVEX::Arguments earlier;
+  ORVEX::global_arguments = &earlier;
+  {
+    VD::Conversion_arguments arguments;
+    std::vector<std::string> names;
+    auto it = earlier.ref_path_discoveries().iterator();
+    for (ORVEX::Item *item = it->first(); item; item = it->next())
+      names.push_back(dynamic_cast<ORVEX::OS::FS::Path_discovery &>(*item).get_name());
+    EXPECT_EQ(names, (std::vector<std::string>{"target", "format", "target", "format"}));
+  }
+  ORVEX::global_arguments = nullptr;
+}
+
 }  // namespace
