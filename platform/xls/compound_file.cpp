@@ -198,13 +198,9 @@ Compound_file_reader::Compound_file_reader(Bytes file) : file_(std::move(file)) 
   if (get16(h + 32) != 6) throw Format_error("unsupported mini sector shift", 32);
   sector_size_ = std::size_t{1} << shift;
   // Version 4 headers fill a whole 4096-byte sector; sector n starts at (n + 1) * sector size.
-  sector_count_ = static_cast<std::uint32_t>(
-      std::min<std::uint64_t>((file_.size() - std::min(file_.size(), sector_size_)) / sector_size_, 0xFFFFFFF0u));
-  if (file_.size() % sector_size_) {
-    // A final partial sector is tolerated (some writers leave one); pad it.
-    file_.resize(file_.size() + sector_size_ - file_.size() % sector_size_, 0);
-    ++sector_count_;
-  }
+  // A final partial sector is tolerated (some writers leave one) and padded.
+  if (file_.size() % sector_size_) file_.resize(file_.size() + sector_size_ - file_.size() % sector_size_, 0);
+  sector_count_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(file_.size() / sector_size_ - 1, 0xFFFFFFF0u));
   const std::size_t ids = sector_size_ / 4;
 
   // The master table: 109 header entries, then the DIFAT chain.
