@@ -63,8 +63,8 @@ Workbook_instantiation::Workbook_instantiation(const Arguments &arguments, int o
 Workbook_instantiation::~Workbook_instantiation() {
   if (workbook_) {
     if (!workbook_->save(false))
-      std::cerr << "error: the workbook \"" << arguments_.target.value_or("") << "\" could not be written: "
-                << workbook_->failure() << "\n";
+      std::cerr << "error: the workbook \"" << arguments_.target.value_or("")
+                << "\" could not be written: " << workbook_->failure() << "\n";
     workbook_.reset();
   }
 }

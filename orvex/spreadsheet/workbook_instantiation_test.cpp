@@ -18,9 +18,9 @@ TEST(Workbook_instantiation, TheWriterFollowsTheFormatAndInterfaceNames) {
     const char *kind;
     int version;
   } cases[] = {
-      {"text", "", false, "text", 0},     {"text", "Marlo", true, "text", 0}, {"", "", false, "text", 0},
-      {"Excel", "BIFF5", true, "BIFF", 5}, {"Excel", "BIFF9", true, "BIFF", 8}, {"Excel", "BIFF", true, "BIFF", 8},
-      {"Excel", "Marlo", true, "Marlo", 0}, {"Excel", "COM", true, "none", 0}, {"Excel", "biff5", true, "none", 0},
+      {"text", "", false, "text", 0},       {"text", "Marlo", true, "text", 0},  {"", "", false, "text", 0},
+      {"Excel", "BIFF5", true, "BIFF", 5},  {"Excel", "BIFF9", true, "BIFF", 8}, {"Excel", "BIFF", true, "BIFF", 8},
+      {"Excel", "Marlo", true, "Marlo", 0}, {"Excel", "COM", true, "none", 0},   {"Excel", "biff5", true, "none", 0},
       {"Excel", "Marlo", false, "none", 0},
   };
   for (const Case &c : cases) {
@@ -32,9 +32,9 @@ TEST(Workbook_instantiation, TheWriterFollowsTheFormatAndInterfaceNames) {
     {
       Workbook_instantiation instantiation(arguments, 2);
       Workbook *book = instantiation.workbook();
-      const std::string kind = !book                                       ? "none"
-                               : dynamic_cast<textual::Workbook *>(book)  ? "text"
-                               : dynamic_cast<Marlo::Workbook *>(book)    ? "Marlo"
+      const std::string kind = !book                                        ? "none"
+                               : dynamic_cast<textual::Workbook *>(book)    ? "text"
+                               : dynamic_cast<Marlo::Workbook *>(book)      ? "Marlo"
                                : dynamic_cast<Excel_BIFF::Workbook *>(book) ? "BIFF"
                                                                             : "?";
       EXPECT_EQ(kind, c.kind) << c.format << " " << c.interface_name;

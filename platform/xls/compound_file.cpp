@@ -188,7 +188,7 @@ Bytes Compound_file_reader::chain_bytes(std::uint32_t start, std::uint64_t size,
 Compound_file_reader::Compound_file_reader(Bytes file) : file_(std::move(file)) {
   if (file_.size() < 512 || !has_signature(file_.data(), file_.size()))
     throw Format_error("not a compound file (no compound file signature)", 0);
-  const std::uint8_t *h = file_.data();
+  const std::uint8_t *h = file_.data();  // the header
   if (get16(h + 28) != 0xFFFE) throw Format_error("the compound file header has no byte order mark", 28);
   const std::uint16_t major = get16(h + 26), shift = get16(h + 30);
   if (!((major == 3 && shift == 9) || (major == 4 && shift == 12)))
@@ -198,13 +198,10 @@ Compound_file_reader::Compound_file_reader(Bytes file) : file_(std::move(file)) 
   if (get16(h + 32) != 6) throw Format_error("unsupported mini sector shift", 32);
   sector_size_ = std::size_t{1} << shift;
   // Version 4 headers fill a whole 4096-byte sector; sector n starts at (n + 1) * sector size.
-  sector_count_ = static_cast<std::uint32_t>(
-      std::min<std::uint64_t>((file_.size() - std::min(file_.size(), sector_size_)) / sector_size_, 0xFFFFFFF0u));
-  if (file_.size() % sector_size_) {
-    // A final partial sector is tolerated (some writers leave one); pad it.
-    file_.resize(file_.size() + sector_size_ - file_.size() % sector_size_, 0);
-    ++sector_count_;
-  }
+  // A final partial sector is tolerated (some writers leave one) and padded.
+  if (file_.size() % sector_size_) file_.resize(file_.size() + sector_size_ - file_.size() % sector_size_, 0);
+  sector_count_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(file_.size() / sector_size_ - 1, 0xFFFFFFF0u));
+  h = file_.data();  // the padding may have moved the bytes
   const std::size_t ids = sector_size_ / 4;
 
   // The master table: 109 header entries, then the DIFAT chain.

@@ -189,6 +189,12 @@ TEST_F(Xls, DamagedFilesAreRefusedWithTheirOffset) {
       {"no signature", [](Bytes &b) { b[0] = 0; }},
       {"sector shift", [](Bytes &b) { b[30] = 7; }},
       {"truncated", [](Bytes &b) { b.resize(600); }},
+      {"version 4 in a short file",
+       [](Bytes &b) {
+         b[26] = 4;
+         b[30] = 12;
+         b.resize(4000);
+       }},
       // Directory chain that points at itself.
       {"chain loop",
        [](Bytes &b) {
