@@ -31,7 +31,8 @@ TEST_F(Databases, OuterDatabasesWinAndFilesOfANameAreChosenByPathText) {
   ASSERT_EQ(databases.get_directories().size(), 2u);
   EXPECT_EQ(databases.get_directories().front().get_directory(), folder.path() / "a/b/Database");
   EXPECT_EQ(databases.find_subdirectory("Soil"), folder.path() / "Database/Soil");
-  EXPECT_EQ(databases.find_file_in_subdirectory("Soil", "shared", "VD_soil"), folder.path() / "Database/Soil/shared.VD_soil");
+  EXPECT_EQ(databases.find_file_in_subdirectory("Soil", "shared", "VD_soil"),
+            folder.path() / "Database/Soil/shared.VD_soil");
   EXPECT_EQ(databases.find_file_in_subdirectory("Soil", "none", "VD_soil"), std::nullopt);
   // Descending path text: the lower-case s comes before the capital V.
   EXPECT_EQ(databases.find_file_named("Soil", "1234"), folder.path() / "a/b/Database/Soil/1234.sil");

@@ -204,7 +204,8 @@ std::size_t Word_arguments::read_accessible_response_files() {
     std::vector<fs::path> here;
     std::error_code error;
     for (fs::directory_iterator entry(*folder, error), end; !error && entry != end; entry.increment(error))
-      if (entry->path().extension() == ".response" && fs::is_regular_file(entry->path(), error)) here.push_back(entry->path());
+      if (entry->path().extension() == ".response" && fs::is_regular_file(entry->path(), error))
+        here.push_back(entry->path());
     std::sort(here.begin(), here.end());
     found.insert(found.end(), here.begin(), here.end());
   }

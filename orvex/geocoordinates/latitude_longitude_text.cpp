@@ -96,4 +96,3 @@ bool Geocoordinate::read_latitude_longitude_text(std::string_view text, bool lat
   }
   return true;
 }
-

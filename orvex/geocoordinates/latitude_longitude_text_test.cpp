@@ -10,7 +10,7 @@ TEST(read_latitude_longitude_text, SplitsAtBlanksCommasTabsOrTheLatitudeLetter) 
     float latitude;
     float longitude;
   } pairs[] = {
-      {"46.73N 117.17W", 46.73f, -117.17f}, {"46.73N117.17W", 46.73f, -117.17f}, {"46.73N,117.17W", 46.73f, -117.17f},
+      {"46.73N 117.17W", 46.73f, -117.17f},  {"46.73N117.17W", 46.73f, -117.17f},  {"46.73N,117.17W", 46.73f, -117.17f},
       {"46.73N\t117.17W", 46.73f, -117.17f}, {"117.17W 46.73N", 46.73f, -117.17f}, {"12.5S 30.25E", -12.5f, 30.25f},
       {"46.5N 10.25N", 46.5f, 10.25f},
   };

@@ -345,3 +345,15 @@ TEST_F(Generator_tree, QuentrelFuturePathwaysTakeWeatherFromThePathwayFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Generator_tree, UnwritableTargetIsNamedAndFails) {
+  folder.write("Scenarios/project/blocked", "a file where the target's parent should be");
+  std::string errors;
+  EXPECT_EQ(run({"--target=blocked/out", "--recognition=levels.seclusion"}, &errors), 1);
+  EXPECT_NE(errors.find("error: cannot create the folder " + (project / "blocked/out/s1").string()), std::string::npos)
+      << errors;
+}
+
+}  // namespace
