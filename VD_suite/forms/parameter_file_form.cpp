@@ -305,7 +305,13 @@ void Tparameter_file_form::load() {
   set_caption(name);
   if (parameters && file_exists(name)) {
     ORVEX::VV_File file(name.c_str());
-    file.get(*parameters);
+    // A file that cannot be read, or holds nothing of a parameter file, is
+    // said so; the record keeps its values and nothing is written.
+    if (!file.get(*parameters))
+      forms::message_box("The file " + name +
+                             " could not be read as a parameter file.\nThe editor shows the default values; the file "
+                             "is written only when you save.",
+                         "Unable to load");
   }
   if (settings.top && settings.left && settings.width && settings.height) {
     set_position(Position::designed);

@@ -166,7 +166,7 @@ public:
   forms::Button button_save_as{"Save as"};
   forms::Button button_run{"Run"};
   forms::Label label_version{"YYYY-MM-DD"};
-  forms::Button button_windows_explore{"\xF0\x9F\x93\x81"};
+  forms::Button button_windows_explore{"Folder"};
   forms::Button button_app_explore{"Explore"};
   Plexadane::TQXAutoCheckBox checkbox_advanced_mode;
 

@@ -123,6 +123,17 @@ TEST_F(Parameter_file_form_test, ANameIsAskedForWhenNoneIsGiven) {
   EXPECT_EQ(record.rate, 2.25f);
 }
 
+TEST_F(Parameter_file_form_test, AFileThatIsNoParameterFileOpensWithAMessageAndStaysUntouched) {
+  std::ofstream(document, std::ios::trunc) << "";
+  forms::Dialog_script script;
+  script.expect_message(Modal_result::ok);
+  ASSERT_TRUE(bind(document));
+  EXPECT_EQ(script.seen.at(0).caption, "Unable to load");
+  EXPECT_EQ(record.rate, 1.5f);
+  host.cancel();
+  EXPECT_EQ(read(document), "");
+}
+
 TEST_F(Parameter_file_form_test, AFailedSaveKeepsTheFormOpenWhateverTheAnswer) {
   ASSERT_TRUE(bind(document));
   // A folder where the save writes its temporary file makes every save fail.
