@@ -217,7 +217,14 @@ void Tparameter_file_form::build() {
   on_key_press = [](char &key) {
     if (key == '\r') key = 0;
   };
+  // F1: the help page of the focused control.
+  on_key_down = [this](int &key, forms::Shift_state) {
+    if (key != 0x70) return;
+    key = 0;
+    form_help(focused_control_);
+  };
   on_control_focused = [this](forms::Control &control) {
+    focused_control_ = &control;
     if (&control != &button_save_close && &control != &button_save_as && &control != &button_cancel &&
         !control.name().empty())
       settings.active_control = control.name();

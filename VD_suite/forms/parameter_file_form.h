@@ -195,6 +195,7 @@ private:
   std::string explorer_program;
   std::string last_command;
   std::uint16_t version = 0;
+  forms::Control *focused_control_ = nullptr;
 };
 
 }  // namespace VD_suite

@@ -294,6 +294,12 @@ TEST_F(Parameter_file_form_test, HelpLinksResolveToTheDocumentationFolder) {
   EXPECT_FALSE(host.form_help(&host.edit_description));
   EXPECT_EQ(opened, std::vector<std::string>{program_folder + "/description"});
   opened.clear();
+  int key = 0x70;  // F1 with the description edit focused
+  host.on_control_focused.raise(host.edit_description);
+  host.on_key_down.raise(key, {});
+  EXPECT_EQ(key, 0);
+  EXPECT_EQ(opened, std::vector<std::string>{program_folder + "/description"});
+  opened.clear();
   host.page_control_parameters_etc.help_keyword = "nothing_here";
   EXPECT_FALSE(host.form_help(&host.page_control_parameters_etc));
   EXPECT_EQ(opened, (std::vector<std::string>{program_folder + "/help.htm", program_folder + "/manual.htm"}));

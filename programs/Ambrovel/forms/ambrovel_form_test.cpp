@@ -336,6 +336,23 @@ TEST_F(Ambrovel_form_test, TheModelRunsInTheScenarioFolderAndTheWatchEnablesView
   EXPECT_NE(read(scenario_file).find("report_format=daily.fmt"), std::string::npos);
 }
 
+TEST_F(Ambrovel_form_test, ViewOutputStartsTheSuiteExplorerOnTheOutputFolder) {
+  test_support::Environment_override environment;
+  environment.set("XDG_DATA_HOME", folder / "data");
+  const std::string log = folder / "explorer.txt";
+  std::ofstream(folder / "suite/VD_explorer")
+      << "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > '" << log << "'\n";
+  ::chmod((folder / "suite/VD_explorer").c_str(), 0755);
+  bind();
+  scenario.output_options.set_string("daily.VD_output_options");
+  editor.button_view_outputClick();
+  for (int tick = 0; tick < 300 && read(log).find("Output") == std::string::npos; ++tick) ::usleep(10000);
+  EXPECT_EQ(read(log), "[daily.VD_output_options]\n[" + (folder / "field/Output") + "]\n");
+  const std::string settings = read(folder / "data/VD_explorer/VD_explorer.ini");
+  EXPECT_NE(settings.find("[position]"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("recent_context=" + (folder / "field/Output")), std::string::npos) << settings;
+}
+
 TEST_F(Ambrovel_form_test, GridEditsAndPastesTakeOnePath) {
   bind();
   // No soil file: typed and pasted cells alike land in the scenario.
