@@ -305,6 +305,29 @@ TEST_F(Parameter_file_form_test, HelpLinksResolveToTheDocumentationFolder) {
   EXPECT_EQ(opened, (std::vector<std::string>{program_folder + "/help.htm", program_folder + "/manual.htm"}));
 }
 
+TEST_F(Parameter_file_form_test, TranslationPageTranslatesOneCaptionPerTick) {
+  const std::string program_folder = folder / "Ambrovel";
+  std::filesystem::create_directories(program_folder);
+  std::ofstream(program_folder + "/phrases.ANSI") << "L_SAVE_AS,\nen Save as\nfr Enregistrer sous\n*/\n"
+                                                     "L_CANCEL,\nen Cancel\nfr Annuler\n*/\n";
+  const ORVEX::OS::Directory_entry_name_concrete program_name(program_folder, ORVEX::OS::entry_type_directory);
+  ORVEX::OS_FS::Program_directory program(program_name, true);
+  host.set_program_directory(&program);
+  ASSERT_TRUE(bind(document));
+  EXPECT_TRUE(host.tabsheet_translation.tab_visible());
+  EXPECT_TRUE(host.timer_translation.enabled());
+  EXPECT_EQ(host.timer_translation.interval(), 300);
+  host.radiogroup_translation_target_language.click_item(2);
+  EXPECT_EQ(host.get_target_language(), "fr");
+  EXPECT_EQ(host.edit_translation_other.text(), "fr");
+  host.edit_description.set_text("Save as");  // typed text is never translated
+  for (int tick = 0; tick < 10; ++tick) host.timer_translation.fire();
+  EXPECT_EQ(host.button_save_as.caption(), "Enregistrer sous");
+  EXPECT_EQ(host.button_cancel.caption(), "Annuler");
+  EXPECT_EQ(host.edit_description.text(), "Save as");
+  EXPECT_EQ(record.description, "Save as");
+}
+
 TEST_F(Parameter_file_form_test, RendersToAScreenshot) {
   ASSERT_TRUE(bind(document));
   const std::filesystem::path shots = std::filesystem::path(SCREENSHOT_DIR) / "parameter_file_form";
