@@ -65,7 +65,7 @@ int main(int argc, char **argv) {
       std::error_code error;
       const auto folder = std::filesystem::path(screenshot).parent_path();
       if (!folder.empty()) std::filesystem::create_directories(folder, error);
-      platform::forms::run_after(1500, [&] {
+      platform::forms::run_after(2500, [&] {
         const bool saved = host.save_screen_png(screenshot);
         if (!saved) std::cerr << "Ambrovel: cannot save the screenshot " << screenshot << "\n";
         platform::forms::quit_application(saved ? 0 : 1);
