@@ -143,6 +143,10 @@ TEST_F(Bound, CheckBoxAndRadioGroupStoreBeforeTheFormsHandler) {
   check.click();
   EXPECT_FALSE(flag);
   EXPECT_FALSE(seen);
+  // Once bound, a click from unchecked checks it (never the grayed state).
+  check.click();
+  EXPECT_TRUE(flag);
+  EXPECT_EQ(check.state(), forms::Check_state::checked);
 
   TAutoRadioGroup radio;
   radio.set_items({"a", "b", "c", "d"});

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "Plexadane/translator_windows.h"
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/OS/file_system_engine.h"
 #include "orvex/application/adjunct_directory.h"
@@ -163,6 +164,20 @@ void Tparameter_file_form::build() {
   tabsheet_explaination.add(CppWebBrowser_explaination, 1);
 
   tabsheet_translation.set_name("tabsheet_translation");
+  radiogroup_translation_target_language.set_name("radiogroup_translation_target_language");
+  radiogroup_translation_target_language.set_items(
+      {"(native)", "English", "French", "Spanish", "Italian", "Catalan", "German", "Russian", "(Other)"});
+  radiogroup_translation_target_language.set_item_index(0);
+  radiogroup_translation_target_language.on_click = [this] { select_target_language(); };
+  edit_translation_other.set_name("edit_translation_other");
+  edit_translation_other.set_hint(
+      "Normally enter the two character ISO 639-1 language code (or the code used in the translation files)");
+  edit_translation_other.set_text("en");
+  timer_translation.set_interval(300);
+  timer_translation.set_enabled(false);
+  timer_translation.on_timer = [this] { translate_windows(); };
+  tabsheet_translation.add(radiogroup_translation_target_language);
+  tabsheet_translation.add(edit_translation_other);
   tabsheet_translation.add(translation_note);
   tabsheet_translation.add_stretch();
 
@@ -217,7 +232,14 @@ void Tparameter_file_form::build() {
   on_key_press = [](char &key) {
     if (key == '\r') key = 0;
   };
+  // F1: the help page of the focused control.
+  on_key_down = [this](int &key, forms::Shift_state) {
+    if (key != 0x70) return;
+    key = 0;
+    form_help(focused_control_);
+  };
   on_control_focused = [this](forms::Control &control) {
+    focused_control_ = &control;
     if (&control != &button_save_close && &control != &button_save_as && &control != &button_cancel &&
         !control.name().empty())
       settings.active_control = control.name();
@@ -278,9 +300,18 @@ bool Tparameter_file_form::bind_to(forms::Form &editor, Common_parameters_data_r
   setup_documentation();
   if (editor_page_control) editor_page_control->set_active_page_index(settings.active_page_index);
   restore_active_control();
-  (void)native_language;
-  // No phrase files are looked up: the Translation page stays hidden.
-  tabsheet_translation.set_tab_visible(false);
+  edit_translation_other.bind_to(&settings.language);
+  // The Translation page only when the program's folder holds phrases for
+  // the native language.
+  bool translating = false;
+  if (native_language && *native_language) {
+    native_language_ = native_language;
+    phrases = std::make_unique<ORVEX::Translations_phrases>();
+    translating = program_directory && phrases->load(native_language, program_directory, nullptr, nullptr) > 0;
+    if (!translating) phrases.reset();
+  }
+  timer_translation.set_enabled(translating);
+  tabsheet_translation.set_tab_visible(translating);
   Update();
   page_control_parameters_etc.set_active_page_index(0);
   listbox_inherit.clear();
@@ -305,8 +336,15 @@ void Tparameter_file_form::load() {
   set_caption(name);
   if (parameters && file_exists(name)) {
     ORVEX::VV_File file(name.c_str());
-    file.get(*parameters);
+    // A file that cannot be read, or holds nothing of a parameter file, is
+    // said so; the record keeps its values and nothing is written.
+    if (!file.get(*parameters))
+      forms::message_box("The file " + name +
+                             " could not be read as a parameter file.\nThe editor shows the default values; the file "
+                             "is written only when you save.",
+                         "Unable to load");
   }
+  if (!settings.language.empty() && phrases) timer_translation.set_enabled(true);
   if (settings.top && settings.left && settings.width && settings.height) {
     set_position(Position::designed);
     checkbox_advanced_mode.Update();
@@ -528,6 +566,31 @@ void Tparameter_file_form::write_inherit_list() {
   ORVEX::Text_list &list = parameters->ref_inherit_list();
   list.delete_all_items();
   for (int i = 0; i < listbox_inherit.count(); ++i) list.add_string(listbox_inherit.item(i));
+}
+
+// ---- Translation
+
+void Tparameter_file_form::select_target_language() {
+  if (!phrases) return;
+  static const char *const codes[] = {"", "en", "fr", "es", "it", "ca", "de", "ru", "uz", "ar"};
+  const int index = radiogroup_translation_target_language.item_index();
+  target_language.clear();
+  if (index == 0) {
+    target_language = native_language_;
+    settings.language.clear();
+  } else if (index > 0 && index < 10) {
+    target_language = codes[index];
+  }
+  {
+    forms::Event_guard guard(edit_translation_other);
+    edit_translation_other.set_text(target_language);
+  }
+  timer_translation.set_enabled(true);
+}
+
+void Tparameter_file_form::translate_windows() {
+  ORVEX::translate_child_window_captions(*this, target_language.c_str(), phrases.get());
+  if (editor_form) ORVEX::translate_child_window_captions(*editor_form, target_language.c_str(), phrases.get());
 }
 
 // ---- Help

@@ -17,6 +17,7 @@
 
 #include "Plexadane/bound_controls.h"
 #include "orvex/application/parameters_directory.h"
+#include "orvex/application/translations_phrases.h"
 #include "orvex/application/user_settings.h"
 #include "orvex/parameters/common_parameters.h"
 #include "platform/forms/dialogs.h"
@@ -112,6 +113,12 @@ public:
   // End, Up and Down move the current line.
   void inherit_key(int key);
 
+  // ---- Translation of the window texts
+  void select_target_language();
+  // One caption of the host form and one of the editor form per tick.
+  void translate_windows();
+  const std::string &get_target_language() const { return target_language; }
+
   // ---- Help
   void setup_documentation();
   // F1: the page named by the focused control's help keyword, or the help
@@ -158,6 +165,9 @@ public:
   forms::Tab_sheet tabsheet_explaination{"Explaination"};
   forms::Html_view CppWebBrowser_explaination;
   forms::Tab_sheet tabsheet_translation{"Translation"};
+  forms::Radio_group radiogroup_translation_target_language{"Target Language"};
+  Plexadane::TQXAutoStringEdit edit_translation_other;
+  forms::Timer timer_translation;
   forms::Label translation_note{
       "You may need to restart the program if the text is not currently the default native language."};
   forms::Panel panel_buttons{"", Arrangement::horizontal};
@@ -166,7 +176,7 @@ public:
   forms::Button button_save_as{"Save as"};
   forms::Button button_run{"Run"};
   forms::Label label_version{"YYYY-MM-DD"};
-  forms::Button button_windows_explore{"\xF0\x9F\x93\x81"};
+  forms::Button button_windows_explore{"Folder"};
   forms::Button button_app_explore{"Explore"};
   Plexadane::TQXAutoCheckBox checkbox_advanced_mode;
 
@@ -195,6 +205,10 @@ private:
   std::string explorer_program;
   std::string last_command;
   std::uint16_t version = 0;
+  forms::Control *focused_control_ = nullptr;
+  std::unique_ptr<ORVEX::Translations_phrases> phrases;
+  std::string native_language_;
+  std::string target_language;
 };
 
 }  // namespace VD_suite

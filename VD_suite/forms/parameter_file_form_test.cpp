@@ -123,6 +123,17 @@ TEST_F(Parameter_file_form_test, ANameIsAskedForWhenNoneIsGiven) {
   EXPECT_EQ(record.rate, 2.25f);
 }
 
+TEST_F(Parameter_file_form_test, AFileThatIsNoParameterFileOpensWithAMessageAndStaysUntouched) {
+  std::ofstream(document, std::ios::trunc) << "";
+  forms::Dialog_script script;
+  script.expect_message(Modal_result::ok);
+  ASSERT_TRUE(bind(document));
+  EXPECT_EQ(script.seen.at(0).caption, "Unable to load");
+  EXPECT_EQ(record.rate, 1.5f);
+  host.cancel();
+  EXPECT_EQ(read(document), "");
+}
+
 TEST_F(Parameter_file_form_test, AFailedSaveKeepsTheFormOpenWhateverTheAnswer) {
   ASSERT_TRUE(bind(document));
   // A folder where the save writes its temporary file makes every save fail.
@@ -283,9 +294,38 @@ TEST_F(Parameter_file_form_test, HelpLinksResolveToTheDocumentationFolder) {
   EXPECT_FALSE(host.form_help(&host.edit_description));
   EXPECT_EQ(opened, std::vector<std::string>{program_folder + "/description"});
   opened.clear();
+  int key = 0x70;  // F1 with the description edit focused
+  host.on_control_focused.raise(host.edit_description);
+  host.on_key_down.raise(key, {});
+  EXPECT_EQ(key, 0);
+  EXPECT_EQ(opened, std::vector<std::string>{program_folder + "/description"});
+  opened.clear();
   host.page_control_parameters_etc.help_keyword = "nothing_here";
   EXPECT_FALSE(host.form_help(&host.page_control_parameters_etc));
   EXPECT_EQ(opened, (std::vector<std::string>{program_folder + "/help.htm", program_folder + "/manual.htm"}));
+}
+
+TEST_F(Parameter_file_form_test, TranslationPageTranslatesOneCaptionPerTick) {
+  const std::string program_folder = folder / "Ambrovel";
+  std::filesystem::create_directories(program_folder);
+  std::ofstream(program_folder + "/phrases.ANSI") << "L_SAVE_AS,\nen Save as\nfr Enregistrer sous\n*/\n"
+                                                     "L_CANCEL,\nen Cancel\nfr Annuler\n*/\n";
+  const ORVEX::OS::Directory_entry_name_concrete program_name(program_folder, ORVEX::OS::entry_type_directory);
+  ORVEX::OS_FS::Program_directory program(program_name, true);
+  host.set_program_directory(&program);
+  ASSERT_TRUE(bind(document));
+  EXPECT_TRUE(host.tabsheet_translation.tab_visible());
+  EXPECT_TRUE(host.timer_translation.enabled());
+  EXPECT_EQ(host.timer_translation.interval(), 300);
+  host.radiogroup_translation_target_language.click_item(2);
+  EXPECT_EQ(host.get_target_language(), "fr");
+  EXPECT_EQ(host.edit_translation_other.text(), "fr");
+  host.edit_description.set_text("Save as");  // typed text is never translated
+  for (int tick = 0; tick < 10; ++tick) host.timer_translation.fire();
+  EXPECT_EQ(host.button_save_as.caption(), "Enregistrer sous");
+  EXPECT_EQ(host.button_cancel.caption(), "Annuler");
+  EXPECT_EQ(host.edit_description.text(), "Save as");
+  EXPECT_EQ(record.description, "Save as");
 }
 
 TEST_F(Parameter_file_form_test, RendersToAScreenshot) {

@@ -38,9 +38,8 @@ int main(int argc, char **argv) {
     const std::string program = platform::os::executable_path();
     const ORVEX::OS::Directory_entry_name_concrete program_file_name(program, ORVEX::OS::entry_type_file);
     ORVEX::OS_FS::Program_and_suite located = ORVEX::OS_FS::locate_program_and_suite(
-        program_file_name, [](const ORVEX::OS::Directory_entry_name &root) {
-          return std::make_unique<VD::Suite_Directory>(root);
-        });
+        program_file_name,
+        [](const ORVEX::OS::Directory_entry_name &root) { return std::make_unique<VD::Suite_Directory>(root); });
     auto *suite = dynamic_cast<VD::Suite_Directory *>(located.suite.get());
     platform::forms::set_application_title("Verdano scenario");
 
@@ -56,8 +55,8 @@ int main(int argc, char **argv) {
       std::cerr << "Ambrovel: cannot read the scenario file " << document << "\n";
       platform::forms::message_box("The scenario file " + document + " cannot be read.", "Verdano scenario");
     }
-    host.bind_to(editor, scenario, document, &file_types, &editor.page_control(), !document.empty(),
-                 &settings_folder, "en");
+    host.bind_to(editor, scenario, document, &file_types, &editor.page_control(), !document.empty(), &settings_folder,
+                 "en");
     if (suite) host.set_explorer_program(suite->VD_explorer_executable().c_str());
     host.restore_active_control();
     editor.bind(scenario, host, suite);
@@ -66,7 +65,7 @@ int main(int argc, char **argv) {
       std::error_code error;
       const auto folder = std::filesystem::path(screenshot).parent_path();
       if (!folder.empty()) std::filesystem::create_directories(folder, error);
-      platform::forms::run_after(1500, [&] {
+      platform::forms::run_after(2500, [&] {
         const bool saved = host.save_screen_png(screenshot);
         if (!saved) std::cerr << "Ambrovel: cannot save the screenshot " << screenshot << "\n";
         platform::forms::quit_application(saved ? 0 : 1);

@@ -54,8 +54,8 @@ const File_bar_description file_bar_table[TForm_Verdano_Ambrovel::file_bar_count
     {"filebar_residue", "Residue", "Crop (*.crp)|*.crp|", "Quorvane", "Residue", true}};
 
 const char *const edit_button_names[TForm_Verdano_Ambrovel::file_bar_count] = {
-    "button_edit_", "BitBtn9", "button_edit_rotation", "BitBtn3", "BitBtn2",
-    "BitBtn8",      "BitBtn7", "BitBtn6",              "BitBtn5", "BitBtn1"};
+    "button_edit_", "BitBtn9", "button_edit_rotation", "BitBtn3", "BitBtn2", "BitBtn8", "BitBtn7", "BitBtn6",
+    "BitBtn5",      "BitBtn1"};
 
 const char *const month_names[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -189,9 +189,10 @@ void TForm_Verdano_Ambrovel::build() {
   NO3_recalibrate_button.set_name("NO3_recalibrate_button");
   NH4_recalibrate_button.set_name("NH4_recalibrate_button");
   POM_recalibrate_button.set_name("POM_recalibrate_button");
-  for (auto [button, caption] :
-       {std::pair<forms::Control *, const char *>{&WC_recalibrate_button, "Water"}, {&NO3_recalibrate_button, "NO3"},
-        {&NH4_recalibrate_button, "NH4"}, {&POM_recalibrate_button, "%OM"}}) {
+  for (auto [button, caption] : {std::pair<forms::Control *, const char *>{&WC_recalibrate_button, "Water"},
+                                 {&NO3_recalibrate_button, "NO3"},
+                                 {&NH4_recalibrate_button, "NH4"},
+                                 {&POM_recalibrate_button, "%OM"}}) {
     labels.push_back(std::make_unique<forms::Label>(caption));
     panel_recalibration.add(*labels.back());
     panel_recalibration.add(*button);
@@ -210,8 +211,8 @@ void TForm_Verdano_Ambrovel::build() {
   panel_EC_to_TDS.set_name("panel_EC_to_TDS");
   edit_ECe_to_TDS.set_name("edit_ECe_to_TDS");
   edit_ECw_to_TDS.set_name("edit_ECw_to_TDS");
-  for (auto [edit, caption] : {std::pair<forms::Control *, const char *>{&edit_ECe_to_TDS, "ECe to TDS"},
-                               {&edit_ECw_to_TDS, "ECw to TDS"}}) {
+  for (auto [edit, caption] :
+       {std::pair<forms::Control *, const char *>{&edit_ECe_to_TDS, "ECe to TDS"}, {&edit_ECw_to_TDS, "ECw to TDS"}}) {
     labels.push_back(std::make_unique<forms::Label>(caption));
     panel_EC_to_TDS.add(*labels.back());
     panel_EC_to_TDS.add(*edit);
@@ -261,7 +262,7 @@ void TForm_Verdano_Ambrovel::build() {
   init_OM_partition_model_radiogroup_deprecated.set_visible(false);
   organic_matter_partition_grid.set_name("organic_matter_partition_grid");
   organic_matter_partition_grid.set_editable(true);
-  const char *const partition_headers[] = {"Layer (horizon)",    "Microbial biomass\n%", "Active labile\n%",
+  const char *const partition_headers[] = {"Layer (horizon)",      "Microbial biomass\n%", "Active labile\n%",
                                            "Active metastable\n%", "Passive\n%",           "Checksum\n%",
                                            "Thickness \n m",       "Bottom depth \n m"};
   organic_matter_partition_grid.set_column_count(8);
@@ -385,10 +386,9 @@ void TForm_Verdano_Ambrovel::bind(Verdano::Scenario &scenario_, VD_suite::Tparam
   suite = suite_;
   button_start_date.bind_to(&scenario_.start_date_view, false);
   button_stop_date.bind_to(&scenario_.stop_date_view, false);
-  options_form_->bind(scenario_, scenario_.organic_matter_decomposition, this,
-                      &scenario_.dry_soil_root_activity_coef, &scenario_.saturated_soil_root_activity_coef,
-                      &scenario_.denitrification_scale, &scenario_.denitrification_rate_max,
-                      &scenario_.denitrification_alpha);
+  options_form_->bind(scenario_, scenario_.organic_matter_decomposition, this, &scenario_.dry_soil_root_activity_coef,
+                      &scenario_.saturated_soil_root_activity_coef, &scenario_.denitrification_scale,
+                      &scenario_.denitrification_rate_max, &scenario_.denitrification_alpha);
   options_form_->embed_in(tabsheet_options);
   options_form_->show();
   WC_recalibrate_button.bind_to(&scenario_.recalibration_date_water, true);
@@ -446,28 +446,43 @@ const Verdano::Scenario_directory &TForm_Verdano_Ambrovel::provide_scenario_dire
 std::string TForm_Verdano_Ambrovel::file_name(std::size_t bar) const {
   if (!scenario) return {};
   switch (bar) {
-    case weather: return scenario->weather_database.c_str();
-    case soil_file: return scenario->soil.c_str();
-    case rotation: return scenario->rotation.c_str();
-    case crop: return scenario->single_cropping_system.crop.c_str();
-    case management: return scenario->single_cropping_system.management.c_str();
-    case fixed_events: return scenario->fixed_management.c_str();
-    case recalibration: return scenario->recalibration.c_str();
-    case water_table: return scenario->water_table.c_str();
-    case format: return scenario->report_format.c_str();
-    case residue: return scenario->previous_crop.c_str();
-    default: return {};
+    case weather:
+      return scenario->weather_database.c_str();
+    case soil_file:
+      return scenario->soil.c_str();
+    case rotation:
+      return scenario->rotation.c_str();
+    case crop:
+      return scenario->single_cropping_system.crop.c_str();
+    case management:
+      return scenario->single_cropping_system.management.c_str();
+    case fixed_events:
+      return scenario->fixed_management.c_str();
+    case recalibration:
+      return scenario->recalibration.c_str();
+    case water_table:
+      return scenario->water_table.c_str();
+    case format:
+      return scenario->report_format.c_str();
+    case residue:
+      return scenario->previous_crop.c_str();
+    default:
+      return {};
   }
 }
 
 void TForm_Verdano_Ambrovel::set_file_name(std::size_t bar, const std::string &name) {
   if (!scenario) return;
-  ORVEX::OS::Directory_entry_name *names[file_bar_count] = {
-      &scenario->weather_database,  &scenario->soil,
-      &scenario->rotation,          &scenario->single_cropping_system.crop,
-      &scenario->single_cropping_system.management, &scenario->fixed_management,
-      &scenario->recalibration,     &scenario->water_table,
-      &scenario->report_format,     &scenario->previous_crop};
+  ORVEX::OS::Directory_entry_name *names[file_bar_count] = {&scenario->weather_database,
+                                                            &scenario->soil,
+                                                            &scenario->rotation,
+                                                            &scenario->single_cropping_system.crop,
+                                                            &scenario->single_cropping_system.management,
+                                                            &scenario->fixed_management,
+                                                            &scenario->recalibration,
+                                                            &scenario->water_table,
+                                                            &scenario->report_format,
+                                                            &scenario->previous_crop};
   if (bar < file_bar_count) names[bar]->set_string(name);
 }
 
@@ -644,8 +659,7 @@ void TForm_Verdano_Ambrovel::store_soil_profile_cell(int column, int row, const 
 void TForm_Verdano_Ambrovel::store_partition_cell(int column, int row, const std::string &text) {
   if (!scenario || row < 1 || row > 20 || column < 1 || column > 4) return;
   auto &pools = scenario->organic_matter_initialization;
-  Layer_array *arrays[4] = {&pools.microbial_biomass, &pools.labile_SOM, &pools.metastable_SOM,
-                                     &pools.passive_SOM};
+  Layer_array *arrays[4] = {&pools.microbial_biomass, &pools.labile_SOM, &pools.metastable_SOM, &pools.passive_SOM};
   (*arrays[column - 1])[std::size_t(row)] = float(number_of(text));
   show_partition_row(row, 0.001);
 }
@@ -704,8 +718,10 @@ void TForm_Verdano_Ambrovel::scenario_pagecontrol_onchange() {
         initial_soil_profile_grid.set_float(9, i, depth, "%.3f");
         organic_matter_partition_grid.set_float(6, i, thickness, "%.3f");
         organic_matter_partition_grid.set_float(7, i, depth, "%.3f");
-        for (auto [grid, column] : {std::pair{&initial_soil_profile_grid, 8}, {&initial_soil_profile_grid, 9},
-                                    {&organic_matter_partition_grid, 6}, {&organic_matter_partition_grid, 7}})
+        for (auto [grid, column] : {std::pair{&initial_soil_profile_grid, 8},
+                                    {&initial_soil_profile_grid, 9},
+                                    {&organic_matter_partition_grid, 6},
+                                    {&organic_matter_partition_grid, 7}})
           grid->set_cell_color(column, i, soil_cell);
       }
     }
@@ -745,15 +761,17 @@ void TForm_Verdano_Ambrovel::button_validateClick() {
           }
       const char *caption = "Weather data unavailable for the simulation period";
       if (scenario->start_date < earliest) {
-        forms::message_box("Under /Options\\ /Model options\\ /Simulation period\\ make sure the starting date is "
-                           "after the earliest date weather data is available in the ZEB file.",
-                           caption);
+        forms::message_box(
+            "Under /Options\\ /Model options\\ /Simulation period\\ make sure the starting date is "
+            "after the earliest date weather data is available in the ZEB file.",
+            caption);
         valid = false;
       }
       if (scenario->stop_date > latest) {
-        forms::message_box("Under /Options\\ /Model options\\ /Simulation period\\ make sure the ending date is "
-                           "before the lastest date weather data is available in the ZEB file.",
-                           caption);
+        forms::message_box(
+            "Under /Options\\ /Model options\\ /Simulation period\\ make sure the ending date is "
+            "before the lastest date weather data is available in the ZEB file.",
+            caption);
         valid = false;
       }
     }
@@ -873,7 +891,8 @@ void TForm_Verdano_Ambrovel::edit_file(std::size_t bar) {
   bool started = start_suite_program(file_bar_table[bar].editor, file);
   if (!started && bar == weather) started = start_suite_program("Glimmerholt", file);
   if (!started && host_form)
-    host_form->status_memo.add_line(std::string("The editor ") + (bar == weather ? "Nestrival" : file_bar_table[bar].editor) +
+    host_form->status_memo.add_line(std::string("The editor ") +
+                                    (bar == weather ? "Nestrival" : file_bar_table[bar].editor) +
                                     " is not installed in the suite.");
   show_file_status();
 }

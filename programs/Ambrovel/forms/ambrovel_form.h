@@ -81,7 +81,7 @@ public:
   TQXAutoRadioGroup radiogroup_cropping_system;
   forms::Panel panel_fallow{"Fallow: no crop is grown"};
   forms::Panel panel_crop_single_fixed;
-  forms::Panel panel_edit_crop{"Annual or perennial crop"};
+  forms::Group_box panel_edit_crop{"Annual or perennial crop"};
   forms::Group_box groupbox_single_planting{"Planting date"};
   TQXAutoDateButton single_sowing_date_button;
   forms::Panel panel_edit_rotation;
@@ -121,16 +121,16 @@ public:
   forms::Button view_soil_button{"View soil"};
   forms::Button button_reload_soil{"Reload soil"};
   TQXAutoCheckBox checkbox_use_soil_file_OM;
-  forms::Panel panel_recalibration{"Recalibration dates", Arrangement::horizontal};
+  forms::Group_box panel_recalibration{"Recalibration dates", Arrangement::horizontal};
   TQXAutoDateButton WC_recalibrate_button;
   TQXAutoDateButton NO3_recalibrate_button;
   TQXAutoDateButton NH4_recalibrate_button;
   TQXAutoDateButton POM_recalibrate_button;
-  forms::Panel panel_water_table{"Water table", Arrangement::horizontal};
+  forms::Group_box panel_water_table{"Water table", Arrangement::horizontal};
   TQXAutoFloatEdit edit_NO3_water_table_conc;
   TQXAutoFloatEdit edit_NH4_water_table_conc;
   TQXAutoFloatEdit water_table_salinity_edit;
-  forms::Panel panel_EC_to_TDS{"ECe/ECw to TDS", Arrangement::horizontal};
+  forms::Group_box panel_EC_to_TDS{"ECe/ECw to TDS", Arrangement::horizontal};
   TQXAutoFloatEdit edit_ECe_to_TDS;
   TQXAutoFloatEdit edit_ECw_to_TDS;
   forms::Tab_sheet tabsheet_residue{"Residue"};

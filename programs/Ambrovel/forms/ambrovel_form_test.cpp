@@ -336,6 +336,23 @@ TEST_F(Ambrovel_form_test, TheModelRunsInTheScenarioFolderAndTheWatchEnablesView
   EXPECT_NE(read(scenario_file).find("report_format=daily.fmt"), std::string::npos);
 }
 
+TEST_F(Ambrovel_form_test, ViewOutputStartsTheSuiteExplorerOnTheOutputFolder) {
+  test_support::Environment_override environment;
+  environment.set("XDG_DATA_HOME", folder / "data");
+  const std::string log = folder / "explorer.txt";
+  std::ofstream(folder / "suite/VD_explorer")
+      << "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > '" << log << "'\n";
+  ::chmod((folder / "suite/VD_explorer").c_str(), 0755);
+  bind();
+  scenario.output_options.set_string("daily.VD_output_options");
+  editor.button_view_outputClick();
+  for (int tick = 0; tick < 300 && read(log).find("Output") == std::string::npos; ++tick) ::usleep(10000);
+  EXPECT_EQ(read(log), "[daily.VD_output_options]\n[" + (folder / "field/Output") + "]\n");
+  const std::string settings = read(folder / "data/VD_explorer/VD_explorer.ini");
+  EXPECT_NE(settings.find("[position]"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("recent_context=" + (folder / "field/Output")), std::string::npos) << settings;
+}
+
 TEST_F(Ambrovel_form_test, GridEditsAndPastesTakeOnePath) {
   bind();
   // No soil file: typed and pasted cells alike land in the scenario.
@@ -355,16 +372,32 @@ TEST_F(Ambrovel_form_test, GridEditsAndPastesTakeOnePath) {
   EXPECT_EQ(editor.organic_matter_partition_grid.cell_color(5, 1), 0x0000FF);
 }
 
-TEST_F(Ambrovel_form_test, SalinityColumnsFollowTheSoilLayers) {
+TEST_F(Ambrovel_form_test, SoilLayersAndSalinityColumnsComeFromTheSoilFile) {
   std::ofstream(folder / "field/loam.sil")
-      << "[soil]\ndescription=Loam\n[profile]\nlayers=2\nthickness=0.1 0.2\n"
-         "permanent_wilt_point=0.1 0.12\nfield_capacity=0.3 0.32\n";
+      << "[soil]\ndescription=Loam\n[profile]\nnumber_layers=2\n[thickness]\nunits=m\n1=0.1\n2=0.2\n"
+         "[perm_wilt_point]\n1=0.1\n2=0.12\n[field_capacity]\n1=0.3\n2=0.32\n";
   bind();
   editor.file_bars[TForm_Verdano_Ambrovel::soil_file]->set_text("loam.sil");
   EXPECT_EQ(scenario.soil.c_str(), std::string("loam.sil"));
   EXPECT_EQ(editor.file_panels[TForm_Verdano_Ambrovel::soil_file]->color(), 0x00FF00);
   editor.scenario_pagecontrol.choose_page(4);
-  if (editor.layer_count != 2) GTEST_SKIP() << "the soil file's layer layout is not read by this build";
+  ASSERT_EQ(editor.layer_count, 2);
+  EXPECT_EQ(editor.initial_soil_profile_grid.column_count(), 10);
+  EXPECT_EQ(editor.initial_soil_profile_grid.cell(9, 2), "0.300");
+  EXPECT_EQ(editor.initial_soil_profile_grid.cell_color(0, 3), 0xCCCCCC);
+  EXPECT_TRUE(editor.groupbox_initial_water.visible());
+  editor.avg_WC_button.click();
+  EXPECT_FLOAT_EQ(scenario.water_content[1], 0.2f);
+  // ECe-to-TDS 0.64: a TDS of 1.28 is an ECe of 2, and back.
+  editor.initial_soil_profile_grid.edit_cell(6, 1, "1.28");
+  EXPECT_EQ(editor.initial_soil_profile_grid.cell(5, 1), "2.000");
+  EXPECT_FLOAT_EQ(scenario.salinity_by_layer[1], 2.0f);
+  editor.initial_soil_profile_grid.edit_cell(5, 2, "2");
+  EXPECT_EQ(editor.initial_soil_profile_grid.cell(6, 2), "1.280");
+  // A layer without water has no salt mass.
+  editor.initial_soil_profile_grid.edit_cell(1, 2, "0");
+  editor.initial_soil_profile_grid.edit_cell(5, 2, "3");
+  EXPECT_EQ(editor.initial_soil_profile_grid.cell(7, 2), "N/A");
 }
 
 TEST_F(Ambrovel_form_test, FileBarsKeepNamesRelativeAndStartTheEditors) {

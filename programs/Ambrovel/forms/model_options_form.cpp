@@ -55,8 +55,8 @@ void Tmodel_options_form::build() {
   infiltration_model_radiogroup.set_items(
       {"No infiltration (special)", "Cascade daily", "Cascade hourly", "Finite difference"});
   runoff_model_radiogroup.set_caption("Runoff");
-  runoff_model_radiogroup.set_items({"No runoff", "SCS Curve number (daily or hourly cascade)",
-                                     "Numerical solution (finite difference only)"});
+  runoff_model_radiogroup.set_items(
+      {"No runoff", "SCS Curve number (daily or hourly cascade)", "Numerical solution (finite difference only)"});
   snow_pack_model_radiogroup.set_caption("Snow pack");
   snow_pack_model_radiogroup.set_items({"No snow pack", "Temperature based", "Energy based"});
   radiogroup_subdaily_precip_distribution.set_items({"Realisitic hyetographic distribution", "Even distribution"});
@@ -130,13 +130,11 @@ void Tmodel_options_form::build() {
   groupbox_single_pool.add(edit_max_apparent_soil_C_decomposition_const);
   groupbox_single_pool.add(edit_single_SOM_CN_ratio);
   tabsheet_organic_matter.add(groupbox_single_pool);
-  for (forms::Control *bar :
-       std::initializer_list<forms::Control *>{&unadj_microbial_decomposition_const_editbar,
-                                               &labile_active_SOM_decomposition_const_editbar,
-                                               &metastable_active_SOM_decomposition_const_editbar,
-                                               &passive_SOM_decomposition_const_edit, &default_passive_SOM_const_button,
-                                               &edit_microbial_CN_ratio, &edit_labile_active_SOM_CN_ratio,
-                                               &edit_metastable_active_SOM_CN_ratio, &edit_passive_SOM_CN_ratio})
+  for (forms::Control *bar : std::initializer_list<forms::Control *>{
+           &unadj_microbial_decomposition_const_editbar, &labile_active_SOM_decomposition_const_editbar,
+           &metastable_active_SOM_decomposition_const_editbar, &passive_SOM_decomposition_const_edit,
+           &default_passive_SOM_const_button, &edit_microbial_CN_ratio, &edit_labile_active_SOM_CN_ratio,
+           &edit_metastable_active_SOM_CN_ratio, &edit_passive_SOM_CN_ratio})
     groupbox_detailed.add(*bar);
   tabsheet_organic_matter.add(groupbox_detailed);
   tabsheet_organic_matter.add_stretch();
@@ -200,11 +198,14 @@ void Tmodel_options_form::bind(Verdano_Model_options &options, Organic_matter_de
   obs_leach_radiogroup.bind_to(&options.leaching_observation_mode);
   subdivide_layers_checkbox.bind_to(&options.subdivide_horizons);
   OM_residue_submodel_radiogroup.bind_to(&options.organic_matter_and_residue_model);
-  Plexadane::TQXAutoParameterEditBar *decomposition_bars[] = {
-      &unadj_microbial_decomposition_const_editbar,     &labile_active_SOM_decomposition_const_editbar,
-      &metastable_active_SOM_decomposition_const_editbar, nullptr,
-      &edit_microbial_CN_ratio,                         &edit_labile_active_SOM_CN_ratio,
-      &edit_metastable_active_SOM_CN_ratio,             &edit_passive_SOM_CN_ratio};
+  Plexadane::TQXAutoParameterEditBar *decomposition_bars[] = {&unadj_microbial_decomposition_const_editbar,
+                                                              &labile_active_SOM_decomposition_const_editbar,
+                                                              &metastable_active_SOM_decomposition_const_editbar,
+                                                              nullptr,
+                                                              &edit_microbial_CN_ratio,
+                                                              &edit_labile_active_SOM_CN_ratio,
+                                                              &edit_metastable_active_SOM_CN_ratio,
+                                                              &edit_passive_SOM_CN_ratio};
   for (std::size_t i = 0; i < 8; ++i)
     if (decomposition_bars[i] && decomposition_.descriptions[i])
       decomposition_bars[i]->bind_to(decomposition_.descriptions[i].get());
@@ -262,9 +263,9 @@ void Tmodel_options_form::erosion_checkbox_onclick() {
 void Tmodel_options_form::obs_leach_radiogroup_onclick() {
   if (!model_options) return;
   if (!leaching_depth_parameter) {
-    leaching_depth_parameter = std::make_unique<ORVEX::Parameter_number>(
-        model_options->leaching_observation_depth, leaching_depth_properties, leaching_depth_range,
-        ORVEX::float32_parameter_format);
+    leaching_depth_parameter =
+        std::make_unique<ORVEX::Parameter_number>(model_options->leaching_observation_depth, leaching_depth_properties,
+                                                  leaching_depth_range, ORVEX::float32_parameter_format);
     leaching_obs_depth_editbar.bind_to(leaching_depth_parameter.get());
   }
   leaching_obs_depth_editbar.set_visible(model_options->leaching_observation_mode.get() == 1);
