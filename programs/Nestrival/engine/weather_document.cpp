@@ -58,21 +58,34 @@ std::uint32_t quality_rgb(int quality) {
     return step(0xCC, 0x00) << 16 | step(0xFF, 0x99) << 8 | step(0xCC, 0x00);
   }
   switch (quality) {
-  case 128: return 0xFF0000;
-  case 130: return 0xFF00CC;
-  case 131: case 132: case 133: return 0x99CC66;
-  case 134: case 135: case 136: return 0xFF9900;
-  case 137: case 138: case 139: return 0xFF6600;
-  case 191: return 0x6600FF;
-  default: return 0x33u << 16 | std::uint32_t(255 - 2 * (quality % 128)) << 8;
+    case 128:
+      return 0xFF0000;
+    case 130:
+      return 0xFF00CC;
+    case 131:
+    case 132:
+    case 133:
+      return 0x99CC66;
+    case 134:
+    case 135:
+    case 136:
+      return 0xFF9900;
+    case 137:
+    case 138:
+    case 139:
+      return 0xFF6600;
+    case 191:
+      return 0x6600FF;
+    default:
+      return 0x33u << 16 | std::uint32_t(255 - 2 * (quality % 128)) << 8;
   }
 }
 
 const std::vector<std::string> &quality_choices() {
   static const std::vector<std::string> choices{
-      "000 Measured",  "001 Calculated", "002 Interpolated", "003 Other real data",
-      "004 Estimated", "005 Forecasted", "006 Generated",    "007 (reserved for future use)",
-      "128 not valid", "129 out of range", "130 missing",    "191 unknown quality"};
+      "000 Measured",  "001 Calculated",   "002 Interpolated", "003 Other real data",
+      "004 Estimated", "005 Forecasted",   "006 Generated",    "007 (reserved for future use)",
+      "128 not valid", "129 out of range", "130 missing",      "191 unknown quality"};
   return choices;
 }
 
@@ -221,9 +234,7 @@ Weather_document::~Weather_document() = default;
 
 VD_ZEB::Database_file_indexed &Weather_document::file() const { return *database_->get_database(); }
 
-double Weather_document::earliest_date_time() const {
-  return database_->get_earliest_date_time(0, 0);
-}
+double Weather_document::earliest_date_time() const { return database_->get_earliest_date_time(0, 0); }
 double Weather_document::latest_date_time() const { return database_->get_latest_date_time(0, 0); }
 
 bool Weather_document::add_column(std::uint32_t variable_code, std::ostream &log) {
@@ -264,8 +275,8 @@ std::vector<Reading> Weather_document::read_days(std::size_t column, std::int32_
   for (Reading &day : days) {
     std::uint32_t read_units = units;
     ORVEX::Quality_clad quality(quality_unknown);
-    day.value = file().get_value(daily_record_code, shown.variable_code, day_query(std::int32_t(date)), read_units,
-                                 quality);
+    day.value =
+        file().get_value(daily_record_code, shown.variable_code, day_query(std::int32_t(date)), read_units, quality);
     day.quality = int(quality.get_code());
     date = ZEB::add_days(date, 1);
   }

@@ -8,27 +8,34 @@
 namespace Nestrival {
 
 const std::vector<std::string> &country_choices() {
-  static const std::vector<std::string> choices{
-      "  0  (Unknown) ", "840  United States", "  4  Afghanistan", " 32  Argentina", " 36  Australia",
-      " 40  Austria",    " 76  Brazil",        "124  Canada",      "156  China",     "249  France, Metropolitan",
-      "276  Germany",    "356  India",         "364  Iran",        "380  Italy",     "484  Mexico",
-      "530  Netherlands Antilles", "626  East Timor", "724  Spain", "826  United Kingdom", "840  United States",
-      "891  Yugoslavia"};
+  static const std::vector<std::string> choices{"  0  (Unknown) ",     "840  United States",
+                                                "  4  Afghanistan",    " 32  Argentina",
+                                                " 36  Australia",      " 40  Austria",
+                                                " 76  Brazil",         "124  Canada",
+                                                "156  China",          "249  France, Metropolitan",
+                                                "276  Germany",        "356  India",
+                                                "364  Iran",           "380  Italy",
+                                                "484  Mexico",         "530  Netherlands Antilles",
+                                                "626  East Timor",     "724  Spain",
+                                                "826  United Kingdom", "840  United States",
+                                                "891  Yugoslavia"};
   return choices;
 }
 
 const std::vector<std::string> &state_choices() {
   static const std::vector<std::string> choices{
-      " 0 (Unknown)", " 2  Alaska", " 1  Alabama", " 5  Arkansas", "60  American Samoa", " 4  Arizona",
-      " 6  California", " 8  Colorado", " 9  Connecticut", "11  District of Columbia", "10  Delaware",
-      "12  Florida", "13  Georgia", "66  Guam", "15  Hawaii", "19  Iowa", "16  Idaho", "17  Illinois",
-      "18  Indiana", "20  Kansas", "21  Kentucky", "22  Louisiana", "25  Massachusetts", "24  Maryland",
-      "23  Maine", "26  Michigan", "27  Minnesota", "29  Missouri", "28  Mississippi", "30  Montana",
-      "37  North Carolina", "38  North Dakota", "31  Nebraska", "33  New Hampshire", "34  New Jersey",
-      "35  New Mexico", "32  Nevada", "36  New York", "39  Ohio", "40  Oklahoma", "41  Oregon",
-      "42  Pennsylvania", "72  Puerto Rico", "44  Rhode Island", "45  South Carolina", "46  South Dakota",
-      "47  Tennessee", "48  Texas", "49  Utah", "51  Virginia", "78  Virgin Islands", "50  Vermont",
-      "53  Washington", "55  Wisconsin", "54  West Virginia", "56  Wyoming"};
+      " 0 (Unknown)",       " 2  Alaska",       " 1  Alabama",       " 5  Arkansas",      "60  American Samoa",
+      " 4  Arizona",        " 6  California",   " 8  Colorado",      " 9  Connecticut",   "11  District of Columbia",
+      "10  Delaware",       "12  Florida",      "13  Georgia",       "66  Guam",          "15  Hawaii",
+      "19  Iowa",           "16  Idaho",        "17  Illinois",      "18  Indiana",       "20  Kansas",
+      "21  Kentucky",       "22  Louisiana",    "25  Massachusetts", "24  Maryland",      "23  Maine",
+      "26  Michigan",       "27  Minnesota",    "29  Missouri",      "28  Mississippi",   "30  Montana",
+      "37  North Carolina", "38  North Dakota", "31  Nebraska",      "33  New Hampshire", "34  New Jersey",
+      "35  New Mexico",     "32  Nevada",       "36  New York",      "39  Ohio",          "40  Oklahoma",
+      "41  Oregon",         "42  Pennsylvania", "72  Puerto Rico",   "44  Rhode Island",  "45  South Carolina",
+      "46  South Dakota",   "47  Tennessee",    "48  Texas",         "49  Utah",          "51  Virginia",
+      "78  Virgin Islands", "50  Vermont",      "53  Washington",    "55  Wisconsin",     "54  West Virginia",
+      "56  Wyoming"};
   return choices;
 }
 
@@ -95,8 +102,9 @@ Geolocation_form::Geolocation_form() : forms::Form("geolocation_form") {
 
   description_group.add(description_edit);
   add(description_group);
-  pages.set_hint("Coordinates of the weather station may be entered in any one of these coordinate systems.  "
-                 "Entering values for one will automatically calculate the others.");
+  pages.set_hint(
+      "Coordinates of the weather station may be entered in any one of these coordinate systems.  "
+      "Entering values for one will automatically calculate the others.");
   for (forms::Tab_sheet *page : {&position_page, &region_page, &station_page}) pages.add_page(*page);
   add(pages, 1);
 
@@ -152,9 +160,10 @@ Geolocation_form::Geolocation_form() : forms::Form("geolocation_form") {
   easting_row.add(utm_easting_edit);
   easting_row.add(label("m"));
 
-  const std::string region_hint = "This information is not used by Verdano or Nimbrel, but if often imported by the "
-                                  "weather format import utilities.  It is recommended to provide this data to "
-                                  "adequately document the weather data.";
+  const std::string region_hint =
+      "This information is not used by Verdano or Nimbrel, but if often imported by the "
+      "weather format import utilities.  It is recommended to provide this data to "
+      "adequately document the weather data.";
   region_page.set_hint(region_hint);
   country_ISO3166_code_combobox.set_font_name("Monospace");
   country_ISO3166_code_combobox.set_items(country_choices());
@@ -187,12 +196,12 @@ Geolocation_form::Geolocation_form() : forms::Form("geolocation_form") {
   name_row.add(label("Name"));
   name_row.add(station_name_edit, 1);
 
-  for (forms::Control *control : std::initializer_list<forms::Control *>{&lat_deg_edit, &lat_min_edit,
-                                                                          &lat_sec_edit, &lat_dir_combobox})
+  for (forms::Control *control :
+       std::initializer_list<forms::Control *>{&lat_deg_edit, &lat_min_edit, &lat_sec_edit, &lat_dir_combobox})
     control->on_exit.after = [this] { latitude_degminsec_onexit(); };
   lat_dir_combobox.on_change = [this] { latitude_degminsec_onexit(); };
-  for (forms::Control *control : std::initializer_list<forms::Control *>{&long_deg_edit, &long_min_edit,
-                                                                          &long_sec_edit, &long_dir_combobox})
+  for (forms::Control *control :
+       std::initializer_list<forms::Control *>{&long_deg_edit, &long_min_edit, &long_sec_edit, &long_dir_combobox})
     control->on_exit.after = [this] { longitude_degmin_sec_onexit(); };
   long_dir_combobox.on_change = [this] { longitude_degmin_sec_onexit(); };
   latitude_decdeg_edit.on_exit.after = [this] { latitude_decdeg_onexit(); };
@@ -262,9 +271,8 @@ void Geolocation_form::bind_to(Geolocation *geolocation, std::string *descriptio
 void Geolocation_form::Update() {
   if (!geolocation_) return;
   for (forms::Control *control : std::initializer_list<forms::Control *>{
-           &description_edit, &latitude_decdeg_edit, &longitude_decdeg_edit, &elevation_edit,
-           &screening_height_edit, &country_name_edit, &state_code_edit, &county_code_edit, &station_ID_code_edit,
-           &station_name_edit})
+           &description_edit, &latitude_decdeg_edit, &longitude_decdeg_edit, &elevation_edit, &screening_height_edit,
+           &country_name_edit, &state_code_edit, &county_code_edit, &station_ID_code_edit, &station_name_edit})
     control->Update();
   latitude_decdeg_onexit();
   longitude_decdeg_onexit();
@@ -307,15 +315,15 @@ void Geolocation_form::longitude_decdeg_onexit() {
 void Geolocation_form::latitude_degminsec_onexit() {
   if (!geolocation_) return;
   // Fractional seconds are kept (whole seconds alone lose up to 30 m).
-  geolocation_->latitude = compose_degrees(
-      {latitude_degrees, latitude_minutes, latitude_seconds, lat_dir_combobox.text() == "North"});
+  geolocation_->latitude =
+      compose_degrees({latitude_degrees, latitude_minutes, latitude_seconds, lat_dir_combobox.text() == "North"});
   latitude_decdeg_edit.Update();
   update_UTM();
 }
 void Geolocation_form::longitude_degmin_sec_onexit() {
   if (!geolocation_) return;
-  geolocation_->longitude = compose_degrees(
-      {longitude_degrees, longitude_minutes, longitude_seconds, long_dir_combobox.text() == "East"});
+  geolocation_->longitude =
+      compose_degrees({longitude_degrees, longitude_minutes, longitude_seconds, long_dir_combobox.text() == "East"});
   longitude_decdeg_edit.Update();
   update_UTM();
 }

@@ -29,7 +29,9 @@ TEST(Degrees_minutes_seconds, DecomposesAndComposesKeepingFractionalSeconds) {
     int degrees, minutes;
     float seconds;
     bool positive;
-  } cases[] = {{12.5f, 12, 30, 0.0f, true}, {-45.25f, 45, 15, 0.0f, false}, {0.0f, 0, 0, 0.0f, false},
+  } cases[] = {{12.5f, 12, 30, 0.0f, true},
+               {-45.25f, 45, 15, 0.0f, false},
+               {0.0f, 0, 0, 0.0f, false},
                {50.2575f, 50, 15, 27.0f, true}};
   for (const auto &c : cases) {
     const Degrees_minutes_seconds parts = decompose_degrees(c.value);

@@ -14,9 +14,7 @@ namespace Nestrival {
 namespace {
 
 // A 0xRRGGBB colour as the layer's BGR colour.
-forms::Color color_of_rgb(std::uint32_t rgb) {
-  return (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
-}
+forms::Color color_of_rgb(std::uint32_t rgb) { return (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF); }
 forms::Color quality_color(int quality) { return color_of_rgb(quality_rgb(quality)); }
 
 // The series of the charts, in creation order, and the variables that feed them.
@@ -38,8 +36,7 @@ int series_of_variable(std::uint32_t code) {
   if (code == ZEB_STD_VC_max_temperature.get()) return temperature_range;
   if (code == ZEB_STD_VC_min_temperature.get()) return temperature_minimum;
   if (code == ZEB_STD_VC_wind_speed.get()) return windspeed;
-  if (code == ZEB_STD_VC_solar_radiation_sum.get() || code == ZEB_STD_VC_solar_radiation.get())
-    return solar_irradiance;
+  if (code == ZEB_STD_VC_solar_radiation_sum.get() || code == ZEB_STD_VC_solar_radiation.get()) return solar_irradiance;
   if (code == ZEB_STD_VC_max_dew_point_temperature.get()) return dew_point_max;
   if (code == ZEB_STD_VC_min_dew_point_temperature.get()) return dew_point_min;
   if (code == ZEB_STD_VC_max_relative_humidity.get()) return relative_humidity;
@@ -111,6 +108,34 @@ Glimmerholt::Glimmerholt(Suite_programs programs, std::ostream &log)
   panel_edit_bar.add(panel_add_element, 1);
   panel_edit_bar.add(button_delete);
   panel_data.add(panel_edit_bar);
+  edit_source_filename.set_name("edit_source_filename");
+  edit_TDF_filename.set_name("edit_TDF_filename");
+  edit_TDF_filename.edit().set_empty_text("assume format matches grid layout");
+  edit_TDF_filename.dialog.default_extension = "TDF";
+  edit_format_header_rows.set_name("edit_format_header_rows");
+  edit_format_header_rows.set_hint("Number of header rows to skip (first data row)");
+  combobox_format_delimitor.set_hint("Source file column delimitor");
+  combobox_format_delimitor.set_items({"  (space)", "\t (tab)", ", (comma)", "; (semicolon)", "| (bar)"});
+  combobox_date_order.set_hint("Order of date format");
+  combobox_date_order.set_items(
+      {"Y M D", "Y D M", "M Y D", "M D Y", "D Y M", "D M Y", "M D", "D M", "Y D (DOY)", "D Y (DOY)"});
+  combobox_date_order.set_item_index(0);
+  combobox_date_separator.set_hint("Date elements separator");
+  combobox_date_separator.set_items({"  (space)", "- (hypen)", "/ (slash)", ", (comma)"});
+  combobox_date_separator.set_item_index(1);
+  button_import_file.set_name("button_import_file");
+  button_import_file.set_hint("Import from text Excel or other recognized file type.");
+  button_import_file.set_enabled(false);
+  panel_format_raw.add(edit_format_header_rows);
+  panel_format_raw.add(combobox_format_delimitor);
+  panel_format_raw.add(combobox_date_order);
+  panel_format_raw.add(combobox_date_separator);
+  panel_import.add(edit_source_filename);
+  panel_import.add(edit_TDF_filename);
+  panel_import.add(panel_format_raw);
+  panel_import.add(button_import_file);
+  panel_import.set_visible(false);
+  panel_data.add(panel_import);
   button_show_specified_years.set_hint(
       "Shows all dates for these years, even if there is no data for these dates in the file.");
   groupbox_set_visible_year.add(edit_visible_year_first);
@@ -179,9 +204,9 @@ Glimmerholt::Glimmerholt(Suite_programs programs, std::ostream &log)
   button_focus_year_down.set_hint("Previous year");
   button_focus_year_up.set_hint("Next year");
   group_focus.set_hint("Years currently in ZEB file");
-  for (forms::Control *control : std::initializer_list<forms::Control *>{
-           &button_focus_date, &button_focus_year_earliest, &button_focus_year_down, &button_focus_year_up,
-           &button_focus_year_latest})
+  for (forms::Control *control :
+       std::initializer_list<forms::Control *>{&button_focus_date, &button_focus_year_earliest, &button_focus_year_down,
+                                               &button_focus_year_up, &button_focus_year_latest})
     group_focus.add(*control);
   button_analyze.set_hint("Performs general statistical analysis");
   panel_functions.add(group_show);
@@ -289,12 +314,30 @@ Glimmerholt::Glimmerholt(Suite_programs programs, std::ostream &log)
     load_grid();
     set_visible_group_height(18);
   };
-  checkbox_geolocation.on_click = [this] { panel_geolocation_documentation.set_visible(checkbox_geolocation.checked()); };
+  checkbox_geolocation.on_click = [this] {
+    panel_geolocation_documentation.set_visible(checkbox_geolocation.checked());
+  };
   checkbox_show_graphs.on_click = [this] { panel_graphs.set_visible(checkbox_show_graphs.checked()); };
   checkbox_backup.on_click = [this] {
     if (document_) document_->set_backup(checkbox_backup.checked());
   };
   button_analyze.on_click = [this] { button_analyzeClick(); };
+  button_import_show.on_click = [this] { panel_import.set_visible(!panel_import.visible()); };
+  edit_source_filename.on_change = [this] {
+    button_import_file.set_enabled(std::filesystem::is_regular_file(edit_source_filename.text()));
+  };
+  edit_TDF_filename.on_change = [this] {
+    panel_format_raw.set_visible(!std::filesystem::is_regular_file(edit_TDF_filename.text()));
+  };
+  button_import_file.on_click = [this] {
+    if (std::filesystem::is_regular_file(edit_TDF_filename.text())) {
+      import_with_TDF(edit_source_filename.text());
+      return;
+    }
+    const std::string separator = combobox_date_separator.text();
+    import_raw(edit_source_filename.text(), '.', separator.empty() ? ' ' : separator[0], combobox_date_order.text());
+  };
+  edit_format_header_rows.bind_to(&header_rows_to_skip, 10);
   button_OK.on_click = [this] { button_OKClick(); };
 }
 
@@ -478,8 +521,8 @@ void Glimmerholt::button_deleteClick() {
   const int top = std::max(range.top, first_day_row), left = std::max(range.left, 1);
   if (range.bottom < top || range.right < left) return;
   // Deleting cannot be undone: say what goes and ask first.
-  const std::string what = std::to_string(range.right - left + 1) + " element(s) from " +
-                           date_text(row_date(top)) + " to " + date_text(row_date(range.bottom));
+  const std::string what = std::to_string(range.right - left + 1) + " element(s) from " + date_text(row_date(top)) +
+                           " to " + date_text(row_date(range.bottom));
   if (forms::message_box("The values of " + what +
                              " will be marked as missing; the records of whole selected years will be freed.\n"
                              "This cannot be undone. Delete them?",
@@ -489,8 +532,9 @@ void Glimmerholt::button_deleteClick() {
   set_quality_of_selection(quality_missing);
   if (free_selected_full_years() > 0) {
     checkbox_condense.set_checked(true);
-    forms::show_message("Full year records intended to be deleted have been freed in the database.\nCondense has "
-                        "been enabled to permanently delete freed records when this file is closed.");
+    forms::show_message(
+        "Full year records intended to be deleted have been freed in the database.\nCondense has "
+        "been enabled to permanently delete freed records when this file is closed.");
   }
   forms::show_message("Deleted elements for partial year are marked as missing.");
 }
@@ -535,10 +579,25 @@ void Glimmerholt::button_analyzeClick() {
     forms::message_box("The weather generator " + generator + " cannot be started.", "Analyze");
     return;
   }
-  const std::filesystem::path results =
-      std::filesystem::current_path() / (database.stem().string() + "_results");
+  const std::filesystem::path results = std::filesystem::current_path() / (database.stem().string() + "_results");
   for (const char *page : {"statistical_analysis.htm", "validation.htm"})
     start_program({"xdg-open", (results / page).string()});
+}
+
+void Glimmerholt::import_with_TDF(const std::string &) {
+  forms::message_box(
+      "In order to launch the import utility to update the ZEB file,\nthis editor must first "
+      "close\n(the editor will not reopen automatically)",
+      "Launch ZEB import utility?", forms::Message_buttons::ok_cancel);
+}
+
+void Glimmerholt::import_raw(const std::string &, char, char, const std::string &) {
+  // The import itself is not part of the editor: it promises no backup.
+  forms::message_box(
+      "Data will be read from the specified file.\nThe columns are expected to be ordered as shown "
+      "in the grid.\n\nDon't forget to select the column delimiter.\n\nThe source file date "
+      "format is flexible, but don't forget to specify the date order and separator character.",
+      "Continue reading source file?", forms::Message_buttons::ok_cancel);
 }
 
 void Glimmerholt::button_OKClick() {

@@ -13,6 +13,7 @@
 #include "Plexadane/package_date.h"
 #include "common/solar/irradiance_extraterrestrial.h"
 #include "platform/forms/chart.h"
+#include "platform/forms/file_controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/string_grid.h"
 #include "programs/Nestrival/engine/weather_document.h"
@@ -82,6 +83,17 @@ public:
   Plexadane::TQXAutoIntegerEdit edit_visible_year_first, edit_visible_year_last;
   forms::Button button_show_specified_years{"<- Show these years"},
       button_show_available_years{"Show only years of available data"};
+  // The import panel (hidden until the import button shows it).
+  forms::Panel panel_import{"Import"};
+  forms::File_name_edit edit_source_filename{"Source document:"}, edit_TDF_filename{"Tabular format:"};
+  forms::Panel panel_format_raw{{}, forms::Container_control::Arrangement::horizontal};
+  Plexadane::TQXAutoIntegerEdit edit_format_header_rows;
+  forms::Combo_box combobox_format_delimitor{forms::Combo_box::Style::drop_down_list};
+  forms::Combo_box combobox_date_order{forms::Combo_box::Style::drop_down_list};
+  forms::Combo_box combobox_date_separator{forms::Combo_box::Style::drop_down_list};
+  forms::Button button_import_file{"Import"};
+  void import_with_TDF(const std::string &source);
+  void import_raw(const std::string &source, char decimal, char date_separator, const std::string &date_order);
   forms::String_grid grid_data{first_day_row + 1, 1};
   forms::Panel panel_quality{{}, forms::Container_control::Arrangement::horizontal};
   forms::Button button_quality_set{"Set quality"};

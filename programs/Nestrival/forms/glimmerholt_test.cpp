@@ -71,10 +71,10 @@ TEST_F(Glimmerholt_test, ShowsEveryDayOfTheYearsWithValuesAndQualityColours) {
   EXPECT_EQ(grid.cell_color(tmax, row_2001_100), 0xCCFFCCu);  // measured: the ramp's first step (BGR)
   const int gap_row = editor->day_row_of(2002070);            // March 2002: no maximum
   EXPECT_EQ(grid.cell(tmax, gap_row), "0.000");
-  EXPECT_EQ(grid.cell_color(tmax, gap_row), 0xCC00FFu);       // missing (#FF00CC as BGR)
+  EXPECT_EQ(grid.cell_color(tmax, gap_row), 0xCC00FFu);  // missing (#FF00CC as BGR)
   EXPECT_EQ(grid.cell(tmin, gap_row), "12.000");
-  EXPECT_EQ(grid.cell_color(tmin, gap_row), std::uint32_t(quality_rgb(4) >> 16 | (quality_rgb(4) & 0xFF00) |
-                                                          (quality_rgb(4) & 0xFF) << 16));
+  EXPECT_EQ(grid.cell_color(tmin, gap_row),
+            std::uint32_t(quality_rgb(4) >> 16 | (quality_rgb(4) & 0xFF00) | (quality_rgb(4) & 0xFF) << 16));
   EXPECT_EQ(editor->caption(), "ZEB weather editor:" + database.string());
   EXPECT_EQ(editor->button_focus_year_earliest.caption(), "2001");
   EXPECT_EQ(editor->button_focus_year_latest.caption(), "2003");
@@ -117,8 +117,8 @@ TEST_F(Glimmerholt_test, EditsPastesAndQualitiesAreWrittenAndReadBackThroughTheL
       {fx::tmax, 2001010, 33.5f, 2},
       {fx::tmax, 2002100, 12.0f, 4},
       {fx::tmin, 2002100, -3.5f, 4},
-      {fx::tmax, 2002101, fx::max_of(2002101), 0},          // empty pasted cell: unchanged
-      {fx::tmin, 2002101, fx::max_of(2002101) - 5.0f, 4},   // refused text: unchanged
+      {fx::tmax, 2002101, fx::max_of(2002101), 0},         // empty pasted cell: unchanged
+      {fx::tmin, 2002101, fx::max_of(2002101) - 5.0f, 4},  // refused text: unchanged
       {fx::tmin, 2002102, 7.0f, 4},
       {fx::tmax, 2003050, 0.0f, 130},
       {fx::tmax, 2003051, fx::max_of(2003051), 0},
@@ -277,6 +277,29 @@ TEST_F(Glimmerholt_test, AnalyzeStartsTheWeatherGeneratorAndOpensItsPages) {
   EXPECT_EQ(started[2], (std::vector<std::string>{"xdg-open", (results / "validation.htm").string()}));
 }
 
+TEST_F(Glimmerholt_test, TheImportPanelFollowsItsFilesAndStopsAtItsMessage) {
+  forms::Dialog_script dialogs;
+  auto editor = open_editor();
+  EXPECT_FALSE(editor->button_import_file.enabled());
+  editor->edit_source_filename.set_text(database.string());
+  EXPECT_TRUE(editor->button_import_file.enabled());
+  EXPECT_TRUE(editor->panel_format_raw.visible());
+  dialogs.expect_message(Modal_result::ok);
+  editor->button_import_file.click();
+  EXPECT_EQ(dialogs.seen.back().caption, "Continue reading source file?");
+  // The editor makes no backup on import, so it promises none.
+  EXPECT_EQ(dialogs.seen.back().text.find("backup"), std::string::npos);
+  const auto format = folder.path() / "layout.TDF";
+  std::ofstream(format) << "[format]\n";
+  editor->edit_TDF_filename.set_text(format.string());
+  EXPECT_FALSE(editor->panel_format_raw.visible());
+  dialogs.expect_message(Modal_result::cancel);
+  editor->button_import_file.click();
+  EXPECT_EQ(dialogs.seen.back().caption, "Launch ZEB import utility?");
+  editor->button_OK.click();
+  EXPECT_EQ(file_bytes(database.string() + ".backup"), "");  // nothing changed: no backup either
+}
+
 TEST_F(Glimmerholt_test, OkWithCondenseStartsTheCondenseProgramOnTheClosedFile) {
   forms::Dialog_script dialogs;
   auto editor = open_editor();
@@ -284,8 +307,8 @@ TEST_F(Glimmerholt_test, OkWithCondenseStartsTheCondenseProgramOnTheClosedFile) 
   dialogs.expect_message(Modal_result::ok);  // the program is missing
   editor->button_OK.click();
   ASSERT_EQ(started.size(), 1u);
-  EXPECT_EQ(started[0], (std::vector<std::string>{(folder.path() / "suite" / "ZEB" / "condense").string(),
-                                                  database.string()}));
+  EXPECT_EQ(started[0],
+            (std::vector<std::string>{(folder.path() / "suite" / "ZEB" / "condense").string(), database.string()}));
   EXPECT_EQ(editor->document(), nullptr);
 }
 

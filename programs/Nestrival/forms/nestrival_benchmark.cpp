@@ -33,8 +33,7 @@ const std::filesystem::path &century_database() {
         const ZEB::Data_record_creation_layout layout(0x20, variables[k], units[k], ZEB::UT_day, ZEB::UT_year, 0);
         ORVEX::Quality_clad quality(k);
         bool created = false;
-        database.set_value(float(std::int32_t(date) % 1000) / 20.0f, query, units[k], quality, layout, created,
-                           false);
+        database.set_value(float(std::int32_t(date) % 1000) / 20.0f, query, units[k], quality, layout, created, false);
       }
     }
     database.finish();

@@ -62,9 +62,8 @@ inline Stored read_back(const std::filesystem::path &path, std::uint32_t variabl
   file.initialize();
   std::uint32_t units = 0;
   ORVEX::Quality_clad quality(191);
-  const float value =
-      file.get_value(0x20, variable, ZEB::Time_query_single_date(double(date), ZEB::UT_day, ZEB::Time_query::at),
-                     units, quality);
+  const float value = file.get_value(
+      0x20, variable, ZEB::Time_query_single_date(double(date), ZEB::UT_day, ZEB::Time_query::at), units, quality);
   return {value, int(quality.get_code())};
 }
 
