@@ -117,6 +117,17 @@ void Chart::add_lower_xy(int series, double x, double y) {
 }
 
 std::size_t Chart::point_count(int series) const { return series_.at(std::size_t(series))->points.size(); }
+double Chart::point_x(int series, std::size_t index) const {
+  return series_.at(std::size_t(series))->points.at(index).x();
+}
+double Chart::point_y(int series, std::size_t index) const {
+  return series_.at(std::size_t(series))->points.at(index).y();
+}
+std::string Chart::series_title(int series) const {
+  return from_qstring(series_.at(std::size_t(series))->shown->name());
+}
+Chart::Kind Chart::series_kind(int series) const { return series_.at(std::size_t(series))->kind; }
+Chart::Axis Chart::series_axis(int series) const { return series_.at(std::size_t(series))->axis; }
 
 void Chart::clear_series(int series) {
   Series *s = series_.at(std::size_t(series));

@@ -26,6 +26,12 @@ public:
   // An area's lower bound, point by point (without it the band reaches 0).
   void add_lower_xy(int series, double x, double y);
   std::size_t point_count(int series) const;
+  // What a series holds and how it is drawn.
+  double point_x(int series, std::size_t index) const;
+  double point_y(int series, std::size_t index) const;
+  std::string series_title(int series) const;
+  Kind series_kind(int series) const;
+  Axis series_axis(int series) const;
   void clear_series(int series);
   void clear_all();
   void remove_all_series();

@@ -1,10 +1,13 @@
 #include "platform/forms/string_grid.h"
 
+#include <algorithm>
+
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -128,12 +131,28 @@ public:
     for (auto &row : cells_) row.resize(std::size_t(columns_));
     endResetModel();
   }
-  void changed(int column, int row) { emit dataChanged(index(row, column), index(row, column)); }
+  void changed(int column, int row) {
+    if (updating_ > 0)
+      pending_ = true;
+    else
+      emit dataChanged(index(row, column), index(row, column));
+  }
+  // Between begin and end the cells change without a signal each; one
+  // signal for all follows.
+  void begin_update() { ++updating_; }
+  void end_update() {
+    if (--updating_ == 0 && pending_) {
+      pending_ = false;
+      changed_all();
+    }
+  }
   void changed_all() {
     if (!cells_.empty() && columns_ > 0) emit dataChanged(index(0, 0), index(int(cells_.size()) - 1, columns_ - 1));
   }
 
 private:
+  int updating_ = 0;
+  bool pending_ = false;
   String_grid &grid_;
   std::vector<std::vector<Grid_cell>> cells_;
   int columns_ = 0;
@@ -190,6 +209,9 @@ public:
       (*overlay)->setFrameShape(QFrame::NoFrame);
       (*overlay)->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
       (*overlay)->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      // An overlay scrolls only with the main view, never to the current cell
+      // of the shared selection (that would slide the fixed cells away).
+      (*overlay)->setAutoScroll(false);
       (*overlay)->hide();
     }
     for (QTableView *view : views()) {
@@ -323,12 +345,41 @@ String_grid::~String_grid() {
   delete model_;
 }
 
+String_grid::Range String_grid::selection() const {
+  const QModelIndexList selected = view_->selectionModel()->selectedIndexes();
+  if (selected.isEmpty()) return {current_column_, current_row_, current_column_, current_row_};
+  Range range{selected.front().column(), selected.front().row(), selected.front().column(), selected.front().row()};
+  for (const QModelIndex &index : selected) {
+    range.left = std::min(range.left, index.column());
+    range.right = std::max(range.right, index.column());
+    range.top = std::min(range.top, index.row());
+    range.bottom = std::max(range.bottom, index.row());
+  }
+  return range;
+}
+void String_grid::set_selection(const Range &range) {
+  set_current_cell(range.left, range.top);
+  const QItemSelection selection(model_->index(range.top, range.left), model_->index(range.bottom, range.right));
+  view_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+void String_grid::restore_sections() {
+  // A new model layout forgets hidden rows, row heights and column widths.
+  for (QTableView *view : view_->views()) {
+    for (const int row : hidden_rows_) view->setRowHidden(row, true);
+    for (const auto &[row, height] : row_heights_) view->setRowHeight(row, height);
+    for (const auto &[column, width] : column_widths_) view->setColumnWidth(column, width);
+  }
+}
+
 void String_grid::set_row_count(int rows) {
   model_->resize(rows, model_->columnCount({}));
+  restore_sections();
   view_->place();
 }
 void String_grid::set_column_count(int columns) {
   model_->resize(model_->rowCount({}), columns);
+  restore_sections();
   view_->place();
 }
 int String_grid::row_count() const { return model_->rowCount({}); }
@@ -343,6 +394,9 @@ void String_grid::set_fixed_columns(int columns) {
   view_->set_frozen(fixed_rows_, fixed_columns_);
   model_->changed_all();
 }
+
+void String_grid::begin_update() { model_->begin_update(); }
+void String_grid::end_update() { model_->end_update(); }
 
 void String_grid::set_cell(int column, int row, const std::string &text) {
   if (!model_->valid(column, row)) return;
@@ -376,17 +430,30 @@ void String_grid::clear() {
     for (int column = 0; column < column_count(); ++column) model_->at(column, row) = Grid_cell{};
   model_->changed_all();
 }
-void String_grid::set_column_width(int column, int width) { view_->setColumnWidth(column, width); }
+void String_grid::set_column_width(int column, int width) {
+  column_widths_[column] = width;
+  // The frozen overlays show the same columns: they keep the same widths.
+  for (QTableView *view : view_->views()) view->setColumnWidth(column, width);
+  view_->place();
+}
 void String_grid::set_default_column_width(int width) {
   for (QTableView *view : view_->views()) view->horizontalHeader()->setDefaultSectionSize(width);
   view_->place();
 }
-void String_grid::set_row_height(int row, int height) { view_->setRowHeight(row, height); }
+void String_grid::set_row_height(int row, int height) {
+  row_heights_[row] = height;
+  for (QTableView *view : view_->views()) view->setRowHeight(row, height);
+  view_->place();
+}
 void String_grid::set_default_row_height(int height) {
   for (QTableView *view : view_->views()) view->verticalHeader()->setDefaultSectionSize(height);
   view_->place();
 }
 void String_grid::set_row_hidden(int row, bool hidden) {
+  if (hidden)
+    hidden_rows_.insert(row);
+  else
+    hidden_rows_.erase(row);
   for (QTableView *view : view_->views()) view->setRowHidden(row, hidden);
   view_->place();
 }

@@ -9,6 +9,8 @@
 // type of a cell (a drop-down list of choices). Pasting takes tab-separated
 // text (rows by CR LF, LF or CR; spreadsheet quoting) at the current cell.
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,20 @@ public:
   Color cell_color(int column, int row) const;
   void set_row_color(int row, Color color);
   void clear();  // every cell's text and colour
+  // Many cells changed at once (VCL BeginUpdate/EndUpdate): the view
+  // repaints once at the end. Update_scope does both.
+  void begin_update();
+  void end_update();
+  class Update_scope {
+  public:
+    explicit Update_scope(String_grid &grid) : grid_(grid) { grid_.begin_update(); }
+    ~Update_scope() { grid_.end_update(); }
+    Update_scope(const Update_scope &) = delete;
+    Update_scope &operator=(const Update_scope &) = delete;
+
+  private:
+    String_grid &grid_;
+  };
 
   void set_column_width(int column, int width);
   void set_default_column_width(int width);
@@ -63,6 +79,13 @@ public:
   void set_current_cell(int column, int row);
   int current_column() const;
   int current_row() const;
+  // The selected range of cells (the current cell when nothing more is
+  // selected), and selecting one as the user's drag does.
+  struct Range {
+    int left = -1, top = -1, right = -1, bottom = -1;
+  };
+  Range selection() const;
+  void set_selection(const Range &range);
 
   // As if the user typed the text into the cell and ended the edit.
   void edit_cell(int column, int row, const std::string &text);
@@ -86,6 +109,7 @@ private:
   friend class Grid_model;
   friend class Grid_delegate;
   bool write_cell(int column, int row, std::string text, bool pasted);
+  void restore_sections();
   Frozen_grid_view *view_;
   Grid_model *model_;
   int fixed_rows_ = 1;
@@ -94,6 +118,9 @@ private:
   bool fixed_editable_ = false;
   int current_column_ = -1;
   int current_row_ = -1;
+  std::set<int> hidden_rows_;
+  std::map<int, int> row_heights_;
+  std::map<int, int> column_widths_;
 };
 
 }  // namespace platform::forms

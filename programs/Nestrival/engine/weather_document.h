@@ -1,0 +1,156 @@
+#pragma once
+// The weather database the editor shows: one ZEB file opened read/write,
+// its element columns, and the day values read and stored at once with
+// their qualities.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "orvex/container/text_list.h"
+#include "zeb/library/geolocation_record.h"
+#include "zeb/library/variable_format.h"
+
+class Weather_ZEB_database;
+namespace VD_ZEB {
+class Database_file_indexed;
+}
+
+namespace Nestrival {
+
+constexpr std::uint16_t daily_record_code = 0x20;
+constexpr int quality_missing = 130;
+constexpr int quality_not_valid = 128;
+constexpr int quality_unknown = 191;
+constexpr double no_data_earliest = 9999365.0;
+
+// A file the editor cannot open: the message names the file and the cause.
+class Document_error : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// Dates are YYYYDDD numbers.
+std::int32_t add_days(std::int32_t date, std::int32_t days);
+std::int32_t days_between(std::int32_t from, std::int32_t to);
+int days_in_year(int year);
+// "YYYY-MM-DD(DDD)"; a text that is not one reads as 0.
+std::string date_text(std::int32_t date);
+std::int32_t parse_date_text(const std::string &text);
+
+// The cell colour of a quality code, as 0xRRGGBB.
+std::uint32_t quality_rgb(int quality);
+// The quality choices, each its code and name ("000 Measured" ...).
+const std::vector<std::string> &quality_choices();
+// The leading integer of a text in the radix (0 when it has none).
+long leading_integer(const std::string &text, int radix = 10);
+// Whether a pasted text looks like a number (a scan from the left).
+bool looks_like_number(const std::string &text);
+
+// The standard weather elements: accepted as columns when a file holds
+// them, offered (some of them) for adding.
+struct Standard_element {
+  const ZEB::Variable_format_0 *format;
+  bool offered;
+};
+const std::vector<Standard_element> &standard_elements();
+const ZEB::Variable_format_0 *accepted_element(std::uint32_t variable_code);
+// The add-element choice of a definition: "0002870001h max. air temperature".
+std::string element_choice(const ZEB::Variable_format_0 &format);
+
+struct Column {
+  std::uint32_t variable_code = 0;
+  std::string description;
+  std::string units_label;
+  const ZEB::Variable_format_0 *format = nullptr;  // the file's or the standard one
+};
+
+struct Reading {
+  float value = 0;
+  int quality = quality_missing;
+};
+
+class Weather_document {
+public:
+  // Opens the file read/write; a file that is missing, read-only, not a ZEB
+  // database, damaged or without weather elements is refused. Lines about
+  // variables the editor does not know go to the log.
+  Weather_document(const std::string &path, std::ostream &log);
+  // Writes the modified records and closes the file.
+  ~Weather_document();
+  Weather_document(const Weather_document &) = delete;
+  Weather_document &operator=(const Weather_document &) = delete;
+
+  const std::string &path() const { return path_; }
+  VD_ZEB::Database_file_indexed &file() const;
+  double earliest_date_time() const;
+  double latest_date_time() const;
+  bool has_data() const { return earliest_date_time() < no_data_earliest - 0.5; }
+
+  const std::vector<Column> &columns() const { return columns_; }
+  // Appends a column for an accepted element (also one already shown); false
+  // for any other code (logged).
+  bool add_column(std::uint32_t variable_code, std::ostream &log);
+  // The offered elements that are not yet columns, as add-element choices.
+  std::vector<std::string> addable_choices() const;
+
+  // The day's value in the column's units (the column's label), 0 and
+  // missing without a record.
+  Reading read(std::size_t column, std::int32_t date) const;
+  // The days from the first date on, one after the other.
+  std::vector<Reading> read_days(std::size_t column, std::int32_t first, int count) const;
+  // Stores the day's value with the quality; an error text when the value
+  // lies outside the variable's range or has no conversion to the file's
+  // units (nothing stored then).
+  std::optional<std::string> store(std::size_t column, std::int32_t date, float value, int quality);
+  // Gives the stored value the quality (missing stores 0).
+  void set_quality(std::size_t column, std::int32_t date, int quality);
+  // Frees the column's records that lie within the years; how many.
+  int free_years(std::size_t column, int first_year, int last_year);
+  void set_units_label(std::size_t column, const std::string &label) { columns_.at(column).units_label = label; }
+
+  // A copy of the file beside it (name + ".backup") before the first change.
+  void set_backup(bool backup) { backup_ = backup; }
+  const std::string &backup_path() const { return backup_path_; }
+
+  ZEB::Geolocation_record &geolocation() { return *working_geolocation_; }
+  bool had_geolocation() const { return stored_geolocation_ != nullptr; }
+  std::string generating_application() const { return generating_application_; }
+  const ORVEX::Text_list &descriptions() const { return descriptions_; }
+  const ORVEX::Text_list &comments() const { return comments_; }
+
+  // Hands the working geolocation to the file when it differs from the
+  // stored one (or the file had none), then closes the file. The document
+  // can do nothing more after.
+  void close(bool write_geolocation);
+  bool is_open() const { return database_ != nullptr; }
+
+private:
+  void before_change();
+  std::string path_;
+  std::unique_ptr<Weather_ZEB_database> database_;
+  std::unique_ptr<ZEB::Geolocation_record> working_geolocation_;
+  const ZEB::Geolocation_record *stored_geolocation_ = nullptr;
+  std::vector<Column> columns_;
+  ORVEX::Text_list descriptions_, comments_;
+  std::string generating_application_;
+  bool backup_ = false;
+  bool changed_ = false;
+  std::string backup_path_;
+};
+
+// Degrees, minutes and seconds of a decimal-degrees value (0 counts as
+// South or West), and back; fractional seconds are kept.
+struct Degrees_minutes_seconds {
+  std::int16_t degrees = 0;
+  std::int16_t minutes = 0;
+  float seconds = 0;
+  bool positive = false;
+};
+Degrees_minutes_seconds decompose_degrees(float value);
+float compose_degrees(const Degrees_minutes_seconds &parts);
+
+}  // namespace Nestrival

@@ -1,0 +1,408 @@
+#include "programs/Nestrival/forms/glimmerholt.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/forms/application.h"
+#include "platform/forms/dialog_script.h"
+#include "platform/os/testdata/temporary_folder.h"
+#include "programs/Nestrival/forms/nestrival_fixture.h"
+
+namespace Nestrival {
+namespace {
+
+using forms::Dialog_request;
+using forms::Modal_result;
+namespace fx = fixture;
+
+std::filesystem::path screenshot_folder() {
+  const auto folder = std::filesystem::path(SCREENSHOT_DIR) / "Nestrival";
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+std::string file_bytes(const std::filesystem::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class Glimmerholt_test : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { forms::ensure_application(); }
+  void SetUp() override { fx::write_station(database); }
+  // An editor on the fixture whose started programs are recorded.
+  std::unique_ptr<Glimmerholt> open_editor() {
+    auto editor = std::make_unique<Glimmerholt>(Suite_programs{(folder.path() / "suite").string()}, log);
+    editor->start_program = [this](const std::vector<std::string> &argv) {
+      started.push_back(argv);
+      return std::filesystem::exists(argv.front()) || argv.front() == "xdg-open";
+    };
+    EXPECT_TRUE(editor->open(database.string()));
+    return editor;
+  }
+  int column_of(const Glimmerholt &editor, std::uint32_t variable) const {
+    for (std::size_t i = 0; i < const_cast<Glimmerholt &>(editor).document()->columns().size(); ++i)
+      if (const_cast<Glimmerholt &>(editor).document()->columns()[i].variable_code == variable) return int(i) + 1;
+    return -1;
+  }
+  test_support::Temporary_folder folder;
+  std::filesystem::path database = folder.path() / "station.ZEB";
+  std::ostringstream log;
+  std::vector<std::vector<std::string>> started;
+};
+
+TEST_F(Glimmerholt_test, ShowsEveryDayOfTheYearsWithValuesAndQualityColours) {
+  auto editor = open_editor();
+  forms::String_grid &grid = editor->grid_data;
+  EXPECT_EQ(grid.row_count(), Glimmerholt::first_day_row + 365 + 365 + 365);
+  EXPECT_EQ(grid.cell(0, Glimmerholt::first_day_row), "2001-01-01(001)");
+  EXPECT_EQ(grid.cell(0, grid.row_count() - 1), "2003-12-31(365)");
+  EXPECT_EQ(grid.cell(0, Glimmerholt::units_row), "Date");
+  const int tmax = column_of(*editor, fx::tmax), tmin = column_of(*editor, fx::tmin);
+  ASSERT_GT(tmax, 0);
+  ASSERT_GT(tmin, 0);
+  EXPECT_EQ(grid.cell(tmax, Glimmerholt::description_row), "max. air temperature");
+  EXPECT_EQ(grid.cell(tmax, Glimmerholt::code_row), "02870001");
+  const int row_2001_100 = editor->day_row_of(2001100);
+  EXPECT_EQ(grid.cell(tmax, row_2001_100), "20.000");
+  EXPECT_EQ(grid.cell_color(tmax, row_2001_100), 0xCCFFCCu);  // measured: the ramp's first step (BGR)
+  const int gap_row = editor->day_row_of(2002070);            // March 2002: no maximum
+  EXPECT_EQ(grid.cell(tmax, gap_row), "0.000");
+  EXPECT_EQ(grid.cell_color(tmax, gap_row), 0xCC00FFu);  // missing (#FF00CC as BGR)
+  EXPECT_EQ(grid.cell(tmin, gap_row), "12.000");
+  EXPECT_EQ(grid.cell_color(tmin, gap_row),
+            std::uint32_t(quality_rgb(4) >> 16 | (quality_rgb(4) & 0xFF00) | (quality_rgb(4) & 0xFF) << 16));
+  EXPECT_EQ(editor->caption(), "ZEB weather editor:" + database.string());
+  EXPECT_EQ(editor->button_focus_year_earliest.caption(), "2001");
+  EXPECT_EQ(editor->button_focus_year_latest.caption(), "2003");
+  EXPECT_EQ(editor->panel_generating_application.caption(), "Created with:fixture writer");
+  // The elements already shown are not offered for adding.
+  for (int i = 0; i < editor->combobox_elements_available.count(); ++i)
+    EXPECT_EQ(editor->combobox_elements_available.item(i).find("max. air temperature"), std::string::npos);
+  ASSERT_TRUE(editor->render_png((screenshot_folder() / "editor.png").string()));
+}
+
+TEST_F(Glimmerholt_test, EditsPastesAndQualitiesAreWrittenAndReadBackThroughTheLibrary) {
+  {
+    forms::Dialog_script dialogs;
+    auto editor = open_editor();
+    forms::String_grid &grid = editor->grid_data;
+    const int tmax = column_of(*editor, fx::tmax);
+    editor->combobox_quality.set_item_index(2);  // interpolated
+    grid.edit_cell(tmax, editor->day_row_of(2001010), "33.5");
+    // A block from a spreadsheet: two days of maximum and minimum; an empty
+    // cell stores nothing; letters are refused and coloured as not valid.
+    editor->combobox_quality.set_item_index(4);  // estimated
+    grid.set_current_cell(tmax, editor->day_row_of(2002100));
+    dialogs.expect_message(Modal_result::ok);  // -999 is outside the range
+    grid.paste("12\t-3.5\r\n\tabc\r\n-999.0\t7\r\n");
+    EXPECT_EQ(grid.cell_color(tmax + 1, editor->day_row_of(2002101)), 0x0000FFu);  // quality 128 colour (BGR)
+    // "Set quality" with missing on a measured cell stores 0 missing.
+    grid.set_selection({tmax, editor->day_row_of(2003050), tmax, editor->day_row_of(2003050)});
+    editor->combobox_quality.set_item_index(10);
+    editor->button_quality_set.click();
+    // An edit in the header rows writes nothing.
+    grid.edit_cell(tmax, Glimmerholt::description_row, "renamed");
+    editor->button_OK.click();
+  }
+  const struct {
+    std::uint32_t variable;
+    std::int32_t date;
+    float value;
+    int quality;
+  } expected[] = {
+      {fx::tmax, 2001010, 33.5f, 2},
+      {fx::tmax, 2002100, 12.0f, 4},
+      {fx::tmin, 2002100, -3.5f, 4},
+      {fx::tmax, 2002101, fx::max_of(2002101), 0},         // empty pasted cell: unchanged
+      {fx::tmin, 2002101, fx::max_of(2002101) - 5.0f, 4},  // refused text: unchanged
+      {fx::tmin, 2002102, 7.0f, 4},
+      {fx::tmax, 2003050, 0.0f, 130},
+      {fx::tmax, 2003051, fx::max_of(2003051), 0},
+  };
+  for (const auto &day : expected) {
+    const fx::Stored stored = fx::read_back(database, day.variable, day.date);
+    EXPECT_FLOAT_EQ(stored.value, day.value) << day.date;
+    EXPECT_EQ(stored.quality, day.quality) << day.date;
+  }
+  // -999 lies outside the range of the maximum temperature: not stored.
+  EXPECT_FLOAT_EQ(fx::read_back(database, fx::tmax, 2002102).value, fx::max_of(2002102));
+}
+
+TEST_F(Glimmerholt_test, AValueOutsideTheRangeIsReportedAndNotStored) {
+  forms::Dialog_script dialogs;
+  dialogs.expect_message(Modal_result::ok);
+  auto editor = open_editor();
+  const int tmax = column_of(*editor, fx::tmax);
+  editor->grid_data.edit_cell(tmax, editor->day_row_of(2001005), "500");
+  ASSERT_EQ(dialogs.seen.size(), 1u);
+  EXPECT_NE(dialogs.seen[0].text.find("outside the range of max. air temperature"), std::string::npos);
+  EXPECT_EQ(editor->grid_data.cell(tmax, editor->day_row_of(2001005)), "10.500");
+  editor->button_OK.click();
+  EXPECT_FLOAT_EQ(fx::read_back(database, fx::tmax, 2001005).value, fx::max_of(2001005));
+}
+
+TEST_F(Glimmerholt_test, DeletingWholeYearsAsksThenFreesTheirRecords) {
+  {
+    forms::Dialog_script dialogs;
+    auto editor = open_editor();
+    const int tmax = column_of(*editor, fx::tmax);
+    editor->grid_data.set_selection({tmax, editor->day_row_of(2002001), tmax, editor->day_row_of(2003365)});
+    dialogs.expect_message(Modal_result::ok);  // the question
+    dialogs.expect_message(Modal_result::ok);  // please wait
+    dialogs.expect_message(Modal_result::ok);  // records freed
+    dialogs.expect_message(Modal_result::ok);  // partial years
+    editor->button_delete.click();
+    ASSERT_EQ(dialogs.seen.size(), 4u);
+    EXPECT_NE(dialogs.seen[0].text.find("2002-01-01(001) to 2003-12-31(365)"), std::string::npos);
+    EXPECT_EQ(dialogs.seen[0].buttons, forms::Message_buttons::ok_cancel);
+    EXPECT_EQ(dialogs.seen[2].text.substr(0, 33), "Full year records intended to be ");
+    EXPECT_EQ(dialogs.seen[3].text, "Deleted elements for partial year are marked as missing.");
+    EXPECT_TRUE(editor->checkbox_condense.checked());
+    editor->checkbox_condense.set_checked(false);
+    editor->button_OK.click();
+  }
+  ZEB::Database_file_indexed file(database.c_str(), ORVEX::binary_mode_read, false);
+  file.initialize();
+  EXPECT_EQ(file.get_latest_date_time(0x20, fx::tmax), 2001365.0);
+  EXPECT_EQ(fx::read_back(database, fx::tmax, 2002200).quality, 130);
+  EXPECT_FLOAT_EQ(fx::read_back(database, fx::tmin, 2002200).value, fx::max_of(2002200) - 5.0f);
+}
+
+TEST_F(Glimmerholt_test, DeletingPartOfAYearMarksTheDaysMissingAndACancelledDeleteDoesNothing) {
+  {
+    forms::Dialog_script dialogs;
+    auto editor = open_editor();
+    const int tmin = column_of(*editor, fx::tmin);
+    editor->grid_data.set_selection({tmin, editor->day_row_of(2001074), tmin, editor->day_row_of(2001140)});
+    dialogs.expect_message(Modal_result::cancel);
+    editor->button_delete.click();
+    EXPECT_FLOAT_EQ(editor->document()->read(std::size_t(tmin - 1), 2001074).value, fx::max_of(2001074) - 5.0f);
+    dialogs.expect_message(Modal_result::ok);
+    dialogs.expect_message(Modal_result::ok);
+    dialogs.expect_message(Modal_result::ok);
+    editor->button_delete.click();
+    EXPECT_EQ(dialogs.seen.back().text, "Deleted elements for partial year are marked as missing.");
+    EXPECT_FALSE(editor->checkbox_condense.checked());
+    editor->button_OK.click();
+  }
+  EXPECT_EQ(fx::read_back(database, fx::tmin, 2001074).quality, 130);
+  EXPECT_EQ(fx::read_back(database, fx::tmin, 2001140).quality, 130);
+  EXPECT_EQ(fx::read_back(database, fx::tmin, 2001141).quality, 0);
+}
+
+TEST_F(Glimmerholt_test, TheBackupIsACopyOfTheFileBeforeTheFirstChange) {
+  const std::string before = file_bytes(database);
+  forms::Dialog_script dialogs;
+  auto editor = open_editor();
+  EXPECT_FALSE(std::filesystem::exists(database.string() + ".backup"));
+  editor->grid_data.edit_cell(column_of(*editor, fx::tmax), editor->day_row_of(2001010), "1");
+  EXPECT_EQ(file_bytes(database.string() + ".backup"), before);
+}
+
+TEST_F(Glimmerholt_test, OkWritesAChangedGeolocationAndLeavesAnUnchangedOne) {
+  {
+    forms::Dialog_script dialogs;
+    auto editor = open_editor();
+    editor->button_OK.click();
+  }
+  {
+    ZEB::Database_file_indexed file(database.c_str(), ORVEX::binary_mode_read, false);
+    file.initialize();
+    ASSERT_NE(file.get_geolocation_record(), nullptr);
+    EXPECT_FLOAT_EQ(file.get_geolocation_record()->geolocation.latitude, 50.0f);
+  }
+  {
+    forms::Dialog_script dialogs;
+    auto editor = open_editor();
+    editor->geolocation_form.latitude_decdeg_edit.set_text("12.5");
+    editor->geolocation_form.latitude_decdeg_edit.simulate_exit();
+    editor->button_OK.click();
+  }
+  ZEB::Database_file_indexed file(database.c_str(), ORVEX::binary_mode_read, false);
+  file.initialize();
+  ASSERT_NE(file.get_geolocation_record(), nullptr);
+  EXPECT_FLOAT_EQ(file.get_geolocation_record()->geolocation.latitude, 12.5f);
+  EXPECT_EQ(file.get_geolocation_record()->geolocation.station_name, "Fixture station");
+}
+
+TEST_F(Glimmerholt_test, ChartsHoldTheFocusedYearOfTheFixture) {
+  forms::Dialog_script dialogs;
+  auto editor = open_editor();
+  forms::Chart &left = editor->chart_temperature_dewpt_ws, &right = editor->chart_humidity_precip;
+  ASSERT_EQ(left.series_count(), 7);
+  ASSERT_EQ(right.series_count(), 3);
+  EXPECT_EQ(left.series_title(0), "Temperature range");
+  EXPECT_EQ(left.series_kind(2), forms::Chart::Kind::bar);
+  EXPECT_EQ(left.series_axis(3), forms::Chart::Axis::right);
+  EXPECT_EQ(right.series_title(2), "Precipitation");
+  // Focused on the first day: 365 days of 2001 from x = 1.
+  ASSERT_EQ(left.point_count(0), 365u);
+  EXPECT_EQ(left.point_x(0, 0), 1.0);
+  EXPECT_FLOAT_EQ(float(left.point_y(0, 99)), fx::max_of(2001100));
+  EXPECT_FLOAT_EQ(float(left.point_y(1, 99)), fx::max_of(2001100) - 5.0f);
+  ASSERT_EQ(right.point_count(2), 365u);
+  EXPECT_EQ(right.point_y(2, 9), double(2001010 % 7));
+  EXPECT_EQ(left.point_count(3), 365u);  // the clear-sky curve, once
+  EXPECT_GT(left.point_y(3, 171), left.point_y(3, 0));
+  for (int empty : {2, 4, 5, 6}) EXPECT_EQ(left.point_count(empty), 0u) << empty;
+  EXPECT_EQ(right.point_count(0), 0u);
+  // Next year: the charts follow.
+  editor->button_focus_year_up.click();
+  EXPECT_FLOAT_EQ(float(left.point_y(1, 99)), fx::max_of(2002100) - 5.0f);
+  ASSERT_TRUE(editor->chart_temperature_dewpt_ws.widget() != nullptr);
+  ASSERT_TRUE(editor->render_png((screenshot_folder() / "editor_2002.png").string()));
+}
+
+TEST_F(Glimmerholt_test, AnalyzeStartsTheWeatherGeneratorAndOpensItsPages) {
+  forms::Dialog_script dialogs;
+  auto editor = open_editor();
+  const std::string generator = (folder.path() / "suite" / "Nimbrel" / "nimbrel").string();
+  // A missing generator is reported.
+  dialogs.expect_message(Modal_result::ok);
+  editor->button_analyze.click();
+  ASSERT_EQ(dialogs.seen.size(), 1u);
+  EXPECT_NE(dialogs.seen[0].text.find(generator), std::string::npos);
+  std::filesystem::create_directories(folder.path() / "suite" / "Nimbrel");
+  std::ofstream(generator) << "#!/bin/sh\n";
+  started.clear();
+  editor->button_analyze.click();
+  ASSERT_EQ(started.size(), 3u);
+  EXPECT_EQ(started[0], (std::vector<std::string>{generator, database.string(), "PARAMETERIZE"}));
+  const auto results = std::filesystem::current_path() / "station_results";
+  EXPECT_EQ(started[1], (std::vector<std::string>{"xdg-open", (results / "statistical_analysis.htm").string()}));
+  EXPECT_EQ(started[2], (std::vector<std::string>{"xdg-open", (results / "validation.htm").string()}));
+}
+
+TEST_F(Glimmerholt_test, TheImportPanelFollowsItsFilesAndStopsAtItsMessage) {
+  forms::Dialog_script dialogs;
+  auto editor = open_editor();
+  EXPECT_FALSE(editor->button_import_file.enabled());
+  editor->edit_source_filename.set_text(database.string());
+  EXPECT_TRUE(editor->button_import_file.enabled());
+  EXPECT_TRUE(editor->panel_format_raw.visible());
+  dialogs.expect_message(Modal_result::ok);
+  editor->button_import_file.click();
+  EXPECT_EQ(dialogs.seen.back().caption, "Continue reading source file?");
+  // The editor makes no backup on import, so it promises none.
+  EXPECT_EQ(dialogs.seen.back().text.find("backup"), std::string::npos);
+  const auto format = folder.path() / "layout.TDF";
+  std::ofstream(format) << "[format]\n";
+  editor->edit_TDF_filename.set_text(format.string());
+  EXPECT_FALSE(editor->panel_format_raw.visible());
+  dialogs.expect_message(Modal_result::cancel);
+  editor->button_import_file.click();
+  EXPECT_EQ(dialogs.seen.back().caption, "Launch ZEB import utility?");
+  editor->button_OK.click();
+  EXPECT_EQ(file_bytes(database.string() + ".backup"), "");  // nothing changed: no backup either
+}
+
+TEST_F(Glimmerholt_test, OkWithCondenseStartsTheCondenseProgramOnTheClosedFile) {
+  forms::Dialog_script dialogs;
+  auto editor = open_editor();
+  editor->checkbox_condense.set_checked(true);
+  dialogs.expect_message(Modal_result::ok);  // the program is missing
+  editor->button_OK.click();
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0],
+            (std::vector<std::string>{(folder.path() / "suite" / "ZEB" / "condense").string(), database.string()}));
+  EXPECT_EQ(editor->document(), nullptr);
+}
+
+TEST_F(Glimmerholt_test, AFileWithoutValuesIsANewFileOfTheCurrentYear) {
+  const auto empty = folder.path() / "new.ZEB";
+  {
+    ZEB::Database_file_indexed file(empty.c_str(), ORVEX::binary_mode_read_write, false);
+    file.initialize();
+    file.write_database_description("empty");
+    file.finish();
+  }
+  forms::Dialog_script dialogs;
+  dialogs.expect_message(Modal_result::ok);
+  Glimmerholt editor(Suite_programs{}, log);
+  ASSERT_TRUE(editor.open(empty.string()));
+  EXPECT_EQ(dialogs.seen[0].text, "This appears to be creating/editing a new file");
+  const int year = ORVEX::Date_clad_32().get_year();
+  EXPECT_EQ(editor.grid_data.row_count(), Glimmerholt::first_day_row + days_in_year(year));
+  EXPECT_EQ(editor.grid_data.cell(0, Glimmerholt::first_day_row), date_text(year * 1000 + 1));
+  // A standard element can be added and edited.
+  editor.combobox_elements_available.set_text(element_choice(ZEB::ZEB_STD_VD_precipitation));
+  editor.panel_add_element.on_click.raise();
+  ASSERT_EQ(editor.document()->columns().size(), 1u);
+  editor.grid_data.edit_cell(1, Glimmerholt::first_day_row, "4.25");
+  editor.button_OK.click();
+  const fx::Stored stored = fx::read_back(empty, fx::precip, year * 1000 + 1);
+  EXPECT_FLOAT_EQ(stored.value, 4.25f);
+  EXPECT_EQ(stored.quality, 0);
+}
+
+TEST_F(Glimmerholt_test, FilesThatCannotBeEditedAreRefusedWithAMessageAndLeftAlone) {
+  const std::string fixture_bytes = file_bytes(database);
+  const auto write = [&](const char *name, const std::string &bytes) {
+    const auto path = folder.path() / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  };
+  const auto read_only = write("read_only.ZEB", fixture_bytes);
+  std::filesystem::permissions(read_only, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  const auto no_weather = folder.path() / "no_weather.ZEB";
+  {
+    ZEB::Database_file_indexed file(no_weather.c_str(), ORVEX::binary_mode_read_write, false);
+    file.initialize();
+    const ZEB::Data_record_creation_layout layout(0x20, 0x00FF1234, 0x0100, ZEB::UT_day, ZEB::UT_year, 0);
+    ORVEX::Quality_clad quality(0);
+    bool created = false;
+    file.set_value(1.0f, ZEB::Time_query_single_date(2001001.0, ZEB::UT_day, ZEB::Time_query::at), 0x0100, quality,
+                   layout, created, false);
+    file.finish();
+  }
+  const struct {
+    std::filesystem::path path;
+    const char *cause;
+  } cases[] = {
+      {write("text.ZEB", "date,tmax\n2001-01-01,3\n"), "it is not a ZEB database"},
+      {write("truncated.ZEB", fixture_bytes.substr(0, fixture_bytes.size() - 100)), "damaged"},
+      {write("empty.ZEB", ""), "the file is empty"},
+      {read_only, "read-only"},
+      {folder.path() / "missing.ZEB", "it does not exist"},
+      {no_weather, "it holds no weather elements"},
+  };
+  for (const auto &bad : cases) {
+    const bool existed = std::filesystem::exists(bad.path);
+    const std::string bytes = existed ? file_bytes(bad.path) : std::string();
+    forms::Dialog_script dialogs;
+    dialogs.expect_message(Modal_result::ok);
+    Glimmerholt editor(Suite_programs{}, log);
+    EXPECT_FALSE(editor.open(bad.path.string())) << bad.path;
+    ASSERT_EQ(dialogs.seen.size(), 1u);
+    EXPECT_NE(dialogs.seen[0].text.find(bad.path.string()), std::string::npos) << dialogs.seen[0].text;
+    EXPECT_NE(dialogs.seen[0].text.find(bad.cause), std::string::npos) << dialogs.seen[0].text;
+    EXPECT_EQ(editor.document(), nullptr);
+    if (existed) {
+      EXPECT_EQ(file_bytes(bad.path), bytes) << bad.path;
+    }
+  }
+  EXPECT_NE(log.str().find("info:Unrecognized varible code:16716340\t"), std::string::npos) << log.str();
+}
+
+}  // namespace
+}  // namespace Nestrival
+
+namespace Nestrival {
+namespace {
+
+// The database the executable shows under a virtual display: written afresh
+// by the library when ctest names it in NESTRIVAL_DISPLAY_DATABASE.
+TEST(Nestrival_display_fixture, WritesTheStationDatabase) {
+  const char *path = std::getenv("NESTRIVAL_DISPLAY_DATABASE");
+  if (!path) GTEST_SKIP() << "only as the display test's fixture";
+  std::filesystem::remove(path);
+  fixture::write_station(path);
+  EXPECT_EQ(fixture::read_back(path, fixture::tmax, 2001100).value, fixture::max_of(2001100));
+}
+
+}  // namespace
+}  // namespace Nestrival

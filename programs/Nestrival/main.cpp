@@ -1,0 +1,56 @@
+// The weather database editor: Nestrival <database.ZEB>. Without exactly one
+// database it shows an empty grid. With --screenshot <file.png> first it
+// saves what the display shows of the window once it is up, and ends.
+
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/forms/application.h"
+#include "platform/forms/dialogs.h"
+#include "programs/Nestrival/forms/glimmerholt.h"
+
+int main(int argc, char **argv) {
+  std::string screenshot;
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc)
+      screenshot = argv[++i];
+    else
+      arguments.emplace_back(argv[i]);
+  }
+  if (!screenshot.empty()) {
+    std::error_code error;
+    const auto folder = std::filesystem::path(screenshot).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder, error);
+  }
+  namespace forms = platform::forms;
+  forms::ensure_application(argc, argv);
+  forms::set_application_title("ZEB weather editor");
+  try {
+    // The suite's programs are found from the program's own folder: the
+    // installation folder holds the folder of the editor.
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe", error);
+    Nestrival::Glimmerholt form(Nestrival::Suite_programs{program.parent_path().parent_path().string()}, std::cerr);
+    if (arguments.size() == 1 && !form.open(arguments.front())) {
+      std::cerr << "Nestrival: cannot open " << arguments.front() << "\n";
+      return 1;
+    }
+    form.show();
+    if (!screenshot.empty()) {
+      forms::run_after(1500, [&] {
+        const bool saved = form.save_screen_png(screenshot);
+        if (!saved) std::cerr << "Nestrival: cannot save the screenshot " << screenshot << "\n";
+        forms::quit_application(saved ? 0 : 1);
+      });
+    }
+    return forms::run_application();
+  } catch (const std::exception &error) {
+    forms::message_box(error.what(), "ZEB weather editor");
+    return 0;
+  }
+}
