@@ -487,14 +487,27 @@ bool Directory_entry_name_abstract::update_root_flag() {
   return designates_root;
 }
 
+std::wstring::size_type Directory_entry_name_abstract::find_last_separator() const {
+  if (split_rule == Split_rule::last_separator) return last_separator(full);
+  const auto slash = full.rfind(L'/');
+  const auto backslash = full.rfind(L'\\');
+  if (backslash != std::wstring::npos) separator = L'\\';
+  if (slash != std::wstring::npos) separator = L'/';
+  return slash != std::wstring::npos ? slash : backslash;
+}
+
 void Directory_entry_name_abstract::decompose() {
-  const auto sep = last_separator(full);
+  if (split_rule == Split_rule::slash_first) extension.clear();
+  const auto sep = find_last_separator();
   std::wstring::size_type start = 0;
   if (sep != std::wstring::npos) {
-    separator = full[sep];
+    if (split_rule == Split_rule::last_separator) separator = full[sep];
     start = sep + 1;
   }
   auto dot = full.rfind(L'.');
+  if (split_rule == Split_rule::slash_first && dot != std::wstring::npos &&
+      (dot <= start || (dot > 0 && full[dot - 1] == L'.')))
+    dot = std::wstring::npos;
   // A last component "." or ".." names a folder and has no extension.
   const std::wstring last = full.substr(start);
   if (last == L"." || last == L".." || dot == std::wstring::npos || (sep != std::wstring::npos && dot < sep))
@@ -649,11 +662,13 @@ Item *Directory_entry_name_concrete::clone() const { return new Directory_entry_
 
 const Directory_entry_name *Directory_entry_name_concrete::get_parent_directory_name() const {
   if (!parent_directory_name && !has_root_designation()) {
-    const auto sep = last_separator(full);
+    const auto sep = find_last_separator();
     if (sep != std::wstring::npos) {
       // A name whose only separator leads it lies in the lone root.
       const std::wstring parent_text = sep == 0 ? full.substr(0, 1) : full.substr(0, sep);
-      parent_directory_name = std::make_unique<Directory_entry_name_concrete>(parent_text, entry_type_directory);
+      auto parent = std::make_unique<Directory_entry_name_concrete>(parent_text, entry_type_directory);
+      if (split_rule != Split_rule::last_separator) parent->set_split_rule(split_rule);
+      parent_directory_name = std::move(parent);
     }
   }
   return parent_directory_name.get();

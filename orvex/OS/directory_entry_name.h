@@ -190,10 +190,29 @@ public:
   virtual void decompose();
   virtual void compose();
 
+  // How a full name is split into its parent, name and extension.
+  enum class Split_rule : std::uint8_t {
+    // The last slash or backslash; the extension after the last dot.
+    last_separator,
+    // A slash takes precedence over a later backslash; a dot that begins the
+    // name, or follows another dot, starts no extension.
+    slash_first,
+  };
+  // Splits the name again by the rule.
+  void set_split_rule(Split_rule rule) {
+    split_rule = rule;
+    decompose();
+  }
+  Split_rule get_split_rule() const { return split_rule; }
+  // The position of the separator before the name, or npos; under the
+  // slash-first rule it fixes the name's separator character.
+  std::wstring::size_type find_last_separator() const;
+
   // The full name as a wide string.
   const std::wstring &full_name() const { return full; }
 
 protected:
+  Split_rule split_rule = Split_rule::last_separator;
   std::wstring full;
   std::wstring name;
   std::wstring extension;
