@@ -44,6 +44,16 @@ bool Index_string_int32_data_record::expect_structure(bool for_write) {
   return true;
 }
 
+Index_string_data_record::Index_string_data_record(std::string key_field_name_)
+    : Data_record("-"), key_field_name(std::move(key_field_name_)) {}
+
+bool Index_string_data_record::expect_structure(bool for_write) {
+  Data_record::expect_structure(for_write);
+  expect_string(key_field_name, key_field_value, 255);
+  set_has_structure(true);
+  return true;
+}
+
 // ---- Common part ----------------------------------------------------------------
 
 namespace {
@@ -212,6 +222,63 @@ bool Dynamic_string_int32_indexed_dBase_data_source::find_record(const std::stri
   if (!index_built) build_index();
   const auto *found = static_cast<const Index_item *>(find_equal(tree_index, Index_item(key, second_key, 0)));
   return found && goto_record(static_cast<int32_t>(found->rec_num));
+}
+
+// ---- One text key ----------------------------------------------------------------
+
+int32_t Dynamic_string_indexed_dBase_data_source::Index_item::compare(const Item &other) const {
+  const int text = rec_key_value.compare(dynamic_cast<const Index_item &>(other).rec_key_value);
+  return text < 0 ? -1 : (text > 0 ? 1 : 0);
+}
+
+Dynamic_string_indexed_dBase_data_source::Dynamic_string_indexed_dBase_data_source(const std::string &file_name,
+                                                                                   std::string index_field_name_,
+                                                                                   int32_t open_mode)
+    : Dynamic_indexed_dBase_data_source(file_name, std::move(index_field_name_), open_mode) {}
+
+void Dynamic_string_indexed_dBase_data_source::build_index() {
+  Index_string_data_record keys(index_field_name);
+  for_each_record([&](uint32_t record_number) {
+    keys.key_field_value.clear();
+    get(keys);
+    // Only the first record of a repeated key is kept, so that it is the one found.
+    Index_item item(keys.key_field_value, record_number);
+    if (!find_equal(tree_index, item)) tree_index.add(new Index_item(item.rec_key_value, record_number));
+  });
+  index_built = true;
+}
+
+uint32_t Dynamic_string_indexed_dBase_data_source::find_record(const std::string &key) {
+  if (!index_built) build_index();
+  const auto *found = static_cast<const Index_item *>(find_equal(tree_index, Index_item(key, 0)));
+  return found && goto_record(static_cast<int32_t>(found->rec_num)) ? found->rec_num : 0;
+}
+
+bool Dynamic_string_indexed_dBase_data_source::where_cstr(const std::string &field_name, const char *value_text) {
+  positioned_by_key = true;
+  key_found = false;
+  last_where_key.clear();
+  if (field_name != index_field_name) return false;
+  last_where_key = value_text ? value_text : "";
+  key_found = find_record(last_where_key) != 0;
+  return key_found;
+}
+
+bool Dynamic_string_indexed_dBase_data_source::where_long(const std::string &field_name, int32_t value) {
+  return where_cstr(field_name, std::to_string(value).c_str());
+}
+
+bool Dynamic_string_indexed_dBase_data_source::get_next(Data_record &record) {
+  if (!positioned_by_key) return goto_next(1) && get(record);
+  // The selected record is read once: a reading loop ends after it.
+  if (!key_found) return false;
+  key_found = false;
+  return find_record(last_where_key) != 0 && get(record);
+}
+
+bool Dynamic_string_indexed_dBase_data_source::goto_BOF() {
+  positioned_by_key = key_found = false;
+  return Dynamic_indexed_dBase_data_source::goto_BOF();
 }
 
 }  // namespace ORVEX

@@ -53,6 +53,16 @@ public:
   int32_t second_key_field_value = 0;
 };
 
+// The text of one key field of the current record.
+class Index_string_data_record : public Data_record {
+public:
+  explicit Index_string_data_record(std::string key_field_name);
+  bool expect_structure(bool for_write) override;
+
+  std::string key_field_name;
+  std::string key_field_value;
+};
+
 // A plain record on which a scan declares the two fields it compares.
 class Hack_datarec : public Data_record {
 public:
@@ -173,6 +183,49 @@ public:
 protected:
   std::string second_index_field_name;
   Binary_tree tree_index{true, true};
+};
+
+// One text key field (a balanced tree by key text). A key held by several
+// records finds the first of them in record order.
+class Dynamic_string_indexed_dBase_data_source : public Dynamic_indexed_dBase_data_source {
+public:
+  class Index_item : public Item {
+  public:
+    Index_item(std::string key, uint32_t record_number) : rec_key_value(std::move(key)), rec_num(record_number) {}
+    // By the text (bytes as unsigned, case-sensitive, a prefix first).
+    int32_t compare(const Item &other) const override;
+    std::string rec_key_value;
+    uint32_t rec_num;
+  };
+
+  Dynamic_string_indexed_dBase_data_source(const std::string &file_name, std::string index_field_name,
+                                           int32_t open_mode);
+
+  void build_index() override;
+  // The number of the record holding the key (1 or more), which becomes
+  // current; 0 when no record holds it (the current record stays).
+  uint32_t find_record(const std::string &key);
+
+  // Selections: only the index field can be selected. True when a record has
+  // the key; the selected record is then the one get_next reads, once. A
+  // selection of another field or of an absent key selects nothing.
+  using Data_source::where_cstr;
+  using Data_source::where_long;
+  virtual bool where_cstr(const std::string &field_name, const char *value_text);
+  virtual bool where_long(const std::string &field_name, int32_t value);
+  // The selected record (once) after a selection, otherwise the next record.
+  bool get_next(Data_record &record) override;
+  // Ends a selection, then goes to record 1.
+  bool goto_BOF();
+
+  bool is_positioned_by_key() const { return positioned_by_key; }
+  bool is_key_found() const { return key_found; }
+
+protected:
+  Binary_tree tree_index{true, true};
+  bool positioned_by_key = false;
+  bool key_found = false;
+  std::string last_where_key;
 };
 
 }  // namespace ORVEX

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "orvex/parameters/data_record.h"
@@ -222,6 +223,88 @@ TEST(Dynamic_int32_indexed_dBase_data_source, GotoBofEndsTheSelection) {
   std::vector<int32_t> codes;
   while (table.get_next(record)) codes.push_back(record.code);
   EXPECT_EQ(codes, (std::vector<int32_t>{7, 3, 4, 7}));
+}
+
+class Identifier_record : public Data_record {
+public:
+  Identifier_record() : Data_record("-") {}
+  bool expect_structure(bool for_write) override {
+    Data_record::expect_structure(for_write);
+    expect_string("STATIONID", identifier, 7);
+    expect_string("NAME", name, 8);
+    set_has_structure(true);
+    return true;
+  }
+  std::string identifier;
+  std::string name;
+};
+
+TEST(Dynamic_string_indexed_dBase_data_source, FindsTheRecordNumberOfAKeyText) {
+  Dynamic_string_indexed_dBase_data_source table(testdata + "/identifiers.dbf", "STATIONID", read_only);
+  EXPECT_FALSE(table.is_index_built());
+  const struct {
+    const char *key;
+    uint32_t record;
+    const char *name;
+  } cases[] = {
+      {"5010480", 1, "brandon"}, {"A", 2, "first"},  // a repeated key: its first record
+      {"a", 3, "lower"},         {"", 5, "blank"},   // case-sensitive; a blank field is the empty key
+      {"12", 6, "twelve"},       {"501048", 0, ""},  // a prefix is not the key
+      {"50104800", 0, ""},       {" 12", 0, ""},     // nor a longer text or one with blanks
+  };
+  for (const auto &c : cases) {
+    ASSERT_TRUE(table.goto_record(3)) << "a record current before the search";
+    EXPECT_EQ(table.find_record(c.key), c.record) << '"' << c.key << '"';
+    Identifier_record row;
+    ASSERT_TRUE(table.get(row));
+    EXPECT_EQ(row.name, c.record ? c.name : "lower") << "not found keeps the current record: " << c.key;
+  }
+  EXPECT_TRUE(table.is_index_built());
+}
+
+TEST(Dynamic_string_indexed_dBase_data_source, SelectionReadsTheSelectedRecordOnce) {
+  Dynamic_string_indexed_dBase_data_source table(testdata + "/identifiers.dbf", "STATIONID", read_only);
+  Identifier_record row;
+  ASSERT_TRUE(table.where_cstr("STATIONID", "A"));
+  EXPECT_TRUE(table.is_positioned_by_key());
+  ASSERT_TRUE(table.get_next(row));
+  EXPECT_EQ(row.name, "first");
+  EXPECT_FALSE(table.get_next(row)) << "a reading loop ends after the selected record";
+
+  EXPECT_TRUE(table.where_long("STATIONID", 12)) << "the number in decimal";
+  ASSERT_TRUE(table.get_next(row));
+  EXPECT_EQ(row.name, "twelve");
+
+  // After a selection that found a record, one that finds none reads nothing.
+  for (const auto &[field, key] : std::vector<std::pair<std::string, std::string>>{
+           {"STATIONID", "A"}, {"NAME", "first"}, {"STATIONI", "A"}, {"STATIONID ", "A"}}) {
+    table.where_cstr("STATIONID", "5010480");
+    const bool found = table.where_cstr(field, key.c_str());
+    EXPECT_EQ(found, field == "STATIONID") << field;
+    row.name.clear();
+    EXPECT_EQ(table.get_next(row), found) << field;
+    EXPECT_EQ(row.name, found ? "first" : "") << field;
+  }
+  EXPECT_FALSE(table.where_cstr("STATIONID", "Z"));
+  EXPECT_FALSE(table.get_next(row));
+
+  // Ending the selection walks the table again.
+  ASSERT_TRUE(table.goto_BOF());
+  EXPECT_FALSE(table.is_positioned_by_key());
+  ASSERT_TRUE(table.get_next(row));
+  EXPECT_EQ(row.name, "first") << "the record after record 1";
+}
+
+TEST(Dynamic_string_indexed_dBase_data_source, TableWithoutRecordsOrFileFindsNothing) {
+  test_support::Temporary_folder folder;
+  for (const std::string &file : {testdata + "/empty.dbf", folder / "missing.dbf"}) {
+    Dynamic_string_indexed_dBase_data_source table(file, "CODE", read_only);
+    EXPECT_EQ(table.find_record(""), 0u) << file;
+    EXPECT_EQ(table.find_record("7"), 0u) << file;
+    EXPECT_FALSE(table.where_cstr("CODE", "7")) << file;
+    Sample_record row;
+    EXPECT_FALSE(table.get_next(row)) << file;
+  }
 }
 
 }  // namespace

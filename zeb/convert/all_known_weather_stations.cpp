@@ -11,7 +11,7 @@
 
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/OS/file_system_engine.h"
-#include "orvex/dbase/data_source_dbase.h"
+#include "orvex/dbase/dynamic_indexed_dbase_data_source.h"
 #include "orvex/parameters/data_record.h"
 
 namespace {
@@ -258,22 +258,14 @@ public:
     set_has_structure(true);
     return result;
   }
+  void clear_values() {
+    station_ID.clear();
+    name.clear();
+    province.clear();
+    latitude = longitude = elevation = 0;
+  }
   std::string station_ID, name, province;
   double latitude = 0, longitude = 0, elevation = 0;
-};
-
-// The key field of one row, for the index.
-class Index_string_data_record : public ORVEX::Data_record {
-public:
-  explicit Index_string_data_record(std::string key_field) : ORVEX::Data_record("-"), key_field(std::move(key_field)) {}
-  bool expect_structure(bool for_write) override {
-    const bool result = ORVEX::Data_record::expect_structure(for_write);
-    expect_string(key_field, key, 255);
-    set_has_structure(true);
-    return result;
-  }
-  std::string key_field;
-  std::string key;
 };
 
 }  // namespace
@@ -541,26 +533,26 @@ bool All_known_weather_stations::provide_Canadian_stations() {
   if (Canadian_stations) return true;
   const std::optional<std::string> file_name = find_list_file("StationCatOct20_99.DBF");
   if (!file_name) return false;
-  auto table = std::make_unique<ORVEX::Data_source_dBase>(*file_name, 1);
+  auto table = std::make_unique<ORVEX::Dynamic_string_indexed_dBase_data_source>(*file_name, "STATIONID", 1);
   if (!table->initialize()) return false;
-  // One pass over the table builds the index of identifiers.
-  Index_string_data_record key_record("STATIONID");
-  const std::int32_t count = table->get_record_count();
-  for (std::int32_t index = 0; index < count; ++index) {
-    if (!table->goto_index(static_cast<std::uint32_t>(index))) break;
-    key_record.key.clear();
-    if (table->get(key_record)) Canadian_index.emplace(trim(key_record.key), static_cast<std::uint32_t>(index));
-  }
   Canadian_stations = std::move(table);
   return true;
 }
 
 std::unique_ptr<Geolocation> All_known_weather_stations::find_Canadian_geolocation(const std::string &identifier) {
   if (!provide_Canadian_stations()) return nullptr;
-  const auto found = Canadian_index.find(trim(identifier));
-  if (found == Canadian_index.end() || !Canadian_stations->goto_index(found->second)) return nullptr;
-  Nordavell_station_record row;
-  if (!Canadian_stations->get(row)) return nullptr;
+  if (!Canadian_row) Canadian_row = std::make_unique<Nordavell_station_record>();
+  auto &row = static_cast<Nordavell_station_record &>(*Canadian_row);
+  const std::string key = trim(identifier);
+  // The row read last is used again without reading.
+  if (key.empty() || row.station_ID != key) {
+    row.clear_values();
+    if (Canadian_stations->find_record(key) == 0 || !Canadian_stations->get(row)) {
+      row.clear_values();
+      return nullptr;
+    }
+    ++Canadian_row_reads;
+  }
   auto location = std::make_unique<Geolocation>();
   location->station_ID = trim(row.station_ID);
   location->station_name = trim_end(row.name);

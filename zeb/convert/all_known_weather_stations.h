@@ -16,8 +16,9 @@
 #include "orvex/geocoordinates/geolocation.h"
 
 namespace ORVEX {
-class Data_source_dBase;
-}
+class Data_record;
+class Dynamic_string_indexed_dBase_data_source;
+}  // namespace ORVEX
 
 // Network codes.
 enum Station_network : std::uint32_t {
@@ -123,6 +124,8 @@ public:
 
   // How many times each list file was read (for tests of the lazy loading).
   int NCDC_loads = 0, UCAR_loads = 0, WMO_loads = 0;
+  // How many rows of the Canadian catalogue were read.
+  int Canadian_row_reads = 0;
 
   // The file's full name in the station list folder or below it (the first
   // found, a folder's own file before its subfolders'; names compared
@@ -144,9 +147,9 @@ private:
   std::vector<NCDC_WBAN_location> WBAN_stations;
   std::vector<UCAR_location> UCAR_stations;
   std::map<std::int32_t, Geolocation> WMO_stations;
-  // Record numbers of the Canadian catalogue by station identifier.
-  std::unique_ptr<ORVEX::Data_source_dBase> Canadian_stations;
-  std::map<std::string, std::uint32_t> Canadian_index;
+  // The Canadian catalogue, searched by station identifier, and its row read last.
+  std::unique_ptr<ORVEX::Dynamic_string_indexed_dBase_data_source> Canadian_stations;
+  std::unique_ptr<ORVEX::Data_record> Canadian_row;
   // The last entry found in each list (one each).
   const NCDC_WBAN_location *remembered_NCDC = nullptr;
   const NCDC_WBAN_location *remembered_WBAN = nullptr;

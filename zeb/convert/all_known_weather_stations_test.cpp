@@ -232,6 +232,37 @@ TEST(All_known_weather_stations, CanadianStationsComeFromTheDbaseCatalogue) {
   EXPECT_EQ(stations.find_geolocation("9999999"), nullptr);
 }
 
+TEST(All_known_weather_stations, CanadianLookupOfTheRowReadLastReadsNothing) {
+  test_support::Temporary_folder folder;
+  const std::string table = folder.make_folder("convert") + "/StationCatOct20_99.DBF";
+  ASSERT_EQ(test_support::run_program({"/usr/bin/python3", TESTDATA_DIR "/make_station_dbf.py", table}).status, 0);
+  All_known_weather_stations stations(folder.path().string());
+  const struct {
+    const char *identifier;
+    const char *name;  // none: not found
+    int reads;         // rows read so far
+  } cases[] = {
+      {"5010480", "BRANDON A", 1},
+      {"5010480", "BRANDON A", 1},
+      {" 5010480 ", "BRANDON A", 1},
+      {"9999999", nullptr, 1},
+      {"5010480", "BRANDON A", 2},
+      {"7025250", "MONTREAL/PIERRE ELLIOTT TRUDEAU", 3},
+      {"", nullptr, 3},
+      {"7025250", "MONTREAL/PIERRE ELLIOTT TRUDEAU", 4},
+  };
+  for (const auto &c : cases) {
+    const std::unique_ptr<Geolocation> found = stations.find_Canadian_geolocation(c.identifier);
+    if (c.name) {
+      ASSERT_NE(found, nullptr) << c.identifier;
+      EXPECT_EQ(found->station_name, c.name);
+    } else {
+      EXPECT_EQ(found, nullptr) << c.identifier;
+    }
+    EXPECT_EQ(stations.Canadian_row_reads, c.reads) << '"' << c.identifier << '"';
+  }
+}
+
 TEST(degrees_minutes_to_decimal, TakesTheMinutesWithTheSignOfTheValue) {
   EXPECT_DOUBLE_EQ(degrees_minutes_to_decimal(-12030), -120.5);
   EXPECT_DOUBLE_EQ(degrees_minutes_to_decimal(3130), 31.5);

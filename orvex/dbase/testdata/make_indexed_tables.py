@@ -8,6 +8,8 @@ components.dbf  POLY_ID N 9, CMP N 3, NAME C 8: polygon and component keys,
 layers.dbf      SOIL_ID C 8, LAYER N 2, DEPTH N 5.1: text and layer keys,
                 keys differing only in case, a prefix, a byte above 0x7F
 samples.dbf     CODE N 4, GROUP N 4: code 7 in records 2 and 5
+identifiers.dbf STATIONID C 7, NAME C 8: text keys, "A" in records 2 and 4,
+                a key differing only in case, a blank key, a numeric text
 empty.dbf       CODE N 4, GROUP N 4 without records
 """
 import struct
@@ -28,6 +30,11 @@ TABLES = {
     "samples.dbf": (
         [(b"CODE", b"N", 4, 0), (b"GROUP", b"N", 4, 0)],
         [(1, 10), (7, 20), (3, 20), (4, 30), (7, 40)],
+    ),
+    "identifiers.dbf": (
+        [(b"STATIONID", b"C", 7, 0), (b"NAME", b"C", 8, 0)],
+        [(b"5010480", b"brandon"), (b"A", b"first"), (b"a", b"lower"), (b"A", b"second"), (b"", b"blank"),
+         (b"12", b"twelve")],
     ),
     "empty.dbf": ([(b"CODE", b"N", 4, 0), (b"GROUP", b"N", 4, 0)], []),
 }
