@@ -24,8 +24,11 @@ ORVEX::OS::FS::Path_discovery_parameters format_parameters = discovery_parameter
 
 }  // namespace
 
-Conversion_arguments_abstract::Conversion_arguments_abstract()
-    : kept_target(std::make_unique<ORVEX::OS::FS::Path_discovery_cowl>(
+Conversion_arguments_abstract::Conversion_arguments_abstract(ORVEX::Data_record &arguments)
+    : start_date_time(0.0),
+      end_date_time(0.0),
+      arguments(arguments),
+      kept_target(std::make_unique<ORVEX::OS::FS::Path_discovery_cowl>(
           target_parameters, "target", ORVEX::OS::FS::Path_discovery_cowl::Profile::console)),
       kept_format(std::make_unique<ORVEX::OS::FS::Path_discovery_cowl>(
           format_parameters, "format", ORVEX::OS::FS::Path_discovery_cowl::Profile::console)) {
@@ -35,6 +38,15 @@ Conversion_arguments_abstract::Conversion_arguments_abstract()
     ORVEX::global_arguments->add_path_discovery(std::move(kept_target));
     ORVEX::global_arguments->add_path_discovery(std::move(kept_format));
   }
+}
+
+bool Conversion_arguments_abstract::expect_structure(bool) {
+  bool declared = true;
+  for (const char *key : {"startDT", "startdt"})
+    declared = arguments.expect_datetime64(key, start_date_time, false) != nullptr && declared;
+  for (const char *key : {"endDT", "enddt"})
+    declared = arguments.expect_datetime64(key, end_date_time, false) != nullptr && declared;
+  return declared;
 }
 
 bool Web_arguments::take_option_word(const std::string &word) {
@@ -69,9 +81,10 @@ bool Web_arguments::get_end() {
 }
 
 Conversion_arguments_source::Conversion_arguments_source(ORVEX::Data_record &arguments_)
-    : web(std::make_unique<Web_arguments>(arguments_)), arguments(arguments_) {}
+    : Conversion_arguments_abstract(arguments_), web(std::make_unique<Web_arguments>(arguments_)) {}
 
 bool Conversion_arguments_source::expect_structure(bool for_write) {
+  if (!Conversion_arguments_abstract::expect_structure(for_write)) return false;
   if (web && !web->expect_structure(for_write)) return false;
   const bool long_key = arguments.expect_bool("--Excel_CSV", Excel_to_CSV, ORVEX::VV_bool_entry::form_true_false,
                                               "Convert Excel to CSV", "") != nullptr;
@@ -102,7 +115,7 @@ bool Conversion_arguments_target::take_option_word(const std::string &word) {
   return false;
 }
 
-Conversion_arguments::Conversion_arguments() : source(*this) {
+Conversion_arguments::Conversion_arguments() : source(*this), target(*this) {
   verbosity = 2;
   quiet = false;
   force = false;
@@ -113,7 +126,7 @@ Conversion_arguments::Conversion_arguments() : source(*this) {
 bool Conversion_arguments::expect_structure(bool for_write) {
   if (!Arguments::expect_structure(for_write)) return false;
   set_current_section(get_primary_section_name());
-  return source.expect_structure(for_write);
+  return source.expect_structure(for_write) && target.expect_structure(for_write);
 }
 
 bool Conversion_arguments::get_end() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "orvex/chronometry/date_time_cowl.h"
 #include "orvex/command/arguments.h"
 #include "orvex/command/path_discovery.h"
 
@@ -34,15 +35,24 @@ private:
   ORVEX::Data_record &arguments;  // not owned
 };
 
-// The part common to a source and a target: the "target" and "format"
-// (TDF files) path discoveries. They join the process-wide arguments' list
+// The part common to a source and a target: the start and end of the period
+// ("startDT"/"startdt", "endDT"/"enddt"; 0.0 when not given) and the "target"
+// and "format" (TDF files) path discoveries. They join the process-wide arguments' list
 // when one exists at construction (which then owns them); otherwise this
 // part keeps them.
 class Conversion_arguments_abstract {
 public:
-  Conversion_arguments_abstract();
+  explicit Conversion_arguments_abstract(ORVEX::Data_record &arguments);
+  // The four date-time keys in the record's current section.
+  bool expect_structure(bool for_write);
+
+  ORVEX::Date_time_clad<double> start_date_time;
+  ORVEX::Date_time_clad<double> end_date_time;
   ORVEX::OS::FS::Path_discovery_cowl *target_discovery = nullptr;
   ORVEX::OS::FS::Path_discovery_cowl *format_discovery = nullptr;
+
+protected:
+  ORVEX::Data_record &arguments;  // not owned
 
 private:
   std::unique_ptr<ORVEX::OS::FS::Path_discovery_cowl> kept_target;
@@ -60,13 +70,13 @@ public:
 
   std::unique_ptr<Web_arguments> web;
   bool Excel_to_CSV = true;
-
-private:
-  ORVEX::Data_record &arguments;  // not owned
 };
 
+// Its date keys are those of the source (declared first in the same
+// section), so its own start and end stay 0.0.
 class Conversion_arguments_target : public Conversion_arguments_abstract {
 public:
+  explicit Conversion_arguments_target(ORVEX::Data_record &arguments) : Conversion_arguments_abstract(arguments) {}
   bool take_option_word(const std::string &word);
   bool allow_float16 = false;
   bool ZEB_output = false;
