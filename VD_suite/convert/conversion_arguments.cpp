@@ -31,7 +31,8 @@ Conversion_arguments_abstract::Conversion_arguments_abstract(ORVEX::Data_record 
       kept_target(std::make_unique<ORVEX::OS::FS::Path_discovery_cowl>(
           target_parameters, "target", ORVEX::OS::FS::Path_discovery_cowl::Profile::console)),
       kept_format(std::make_unique<ORVEX::OS::FS::Path_discovery_cowl>(
-          format_parameters, "format", ORVEX::OS::FS::Path_discovery_cowl::Profile::console)) {
+          format_parameters, "format", ORVEX::OS::FS::Path_discovery_cowl::Profile::console)),
+      workbook_arguments(*kept_target, *kept_format) {
   target_discovery = kept_target.get();
   format_discovery = kept_format.get();
   if (ORVEX::global_arguments) {
@@ -48,6 +49,8 @@ bool Conversion_arguments_abstract::expect_structure(bool) {
     declared = arguments.expect_datetime64(key, end_date_time, false) != nullptr && declared;
   return declared;
 }
+
+bool Conversion_arguments_abstract::get_end() { return workbook_arguments.get_end(); }
 
 bool Web_arguments::take_option_word(const std::string &word) {
   if (word != "Web" && word != "web") return false;
@@ -94,7 +97,7 @@ bool Conversion_arguments_source::expect_structure(bool for_write) {
 }
 
 bool Conversion_arguments_source::get_end() {
-  const bool composed = !web || web->get_end();
+  const bool composed = Conversion_arguments_abstract::get_end() && (!web || web->get_end());
   if (web && !web->is_web) web.reset();
   return composed;
 }
@@ -130,7 +133,7 @@ bool Conversion_arguments::expect_structure(bool for_write) {
 }
 
 bool Conversion_arguments::get_end() {
-  finished = Arguments::get_end() && source.get_end();
+  finished = Arguments::get_end() && source.get_end() && target.get_end();
   return finished;
 }
 
