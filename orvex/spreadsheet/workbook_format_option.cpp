@@ -16,7 +16,9 @@ bool Workbook_instantiation::Format_option::expect_structure(Data_record &record
 bool Workbook_instantiation::Format_option::get_end() {
   const OS::Directory_entry_name *target = target_discovery.get_primary_entry();
   if (target && filetype.empty()) {
-    auto named = [&](const char *text) { return target->has_path_component_cstr(text, OS::Component::name_with_extension, true); };
+    auto named = [&](const char *text) {
+      return target->has_path_component_cstr(text, OS::Component::name_with_extension, true);
+    };
     if (prefer_Excel || named("xls")) {
       filetype = "Excel";
       interface = "Marlo";
