@@ -24,11 +24,15 @@ ORVEX::OS::FS::Path_discovery_parameters format_parameters = discovery_parameter
 
 }  // namespace
 
-Conversion_arguments_abstract::Conversion_arguments_abstract()
-    : kept_target(std::make_unique<ORVEX::OS::FS::Path_discovery_cowl>(
+Conversion_arguments_abstract::Conversion_arguments_abstract(ORVEX::Data_record &arguments)
+    : start_date_time(0.0),
+      end_date_time(0.0),
+      arguments(arguments),
+      kept_target(std::make_unique<ORVEX::OS::FS::Path_discovery_cowl>(
           target_parameters, "target", ORVEX::OS::FS::Path_discovery_cowl::Profile::console)),
       kept_format(std::make_unique<ORVEX::OS::FS::Path_discovery_cowl>(
-          format_parameters, "format", ORVEX::OS::FS::Path_discovery_cowl::Profile::console)) {
+          format_parameters, "format", ORVEX::OS::FS::Path_discovery_cowl::Profile::console)),
+      workbook_arguments(*kept_target, *kept_format) {
   target_discovery = kept_target.get();
   format_discovery = kept_format.get();
   if (ORVEX::global_arguments) {
@@ -36,6 +40,17 @@ Conversion_arguments_abstract::Conversion_arguments_abstract()
     ORVEX::global_arguments->add_path_discovery(std::move(kept_format));
   }
 }
+
+bool Conversion_arguments_abstract::expect_structure(bool) {
+  bool declared = true;
+  for (const char *key : {"startDT", "startdt"})
+    declared = arguments.expect_datetime64(key, start_date_time, false) != nullptr && declared;
+  for (const char *key : {"endDT", "enddt"})
+    declared = arguments.expect_datetime64(key, end_date_time, false) != nullptr && declared;
+  return declared;
+}
+
+bool Conversion_arguments_abstract::get_end() { return workbook_arguments.get_end(); }
 
 bool Web_arguments::take_option_word(const std::string &word) {
   if (word != "Web" && word != "web") return false;
@@ -69,9 +84,10 @@ bool Web_arguments::get_end() {
 }
 
 Conversion_arguments_source::Conversion_arguments_source(ORVEX::Data_record &arguments_)
-    : web(std::make_unique<Web_arguments>(arguments_)), arguments(arguments_) {}
+    : Conversion_arguments_abstract(arguments_), web(std::make_unique<Web_arguments>(arguments_)) {}
 
 bool Conversion_arguments_source::expect_structure(bool for_write) {
+  if (!Conversion_arguments_abstract::expect_structure(for_write)) return false;
   if (web && !web->expect_structure(for_write)) return false;
   const bool long_key = arguments.expect_bool("--Excel_CSV", Excel_to_CSV, ORVEX::VV_bool_entry::form_true_false,
                                               "Convert Excel to CSV", "") != nullptr;
@@ -81,7 +97,7 @@ bool Conversion_arguments_source::expect_structure(bool for_write) {
 }
 
 bool Conversion_arguments_source::get_end() {
-  const bool composed = !web || web->get_end();
+  const bool composed = Conversion_arguments_abstract::get_end() && (!web || web->get_end());
   if (web && !web->is_web) web.reset();
   return composed;
 }
@@ -102,7 +118,7 @@ bool Conversion_arguments_target::take_option_word(const std::string &word) {
   return false;
 }
 
-Conversion_arguments::Conversion_arguments() : source(*this) {
+Conversion_arguments::Conversion_arguments() : source(*this), target(*this) {
   verbosity = 2;
   quiet = false;
   force = false;
@@ -113,11 +129,11 @@ Conversion_arguments::Conversion_arguments() : source(*this) {
 bool Conversion_arguments::expect_structure(bool for_write) {
   if (!Arguments::expect_structure(for_write)) return false;
   set_current_section(get_primary_section_name());
-  return source.expect_structure(for_write);
+  return source.expect_structure(for_write) && target.expect_structure(for_write);
 }
 
 bool Conversion_arguments::get_end() {
-  finished = Arguments::get_end() && source.get_end();
+  finished = Arguments::get_end() && source.get_end() && target.get_end();
   return finished;
 }
 

@@ -6,8 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "orvex/chronometry/date_time_cowl.h"
 #include "orvex/command/arguments.h"
 #include "orvex/command/path_discovery.h"
+#include "orvex/spreadsheet/workbook_format_option.h"
 
 namespace VD {
 
@@ -34,39 +36,55 @@ private:
   ORVEX::Data_record &arguments;  // not owned
 };
 
-// The part common to a source and a target: the "target" and "format"
-// (TDF files) path discoveries. They join the process-wide arguments' list
-// when one exists at construction (which then owns them); otherwise this
-// part keeps them.
+// The part common to a source and a target: the start and end of the period
+// ("startDT"/"startdt", "endDT"/"enddt"; 0.0 when not given), the "target"
+// and "format" (TDF files) path discoveries and the workbook choice of the
+// target file. The discoveries join the process-wide arguments' list when
+// one exists at construction (which then owns them); otherwise this part
+// keeps them.
 class Conversion_arguments_abstract {
 public:
-  Conversion_arguments_abstract();
+  explicit Conversion_arguments_abstract(ORVEX::Data_record &arguments);
+  // The four date-time keys in the record's current section.
+  bool expect_structure(bool for_write);
+  // Completes the workbook choice.
+  bool get_end();
+
+  ORVEX::Date_time_clad<double> start_date_time;
+  ORVEX::Date_time_clad<double> end_date_time;
   ORVEX::OS::FS::Path_discovery_cowl *target_discovery = nullptr;
   ORVEX::OS::FS::Path_discovery_cowl *format_discovery = nullptr;
+
+protected:
+  ORVEX::Data_record &arguments;  // not owned
 
 private:
   std::unique_ptr<ORVEX::OS::FS::Path_discovery_cowl> kept_target;
   std::unique_ptr<ORVEX::OS::FS::Path_discovery_cowl> kept_format;
+
+public:
+  // The workbook file type and interface, bound to the two discoveries.
+  ORVEX::Workbook_instantiation::Format_option workbook_arguments;
 };
 
 class Conversion_arguments_source : public Conversion_arguments_abstract {
 public:
   explicit Conversion_arguments_source(ORVEX::Data_record &arguments);
   bool expect_structure(bool for_write);
-  // Composes the web query, and drops the web options when the web source
-  // was not named.
+  // Completes the workbook choice, composes the web query, and drops the web
+  // options when the web source was not named.
   bool get_end();
   bool take_option_word(const std::string &word);
 
   std::unique_ptr<Web_arguments> web;
   bool Excel_to_CSV = true;
-
-private:
-  ORVEX::Data_record &arguments;  // not owned
 };
 
+// Its date keys are those of the source (declared first in the same
+// section), so its own start and end stay 0.0.
 class Conversion_arguments_target : public Conversion_arguments_abstract {
 public:
+  explicit Conversion_arguments_target(ORVEX::Data_record &arguments) : Conversion_arguments_abstract(arguments) {}
   bool take_option_word(const std::string &word);
   bool allow_float16 = false;
   bool ZEB_output = false;

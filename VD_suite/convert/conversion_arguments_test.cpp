@@ -65,21 +65,42 @@ TEST(Conversion_arguments, WebOptionsAndTheLastAddressRead) {
 }
 
 // Values of plain keys cannot add parameters to the request: the query reads
-// back through Python's own parser as the one pair given.
+// back through Python's own parser as the four dates and the one pair given.
 TEST(Conversion_arguments, QueryIsEncodedAndReadsBackThroughPython) {
   Station_arguments arguments;
   const std::string value = "KS01 & x=1&y";
-  read(arguments, {"--quiet", "--web", "-url=http://a.example/", "stations=" + value});
+  read(arguments, {"--quiet", "--web", "-url=http://a.example/", "startDT=2010001.5", "stations=" + value});
   ASSERT_NE(arguments.source.web, nullptr);
   const std::string query = arguments.source.web->query;
   EXPECT_EQ(query.find("url"), std::string::npos) << "dashed keys stay out: " << query;
   const test_support::Program_output parsed = test_support::run_program(
       {"/usr/bin/python3", "-c", "import sys, urllib.parse; print(urllib.parse.parse_qsl(sys.argv[1]))", query});
   ASSERT_EQ(parsed.status, 0);
-  EXPECT_EQ(parsed.output, "[('stations', '" + value + "')]\n") << query;
+  const std::string zeros(29, '0');
+  const std::string start = "2010001.5" + zeros, none = "0.0" + zeros;
+  EXPECT_EQ(parsed.output, "[('startDT', '" + start + "'), ('startdt', '" + start + "'), ('endDT', '" + none +
+                               "'), ('enddt', '" + none + "'), ('stations', '" + value + "')]\n")
+      << query;
   // Composed once: reading again gives the same query.
   arguments.source.web->get_end();
   EXPECT_EQ(arguments.source.web->query, query);
+}
+
+// Two keys for each end, bound to one date-time: the last read wins. The
+// target part's declarations are the source's, so its own dates stay 0.0.
+TEST(Conversion_arguments, DateKeysOfThePeriod) {
+  VD::Conversion_arguments arguments;
+  read(arguments, {"--quiet", "startDT=2010001", "startdt=2011001", "endDT=2010365.5"});
+  EXPECT_DOUBLE_EQ(arguments.source.start_date_time.get_datetime64(), 2011001.0);
+  EXPECT_DOUBLE_EQ(arguments.source.end_date_time.get_datetime64(), 2010365.5);
+  EXPECT_DOUBLE_EQ(arguments.target.start_date_time.get_datetime64(), 0.0);
+  VD::Conversion_arguments text;
+  read(text, {"--quiet", "enddt=2010-02-01"});
+  EXPECT_DOUBLE_EQ(text.source.end_date_time.get_datetime64(), 2010032.0);
+  VD::Conversion_arguments none;
+  read(none, {"--quiet"});
+  EXPECT_DOUBLE_EQ(none.source.start_date_time.get_datetime64(), 0.0);
+  EXPECT_DOUBLE_EQ(none.source.end_date_time.get_datetime64(), 0.0);
 }
 
 TEST(Conversion_arguments, DiscoveriesJoinAnArgumentsObjectMadeBefore) {

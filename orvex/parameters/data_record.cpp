@@ -153,6 +153,11 @@ VV_abstract_entry *Data_record::expect_datetime64(std::string_view key, Date_tim
   });
 }
 
+VV_abstract_entry *Data_record::expect_datetime64(std::string_view key, Date_time_abstract &date_time, bool formatted,
+                                                  std::string_view caption, std::string_view hint) {
+  return declare(key, [&] { return std::make_unique<VV_datetime64_entry>(key, date_time, formatted, caption, hint); });
+}
+
 VV_abstract_entry *Data_record::expect_enum(std::string_view key, Enum_abstract &enumeration, std::string_view caption,
                                             std::string_view hint) {
   return declare(key, [&] { return std::make_unique<VV_enum_entry>(key, enumeration, caption, hint); });

@@ -139,6 +139,9 @@ public:
                                        const Date_format *date_format = nullptr,
                                        const Time_format *time_format = nullptr, std::string_view caption = {},
                                        std::string_view hint = {});
+  // The console profile of the date-time entry (see VV_datetime64_entry).
+  VV_abstract_entry *expect_datetime64(std::string_view key, Date_time_abstract &date_time, bool formatted,
+                                       std::string_view caption = {}, std::string_view hint = {});
   VV_abstract_entry *expect_enum(std::string_view key, Enum_abstract &enumeration, std::string_view caption = {},
                                  std::string_view hint = {});
   VV_abstract_entry *expect_units(std::string_view key, Units_clad &units);

@@ -1,6 +1,8 @@
 #include "orvex/parameters/vv_entry.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 
 #include <cstring>
 
@@ -11,7 +13,9 @@
 
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/chronometry/date_abstract.h"
+#include "orvex/chronometry/date_format.h"
 #include "orvex/chronometry/date_time.h"
+#include "orvex/chronometry/time_format.h"
 #include "orvex/chronometry/year_completion.h"
 #include "orvex/quality/enum_abstract.h"
 #include "orvex/string/string_conversion.h"
@@ -305,19 +309,75 @@ bool VV_date_entry::complete_two_digit_year(int16_t year_offset) {
 VV_datetime64_entry::VV_datetime64_entry(std::string_view key, Date_time_abstract &date_time,
                                          const Date_format *date_format, const Time_format *time_format,
                                          std::string_view caption, std::string_view hint)
-    : VV_base_entry(key, 32, caption, hint), date_time(date_time), date_format(date_format), time_format(time_format) {}
+    : VV_base_entry(key, 32, caption, hint),
+      date_time(date_time),
+      profile(Profile::library),
+      date_format(date_format),
+      time_format(time_format) {}
+
+VV_datetime64_entry::VV_datetime64_entry(std::string_view key, Date_time_abstract &date_time, bool formatted,
+                                         std::string_view caption, std::string_view hint)
+    : VV_base_entry(key, 30, caption, hint),
+      date_time(date_time),
+      profile(Profile::console),
+      formatted(formatted),
+      owned_date_format(std::make_unique<Date_format>(
+          (Date_format::year_part << 6) | (Date_format::month_part << 3) | Date_format::day_of_month_part,
+          Date_format::month_number | Date_format::zero_padded, '-', false)),
+      owned_time_format(std::make_unique<Time_format>(Time_format::hours_minutes_seconds, 0, ':')),
+      date_format(owned_date_format.get()),
+      time_format(owned_time_format.get()) {}
+
+VV_datetime64_entry::~VV_datetime64_entry() = default;
+
+namespace {
+
+// The console number test: a letter, or a minus after a digit, makes the text
+// no number; white space after a digit ends the test.
+bool is_console_number(const char *text) {
+  bool number = true;
+  bool digit = false;
+  for (const char *c = text; *c; ++c) {
+    const auto u = static_cast<unsigned char>(*c);
+    if (*c == '-' && digit)
+      number = false;
+    else if (std::isdigit(u))
+      digit = true;
+    else if (std::isspace(u) && digit)
+      return true;
+    else if (std::isalpha(u))
+      number = false;
+  }
+  return number;
+}
+
+}  // namespace
 
 const char *VV_datetime64_entry::append_to_string(std::string &buffer) const {
+  if (profile == Profile::console) return (buffer += ORVEX_float64_to_str(date_time.get_datetime64(), 30)).c_str();
   if (!date_format && !time_format) return (buffer += ORVEX_float64_to_str(date_time.get_datetime64(), 6)).c_str();
   return date_time.append_to_string(buffer, date_format, time_format);
 }
 
 bool VV_datetime64_entry::set_str(const char *text) {
   const char *value = text ? text : "";
-  if (is_number(value, '.'))
-    date_time.set_datetime64(ORVEX_str_to_float64(value));
+  const bool console = profile == Profile::console;
+  const bool number = console ? is_console_number(value) : is_number(value, '.');
+  if (number)
+    date_time.set_datetime64(console ? std::strtod(value, nullptr) : ORVEX_str_to_float64(value));
+  else if (console)
+    date_time.set_c_str(value, nullptr, nullptr);
   else
     date_time.set_c_str(value, date_format, time_format);
+  if (validation_status) *validation_status = number ? status_number : status_not_a_number;
+  return true;
+}
+
+bool VV_datetime64_entry::set_formats(const char *date_pattern, const char *time_pattern) {
+  if (!owned_date_format || !owned_time_format) return true;
+  if (owned_date_format->set_format_string(date_pattern)) owned_time_format->set_format_string(time_pattern);
+  date_time.date_part().set_format(owned_date_format.get());
+  date_time.time_part().set_format(owned_time_format.get());
   return true;
 }
 

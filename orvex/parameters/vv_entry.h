@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -298,24 +299,50 @@ private:
   uint8_t form;  // kept for editors; not read here
 };
 
-// Bound to a date-time (date number and time of day in one float64). Written
-// in the given formats (the formats must outlive the entry; without them
-// the date number and the time as the date's default texts); read from a
-// number (the float64 itself) or a text in those formats.
+// Bound to a date-time (date number and time of day in one float64). Read
+// from a number (the float64 itself) or a date-time text; a bound validation
+// status becomes 12 after a number, 1 after a text (as for the float entries).
+//
+// Library profile: written in the given formats (they must outlive the
+// entry; without them the float64 with 6 decimals), type datetime64, texts
+// read in the given formats, a number as the library's number test says.
+// Console profile: written as the float64 with 30 decimals, type date, texts
+// read by the date-time's own rules; a number is text without a letter and
+// without a minus after a digit, up to the first white space after a digit.
+// The entry owns its formats ("YYYY-MM-DD", "HH:MM:SS"); set_formats
+// changes them and hands them to the date-time's parts.
 class VV_datetime64_entry final : public VV_base_entry {
 public:
+  enum class Profile : uint8_t { library, console };
+
   VV_datetime64_entry(std::string_view key, Date_time_abstract &date_time, const Date_format *date_format = nullptr,
                       const Time_format *time_format = nullptr, std::string_view caption = {},
                       std::string_view hint = {});
+  // The console profile; `formatted` is kept for editors, not read here.
+  VV_datetime64_entry(std::string_view key, Date_time_abstract &date_time, bool formatted,
+                      std::string_view caption = {}, std::string_view hint = {});
+  ~VV_datetime64_entry() override;
   const char *append_to_string(std::string &buffer) const override;
   bool set_str(const char *text) override;
-  uint32_t get_type() const override { return VV_type::datetime64; }
+  uint32_t get_type() const override { return profile == Profile::console ? VV_type::date : VV_type::datetime64; }
   double get_datetime64() const;
   // The year of two digits becomes year_offset plus it, the time of day kept.
   bool complete_two_digit_year(int16_t year_offset) override;
+  // Console profile: the date pattern, and only when it reads the time
+  // pattern, into the owned formats, which the date-time's parts then use
+  // (so the date-time formats with them only while the entry lives). True.
+  bool set_formats(const char *date_pattern, const char *time_pattern);
+  Profile get_profile() const { return profile; }
+  bool is_formatted() const { return formatted; }
+  const Date_format *get_date_format() const { return date_format; }
+  const Time_format *get_time_format() const { return time_format; }
 
 private:
   Date_time_abstract &date_time;
+  const Profile profile;
+  const bool formatted = false;
+  std::unique_ptr<Date_format> owned_date_format;
+  std::unique_ptr<Time_format> owned_time_format;
   const Date_format *date_format;
   const Time_format *time_format;
 };

@@ -285,3 +285,73 @@ TEST(VV_datetime64_entry, ReadsNumbersAndTextsAndCompletesTwoDigitYears) {
 
 }  // namespace
 }  // namespace ORVEX
+
+namespace ORVEX {
+namespace {
+
+// The console form: 30 decimals, type code 9, its own "YYYY-MM-DD" and
+// "HH:MM:SS" formats, the console number test.
+class VV_datetime64_console : public ::testing::Test {
+protected:
+  Date_time_clad<double> date_time;
+  int32_t status = 0;
+  VV_datetime64_entry entry{"startDT", date_time, false};
+  void SetUp() override { entry.bind_to_validation_status(status); }
+};
+
+TEST_F(VV_datetime64_console, ReadsNumbersAndDateTextsWithTheirStatus) {
+  EXPECT_EQ(entry.get_type(), VV_type::date);
+  EXPECT_EQ(entry.get_max_strlen(), 30);
+  struct Case {
+    const char *text;
+    double expected;
+    int32_t status;
+  };
+  const Case cases[] = {
+      {"2010001", 2010001.0, 12},
+      {"2010001.5", 2010001.5, 12},
+      {"", 0.0, 12},
+      {"2010001 noon", 2010001.0, 12},  // white space after a digit ends the test
+      {"2010-01-01", 2010001.0, 1},     // a minus after a digit: date text
+      {"2010-01-01T06:30:00", 2010001.0 + 6.5 / 24.0, 1},
+      {"1.5e3", -1.0, 1},  // a letter: not a number (the value is the text reader's)
+  };
+  for (const Case &c : cases) {
+    status = 0;
+    EXPECT_TRUE(entry.set_str(c.text)) << c.text;
+    if (c.expected >= 0.0) {
+      EXPECT_NEAR(date_time.get_datetime64(), c.expected, 1e-6) << c.text;
+    }
+    EXPECT_EQ(status, c.status) << c.text;
+  }
+}
+
+TEST_F(VV_datetime64_console, AppendsThirtyDecimalsAfterTheText) {
+  entry.set_str("2010001.5");
+  std::string text = "startDT=";
+  entry.append_to_string(text);
+  EXPECT_EQ(text, "startDT=2010001.5" + std::string(29, '0'));
+}
+
+TEST_F(VV_datetime64_console, SetFormatsKeepsBothAfterAnUnreadableDatePattern) {
+  const Date_format *date = entry.get_date_format();
+  const Time_format *time = entry.get_time_format();
+  EXPECT_EQ(date->ordering, 83);
+  EXPECT_EQ(date->styles, 136);
+  EXPECT_EQ(date->separator, '-');
+  EXPECT_EQ(time->ordering, 1);
+  EXPECT_TRUE(entry.set_formats("HH:MM:SS", "HH:MM"));
+  EXPECT_EQ(date->ordering, 83);
+  EXPECT_EQ(time->ordering, Time_format::hours_minutes_seconds);
+  EXPECT_TRUE(entry.set_formats("DD/MM/YYYY", "HH:MM"));
+  EXPECT_EQ(date->separator, '/');
+  EXPECT_EQ(time->ordering, Time_format::hours_minutes);
+  // The date-time's parts now write with the entry's formats.
+  entry.set_str("2010032");
+  std::string text;
+  date_time.date_part_const().append_to_string(text);
+  EXPECT_EQ(text, "01/02/2010");
+}
+
+}  // namespace
+}  // namespace ORVEX

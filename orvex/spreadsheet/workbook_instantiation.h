@@ -22,6 +22,9 @@ public:
     std::string format_name;                 // "text" or "Excel"
     std::string interface_name;              // for "Excel": "BIFF0" .. "BIFF8", "Marlo", "COM"
   };
+  // The two texts as options of a converter, completed from its target's name
+  // (workbook_format_option.h).
+  class Format_option;
 
   Workbook_instantiation(const Arguments &arguments, int open_mode);
   virtual ~Workbook_instantiation();

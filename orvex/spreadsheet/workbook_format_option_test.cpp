@@ -1,0 +1,95 @@
+#include "orvex/spreadsheet/workbook_format_option.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "orvex/command/arguments.h"
+#include "platform/os/testdata/temporary_folder.h"
+
+namespace {
+
+using Discovery = ORVEX::OS::FS::Path_discovery_cowl;
+using Option = ORVEX::Workbook_instantiation::Format_option;
+
+class Workbook_format_option : public ::testing::Test {
+protected:
+  void SetUp() override {
+    arguments.start_directory =
+        ORVEX::OS::Directory_entry_name_concrete(folder.path().string(), ORVEX::OS::entry_type_directory);
+    ORVEX::global_arguments = &arguments;
+    parameters.entry_kinds = ORVEX::OS::FS::Path_discovery_parameters::kind_files;
+    parameters.check_existence = 1;
+  }
+  void TearDown() override { ORVEX::global_arguments = nullptr; }
+  // The target discovery names `file` (absent, so it is the primary entry).
+  void name_target(const char *file) {
+    target.filename = file;
+    target.discover();
+  }
+  test_support::Temporary_folder folder;
+  ORVEX::Arguments arguments;
+  ORVEX::OS::FS::Path_discovery_parameters parameters;
+  Discovery target{parameters, "target", Discovery::Profile::console};
+  Discovery format{parameters, "format", Discovery::Profile::console};
+  Option option{target, format};
+};
+
+TEST_F(Workbook_format_option, DefaultsFromTheTargetNameAndNormalisedWords) {
+  struct Case {
+    const char *file, *filetype, *interface, *want_filetype, *want_interface;
+  } cases[] = {
+      {"station.xls", "", "", "Excel", "Marlo"},
+      {"station.xls", "", "biff", "Excel", "Marlo"},  // the file type's default replaces it
+      {"station.xls", "excel", "biff", "Excel", "BIFF"},
+      {"series.txt", "", "BIFF3", "text", "BIFF3"},
+      {"series.dat", "", "", "text", ""},
+      {"update.csv", "", "", "text", ""},  // "update" holds "dat"
+      {"STATION.XLS", "", "", "", ""},     // letters compared exactly
+      {"station.csv", "excel", "Com", "Excel", "Com"},
+      {"station.csv", "", "marlo", "", "Marlo"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.filetype + " " + c.interface);
+    Discovery named(parameters, "target", Discovery::Profile::console);
+    named.filename = c.file;
+    named.discover();
+    Option choice(named, format);
+    choice.filetype = c.filetype;
+    choice.interface = c.interface;
+    EXPECT_TRUE(choice.get_end());
+    EXPECT_EQ(choice.filetype, c.want_filetype);
+    EXPECT_EQ(choice.interface, c.want_interface);
+  }
+}
+
+TEST_F(Workbook_format_option, PreferExcelAndNoTarget) {
+  EXPECT_TRUE(option.get_end());
+  EXPECT_EQ(option.filetype, "");
+  EXPECT_EQ(option.interface, "");
+  EXPECT_FALSE(option.instantiation_arguments().target.has_value()) << "text to standard output";
+  name_target("series.txt");
+  option.prefer_Excel = true;
+  option.get_end();
+  EXPECT_EQ(option.filetype, "Excel");
+  EXPECT_EQ(option.interface, "Marlo");
+  const ORVEX::Workbook_instantiation::Arguments made = option.instantiation_arguments();
+  ASSERT_TRUE(made.target.has_value());
+  EXPECT_EQ(*made.target, "series.txt");
+  EXPECT_EQ(made.format_name, "Excel");
+  EXPECT_EQ(made.interface_name, "Marlo");
+}
+
+TEST_F(Workbook_format_option, DeclaresPrefixedKeysThenPlainOnesInThePrimarySection) {
+  ORVEX::Data_record record("main");
+  record.set_current_section("options");
+  ASSERT_TRUE(option.expect_structure(record));
+  EXPECT_NE(record.get_current_section()->find_entry("filetype"), nullptr) << "the primary section stays current";
+  EXPECT_NE(record.set_current_section("options")->find_entry("--target_filetype"), nullptr);
+  EXPECT_NE(record.get_current_section()->find_entry("--target_interface"), nullptr);
+  EXPECT_EQ(record.get_current_section()->find_entry("filetype"), nullptr);
+  EXPECT_NE(record.set_current_section("main")->find_entry("filetype"), nullptr);
+  EXPECT_NE(record.get_current_section()->find_entry("interface"), nullptr);
+}
+
+}  // namespace
