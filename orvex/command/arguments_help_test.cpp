@@ -199,6 +199,9 @@ Child_result run_on_pipe(const std::function<int()> &body, const std::string &in
   }
   ::close(to_child[0]);
   ::close(from_child[1]);
+  // A child that ends without reading its input must not end the test by a
+  // broken pipe: the write then just fails.
+  std::signal(SIGPIPE, SIG_IGN);
   (void)!::write(to_child[1], input.data(), input.size());
   ::close(to_child[1]);
   Child_result result;
