@@ -10,8 +10,8 @@ import sys
 def main():
     path, field_text, row_text = sys.argv[1], sys.argv[2], sys.argv[3]
     fields = []
-    for spec in field_text.split(","):
-        name, kind, length, decimals = spec.split(":")
+    for field in field_text.split(","):
+        name, kind, length, decimals = field.split(":")
         fields.append((name, kind, int(length), int(decimals)))
     rows = [row.split(",") for row in row_text.split(";") if row]
     record_length = 1 + sum(length for _, _, length, _ in fields)
