@@ -1,4 +1,3 @@
-#include <sys/stat.h>
 
 #include <ctime>
 #include <filesystem>
@@ -493,14 +492,10 @@ void TAutoViewFileButton::update_status_indicator() {
     return;
   }
   // The file's modification time as a date code and day fraction.
-  struct stat info {};
   double modified = 0;
-  if (::stat(platform::os::native_path(file_->text()).c_str(), &info) == 0) {
-    std::tm local{};
-    localtime_r(&info.st_mtime, &local);
-    modified = (local.tm_year + 1900) * 1000.0 + local.tm_yday + 1 +
-               (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) / 86400.0;
-  }
+  if (const auto local = platform::os::modification_time(file_->text()))
+    modified =
+        local->year * 1000.0 + local->day_of_year + (local->hour * 3600 + local->minute * 60 + local->second) / 86400.0;
   gem_->set_status(reference_->get_datetime64() > modified ? ORVEX::warning_status : ORVEX::good_status);
 }
 

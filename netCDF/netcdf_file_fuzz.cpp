@@ -1,7 +1,5 @@
 // Fuzz target: any bytes as a netCDF file, opened as a georeferenced time
 // series and read at a few positions.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -11,10 +9,11 @@
 #include "netCDF/file_georeferenced.h"
 #include "orvex/chronometry/date_clad_32.h"
 #include "orvex/quality/quality.h"
+#include "platform/os/testdata/temporary_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-  static const std::string file =
-      (std::filesystem::temp_directory_path() / ("netcdf_fuzz_" + std::to_string(::getpid()) + ".nc")).string();
+  static const test_support::Temporary_folder folder;
+  static const std::string file = folder / "input.nc";
   std::ofstream(file, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
   {

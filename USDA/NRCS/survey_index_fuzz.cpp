@@ -1,6 +1,4 @@
 // Fuzz target: an index file of a survey table, loaded (or rejected and rebuilt).
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -10,18 +8,14 @@
 
 #include "USDA/NRCS/table_indexer.h"
 #include "orvex/OS/seclusion.h"
+#include "platform/os/testdata/temporary_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   namespace fs = std::filesystem;
-  static const fs::path folder = fs::temp_directory_path() / ("survey_index_fuzz-" + std::to_string(::getpid()));
-  static const std::string table = (folder / "t.txt").string();
   // The folder goes when the fuzzer or the replay ends.
-  static const struct Remove_at_exit {
-    ~Remove_at_exit() {
-      std::error_code ec;
-      fs::remove_all(folder, ec);
-    }
-  } remove_at_exit;
+  static const test_support::Temporary_folder work;
+  static const fs::path folder = work.path();
+  static const std::string table = (folder / "t.txt").string();
   static const bool made = [] {
     fs::create_directories(folder / "index");
     std::ofstream(table, std::ios::binary) << "\"b\"|\"p\"\n\"a\"|\"q\"\n\"c\"|\"p\"\n";

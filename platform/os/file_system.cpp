@@ -234,6 +234,11 @@ bool is_symbolic_link(const std::string &path) {
   return S_ISLNK(st.st_mode);
 }
 
+bool can_access(const std::string &path, bool write) {
+  if (::access(native_path(path).c_str(), write ? R_OK | W_OK : R_OK) != 0) return fail();
+  return true;
+}
+
 std::optional<std::uint64_t> file_size(const std::string &path) {
   struct stat st;
   if (::stat(native_path(path).c_str(), &st) != 0) return fail(), std::nullopt;

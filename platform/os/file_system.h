@@ -20,6 +20,8 @@ std::string native_path(std::string_view path);
 int entry_type(const std::string &path);
 bool exists(const std::string &path);
 bool is_symbolic_link(const std::string &path);
+// Whether this process may read (and, with write, also write) the entry.
+bool can_access(const std::string &path, bool write);
 std::optional<std::uint64_t> file_size(const std::string &path);
 
 struct Local_time {

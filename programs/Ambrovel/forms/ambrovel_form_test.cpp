@@ -12,6 +12,7 @@
 #include "orvex/application/vd_suite_directory.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"
+#include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Ambrovel/forms/model_options_form.h"
 
@@ -40,8 +41,9 @@ std::map<std::string, std::string> read_with_configparser(const std::string &pat
                            "    for k, v in c.items(s):\n"
                            "        print(s + '/' + k + '=' + v)\n";
   const std::string output = path + ".values";
-  const std::string command = "/usr/bin/python3 '" + script + "' '" + path + "' > '" + output + "'";
-  EXPECT_EQ(std::system(command.c_str()), 0);
+  const test_support::Program_output run = test_support::run_program({"/usr/bin/python3", script, path});
+  EXPECT_EQ(run.status, 0);
+  std::ofstream(output) << run.output;
   std::map<std::string, std::string> values;
   std::istringstream lines(read(output));
   std::string line;

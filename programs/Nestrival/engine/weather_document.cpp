@@ -1,7 +1,5 @@
 #include "programs/Nestrival/engine/weather_document.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +10,7 @@
 #include "common/weather/weather_zeb_database.h"
 #include "orvex/quality/quality.h"
 #include "orvex/units/units_identify.h"
+#include "platform/os/file_system.h"
 #include "zeb/library/data_record_creation_layout.h"
 #include "zeb/library/std_codes.h"
 #include "zeb/library/time_query.h"
@@ -180,7 +179,7 @@ std::optional<std::string> file_fault(const std::string &path) {
   if (!std::filesystem::is_regular_file(status)) return std::string("it is not a regular file");
   using std::filesystem::perms;
   const perms writable = perms::owner_write | perms::group_write | perms::others_write;
-  if (::access(path.c_str(), R_OK | W_OK) != 0 || (status.permissions() & writable) == perms::none)
+  if (!platform::os::can_access(path, true) || (status.permissions() & writable) == perms::none)
     return std::string("it cannot be written (read-only)");
   if (std::filesystem::file_size(path, error) == 0) return std::string("the file is empty");
   ZEB::Database_file probe(path.c_str(), ORVEX::binary_mode_read, true);

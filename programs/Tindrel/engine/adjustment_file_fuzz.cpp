@@ -1,35 +1,24 @@
 // Fuzz target: the adjustment file reader, in its plain (.delta) and its
 // comma (.csv) form, on any bytes.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "orvex/OS/directory_entry_name.h"
+#include "platform/os/testdata/temporary_folder.h"
 #include "programs/Tindrel/engine/adjustor_engine.h"
 
 namespace {
 
 // One folder of this process for the files read, removed at its end.
-struct Work_folder {
-  std::string path;
-  Work_folder() {
-    std::string pattern = "/tmp/adjustment-fuzz-XXXXXX";
-    const char *made = ::mkdtemp(pattern.data());
-    path = made ? made : "/tmp";
-  }
-  ~Work_folder() {
-    if (path != "/tmp") ::rmdir(path.c_str());
-  }
-};
-
 const std::string &work_folder() {
-  static const Work_folder folder;
-  return folder.path;
+  static const test_support::Temporary_folder folder;
+  static const std::string path = folder.path().string();
+  return path;
 }
 
 }  // namespace
@@ -49,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       if (auto *interpolator =
               engine.find_interpolator(ZEB::adjustment_variable_code(file.get_name(), file.get_extension())))
         interpolator->get_value_at(ORVEX::Date_clad_32(2021100), false);
-    ::unlink(path.c_str());
+    std::filesystem::remove(path);
   }
   return 0;
 }

@@ -1,11 +1,10 @@
 #include "programs/Wextrove/engine/wextrove_program.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <iostream>
 
 #include "orvex/command/command_options_data_source.h"
+#include "platform/os/file_system.h"
 #include "programs/Wextrove/engine/export_engine.h"
 #include "programs/Wextrove/engine/wextrove_arguments.h"
 
@@ -20,7 +19,7 @@ namespace {
 bool prepare_folder(const std::string &folder) {
   std::error_code failed;
   fs::create_directories(folder, failed);
-  if (failed || !fs::is_directory(folder) || ::access(folder.c_str(), W_OK) != 0) {
+  if (failed || !fs::is_directory(folder) || !platform::os::can_access(folder, true)) {
     std::cerr << "error: the target folder " << folder << " cannot be made or written"
               << (failed ? ": " + failed.message() : std::string()) << std::endl;
     return false;

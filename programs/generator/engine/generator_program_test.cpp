@@ -129,20 +129,22 @@ TEST_F(Generator_tree, SoilTimesRotationTreeWithLinksBatchFilesAndScripts) {
   const std::string shortcut = (out / "s1/r1/46.52N117.48W.ZEB.desktop").string();
   EXPECT_NE(read_file(shortcut).find("URL=file://" + (folder.path / "Database/Weather/46.52N117.48W.ZEB").string()),
             std::string::npos);
-  EXPECT_EQ(std::system(("desktop-file-validate '" + shortcut + "'").c_str()), 0);
+  EXPECT_EQ(test_support::run_program({"desktop-file-validate", shortcut}).status, 0);
 
   // The scripts pass shellcheck and start the model once per folder, without arguments.
-  EXPECT_EQ(std::system(("shellcheck -s sh '" + (out / "run_V5.sh").string() + "' '" + (out / "s1/run_V4.sh").string() +
-                         "' '" + (out / "s1/r1/run_V5.sh").string() + "'")
-                            .c_str()),
+  EXPECT_EQ(test_support::run_program({"shellcheck", "-s", "sh", (out / "run_V5.sh").string(),
+                                       (out / "s1/run_V4.sh").string(), (out / "s1/r1/run_V5.sh").string()})
+                .status,
             0);
   const fs::path model = folder.path / "drive_c/Program Files (x86)/VD_Suite_5/Verdano/Verdano_5";
   folder.write("drive_c/Program Files (x86)/VD_Suite_5/Verdano/Verdano_5",
                "#!/bin/sh\necho \"$(pwd) $#\" >> \"" + (folder.path / "model.log").string() + "\"\n");
   fs::permissions(model, fs::perms::owner_exec, fs::perm_options::add);
-  const std::string command =
-      "cd / && VD_DRIVE_C='" + (folder.path / "drive_c").string() + "' sh '" + (out / "run_V5.sh").string() + "'";
-  EXPECT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(
+      test_support::run_program(
+          {"env", "VD_DRIVE_C=" + (folder.path / "drive_c").string(), "sh", (out / "run_V5.sh").string()}, {}, "/")
+          .status,
+      0);
   std::string expected_log;
   for (const char *folder_name : {"s1/r1", "s1/r2", "s1", "s2/r1", "s2/r2", "s2"})
     expected_log += (out / folder_name).string() + " 0\n";
@@ -224,10 +226,9 @@ TEST_F(Generator_tree, PredefinedScenariosFromIDsWithMUKEYAndACROPDecode) {
                                       "465211748,s1,2.50,1;465011760,s2,1.00,2;465211748,s2,9.00,1");
   // An outside reader sees the table as written.
   const std::string check =
-      "/usr/bin/python3 -c \"import dbfread,sys; r=list(dbfread.DBF(sys.argv[1])); "
-      "sys.exit(0 if len(r)==3 and r[0]['ID']==465211748 and r[1]['MUKEY']=='s2' else 1)\" '" +
-      table + "'";
-  ASSERT_EQ(std::system(check.c_str()), 0);
+      "import dbfread,sys; r=list(dbfread.DBF(sys.argv[1])); "
+      "sys.exit(0 if len(r)==3 and r[0]['ID']==465211748 and r[1]['MUKEY']=='s2' else 1)";
+  ASSERT_EQ(test_support::run_program({"/usr/bin/python3", "-c", check, table}).status, 0);
   folder.write("Scenarios/project/crop.decode", "[CROP]\n1=wheat\n");
   std::string log;
   ASSERT_EQ(run({"--target=out", "--template=template", "--recognition=levels.seclusion", "--decode=crop.decode",
