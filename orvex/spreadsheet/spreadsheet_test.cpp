@@ -16,6 +16,8 @@ using namespace ORVEX;
 namespace {
 
 const fs::path testdata = TESTDATA_DIR;
+// The cell dumper of the outside reader, shared with the workbook writer's tests.
+const fs::path dump_xls = fs::path(SUITE_SOURCE_DIR) / "platform/xls/testdata/dump_xls.py";
 
 fs::path fresh_folder() {
   const fs::path folder = fs::temp_directory_path() / ("spreadsheet_test_" + std::to_string(::getpid()) + "_" +
@@ -25,8 +27,8 @@ fs::path fresh_folder() {
   return folder;
 }
 
-std::string python(const std::string &script, const std::string &file) {
-  const auto run = test_support::run_program({"/usr/bin/python3", (testdata / script).string(), file});
+std::string python(const fs::path &script, const std::string &file) {
+  const auto run = test_support::run_program({"/usr/bin/python3", script.string(), file});
   EXPECT_EQ(run.status, 0);
   return run.output;
 }
@@ -85,9 +87,9 @@ TEST(Workbook_Marlo, SavedCellsReadBackInXlrdWithTheirFormats) {
     EXPECT_EQ(book.get_name(name), file.string());
     ASSERT_TRUE(book.save(false)) << book.failure();
   }
-  EXPECT_EQ(python("formats.py", file.string()),
+  EXPECT_EQ(python(testdata / "formats.py", file.string()),
             "0,0 1 m/d/yy\n0,1 2.5 0.00\n1,0 36526 m/d/yy\n1,1 2.5 General\n2,0 61 m/d/yy\n2,1 -7 General\n");
-  const std::string cells = python("dump_xls.py", file.string());
+  const std::string cells = python(dump_xls, file.string());
   EXPECT_NE(cells.find("0,2 T \u6C14 wide\n"), std::string::npos) << cells;
   EXPECT_NE(cells.find("1,2 T Zürich\n"), std::string::npos) << cells;
 }

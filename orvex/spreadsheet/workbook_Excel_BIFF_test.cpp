@@ -140,8 +140,9 @@ TEST(Workbook_Excel_BIFF, EveryVersionReadsAlikeInXlrdAndLibreOffice) {
       if (version >= 5) book.provide_sheet(std::string("Second"))->set_text(0, 0, std::string("Zürich"));
       ASSERT_TRUE(book.save(false)) << book.failure();
     }
-    const auto xlrd =
-        test_support::run_program({"/usr/bin/python3", (testdata / "dump_xls.py").string(), file.string()});
+    const auto xlrd = test_support::run_program(
+        {"/usr/bin/python3", (fs::path(SUITE_SOURCE_DIR) / "platform/xls/testdata/dump_xls.py").string(),
+         file.string()});
     ASSERT_EQ(xlrd.status, 0) << version;
     std::string expected =
         "datemode 0\nsheet Daily\n0,0 T day\n0,1 T Tmax\n1,0 N 1\n1,1 N -0.75\n2,0 N 2\n2,1 N 0.5\n3,0 N 3\n3,1 N "
