@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "orvex/parameters/geolocation_entries.h"
 #include "orvex/parameters/vv_entry.h"
 #include "orvex/parameters/vv_section.h"
 
@@ -23,18 +24,7 @@ Convert_response_data_record::Convert_response_data_record() : ORVEX::Data_recor
 
 void Convert_response_data_record::expect_geolocation() {
   set_current_section("geolocation");
-  expect_nat32("LOC_ID", geolocation.station_number);
-  expect_string("station_name", geolocation.station_name, 128);
-  expect_string("country", geolocation.country, 255);
-  expect_string("state", geolocation.state, 255);
-  expect_string("county", geolocation.county, 255);
-  expect_string("comment", geolocation.comment, 255);
-  expect_float32("latitude", geolocation.latitude);
-  expect_float32("longitude", geolocation.longitude);
-  expect_float32("elevation", geolocation.elevation);
-  expect_float32("wind_measurement_height", geolocation.screening_height);
-  expect_int16("country_code", geolocation.country_code, "ISO3166");
-  expect_int16("state_code", geolocation.state_code, "(FIPS code for USA)");
+  ORVEX::expect_geolocation_entries(*this, geolocation);
 }
 
 bool Convert_response_data_record::expect_structure(bool for_write) {

@@ -1,4 +1,4 @@
-// The generator's parts: point lists, context discovery and the predefined
+// The generator's parts: point lists and the predefined
 // scenarios of a table.
 
 #include <gtest/gtest.h>
@@ -33,21 +33,6 @@ TEST(Geocoordinates, TextTableAndNearestPoints) {
   ASSERT_NE(nearest, nullptr);
   EXPECT_FLOAT_EQ(nearest->longitude, 12.0f);  // of equal distances the later one
   EXPECT_EQ(two.find_nearest(middle, 500, 20100), nullptr);
-}
-
-TEST(Context_discovery, GeocoordinateFromParameterFileNamesOrTheFolderPath) {
-  command_test::Temporary_folder folder;
-  folder.make_folder("Scenarios/46.73N 117.17W/run/inner");
-  EXPECT_EQ(VD::find_geocoordinate(folder.path / "Scenarios/46.73N 117.17W/run/inner", folder.path / "Scenarios"),
-            "46.73N 117.17W");
-  folder.write("Scenarios/10.00N20.00E.VD_geocoordinate", "[geocoordinate]\n");
-  folder.write("Scenarios/46.73N 117.17W/run/11.00N20.00E.VD_geocoordinate", "[geocoordinate]\n");
-  folder.write("Scenarios/46.73N 117.17W/run/inner/x.sh", "");
-  // Files nearer the folder prevail.
-  EXPECT_EQ(VD::find_geocoordinate(folder.path / "Scenarios/46.73N 117.17W/run/inner", folder.path / "Scenarios"),
-            "11.00N20.00E");
-  folder.make_folder("plain/folder");
-  EXPECT_EQ(VD::find_geocoordinate(folder.path / "plain/folder", folder.path / "plain"), std::nullopt);
 }
 
 using generator_test::write_dbf;

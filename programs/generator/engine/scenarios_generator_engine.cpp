@@ -10,8 +10,10 @@
 #include <iostream>
 #include <system_error>
 
+#include "VD_suite/databases/context_discovery.h"
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/OS/file_system_engine.h"
+#include "orvex/geocoordinates/geolocation.h"
 
 namespace VD {
 
@@ -107,35 +109,6 @@ std::string hemisphere_text(const Geocoordinate &point, uint8_t latitude_decimal
 }
 
 }  // namespace
-
-// The geocoordinate that applies to a folder: the names of the geocoordinate
-// parameter files from the top folder down to the folder (the nearest wins),
-// else the nearest component of the folder's path that is a latitude and
-// longitude text.
-std::optional<std::string> find_geocoordinate(const fs::path &folder, const fs::path &top) {
-  std::vector<fs::path> chain;
-  for (fs::path at = folder;; at = at.parent_path()) {
-    chain.push_back(at);
-    if (at == top || at.parent_path() == at || at.parent_path().empty()) break;
-  }
-  std::optional<std::string> found;
-  for (auto at = chain.rbegin(); at != chain.rend(); ++at) {
-    std::vector<fs::path> files;
-    list_folder(*at, &files, nullptr);
-    for (const fs::path &file : files) {
-      if (!extension_is(file, "VD_geocoordinate") && file.filename() != "VD_geocoordinate") continue;
-      Geocoordinate point;
-      if (point.read_latitude_longitude_text(file.stem().string(), true)) found = file.stem().string();
-    }
-  }
-  if (found) return found;
-  const std::vector<std::string> components = components_of(folder);
-  for (auto component = components.rbegin(); component != components.rend(); ++component) {
-    Geocoordinate point;
-    if (point.read_latitude_longitude_text(*component, true)) return *component;
-  }
-  return std::nullopt;
-}
 
 Scenarios_generator_engine::Scenarios_generator_engine(Arguments &arguments_)
     : arguments(arguments_), predefined_scenarios(arguments_) {}
@@ -344,16 +317,13 @@ bool Scenarios_generator_engine::generate_scenario_levels(std::size_t first, con
     const Scenario_level &level = scenario_levels[i];
     const bool has_next = i + 1 < scenario_levels.size();
     if (!level.files.empty() && extension_is(level.files.front(), "ZEB")) {
-      const fs::path top = [&] {
-        for (fs::path at = folder;; at = at.parent_path()) {
-          if (folder_exists(at / "Scenarios")) return at / "Scenarios";
-          if (at.parent_path() == at || at.parent_path().empty()) break;
-        }
-        const char *home = std::getenv("HOME");
-        return home ? fs::path(home) : fs::path("/");
-      }();
-      if (const std::optional<std::string> text = find_geocoordinate(folder, top)) {
-        const std::string expected = *text + ".ZEB";
+      // The weather database named like the geocoordinate of the folder.
+      Context_discovery discovery(folder);
+      discovery.set_top_directory(discovery.provide_scenarios_directory());
+      Geolocation geolocation;
+      std::string text;
+      if (discovery.find_geocoordinate(folder, "geocoordinate", geolocation, text) && !text.empty()) {
+        const std::string expected = text + ".ZEB";
         std::vector<std::string> reference = components_of(folder);
         reference.push_back(expected);
         const fs::path *best = nullptr;

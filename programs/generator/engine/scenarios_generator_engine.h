@@ -28,11 +28,6 @@ namespace VD {
 // any of "%&|^<>.
 bool is_plain_name(std::string_view name);
 
-// The geocoordinate text that applies to a folder: the name of the nearest
-// "*.VD_geocoordinate" file from the top folder down, else the nearest path
-// component that is a latitude and longitude text.
-std::optional<std::string> find_geocoordinate(const std::filesystem::path &folder, const std::filesystem::path &top);
-
 // The generator's point list: the weather points of a folder and the base of
 // the predefined scenarios.
 class Geocoordinates : public geodesy::Geocoordinates {
