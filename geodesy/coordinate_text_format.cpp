@@ -1,5 +1,9 @@
 #include "geodesy/coordinate_text_format.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
 #include "orvex/string/ascii.h"
 
 namespace geodesy {
@@ -11,7 +15,57 @@ using ORVEX::ascii::is_digit;
 // Integer parts larger than this take no more digits (no overflow).
 constexpr int32_t integer_limit = 100'000'000;
 
+// One quantity: degrees (2 or 3 digits) and, by form, minutes and seconds of
+// 2 digits; the decimals belong to the last part.
+void append_angle(std::string &text, double value, int degree_digits, const Coordinate_text_format &format,
+                  int decimals, char positive, char negative) {
+  const bool above = value > 0.0;
+  if (!format.designators) text += above ? '+' : '-';
+  const int parts = format.form == 1 ? 1 : format.form == 2 ? 2 : 0;
+  // Rounded once in the unit of the last part, so that 59.996 minutes carry.
+  const double scale = std::pow(10.0, decimals);
+  const double units = std::round(std::fabs(value) * std::pow(60.0, parts) * scale);
+  const double per_degree = std::pow(60.0, parts) * scale;
+  const auto degrees = static_cast<long long>(units / per_degree);
+  double rest = units - static_cast<double>(degrees) * per_degree;
+  const char fill = format.fill ? format.fill : '0';
+  const auto append_padded = [&](const char *number, int width) {
+    for (int length = static_cast<int>(std::strlen(number)); length < width; ++length) text += fill;
+    text += number;
+  };
+  char buffer[64];
+  if (parts == 0) {
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, units / scale);
+    append_padded(buffer, degree_digits + (decimals > 0 ? decimals + 1 : 0));
+  } else {
+    std::snprintf(buffer, sizeof buffer, "%lld", degrees);
+    append_padded(buffer, degree_digits);
+    if (parts == 2) {
+      const auto minutes = static_cast<long long>(rest / (60.0 * scale));
+      rest -= static_cast<double>(minutes) * 60.0 * scale;
+      std::snprintf(buffer, sizeof buffer, "%02lld", minutes);
+      text += buffer;
+    }
+    std::snprintf(buffer, sizeof buffer, "%0*.*f", 2 + (decimals > 0 ? decimals + 1 : 0), decimals, rest / scale);
+    text += buffer;
+  }
+  if (format.designators) text += above ? positive : negative;
+}
+
 }  // namespace
+
+std::string write_coordinate_text(const Geocoordinate &geocoordinate, const Coordinate_text_format &format) {
+  std::string text;
+  append_angle(text, geocoordinate.latitude, 2, format, format.latitude_decimals, 'N', 'S');
+  if (format.separator) text += format.separator;
+  append_angle(text, geocoordinate.longitude, 3, format, format.longitude_decimals, 'E', 'W');
+  if (format.elevation == Coordinate_text_format::elevation_shown) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%+.0fm", static_cast<double>(geocoordinate.elevation));
+    text += buffer;
+  }
+  return text;
+}
 
 double Coordinate_text_number::value() const { return integer + static_cast<double>(fraction); }
 
@@ -21,6 +75,7 @@ bool analyse_coordinate_text(std::string_view text, Coordinate_text_format &form
   int letters = 0;
   bool in_decimals = false;
   bool elevation_begun = false;
+  bool elevation_digits = false;
   uint8_t decimal_count = 0;
   uint8_t integer_count = 0;
   uint8_t second_integer_count = 0;
@@ -35,7 +90,8 @@ bool analyse_coordinate_text(std::string_view text, Coordinate_text_format &form
     format.designators = 1;
     in_decimals = false;
     reset();
-    ++letters;
+    // The elevation follows both hemisphere letters.
+    if (++letters == 2) elevation_begun = true;
   };
   for (const char c : text) {
     switch (c) {
@@ -66,10 +122,10 @@ bool analyse_coordinate_text(std::string_view text, Coordinate_text_format &form
       case 'N':
       case 'S':
         format.latitude_decimals = decimal_count;
-        elevation_begun = true;
         designate(0);
         break;
       default:
+        if (is_digit(c) && elevation_begun) elevation_digits = true;
         if (is_digit(c) && !elevation_begun) {
           if (in_decimals)
             ++decimal_count;
@@ -95,7 +151,7 @@ bool analyse_coordinate_text(std::string_view text, Coordinate_text_format &form
       break;
   }
   if (signs >= 2) format.designators = 0;
-  if (elevation_begun) format.elevation = Coordinate_text_format::elevation_shown;
+  if (elevation_begun && (signs >= 3 || elevation_digits)) format.elevation = Coordinate_text_format::elevation_shown;
   return signs > 0 || letters > 0;
 }
 

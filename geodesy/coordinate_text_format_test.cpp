@@ -76,3 +76,19 @@ TEST(parse_coordinate_text, SurvivesOverlongNumbers) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text read and written again keeps its notation.
+TEST(write_coordinate_text, RepeatsTheNotationOfTheTextRead) {
+  for (const std::string text :
+       {"+46.73-117.17", "-05.500+010.25", "+4643.8-11710.2", "+464348.5-1171012.3", "+464348-1171012",
+        "-3359.99+15100.00", "+46.73-117.17+820m", "46.73N117.17W", "46.73N 117.17W", "05.5S010.25E"}) {
+    geodesy::Coordinate_text_format format;
+    Geocoordinate point;
+    ASSERT_TRUE(geodesy::set_from_coordinate_text(point, text, format)) << text;
+    EXPECT_EQ(geodesy::write_coordinate_text(point, format), text);
+  }
+}
+
+}  // namespace

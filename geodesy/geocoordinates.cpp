@@ -209,7 +209,9 @@ uint32_t Geocoordinates::compose_grid(const Extent &grid_extent, const Cell_dime
       Geocoordinate point(south_west);
       move_north_km(static_cast<float>(row) * cell.size_km + offset, point);
       move_east_km(static_cast<float>(col) * cell.size_km + offset, point);
-      append(new Geocoordinate_item(point));
+      std::unique_ptr<Geocoordinate_item> item = new_item();
+      item->provide_geocoordinate().set_geocoordinate(point);
+      append(item.release());
       ++made;
     }
   return made;

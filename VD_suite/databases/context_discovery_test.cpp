@@ -49,8 +49,8 @@ TEST_F(Context_discovery, NearerFilesPrevailAndEachFileIsComposedOnce) {
   std::vector<fs::path> found;
   EXPECT_EQ(discovery.compose_accessible_parameter_files(record, "site", &found), 3u);
   EXPECT_FLOAT_EQ(record.value, 3.0f);
-  EXPECT_EQ(found, (std::vector<fs::path>{folder.path() / "p.site", folder.path() / "a/p.SITE",
-                                          folder.path() / "a/b/site"}));
+  EXPECT_EQ(found,
+            (std::vector<fs::path>{folder.path() / "p.site", folder.path() / "a/p.SITE", folder.path() / "a/b/site"}));
   EXPECT_EQ(discovery.compose_accessible_parameter_files(record, "site"), 0u);
   ASSERT_EQ(discovery.get_accessible_files().size(), 1u);  // the text file stays
   EXPECT_EQ(discovery.get_accessible_files().front(), folder.path() / "a/b/other.txt");

@@ -3,16 +3,19 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <system_error>
 
+#include "geodesy/coordinate_text_format.h"
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/OS/special_prefixes.h"
 #include "orvex/command/progress_display.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/parameters/vv_section.h"
+#include "orvex/string/ascii.h"
 #include "programs/generator/engine/scenarios_generator_engine.h"
 
 namespace VD {
@@ -23,6 +26,20 @@ namespace {
 
 // The contact shown in the help page (empty: none).
 constexpr const char *author_contact = "";
+
+// The regular files "*.<extension>" of a folder (the extension's case
+// ignored), sorted.
+std::vector<fs::path> files_with_extension(const fs::path &folder, const std::string &extension) {
+  std::vector<fs::path> files;
+  std::error_code error;
+  for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+    const std::string own = entry->path().extension().string();
+    if (entry->is_regular_file(error) && own.size() > 1 && ORVEX::ascii::equal_ignoring_case(own.substr(1), extension))
+      files.push_back(entry->path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
 
 std::optional<fs::path> find_upward(const std::string &name, const fs::path &folder) {
   for (const fs::path &at : ORVEX::Word_arguments::folder_and_ancestors(folder))
@@ -39,19 +56,82 @@ Scenarios_generator_engine::Arguments::~Arguments() = default;
 bool Scenarios_generator_engine::Arguments::get_end() {
   Word_arguments::get_end();
   if (help) return true;  // the program writes the page and ends
-  if (!points_file) {
+  if (!points_file && std::fabs(radius_km) < 0.00000001f) {
     std::clog << "info: searching for optional Geocoordinates (points) file." << '\n'
               << "info: Geocoordinates file was not specified on the command line" << '\n';
-    for (const char *extension : {"dbf", "dat"}) {
+    const std::vector<fs::path> folders = ORVEX::Word_arguments::folder_and_ancestors(target);
+    for (const std::string extension : {"dbf", "dat"}) {
       std::clog << "info: searching path directories for geocoordinates." << extension << '\n';
       // The match in the outermost folder.
-      for (const fs::path &at : ORVEX::Word_arguments::folder_and_ancestors(target))
-        if (file_exists(at / (std::string("geocoordinates.") + extension)))
-          points_file = at / (std::string("geocoordinates.") + extension);
+      for (const fs::path &at : folders)
+        if (file_exists(at / ("geocoordinates." + extension))) points_file = at / ("geocoordinates." + extension);
+      if (points_file) break;
+      std::clog << "info: searching path directories for any file(s) with extension:" << extension << '\n';
+      std::vector<fs::path> tables;
+      for (auto at = folders.rbegin(); at != folders.rend(); ++at)  // outermost first
+        for (const fs::path &file : files_with_extension(*at, extension)) tables.push_back(file);
+      if (tables.size() == 1) {
+        points_file = tables.front();
+        std::clog << "info: presuming the one file found contains point geocoordinates" << '\n'
+                  << "file: " << points_file->string() << '\n';
+      } else if (tables.size() > 1) {
+        points_file = choose_table(tables);
+      }
       if (points_file) break;
     }
     if (!points_file) std::clog << "info: no geocoordinate DBF file found in the path." << '\n';
   }
+  return true;
+}
+
+std::optional<fs::path> Scenarios_generator_engine::Arguments::choose_table(const std::vector<fs::path> &tables) {
+  if (!quiet || verbosity != 0) {
+    std::clog << "Multiple potential dbf tables found" << '\n';
+    for (std::size_t i = 0; i < tables.size(); ++i) std::clog << (i + 1) << '\t' << tables[i].string() << '\n';
+  }
+  if (quiet) return tables.back();
+  std::istream &in = answers ? *answers : std::cin;
+  while (true) {
+    std::cout << "Enter file number (enter 0 if none of these)" << std::endl;
+    std::string word;
+    if (!(in >> word)) return std::nullopt;  // the end of the input answers 0
+    char *end = nullptr;
+    const unsigned long choice = std::strtoul(word.c_str(), &end, 10);
+    if (end == word.c_str() || *end != '\0') continue;
+    if (choice == 0) return std::nullopt;
+    if (choice <= tables.size()) return tables[choice - 1];
+  }
+}
+
+bool Scenarios_generator_engine::Arguments::take_word(const std::string &word) {
+  if (Word_arguments::take_word(word)) return true;
+  // Only a coordinate text until both extent points are read.
+  for (Geocoordinate *point : {&extent.first_point, &extent.second_point}) {
+    if (point->is_valid()) continue;
+    geodesy::Coordinate_text_format format;
+    Geocoordinate read;
+    if (!geodesy::set_from_coordinate_text(read, word, format) || !read.is_valid()) return false;
+    point->set_geocoordinate(read);
+    ++recognized_word_count;
+    return true;
+  }
+  const auto number = [](std::string_view text, float &value) {
+    const std::string digits(text);
+    char *end = nullptr;
+    value = std::strtof(digits.c_str(), &end);
+    return end != digits.c_str() && *end == '\0' && std::isfinite(value) && value > 0.0f;
+  };
+  float value = 0.0f;
+  if (word.find("km") != std::string::npos) {
+    if (word.size() < 3 || !number(std::string_view(word).substr(0, word.size() - 2), value)) return false;
+    radius_km = value;
+  } else if (word.find('m') != std::string::npos) {
+    if (word.size() < 2 || !number(std::string_view(word).substr(0, word.size() - 1), value)) return false;
+    radius_km = value * 0.001f;
+  } else {
+    return false;
+  }
+  ++recognized_word_count;
   return true;
 }
 
@@ -61,7 +141,8 @@ bool Scenarios_generator_engine::Arguments::write_help(std::ostream &out) {
   Word_arguments::write_help(out);
   out << "generator options:" << '\n'
       << "--target={folder} --template={folder} --recognition={file} --decode={file} --ultimates={text}" << '\n'
-      << "--ID={field} --precision_latitude={n} --precision_longitude={n} -Quentrel {points}.dbf" << '\n';
+      << "--ID={field} --precision_latitude={n} --precision_longitude={n} -Quentrel {points}.dbf" << '\n'
+      << "{ISO 6709 point} {ISO 6709 point} {spacing}km|{spacing}m   a grid over the extent of the two points" << '\n';
   return true;
 }
 

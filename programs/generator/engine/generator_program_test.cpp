@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "orvex/command/record_walk.h"
 #include "orvex/dbase/generic_data_record.h"
 #include "orvex/parameters/vv_file.h"
+#include "platform/os/testdata/temporary_folder.h"
 #include "programs/generator/engine/generator_test_support.h"
 #include "programs/generator/engine/scenarios_generator_engine.h"
 
@@ -29,8 +31,8 @@ class Generator_tree : public ::testing::Test {
 protected:
   void SetUp() override {
     saved_home = std::getenv("HOME") ? std::getenv("HOME") : "";
-    folder.make_folder("home");
-    ::setenv("HOME", (folder / "home").c_str(), 1);
+    // The searches of the path end at the test's folder.
+    ::setenv("HOME", folder.path.c_str(), 1);
     project = folder.path / "Scenarios" / "project";
     folder.write("Scenarios/project/Database/Soil/s1.VD_soil", "[soil]\nname=s1\n");
     folder.write("Scenarios/project/Database/Soil/s2.VD_soil", "[soil]\nname=s2\n");
@@ -355,6 +357,115 @@ TEST_F(Generator_tree, UnwritableTargetIsNamedAndFails) {
   EXPECT_EQ(run({"--target=blocked/out", "--recognition=levels.seclusion"}, &errors), 1);
   EXPECT_NE(errors.find("error: cannot create the folder " + (project / "blocked/out/s1").string()), std::string::npos)
       << errors;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Generator_tree, CoordinateFieldNamesFoldersInTheTablesNotation) {
+  fs::remove(project / "template/46.52N117.48W.VD_geocoordinate");
+  write_dbf(project / "points.dbf", "COORDINATE:C:20:0,MUKEY:C:8:0", "+46.52-117.48,s1;46.50N117.60W,s2");
+  std::string log;
+  ASSERT_EQ(run({"--target=out", "--template=template", "--recognition=levels.seclusion", "points.dbf"}, &log), 0)
+      << log;
+  EXPECT_TRUE(fs::is_directory(project / "out/+46.52-117.48")) << log;
+  EXPECT_TRUE(fs::is_directory(project / "out/46.50N117.60W")) << log;
+}
+
+TEST_F(Generator_tree, GridOverTheExtentWordsAndTheTablePrompt) {
+  fs::remove(project / "template/46.52N117.48W.VD_geocoordinate");
+  write_dbf(project / "points.dbf", "COORDINATE:C:20:0,MUKEY:C:8:0", "+46.52-117.48,s1");
+  std::string log;
+  // 4.4 km by about 4.6 km in cells of 2 km: two rows of two points. The
+  // end of input answers the question about the table with N.
+  ASSERT_EQ(run({"--target=out", "--template=template", "--recognition=levels.seclusion", "points.dbf", "+46.50-117.50",
+                 "+46.54-117.44", "2km"},
+                &log),
+            0)
+      << log;
+  EXPECT_NE(log.find("prompt: use also the table file (Y/N) ?"), std::string::npos);
+  std::vector<std::string> points;
+  for (const auto &entry : fs::directory_iterator(project / "out"))
+    if (entry.is_directory()) points.push_back(entry.path().filename().string());
+  std::sort(points.begin(), points.end());
+  EXPECT_EQ(points.size(), 4u) << log;
+  EXPECT_FALSE(fs::exists(project / "out/+46.52-117.48"));  // the table was not used
+  for (const std::string &point : points) EXPECT_EQ(point.substr(0, 4), "46.5") << point;
+
+  // A spacing far too fine for the extent is refused before anything is made.
+  EXPECT_EQ(run({"--target=fine", "--recognition=levels.seclusion", "+10-010", "+50+030", "1m"}, &log), 1);
+  EXPECT_NE(log.find("error: the grid of 0.001 km over the extent would have more than"), std::string::npos) << log;
+  EXPECT_FALSE(fs::exists(project / "fine"));
+}
+
+TEST(Scenarios_generator_arguments, ExtentPointsThenTheSpacing) {
+  struct Case {
+    std::vector<std::string> words;
+    std::vector<bool> taken;
+    float radius_km;
+  };
+  const Case cases[] = {
+      {{"+46.00-118.00/", "+47.00-117.00/", "5km"}, {true, true, true}, 5.0f},
+      {{"5km"}, {false}, 0.0f},  // tried as the first extent point
+      {{"46.0N118.0W", "-05.5+010.25", "250m"}, {true, true, true}, 0.25f},
+      {{"+46-118", "+47-117", "km", "fivekm"}, {true, true, false, false}, 0.0f},
+  };
+  for (const Case &c : cases) {
+    VD::Scenarios_generator_engine::Arguments arguments;
+    for (std::size_t i = 0; i < c.words.size(); ++i)
+      EXPECT_EQ(arguments.take_word(c.words[i]), c.taken[i]) << c.words[i];
+    EXPECT_FLOAT_EQ(arguments.radius_km, c.radius_km) << c.words.front();
+  }
+  VD::Scenarios_generator_engine::Arguments arguments;
+  arguments.take_word("+46.00-118.00/");
+  arguments.take_word("+47.00-117.00/");
+  EXPECT_FLOAT_EQ(arguments.extent.first_point.latitude, 46.0f);
+  EXPECT_FLOAT_EQ(arguments.extent.second_point.longitude, -117.0f);
+  EXPECT_FALSE(arguments.has_grid());
+  arguments.take_word("10km");
+  EXPECT_TRUE(arguments.has_grid());
+}
+
+TEST(Scenarios_generator_arguments, AnyTableOfThePathIsChosenByNumber) {
+  command_test::Temporary_folder folder;
+  test_support::Environment_override environment;
+  environment.set("HOME", folder.path.string());
+  folder.write("a.dbf", "");
+  folder.write("run/b.DBF", "");
+  folder.write("run/c.dbf", "");
+  command_test::Working_folder in(folder.path / "run");
+  command_test::Capture log(std::clog);
+  struct Case {
+    std::string answers;
+    bool quiet;
+    std::optional<fs::path> chosen;
+  };
+  const Case cases[] = {
+      {"9\nx\n2\n", false, folder.path / "run/b.DBF"},  // outermost first: a, b, c
+      {"0\n", false, std::nullopt},
+      {"", false, std::nullopt},  // the end of input answers 0
+      {"", true, folder.path / "run/c.dbf"},
+  };
+  for (const Case &c : cases) {
+    VD::Scenarios_generator_engine::Arguments arguments;
+    std::istringstream answers(c.answers);
+    arguments.answers = &answers;
+    arguments.quiet = c.quiet;
+    ::testing::internal::CaptureStdout();
+    arguments.get_end();
+    const std::string asked = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(arguments.points_file, c.chosen) << c.answers;
+    EXPECT_EQ(asked.find("Enter file number (enter 0 if none of these)") != std::string::npos, !c.quiet);
+  }
+  EXPECT_NE(log.str().find("Multiple potential dbf tables found\n1\t" + (folder.path / "a.dbf").string() + "\n2\t"),
+            std::string::npos);
+  fs::remove(folder.path / "a.dbf");
+  fs::remove(folder.path / "run/b.DBF");
+  VD::Scenarios_generator_engine::Arguments one;
+  one.get_end();
+  EXPECT_EQ(one.points_file, folder.path / "run/c.dbf");
+  EXPECT_NE(log.str().find("info: presuming the one file found contains point geocoordinates"), std::string::npos);
 }
 
 }  // namespace

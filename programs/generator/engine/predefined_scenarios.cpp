@@ -134,7 +134,7 @@ std::optional<uint32_t> Scenarios_generator_engine::Predefined_scenarios::load_d
         if (!decoded) scenario->undecoded_elements.push_back({key, value});
         if (!coordinate_field.empty() && key == coordinate_field && type == ORVEX::VV_type::string) {
           geodesy::Coordinate_text_format format;
-          if (geodesy::set_from_coordinate_text(point, value, format)) scenario->coordinate_text = value;
+          if (geodesy::set_from_coordinate_text(point, value, format)) scenario->coordinate_format = format;
         }
         if (type == ORVEX::VV_type::float32) {
           const float number = std::strtof(value.c_str(), nullptr);

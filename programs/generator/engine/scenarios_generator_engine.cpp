@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "VD_suite/databases/context_discovery.h"
+#include "geodesy/great_circle.h"
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/OS/file_system_engine.h"
 #include "orvex/geocoordinates/geolocation.h"
@@ -121,12 +122,48 @@ bool Scenarios_generator_engine::is_included(const fs::path &path, bool director
   return arguments.exclusions.is_included_path(text, directory, true);
 }
 
+bool Scenarios_generator_engine::compose_grid() {
+  const geodesy::Geocoordinates::Extent &extent = arguments.extent;
+  Geocoordinate corner;
+  corner.set_latitude_dec_deg(extent.first_point.latitude);
+  corner.set_longitude_dec_deg(extent.second_point.longitude);
+  // Refused before composing: a spacing far too fine for the extent would
+  // make the run endless.
+  const double rows = geodesy::haversine_distance_km(extent.first_point, corner) / arguments.radius_km;
+  const double columns = geodesy::haversine_distance_km(corner, extent.second_point) / arguments.radius_km;
+  if (std::max(rows, 1.0) * std::max(columns, 1.0) > maximum_grid_points) {
+    std::cerr << "error: the grid of " << arguments.radius_km << " km over the extent would have more than "
+              << maximum_grid_points << " points" << std::endl;
+    return false;
+  }
+  predefined_scenarios.compose_grid(extent, geodesy::Cell_dimension{arguments.radius_km, true});
+  return true;
+}
+
 bool Scenarios_generator_engine::initialize() {
   for (const char *pattern : {"desktop", "desktop.ini", ".directory", ".svn/", ".svn/*"})
     arguments.exclusions.exclude_pattern_cstr(pattern);
   databases = std::make_unique<Databases>(arguments.start_folder, arguments.verbosity);
   if (arguments.verbosity > 2) std::clog << "info: Loading predefined scenarios" << '\n';
-  if (arguments.points_file) {
+  bool use_table = arguments.points_file.has_value();
+  if (arguments.has_grid()) {
+    if (arguments.at_level(3))
+      std::clog << "info: composing grid for specified extent." << '\n'
+                << "assume: points are at grid cell centroid." << '\n';
+    if (!compose_grid()) return false;
+    if (use_table) {
+      std::clog << "warn: both grid extent and grid table filename were specified on the command line, this is not an "
+                   "error but may result in duplicate and/or inconsistent points if the total extent overlaps."
+                << '\n'
+                << "file: " << arguments.points_file->string() << '\n'
+                << "conceptual: cells of the grid and points of the table in close proximity could be culled." << '\n'
+                << "prompt: use also the table file (Y/N) ?" << std::endl;
+      std::string answer;
+      std::istream &in = arguments.answers ? *arguments.answers : std::cin;
+      use_table = (in >> answer) && (answer.front() == 'Y' || answer.front() == 'y');  // the end of input answers N
+    }
+  }
+  if (use_table) {
     const fs::path &table = *arguments.points_file;
     if (extension_is(table, "DBF")) {
       if (!predefined_scenarios.load_dBase_table(table)) return false;
@@ -260,8 +297,8 @@ bool Scenarios_generator_engine::generate_predefined_scenarios(const fs::path &u
     if (!scenario) continue;
     const Geocoordinate &point = scenario->geocoordinate();
     std::string name;
-    if (point.is_valid() && predefined_scenarios.has_coordinate_field && !scenario->coordinate_text.empty())
-      name = scenario->coordinate_text;
+    if (point.is_valid() && predefined_scenarios.has_coordinate_field && scenario->coordinate_format)
+      name = geodesy::write_coordinate_text(point, *scenario->coordinate_format);
     else if (point.is_valid())
       name = hemisphere_text(point, arguments.precision_latitude, arguments.precision_longitude);
     else if (predefined_scenarios.has_ID_field)

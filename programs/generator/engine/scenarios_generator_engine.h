@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "VD_suite/databases/databases.h"
+#include "geodesy/coordinate_text_format.h"
 #include "geodesy/geocoordinates.h"
 #include "orvex/OS/seclusion.h"
 #include "orvex/command/word_arguments.h"
@@ -56,7 +57,8 @@ public:
     };
     std::string soil_ID;
     std::string ID;
-    std::string coordinate_text;  // the row's coordinate field as written
+    // The notation of the row's coordinate field, when it had one.
+    std::optional<geodesy::Coordinate_text_format> coordinate_format;
     float soil_area = 0.0f;
     std::vector<Potential_scenario_element> undecoded_elements;
     std::vector<Potential_scenario_element> decoded_elements;
@@ -93,6 +95,10 @@ public:
 
   bool initialize();
   bool process();
+  // The grid points of the arguments' extent become predefined scenarios;
+  // false, with a message, for a grid of more than maximum_grid_points.
+  bool compose_grid();
+  static constexpr double maximum_grid_points = 10'000'000;
 
   std::size_t identify_scenario_levels();
   std::size_t identify_ultimates();
@@ -148,6 +154,9 @@ public:
   bool take_option_name(const std::string &name) override;
   bool take_assignment(const std::string &key, const std::string &value) override;
   bool take_file_name(const ORVEX::OS::Directory_entry_name &name) override;
+  // A word nothing else took: the grid's first, then second extent point
+  // (a coordinate text), then its spacing ("5km", "250m").
+  bool take_word(const std::string &word) override;
 
   bool read_decode_file(const std::filesystem::path &file);
   // Accessible response files are sought from the target.
@@ -165,10 +174,25 @@ public:
   std::string ultimates{"ultimates"};
   bool Quentrel = false;
   std::optional<std::filesystem::path> points_file;
+  // The grid over the two extent points, radius_km apart (cell centres).
+  geodesy::Geocoordinates::Extent extent;
+  float radius_km = 0.0f;
+  bool has_grid() const {
+    return radius_km > 0.000001f && extent.first_point.is_valid() && extent.second_point.is_valid();
+  }
+  // Where the answers to prompts are read (standard input).
+  std::istream *answers = nullptr;
   std::string ID_field_name{"ID"};
   uint8_t precision_latitude = 2;
   uint8_t precision_longitude = 2;
   bool template_copied = false;
+
+private:
+  // Among several tables found, the one the user chooses (the last when
+  // quiet); none for 0 or at the end of the answers.
+  std::optional<std::filesystem::path> choose_table(const std::vector<std::filesystem::path> &tables);
+
+public:
   std::optional<std::filesystem::path> template_folder;
   std::filesystem::path template_destination;  // the target when --template was read
 };
