@@ -1,7 +1,10 @@
 #include "platform/forms/dialogs.h"
 
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
+
+#include <iostream>
 
 #include "platform/forms/text.h"
 
@@ -80,6 +83,19 @@ QMessageBox::StandardButtons standard_buttons(Message_buttons buttons) {
   }
 }
 
+Modal_result unattended_answer(Message_buttons buttons) {
+  switch (buttons) {
+    case Message_buttons::ok:
+      return Modal_result::ok;
+    case Message_buttons::abort_retry_ignore:
+      return Modal_result::abort;
+    case Message_buttons::yes_no:
+      return Modal_result::no;
+    default:
+      return Modal_result::cancel;
+  }
+}
+
 Modal_result result_of(int button) {
   switch (button) {
     case QMessageBox::Ok:
@@ -138,6 +154,12 @@ Modal_result message_box(const std::string &text, const std::string &caption, Me
     request.caption = caption;
     request.buttons = buttons;
     return answer_through_hook(request).result;
+  }
+  if (QGuiApplication::platformName() == "offscreen") {
+    // Nobody can answer a box that is never shown: the message goes to
+    // stderr and the box answers as its close box would.
+    std::cerr << (caption.empty() ? std::string() : caption + ": ") << text << std::endl;
+    return unattended_answer(buttons);
   }
   QString shown = to_qstring(text);
   shown.replace("\r\n", "\n").replace('\r', '\n');

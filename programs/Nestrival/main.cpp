@@ -50,7 +50,8 @@ int main(int argc, char **argv) {
     }
     return forms::run_application();
   } catch (const std::exception &error) {
+    std::cerr << "Nestrival: " << error.what() << "\n";
     forms::message_box(error.what(), "ZEB weather editor");
-    return 0;
+    return 1;
   }
 }

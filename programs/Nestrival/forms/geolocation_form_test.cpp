@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 
@@ -160,3 +162,25 @@ TEST_F(Geolocation_form_test, RendersEachPage) {
 
 }  // namespace
 }  // namespace Nestrival
+
+namespace {
+
+TEST(Geolocation_form_choices, TheCountryListOfTheLateNineties) {
+  const std::vector<std::string> &choices = Nestrival::country_choices();
+  ASSERT_EQ(choices.size(), 241u);
+  EXPECT_EQ(choices[0], "  0  (Unknown) ");
+  EXPECT_EQ(choices[1], "840  United States");
+  for (const char *entry : {"249  France, Metropolitan", "530  Netherlands Antilles", "626  East Timor",
+                            "891  Yugoslavia", "581  United States Minor Outlying Islands", "  4  Afghanistan"})
+    EXPECT_NE(std::find(choices.begin(), choices.end(), entry), choices.end()) << entry;
+  EXPECT_EQ(std::count(choices.begin(), choices.end(), "840  United States"), 2);
+  // After the first two, alphabetical by name.
+  for (std::size_t i = 3; i < choices.size(); ++i) {
+    std::string a = choices[i - 1].substr(5), b = choices[i].substr(5);
+    for (char &c : a) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char &c : b) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_LT(a, b) << choices[i];
+  }
+}
+
+}  // namespace
