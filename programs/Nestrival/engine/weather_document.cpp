@@ -215,6 +215,19 @@ Weather_document::Weather_document(const std::string &path, std::ostream &log) :
   indexed.list_general_comments(comments_);
   if (const auto *application = indexed.get_generating_application_record())
     generating_application_ = application->get_text();
+  // The file's own variable definitions first, then the standard elements
+  // of variables its data records hold.
+  for (ORVEX::Binary_record *record = indexed.read_record(ZEB::code_variable_definition_format_0, 0);
+       record && columns_.size() < 300; record = indexed.read_record(ZEB::code_variable_definition_format_0, 1)) {
+    const auto *definition = dynamic_cast<const ZEB::Variable_definition_format_0_record *>(record);
+    if (!definition) continue;
+    const std::uint32_t code = definition->definition.get_variable_code();
+    bool known = false;
+    for (const Column &column : columns_) known = known || column.variable_code == code;
+    if (known) continue;
+    const ZEB::Variable_format_0 &format = file_formats_.emplace_back(definition->definition);
+    columns_.push_back({code, format.description, units_label(format.get_preferred_units_code()), &format});
+  }
   bool any_data = false;
   for (const auto &[key, item] : indexed.get_variable_index()) {
     if (key.first != daily_record_code) continue;

@@ -4,6 +4,7 @@
 // their qualities.
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -135,6 +136,7 @@ private:
   std::unique_ptr<ZEB::Geolocation_record> working_geolocation_;
   const ZEB::Geolocation_record *stored_geolocation_ = nullptr;
   std::vector<Column> columns_;
+  std::deque<ZEB::Variable_format_0> file_formats_;  // the file's own definitions the columns show
   ORVEX::Text_list descriptions_, comments_;
   std::string generating_application_;
   bool backup_ = false;

@@ -85,6 +85,24 @@ TEST_F(Glimmerholt_test, ShowsEveryDayOfTheYearsWithValuesAndQualityColours) {
   ASSERT_TRUE(editor->render_png((screenshot_folder() / "editor.png").string()));
 }
 
+TEST_F(Glimmerholt_test, TheFilesOwnVariableDefinitionsComeFirst) {
+  {
+    // A variable the standard table does not have, defined by the file.
+    ZEB::Database_file_indexed file(database.c_str(), ORVEX::binary_mode_read_write, false);
+    ASSERT_TRUE(file.initialize());
+    auto definition = std::make_unique<ZEB::Variable_definition_format_0_record>();
+    definition->definition = ZEB::Variable_format_0(0x7F000001, 0x0100, -10, 10, -20, 20, "soil surface heat", "");
+    file.append_record(std::move(definition), true);
+    file.finish();
+  }
+  auto editor = open_editor();
+  forms::String_grid &grid = editor->grid_data;
+  EXPECT_EQ(grid.cell(1, Glimmerholt::description_row), "soil surface heat");
+  EXPECT_EQ(grid.cell(1, Glimmerholt::code_row), "7F000001");
+  EXPECT_GT(column_of(*editor, fx::tmax), 1);  // the data records' elements follow
+  EXPECT_EQ(grid.column_count(), 5);
+}
+
 TEST_F(Glimmerholt_test, EditsPastesAndQualitiesAreWrittenAndReadBackThroughTheLibrary) {
   {
     forms::Dialog_script dialogs;
