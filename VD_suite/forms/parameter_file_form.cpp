@@ -11,6 +11,7 @@
 #include "orvex/parameters/vv_file.h"
 #include "platform/forms/application.h"
 #include "platform/forms/program_wait.h"
+#include "platform/forms/recent_documents.h"
 #include "platform/os/file_system.h"
 #include "platform/os/process.h"
 
@@ -346,6 +347,7 @@ void Tparameter_file_form::load() {
   }
   if (!settings.language.empty() && phrases) timer_translation.set_enabled(true);
   if (settings.top && settings.left && settings.width && settings.height) {
+    set_bounds(settings.left, settings.top, settings.width, settings.height);
     set_position(Position::designed);
     checkbox_advanced_mode.Update();
   }
@@ -363,6 +365,8 @@ bool Tparameter_file_form::write_document(const std::string &name) {
 }
 
 bool Tparameter_file_form::save() {
+  settings.top = std::int16_t(top());
+  settings.left = std::int16_t(left());
   settings.width = std::int16_t(width());
   settings.height = std::int16_t(height());
   if (editor_page_control) settings.active_page_index = std::int16_t(editor_page_control->active_page_index());
@@ -376,6 +380,11 @@ bool Tparameter_file_form::save() {
     if (answer != forms::Modal_result::retry) break;
   }
   set_caption(save_dialog.file_name);
+  if (saved) {
+    const std::string program = platform::os::executable_path();
+    forms::add_recent_document(absolute(save_dialog.file_name), program.substr(program.find_last_of('/') + 1),
+                               "text/plain");
+  }
   if (saved && settings_directory)
     ORVEX::OS_FS::save_settings(*settings_directory, settings, absolute(save_dialog.file_name));
   return saved;
@@ -401,6 +410,20 @@ bool Tparameter_file_form::save_as() {
     return false;
   }
   set_caption(*chosen);
+  // A document with a folder of its own takes the folder along: the files
+  // the new folder holds already (the document just saved among them) stay,
+  // and a folder is never copied into itself.
+  if (parameters && parameters->get_associated_directory_kind() != 0) {
+    const ORVEX::OS::Directory_entry_name_concrete new_name(absolute(*chosen));
+    const ORVEX::OS_FS::Parameters_directory new_folder(new_name, false);
+    const std::string target = new_folder.c_str();
+    const bool inside = target.size() > old_folder.size() && target.compare(0, old_folder.size(), old_folder) == 0 &&
+                        target[old_folder.size()] == '/';
+    if (platform::os::exists(old_folder) && old_folder != target && !inside &&
+        !platform::os::copy_tree(old_folder, target, true))
+      forms::message_box("Unable to copy the document folder " + old_folder + " to " + new_folder.c_str(),
+                         "Unable to save");
+  }
   return true;
 }
 

@@ -23,7 +23,8 @@ using forms::Modal_result;
 // A small parameter document: a description and one number.
 class Test_record : public Common_parameters_data_record {
 public:
-  Test_record() : Common_parameters_data_record(0, "test") {}
+  // A kind other than 0: the document has a folder of its own.
+  explicit Test_record(int32_t folder_kind = 0) : Common_parameters_data_record(folder_kind, "test") {}
   bool setup_parameters(ORVEX::Data_record &record, bool for_write) override {
     Common_parameters_data_record::setup_parameters(record, for_write);
     record.set_current_section("values");
@@ -54,16 +55,28 @@ class Parameter_file_form_test : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { forms::ensure_application(); }
   void SetUp() override {
+    // Saved documents enter the test's own list of recent documents.
+    environment.set("XDG_DATA_HOME", folder / "data");
     document = folder / "field.tst";
     std::ofstream(document) << "[test]\ndescription=First field\n[values]\nrate=2.25\n";
   }
-  bool bind(const std::string &name, bool given = true) {
+  bool bind(const std::string &name, bool given = true) { return bind(record, name, given); }
+  bool bind(Test_record &bound_record, const std::string &name, bool given = true) {
     const std::vector<File_type_description> types{{"test", "Test file", "*.tst"}};
-    const bool bound = host.bind_to(editor, record, name, &types, nullptr, given, nullptr, "en");
-    editor.rate_edit.bind_to(&record.rate, 2);
+    const bool bound = host.bind_to(editor, bound_record, name, &types, nullptr, given, nullptr, "en");
+    editor.rate_edit.bind_to(&bound_record.rate, 2);
     return bound;
   }
+  // Save as onto the name, answering the dialog.
+  bool save_as(const std::string &name) {
+    forms::Dialog_script script;
+    script.expect(Kind::save_file, [&](const forms::Dialog_request &) {
+      return forms::Dialog_answer{Modal_result::ok, {name}};
+    });
+    return host.save_as();
+  }
   test_support::Temporary_folder folder;
+  test_support::Environment_override environment;
   std::string document;
   Tparameter_file_form host{{"/opt/suite/Ambrovel", "field.tst"}};
   Test_editor editor;
@@ -88,6 +101,23 @@ TEST_F(Parameter_file_form_test, LoadsEditsAndSavesTheDocument) {
   const std::string saved = read(document);
   EXPECT_NE(saved.find("description=First field edited\n"), std::string::npos) << saved;
   EXPECT_NE(saved.find("rate=3.5"), std::string::npos) << saved;
+}
+
+TEST_F(Parameter_file_form_test, SavingKeepsThePlacementAndListsTheDocumentAsRecent) {
+  ASSERT_TRUE(bind(document));
+  host.set_bounds(40, 30, 700, 500);
+  ASSERT_TRUE(host.save());
+  EXPECT_EQ(host.settings.left, 40);
+  EXPECT_EQ(host.settings.top, 30);
+  EXPECT_EQ(host.settings.width, 700);
+  EXPECT_EQ(host.settings.height, 500);
+  const std::string recent = read(folder / "data/recently-used.xbel");
+  EXPECT_NE(recent.find("href=\"" + platform::os::file_url(document) + "\""), std::string::npos) << recent;
+  // Loading again puts the form where it was.
+  host.set_bounds(0, 0, 300, 200);
+  host.load();
+  EXPECT_EQ(host.left(), 40);
+  EXPECT_EQ(host.width(), 700);
 }
 
 TEST_F(Parameter_file_form_test, ANewDocumentIsWrittenWithItsFolderOnlyWhenSaved) {
@@ -190,6 +220,34 @@ TEST_F(Parameter_file_form_test, SaveAsCancelledOrRefusedKeepsTheDocumentAndTheF
   EXPECT_TRUE(host.save_as());
   EXPECT_EQ(host.caption(), chosen);
   EXPECT_NE(read(chosen).find("rate=2.25"), std::string::npos);
+}
+
+TEST_F(Parameter_file_form_test, SaveAsTakesTheDocumentFolderAlongForRecordsWithOne) {
+  Test_record with_folder(1);
+  std::filesystem::create_directories(folder / "a");
+  std::ofstream(folder / "a/doc.tst") << "[test]\ndescription=A\n[values]\nrate=4\n";
+  std::ofstream(folder / "a/notes.txt") << "notes";
+  ASSERT_TRUE(bind(with_folder, folder / "a/doc.tst"));
+  ASSERT_TRUE(save_as(folder / "b/doc.tst"));
+  EXPECT_EQ(read(folder / "b/notes.txt"), "notes");
+  // The document just saved is kept, not replaced by the old folder's copy.
+  with_folder.rate = 9;
+  ASSERT_TRUE(save_as(folder / "c/doc.tst"));
+  EXPECT_NE(read(folder / "c/doc.tst").find("rate=9"), std::string::npos);
+  EXPECT_EQ(read(folder / "c/notes.txt"), "notes");
+  // Never into a folder of its own.
+  ASSERT_TRUE(save_as(folder / "a/inner/doc.tst"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "a/inner/notes.txt"));
+}
+
+TEST_F(Parameter_file_form_test, SaveAsCopiesNoFolderForRecordsWithout) {
+  std::filesystem::create_directories(folder / "a");
+  std::ofstream(folder / "a/doc.tst") << "[test]\n";
+  std::ofstream(folder / "a/notes.txt") << "notes";
+  ASSERT_TRUE(bind(folder / "a/doc.tst"));
+  ASSERT_TRUE(save_as(folder / "b/doc.tst"));
+  EXPECT_TRUE(std::filesystem::exists(folder / "b/doc.tst"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "b/notes.txt"));
 }
 
 TEST_F(Parameter_file_form_test, InheritPageEditsAreWrittenAsInheritLines) {

@@ -4,7 +4,7 @@
 
 namespace VD {
 
-Simulation_control::Simulation_control() : Common_parameters_data_record(0, "scenario") {
+Simulation_control::Simulation_control() : Common_parameters_data_record(1, "scenario") {
   start_date_view.set_now();
   stop_date_view.set_now();
 }

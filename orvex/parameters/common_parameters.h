@@ -23,6 +23,9 @@ public:
 
   virtual const std::string &get_description() const { return description; }
   virtual int32_t get_code() const { return code; }
+  // The kind given to the constructor: 0 when the file has no document folder
+  // of its own to carry along (a scenario has 1).
+  virtual int32_t get_associated_directory_kind() const { return code; }
 
   // The date code YYYYDDD of a compiler date text; 0 when it does not read.
   static int32_t date_code_of_compiler_date(const char *text);

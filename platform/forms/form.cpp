@@ -46,6 +46,13 @@ void Form::set_caption(const std::string &caption) { dialog_->setWindowTitle(to_
 std::string Form::caption() const { return from_qstring(dialog_->windowTitle()); }
 void Form::set_client_size(int width, int height) { dialog_->resize(width, height); }
 
+int Form::left() const { return dialog_->x(); }
+int Form::top() const { return dialog_->y(); }
+void Form::set_bounds(int left, int top, int width, int height) {
+  dialog_->move(left, top);
+  dialog_->resize(width, height);
+}
+
 void Form::set_position(Position position) {
   if (position != Position::screen_center) return;
   if (QScreen *screen = QGuiApplication::primaryScreen()) {

@@ -22,6 +22,10 @@ public:
   void set_caption(const std::string &caption);
   std::string caption() const;
   void set_client_size(int width, int height);
+  // The window's place on the screen and its size (VCL Left, Top, Width, Height).
+  int left() const;
+  int top() const;
+  void set_bounds(int left, int top, int width, int height);
   void set_position(Position position);
   void show();
   void hide();

@@ -172,10 +172,12 @@ std::string trash_info_date(std::time_t now) {
   return text;
 }
 
-bool copy_tree_impl(const fs::path &source, const fs::path &destination) {
+bool copy_tree_impl(const fs::path &source, const fs::path &destination, bool keep_existing) {
   std::error_code ec;
   fs::copy(source, destination,
-           fs::copy_options::recursive | fs::copy_options::copy_symlinks | fs::copy_options::overwrite_existing, ec);
+           fs::copy_options::recursive | fs::copy_options::copy_symlinks |
+               (keep_existing ? fs::copy_options::skip_existing : fs::copy_options::overwrite_existing),
+           ec);
   return ec ? fail_with(ec) : true;
 }
 
@@ -305,8 +307,8 @@ bool copy_file(const std::string &source, const std::string &destination, bool f
   });
 }
 
-bool copy_tree(const std::string &source, const std::string &destination) {
-  return guarded(false, [&] { return copy_tree_impl(native_path(source), native_path(destination)); });
+bool copy_tree(const std::string &source, const std::string &destination, bool keep_existing) {
+  return guarded(false, [&] { return copy_tree_impl(native_path(source), native_path(destination), keep_existing); });
 }
 
 bool move_entry(const std::string &source, const std::string &destination) {
@@ -320,7 +322,7 @@ bool move_entry(const std::string &source, const std::string &destination) {
     struct stat st;
     if (::lstat(from.c_str(), &st) != 0) return fail();
     if (S_ISDIR(st.st_mode)) {
-      if (!copy_tree_impl(from, to)) {
+      if (!copy_tree_impl(from, to, false)) {
         fs::remove_all(to, ec);
         return false;
       }

@@ -62,8 +62,8 @@ bool copy_permissions(const std::string &source, const std::string &destination)
 
 bool copy_file(const std::string &source, const std::string &destination, bool fail_if_exists);
 // Copies a folder tree to `destination` (made when missing; links are copied
-// as links, existing files are replaced).
-bool copy_tree(const std::string &source, const std::string &destination);
+// as links, existing files are replaced unless keep_existing).
+bool copy_tree(const std::string &source, const std::string &destination, bool keep_existing = false);
 // Moves without a shell: a rename, or a copy and a delete across file
 // systems. An existing destination file is replaced.
 bool move_entry(const std::string &source, const std::string &destination);

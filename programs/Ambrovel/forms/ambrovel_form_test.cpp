@@ -58,6 +58,8 @@ class Ambrovel_form_test : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { forms::ensure_application(); }
   void SetUp() override {
+    // Saved documents enter the test's own list of recent documents.
+    environment.set("XDG_DATA_HOME", folder / "data");
     scenario_file = folder / "field/fixture.Verdano_scenario";
     fs::create_directories(folder / "field");
     fs::copy_file(FIXTURE_SCENARIO, scenario_file);
@@ -85,6 +87,7 @@ protected:
   std::string output(const std::string &name) const { return folder / ("field/Output/" + name); }
 
   test_support::Temporary_folder folder;
+  test_support::Environment_override environment;
   std::string scenario_file;
   std::unique_ptr<VD::Suite_Directory> suite;
   VD_suite::Tparameter_file_form host{{"Ambrovel"}};
