@@ -13,6 +13,7 @@
 #include "platform/forms/program_wait.h"
 #include "platform/forms/recent_documents.h"
 #include "platform/os/file_system.h"
+#include "platform/os/network.h"
 #include "platform/os/process.h"
 
 namespace VD_suite {
@@ -142,6 +143,7 @@ void Tparameter_file_form::build() {
     tabsheet_help.add(*web[i], i + 1, 1);
     const std::uint8_t kind = documentation_kinds[i];
     installed[i]->on_click = [this, kind] { open_installed_document(kind); };
+    web[i]->on_click = [this, kind] { open_web_document(kind); };
   }
   documentation_note.set_caption(
       "This program may include documentation installed with the program and/or published on the Web.  (Note that "
@@ -639,11 +641,25 @@ void Tparameter_file_form::setup_documentation() {
     if (location) installed[i]->set_hint(location->c_str());
   }
   if (!documentation) documentation_label_installed.set_caption("No documentation found");
-  // No web documentation is published: the web column stays hidden.
-  for (forms::Control *control : std::initializer_list<forms::Control *>{
-           &documentation_web_label, &documentation_button_help_web, &documentation_button_FAQ_web,
-           &documentation_button_manual_web, &documentation_button_tutorial_web})
-    control->set_visible(false);
+  const bool connected = connected_to_internet();
+  documentation_web_label.set_visible(connected && web_documentation);
+  forms::Button *web[] = {&documentation_button_help_web, &documentation_button_FAQ_web,
+                          &documentation_button_manual_web, &documentation_button_tutorial_web};
+  for (int i = 0; i < 4; ++i) {
+    web[i]->set_visible(connected && web_documentation);
+    if (!connected) {
+      web[i]->set_hint("No Internet connection");
+    } else if (web_documentation) {
+      const ORVEX::OS::Directory_entry_name *location = web_documentation->get_document(documentation_kinds[i]);
+      web[i]->set_hint(location ? location->c_str() : "");
+    }
+  }
+}
+
+bool Tparameter_file_form::open_web_document(std::uint8_t kind) {
+  if (!web_documentation) return false;
+  const ORVEX::OS::Directory_entry_name *page = web_documentation->get_page(kind);
+  return page && open_document(page->c_str());
 }
 
 bool Tparameter_file_form::open_installed_document(std::uint8_t kind) {
@@ -663,12 +679,14 @@ bool Tparameter_file_form::form_help(const forms::Control *active) {
   if (hash == std::string::npos) {
     ORVEX::OS_FS::Documentation_directory *documentation = installed_documentation();
     bool failed = false;
-    for (std::uint8_t kind : {ORVEX::OS_FS::document_help, ORVEX::OS_FS::document_manual}) {
-      const ORVEX::OS::Directory_entry_name *document = documentation ? documentation->get_page(kind) : nullptr;
-      if (!document || !file_exists(document->c_str())) continue;
-      failed = !open_document(document->c_str());
-      if (failed) break;
-    }
+    // Installed help, web help, installed manual, web manual: those that exist.
+    for (std::uint8_t kind : {ORVEX::OS_FS::document_help, ORVEX::OS_FS::document_manual})
+      for (ORVEX::OS_FS::Documentation_directory *source : {documentation, web_documentation}) {
+        const ORVEX::OS::Directory_entry_name *document = source ? source->get_page(kind) : nullptr;
+        if (!document || (source == documentation && !file_exists(document->c_str()))) continue;
+        failed = !open_document(document->c_str());
+        if (failed) return failed;
+      }
     return failed;
   }
   return !open_document(page_file);

@@ -23,6 +23,7 @@
 #include "platform/forms/dialogs.h"
 #include "platform/forms/file_controls.h"
 #include "platform/forms/form.h"
+#include "platform/os/network.h"
 
 namespace ORVEX::OS_FS {
 class Program_directory;
@@ -54,6 +55,12 @@ public:
 
   // ---- Binding
   void set_program_directory(const ORVEX::OS_FS::Program_directory *directory) { program_directory = directory; }
+  // Documentation published on the web (not owned; none by default, which
+  // keeps the web column hidden).
+  ORVEX::OS_FS::Documentation_directory *web_documentation = nullptr;
+  // Whether the computer is connected (the system's routing table; tests
+  // replace it).
+  std::function<bool()> connected_to_internet = platform::os::has_internet_connection;
   void set_suite_directory(const ORVEX::OS_FS::Suite_directory *directory) { suite_directory = directory; }
   void set_explorer_program(const std::string &program) { explorer_program = program; }
   // Loads the document into the record, embeds the editor form and shows the
@@ -189,6 +196,7 @@ private:
   bool write_document(const std::string &name);
   void append_commands_file();
   ORVEX::OS_FS::Documentation_directory *installed_documentation() const;
+  bool open_web_document(std::uint8_t kind);
   bool open_installed_document(std::uint8_t kind);
   static const std::uint8_t documentation_kinds[4];
 

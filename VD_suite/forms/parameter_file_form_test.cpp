@@ -363,6 +363,34 @@ TEST_F(Parameter_file_form_test, HelpLinksResolveToTheDocumentationFolder) {
   EXPECT_EQ(opened, (std::vector<std::string>{program_folder + "/help.htm", program_folder + "/manual.htm"}));
 }
 
+TEST_F(Parameter_file_form_test, TheWebColumnShowsOnlyWhenConnectedAndPublished) {
+  host.connected_to_internet = [] { return false; };
+  ASSERT_TRUE(bind(document));
+  EXPECT_FALSE(host.documentation_web_label.visible());
+  EXPECT_FALSE(host.documentation_button_manual_web.visible());
+  EXPECT_EQ(host.documentation_button_manual_web.hint(), "No Internet connection");
+
+  Tparameter_file_form connected{{"Ambrovel"}};
+  connected.connected_to_internet = [] { return true; };
+  const ORVEX::OS::Directory_entry_name_concrete site(folder / "site", ORVEX::OS::entry_type_directory);
+  ORVEX::OS_FS::Documentation_directory web(site);
+  connected.web_documentation = &web;
+  std::vector<std::string> opened;
+  connected.open_document = [&](const std::string &path) {
+    opened.push_back(path);
+    return true;
+  };
+  Test_editor other_editor;
+  Test_record other_record;
+  const std::vector<File_type_description> types{{"test", "Test file", "*.tst"}};
+  ASSERT_TRUE(connected.bind_to(other_editor, other_record, document, &types, nullptr, true, nullptr, "en"));
+  EXPECT_TRUE(connected.documentation_web_label.visible());
+  EXPECT_TRUE(connected.documentation_button_FAQ_web.visible());
+  EXPECT_EQ(connected.documentation_button_manual_web.hint(), web.get_document(ORVEX::OS_FS::document_manual)->c_str());
+  connected.documentation_button_tutorial_web.click();
+  EXPECT_EQ(opened, std::vector<std::string>{web.get_page(ORVEX::OS_FS::document_tutorial)->c_str()});
+}
+
 TEST_F(Parameter_file_form_test, TranslationPageTranslatesOneCaptionPerTick) {
   const std::string program_folder = folder / "Ambrovel";
   std::filesystem::create_directories(program_folder);

@@ -46,7 +46,8 @@ bool add_recent_document(const std::string &path, const std::string &application
   const QString href = QString::fromStdString(platform::os::file_url(path));
   const QString now = QDateTime::currentDateTimeUtc().toString("yyyy-MM-ddTHH:mm:ss.zzz000Z");
   QDomElement bookmark;
-  for (QDomElement item = root.firstChildElement("bookmark"); !item.isNull(); item = item.nextSiblingElement("bookmark"))
+  for (QDomElement item = root.firstChildElement("bookmark"); !item.isNull();
+       item = item.nextSiblingElement("bookmark"))
     if (item.attribute("href") == href) bookmark = item;
   if (bookmark.isNull()) {
     bookmark = root.appendChild(document.createElement("bookmark")).toElement();
