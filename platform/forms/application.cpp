@@ -1,6 +1,7 @@
 #include "platform/forms/application.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QTimer>
 #include <clocale>
 #include <cstdlib>
@@ -33,6 +34,11 @@ void run_after(int milliseconds, std::function<void()> function) {
 }
 void quit_application(int code) { QApplication::exit(code); }
 void set_application_title(const std::string &title) { QApplication::setApplicationDisplayName(to_qstring(title)); }
+
+Screen_point cursor_position() {
+  const QPoint at = QCursor::pos();
+  return {at.x(), at.y()};
+}
 
 }  // namespace platform::forms
 

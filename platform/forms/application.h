@@ -22,5 +22,11 @@ void run_after(int milliseconds, std::function<void()> function);
 void quit_application(int code);
 // Sets the program's title (task bar, dialogs).
 void set_application_title(const std::string &title);
+// The mouse pointer's place on the screen.
+struct Screen_point {
+  int x = 0;
+  int y = 0;
+};
+Screen_point cursor_position();
 
 }  // namespace platform::forms

@@ -17,10 +17,11 @@ TEST(Network, ADefaultRouteOutsideTheLoopbackIsAConnection) {
       {"eth0\t0000A8C0\t00000000\t0001\t0\t0\t100\t00FFFFFF\n", false},  // only the local network
       {"lo\t00000000\t00000000\t0001\t0\t0\t0\t00000000\n", false},
       {"eth0\t00000000\t0100A8C0\t0002\t0\t0\t100\t00000000\n", false},  // not up
-      {"eth0\t00000000\n", false},                                         // cut short
+      {"eth0\t00000000\n", false},                                       // cut short
       {"", false},
   };
-  for (const Case &c : cases) EXPECT_EQ(platform::os::routing_table_has_default_route(header + c.rows), c.connected) << c.rows;
+  for (const Case &c : cases)
+    EXPECT_EQ(platform::os::routing_table_has_default_route(header + c.rows), c.connected) << c.rows;
 }
 
 }  // namespace

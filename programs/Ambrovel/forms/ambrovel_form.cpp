@@ -8,11 +8,13 @@
 #include "orvex/container/text_list.h"
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_file.h"
+#include "platform/forms/application.h"
 #include "platform/os/file_system.h"
 #include "platform/os/process.h"
 #include "programs/Ambrovel/engine/scenario_files.h"
 #include "programs/Ambrovel/forms/model_options_form.h"
 #include "zeb/library/database_file_indexed.h"
+#include "zeb/library/temperature_amplitude_and_phase_calibrator.h"
 
 namespace Ambrovel {
 
@@ -124,6 +126,9 @@ void TForm_Verdano_Ambrovel::build() {
   tabsheet_weather.add(edit_annual_temperature_avg);
   tabsheet_weather.add(edit_annual_temperature_avg_half_amplitude);
   tabsheet_weather.add(edit_annual_temperature_phase);
+  button_weather_hourly_soil_temp_params.set_name("button_weather_hourly_soil_temp_params");
+  button_weather_hourly_soil_temp_params.on_click = [this] { button_weather_hourly_soil_temp_params_buttonClick(); };
+  tabsheet_weather.add(button_weather_hourly_soil_temp_params);
   groupbox_monthly_rainfall.set_name("groupbox_monthly_rainfall");
   for (int m = 0; m < 12; ++m) {
     edit_mean_peak_precip[std::size_t(m)] = std::make_unique<TQXAutoFloatEdit>();
@@ -295,6 +300,12 @@ void TForm_Verdano_Ambrovel::build() {
   panel_run.set_name("panel_run");
   database_button.set_name("database_button");
   database_button.set_visible(false);
+  for (const char *item : {"Master database editor", "Project database editor", "Scenario database editor"})
+    database_menu.add_item(item, [] {});
+  database_button.on_click = [this] {
+    const forms::Screen_point at = forms::cursor_position();
+    database_menu.popup(at.x, at.y - 50);
+  };
   edit_simulation_model.set_name("edit_simulation_model");
   button_validate.set_name("button_validate");
   button_run.set_name("button_run");
@@ -741,6 +752,16 @@ void TForm_Verdano_Ambrovel::set_soil_water(int which) {
     initial_soil_profile_grid.set_float(1, i, scenario->water_content[std::size_t(i)], "%.3f");
     recompute_salinity(i, 1, scenario->water_content[std::size_t(i)]);
   }
+}
+
+void TForm_Verdano_Ambrovel::button_weather_hourly_soil_temp_params_buttonClick() {
+  if (!scenario) return;
+  VD::Temperature_amplitude_and_phase_calibrator calibrator;
+  calibrator.read_weather_file(resolve_in(scenario_folder(), scenario->weather_database.c_str()).c_str());
+  calibrator.calibrate(scenario->temperature_avg, scenario->temperature_phase, scenario->temperature_amplitude_avg);
+  edit_annual_temperature_avg.Update();
+  edit_annual_temperature_avg_half_amplitude.Update();
+  edit_annual_temperature_phase.Update();
 }
 
 // ---- Validate, run and output

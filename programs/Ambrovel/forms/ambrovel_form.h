@@ -52,6 +52,9 @@ public:
   // ---- Handlers
   void radiogroup_cropping_systemClick();
   void button_validateClick();
+  // The annual temperature average, half amplitude and phase from the
+  // scenario's weather database.
+  void button_weather_hourly_soil_temp_params_buttonClick();
   void run_button_onclick();
   void check_output_ontimer();
   void button_view_outputClick();
@@ -108,6 +111,7 @@ public:
   TQXAutoParameterEditBar edit_annual_temperature_avg;
   TQXAutoParameterEditBar edit_annual_temperature_avg_half_amplitude;
   TQXAutoParameterEditBar edit_annual_temperature_phase;
+  forms::Button button_weather_hourly_soil_temp_params{"Determine these parameters."};
   forms::Group_box groupbox_monthly_rainfall{"Mean peak rainfall (monthly)", Arrangement::grid};
   std::array<std::unique_ptr<TQXAutoFloatEdit>, 12> edit_mean_peak_precip;
   forms::Tab_sheet tabsheet_initialization{"Initialization"};
@@ -151,6 +155,7 @@ public:
   forms::String_grid organic_matter_partition_grid{21, 6};
   forms::Panel panel_run{"", Arrangement::horizontal};
   forms::Button database_button{"Parameter database editor"};
+  forms::Popup_menu database_menu;  // the three editors: not built, their items do nothing
   forms::Edit edit_simulation_model;
   forms::Bit_button button_validate{forms::Bit_button::Kind::custom, "Validate"};
   forms::Button button_run{"Run this scenario"};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,9 @@
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Ambrovel/forms/model_options_form.h"
+#include "zeb/library/data_record_creation_layout.h"
+#include "zeb/library/database_file_indexed.h"
+#include "zeb/library/time_query.h"
 
 namespace Ambrovel {
 namespace {
@@ -273,6 +277,49 @@ TEST_F(Ambrovel_form_test, CroppingSystemAndSubmodelsShowTheirControls) {
   EXPECT_TRUE(options.leaching_obs_depth_editbar.visible());
   options.obs_leach_radiogroup.click_item(0);
   EXPECT_FALSE(options.leaching_obs_depth_editbar.visible());
+}
+
+TEST_F(Ambrovel_form_test, DetermineTheseParametersCalibratesFromTheWeatherDatabase) {
+  bind();
+  // A year whose daily mean follows 10 + 15 sin((doy - 100) 2 pi / 365).
+  const std::string station = folder / "field/station.ZEB";
+  {
+    ZEB::Database_file_indexed file(station.c_str(), ORVEX::binary_mode_read_write, false);
+    ASSERT_TRUE(file.initialize());
+    const ZEB::Data_record_creation_layout max_layout(0x20, 0x02870001, 0x0100, ZEB::UT_day, ZEB::UT_year, 0);
+    const ZEB::Data_record_creation_layout min_layout(0x20, 0x03870001, 0x0100, ZEB::UT_day, ZEB::UT_year, 0);
+    for (int day = 1; day <= 365; ++day) {
+      const double mean = 10.0 + 15.0 * std::sin((day - 100) * 2.0 * 3.14159265358979 / 365.0);
+      const ZEB::Time_query_single_date query(2001000.0 + day, ZEB::UT_day, ZEB::Time_query::at);
+      bool created = false;
+      ORVEX::Quality_clad measured(0);
+      file.set_value(float(mean + 3.0), query, 0x0100, measured, max_layout, created, false);
+      file.set_value(float(mean - 3.0), query, 0x0100, measured, min_layout, created, false);
+    }
+    file.finish();
+  }
+  {
+    forms::Dialog_script script;
+    editor.file_bars[TForm_Verdano_Ambrovel::weather]->set_text("station.ZEB");
+  }
+  editor.button_weather_hourly_soil_temp_params.click();
+  EXPECT_NEAR(scenario.temperature_avg, 10.0f, 0.1f);
+  EXPECT_EQ(scenario.temperature_phase, 100);
+  EXPECT_NEAR(scenario.temperature_amplitude_avg, 15.0f, 0.05f);
+
+  // Without a readable database the values stay and stderr says why.
+  scenario.temperature_avg = 7.0f;
+  {
+    forms::Dialog_script script;
+    editor.file_bars[TForm_Verdano_Ambrovel::weather]->set_text("absent.ZEB");
+  }
+  ::testing::internal::CaptureStderr();
+  editor.button_weather_hourly_soil_temp_params.click();
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find(
+                "Unable to calculate average annual temperature. ZEB file missing or incomplete."),
+            std::string::npos);
+  EXPECT_FLOAT_EQ(scenario.temperature_avg, 7.0f);
+  EXPECT_EQ(editor.database_menu.count(), 3);
 }
 
 TEST_F(Ambrovel_form_test, ValidateChecksThePeriodAgainstAZEBWeatherFileOnly) {
