@@ -3,28 +3,26 @@
 #include <iostream>
 #include <vector>
 
+#include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/spreadsheet/textual_workbook.h"
 #include "orvex/spreadsheet/workbook_Excel_BIFF.h"
 #include "orvex/spreadsheet/workbook_Excel_Marlo.h"
+#include "orvex/tabular/sdf_list.h"
 #include "orvex/units/units_clad.h"
+#include "platform/os/file_system.h"
 
 namespace ORVEX {
 namespace {
 
-// The words of a caption: blanks and commas separate them.
+// The words of a caption: an SDF list in which blanks separate as commas do.
 std::vector<std::string> caption_items(const std::string &caption) {
   std::vector<std::string> items;
-  std::string item;
-  for (char c : caption) {
-    if (c == ' ' || c == ',') {
-      if (!item.empty()) items.push_back(item);
-      item.clear();
-    } else {
-      item += c;
-    }
-  }
-  if (!item.empty()) items.push_back(item);
+  SDF_List list(caption.c_str(), true);
+  for_each_item(list, [&](Item *item) {
+    std::string text;
+    items.push_back(item->append_to_string(text));
+  });
   return items;
 }
 
@@ -42,7 +40,20 @@ Workbook_instantiation::Workbook_instantiation(const Arguments &arguments, int o
   if (arguments_.format_name != "Excel") {
     text_stream_ = &std::cout;
     if (arguments_.format_name == "text" && arguments_.target) {
-      file_stream_ = std::make_unique<std::ofstream>(*arguments_.target, std::ios::out | std::ios::trunc);
+      file_stream_ = std::make_unique<std::ofstream>();
+      const int type = platform::os::entry_type(arguments_.target->c_str());
+      if (type != 0 && type != 8) {
+        // A device or a pipe is written in place; only files are replaced.
+        file_stream_->open(*arguments_.target, std::ios::out | std::ios::trunc);
+      } else if (const std::optional<std::string> beside = platform::os::make_file_beside(*arguments_.target)) {
+        file_beside_ = *beside;
+        file_stream_->open(file_beside_, std::ios::out | std::ios::trunc);
+      }
+      if (!file_stream_->is_open()) {
+        std::cerr << "error: cannot write \"" << *arguments_.target << "\": " << platform::os::last_failure().text
+                  << "\n";
+        file_stream_->setstate(std::ios::failbit);  // nothing reaches a file
+      }
       text_stream_ = file_stream_.get();
     }
     workbook_ = std::make_unique<textual::Workbook>(format_, *text_stream_);
@@ -60,13 +71,41 @@ Workbook_instantiation::Workbook_instantiation(const Arguments &arguments, int o
     workbook_ = std::make_unique<Marlo::Workbook>(*arguments_.target, open_mode_);
 }
 
-Workbook_instantiation::~Workbook_instantiation() {
+Workbook_instantiation::~Workbook_instantiation() { finish(); }
+
+bool Workbook_instantiation::finish() {
+  if (finished_) return *finished_;
+  bool complete = true;
   if (workbook_) {
-    if (!workbook_->save(false))
+    if (!workbook_->save(false)) {
       std::cerr << "error: the workbook \"" << arguments_.target.value_or("")
                 << "\" could not be written: " << workbook_->failure() << "\n";
-    workbook_.reset();
+      complete = false;
+    }
+    workbook_.reset();  // a textual workbook writes its pending rows now
   }
+  if (file_stream_) {
+    bool replaced = false;
+    if (file_stream_->is_open()) {
+      file_stream_->close();
+      if (file_stream_->fail()) {
+        std::cerr << "error: cannot write \"" << *arguments_.target << "\": the output is incomplete\n";
+      } else if (file_beside_.empty()) {
+        replaced = true;  // written in place
+      } else {
+        platform::os::copy_permissions(*arguments_.target, file_beside_);  // a replaced target keeps its own
+        replaced = platform::os::rename_entry(file_beside_, *arguments_.target);
+        if (!replaced)
+          std::cerr << "error: cannot replace \"" << *arguments_.target << "\": " << platform::os::last_failure().text
+                    << "\n";
+      }
+    }
+    if (!replaced && !file_beside_.empty()) platform::os::remove_file(file_beside_);
+    complete = complete && replaced;
+    file_stream_.reset();
+  }
+  finished_ = complete;
+  return complete;
 }
 
 bool Workbook_instantiation::initialize(bool) {
@@ -123,6 +162,35 @@ std::uint16_t Workbook_instantiation::write_column_headers() {
   workbook_->commit();
   column_headers_written_ = true;
   return rows;
+}
+
+}  // namespace ORVEX
+
+namespace ORVEX {
+
+int Workbook_instantiation::write_header() {
+  const bool done = header_written_;
+  header_written_ = true;
+  const std::string &text = format_.page_header_footer.header_text;
+  if (done || text.empty() || !workbook_) return 0;
+  Workbook::Sheet *sheet = workbook_->provide_sheet(std::string());
+  if (!sheet) return 0;
+  const auto row = static_cast<std::uint32_t>(std::max<std::int16_t>(format_.page_header_footer.extent.offset, 0));
+  sheet->set_text(0, row, text);
+  workbook_->commit();
+  return 1;
+}
+
+int Workbook_instantiation::write_footer() {
+  const bool done = footer_written_;
+  footer_written_ = true;
+  const std::string &text = format_.page_header_footer.footer_text;
+  if (done || text.empty() || !workbook_) return 0;
+  Workbook::Sheet *sheet = workbook_->provide_sheet(std::string());
+  if (!sheet) return 0;
+  sheet->set_text(0, sheet->get_last_row() + 1u, text);
+  workbook_->commit();
+  return 1;
 }
 
 }  // namespace ORVEX

@@ -26,13 +26,27 @@ public:
   // (workbook_format_option.h).
   class Format_option;
 
+  // A "text" target is written beside the target file and replaces it only
+  // once complete (finish); a file that cannot be made is reported on the
+  // standard error stream and nothing is written.
   Workbook_instantiation(const Arguments &arguments, int open_mode);
+  // Finishes unless finished already.
   virtual ~Workbook_instantiation();
 
   // Resets the format and reads the format file when one is named. True.
   bool initialize(bool);
   // The caption lines and the units line, once; the number of caption rows.
   virtual std::uint16_t write_column_headers();
+  // The format's page header text at column 0 of its row, once; 1 when written.
+  virtual int write_header();
+  // The format's page footer text at column 0 of the row after the last one
+  // written, once; 1 when written.
+  virtual int write_footer();
+  // Saves the workbook and, for a text target, closes its file and puts it in
+  // the target's place. False, reported on the standard error stream with the
+  // file and the reason, when the output is not complete (an old target then
+  // stays as it was). Later calls answer the same and do nothing.
+  bool finish();
 
   // The writer made, or none (an Excel format without a usable interface or target).
   ORVEX::Workbook *workbook() const { return workbook_.get(); }
@@ -43,9 +57,13 @@ private:
   int open_mode_;
   Tabular_format format_;
   std::unique_ptr<std::ofstream> file_stream_;
+  std::string file_beside_;  // where a text target is written until complete
   std::ostream *text_stream_ = nullptr;
   std::unique_ptr<ORVEX::Workbook> workbook_;
   bool column_headers_written_ = false;
+  bool header_written_ = false;
+  bool footer_written_ = false;
+  std::optional<bool> finished_;
 };
 
 }  // namespace ORVEX
