@@ -10,7 +10,6 @@
 #include "orvex/spreadsheet/workbook_Excel_Marlo.h"
 #include "orvex/tabular/sdf_list.h"
 #include "orvex/units/units_clad.h"
-#include "platform/os/file_system.h"
 
 namespace ORVEX {
 namespace {
@@ -35,28 +34,18 @@ int biff_version(const std::string &interface_name) {
 
 }  // namespace
 
-Workbook_instantiation::Workbook_instantiation(const Arguments &arguments, int open_mode)
-    : arguments_(arguments), open_mode_(open_mode) {
+Workbook_instantiation::Workbook_instantiation(const Arguments &arguments, int open_mode,
+                                               std::unique_ptr<Tabular_format> format)
+    : arguments_(arguments),
+      open_mode_(open_mode),
+      format_(format ? std::move(format) : std::make_unique<Tabular_format>()) {
   if (arguments_.format_name != "Excel") {
     text_stream_ = &std::cout;
     if (arguments_.format_name == "text" && arguments_.target) {
-      file_stream_ = std::make_unique<std::ofstream>();
-      const int type = platform::os::entry_type(arguments_.target->c_str());
-      if (type != 0 && type != 8) {
-        // A device or a pipe is written in place; only files are replaced.
-        file_stream_->open(*arguments_.target, std::ios::out | std::ios::trunc);
-      } else if (const std::optional<std::string> beside = platform::os::make_file_beside(*arguments_.target)) {
-        file_beside_ = *beside;
-        file_stream_->open(file_beside_, std::ios::out | std::ios::trunc);
-      }
-      if (!file_stream_->is_open()) {
-        std::cerr << "error: cannot write \"" << *arguments_.target << "\": " << platform::os::last_failure().text
-                  << "\n";
-        file_stream_->setstate(std::ios::failbit);  // nothing reaches a file
-      }
-      text_stream_ = file_stream_.get();
+      file_ = std::make_unique<Replacing_file>(*arguments_.target, std::cerr);
+      text_stream_ = &file_->stream();
     }
-    workbook_ = std::make_unique<textual::Workbook>(format_, *text_stream_);
+    workbook_ = std::make_unique<textual::Workbook>(*format_, *text_stream_);
     return;
   }
   const std::string &interface_name = arguments_.interface_name;
@@ -84,46 +73,30 @@ bool Workbook_instantiation::finish() {
     }
     workbook_.reset();  // a textual workbook writes its pending rows now
   }
-  if (file_stream_) {
-    bool replaced = false;
-    if (file_stream_->is_open()) {
-      file_stream_->close();
-      if (file_stream_->fail()) {
-        std::cerr << "error: cannot write \"" << *arguments_.target << "\": the output is incomplete\n";
-      } else if (file_beside_.empty()) {
-        replaced = true;  // written in place
-      } else {
-        platform::os::copy_permissions(*arguments_.target, file_beside_);  // a replaced target keeps its own
-        replaced = platform::os::rename_entry(file_beside_, *arguments_.target);
-        if (!replaced)
-          std::cerr << "error: cannot replace \"" << *arguments_.target << "\": " << platform::os::last_failure().text
-                    << "\n";
-      }
-    }
-    if (!replaced && !file_beside_.empty()) platform::os::remove_file(file_beside_);
-    complete = complete && replaced;
-    file_stream_.reset();
+  if (file_) {
+    complete = file_->complete() && complete;
+    file_.reset();
   }
   finished_ = complete;
   return complete;
 }
 
 bool Workbook_instantiation::initialize(bool) {
-  format_.columns.delete_all_items();
-  format_.reset();
-  if (arguments_.format_file) VV_File(arguments_.format_file->c_str()).get(format_);
+  format_->columns.delete_all_items();
+  format_->reset();
+  if (arguments_.format_file) VV_File(arguments_.format_file->c_str()).get(*format_);
   return true;
 }
 
 std::uint16_t Workbook_instantiation::write_column_headers() {
   if (column_headers_written_ || !workbook_) return 0;
-  const std::uint16_t rows = format_.column_headers.extent.rows;
+  const std::uint16_t rows = format_->column_headers.extent.rows;
   const std::uint8_t caption_rows = static_cast<std::uint8_t>(rows & 0xFF);
-  const auto first_row = static_cast<std::uint32_t>(std::max<std::int16_t>(format_.column_headers.extent.offset, 0));
+  const auto first_row = static_cast<std::uint32_t>(std::max<std::int16_t>(format_->column_headers.extent.offset, 0));
   std::vector<std::uint16_t> positions;
   std::uint16_t position = 1;
-  for (std::uint32_t i = 0; i < format_.columns.count(); ++i) {
-    const Table_definition::Column *column = format_.column_at(i);
+  for (std::uint32_t i = 0; i < format_->columns.count(); ++i) {
+    const Table_definition::Column *column = format_->column_at(i);
     positions.push_back(position);
     if (Workbook::Sheet *sheet = workbook_->provide_sheet(column->sheet_position.sheet);
         sheet && caption_rows > 0 && caption_rows <= 128) {
@@ -138,11 +111,11 @@ std::uint16_t Workbook_instantiation::write_column_headers() {
     }
     position = static_cast<std::uint16_t>(position + (column->spread ? column->spread : 1));
   }
-  if (format_.column_headers.units_rows != 0) {
+  if (format_->column_headers.units_rows != 0) {
     const std::uint32_t units_row =
-        static_cast<std::uint32_t>(std::max<std::int32_t>(first_row + format_.column_headers.units_row_offset, 0));
-    for (std::uint32_t i = 0; i < format_.columns.count(); ++i) {
-      const Table_definition::Column *column = format_.column_at(i);
+        static_cast<std::uint32_t>(std::max<std::int32_t>(first_row + format_->column_headers.units_row_offset, 0));
+    for (std::uint32_t i = 0; i < format_->columns.count(); ++i) {
+      const Table_definition::Column *column = format_->column_at(i);
       std::string sheet_name = column->sheet_position.sheet;
       if (sheet_name.empty() && !text_stream_) sheet_name = Workbook::default_sheet_name;
       Workbook::Sheet *sheet = workbook_->provide_sheet(sheet_name);
@@ -152,7 +125,7 @@ std::uint16_t Workbook_instantiation::write_column_headers() {
       std::string abbreviation;
       if (column->get_units_code() && code.has_definition() >= 0 && *code.label_string(abbreviation))
         units = abbreviation;
-      if (format_.column_headers.units_parenthesis) units = "(" + units + ")";
+      if (format_->column_headers.units_parenthesis) units = "(" + units + ")";
       const std::uint32_t variable = column->get_variable_code();
       const bool spread = ((variable >> 30 & 1) || (variable >> 23 & 1)) && column->spread != 0;
       for (std::uint16_t k = 0; k < (spread ? column->spread : 1); ++k)
@@ -171,11 +144,11 @@ namespace ORVEX {
 int Workbook_instantiation::write_header() {
   const bool done = header_written_;
   header_written_ = true;
-  const std::string &text = format_.page_header_footer.header_text;
+  const std::string &text = format_->page_header_footer.header_text;
   if (done || text.empty() || !workbook_) return 0;
   Workbook::Sheet *sheet = workbook_->provide_sheet(std::string());
   if (!sheet) return 0;
-  const auto row = static_cast<std::uint32_t>(std::max<std::int16_t>(format_.page_header_footer.extent.offset, 0));
+  const auto row = static_cast<std::uint32_t>(std::max<std::int16_t>(format_->page_header_footer.extent.offset, 0));
   sheet->set_text(0, row, text);
   workbook_->commit();
   return 1;
@@ -184,7 +157,7 @@ int Workbook_instantiation::write_header() {
 int Workbook_instantiation::write_footer() {
   const bool done = footer_written_;
   footer_written_ = true;
-  const std::string &text = format_.page_header_footer.footer_text;
+  const std::string &text = format_->page_header_footer.footer_text;
   if (done || text.empty() || !workbook_) return 0;
   Workbook::Sheet *sheet = workbook_->provide_sheet(std::string());
   if (!sheet) return 0;

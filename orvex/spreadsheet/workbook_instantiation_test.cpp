@@ -10,6 +10,8 @@
 #include "orvex/spreadsheet/workbook_Excel_BIFF.h"
 #include "orvex/spreadsheet/workbook_Excel_Marlo.h"
 #include "orvex/spreadsheet/workbook_instantiation.h"
+#include "orvex/tabular/common_tabular_file_format.h"
+#include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 using namespace ORVEX;
@@ -180,4 +182,29 @@ TEST(Workbook_instantiation, ATextTargetReplacesAnOldFileOnlyWhenComplete) {
   }
   const std::string errors = testing::internal::GetCapturedStderr();
   EXPECT_NE(errors.find("error: cannot write \"" + *arguments.target + "\": "), std::string::npos) << errors;
+}
+
+TEST(Workbook_instantiation, ADescriptionOfTheOlderKeySetLaysOutTheTextTable) {
+  test_support::Temporary_folder folder;
+  Workbook_instantiation::Arguments arguments;
+  arguments.format_name = "text";
+  arguments.target = (folder.path() / "flows.csv").string();
+  arguments.format_file =
+      folder.write("flows.tdf",
+                   "[format]\ncolumn:count=2\n[detail_lines]\ndelimiter_comma=true\n"
+                   "text_quote_mode=double\n[column:1]\ncaption=Site\n[column:2]\ncaption=Mean flow\n");
+  {
+    Workbook_instantiation instantiation(arguments, 2, std::make_unique<Common_tabular_file_format>());
+    ASSERT_TRUE(instantiation.initialize(false));
+    auto &format = dynamic_cast<Common_tabular_file_format &>(instantiation.format());
+    EXPECT_TRUE(format.format_file_type.is(Format_file_type_clad::text)) << "initialized before reading";
+    EXPECT_TRUE(format.detail_lines_layout.delimiter_tab) << "a key the file leaves out keeps its value";
+    EXPECT_EQ(instantiation.write_column_headers(), 1);
+    instantiation.workbook()->provide_sheet(std::string())->set_text(0, 1, "Aare, Bern");
+    instantiation.workbook()->provide_sheet(std::string())->set_number(1, 1, 12.5, 1);
+  }
+  // The caption row is written with the detail lines' delimiter and quotes.
+  const auto python = test_support::run_program(
+      {"/usr/bin/python3", "-c", "import csv,sys; print(list(csv.reader(open(sys.argv[1]))))", *arguments.target});
+  EXPECT_EQ(python.output, "[['Site', 'Mean flow'], ['Aare, Bern', '12.5']]\n") << read_text(*arguments.target);
 }

@@ -75,8 +75,8 @@ bool Common_tabular_file_format::get_end() {
   return Tabular_format::get_end();
 }
 
-bool Common_tabular_file_format::initialize() {
-  reset();
+bool Common_tabular_file_format::reset() {
+  Tabular_format::reset();
   format_file_type.set_int32(Format_file_type_clad::text);
   carriage_return_line_feed = paginated = FORTRAN_carriage_control = false;
   column_headers.column_headers_every_page = false;

@@ -57,8 +57,10 @@ public:
 
   // The description of a new tab-delimited text table: one header line, the
   // detail lines from line 2; the values the field table gives. True when
-  // both layouts initialized.
-  virtual bool initialize();
+  // both layouts initialized. (reset, so that holders of either key set
+  // restore their defaults alike.)
+  bool reset() override;
+  virtual bool initialize() { return reset(); }
   // The older layouts and the columns' spreads onto the newest fields; after
   // changing them in memory.
   void apply_layouts();
