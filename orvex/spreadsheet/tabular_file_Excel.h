@@ -80,9 +80,12 @@ public:
   bool save();
   const std::string &failure() const { return workbook_->failure(); }
 
-  bool create(Data_record &) override { return touched_ = true; }
+  // Marks the table touched; true.
+  bool create(Data_record &) override {
+    touched_ = true;
+    return true;
+  }
   bool is_touched() const { return touched_; }
-  bool touch() { return touched_ = true, false; }
 
   // Record positions, as the data source counts them.
   bool goto_first() override { return data_source_.goto_first(), true; }
