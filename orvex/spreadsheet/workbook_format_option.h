@@ -29,7 +29,8 @@ public:
   // current section, then "filetype" and "interface" in the primary section
   // (which stays current; without a name the current section stays).
   // With a prefix: "--P_filename", "--P_filetype" and "--P_interface" in the
-  // section P (the primary section without a prefix, which stays current).
+  // section P (the primary section without a prefix, which stays current);
+  // a command line or response file gives them after the section word "[P]".
   // True when all were declared.
   virtual bool expect_structure(Data_record &record);
   // Without a file type, a target named with "xls" (or prefer_Excel) is an

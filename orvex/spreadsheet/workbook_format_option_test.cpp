@@ -5,6 +5,7 @@
 #include <string>
 
 #include "orvex/command/arguments.h"
+#include "orvex/command/command_options_data_source.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 namespace {
@@ -143,6 +144,40 @@ TEST(Workbook_format_option_prefixed, NormalisesAsTheChoiceTableSays) {
   const ORVEX::Workbook_instantiation::Arguments made = option.instantiation_arguments();
   EXPECT_FALSE(made.target.has_value()) << "no file: standard output";
   EXPECT_EQ(made.format_file.value_or(""), "daily.tdf");
+}
+
+}  // namespace
+
+namespace {
+
+// A tool's record holding the prefixed options, filled from a command line.
+class Tool_record : public ORVEX::Data_record {
+public:
+  explicit Tool_record(Option &option) : Data_record("tool"), option(option) {}
+  bool expect_structure(bool for_write) override {
+    Data_record::expect_structure(for_write);
+    option.expect_structure(*this);
+    set_current_section("tool");
+    expect_string("--other", other, 100);
+    set_has_structure(true);
+    return true;
+  }
+  Option &option;
+  std::string other;
+};
+
+TEST(Workbook_format_option_prefixed, CommandLineWordsOfThePrefixSectionFillTheOptions) {
+  Option option("target");
+  Tool_record record(option);
+  const char *words[] = {
+      "tool",   "[target]", "--target_filename=flows.txt", "--target_filetype=excel", "--target_interface=biff",
+      "[tool]", "--other=x"};
+  ORVEX::Command_options_data_source(7, words).get(record);
+  option.get_end();
+  EXPECT_EQ(option.filename, "flows.txt");
+  EXPECT_EQ(option.filetype, "Excel");
+  EXPECT_EQ(option.interface, "BIFF");
+  EXPECT_EQ(record.other, "x");
 }
 
 }  // namespace
