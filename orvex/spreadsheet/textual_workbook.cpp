@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iostream>
 
 namespace ORVEX::textual {
 namespace {
@@ -20,9 +21,13 @@ std::string sheet_file_name(const std::string &name) {
 Workbook::Sheet::Sheet(std::string name, const Table_definition &format, std::ostream *stream)
     : name_(std::move(name)), format_(format), stream_(stream) {
   if (!stream_) {
-    own_file_ = std::make_unique<std::ofstream>(sheet_file_name(name_), std::ios::out | std::ios::trunc);
-    stream_ = own_file_.get();
+    own_file_ = std::make_unique<Replacing_file>(sheet_file_name(name_), std::cerr);
+    stream_ = &own_file_->stream();
   }
+}
+
+Workbook::Sheet::~Sheet() {
+  if (own_file_) own_file_->complete();
 }
 
 std::string *Workbook::Sheet::field(std::uint16_t column, std::uint32_t row) {
@@ -118,9 +123,9 @@ bool Workbook::close_sheet(const std::string &name) {
   if (found == sheets.end()) return true;
   auto &textual = static_cast<Sheet &>(**found);
   textual.commit_rows(0xFFFFFFFF, 0);
-  const bool failed = textual.stream_failed();
+  const bool written = !textual.stream_failed() && textual.complete_file();
   sheets.erase(found);
-  return !failed;
+  return written;
 }
 
 std::string &Workbook::get_name(std::string &into) const {

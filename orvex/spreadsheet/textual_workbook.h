@@ -6,13 +6,13 @@
 // the rows are committed.
 
 #include <cstdint>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "orvex/spreadsheet/replacing_file.h"
 #include "orvex/spreadsheet/workbook.h"
 #include "orvex/tabular/table_definition.h"
 
@@ -22,8 +22,10 @@ class Workbook : public virtual ORVEX::Workbook {
 public:
   class Sheet : public ORVEX::Workbook::Sheet {
   public:
-    // A sheet without a stream writes to its own file "<name>.dat".
+    // A sheet without a stream writes to its own file "<name>.dat", which
+    // replaces an old one when the sheet is closed.
     Sheet(std::string name, const Table_definition &format, std::ostream *stream);
+    ~Sheet() override;
     const std::string &name() const override { return name_; }
 
     const std::string &set_text(std::uint16_t column, std::uint32_t row, const std::string &text) override;
@@ -38,6 +40,9 @@ public:
     // -1 before the first commit.
     std::int32_t written_rows() const { return written_; }
     bool stream_failed() const { return stream_->fail(); }
+    // Puts the sheet's own file in its place (true without one); reported on
+    // the standard error stream when that fails.
+    bool complete_file() { return !own_file_ || own_file_->complete(); }
 
   private:
     struct Line {
@@ -47,7 +52,7 @@ public:
 
     std::string name_;
     const Table_definition &format_;
-    std::unique_ptr<std::ofstream> own_file_;
+    std::unique_ptr<Replacing_file> own_file_;
     std::ostream *stream_;
     std::map<std::uint32_t, Line> pending_;  // by row index
     std::int32_t written_ = -1;

@@ -67,15 +67,21 @@ TEST(Textual_workbook, NamedSheetsWriteTheirOwnDatFile) {
   std::filesystem::current_path(folder);
   const Format format({0});
   std::ostringstream out;
+  { std::ofstream(folder / "Daily.dat") << "old\n"; }
+  auto contents = [](const std::filesystem::path &file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
   {
     textual::Workbook book(format, out);
     book.provide_sheet(std::string("Daily"))->set_text(0, 0, std::string("v"));
+    book.commit();
+    EXPECT_EQ(contents(folder / "Daily.dat"), "old\n") << "an old file stays whole until the sheet is closed";
     EXPECT_TRUE(book.close_sheet("Daily"));
     EXPECT_TRUE(book.close_sheet("Daily"));  // no such sheet any more
     book.provide_sheet(std::string("../up"))->set_text(0, 0, std::string("w"));
   }
-  std::ifstream in(folder / "Daily.dat");
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "v\n");
+  EXPECT_EQ(contents(folder / "Daily.dat"), "v\n");
   EXPECT_EQ(out.str(), "");
   EXPECT_TRUE(std::filesystem::exists(folder / ".._up.dat"));  // stays in the working folder
   EXPECT_FALSE(std::filesystem::exists(folder.parent_path() / "up.dat"));

@@ -3,28 +3,25 @@
 #include <iostream>
 #include <vector>
 
+#include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/spreadsheet/textual_workbook.h"
 #include "orvex/spreadsheet/workbook_Excel_BIFF.h"
 #include "orvex/spreadsheet/workbook_Excel_Marlo.h"
+#include "orvex/tabular/sdf_list.h"
 #include "orvex/units/units_clad.h"
 
 namespace ORVEX {
 namespace {
 
-// The words of a caption: blanks and commas separate them.
+// The words of a caption: an SDF list in which blanks separate as commas do.
 std::vector<std::string> caption_items(const std::string &caption) {
   std::vector<std::string> items;
-  std::string item;
-  for (char c : caption) {
-    if (c == ' ' || c == ',') {
-      if (!item.empty()) items.push_back(item);
-      item.clear();
-    } else {
-      item += c;
-    }
-  }
-  if (!item.empty()) items.push_back(item);
+  SDF_List list(caption.c_str(), true);
+  for_each_item(list, [&](Item *item) {
+    std::string text;
+    items.push_back(item->append_to_string(text));
+  });
   return items;
 }
 
@@ -37,15 +34,18 @@ int biff_version(const std::string &interface_name) {
 
 }  // namespace
 
-Workbook_instantiation::Workbook_instantiation(const Arguments &arguments, int open_mode)
-    : arguments_(arguments), open_mode_(open_mode) {
+Workbook_instantiation::Workbook_instantiation(const Arguments &arguments, int open_mode,
+                                               std::unique_ptr<Tabular_format> format)
+    : arguments_(arguments),
+      open_mode_(open_mode),
+      format_(format ? std::move(format) : std::make_unique<Tabular_format>()) {
   if (arguments_.format_name != "Excel") {
     text_stream_ = &std::cout;
     if (arguments_.format_name == "text" && arguments_.target) {
-      file_stream_ = std::make_unique<std::ofstream>(*arguments_.target, std::ios::out | std::ios::trunc);
-      text_stream_ = file_stream_.get();
+      file_ = std::make_unique<Replacing_file>(*arguments_.target, std::cerr);
+      text_stream_ = &file_->stream();
     }
-    workbook_ = std::make_unique<textual::Workbook>(format_, *text_stream_);
+    workbook_ = std::make_unique<textual::Workbook>(*format_, *text_stream_);
     return;
   }
   const std::string &interface_name = arguments_.interface_name;
@@ -60,31 +60,43 @@ Workbook_instantiation::Workbook_instantiation(const Arguments &arguments, int o
     workbook_ = std::make_unique<Marlo::Workbook>(*arguments_.target, open_mode_);
 }
 
-Workbook_instantiation::~Workbook_instantiation() {
+Workbook_instantiation::~Workbook_instantiation() { finish(); }
+
+bool Workbook_instantiation::finish() {
+  if (finished_) return *finished_;
+  bool complete = true;
   if (workbook_) {
-    if (!workbook_->save(false))
+    if (!workbook_->save(false)) {
       std::cerr << "error: the workbook \"" << arguments_.target.value_or("")
                 << "\" could not be written: " << workbook_->failure() << "\n";
-    workbook_.reset();
+      complete = false;
+    }
+    workbook_.reset();  // a textual workbook writes its pending rows now
   }
+  if (file_) {
+    complete = file_->complete() && complete;
+    file_.reset();
+  }
+  finished_ = complete;
+  return complete;
 }
 
 bool Workbook_instantiation::initialize(bool) {
-  format_.columns.delete_all_items();
-  format_.reset();
-  if (arguments_.format_file) VV_File(arguments_.format_file->c_str()).get(format_);
+  format_->columns.delete_all_items();
+  format_->reset();
+  if (arguments_.format_file) VV_File(arguments_.format_file->c_str()).get(*format_);
   return true;
 }
 
 std::uint16_t Workbook_instantiation::write_column_headers() {
   if (column_headers_written_ || !workbook_) return 0;
-  const std::uint16_t rows = format_.column_headers.extent.rows;
+  const std::uint16_t rows = format_->column_headers.extent.rows;
   const std::uint8_t caption_rows = static_cast<std::uint8_t>(rows & 0xFF);
-  const auto first_row = static_cast<std::uint32_t>(std::max<std::int16_t>(format_.column_headers.extent.offset, 0));
+  const auto first_row = static_cast<std::uint32_t>(std::max<std::int16_t>(format_->column_headers.extent.offset, 0));
   std::vector<std::uint16_t> positions;
   std::uint16_t position = 1;
-  for (std::uint32_t i = 0; i < format_.columns.count(); ++i) {
-    const Table_definition::Column *column = format_.column_at(i);
+  for (std::uint32_t i = 0; i < format_->columns.count(); ++i) {
+    const Table_definition::Column *column = format_->column_at(i);
     positions.push_back(position);
     if (Workbook::Sheet *sheet = workbook_->provide_sheet(column->sheet_position.sheet);
         sheet && caption_rows > 0 && caption_rows <= 128) {
@@ -99,11 +111,11 @@ std::uint16_t Workbook_instantiation::write_column_headers() {
     }
     position = static_cast<std::uint16_t>(position + (column->spread ? column->spread : 1));
   }
-  if (format_.column_headers.units_rows != 0) {
+  if (format_->column_headers.units_rows != 0) {
     const std::uint32_t units_row =
-        static_cast<std::uint32_t>(std::max<std::int32_t>(first_row + format_.column_headers.units_row_offset, 0));
-    for (std::uint32_t i = 0; i < format_.columns.count(); ++i) {
-      const Table_definition::Column *column = format_.column_at(i);
+        static_cast<std::uint32_t>(std::max<std::int32_t>(first_row + format_->column_headers.units_row_offset, 0));
+    for (std::uint32_t i = 0; i < format_->columns.count(); ++i) {
+      const Table_definition::Column *column = format_->column_at(i);
       std::string sheet_name = column->sheet_position.sheet;
       if (sheet_name.empty() && !text_stream_) sheet_name = Workbook::default_sheet_name;
       Workbook::Sheet *sheet = workbook_->provide_sheet(sheet_name);
@@ -113,7 +125,7 @@ std::uint16_t Workbook_instantiation::write_column_headers() {
       std::string abbreviation;
       if (column->get_units_code() && code.has_definition() >= 0 && *code.label_string(abbreviation))
         units = abbreviation;
-      if (format_.column_headers.units_parenthesis) units = "(" + units + ")";
+      if (format_->column_headers.units_parenthesis) units = "(" + units + ")";
       const std::uint32_t variable = column->get_variable_code();
       const bool spread = ((variable >> 30 & 1) || (variable >> 23 & 1)) && column->spread != 0;
       for (std::uint16_t k = 0; k < (spread ? column->spread : 1); ++k)
@@ -123,6 +135,35 @@ std::uint16_t Workbook_instantiation::write_column_headers() {
   workbook_->commit();
   column_headers_written_ = true;
   return rows;
+}
+
+}  // namespace ORVEX
+
+namespace ORVEX {
+
+int Workbook_instantiation::write_header() {
+  const bool done = header_written_;
+  header_written_ = true;
+  const std::string &text = format_->page_header_footer.header_text;
+  if (done || text.empty() || !workbook_) return 0;
+  Workbook::Sheet *sheet = workbook_->provide_sheet(std::string());
+  if (!sheet) return 0;
+  const auto row = static_cast<std::uint32_t>(std::max<std::int16_t>(format_->page_header_footer.extent.offset, 0));
+  sheet->set_text(0, row, text);
+  workbook_->commit();
+  return 1;
+}
+
+int Workbook_instantiation::write_footer() {
+  const bool done = footer_written_;
+  footer_written_ = true;
+  const std::string &text = format_->page_header_footer.footer_text;
+  if (done || text.empty() || !workbook_) return 0;
+  Workbook::Sheet *sheet = workbook_->provide_sheet(std::string());
+  if (!sheet) return 0;
+  sheet->set_text(0, sheet->get_last_row() + 1u, text);
+  workbook_->commit();
+  return 1;
 }
 
 }  // namespace ORVEX

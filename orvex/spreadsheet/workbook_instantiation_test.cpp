@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "orvex/spreadsheet/textual_workbook.h"
 #include "orvex/spreadsheet/workbook_Excel_BIFF.h"
 #include "orvex/spreadsheet/workbook_Excel_Marlo.h"
 #include "orvex/spreadsheet/workbook_instantiation.h"
+#include "orvex/tabular/common_tabular_file_format.h"
+#include "platform/os/testdata/run_program.h"
+#include "platform/os/testdata/temporary_folder.h"
 
 using namespace ORVEX;
 
@@ -77,4 +82,129 @@ TEST(Workbook_instantiation, CaptionWordsFillTheCaptionRowsFromTheBottom) {
     std::cout.rdbuf(old);
     EXPECT_EQ(captured.str(), expected) << rows;
   }
+}
+
+namespace {
+
+std::string read_text(const std::filesystem::path &file) {
+  std::ifstream in(file);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void add_columns(Tabular_format &format, std::initializer_list<const char *> captions) {
+  for (const char *caption : captions) {
+    auto *column = new Table_definition::Column;
+    column->caption = caption;
+    format.columns.append(column);
+  }
+  format.detail_lines.separation.delimiter = ",";
+}
+
+}  // namespace
+
+TEST(Workbook_instantiation, HeaderAndFooterLinesAreWrittenOnceAroundTheRows) {
+  test_support::Temporary_folder folder;
+  const std::filesystem::path target = folder.path() / "table.txt";
+  Workbook_instantiation::Arguments arguments;
+  arguments.format_name = "text";
+  arguments.target = target.string();
+  {
+    Workbook_instantiation instantiation(arguments, 2);
+    instantiation.initialize(false);
+    Tabular_format &format = instantiation.format();
+    add_columns(format, {"a", "b"});
+    EXPECT_EQ(instantiation.write_header(), 0) << "no header text";
+    format.page_header_footer.header_text = "header";
+    EXPECT_EQ(instantiation.write_header(), 0) << "marked written by the first call";
+    format.page_header_footer.footer_text = "footer";
+    Workbook::Sheet *sheet = instantiation.workbook()->provide_sheet(std::string());
+    sheet->set_text(1, 1, "x");
+    sheet->set_text(0, 2, "y");
+    EXPECT_EQ(instantiation.write_footer(), 1);
+    EXPECT_EQ(instantiation.write_footer(), 0);
+    EXPECT_FALSE(std::filesystem::exists(target)) << "nothing in place before the table is complete";
+  }
+  EXPECT_EQ(read_text(target), "\n,x\ny,\nfooter,\n");
+
+  Workbook_instantiation::Arguments to_stdout;
+  to_stdout.format_name = "text";
+  std::ostringstream captured;
+  auto *old = std::cout.rdbuf(captured.rdbuf());
+  {
+    Workbook_instantiation instantiation(to_stdout, 2);
+    instantiation.initialize(false);
+    add_columns(instantiation.format(), {"a"});
+    instantiation.format().page_header_footer.header_text = "top";
+    instantiation.format().page_header_footer.extent.offset = 1;
+    EXPECT_EQ(instantiation.write_header(), 1);
+    EXPECT_EQ(instantiation.write_header(), 0);
+  }
+  std::cout.rdbuf(old);
+  EXPECT_EQ(captured.str(), "\ntop\n");
+}
+
+TEST(Workbook_instantiation, ATextTargetReplacesAnOldFileOnlyWhenComplete) {
+  test_support::Temporary_folder folder;
+  const std::filesystem::path target = folder.path() / "table.txt";
+  { std::ofstream(target) << "old table\n"; }
+  std::filesystem::permissions(target, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                           std::filesystem::perms::group_read);
+  Workbook_instantiation::Arguments arguments;
+  arguments.format_name = "text";
+  arguments.target = target.string();
+  {
+    Workbook_instantiation instantiation(arguments, 2);
+    instantiation.initialize(false);
+    add_columns(instantiation.format(), {"a"});
+    instantiation.workbook()->provide_sheet(std::string())->set_text(0, 0, "new");
+    EXPECT_EQ(read_text(target), "old table\n") << "the old file stays while the table is written";
+    EXPECT_TRUE(instantiation.finish());
+    EXPECT_TRUE(instantiation.finish());
+  }
+  EXPECT_EQ(read_text(target), "new\n");
+  EXPECT_EQ(
+      std::filesystem::status(target).permissions() & std::filesystem::perms::all,
+      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write | std::filesystem::perms::group_read)
+      << "the replaced file keeps its permissions";
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(folder.path())) ++entries;
+  EXPECT_EQ(entries, 1u) << "no file left beside it";
+
+  // A folder that does not exist: reported, nothing written, a false finish.
+  arguments.target = (folder.path() / "missing" / "table.txt").string();
+  testing::internal::CaptureStderr();
+  {
+    Workbook_instantiation instantiation(arguments, 2);
+    instantiation.initialize(false);
+    add_columns(instantiation.format(), {"a"});
+    instantiation.workbook()->provide_sheet(std::string())->set_text(0, 0, "lost");
+    EXPECT_FALSE(instantiation.finish());
+  }
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_NE(errors.find("error: cannot write \"" + *arguments.target + "\": "), std::string::npos) << errors;
+}
+
+TEST(Workbook_instantiation, ADescriptionOfTheOlderKeySetLaysOutTheTextTable) {
+  test_support::Temporary_folder folder;
+  Workbook_instantiation::Arguments arguments;
+  arguments.format_name = "text";
+  arguments.target = (folder.path() / "flows.csv").string();
+  arguments.format_file =
+      folder.write("flows.tdf",
+                   "[format]\ncolumn:count=2\n[detail_lines]\ndelimiter_comma=true\n"
+                   "text_quote_mode=double\n[column:1]\ncaption=Site\n[column:2]\ncaption=Mean flow\n");
+  {
+    Workbook_instantiation instantiation(arguments, 2, std::make_unique<Common_tabular_file_format>());
+    ASSERT_TRUE(instantiation.initialize(false));
+    auto &format = dynamic_cast<Common_tabular_file_format &>(instantiation.format());
+    EXPECT_TRUE(format.format_file_type.is(Format_file_type_clad::text)) << "initialized before reading";
+    EXPECT_TRUE(format.detail_lines_layout.delimiter_tab) << "a key the file leaves out keeps its value";
+    EXPECT_EQ(instantiation.write_column_headers(), 1);
+    instantiation.workbook()->provide_sheet(std::string())->set_text(0, 1, "Aare, Bern");
+    instantiation.workbook()->provide_sheet(std::string())->set_number(1, 1, 12.5, 1);
+  }
+  // The caption row is written with the detail lines' delimiter and quotes.
+  const auto python = test_support::run_program(
+      {"/usr/bin/python3", "-c", "import csv,sys; print(list(csv.reader(open(sys.argv[1]))))", *arguments.target});
+  EXPECT_EQ(python.output, "[['Site', 'Mean flow'], ['Aare, Bern', '12.5']]\n") << read_text(*arguments.target);
 }

@@ -62,6 +62,10 @@ public:
     int16_t units_rows = 0;
     bool units_parenthesis = false;
     bool column_headers_every_page = false;
+    // Page header and footer: a line above the table (at the extent's row)
+    // and one after its last row; empty: none. Not read from descriptions.
+    std::string header_text;
+    std::string footer_text;
   };
 
   class Delineation_detail : public Delineation {

@@ -19,7 +19,7 @@ bool Tabular_column::setup_structure(Data_record &record, bool for_write) {
   record.expect_nat16("position", start, 10);
   record.expect_nat16("number", sheet_position.number, 10);
   record.expect_enum("data_type", data_type);
-  record.expect_nat16("spread", spread, 10);
+  setup_spread_structure(record, for_write);
   record.expect_string("sheet", sheet_position.sheet, 255);
   record.expect_nat16("width", width, 10);
   record.expect_nat8("parent_path", parent_path, 10);
@@ -28,6 +28,11 @@ bool Tabular_column::setup_structure(Data_record &record, bool for_write) {
     record.expect_enum("units_code", units);            // older key of "units"
     record.expect_string("description", caption, 255);  // older key of "caption"
   }
+  return true;
+}
+
+bool Tabular_column::setup_spread_structure(Data_record &record, bool) {
+  record.expect_nat16("spread", spread, 10);
   return true;
 }
 

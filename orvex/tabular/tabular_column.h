@@ -29,6 +29,9 @@ public:
   // "spread", "sheet", "parent_path", "static_text"; when reading also the
   // older keys "label", "units_code" and "description".
   bool setup_structure(Data_record &record, bool for_write) override;
+  // The keys of the column's spread, declared after "data_type": "spread"
+  // (the table columns spanned) in this form. True.
+  virtual bool setup_spread_structure(Data_record &record, bool for_write);
   virtual bool is_timestamp() const { return timestamp; }
 
   Data_type_clad data_type{Data_type_clad::character};

@@ -6,15 +6,15 @@
 
 namespace ORVEX {
 
-Column_section_VV::Column_section_VV(Unidirectional_list &columns)
-    : VV_container_enumerated_section("column", columns, true) {}
+Column_section_VV::Column_section_VV(Unidirectional_list &columns, std::function<Table_definition::Column *()> make)
+    : VV_container_enumerated_section("column", columns, true), make(std::move(make)) {}
 
 bool Column_section_VV::setup_element_structure(Data_record &record, bool for_write, uint16_t index) {
   if (index == 0) return false;
   Item *column = item_at(index - 1u);
   if (!column) {
     if (for_write) return false;
-    column = container.append(new Table_definition::Column);
+    column = container.append(make());
     appended_at(index - 1u);
   }
   column->setup_structure(record, for_write);
@@ -47,8 +47,12 @@ bool Tabular_format::setup_parameters(Data_record &record, bool for_write) {
   record.expect_int16("time_step", detail_lines.time_step);
   record.expect_enum("time_step_units", detail_lines.time_step_units);
 
+  return setup_column_sections(record, for_write);
+}
+
+bool Tabular_format::setup_column_sections(Data_record &record, bool) {
   record.set_current_section(get_primary_section_name());
-  record.expect_enumerated_section(std::make_unique<Column_section_VV>(columns));
+  record.expect_enumerated_section(std::make_unique<Column_section_VV>(columns, [this] { return make_column(); }));
   return true;
 }
 
