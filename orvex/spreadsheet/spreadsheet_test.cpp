@@ -9,6 +9,7 @@
 #include "orvex/spreadsheet/cell_reader_Excel_XLS.h"
 #include "orvex/spreadsheet/workbook_Excel_Marlo.h"
 #include "platform/os/testdata/run_program.h"
+#include "platform/os/testdata/temporary_folder.h"
 
 namespace fs = std::filesystem;
 using namespace ORVEX;
@@ -20,8 +21,8 @@ const fs::path testdata = TESTDATA_DIR;
 const fs::path dump_xls = fs::path(SUITE_SOURCE_DIR) / "platform/xls/testdata/dump_xls.py";
 
 fs::path fresh_folder() {
-  const fs::path folder = fs::temp_directory_path() / ("spreadsheet_test_" + std::to_string(::getpid()) + "_" +
-                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  const fs::path folder = test_support::path_removed_at_exit(
+      std::string("spreadsheet_test_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
   fs::remove_all(folder);
   fs::create_directories(folder);
   return folder;

@@ -9,6 +9,7 @@
 #include "orvex/chronometry/date_clad_32.h"
 #include "orvex/spreadsheet/workbook_Excel_BIFF.h"
 #include "platform/os/testdata/run_program.h"
+#include "platform/os/testdata/temporary_folder.h"
 
 namespace fs = std::filesystem;
 using namespace ORVEX;
@@ -41,8 +42,8 @@ std::string record_list(const std::vector<std::uint8_t> &bytes) {
 }
 
 fs::path fresh_folder() {
-  const fs::path folder = fs::temp_directory_path() / ("biff_test_" + std::to_string(::getpid()) + "_" +
-                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  const fs::path folder = test_support::path_removed_at_exit(
+      std::string("biff_test_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
   fs::remove_all(folder);
   fs::create_directories(folder);
   return folder;

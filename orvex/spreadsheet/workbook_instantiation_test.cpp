@@ -1,6 +1,7 @@
 // The writer chosen by format and interface name, and the column headers.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -169,6 +170,22 @@ TEST(Workbook_instantiation, ATextTargetReplacesAnOldFileOnlyWhenComplete) {
   std::size_t entries = 0;
   for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(folder.path())) ++entries;
   EXPECT_EQ(entries, 1u) << "no file left beside it";
+  {
+    // A new target gets the permissions of a new file, not those of the
+    // private file it was written in.
+    const std::filesystem::path fresh = folder.path() / "fresh.txt";
+    arguments.target = fresh.string();
+    Workbook_instantiation instantiation(arguments, 2);
+    instantiation.initialize(false);
+    add_columns(instantiation.format(), {"a"});
+    instantiation.workbook()->provide_sheet(std::string())->set_text(0, 0, "new");
+    EXPECT_TRUE(instantiation.finish());
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(static_cast<unsigned>(std::filesystem::status(fresh).permissions() & std::filesystem::perms::all),
+              0666u & ~mask);
+    std::filesystem::remove(fresh);
+  }
 
   // A folder that does not exist: reported, nothing written, a false finish.
   arguments.target = (folder.path() / "missing" / "table.txt").string();

@@ -298,6 +298,16 @@ bool copy_permissions(const std::string &source, const std::string &destination)
   });
 }
 
+unsigned new_file_mode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+bool set_new_file_permissions(const std::string &path) {
+  return guarded(false, [&] { return ::chmod(native_path(path).c_str(), new_file_mode()) == 0 || fail(); });
+}
+
 bool copy_file(const std::string &source, const std::string &destination, bool fail_if_exists) {
   return guarded(false, [&] {
     std::error_code ec;
@@ -454,14 +464,7 @@ bool replace_file(const std::string &path, const std::string &contents) {
     if (replacing && !S_ISREG(old_entry.st_mode)) return fail_not_regular(old_entry.st_mode);
     const std::optional<std::string> temporary = make_file_beside(native);
     if (!temporary) return false;
-    mode_t mode = 0;
-    if (replacing) {
-      mode = old_entry.st_mode & 07777;
-    } else {
-      const mode_t mask = ::umask(0);
-      ::umask(mask);
-      mode = 0666 & ~mask;
-    }
+    const mode_t mode = replacing ? old_entry.st_mode & 07777 : new_file_mode();
     const int fd = ::open(temporary->c_str(), O_WRONLY | O_CLOEXEC);
     bool done = fd >= 0 || fail();
     done = done && write_all(fd, contents) && (::fchmod(fd, mode) == 0 || fail()) && (::fsync(fd) == 0 || fail());

@@ -59,6 +59,10 @@ bool remove_tree(const std::string &path);
 bool rename_entry(const std::string &old_path, const std::string &new_path);
 // Gives `destination` the permission bits of `source`.
 bool copy_permissions(const std::string &source, const std::string &destination);
+// The permission bits of a new file: 0666 less the umask.
+unsigned new_file_mode();
+// Gives the file the permission bits of a new file.
+bool set_new_file_permissions(const std::string &path);
 
 bool copy_file(const std::string &source, const std::string &destination, bool fail_if_exists);
 // Copies a folder tree to `destination` (made when missing; links are copied

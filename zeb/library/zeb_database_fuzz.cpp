@@ -2,11 +2,12 @@
 // every value of every data record read by index and through time queries.
 #include "zeb/library/database_file_indexed.h"
 
+#include "platform/os/testdata/temporary_folder.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 
@@ -14,8 +15,7 @@ namespace {
 
 // One scratch file for the whole run, named apart from other runs.
 const std::filesystem::path &scratch_path() {
-  static const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("zeb_database_fuzz_" + std::to_string(std::random_device()()) + ".zeb");
+  static const std::filesystem::path path = test_support::path_removed_at_exit("zeb_database_fuzz.zeb");
   return path;
 }
 

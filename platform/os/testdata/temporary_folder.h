@@ -91,6 +91,24 @@ inline std::vector<std::string> read_arguments(const std::string &path) {
   return args;
 }
 
+// A path in the system's temporary folder, named apart for this process,
+// that is removed with everything below it when the program ends.
+inline std::filesystem::path path_removed_at_exit(const std::string &name) {
+  struct Sweeper {
+    std::vector<std::filesystem::path> paths;
+    ~Sweeper() {
+      for (const std::filesystem::path &path : paths) {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+      }
+    }
+  };
+  static Sweeper sweeper;
+  std::filesystem::path path = std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "_" + name);
+  sweeper.paths.push_back(path);
+  return path;
+}
+
 // Sets variables for the scope of the object (a value of nullopt unsets).
 class Environment_override {
 public:
