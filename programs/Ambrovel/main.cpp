@@ -65,6 +65,8 @@ int main(int argc, char **argv) {
       std::error_code error;
       const auto folder = std::filesystem::path(screenshot).parent_path();
       if (!folder.empty()) std::filesystem::create_directories(folder, error);
+      // At the screen's top left, so that all of the window is on the screen.
+      platform::forms::run_after(1500, [&] { host.set_bounds(0, 0, host.width(), host.height()); });
       platform::forms::run_after(2500, [&] {
         const bool saved = host.save_screen_png(screenshot);
         if (!saved) std::cerr << "Ambrovel: cannot save the screenshot " << screenshot << "\n";
@@ -73,10 +75,12 @@ int main(int argc, char **argv) {
     }
     return platform::forms::run_application();
   } catch (const std::exception &error) {
+    std::cerr << "Ambrovel: " << error.what() << "\n";
     platform::forms::message_box(error.what(), "Verdano scenario");
-    return 0;
+    return 1;
   } catch (...) {
+    std::cerr << "Ambrovel: an unexpected failure\n";
     platform::forms::message_box("", "Verdano scenario");
-    return 0;
+    return 1;
   }
 }
