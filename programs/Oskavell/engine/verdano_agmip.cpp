@@ -1,8 +1,9 @@
 #include "programs/Oskavell/engine/verdano_agmip.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <ostream>
 
 #include "common/weather/common_weather_creators.h"
@@ -80,10 +81,16 @@ public:
     return buffer.c_str();
   }
   bool set_str(const char *text) override {
-    char *end = nullptr;
-    const double number = text ? std::strtod(text, &end) : 0;
-    while (end && (*end == ' ' || *end == '\t')) ++end;
-    given = text && end != text && *end == '\0' && std::isfinite(number);
+    const std::string_view blanks = " \t\r\n";
+    std::string_view number_text = text ? text : "";
+    number_text.remove_prefix(std::min(number_text.find_first_not_of(blanks), number_text.size()));
+    number_text.remove_suffix(number_text.size() -
+                              std::min(number_text.find_last_not_of(blanks) + 1, number_text.size()));
+    if (!number_text.empty() && number_text.front() == '+') number_text.remove_prefix(1);
+    double number = 0;
+    const auto [end, error] = std::from_chars(number_text.data(), number_text.data() + number_text.size(), number);
+    given = !number_text.empty() && error == std::errc() && end == number_text.data() + number_text.size() &&
+            std::isfinite(number);
     value = given ? static_cast<float>(number) : 0.0f;
     return true;
   }
@@ -99,6 +106,13 @@ void Given_numbers::expect(ORVEX::Data_record &record, const char *key, float &v
   if (!section || section->find_entry(key)) return;
   flags.push_back(std::make_unique<Given_flag>(Given_flag{&value, false}));
   section->append_entry(std::make_unique<Given_number_entry>(key, value, flags.back()->given));
+}
+
+void Given_numbers::clear() {
+  for (const auto &flag : flags) {
+    *flag->value = 0;
+    flag->given = false;
+  }
 }
 
 bool Given_numbers::given(const float &value) const {
@@ -315,7 +329,18 @@ ZEB::Database_file_indexed *Weather::open_database() {
 }
 
 std::unique_ptr<ORVEX::JSON::Object> Weather::DailyWeather::provide_element() {
-  return std::make_unique<Weather::Daily>(station);
+  if (!spare) return std::make_unique<Weather::Daily>(station);
+  static_cast<Weather::Daily &>(*spare).clear();
+  return std::move(spare);
+}
+
+void Weather::DailyWeather::release(std::unique_ptr<ORVEX::JSON::Object> element) {
+  if (dynamic_cast<Weather::Daily *>(element.get())) spare = std::move(element);
+}
+
+void Weather::Daily::clear() {
+  w_date.set_date32(0);
+  numbers.clear();
 }
 
 bool Weather::Daily::expect_structure(bool for_write) {
@@ -345,8 +370,7 @@ bool Weather::Daily::commit() {
     ++station.days_undated;
     return true;
   }
-  const ZEB::Time_query_single_date query(static_cast<double>(w_date.get_date32()), day_time_step,
-                                          ZEB::Time_query::at);
+  const ZEB::Time_query_single_date query(static_cast<double>(w_date.get_date32()), day_time_step, ZEB::Time_query::at);
   const Common_weather_creators &creators = common_weather_creators();
   for (const Element &element : elements()) {
     const float &value = this->*element.member;
@@ -417,7 +441,8 @@ Management::Management(Context context, std::filesystem::path folder, std::uint3
 
 bool Management::commit() {
   if (folder.empty()) return true;  // the experiment that holds it is refused
-  if (!VD::make_folders(folder)) context.report.error("cannot make the folder " + folder.string() + ": " + failure_text());
+  if (!VD::make_folders(folder))
+    context.report.error("cannot make the folder " + folder.string() + ": " + failure_text());
   return true;
 }
 

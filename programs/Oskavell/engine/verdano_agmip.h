@@ -57,10 +57,12 @@ public:
   void expect(ORVEX::Data_record &record, const char *key, float &value);
   // Whether the member declared so was given.
   bool given(const float &value) const;
+  // Every member not given (and 0).
+  void clear();
 
 private:
   struct Given_flag {
-    const float *value;
+    float *value;
     bool given;
   };
   std::vector<std::unique_ptr<Given_flag>> flags;
@@ -173,8 +175,14 @@ private:
 class Weather::DailyWeather : public AgMIP::Weather::DailyWeather {
 public:
   explicit DailyWeather(Weather &station) : AgMIP::Weather::DailyWeather(station.date_range), station(station) {}
+  // A daily record for the next element: the one released before, emptied,
+  // or a new one.
   std::unique_ptr<ORVEX::JSON::Object> provide_element() override;
+  void release(std::unique_ptr<ORVEX::JSON::Object> element) override;
   Weather &station;
+
+private:
+  std::unique_ptr<ORVEX::JSON::Object> spare;
 };
 
 class Weather::Daily : public AgMIP::Weather::DailyWeather::Daily {
@@ -195,6 +203,8 @@ public:
   static const std::vector<Element> &elements();
   // -99 and -9999 or less: the data set's marks of a missing value.
   static bool is_missing_marker(float value);
+  // Back to no date and no value given, for the next record.
+  void clear();
 
   Weather &station;
   Given_numbers numbers;
