@@ -97,10 +97,9 @@ Common_operation *Management_parameters_class::get_event_operation(const std::st
 }
 
 void Management_parameters_class::set_events_owner(int32_t owner) {
-  for (Common_event_list *list :
-       {&irrigation_events, &automatic_irrigation_events, &fertilization_events, &biomatter_application_events,
-        &tillage_events, &residue_events, &chemical_events, &harvest_events, &automatic_N_application_events,
-        &automatic_clip_biomass_events})
+  for (Common_event_list *list : {&irrigation_events, &automatic_irrigation_events, &fertilization_events,
+                                  &biomatter_application_events, &tillage_events, &residue_events, &chemical_events,
+                                  &harvest_events, &automatic_N_application_events, &automatic_clip_biomass_events})
     for_each_event<Simple_event>(*list, [&](Simple_event &event) { return event.owner = owner, true; });
   soil_N_sampling->owner = owner;
 }

@@ -104,12 +104,12 @@ TEST(Management_parameters, IsRereadAndRewrittenIdentical) {
   ASSERT_TRUE(save(reread, second));
   EXPECT_EQ(read_text(first), read_text(second));
   const std::string text = read_text(first);
-  for (const char *line : {"[tillage:1]", "[organic_fertilization:1]", "[auto_N_application:1]",
-                           "event_synchronization=actual_date", "event_date=2001100", "NO3_amount=50",
-                           "source=wheat_straw", "enable_for_model=secondary_only",
-                           // The automatic modes are periodic: begin and end of their period.
-                           "begin_synchronization=relative_to_simulation_event", "end_relative_to_simulation_event=end",
-                           "repeat_event=false"})
+  for (const char *line :
+       {"[tillage:1]", "[organic_fertilization:1]", "[auto_N_application:1]", "event_synchronization=actual_date",
+        "event_date=2001100", "NO3_amount=50", "source=wheat_straw", "enable_for_model=secondary_only",
+        // The automatic modes are periodic: begin and end of their period.
+        "begin_synchronization=relative_to_simulation_event", "end_relative_to_simulation_event=end",
+        "repeat_event=false"})
     EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 

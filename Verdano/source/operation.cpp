@@ -18,9 +18,9 @@ ORVEX::Valid_float32 &Validated_parameters::add(float &variable, const Valid_flo
 }
 
 ORVEX::Valid_int16 &Validated_parameters::add(int16_t &variable, const Valid_int16_row &row) {
-  auto number = std::make_unique<ORVEX::Valid_int16>(variable, row.key, row.default_value, row.min_warning,
-                                                     row.max_warning, row.min_error, row.max_error, row.units_label,
-                                                     row.caption, row.hint);
+  auto number =
+      std::make_unique<ORVEX::Valid_int16>(variable, row.key, row.default_value, row.min_warning, row.max_warning,
+                                           row.min_error, row.max_error, row.units_label, row.caption, row.hint);
   ORVEX::Valid_int16 &added = *number;
   numbers.push_back(std::move(number));
   return added;

@@ -74,8 +74,7 @@ const Valid_float32_row irrigation_rows[] = {
      "Irrigation"},
     {"net_irrigation_mult", 0, "(-)", 2, 1, 0, 2, 0, 10, "Net irrigation multiplier", nullptr},
     {"refill_point", 20, "0-1", 2, 1, 0, 1, 0, 2, "Refill point", nullptr},
-    {"surface_evaporation_area", 24, "fraction", 3, 1, 0, 1, 0, 1, "Soil surface subject to soil evaporation",
-     nullptr},
+    {"surface_evaporation_area", 24, "fraction", 3, 1, 0, 1, 0, 1, "Soil surface subject to soil evaporation", nullptr},
     {"profile_volume", 24, "fraction", 3, 1, 0, 1, 0, 1, "Soil profile volume", nullptr}};
 const char *const irrigation_keys_declared[] = {"amount",
                                                 "net_irrigation_mult",
@@ -117,12 +116,12 @@ const Valid_float32_row organic_rows[] = {
 
 const Valid_float32_row carbon_fraction_row{
     "carbon_fraction", 24, "fraction", 3, 0.5f, 0, 1, 0, 1, "Carbon fraction of biomass", nullptr};
-const Valid_int16_row decomposition_time_row{
-    "decomposition_time", "Days", 60, 0, 1000, 0, 3000, "Decomposition time constant", nullptr};
-const Valid_int16_row decomposition_time_50_row{
-    "decomposition_time_50", "Days", 80, 0, 1000, 0, 3000, "Time to decompose 50%", nullptr};
-const Valid_float32_row concentration_row{
-    "concentration", 813696515, "kg/m\xB3", 3, 0, 0, 10, 0, 100, "Concentration", nullptr};
+const Valid_int16_row decomposition_time_row{"decomposition_time",          "Days", 60, 0, 1000, 0, 3000,
+                                             "Decomposition time constant", nullptr};
+const Valid_int16_row decomposition_time_50_row{"decomposition_time_50", "Days", 80, 0, 1000, 0, 3000,
+                                                "Time to decompose 50%", nullptr};
+const Valid_float32_row concentration_row{"concentration", 813696515, "kg/m\xB3", 3, 0, 0, 10, 0, 100,
+                                          "Concentration", nullptr};
 
 std::string fixed(double value, int decimals) {
   char text[64];

@@ -10,8 +10,8 @@ namespace {
 constexpr auto true_false = ORVEX::VV_bool_entry::form_true_false;
 constexpr uint32_t kg_per_ha = 713164291;
 
-const char *const harvest_amount_mode_labels[] = {"crop_param", "remove_biomass", "percent_biomass", "retain_GAI",
-                                                  "other", nullptr};
+const char *const harvest_amount_mode_labels[] = {"crop_param", "remove_biomass", "percent_biomass",
+                                                  "retain_GAI", "other",          nullptr};
 const char *const harvest_fate_mode_labels[] = {"harvest_once",
                                                 "clipping",
                                                 "last_clipping",
@@ -37,32 +37,18 @@ const char *const V3_automatic_clipping_mode_labels[] = {"disabled", "biomass", 
 using Verdano::Valid_float32_row;
 using Verdano::Valid_int16_row;
 
-const Valid_float32_row dust_mulch_depth{
-    "dust_mulch_depth", 8258, "cm", 1, 10, 0, 100, 0, 300, "Dust mulching depth", nullptr};
-const Valid_int16_row dust_mulch_effective_days{"dust_mulch_effective_days",
-                                                "days",
-                                                30,
-                                                0,
-                                                60,
-                                                0,
-                                                365,
-                                                "Number of days until mulch effect subsides",
-                                                "Without precipitation"};
-const Valid_float32_row dust_mulch_intensity{"dust_mulch_intensity",
-                                             17,
-                                             "intensity",
-                                             2,
-                                             0,
-                                             0,
-                                             0.9f,
-                                             0,
-                                             1,
-                                             "Dust mulching intensity",
-                                             "(0.0 = no effect, 1.0 = sever)"};
-const Valid_float32_row sand_oxidation{
-    "sand_oxidation", 17, "multiplier", 3, 1.5f, 0, 10, 0, 100, "sand", "tillage oxidation effect"};
-const Valid_float32_row clay_oxidation{
-    "clay_oxidation", 17, "multiplier", 3, 0.5f, 0, 10, 0, 100, "clay", "tillage oxidation effect"};
+const Valid_float32_row dust_mulch_depth{"dust_mulch_depth",    8258,   "cm", 1, 10, 0, 100, 0, 300,
+                                         "Dust mulching depth", nullptr};
+const Valid_int16_row dust_mulch_effective_days{
+    "dust_mulch_effective_days", "days", 30, 0, 60, 0, 365, "Number of days until mulch effect subsides",
+    "Without precipitation"};
+const Valid_float32_row dust_mulch_intensity{
+    "dust_mulch_intensity",          17, "intensity", 2, 0, 0, 0.9f, 0, 1, "Dust mulching intensity",
+    "(0.0 = no effect, 1.0 = sever)"};
+const Valid_float32_row sand_oxidation{"sand_oxidation",          17, "multiplier", 3, 1.5f, 0, 10, 0, 100, "sand",
+                                       "tillage oxidation effect"};
+const Valid_float32_row clay_oxidation{"clay_oxidation",          17, "multiplier", 3, 0.5f, 0, 10, 0, 100, "clay",
+                                       "tillage oxidation effect"};
 
 // The validated numbers the harvest operation and the automatic clip mode
 // share, in the order the harvest operation declares them.
@@ -105,12 +91,12 @@ const Valid_int16_row fate_rows[] = {
     {"root_loss", "%", 100, 0, 100, 0, 100, "Removed as loss", "portion of subsurface biomass (usually 0.0)"},
     {"root_live", "%", 100, 0, 100, 0, 100, "Remains as live roots", subsurface}};
 
-const Valid_float32_row retain_GAI{"retain_GAI", 0, "m\xB2/m\xB2", 2, 0, 0, 8, 0, 20,
-                                   "GAI to leave remaining on the field after harvest", nullptr};
-const Valid_float32_row max_retain_GAI{"max_retain_GAI", 0, "m\xB2/m\xB2", 2, 20, 5, 30, 0, 40,
-                                       "Maximum GAI retained after biomass is removed", nullptr};
-const Valid_int16_row trim_biomass_removed{
-    "trim_biomass_removed", "%", 0, 0, 100, 0, 100, "Percent biomass to remove", nullptr};
+const Valid_float32_row retain_GAI{
+    "retain_GAI", 0, "m\xB2/m\xB2", 2, 0, 0, 8, 0, 20, "GAI to leave remaining on the field after harvest", nullptr};
+const Valid_float32_row max_retain_GAI{
+    "max_retain_GAI", 0, "m\xB2/m\xB2", 2, 20, 5, 30, 0, 40, "Maximum GAI retained after biomass is removed", nullptr};
+const Valid_int16_row trim_biomass_removed{"trim_biomass_removed",      "%",    0, 0, 100, 0, 100,
+                                           "Percent biomass to remove", nullptr};
 const Valid_int16_row trim_removed_to_surface{"trim_removed_to_surface",
                                               "%",
                                               0,
@@ -121,8 +107,8 @@ const Valid_int16_row trim_removed_to_surface{"trim_removed_to_surface",
                                               "Percent of the removed biomass add to surface residue",
                                               nullptr};
 
-const Valid_float32_row adj_rel_growth{"adj_rel_growth", 0, "0-2", 2, 1, 0.5f, 1.5f, 0, 2,
-                                       "Clipping relative growth rate_adjustment", nullptr};
+const Valid_float32_row adj_rel_growth{
+    "adj_rel_growth", 0, "0-2", 2, 1, 0.5f, 1.5f, 0, 2, "Clipping relative growth rate_adjustment", nullptr};
 const Valid_float32_row max_LAI{
     "max_LAI", kg_per_ha, "m\xB2/m\xB2", 2, 5, 2, 10, 0, 15, "Maximum LAI that forces clipping", nullptr};
 const Valid_float32_row max_biomass{
@@ -134,8 +120,10 @@ const Valid_int16_row after_flowering{
 
 Harvest_amount_mode_cowl::Harvest_amount_mode_cowl(int32_t initial)
     : Labeled_enum_clad(harvest_amount_mode_labels, initial) {}
-Harvest_fate_mode_cowl::Harvest_fate_mode_cowl(int32_t initial) : Labeled_enum_clad(harvest_fate_mode_labels, initial) {}
-V3_Biomass_fate_labeled::V3_Biomass_fate_labeled(int32_t initial) : Labeled_enum_clad(V3_biomass_fate_labels, initial) {}
+Harvest_fate_mode_cowl::Harvest_fate_mode_cowl(int32_t initial)
+    : Labeled_enum_clad(harvest_fate_mode_labels, initial) {}
+V3_Biomass_fate_labeled::V3_Biomass_fate_labeled(int32_t initial)
+    : Labeled_enum_clad(V3_biomass_fate_labels, initial) {}
 V3_Automatic_clipping_mode_labeled::V3_Automatic_clipping_mode_labeled(int32_t initial)
     : Labeled_enum_clad(V3_automatic_clipping_mode_labels, initial) {}
 

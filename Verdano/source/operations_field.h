@@ -65,8 +65,8 @@ public:
 
 // The fate of the removed and remaining biomass, in percent.
 struct Biomass_fate_percents {
-  int16_t use = 0, graze = 0, residue = 0, dispose = 0, dead = 0, live = 0, root_dead = 0, root_live = 0,
-          root_loss = 0, return_as_manure = 0;
+  int16_t use = 0, graze = 0, residue = 0, dispose = 0, dead = 0, live = 0, root_dead = 0, root_live = 0, root_loss = 0,
+          return_as_manure = 0;
 };
 
 struct Harvest_or_clipping_operation_struct {

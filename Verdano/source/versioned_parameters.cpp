@@ -37,11 +37,16 @@ bool Versioned_parameters_data_record::get_end() {
 }
 
 void Versioned_parameters_data_record::apply_section_entry_changes() {
+  Verdano::apply_section_entry_changes(*this, file_version, get_section_entry_changes());
+}
+
+void apply_section_entry_changes(const ORVEX::Data_record &record, Version_number file_version,
+                                 std::span<const Section_entry_change> changes) {
   const uint32_t version = file_version.code();
-  for (const Section_entry_change &change : get_section_entry_changes()) {
+  for (const Section_entry_change &change : changes) {
     if (!change.old_section || version >= change.version) continue;
-    const ORVEX::VV_Section *old_section = find_section(change.old_section);
-    const ORVEX::VV_Section *new_section = find_section(change.new_section);
+    const ORVEX::VV_Section *old_section = record.find_section(change.old_section);
+    const ORVEX::VV_Section *new_section = record.find_section(change.new_section);
     if (!old_section || !new_section) continue;
     const ORVEX::VV_abstract_entry *old_entry = old_section->find_entry(change.old_key);
     ORVEX::VV_abstract_entry *new_entry = new_section->find_entry(change.new_key);

@@ -29,6 +29,11 @@ struct Section_entry_change {
   const char *new_key;
 };
 
+// Copies, for the rows newer than the file's version, the value of each old
+// entry that the file gave into its new entry.
+void apply_section_entry_changes(const ORVEX::Data_record &record, Version_number file_version,
+                                 std::span<const Section_entry_change> changes);
+
 class Versioned_parameters_data_record : public Common_parameters_data_record {
 public:
   Versioned_parameters_data_record(std::string_view primary_section_name, Version_number program_version);

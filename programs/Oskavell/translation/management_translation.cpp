@@ -50,9 +50,12 @@ struct Code_label {
   const char *code;
   const char *text;
 };
-const Code_label fertilizer_sources[] = {{"FE001", "ammonium_nitrate"},    {"FE002", "ammonium_sulfate"},
-                                         {"FE003", "ammonium_nitrosulfate"}, {"FE004", "anhydrous_ammonia"},
-                                         {"FE005", "urea"},                  {"FE051", "urea"},
+const Code_label fertilizer_sources[] = {{"FE001", "ammonium_nitrate"},
+                                         {"FE002", "ammonium_sulfate"},
+                                         {"FE003", "ammonium_nitrosulfate"},
+                                         {"FE004", "anhydrous_ammonia"},
+                                         {"FE005", "urea"},
+                                         {"FE051", "urea"},
                                          {"FE019", "urea"}};
 const Code_label tillage_implements[] = {{"TI001", "Subsoiler ripper, 24 to 40 in. deep"},
                                          {"TI002", "Subsoiler"},
@@ -167,8 +170,7 @@ std::string Management_file_names::next_file_name(const std::string &folder) {
   return name + (number == 1 ? std::string("fixed.mgt") : "fixed_" + std::to_string(number) + ".mgt");
 }
 
-Management_translation::Management_translation(std::string folder, Management_file_names &names,
-                                               std::ostream &messages)
+Management_translation::Management_translation(std::string folder, Management_file_names &names, std::ostream &messages)
     : folder(std::move(folder)), names(names), messages(messages) {}
 
 Management_translation::~Management_translation() = default;
@@ -185,7 +187,8 @@ bool Management_translation::translate_event(const Event &event) {
     operation.management.set_cstr("..\\Management\\fixed.mgt");
     rotation.sowing_events.append(sowing);
   } else if (kind == "irrigation") {
-    auto &irrigation = append_event<Irrigation_event, Verdano::Irrigation_operation>(management.irrigation_events, event);
+    auto &irrigation =
+        append_event<Irrigation_event, Verdano::Irrigation_operation>(management.irrigation_events, event);
     irrigation.application_mode.set(Irrigation_application_mode_cowl::fixed_amount);
     irrigation.consideration_mode.set(Irrigation_consideration_mode_cowl::soil_water_depletion);
     irrigation.amount_mm = event.irrigation.irval;
@@ -222,7 +225,7 @@ bool Management_translation::translate_event(const Event &event) {
       fertilizer.NO3_N = fertilizer.NH4_N = amount * 0.5f;
       messages << "Warning: need to lookup the fractions of ammonium and nitrate N in "
                << (fertilizer.ammonium_source.is(Ammonium_source_cowl::ammonium_nitrate) ? "ammonium nitrate"
-                                                                                           : "ammonium nitro sulfate")
+                                                                                         : "ammonium nitro sulfate")
                << '\n';
     } else {
       fertilizer.NO3_N = 0;
@@ -230,8 +233,7 @@ bool Management_translation::translate_event(const Event &event) {
     }
     fertilizer.NH4_volatilization_calculated = true;
   } else if (kind == "tillage") {
-    auto &tillage =
-        append_event<Tillage_event, Verdano::Tillage_operation_class>(management.tillage_events, event);
+    auto &tillage = append_event<Tillage_event, Verdano::Tillage_operation_class>(management.tillage_events, event);
     const char *implement = lookup(tillage_implements, event.tillage.tiimp);
     tillage.NRCS_field_op = implement ? implement : "";
     tillage.dust_mulch = false;
@@ -289,8 +291,18 @@ AgMIP::Management::Events *Management::provide_events() {
 }
 
 bool Management::commit() {
+  if (!translation.has_folder()) {
+    waiting_for_folder = true;
+    return true;
+  }
   translation.write(errors);
   return true;
+}
+
+bool Management::write_in(std::string folder) {
+  waiting_for_folder = false;
+  translation.set_folder(std::move(folder));
+  return translation.write(errors);
 }
 
 ORVEX::JSON::Object *Management::Events::append(std::unique_ptr<ORVEX::JSON::Object> element) {

@@ -44,6 +44,9 @@ public:
   bool write(std::ostream &errors);
   // The path of the file written (empty before write).
   const std::string &written_file() const { return file_written; }
+  // The folder, when it becomes known only after the regimen was made.
+  void set_folder(std::string new_folder) { folder = std::move(new_folder); }
+  bool has_folder() const { return !folder.empty(); }
 
   Verdano::Management_parameters management;
   Verdano::Rotation_parameters rotation;
@@ -64,14 +67,19 @@ public:
   Management(std::string folder, Management_file_names &names, std::ostream &messages, std::ostream &errors);
   ~Management() override;
   AgMIP::Management::Events *provide_events() override;
-  // Writes the management file; true (the regimen need not be kept).
+  // Writes the management file, or waits for its folder when that is not
+  // known yet; true (the regimen need not be kept).
   bool commit() override;
+  bool is_waiting_for_folder() const { return waiting_for_folder; }
+  // Writes a regimen that waited for its folder.
+  bool write_in(std::string folder);
 
   Management_translation translation;
 
 private:
   std::ostream &errors;
   std::unique_ptr<Events> events_translated;
+  bool waiting_for_folder = false;
 };
 
 class Management::Events : public AgMIP::Management::Events {
