@@ -208,10 +208,10 @@ void Object::store(const std::string &member_key, const std::string &value) {
   if (VV_Section *section = get_current_section()) section->add_entry(member_key, value, false);
 }
 
-void Object::read_nested(Reading &reading) {
+bool Object::read_nested(Reading &reading) {
   for (int c = reading.get(); c != '{'; c = reading.get())
-    if (c < 0) return;
-  if (!reading.enter()) return;
+    if (c < 0) return false;
+  if (!reading.enter()) return false;
   bool finished = false;
   while (!finished) {
     const int c = reading.peek();
@@ -228,6 +228,7 @@ void Object::read_nested(Reading &reading) {
   }
   reading.leave();
   if (!finished) reading.report("the input ends inside an object", false);
+  return finished;
 }
 
 bool Object::read_member_value(Reading &reading, const std::string &member_key) {
@@ -271,8 +272,7 @@ bool Object::read_member_value(Reading &reading, const std::string &member_key) 
             generic = std::make_unique<Array>(member_key);
           structure = generic.get();
         }
-        structure->read_nested(reading);
-        structure->commit();
+        if (structure->read_nested(reading)) structure->commit();
         break;
       }
       default:
@@ -322,13 +322,13 @@ Object *Object::Array::append(std::unique_ptr<Object> element) {
   return appended;
 }
 
-void Object::Array::read_nested(Reading &reading) {
+bool Object::Array::read_nested(Reading &reading) {
   for (int c = reading.peek(); c != '['; c = reading.peek()) {
-    if (c < 0) return;
+    if (c < 0) return false;
     reading.get();
   }
   reading.get();
-  if (!reading.enter()) return;
+  if (!reading.enter()) return false;
   bool finished = false;
   for (;;) {
     const int c = reading.peek();
@@ -346,11 +346,12 @@ void Object::Array::read_nested(Reading &reading) {
       element->expect_structure(false);
     else
       element = std::make_unique<Object>(std::string());
-    element->read_nested(reading);
+    if (!element->read_nested(reading)) break;  // cut short: neither committed nor kept
     if (!element->commit()) append(std::move(element));
   }
   reading.leave();
   if (!finished) reading.report("the input ends inside an array", false);
+  return finished;
 }
 
 bool Object::Array::write(std::ostream &out) const {

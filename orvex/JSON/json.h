@@ -44,12 +44,14 @@ public:
   // Reads the structure from text; how it ended is get_read_outcome.
   std::istream &read(std::istream &in);
   const Read_outcome &get_read_outcome() const { return outcome; }
-  // Called once the structure has been read completely. True: the structure
-  // has taken care of itself and an enclosing array does not store it.
+  // Called once the structure has been read completely (never for one that
+  // the input cut short). True: the structure has taken care of itself and
+  // an enclosing array does not store it.
   virtual bool commit() { return false; }
 
-  // Reads the structure as a nested value of the reading in progress.
-  virtual void read_nested(Reading &reading) = 0;
+  // Reads the structure as a nested value of the reading in progress; true
+  // when its closing brace or bracket was met.
+  virtual bool read_nested(Reading &reading) = 0;
 
 private:
   std::string key;
@@ -63,7 +65,7 @@ public:
   explicit Object(std::string key);
   ~Object() override;
 
-  void read_nested(Reading &reading) override;
+  bool read_nested(Reading &reading) override;
   // {"key":{"member":"value",...}} for each section of the record.
   bool write(std::ostream &out) const override;
 
@@ -86,7 +88,7 @@ public:
   explicit Array(std::string key);
   ~Array() override;
 
-  void read_nested(Reading &reading) override;
+  bool read_nested(Reading &reading) override;
   bool write(std::ostream &out) const override;
 
   // A new typed object for the next element; base: none (the element is read
