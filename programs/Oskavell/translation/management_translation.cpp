@@ -163,15 +163,12 @@ Operation &append_event(Common_event_list &list, const Event &event) {
 
 }  // namespace
 
-std::string Management_file_names::next_file_name(const std::string &folder) {
-  const uint32_t number = ++regimens_by_folder[folder];
-  std::string name = folder;
-  if (!name.empty() && name.back() != '/' && name.back() != '\\') name += '/';
-  return name + (number == 1 ? std::string("fixed.mgt") : "fixed_" + std::to_string(number) + ".mgt");
+std::string management_file_name(uint32_t position) {
+  return position <= 1 ? std::string("fixed.mgt") : "fixed_" + std::to_string(position) + ".mgt";
 }
 
-Management_translation::Management_translation(std::string folder, Management_file_names &names, std::ostream &messages)
-    : folder(std::move(folder)), names(names), messages(messages) {}
+Management_translation::Management_translation(std::string folder, uint32_t position, std::ostream &messages)
+    : folder(std::move(folder)), position(position), messages(messages) {}
 
 Management_translation::~Management_translation() = default;
 
@@ -267,45 +264,25 @@ bool Management_translation::translate_event(const Event &event) {
   return true;
 }
 
-bool Management_translation::write(std::ostream &errors) {
-  const std::string target = names.next_file_name(folder);
+bool Management_translation::write(std::string &failure) {
+  std::string target = folder;
+  if (!target.empty() && target.back() != '/') target += '/';
+  target += management_file_name(position);
   const ORVEX::OS::Directory_entry_name_concrete folder_name(folder.c_str(), ORVEX::OS::entry_type_directory);
+  if (folder.empty() || ORVEX::OS::file_system_engine->provide_directory(folder_name) == ORVEX::OS::provide_failed) {
+    failure = "cannot make the folder of the management file " + target;
+    return false;
+  }
   ORVEX::VV_File file(target.c_str());
-  if (ORVEX::OS::file_system_engine->provide_directory(folder_name) == ORVEX::OS::provide_failed ||
-      !file.set(management, false)) {
-    errors << "error: " << target << "\n the management file could not be written.\n";
+  if (!file.set(management, false)) {
+    failure = "cannot write the management file " + target;
     return false;
   }
   file_written = target;
   return true;
 }
 
-Management::Management(std::string folder, Management_file_names &names, std::ostream &messages, std::ostream &errors)
-    : translation(std::move(folder), names, messages), errors(errors) {}
-
-Management::~Management() = default;
-
-AgMIP::Management::Events *Management::provide_events() {
-  events_translated = std::make_unique<Events>(translation);
-  return events_translated.get();
-}
-
-bool Management::commit() {
-  if (!translation.has_folder()) {
-    waiting_for_folder = true;
-    return true;
-  }
-  translation.write(errors);
-  return true;
-}
-
-bool Management::write_in(std::string folder) {
-  waiting_for_folder = false;
-  translation.set_folder(std::move(folder));
-  return translation.write(errors);
-}
-
-ORVEX::JSON::Object *Management::Events::append(std::unique_ptr<ORVEX::JSON::Object> element) {
+ORVEX::JSON::Object *Translated_events::append(std::unique_ptr<ORVEX::JSON::Object> element) {
   if (const auto *event = dynamic_cast<const AgMIP::Management::Events::Event *>(element.get()))
     translation.translate_event(*event);
   return nullptr;

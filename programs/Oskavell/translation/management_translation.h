@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <iosfwd>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -15,36 +14,29 @@
 
 namespace Verdano_AgMIP {
 
-// The management files of one run: in each folder the first regimen writes
-// "fixed.mgt" and each later one "fixed_2.mgt", "fixed_3.mgt" ..., so that no
-// regimen replaces another.
-class Management_file_names {
-public:
-  // The file name for the next regimen of the folder (a full path text).
-  std::string next_file_name(const std::string &folder);
-
-private:
-  std::map<std::string, uint32_t> regimens_by_folder;
-};
+// The management file of the regimen at a position in its folder:
+// "fixed.mgt" for the first, "fixed_2.mgt", "fixed_3.mgt" ... after it, so
+// that no regimen replaces another.
+std::string management_file_name(uint32_t position);
 
 // One regimen in translation.
 class Management_translation {
 public:
-  // folder: the regimen's management folder (made when the file is
-  // written); messages: the code warnings (standard output).
-  Management_translation(std::string folder, Management_file_names &names, std::ostream &messages);
+  // folder: the regimen's management folder (made when the file is written;
+  // may be given later with set_folder); position: 1 for the first regimen
+  // of the folder; messages: the code warnings (standard output).
+  Management_translation(std::string folder, uint32_t position, std::ostream &messages);
   ~Management_translation();
 
   // Adds the translation of a completed event; true (the event need not be
   // kept). An event of another kind makes nothing.
   bool translate_event(const AgMIP::Management::Events::Event &event);
-  // Creates the folder with its ancestors and writes the management file,
-  // replacing it only once complete. False, with "error:" and the file on
-  // errors, when it cannot be written.
-  bool write(std::ostream &errors);
+  // Makes the folder with its ancestors and writes the management file,
+  // which replaces a file of its name only once complete. False when it
+  // cannot be written; failure then tells the file and why.
+  bool write(std::string &failure);
   // The path of the file written (empty before write).
   const std::string &written_file() const { return file_written; }
-  // The folder, when it becomes known only after the regimen was made.
   void set_folder(std::string new_folder) { folder = std::move(new_folder); }
   bool has_folder() const { return !folder.empty(); }
 
@@ -53,39 +45,16 @@ public:
 
 private:
   std::string folder;
-  Management_file_names &names;
+  uint32_t position;
   std::ostream &messages;
   std::string file_written;
 };
 
-// The regimen of the ACE classes that translates itself: its events are
-// translated as they complete and not kept; the file is written when the
-// regimen completes.
-class Management : public AgMIP::Management {
+// The events array of a regimen that translates each event as it completes
+// and keeps none.
+class Translated_events : public AgMIP::Management::Events {
 public:
-  class Events;
-  Management(std::string folder, Management_file_names &names, std::ostream &messages, std::ostream &errors);
-  ~Management() override;
-  AgMIP::Management::Events *provide_events() override;
-  // Writes the management file, or waits for its folder when that is not
-  // known yet; true (the regimen need not be kept).
-  bool commit() override;
-  bool is_waiting_for_folder() const { return waiting_for_folder; }
-  // Writes a regimen that waited for its folder.
-  bool write_in(std::string folder);
-
-  Management_translation translation;
-
-private:
-  std::ostream &errors;
-  std::unique_ptr<Events> events_translated;
-  bool waiting_for_folder = false;
-};
-
-class Management::Events : public AgMIP::Management::Events {
-public:
-  explicit Events(Management_translation &translation) : translation(translation) {}
-  // Translates each event as it completes; the event is not kept.
+  explicit Translated_events(Management_translation &translation) : translation(translation) {}
   ORVEX::JSON::Object *append(std::unique_ptr<ORVEX::JSON::Object> element) override;
 
 private:

@@ -1,10 +1,10 @@
 #include <algorithm>
-#include <string_view>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,6 @@
 namespace {
 
 using Ace_event = AgMIP::Management::Events::Event;
-using Verdano_AgMIP::Management_file_names;
 using Verdano_AgMIP::Management_translation;
 
 std::string read_text(const std::filesystem::path &path) {
@@ -62,17 +61,17 @@ std::string configparser_value(const std::filesystem::path &file, const std::str
       "p.read(sys.argv[1], encoding='latin-1')\n"
       "value = p.get(sys.argv[2], sys.argv[3])\n"
       "print(value.split(' ')[0] if sys.argv[4] == 'word' else value, end='')\n";
-  const test_support::Program_output result =
-      test_support::run_program({"/usr/bin/python3", "-c", script, file.string(), section, key, whole_value ? "whole" : "word"});
+  const test_support::Program_output result = test_support::run_program(
+      {"/usr/bin/python3", "-c", script, file.string(), section, key, whole_value ? "whole" : "word"});
   return result.status == 0 ? result.output : "<configparser failed>";
 }
 
 class Management_translation_test : public ::testing::Test {
 protected:
   test_support::Temporary_folder folder;
-  Management_file_names names;
   std::ostringstream messages;
-  Management_translation translation{(folder.path() / "Management").string(), names, messages};
+  Management_translation translation{(folder.path() / "Management").string(), 1, messages};
+  std::string failure;
 };
 
 TEST_F(Management_translation_test, FertilizersTakeTheirSourceMethodAndAmounts) {
@@ -97,15 +96,15 @@ TEST_F(Management_translation_test, FertilizersTakeTheirSourceMethodAndAmounts) 
   };
   for (const Case &c : cases) {
     auto event_made = event_of("fertilizer");
-  Ace_event &event = *event_made;
+    Ace_event &event = *event_made;
     set(event.fertilizer.fecd, c.fecd);
     set(event.fertilizer.feacd, c.feacd);
     event.fertilizer.feamn = c.feamn;
     messages.str("");
     translation.management.fertilization_events.delete_all_items();
     EXPECT_TRUE(translation.translate_event(event));
-    auto &fertilizer = first_operation<Verdano::Inorganic_nitrogen_operation_class>(
-        translation.management.fertilization_events);
+    auto &fertilizer =
+        first_operation<Verdano::Inorganic_nitrogen_operation_class>(translation.management.fertilization_events);
     EXPECT_EQ(fertilizer.ammonium_source.get(), c.source) << c.fecd;
     EXPECT_EQ(fertilizer.NH4_application_method.get(), c.method) << c.feacd;
     EXPECT_FLOAT_EQ(fertilizer.NO3_N, c.NO3);
@@ -182,7 +181,7 @@ TEST_F(Management_translation_test, EveryKindOfEventGetsItsOperationAndTiming) {
   EXPECT_STREQ(sowing->sowing_operation().management.c_str(), "..\\Management\\fixed.mgt");
 
   // Every event written is on its ACE date; configparser reads the file.
-  ASSERT_TRUE(translation.write(std::cerr));
+  ASSERT_TRUE(translation.write(failure));
   const std::filesystem::path written = translation.written_file();
   EXPECT_EQ(written.filename(), "fixed.mgt");
   const std::string text = read_text(written);
@@ -198,13 +197,13 @@ TEST_F(Management_translation_test, EveryKindOfEventGetsItsOperationAndTiming) {
 }
 
 TEST_F(Management_translation_test, ASecondRegimenDoesNotReplaceTheFirst) {
-  Management_translation second{(folder.path() / "Management").string(), names, messages};
+  Management_translation second{(folder.path() / "Management").string(), 2, messages};
   auto irrigation_made = event_of("irrigation");
   Ace_event &irrigation = *irrigation_made;
   irrigation.irrigation.irval = 10;
   translation.translate_event(irrigation);
-  ASSERT_TRUE(translation.write(std::cerr));
-  ASSERT_TRUE(second.write(std::cerr));
+  ASSERT_TRUE(translation.write(failure));
+  ASSERT_TRUE(second.write(failure));
   EXPECT_EQ(std::filesystem::path(translation.written_file()).filename(), "fixed.mgt");
   EXPECT_EQ(std::filesystem::path(second.written_file()).filename(), "fixed_2.mgt");
   EXPECT_EQ(configparser_value(folder.path() / "Management" / "fixed.mgt", "management", "irrigation:count"), "1");
@@ -214,10 +213,8 @@ TEST_F(Management_translation_test, ASecondRegimenDoesNotReplaceTheFirst) {
 TEST_F(Management_translation_test, AFolderThatCannotBeMadeIsNamed) {
   // A file stands where the folder should be.
   std::ofstream(folder.path() / "Management") << "in the way";
-  std::ostringstream errors;
-  EXPECT_FALSE(translation.write(errors));
-  EXPECT_NE(errors.str().find("error: "), std::string::npos);
-  EXPECT_NE(errors.str().find("fixed.mgt"), std::string::npos);
+  EXPECT_FALSE(translation.write(failure));
+  EXPECT_NE(failure.find("Management/fixed.mgt"), std::string::npos) << failure;
   EXPECT_EQ(read_text(folder.path() / "Management"), "in the way");
 }
 
@@ -225,29 +222,30 @@ TEST_F(Management_translation_test, AFolderThatCannotBeMadeIsNamed) {
 
 class Experiment_translation_test : public ::testing::Test {
 protected:
-  // Reads one experiment object and completes it.
-  void translate(const std::string &json) {
-    Verdano_AgMIP::Experiment experiment(map, scenarios.string(), messages, errors);
+  // Reads one experiment object and writes its scenario into the folder.
+  void translate(const std::string &json, const std::string &name) {
+    AgMIP::Experiment experiment(map);
     std::istringstream in(json);
     // As the reader does for the elements of "experiments".
     experiment.expect_structure(false);
     experiment.read(in);
-    experiment.commit();
+    std::filesystem::create_directories(folder.path() / name);
+    Verdano_AgMIP::Experiment_translation translation;
+    std::string failure;
+    EXPECT_TRUE(translation.write(experiment, (folder.path() / name).string(), failure)) << failure;
   }
   std::string scenario_value(const std::string &name, const std::string &section, const std::string &key) {
-    return configparser_value(scenarios / name / ".Verdano_scenario", section, key, true);
+    return configparser_value(folder.path() / name / ".Verdano_scenario", section, key, true);
   }
 
   test_support::Temporary_folder folder;
-  std::filesystem::path scenarios = folder.path() / "Scenarios";
   AgMIP::Map map;
-  std::ostringstream messages, errors;
 };
 
 TEST_F(Experiment_translation_test, WritesTheScenarioOfTheExperiment) {
   translate(R"({"exname":"KSAS8101","local_name":"Ashland","soil_id":"KS01","wst_id":"KSAS","farea":"25000",
-                "sdat":"19820415","exp_dur":"2"})");
-  EXPECT_EQ(errors.str(), "");
+                "sdat":"19820415","exp_dur":"2"})",
+            "KSAS8101");
   EXPECT_EQ(scenario_value("KSAS8101", "simulation", "starting_date"), "1982105");
   EXPECT_EQ(scenario_value("KSAS8101", "simulation", "stop_date"), "1984106");
   EXPECT_EQ(scenario_value("KSAS8101", "field", "size").substr(0, 3), "2.5");
@@ -258,40 +256,32 @@ TEST_F(Experiment_translation_test, WritesTheScenarioOfTheExperiment) {
             "fl_name:");
   EXPECT_EQ(scenario_value("KSAS8101", "submodels", "hourly"), "1101110");
   EXPECT_EQ(scenario_value("KSAS8101", "submodels", "run_nitrogen"), "true");
+  EXPECT_EQ(scenario_value("KSAS8101", "submodels", "run_erosion"), "false");
   EXPECT_EQ(scenario_value("KSAS8101", "CO2", "enable"), "true");
   EXPECT_EQ(scenario_value("KSAS8101", "optimization_output", "carbon_sequestered"), "true");
 }
 
 TEST_F(Experiment_translation_test, EndsOnEndaAndStartsOnSdatAlone) {
-  translate(R"({"exname":"A","sdat":"19820415","enda":"19830101","exp_dur":"5"})");
+  translate(R"({"exname":"A","sdat":"19820415","enda":"19830101","exp_dur":"5"})", "A");
   EXPECT_EQ(scenario_value("A", "simulation", "ending_date"), "1983001");
-  translate(R"({"exname":"B","sdat":"19820415"})");
+  translate(R"({"exname":"B","sdat":"19820415"})", "B");
   EXPECT_EQ(scenario_value("B", "simulation", "starting_date"), "1982105");
   EXPECT_EQ(scenario_value("B", "simulation", "ending_date"), "1982105");
+  translate(R"({"exname":"C","sdat":"19840229","exp_dur":"1"})", "C");
+  EXPECT_EQ(scenario_value("C", "simulation", "ending_date"), "1985059");
 }
 
-TEST_F(Experiment_translation_test, ItsOwnManagementGoesIntoItsDatabaseAlsoBeforeTheName) {
-  translate(R"({"management":{"events":[{"event":"irrigation","date":"19820501","irval":"30"}]},
-                "exname":"LATE","sdat":"19820415"})");
-  EXPECT_EQ(errors.str(), "");
-  const std::filesystem::path management = scenarios / "LATE" / "Database" / "Management" / "fixed.mgt";
-  EXPECT_EQ(configparser_value(management, "irrigation:1", "amount").substr(0, 2), "30");
-  EXPECT_EQ(configparser_value(management, "irrigation:1", "event_date"), "1982121");
-  translate(R"({"exname":"EARLY","management":{"events":[{"event":"tillage","date":"19820501","tiimp":"TI003"}]}})");
-  EXPECT_EQ(configparser_value(scenarios / "EARLY" / "Database" / "Management" / "fixed.mgt", "tillage:1",
-                               "NRCS_field_op", true),
-            "Plow, moldboard");
-}
-
-TEST_F(Experiment_translation_test, RefusesNamesThatAreNotPlain) {
-  for (const char *json : {R"({"exname":"../escape","sdat":"19820415"})", R"({"sdat":"19820415"})",
-                           R"({"exname":"ok","wst_id":"a/b"})", R"({"exname":"tab\there"})"}) {
-    errors.str("");
-    translate(json);
-    EXPECT_NE(errors.str().find("error: experiment"), std::string::npos) << json;
-  }
-  EXPECT_FALSE(std::filesystem::exists(folder.path() / "escape"));
-  EXPECT_FALSE(std::filesystem::exists(scenarios / "ok" / ".Verdano_scenario"));
+TEST(Translated_events, TranslatesEachEventAndKeepsNone) {
+  std::ostringstream messages;
+  Management_translation translation("", 1, messages);
+  Verdano_AgMIP::Translated_events events(translation);
+  std::istringstream in(R"([{"event":"irrigation","date":"19820501","irval":"30"},
+                            {"event":"fertilizer","date":"19820502","fecd":"FE010","feacd":"AP001","feamn":"20"}])");
+  events.read(in);
+  EXPECT_TRUE(events.get_elements().is_empty());
+  EXPECT_EQ(translation.management.irrigation_events.count(), 1u);
+  EXPECT_EQ(translation.management.fertilization_events.count(), 1u);
+  EXPECT_EQ(messages.str(), "The specified fertilizer is not implemented in Verdano:FE010\n");
 }
 
 }  // namespace
