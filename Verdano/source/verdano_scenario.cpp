@@ -43,10 +43,14 @@ const Verdano::Section_entry_change scenario_changes[] = {
     {v4, "initialize", "residue_water_hold", "initial_residue", "water_hold"},
     {v4, "initialize", "residue_N_conc", "initial_residue", "N_conc"},
     {v4, "initialize", "decomposition_time", "initial_residue", "decomposition_time"},
-    {v4, "organic_matter_history", "microbial_biomass_decomposition_constant", "organic_matter_decomposition", "microbial_biomass_decomposition_constant"},
-    {v4, "organic_matter_history", "labile_SOM_decomposition_constant", "organic_matter_decomposition", "labile_SOM_decomposition_constant"},
-    {v4, "organic_matter_history", "metastable_SOM_decomposition_constant", "organic_matter_decomposition", "metastable_SOM_decomposition_constant"},
-    {v4, "organic_matter_history", "passive_SOM_decomposition_constant", "organic_matter_decomposition", "passive_SOM_decomposition_constant"},
+    {v4, "organic_matter_history", "microbial_biomass_decomposition_constant", "organic_matter_decomposition",
+     "microbial_biomass_decomposition_constant"},
+    {v4, "organic_matter_history", "labile_SOM_decomposition_constant", "organic_matter_decomposition",
+     "labile_SOM_decomposition_constant"},
+    {v4, "organic_matter_history", "metastable_SOM_decomposition_constant", "organic_matter_decomposition",
+     "metastable_SOM_decomposition_constant"},
+    {v4, "organic_matter_history", "passive_SOM_decomposition_constant", "organic_matter_decomposition",
+     "passive_SOM_decomposition_constant"},
     {0, nullptr, nullptr, nullptr, nullptr}};
 
 // The shown units the biomass of the initial residue and manure may have.
@@ -79,9 +83,14 @@ const Valid_float32_row float_rows[] = {
     {"adjust_nitrify", 0x11, "0-2", 4, 0.8f, 0, 10, 0, 100, "Nitrification rate adjustment", nullptr},
     {"water_table_NH4_N", U::kg_per_m3, "kg/m\xB3", 3, 0, 0, 10, 0, 100, "Water table ammonium NH4-N concentration",
      nullptr},
-    {"temperature_avg", U::Celsius, "\xB0" "C", 2, 10, 0, 40, 0, 45, "Average annual temperature", nullptr},
-    {"temperature_amplitude_avg", U::Celsius, "\xB0" "C", 2, 10, 0, 20, 0, 40,
-     "Half amplitude of annual temperature range", nullptr}};
+    {"temperature_avg", U::Celsius,
+     "\xB0"
+     "C",
+     2, 10, 0, 40, 0, 45, "Average annual temperature", nullptr},
+    {"temperature_amplitude_avg", U::Celsius,
+     "\xB0"
+     "C",
+     2, 10, 0, 20, 0, 40, "Half amplitude of annual temperature range", nullptr}};
 enum Float_index : std::size_t {
   residue_stubble,
   residue_surface,
@@ -125,20 +134,36 @@ Verdano_scenario::Verdano_scenario() : Verdano::Scenario(Profile::translator, fa
   water_table.set_cstr("<Optional (Currently not_selected)>");
   single_cropping_system.crop.set_cstr("<Required for single crop, orchard or vinard cropping system mode>");
   single_cropping_system.management.set_cstr("<Optional for single crop, orchard or vinard cropping system mode>");
-  float *const floats[] = {&residue_stubble_biomass, &residue_surface_biomass, &residue_incorporated_biomass,
-                           &residue_N_conc,          &manure_surface_biomass,  &manure_incorporated_biomass,
-                           &manure_N_conc,           &water_table_salinity,    &ECe_to_TDS,
-                           &ECw_to_TDS,              &max_transform_depth,     &adjust_mineralize,
-                           &adjust_denitrify,        &water_table_NO3_N,       &adjust_nitrify,
-                           &water_table_NH4_N,       &temperature_avg,         &temperature_amplitude_avg};
+  float *const floats[] = {&residue_stubble_biomass,
+                           &residue_surface_biomass,
+                           &residue_incorporated_biomass,
+                           &residue_N_conc,
+                           &manure_surface_biomass,
+                           &manure_incorporated_biomass,
+                           &manure_N_conc,
+                           &water_table_salinity,
+                           &ECe_to_TDS,
+                           &ECw_to_TDS,
+                           &max_transform_depth,
+                           &adjust_mineralize,
+                           &adjust_denitrify,
+                           &water_table_NO3_N,
+                           &adjust_nitrify,
+                           &water_table_NH4_N,
+                           &temperature_avg,
+                           &temperature_amplitude_avg};
   for (std::size_t i = 0; i < std::size(float_rows); ++i) {
     ORVEX::Valid_float32 &number = numbers.add(*floats[i], float_rows[i]);
     reals.push_back(&number);
     if (i <= residue_incorporated || i == manure_surface || i == manure_incorporated)
       number.set_alt_units_codes(biomass_units);
   }
-  int16_t *const ints[] = {&residue_decomposition_time, &residue_decomposition_time_50, &manure_decomposition_time,
-                           &manure_decomposition_time_50, &STATSGO_seqnum, &temperature_phase};
+  int16_t *const ints[] = {&residue_decomposition_time,
+                           &residue_decomposition_time_50,
+                           &manure_decomposition_time,
+                           &manure_decomposition_time_50,
+                           &STATSGO_seqnum,
+                           &temperature_phase};
   for (std::size_t i = 0; i < std::size(int_rows); ++i) wholes.push_back(&numbers.add(*ints[i], int_rows[i]));
 }
 
@@ -290,7 +315,8 @@ bool Verdano_scenario::expect_structure(bool for_write) {
 bool Verdano_scenario::get_end() {
   using Runoff = Runoff_model_clad;
   if (!runoff_model.is(Runoff::numerical)) rainfall_intensity = false;
-  if (leaching_observation_mode.is(Leaching_observation_depth_mode_clad::specified) && runoff_model.is(Runoff::numerical))
+  if (leaching_observation_mode.is(Leaching_observation_depth_mode_clad::specified) &&
+      runoff_model.is(Runoff::numerical))
     leaching_observation_mode.set(Leaching_observation_depth_mode_clad::bottom);
   if (residue_decomposition_time_50 == 0 && residue_decomposition_time > 0) {
     const double t = residue_decomposition_time;
@@ -322,4 +348,3 @@ Common_operation *Verdano_scenario::get_event_operation(const std::string &type_
   type.set_label(type_label.c_str());
   return nullptr;
 }
-

@@ -20,7 +20,9 @@ std::string read_text(const std::string &path) {
 
 void write_text(const std::string &path, const std::string &text) { std::ofstream(path, std::ios::binary) << text; }
 
-bool save(Verdano_scenario &scenario, const std::string &path) { return ORVEX::VV_File(path.c_str()).set(scenario, false); }
+bool save(Verdano_scenario &scenario, const std::string &path) {
+  return ORVEX::VV_File(path.c_str()).set(scenario, false);
+}
 bool load(Verdano_scenario &scenario, const std::string &path) { return ORVEX::VV_File(path.c_str()).get(scenario); }
 
 // The text of one section of a file, from its header to the next.
@@ -38,14 +40,14 @@ TEST(Verdano_scenario, ANewScenarioWritesTheTranslatorsInitialValues) {
   ASSERT_TRUE(save(scenario, path));
   const std::string text = read_text(path);
   for (const char *line :
-       {"[version]\nmajor=4\nrelease=17\nminor=4\n", "hourly=11111111111111111111111111111111\n", "water_percents=7ff\n",
-        "adjust_denitrify=0.1", "starting_date=2000001\n", "start_date=2000001\n", "stop_date=2001001\n",
-        "event:count=0\n", "evapotranspiration_model=automatic\n", "precipitaton_duration=1440",
+       {"[version]\nmajor=4\nrelease=17\nminor=4\n", "hourly=11111111111111111111111111111111\n",
+        "water_percents=7ff\n", "adjust_denitrify=0.1", "starting_date=2000001\n", "start_date=2000001\n",
+        "stop_date=2001001\n", "event:count=0\n", "evapotranspiration_model=automatic\n", "precipitaton_duration=1440",
         "soil=<Required (This must be selected)>", "fixed_management=<Optional (Currently not selected)>",
         "\nmanagement=<Optional (Currently not selected)>", "stubble_biomass_units_shown=", "decomposition_time_50=41"})
     EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
-  for (const char *absent : {"[denitrification]", "[transpiration]", "[irrigation_adjustment]", "weather_database=",
-                             "[biometeorology]", "\nrotation="})
+  for (const char *absent : {"[denitrification]", "[transpiration]", "[irrigation_adjustment]",
+                             "weather_database=", "[biometeorology]", "\nrotation="})
     EXPECT_EQ(text.find(absent), std::string::npos) << absent;
 
   Verdano_scenario reread;
