@@ -31,9 +31,9 @@ void BM_oskavell_10_stations_30_years_vs_python_json(benchmark::State &state) {
   double ours = 0, python = 0;
   for (auto _ : state) {
     std::filesystem::remove_all(folder.path() / "project");
-    std::ostringstream errors;
+    std::ostringstream out, errors;
     const auto start = Clock::now();
-    const int status = AgMIP::run_oskavell({source, folder / "project"}, errors);
+    const int status = AgMIP::run_oskavell({source, folder / "project"}, out, errors);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (status != 0) {
       state.SkipWithError(errors.str().c_str());

@@ -57,8 +57,11 @@ protected:
   int run(const std::vector<std::string> &arguments) {
     std::vector<std::string> argv{OSKAVELL_PROGRAM};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return test_support::run_program(argv, {false, errors_file}).status;
+    const test_support::Program_output result = test_support::run_program(argv, {false, errors_file});
+    output = result.output;
+    return result.status;
   }
+  std::string output;  // of the last run
   std::string errors() { return read_text(errors_file); }
   // jq's raw output of the filter over the file, one line per value.
   static std::vector<std::string> jq(const std::string &filter, const std::string &file) {
@@ -77,6 +80,8 @@ TEST_F(Oskavell, WritesTheProjectTreeOfTheDataSet) {
   const std::string target = folder / "out/project";  // "out" does not exist yet
   ASSERT_EQ(run({data_set, target}), 0) << errors();
   EXPECT_EQ(errors(), "");
+  // The management translation's warnings are the only output.
+  EXPECT_NE(output.find("The specified fertilizer is not implemented in Verdano:FE010\n"), std::string::npos) << output;
   std::set<std::string> expected = {"Database/",
                                     "Database/Soil/",
                                     "Database/Weather/",
@@ -264,6 +269,7 @@ TEST_F(Oskavell, RefusesObjectsWhoseNamesCannotNameAFile) {
         "soil \"DEEP\" has 21 layers, more than the 20", "weather station: \"wst_id\" \"a/b\" is not a plain name",
         "weather station: \"wst_id\" \"x\\x0ay\" is not a plain name",
         "experiment: \"exname\" \"..\" is not a plain name", "experiment: \"exname\" \"\" is not a plain name",
+        "experiment \"E\": \"soil_id\" \"../../x\" is not a plain name",
         "weather station \"UNDATED\": 2 daily record(s) without a valid \"w_date\" (YYYYMMDD) not stored"})
     EXPECT_NE(messages.find(std::string("error: ") + data_set + ": " + named), std::string::npos) << named;
   // Only the good soil is written; nothing reaches outside the project.

@@ -10,6 +10,7 @@
 #include "orvex/parameters/vv_file.h"
 #include "orvex/parameters/vv_section.h"
 #include "platform/os/file_system.h"
+#include "programs/Oskavell/translation/experiment_translation.h"
 #include "zeb/convert/station_key.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/geolocation_record.h"
@@ -437,13 +438,27 @@ std::unique_ptr<ORVEX::JSON::Object> Map::Management_regimens::provide_element()
 }
 
 Management::Management(Context context, std::filesystem::path folder, std::uint32_t position)
-    : context(context), folder(std::move(folder)), position(position) {}
+    : context(context), folder(std::move(folder)), translation(this->folder.string(), position, context.messages) {}
+
+Management::~Management() = default;
+
+AgMIP::Management::Events *Management::provide_events() {
+  events = std::make_unique<Translated_events>(translation);
+  return events.get();
+}
 
 bool Management::commit() {
-  if (folder.empty()) return true;  // the experiment that holds it is refused
-  if (!VD::make_folders(folder))
-    context.report.error("cannot make the folder " + folder.string() + ": " + failure_text());
+  if (!folder.empty()) write_into(folder);
   return true;
+}
+
+void Management::write_into(const std::filesystem::path &into) {
+  if (written) return;
+  written = true;
+  folder = into;
+  translation.set_folder(folder.string());
+  std::string failure;
+  if (!translation.write(failure)) context.report.error(failure + ": " + failure_text());
 }
 
 std::unique_ptr<ORVEX::JSON::Object> Map::Experiments::provide_element() {
@@ -453,14 +468,19 @@ std::unique_ptr<ORVEX::JSON::Object> Map::Experiments::provide_element() {
 Experiment::Experiment(Map &map, Context context) : AgMIP::Experiment(map), context(context) {}
 Experiment::~Experiment() = default;
 
+bool Experiment::names_are_plain() {
+  const std::string what = "experiment " + quoted_name(exname);
+  return plain_name(context.report, "experiment", "exname", exname) &&
+         plain_name(context.report, what, "soil_id", soil_id) && plain_name(context.report, what, "wst_id", wst_id);
+}
+
 const Verdano::Scenario_directory *Experiment::scenario_directory() {
   if (scenario || refused) return scenario.get();
-  const std::optional<std::string> name = plain_name(context.report, "experiment", "exname", exname);
-  if (!name) {
+  if (!names_are_plain()) {
     refused = true;
     return nullptr;
   }
-  const std::filesystem::path folder = std::filesystem::path(context.project.Scenarios().c_str()) / *name;
+  const std::filesystem::path folder = std::filesystem::path(context.project.Scenarios().c_str()) / exname;
   if (!VD::make_folders(folder)) {
     context.report.error("cannot make the folder " + folder.string() + ": " + failure_text());
     refused = true;
@@ -471,21 +491,35 @@ const Verdano::Scenario_directory *Experiment::scenario_directory() {
   return scenario.get();
 }
 
-AgMIP::Management *Experiment::provide_management() {
+std::optional<std::filesystem::path> Experiment::management_folder() {
   const Verdano::Scenario_directory *folder = scenario_directory();
-  std::filesystem::path management_folder;
-  if (folder) {
-    management_folder = std::filesystem::path(folder->c_str()) / "Database" / "Management";
-    if (!VD::make_folders(management_folder))
-      context.report.error("cannot make the folder " + management_folder.string() + ": " + failure_text());
+  if (!folder) return std::nullopt;
+  const std::filesystem::path management_folder = std::filesystem::path(folder->c_str()) / "Database" / "Management";
+  if (!VD::make_folders(management_folder)) {
+    context.report.error("cannot make the folder " + management_folder.string() + ": " + failure_text());
+    return std::nullopt;
   }
-  own_management = std::make_unique<Management>(context, management_folder, 1);
+  return management_folder;
+}
+
+AgMIP::Management *Experiment::provide_management() {
+  // Before the names of the experiment have been read, its management file
+  // waits for the experiment to complete.
+  const bool named = is_given(*this, "exname") && is_given(*this, "soil_id") && is_given(*this, "wst_id");
+  const std::optional<std::filesystem::path> folder = named ? management_folder() : std::nullopt;
+  own_management = std::make_unique<Management>(context, folder.value_or(std::filesystem::path()), 1);
   management = own_management.get();
   return own_management.get();
 }
 
 bool Experiment::commit() {
-  scenario_directory();
+  const Verdano::Scenario_directory *folder = scenario_directory();
+  if (!folder) return true;
+  if (own_management)
+    if (const std::optional<std::filesystem::path> into = management_folder()) own_management->write_into(*into);
+  Experiment_translation translation;
+  std::string failure;
+  if (!translation.write(*this, folder->c_str(), failure)) context.report.error(failure + ": " + failure_text());
   return true;
 }
 
