@@ -155,6 +155,7 @@ bool Management::Events::Event::expect_structure(bool for_write) {
   expect_float32("pldp", p.pldp);
   expect_char_array("crid", p.crid);
   expect_char_array("verdano_cul_id", p.verdano_cul_id);
+  expect_char_array("cul_id", p.verdano_cul_id);  // the translator's key of the cultivar
   expect_char_array("cul_name", p.cul_name);
   expect_nat16("rm", p.rm);
   expect_float32("plmwt", p.plmwt);
@@ -206,6 +207,9 @@ bool Management::Events::Event::expect_structure(bool for_write) {
   expect_float32("harea", h.harea);
   expect_float32("hap%", h.hap_percent);
   expect_float32("hab%", h.hab_percent);
+  // The translator's keys of the two percentages.
+  expect_float32("hapc", h.hap_percent);
+  expect_float32("habpc", h.hab_percent);
   expect_string("ha_comments", notes, unlimited);
   set_has_structure(true);
   return true;

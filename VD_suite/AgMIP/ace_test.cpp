@@ -151,11 +151,48 @@ TEST(ACE_records, RepeatedKeysAndTopLevelMembers) {
   EXPECT_EQ(element<Experiment>(*experiments, 0)->exname, "E");
 }
 
+TEST(ACE_records, ReadsTheTranslatorsKeysAndCompactDates) {
+  Map map;
+  std::istringstream in(R"({"Experiments": [{"exname": "E", "tr_name": "Rainfed", "farea": "10000",
+      "fl_lat": 12.5, "sdat": "19820401", "enda": "19820230",
+      "management": {"events": [{"event": "planting", "cul_id": "IB0035"},
+                                {"event": "harvest", "hapc": 95, "habpc": "12.5"}]}}]})");
+  map.read(in);
+  auto *experiments = first_of<Map::Experiments>(map);
+  ASSERT_NE(experiments, nullptr);
+  const auto *experiment = element<Experiment>(*experiments, 0);
+  ASSERT_NE(experiment, nullptr);
+  EXPECT_EQ(experiment->trt_name, "Rainfed");
+  EXPECT_FLOAT_EQ(experiment->farea, 10000);
+  EXPECT_FLOAT_EQ(experiment->fl_lat, 12.5f);  // unquoted, and the last member too
+  EXPECT_EQ(experiment->sdat.get_date32(), 1982091);
+  EXPECT_EQ(experiment->enda.get_date32(), 0);  // 30 February: no date
+  ASSERT_TRUE(experiment->management && experiment->management->get_events());
+  using Event = Management::Events::Event;
+  const auto *planting = element<Event>(*experiment->management->get_events(), 0);
+  const auto *harvest = element<Event>(*experiment->management->get_events(), 1);
+  ASSERT_TRUE(planting && harvest);
+  EXPECT_STREQ(planting->planting.verdano_cul_id, "IB0035");  // all six characters
+  EXPECT_FLOAT_EQ(harvest->harvest.hap_percent, 95);
+  EXPECT_FLOAT_EQ(harvest->harvest.hab_percent, 12.5f);
+
+  struct Case {
+    const char *text;
+    int32_t date;
+  };
+  for (const Case &c : {Case{"19800229", 1980060}, Case{"19810229", 0}, Case{"19821231", 1982365}, Case{"19821301", 0},
+                        Case{"1982041", 0}, Case{"1982O401", 0}}) {
+    ORVEX::Date_clad_32 date(1);
+    Compact_date_entry("d", date).set_str(c.text);
+    EXPECT_EQ(date.get_date32(), c.date) << c.text;
+  }
+}
+
 TEST(Experiment, DeclaresEachKeyOnceAndReadsVersionFromEitherSection) {
   Map map;
   Experiment_with_version experiment(map);
   experiment.expect_structure(false);
-  EXPECT_EQ(experiment.find_section("experiment")->get_entries().count(), 70u);
+  EXPECT_EQ(experiment.find_section("experiment")->get_entries().count(), 71u);  // "tr_name" too
   for (const char *name : {"version", "verion"}) {
     Map other_map;
     Experiment_with_version other(other_map);

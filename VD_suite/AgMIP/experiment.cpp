@@ -38,8 +38,8 @@ bool Compact_date_entry::set_str(const char *text) {
     month = std::stoi(value.substr(4, 2));
     day = std::stoi(value.substr(6, 2));
   }
-  const ORVEX::Date_clad_32 probe(static_cast<int16_t>(year), static_cast<uint8_t>(month > 0 ? month : 1),
-                                  static_cast<uint8_t>(day > 0 ? day : 1));
+  // The first of the month, whose month has the days a valid day lies in.
+  const ORVEX::Date_clad_32 probe(static_cast<int16_t>(year), static_cast<uint8_t>(month > 0 ? month : 1), 1);
   if (digits && month >= 1 && month <= 12 && day >= 1 && day <= probe.days_in_month())
     date.set_YMD(static_cast<int16_t>(year), static_cast<uint8_t>(month), static_cast<uint8_t>(day));
   else
@@ -120,6 +120,7 @@ bool Experiment::expect_structure(bool for_write) {
   expect_string("fl_loc_3", fl_loc_3, 0xFFFF);
   expect_string("site", site, 0xFFFF);
   expect_string("trt_name", trt_name, 0xFFFF);
+  expect_string("tr_name", trt_name, 0xFFFF);  // the translator's key of the treatment name
   expect_string("id_field", id_field, 0xFFFF);
   expect_string("wst_id", wst_id, 0xFFFF);
   expect_nat16("flob", flob);

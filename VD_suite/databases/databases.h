@@ -24,6 +24,11 @@ public:
   explicit Database_directory(std::filesystem::path directory_) : directory(std::move(directory_)) {}
   virtual ~Database_directory() = default;
   const std::filesystem::path &get_directory() const { return directory; }
+  // The names of its subfolders of soil files, weather databases and
+  // management files (not created).
+  std::filesystem::path Soil() const { return directory / "Soil"; }
+  std::filesystem::path Weather() const { return directory / "Weather"; }
+  std::filesystem::path Management() const { return directory / "Management"; }
 
 private:
   std::filesystem::path directory;

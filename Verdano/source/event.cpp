@@ -9,8 +9,15 @@
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_entry.h"
 
-bool Common_operation::setup_parameters(ORVEX::Data_record &, bool) { return true; }
-bool Common_operation::write_details(std::ostream &) const { return true; }
+namespace {
+const char *const enable_for_model_labels[] = {"secondary_only", "primary_and_secondary", "secondary_over_primary",
+                                               nullptr};
+}  // namespace
+
+Enable_for_model_clad::Enable_for_model_clad(int32_t initial) : Labeled_enum_clad(enable_for_model_labels, initial) {}
+
+const Common_event::Keys Common_event::newest_keys{false, false, "interval_timestep"};
+const Common_event::Keys Common_event::translator_keys{true, true, "interval_time_step"};
 
 // ---- Simple_event -----------------------------------------------------------
 
@@ -42,11 +49,15 @@ bool Simple_event::clear_date() {
 Common_event::Period::Period() = default;
 
 bool Common_event::Period::setup_structure(ORVEX::Data_record &record, bool for_write) {
+  return setup_structure(record, for_write, newest_keys);
+}
+
+bool Common_event::Period::setup_structure(ORVEX::Data_record &record, bool for_write, const Keys &keys) {
   end_synchronization.setup_structure(record, for_write, "end_");
   record.expect_bool("repeat_event", repeat_event, ORVEX::VV_bool_entry::form_true_false);
   if (!for_write || repeat_event) {
     record.expect_int16("event_repetitions", event_repetitions);
-    record.expect_units("interval_timestep", interval_timestep);
+    record.expect_units(keys.interval_time_step_key, interval_timestep);
     record.expect_int16("interval", interval);
   }
   record.expect_int16("period_repetitions", period_repetitions);
@@ -63,7 +74,7 @@ Common_event::~Common_event() {
 }
 
 bool Common_event::has_period() const {
-  return period && (period->repeat_event || (operation && operation->spans_period()));
+  return period && (period->repeat_event || (operation && operation->is_automatic_mode()));
 }
 
 bool Common_event::has_period(bool prune) {
@@ -79,15 +90,20 @@ bool Common_event::setup_structure(ORVEX::Data_record &record, bool for_write) {
   record.expect_enum("contingency", contingency);
   record.expect_string("operation_type", operation_type, 255);
   record.expect_string("operation_name", operation_name, 255);
+  if (keys->operation_filename_and_enable_for_model) {
+    record.expect_string("operation_filename", operation_filename, 255);
+    record.expect_enum("enable_for_model", enable_for_model);
+  }
   if (details_only) return true;
   const bool periodic = has_period(false);
   bool result = true;
   if (periodic || !for_write) result = synchronization.setup_structure(record, for_write, "begin_");
   if (!periodic || !for_write) result = synchronization.setup_structure(record, for_write, "event_");
+  if (keys->enabled_first) record.expect_bool("enabled", enabled, ORVEX::VV_bool_entry::form_true_false);
   record.expect_bool("checked", checked, ORVEX::VV_bool_entry::form_true_false);
   record.expect_bool("enabled", enabled, ORVEX::VV_bool_entry::form_true_false);
-  if (operation && operation->parameters_in_event_section()) operation->setup_parameters(record, for_write);
-  if (period && (periodic || !for_write)) period->setup_structure(record, for_write);
+  if (operation && operation->declares_in_event()) operation->setup_parameters(record, for_write);
+  if (period && (periodic || !for_write)) period->setup_structure(record, for_write, *keys);
   return result;
 }
 
@@ -150,7 +166,10 @@ bool Common_event::write_details(std::ostream &out, bool show_status) const {
       out << line << '\n';
     });
   }
-  if (operation) operation->write_details(out);
+  if (operation) {
+    operation->log_identification(out);
+    operation->log_parameters(out);
+  }
   return static_cast<bool>(out);
 }
 
@@ -187,6 +206,8 @@ bool comment_event_section_VV::setup_element_structure(ORVEX::Data_record &recor
     return phenology_rules ? item != nullptr : declared;
   }
   auto *event = new Common_event();
+  event->keys = new_event_keys;
+  event->synchronization.reads_V3_keys = new_event_keys == &Common_event::translator_keys;
   if (phenology_rules) event->ID = default_event_ID(clock ? clock() : legacy::ORVEX::Date_time_64().get_datetime64());
   events.append(event);
   const bool declared = event->setup_structure(record, for_write);

@@ -9,25 +9,13 @@
 #include <memory>
 #include <string>
 
+#include "Verdano/source/operation.h"
 #include "Verdano/source/synchronization.h"
 #include "orvex/chronometry/date_clad_32.h"
 #include "orvex/container/bidirectional_list.h"
 #include "orvex/container/item.h"
 #include "orvex/parameters/vv_section.h"
 #include "orvex/units/units_clad.h"
-
-// What an event needs of an operation attached to it (the operations
-// themselves are the management parameter records).
-class Common_operation {
-public:
-  virtual ~Common_operation() = default;
-  virtual std::string get_description() const = 0;
-  virtual bool spans_period() const { return false; }
-  // Whether the operation's parameters are stored in the event's section.
-  virtual bool parameters_in_event_section() const { return false; }
-  virtual bool setup_parameters(ORVEX::Data_record &record, bool for_write);
-  virtual bool write_details(std::ostream &out) const;
-};
 
 class Simple_event : public virtual ORVEX::Item_interface, public virtual ORVEX::Item {
 public:
@@ -52,15 +40,38 @@ public:
   bool checked = true;
   bool enabled = true;
   bool selected = false;
+  // A list gives its events one owner; synchronization may be restricted to
+  // the events of one owner.
+  int32_t owner = 0;
+};
+
+class Enable_for_model_clad : public Labeled_enum_clad {
+public:
+  enum : int32_t { secondary_only, primary_and_secondary, secondary_over_primary };
+  explicit Enable_for_model_clad(int32_t initial = secondary_only);
 };
 
 class Common_event : public Simple_event {
 public:
+  // Where the builds of the events differ in the entries they declare.
+  struct Keys {
+    // "operation_filename" and "enable_for_model" after "operation_name".
+    bool operation_filename_and_enable_for_model;
+    // "enabled" before "checked" (else "checked" first).
+    bool enabled_first;
+    const char *interval_time_step_key;
+  };
+  // The newest build of the scenario files.
+  static const Keys newest_keys;
+  // The build of the management and translated scenario files.
+  static const Keys translator_keys;
+
   class Period {
   public:
     Period();
     virtual ~Period() = default;
     virtual bool setup_structure(ORVEX::Data_record &record, bool for_write);
+    bool setup_structure(ORVEX::Data_record &record, bool for_write, const Keys &keys);
 
     int16_t event_repetitions = 32767;
     bool repeat_event = false;
@@ -98,7 +109,10 @@ public:
   std::string operation_type;
   std::string operation_name;
   int32_t res_set_ID = 0;
+  std::string operation_filename;
+  Enable_for_model_clad enable_for_model;
   std::unique_ptr<Period> period;
+  const Keys *keys = &newest_keys;
   bool reached = false;
 
 private:
@@ -123,6 +137,8 @@ std::string default_event_ID(double date_time);
 class comment_event_section_VV : public ORVEX::VV_container_enumerated_section {
 public:
   comment_event_section_VV(const char *section_name, Common_event_list &events);
+  // The entries new events declare.
+  void use_keys(const Common_event::Keys &keys) { new_event_keys = &keys; }
   // Reading beyond the list appends a new event for the section.
   bool setup_element_structure(ORVEX::Data_record &record, bool for_write, uint16_t index) override;
   // The phenology generation's rules: each section's set-up succeeds whatever
@@ -134,4 +150,5 @@ private:
   Common_event_list &events;
   bool phenology_rules = false;
   std::function<double()> clock;
+  const Common_event::Keys *new_event_keys = &Common_event::newest_keys;
 };

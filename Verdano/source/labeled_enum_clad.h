@@ -16,6 +16,15 @@ public:
   int32_t get() const { return value; }
   int32_t set(int32_t new_value) { return value = new_value; }
   bool is(int32_t other) const { return value == other; }
+  // Another build's labels for the same codes.
+  void use_labels(const char *const *labels) {
+    label_table = labels;
+    label_description_table = nullptr;
+  }
+  void use_labels(const Label_description *labels) {
+    label_table = nullptr;
+    label_description_table = labels;
+  }
 
 protected:
   int32_t value;

@@ -1,5 +1,8 @@
 #include "Verdano/source/model_options.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "orvex/parameters/data_record.h"
 #include "orvex/parameters/vv_entry.h"
 
@@ -48,7 +51,44 @@ const ORVEX::Parameter_range initial_CO2_range{200, 700, 0, 1000};
 
 constexpr auto true_false = ORVEX::VV_bool_entry::form_true_false;
 
+const char *const transpiration_model_labels[] = {"leaf_and_root", "original", nullptr};
+// The labels of the translator's build where they differ.
+const char *const translator_infiltration_labels[] = {"no_infiltration", "cascade",       "finite_diff",
+                                                      "cascade_hourly",  "no_limitation", nullptr};
+const Enum_abstract::Label_description translator_ET_model_labels[] = {
+    {"automatic", "Automatic"},
+    {"PRIESTLEY-TAYLOR", "Priestley - Taylor"},
+    {"PENMAN-MONTEITH", "Penman - Monteith (FAO implementation)"},
+    {nullptr, nullptr}};
+
+// A set of flags written in lower-case base-16 digits.
+class Lowercase_hex_entry final : public ORVEX::VV_base_entry {
+public:
+  Lowercase_hex_entry(std::string_view key, uint32_t &variable) : VV_base_entry(key, 8, {}, {}), variable(variable) {}
+  const char *append_to_string(std::string &buffer) const override {
+    char text[16];
+    std::snprintf(text, sizeof text, "%x", static_cast<unsigned>(variable));
+    return (buffer += text).c_str();
+  }
+  bool set_str(const char *text) override {
+    variable = static_cast<uint32_t>(std::strtoul(text ? text : "", nullptr, 16));
+    return true;
+  }
+  uint32_t get_type() const override { return ORVEX::VV_type::nat32; }
+
+private:
+  uint32_t &variable;
+};
+
+void expect_lowercase_hex(ORVEX::Data_record &record, std::string_view key, uint32_t &variable) {
+  ORVEX::VV_Section *section = record.get_current_section();
+  if (section && !section->find_entry(key)) section->append_entry(std::make_unique<Lowercase_hex_entry>(key, variable));
+}
+
 }  // namespace
+
+Transpiration_model_clad::Transpiration_model_clad(int32_t initial)
+    : Labeled_enum_clad(transpiration_model_labels, initial) {}
 
 Infiltration_model_clad::Infiltration_model_clad(int32_t initial) : Labeled_enum_clad(infiltration_labels, initial) {}
 Runoff_model_clad::Runoff_model_clad(int32_t initial) : Labeled_enum_clad(runoff_labels, initial) {}
@@ -63,13 +103,23 @@ Leaching_observation_depth_mode_clad::Leaching_observation_depth_mode_clad(int32
     : Labeled_enum_clad(leaching_mode_labels, initial) {}
 LOC_ET_Model_clad::LOC_ET_Model_clad(int32_t initial) : Labeled_enum_clad(ET_model_labels, initial) {}
 
-Verdano_Model_options::Verdano_Model_options()
+Verdano_Model_options::Verdano_Model_options(Profile profile)
     : precipitation_duration_parameter(precipitation_duration, precipitation_duration_properties,
                                        precipitation_duration_range, ORVEX::int16_parameter_format),
       profile_depth_limit_parameter(profile_depth_limit, profile_depth_limit_properties, profile_depth_limit_range,
                                     ORVEX::float32_parameter_format),
       initial_CO2_conc_parameter(initial_CO2_conc, initial_CO2_properties, initial_CO2_range,
-                                 ORVEX::float32_parameter_format) {
+                                 ORVEX::float32_parameter_format),
+      profile(profile),
+      precipitaton_duration_parameter(precipitation_duration, "precipitaton_duration", 1440, 60, 1440, 15, 1440,
+                                      "Precipitation event duration", nullptr, nullptr) {
+  if (profile == Profile::translator) {
+    hourly = 0xFFFFFFFFu;
+    infiltration_model.use_labels(translator_infiltration_labels);
+    evapotranspiration_model.use_labels(translator_ET_model_labels);
+    evapotranspiration_model.set(0);
+    output_options.set_cstr("no_options.vd_output_options");
+  }
   // The observed averages and the adjustment are missing until given.
   vapor_pressure_deficit.VPDmax_adj.set_quality_code(130);
   vapor_pressure_deficit.VPDavg_seasonal_fullday_observed.set_quality_code(130);
@@ -79,6 +129,7 @@ Verdano_Model_options::Verdano_Model_options()
 Verdano_Model_options::~Verdano_Model_options() = default;
 
 bool Verdano_Model_options::setup_structure(ORVEX::Data_record &record, bool for_write) {
+  if (profile == Profile::translator) return setup_translator_structure(record, for_write);
   record.set_current_section("simulation");
   record.expect_bool("extend_available_weather", extend_available_weather, true_false);
   record.expect_string("equilibration", equilibration, 32767);
@@ -133,6 +184,66 @@ bool Verdano_Model_options::setup_structure(ORVEX::Data_record &record, bool for
   return true;
 }
 
+bool Verdano_Model_options::setup_translator_structure(ORVEX::Data_record &record, bool) {
+  record.set_current_section("simulation");
+  if (starting_date && ending_date) {
+    // Both pairs of keys are written with the same dates.
+    record.expect_int32("starting_date", *starting_date);
+    record.expect_int32("ending_date", *ending_date);
+    record.expect_int32("start_date", *starting_date);
+    record.expect_int32("stop_date", *ending_date);
+  }
+  record.set_current_section("output");
+  record.expect_bool("run_time_graph", run_time_graph, true_false);
+  record.expect_bool("display_profile", display_profile, true_false);
+  record.expect_directory_entry_name("report_format", report_format, 128);
+  record.expect_directory_entry_name("options", output_options, 128);
+  record.set_current_section("submodels");
+  record.expect_nat32("hourly", hourly, 2);
+  record.expect_bool("run_chemical", run_chemical, true_false);
+  record.expect_bool("run_nitrogen", run_nitrogen, true_false);
+  record.expect_bool("run_erosion", run_erosion, true_false);
+  record.expect_bool("run_freezing", run_freezing, true_false);
+  record.expect_bool("erode_soil", erode_soil, true_false);
+  record.expect_bool("subdivide_horizons", subdivide_horizons, true_false);
+  record.expect_bool("salinity", salinity, true_false);
+  record.expect_enum("infiltration_model", infiltration_model);
+  record.expect_enum("snow_pack_model", snow_pack_model);
+  record.expect_enum("organic_matter_and_residue_model", organic_matter_and_residue_model);
+  record.expect_enum("runoff_model", runoff_model);
+  record.expect_enum("rain_event_distribution", rain_event_distribution);
+  record.expect_bool("rainfall_intensity", rainfall_intensity, true_false);
+  record.expect_bool("CPF_irrigation_disable", CPF_irrigation_disable, true_false);
+  record.expect_valid_int16(precipitaton_duration_parameter);
+  record.expect_enum("transpiration_model", transpiration_model);
+  record.expect_enum("evapotranspiration_model", evapotranspiration_model);
+  record.expect_enum("orchard_interception_model", orchard_interception_model);
+  if (!PT_constant_parameter)
+    PT_constant_parameter =
+        std::make_unique<ORVEX::Valid_float32>(Priestley_Taylor.PT_constant, 0x12, "PT_constant", 3, 1.26f, 1, 1.7f, 1,
+                                               2, "1-2", "Priestley-Taylor constant", nullptr);
+  record.expect_valid_float32(*PT_constant_parameter);
+  record.set_current_section("CO2");
+  record.expect_bool("enable", CO2_enable, true_false);
+  record.expect_float32("initial_CO2_conc", initial_CO2_conc);
+  record.expect_float32("annual_CO2_change", annual_CO2_change);
+  record.set_current_section("crop_production_function");
+  record.expect_bool("water", CPF_water, true_false);
+  expect_lowercase_hex(record, "water_percents", CPF_water_percents);
+  record.expect_directory_entry_name("irrigation_adjustment", CPF_irrigation_adjustment, 128);
+  record.set_current_section("leaching_observation");
+  record.expect_enum("mode", leaching_observation_mode);
+  if (!leaching_depth_parameter)
+    leaching_depth_parameter =
+        std::make_unique<ORVEX::Valid_float32>(leaching_observation_depth, U::metre, "depth", 2, 0, 0, 10, 0, 100, "m",
+                                               "Observation depth", "(0.0 indicates bottom of soil profile)");
+  record.expect_valid_float32(*leaching_depth_parameter);
+  record.set_current_section("optimization_output");
+  record.expect_bool("total_grazed_biomass", total_grazed_biomass, true_false);
+  record.expect_bool("carbon_sequestered", carbon_sequestered, true_false);
+  return true;
+}
+
 bool Verdano_Model_options::update_parameters() {
   return ::update(vapor_pressure_deficit) && Priestley_Taylor.update();
 }
@@ -170,4 +281,12 @@ void Verdano_Model_options::copy_from(const Verdano_Model_options &other) {
   annual_CO2_change = other.annual_CO2_change;
   report_format.set(other.report_format);
   output_options.set(other.output_options);
+  if (starting_date && other.starting_date) *starting_date = *other.starting_date;
+  if (ending_date && other.ending_date) *ending_date = *other.ending_date;
+  rainfall_intensity = other.rainfall_intensity;
+  CPF_irrigation_disable = other.CPF_irrigation_disable;
+  CPF_water = other.CPF_water;
+  CPF_water_percents = other.CPF_water_percents;
+  transpiration_model.set(other.transpiration_model.get());
+  Priestley_Taylor.PT_constant = other.Priestley_Taylor.PT_constant;
 }

@@ -10,6 +10,7 @@
 #include "Verdano/source/scenario_records.h"
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/validate/parameter_number.h"
+#include "orvex/validate/valid_number.h"
 
 class Infiltration_model_clad : public Labeled_enum_clad {
 public:
@@ -48,15 +49,27 @@ public:
   explicit LOC_ET_Model_clad(int32_t initial = 2);
 };
 
+class Transpiration_model_clad : public Labeled_enum_clad {
+public:
+  explicit Transpiration_model_clad(int32_t initial = 0);
+};
+
 class Verdano_Model_options {
 public:
-  Verdano_Model_options();
+  // Which build's sections, keys, labels and initial values the options
+  // have: the scenario files of the suite, or those the ACE translator
+  // writes (simulation dates in the options, crop production function,
+  // no biometeorology, weather substitution, observation and soil sections).
+  enum class Profile { newest, translator };
+  explicit Verdano_Model_options(Profile profile = Profile::newest);
   virtual ~Verdano_Model_options();
   Verdano_Model_options(const Verdano_Model_options &) = delete;
   Verdano_Model_options &operator=(const Verdano_Model_options &) = delete;
 
   // Declares the options' sections into the record (the scenario).
   virtual bool setup_structure(ORVEX::Data_record &record, bool for_write);
+  // The sections of the translator's build.
+  bool setup_translator_structure(ORVEX::Data_record &record, bool for_write);
   // Updates the derived biometeorology values; true when both groups did.
   virtual bool update_parameters();
   virtual void copy_from(const Verdano_Model_options &other);
@@ -118,4 +131,19 @@ public:
   ORVEX::Parameter_number profile_depth_limit_parameter;
   ORVEX::Parameter_number initial_CO2_conc_parameter;
   std::unique_ptr<ORVEX::Parameter_number> leaching_observation_depth_parameter;  // made on first declaration
+
+  // Of the translator's build: the simulation period (the record's start
+  // and stop dates, bound by the scenario), the crop production function.
+  Profile profile;
+  int32_t *starting_date = nullptr;
+  int32_t *ending_date = nullptr;
+  bool rainfall_intensity = false;
+  bool CPF_irrigation_disable = false;
+  Transpiration_model_clad transpiration_model;
+  bool CPF_water = false;
+  uint32_t CPF_water_percents = 0x7FF;
+  ORVEX::OS::Directory_entry_name_concrete CPF_irrigation_adjustment{"<Optional (Currently not_selected)>.rcl"};
+  std::unique_ptr<ORVEX::Valid_float32> PT_constant_parameter;     // made on first declaration
+  std::unique_ptr<ORVEX::Valid_float32> leaching_depth_parameter;  // made on first declaration
+  ORVEX::Valid_int16 precipitaton_duration_parameter;
 };

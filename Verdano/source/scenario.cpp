@@ -83,7 +83,7 @@ float real_of(const std::string &text) {
 
 }  // namespace
 
-Scenario::Scenario(bool flag) {
+Scenario::Scenario(Profile options_profile, bool flag) : Verdano_Model_options(options_profile) {
   unstored_flag = flag;
   float *parameter_values[parameter_count] = {&residue_stubble_biomass,
                                               &residue_surface_biomass,

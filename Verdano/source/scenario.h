@@ -22,7 +22,9 @@ namespace Verdano {
 
 class Scenario : public VD::Simulation_control, public Verdano_Model_options {
 public:
-  explicit Scenario(bool flag = false);
+  explicit Scenario(bool flag = false) : Scenario(Profile::newest, flag) {}
+  // The options of the build given.
+  Scenario(Profile options_profile, bool flag);
   ~Scenario() override;
 
   bool expect_structure(bool for_write) override;

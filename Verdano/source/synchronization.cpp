@@ -53,6 +53,12 @@ const char *const fruit_tree_event_labels[] = {"none",
                                                "terminated",
                                                nullptr};
 const char *const reschedule_mode_labels[] = {"no", "once", "multiple", nullptr};
+const char *const synchronizations_V3_labels[] = {
+    "no_sync",         "before_planting",        "after_planting",       "after_bud_break",
+    "after_emergence", "after_flowering",        "after_grain_filling",  "after_initial_fruit_growth",
+    "after_veraison",  "rapid_fruit_growth",     "after_maturity",       "after_harvest",
+    "after_dormancy",  "after_termination",      "thermal_time",         "actual_date",
+    "relative_date",   "relative_to_start_date", "relative_to_end_date", nullptr};
 const char *const contingency_labels[] = {"none", "postpone", "not_viable", "abort", nullptr};
 
 std::string key(const char *prefix, std::string_view name) { return std::string(prefix) + std::string(name); }
@@ -67,6 +73,8 @@ Normal_crop_event_sequence_clad::Normal_crop_event_sequence_clad(int32_t initial
 Fruit_tree_event_sequence_clad::Fruit_tree_event_sequence_clad(int32_t initial)
     : Labeled_enum_clad(fruit_tree_event_labels, initial) {}
 Reschedule_mode_clad::Reschedule_mode_clad(int32_t initial) : Labeled_enum_clad(reschedule_mode_labels, initial) {}
+Synchronizations_V3_clad::Synchronizations_V3_clad(int32_t initial)
+    : Labeled_enum_clad(synchronizations_V3_labels, initial) {}
 Contingency_clad::Contingency_clad(int32_t initial) : Labeled_enum_clad(contingency_labels, initial) {}
 
 Synchronization::Synchronization(int32_t simulation_event_, int16_t offset_)
@@ -206,9 +214,13 @@ bool Synchronization::setup_structure(ORVEX::Data_record &record, bool for_write
   if (reading || phenologic || m == M::thermal_time) record.expect_enum("reschedule", reschedule);
   if (reading && std::string_view(prefix) != "end_") {
     // Keys of older files.
+    if (reads_V3_keys) record.expect_enum("sync", V3_synchronization);
     record.expect_int16("offset", offset);
     record.expect_int16("thermal_time", thermal_time);
     record.expect_int32("date", date_number);
+    if (reads_V3_keys)
+      for (const char *older : {"phen_sync", "synchronization", "synchronisation"})
+        record.expect_enum(older, V3_synchronization);
   }
   return true;
 }

@@ -48,6 +48,11 @@ public:
   explicit Reschedule_mode_clad(int32_t initial = 0);
 };
 
+class Synchronizations_V3_clad : public Labeled_enum_clad {
+public:
+  explicit Synchronizations_V3_clad(int32_t initial = 0);
+};
+
 class Contingency_clad : public Labeled_enum_clad {
 public:
   explicit Contingency_clad(int32_t initial = 0);
@@ -89,4 +94,8 @@ public:
   Normal_crop_event_sequence_clad normal_crop_stage;
   Fruit_tree_event_sequence_clad fruit_tree_stage;
   Reschedule_mode_clad reschedule;
+  // The synchronization of version-3 files, read from their older keys
+  // ("sync", "phen_sync", "synchronization", "synchronisation") when set.
+  Synchronizations_V3_clad V3_synchronization;
+  bool reads_V3_keys = false;
 };

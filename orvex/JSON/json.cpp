@@ -72,18 +72,11 @@ void append_utf8(std::string &text, uint32_t code_point) {
 
 // ---- Reading -------------------------------------------------------------------
 
-int Reading::peek() {
-  if (stopped || !in.good()) return -1;
-  const int c = in.peek();
-  return c == std::char_traits<char>::eof() ? -1 : c;
-}
+Reading::Reading(std::istream &in) : in(in), buffer(in.good() ? in.rdbuf() : nullptr) {}
 
-int Reading::get() {
-  const int c = peek();
-  if (c < 0) return -1;
-  in.get();
-  if (c == '\n') ++line;
-  return c;
+void Reading::at_input_end() {
+  in.setstate(std::ios::eofbit);
+  buffer = nullptr;
 }
 
 void Reading::report(const char *problem, bool stop) {
@@ -208,10 +201,10 @@ void Object::store(const std::string &member_key, const std::string &value) {
   if (VV_Section *section = get_current_section()) section->add_entry(member_key, value, false);
 }
 
-void Object::read_nested(Reading &reading) {
+bool Object::read_nested(Reading &reading) {
   for (int c = reading.get(); c != '{'; c = reading.get())
-    if (c < 0) return;
-  if (!reading.enter()) return;
+    if (c < 0) return false;
+  if (!reading.enter()) return false;
   bool finished = false;
   while (!finished) {
     const int c = reading.peek();
@@ -228,6 +221,7 @@ void Object::read_nested(Reading &reading) {
   }
   reading.leave();
   if (!finished) reading.report("the input ends inside an object", false);
+  return finished;
 }
 
 bool Object::read_member_value(Reading &reading, const std::string &member_key) {
@@ -271,8 +265,7 @@ bool Object::read_member_value(Reading &reading, const std::string &member_key) 
             generic = std::make_unique<Array>(member_key);
           structure = generic.get();
         }
-        structure->read_nested(reading);
-        structure->commit();
+        if (structure->read_nested(reading)) structure->commit();
         break;
       }
       default:
@@ -316,19 +309,21 @@ Object::Array::~Array() = default;
 
 std::unique_ptr<Object> Object::Array::provide_element() { return nullptr; }
 
+void Object::Array::release(std::unique_ptr<Object>) {}
+
 Object *Object::Array::append(std::unique_ptr<Object> element) {
   Object *appended = element.get();
   elements.append(element.release());
   return appended;
 }
 
-void Object::Array::read_nested(Reading &reading) {
+bool Object::Array::read_nested(Reading &reading) {
   for (int c = reading.peek(); c != '['; c = reading.peek()) {
-    if (c < 0) return;
+    if (c < 0) return false;
     reading.get();
   }
   reading.get();
-  if (!reading.enter()) return;
+  if (!reading.enter()) return false;
   bool finished = false;
   for (;;) {
     const int c = reading.peek();
@@ -342,15 +337,19 @@ void Object::Array::read_nested(Reading &reading) {
       continue;
     }
     std::unique_ptr<Object> element = provide_element();
-    if (element)
-      element->expect_structure(false);
-    else
+    if (!element)
       element = std::make_unique<Object>(std::string());
-    element->read_nested(reading);
-    if (!element->commit()) append(std::move(element));
+    else if (!element->has_structure())
+      element->expect_structure(false);
+    if (!element->read_nested(reading)) break;  // cut short: neither committed nor kept
+    if (element->commit())
+      release(std::move(element));
+    else
+      append(std::move(element));
   }
   reading.leave();
   if (!finished) reading.report("the input ends inside an array", false);
+  return finished;
 }
 
 bool Object::Array::write(std::ostream &out) const {

@@ -7,7 +7,7 @@
 // virtual provide operations; a structure is committed once read.
 
 #include <cstdint>
-#include <iosfwd>
+#include <istream>
 #include <memory>
 #include <string>
 
@@ -44,12 +44,14 @@ public:
   // Reads the structure from text; how it ended is get_read_outcome.
   std::istream &read(std::istream &in);
   const Read_outcome &get_read_outcome() const { return outcome; }
-  // Called once the structure has been read completely. True: the structure
-  // has taken care of itself and an enclosing array does not store it.
+  // Called once the structure has been read completely (never for one that
+  // the input cut short). True: the structure has taken care of itself and
+  // an enclosing array does not store it.
   virtual bool commit() { return false; }
 
-  // Reads the structure as a nested value of the reading in progress.
-  virtual void read_nested(Reading &reading) = 0;
+  // Reads the structure as a nested value of the reading in progress; true
+  // when its closing brace or bracket was met.
+  virtual bool read_nested(Reading &reading) = 0;
 
 private:
   std::string key;
@@ -63,7 +65,7 @@ public:
   explicit Object(std::string key);
   ~Object() override;
 
-  void read_nested(Reading &reading) override;
+  bool read_nested(Reading &reading) override;
   // {"key":{"member":"value",...}} for each section of the record.
   bool write(std::ostream &out) const override;
 
@@ -86,7 +88,7 @@ public:
   explicit Array(std::string key);
   ~Array() override;
 
-  void read_nested(Reading &reading) override;
+  bool read_nested(Reading &reading) override;
   bool write(std::ostream &out) const override;
 
   // A new typed object for the next element; base: none (the element is read
@@ -94,6 +96,10 @@ public:
   virtual std::unique_ptr<Object> provide_element();
   // Takes the element into the element list; returns it.
   virtual Object *append(std::unique_ptr<Object> element);
+  // Takes back an element that took care of itself (its commit answered
+  // true), so that provide_element may hand it out again; base: destroys it.
+  // An element handed out again keeps its declared structure.
+  virtual void release(std::unique_ptr<Object> element);
   const Bidirectional_list &get_elements() const { return elements; }
 
 private:
@@ -104,10 +110,23 @@ private:
 // first problem met.
 class Reading {
 public:
-  explicit Reading(std::istream &in) : in(in) {}
+  // Reads the stream's buffer directly, a character at a time.
+  explicit Reading(std::istream &in);
   // The next character, or -1 at the end of the input or once stopped.
-  int peek();
-  int get();
+  int peek() {
+    if (stopped || !buffer) return -1;
+    const int c = buffer->sgetc();
+    if (c != std::char_traits<char>::eof()) return static_cast<unsigned char>(c);
+    at_input_end();
+    return -1;
+  }
+  int get() {
+    const int c = peek();
+    if (c < 0) return -1;
+    buffer->sbumpc();
+    if (c == '\n') ++line;
+    return c;
+  }
   bool at_end() { return peek() < 0; }
   // Marks the first problem; a stopping one ends all further reading.
   void report(const char *problem, bool stop);
@@ -119,7 +138,9 @@ public:
   Read_outcome outcome;
 
 private:
+  void at_input_end();  // marks the stream at its end
   std::istream &in;
+  std::streambuf *buffer;  // none when the stream was not good
   uint32_t line = 1;
   uint32_t depth = 0;
   bool stopped = false;

@@ -157,3 +157,55 @@ TEST(JSON_Object, WritesSectionsAndEntriesAsJSON) {
   EXPECT_NE(out.str().find(R"("s":"q\"t")"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find(R"("x":"1")"), std::string::npos) << out.str();
 }
+
+namespace {
+
+// Counts its commits; its elements answer true (not kept) when told to.
+class Counting_element final : public Object {
+public:
+  explicit Counting_element(int &commits) : Object("element"), commits(commits) {}
+  bool commit() override { return ++commits, true; }
+  int &commits;
+};
+
+class Counting_list final : public Object::Array {
+public:
+  explicit Counting_list(int &commits) : Array("list"), commits(commits) {}
+  std::unique_ptr<Object> provide_element() override { return std::make_unique<Counting_element>(commits); }
+  int &commits;
+};
+
+class Counting_top final : public Object {
+public:
+  Counting_top() : Object("top") {}
+  ORVEX::JSON::Structure *provide_structure(const std::string &key) override {
+    if (key == "list") return &list;
+    if (key == "inner") return &inner;
+    return nullptr;
+  }
+  int commits = 0;
+  Counting_list list{commits};
+  Counting_element inner{commits};
+};
+
+}  // namespace
+
+TEST(JSON_Object, StructuresCutShortAreNeverCommitted) {
+  struct Case {
+    const char *json;
+    int commits;  // of the elements and the inner object
+  };
+  const Case cases[] = {
+      {"{\"list\":[{\"a\":1},{\"a\":2}],\"inner\":{\"b\":1}}", 3},
+      {"{\"list\":[{\"a\":1},{\"a\":2", 1},  // the second element is cut
+      {"{\"list\":[{\"a\":1}],\"inner\":{\"b\":\"x", 1},
+      {"{\"inner\":{\"b\":1", 0},
+  };
+  for (const Case &c : cases) {
+    Counting_top top;
+    std::istringstream in(c.json);
+    top.read(in);
+    EXPECT_EQ(top.commits, c.commits) << c.json;
+    EXPECT_EQ(top.list.get_elements().count(), 0u) << "committed elements answered true";
+  }
+}

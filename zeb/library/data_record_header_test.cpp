@@ -1,5 +1,6 @@
 #include "zeb/library/data_record_header.h"
 
+#include "orvex/chronometry/date_clad_32.h"
 #include "zeb/library/binary_data_record.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,22 @@ TEST(Data_record_header, IndexesAndDateTimesFollowTheTimeStep) {
       {UT_second, at(2021001.0, 10, 0), at(2021001.0, 10, 0, 42), 42, at(2021001.0, 10, 0, 42)},
       {UT_fortnight, 2021001.0, 2021020.0, no_index, 0},
       {0x1400, 2021001.0, 2021001.5, no_index, 0},
+      // The cases of the walk as the ACE translator's records use it.
+      {UT_day, 2013001.0, 2013001.0, 0, 2013001.0},
+      {UT_day, 2013001.0, 2013060.0, 59, 2013060.0},
+      {UT_day, 2013001.0, 2014001.0, 365, 2014001.0},
+      {UT_month, 2013001.0, 2014045.0, 13, 2014032.0},  // any date of February 2014
+      {UT_hour, 2013100.0, 2013100.25, 6, 2013100.25},
+      {0x1406, 2013100.0, at(2013100.0, 0, 30), 5, at(2013100.0, 0, 30)},
+      {0x1402, 2013100.0, at(2013100.0, 0, 45), 23, at(2013100.0, 0, 46)},  // 22.5 rounds up
+      {0x1402, 2013100.0, at(2013100.0, 1, 30), 45, at(2013100.0, 1, 30)},
+      {0x1301, 2013100.0, at(2013100.0, 0, 0, 10), 10, at(2013100.0, 0, 0, 10)},
+      {0x1503, 2013100.0, at(2013100.0, 7, 30), 2, 2013100.25},  // 7 / 3 truncated
+      // A date belongs to the week the walk starts on or before it (day 190
+      // is where position 27 starts; a day-of-year formula would say 26).
+      {UT_week, 2013001.0, 2013190.0, 27, 2013190.0},
+      {UT_week, 2013001.0, 2014001.0, 52, 2013365.0},
+      {0x1140, 2013001.0, 2013020.0, no_index, 0},
   };
   for (const auto &c : cases) {
     const auto record = series(c.step, c.stamp, 1);
@@ -57,6 +74,12 @@ TEST(Data_record_header, IndexesAndDateTimesFollowTheTimeStep) {
           << std::hex << c.step;
     }
   }
+  // A weekly record holds positions up to 4681 (32767 days); a step without a
+  // rule does not move.
+  ORVEX::Date_clad_32 last_week(2013001);
+  last_week.inc_day(32767);
+  EXPECT_DOUBLE_EQ(series(UT_week, 2013001.0, 1).get_date_time_for_index(4681), last_week.get_date32());
+  EXPECT_DOUBLE_EQ(series(0x1140, 2013001.0, 1).get_date_time_for_index(9), 2013001.0);
 }
 
 TEST(Data_record_header, HeaderPartFollowsTheCodeBits) {

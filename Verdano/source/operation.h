@@ -1,0 +1,176 @@
+#pragma once
+// The common layers of the management operations: what every operation is
+// (name and timing of the day), the model's operation with its type, the
+// field operation (crop termination, NRCS implement) and the field
+// operation with its SCS code; the operation types; the validated numbers
+// of an operation, made from tables of keys, units, ranges and captions.
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Verdano/source/labeled_enum_clad.h"
+#include "orvex/parameters/common_parameters.h"
+#include "orvex/validate/valid_number.h"
+
+namespace Verdano {
+
+// A validated float32 of an operation: key, units code and label, decimals,
+// default, warning and error range, caption and hint.
+struct Valid_float32_row {
+  const char *key;
+  uint32_t units;
+  const char *units_label;
+  uint8_t precision;
+  float default_value, min_warning, max_warning, min_error, max_error;
+  const char *caption;
+  const char *hint;
+};
+
+// A validated int16 of an operation (no units code, no decimals).
+struct Valid_int16_row {
+  const char *key;
+  const char *units_label;
+  int16_t default_value, min_warning, max_warning, min_error, max_error;
+  const char *caption;
+  const char *hint;
+};
+
+// The validated numbers of one object, each bound to one of its members.
+class Validated_parameters {
+public:
+  ORVEX::Valid_float32 &add(float &variable, const Valid_float32_row &row);
+  ORVEX::Valid_int16 &add(int16_t &variable, const Valid_int16_row &row);
+  ORVEX::Valid_number *find(std::string_view key) const;
+  // Declares the number of the key in the record's current section.
+  void declare(ORVEX::Data_record &record, std::string_view key) const;
+  // The number's log line (key=value caption hint, then its units line).
+  void log(std::ostream &out, std::string_view key) const;
+
+private:
+  std::vector<std::unique_ptr<ORVEX::Valid_number>> numbers;
+};
+
+}  // namespace Verdano
+
+// The operation types: code, label (written) and caption (described). Older
+// builds number some kinds differently and bring tables of their own.
+class Verdano_Op_labeled : public Labeled_enum_clad {
+public:
+  enum : int32_t {
+    UNKNOWN,
+    SOWING,
+    HARVEST,
+    TILLAGE,
+    RESIDUE,
+    IRRIGATION,
+    INORGANIC_NITROGEN,
+    ORGANIC_NITROGEN,
+    BIOMATTER_APPLICATION,
+    CHEMICAL,
+    AUTO_IRRIGATION,
+    AUTO_N_OPTIMAL,
+    AUTO_N,
+    AUTO_N_BALANCED,
+    AUTO_N_APPL,
+    SOIL_N_SAMPLING,
+    AUTO_CLIP_BIOMASS,
+    RECALIBRATION,
+    PROFILE_PRINT
+  };
+  // The table of version 4.17 (codes 0 to 18).
+  static const Label_description types_V4_17[];
+  explicit Verdano_Op_labeled(int32_t initial = UNKNOWN, const Label_description *table = types_V4_17)
+      : Labeled_enum_clad(table, initial) {}
+  // The caption of the type.
+  std::string caption() const;
+};
+
+// What every operation is. As a parameter file of its own its primary
+// section is the program's; inside a schedule event the event declares the
+// operation's entries in its own section.
+class Common_operation : public Common_parameters_data_record {
+public:
+  Common_operation();
+  ~Common_operation() override;
+
+  // Its own file: the header, then setup_parameters on itself.
+  bool expect_structure(bool for_write) override;
+  // "description", "name", "start_hour", "duration"; each layer calls its
+  // base first.
+  bool setup_parameters(ORVEX::Data_record &record, bool for_write) override;
+  virtual int32_t get_type() const { return Verdano_Op_labeled::UNKNOWN; }
+  // Appends the one-line description; the plain operation: its name.
+  virtual std::string &describe(std::string &buffer) const;
+  virtual bool is_operation() const { return true; }
+  virtual int32_t get_resource_count() const { return 0; }
+  // Automatic modes span a period of the schedule.
+  virtual bool is_automatic_mode() const { return false; }
+  virtual bool log_parameters(std::ostream &out) const;
+  virtual bool log_identification(std::ostream &out) const;
+  // The event declares the operation's entries inside its section.
+  virtual bool declares_in_event() const { return true; }
+  virtual const char *get_program_name() const { return "Verdano"; }
+  virtual std::string get_operation_label() const { return "UNKNOWN"; }
+  virtual int16_t get_SCS_code() const { return 0; }
+  virtual void set_SCS_code(int16_t) {}
+
+  std::string name;
+  int16_t start_hour = 0;
+  int16_t duration = 6;
+
+protected:
+  Verdano::Validated_parameters validated;
+};
+
+namespace Verdano {
+
+class Operation : public Common_operation {
+public:
+  explicit Operation(int32_t type_code);
+  std::string get_primary_section_name() const override { return "Verdano"; }
+  bool setup_parameters(ORVEX::Data_record &record, bool for_write) override;
+  int32_t get_type() const override { return operation_type.get(); }
+  // The type caption and ":".
+  std::string &describe(std::string &buffer) const override;
+  bool log_parameters(std::ostream &out) const override;
+  // "op_ID=" and "type=" lines.
+  bool log_identification(std::ostream &out) const override;
+  std::string get_operation_label() const override;
+
+  Verdano_Op_labeled operation_type;
+  int16_t OP_ID = 0;
+  float carbon_footprint = 0;
+};
+
+class Field_operation : public Operation {
+public:
+  explicit Field_operation(int32_t type_code) : Operation(type_code) {}
+  bool setup_parameters(ORVEX::Data_record &record, bool for_write) override;
+  std::string &describe(std::string &buffer) const override;
+  bool log_parameters(std::ostream &out) const override;
+
+  bool terminate_crop = false;
+  std::string NRCS_field_op;
+};
+
+// The base of every operation family.
+class Field_operation_V4 : public Field_operation {
+public:
+  explicit Field_operation_V4(int32_t type_code, int16_t SCS_code = 0)
+      : Field_operation(type_code), SCS_code(SCS_code) {}
+  bool setup_parameters(ORVEX::Data_record &record, bool for_write) override;
+  std::string &describe(std::string &buffer) const override;
+  bool log_parameters(std::ostream &out) const override;
+  int16_t get_SCS_code() const override { return SCS_code; }
+  void set_SCS_code(int16_t code) override { SCS_code = code; }
+  // Declared by the families (answers 0).
+  virtual int32_t get_extra() const { return 0; }
+
+  int16_t SCS_code;
+};
+
+}  // namespace Verdano

@@ -1,0 +1,118 @@
+#include "Verdano/source/verdano_scenario.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "orvex/parameters/vv_file.h"
+#include "platform/os/testdata/temporary_folder.h"
+
+namespace {
+
+std::string read_text(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void write_text(const std::string &path, const std::string &text) { std::ofstream(path, std::ios::binary) << text; }
+
+bool save(Verdano_scenario &scenario, const std::string &path) {
+  return ORVEX::VV_File(path.c_str()).set(scenario, false);
+}
+bool load(Verdano_scenario &scenario, const std::string &path) { return ORVEX::VV_File(path.c_str()).get(scenario); }
+
+// The text of one section of a file, from its header to the next.
+std::string section_of(const std::string &text, const std::string &name) {
+  const std::size_t start = text.find("[" + name + "]\n");
+  if (start == std::string::npos) return {};
+  const std::size_t end = text.find("\n[", start + 1);
+  return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+TEST(Verdano_scenario, ANewScenarioWritesTheTranslatorsInitialValues) {
+  test_support::Temporary_folder folder;
+  const std::string path = (folder.path() / ".Verdano_scenario").string();
+  Verdano_scenario scenario;
+  ASSERT_TRUE(save(scenario, path));
+  const std::string text = read_text(path);
+  for (const char *line :
+       {"[version]\nmajor=4\nrelease=17\nminor=4\n", "hourly=11111111111111111111111111111111\n",
+        "water_percents=7ff\n", "adjust_denitrify=0.1", "starting_date=2000001\n", "start_date=2000001\n",
+        "stop_date=2001001\n", "event:count=0\n", "evapotranspiration_model=automatic\n", "precipitaton_duration=1440",
+        "soil=<Required (This must be selected)>", "fixed_management=<Optional (Currently not selected)>",
+        "\nmanagement=<Optional (Currently not selected)>", "stubble_biomass_units_shown=", "decomposition_time_50=41"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+  for (const char *absent : {"[denitrification]", "[transpiration]", "[irrigation_adjustment]",
+                             "weather_database=", "[biometeorology]", "\nrotation="})
+    EXPECT_EQ(text.find(absent), std::string::npos) << absent;
+
+  Verdano_scenario reread;
+  ASSERT_TRUE(load(reread, path));
+  const std::string again = (folder.path() / "again.Verdano_scenario").string();
+  ASSERT_TRUE(save(reread, again));
+  EXPECT_EQ(read_text(again), text);
+}
+
+TEST(Verdano_scenario, WritesTheCroppingSystemKeysOfItsMode) {
+  test_support::Temporary_folder folder;
+  const std::string path = (folder.path() / "mode.Verdano_scenario").string();
+  Verdano_scenario single;
+  single.cropping_mode.set(Cropping_system_mode_clad::single);
+  ASSERT_TRUE(save(single, path));
+  std::string cropping = section_of(read_text(path), "cropping_system");
+  EXPECT_NE(cropping.find("sowing_date="), std::string::npos) << cropping;
+  EXPECT_NE(cropping.find("crop="), std::string::npos);
+  EXPECT_NE(cropping.find("management="), std::string::npos);
+  EXPECT_EQ(read_text(path).find("rotation="), std::string::npos);
+
+  Verdano_scenario rotating;
+  rotating.cropping_mode.set(Cropping_system_mode_clad::rotation);
+  ASSERT_TRUE(save(rotating, path));
+  cropping = section_of(read_text(path), "cropping_system");
+  EXPECT_NE(cropping.find("rotation="), std::string::npos);
+  EXPECT_EQ(section_of(read_text(path), "parameter_filenames").find("rotation="), std::string::npos);
+}
+
+TEST(Verdano_scenario, ReadsOlderFilesThroughTheirChanges) {
+  test_support::Temporary_folder folder;
+  const std::string path = (folder.path() / "old.Verdano_scenario").string();
+  struct Case {
+    const char *version;
+    bool moved;
+  } cases[] = {{"[version]\nmajor=3\nrelease=2\nminor=0\n", true},
+               {"", true},
+               {"[version]\nmajor=4\nrelease=0\nminor=0\n", false}};
+  for (const Case &c : cases) {
+    write_text(path, std::string(c.version) +
+                         "[simulation]\nsoil_filename=old.VD_soil\n"
+                         "[initialize]\nsurface_residue=0.5\n"
+                         "[incorporated_residue]\ndecomposition_time=120\ndecomposition_time_50=0\n"
+                         "[submodels]\norganic_matter_and_residue_model=V4.9\n");
+    Verdano_scenario scenario;
+    ASSERT_TRUE(load(scenario, path));
+    EXPECT_EQ(std::string(scenario.soil.c_str()) == "old.VD_soil", c.moved) << c.version << scenario.soil.c_str();
+    EXPECT_FLOAT_EQ(scenario.residue_surface_biomass, 0.5f);
+    EXPECT_EQ(scenario.residue_decomposition_time_50, 82);
+    EXPECT_TRUE(scenario.organic_matter_and_residue_model.is(
+        Organic_matter_and_residue_model_clad::single_SOM_multiple_residues));
+  }
+  write_text(path,
+             "[incorporated_residue]\ndecomposition_time=120\ndecomposition_time_50=30\n"
+             "[submodels]\norganic_matter_and_residue_model=V4.4\n"
+             "[parameter_filenames]\nfixed_management=b.mgt\n");
+  Verdano_scenario scenario;
+  ASSERT_TRUE(load(scenario, path));
+  EXPECT_EQ(scenario.residue_decomposition_time_50, 30);
+  EXPECT_TRUE(scenario.organic_matter_and_residue_model.is(
+      Organic_matter_and_residue_model_clad::multiple_SOM_multiple_residues));
+  ASSERT_TRUE(save(scenario, path));
+  const std::string files = section_of(read_text(path), "parameter_filenames");
+  EXPECT_NE(files.find("\nmanagement=b.mgt"), std::string::npos) << files;
+  EXPECT_NE(files.find("\nfixed_management=b.mgt"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+#include "programs/Oskavell/engine/ace_verdano_engine.h"
+
+#include <fstream>
+#include <ostream>
+
+#include "platform/os/file_system.h"
+
+namespace AgMIP {
+
+namespace {
+
+const char *const usage =
+    "usage: Oskavell ACE-file [target-folder]\n"
+    "  Translates an AgMIP ACE data set (JSON) into a project folder of the model: soil files,\n"
+    "  weather databases, management files and one scenario folder per experiment. Without a\n"
+    "  target folder the project goes to the ACE file's path without its extension.\n";
+
+}  // namespace
+
+ACE_Verdano_Engine::ACE_Verdano_Engine(const std::string &target_folder, Verdano_AgMIP::Report &report,
+                                       std::ostream &messages)
+    : report(report),
+      project(std::make_unique<Verdano::Project_directory>(
+          ORVEX::OS::Directory_entry_name_concrete(target_folder, ORVEX::OS::entry_type_directory), true)),
+      map(std::make_unique<Verdano_AgMIP::Map>(Verdano_AgMIP::Context{*project, report, messages})) {}
+
+ACE_Verdano_Engine::~ACE_Verdano_Engine() {
+  map.reset();
+  project.reset();
+}
+
+bool ACE_Verdano_Engine::run(std::istream &in) {
+  map->read(in);
+  const ORVEX::JSON::Read_outcome &outcome = map->get_read_outcome();
+  if (outcome.complete) return true;
+  report.error("line " + std::to_string(outcome.line) + ": " + outcome.problem +
+               "; the objects completed before it are translated");
+  return false;
+}
+
+std::string default_target_folder(const std::string &ace_file) {
+  const std::size_t name_start = ace_file.find_last_of("/\\") + 1;  // 0 without a folder
+  const std::size_t dot = ace_file.rfind('.');
+  if (dot == std::string::npos || dot <= name_start) return ace_file;
+  return ace_file.substr(0, dot);
+}
+
+int run_oskavell(const std::vector<std::string> &words, std::ostream &out, std::ostream &errors) {
+  if (words.empty() || words[0].empty()) {
+    errors << usage;
+    return 1;
+  }
+  const std::string &ace_file = words[0];
+  const std::string target = words.size() == 2 ? words[1] : default_target_folder(ace_file);
+  Verdano_AgMIP::Report report(errors, ace_file);
+  const std::string source = platform::os::native_path(ace_file);
+  // The data set is checked before anything is written.
+  const int type = platform::os::entry_type(source);
+  std::ifstream in;
+  if (type == 8) in.open(source, std::ios::binary);
+  if (!in.is_open()) {
+    report.error(type == 0   ? "cannot be read: " + platform::os::error_text(2)
+                 : type == 4 ? "cannot be read: it is a folder"
+                             : "cannot be read: " + platform::os::last_failure().text);
+    return 1;
+  }
+  std::uint32_t line = 1;
+  for (int c = in.get(); c != '{'; c = in.get()) {
+    if (c == std::char_traits<char>::eof()) {
+      report.error("line " + std::to_string(line) + ": no JSON object (no \"{\") in the file; nothing translated");
+      return 1;
+    }
+    if (c == '\n') ++line;
+  }
+  in.clear();
+  in.seekg(0);
+  const std::string folder = platform::os::native_path(target);
+  if (!VD::make_folders(folder) || !platform::os::can_access(folder, true)) {
+    report.error("cannot write the target folder " + target + ": " + platform::os::last_failure().text);
+    return 1;
+  }
+  ACE_Verdano_Engine engine(folder, report, out);
+  const bool whole = engine.run(in);
+  return whole && report.get_errors() == 0 ? 0 : 1;
+}
+
+}  // namespace AgMIP

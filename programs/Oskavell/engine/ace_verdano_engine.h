@@ -1,0 +1,40 @@
+#pragma once
+// The ACE translator: one AgMIP ACE data set (JSON) read once, front to back,
+// into a project folder of the model; each object is translated as soon as
+// it has been read.
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Verdano/source/project_directory.h"
+#include "programs/Oskavell/engine/verdano_agmip.h"
+
+namespace AgMIP {
+
+class ACE_Verdano_Engine {
+public:
+  // The target folder must exist; the project folder is made on it.
+  // messages: the management translation's warnings.
+  ACE_Verdano_Engine(const std::string &target_folder, Verdano_AgMIP::Report &report, std::ostream &messages);
+  ~ACE_Verdano_Engine();
+  // Reads the data set from the stream, translating while it reads; whether
+  // the text was read whole (else the report holds the line and the cause).
+  bool run(std::istream &in);
+
+private:
+  Verdano_AgMIP::Report &report;
+  std::unique_ptr<Verdano::Project_directory> project;
+  std::unique_ptr<Verdano_AgMIP::Map> map;
+};
+
+// The target folder of an ACE file given alone: its path without extension.
+std::string default_target_folder(const std::string &ace_file);
+
+// The program: "Oskavell ACE-file [target-folder]"; the exit status (0 when
+// everything was translated, 1 otherwise). The management translation's
+// warnings go to out, errors to errors.
+int run_oskavell(const std::vector<std::string> &words, std::ostream &out, std::ostream &errors);
+
+}  // namespace AgMIP

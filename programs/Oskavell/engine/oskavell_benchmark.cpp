@@ -1,0 +1,64 @@
+// Ten weather stations of 30 daily years each translated into ZEB databases,
+// beside Python's json module loading the same file and writing its daily
+// values as tab-separated text.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "platform/os/testdata/run_program.h"
+#include "platform/os/testdata/temporary_folder.h"
+#include "programs/Oskavell/engine/ace_verdano_engine.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const std::string testdata = SUITE_SOURCE_DIR "/programs/Oskavell/engine/testdata";
+
+void BM_oskavell_10_stations_30_years_vs_python_json(benchmark::State &state) {
+  const test_support::Temporary_folder folder;
+  const std::string source = folder / "stations.json";
+  if (test_support::run_program(
+          {"/usr/bin/python3", testdata + "/ace_translation_fixture.py", source, "benchmark", "10"})
+          .status != 0) {
+    state.SkipWithError("ace_translation_fixture.py could not run");
+    return;
+  }
+  double ours = 0, python = 0;
+  for (auto _ : state) {
+    std::filesystem::remove_all(folder.path() / "project");
+    std::ostringstream out, errors;
+    const auto start = Clock::now();
+    const int status = AgMIP::run_oskavell({source, folder / "project"}, out, errors);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (status != 0) {
+      state.SkipWithError(errors.str().c_str());
+      return;
+    }
+    ours += seconds;
+    state.SetIterationTime(seconds);
+    const test_support::Program_output baseline =
+        test_support::run_program({"/usr/bin/python3", testdata + "/ace_to_tsv.py", source, folder / "values.tsv"});
+    python += std::stod(baseline.output.empty() ? "0" : baseline.output);
+  }
+  const double n = static_cast<double>(state.iterations());
+  const auto bytes = static_cast<double>(std::filesystem::file_size(source));
+  state.counters["oskavell_ms"] = ours / n * 1000.0;
+  state.counters["python_json_ms"] = python / n * 1000.0;
+  state.counters["ratio"] = python > 0 ? ours / python : 0.0;
+  std::printf(
+      "Oskavell translation of %.1f MB (10 stations x 30 years) %.1f ms, Python json load + TSV %.1f ms, "
+      "ratio %.2f\n",
+      bytes / 1e6, ours / n * 1000.0, python / n * 1000.0, python > 0 ? ours / python : 0.0);
+}
+
+BENCHMARK(BM_oskavell_10_stations_30_years_vs_python_json)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,349 @@
+// The translator as its users run it, on data sets written by Python's json
+// module and read back by jq.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Verdano/source/soil_texture_hydraulics.h"
+#include "common/weather/common_weather_creators.h"
+#include "orvex/parameters/vv_file.h"
+#include "platform/os/testdata/run_program.h"
+#include "platform/os/testdata/temporary_folder.h"
+#include "programs/Oskavell/engine/verdano_agmip.h"
+#include "zeb/library/database_file_indexed.h"
+#include "zeb/library/geolocation_record.h"
+#include "zeb/library/time_query.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Daily = Verdano_AgMIP::Weather::Daily;
+
+std::string read_text(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Every entry below the folder, relative, folders with a trailing "/".
+std::set<std::string> tree_of(const fs::path &folder) {
+  std::set<std::string> tree;
+  if (!fs::exists(folder)) return tree;
+  for (const auto &entry : fs::recursive_directory_iterator(folder))
+    tree.insert(fs::relative(entry.path(), folder).string() + (entry.is_directory() ? "/" : ""));
+  return tree;
+}
+
+class Oskavell : public ::testing::Test {
+protected:
+  test_support::Temporary_folder folder;
+  std::string errors_file = folder / "errors.txt";
+
+  // Writes the fixture's data set variant and returns its path.
+  std::string make_data_set(const std::string &variant, const std::string &name = "ace.json") {
+    const std::string file = folder / name;
+    const test_support::Program_output made = test_support::run_program(
+        {"/usr/bin/python3", std::string(TESTDATA_DIR) + "/ace_translation_fixture.py", file, variant});
+    EXPECT_EQ(made.status, 0);
+    return file;
+  }
+  int run(const std::vector<std::string> &arguments) {
+    std::vector<std::string> argv{OSKAVELL_PROGRAM};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    const test_support::Program_output result = test_support::run_program(argv, {false, errors_file});
+    output = result.output;
+    return result.status;
+  }
+  std::string output;  // of the last run
+  std::string errors() { return read_text(errors_file); }
+  // jq's raw output of the filter over the file, one line per value.
+  static std::vector<std::string> jq(const std::string &filter, const std::string &file) {
+    const test_support::Program_output result = test_support::run_program({"jq", "-r", filter, file});
+    EXPECT_EQ(result.status, 0) << "jq (package jq) " << filter;
+    std::vector<std::string> lines;
+    std::istringstream in(result.output);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+};
+
+TEST_F(Oskavell, WritesTheProjectTreeOfTheDataSet) {
+  const std::string data_set = make_data_set("project");
+  const std::string before = read_text(data_set);
+  const std::string target = folder / "out/project";  // "out" does not exist yet
+  ASSERT_EQ(run({data_set, target}), 0) << errors();
+  EXPECT_EQ(errors(), "");
+  // The management translation's warnings are the only output.
+  EXPECT_NE(output.find("The specified fertilizer is not implemented in Verdano:FE010\n"), std::string::npos) << output;
+  std::set<std::string> expected = {"Database/",
+                                    "Database/Soil/",
+                                    "Database/Weather/",
+                                    "Database/Management/",
+                                    "Scenarios/",
+                                    "Scenarios/PLAIN/",
+                                    "Scenarios/UFGA8201MZ/",
+                                    "Scenarios/UFGA8201MZ/Database/",
+                                    "Scenarios/UFGA8201MZ/Database/Management/"};
+  for (const std::string &id : jq(".soils[].soil_id", data_set)) expected.insert("Database/Soil/" + id + ".VD_soil");
+  for (const std::string &id : jq(".weathers[].wst_id", data_set)) expected.insert("Database/Weather/" + id + ".zeb");
+  const std::set<std::string> tree = tree_of(target);
+  for (const std::string &entry : expected) EXPECT_TRUE(tree.count(entry)) << entry;
+  for (const std::string &entry : tree) {
+    if (entry.find('.') == std::string::npos || entry.find(".VD_soil") != std::string::npos ||
+        entry.find(".zeb") != std::string::npos) {
+      EXPECT_TRUE(expected.count(entry)) << "not expected: " << entry;
+    }
+  }
+  // Nothing is placed beside the project folder.
+  std::set<std::string> outer = {"project/"};
+  for (const std::string &entry : tree) outer.insert("project/" + entry);
+  EXPECT_EQ(tree_of(folder.path() / "out"), outer);
+  EXPECT_EQ(read_text(data_set), before) << "the data set is never changed";
+
+  // A second run into the same target gives the same files.
+  const std::string soil = target + "/Database/Soil/IBMZ910014.VD_soil";
+  const std::string first_soil = read_text(soil);
+  ASSERT_EQ(run({data_set, target}), 0) << errors();
+  EXPECT_EQ(tree_of(target), tree);
+  EXPECT_EQ(read_text(soil), first_soil);
+}
+
+TEST_F(Oskavell, SoilFilesHoldTheLayersGivenAndMarkOnlyThem) {
+  const std::string data_set = make_data_set("project");
+  const std::string target = folder / "project";
+  ASSERT_EQ(run({data_set, target}), 0) << errors();
+  struct Expected_layer {
+    float thickness, clay, silt, sand, wilting_point, field_capacity, sat_hydraul_cond, saturation, pH;
+    std::int16_t marks;
+  };
+  struct Expected_soil {
+    std::string id, description;
+    float albedo_dry, albedo_wet;
+    std::int16_t curve_number;
+    std::vector<Expected_layer> layers;
+  };
+  // Defaults of a soil record: pH 7, the rest 0; thickness 1, field capacity
+  // 2, wilting point 4, bulk density 8, conductivity 0x40, sand 0x200,
+  // clay 0x400, silt 0x800, saturation 0x1000.
+  const std::vector<Expected_soil> soils = {
+      {"IBMZ910014",
+       "Loam |  | Field 3 | ",
+       0.15f,
+       0.06f,
+       73,
+       {{0.15f, 20, 30, 50, 0.12f, 0.25f, 0.24f, 0.45f, 6.5f, 0x1E4F},
+        {0.15f, 25, 35, 40, 0.11f, 0.27f, 0, 0.44f, 7, 0x1E07},
+        {0.30f, 30, 30, 40, 0, 0, 0, 0, 7, 0x0E01}}},
+      // Without clay the sand is not derived and the record's texture stays;
+      // -99 gives nothing.
+      {"NOCLAY",
+       "Sand |  |  | ",
+       0.155f,
+       0.09f,
+       0,
+       {{0.2f, 20, 10, 60, 0, 0, 0, 0, 7, 0x0809}, {0.3f, 20, 20, 60, 0, 0, 0, 0, 7, 0x0001}}},
+  };
+  for (const Expected_soil &expected : soils) {
+    SCOPED_TRACE(expected.id);
+    Smart_soil_parameters soil;
+    ORVEX::VV_File file((target + "/Database/Soil/" + expected.id + ".VD_soil").c_str());
+    ASSERT_TRUE(file.get(soil));
+    EXPECT_EQ(soil.description, expected.description);
+    EXPECT_FLOAT_EQ(soil.albedo_dry, expected.albedo_dry);
+    EXPECT_NEAR(soil.albedo_wet, expected.albedo_wet, 1e-6);
+    EXPECT_EQ(soil.override_curve_number, expected.curve_number);
+    EXPECT_TRUE(soil.compute_surface_storage);
+    ASSERT_EQ(soil.number_layers, expected.layers.size());
+    for (std::uint8_t n = 1; n <= soil.number_layers; ++n) {
+      SCOPED_TRACE(static_cast<int>(n));
+      const Expected_layer &layer = expected.layers[n - 1];
+      EXPECT_NEAR(soil.thickness[n], layer.thickness, 1e-5);
+      EXPECT_NEAR(soil.clay[n], layer.clay, 1e-4);
+      EXPECT_NEAR(soil.silt[n], layer.silt, 1e-4);
+      EXPECT_NEAR(soil.sand[n], layer.sand, 1e-4);
+      EXPECT_EQ(soil.user_value[n], layer.marks);
+      if (layer.marks & 0x0004) {
+        EXPECT_NEAR(soil.perm_wilt_point[n], layer.wilting_point, 1e-6);
+      }
+      if (layer.marks & 0x0002) {
+        EXPECT_NEAR(soil.field_capacity[n], layer.field_capacity, 1e-6);
+      }
+      if (layer.marks & 0x0040) {
+        EXPECT_NEAR(soil.sat_hydraul_cond[n], layer.sat_hydraul_cond, 1e-6);
+      }
+      if (layer.marks & 0x1000) {
+        EXPECT_NEAR(soil.saturation[n], layer.saturation, 1e-6);
+      }
+      EXPECT_NEAR(soil.pH[n], layer.pH, 1e-6);
+    }
+  }
+}
+
+TEST_F(Oskavell, WeatherValuesAndQualitiesMatchJqDayByDay) {
+  const std::string data_set = make_data_set("project");
+  const std::string target = folder / "project";
+  ASSERT_EQ(run({data_set, target}), 0) << errors();
+  // No working file is left beside the databases.
+  EXPECT_EQ(tree_of(target + "/Database/Weather"), std::set<std::string>({"LATE.zeb", "UFGA.zeb"}));
+  const Common_weather_creators &creators = common_weather_creators();
+  std::string keys;
+  for (const Daily::Element &element : Daily::elements())
+    keys += std::string(keys.empty() ? "" : ",") + "." + element.key;
+  for (const std::string &station : jq(".weathers[].wst_id", data_set)) {
+    SCOPED_TRACE(station);
+    ZEB::Database_file_indexed database((target + "/Database/Weather/" + station + ".zeb").c_str(),
+                                        ORVEX::binary_mode_read, false);
+    ASSERT_TRUE(database.initialize());
+    // One line per day: the date, then each element's value as jq reads it
+    // ("null" when absent).
+    const std::vector<std::string> days =
+        jq(".weathers[] | select(.wst_id == \"" + station + "\") | .dailyWeather[] | [.w_date, " + keys +
+               "] | map(tostring) | @tsv",
+           data_set);
+    ASSERT_GT(days.size(), 10u);
+    std::uint32_t stored = 0, not_stored = 0;
+    for (const std::string &line : days) {
+      std::istringstream fields(line);
+      std::string date;
+      std::getline(fields, date, '\t');
+      const int year = std::stoi(date.substr(0, 4)), month = std::stoi(date.substr(4, 2)),
+                day = std::stoi(date.substr(6, 2));
+      const ORVEX::Date_clad_32 when(static_cast<std::int16_t>(year), static_cast<std::uint8_t>(month),
+                                     static_cast<std::uint8_t>(day));
+      if (when.days_in_month() < day) continue;  // no such date: not stored
+      const ZEB::Time_query_single_date query(static_cast<double>(when.get_date32()), 0x1900, ZEB::Time_query::at);
+      for (const Daily::Element &element : Daily::elements()) {
+        std::string text;
+        std::getline(fields, text, '\t');
+        SCOPED_TRACE(date + " " + element.key + "=" + text);
+        char *end = nullptr;
+        const double given = std::strtod(text.c_str(), &end);
+        const bool real = !text.empty() && *end == '\0' && text != "null" && given != -99 && given > -9999;
+        std::uint32_t units = element.units;
+        ORVEX::Quality_clad quality(0);
+        const float value = database.get_value(32, creators.find_creation_layout(element.variable_code)->variable_code,
+                                               query, units, quality);
+        if (real) {
+          EXPECT_EQ(quality.get_code(), 3);
+          EXPECT_NEAR(value, given, std::fabs(given) * 1e-4 + 1e-3);
+          ++stored;
+        } else {
+          EXPECT_NE(quality.get_code(), 3) << "a value that was not given is stored";
+          ++not_stored;
+        }
+      }
+    }
+    EXPECT_GT(stored, 100u);
+    if (station == "UFGA") {
+      EXPECT_GT(not_stored, 5u);
+    }
+    const ZEB::Geolocation_record *geolocation = database.get_geolocation_record();
+    ASSERT_NE(geolocation, nullptr);
+    const Geolocation &location = geolocation->geolocation;
+    EXPECT_EQ(location.station_ID, station);
+    EXPECT_NEAR(location.latitude,
+                std::stof(jq(".weathers[] | select(.wst_id == \"" + station + "\") | .wst_lat", data_set).at(0)), 1e-4);
+    const bool with_height = station == "UFGA";  // "refht" 2; LATE's is 0
+    EXPECT_EQ((location.presence & Geolocation::screening_height_present) != 0, with_height);
+    if (with_height) {
+      EXPECT_FLOAT_EQ(location.screening_height, 2);
+      EXPECT_EQ(location.station_name, "Gainesville");  // trailing blanks removed
+    }
+  }
+}
+
+TEST_F(Oskavell, RefusesObjectsWhoseNamesCannotNameAFile) {
+  const std::string data_set = make_data_set("refused");
+  const std::string target = folder / "project";
+  EXPECT_EQ(run({data_set, target}), 1);
+  const std::string messages = errors();
+  for (const char *named :
+       {"soil: \"soil_id\" \"../outside\" is not a plain name", "soil: \"soil_id\" \"\" is not a plain name",
+        "soil \"DEEP\" has 21 layers, more than the 20", "weather station: \"wst_id\" \"a/b\" is not a plain name",
+        "weather station: \"wst_id\" \"x\\x0ay\" is not a plain name",
+        "experiment: \"exname\" \"..\" is not a plain name", "experiment: \"exname\" \"\" is not a plain name",
+        "experiment \"E\": \"soil_id\" \"../../x\" is not a plain name",
+        "weather station \"UNDATED\": 2 daily record(s) without a valid \"w_date\" (YYYYMMDD) not stored"})
+    EXPECT_NE(messages.find(std::string("error: ") + data_set + ": " + named), std::string::npos) << named;
+  // Only the good soil is written; nothing reaches outside the project.
+  const std::set<std::string> tree = tree_of(target);
+  EXPECT_TRUE(tree.count("Database/Soil/GOOD.VD_soil"));
+  for (const std::string &entry : tree) {
+    EXPECT_TRUE(entry.find(".zeb") == std::string::npos || entry == "Database/Weather/UNDATED.zeb") << entry;
+    EXPECT_FALSE(entry.starts_with("Database/Soil/") && entry != "Database/Soil/" &&
+                 entry != "Database/Soil/GOOD.VD_soil")
+        << entry;
+    EXPECT_FALSE(entry.starts_with("Scenarios/") && entry != "Scenarios/") << entry;
+  }
+  EXPECT_FALSE(fs::exists(folder.path() / "outside.VD_soil"));
+  EXPECT_FALSE(fs::exists(folder.path() / "project/Database/outside.VD_soil"));
+}
+
+TEST_F(Oskavell, BadInputIsReportedWithItsFileAndLine) {
+  struct Case {
+    const char *name;
+    const char *text;  // none: the file does not exist
+    const char *message;
+    bool target_made;
+  };
+  const std::vector<Case> cases = {
+      {"missing.json", nullptr, "cannot be read: No such file or directory", false},
+      {"plain.json", "no object\nhere\n", "line 3: no JSON object", false},
+      {"cut_object.json", "{\"soils\": [\n{\"soil_id\": \"A\", \"soilLayer\": [{\"sllb\": 10}]},\n{\"soil_id\": 12",
+       "line 3: the input ends inside an object", true},
+      {"cut_station.json",
+       "{\"weathers\": [{\"wst_id\": \"W\", \"dailyWeather\": [\n{\"w_date\": \"19820101\", \"tmax\": "
+       "20},\n{\"w_date\": "
+       "\"1982",
+       "line 3: the input ends inside a text", true},
+      {"cut_text.json", "{\"soils\": [{\"soil_id\": \"A\",\n\n \"soil_name\": \"Lo",
+       "line 3: the input ends inside a text", true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = folder / c.name;
+    if (c.text) std::ofstream(file) << c.text;
+    const std::string target = folder / (std::string(c.name) + ".out");
+    EXPECT_EQ(run({file, target}), 1);
+    EXPECT_NE(errors().find("error: " + file + ": " + c.message), std::string::npos) << errors();
+    EXPECT_EQ(fs::exists(target), c.target_made);
+  }
+  // The soil completed before the cut is written whole; the cut one is not.
+  EXPECT_EQ(tree_of(folder / "cut_object.json.out/Database/Soil"), std::set<std::string>({"A.VD_soil"}));
+  EXPECT_EQ(tree_of(folder / "cut_text.json.out/Database/Soil"), std::set<std::string>());
+  // A station cut short leaves neither its database nor its working file.
+  EXPECT_EQ(tree_of(folder / "cut_station.json.out/Database/Weather"), std::set<std::string>());
+
+  // Without an argument: the usage, and nothing else happens.
+  EXPECT_EQ(run({}), 1);
+  EXPECT_EQ(errors().rfind("usage: Oskavell ACE-file [target-folder]", 0), 0u) << errors();
+
+  // A target that cannot be made is named.
+  const std::string data_set = make_data_set("project");
+  std::ofstream(folder / "a_file") << "x";
+  EXPECT_EQ(run({data_set, folder / "a_file/project"}), 1);
+  EXPECT_NE(errors().find("error: " + data_set + ": cannot write the target folder " + (folder / "a_file/project")),
+            std::string::npos)
+      << errors();
+}
+
+TEST_F(Oskavell, ChoosesTheTargetFolderByTheNumberOfArguments) {
+  const std::string data_set = make_data_set("project", "maize.json");
+  EXPECT_EQ(run({data_set}), 0) << errors();
+  EXPECT_TRUE(fs::exists(folder / "maize/Database/Soil/NOCLAY.VD_soil"));
+  EXPECT_EQ(run({data_set, folder / "chosen"}), 0) << errors();
+  EXPECT_TRUE(fs::exists(folder / "chosen/Database/Soil/NOCLAY.VD_soil"));
+  fs::remove_all(folder / "maize");
+  EXPECT_EQ(run({data_set, folder / "ignored", "also ignored"}), 0) << errors();
+  EXPECT_FALSE(fs::exists(folder / "ignored"));
+  EXPECT_TRUE(fs::exists(folder / "maize/Database/Soil/NOCLAY.VD_soil"));
+}
+
+}  // namespace

@@ -1,0 +1,526 @@
+#include "programs/Oskavell/engine/verdano_agmip.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+
+#include "common/weather/common_weather_creators.h"
+#include "orvex/parameters/vv_file.h"
+#include "orvex/parameters/vv_section.h"
+#include "platform/os/file_system.h"
+#include "programs/Oskavell/translation/experiment_translation.h"
+#include "zeb/convert/station_key.h"
+#include "zeb/library/database_file_indexed.h"
+#include "zeb/library/geolocation_record.h"
+#include "zeb/library/time_query.h"
+
+namespace Verdano_AgMIP {
+
+namespace {
+
+constexpr std::uint32_t day_time_step = 0x1900;
+constexpr std::uint8_t quality_other_real = 3;
+
+// Marks of the layer properties given by the data set (the soil record's
+// user values).
+namespace given_mark {
+constexpr std::int16_t thickness = 0x0001;
+constexpr std::int16_t sand = 0x0200;
+constexpr std::int16_t clay = 0x0400;
+constexpr std::int16_t silt = 0x0800;
+}  // namespace given_mark
+
+std::string failure_text() { return platform::os::last_failure().text; }
+
+}  // namespace
+
+// ---- Report ----------------------------------------------------------------------
+
+void Report::error(const std::string &text) {
+  errors << "error: " << ace_file << ": " << text << std::endl;
+  ++errors_reported;
+}
+
+std::string quoted_name(const std::string &name) {
+  std::string text = "\"";
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      text += escaped;
+    } else
+      text += c;
+  }
+  return text + "\"";
+}
+
+bool is_given(ORVEX::JSON::Object &object, const char *key) {
+  const ORVEX::VV_Section *section = object.get_current_section();
+  const ORVEX::VV_abstract_entry *entry = section ? section->find_entry(key) : nullptr;
+  return entry && entry->is_encountered();
+}
+
+std::optional<std::string> plain_name(Report &report, const std::string &what, const char *key,
+                                      const std::string &value) {
+  if (ZEB::is_plain_file_name(value)) return value;
+  report.error(what + ": \"" + key + "\" " + quoted_name(value) +
+               " is not a plain name (empty, a folder separator, \"..\" or a control character); not translated");
+  return std::nullopt;
+}
+
+// A number of the data set that counts only when given as a number: a value
+// that does not read as one leaves it not given.
+class Given_number_entry final : public ORVEX::VV_base_entry {
+public:
+  Given_number_entry(std::string_view key, float &value, bool &given)
+      : VV_base_entry(key, 16, {}, {}), value(value), given(given) {}
+  const char *append_to_string(std::string &buffer) const override {
+    if (given) buffer += std::to_string(value);
+    return buffer.c_str();
+  }
+  bool set_str(const char *text) override {
+    const std::string_view blanks = " \t\r\n";
+    std::string_view number_text = text ? text : "";
+    number_text.remove_prefix(std::min(number_text.find_first_not_of(blanks), number_text.size()));
+    number_text.remove_suffix(number_text.size() -
+                              std::min(number_text.find_last_not_of(blanks) + 1, number_text.size()));
+    if (!number_text.empty() && number_text.front() == '+') number_text.remove_prefix(1);
+    double number = 0;
+    const auto [end, error] = std::from_chars(number_text.data(), number_text.data() + number_text.size(), number);
+    given = !number_text.empty() && error == std::errc() && end == number_text.data() + number_text.size() &&
+            std::isfinite(number);
+    value = given ? static_cast<float>(number) : 0.0f;
+    return true;
+  }
+  uint32_t get_type() const override { return ORVEX::VV_type::float32; }
+
+private:
+  float &value;
+  bool &given;
+};
+
+void Given_numbers::expect(ORVEX::Data_record &record, const char *key, float &value) {
+  ORVEX::VV_Section *section = record.get_current_section();
+  if (!section || section->find_entry(key)) return;
+  flags.push_back(std::make_unique<Given_flag>(Given_flag{&value, false}));
+  section->append_entry(std::make_unique<Given_number_entry>(key, value, flags.back()->given));
+}
+
+void Given_numbers::clear() {
+  for (const auto &flag : flags) {
+    *flag->value = 0;
+    flag->given = false;
+  }
+}
+
+bool Given_numbers::given(const float &value) const {
+  for (const auto &flag : flags)
+    if (flag->value == &value) return flag->given;
+  return false;
+}
+
+// ---- Map ---------------------------------------------------------------------------
+
+AgMIP::Map::Experiments *Map::provide_experiments() { return keep(std::make_unique<Experiments>(*this, context)); }
+AgMIP::Map::Soils *Map::provide_soils() { return keep(std::make_unique<Soils>(context)); }
+AgMIP::Map::Weathers *Map::provide_weathers() { return keep(std::make_unique<Weathers>(context)); }
+AgMIP::Map::Management_regimens *Map::provide_management_regimens() {
+  return keep(std::make_unique<Management_regimens>(context));
+}
+
+// ---- Soils -------------------------------------------------------------------------
+
+std::unique_ptr<ORVEX::JSON::Object> Map::Soils::provide_element() {
+  return std::make_unique<Soil>(context, context.project.Database(true).Soil());
+}
+
+Soil::Soil(Context context, std::filesystem::path folder) : context(context), folder(std::move(folder)) {}
+Soil::~Soil() = default;
+
+AgMIP::Soil::SoilLayer *Soil::provide_soil_layer() {
+  layers = std::make_unique<SoilLayer>(*this);
+  return layers.get();
+}
+
+std::unique_ptr<ORVEX::JSON::Object> Soil::SoilLayer::provide_element() {
+  if (soil.parameters.number_layers >= max_layers) {
+    ++soil.layers_refused;  // read and dropped; the soil is refused
+    return nullptr;
+  }
+  ++soil.parameters.number_layers;
+  return std::make_unique<Soil::Layer_properties>(soil, soil.parameters.number_layers);
+}
+
+bool Soil::Layer_properties::expect_structure(bool for_write) {
+  Data_record::expect_structure(for_write);
+  for (auto [key, value] : {std::pair<const char *, float *>{"sllt", &sllt},
+                            {"sllb", &sllb},
+                            {"slbdm", &slbdm},
+                            {"slll", &slll},
+                            {"sldul", &sldul},
+                            {"slwp", &slwp},
+                            {"slfc1", &slfc1},
+                            {"slcly", &slcly},
+                            {"slsil", &slsil},
+                            {"sksat", &sksat},
+                            {"slsat", &slsat},
+                            {"slphw", &slphw}})
+    numbers.expect(*this, key, *value);
+  // The other members as the data model declares them.
+  return AgMIP::Soil::SoilLayer::Layer_properties::expect_structure(for_write);
+}
+
+bool Soil::Layer_properties::commit() {
+  Smart_soil_parameters &p = soil.parameters;
+  const std::uint8_t n = number;
+  std::int16_t marks = 0;
+  const auto given_above = [&](const float &value, float threshold) {
+    return numbers.given(value) && value > threshold;
+  };
+  // A layer without its top starts where the layer above ended.
+  const float top = numbers.given(sllt) ? sllt : soil.previous_bottom;
+  if (numbers.given(sllb)) {
+    p.thickness[n] = (sllb - top) * 0.01f;
+    marks |= given_mark::thickness;
+    soil.previous_bottom = sllb;
+  }
+  if (given_above(slbdm, 0.00001f)) {
+    p.bulk_density[n] = slbdm;
+    marks |= user_set::bulk_density;
+  }
+  if (given_above(slll, 0.00001f)) {
+    p.perm_wilt_point[n] = slll;
+    marks |= user_set::wilting_point;
+  }
+  if (given_above(sldul, 0.00001f)) {
+    p.field_capacity[n] = sldul;
+    marks |= user_set::field_capacity;
+  }
+  if (given_above(slwp, 0.0001f)) {
+    p.perm_wilt_point[n] = slwp;
+    marks |= user_set::wilting_point;
+  }
+  if (given_above(slfc1, 0.0001f)) {
+    p.field_capacity[n] = slfc1;
+    marks |= user_set::field_capacity;
+  }
+  const bool clay_given = numbers.given(slcly) && slcly >= 0, silt_given = numbers.given(slsil) && slsil >= 0;
+  if (clay_given) {
+    p.clay[n] = slcly * 100;
+    if (slcly > 0.00001f) marks |= given_mark::clay;
+  }
+  if (silt_given) {
+    p.silt[n] = slsil * 100;
+    if (slsil > 0.00001f) marks |= given_mark::silt;
+  }
+  // Sand is what clay and silt leave, when both are given.
+  if (clay_given && silt_given) {
+    p.sand[n] = 100 * (1 - slcly - slsil);
+    if (p.sand[n] > 0.00001f) marks |= given_mark::sand;
+  }
+  if (given_above(sksat, 0.000001f)) {
+    p.sat_hydraul_cond[n] = sksat * 0.01f * 24;  // cm/h to m/day
+    marks |= user_set::sat_hydraul_cond;
+  }
+  if (given_above(slsat, 0.00001f)) {
+    p.saturation[n] = slsat;
+    marks |= user_set::saturation;
+  }
+  if (given_above(slphw, 0)) p.pH[n] = slphw;
+  p.user_value[n] = static_cast<std::int16_t>(p.user_value[n] | marks);
+  return true;
+}
+
+bool Soil::commit() {
+  Report &report = context.report;
+  const std::string what = "soil " + quoted_name(soil_id);
+  if (layers_refused > 0) {
+    report.error(what + " has " + std::to_string(max_layers + layers_refused) + " layers, more than the " +
+                 std::to_string(max_layers) + " of a soil file; not translated");
+    return true;
+  }
+  const std::optional<std::string> name = plain_name(report, "soil", "soil_id", soil_id);
+  if (!name) return true;
+  parameters.description = soil_name + " |  | " + soil_site + " | ";
+  if (is_given(*this, "salb")) {
+    parameters.albedo_dry = salb;
+    parameters.albedo_wet = salb * 0.4f;
+  }
+  if (is_given(*this, "slro")) parameters.override_curve_number = static_cast<std::int16_t>(std::lround(slro));
+  parameters.compute_surface_storage = true;
+  if (!VD::make_folders(folder)) {
+    report.error("cannot make the folder " + folder.string() + ": " + failure_text());
+    return true;
+  }
+  const std::string file = (folder / (*name + ".VD_soil")).string();
+  ORVEX::VV_File writer(file.c_str());
+  if (!writer.set(parameters, false)) report.error("cannot write the soil file " + file + ": " + failure_text());
+  return true;
+}
+
+// ---- Weather stations ----------------------------------------------------------------
+
+std::unique_ptr<ORVEX::JSON::Object> Map::Weathers::provide_element() {
+  return std::make_unique<Weather>(context, context.project.Database(true).Weather(), date_range);
+}
+
+Weather::Weather(Context context, std::filesystem::path folder, AgMIP::Date_range &date_range)
+    : AgMIP::Weather(date_range), context(context), folder(std::move(folder)) {}
+
+Weather::~Weather() { discard(); }
+
+void Weather::discard() {
+  database.reset();
+  if (!working_file.empty()) platform::os::remove_file(working_file);
+  working_file.clear();
+}
+
+AgMIP::Weather::DailyWeather *Weather::provide_daily_weather() {
+  open_database();
+  daily_weather = std::make_unique<DailyWeather>(*this);
+  return daily_weather.get();
+}
+
+ZEB::Database_file_indexed *Weather::open_database() {
+  if (database || refused) return database.get();
+  Report &report = context.report;
+  // Before its identifier the station's database is made under a name of
+  // its own and takes the identifier's name when complete.
+  const bool identified = is_given(*this, "wst_id");
+  std::string name = "station";
+  if (identified) {
+    const std::optional<std::string> plain = plain_name(report, "weather station", "wst_id", wst_id);
+    if (!plain) {
+      refused = true;
+      return nullptr;
+    }
+    name = *plain;
+  }
+  if (!VD::make_folders(folder)) {
+    report.error("cannot make the folder " + folder.string() + ": " + failure_text());
+    refused = true;
+    return nullptr;
+  }
+  const std::string target = (folder / (name + ".zeb")).string();
+  const std::optional<std::string> beside = platform::os::make_file_beside(target);
+  if (!beside) {
+    report.error("cannot write in the folder " + folder.string() + ": " + failure_text());
+    refused = true;
+    return nullptr;
+  }
+  working_file = *beside;
+  // The station's database of an earlier run keeps its records.
+  if (identified && platform::os::entry_type(target) == 8 && !platform::os::copy_file(target, working_file, false)) {
+    report.error("cannot copy the weather database " + target + ": " + failure_text());
+    refused = true;
+    discard();
+    return nullptr;
+  }
+  database = std::make_unique<ZEB::Database_file_indexed>(working_file.c_str(), ORVEX::binary_mode_read_write, false);
+  if (!database->initialize()) {
+    report.error("the weather database " + target + " cannot be read: " + database->get_index_error());
+    refused = true;
+    discard();
+    return nullptr;
+  }
+  return database.get();
+}
+
+std::unique_ptr<ORVEX::JSON::Object> Weather::DailyWeather::provide_element() {
+  if (!spare) return std::make_unique<Weather::Daily>(station);
+  static_cast<Weather::Daily &>(*spare).clear();
+  return std::move(spare);
+}
+
+void Weather::DailyWeather::release(std::unique_ptr<ORVEX::JSON::Object> element) {
+  if (dynamic_cast<Weather::Daily *>(element.get())) spare = std::move(element);
+}
+
+void Weather::Daily::clear() {
+  w_date.set_date32(0);
+  numbers.clear();
+}
+
+bool Weather::Daily::expect_structure(bool for_write) {
+  Data_record::expect_structure(for_write);
+  for (const Element &element : elements()) numbers.expect(*this, element.key, this->*element.member);
+  return AgMIP::Weather::DailyWeather::Daily::expect_structure(for_write);
+}
+
+const std::vector<Weather::Daily::Element> &Weather::Daily::elements() {
+  using D = Daily;
+  static const std::vector<Element> table = {
+      {"rain", &D::rain, 0x05820001, 0x2043},     {"tmax", &D::tmax, 0x02870001, 0x0100},
+      {"tmin", &D::tmin, 0x03870001, 0x0100},     {"srad", &D::srad, 0x01860201, 0x28804C06},
+      {"wind", &D::wind, 0x01A20001, 0x19802003}, {"tdew", &D::tdew, 0x01870002, 0x0100},
+      {"rhumd", &D::rhumd, 0x01830001, 0x0003},   {"rhmnd", &D::rhmnd, 0x03830001, 0x0003},
+      {"rhmxd", &D::rhmxd, 0x02830001, 0x0003},   {"etO", &D::etO, 0x05830004, 0x2043},
+      {"tavd", &D::tavd, 0x01870001, 0x0100}};
+  return table;
+}
+
+bool Weather::Daily::is_missing_marker(float value) { return value <= -9999.0f || value == -99.0f; }
+
+bool Weather::Daily::commit() {
+  ZEB::Database_file_indexed *database = station.open_database();
+  if (!database) return true;
+  if (w_date.get_date32() <= 0) {
+    ++station.days_undated;
+    return true;
+  }
+  const ZEB::Time_query_single_date query(static_cast<double>(w_date.get_date32()), day_time_step, ZEB::Time_query::at);
+  const Common_weather_creators &creators = common_weather_creators();
+  for (const Element &element : elements()) {
+    const float &value = this->*element.member;
+    // Only values given count; the data set's missing markers store nothing.
+    if (!numbers.given(value) || is_missing_marker(value)) continue;
+    const ZEB::Data_record_creation_layout *layout = creators.find_creation_layout(element.variable_code);
+    if (!layout) continue;
+    ORVEX::Quality_clad quality(quality_other_real);
+    bool created = false;
+    database->set_value(value, query, element.units, quality, *layout, created, true);
+  }
+  ++station.days_stored;
+  return true;
+}
+
+bool Weather::commit() {
+  Report &report = context.report;
+  ZEB::Database_file_indexed *open = open_database();
+  if (!open) return true;
+  if (days_undated > 0)
+    report.error("weather station " + quoted_name(wst_id) + ": " + std::to_string(days_undated) +
+                 " daily record(s) without a valid \"w_date\" (YYYYMMDD) not stored");
+  // The identifier may have come after the daily records.
+  const std::optional<std::string> name = plain_name(report, "weather station", "wst_id", wst_id);
+  if (!name) {
+    discard();
+    return true;
+  }
+  Geolocation location;
+  location.set_latitude_and_presence(wst_lat);
+  location.set_longitude_and_presence(wst_long);
+  location.set_elevation_meter(wst_elev);
+  if (refht != 0) {
+    location.screening_height = refht;
+    location.presence |= Geolocation::screening_height_present;
+  }
+  std::string station_name = wst_name;
+  while (!station_name.empty() && station_name.back() == ' ') station_name.pop_back();
+  location.station_name = station_name;
+  if (!station_name.empty()) location.presence |= Geolocation::station_name_present;
+  location.station_ID = wst_id;
+  if (!wst_id.empty()) location.presence |= Geolocation::station_ID_present;
+  open->take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(location));
+  const std::string target = (folder / (*name + ".zeb")).string();
+  const bool written = open->finish() && open->provide_binary_file()->close();
+  database.reset();
+  if (!written) {
+    report.error("cannot write the weather database " + target + ": " + failure_text());
+    discard();
+    return true;
+  }
+  // Moved over the target as a file of the usual permissions.
+  const std::optional<std::string> contents = platform::os::read_file(working_file);
+  if (!contents || !platform::os::replace_file(target, *contents))
+    report.error("cannot replace the weather database " + target + ": " + failure_text());
+  discard();
+  return true;
+}
+
+// ---- Management regimens and experiments ----------------------------------------------
+
+std::unique_ptr<ORVEX::JSON::Object> Map::Management_regimens::provide_element() {
+  return std::make_unique<Management>(context, context.project.Database(true).Management(), ++regimens);
+}
+
+Management::Management(Context context, std::filesystem::path folder, std::uint32_t position)
+    : context(context), folder(std::move(folder)), translation(this->folder.string(), position, context.messages) {}
+
+Management::~Management() = default;
+
+AgMIP::Management::Events *Management::provide_events() {
+  events = std::make_unique<Translated_events>(translation);
+  return events.get();
+}
+
+bool Management::commit() {
+  if (!folder.empty()) write_into(folder);
+  return true;
+}
+
+void Management::write_into(const std::filesystem::path &into) {
+  if (written) return;
+  written = true;
+  folder = into;
+  translation.set_folder(folder.string());
+  std::string failure;
+  if (!translation.write(failure)) context.report.error(failure + ": " + failure_text());
+}
+
+std::unique_ptr<ORVEX::JSON::Object> Map::Experiments::provide_element() {
+  return std::make_unique<Experiment>(map, context);
+}
+
+Experiment::Experiment(Map &map, Context context) : AgMIP::Experiment(map), context(context) {}
+Experiment::~Experiment() = default;
+
+bool Experiment::names_are_plain() {
+  const std::string what = "experiment " + quoted_name(exname);
+  return plain_name(context.report, "experiment", "exname", exname) &&
+         plain_name(context.report, what, "soil_id", soil_id) && plain_name(context.report, what, "wst_id", wst_id);
+}
+
+const Verdano::Scenario_directory *Experiment::scenario_directory() {
+  if (scenario || refused) return scenario.get();
+  if (!names_are_plain()) {
+    refused = true;
+    return nullptr;
+  }
+  const std::filesystem::path folder = std::filesystem::path(context.project.Scenarios().c_str()) / exname;
+  if (!VD::make_folders(folder)) {
+    context.report.error("cannot make the folder " + folder.string() + ": " + failure_text());
+    refused = true;
+    return nullptr;
+  }
+  scenario = std::make_unique<Verdano::Scenario_directory>(
+      ORVEX::OS::Directory_entry_name_concrete(folder.string(), ORVEX::OS::entry_type_directory), true);
+  return scenario.get();
+}
+
+std::optional<std::filesystem::path> Experiment::management_folder() {
+  const Verdano::Scenario_directory *folder = scenario_directory();
+  if (!folder) return std::nullopt;
+  const std::filesystem::path management_folder = std::filesystem::path(folder->c_str()) / "Database" / "Management";
+  if (!VD::make_folders(management_folder)) {
+    context.report.error("cannot make the folder " + management_folder.string() + ": " + failure_text());
+    return std::nullopt;
+  }
+  return management_folder;
+}
+
+AgMIP::Management *Experiment::provide_management() {
+  // Before the names of the experiment have been read, its management file
+  // waits for the experiment to complete.
+  const bool named = is_given(*this, "exname") && is_given(*this, "soil_id") && is_given(*this, "wst_id");
+  const std::optional<std::filesystem::path> folder = named ? management_folder() : std::nullopt;
+  own_management = std::make_unique<Management>(context, folder.value_or(std::filesystem::path()), 1);
+  management = own_management.get();
+  return own_management.get();
+}
+
+bool Experiment::commit() {
+  const Verdano::Scenario_directory *folder = scenario_directory();
+  if (!folder) return true;
+  if (own_management)
+    if (const std::optional<std::filesystem::path> into = management_folder()) own_management->write_into(*into);
+  Experiment_translation translation;
+  std::string failure;
+  if (!translation.write(*this, folder->c_str(), failure)) context.report.error(failure + ": " + failure_text());
+  return true;
+}
+
+}  // namespace Verdano_AgMIP
