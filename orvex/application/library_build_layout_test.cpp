@@ -52,7 +52,9 @@ TEST_F(Library_build_layout, TheOlderSearchesClimbToTheFirstSuiteFolder) {
       {"P/importer", "P", "/", "P"},
   };
   for (const Case &c : cases) {
-    const auto expected = [&](const char *root) { return std::string(root) == "/" ? std::string("/") : std::string(folder / root); };
+    const auto expected = [&](const char *root) {
+      return std::string(root) == "/" ? std::string("/") : std::string(folder / root);
+    };
     EXPECT_EQ(root_for(c.program, Suite_search::near), expected(c.near)) << c.program;
     EXPECT_EQ(root_for(c.program, Suite_search::climb_from_parent), expected(c.from_parent)) << c.program;
     EXPECT_EQ(root_for(c.program, Suite_search::climb_from_program_folder), expected(c.from_program_folder))

@@ -43,8 +43,11 @@ TEST(station_importers_Date_time_64, DaysBetweenInEitherOrder) {
     double a, b;
     bool inclusive;
     int days;
-  } cases[] = {{2000366, 2001001, false, 1}, {2000366, 2001001, true, 2}, {2001010, 2001001, false, 9},
-               {2001001, 2001010, false, 9}, {1999365, 2001001, false, 367}};
+  } cases[] = {{2000366, 2001001, false, 1},
+               {2000366, 2001001, true, 2},
+               {2001010, 2001001, false, 9},
+               {2001001, 2001010, false, 9},
+               {1999365, 2001001, false, 367}};
   for (const Case &c : cases) {
     const Date_time_64 a(c.a, legacy::station_importers_rules), b(c.b, legacy::station_importers_rules);
     EXPECT_EQ(a.days_between(b, c.inclusive), c.days) << c.a << " " << c.b;

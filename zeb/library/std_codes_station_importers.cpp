@@ -13,19 +13,17 @@ namespace {
 constexpr std::uint32_t percent = 0x0003, kPa = 0x5803;
 }  // namespace
 
-const Variable_format_0 min_relative_humidity(0x03830001, percent, 1, 100, 0.01f, 100,
-                                              "min. relative_humidity", "RHmin");
-const Variable_format_0 avg_relative_humidity(0x01830001, percent, 1, 100, 0.01f, 100,
-                                              "avg. relative_humidity", "RHavg");
-const Variable_format_0 fullday_vapor_pressure_deficit_ICASA(0x01830607, kPa,
-                                                             0, 5, 0, 6, "fullday vapor pressure deficit",
-                                                             "VPDfullday");
+const Variable_format_0 min_relative_humidity(0x03830001, percent, 1, 100, 0.01f, 100, "min. relative_humidity",
+                                              "RHmin");
+const Variable_format_0 avg_relative_humidity(0x01830001, percent, 1, 100, 0.01f, 100, "avg. relative_humidity",
+                                              "RHavg");
+const Variable_format_0 fullday_vapor_pressure_deficit_ICASA(0x01830607, kPa, 0, 5, 0, 6,
+                                                             "fullday vapor pressure deficit", "VPDfullday");
 const Variable_format_0 daytime_vapor_pressure_deficit_NCDC(0x01830601, kPa, 0, 5, 0, 6,
                                                             "daytime vapor pressure deficit", "VPDdaytime");
 const Variable_format_0 fullday_vapor_pressure_deficit_NCDC(0x01830601, kPa, 0, 5, 0, 6,
                                                             "fullday vapor pressure deficit", "VPDfullday");
-const Variable_format_0 vapor_pressure_deficit_NCDC(0x02830601, kPa, 0, 8, 0, 10,
-                                                    "vapor pressure deficit", "VPD");
+const Variable_format_0 vapor_pressure_deficit_NCDC(0x02830601, kPa, 0, 8, 0, 10, "vapor pressure deficit", "VPD");
 
 namespace {
 
@@ -65,15 +63,15 @@ const std::array<const Variable_format_0 *, 32> &ICASA_importer_definitions() {
 
 const std::array<const Variable_format_0 *, 33> &NCDC_importer_definitions() {
   static const std::array<Row, 33> table = [] {
-    std::array<Row, 33> rows = derive_from_newest<33>(
-        {&ZEB_STD_VD_specific_humidity, &ZEB_STD_VD_solar_radiation_sum,
-         &ZEB_STD_VD_isothermal_longwave_net_radiation_sum, &ZEB_STD_VD_net_radiation_sum,
-         &ZEB_STD_VD_wind_speed_zonal, &ZEB_STD_VD_wind_speed_meridional},
-        {{&ZEB_STD_VD_min_relative_humidity, &min_relative_humidity},
-         {&ZEB_STD_VD_avg_relative_humidity, &avg_relative_humidity},
-         {&ZEB_STD_VD_avg_daytime_vapor_pressure_deficit, &daytime_vapor_pressure_deficit_NCDC},
-         {&ZEB_STD_VD_avg_fullday_vapor_pressure_deficit, &fullday_vapor_pressure_deficit_NCDC},
-         {&ZEB_STD_VD_max_vapor_pressure_deficit, &vapor_pressure_deficit_NCDC}});
+    std::array<Row, 33> rows =
+        derive_from_newest<33>({&ZEB_STD_VD_specific_humidity, &ZEB_STD_VD_solar_radiation_sum,
+                                &ZEB_STD_VD_isothermal_longwave_net_radiation_sum, &ZEB_STD_VD_net_radiation_sum,
+                                &ZEB_STD_VD_wind_speed_zonal, &ZEB_STD_VD_wind_speed_meridional},
+                               {{&ZEB_STD_VD_min_relative_humidity, &min_relative_humidity},
+                                {&ZEB_STD_VD_avg_relative_humidity, &avg_relative_humidity},
+                                {&ZEB_STD_VD_avg_daytime_vapor_pressure_deficit, &daytime_vapor_pressure_deficit_NCDC},
+                                {&ZEB_STD_VD_avg_fullday_vapor_pressure_deficit, &fullday_vapor_pressure_deficit_NCDC},
+                                {&ZEB_STD_VD_max_vapor_pressure_deficit, &vapor_pressure_deficit_NCDC}});
     // Hourly solar radiation and sunshine hours come before the two net
     // radiation rows.
     std::rotate(rows.begin() + 13, rows.begin() + 15, rows.begin() + 17);

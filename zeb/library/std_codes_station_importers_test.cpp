@@ -41,18 +41,38 @@ void expect_newest_units_and_ranges(std::span<const Variable_format_0 *const> ta
 
 TEST(station_importers_definitions, ICASA_importer_table_in_order) {
   const auto &table = ZEB::station_importers::ICASA_importer_definitions();
-  static const Row rows[] = {
-      {0x00000001, "date"},       {0x05820001, "precip"},         {0x02870001, "Tmax"},
-      {0x03870001, "Tmin"},       {0x01870001, "Tavg"},           {0x00870001, "Tobs"},
-      {0x02870002, "Tdewmax"},    {0x03870002, "Tdewmin"},        {0x01870002, "Tdewavg"},
-      {0x02830001, "RHmax"},      {0x03830001, "RHmin"},          {0x01830001, "RHavg"},
-      {0x05860201, "Srad"},       {0x05860203, "rad_net"},        {0x01860209, "SradAvgHr"},
-      {0x0586020A, "sunhours"},   {0x01A20001, "ws"},             {0x01A20002, "WindDir"},
-      {0x05830003, "ETpot"},      {0x05830002, "ETact"},          {0x05830402, "ETpan"},
-      {0x05830004, "PMETref"},    {0x05830005, "PTETref"},        {0x05830006, "HarETref"},
-      {0x05830007, "EWRIETrefshort"}, {0x05830008, "EWRIETreftall"}, {0x01830607, "VPDdaytime"},
-      {0x01830607, "VPDfullday"}, {0x02830604, "VPD"},            {0x01830010, "cloud_cover"},
-      {0x05820002, "snow_fall"},  {0x00820003, "snow_depth"}};
+  static const Row rows[] = {{0x00000001, "date"},
+                             {0x05820001, "precip"},
+                             {0x02870001, "Tmax"},
+                             {0x03870001, "Tmin"},
+                             {0x01870001, "Tavg"},
+                             {0x00870001, "Tobs"},
+                             {0x02870002, "Tdewmax"},
+                             {0x03870002, "Tdewmin"},
+                             {0x01870002, "Tdewavg"},
+                             {0x02830001, "RHmax"},
+                             {0x03830001, "RHmin"},
+                             {0x01830001, "RHavg"},
+                             {0x05860201, "Srad"},
+                             {0x05860203, "rad_net"},
+                             {0x01860209, "SradAvgHr"},
+                             {0x0586020A, "sunhours"},
+                             {0x01A20001, "ws"},
+                             {0x01A20002, "WindDir"},
+                             {0x05830003, "ETpot"},
+                             {0x05830002, "ETact"},
+                             {0x05830402, "ETpan"},
+                             {0x05830004, "PMETref"},
+                             {0x05830005, "PTETref"},
+                             {0x05830006, "HarETref"},
+                             {0x05830007, "EWRIETrefshort"},
+                             {0x05830008, "EWRIETreftall"},
+                             {0x01830607, "VPDdaytime"},
+                             {0x01830607, "VPDfullday"},
+                             {0x02830604, "VPD"},
+                             {0x01830010, "cloud_cover"},
+                             {0x05820002, "snow_fall"},
+                             {0x00820003, "snow_depth"}};
   expect_rows(table, rows);
   expect_newest_units_and_ranges(table);
   EXPECT_EQ(table[10]->description, "min. relative_humidity");
@@ -67,18 +87,17 @@ TEST(station_importers_definitions, ICASA_importer_table_in_order) {
 
 TEST(station_importers_definitions, NCDC_importer_table_in_order) {
   const auto &table = ZEB::station_importers::NCDC_importer_definitions();
-  static const Row rows[] = {
-      {0x00000001, "date"},        {0x05820001, "precip"},     {0x02870001, "Tmax"},
-      {0x03870001, "Tmin"},        {0x01870001, "Tavg"},       {0x00870001, "Tobs"},
-      {0x02870002, "Tdewmax"},     {0x03870002, "Tdewmin"},    {0x01870002, "Tdewavg"},
-      {0x02830001, "RHmax"},       {0x03830001, "RHmin"},      {0x01830001, "RHavg"},
-      {0x01860201, "Srad"},        {0x01860209, "SradAvgHr"},  {0x0586020A, "sunhours"},
-      {0x01860202, "isoLWnetrad"}, {0x01860203, "rad_net"},    {0x01A20001, "ws"},
-      {0x01A20002, "WindDir"},     {0x05830003, "ETpot"},      {0x05830002, "ETact"},
-      {0x05830402, "ETpan"},       {0x05830004, "PMETref"},    {0x05830005, "PTETref"},
-      {0x05830006, "HarETref"},    {0x05830007, "EWRIETrefshort"}, {0x05830008, "EWRIETreftall"},
-      {0x01830601, "VPDdaytime"},  {0x01830601, "VPDfullday"}, {0x02830601, "VPD"},
-      {0x01830010, "cloud_cover"}, {0x05820002, "snow_fall"},  {0x00820003, "snow_depth"}};
+  static const Row rows[] = {{0x00000001, "date"},        {0x05820001, "precip"},         {0x02870001, "Tmax"},
+                             {0x03870001, "Tmin"},        {0x01870001, "Tavg"},           {0x00870001, "Tobs"},
+                             {0x02870002, "Tdewmax"},     {0x03870002, "Tdewmin"},        {0x01870002, "Tdewavg"},
+                             {0x02830001, "RHmax"},       {0x03830001, "RHmin"},          {0x01830001, "RHavg"},
+                             {0x01860201, "Srad"},        {0x01860209, "SradAvgHr"},      {0x0586020A, "sunhours"},
+                             {0x01860202, "isoLWnetrad"}, {0x01860203, "rad_net"},        {0x01A20001, "ws"},
+                             {0x01A20002, "WindDir"},     {0x05830003, "ETpot"},          {0x05830002, "ETact"},
+                             {0x05830402, "ETpan"},       {0x05830004, "PMETref"},        {0x05830005, "PTETref"},
+                             {0x05830006, "HarETref"},    {0x05830007, "EWRIETrefshort"}, {0x05830008, "EWRIETreftall"},
+                             {0x01830601, "VPDdaytime"},  {0x01830601, "VPDfullday"},     {0x02830601, "VPD"},
+                             {0x01830010, "cloud_cover"}, {0x05820002, "snow_fall"},      {0x00820003, "snow_depth"}};
   expect_rows(table, rows);
   expect_newest_units_and_ranges(table);
   EXPECT_EQ(table[10]->description, "min. relative_humidity");

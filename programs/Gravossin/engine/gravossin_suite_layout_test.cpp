@@ -44,9 +44,9 @@ TEST(Gravossin_suite_layout, TheInstalledImporterFindsItsSuiteCatalogueAndSettin
       R"(}, {"id": "054321", "element": "TMAX", "units": "TC", "year": 2001, "month": 1, "values": )" + days + "}]";
   ASSERT_EQ(test_support::run_program({"/usr/bin/python3", TESTDATA_DIR "/make_sod.py", source, records}).status, 0);
   folder.make_folder("databases");
-  const std::string response = folder.write("convert.rsp", "[convert]\noperation=import\ntarget_filename=" + source +
-                                                               "\nZEB_filename=" + (folder / "databases/any.zeb") +
-                                                               "\n");
+  const std::string response =
+      folder.write("convert.rsp", "[convert]\noperation=import\ntarget_filename=" + source +
+                                      "\nZEB_filename=" + (folder / "databases/any.zeb") + "\n");
   const test_support::Program_output run = test_support::run_program({program, response}, {.merge = true, .file = {}});
   EXPECT_EQ(run.status, 0) << run.output;
 

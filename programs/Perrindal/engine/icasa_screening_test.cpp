@@ -62,7 +62,8 @@ TEST(ICASA_importer_screening, SolarRadiationTakesTheSitesLimit) {
 TEST(ICASA_importer_screening, TheElementTableRefersToRowsOfTheImportersTable) {
   const auto &rows = ZEB::station_importers::ICASA_importer_definitions();
   // Row numbers of the 26 screened variables, in the element table's order.
-  const int referred[26] = {2, 5, 6, 3, 4, 7, 8, 9, 10, 11, 12, 13, 17, 18, 21, 19, 20, 22, 23, 24, 27, 28, 29, 30, 31, 32};
+  const int referred[26] = {2,  5,  6,  3,  4,  7,  8,  9,  10, 11, 12, 13, 17,
+                            18, 21, 19, 20, 22, 23, 24, 27, 28, 29, 30, 31, 32};
   const auto &table = Weather_validator::ICASA_importer_profile().table;
   ASSERT_EQ(table.size(), 26u);
   for (std::size_t i = 0; i < table.size(); ++i) {
