@@ -49,7 +49,8 @@ TEST(Perrindal_suite_layout, TheCatalogueOfTheSuiteAboveTheProgramNamesTheDataba
     const std::string response =
         folder.write("convert.rsp", "[convert]\noperation=import\nformat_filename=NCDC\ntarget_filename=" + source +
                                         "\nZEB_filename=" + databases + "/any.zeb\n[import]\nuse_station_name=true\n");
-    const test_support::Program_output run = test_support::run_program({program, response}, {.merge = true, .file = {}});
+    const test_support::Program_output run =
+        test_support::run_program({program, response}, {.merge = true, .file = {}});
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(std::filesystem::exists(databases + "/" + c.database)) << c.program_folder << ": " << run.output;
     // The settings file is named after the program, in a folder of its name.
