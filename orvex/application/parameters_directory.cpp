@@ -119,13 +119,27 @@ bool Parameters_directory::set_folder_icon() const {
 // ---- Application_data_directory -------------------------------------------
 
 Application_data_directory::Application_data_directory(const Directory_entry_name &program_file)
-    : Directory_entry_name_concrete(0x1C, program_file.get_name(), std::wstring(), ORVEX::OS::entry_type_file) {}
+    : Application_data_directory(program_file, Settings_folder::program_name) {}
+
+namespace {
+std::wstring settings_folder_name(const Directory_entry_name &program_file, Settings_folder folder) {
+  std::wstring name = program_file.get_name();
+  if (folder == Settings_folder::program_folder_name)
+    if (const Directory_entry_name *parent = program_file.get_parent_directory()) parent->get_name_with_extension(name);
+  return name;
+}
+}  // namespace
+
+Application_data_directory::Application_data_directory(const Directory_entry_name &program_file, Settings_folder folder)
+    : Directory_entry_name_concrete(0x1C, settings_folder_name(program_file, folder), std::wstring(),
+                                    ORVEX::OS::entry_type_file),
+      program_name(program_file.get_name()) {}
 
 Application_data_directory::~Application_data_directory() = default;
 
 const Directory_entry_name &Application_data_directory::settings_file() const {
   if (!settings)
-    settings = std::make_unique<Directory_entry_name_concrete>(*this, get_name(), std::wstring(L"ini"),
+    settings = std::make_unique<Directory_entry_name_concrete>(*this, program_name, std::wstring(L"ini"),
                                                                ORVEX::OS::entry_type_file);
   return *settings;
 }

@@ -8,6 +8,7 @@
 
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/OS/file_system_logical.h"
+#include "orvex/application/library_build_layout.h"
 
 namespace ORVEX::OS_FS {
 
@@ -49,12 +50,15 @@ class Application_data_directory : public ORVEX::OS::Directory_entry_name_concre
 public:
   // The program's name is the program file's name without extension.
   explicit Application_data_directory(const ORVEX::OS::Directory_entry_name &program_file);
+  // The folder named after the program, or after the folder that holds it.
+  Application_data_directory(const ORVEX::OS::Directory_entry_name &program_file, Settings_folder folder);
   ~Application_data_directory() override;
 
   // "<folder>/<program>.ini", built on the first request.
   const ORVEX::OS::Directory_entry_name &settings_file() const;
 
 private:
+  std::wstring program_name;
   mutable std::unique_ptr<ORVEX::OS::Directory_entry_name> settings;
 };
 

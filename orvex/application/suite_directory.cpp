@@ -80,13 +80,15 @@ bool program_file_exists(const Directory_entry_name &program_file) {
       Directory_entry_name_concrete(*parent, program_file.get_name(), std::wstring(), ORVEX::OS::entry_type_file));
 }
 
-Program_and_suite locate_program_and_suite(const Directory_entry_name &executable, const Suite_maker &make_suite) {
+Program_and_suite locate_program_and_suite(const Directory_entry_name &executable, const Suite_maker &make_suite,
+                                           Suite_search search) {
   Program_and_suite result;
   const Directory_entry_name *folder = executable.get_parent_directory();
   const Directory_entry_name_concrete program_folder =
       folder ? Directory_entry_name_concrete(*folder, ORVEX::OS::Components(255))
              : Directory_entry_name_concrete(executable, ORVEX::OS::Components(255));
   result.program = std::make_unique<Program_directory>(program_folder, true);
+  if (search != Suite_search::near) return climb_to_suite_root(std::move(result.program), make_suite, search);
   result.suite = make_suite(*result.program);
   if (result.suite->is_valid()) return result;
   const Directory_entry_name *parent = result.program->get_parent_directory();
@@ -99,10 +101,10 @@ Program_and_suite locate_program_and_suite(const Directory_entry_name &executabl
   return result;
 }
 
-Suite_directory *start_up(const Directory_entry_name &executable, const Suite_maker &make_suite) {
+Suite_directory *start_up(const Directory_entry_name &executable, const Suite_maker &make_suite, Suite_search search) {
   static Program_and_suite located;
   if (!located.suite) {
-    located = locate_program_and_suite(executable, make_suite);
+    located = locate_program_and_suite(executable, make_suite, search);
     program_directory = located.program.get();
     suite_directory = located.suite.get();
   }

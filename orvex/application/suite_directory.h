@@ -11,6 +11,7 @@
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/OS/file_system_logical.h"
 #include "orvex/application/adjunct_directory.h"
+#include "orvex/application/library_build_layout.h"
 
 namespace ORVEX::OS_FS {
 
@@ -69,12 +70,20 @@ struct Program_and_suite {
 
 // The program directory of the executable's folder and the suite root: the
 // executable's folder, else its parent, else its grandparent, the first whose
-// is_valid holds; when none holds, the last candidate built.
+// is_valid holds; when none holds, the last candidate built. The older
+// searches climb instead (see Suite_search).
 Program_and_suite locate_program_and_suite(const ORVEX::OS::Directory_entry_name &executable,
-                                           const Suite_maker &make_suite);
+                                           const Suite_maker &make_suite, Suite_search search = Suite_search::near);
+// The climbing searches from the program's folder: each ancestor in turn
+// (the program's folder first when the search says so) until one is valid,
+// an ancestor does not exist or the root is reached; the suite root is the
+// last folder taken.
+Program_and_suite climb_to_suite_root(std::unique_ptr<Program_directory> program, const Suite_maker &make_suite,
+                                      Suite_search search);
 // Runs the search once for the process and sets the two pointers; later
 // calls change nothing. Answers the suite root.
-Suite_directory *start_up(const ORVEX::OS::Directory_entry_name &executable, const Suite_maker &make_suite);
+Suite_directory *start_up(const ORVEX::OS::Directory_entry_name &executable, const Suite_maker &make_suite,
+                          Suite_search search = Suite_search::near);
 
 }  // namespace ORVEX::OS_FS
 

@@ -134,10 +134,13 @@ void Suite_Directory::reset() {
   explorer.reset();
 }
 
-ORVEX::OS_FS::Suite_directory *start_up(const Directory_entry_name &executable) {
-  return ORVEX::OS_FS::start_up(executable, [](const Directory_entry_name &folder) {
-    return std::unique_ptr<ORVEX::OS_FS::Suite_directory>(std::make_unique<Suite_Directory>(folder));
-  });
+ORVEX::OS_FS::Suite_directory *start_up(const Directory_entry_name &executable, ORVEX::OS_FS::Suite_search search) {
+  return ORVEX::OS_FS::start_up(
+      executable,
+      [](const Directory_entry_name &folder) {
+        return std::unique_ptr<ORVEX::OS_FS::Suite_directory>(std::make_unique<Suite_Directory>(folder));
+      },
+      search);
 }
 
 ORVEX::OS_FS::Suite_directory *start_up() {

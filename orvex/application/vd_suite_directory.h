@@ -130,7 +130,8 @@ private:
 
 // The start-up search of the running program (from its executable's path),
 // with this suite's root class; sets the program-wide pointers once.
-ORVEX::OS_FS::Suite_directory *start_up(const ORVEX::OS::Directory_entry_name &executable);
+ORVEX::OS_FS::Suite_directory *start_up(const ORVEX::OS::Directory_entry_name &executable,
+                                        ORVEX::OS_FS::Suite_search search = ORVEX::OS_FS::Suite_search::near);
 // The same from the running program's own path.
 ORVEX::OS_FS::Suite_directory *start_up();
 

@@ -24,6 +24,8 @@ struct Temporal_rules {
 
 // The phenology tool's build (Falvenor, Hobrenna and Fenwarrow carry it too).
 inline constexpr Temporal_rules phenology_rules{};
+// The station importers' build: the time of day is written at midnight too.
+inline constexpr Temporal_rules station_importers_rules{.text_always_carries_time = true};
 
 namespace ORVEX {
 

@@ -345,19 +345,22 @@ namespace {
 
 // The number test on character codes: narrow text by its bytes, wide text by
 // the low byte of each character.
+// The station importers' older test knows neither the minus sign after a
+// digit nor the decimal mark.
 template <typename Char>
-bool scan_is_number(const Char *text, unsigned decimal_mark) {
+bool scan_is_number(const Char *text, unsigned decimal_mark, Number_test test = Number_test::newest) {
   if (!text) return true;
+  const bool newest = test == Number_test::newest;
   bool result = true;
   bool digit_seen = false;
   bool mark_seen = false;
   for (const Char *p = text; *p; ++p) {
     const unsigned c = static_cast<unsigned>(static_cast<std::make_unsigned_t<Char>>(*p)) & 0xFFu;
-    if (c == '-' && digit_seen) result = false;
+    if (newest && c == '-' && digit_seen) result = false;
     if (is_digit(c)) digit_seen = true;
     if (is_blank(c) && digit_seen) return true;
     if (is_letter(c)) result = false;
-    if (c == decimal_mark) mark_seen = true;
+    if (newest && c == decimal_mark) mark_seen = true;
     if (mark_seen && digit_seen) return true;
   }
   return result;
@@ -372,6 +375,8 @@ bool is_number(const char *text, char decimal_mark) {
 bool is_number(const wchar_t *text, wchar_t decimal_mark) {
   return scan_is_number(text, static_cast<unsigned>(decimal_mark));
 }
+
+bool is_number(const char *text, Number_test test) { return scan_is_number(text, '.', test); }
 
 namespace ORVEX {
 

@@ -80,6 +80,11 @@ double ORVEX_wstr_to_float64(const wchar_t *text);
 bool is_number(const char *text, char decimal_mark = '.');
 // The same test on the low byte of each wide character.
 bool is_number(const wchar_t *text, wchar_t decimal_mark = L'.');
+// The test of a library build: the newest (above), or the station importers'
+// older one, where a blank after a digit passes at once and otherwise only a
+// letter fails the text ("1-2" passes, "2.5E-4" and "1e3" fail).
+enum class Number_test : uint8_t { newest, station_importers };
+bool is_number(const char *text, Number_test test);
 
 namespace ORVEX {
 

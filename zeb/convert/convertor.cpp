@@ -38,13 +38,13 @@ std::string station_list_folder() {
 
 }  // namespace
 
-void setup_suite_globals(const char *) {
+void setup_suite_globals(const char *, const ORVEX::OS_FS::Library_build_layout &layout) {
   if (globals.settings) return;
   // The running program's own path, whatever argv[0] says.
   const ORVEX::OS::Directory_entry_name_concrete executable(platform::os::executable_path(),
                                                             ORVEX::OS::entry_type_file);
-  VD::start_up(executable);
-  globals.application_data = std::make_unique<ORVEX::OS_FS::Application_data_directory>(executable);
+  VD::start_up(executable, layout.search);
+  globals.application_data = std::make_unique<ORVEX::OS_FS::Application_data_directory>(executable, layout.settings);
   globals.settings = std::make_unique<Nimbrel_Settings>();
   ORVEX::OS_FS::load_settings(*globals.application_data, *globals.settings, "position");
 }
@@ -181,7 +181,7 @@ void Convertor::load_response_file(const char *response_file) {
 
 int Convertor::convert() {
   if (argc != 0) {
-    setup_suite_globals(argv[0]);
+    setup_suite_globals(argv[0], library_layout);
     if (stations.get_station_list_folder().empty()) stations.set_station_list_folder(station_list_folder());
     load_response_file(argc > 1 ? argv[1] : nullptr);
     bool geolocation_given = false;

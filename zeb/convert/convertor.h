@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "common/weather/common_weather_creators.h"
+#include "orvex/application/library_build_layout.h"
 #include "orvex/validate/parameter_cowl_t.h"
 #include "zeb/convert/all_known_weather_stations.h"
 #include "zeb/convert/convert_response_data_record.h"
@@ -141,6 +142,9 @@ public:
   int lines_skipped = 0;
   int fields_unreadable = 0;
   int values_not_stored = 0;
+  // Where the suite root is searched and the settings file kept (the
+  // library build the program carries).
+  ORVEX::OS_FS::Library_build_layout library_layout = ORVEX::OS_FS::newest_layout;
 
 protected:
   // Reads the response file into the record (when it exists) and chooses
@@ -161,7 +165,8 @@ private:
 // The process-wide objects of a console convertor: the per-user
 // application data folder and the weather generator settings loaded from
 // it. setup is done once; release saves the settings section "position".
-void setup_suite_globals(const char *program_path);
+void setup_suite_globals(const char *program_path,
+                         const ORVEX::OS_FS::Library_build_layout &layout = ORVEX::OS_FS::newest_layout);
 void release_suite_globals();
 Nimbrel_Settings *suite_settings();
 

@@ -7,6 +7,7 @@
 #include "orvex/chronometry/date_clad_32.h"
 #include "orvex/geocoordinates/geocoordinate.h"
 #include "zeb/library/std_codes.h"
+#include "zeb/library/std_codes_station_importers.h"
 
 namespace {
 
@@ -46,15 +47,12 @@ const Variable_format_0 &VPDdaytime_newer = ZEB::ZEB_STD_VD_avg_daytime_vapor_pr
 const Variable_format_0 &VPD_newer = ZEB::ZEB_STD_VD_max_vapor_pressure_deficit;
 
 // The definitions these builds write differently from the standard ones.
-const Variable_format_0 RHmin(0x03830001, 0x0003, 1, 100, 0.01f, 100, "min. relative_humidity", "RHmin");
-const Variable_format_0 RHavg(0x01830001, 0x0003, 1, 100, 0.01f, 100, "avg. relative_humidity", "RHavg");
-const Variable_format_0 VPDfullday_newer(0x01830607, 0x5803, 0, 5, 0, 6, "fullday vapor pressure deficit",
-                                         "VPDfullday");
-const Variable_format_0 VPDdaytime_older(0x01830601, 0x5803, 0, 5, 0, 6, "daytime vapor pressure deficit",
-                                         "VPDdaytime");
-const Variable_format_0 VPDfullday_older(0x01830601, 0x5803, 0, 5, 0, 6, "fullday vapor pressure deficit",
-                                         "VPDfullday");
-const Variable_format_0 VPD_older(0x02830601, 0x5803, 0, 8, 0, 10, "vapor pressure deficit", "VPD");
+const Variable_format_0 &RHmin = ZEB::station_importers::min_relative_humidity;
+const Variable_format_0 &RHavg = ZEB::station_importers::avg_relative_humidity;
+const Variable_format_0 &VPDfullday_newer = ZEB::station_importers::fullday_vapor_pressure_deficit_ICASA;
+const Variable_format_0 &VPDdaytime_older = ZEB::station_importers::daytime_vapor_pressure_deficit_NCDC;
+const Variable_format_0 &VPDfullday_older = ZEB::station_importers::fullday_vapor_pressure_deficit_NCDC;
+const Variable_format_0 &VPD_older = ZEB::station_importers::vapor_pressure_deficit_NCDC;
 
 using Entry = Weather_validator::Entry;
 
@@ -75,6 +73,10 @@ constexpr std::array<Entry, 26> make_table(const Variable_format_0 &Srad, const 
 
 const std::array<Entry, 26> newer_table = make_table(Srad_sum, VPDdaytime_newer, VPDfullday_newer, VPD_newer);
 const std::array<Entry, 26> older_table = make_table(Srad_avg, VPDdaytime_older, VPDfullday_older, VPD_older);
+// The ICASA importer's table has the newer deficit rows; its solar radiation
+// row takes the code the importer stores under (the daily average), so that
+// solar radiation is screened.
+const std::array<Entry, 26> ICASA_table = make_table(Srad_avg, VPDdaytime_newer, VPDfullday_newer, VPD_newer);
 
 // A true 0 °C or 0 °F is a value; only relative humidity and wind speed
 // record an absent reading as 0 (and the two radiation codes that the
@@ -115,6 +117,11 @@ const Weather_validator::Profile &Weather_validator::newer_profile() {
 
 const Weather_validator::Profile &Weather_validator::station_importers_profile() {
   static const Profile profile{older_table, true, false, {}};
+  return profile;
+}
+
+const Weather_validator::Profile &Weather_validator::ICASA_importer_profile() {
+  static const Profile profile{ICASA_table, true, false, {}};
   return profile;
 }
 

@@ -51,6 +51,10 @@ public:
   // The sugar-industry importer's build and the station importers' build.
   static const Profile &newer_profile();
   static const Profile &station_importers_profile();
+  // The ICASA importer's build: the station importers' grading over that
+  // importer's table (its vapour-pressure-deficit rows), solar radiation
+  // screened under the code it is stored with.
+  static const Profile &ICASA_importer_profile();
 
   explicit Weather_validator(const Profile &profile = newer_profile());
   ~Weather_validator();

@@ -17,7 +17,9 @@ constexpr std::uint32_t day_time_step = 0x1900;
 
 Gravossin_format_convertor::Gravossin_format_convertor(int argc, const char *const *argv, std::ostream &out,
                                                        std::ostream &errors)
-    : ZEB_convertor(argc, argv, out, errors) {}
+    : ZEB_convertor(argc, argv, out, errors) {
+  library_layout = ORVEX::OS_FS::NCDC_importer_layout;
+}
 
 std::string Gravossin_format_convertor::get_application_description() const {
   return "Gravossin ZEB import utility (VD suite developers)";

@@ -9,8 +9,10 @@
 
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "zeb/library/binary_data_record.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/record_base.h"
+#include "zeb/library/variable_format.h"
 
 namespace {
 
@@ -240,3 +242,36 @@ TEST_F(Gravossin_format_convertor_import, ExportIsRefusedAndAMissingFileReported
 }
 
 }  // namespace
+
+TEST_F(Gravossin_format_convertor_import, RecordsOfNewerProgramsInADatabaseSurviveTheImport) {
+  // A station database that a newer program wrote: an ontological variable
+  // definition and a series of 16-bit floats.
+  const std::string database_name = folder / "databases/012345.ZEB";
+  {
+    ZEB::Database_file file(database_name.c_str(), ORVEX::binary_mode_read_write, true);
+    ASSERT_TRUE(file.initialize());
+    auto definition = std::make_unique<ZEB::Variable_definition_format_ontological_record>();
+    definition->definition.variable_code.set(0x8D000001);
+    definition->definition.ontology = "newer:variable";
+    file.append_record(std::move(definition), false);
+    auto series = std::make_unique<ZEB::Binary_data_record_clad>(
+        ZEB::Data_record_creation_layout(0x28, 0x8D000001, 0x2043, ZEB::UT_day, 0, 0), 2005001.0, true);
+    ORVEX::Quality_clad quality(0);
+    series->set_at(0, 2.5f, quality, true);
+    ASSERT_TRUE(series->stores_float16());
+    file.append_record(std::move(series), false);
+  }
+  EXPECT_EQ(run(make_file(february_records)), 4) << errors.str();
+  ZEB::Database_file file(database_name.c_str(), ORVEX::binary_mode_read, true);
+  ASSERT_TRUE(file.initialize());
+  bool ontology_kept = false, series_kept = false;
+  for (ZEB::Record_base *record = file.goto_BOF(); record; record = file.goto_next()) {
+    if (auto *definition = dynamic_cast<ZEB::Variable_definition_format_ontological_record *>(record))
+      ontology_kept = definition->definition.ontology == "newer:variable";
+    if (auto *series = dynamic_cast<ZEB::Binary_data_record_cowl *>(record))
+      if ((series->get_code() & 0x70) == 0x30) series_kept = series->value_at(0) == 2.5f;
+  }
+  EXPECT_TRUE(ontology_kept);
+  EXPECT_TRUE(series_kept);
+  EXPECT_EQ(stored("012345", Tmax, 2000032).value, 10);
+}

@@ -64,7 +64,9 @@ Geolocation geolocation_of(const Group &group) {
 }  // namespace
 
 ICASA_Convertor::ICASA_Convertor(int argc, const char *const *argv, std::ostream &out, std::ostream &errors)
-    : ZEB_convertor(argc, argv, out, errors) {}
+    : ZEB_convertor(argc, argv, out, errors) {
+  library_layout = ORVEX::OS_FS::ICASA_importer_layout;
+}
 
 std::string ICASA_Convertor::get_application_description() const {
   return "Perrindal ZEB import utility (VD suite developers)";
@@ -106,7 +108,7 @@ int ICASA_Convertor::import_weather_unit(ICASA::Weather_unit &unit) {
     ZEB::Database_file_indexed &database = station->database();
     // The file's own location of the station replaces the catalogue's.
     database.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(geolocation_of(*group)));
-    Weather_validator &validator = station->provide_validator(Weather_validator::station_importers_profile());
+    Weather_validator &validator = station->provide_validator(Weather_validator::ICASA_importer_profile());
     for (Group::Daily_weather &record : group->daily_records) {
       if (record.raw_date > 0) {
         record.date_year = static_cast<std::int16_t>(record.raw_date / 1000 + response.year_offset);
