@@ -29,8 +29,8 @@ const char *Workbook_data_source::label_string(std::string &buffer) const {
 }
 
 Workbook::Sheet *Workbook_data_source::fielded_sheet(const std::string &name) {
-  const auto found =
-      std::find_if(fielded_sheets_.begin(), fielded_sheets_.end(), [&](const Fielded_sheet &f) { return f.name == name; });
+  const auto found = std::find_if(fielded_sheets_.begin(), fielded_sheets_.end(),
+                                  [&](const Fielded_sheet &f) { return f.name == name; });
   if (found != fielded_sheets_.end()) return found->sheet;
   Workbook::Sheet *sheet = workbook_.provide_sheet(name);
   fielded_sheets_.push_back({name, sheet});
@@ -118,8 +118,7 @@ Tabular_file_Excel::Tabular_file_Excel(const std::string &file_name, std::uint8_
 
 Tabular_file_Excel::~Tabular_file_Excel() {
   if (open_mode_ == output_mode && !saved_ && !save())
-    std::cerr << "error: the workbook \"" << file_name.value_or("") << "\" could not be written: " << failure()
-              << "\n";
+    std::cerr << "error: the workbook \"" << file_name.value_or("") << "\" could not be written: " << failure() << "\n";
 }
 
 bool Tabular_file_Excel::save() {

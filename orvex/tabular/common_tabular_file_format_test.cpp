@@ -43,7 +43,9 @@ Lines section_lines(const std::string &text, const std::string &section) {
   return lines;
 }
 
-bool has(const Lines &lines, const std::string &line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+bool has(const Lines &lines, const std::string &line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
 bool has_key(const Lines &lines, const std::string &key) {
   return std::any_of(lines.begin(), lines.end(), [&](const std::string &l) { return l.rfind(key + "\t", 0) == 0; });
 }
@@ -67,7 +69,7 @@ Format::Column &column(const Format &format, uint32_t index) {
   return found ? *found : none;
 }
 
-const char *const delimiter_keys[] = {"continuous_delimiter", "delimiter_space",     "delimiter_comma", "delimiter_tab",
+const char *const delimiter_keys[] = {"continuous_delimiter", "delimiter_space", "delimiter_comma", "delimiter_tab",
                                       "delimiter_semicolon",  "delimiter_other", "other_delimiter"};
 
 TEST(Common_tabular_file_format, WrittenWithoutInitializeItHasTheConstructionValues) {
@@ -107,7 +109,8 @@ TEST(Common_tabular_file_format, InitializedItDescribesATabDelimitedTableThatOut
   for (const char *line : {"format_file_type\ttext", "column_order\tvariable", "start_row\t1", "big_endian\ttrue",
                            "defined_by\thydrology unit", "defined_date\t2024045"})
     EXPECT_TRUE(has(main, line)) << line << "\n" << text;
-  for (const char *line : {"start_row\t1", "rows\t1", "delimiter_tab\ttrue", "delimit_mode\tcharacter", "1\tDaily flows"})
+  for (const char *line :
+       {"start_row\t1", "rows\t1", "delimiter_tab\ttrue", "delimit_mode\tcharacter", "1\tDaily flows"})
     EXPECT_TRUE(has(headers, line)) << line << "\n" << text;
   for (const char *line : {"start_row\t2", "delimiter_tab\ttrue", "time_step\t1", "text_quote_mode\tunquoted"})
     EXPECT_TRUE(has(details, line)) << line << "\n" << text;
@@ -177,8 +180,9 @@ TEST(Delineation_layout, TheDelimiterWrittenIsTheFirstOfOtherSemicolonCommaTabBl
     bool other, semicolon, comma, tab, space;
     const char *want;
   } cases[] = {
-      {false, false, true, true, false, ","}, {true, false, true, true, true, ";"}, {false, true, true, false, false, ";"},
-      {false, false, false, true, true, "\t"}, {false, false, false, false, true, " "}, {false, false, false, false, false, ""},
+      {false, false, true, true, false, ","},  {true, false, true, true, true, ";"},
+      {false, true, true, false, false, ";"},  {false, false, false, true, true, "\t"},
+      {false, false, false, false, true, " "}, {false, false, false, false, false, ""},
   };
   for (const Case &c : cases) {
     Delineation_layout layout;
@@ -204,7 +208,7 @@ TEST(Delineation_layout, QuotedFieldsArePaddedToTheirWidthQuotesIncluded) {
       {Mode::double_quote, "abc", 8, "\"abc   \""}, {Mode::double_quote, "abc", 0, "\"abc\""},
       {Mode::double_quote, "abc", 3, "\"abc\""},    {Mode::single, "ab", 5, "'ab '"},
       {Mode::alternating, "abc", 5, "abc  "},       {Mode::unquoted, "missing", 10, "missing   "},
-      {Mode::double_quote, "", 6, "\"    \""},       {Mode::double_quote, "say \"hi\"", 0, "\"say \"\"hi\"\"\""},
+      {Mode::double_quote, "", 6, "\"    \""},      {Mode::double_quote, "say \"hi\"", 0, "\"say \"\"hi\"\"\""},
   };
   for (const Case &c : cases) {
     std::string field;
