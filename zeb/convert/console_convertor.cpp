@@ -107,7 +107,8 @@ Database_file_indexed *Convertor::provide_database() {
   }
   const bool existed = platform::os::exists(*name);
   auto database = std::make_unique<Database_file_indexed>(
-      beside->c_str(), existed ? ORVEX::binary_mode_read_write : ORVEX::binary_mode_write, arguments.allow_16bit_floats);
+      beside->c_str(), existed ? ORVEX::binary_mode_read_write : ORVEX::binary_mode_write,
+      arguments.allow_16bit_floats);
   if (!database->initialize()) {
     platform::os::remove_file(*beside);
     report("error: cannot write the ZEB database " + *name);

@@ -27,9 +27,9 @@ TEST(Convertor_arguments, KeepsTheGivenOperationAndRefusesUnknownOnes) {
       {{"operation=export", "station.ZEB", "table.txt"}, "export", true},  // kept, not turned into an import
       {{"operation=import", "table.txt", "station.ZEB"}, "import", true},
       {{"command=import", "table.txt"}, "import", true},
-      {{"table.txt"}, "export", true},                                      // none given: export
-      {{"operation=import", "export", "station.ZEB"}, "export", true},      // the word wins
-      {{"import", "export"}, "export", true},                               // "export" is looked for last
+      {{"table.txt"}, "export", true},                                  // none given: export
+      {{"operation=import", "export", "station.ZEB"}, "export", true},  // the word wins
+      {{"import", "export"}, "export", true},                           // "export" is looked for last
       {{"operation=convert"}, "convert", false},
   };
   for (const Case &c : cases) {

@@ -63,26 +63,35 @@ void Tabular_data_column::make_time_format() {
 
 float Tabular_data_column::value_as_float32() const {
   switch (data_type()) {
-  case Data_type_clad::nat16:
-  case Data_type_clad::int16: return int16_value;
-  case Data_type_clad::nat32:
-  case Data_type_clad::int32: return static_cast<float>(int32_value);
-  case Data_type_clad::float32: return float32_value;
-  case Data_type_clad::float64: return static_cast<float>(float64_value);
-  case Data_type_clad::date:
-  case Data_type_clad::time:
-  case Data_type_clad::datetime: return static_cast<float>(date_time_value);
-  default: return 0;
+    case Data_type_clad::nat16:
+    case Data_type_clad::int16:
+      return int16_value;
+    case Data_type_clad::nat32:
+    case Data_type_clad::int32:
+      return static_cast<float>(int32_value);
+    case Data_type_clad::float32:
+      return float32_value;
+    case Data_type_clad::float64:
+      return static_cast<float>(float64_value);
+    case Data_type_clad::date:
+    case Data_type_clad::time:
+    case Data_type_clad::datetime:
+      return static_cast<float>(date_time_value);
+    default:
+      return 0;
   }
 }
 
 int16_t Tabular_data_column::value_as_int16() const {
   switch (data_type()) {
-  case Data_type_clad::nat16:
-  case Data_type_clad::int16: return int16_value;
-  case Data_type_clad::nat32:
-  case Data_type_clad::int32: return static_cast<int16_t>(int32_value);
-  default: return 0;
+    case Data_type_clad::nat16:
+    case Data_type_clad::int16:
+      return int16_value;
+    case Data_type_clad::nat32:
+    case Data_type_clad::int32:
+      return static_cast<int16_t>(int32_value);
+    default:
+      return 0;
   }
 }
 
@@ -130,30 +139,36 @@ bool Delineated_data_record::expect_structure(bool for_write) {
     std::unique_ptr<VV_abstract_entry> typed;
     bool number = false;
     switch (column->data_type()) {
-    case Data_type_clad::nat16:
-    case Data_type_clad::int16: typed = std::make_unique<VV_int16_entry>(key, column->int16_value); break;
-    case Data_type_clad::nat32:
-    case Data_type_clad::int32: typed = std::make_unique<VV_int32_entry>(key, column->int32_value); break;
-    case Data_type_clad::float32:
-      typed = std::make_unique<VV_float32_entry>(key, column->float32_value);
-      number = true;
-      break;
-    case Data_type_clad::float64:
-      typed = std::make_unique<VV_float64_entry>(key, column->float64_value);
-      number = true;
-      break;
-    case Data_type_clad::date:
-      typed = std::make_unique<VV_datetime64_entry>(key, column->date_time, column->get_date_format(), nullptr);
-      break;
-    case Data_type_clad::time:
-    case Data_type_clad::datetime:
-      typed = std::make_unique<VV_datetime64_entry>(key, column->date_time, column->get_date_format(),
-                                                    column->get_time_format());
-      break;
-    case Data_type_clad::boolean:
-      typed = std::make_unique<VV_bool_entry>(key, column->boolean_value, VV_bool_entry::form_true_false);
-      break;
-    default: typed = std::make_unique<VV_string_entry>(key, column->text, 32767); break;
+      case Data_type_clad::nat16:
+      case Data_type_clad::int16:
+        typed = std::make_unique<VV_int16_entry>(key, column->int16_value);
+        break;
+      case Data_type_clad::nat32:
+      case Data_type_clad::int32:
+        typed = std::make_unique<VV_int32_entry>(key, column->int32_value);
+        break;
+      case Data_type_clad::float32:
+        typed = std::make_unique<VV_float32_entry>(key, column->float32_value);
+        number = true;
+        break;
+      case Data_type_clad::float64:
+        typed = std::make_unique<VV_float64_entry>(key, column->float64_value);
+        number = true;
+        break;
+      case Data_type_clad::date:
+        typed = std::make_unique<VV_datetime64_entry>(key, column->date_time, column->get_date_format(), nullptr);
+        break;
+      case Data_type_clad::time:
+      case Data_type_clad::datetime:
+        typed = std::make_unique<VV_datetime64_entry>(key, column->date_time, column->get_date_format(),
+                                                      column->get_time_format());
+        break;
+      case Data_type_clad::boolean:
+        typed = std::make_unique<VV_bool_entry>(key, column->boolean_value, VV_bool_entry::form_true_false);
+        break;
+      default:
+        typed = std::make_unique<VV_string_entry>(key, column->text, 32767);
+        break;
     }
     typed->bind_to_validation_status(column->status_code);
     auto entry = std::make_unique<Field_entry>(std::move(typed), column->text);
@@ -179,24 +194,33 @@ bool Delineated_data_record::set_from_cell(const std::string &sheet, const Cell_
   Tabular_data_column *column = find_column(sheet, static_cast<uint16_t>(cell.get_column() + 1u));
   if (!column) return false;
   switch (column->data_type()) {
-  case Data_type_clad::nat8: column->boolean_value = cell.get_int32() != 0; break;
-  case Data_type_clad::nat16:
-  case Data_type_clad::int16: column->set_integer(cell.get_int16()); break;
-  case Data_type_clad::nat32:
-  case Data_type_clad::int32: column->set_integer(cell.get_int32()); break;
-  case Data_type_clad::float32:
-  case Data_type_clad::float64: column->set_float64(cell.get_float64()); break;
-  case Data_type_clad::date:
-    if (column->definition.units_caption == "YYYYDDD") {
-      column->date_time.set_date32(cell.get_int32());
-    } else {
-      // The serial day count of the workbook's date system (1904: day 0 is
-      // 1904-01-01; 1900: day 1 is 1900-01-01, with its 29 February).
-      const Year_day day = date_of_serial(cell.get_int32(), date_1904);
-      if (day.year > 0) column->date_time.set_date32(day.year * 1000 + day.day_of_year);
-    }
-    break;
-  default: break;
+    case Data_type_clad::nat8:
+      column->boolean_value = cell.get_int32() != 0;
+      break;
+    case Data_type_clad::nat16:
+    case Data_type_clad::int16:
+      column->set_integer(cell.get_int16());
+      break;
+    case Data_type_clad::nat32:
+    case Data_type_clad::int32:
+      column->set_integer(cell.get_int32());
+      break;
+    case Data_type_clad::float32:
+    case Data_type_clad::float64:
+      column->set_float64(cell.get_float64());
+      break;
+    case Data_type_clad::date:
+      if (column->definition.units_caption == "YYYYDDD") {
+        column->date_time.set_date32(cell.get_int32());
+      } else {
+        // The serial day count of the workbook's date system (1904: day 0 is
+        // 1904-01-01; 1900: day 1 is 1900-01-01, with its 29 February).
+        const Year_day day = date_of_serial(cell.get_int32(), date_1904);
+        if (day.year > 0) column->date_time.set_date32(day.year * 1000 + day.day_of_year);
+      }
+      break;
+    default:
+      break;
   }
   return true;
 }

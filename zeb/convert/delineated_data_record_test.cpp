@@ -33,9 +33,9 @@ struct Columns {
 
 TEST(Delineated_data_record, FindsColumnsByNumberOrPositionAndSheet) {
   Columns columns;
-  columns.add(Data_type_clad::float32, 0, "");       // position 1
-  columns.add(Data_type_clad::float32, 5, "");       // only by its number
-  columns.add(Data_type_clad::float32, 0, "rain");   // position 3, sheet "rain" only
+  columns.add(Data_type_clad::float32, 0, "");      // position 1
+  columns.add(Data_type_clad::float32, 5, "");      // only by its number
+  columns.add(Data_type_clad::float32, 0, "rain");  // position 3, sheet "rain" only
   Delineated_data_record record(columns.list(), "Sheet 1", 0);
   EXPECT_EQ(record.find_column("any", 1), columns.values[0].get());
   EXPECT_EQ(record.find_column("any", 2), nullptr);
@@ -56,8 +56,8 @@ TEST(Delineated_data_record, TakesSerialDatesOfBothDateSystems) {
     int32_t date;
   };
   // The serials as python3-xlrd's xldate_as_tuple reads them.
-  const Case cases[] = {{1, false, 1900001},  {2, false, 1900002}, {61, false, 1900060},
-                        {45000, false, 2023074}, {0, true, 1904001}, {1, true, 1904002}};
+  const Case cases[] = {{1, false, 1900001},     {2, false, 1900002}, {61, false, 1900060},
+                        {45000, false, 2023074}, {0, true, 1904001},  {1, true, 1904002}};
   for (const Case &c : cases) {
     ASSERT_TRUE(record.set_from_cell("Sheet 1", Cell_numeric(3, 0, c.serial), c.date_1904));
     EXPECT_EQ(columns.values[0]->date_time.get_date32(), c.date) << c.serial << (c.date_1904 ? " (1904)" : "");

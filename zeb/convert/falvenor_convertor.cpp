@@ -69,8 +69,7 @@ std::optional<double> number_in(const std::string &text) {
 
 }  // namespace
 
-Falvenor_convertor::Falvenor_convertor(ZEB::Convertor_arguments &arguments_, std::ostream &errors_,
-                                       std::ostream &log_)
+Falvenor_convertor::Falvenor_convertor(ZEB::Convertor_arguments &arguments_, std::ostream &errors_, std::ostream &log_)
     : Tabular_file_with_TDF_convertor(arguments_, errors_, log_) {
   TDF.reset();  // the layouts' defaults: tab-delimited lines after one header line
 }
@@ -199,131 +198,159 @@ Geolocation &Falvenor_convertor::ensure_geolocation() {
 
 bool Falvenor_convertor::take_metadata_text(const KD_metadata_field &field, const std::string &text) {
   switch (field.field.get_int32()) {
-  case Field_data_clad::ZEB_location: {
-    Geolocation &where = ensure_geolocation();
-    switch (field.location_variable.get_int32()) {
-    case Location_var_clad::station_ID:
-      where.station_ID = trimmed(text);
-      where.presence |= Geolocation::station_ID_present;
-      break;
-    case Location_var_clad::ISO_6709_2008: {
-      // "+DD.DDDD+DDD.DDDD/" (degrees with their signs).
-      char *end = nullptr;
-      const double latitude = std::strtod(text.c_str(), &end);
-      if (end != text.c_str() && (*end == '+' || *end == '-')) {
-        char *after = nullptr;
-        const double longitude = std::strtod(end, &after);
-        if (after != end) {
-          where.set_latitude_and_presence(static_cast<float>(latitude));
-          where.set_longitude_and_presence(static_cast<float>(longitude));
+    case Field_data_clad::ZEB_location: {
+      Geolocation &where = ensure_geolocation();
+      switch (field.location_variable.get_int32()) {
+        case Location_var_clad::station_ID:
+          where.station_ID = trimmed(text);
+          where.presence |= Geolocation::station_ID_present;
+          break;
+        case Location_var_clad::ISO_6709_2008: {
+          // "+DD.DDDD+DDD.DDDD/" (degrees with their signs).
+          char *end = nullptr;
+          const double latitude = std::strtod(text.c_str(), &end);
+          if (end != text.c_str() && (*end == '+' || *end == '-')) {
+            char *after = nullptr;
+            const double longitude = std::strtod(end, &after);
+            if (after != end) {
+              where.set_latitude_and_presence(static_cast<float>(latitude));
+              where.set_longitude_and_presence(static_cast<float>(longitude));
+            }
+          }
+          break;
         }
+        case Location_var_clad::latitude_decimal_degrees:
+          if (const auto x = number_in(text)) where.set_latitude_and_presence(static_cast<float>(*x));
+          break;
+        case Location_var_clad::longitude_decimal_degrees:
+          if (const auto x = number_in(text)) where.set_longitude_and_presence(static_cast<float>(*x));
+          break;
+        case Location_var_clad::latitude_deg_min_sec:
+          if (const auto x = degrees_of_DMS_text(text)) where.set_latitude_and_presence(static_cast<float>(*x));
+          break;
+        case Location_var_clad::longitude_deg_min_sec:
+          if (const auto x = degrees_of_DMS_text(text)) where.set_longitude_and_presence(static_cast<float>(*x));
+          break;
+        case Location_var_clad::elevation_meters:
+          if (const auto x = number_in(text)) where.set_elevation_meter(static_cast<float>(*x));
+          break;
+        case Location_var_clad::elevation_feet:
+          if (const auto x = number_in(text)) where.set_elevation_feet(static_cast<float>(*x));
+          break;
+        case Location_var_clad::country_name:
+          where.country = trimmed(text);
+          break;
+        case Location_var_clad::state_name:
+          where.state = trimmed(text);
+          break;
+        case Location_var_clad::county_name:
+          where.county = trimmed(text);
+          break;
+        case Location_var_clad::station_name:
+          where.station_name = trimmed(text);
+          if (!where.station_name.empty()) where.presence |= Geolocation::station_name_present;
+          break;
+        case Location_var_clad::description:
+        case Location_var_clad::comment:
+          where.comment = text;
+          where.presence |= Geolocation::comment_present;
+          break;
+        case Location_var_clad::station_number: {
+          const double number = std::strtod(text.c_str(), nullptr);
+          where.station_number =
+              std::isfinite(number) && number >= 0 && number < 4294967296.0 ? static_cast<std::uint32_t>(number) : 0;
+          where.presence |= Geolocation::station_number_present;
+          if (where.station_ID.empty()) {
+            where.station_ID = std::to_string(where.station_number);
+            where.presence |= Geolocation::station_ID_present;
+          }
+          break;
+        }
+        default:
+          break;
       }
-      break;
+      return true;
     }
-    case Location_var_clad::latitude_decimal_degrees:
-      if (const auto x = number_in(text)) where.set_latitude_and_presence(static_cast<float>(*x));
-      break;
-    case Location_var_clad::longitude_decimal_degrees:
-      if (const auto x = number_in(text)) where.set_longitude_and_presence(static_cast<float>(*x));
-      break;
-    case Location_var_clad::latitude_deg_min_sec:
-      if (const auto x = degrees_of_DMS_text(text)) where.set_latitude_and_presence(static_cast<float>(*x));
-      break;
-    case Location_var_clad::longitude_deg_min_sec:
-      if (const auto x = degrees_of_DMS_text(text)) where.set_longitude_and_presence(static_cast<float>(*x));
-      break;
-    case Location_var_clad::elevation_meters:
-      if (const auto x = number_in(text)) where.set_elevation_meter(static_cast<float>(*x));
-      break;
-    case Location_var_clad::elevation_feet:
-      if (const auto x = number_in(text)) where.set_elevation_feet(static_cast<float>(*x));
-      break;
-    case Location_var_clad::country_name: where.country = trimmed(text); break;
-    case Location_var_clad::state_name: where.state = trimmed(text); break;
-    case Location_var_clad::county_name: where.county = trimmed(text); break;
-    case Location_var_clad::station_name:
-      where.station_name = trimmed(text);
-      if (!where.station_name.empty()) where.presence |= Geolocation::station_name_present;
-      break;
-    case Location_var_clad::description:
-    case Location_var_clad::comment:
-      where.comment = text;
-      where.presence |= Geolocation::comment_present;
-      break;
-    case Location_var_clad::station_number: {
-      const double number = std::strtod(text.c_str(), nullptr);
-      where.station_number = std::isfinite(number) && number >= 0 && number < 4294967296.0
-                                 ? static_cast<std::uint32_t>(number)
-                                 : 0;
-      where.presence |= Geolocation::station_number_present;
-      if (where.station_ID.empty()) {
-        where.station_ID = std::to_string(where.station_number);
-        where.presence |= Geolocation::station_ID_present;
-      }
-      break;
-    }
-    default: break;
-    }
-    return true;
-  }
-  case Field_data_clad::ZEB_general_comment:
-  case Field_data_clad::ZEB_database_description:
-  case Field_data_clad::ZEB_timestamp: return true;
-  default: return false;
+    case Field_data_clad::ZEB_general_comment:
+    case Field_data_clad::ZEB_database_description:
+    case Field_data_clad::ZEB_timestamp:
+      return true;
+    default:
+      return false;
   }
 }
 
 bool Falvenor_convertor::take_metadata_integer(const KD_metadata_field &field, std::int32_t value) {
   switch (field.field.get_int32()) {
-  case Field_data_clad::ZEB_location: {
-    Geolocation &where = ensure_geolocation();
-    switch (field.location_variable.get_int32()) {
-    case Location_var_clad::station_ID:
-    case Location_var_clad::station_number:
-      where.station_number = static_cast<std::uint32_t>(value);
-      where.presence |= Geolocation::station_number_present;
-      if (where.station_ID.empty()) {
-        where.station_ID = std::to_string(where.station_number);
-        where.presence |= Geolocation::station_ID_present;
+    case Field_data_clad::ZEB_location: {
+      Geolocation &where = ensure_geolocation();
+      switch (field.location_variable.get_int32()) {
+        case Location_var_clad::station_ID:
+        case Location_var_clad::station_number:
+          where.station_number = static_cast<std::uint32_t>(value);
+          where.presence |= Geolocation::station_number_present;
+          if (where.station_ID.empty()) {
+            where.station_ID = std::to_string(where.station_number);
+            where.presence |= Geolocation::station_ID_present;
+          }
+          return true;
+        default:
+          // Elevations go on to the real value, which keeps their decimals.
+          return false;
+      }
+    }
+    case Field_data_clad::ZEB_scalar_data:
+      return true;
+    case Field_data_clad::ZEB_timestamp:
+      switch (field.get_units_code()) {
+        case units_year:
+          metadata_year = static_cast<std::uint16_t>(value);
+          break;
+        case units_month:
+          metadata_month = static_cast<std::uint8_t>(value);
+          break;
+        case units_day_of_month:
+          metadata_day_of_month = static_cast<std::uint8_t>(value);
+          break;
+        case units_day_of_year:
+          metadata_day_of_year = static_cast<std::uint16_t>(value);
+          break;
+        default:
+          break;
       }
       return true;
     default:
-      // Elevations go on to the real value, which keeps their decimals.
       return false;
-    }
-  }
-  case Field_data_clad::ZEB_scalar_data: return true;
-  case Field_data_clad::ZEB_timestamp:
-    switch (field.get_units_code()) {
-    case units_year: metadata_year = static_cast<std::uint16_t>(value); break;
-    case units_month: metadata_month = static_cast<std::uint8_t>(value); break;
-    case units_day_of_month: metadata_day_of_month = static_cast<std::uint8_t>(value); break;
-    case units_day_of_year: metadata_day_of_year = static_cast<std::uint16_t>(value); break;
-    default: break;
-    }
-    return true;
-  default: return false;
   }
 }
 
 bool Falvenor_convertor::take_metadata_real(const KD_metadata_field &field, double value, bool) {
   switch (field.field.get_int32()) {
-  case Field_data_clad::ZEB_location: {
-    Geolocation &where = ensure_geolocation();
-    switch (field.location_variable.get_int32()) {
-    case Location_var_clad::latitude_decimal_degrees: where.set_latitude_and_presence(static_cast<float>(value)); break;
-    case Location_var_clad::longitude_decimal_degrees:
-      where.set_longitude_and_presence(static_cast<float>(value));
-      break;
-    case Location_var_clad::elevation_meters: where.set_elevation_meter(static_cast<float>(value)); break;
-    case Location_var_clad::elevation_feet: where.set_elevation_feet(static_cast<float>(value)); break;
-    default: break;
+    case Field_data_clad::ZEB_location: {
+      Geolocation &where = ensure_geolocation();
+      switch (field.location_variable.get_int32()) {
+        case Location_var_clad::latitude_decimal_degrees:
+          where.set_latitude_and_presence(static_cast<float>(value));
+          break;
+        case Location_var_clad::longitude_decimal_degrees:
+          where.set_longitude_and_presence(static_cast<float>(value));
+          break;
+        case Location_var_clad::elevation_meters:
+          where.set_elevation_meter(static_cast<float>(value));
+          break;
+        case Location_var_clad::elevation_feet:
+          where.set_elevation_feet(static_cast<float>(value));
+          break;
+        default:
+          break;
+      }
+      return true;
     }
-    return true;
-  }
-  case Field_data_clad::ZEB_scalar_data:
-  case Field_data_clad::ZEB_timestamp: return true;
-  default: return false;
+    case Field_data_clad::ZEB_scalar_data:
+    case Field_data_clad::ZEB_timestamp:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -360,9 +387,8 @@ bool Falvenor_convertor::take_text_cell(std::unique_ptr<ORVEX::Cell_textual> &ce
 }
 
 bool Falvenor_convertor::take_metadata_number_cell(const ORVEX::Cell_numeric &cell) {
-  const KD_metadata_field *field =
-      TDF.find_metadata_field(static_cast<uint16_t>(cell.get_row() + 1u), static_cast<uint16_t>(cell.get_column() + 1u),
-                              current_sheet_name);
+  const KD_metadata_field *field = TDF.find_metadata_field(
+      static_cast<uint16_t>(cell.get_row() + 1u), static_cast<uint16_t>(cell.get_column() + 1u), current_sheet_name);
   if (!field) return true;
   // An integer is offered first only when the cell holds one: 12.7 m stays 12.7 m.
   const double value = cell.get_float64();
@@ -371,9 +397,8 @@ bool Falvenor_convertor::take_metadata_number_cell(const ORVEX::Cell_numeric &ce
 }
 
 bool Falvenor_convertor::take_metadata_text_cell(const ORVEX::Cell_textual &cell) {
-  const KD_metadata_field *field =
-      TDF.find_metadata_field(static_cast<uint16_t>(cell.get_row() + 1u), static_cast<uint16_t>(cell.get_column() + 1u),
-                              current_sheet_name);
+  const KD_metadata_field *field = TDF.find_metadata_field(
+      static_cast<uint16_t>(cell.get_row() + 1u), static_cast<uint16_t>(cell.get_column() + 1u), current_sheet_name);
   if (!field) return true;
   std::string text;
   return take_metadata_text(*field, cell.get_text(text));
@@ -462,50 +487,74 @@ std::uint32_t Falvenor_convertor::export_metadata_fields() {
     const auto text = [&](const std::string &value) { sheet->set_text(column, row, value); };
     const auto number = [&](double value, std::uint8_t precision) { sheet->set_number(column, row, value, precision); };
     switch (field->field.get_int32()) {
-    case Field_data_clad::static_text: text(field->static_text); break;
-    case Field_data_clad::ZEB_general_comment:
-    case Field_data_clad::ZEB_database_description:
-      if (target_database) {
-        ORVEX::Text_list texts;
-        if (field->field.get_int32() == Field_data_clad::ZEB_general_comment)
-          target_database->list_general_comments(texts);
-        else
-          target_database->list_database_descriptions(texts);
-        std::string value;
-        if (const ORVEX::Item *first = texts.get_at(0)) text(first->append_to_string(value));
-      }
-      break;
-    case Field_data_clad::ZEB_generating_application:
-      if (ZEB::Generating_application_record *application =
-              target_database ? target_database->get_generating_application_record() : nullptr)
-        text(application->text + " " + std::to_string((application->version >> 8) & 0xF) + "." +
-             std::to_string(application->version & 0xF));
-      break;
-    case Field_data_clad::ZEB_location:
-      if (location) {
-        const Geolocation &where = location->get_geolocation();
-        switch (field->location_variable.get_int32()) {
-        case Location_var_clad::station_ID:
-          text(where.station_ID.empty() && where.station_number ? std::to_string(where.station_number)
-                                                                 : where.station_ID);
-          break;
-        case Location_var_clad::latitude_decimal_degrees:
-        case Location_var_clad::latitude_deg_min_sec: number(where.latitude, field->precision); break;
-        case Location_var_clad::longitude_decimal_degrees:
-        case Location_var_clad::longitude_deg_min_sec: number(where.longitude, field->precision); break;
-        case Location_var_clad::elevation_meters: number(where.elevation, field->precision); break;
-        case Location_var_clad::elevation_feet: number(where.elevation / 0.3048, field->precision); break;
-        case Location_var_clad::country_name: text(where.country); break;
-        case Location_var_clad::state_name: text(where.state); break;
-        case Location_var_clad::county_name: text(where.county); break;
-        case Location_var_clad::station_name: text(where.station_name); break;
-        case Location_var_clad::comment: text(where.comment); break;
-        case Location_var_clad::station_number: number(where.station_number, 0); break;
-        default: break;
+      case Field_data_clad::static_text:
+        text(field->static_text);
+        break;
+      case Field_data_clad::ZEB_general_comment:
+      case Field_data_clad::ZEB_database_description:
+        if (target_database) {
+          ORVEX::Text_list texts;
+          if (field->field.get_int32() == Field_data_clad::ZEB_general_comment)
+            target_database->list_general_comments(texts);
+          else
+            target_database->list_database_descriptions(texts);
+          std::string value;
+          if (const ORVEX::Item *first = texts.get_at(0)) text(first->append_to_string(value));
         }
-      }
-      break;
-    default: break;
+        break;
+      case Field_data_clad::ZEB_generating_application:
+        if (ZEB::Generating_application_record *application =
+                target_database ? target_database->get_generating_application_record() : nullptr)
+          text(application->text + " " + std::to_string((application->version >> 8) & 0xF) + "." +
+               std::to_string(application->version & 0xF));
+        break;
+      case Field_data_clad::ZEB_location:
+        if (location) {
+          const Geolocation &where = location->get_geolocation();
+          switch (field->location_variable.get_int32()) {
+            case Location_var_clad::station_ID:
+              text(where.station_ID.empty() && where.station_number ? std::to_string(where.station_number)
+                                                                    : where.station_ID);
+              break;
+            case Location_var_clad::latitude_decimal_degrees:
+            case Location_var_clad::latitude_deg_min_sec:
+              number(where.latitude, field->precision);
+              break;
+            case Location_var_clad::longitude_decimal_degrees:
+            case Location_var_clad::longitude_deg_min_sec:
+              number(where.longitude, field->precision);
+              break;
+            case Location_var_clad::elevation_meters:
+              number(where.elevation, field->precision);
+              break;
+            case Location_var_clad::elevation_feet:
+              number(where.elevation / 0.3048, field->precision);
+              break;
+            case Location_var_clad::country_name:
+              text(where.country);
+              break;
+            case Location_var_clad::state_name:
+              text(where.state);
+              break;
+            case Location_var_clad::county_name:
+              text(where.county);
+              break;
+            case Location_var_clad::station_name:
+              text(where.station_name);
+              break;
+            case Location_var_clad::comment:
+              text(where.comment);
+              break;
+            case Location_var_clad::station_number:
+              number(where.station_number, 0);
+              break;
+            default:
+              break;
+          }
+        }
+        break;
+      default:
+        break;
     }
   });
   return visited;
@@ -549,7 +598,8 @@ std::uint32_t Falvenor_convertor::export_column_headers() {
 
 void Falvenor_convertor::write_line_record(ORVEX::Delineated_data_record &line) {
   if (!workbook_target()) return Tabular_file_with_TDF_convertor::write_line_record(line);
-  const std::uint32_t row = static_cast<std::uint32_t>(std::max<int>(TDF.detail_lines.extent.offset, 0)) + lines_written;
+  const std::uint32_t row =
+      static_cast<std::uint32_t>(std::max<int>(TDF.detail_lines.extent.offset, 0)) + lines_written;
   for (const auto &column : export_columns) {
     const KD_tabular_file_format::Column &tdf = column->tdf_column;
     ORVEX::Workbook::Sheet *sheet = export_sheet(tdf.sheet_position.sheet);
@@ -561,21 +611,27 @@ void Falvenor_convertor::write_line_record(ORVEX::Delineated_data_record &line) 
       continue;
     }
     switch (column->data_type()) {
-    case ORVEX::Data_type_clad::nat16:
-    case ORVEX::Data_type_clad::int16:
-    case ORVEX::Data_type_clad::nat32:
-    case ORVEX::Data_type_clad::int32: sheet->set_integer(at, row, column->int32_value); break;
-    case ORVEX::Data_type_clad::float32:
-    case ORVEX::Data_type_clad::float64: sheet->set_number(at, row, column->float64_value, tdf.precision); break;
-    case ORVEX::Data_type_clad::date:
-    case ORVEX::Data_type_clad::time:
-    case ORVEX::Data_type_clad::datetime: {
-      std::string text;
-      column->date_time.append_to_string(text, column->get_date_format(), column->get_time_format());
-      sheet->set_text(at, row, text);
-      break;
-    }
-    default: sheet->set_text(at, row, column->text); break;
+      case ORVEX::Data_type_clad::nat16:
+      case ORVEX::Data_type_clad::int16:
+      case ORVEX::Data_type_clad::nat32:
+      case ORVEX::Data_type_clad::int32:
+        sheet->set_integer(at, row, column->int32_value);
+        break;
+      case ORVEX::Data_type_clad::float32:
+      case ORVEX::Data_type_clad::float64:
+        sheet->set_number(at, row, column->float64_value, tdf.precision);
+        break;
+      case ORVEX::Data_type_clad::date:
+      case ORVEX::Data_type_clad::time:
+      case ORVEX::Data_type_clad::datetime: {
+        std::string text;
+        column->date_time.append_to_string(text, column->get_date_format(), column->get_time_format());
+        sheet->set_text(at, row, text);
+        break;
+      }
+      default:
+        sheet->set_text(at, row, column->text);
+        break;
     }
   }
 }

@@ -70,8 +70,8 @@ TEST_F(Falvenor_convertor_files, ImportsATableThroughItsDescriptionWithValuesAnd
   write_text(path("station.txt"),
              "year\tdoy\tprecip\ttmax\n"
              "2001\t1\t0.5\t12.5\n"
-             "2001\t2\t-99\t13.0\n"  // the marker's text: missing also for precipitation
-             "2001\t3\t0\tNA\n"      // a word in a number column: missing
+             "2001\t2\t-99\t13.0\n"     // the marker's text: missing also for precipitation
+             "2001\t3\t0\tNA\n"         // a word in a number column: missing
              "2001\t4\t-99.0\t-99\n");  // precipitation keeps a value equal to the marker only by number
   const tdf_test::Run run = run_convertor({"import", path("station.txt"), path("station.ZEB"), path("daily.TDF")});
   ASSERT_EQ(run.result, 0) << run.errors;
@@ -84,10 +84,10 @@ TEST_F(Falvenor_convertor_files, ImportsATableThroughItsDescriptionWithValuesAnd
     float value;
   };
   const Expected expected[] = {
-      {precipitation, 2001001, true, 0.5f},    {max_temperature, 2001001, true, 12.5f},
-      {precipitation, 2001002, false, 0},      {max_temperature, 2001002, true, 13.0f},
-      {precipitation, 2001003, true, 0.0f},    {max_temperature, 2001003, false, 0},
-      {precipitation, 2001004, true, -99.0f},  {max_temperature, 2001004, false, 0},
+      {precipitation, 2001001, true, 0.5f},   {max_temperature, 2001001, true, 12.5f},
+      {precipitation, 2001002, false, 0},     {max_temperature, 2001002, true, 13.0f},
+      {precipitation, 2001003, true, 0.0f},   {max_temperature, 2001003, false, 0},
+      {precipitation, 2001004, true, -99.0f}, {max_temperature, 2001004, false, 0},
   };
   for (const Expected &e : expected) {
     SCOPED_TRACE(testing::Message() << std::hex << e.variable << std::dec << " on " << e.date);
@@ -104,13 +104,13 @@ TEST_F(Falvenor_convertor_files, ImportsATableThroughItsDescriptionWithValuesAnd
 // The rows of a tab-separated table as Python's csv module reads them, one
 // line per row with the fields joined by "|".
 std::string rows_by_python_csv(const std::string &file) {
-  const test_support::Program_output read = test_support::run_program(
-      {"/usr/bin/python3", "-c",
-       "import csv, sys\n"
-       "with open(sys.argv[1], newline='') as f:\n"
-       "    for row in csv.reader(f, delimiter='\\t'):\n"
-       "        print('|'.join(field.strip() for field in row))\n",
-       file});
+  const test_support::Program_output read =
+      test_support::run_program({"/usr/bin/python3", "-c",
+                                 "import csv, sys\n"
+                                 "with open(sys.argv[1], newline='') as f:\n"
+                                 "    for row in csv.reader(f, delimiter='\\t'):\n"
+                                 "        print('|'.join(field.strip() for field in row))\n",
+                                 file});
   EXPECT_EQ(read.status, 0) << "python3 could not read " << file;
   return read.output;
 }
@@ -230,9 +230,9 @@ TEST_F(Falvenor_convertor_files, ReportsBadInputsAndKeepsAnEarlierTable) {
   // A table that cannot be read, a description without columns.
   run = run_convertor({"import", path("missing.txt"), path("x.ZEB"), path("daily.TDF")});
   EXPECT_EQ(run.result, 1);
-  EXPECT_NE(run.errors.find("Unable to determine the file type or open a data source for the file:" +
-                            path("missing.txt")),
-            std::string::npos);
+  EXPECT_NE(
+      run.errors.find("Unable to determine the file type or open a data source for the file:" + path("missing.txt")),
+      std::string::npos);
   run = run_convertor({"import", path("table.txt"), path("x.ZEB")});
   EXPECT_NE(run.errors.find("warning: Unable to establish columns."), std::string::npos);
   // A target in a folder that does not exist.
@@ -246,22 +246,22 @@ TEST_F(Falvenor_convertor_files, ReportsBadInputsAndKeepsAnEarlierTable) {
 TEST_F(Falvenor_convertor_files, ImportsAWorkbookOfTheOutsideWriterInTwoPasses) {
   // A workbook of the 1904 date system: a latitude cell above the column
   // headers, then dates as serial day counts, precipitation and a note.
-  const test_support::Program_output made = test_support::run_program(
-      {"/usr/bin/python3", "-c",
-       "import sys, xlwt\n"
-       "book = xlwt.Workbook()\n"
-       "book.dates_1904 = True\n"
-       "sheet = book.add_sheet('Sheet 1')\n"
-       "sheet.write(0, 0, 'Latitude')\n"
-       "sheet.write(0, 4, 12.25)\n"
-       "for c, name in enumerate(['date', 'precip', 'note']):\n"
-       "    sheet.write(1, c, name)\n"
-       "for r, (serial, rain) in enumerate([(36891, 0.5), (36892, 7.25), (36893, -99)]):\n"
-       "    sheet.write(r + 2, 0, serial)\n"
-       "    sheet.write(r + 2, 1, rain)\n"
-       "    sheet.write(r + 2, 2, 'checked')\n"
-       "book.save(sys.argv[1])\n",
-       path("station.xls")});
+  const test_support::Program_output made =
+      test_support::run_program({"/usr/bin/python3", "-c",
+                                 "import sys, xlwt\n"
+                                 "book = xlwt.Workbook()\n"
+                                 "book.dates_1904 = True\n"
+                                 "sheet = book.add_sheet('Sheet 1')\n"
+                                 "sheet.write(0, 0, 'Latitude')\n"
+                                 "sheet.write(0, 4, 12.25)\n"
+                                 "for c, name in enumerate(['date', 'precip', 'note']):\n"
+                                 "    sheet.write(1, c, name)\n"
+                                 "for r, (serial, rain) in enumerate([(36891, 0.5), (36892, 7.25), (36893, -99)]):\n"
+                                 "    sheet.write(r + 2, 0, serial)\n"
+                                 "    sheet.write(r + 2, 1, rain)\n"
+                                 "    sheet.write(r + 2, 2, 'checked')\n"
+                                 "book.save(sys.argv[1])\n",
+                                 path("station.xls")});
   ASSERT_EQ(made.status, 0) << "python3-xlwt could not write the workbook";
   write_text(path("book.TDF"),
              "[format]\nmetadata_field:count=1\ncolumn:count=3\n[data_markers]\nmissing=-99\n"
@@ -289,19 +289,74 @@ TEST_F(Falvenor_convertor_files, ExportsAWorkbookThatTheOutsideReaderReads) {
   ASSERT_EQ(run_convertor({"import", path("w.txt"), path("w.ZEB"), path("daily.TDF")}).result, 0);
   const tdf_test::Run run = run_convertor({"export", path("w.ZEB"), path("w.xls"), path("daily.TDF")});
   ASSERT_FALSE(run.error) << run.errors;
-  const test_support::Program_output cells = test_support::run_program(
-      {"/usr/bin/python3", "-c",
-       "import sys, xlrd\n"
-       "sheet = xlrd.open_workbook(sys.argv[1]).sheet_by_name('Sheet 1')\n"
-       "for r in range(min(sheet.nrows, 4)):\n"
-       "    print('|'.join(str(sheet.cell_value(r, c)) for c in range(sheet.ncols)))\n",
-       path("w.xls")});
+  const test_support::Program_output cells =
+      test_support::run_program({"/usr/bin/python3", "-c",
+                                 "import sys, xlrd\n"
+                                 "sheet = xlrd.open_workbook(sys.argv[1]).sheet_by_name('Sheet 1')\n"
+                                 "for r in range(min(sheet.nrows, 4)):\n"
+                                 "    print('|'.join(str(sheet.cell_value(r, c)) for c in range(sheet.ncols)))\n",
+                                 path("w.xls")});
   ASSERT_EQ(cells.status, 0) << "python3-xlrd could not read the workbook";
   EXPECT_EQ(cells.output,
             "||Precipitation|Maximum temperature\n"
             "2001.0|1.0|0.5|12.5\n"
             "2001.0|2.0|-99|13.25\n"  // the missing marker as text
             "2001.0|3.0|-99|-99\n");
+}
+
+TEST_F(Falvenor_convertor_files, ExportsThePreambleCaptionRowsAndUnitsRow) {
+  {
+    ZEB::Database_file_indexed database(path("farm.ZEB").c_str(), ORVEX::binary_mode_write, false);
+    ASSERT_TRUE(database.initialize());
+    Geolocation where;
+    where.set_elevation_meter(100.0f);
+    database.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(where));
+    const ZEB::Data_record_creation_layout layout(0x20, precipitation, 0x2043, 0x1900, 0x1A00, 0);
+    const ZEB::Time_query_single_date query(2007001.0, 0x1900, ZEB::Time_query::at);
+    ORVEX::Quality_clad measured(0);
+    bool created = false;
+    database.set_value(1.5f, query, 0x2043, measured, layout, created, false);
+    ASSERT_TRUE(database.finish());
+  }
+  write_text(path("layout.TDF"),
+             "[format]\nmetadata_field:count=2\ncolumn:count=2\n[data_markers]\nmissing=M\n"
+             "[column_headers]\nrows=3\nunits_rows=1\nunits_row_offset=2\nunits_parenthesis=true\n"
+             "[metadata_field:1]\nrow=1\npos=1\nfield=static_text\nstatic_text=Station export\n"
+             "[metadata_field:2]\nrow=2\npos=1\nprecision=2\ncaption=feet\ncaption_row=2\ncaption_col=12\n"
+             "field=ZEB_location\nlocation_variable=elevation_feet\n"
+             "[column:1]\nname=year\ncaption=Year\nwidth=2\ndata_type=int16\nunits=year\nunits_caption=yr\n"
+             "record_date=true\n"
+             "[column:2]\nname=flow\ncaption=Mean daily flow\ndata_type=float32\nunits=mm\nprecision=1\n"
+             "variable_code=5820001\n");
+  const tdf_test::Run run = run_convertor({"export", path("farm.ZEB"), path("farm.txt"), path("layout.TDF")});
+  ASSERT_FALSE(run.error) << run.errors;
+  const std::string table = read_text(path("farm.txt"));
+  const std::string expected =
+      "Station export\n"
+      "328.08     feet\n"
+      "\tMean daily\n"
+      "Year\tflow\n"
+      "(yr)\t(mm)\n"
+      "7\t1.5\n";  // a two-digit year column shows 2007 as 7
+  EXPECT_EQ(table.substr(0, expected.size()), expected) << table;
+  EXPECT_NE(table.find("\n7\tM\n"), std::string::npos);  // a day without a value
+}
+
+TEST(Tabular_file_with_TDF_convertor, PlacesTextsOnAPreambleLine) {
+  struct Case {
+    std::string line;
+    std::size_t position;
+    std::string text, placed;
+  };
+  const Case cases[] = {
+      {"", 5, "abc", "     abc"}, {"xyzw", 1, "abc", "xabc"}, {"xyzwvu", 1, "ab", "xabwvu"}, {"xy", 2, "abc", "xyabc"}};
+  for (Case c : cases) {
+    EXPECT_TRUE(ZEB::Tabular_file_with_TDF_convertor::place_text(c.line, c.position, c.text));
+    EXPECT_EQ(c.line, c.placed);
+  }
+  std::string line = "kept";
+  EXPECT_FALSE(ZEB::Tabular_file_with_TDF_convertor::place_text(line, 0, ""));
+  EXPECT_EQ(line, "kept");
 }
 
 }  // namespace

@@ -94,16 +94,14 @@ void KD_column_mapping::setup_mapping(ORVEX::Data_record &record, bool for_write
   record.expect_nat16("ZEB_record_code", ZEB_record_code, 16);
   record.expect_enum("statistic", statistic);
   if (!for_write || period >= 0) record.expect_int16("period", period);
-  if (!for_write || record_date)
-    record.expect_bool("record_date", record_date, ORVEX::VV_bool_entry::form_true_false);
+  if (!for_write || record_date) record.expect_bool("record_date", record_date, ORVEX::VV_bool_entry::form_true_false);
   record.expect_bool("missing_is_0", missing_is_0, ORVEX::VV_bool_entry::form_true_false);
 }
 
 Metadata_fields_section_VV::Metadata_fields_section_VV(ORVEX::Unidirectional_list &fields, int32_t file_type_)
     : VV_container_enumerated_section("metadata_field", fields, true), file_type(file_type_) {}
 
-bool Metadata_fields_section_VV::setup_element_structure(ORVEX::Data_record &record, bool for_write,
-                                                         uint16_t index) {
+bool Metadata_fields_section_VV::setup_element_structure(ORVEX::Data_record &record, bool for_write, uint16_t index) {
   if (index == 0) return false;
   ORVEX::Item *item = item_at(index - 1u);
   if (!item) {

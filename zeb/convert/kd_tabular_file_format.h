@@ -11,9 +11,9 @@
 // setup_structure), the owned column list `columns`, the virtual
 // setup_parameters (record, for_write) that declares its keys and its column
 // sections, the virtual make_column factory of its column sections, get_end
-// and set_start. A base with a `format_file_type` (the older family) gets the
-// metadata fields' "worksheet" key, written only for Lotus123 (4) and Excel
-// (5) descriptions.
+// and set_start. A base with a `format_file_type` (the older family; a
+// labelled code with get_int32) gets the metadata fields' "worksheet" key,
+// written only for Lotus123 (4) and Excel (5) descriptions.
 
 #include <concepts>
 #include <cstdint>
@@ -24,6 +24,7 @@
 #include "orvex/container/unidirectional_list.h"
 #include "orvex/parameters/data_record.h"
 #include "orvex/parameters/vv_section.h"
+#include "orvex/tabular/common_tabular_file_format.h"
 #include "orvex/tabular/parameter_properties.h"
 #include "orvex/tabular/tabular_codes.h"
 #include "orvex/tabular/tabular_format.h"
@@ -34,21 +35,7 @@ namespace ORVEX {
 // Which statistic of a set record a column exports.
 class Statistic_clad : public Tabular_code_clad {
 public:
-  enum : int32_t {
-    value = 0,
-    count,
-    sum,
-    min,
-    max,
-    mean,
-    stddev,
-    coefvar,
-    sumsqrs,
-    median,
-    mode,
-    initial,
-    final
-  };
+  enum : int32_t { value = 0, count, sum, min, max, mean, stddev, coefvar, sumsqrs, median, mode, initial, final };
   explicit Statistic_clad(int32_t initial_code = value);
 };
 
@@ -222,10 +209,12 @@ public:
 private:
   int32_t file_type() const {
     if constexpr (requires(const Base &base) { base.format_file_type; })
-      return static_cast<int32_t>(this->format_file_type);
+      return this->format_file_type.get_int32();
     else
       return -1;
   }
 };
 
 using KD_tabular_file_format = KD_tabular_file_format_over<ORVEX::Tabular_format>;
+// The older form of the description (the stream-gauge importer's).
+using KD_common_tabular_file_format = KD_tabular_file_format_over<ORVEX::Common_tabular_file_format>;

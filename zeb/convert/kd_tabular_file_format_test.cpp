@@ -72,7 +72,7 @@ TEST(KD_tabular_file_format, ReadsMetadataFieldsColumnsAndIdentification) {
   EXPECT_EQ(latitude.database_entry_index, 5);  // one value for both keys
   EXPECT_EQ(latitude.precision, 3);
   EXPECT_EQ(field_at(format, 1)->field.get_int32(), Field_data_clad::static_text);  // an unknown label: code 0
-  EXPECT_EQ(format.find_metadata_field(2, 0, "Sheet 1"), &latitude);  // row 2, column not given
+  EXPECT_EQ(format.find_metadata_field(2, 0, "Sheet 1"), &latitude);                // row 2, column not given
   EXPECT_EQ(format.find_metadata_field(2, 1, "Sheet 1"), nullptr);
   const KD_tabular_file_format::Column &precip = *column_at(format, 0);
   EXPECT_EQ(precip.variable_code, 0x05820001u);
@@ -119,6 +119,24 @@ TEST(KD_tabular_file_format, WritesADescriptionBuiltInMemoryThatConfigparserRead
        name});
   ASSERT_EQ(parsed.status, 0) << text;
   EXPECT_EQ(parsed.output, "ZEB_location 0\n2870001 False 0\n2 1\n");
+}
+
+TEST(KD_tabular_file_format, MapsTheOlderDescriptionFormOntoZEBToo) {
+  test_support::Temporary_folder folder;
+  const std::string name = (folder.path() / "older.TDF").string();
+  write_text(name,
+             "[format]\nfile_type=Excel\nmetadata_field:count=1\ncolumn:count=1\n"
+             "[metadata_field:1]\nworksheet=Gauges\nrow=3\ncol=2\nfield=ZEB_location\n"
+             "[column:1]\nname=flow\nvariable_code=1680B005\nrecord_date=false\n");
+  KD_common_tabular_file_format format;
+  ORVEX::VV_File file(name.c_str());
+  ASSERT_TRUE(file.get(format));
+  ASSERT_EQ(format.metadata_fields.count(), 1u);
+  EXPECT_NE(format.find_metadata_field(3, 2, "Gauges"), nullptr);
+  EXPECT_EQ(format.find_metadata_field(3, 2, "Sheet 1"), nullptr);
+  auto *flow = dynamic_cast<KD_common_tabular_file_format::Column *>(format.column_at(0));
+  ASSERT_NE(flow, nullptr);
+  EXPECT_EQ(flow->variable_code, 0x1680B005u);
 }
 
 }  // namespace

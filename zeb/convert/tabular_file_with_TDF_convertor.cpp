@@ -81,9 +81,9 @@ std::int32_t date_of(double date_time) {
 Imp_exp_column::Imp_exp_column(const KD_tabular_file_format::Column &tdf_column_)
     : Tabular_data_column(tdf_column_), tdf_column(tdf_column_) {}
 
-Import_column::Import_column(const KD_tabular_file_format::Column &tdf_column_, const Data_record_creation_layout *given,
-                             std::uint16_t default_record_code, std::uint32_t time_step_units,
-                             std::uint32_t stamp_time_step)
+Import_column::Import_column(const KD_tabular_file_format::Column &tdf_column_,
+                             const Data_record_creation_layout *given, std::uint16_t default_record_code,
+                             std::uint32_t time_step_units, std::uint32_t stamp_time_step)
     : Imp_exp_column(tdf_column_) {
   if (tdf_column_.variable_code == 0) return;
   if (given) {
@@ -115,24 +115,26 @@ bool Export_column::tuplize(std::size_t i, Binary_data_record_cowl &record, Tupl
     const Time_query_single_date query(t, 0, Time_query::at);
     return database.locate_data_record(code_season, tdf_column.variable_code, query) != nullptr;
   };
-  const auto wanted = [&](double t) {
-    return earliest <= t && t <= latest && (!seasonal || in_season(t));
-  };
+  const auto wanted = [&](double t) { return earliest <= t && t <= latest && (!seasonal || in_season(t)); };
   const std::uint8_t kind = value_kind_of(record.get_code());
   const auto count = static_cast<std::int32_t>(record.get_num_values());
   if (is_data_set_kind(kind) && statistic.get_int32() != ORVEX::Statistic_clad::value) {
     has_values = true;
     float value = 0;
     switch (statistic.get_int32()) {
-    case ORVEX::Statistic_clad::count: value = static_cast<float>(count); break;
-    case ORVEX::Statistic_clad::sum: {
-      double sum = 0;
-      for (std::int32_t k = 0; k < count; ++k)
-        if (record.quality_at(k) < ORVEX::quality_not_valid) sum += record.value_at(k);
-      value = converted(static_cast<float>(sum));
-      break;
-    }
-    default: value = converted(0); break;
+      case ORVEX::Statistic_clad::count:
+        value = static_cast<float>(count);
+        break;
+      case ORVEX::Statistic_clad::sum: {
+        double sum = 0;
+        for (std::int32_t k = 0; k < count; ++k)
+          if (record.quality_at(k) < ORVEX::quality_not_valid) sum += record.value_at(k);
+        value = converted(static_cast<float>(sum));
+        break;
+      }
+      default:
+        value = converted(0);
+        break;
     }
     if (count > 0) store_in_tuple(i, value, record.get_date_time_for_index(0), index);
     return true;
@@ -211,8 +213,8 @@ void Tabular_file_with_TDF_convertor::setup_import_columns() {
     if (!tdf_column) return;
     const Data_record_creation_layout *given =
         tdf_column->variable_code ? creation_layout_for(tdf_column->variable_code) : nullptr;
-    auto column = std::make_unique<Import_column>(*tdf_column, given, default_record_code, time_step_units,
-                                                  stamp_time_step);
+    auto column =
+        std::make_unique<Import_column>(*tdf_column, given, default_record_code, time_step_units, stamp_time_step);
     const int32_t type = tdf_column->data_type.get_int32();
     if (type == Data_type_clad::date || type == Data_type_clad::datetime) column->make_date_format();
     if (type == Data_type_clad::time || type == Data_type_clad::datetime) column->make_time_format();
@@ -244,9 +246,9 @@ void Tabular_file_with_TDF_convertor::apply_missing_is_0() {
 }
 
 bool Tabular_file_with_TDF_convertor::import_row(ORVEX::Delineated_data_record &line, std::int16_t year) {
-  const bool daily = arguments.calculate_daily &&
-                     compare_time_steps(static_cast<std::uint32_t>(TDF.detail_lines.time_step_units.get_int32()),
-                                        time_step::day) < 0;
+  const bool daily =
+      arguments.calculate_daily &&
+      compare_time_steps(static_cast<std::uint32_t>(TDF.detail_lines.time_step_units.get_int32()), time_step::day) < 0;
   current_date_time.set_datetime64(std::floor(current_date_time.get_datetime64()));
   if (year != 0) current_date_time.set_year(year);
   current_date_time.set_DOY(1);
@@ -280,10 +282,9 @@ bool Tabular_file_with_TDF_convertor::import_row(ORVEX::Delineated_data_record &
         column->quality = quality_for_status(static_cast<std::uint32_t>(column->status_code));
         // A marker that is no number never makes a number missing (a marker
         // "NA" would otherwise make every 0 missing).
-        const bool is_missing =
-            (!missing.empty() && column->text == missing) ||
-            (missing_number && std::fabs(column->value - *missing_number) <= 1e-7 &&
-             tdf.variable_code != variable_not_missing_by_number);
+        const bool is_missing = (!missing.empty() && column->text == missing) ||
+                                (missing_number && std::fabs(column->value - *missing_number) <= 1e-7 &&
+                                 tdf.variable_code != variable_not_missing_by_number);
         if (is_missing) {
           column->quality = ORVEX::quality_missing;
           column->value = 0;
@@ -327,9 +328,9 @@ bool Tabular_file_with_TDF_convertor::switch_database_for(const Geocoordinate &c
 
 void Tabular_file_with_TDF_convertor::store_row(const Geocoordinate *) {
   if (date_of(current_date_time.get_datetime64()) <= 0 || !target_database) return;
-  const bool daily = arguments.calculate_daily &&
-                     compare_time_steps(static_cast<std::uint32_t>(TDF.detail_lines.time_step_units.get_int32()),
-                                        time_step::day) < 0;
+  const bool daily =
+      arguments.calculate_daily &&
+      compare_time_steps(static_cast<std::uint32_t>(TDF.detail_lines.time_step_units.get_int32()), time_step::day) < 0;
   const Time_query_single_date query(current_date_time.get_datetime64(), time_step::day, Time_query::at);
   for (const auto &column : import_columns) {
     if (!column->get_layout() || column->quality == ORVEX::quality_missing) continue;
@@ -350,28 +351,38 @@ bool Tabular_file_with_TDF_convertor::establish_row_date(ORVEX::Delineated_data_
     const KD_tabular_file_format::Column &tdf = column->tdf_column;
     if (!tdf.timestamp) continue;
     switch (tdf.data_type.get_int32()) {
-    case Data_type_clad::date:
-      time_stamp.set_date32(column->date_time.get_date32());
-      year = static_cast<std::int16_t>(column->date_time.get_year());
-      set = true;
-      break;
-    case Data_type_clad::time:
-      time_stamp.set_time64(column->date_time.get_time64());
-      set = true;
-      break;
-    case Data_type_clad::datetime:
-      time_stamp.set_datetime64(column->date_time_value);
-      year = static_cast<std::int16_t>(column->date_time.get_year());
-      set = true;
-      break;
-    default: break;
+      case Data_type_clad::date:
+        time_stamp.set_date32(column->date_time.get_date32());
+        year = static_cast<std::int16_t>(column->date_time.get_year());
+        set = true;
+        break;
+      case Data_type_clad::time:
+        time_stamp.set_time64(column->date_time.get_time64());
+        set = true;
+        break;
+      case Data_type_clad::datetime:
+        time_stamp.set_datetime64(column->date_time_value);
+        year = static_cast<std::int16_t>(column->date_time.get_year());
+        set = true;
+        break;
+      default:
+        break;
     }
     switch (tdf.get_units_code()) {
-    case units_day_of_month: day_of_month = static_cast<std::uint8_t>(column->value_as_int16()); break;
-    case units_day_of_year: day_of_year = static_cast<std::uint16_t>(column->value_as_int16()); break;
-    case units_month: month = static_cast<std::uint8_t>(column->value_as_int16()); break;
-    case units_year: year = column->value_as_int16(); break;
-    default: break;
+      case units_day_of_month:
+        day_of_month = static_cast<std::uint8_t>(column->value_as_int16());
+        break;
+      case units_day_of_year:
+        day_of_year = static_cast<std::uint16_t>(column->value_as_int16());
+        break;
+      case units_month:
+        month = static_cast<std::uint8_t>(column->value_as_int16());
+        break;
+      case units_year:
+        year = column->value_as_int16();
+        break;
+      default:
+        break;
     }
   }
   const double time_of_day = time_stamp.get_time64();
@@ -625,7 +636,8 @@ bool Tabular_file_with_TDF_convertor::close_target() {
   // A table that lacks a database that could not be read is not complete:
   // an earlier table stays.
   if (error) {
-    if (target->target_name()) errors << "error: the table " << *target->target_name() << " is not written" << std::endl;
+    if (target->target_name())
+      errors << "error: the table " << *target->target_name() << " is not written" << std::endl;
     return false;
   }
   if (target->commit()) return true;
@@ -679,54 +691,84 @@ std::uint32_t Tabular_file_with_TDF_convertor::export_metadata_fields() {
       highest = std::max<std::size_t>(highest, field->caption_row);
     std::string value;
     switch (field->field.get_int32()) {
-    case Field_data_clad::static_text: value = field->static_text; break;
-    case Field_data_clad::ZEB_general_comment:
-    case Field_data_clad::ZEB_database_description:
-      if (target_database) {
-        ORVEX::Text_list texts;
-        if (field->field.get_int32() == Field_data_clad::ZEB_general_comment)
-          target_database->list_general_comments(texts);
-        else
-          target_database->list_database_descriptions(texts);
-        if (const ORVEX::Item *first = texts.get_at(0)) first->append_to_string(value);
-      }
-      break;
-    case Field_data_clad::ZEB_generating_application:
-      if (Generating_application_record *application =
-              target_database ? target_database->get_generating_application_record() : nullptr) {
-        value = application->text + " " + std::to_string(application->version) + "." +
-                std::to_string((application->version >> 8) & 0xF) + "." + std::to_string(application->version & 0xF);
-      }
-      break;
-    case Field_data_clad::ZEB_location:
-      if (location) {
-        const Geolocation &where = location->get_geolocation();
-        char number[64];
-        const auto format_number = [&](double x, int width) {
-          std::snprintf(number, sizeof number, "%*.*f", width, static_cast<int>(field->precision), x);
-          return std::string(number);
-        };
-        switch (field->location_variable.get_int32()) {
-        case Location_var_clad::station_ID: value = where.station_ID; break;
-        case Location_var_clad::latitude_decimal_degrees:
-        case Location_var_clad::latitude_deg_min_sec: value = format_number(where.latitude, field->width); break;
-        case Location_var_clad::longitude_decimal_degrees:
-        case Location_var_clad::longitude_deg_min_sec: value = format_number(where.longitude, field->width); break;
-        case Location_var_clad::elevation_meters: value = format_number(where.elevation, 0); break;
-        case Location_var_clad::elevation_feet: value = format_number(where.elevation / 0.3048, 0); break;
-        case Location_var_clad::country_name: value = where.country; break;
-        case Location_var_clad::state_name: value = where.state; break;
-        case Location_var_clad::county_name: value = where.county; break;
-        case Location_var_clad::station_name: value = where.station_name; break;
-        case Location_var_clad::comment: value = where.comment; break;
-        case Location_var_clad::station_number: value = std::to_string(where.station_number); break;
-        default: break;
+      case Field_data_clad::static_text:
+        value = field->static_text;
+        break;
+      case Field_data_clad::ZEB_general_comment:
+      case Field_data_clad::ZEB_database_description:
+        if (target_database) {
+          ORVEX::Text_list texts;
+          if (field->field.get_int32() == Field_data_clad::ZEB_general_comment)
+            target_database->list_general_comments(texts);
+          else
+            target_database->list_database_descriptions(texts);
+          if (const ORVEX::Item *first = texts.get_at(0)) first->append_to_string(value);
         }
-      }
-      break;
-    case Field_data_clad::ZEB_scalar_data: value = "N.Y.I"; break;
-    case Field_data_clad::parent_path: value = parent_path_component(field->parent_path); break;
-    default: break;
+        break;
+      case Field_data_clad::ZEB_generating_application:
+        if (Generating_application_record *application =
+                target_database ? target_database->get_generating_application_record() : nullptr) {
+          value = application->text + " " + std::to_string(application->version) + "." +
+                  std::to_string((application->version >> 8) & 0xF) + "." + std::to_string(application->version & 0xF);
+        }
+        break;
+      case Field_data_clad::ZEB_location:
+        if (location) {
+          const Geolocation &where = location->get_geolocation();
+          char number[64];
+          const auto format_number = [&](double x, int width) {
+            std::snprintf(number, sizeof number, "%*.*f", width, static_cast<int>(field->precision), x);
+            return std::string(number);
+          };
+          switch (field->location_variable.get_int32()) {
+            case Location_var_clad::station_ID:
+              value = where.station_ID;
+              break;
+            case Location_var_clad::latitude_decimal_degrees:
+            case Location_var_clad::latitude_deg_min_sec:
+              value = format_number(where.latitude, field->width);
+              break;
+            case Location_var_clad::longitude_decimal_degrees:
+            case Location_var_clad::longitude_deg_min_sec:
+              value = format_number(where.longitude, field->width);
+              break;
+            case Location_var_clad::elevation_meters:
+              value = format_number(where.elevation, 0);
+              break;
+            case Location_var_clad::elevation_feet:
+              value = format_number(where.elevation / 0.3048, 0);
+              break;
+            case Location_var_clad::country_name:
+              value = where.country;
+              break;
+            case Location_var_clad::state_name:
+              value = where.state;
+              break;
+            case Location_var_clad::county_name:
+              value = where.county;
+              break;
+            case Location_var_clad::station_name:
+              value = where.station_name;
+              break;
+            case Location_var_clad::comment:
+              value = where.comment;
+              break;
+            case Location_var_clad::station_number:
+              value = std::to_string(where.station_number);
+              break;
+            default:
+              break;
+          }
+        }
+        break;
+      case Field_data_clad::ZEB_scalar_data:
+        value = "N.Y.I";
+        break;
+      case Field_data_clad::parent_path:
+        value = parent_path_component(field->parent_path);
+        break;
+      default:
+        break;
     }
     if (field->row < canvas.size() && field->pos > 0 && place_text(canvas[field->row], field->pos - 1u, value))
       highest = std::max<std::size_t>(highest, field->row);
@@ -831,25 +873,38 @@ bool Tabular_file_with_TDF_convertor::export_column_value(double t, std::optiona
   ORVEX::Date_time_clad<double> stamp(t);
   if (tdf.timestamp) {
     switch (tdf.get_units_code()) {
-    case units_date:
-      column.date_time.set_datetime64(t);
-      if (arguments.year_offset) column.date_time.inc_year(arguments.year_offset);
-      column.float64_value = column.date_time_value;
-      column.float32_value = static_cast<float>(column.date_time_value);
-      break;
-    case units_day_of_month: column.set_integer(stamp.get_DOM()); break;
-    case units_day_of_year: column.set_integer(stamp.get_DOY()); break;
-    case units_month: column.set_integer(stamp.get_month()); break;
-    case units_hour: column.set_integer(stamp.get_hour()); break;
-    case units_minute: column.set_integer(stamp.get_minute()); break;
-    case units_second: column.set_integer(stamp.get_second()); break;
-    case units_year: {
-      int year = stamp.get_year() + arguments.year_offset;
-      if (tdf.width == 2) year %= 100;
-      column.set_integer(year);
-      break;
-    }
-    default: break;
+      case units_date:
+        column.date_time.set_datetime64(t);
+        if (arguments.year_offset) column.date_time.inc_year(arguments.year_offset);
+        column.float64_value = column.date_time_value;
+        column.float32_value = static_cast<float>(column.date_time_value);
+        break;
+      case units_day_of_month:
+        column.set_integer(stamp.get_DOM());
+        break;
+      case units_day_of_year:
+        column.set_integer(stamp.get_DOY());
+        break;
+      case units_month:
+        column.set_integer(stamp.get_month());
+        break;
+      case units_hour:
+        column.set_integer(stamp.get_hour());
+        break;
+      case units_minute:
+        column.set_integer(stamp.get_minute());
+        break;
+      case units_second:
+        column.set_integer(stamp.get_second());
+        break;
+      case units_year: {
+        int year = stamp.get_year() + arguments.year_offset;
+        if (tdf.width == 2) year %= 100;
+        column.set_integer(year);
+        break;
+      }
+      default:
+        break;
     }
     return true;
   }

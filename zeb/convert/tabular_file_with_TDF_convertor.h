@@ -110,8 +110,8 @@ public:
   std::uint32_t extract_tuples(Tuple_index &index);
   std::uint32_t export_tuples();
   std::uint32_t export_target(const std::vector<std::unique_ptr<Export_tuple>> &tuples);
-  std::uint32_t export_yearly_targets(const std::vector<std::unique_ptr<Export_tuple>> &tuples,
-                                      std::int16_t first_year, std::int16_t last_year);
+  std::uint32_t export_yearly_targets(const std::vector<std::unique_ptr<Export_tuple>> &tuples, std::int16_t first_year,
+                                      std::int16_t last_year);
   std::uint32_t export_lines(const std::vector<std::unique_ptr<Export_tuple>> &tuples);
 
   // ---- Export layout ----------------------------------------------------------

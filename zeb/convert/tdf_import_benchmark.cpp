@@ -1,12 +1,16 @@
 // Importing 100 years of 10 daily columns from a tab-separated table through
 // a tabular format description into a ZEB database, beside Python's csv
 // module parsing the same file (its reading and conversion of every field to
-// a number, timed inside the interpreter).
+// a number, timed inside the interpreter). Both are timed by the clock of
+// the wall and by the processor time they take (the fairer measure on a
+// busy machine).
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -53,24 +57,35 @@ void write_table(const std::filesystem::path &path) {
   }
 }
 
+struct Seconds {
+  double wall = -1;
+  double processor = -1;
+};
+
+double processor_seconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
 // Seconds Python's csv module takes to read the file and convert every
-// field, as the interpreter itself times it; negative when it cannot run.
-double python_csv_seconds(const std::filesystem::path &table) {
-  const test_support::Program_output run = test_support::run_program(
-      {"/usr/bin/python3", "-c",
-       "import csv, sys, time\n"
-       "start = time.perf_counter()\n"
-       "with open(sys.argv[1], newline='') as f:\n"
-       "    rows = csv.reader(f, delimiter='\\t')\n"
-       "    next(rows)\n"
-       "    total = 0.0\n"
-       "    for row in rows:\n"
-       "        values = [float(field) for field in row]\n"
-       "        total += values[-1]\n"
-       "print(time.perf_counter() - start)\n",
-       table.string()});
-  if (run.status != 0) return -1;
-  return std::atof(run.output.c_str());
+// field, as the interpreter itself times them; negative when it cannot run.
+Seconds python_csv_seconds(const std::filesystem::path &table) {
+  const test_support::Program_output run =
+      test_support::run_program({"/usr/bin/python3", "-c",
+                                 "import csv, sys, time\n"
+                                 "start, processor = time.perf_counter(), time.process_time()\n"
+                                 "with open(sys.argv[1], newline='') as f:\n"
+                                 "    rows = csv.reader(f, delimiter='\\t')\n"
+                                 "    next(rows)\n"
+                                 "    total = 0.0\n"
+                                 "    for row in rows:\n"
+                                 "        values = [float(field) for field in row]\n"
+                                 "        total += values[-1]\n"
+                                 "print(time.perf_counter() - start, time.process_time() - processor)\n",
+                                 table.string()});
+  Seconds seconds;
+  if (run.status != 0) return seconds;
+  char *end = nullptr;
+  seconds.wall = std::strtod(run.output.c_str(), &end);
+  seconds.processor = std::strtod(end, nullptr);
+  return seconds;
 }
 
 void BM_tdf_import_vs_python_csv(benchmark::State &state) {
@@ -80,23 +95,31 @@ void BM_tdf_import_vs_python_csv(benchmark::State &state) {
   const auto database = folder.path() / "daily.ZEB";
   write_table(table);
   tdf_test::write_text(format, description());
-  double ours = 0;
+  double ours = 0, ours_processor = 0;
   for (auto _ : state) {
     std::filesystem::remove(database);
     const auto start = Clock::now();
+    const double processor_start = processor_seconds();
     const tdf_test::Run run = tdf_test::run_convertor({"import", table.string(), database.string(), format.string()});
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    ours_processor += processor_seconds() - processor_start;
     if (run.result != 0) state.SkipWithError(("import failed: " + run.errors).c_str());
     ours += seconds;
     state.SetIterationTime(seconds);
   }
-  const double python = python_csv_seconds(table);
-  const double per_run = ours / static_cast<double>(state.iterations());
-  state.counters["ours_ms"] = per_run * 1000.0;
-  state.counters["python_csv_ms"] = python * 1000.0;
-  state.counters["ratio"] = python > 0 ? per_run / python : 0.0;
-  std::printf("TDF import into ZEB %.1f ms, Python csv parse %.1f ms, ratio (ours / Python) %.2f\n", per_run * 1000.0,
-              python * 1000.0, python > 0 ? per_run / python : 0.0);
+  const Seconds python = python_csv_seconds(table);
+  const double runs = static_cast<double>(state.iterations());
+  const double wall = ours / runs, processor = ours_processor / runs;
+  const double wall_ratio = python.wall > 0 ? wall / python.wall : 0.0;
+  const double processor_ratio = python.processor > 0 ? processor / python.processor : 0.0;
+  state.counters["ours_ms"] = wall * 1000.0;
+  state.counters["python_csv_ms"] = python.wall * 1000.0;
+  state.counters["ratio"] = wall_ratio;
+  state.counters["processor_ratio"] = processor_ratio;
+  std::printf(
+      "TDF import into ZEB %.1f ms (processor %.1f ms), Python csv parse %.1f ms (processor %.1f ms); "
+      "ratio ours / Python %.2f (processor %.2f)\n",
+      wall * 1000.0, processor * 1000.0, python.wall * 1000.0, python.processor * 1000.0, wall_ratio, processor_ratio);
 }
 
 BENCHMARK(BM_tdf_import_vs_python_csv)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

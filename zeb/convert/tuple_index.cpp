@@ -8,17 +8,22 @@ namespace {
 
 std::uint32_t child_level_of(std::uint32_t level) {
   switch (level) {
-  case time_step::year: return time_step::day;
-  case time_step::day: return time_step::hour;
-  case time_step::hour: return time_step::minute;
-  case time_step::minute: return time_step::second;
-  default: return time_step::none;
+    case time_step::year:
+      return time_step::day;
+    case time_step::day:
+      return time_step::hour;
+    case time_step::hour:
+      return time_step::minute;
+    case time_step::minute:
+      return time_step::second;
+    default:
+      return time_step::none;
   }
 }
 
 bool is_index_level(std::uint32_t code) {
-  return code == time_step::year || code == time_step::day || code == time_step::hour ||
-         code == time_step::minute || code == time_step::second;
+  return code == time_step::year || code == time_step::day || code == time_step::hour || code == time_step::minute ||
+         code == time_step::second;
 }
 
 // Seconds after midnight of a time stamp's day fraction.
@@ -52,23 +57,30 @@ std::optional<float> Export_tuple::get_value(std::size_t column) const {
   return values[column];
 }
 
-void Tuple_index::setup(std::uint32_t target_, std::uint32_t level_, std::int16_t first_year_,
-                        std::uint16_t years) {
+void Tuple_index::setup(std::uint32_t target_, std::uint32_t level_, std::int16_t first_year_, std::uint16_t years) {
   if (set_up) return;
   set_up = true;
   target = is_index_level(target_) ? target_ : time_step::day;
   level = level_;
   leaf = target == level && target != time_step::none;
   switch (level) {
-  case time_step::year:
-    slot_count = years;
-    first_year = first_year_;
-    break;
-  case time_step::day: slot_count = 366; break;
-  case time_step::hour: slot_count = 24; break;
-  case time_step::minute:
-  case time_step::second: slot_count = 60; break;
-  default: slot_count = 0; break;
+    case time_step::year:
+      slot_count = years;
+      first_year = first_year_;
+      break;
+    case time_step::day:
+      slot_count = 366;
+      break;
+    case time_step::hour:
+      slot_count = 24;
+      break;
+    case time_step::minute:
+    case time_step::second:
+      slot_count = 60;
+      break;
+    default:
+      slot_count = 0;
+      break;
   }
   if (leaf)
     tuples.resize(slot_count);
@@ -80,12 +92,18 @@ std::int32_t Tuple_index::slot_of(std::uint32_t level, double date_time, std::in
   if (!(date_time >= 0 && date_time < 100000000.0)) return -1;  // no date-time of the index's years
   const auto date = static_cast<std::int32_t>(std::floor(date_time));
   switch (level) {
-  case time_step::year: return date / 1000 - first_year;
-  case time_step::day: return date % 1000 - 1;
-  case time_step::hour: return second_of_day(date_time) / 3600;
-  case time_step::minute: return second_of_day(date_time) / 60 % 60;
-  case time_step::second: return second_of_day(date_time) % 60;
-  default: return -1;
+    case time_step::year:
+      return date / 1000 - first_year;
+    case time_step::day:
+      return date % 1000 - 1;
+    case time_step::hour:
+      return second_of_day(date_time) / 3600;
+    case time_step::minute:
+      return second_of_day(date_time) / 60 % 60;
+    case time_step::second:
+      return second_of_day(date_time) % 60;
+    default:
+      return -1;
   }
 }
 
