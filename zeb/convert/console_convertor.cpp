@@ -120,14 +120,18 @@ Database_file_indexed *Convertor::provide_database() {
   return target_database.get();
 }
 
-bool Convertor::finish_target_database() {
+bool Convertor::finish_target_database(bool keep) {
   if (!target_database) return true;
-  const bool written = target_database->finish();
+  const bool written = keep && target_database->finish();
   target_database.reset();
   if (working_file.empty()) return written;
   const std::string working = working_file, name = target_name;
   working_file.clear();
   target_name.clear();
+  if (!keep) {
+    platform::os::remove_file(working);
+    return false;
+  }
   if (!written || !platform::os::rename_entry(working, name)) {
     platform::os::remove_file(working);
     report("error: cannot write the ZEB database " + name);

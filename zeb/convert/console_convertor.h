@@ -71,8 +71,9 @@ public:
   virtual Geolocation_record *get_geolocation_record();
   virtual std::unique_ptr<Geolocation> provide_geolocation() = 0;
   // Finishes the database an import writes and gives it its name; false
-  // (reported) when it could not be written.
-  bool finish_target_database();
+  // (reported) when it could not be written. Without keep the working file
+  // is dropped and the database stays as it was.
+  bool finish_target_database(bool keep = true);
 
   Convertor_arguments &arguments;  // not owned
   bool error = false;

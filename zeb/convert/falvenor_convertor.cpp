@@ -164,12 +164,11 @@ ORVEX::Tabular_file *Falvenor_convertor::open_tabular_file(std::int16_t &) {
 }
 
 int Falvenor_convertor::perform_import() {
-  const int result = Tabular_file_with_TDF_convertor::perform_import();
-  if (result == 1 && cell_reader) {
-    error = false;
-    return import_workbook();
-  }
-  return result;
+  int result = Tabular_file_with_TDF_convertor::perform_import();
+  if (result == 1 && cell_reader) result = import_workbook();
+  // An import that reported an error (no columns, a damaged workbook, a
+  // database that could not be written) does not answer success.
+  return error ? 1 : result;
 }
 
 std::uint32_t Falvenor_convertor::import_preamble(ORVEX::Tabular_file &file) {
@@ -362,9 +361,11 @@ int Falvenor_convertor::import_workbook() {
   cell_reader->read_cells(*this);
   metadata_pass = false;
   sheet_names.clear();
-  if (cell_reader->read_cells(*this) == 0) error = true;
+  const bool read = cell_reader->read_cells(*this) > 0;
   commit_pending_row(0);
-  finish_target_database();
+  // A workbook read only in part leaves the database as it was.
+  if (!read) error = true;
+  finish_target_database(read);
   return 0;
 }
 

@@ -235,6 +235,12 @@ TEST_F(Falvenor_convertor_files, ReportsBadInputsAndKeepsAnEarlierTable) {
       std::string::npos);
   run = run_convertor({"import", path("table.txt"), path("x.ZEB")});
   EXPECT_NE(run.errors.find("warning: Unable to establish columns."), std::string::npos);
+  EXPECT_EQ(run.result, 1);
+  // A damaged workbook.
+  write_text(path("damaged.xls"), std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + "not a workbook");
+  run = run_convertor({"import", path("damaged.xls"), path("x.ZEB"), path("daily.TDF")});
+  EXPECT_EQ(run.result, 1);
+  EXPECT_TRUE(run.error);
   // A target in a folder that does not exist.
   run = run_convertor({"export", path("x.ZEB"), path("no/such/folder/t.txt"), path("daily.TDF")});
   EXPECT_TRUE(run.error);
