@@ -348,6 +348,18 @@ TEST_F(Falvenor_convertor_files, ExportsThePreambleCaptionRowsAndUnitsRow) {
   EXPECT_NE(table.find("\n7\tM\n"), std::string::npos);  // a day without a value
 }
 
+TEST_F(Falvenor_convertor_files, WritesTheTableToStandardOutputWithoutATarget) {
+  write_text(path("daily.TDF"), daily_TDF);
+  write_text(path("s.txt"), "year\tdoy\tprecip\ttmax\n2001\t1\t0.5\t12.5\n");
+  ASSERT_EQ(run_convertor({"import", path("s.txt"), path("s.ZEB"), path("daily.TDF")}).result, 0);
+  testing::internal::CaptureStdout();
+  const tdf_test::Run run = run_convertor({"export", path("s.ZEB"), path("daily.TDF")});
+  const std::string table = testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(run.error) << run.errors;
+  EXPECT_EQ(table.substr(0, table.find("\n2001\t2\t") + 1),
+            "\t\tPrecipitation\tMaximum temperature\n2001\t1\t0.5\t12.5\n");
+}
+
 TEST(Tabular_file_with_TDF_convertor, PlacesTextsOnAPreambleLine) {
   struct Case {
     std::string line;
