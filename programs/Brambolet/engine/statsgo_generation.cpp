@@ -20,6 +20,10 @@ constexpr float near_zero = 0.00001f;
 constexpr int32_t miscellaneous_area = 0;
 constexpr float extraction_split = 0.05f;
 constexpr float aggregation_split = 0.1f;
+
+// The integer part of a weighted sum: weights that add up to a whole in
+// decimals (66.67 + 33.33 %) fall just short of it in binary.
+int32_t whole_part(double value) { return static_cast<int32_t>(std::floor(value + 0.0001)); }
 constexpr const char *aggregated_description =
     "This soil is generated from data aggregated from STATSGO database components - For more information: ";
 // The contact that ends the description of aggregated soils.
@@ -87,7 +91,7 @@ float Map_unit_interpretor::normalise_weights() {
 bool Map_unit_interpretor::aggregate(const std::array<float, 21> &target, Smart_soil_parameters &soil) {
   soil.clear_layers();
   soil.number_layers = 20;
-  double D = 0, A_d = 0, A_i = 0, H_g = 0, H_c = 0, C_o = 0, C_f = 0, W = 0;
+  double D = 0, A_d = 0, A_i = 0, H_g = 0, H_c = 0, C_o = 0, C_f = 0, W = 0, P = 0;
   std::array<double, 21> K{};
   normalise_weights();
   for (uint8_t c = 1; c <= last_sequence; ++c) {
@@ -125,7 +129,7 @@ bool Map_unit_interpretor::aggregate(const std::array<float, 21> &target, Smart_
       add(soil.clay, source.clay);
       add(soil.silt, source.silt);
       K[s] += w * source.shrink_swell[t].get();
-      soil.shrink_swell[s].set(static_cast<int32_t>(K[s]));
+      soil.shrink_swell[s].set(whole_part(K[s]));
       if (s == 1 && c == 1) W = source.WEG;
     }
     H_g += w * S_c->hydrologic_group.get();
@@ -141,7 +145,7 @@ bool Map_unit_interpretor::aggregate(const std::array<float, 21> &target, Smart_
     A_i += w * (component->agricultural(4, true) ? 1 : 0);
     soil.capability_class_dryland += static_cast<float>(w * component->record.clnirr.get());
     soil.capability_class_irrigated += static_cast<float>(w * component->record.clirr.get());
-    soil.COMPPCT = static_cast<int16_t>(soil.COMPPCT + component->weight);
+    P += component->weight;
   }
   soil.description = std::string(aggregated_description) + contact_address();
   soil.number_layers = std::fabs(D) <= near_zero ? uint8_t{0} : soil.get_layer_at_depth(D);
@@ -157,13 +161,14 @@ bool Map_unit_interpretor::aggregate(const std::array<float, 21> &target, Smart_
   for (uint8_t layer = soil.number_layers + 1; layer <= 20; ++layer) soil.clear_layer(layer);
   soil.surface_texture.set(
       static_cast<int32_t>(USDA_texture::texture_from_fractions(soil.sand[1], soil.clay[1], soil.silt[1]).code));
-  soil.WEG = static_cast<int16_t>(W);
-  soil.hydrologic_group.set(static_cast<int32_t>(H_g));
-  soil.hydrologic_condition.set(static_cast<int32_t>(H_c));
-  soil.override_curve_number = static_cast<int16_t>(C_o);
-  soil.fallow_curve_number = static_cast<int16_t>(C_f);
+  soil.WEG = static_cast<int16_t>(whole_part(W));
+  soil.hydrologic_group.set(whole_part(H_g));
+  soil.hydrologic_condition.set(whole_part(H_c));
+  soil.override_curve_number = static_cast<int16_t>(whole_part(C_o));
+  soil.fallow_curve_number = static_cast<int16_t>(whole_part(C_f));
   soil.MUID = MUID;
   soil.SEQNUM = 0;
+  soil.COMPPCT = static_cast<int16_t>(whole_part(P));
   soil.water_holding_capacity_to_1m = static_cast<float>(soil.get_water_holding_capacity_to_depth(1.0));
   return true;
 }

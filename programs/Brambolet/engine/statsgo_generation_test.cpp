@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <set>
 #include <sstream>
 
@@ -82,11 +84,20 @@ TEST_F(Map_unit_soil_generator_test, AStateGivesOneSoilPerMapUnitWithAProfile) {
   EXPECT_EQ(generator.generate_state("WA"), 1);
   EXPECT_EQ(files_in(target), (std::set<std::string>{"WA001.sil", "WA002.sil", "WA004.sil", "WA005.sil"}));
   EXPECT_NE(output.str().find("Soils generated:4\n"), std::string::npos);
+  // Weights of 66.67 and 33.33 % add up to a whole: no rounding loses a class or a percent.
+  STATSGO::Smart_soil_parameters WA001;
+  ASSERT_TRUE(brambolet_test::read_soil(target + "/WA001.sil", WA001));
+  EXPECT_EQ(WA001.COMPPCT, 100);
+  EXPECT_EQ(WA001.hydrologic_condition.get(), Hydrologic_condition_clad::GOOD);
+  EXPECT_EQ(WA001.number_layers, 7);
   for (const std::string &name : files_in(target)) {
     Smart_soil_parameters_with_STATSGO soil;
     EXPECT_TRUE(brambolet_test::read_soil(target + "/" + name, soil)) << name;
     EXPECT_GE(soil.number_layers, 1) << name;
     brambolet_test::configparser_sections(target + "/" + name);
+    const std::string text = *test_support::read_file(target + "/" + name);
+    for (const char *bad : {"=nan", "=-nan", "=inf", "=-inf"}) EXPECT_EQ(text.find(bad), std::string::npos) << text;
+    if (name == "WA001.sil" && std::getenv("BRAMBOLET_DUMP")) std::cerr << text;
   }
 }
 

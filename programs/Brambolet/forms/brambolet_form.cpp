@@ -60,6 +60,8 @@ TBrambolet_form::TBrambolet_form(std::string program_path_, std::ostream &output
   destitation_directory_edit.set_name("destitation_directory_edit");
   destitation_directory_edit.set_hint(destination_hint);
   button_explore.set_name("button_explore");
+  destination_caption.set_caption(Panel1.caption());
+  Panel1.set_caption({});
   Panel1.add(destination_caption);
   Panel1.add(destitation_directory_edit, 1);
   Panel1.add(button_explore);
@@ -86,7 +88,10 @@ TBrambolet_form::TBrambolet_form(std::string program_path_, std::ostream &output
   STATSGO.set_name("STATSGO");
   panel_statsgo_folder.set_name("panel_statsgo_folder");
   STATSGO_directory_edit.set_name("STATSGO_directory_edit");
+  // The layer draws a panel's caption behind its controls: the caption
+  // shows as the label in front of the edit instead.
   STATSGO_folder_caption.set_caption(panel_statsgo_folder.caption());
+  panel_statsgo_folder.set_caption({});
   panel_statsgo_folder.add(STATSGO_folder_caption);
   panel_statsgo_folder.add(STATSGO_directory_edit, 1);
   panel_select_state.set_name("panel_select_state");

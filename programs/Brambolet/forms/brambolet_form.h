@@ -49,8 +49,8 @@ public:
 
   forms::Label Label4;
   forms::Panel Panel1{"Destination folder", forms::Container_control::Arrangement::horizontal};
-  // The captions of the two folder panels, shown beside their edits.
-  forms::Label destination_caption{"Destination folder"}, STATSGO_folder_caption{"STATSGO folder"};
+  // The captions of the two folder panels, shown in front of their edits.
+  forms::Label destination_caption, STATSGO_folder_caption;
   forms::Folder_edit destitation_directory_edit;
   forms::Bit_button button_explore{forms::Bit_button::Kind::custom, "Explore"};
   forms::Page_control format_page_control;
