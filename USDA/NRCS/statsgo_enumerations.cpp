@@ -224,7 +224,7 @@ Soil_texture_class texture_from_fractions(float sand, float clay, float silt) {
   texture.sand = sand;
   texture.clay = clay;
   texture.silt = std::fabs(silt) < 1e-7f ? 100.0f - sand - clay : silt;
-  if (!(sand >= 0.0f && sand <= 100.0f && clay >= 0.0f)) return texture;
+  if (!(sand >= 0.0f && sand <= 100.0f && clay >= 0.0f && clay <= 100.0f)) return texture;
   const int row = static_cast<int>(100.0f - sand);
   const int column = static_cast<int>(clay);
   if (column > row) return texture;

@@ -41,9 +41,9 @@ TEST(texture_from_fractions, GivesTheClassOfTheTriangleCell) {
   struct Case {
     float sand, clay, silt;
     const char *label;
-  } cases[] = {{40, 20, 40, "L"},    {10, 5, 85, "SI"},   {60, 38, 2, "SC"},  {90, 3, 7, "S"},
-               {85, 10, 0, "LS"},    {20, 60, 20, "C"},   {5, 45, 50, "SIC"}, {30, 32, 38, "CL"},
-               {15, 32, 53, "SICL"}, {65, 25, 10, "SCL"}, {101, 0, 0, "UNK"}, {50, 51, 0, "UNK"}};
+  } cases[] = {{40, 20, 40, "L"},  {10, 5, 85, "SI"},  {60, 38, 2, "SC"},     {90, 3, 7, "S"},      {85, 10, 0, "LS"},
+               {20, 60, 20, "C"},  {5, 45, 50, "SIC"}, {30, 32, 38, "CL"},    {15, 32, 53, "SICL"}, {65, 25, 10, "SCL"},
+               {101, 0, 0, "UNK"}, {50, 51, 0, "UNK"}, {50, 1e30f, 0, "UNK"}, {-1, 0, 0, "UNK"}};
   for (const Case &c : cases) {
     const Soil_texture_class texture = USDA_texture::texture_from_fractions(c.sand, c.clay, c.silt);
     EXPECT_EQ(label(USDA_texture::Texture_code_labeled(static_cast<int32_t>(texture.code))), c.label)

@@ -23,7 +23,9 @@ void soil_of_profile(const ICASA::Soil_unit::Group &profile, Smart_soil_paramete
   const auto &properties = profile.properties;
   soil.description = profile.description;
   if (given(properties.albedo)) soil.albedo_dry = soil.albedo_wet = properties.albedo;
-  if (given(properties.runoff_curve_number))
+  // A curve number lies within 0 to 100; any other is no curve number.
+  if (given(properties.runoff_curve_number) && properties.runoff_curve_number >= 0.0f &&
+      properties.runoff_curve_number <= 100.0f)
     soil.override_curve_number = static_cast<int16_t>(properties.runoff_curve_number);
   if (given(properties.photosynthesis_factor)) soil.SLPF = properties.photosynthesis_factor;
   const uint8_t count = std::min<uint8_t>(profile.horizon_count, ICASA::Soil_unit::Group::horizon_limit);
