@@ -303,12 +303,20 @@ Database::State_tables::State_tables(const std::string &STATSGO_folder, uint8_t 
 
 Database::State_tables::~State_tables() = default;
 
+void Database::State_tables::report_unreadable(ORVEX::dBase_data_source &table) {
+  if (table.read_definition()) return;
+  const std::string path = table.file_name();
+  log << "error: the STATSGO table " << path
+      << (platform::os::exists(path) ? " is not a readable dBase table" : " does not exist")
+      << "; no map unit of it is found" << std::endl;
+}
+
 ORVEX::dBase_data_source &Database::State_tables::COMP_table() {
   if (!COMP) {
     COMP_index = std::make_unique<MUID_SEQNUM_indexer>(log);
     COMP = std::make_unique<ORVEX::dBase_data_source>(platform::os::native_path(SPATIAL_folder + "/COMP.dbf"),
                                                       COMP_index.get());
-    COMP->read_definition();
+    report_unreadable(*COMP);
   }
   return *COMP;
 }
@@ -318,7 +326,7 @@ ORVEX::dBase_data_source &Database::State_tables::LAYER_table() {
     LAYER_index = std::make_unique<LAYER_indexer>(log);
     LAYER = std::make_unique<ORVEX::dBase_data_source>(platform::os::native_path(SPATIAL_folder + "/LAYER.dbf"),
                                                        LAYER_index.get());
-    LAYER->read_definition();
+    report_unreadable(*LAYER);
   }
   return *LAYER;
 }

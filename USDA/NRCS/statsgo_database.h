@@ -3,7 +3,8 @@
 // by its two-letter abbreviation, whose "SPATIAL" folder holds the component
 // table COMP.dbf and the layer table LAYER.dbf. Each table is read once and
 // indexed in memory (map unit number x sequence number [x layer number]);
-// records are then read by direct seek.
+// records are then read by direct seek. A table that is missing or not a
+// dBase table is reported once on the log and finds nothing.
 //
 // A map unit identifier (MUID) is the state abbreviation and the map unit
 // number, zero-padded to three digits ("WA001").
@@ -146,6 +147,9 @@ public:
     const std::string SPATIAL_folder;  // "<STATSGO folder>/<abbreviation>/SPATIAL"
 
   private:
+    // Reads the table's definition; a missing or damaged table is reported once.
+    void report_unreadable(ORVEX::dBase_data_source &table);
+
     std::ostream &log;
     std::unique_ptr<MUID_SEQNUM_indexer> COMP_index;
     std::unique_ptr<ORVEX::dBase_data_source> COMP;

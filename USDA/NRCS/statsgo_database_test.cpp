@@ -97,7 +97,7 @@ TEST_F(STATSGO_Database_tables, ComponentsAreCountedUpToTheFirstMissingSequenceN
   EXPECT_EQ(WA.count_components("WA999"), 0);
 }
 
-TEST(STATSGO_Database, AMissingStateFolderFindsNothingAndSaysNothing) {
+TEST(STATSGO_Database, AMissingStateFolderFindsNothingAndNamesTheTableOnce) {
   test_support::Temporary_folder folder;
   std::ostringstream log;
   Database database(folder / "STATSGO", log);
@@ -105,8 +105,10 @@ TEST(STATSGO_Database, AMissingStateFolderFindsNothingAndSaysNothing) {
   STATSGO::COMP_data_record record;
   EXPECT_FALSE(OR.read_COMP("OR001", 1, record));
   EXPECT_EQ(OR.count_components("OR001"), 0);
+  EXPECT_EQ(OR.count_components("OR002"), 0);
   EXPECT_EQ(database.state_tables(0).abbreviation, "__");
-  EXPECT_EQ(log.str(), "");
+  EXPECT_EQ(log.str(), "error: the STATSGO table " + (folder / "STATSGO/OR/SPATIAL/COMP.dbf") +
+                           " does not exist; no map unit of it is found\n");
 }
 
 TEST(STATSGO_Database, ADamagedTableIndexesNothingAndNeverReadsOutsideTheFile) {
@@ -120,6 +122,9 @@ TEST(STATSGO_Database, ADamagedTableIndexesNothingAndNeverReadsOutsideTheFile) {
     Database database(STATSGO, log);
     STATSGO::COMP_data_record record;
     EXPECT_FALSE(database.state_tables(53).read_COMP("WA005", 1, record)) << size;
+    if (size < 100) {
+      EXPECT_NE(log.str().find("COMP.dbf is not a readable dBase table"), std::string::npos) << size;
+    }
   }
 }
 

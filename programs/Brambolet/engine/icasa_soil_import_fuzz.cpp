@@ -6,8 +6,8 @@
 #include <string>
 
 #include "ICASA/icasa_file.h"
-#include "programs/Brambolet/engine/icasa_soil_import.h"
 #include "platform/os/testdata/fuzz_support.h"
+#include "programs/Brambolet/engine/icasa_soil_import.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   fuzz_support::quiet_console();

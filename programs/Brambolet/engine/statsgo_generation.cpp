@@ -270,10 +270,12 @@ Map_unit_soil_generator::Map_unit_soil_generator(std::string STATSGO_folder_, st
 int Map_unit_soil_generator::generate_state(std::string_view state) {
   if (state_index(state) == 0) return 1;
   const std::string spatial = STATSGO_folder + "/" + std::string(state) + "/spatial/";
-  if (platform::os::exists(spatial + "comp.dbf") && platform::os::exists(spatial + "layer.dbf")) {
+  const std::string COMP = spatial + "comp.dbf", LAYER = spatial + "layer.dbf";
+  if (platform::os::exists(COMP) && platform::os::exists(LAYER)) {
     generate_state_map_units(state);
   } else {
     errors << "Could not find the STATSGO table:\n"
+           << (platform::os::exists(COMP) ? LAYER : COMP) << '\n'
            << "This state was not processed." << std::endl;
   }
   return 1;

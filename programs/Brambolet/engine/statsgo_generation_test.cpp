@@ -106,7 +106,8 @@ TEST(Map_unit_soil_generator, AStateWithoutTablesIsReportedAndNotProcessed) {
   std::ostringstream output, errors;
   STATSGO::Map_unit_soil_generator generator(folder / "STATSGO", folder.path().string(), output, errors);
   EXPECT_EQ(generator.generate_state("OR"), 1);
-  EXPECT_EQ(errors.str(), "Could not find the STATSGO table:\nThis state was not processed.\n");
+  EXPECT_EQ(errors.str(), "Could not find the STATSGO table:\n" + (folder / "STATSGO/OR/spatial/comp.dbf") +
+                              "\nThis state was not processed.\n");
   EXPECT_EQ(generator.generate_state("Atlantis"), 1);
   EXPECT_EQ(files_in(folder.path().string()).size(), 0u);
 }
@@ -135,14 +136,16 @@ TEST_F(Brambolet_extraction, AShortMapUnitNumberNamesTheFileAsGiven) {
   EXPECT_EQ(files_in(target), std::set<std::string>{"WA1_02.sil"});
 }
 
-TEST(Brambolet, AMissingStateFolderWritesNothingButTheProgress) {
+TEST(Brambolet, AMissingStateFolderWritesNothingButTheProgressAndTheMissingTable) {
   test_support::Temporary_folder folder;
   std::ostringstream output, errors;
   STATSGO::Brambolet extraction(folder / "STATSGO", folder.path().string(), output, errors);
   EXPECT_EQ(extraction.convert_map_unit("OR001"), 0);
   EXPECT_EQ(extraction.convert_component("OR001", 1), 1);
   EXPECT_EQ(output.str(), "Generating:OR001" + std::string(22, ' ') + "\r");
-  EXPECT_EQ(errors.str(), "");
+  EXPECT_NE(errors.str().find("error: the STATSGO table " + (folder / "STATSGO/OR/SPATIAL/COMP.dbf")),
+            std::string::npos)
+      << errors.str();
   EXPECT_EQ(files_in(folder.path().string()).size(), 0u);
 }
 
