@@ -1,0 +1,128 @@
+#include "programs/Brambolet/engine/icasa_soil_import.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+#include "platform/os/testdata/temporary_folder.h"
+#include "programs/Brambolet/engine/brambolet_test_support.h"
+
+namespace {
+
+std::string fixture() {
+  return *test_support::read_file(std::string(SUITE_SOURCE_DIR) +
+                                  "/programs/Brambolet/engine/testdata/three_profiles.SOL");
+}
+
+std::string with_CRLF(const std::string &text) {
+  std::string result;
+  for (const char c : text) result += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return result;
+}
+
+std::set<std::string> files_in(const std::string &folder) {
+  std::set<std::string> names;
+  for (const auto &entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+class import_ICASA_soils_test : public ::testing::TestWithParam<bool> {
+protected:
+  test_support::Temporary_folder folder;
+  std::string target = folder.make_folder("soils");
+  std::string input = folder.write("three.SOL", GetParam() ? with_CRLF(fixture()) : fixture());
+  std::ostringstream errors;
+};
+
+TEST_P(import_ICASA_soils_test, ThreeProfilesInTwoUnitsGiveThreeSoilFiles) {
+  const Brambolet::Import_result result = Brambolet::import_ICASA_soils(input, target, errors);
+  EXPECT_EQ(result.profiles, 3u);
+  EXPECT_EQ(result.written, 3u);
+  EXPECT_EQ(errors.str(), "");
+  EXPECT_EQ(files_in(target), (std::set<std::string>{"IBWA000001.SIL", "IBWA000002.SIL", "IBWA000003.SIL"}));
+  for (const std::string &name : files_in(target)) {
+    EXPECT_NE(brambolet_test::configparser_sections(target + "/" + name).find("thickness"), std::string::npos);
+    Smart_soil_parameters soil;
+    EXPECT_TRUE(brambolet_test::read_soil(target + "/" + name, soil)) << name;
+  }
+  Smart_soil_parameters soil;
+  ASSERT_TRUE(brambolet_test::read_soil(target + "/IBWA000001.SIL", soil));
+  EXPECT_EQ(soil.description, "Palouse silt loam");
+  ASSERT_EQ(soil.number_layers, 3);
+  EXPECT_FLOAT_EQ(soil.thickness[1], 0.05f);
+  EXPECT_FLOAT_EQ(soil.thickness[2], 0.10f);
+  EXPECT_FLOAT_EQ(soil.thickness[3], 0.15f);
+  EXPECT_FLOAT_EQ(soil.sand[1], 25.0f);
+  EXPECT_FLOAT_EQ(soil.clay[1], 35.0f);
+  EXPECT_FLOAT_EQ(soil.perm_wilt_point[1], 0.12f);
+  EXPECT_FLOAT_EQ(soil.field_capacity[1], 0.30f);
+  EXPECT_FLOAT_EQ(soil.saturation[1], 0.45f);
+  EXPECT_FLOAT_EQ(soil.bulk_density[1], 1.30f);  // measured and marked as given
+  EXPECT_FLOAT_EQ(soil.pH[2], 6.6f);
+  EXPECT_FLOAT_EQ(soil.cation_exchange_capacity[3], 15.0f);
+  EXPECT_EQ(soil.user_value[1], 0x0E0F);
+  EXPECT_EQ(soil.override_curve_number, 84);
+  EXPECT_FLOAT_EQ(soil.albedo_dry, 0.13f);
+  EXPECT_FLOAT_EQ(soil.SLPF, 0.95f);
+}
+
+TEST_P(import_ICASA_soils_test, MissingValuesStayMissing) {
+  Brambolet::import_ICASA_soils(input, target, errors);
+  Smart_soil_parameters soil, defaults;
+  ASSERT_TRUE(brambolet_test::read_soil(target + "/IBWA000002.SIL", soil));
+  EXPECT_EQ(soil.override_curve_number, defaults.override_curve_number);  // SLRO -99
+  // SBDM -99: estimated and not marked as given; SLLL -99 likewise.
+  EXPECT_EQ(soil.user_value[1], 0x0E0F & ~0x0008);
+  EXPECT_GT(soil.bulk_density[1], 0.5f);
+  EXPECT_EQ(soil.user_value[2], 0x0E0F & ~0x0004);
+  EXPECT_GT(soil.perm_wilt_point[2], 0.0f);
+  EXPECT_LT(soil.perm_wilt_point[2], soil.field_capacity[2]);
+  Smart_soil_parameters third;
+  ASSERT_TRUE(brambolet_test::read_soil(target + "/IBWA000003.SIL", third));
+  EXPECT_EQ(third.override_curve_number, 70);
+}
+
+INSTANTIATE_TEST_SUITE_P(LineEnds, import_ICASA_soils_test, ::testing::Values(false, true),
+                         [](const auto &info) { return info.param ? "CRLF" : "LF"; });
+
+TEST(import_ICASA_soils, RepeatedAndUnsafeProfileIDsAreReportedAndNothingIsLost) {
+  test_support::Temporary_folder folder;
+  const std::string target = folder.make_folder("soils");
+  const std::string input = folder.write("repeated.SOL",
+                                         "$SOIL:REPEATS\n"
+                                         "*SOIL:IB01 First\n@  SLB  SLLL  SDUL\n    10  0.1  0.3\n"
+                                         "*SOIL:IB01 Second of the same ID\n@  SLB  SLLL  SDUL\n    20  0.1  0.3\n"
+                                         "*SOIL:../IB02 Outside\n@  SLB  SLLL  SDUL\n    20  0.1  0.3\n");
+  std::ostringstream errors;
+  const Brambolet::Import_result result = Brambolet::import_ICASA_soils(input, target, errors);
+  EXPECT_EQ(result.profiles, 3u);
+  EXPECT_EQ(result.written, 2u);
+  EXPECT_EQ(files_in(target), (std::set<std::string>{"IB01.SIL", "IB01_2.SIL"}));
+  EXPECT_FALSE(std::filesystem::exists(folder / "IB02.SIL"));
+  EXPECT_NE(errors.str().find("the profile ID IB01 is repeated in " + input), std::string::npos) << errors.str();
+  EXPECT_NE(errors.str().find("\"../IB02\""), std::string::npos) << errors.str();
+}
+
+TEST(import_ICASA_soils, UnreadableFilesAndFoldersAreNamedOnTheErrorStream) {
+  test_support::Temporary_folder folder;
+  const std::string target = folder.make_folder("soils");
+  struct Case {
+    std::string input, target, message;
+  } cases[] = {
+      {folder / "missing.SOL", target, "error: unable to open the soil file " + (folder / "missing.SOL")},
+      {folder.write("empty.SOL", ""), target, "error: no soil profile found in " + (folder / "empty.SOL")},
+      {folder.write("binary.SOL", std::string("\x00\x01\xff@@\n*\n@SLB\n1 2 3\n", 16)), target,
+       "does not name a plain file"},
+      {folder.write("ok.SOL", fixture()), folder / "no such folder", "error: unable to write the soil file "},
+  };
+  for (const Case &c : cases) {
+    std::ostringstream errors;
+    Brambolet::import_ICASA_soils(c.input, c.target, errors);
+    EXPECT_NE(errors.str().find(c.message), std::string::npos) << c.input << ": " << errors.str();
+  }
+  EXPECT_TRUE(files_in(target).empty());
+}
+
+}  // namespace

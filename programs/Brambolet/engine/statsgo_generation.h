@@ -1,0 +1,133 @@
+#pragma once
+// The state survey conversions: extraction (one soil file per component of
+// a map unit, STATSGO::Brambolet) and aggregation (one representative soil
+// per map unit, the weighted mean of its soil components laid onto a fixed
+// layering of 20 layers down to 3.5 m, STATSGO::Map_unit_soil_generator),
+// both over interpretors of map units and components that read the state's
+// tables once.
+//
+// Progress ("Generating:" lines ending in a carriage return, "Soils
+// generated:") goes to the output stream, problems to the error stream.
+
+#include <array>
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "USDA/NRCS/statsgo_database.h"
+#include "programs/Brambolet/engine/statsgo_soil_parameters.h"
+
+namespace STATSGO {
+
+// Thicknesses of the aggregated soil's layers (m), index 0 unused.
+extern const std::array<float, 21> aggregation_layering;
+
+class Database_interpretor : public Database {
+public:
+  class Map_unit_interpretor {
+  public:
+    class Component_interpretor {
+    public:
+      // Reads the component's record; found tells whether it exists.
+      Component_interpretor(Database::State_tables &tables, const std::string &MUID, uint16_t sequence);
+      // The component with its percentage (low 8 bits) into the soil.
+      bool load_soil(float split_threshold, Smart_soil_parameters_with_STATSGO &soil);
+      // Whether the capability class (irrigated: clirr, else clnirr) is
+      // between 1 and the limit.
+      bool agricultural(int32_t class_limit, bool irrigated) const;
+
+      Database::State_tables &tables;
+      const std::string MUID;
+      const uint16_t sequence;
+      COMP_data_record record;
+      bool found = false;
+      float weight = 0;  // percent of the map unit after normalise_weights
+    };
+
+    Map_unit_interpretor(Database::State_tables &tables, std::string MUID, uint8_t component_count);
+    ~Map_unit_interpretor();
+    // None beyond the component count or when the record is missing.
+    Component_interpretor *provide_component(uint8_t sequence);
+    // Weights that scale the soil components (not miscellaneous areas) to
+    // 100; the sum of their raw percentages.
+    float normalise_weights();
+    // The map unit's pseudo-soil on the target layering; true.
+    bool aggregate(const std::array<float, 21> &target, Smart_soil_parameters &soil);
+
+    Database::State_tables &tables;
+    const std::string MUID;
+    const uint8_t component_count;
+
+  private:
+    std::array<std::unique_ptr<Component_interpretor>, Key_indexer::sequence_limit> components;
+  };
+
+  Database_interpretor(std::string STATSGO_folder, std::ostream &log);
+  ~Database_interpretor() override;
+  void release_map_unit(uint8_t state_index, int32_t number);
+
+protected:
+  using Map_unit_slots = std::vector<std::unique_ptr<Map_unit_interpretor>>;
+  std::array<std::unique_ptr<Map_unit_slots>, Database::state_slots> map_units;
+};
+
+class Soil_processor : public Database_interpretor {
+public:
+  Soil_processor(std::string STATSGO_folder, std::ostream &output, std::ostream &errors);
+  // The map unit's interpretor, made on first use; none when the MUID's state
+  // is unknown, its number outside 1..999 or it has no component.
+  Map_unit_interpretor *provide_map_unit(std::string_view MUID);
+
+protected:
+  // "Generating:" and the MUID, then a carriage return.
+  void show_progress(std::string_view MUID);
+  // Writes the soil as <folder>/<name>.sil whole, or leaves an older file as
+  // it was; a name that is not a plain file name is refused. Problems go to
+  // the error stream.
+  bool write_soil(const std::string &folder, const std::string &name, Smart_soil_parameters_with_STATSGO &soil);
+
+  std::ostream &output;
+  std::ostream &errors;
+};
+
+// Extraction: one soil file per component, "<MUID>_<SS>.sil" in the target folder.
+class Brambolet : public Soil_processor {
+public:
+  Brambolet(std::string STATSGO_folder, std::string target_folder, std::ostream &output, std::ostream &errors);
+  // Every map unit 1 to 999 of the state; the sum of convert_map_unit.
+  int convert_state(std::string_view state);
+  // 0 when the map unit is not found, else the sum of convert_component over 1 to 29.
+  int convert_map_unit(std::string_view MUID);
+  // 1.
+  int convert_component(std::string_view MUID, uint8_t sequence);
+  // Files written so far.
+  uint32_t files_written() const { return written; }
+
+  const std::string target_folder;
+
+private:
+  uint32_t written = 0;
+};
+
+// Aggregation: one soil file per map unit, "<MUID>.sil" in the target folder.
+class Map_unit_soil_generator : public Soil_processor {
+public:
+  Map_unit_soil_generator(std::string STATSGO_folder, std::string target_folder, std::ostream &output,
+                          std::ostream &errors);
+  // 1; the two error lines when the state's tables are missing.
+  int generate_state(std::string_view state);
+  int generate_state_map_units(std::string_view state);
+  // Whether the map unit was found and a soil written.
+  bool generate_map_unit(std::string_view MUID);
+  uint32_t files_written() const { return written; }
+
+  const std::string target_folder;
+
+private:
+  uint32_t written = 0;
+};
+
+}  // namespace STATSGO

@@ -1,0 +1,152 @@
+#include "programs/Brambolet/engine/statsgo_generation.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <set>
+#include <sstream>
+
+#include "USDA/NRCS/statsgo_test_support.h"
+#include "programs/Brambolet/engine/brambolet_test_support.h"
+
+namespace {
+
+std::set<std::string> files_in(const std::string &folder) {
+  std::set<std::string> names;
+  for (const auto &entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+class Map_unit_soil_generator_test : public ::testing::Test {
+protected:
+  test_support::Temporary_folder folder;
+  std::string STATSGO_folder = statsgo_test::make_STATSGO_folder(folder);
+  std::string target = folder.make_folder("soils");
+  std::ostringstream output, errors;
+  STATSGO::Map_unit_soil_generator generator{STATSGO_folder, target, output, errors};
+};
+
+TEST_F(Map_unit_soil_generator_test, SoilComponentsAreWeightedToAHundredAndMiscellaneousAreasToNothing) {
+  auto *map_unit = generator.provide_map_unit("WA001");
+  ASSERT_NE(map_unit, nullptr);
+  EXPECT_EQ(map_unit->component_count, 3);
+  EXPECT_FLOAT_EQ(map_unit->normalise_weights(), 90.0f);
+  EXPECT_NEAR(map_unit->provide_component(1)->weight, 66.667f, 0.001f);
+  EXPECT_NEAR(map_unit->provide_component(2)->weight, 33.333f, 0.001f);
+  EXPECT_FLOAT_EQ(map_unit->provide_component(3)->weight, 0.0f);
+  EXPECT_EQ(map_unit->provide_component(4), nullptr);
+  // Components 1, 2 and 4: the count stops at the missing 3.
+  ASSERT_NE(generator.provide_map_unit("WA002"), nullptr);
+  EXPECT_EQ(generator.provide_map_unit("WA002")->component_count, 2);
+  EXPECT_EQ(generator.provide_map_unit("WA1000"), nullptr);
+  EXPECT_EQ(generator.provide_map_unit("XX001"), nullptr);
+}
+
+TEST_F(Map_unit_soil_generator_test, ASingleThinLayerBecomesTheFiveTopLayersOfTheFixedLayering) {
+  ASSERT_TRUE(generator.generate_map_unit("WA004"));
+  const std::string path = target + "/WA004.sil";
+  ASSERT_TRUE(std::filesystem::exists(path));
+  EXPECT_NE(brambolet_test::configparser_sections(path).find("STATSGO"), std::string::npos);
+  STATSGO::Smart_soil_parameters soil;
+  ASSERT_TRUE(brambolet_test::read_soil(path, soil));
+  ASSERT_EQ(soil.number_layers, 5);
+  const float thicknesses[] = {0, 0.05f, 0.05f, 0.1f, 0.1f, 0.2f};
+  for (uint8_t layer = 1; layer <= 5; ++layer) {
+    EXPECT_FLOAT_EQ(soil.thickness[layer], thicknesses[layer]) << int(layer);
+    EXPECT_NEAR(soil.pH[layer], 6.5f, 1e-4f) << int(layer);
+    EXPECT_NEAR(soil.sand[layer], 20.0f, 1e-3f) << int(layer);
+    EXPECT_NEAR(soil.clay[layer], 16.0f, 1e-3f) << int(layer);
+    EXPECT_NEAR(soil.organic_matter[layer], 2.0f, 1e-4f) << int(layer);
+    EXPECT_EQ(soil.user_value[layer], 1) << int(layer);
+    // The water contents are the ones derived from the texture.
+    Soil_texture_hydraulics *hydraulics = soil.provide_texture_hydraulics(layer);
+    ASSERT_NE(hydraulics, nullptr);
+    EXPECT_NEAR(soil.perm_wilt_point[layer], hydraulics->get_wilting_point(true), 1e-4f) << int(layer);
+    EXPECT_NEAR(soil.field_capacity[layer], hydraulics->get_field_capacity(true), 1e-4f) << int(layer);
+  }
+  EXPECT_EQ(soil.MUID, "WA004");
+  EXPECT_EQ(soil.SEQNUM, 0);
+  EXPECT_EQ(soil.COMPPCT, 100);
+  EXPECT_NE(soil.description.find("aggregated from STATSGO"), std::string::npos);
+  EXPECT_NE(output.str().find("Generating:WA004" + std::string(22, ' ') + "\r"), std::string::npos);
+}
+
+TEST_F(Map_unit_soil_generator_test, AMapUnitOfMiscellaneousAreasOnlyWritesNothing) {
+  EXPECT_FALSE(generator.generate_map_unit("WA003"));
+  EXPECT_NE(output.str().find("WA003 has no soil profile (probably rock outcrop) - No soil generated.\n"),
+            std::string::npos);
+  EXPECT_TRUE(files_in(target).empty());
+}
+
+TEST_F(Map_unit_soil_generator_test, AStateGivesOneSoilPerMapUnitWithAProfile) {
+  EXPECT_EQ(generator.generate_state("WA"), 1);
+  EXPECT_EQ(files_in(target), (std::set<std::string>{"WA001.sil", "WA002.sil", "WA004.sil", "WA005.sil"}));
+  EXPECT_NE(output.str().find("Soils generated:4\n"), std::string::npos);
+  // Weights of 66.67 and 33.33 % add up to a whole: no rounding loses a class or a percent.
+  STATSGO::Smart_soil_parameters WA001;
+  ASSERT_TRUE(brambolet_test::read_soil(target + "/WA001.sil", WA001));
+  EXPECT_EQ(WA001.COMPPCT, 100);
+  EXPECT_EQ(WA001.hydrologic_condition.get(), Hydrologic_condition_clad::GOOD);
+  EXPECT_EQ(WA001.number_layers, 7);
+  for (const std::string &name : files_in(target)) {
+    Smart_soil_parameters_with_STATSGO soil;
+    EXPECT_TRUE(brambolet_test::read_soil(target + "/" + name, soil)) << name;
+    EXPECT_GE(soil.number_layers, 1) << name;
+    brambolet_test::configparser_sections(target + "/" + name);
+    const std::string text = *test_support::read_file(target + "/" + name);
+    for (const char *bad : {"=nan", "=-nan", "=inf", "=-inf"}) EXPECT_EQ(text.find(bad), std::string::npos) << text;
+    if (name == "WA001.sil" && std::getenv("BRAMBOLET_DUMP")) std::cerr << text;
+  }
+}
+
+TEST(Map_unit_soil_generator, AStateWithoutTablesIsReportedAndNotProcessed) {
+  test_support::Temporary_folder folder;
+  std::ostringstream output, errors;
+  STATSGO::Map_unit_soil_generator generator(folder / "STATSGO", folder.path().string(), output, errors);
+  EXPECT_EQ(generator.generate_state("OR"), 1);
+  EXPECT_EQ(errors.str(), "Could not find the STATSGO table:\n" + (folder / "STATSGO/OR/spatial/comp.dbf") +
+                              "\nThis state was not processed.\n");
+  EXPECT_EQ(generator.generate_state("Atlantis"), 1);
+  EXPECT_EQ(files_in(folder.path().string()).size(), 0u);
+}
+
+class Brambolet_extraction : public Map_unit_soil_generator_test {
+protected:
+  STATSGO::Brambolet extraction{STATSGO_folder, target, output, errors};
+};
+
+TEST_F(Brambolet_extraction, EveryComponentOfTheStateBecomesItsOwnFile) {
+  EXPECT_GT(extraction.convert_state("WA"), 0);
+  EXPECT_EQ(files_in(target), (std::set<std::string>{"WA001_01.sil", "WA001_02.sil", "WA001_03.sil", "WA002_01.sil",
+                                                     "WA002_02.sil", "WA003_01.sil", "WA004_01.sil", "WA005_01.sil"}));
+  Smart_soil_parameters_with_STATSGO soil;
+  ASSERT_TRUE(brambolet_test::read_soil(target + "/WA001_01.sil", soil));
+  EXPECT_EQ(soil.MUID, "WA001");
+  EXPECT_EQ(soil.SEQNUM, 1);
+  EXPECT_EQ(soil.COMPPCT, 60);
+  EXPECT_EQ(soil.number_layers, 3);
+  EXPECT_FLOAT_EQ(soil.thickness[1], 0.05f);
+  EXPECT_NE(brambolet_test::configparser_sections(target + "/WA001_01.sil").find("STATSGO"), std::string::npos);
+}
+
+TEST_F(Brambolet_extraction, AShortMapUnitNumberNamesTheFileAsGiven) {
+  EXPECT_EQ(extraction.convert_component("WA1", 2), 1);
+  EXPECT_EQ(files_in(target), std::set<std::string>{"WA1_02.sil"});
+}
+
+TEST(Brambolet, AMissingStateFolderWritesNothingButTheProgressAndTheMissingTable) {
+  test_support::Temporary_folder folder;
+  std::ostringstream output, errors;
+  STATSGO::Brambolet extraction(folder / "STATSGO", folder.path().string(), output, errors);
+  EXPECT_EQ(extraction.convert_map_unit("OR001"), 0);
+  EXPECT_EQ(extraction.convert_component("OR001", 1), 1);
+  EXPECT_EQ(output.str(), "Generating:OR001" + std::string(22, ' ') + "\r");
+  EXPECT_NE(errors.str().find("error: the STATSGO table " + (folder / "STATSGO/OR/SPATIAL/COMP.dbf")),
+            std::string::npos)
+      << errors.str();
+  EXPECT_EQ(files_in(folder.path().string()).size(), 0u);
+}
+
+}  // namespace
