@@ -242,17 +242,6 @@ void Binary_data_record_cowl::write_body(ORVEX::Binary_file_interface &file) {
 
 // ---- value access -----------------------------------------------------------
 
-float Binary_data_record_cowl::get_at(std::int32_t index, ORVEX::Quality &quality) const {
-  const auto at = static_cast<std::size_t>(index);
-  if (index < 0 || at >= values->size()) {
-    // An index that holds no stored value is missing.
-    quality.set_code(quality_missing);
-    return 0.0f;
-  }
-  quality.set_code(quality_at(index));
-  return (*values)[at];
-}
-
 float Binary_data_record_cowl::get_value(ORVEX::Quality &quality, double date_time) const {
   if (is_series()) return get_at(time_step_index(date_time), quality);
   if (date_time == time_stamp) {

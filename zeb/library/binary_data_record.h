@@ -53,13 +53,25 @@ public:
   std::uint16_t get_code_for_writing() override;
   bool has_valid_values() const override;
   void set_modified(bool modified = true) override;
+  // Final: value access asks them for every value.
+  bool is_modified() const final { return Binary_record::is_modified(); }
+  bool in_memory() const final { return Binary_record::in_memory(); }
   using Data_record_header::write;
   using Record_base::dump;
   void dump(std::ostream &stream, std::uint16_t indent) override { write(stream, indent); }
 
   // Value access by date-time or index; the quality is in and out.
   float get_value(ORVEX::Quality &quality, double date_time) const;
-  float get_at(std::int32_t index, ORVEX::Quality &quality) const;
+  float get_at(std::int32_t index, ORVEX::Quality &quality) const {
+    const auto at = static_cast<std::size_t>(index);
+    if (index < 0 || at >= values->size()) {
+      // An index that holds no stored value is missing.
+      quality.set_code(quality_missing);
+      return 0.0f;
+    }
+    quality.set_code(attributes.empty() ? attribute : at < attributes.size() ? attributes[at] : quality_missing);
+    return (*values)[at];
+  }
   virtual float set_value(float value, ORVEX::Quality &quality, double date_time, bool override_safety);
   virtual float set_at(std::int32_t index, float value, ORVEX::Quality &quality, bool override_safety);
   virtual std::int32_t set_quality_at(std::int32_t index, const ORVEX::Quality &quality);

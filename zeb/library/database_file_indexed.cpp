@@ -15,6 +15,21 @@ std::pair<double, double> data_record_coverage(const Binary_data_record_cowl &re
   return {span.time_stamp, span.last_date_time()};
 }
 
+void Time_stamped_record_item::set_span(const Record_span &span_) {
+  span = span_;
+  latest_date_time = span.last_date_time();
+  direct_origin = 0;
+  direct_end = 0;
+  // A daily series holds the days from its stamp to its final date; within
+  // the stamp's year a value's index is its date minus the stamp's.
+  const std::int32_t origin = date_part(span.time_stamp);
+  if (is_data_set_kind(value_kind_of(span.code)) && span.time_step == UT_day &&
+      time_stamp_form_of(span.code) == stamp_year && origin > 0) {
+    direct_origin = origin;
+    direct_end = std::min(span.end, (origin / 1000 + 1) * 1000.0 + 1);
+  }
+}
+
 void Time_stamped_record_item::write(std::ostream &stream) const {
   stream << static_cast<std::int64_t>(earliest_date_time) << ' ' << (index_node ? index_node->position : 0);
 }
@@ -143,8 +158,7 @@ void Database_file_indexed::update_variable_index(const Record_span &span, std::
         return held.second.time_step == span.time_step && held.second.covers(earliest);
       });
   if (present) return;
-  const auto inserted = item.records.emplace(
-      earliest, Time_stamped_record_item{earliest, span.last_date_time(), span.time_step, node, span});
+  const auto inserted = item.records.emplace(earliest, Time_stamped_record_item(earliest, span.time_step, node, span));
   item.Xlatest = &inserted->second;
   item.widest_span = std::max(item.widest_span, span.end - earliest);
 }
@@ -152,9 +166,8 @@ void Database_file_indexed::update_variable_index(const Record_span &span, std::
 void Database_file_indexed::refresh_entry(Binary_data_record_cowl &record) {
   if (!current_entry || record.get_num_values() == current_entry->span.count) return;
   // The entry keeps the code it is indexed under (writing may change the record's).
-  current_entry->span =
-      Record_span(current_entry->span.code, record.get_time_step(), record.get_time_stamp(), record.get_num_values());
-  current_entry->latest_date_time = current_entry->span.last_date_time();
+  current_entry->set_span(
+      Record_span(current_entry->span.code, record.get_time_step(), record.get_time_stamp(), record.get_num_values()));
   const auto found = indexes.find({current_entry->span.code, record.get_variable_code()});
   if (found != indexes.end())
     found->second.widest_span =
@@ -279,6 +292,10 @@ Binary_data_record_cowl *Database_file_indexed::locate_or_create_data_record(con
 
 float Database_file_indexed::get_value(std::uint16_t record_code, std::uint32_t variable_code, const Time_query &query,
                                        std::uint32_t &units, ORVEX::Quality &quality) {
+  std::int32_t index = 0;
+  if (const Binary_data_record_cowl *direct =
+          direct_record(record_code, variable_code, query.get_target(), query.time_step, index))
+    return stored_in_units(direct->get_at(index, quality), direct->get_units_code(), units);
   Binary_data_record_cowl *record = locate_data_record(record_code, variable_code, query);
   if (!record) {
     quality.set_code(quality_missing);
@@ -296,11 +313,17 @@ float Database_file_indexed::get_value(std::uint16_t record_code, std::uint32_t 
 float Database_file_indexed::set_value(float value, const Time_query &query, std::uint32_t units,
                                        ORVEX::Quality &quality, const Data_record_creation_layout &layout,
                                        bool &record_created, bool override_safety) {
-  Binary_data_record_cowl *record = locate_or_create_data_record(query, layout, record_created);
+  std::int32_t index = 0;
+  Binary_data_record_cowl *direct =
+      direct_record(layout.get_code(), layout.variable_code, query.get_target(), query.time_step, index);
+  if (direct) record_created = false;
+  Binary_data_record_cowl *record = direct ? direct : locate_or_create_data_record(query, layout, record_created);
   float converted = 0;
   if (!convert_value(value, units, converted, record->get_units_code())) return 0.0f;
   const std::size_t count = record->get_values().size();
-  const float held = record->set_value(converted, quality, query.get_datetime64(), override_safety);
+  // The shortcut's record is a plain series: its own set_value would store at the same index.
+  const float held = direct ? record->Binary_data_record_cowl::set_at(index, converted, quality, override_safety)
+                            : record->set_value(converted, quality, query.get_datetime64(), override_safety);
   if (record->get_values().size() != count) refresh_entry(*record);
   return held;
 }
