@@ -9,20 +9,15 @@ Date_time_cowl<double> &Date_time_cowl<double>::operator=(const Date_time_cowl &
   return *this;
 }
 
-Time_fraction_cowl<double> &Date_time_cowl<double>::time_view() const {
-  if (!time) time.emplace(*value);
-  return *time;
+Date_time_cowl<double>::Parts &Date_time_cowl<double>::parts() const {
+  if (!made_parts) made_parts.emplace(*value);
+  return *made_parts;
 }
 
-Date_cowl<double> &Date_time_cowl<double>::date_view() const {
-  if (!date) date.emplace(*value);
-  return *date;
-}
-
-Time &Date_time_cowl<double>::time_part() { return time_view(); }
-const Time &Date_time_cowl<double>::time_part_const() const { return time_view(); }
-Date &Date_time_cowl<double>::date_part() { return date_view(); }
-const Date_const &Date_time_cowl<double>::date_part_const() const { return date_view(); }
+Time &Date_time_cowl<double>::time_part() { return parts().time; }
+const Time &Date_time_cowl<double>::time_part_const() const { return parts().time; }
+Date &Date_time_cowl<double>::date_part() { return parts().date; }
+const Date_const &Date_time_cowl<double>::date_part_const() const { return parts().date; }
 
 int32_t Date_time_cowl<double>::get_date32() const { return static_cast<int32_t>(split_day(*value).whole); }
 

@@ -55,10 +55,13 @@ protected:
   double *value;  // not owned
 
 private:
-  Time_fraction_cowl<double> &time_view() const;
-  Date_cowl<double> &date_view() const;
-  mutable std::optional<Time_fraction_cowl<double>> time;
-  mutable std::optional<Date_cowl<double>> date;
+  struct Parts {
+    explicit Parts(double &variable) : time(variable), date(variable) {}
+    Time_fraction_cowl<double> time;
+    Date_cowl<double> date;
+  };
+  Parts &parts() const;
+  mutable std::optional<Parts> made_parts;
 };
 
 template <>

@@ -74,6 +74,25 @@ public:
   }
   virtual float set_value(float value, ORVEX::Quality &quality, double date_time, bool override_safety);
   virtual float set_at(std::int32_t index, float value, ORVEX::Quality &quality, bool override_safety);
+  // What set_at of this class does, without dispatch and inline for the
+  // usual store (an index already stored, with a quality of its own).
+  float store_value_at(std::int32_t index, float new_value, ORVEX::Quality &quality, bool override_safety) {
+    const auto at = static_cast<std::size_t>(index);
+    std::vector<float> &stored = *values;
+    if (static_cast<std::uint32_t>(index) <= max_value_index && at < stored.size() &&
+        attributes.size() == stored.size() && is_series()) {
+      const std::int32_t offered = quality.get_code();
+      if (!replaces(offered, attributes[at], override_safety)) {
+        quality.set_code(attributes[at]);
+        return stored[at];
+      }
+      stored[at] = new_value;
+      attributes[at] = static_cast<std::uint8_t>(offered);
+      if (!is_modified() || float16_decided) set_modified(true);
+      return new_value;
+    }
+    return store_value_otherwise(index, new_value, quality, override_safety);
+  }
   virtual std::int32_t set_quality_at(std::int32_t index, const ORVEX::Quality &quality);
   // Value access through a measure (amount with units, and quality).
   virtual void get_measure_at(VD::Parameter &measure, std::int32_t index) const;
@@ -123,8 +142,14 @@ private:
   void store_at(std::size_t at, float value, std::uint8_t quality);
   // The replacement rule of every store: a value of the offered quality
   // replaces one of the current quality when it is the same or better, or
-  // when the caller overrides.
-  static bool replaces(std::int32_t offered, std::uint8_t current, bool override_safety);
+  // when the caller overrides. A worse quality is a higher code.
+  static bool replaces(std::int32_t offered, std::uint8_t current, bool override_safety) {
+    return override_safety || offered <= current;
+  }
+  // store_value_at for every other case.
+  float store_value_otherwise(std::int32_t index, float new_value, ORVEX::Quality &quality, bool override_safety);
+  // Index beyond which a 16-bit value count cannot reach.
+  static constexpr std::uint32_t max_value_index = 0xFFFE;
 };
 
 class Binary_data_record_clad : public Binary_data_record_cowl {

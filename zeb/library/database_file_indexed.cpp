@@ -322,7 +322,7 @@ float Database_file_indexed::set_value(float value, const Time_query &query, std
   if (!convert_value(value, units, converted, record->get_units_code())) return 0.0f;
   const std::size_t count = record->get_values().size();
   // The shortcut's record is a plain series: its own set_value would store at the same index.
-  const float held = direct ? record->Binary_data_record_cowl::set_at(index, converted, quality, override_safety)
+  const float held = direct ? record->store_value_at(index, converted, quality, override_safety)
                             : record->set_value(converted, quality, query.get_datetime64(), override_safety);
   if (record->get_values().size() != count) refresh_entry(*record);
   return held;
