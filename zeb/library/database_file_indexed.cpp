@@ -18,16 +18,22 @@ std::pair<double, double> data_record_coverage(const Binary_data_record_cowl &re
 void Time_stamped_record_item::set_span(const Record_span &span_) {
   span = span_;
   latest_date_time = span.last_date_time();
-  direct_origin = 0;
-  direct_end = 0;
+  direct_rule = Direct_rule::none;
   // A daily series holds the days from its stamp to its final date; within
-  // the stamp's year a value's index is its date minus the stamp's.
+  // the stamp's year a value's index is its date minus the stamp's. A
+  // stepped series counts the seconds from its stamp, in whole days within
+  // the stamp's year.
   const std::int32_t origin = date_part(span.time_stamp);
+  const std::int64_t step = span.is_stepped() ? sub_daily_step_seconds(span.time_step) : 0;
   if (is_data_set_kind(value_kind_of(span.code)) && span.time_step == UT_day &&
-      time_stamp_form_of(span.code) == stamp_year && origin > 0) {
-    direct_origin = origin;
-    direct_end = std::min(span.end, (origin / 1000 + 1) * 1000.0 + 1);
-  }
+      time_stamp_form_of(span.code) == stamp_year && origin > 0)
+    direct_rule = Direct_rule::daily;
+  else if (step > 0 && origin > 0)
+    direct_rule = Direct_rule::stepped;
+  direct_origin = origin;
+  direct_end = std::min(span.end, (origin / 1000 + 1) * 1000.0 + 1);
+  direct_step = step;
+  direct_origin_seconds = direct_rule == Direct_rule::stepped ? seconds_of_day(span.time_stamp) : 0;
 }
 
 void Time_stamped_record_item::write(std::ostream &stream) const {
@@ -294,7 +300,7 @@ float Database_file_indexed::get_value(std::uint16_t record_code, std::uint32_t 
                                        std::uint32_t &units, ORVEX::Quality &quality) {
   std::int32_t index = 0;
   if (const Binary_data_record_cowl *direct =
-          direct_record(record_code, variable_code, query.get_target(), query.time_step, index))
+          direct_record(record_code, variable_code, query.get_target(), query.time_step, true, index))
     return stored_in_units(direct->get_at(index, quality), direct->get_units_code(), units);
   Binary_data_record_cowl *record = locate_data_record(record_code, variable_code, query);
   if (!record) {
@@ -315,7 +321,7 @@ float Database_file_indexed::set_value(float value, const Time_query &query, std
                                        bool &record_created, bool override_safety) {
   std::int32_t index = 0;
   Binary_data_record_cowl *direct =
-      direct_record(layout.get_code(), layout.variable_code, query.get_target(), query.time_step, index);
+      direct_record(layout.get_code(), layout.variable_code, query.get_target(), query.time_step, false, index);
   if (direct) record_created = false;
   Binary_data_record_cowl *record = direct ? direct : locate_or_create_data_record(query, layout, record_created);
   float converted = 0;

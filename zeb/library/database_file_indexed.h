@@ -32,11 +32,18 @@ struct Time_stamped_record_item {
   // Whether the loaded record is of the plain series class, whose value
   // access no class overrides.
   bool loaded_plain = false;
-  // The direct index rule of a year-stamped daily series on positive dates:
-  // the date-times from the stamp up to direct_end (within the stamp's year)
-  // hold their value at the index date - direct_origin. 0: no such rule.
+  // The direct index rule of a series on positive dates, for the date-times
+  // from the stamp up to direct_end (within the stamp's year): a
+  // year-stamped daily series holds a value at the index date -
+  // direct_origin (the stamp's date); a series stepped by direct_step
+  // seconds counts the steps from the stamp, direct_origin_seconds after
+  // midnight. 0: no such rule.
+  enum class Direct_rule : std::uint8_t { none, daily, stepped };
+  Direct_rule direct_rule = Direct_rule::none;
   std::int32_t direct_origin = 0;
   double direct_end = 0;
+  std::int64_t direct_step = 0;
+  std::int64_t direct_origin_seconds = 0;
 
   Time_stamped_record_item(double earliest, std::uint32_t step, ORVEX::Binary_record_index_node_dynamic *node,
                            const Record_span &span_)
@@ -161,24 +168,38 @@ private:
   }
   // The value path's shortcut, taken before any lookup: the record of the
   // variable's last lookup when it is a loaded plain series whose direct
-  // index rule holds the date-time, made current as locate_data_record
-  // would; index receives the value's index. Null when the shortcut does not
-  // serve (the full lookup then decides).
+  // index rule holds the date-time (and, for reading, whose header says it
+  // holds the date-time), made current as locate_data_record would; index
+  // receives the value's index. Null when the shortcut does not serve (the
+  // full lookup then decides).
   Binary_data_record_cowl *direct_record(std::uint16_t record_code, std::uint32_t variable_code, double date_time,
-                                         std::uint32_t time_step, std::int32_t &index) {
+                                         std::uint32_t time_step, bool reading, std::int32_t &index) {
+    using Rule = Time_stamped_record_item::Direct_rule;
     if (!found_valid || found_key.first != record_code || found_key.second != variable_code || !found_items.first)
       return nullptr;
     Time_stamped_record_item *entry = found_items.first->Xlatest;
-    if (!entry || entry->direct_origin == 0 || (time_step != 0 && entry->time_step != time_step) ||
+    if (!entry || entry->direct_rule == Rule::none || (time_step != 0 && entry->time_step != time_step) ||
         !(date_time >= entry->span.time_stamp && date_time < entry->direct_end) || !entry->loaded_plain ||
         !still_loaded(*entry))
       return nullptr;
     Binary_data_record_cowl *record = entry->loaded;
     // The record itself must still be the series its entry was indexed from.
-    if (record->time_step != UT_day || record->time_stamp != entry->span.time_stamp ||
+    if (record->time_step != entry->span.time_step || record->time_stamp != entry->span.time_stamp ||
         record->variable_code != variable_code || !is_data_set_kind(record->value_kind()))
       return nullptr;
-    index = date_part(date_time) - entry->direct_origin;
+    if (entry->direct_rule == Rule::daily) {
+      index = date_part(date_time) - entry->direct_origin;
+    } else {
+      const std::int64_t elapsed = std::int64_t(date_part(date_time) - entry->direct_origin) * 86400 +
+                                   seconds_of_day(date_time) - entry->direct_origin_seconds;
+      index = sub_daily_index(entry->time_step, entry->direct_step, elapsed);
+      // A step the record does not hold, or (reading) a date-time the header
+      // does not: the full lookup and its checks answer.
+      if (index == no_index || static_cast<std::uint32_t>(index) >= entry->span.count) return nullptr;
+      if (reading && time_stamp_form_of(entry->span.code) != stamp_year &&
+          !record->contains_time_step(variable_code, date_time))
+        return nullptr;
+    }
     current_entry = entry;
     current_data_rec = record;
     return record;
