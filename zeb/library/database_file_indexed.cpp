@@ -296,6 +296,19 @@ Binary_data_record_cowl *Database_file_indexed::locate_or_create_data_record(con
   return record;
 }
 
+bool Database_file_indexed::stepped_direct_index(const Time_stamped_record_item &entry,
+                                                 const Binary_data_record_cowl &record, double date_time, bool reading,
+                                                 std::int32_t &index) {
+  const std::int64_t elapsed = std::int64_t(date_part(date_time) - entry.direct_origin) * 86400 +
+                               seconds_of_day(date_time) - entry.direct_origin_seconds;
+  index = sub_daily_index(entry.time_step, entry.direct_step, elapsed);
+  // A step the record does not hold, or (reading) a date-time its header does
+  // not: the full lookup and its checks answer.
+  if (index == no_index || static_cast<std::uint32_t>(index) >= entry.span.count) return false;
+  return !reading || time_stamp_form_of(entry.span.code) == stamp_year ||
+         record.contains_time_step(record.variable_code, date_time);
+}
+
 float Database_file_indexed::get_value(std::uint16_t record_code, std::uint32_t variable_code, const Time_query &query,
                                        std::uint32_t &units, ORVEX::Quality &quality) {
   std::int32_t index = 0;

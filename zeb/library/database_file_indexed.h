@@ -171,9 +171,10 @@ private:
   // index rule holds the date-time (and, for reading, whose header says it
   // holds the date-time), made current as locate_data_record would; index
   // receives the value's index. Null when the shortcut does not serve (the
-  // full lookup then decides).
-  Binary_data_record_cowl *direct_record(std::uint16_t record_code, std::uint32_t variable_code, double date_time,
-                                         std::uint32_t time_step, bool reading, std::int32_t &index) {
+  // full lookup then decides). Inline: it is the whole of most value accesses.
+  [[gnu::always_inline]] Binary_data_record_cowl *direct_record(std::uint16_t record_code, std::uint32_t variable_code,
+                                                                double date_time, std::uint32_t time_step, bool reading,
+                                                                std::int32_t &index) {
     using Rule = Time_stamped_record_item::Direct_rule;
     if (!found_valid || found_key.first != record_code || found_key.second != variable_code || !found_items.first)
       return nullptr;
@@ -187,23 +188,18 @@ private:
     if (record->time_step != entry->span.time_step || record->time_stamp != entry->span.time_stamp ||
         record->variable_code != variable_code || !is_data_set_kind(record->value_kind()))
       return nullptr;
-    if (entry->direct_rule == Rule::daily) {
+    if (entry->direct_rule == Rule::daily)
       index = date_part(date_time) - entry->direct_origin;
-    } else {
-      const std::int64_t elapsed = std::int64_t(date_part(date_time) - entry->direct_origin) * 86400 +
-                                   seconds_of_day(date_time) - entry->direct_origin_seconds;
-      index = sub_daily_index(entry->time_step, entry->direct_step, elapsed);
-      // A step the record does not hold, or (reading) a date-time the header
-      // does not: the full lookup and its checks answer.
-      if (index == no_index || static_cast<std::uint32_t>(index) >= entry->span.count) return nullptr;
-      if (reading && time_stamp_form_of(entry->span.code) != stamp_year &&
-          !record->contains_time_step(variable_code, date_time))
-        return nullptr;
-    }
+    else if (!stepped_direct_index(*entry, *record, date_time, reading, index))
+      return nullptr;
     current_entry = entry;
     current_data_rec = record;
     return record;
   }
+  // direct_record's index for a stepped series; false when the record does
+  // not hold the step or (reading) its header does not hold the date-time.
+  static bool stepped_direct_index(const Time_stamped_record_item &entry, const Binary_data_record_cowl &record,
+                                   double date_time, bool reading, std::int32_t &index);
   // Indexes a data record on file from its header (as loading it would);
   // false when its class is not one whose reading this follows. class_known
   // remembers that answer for the code last asked.
