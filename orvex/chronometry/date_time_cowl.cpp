@@ -9,12 +9,15 @@ Date_time_cowl<double> &Date_time_cowl<double>::operator=(const Date_time_cowl &
   return *this;
 }
 
-Time &Date_time_cowl<double>::time_part() { return time; }
-const Time &Date_time_cowl<double>::time_part_const() const { return time; }
-Date &Date_time_cowl<double>::date_part() { return date; }
-const Date_const &Date_time_cowl<double>::date_part_const() const { return date; }
+Date_time_cowl<double>::Parts &Date_time_cowl<double>::parts() const {
+  if (!made_parts) made_parts.emplace(*value);
+  return *made_parts;
+}
 
-double Date_time_cowl<double>::get_datetime64() const { return *value; }
+Time &Date_time_cowl<double>::time_part() { return parts().time; }
+const Time &Date_time_cowl<double>::time_part_const() const { return parts().time; }
+Date &Date_time_cowl<double>::date_part() { return parts().date; }
+const Date_const &Date_time_cowl<double>::date_part_const() const { return parts().date; }
 
 int32_t Date_time_cowl<double>::get_date32() const { return static_cast<int32_t>(split_day(*value).whole); }
 
@@ -22,11 +25,6 @@ double Date_time_cowl<double>::get_time64() const { return split_day(*value).fra
 
 double Date_time_cowl<double>::set_date32(int32_t date_number) {
   *value = date_number;
-  return *value;
-}
-
-double Date_time_cowl<double>::set_datetime64(double v) {
-  *value = v;
   return *value;
 }
 
@@ -67,8 +65,6 @@ double Date_time_cowl<double>::set_DT(const Date_const_abstract &date_, const Ti
 }
 
 Date_time_clad<double>::Date_time_clad() : Date_time_cowl<double>(datetime), datetime(0.0) { set_now(); }
-
-Date_time_clad<double>::Date_time_clad(double value_) : Date_time_cowl<double>(datetime), datetime(value_) {}
 
 Date_time_clad<double>::Date_time_clad(const Date_time_clad &other)
     : Date_time_cowl<double>(datetime), datetime(other.datetime) {}

@@ -1,9 +1,13 @@
 #pragma once
 // Date-time holders: Date_time_cowl<double> wraps a float64 owned elsewhere
 // (which must outlive it), Date_time_clad<double> owns its float64. The date
-// part and the time part are views over the same variable.
+// part and the time part are views over the same variable, made when first
+// asked for: a holder that only carries its value (a query per database
+// value, say) never pays for them. Making them is not synchronised: a holder
+// shared between threads has its parts asked for once before it is shared.
 
 #include <cstdint>
+#include <optional>
 
 #include "orvex/chronometry/date_cowl.h"
 #include "orvex/chronometry/date_time.h"
@@ -19,7 +23,7 @@ class Date_time_clad;
 template <>
 class Date_time_cowl<double> : public Date_time_abstract {
 public:
-  explicit Date_time_cowl(double &variable) : value(&variable), time(variable), date(variable) {}
+  explicit Date_time_cowl(double &variable) : value(&variable) {}
   Date_time_cowl(const Date_time_cowl &other) = default;
   // Assignment copies the value into the wrapped variable.
   Date_time_cowl &operator=(const Date_time_cowl &other);
@@ -29,11 +33,15 @@ public:
   const Time &time_part_const() const override;
   Date &date_part() override;
   const Date_const &date_part_const() const override;
-  double get_datetime64() const override;
+  // Final and inline: value access asks them for every value.
+  double get_datetime64() const final { return *value; }
   int32_t get_date32() const override;
   double get_time64() const override;
   double set_date32(int32_t date_number) override;
-  double set_datetime64(double v) override;
+  double set_datetime64(double v) final {
+    *value = v;
+    return *value;
+  }
   double set(const Temporal &other) override;
   // The other date's value (a whole number: midnight).
   virtual double set_date(const Date_const_abstract &other);
@@ -45,8 +53,15 @@ public:
 
 protected:
   double *value;  // not owned
-  Time_fraction_cowl<double> time;
-  Date_cowl<double> date;
+
+private:
+  struct Parts {
+    explicit Parts(double &variable) : time(variable), date(variable) {}
+    Time_fraction_cowl<double> time;
+    Date_cowl<double> date;
+  };
+  Parts &parts() const;
+  mutable std::optional<Parts> made_parts;
 };
 
 template <>
@@ -54,7 +69,7 @@ class Date_time_clad<double> : public Date_time_cowl<double> {
 public:
   // The machine's current local date and time.
   Date_time_clad();
-  explicit Date_time_clad(double value_);
+  explicit Date_time_clad(double value_) : Date_time_cowl<double>(datetime), datetime(value_) {}
   Date_time_clad(const Date_time_clad &other);
   Date_time_clad &operator=(const Date_time_clad &other);
   ~Date_time_clad() override = default;

@@ -121,6 +121,8 @@ TEST(Date_time_clad, NewDateTimeHoldsTheLocalDateAndTime) {
 
 TEST(Date_time_clad, CopiesOwnTheirValue) {
   Clad original(2024100.5);
+  // Parts already made are not shared with a copy.
+  EXPECT_EQ(original.date_part_const().get_DOY(), 100);
   Clad copy(original);
   copy.inc_time_fract(0.25);
   EXPECT_EQ(original.get_datetime64(), 2024100.5);

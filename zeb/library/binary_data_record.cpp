@@ -19,9 +19,6 @@ namespace {
 
 bool is_missing_or_not_valid(std::uint8_t code) { return code == quality_not_valid || code == quality_missing; }
 
-// Index beyond which a 16-bit value count cannot reach.
-constexpr std::int32_t max_index = 0xFFFE;
-
 }  // namespace
 
 // ---- construction -----------------------------------------------------------
@@ -242,17 +239,6 @@ void Binary_data_record_cowl::write_body(ORVEX::Binary_file_interface &file) {
 
 // ---- value access -----------------------------------------------------------
 
-float Binary_data_record_cowl::get_at(std::int32_t index, ORVEX::Quality &quality) const {
-  const auto at = static_cast<std::size_t>(index);
-  if (index < 0 || at >= values->size()) {
-    // An index that holds no stored value is missing.
-    quality.set_code(quality_missing);
-    return 0.0f;
-  }
-  quality.set_code(quality_at(index));
-  return (*values)[at];
-}
-
 float Binary_data_record_cowl::get_value(ORVEX::Quality &quality, double date_time) const {
   if (is_series()) return get_at(time_step_index(date_time), quality);
   if (date_time == time_stamp) {
@@ -263,15 +249,15 @@ float Binary_data_record_cowl::get_value(ORVEX::Quality &quality, double date_ti
   return 0.0f;
 }
 
-bool Binary_data_record_cowl::replaces(std::int32_t offered, std::uint8_t current, bool override_safety) {
-  // A worse quality (a higher code) does not replace a better one, unless the caller overrides.
-  return override_safety || offered <= current;
-}
-
 float Binary_data_record_cowl::set_at(std::int32_t index, float new_value, ORVEX::Quality &quality,
                                       bool override_safety) {
+  return store_value_at(index, new_value, quality, override_safety);
+}
+
+float Binary_data_record_cowl::store_value_otherwise(std::int32_t index, float new_value, ORVEX::Quality &quality,
+                                                     bool override_safety) {
   if (!is_series()) return new_value;
-  if (index < 0 || index > max_index) {
+  if (index < 0 || static_cast<std::uint32_t>(index) > max_value_index) {
     // No index rule for this time step: nothing can be stored.
     quality.set_code(quality_not_valid);
     return 0.0f;

@@ -53,15 +53,46 @@ public:
   std::uint16_t get_code_for_writing() override;
   bool has_valid_values() const override;
   void set_modified(bool modified = true) override;
+  // Final: value access asks them for every value.
+  bool is_modified() const final { return Binary_record::is_modified(); }
+  bool in_memory() const final { return Binary_record::in_memory(); }
   using Data_record_header::write;
   using Record_base::dump;
   void dump(std::ostream &stream, std::uint16_t indent) override { write(stream, indent); }
 
   // Value access by date-time or index; the quality is in and out.
   float get_value(ORVEX::Quality &quality, double date_time) const;
-  float get_at(std::int32_t index, ORVEX::Quality &quality) const;
+  float get_at(std::int32_t index, ORVEX::Quality &quality) const {
+    const auto at = static_cast<std::size_t>(index);
+    if (index < 0 || at >= values->size()) {
+      // An index that holds no stored value is missing.
+      quality.set_code(quality_missing);
+      return 0.0f;
+    }
+    quality.set_code(attributes.empty() ? attribute : at < attributes.size() ? attributes[at] : quality_missing);
+    return (*values)[at];
+  }
   virtual float set_value(float value, ORVEX::Quality &quality, double date_time, bool override_safety);
   virtual float set_at(std::int32_t index, float value, ORVEX::Quality &quality, bool override_safety);
+  // What set_at of this class does, without dispatch and inline for the
+  // usual store (an index already stored, with a quality of its own).
+  float store_value_at(std::int32_t index, float new_value, ORVEX::Quality &quality, bool override_safety) {
+    const auto at = static_cast<std::size_t>(index);
+    std::vector<float> &stored = *values;
+    if (static_cast<std::uint32_t>(index) <= max_value_index && at < stored.size() &&
+        attributes.size() == stored.size() && is_series()) {
+      const std::int32_t offered = quality.get_code();
+      if (!replaces(offered, attributes[at], override_safety)) {
+        quality.set_code(attributes[at]);
+        return stored[at];
+      }
+      stored[at] = new_value;
+      attributes[at] = static_cast<std::uint8_t>(offered);
+      if (!is_modified() || float16_decided) set_modified(true);
+      return new_value;
+    }
+    return store_value_otherwise(index, new_value, quality, override_safety);
+  }
   virtual std::int32_t set_quality_at(std::int32_t index, const ORVEX::Quality &quality);
   // Value access through a measure (amount with units, and quality).
   virtual void get_measure_at(VD::Parameter &measure, std::int32_t index) const;
@@ -111,8 +142,14 @@ private:
   void store_at(std::size_t at, float value, std::uint8_t quality);
   // The replacement rule of every store: a value of the offered quality
   // replaces one of the current quality when it is the same or better, or
-  // when the caller overrides.
-  static bool replaces(std::int32_t offered, std::uint8_t current, bool override_safety);
+  // when the caller overrides. A worse quality is a higher code.
+  static bool replaces(std::int32_t offered, std::uint8_t current, bool override_safety) {
+    return override_safety || offered <= current;
+  }
+  // store_value_at for every other case.
+  float store_value_otherwise(std::int32_t index, float new_value, ORVEX::Quality &quality, bool override_safety);
+  // Index beyond which a 16-bit value count cannot reach.
+  static constexpr std::uint32_t max_value_index = 0xFFFE;
 };
 
 class Binary_data_record_clad : public Binary_data_record_cowl {

@@ -37,7 +37,7 @@ public:
       : Data_record_creation_parameters{variable_code_,        record_type_code_,           preferred_units_code_,
                                         time_step_units_code_, time_stamp_step_units_code_, default_attribute_code_},
         record_type(record_type_code_) {}
-  std::uint16_t get_code() const override { return record_type_code; }
+  std::uint16_t get_code() const final { return record_type_code; }
 };
 
 }  // namespace ZEB

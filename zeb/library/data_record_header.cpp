@@ -8,10 +8,6 @@
 
 namespace ZEB {
 
-namespace {
-
-// Seconds per index step of the stepped families (0x13nn seconds, 0x14nn
-// minutes, 0x15nn hours); 0 when the code is none of them or has no step.
 std::int64_t sub_daily_step_seconds(std::uint32_t step) {
   if (step >= UT_one_second && step <= UT_60_seconds) return step - UT_seconds_base;
   if (step >= UT_one_minute && step <= UT_60_minutes) return std::int64_t(step - UT_minutes_base) * 60;
@@ -21,6 +17,8 @@ std::int64_t sub_daily_step_seconds(std::uint32_t step) {
   if (step == UT_hour) return 3600;
   return 0;
 }
+
+namespace {
 
 double normalised_time_stamp(std::uint32_t step, std::uint32_t span, double date_time) {
   if (span == 0) return date_time;
@@ -278,12 +276,7 @@ std::int32_t stepped_index(double time_stamp, std::uint32_t time_step, double t)
   // Stepped series count whole steps from the stamp, across midnight too.
   const std::int64_t step = sub_daily_step_seconds(time_step);
   if (step == 0) return no_index;
-  const std::int64_t elapsed = seconds_from_to(time_stamp, t);
-  if (elapsed < 0) return no_index;
-  const bool minutes_rule = (time_step >= UT_one_minute && time_step <= UT_60_minutes);
-  const std::int64_t index = minutes_rule ? ((elapsed / 60) * 10 / (step / 60) + 5) / 10  // rounded half up
-                                          : elapsed / step;
-  return index > 0xFFFE ? no_index : static_cast<std::int32_t>(index);
+  return sub_daily_index(time_step, step, seconds_from_to(time_stamp, t));
 }
 
 double Data_record_header::get_date_time_for_index(std::uint16_t i) const {

@@ -13,6 +13,19 @@ namespace ZEB {
 // Index returned for a date-time that has no index in the record.
 constexpr std::int32_t no_index = -1;
 
+// Seconds per index step of the stepped families (0x13nn seconds, 0x14nn
+// minutes, 0x15nn hours, and single seconds, minutes, hours); 0 when the
+// code is none of them or has no step.
+std::int64_t sub_daily_step_seconds(std::uint32_t step);
+// The index of the step that holds a date-time elapsed seconds after the
+// stamp of a series stepped by step seconds (time step code time_step), or no_index.
+inline std::int32_t sub_daily_index(std::uint32_t time_step, std::int64_t step, std::int64_t elapsed) {
+  if (elapsed < 0) return no_index;
+  const bool minutes_rule = (time_step >= UT_one_minute && time_step <= UT_60_minutes);
+  const std::int64_t index = minutes_rule ? ((elapsed / 60) * 10 / (step / 60) + 5) / 10  // rounded half up
+                                          : elapsed / step;
+  return index > 0xFFFE ? no_index : static_cast<std::int32_t>(index);
+}
 // The value index of a date-time in a series stamped and stepped so, or no_index.
 std::int32_t stepped_index(double time_stamp, std::uint32_t time_step, double date_time);
 inline std::int32_t time_step_index(double time_stamp, std::uint32_t time_step, double date_time) {

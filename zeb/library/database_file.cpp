@@ -95,14 +95,6 @@ bool Database_file::current_data_record_is_target(std::uint16_t record_code, std
          current_data_rec->get_variable_code() == variable_code;
 }
 
-bool Database_file::convert_value(float value, std::uint32_t from, float &result, std::uint32_t to) const {
-  if (from == to) {
-    result = value;
-    return true;
-  }
-  return convert(value, from, result, to);
-}
-
 float Database_file::get_value(std::uint32_t variable_code, const Time_query &query, std::uint32_t &units,
                                ORVEX::Quality &quality) {
   const double target = query.get_datetime64();
@@ -112,19 +104,6 @@ float Database_file::get_value(std::uint32_t variable_code, const Time_query &qu
     return 0.0f;
   }
   return value_in_units(*current_data_rec, target, units, quality);
-}
-
-float Database_file::value_in_units(const Binary_data_record_cowl &record, double target, std::uint32_t &units,
-                                    ORVEX::Quality &quality) const {
-  // The record sets the quality of the value it answers.
-  const float stored = record.get_value(quality, target);
-  float result = stored;
-  const std::uint32_t record_units = record.get_units_code();
-  if (units == 0 || !convert_value(stored, record_units, result, units)) {
-    units = record_units;
-    result = stored;
-  }
-  return result;
 }
 
 float Database_file::set_value(float value, const Time_query &query, std::uint32_t units, ORVEX::Quality &quality,

@@ -87,11 +87,29 @@ public:
 protected:
   // Called before a data record's node leaves the index.
   virtual void forget_index_node(Node *node);
-  bool convert_value(float value, std::uint32_t from, float &result, std::uint32_t to) const;
+  bool convert_value(float value, std::uint32_t from, float &result, std::uint32_t to) const {
+    if (from == to) {
+      result = value;
+      return true;
+    }
+    return convert(value, from, result, to);
+  }
   // The record's value for the date-time, in the units asked (0, or units it
   // cannot be converted to: the record's, which units then receives).
   float value_in_units(const Binary_data_record_cowl &record, double target, std::uint32_t &units,
-                       ORVEX::Quality &quality) const;
+                       ORVEX::Quality &quality) const {
+    // The record sets the quality of the value it answers.
+    return stored_in_units(record.get_value(quality, target), record.get_units_code(), units);
+  }
+  // A value stored in the record units, in the units asked (as value_in_units).
+  float stored_in_units(float stored, std::uint32_t record_units, std::uint32_t &units) const {
+    float result = stored;
+    if (units == 0 || !convert_value(stored, record_units, result, units)) {
+      units = record_units;
+      result = stored;
+    }
+    return result;
+  }
 
 private:
   std::uint16_t delete_data_records(std::int16_t first_year, std::int16_t last_year,

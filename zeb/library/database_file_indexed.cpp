@@ -15,6 +15,27 @@ std::pair<double, double> data_record_coverage(const Binary_data_record_cowl &re
   return {span.time_stamp, span.last_date_time()};
 }
 
+void Time_stamped_record_item::set_span(const Record_span &span_) {
+  span = span_;
+  latest_date_time = span.last_date_time();
+  direct_rule = Direct_rule::none;
+  // A daily series holds the days from its stamp to its final date; within
+  // the stamp's year a value's index is its date minus the stamp's. A
+  // stepped series counts the seconds from its stamp, in whole days within
+  // the stamp's year.
+  const std::int32_t origin = date_part(span.time_stamp);
+  const std::int64_t step = span.is_stepped() ? sub_daily_step_seconds(span.time_step) : 0;
+  if (is_data_set_kind(value_kind_of(span.code)) && span.time_step == UT_day &&
+      time_stamp_form_of(span.code) == stamp_year && origin > 0)
+    direct_rule = Direct_rule::daily;
+  else if (step > 0 && origin > 0)
+    direct_rule = Direct_rule::stepped;
+  direct_origin = origin;
+  direct_end = std::min(span.end, (origin / 1000 + 1) * 1000.0 + 1);
+  direct_step = step;
+  direct_origin_seconds = direct_rule == Direct_rule::stepped ? seconds_of_day(span.time_stamp) : 0;
+}
+
 void Time_stamped_record_item::write(std::ostream &stream) const {
   stream << static_cast<std::int64_t>(earliest_date_time) << ' ' << (index_node ? index_node->position : 0);
 }
@@ -143,8 +164,7 @@ void Database_file_indexed::update_variable_index(const Record_span &span, std::
         return held.second.time_step == span.time_step && held.second.covers(earliest);
       });
   if (present) return;
-  const auto inserted = item.records.emplace(
-      earliest, Time_stamped_record_item{earliest, span.last_date_time(), span.time_step, node, span});
+  const auto inserted = item.records.emplace(earliest, Time_stamped_record_item(earliest, span.time_step, node, span));
   item.Xlatest = &inserted->second;
   item.widest_span = std::max(item.widest_span, span.end - earliest);
 }
@@ -152,9 +172,8 @@ void Database_file_indexed::update_variable_index(const Record_span &span, std::
 void Database_file_indexed::refresh_entry(Binary_data_record_cowl &record) {
   if (!current_entry || record.get_num_values() == current_entry->span.count) return;
   // The entry keeps the code it is indexed under (writing may change the record's).
-  current_entry->span =
-      Record_span(current_entry->span.code, record.get_time_step(), record.get_time_stamp(), record.get_num_values());
-  current_entry->latest_date_time = current_entry->span.last_date_time();
+  current_entry->set_span(
+      Record_span(current_entry->span.code, record.get_time_step(), record.get_time_stamp(), record.get_num_values()));
   const auto found = indexes.find({current_entry->span.code, record.get_variable_code()});
   if (found != indexes.end())
     found->second.widest_span =
@@ -277,8 +296,25 @@ Binary_data_record_cowl *Database_file_indexed::locate_or_create_data_record(con
   return record;
 }
 
+bool Database_file_indexed::stepped_direct_index(const Time_stamped_record_item &entry,
+                                                 const Binary_data_record_cowl &record, double date_time, bool reading,
+                                                 std::int32_t &index) {
+  const std::int64_t elapsed = std::int64_t(date_part(date_time) - entry.direct_origin) * 86400 +
+                               seconds_of_day(date_time) - entry.direct_origin_seconds;
+  index = sub_daily_index(entry.time_step, entry.direct_step, elapsed);
+  // A step the record does not hold, or (reading) a date-time its header does
+  // not: the full lookup and its checks answer.
+  if (index == no_index || static_cast<std::uint32_t>(index) >= entry.span.count) return false;
+  return !reading || time_stamp_form_of(entry.span.code) == stamp_year ||
+         record.contains_time_step(record.variable_code, date_time);
+}
+
 float Database_file_indexed::get_value(std::uint16_t record_code, std::uint32_t variable_code, const Time_query &query,
                                        std::uint32_t &units, ORVEX::Quality &quality) {
+  std::int32_t index = 0;
+  if (const Binary_data_record_cowl *direct =
+          direct_record(record_code, variable_code, query.get_target(), query.time_step, true, index))
+    return stored_in_units(direct->get_at(index, quality), direct->get_units_code(), units);
   Binary_data_record_cowl *record = locate_data_record(record_code, variable_code, query);
   if (!record) {
     quality.set_code(quality_missing);
@@ -296,11 +332,17 @@ float Database_file_indexed::get_value(std::uint16_t record_code, std::uint32_t 
 float Database_file_indexed::set_value(float value, const Time_query &query, std::uint32_t units,
                                        ORVEX::Quality &quality, const Data_record_creation_layout &layout,
                                        bool &record_created, bool override_safety) {
-  Binary_data_record_cowl *record = locate_or_create_data_record(query, layout, record_created);
+  std::int32_t index = 0;
+  Binary_data_record_cowl *direct =
+      direct_record(layout.get_code(), layout.variable_code, query.get_target(), query.time_step, false, index);
+  if (direct) record_created = false;
+  Binary_data_record_cowl *record = direct ? direct : locate_or_create_data_record(query, layout, record_created);
   float converted = 0;
   if (!convert_value(value, units, converted, record->get_units_code())) return 0.0f;
   const std::size_t count = record->get_values().size();
-  const float held = record->set_value(converted, quality, query.get_datetime64(), override_safety);
+  // The shortcut's record is a plain series: its own set_value would store at the same index.
+  const float held = direct ? record->store_value_at(index, converted, quality, override_safety)
+                            : record->set_value(converted, quality, query.get_datetime64(), override_safety);
   if (record->get_values().size() != count) refresh_entry(*record);
   return held;
 }

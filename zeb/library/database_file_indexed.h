@@ -9,6 +9,7 @@
 #include <iosfwd>
 #include <map>
 #include <optional>
+#include <typeinfo>
 #include <utility>
 
 namespace ZEB {
@@ -28,6 +29,29 @@ struct Time_stamped_record_item {
   // The record as last loaded through the node (not owned): still the
   // node's record only while the node holds that very object, loaded.
   Binary_data_record_cowl *loaded = nullptr;
+  // Whether the loaded record is of the plain series class, whose value
+  // access no class overrides.
+  bool loaded_plain = false;
+  // The direct index rule of a series on positive dates, for the date-times
+  // from the stamp up to direct_end (within the stamp's year): a
+  // year-stamped daily series holds a value at the index date -
+  // direct_origin (the stamp's date); a series stepped by direct_step
+  // seconds counts the steps from the stamp, direct_origin_seconds after
+  // midnight. 0: no such rule.
+  enum class Direct_rule : std::uint8_t { none, daily, stepped };
+  Direct_rule direct_rule = Direct_rule::none;
+  std::int32_t direct_origin = 0;
+  double direct_end = 0;
+  std::int64_t direct_step = 0;
+  std::int64_t direct_origin_seconds = 0;
+
+  Time_stamped_record_item(double earliest, std::uint32_t step, ORVEX::Binary_record_index_node_dynamic *node,
+                           const Record_span &span_)
+      : earliest_date_time(earliest), latest_date_time(0), time_step(step), index_node(node) {
+    set_span(span_);
+  }
+  // Takes the span and what follows from it.
+  void set_span(const Record_span &span_);
   // Whether the record holds the date-time (Record_span::covers).
   bool covers(double date_time) const { return span.covers(date_time); }
   // Earliest date-time truncated, a blank, and the record's file position.
@@ -132,13 +156,50 @@ private:
   // The record's entry follows a change of its value count.
   void refresh_entry(Binary_data_record_cowl &record);
   Binary_data_record_cowl *load_data_record(Node *node);
+  static bool still_loaded(const Time_stamped_record_item &entry) {
+    return entry.loaded && entry.index_node->record.get() == entry.loaded && entry.loaded->in_memory();
+  }
   Binary_data_record_cowl *load_entry_record(Time_stamped_record_item &entry) {
     // The record loaded last, when the node still holds it (no class test, no load).
-    if (entry.loaded && entry.index_node->record.get() == entry.loaded && entry.loaded->in_memory())
-      return entry.loaded;
+    if (still_loaded(entry)) return entry.loaded;
     entry.loaded = load_data_record(entry.index_node);
+    entry.loaded_plain = entry.loaded && typeid(*entry.loaded) == typeid(Binary_data_record_clad);
     return entry.loaded;
   }
+  // The value path's shortcut, taken before any lookup: the record of the
+  // variable's last lookup when it is a loaded plain series whose direct
+  // index rule holds the date-time (and, for reading, whose header says it
+  // holds the date-time), made current as locate_data_record would; index
+  // receives the value's index. Null when the shortcut does not serve (the
+  // full lookup then decides). Inline: it is the whole of most value accesses.
+  [[gnu::always_inline]] Binary_data_record_cowl *direct_record(std::uint16_t record_code, std::uint32_t variable_code,
+                                                                double date_time, std::uint32_t time_step, bool reading,
+                                                                std::int32_t &index) {
+    using Rule = Time_stamped_record_item::Direct_rule;
+    if (!found_valid || found_key.first != record_code || found_key.second != variable_code || !found_items.first)
+      return nullptr;
+    Time_stamped_record_item *entry = found_items.first->Xlatest;
+    if (!entry || entry->direct_rule == Rule::none || (time_step != 0 && entry->time_step != time_step) ||
+        !(date_time >= entry->span.time_stamp && date_time < entry->direct_end) || !entry->loaded_plain ||
+        !still_loaded(*entry))
+      return nullptr;
+    Binary_data_record_cowl *record = entry->loaded;
+    // The record itself must still be the series its entry was indexed from.
+    if (record->time_step != entry->span.time_step || record->time_stamp != entry->span.time_stamp ||
+        record->variable_code != variable_code || !is_data_set_kind(record->value_kind()))
+      return nullptr;
+    if (entry->direct_rule == Rule::daily)
+      index = date_part(date_time) - entry->direct_origin;
+    else if (!stepped_direct_index(*entry, *record, date_time, reading, index))
+      return nullptr;
+    current_entry = entry;
+    current_data_rec = record;
+    return record;
+  }
+  // direct_record's index for a stepped series; false when the record does
+  // not hold the step or (reading) its header does not hold the date-time.
+  static bool stepped_direct_index(const Time_stamped_record_item &entry, const Binary_data_record_cowl &record,
+                                   double date_time, bool reading, std::int32_t &index);
   // Indexes a data record on file from its header (as loading it would);
   // false when its class is not one whose reading this follows. class_known
   // remembers that answer for the code last asked.

@@ -199,6 +199,39 @@ TEST_P(Database_file_indexed_value_path, RandomGetsAndSetsAgreeWithTheModel) {
   }
 }
 
+// The value path answers what the record itself holds, also after a caller
+// has changed the record it was given (its stamp, its time step).
+TEST(Database_file_indexed, ValuesFollowARecordChangedByItsCaller) {
+  const Temp_path path("changed");
+  Database_file_indexed file(path.c_str(), ORVEX::binary_mode_write, false);
+  ASSERT_TRUE(file.initialize());
+  const double first = 2019001.0;
+  for (int day = 0; day < 20; ++day) {
+    ORVEX::Quality_clad quality(0);
+    bool created = false;
+    file.set_value(static_cast<float>(day), Time_query_single_date(first + day, UT_day, Time_query::at), 0x0100,
+                   quality, daily.layout, created, false);
+  }
+  const auto read = [&](double date_time) {
+    std::uint32_t units = 0;
+    ORVEX::Quality_clad quality(191);
+    return file.get_value(0x20, variable, Time_query_single_date(date_time, UT_day, Time_query::at), units, quality);
+  };
+  ASSERT_EQ(read(first + 9), 9.0f);
+  Binary_data_record_cowl *record =
+      file.locate_data_record(0x20, variable, Time_query_single_date(first, UT_day, Time_query::at));
+  ASSERT_NE(record, nullptr);
+  record->time_stamp = first + 2;
+  ORVEX::Quality_clad quality(191);
+  EXPECT_EQ(read(first + 9), record->get_value(quality, first + 9)) << "the record's own stamp";
+  EXPECT_EQ(read(first + 9), 7.0f);
+  ORVEX::Quality_clad better(0);
+  bool created = false;
+  file.set_value(70.0f, Time_query_single_date(first + 9, UT_day, Time_query::at), 0x0100, better, daily.layout,
+                 created, false);
+  EXPECT_EQ(record->get_values()[7], 70.0f) << "stored where the record's own stamp puts it";
+}
+
 INSTANTIATE_TEST_SUITE_P(Steps, Database_file_indexed_value_path, ::testing::Values(&daily, &hourly, &quarter_hours),
                          [](const auto &info) {
                            std::string name = info.param->name;

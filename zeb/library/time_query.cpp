@@ -2,13 +2,6 @@
 
 namespace ZEB {
 
-Time_query::Time_query(double target, double low, double high, std::uint32_t time_step_, std::int32_t mode)
-    : ORVEX::Date_time_clad<double>(target),
-      low_date_time(low),
-      high_date_time(high),
-      time_step(time_step_),
-      query_mode(mode) {}
-
 bool Time_query::match(double candidate) {
   const double target = get_datetime64();
   switch (query_mode) {
@@ -43,9 +36,6 @@ void Time_query::shift_years(std::int16_t years) {
   low_date_time += shift;
   high_date_time += shift;
 }
-
-Time_query_single_date::Time_query_single_date(double date_time, std::uint32_t time_step_, std::int32_t mode)
-    : Time_query(date_time, mode == at ? date_time : 0, mode == at ? date_time : 0, time_step_, mode) {}
 
 std::unique_ptr<Time_query> Time_query_single_date::clone() const {
   return std::make_unique<Time_query_single_date>(get_datetime64(), time_step, query_mode);

@@ -18,7 +18,13 @@ public:
   std::int32_t query_mode = at;
 
 public:
-  Time_query(double target, double low, double high, std::uint32_t time_step, std::int32_t mode);
+  // Inline: importers and exporters make a query for every value.
+  Time_query(double target, double low, double high, std::uint32_t time_step_, std::int32_t mode)
+      : ORVEX::Date_time_clad<double>(target),
+        low_date_time(low),
+        high_date_time(high),
+        time_step(time_step_),
+        query_mode(mode) {}
   Time_query(const Time_query &other) = default;
   ~Time_query() override = default;
 
@@ -34,7 +40,8 @@ public:
 class Time_query_single_date : public Time_query {
 public:
   // In mode at both bounds are the date-time; otherwise 0.
-  Time_query_single_date(double date_time, std::uint32_t time_step, std::int32_t mode);
+  Time_query_single_date(double date_time, std::uint32_t time_step_, std::int32_t mode)
+      : Time_query(date_time, mode == at ? date_time : 0, mode == at ? date_time : 0, time_step_, mode) {}
   std::unique_ptr<Time_query> clone() const override;
 };
 

@@ -29,12 +29,6 @@ std::vector<Data_record_creation_layout> layouts() {
   return result;
 }
 
-// A query in mode at for another date-time.
-void move_to(Time_query &query, double date_time) {
-  query.set_datetime64(date_time);
-  query.low_date_time = query.high_date_time = date_time;
-}
-
 // Every value through set_value, then every value through get_value; seconds.
 double zeb_write_read(const std::filesystem::path &path, bool whole_records, double &checksum) {
   std::filesystem::remove(path);
@@ -57,11 +51,10 @@ double zeb_write_read(const std::filesystem::path &path, bool whole_records, dou
             record->set_at(d, static_cast<float>(d) * 0.1f, quality, false);
           }
         } else {
-          // One query, moved from value to value, as an importer keeps it.
-          Time_query_single_date query(first, UT_day, Time_query::at);
-          // Within a year, day d is the first day plus d.
+          // A query per value, as the importers and exporters write it; within
+          // a year, day d is the first day plus d.
           for (std::uint16_t d = 0; d < days; ++d) {
-            move_to(query, first + d);
+            const Time_query_single_date query(first + d, UT_day, Time_query::at);
             quality.set_code(0);
             bool created = false;
             file.set_value(static_cast<float>(d) * 0.1f, query, 0x0100, quality, l, created, false);
@@ -84,9 +77,8 @@ double zeb_write_read(const std::filesystem::path &path, bool whole_records, dou
             checksum += record->get_at(d, quality);
           }
         } else {
-          Time_query_single_date query(first, UT_day, Time_query::at);
           for (std::uint16_t d = 0; d < days; ++d) {
-            move_to(query, first + d);
+            const Time_query_single_date query(first + d, UT_day, Time_query::at);
             std::uint32_t units = 0;
             checksum += file.get_value(0x20, l.variable_code, query, units, quality);
           }
