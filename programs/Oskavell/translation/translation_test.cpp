@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Oskavell/translation/experiment_translation.h"
@@ -194,6 +195,14 @@ TEST_F(Management_translation_test, EveryKindOfEventGetsItsOperationAndTiming) {
   EXPECT_EQ(configparser_value(written, "management", "tillage:count"), "2");
   EXPECT_EQ(configparser_value(written, "biomatter_application:1", "source"), "wheat_straw");
   EXPECT_EQ(configparser_value(written, "version", "release"), "17");
+
+  // The file read back and written again is the same file.
+  Verdano::Management_parameters reread;
+  ASSERT_TRUE(ORVEX::VV_File(written.string().c_str()).get(reread));
+  EXPECT_EQ(reread.harvest_events.count(), 1u);
+  const std::filesystem::path again = folder.path() / "again.mgt";
+  ASSERT_TRUE(ORVEX::VV_File(again.string().c_str()).set(reread, false));
+  EXPECT_EQ(read_text(again), text);
 }
 
 TEST_F(Management_translation_test, ASecondRegimenDoesNotReplaceTheFirst) {
