@@ -72,18 +72,11 @@ void append_utf8(std::string &text, uint32_t code_point) {
 
 // ---- Reading -------------------------------------------------------------------
 
-int Reading::peek() {
-  if (stopped || !in.good()) return -1;
-  const int c = in.peek();
-  return c == std::char_traits<char>::eof() ? -1 : c;
-}
+Reading::Reading(std::istream &in) : in(in), buffer(in.good() ? in.rdbuf() : nullptr) {}
 
-int Reading::get() {
-  const int c = peek();
-  if (c < 0) return -1;
-  in.get();
-  if (c == '\n') ++line;
-  return c;
+void Reading::at_input_end() {
+  in.setstate(std::ios::eofbit);
+  buffer = nullptr;
 }
 
 void Reading::report(const char *problem, bool stop) {
@@ -316,6 +309,8 @@ Object::Array::~Array() = default;
 
 std::unique_ptr<Object> Object::Array::provide_element() { return nullptr; }
 
+void Object::Array::release(std::unique_ptr<Object>) {}
+
 Object *Object::Array::append(std::unique_ptr<Object> element) {
   Object *appended = element.get();
   elements.append(element.release());
@@ -342,12 +337,15 @@ bool Object::Array::read_nested(Reading &reading) {
       continue;
     }
     std::unique_ptr<Object> element = provide_element();
-    if (element)
-      element->expect_structure(false);
-    else
+    if (!element)
       element = std::make_unique<Object>(std::string());
+    else if (!element->has_structure())
+      element->expect_structure(false);
     if (!element->read_nested(reading)) break;  // cut short: neither committed nor kept
-    if (!element->commit()) append(std::move(element));
+    if (element->commit())
+      release(std::move(element));
+    else
+      append(std::move(element));
   }
   reading.leave();
   if (!finished) reading.report("the input ends inside an array", false);

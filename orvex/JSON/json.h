@@ -7,7 +7,7 @@
 // virtual provide operations; a structure is committed once read.
 
 #include <cstdint>
-#include <iosfwd>
+#include <istream>
 #include <memory>
 #include <string>
 
@@ -96,6 +96,10 @@ public:
   virtual std::unique_ptr<Object> provide_element();
   // Takes the element into the element list; returns it.
   virtual Object *append(std::unique_ptr<Object> element);
+  // Takes back an element that took care of itself (its commit answered
+  // true), so that provide_element may hand it out again; base: destroys it.
+  // An element handed out again keeps its declared structure.
+  virtual void release(std::unique_ptr<Object> element);
   const Bidirectional_list &get_elements() const { return elements; }
 
 private:
@@ -106,10 +110,23 @@ private:
 // first problem met.
 class Reading {
 public:
-  explicit Reading(std::istream &in) : in(in) {}
+  // Reads the stream's buffer directly, a character at a time.
+  explicit Reading(std::istream &in);
   // The next character, or -1 at the end of the input or once stopped.
-  int peek();
-  int get();
+  int peek() {
+    if (stopped || !buffer) return -1;
+    const int c = buffer->sgetc();
+    if (c != std::char_traits<char>::eof()) return static_cast<unsigned char>(c);
+    at_input_end();
+    return -1;
+  }
+  int get() {
+    const int c = peek();
+    if (c < 0) return -1;
+    buffer->sbumpc();
+    if (c == '\n') ++line;
+    return c;
+  }
   bool at_end() { return peek() < 0; }
   // Marks the first problem; a stopping one ends all further reading.
   void report(const char *problem, bool stop);
@@ -121,7 +138,9 @@ public:
   Read_outcome outcome;
 
 private:
+  void at_input_end();  // marks the stream at its end
   std::istream &in;
+  std::streambuf *buffer;  // none when the stream was not good
   uint32_t line = 1;
   uint32_t depth = 0;
   bool stopped = false;

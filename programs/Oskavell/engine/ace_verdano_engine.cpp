@@ -17,11 +17,12 @@ const char *const usage =
 
 }  // namespace
 
-ACE_Verdano_Engine::ACE_Verdano_Engine(const std::string &target_folder, Verdano_AgMIP::Report &report)
+ACE_Verdano_Engine::ACE_Verdano_Engine(const std::string &target_folder, Verdano_AgMIP::Report &report,
+                                       std::ostream &messages)
     : report(report),
       project(std::make_unique<Verdano::Project_directory>(
           ORVEX::OS::Directory_entry_name_concrete(target_folder, ORVEX::OS::entry_type_directory), true)),
-      map(std::make_unique<Verdano_AgMIP::Map>(Verdano_AgMIP::Context{*project, report})) {}
+      map(std::make_unique<Verdano_AgMIP::Map>(Verdano_AgMIP::Context{*project, report, messages})) {}
 
 ACE_Verdano_Engine::~ACE_Verdano_Engine() {
   map.reset();
@@ -44,7 +45,7 @@ std::string default_target_folder(const std::string &ace_file) {
   return ace_file.substr(0, dot);
 }
 
-int run_oskavell(const std::vector<std::string> &words, std::ostream &errors) {
+int run_oskavell(const std::vector<std::string> &words, std::ostream &out, std::ostream &errors) {
   if (words.empty() || words[0].empty()) {
     errors << usage;
     return 1;
@@ -78,7 +79,7 @@ int run_oskavell(const std::vector<std::string> &words, std::ostream &errors) {
     report.error("cannot write the target folder " + target + ": " + platform::os::last_failure().text);
     return 1;
   }
-  ACE_Verdano_Engine engine(folder, report);
+  ACE_Verdano_Engine engine(folder, report, out);
   const bool whole = engine.run(in);
   return whole && report.get_errors() == 0 ? 0 : 1;
 }

@@ -16,7 +16,8 @@ namespace AgMIP {
 class ACE_Verdano_Engine {
 public:
   // The target folder must exist; the project folder is made on it.
-  ACE_Verdano_Engine(const std::string &target_folder, Verdano_AgMIP::Report &report);
+  // messages: the management translation's warnings.
+  ACE_Verdano_Engine(const std::string &target_folder, Verdano_AgMIP::Report &report, std::ostream &messages);
   ~ACE_Verdano_Engine();
   // Reads the data set from the stream, translating while it reads; whether
   // the text was read whole (else the report holds the line and the cause).
@@ -32,7 +33,8 @@ private:
 std::string default_target_folder(const std::string &ace_file);
 
 // The program: "Oskavell ACE-file [target-folder]"; the exit status (0 when
-// everything was translated, 1 otherwise). Messages go to errors.
-int run_oskavell(const std::vector<std::string> &words, std::ostream &errors);
+// everything was translated, 1 otherwise). The management translation's
+// warnings go to out, errors to errors.
+int run_oskavell(const std::vector<std::string> &words, std::ostream &out, std::ostream &errors);
 
 }  // namespace AgMIP

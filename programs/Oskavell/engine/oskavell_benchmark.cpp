@@ -22,7 +22,8 @@ const std::string testdata = SUITE_SOURCE_DIR "/programs/Oskavell/engine/testdat
 void BM_oskavell_10_stations_30_years_vs_python_json(benchmark::State &state) {
   const test_support::Temporary_folder folder;
   const std::string source = folder / "stations.json";
-  if (test_support::run_program({"/usr/bin/python3", testdata + "/ace_translation_fixture.py", source, "benchmark", "10"})
+  if (test_support::run_program(
+          {"/usr/bin/python3", testdata + "/ace_translation_fixture.py", source, "benchmark", "10"})
           .status != 0) {
     state.SkipWithError("ace_translation_fixture.py could not run");
     return;
@@ -30,9 +31,9 @@ void BM_oskavell_10_stations_30_years_vs_python_json(benchmark::State &state) {
   double ours = 0, python = 0;
   for (auto _ : state) {
     std::filesystem::remove_all(folder.path() / "project");
-    std::ostringstream errors;
+    std::ostringstream out, errors;
     const auto start = Clock::now();
-    const int status = AgMIP::run_oskavell({source, folder / "project"}, errors);
+    const int status = AgMIP::run_oskavell({source, folder / "project"}, out, errors);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (status != 0) {
       state.SkipWithError(errors.str().c_str());
@@ -49,9 +50,10 @@ void BM_oskavell_10_stations_30_years_vs_python_json(benchmark::State &state) {
   state.counters["oskavell_ms"] = ours / n * 1000.0;
   state.counters["python_json_ms"] = python / n * 1000.0;
   state.counters["ratio"] = python > 0 ? ours / python : 0.0;
-  std::printf("Oskavell translation of %.1f MB (10 stations x 30 years) %.1f ms, Python json load + TSV %.1f ms, "
-              "ratio %.2f\n",
-              bytes / 1e6, ours / n * 1000.0, python / n * 1000.0, python > 0 ? ours / python : 0.0);
+  std::printf(
+      "Oskavell translation of %.1f MB (10 stations x 30 years) %.1f ms, Python json load + TSV %.1f ms, "
+      "ratio %.2f\n",
+      bytes / 1e6, ours / n * 1000.0, python / n * 1000.0, python > 0 ? ours / python : 0.0);
 }
 
 BENCHMARK(BM_oskavell_10_stations_30_years_vs_python_json)

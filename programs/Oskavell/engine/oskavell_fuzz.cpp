@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   fuzz_support::quiet_console();
   const std::string file = fuzz_support::scratch().write("ace.json", fuzz_support::text_of(data, size));
-  std::ostringstream errors;
-  AgMIP::run_oskavell({file, fuzz_support::scratch() / "project"}, errors);
+  std::ostringstream out, errors;
+  AgMIP::run_oskavell({file, fuzz_support::scratch() / "project"}, out, errors);
   return 0;
 }

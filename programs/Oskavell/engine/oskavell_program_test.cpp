@@ -57,8 +57,11 @@ protected:
   int run(const std::vector<std::string> &arguments) {
     std::vector<std::string> argv{OSKAVELL_PROGRAM};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return test_support::run_program(argv, {false, errors_file}).status;
+    const test_support::Program_output result = test_support::run_program(argv, {false, errors_file});
+    output = result.output;
+    return result.status;
   }
+  std::string output;  // of the last run
   std::string errors() { return read_text(errors_file); }
   // jq's raw output of the filter over the file, one line per value.
   static std::vector<std::string> jq(const std::string &filter, const std::string &file) {
@@ -77,6 +80,8 @@ TEST_F(Oskavell, WritesTheProjectTreeOfTheDataSet) {
   const std::string target = folder / "out/project";  // "out" does not exist yet
   ASSERT_EQ(run({data_set, target}), 0) << errors();
   EXPECT_EQ(errors(), "");
+  // The management translation's warnings are the only output.
+  EXPECT_NE(output.find("The specified fertilizer is not implemented in Verdano:FE010\n"), std::string::npos) << output;
   std::set<std::string> expected = {"Database/",
                                     "Database/Soil/",
                                     "Database/Weather/",
@@ -189,7 +194,8 @@ TEST_F(Oskavell, WeatherValuesAndQualitiesMatchJqDayByDay) {
   EXPECT_EQ(tree_of(target + "/Database/Weather"), std::set<std::string>({"LATE.zeb", "UFGA.zeb"}));
   const Common_weather_creators &creators = common_weather_creators();
   std::string keys;
-  for (const Daily::Element &element : Daily::elements()) keys += std::string(keys.empty() ? "" : ",") + "." + element.key;
+  for (const Daily::Element &element : Daily::elements())
+    keys += std::string(keys.empty() ? "" : ",") + "." + element.key;
   for (const std::string &station : jq(".weathers[].wst_id", data_set)) {
     SCOPED_TRACE(station);
     ZEB::Database_file_indexed database((target + "/Database/Weather/" + station + ".zeb").c_str(),
@@ -197,9 +203,10 @@ TEST_F(Oskavell, WeatherValuesAndQualitiesMatchJqDayByDay) {
     ASSERT_TRUE(database.initialize());
     // One line per day: the date, then each element's value as jq reads it
     // ("null" when absent).
-    const std::vector<std::string> days = jq(".weathers[] | select(.wst_id == \"" + station +
-                                                 "\") | .dailyWeather[] | [.w_date, " + keys + "] | map(tostring) | @tsv",
-                                             data_set);
+    const std::vector<std::string> days =
+        jq(".weathers[] | select(.wst_id == \"" + station + "\") | .dailyWeather[] | [.w_date, " + keys +
+               "] | map(tostring) | @tsv",
+           data_set);
     ASSERT_GT(days.size(), 10u);
     std::uint32_t stored = 0, not_stored = 0;
     for (const std::string &line : days) {
@@ -221,9 +228,8 @@ TEST_F(Oskavell, WeatherValuesAndQualitiesMatchJqDayByDay) {
         const bool real = !text.empty() && *end == '\0' && text != "null" && given != -99 && given > -9999;
         std::uint32_t units = element.units;
         ORVEX::Quality_clad quality(0);
-        const float value =
-            database.get_value(32, creators.find_creation_layout(element.variable_code)->variable_code, query, units,
-                               quality);
+        const float value = database.get_value(32, creators.find_creation_layout(element.variable_code)->variable_code,
+                                               query, units, quality);
         if (real) {
           EXPECT_EQ(quality.get_code(), 3);
           EXPECT_NEAR(value, given, std::fabs(given) * 1e-4 + 1e-3);
@@ -243,8 +249,7 @@ TEST_F(Oskavell, WeatherValuesAndQualitiesMatchJqDayByDay) {
     const Geolocation &location = geolocation->geolocation;
     EXPECT_EQ(location.station_ID, station);
     EXPECT_NEAR(location.latitude,
-                std::stof(jq(".weathers[] | select(.wst_id == \"" + station + "\") | .wst_lat", data_set).at(0)),
-                1e-4);
+                std::stof(jq(".weathers[] | select(.wst_id == \"" + station + "\") | .wst_lat", data_set).at(0)), 1e-4);
     const bool with_height = station == "UFGA";  // "refht" 2; LATE's is 0
     EXPECT_EQ((location.presence & Geolocation::screening_height_present) != 0, with_height);
     if (with_height) {
@@ -262,8 +267,9 @@ TEST_F(Oskavell, RefusesObjectsWhoseNamesCannotNameAFile) {
   for (const char *named :
        {"soil: \"soil_id\" \"../outside\" is not a plain name", "soil: \"soil_id\" \"\" is not a plain name",
         "soil \"DEEP\" has 21 layers, more than the 20", "weather station: \"wst_id\" \"a/b\" is not a plain name",
-        "weather station: \"wst_id\" \"x\\x0ay\" is not a plain name", "experiment: \"exname\" \"..\" is not a plain name",
-        "experiment: \"exname\" \"\" is not a plain name",
+        "weather station: \"wst_id\" \"x\\x0ay\" is not a plain name",
+        "experiment: \"exname\" \"..\" is not a plain name", "experiment: \"exname\" \"\" is not a plain name",
+        "experiment \"E\": \"soil_id\" \"../../x\" is not a plain name",
         "weather station \"UNDATED\": 2 daily record(s) without a valid \"w_date\" (YYYYMMDD) not stored"})
     EXPECT_NE(messages.find(std::string("error: ") + data_set + ": " + named), std::string::npos) << named;
   // Only the good soil is written; nothing reaches outside the project.
@@ -292,8 +298,8 @@ TEST_F(Oskavell, BadInputIsReportedWithItsFileAndLine) {
       {"plain.json", "no object\nhere\n", "line 3: no JSON object", false},
       {"cut_object.json", "{\"soils\": [\n{\"soil_id\": \"A\", \"soilLayer\": [{\"sllb\": 10}]},\n{\"soil_id\": 12",
        "line 3: the input ends inside an object", true},
-      {"cut_text.json", "{\"soils\": [{\"soil_id\": \"A\",\n\n \"soil_name\": \"Lo", "line 3: the input ends inside a text",
-       true},
+      {"cut_text.json", "{\"soils\": [{\"soil_id\": \"A\",\n\n \"soil_name\": \"Lo",
+       "line 3: the input ends inside a text", true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

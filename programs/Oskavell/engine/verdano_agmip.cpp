@@ -1,14 +1,16 @@
 #include "programs/Oskavell/engine/verdano_agmip.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <ostream>
 
 #include "common/weather/common_weather_creators.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/parameters/vv_section.h"
 #include "platform/os/file_system.h"
+#include "programs/Oskavell/translation/experiment_translation.h"
 #include "zeb/convert/station_key.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/geolocation_record.h"
@@ -80,10 +82,16 @@ public:
     return buffer.c_str();
   }
   bool set_str(const char *text) override {
-    char *end = nullptr;
-    const double number = text ? std::strtod(text, &end) : 0;
-    while (end && (*end == ' ' || *end == '\t')) ++end;
-    given = text && end != text && *end == '\0' && std::isfinite(number);
+    const std::string_view blanks = " \t\r\n";
+    std::string_view number_text = text ? text : "";
+    number_text.remove_prefix(std::min(number_text.find_first_not_of(blanks), number_text.size()));
+    number_text.remove_suffix(number_text.size() -
+                              std::min(number_text.find_last_not_of(blanks) + 1, number_text.size()));
+    if (!number_text.empty() && number_text.front() == '+') number_text.remove_prefix(1);
+    double number = 0;
+    const auto [end, error] = std::from_chars(number_text.data(), number_text.data() + number_text.size(), number);
+    given = !number_text.empty() && error == std::errc() && end == number_text.data() + number_text.size() &&
+            std::isfinite(number);
     value = given ? static_cast<float>(number) : 0.0f;
     return true;
   }
@@ -99,6 +107,13 @@ void Given_numbers::expect(ORVEX::Data_record &record, const char *key, float &v
   if (!section || section->find_entry(key)) return;
   flags.push_back(std::make_unique<Given_flag>(Given_flag{&value, false}));
   section->append_entry(std::make_unique<Given_number_entry>(key, value, flags.back()->given));
+}
+
+void Given_numbers::clear() {
+  for (const auto &flag : flags) {
+    *flag->value = 0;
+    flag->given = false;
+  }
 }
 
 bool Given_numbers::given(const float &value) const {
@@ -315,7 +330,18 @@ ZEB::Database_file_indexed *Weather::open_database() {
 }
 
 std::unique_ptr<ORVEX::JSON::Object> Weather::DailyWeather::provide_element() {
-  return std::make_unique<Weather::Daily>(station);
+  if (!spare) return std::make_unique<Weather::Daily>(station);
+  static_cast<Weather::Daily &>(*spare).clear();
+  return std::move(spare);
+}
+
+void Weather::DailyWeather::release(std::unique_ptr<ORVEX::JSON::Object> element) {
+  if (dynamic_cast<Weather::Daily *>(element.get())) spare = std::move(element);
+}
+
+void Weather::Daily::clear() {
+  w_date.set_date32(0);
+  numbers.clear();
 }
 
 bool Weather::Daily::expect_structure(bool for_write) {
@@ -345,8 +371,7 @@ bool Weather::Daily::commit() {
     ++station.days_undated;
     return true;
   }
-  const ZEB::Time_query_single_date query(static_cast<double>(w_date.get_date32()), day_time_step,
-                                          ZEB::Time_query::at);
+  const ZEB::Time_query_single_date query(static_cast<double>(w_date.get_date32()), day_time_step, ZEB::Time_query::at);
   const Common_weather_creators &creators = common_weather_creators();
   for (const Element &element : elements()) {
     const float &value = this->*element.member;
@@ -413,12 +438,27 @@ std::unique_ptr<ORVEX::JSON::Object> Map::Management_regimens::provide_element()
 }
 
 Management::Management(Context context, std::filesystem::path folder, std::uint32_t position)
-    : context(context), folder(std::move(folder)), position(position) {}
+    : context(context), folder(std::move(folder)), translation(this->folder.string(), position, context.messages) {}
+
+Management::~Management() = default;
+
+AgMIP::Management::Events *Management::provide_events() {
+  events = std::make_unique<Translated_events>(translation);
+  return events.get();
+}
 
 bool Management::commit() {
-  if (folder.empty()) return true;  // the experiment that holds it is refused
-  if (!VD::make_folders(folder)) context.report.error("cannot make the folder " + folder.string() + ": " + failure_text());
+  if (!folder.empty()) write_into(folder);
   return true;
+}
+
+void Management::write_into(const std::filesystem::path &into) {
+  if (written) return;
+  written = true;
+  folder = into;
+  translation.set_folder(folder.string());
+  std::string failure;
+  if (!translation.write(failure)) context.report.error(failure + ": " + failure_text());
 }
 
 std::unique_ptr<ORVEX::JSON::Object> Map::Experiments::provide_element() {
@@ -428,14 +468,19 @@ std::unique_ptr<ORVEX::JSON::Object> Map::Experiments::provide_element() {
 Experiment::Experiment(Map &map, Context context) : AgMIP::Experiment(map), context(context) {}
 Experiment::~Experiment() = default;
 
+bool Experiment::names_are_plain() {
+  const std::string what = "experiment " + quoted_name(exname);
+  return plain_name(context.report, "experiment", "exname", exname) &&
+         plain_name(context.report, what, "soil_id", soil_id) && plain_name(context.report, what, "wst_id", wst_id);
+}
+
 const Verdano::Scenario_directory *Experiment::scenario_directory() {
   if (scenario || refused) return scenario.get();
-  const std::optional<std::string> name = plain_name(context.report, "experiment", "exname", exname);
-  if (!name) {
+  if (!names_are_plain()) {
     refused = true;
     return nullptr;
   }
-  const std::filesystem::path folder = std::filesystem::path(context.project.Scenarios().c_str()) / *name;
+  const std::filesystem::path folder = std::filesystem::path(context.project.Scenarios().c_str()) / exname;
   if (!VD::make_folders(folder)) {
     context.report.error("cannot make the folder " + folder.string() + ": " + failure_text());
     refused = true;
@@ -446,21 +491,35 @@ const Verdano::Scenario_directory *Experiment::scenario_directory() {
   return scenario.get();
 }
 
-AgMIP::Management *Experiment::provide_management() {
+std::optional<std::filesystem::path> Experiment::management_folder() {
   const Verdano::Scenario_directory *folder = scenario_directory();
-  std::filesystem::path management_folder;
-  if (folder) {
-    management_folder = std::filesystem::path(folder->c_str()) / "Database" / "Management";
-    if (!VD::make_folders(management_folder))
-      context.report.error("cannot make the folder " + management_folder.string() + ": " + failure_text());
+  if (!folder) return std::nullopt;
+  const std::filesystem::path management_folder = std::filesystem::path(folder->c_str()) / "Database" / "Management";
+  if (!VD::make_folders(management_folder)) {
+    context.report.error("cannot make the folder " + management_folder.string() + ": " + failure_text());
+    return std::nullopt;
   }
-  own_management = std::make_unique<Management>(context, management_folder, 1);
+  return management_folder;
+}
+
+AgMIP::Management *Experiment::provide_management() {
+  // Before the names of the experiment have been read, its management file
+  // waits for the experiment to complete.
+  const bool named = is_given(*this, "exname") && is_given(*this, "soil_id") && is_given(*this, "wst_id");
+  const std::optional<std::filesystem::path> folder = named ? management_folder() : std::nullopt;
+  own_management = std::make_unique<Management>(context, folder.value_or(std::filesystem::path()), 1);
   management = own_management.get();
   return own_management.get();
 }
 
 bool Experiment::commit() {
-  scenario_directory();
+  const Verdano::Scenario_directory *folder = scenario_directory();
+  if (!folder) return true;
+  if (own_management)
+    if (const std::optional<std::filesystem::path> into = management_folder()) own_management->write_into(*into);
+  Experiment_translation translation;
+  std::string failure;
+  if (!translation.write(*this, folder->c_str(), failure)) context.report.error(failure + ": " + failure_text());
   return true;
 }
 

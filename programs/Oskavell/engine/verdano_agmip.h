@@ -16,6 +16,7 @@
 #include "Verdano/source/project_directory.h"
 #include "Verdano/source/scenario_directory.h"
 #include "Verdano/source/soil_texture_hydraulics.h"
+#include "programs/Oskavell/translation/management_translation.h"
 
 namespace ZEB {
 class Database_file_indexed;
@@ -57,19 +58,23 @@ public:
   void expect(ORVEX::Data_record &record, const char *key, float &value);
   // Whether the member declared so was given.
   bool given(const float &value) const;
+  // Every member not given (and 0).
+  void clear();
 
 private:
   struct Given_flag {
-    const float *value;
+    float *value;
     bool given;
   };
   std::vector<std::unique_ptr<Given_flag>> flags;
 };
 
-// What the translated objects share: the project folder and the report.
+// What the translated objects share: the project folder, the report and
+// the stream of the management translation's warnings.
 struct Context {
   Verdano::Project_directory &project;
   Report &report;
+  std::ostream &messages;
 };
 
 class Map : public AgMIP::Map {
@@ -173,8 +178,14 @@ private:
 class Weather::DailyWeather : public AgMIP::Weather::DailyWeather {
 public:
   explicit DailyWeather(Weather &station) : AgMIP::Weather::DailyWeather(station.date_range), station(station) {}
+  // A daily record for the next element: the one released before, emptied,
+  // or a new one.
   std::unique_ptr<ORVEX::JSON::Object> provide_element() override;
+  void release(std::unique_ptr<ORVEX::JSON::Object> element) override;
   Weather &station;
+
+private:
+  std::unique_ptr<ORVEX::JSON::Object> spare;
 };
 
 class Weather::Daily : public AgMIP::Weather::DailyWeather::Daily {
@@ -195,6 +206,8 @@ public:
   static const std::vector<Element> &elements();
   // -99 and -9999 or less: the data set's marks of a missing value.
   static bool is_missing_marker(float value);
+  // Back to no date and no value given, for the next record.
+  void clear();
 
   Weather &station;
   Given_numbers numbers;
@@ -219,14 +232,25 @@ public:
 
 class Management : public AgMIP::Management {
 public:
-  // folder: where its management file goes; position: 1 for the first
-  // regimen written into that folder.
+  // folder: where its management file goes (none: not known yet, see
+  // write_into); position: 1 for the first regimen written into that
+  // folder.
   Management(Context context, std::filesystem::path folder, std::uint32_t position);
-  // Writes the management file; true (the regimen is not kept).
+  ~Management() override;
+  // The events, each translated as it completes and not kept.
+  AgMIP::Management::Events *provide_events() override;
+  // Writes the management file when its folder is known; true (the regimen
+  // is not kept).
   bool commit() override;
+  // Writes the management file into the folder unless it was written.
+  void write_into(const std::filesystem::path &folder);
   Context context;
-  const std::filesystem::path folder;
-  const std::uint32_t position;
+
+private:
+  std::filesystem::path folder;
+  bool written = false;
+  Management_translation translation;
+  std::unique_ptr<Translated_events> events;
 };
 
 class Experiment : public AgMIP::Experiment {
@@ -244,6 +268,12 @@ public:
   Context context;
 
 private:
+  // Whether "exname", "soil_id" and "wst_id" are plain names; the first
+  // that is not is reported.
+  bool names_are_plain();
+  // The experiment's own management folder, made with its ancestors; none
+  // when the experiment is refused.
+  std::optional<std::filesystem::path> management_folder();
   bool refused = false;
   std::unique_ptr<Verdano::Scenario_directory> scenario;
   std::unique_ptr<Management> own_management;

@@ -70,16 +70,19 @@ def project():
         ],
         "managements": [
             {"events": [{"event": "planting", "date": "19820316", "cul_id": "IB0035", "crid": "MAZ"},
-                        {"event": "fertilizer", "date": "19820320", "fecd": "FE005", "feamn": 60}]}],
+                        {"event": "fertilizer", "date": "19820320", "fecd": "FE005", "feamn": 60}]},
+            {"events": [{"event": "fertilizer", "date": "19830320", "fecd": "FE010", "feacd": "AP002",
+                         "feamn": 40}]}],
         "experiments": [
-            {"exname": "UFGA8201MZ", "tr_name": "Irrigated", "soil_id": "IBMZ910014", "wst_id": "UFGA",
+            # The management before the names: its file waits for them.
+            {"management": {"events": [
+                {"event": "planting", "date": "19820316", "cul_id": "IB0035"},
+                {"event": "irrigation", "date": "19820401", "irval": 25},
+                {"event": "harvest", "date": "19820715", "harm": "HM001", "hapc": 95, "habpc": 10}]},
+             "exname": "UFGA8201MZ", "tr_name": "Irrigated", "soil_id": "IBMZ910014", "wst_id": "UFGA",
              "sdat": "19820301", "exp_dur": 1,
-             "management": {"events": [
-                 {"event": "planting", "date": "19820316", "cul_id": "IB0035"},
-                 {"event": "irrigation", "date": "19820401", "irval": 25},
-                 {"event": "harvest", "date": "19820715", "harm": "HM001", "hapc": 95, "habpc": 10}]},
              "initial_conditions": {"icdat": "19820301", "soilLayer": [{"icbl": 10}]}},
-            {"exname": "PLAIN", "sdat": "19900101"},
+            {"exname": "PLAIN", "soil_id": "NOCLAY", "wst_id": "LATE", "sdat": "19900101"},
         ],
         "unknown_collection": [{"x": 1}],
     }
@@ -98,7 +101,9 @@ def refused():
             {"wst_id": "UNDATED", "dailyWeather": [{"w_date": "19820230", "tmax": 20}, {"tmax": 21}]},
             {"dailyWeather": days(1982, 3, 0), "wst_id": "x\ny"},
         ],
-        "experiments": [{"exname": "..", "management": {"events": []}}, {"exname": ""}],
+        "experiments": [{"exname": "..", "soil_id": "GOOD", "wst_id": "W", "management": {"events": []}},
+                        {"exname": "", "soil_id": "GOOD", "wst_id": "W"},
+                        {"exname": "E", "soil_id": "../../x", "wst_id": "W"}],
     }
 
 
