@@ -208,7 +208,8 @@ bool comment_event_section_VV::setup_element_structure(ORVEX::Data_record &recor
   auto *event = new Common_event();
   event->keys = new_event_keys;
   event->synchronization.reads_V3_keys = new_event_keys == &Common_event::translator_keys;
-  if (phenology_rules) event->ID = default_event_ID(clock ? clock() : legacy::ORVEX::Date_time_64().get_datetime64());
+  if (phenology_rules || new_event_keys == &Common_event::translator_keys)
+    event->ID = default_event_ID(clock ? clock() : legacy::ORVEX::Date_time_64().get_datetime64());
   events.append(event);
   const bool declared = event->setup_structure(record, for_write);
   return phenology_rules || declared;
@@ -218,6 +219,8 @@ void comment_event_section_VV::use_phenology_rules(std::function<double()> clock
   phenology_rules = true;
   clock = std::move(clock_);
 }
+
+std::string default_event_ID_now() { return default_event_ID(legacy::ORVEX::Date_time_64().get_datetime64()); }
 
 std::string default_event_ID(double date_time) {
   char text[64];

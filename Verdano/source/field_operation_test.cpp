@@ -28,7 +28,7 @@ TEST(field_operation_description, HoldsTheNinetyEightRowsInOrder) {
   EXPECT_EQ(rows.front().code, 10);
   EXPECT_EQ(rows.back().code, 111);
   EXPECT_EQ(rows.back().kind, 64);
-  EXPECT_FLOAT_EQ(rows[25].factor, 5.0f);  // row 26: Regular offset disc
+  EXPECT_FLOAT_EQ(rows[25].factor, 5.0f);                // row 26: Regular offset disc
   EXPECT_EQ(Verdano::field_operation_row(135).kind, 4);  // the first of the two rows of 135
   EXPECT_EQ(Verdano::field_operation_row(-5).kind, 0);
 }

@@ -90,8 +90,7 @@ TEST(Management_operations, DescribeThemselves) {
             "application NO3:  30% NH4:  30%");
   Verdano::Inorganic_nitrogen_operation fertilizer;
   fertilizer.NO3_N = 50;
-  EXPECT_EQ(description_of(fertilizer),
-            "Inorganic nitrogen:::Nitrate:50.000 kg N/ha|Ammonium:0.000 kg N/ha|");
+  EXPECT_EQ(description_of(fertilizer), "Inorganic nitrogen:::Nitrate:50.000 kg N/ha|Ammonium:0.000 kg N/ha|");
 }
 
 TEST(Management_operations, LogTheirIdentificationAndParameters) {
@@ -169,7 +168,8 @@ TEST(Management_operations, ReadTheWettingFractionsUnderEitherKey) {
     static_cast<ORVEX::VV_abstract_entry *>(entry)->label_string(line);
     if (line.find("surface_evaporation_area") != std::string::npos) both += line.substr(0, line.find(' ')) + "\n";
   });
-  EXPECT_EQ(both, "wetting_surface_evaporation_area_fraction=0.50000000\nsurface_evaporation_area=0.50000000\n") << both;
+  EXPECT_EQ(both, "wetting_surface_evaporation_area_fraction=0.50000000\nsurface_evaporation_area=0.50000000\n")
+      << both;
 }
 
 TEST(Management_events, DeclareTheTranslatorsEventEntries) {

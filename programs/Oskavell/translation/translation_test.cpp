@@ -191,6 +191,8 @@ TEST_F(Management_translation_test, EveryKindOfEventGetsItsOperationAndTiming) {
   EXPECT_EQ(configparser_value(written, "harvest:1", "event_date"), "2001250");
   EXPECT_EQ(configparser_value(written, "harvest:1", "enable_for_model"), "primary_and_secondary");
   EXPECT_EQ(configparser_value(written, "harvest:1", "use"), "35");
+  const std::string ID = configparser_value(written, "harvest:1", "ID", true);
+  EXPECT_EQ(ID.size() > 10 ? ID.substr(ID.size() - 10) : ID, " (default)") << ID;
   EXPECT_EQ(configparser_value(written, "tillage:2", "NRCS_field_op", true), "Drill, deep furrow  12 to 18 in spacing");
   EXPECT_EQ(configparser_value(written, "management", "tillage:count"), "2");
   EXPECT_EQ(configparser_value(written, "biomatter_application:1", "source"), "wheat_straw");
