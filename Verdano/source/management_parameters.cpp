@@ -100,7 +100,7 @@ void Management_parameters_class::set_events_owner(int32_t owner) {
   for (Common_event_list *list : {&irrigation_events, &automatic_irrigation_events, &fertilization_events,
                                   &biomatter_application_events, &tillage_events, &residue_events, &chemical_events,
                                   &harvest_events, &automatic_N_application_events, &automatic_clip_biomass_events})
-    for_each_event<Simple_event>(*list, [&](Simple_event &event) { return event.owner = owner, true; });
+    list->set_owner(owner);
   soil_N_sampling->owner = owner;
 }
 
@@ -193,8 +193,7 @@ std::span<const Section_entry_change> Management_parameters::get_section_entry_c
 
 void Management_parameters::set_events_owner(int32_t owner) {
   Management_parameters_class::set_events_owner(owner);
-  for_each_event<Simple_event>(organic_fertilization_events,
-                               [&](Simple_event &event) { return event.owner = owner, true; });
+  organic_fertilization_events.set_owner(owner);
 }
 
 uint32_t Management_parameters::scale_fertilization(float factor) {

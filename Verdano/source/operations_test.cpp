@@ -204,3 +204,30 @@ TEST(Management_events, ACountBeyondTheListAppendsNewEvents) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Management_events, SynchronizeOnlyTheEventsOfTheOwnerGiven) {
+  Common_event_list events;
+  for (int32_t owner : {1, 2, 2}) {
+    auto *event = new Tillage_event();
+    event->synchronization.mode.set(Synchronization_mode_clad::before_planting);
+    event->synchronization.offset = 10;
+    event->owner = owner;
+    events.append(event);
+  }
+  Synchronization planting(Simulation_event_clad::begin, 0);
+  planting.mode.set(Synchronization_mode_clad::before_planting);
+  EXPECT_EQ(events.synchronize_all(planting, 2001130, 2), 2u);
+  EXPECT_FALSE(dynamic_cast<Common_event *>(events.get_at(0))->has_date());
+  EXPECT_EQ(dynamic_cast<Common_event *>(events.get_at(1))->date.get_date32(), 2001120);
+  // A later matching synchronization does not move a date.
+  EXPECT_EQ(events.synchronize_all(planting, 2001200), 3u);
+  EXPECT_EQ(dynamic_cast<Common_event *>(events.get_at(1))->date.get_date32(), 2001120);
+  EXPECT_EQ(dynamic_cast<Common_event *>(events.get_at(0))->date.get_date32(), 2001190);
+  events.set_owner(7);
+  EXPECT_EQ(events.remove_events_of(7), 3u);
+  EXPECT_TRUE(events.is_empty());
+}
+
+}  // namespace
