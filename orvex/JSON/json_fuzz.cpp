@@ -30,15 +30,42 @@ public:
   std::unique_ptr<ORVEX::JSON::Object> provide_element() override { return std::make_unique<Element>(); }
 };
 
+// Elements that take care of themselves, handed out again once released.
+class Reused_element final : public ORVEX::JSON::Object {
+public:
+  Reused_element() : Object("reused") {}
+  bool expect_structure(bool for_write) override {
+    Data_record::expect_structure(for_write);
+    expect_float32("v", value);
+    set_has_structure(true);
+    return true;
+  }
+  bool commit() override { return true; }
+  float value = 0;
+};
+
+class Reusing_list final : public ORVEX::JSON::Object::Array {
+public:
+  Reusing_list() : Array("reusing") {}
+  std::unique_ptr<ORVEX::JSON::Object> provide_element() override {
+    if (spare) return std::move(spare);
+    return std::make_unique<Reused_element>();
+  }
+  void release(std::unique_ptr<ORVEX::JSON::Object> element) override { spare = std::move(element); }
+  std::unique_ptr<ORVEX::JSON::Object> spare;
+};
+
 class Top final : public ORVEX::JSON::Object {
 public:
   Top() : Object("top") {}
   ORVEX::JSON::Structure *provide_structure(const std::string &key) override {
     if (key == "list") return &list;
+    if (key == "reusing") return &reusing;
     if (key == "inner") return &inner;
     return nullptr;
   }
   List list;
+  Reusing_list reusing;
   Element inner;
 };
 

@@ -298,6 +298,11 @@ TEST_F(Oskavell, BadInputIsReportedWithItsFileAndLine) {
       {"plain.json", "no object\nhere\n", "line 3: no JSON object", false},
       {"cut_object.json", "{\"soils\": [\n{\"soil_id\": \"A\", \"soilLayer\": [{\"sllb\": 10}]},\n{\"soil_id\": 12",
        "line 3: the input ends inside an object", true},
+      {"cut_station.json",
+       "{\"weathers\": [{\"wst_id\": \"W\", \"dailyWeather\": [\n{\"w_date\": \"19820101\", \"tmax\": "
+       "20},\n{\"w_date\": "
+       "\"1982",
+       "line 3: the input ends inside a text", true},
       {"cut_text.json", "{\"soils\": [{\"soil_id\": \"A\",\n\n \"soil_name\": \"Lo",
        "line 3: the input ends inside a text", true},
   };
@@ -313,6 +318,8 @@ TEST_F(Oskavell, BadInputIsReportedWithItsFileAndLine) {
   // The soil completed before the cut is written whole; the cut one is not.
   EXPECT_EQ(tree_of(folder / "cut_object.json.out/Database/Soil"), std::set<std::string>({"A.VD_soil"}));
   EXPECT_EQ(tree_of(folder / "cut_text.json.out/Database/Soil"), std::set<std::string>());
+  // A station cut short leaves neither its database nor its working file.
+  EXPECT_EQ(tree_of(folder / "cut_station.json.out/Database/Weather"), std::set<std::string>());
 
   // Without an argument: the usage, and nothing else happens.
   EXPECT_EQ(run({}), 1);
