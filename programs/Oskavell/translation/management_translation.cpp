@@ -195,7 +195,7 @@ bool Management_translation::translate_event(const Event &event) {
     const AgMIP::Management::Events::Event::Automatic_irrigation &given = event.automatic_irrigation;
     automatic.net_irrigation_mult = given.ireff;
     automatic.amount_mm = given.iamt;
-    automatic.depletion_observe_depth_m = given.irmdp * 0.01f;
+    automatic.depletion_observe_depth_m = given.irmdp / 100.0f;  // cm to m
     automatic.max_allowable_depletion = given.irthr;
     automatic.refill_point = given.irept;
   } else if (kind == "fertilizer") {
