@@ -201,7 +201,7 @@ namespace {
 std::string configparser_dump(const std::string &path) {
   const std::string script =
       "import configparser, sys\n"
-      "p = configparser.ConfigParser(delimiters=('=',), interpolation=None, strict=False)\n"
+      "p = configparser.ConfigParser(delimiters=('=',), interpolation=None)\n"
       "p.optionxform = str\n"
       "p.read(sys.argv[1], encoding='latin-1')\n"
       "for s in p.sections():\n"

@@ -37,7 +37,7 @@ with open(sys.argv[1], "w") as out:
 
 const char *const configparser_script = R"(
 import configparser, sys
-p = configparser.ConfigParser(delimiters=('=',), interpolation=None, strict=False)
+p = configparser.ConfigParser(delimiters=('=',), interpolation=None)
 p.optionxform = str
 p.read(sys.argv[1], encoding='latin-1')
 print(p.get(sys.argv[2], sys.argv[3]).split(' ')[0], end='')

@@ -57,7 +57,7 @@ std::string configparser_value(const std::filesystem::path &file, const std::str
                                bool whole_value = false) {
   const std::string script =
       "import configparser, sys\n"
-      "p = configparser.ConfigParser(delimiters=('=',), interpolation=None, strict=False)\n"
+      "p = configparser.ConfigParser(delimiters=('=',), interpolation=None)\n"
       "p.optionxform = str\n"
       "p.read(sys.argv[1], encoding='latin-1')\n"
       "value = p.get(sys.argv[2], sys.argv[3])\n"
