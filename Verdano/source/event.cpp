@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ostream>
+#include <vector>
 
 #include "orvex/chronometry/date_format.h"
 #include "orvex/chronometry/legacy_date_time_64.h"
@@ -31,7 +32,8 @@ bool Simple_event::setup_structure(ORVEX::Data_record &record, bool for_write) {
   return result;
 }
 
-int32_t Simple_event::synchronize(const Synchronization &occurrence, int32_t reference_date) {
+int32_t Simple_event::synchronize(const Synchronization &occurrence, int32_t reference_date, int32_t owner_) {
+  if (owner_ != 0 && owner_ != owner) return date.get_date32();
   if (synchronization.is_synchronized_with(occurrence) && !has_date())
     date.set_date32(synchronization.determine_date(reference_date));
   return date.get_date32();
@@ -107,8 +109,9 @@ bool Common_event::setup_structure(ORVEX::Data_record &record, bool for_write) {
   return result;
 }
 
-int32_t Common_event::synchronize(const Synchronization &occurrence, int32_t reference_date) {
-  const int32_t result = Simple_event::synchronize(occurrence, reference_date);
+int32_t Common_event::synchronize(const Synchronization &occurrence, int32_t reference_date, int32_t owner_) {
+  if (owner_ != 0 && owner_ != owner) return date.get_date32();
+  const int32_t result = Simple_event::synchronize(occurrence, reference_date, owner_);
   if (period && has_period() && period->end_synchronization.is_synchronized_with(occurrence) &&
       period->end_date.get_date32() == 0)
     period->end_date.set_date32(period->end_synchronization.determine_date(reference_date));
@@ -183,13 +186,27 @@ void Common_event::set_operation(Common_operation *new_operation, bool owned) {
 
 // ---- Common_event_list ------------------------------------------------------
 
-uint16_t Common_event_list::synchronize_all(const Synchronization &occurrence, int32_t reference_date) {
+void Common_event_list::set_owner(int32_t owner) {
+  ORVEX::for_each_item(*this, [&](ORVEX::Item *item) {
+    if (auto *event = dynamic_cast<Simple_event *>(item)) event->owner = owner;
+  });
+}
+
+uint32_t Common_event_list::remove_events_of(int32_t owner) {
+  std::vector<ORVEX::Item *> doomed;
+  ORVEX::for_each_item(*this, [&](ORVEX::Item *item) {
+    if (auto *event = dynamic_cast<Simple_event *>(item); event && event->owner == owner) doomed.push_back(item);
+  });
+  for (ORVEX::Item *item : doomed) remove(item);
+  return static_cast<uint32_t>(doomed.size());
+}
+
+uint16_t Common_event_list::synchronize_all(const Synchronization &occurrence, int32_t reference_date, int32_t owner) {
   uint16_t dated = 0;
   ORVEX::for_each_item(*this, [&](ORVEX::Item *item) {
     auto *event = dynamic_cast<Simple_event *>(item);
     if (!event) return;
-    event->synchronize(occurrence, reference_date);
-    if (event->has_date()) ++dated;
+    if (event->synchronize(occurrence, reference_date, owner) != 0) ++dated;
   });
   return dated;
 }
@@ -208,7 +225,8 @@ bool comment_event_section_VV::setup_element_structure(ORVEX::Data_record &recor
   auto *event = new Common_event();
   event->keys = new_event_keys;
   event->synchronization.reads_V3_keys = new_event_keys == &Common_event::translator_keys;
-  if (phenology_rules) event->ID = default_event_ID(clock ? clock() : legacy::ORVEX::Date_time_64().get_datetime64());
+  if (phenology_rules || new_event_keys == &Common_event::translator_keys)
+    event->ID = default_event_ID(clock ? clock() : legacy::ORVEX::Date_time_64().get_datetime64());
   events.append(event);
   const bool declared = event->setup_structure(record, for_write);
   return phenology_rules || declared;
@@ -218,6 +236,8 @@ void comment_event_section_VV::use_phenology_rules(std::function<double()> clock
   phenology_rules = true;
   clock = std::move(clock_);
 }
+
+std::string default_event_ID_now() { return default_event_ID(legacy::ORVEX::Date_time_64().get_datetime64()); }
 
 std::string default_event_ID(double date_time) {
   char text[64];

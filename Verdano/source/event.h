@@ -25,7 +25,8 @@ public:
   bool setup_structure(ORVEX::Data_record &record, bool for_write) override;
   // Determines the date when the occurrence matches and there is none yet;
   // answers the event date (0 while undetermined).
-  virtual int32_t synchronize(const Synchronization &occurrence, int32_t reference_date);
+  // With an owner other than 0 only the events of that owner change.
+  virtual int32_t synchronize(const Synchronization &occurrence, int32_t reference_date, int32_t owner = 0);
   virtual bool has_date() const;
   virtual bool clear_date();
   virtual bool set_enabled(bool value) { return enabled = value; }
@@ -87,7 +88,7 @@ public:
   ~Common_event() override;
 
   bool setup_structure(ORVEX::Data_record &record, bool for_write) override;
-  int32_t synchronize(const Synchronization &occurrence, int32_t reference_date) override;
+  int32_t synchronize(const Synchronization &occurrence, int32_t reference_date, int32_t owner = 0) override;
   virtual bool occurs_on(int32_t a_date) const { return date.get_date32() == a_date; }
   virtual const ORVEX::Date_clad_32 &get_date() const { return date; }
   const char *label_string(std::string &buffer) const override;
@@ -125,13 +126,19 @@ class Common_event_list : public ORVEX::Bidirectional_list {
 public:
   Common_event_list() = default;
   // Synchronizes every event; answers how many have a date afterwards.
-  virtual uint16_t synchronize_all(const Synchronization &occurrence, int32_t reference_date);
+  virtual uint16_t synchronize_all(const Synchronization &occurrence, int32_t reference_date, int32_t owner = 0);
+  // Gives every event the owner.
+  void set_owner(int32_t owner);
+  // Deletes the events of the owner; how many there were.
+  uint32_t remove_events_of(int32_t owner);
 };
 
 // The identifier the phenology generation gives a new event: the date-time
 // (YYYYDDD with the time of day as the fraction) with ten decimals, then
 // " (default)".
 std::string default_event_ID(double date_time);
+// The identifier of an event made now (the local date-time).
+std::string default_event_ID_now();
 
 // The sections "event:1", "event:2" ... of an event list.
 class comment_event_section_VV : public ORVEX::VV_container_enumerated_section {

@@ -100,7 +100,7 @@ void Management_parameters_class::set_events_owner(int32_t owner) {
   for (Common_event_list *list : {&irrigation_events, &automatic_irrigation_events, &fertilization_events,
                                   &biomatter_application_events, &tillage_events, &residue_events, &chemical_events,
                                   &harvest_events, &automatic_N_application_events, &automatic_clip_biomass_events})
-    for_each_event<Simple_event>(*list, [&](Simple_event &event) { return event.owner = owner, true; });
+    list->set_owner(owner);
   soil_N_sampling->owner = owner;
 }
 
@@ -115,34 +115,35 @@ uint32_t Management_parameters_class::scale_fertilization(float factor) {
 
 bool Management_parameters_class::add_default_harvest_events(int kind) {
   if (!harvest_events.is_empty() || !automatic_clip_biomass_events.is_empty()) return false;
-  if (kind == 0 || kind == 2 || kind == 3) {
+  // A single harvest 10 days after maturity, of which one fate takes all.
+  const auto add = [&](const char *description, int16_t Biomass_fate_percents::*fate, int32_t mode,
+                       bool terminate) -> Harvest_or_clipping_event & {
     auto *event = new Harvest_or_clipping_event();
     Harvest_or_clipping_operation &harvest = event->operation;
-    harvest.description = "Single harvest based on harvest index";
+    harvest.description = description;
     harvest.harvest_fate_mode.set(Harvest_fate_mode_cowl::harvest_once);
     harvest.biomass_fate_percents = Biomass_fate_percents{};
-    harvest.biomass_fate_percents.dead = 100;
-    event->synchronization.mode.set(Synchronization_mode_clad::after_normal_crop_growth_stage);
-    event->synchronization.normal_crop_stage.set_label("maturity");
-    event->synchronization.offset = 10;
-    harvest.clipping_fate.set(0);  // harvest
-    harvest.terminate_crop = true;
+    harvest.biomass_fate_percents.*fate = 100;
+    harvest.terminate_crop = terminate;
+    Synchronization &timing = event->synchronization;
+    timing.mode.set(mode);
+    timing.offset = 10;
+    if (mode == Synchronization_mode_clad::after_normal_crop_growth_stage)
+      timing.normal_crop_stage.set_label("maturity");
+    else
+      timing.fruit_tree_stage.set_label("maturity");
     harvest_events.append(event);
-  }
+    return *event;
+  };
+  if (kind == 0 || kind == 2 || kind == 3)
+    add("Single harvest based on harvest index", &Biomass_fate_percents::dead,
+        Synchronization_mode_clad::after_normal_crop_growth_stage, true)
+        .operation.clipping_fate.set(0);  // harvest
   if (kind == 1 || kind == 3) {
-    auto *event = new Harvest_or_clipping_event();
-    Harvest_or_clipping_operation &harvest = event->operation;
-    harvest.description = "Harvest event for fruit crop";
-    harvest.harvest_fate_mode.set(Harvest_fate_mode_cowl::harvest_once);
-    harvest.biomass_fate_percents = Biomass_fate_percents{};
-    harvest.biomass_fate_percents.live = 100;
-    event->synchronization.mode.set(Synchronization_mode_clad::after_fruit_tree_growth_stage);
-    event->synchronization.fruit_tree_stage.set_label("maturity");
-    event->synchronization.offset = 10;
-    event->period->repeat_event = true;
-    event->period->event_repetitions = 32767;
-    harvest.terminate_crop = false;
-    harvest_events.append(event);
+    Harvest_or_clipping_event &fruit = add("Harvest event for fruit crop", &Biomass_fate_percents::live,
+                                           Synchronization_mode_clad::after_fruit_tree_growth_stage, false);
+    fruit.period->repeat_event = true;
+    fruit.period->event_repetitions = 32767;
   }
   return true;
 }
@@ -192,8 +193,7 @@ std::span<const Section_entry_change> Management_parameters::get_section_entry_c
 
 void Management_parameters::set_events_owner(int32_t owner) {
   Management_parameters_class::set_events_owner(owner);
-  for_each_event<Simple_event>(organic_fertilization_events,
-                               [&](Simple_event &event) { return event.owner = owner, true; });
+  organic_fertilization_events.set_owner(owner);
 }
 
 uint32_t Management_parameters::scale_fertilization(float factor) {

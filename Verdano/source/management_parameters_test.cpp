@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "orvex/parameters/vv_file.h"
+#include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 namespace {
@@ -188,6 +189,42 @@ TEST(Management_parameters, ReadsCountsOlderKeysAndScalesFertilization) {
   for (const char *gone : {"retain_GAI=", "clipping_fate", "NH3_amount", "sync=after_planting"})
     EXPECT_EQ(text.find(std::string("\n") + gone), std::string::npos) << gone;
   EXPECT_NE(text.find("\nNH3_N=4"), std::string::npos) << text;
+}
+
+}  // namespace
+
+namespace {
+
+// Every section and key of a file as Python's configparser reads it (the
+// way outside programs read parameter files), one "section/key=value" line
+// each.
+std::string configparser_dump(const std::string &path) {
+  const std::string script =
+      "import configparser, sys\n"
+      "p = configparser.ConfigParser(delimiters=('=',), interpolation=None)\n"
+      "p.optionxform = str\n"
+      "p.read(sys.argv[1], encoding='latin-1')\n"
+      "for s in p.sections():\n"
+      "    for k, v in p.items(s):\n"
+      "        print(s + '/' + k + '=' + v)\n";
+  return test_support::run_program({"/usr/bin/python3", "-c", script, path}).output;
+}
+
+TEST(Management_parameters, IsReadByConfigparserAsWritten) {
+  test_support::Temporary_folder folder;
+  const std::string path = (folder.path() / "outside.mgt").string();
+  Management_parameters management;
+  fill(management);
+  ASSERT_TRUE(save(management, path));
+  const std::string dump = configparser_dump(path);
+  for (const char *line :
+       {"management/tillage:count=1\n", "management/organic_fertilization:count=1\n", "version/major=4\n",
+        "tillage:1/NRCS_field_op=Plow, moldboard\n", "tillage:1/terminate_crop=true\n",
+        "tillage:1/event_date=2001100\n", "fertilization:1/ammonium_source=ammonium_nitrate\n",
+        "fertilization:1/NO3_amount=50.00000000\n", "harvest:1/biomass_fate=harvest_once\n",
+        "chemical:1/chemical=salt\n", "automatic_nitrogen/automatic_N_mode=balance_based\n",
+        "automatic_nitrogen/split_N_applications=true\n", "soil_N_sampling/sync=no_sync\n"})
+    EXPECT_NE(dump.find(line), std::string::npos) << line << dump.substr(0, 2000);
 }
 
 }  // namespace

@@ -137,26 +137,9 @@ bool Verdano_Model_options::setup_structure(ORVEX::Data_record &record, bool for
   record.expect_int8("year_offset", year_offset);
   record.expect_int16("year_base", year_base);
   record.expect_int32("preclude", preclude);
-  record.set_current_section("output");
-  record.expect_bool("run_time_graph", run_time_graph, true_false);
-  record.expect_bool("display_profile", display_profile, true_false);
-  record.expect_directory_entry_name("report_format", report_format, 128);
-  record.expect_directory_entry_name("options", output_options, 128);
+  declare_output(record);
   record.expect_nat16("AWDOY", AWDOY, 10);
-  record.set_current_section("submodels");
-  record.expect_nat32("hourly", hourly, 2);
-  record.expect_bool("run_chemical", run_chemical, true_false);
-  record.expect_bool("run_nitrogen", run_nitrogen, true_false);
-  record.expect_bool("run_erosion", run_erosion, true_false);
-  record.expect_bool("run_freezing", run_freezing, true_false);
-  record.expect_bool("erode_soil", erode_soil, true_false);
-  record.expect_bool("subdivide_horizons", subdivide_horizons, true_false);
-  record.expect_bool("salinity", salinity, true_false);
-  record.expect_enum("infiltration_model", infiltration_model);
-  record.expect_enum("snow_pack_model", snow_pack_model);
-  record.expect_enum("organic_matter_and_residue_model", organic_matter_and_residue_model);
-  record.expect_enum("runoff_model", runoff_model);
-  record.expect_enum("rain_event_distribution", rain_event_distribution);
+  declare_submodels(record);
   record.expect_parameter(precipitation_duration_parameter);
   record.expect_enum("evapotranspiration_model", evapotranspiration_model);
   record.expect_enum("orchard_interception_model", orchard_interception_model);
@@ -184,20 +167,15 @@ bool Verdano_Model_options::setup_structure(ORVEX::Data_record &record, bool for
   return true;
 }
 
-bool Verdano_Model_options::setup_translator_structure(ORVEX::Data_record &record, bool) {
-  record.set_current_section("simulation");
-  if (starting_date && ending_date) {
-    // Both pairs of keys are written with the same dates.
-    record.expect_int32("starting_date", *starting_date);
-    record.expect_int32("ending_date", *ending_date);
-    record.expect_int32("start_date", *starting_date);
-    record.expect_int32("stop_date", *ending_date);
-  }
+void Verdano_Model_options::declare_output(ORVEX::Data_record &record) {
   record.set_current_section("output");
   record.expect_bool("run_time_graph", run_time_graph, true_false);
   record.expect_bool("display_profile", display_profile, true_false);
   record.expect_directory_entry_name("report_format", report_format, 128);
   record.expect_directory_entry_name("options", output_options, 128);
+}
+
+void Verdano_Model_options::declare_submodels(ORVEX::Data_record &record) {
   record.set_current_section("submodels");
   record.expect_nat32("hourly", hourly, 2);
   record.expect_bool("run_chemical", run_chemical, true_false);
@@ -212,6 +190,19 @@ bool Verdano_Model_options::setup_translator_structure(ORVEX::Data_record &recor
   record.expect_enum("organic_matter_and_residue_model", organic_matter_and_residue_model);
   record.expect_enum("runoff_model", runoff_model);
   record.expect_enum("rain_event_distribution", rain_event_distribution);
+}
+
+bool Verdano_Model_options::setup_translator_structure(ORVEX::Data_record &record, bool) {
+  record.set_current_section("simulation");
+  if (starting_date && ending_date) {
+    // Both pairs of keys are written with the same dates.
+    record.expect_int32("starting_date", *starting_date);
+    record.expect_int32("ending_date", *ending_date);
+    record.expect_int32("start_date", *starting_date);
+    record.expect_int32("stop_date", *ending_date);
+  }
+  declare_output(record);
+  declare_submodels(record);
   record.expect_bool("rainfall_intensity", rainfall_intensity, true_false);
   record.expect_bool("CPF_irrigation_disable", CPF_irrigation_disable, true_false);
   record.expect_valid_int16(precipitaton_duration_parameter);

@@ -70,6 +70,10 @@ public:
   virtual bool setup_structure(ORVEX::Data_record &record, bool for_write);
   // The sections of the translator's build.
   bool setup_translator_structure(ORVEX::Data_record &record, bool for_write);
+  // The "output" keys and the "submodels" switches and models every build
+  // declares first.
+  void declare_output(ORVEX::Data_record &record);
+  void declare_submodels(ORVEX::Data_record &record);
   // Updates the derived biometeorology values; true when both groups did.
   virtual bool update_parameters();
   virtual void copy_from(const Verdano_Model_options &other);

@@ -25,6 +25,7 @@ bool Sowing_operation::setup_parameters(ORVEX::Data_record &record, bool for_wri
 Sowing_event::Sowing_event() {
   keys = &translator_keys;
   synchronization.reads_V3_keys = true;
+  ID = default_event_ID_now();
 }
 
 bool Sowing_event::setup_structure(ORVEX::Data_record &record, bool for_write) {

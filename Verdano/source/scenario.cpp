@@ -210,26 +210,7 @@ bool Scenario::expect_structure(bool for_write) {
   expect_float32_array_with_units_code("NH4", U::kg_per_ha, NH4, 1, 20, false);
   expect_parameter(*parameters[p_water_table_NH4_N]);
 
-  set_current_section("%OM");
-  expect_date("recalibrate_date", recalibration_date_OM);
-  expect_float32_array_with_units_code("%OM", U::percent, organic_matter_percent, 1, 20, false);
-  expect_bool("get_OM_from_soil_DS", get_OM_from_soil_DS, true_false);
-
-  set_current_section("organic_matter_initialization");
-  Organic_matter_initialization_parameters &pools = organic_matter_initialization;
-  expect_float32_array_with_units_code("microbial_biomass", U::percent, pools.microbial_biomass, 1, 20, false);
-  expect_float32_array_with_units_code("labile_SOM", U::percent, pools.labile_SOM, 1, 20, false);
-  expect_float32_array_with_units_code("metastable_SOM", U::percent, pools.metastable_SOM, 1, 20, false);
-  expect_float32_array_with_units_code("passive_SOM", U::percent, pools.passive_SOM, 1, 20, false);
-  set_current_section("organic_matter_history");
-  expect_enum("partitioning_mode", pools.partitioning_mode);
-
-  set_current_section("organic_matter_decomposition");
-  static constexpr std::size_t decomposition_order[12] = {0, 1, 2, 3, 4, 5, 6, 7, 11, 10, 8, 9};
-  for (std::size_t index : decomposition_order) expect_parameter(*organic_matter_decomposition.descriptions[index]);
-
-  set_current_section("topography");
-  expect_float64("aspect", aspect);
+  expect_organic_matter_and_topography();
 
   set_current_section("field");
   expect_int16("number", field_number);
@@ -255,6 +236,29 @@ bool Scenario::expect_structure(bool for_write) {
 
   set_has_structure(true);
   return result;
+}
+
+void Scenario::expect_organic_matter_and_topography() {
+  set_current_section("%OM");
+  expect_date("recalibrate_date", recalibration_date_OM);
+  expect_float32_array_with_units_code("%OM", U::percent, organic_matter_percent, 1, 20, false);
+  expect_bool("get_OM_from_soil_DS", get_OM_from_soil_DS, true_false);
+
+  set_current_section("organic_matter_initialization");
+  Organic_matter_initialization_parameters &pools = organic_matter_initialization;
+  expect_float32_array_with_units_code("microbial_biomass", U::percent, pools.microbial_biomass, 1, 20, false);
+  expect_float32_array_with_units_code("labile_SOM", U::percent, pools.labile_SOM, 1, 20, false);
+  expect_float32_array_with_units_code("metastable_SOM", U::percent, pools.metastable_SOM, 1, 20, false);
+  expect_float32_array_with_units_code("passive_SOM", U::percent, pools.passive_SOM, 1, 20, false);
+  set_current_section("organic_matter_history");
+  expect_enum("partitioning_mode", pools.partitioning_mode);
+
+  set_current_section("organic_matter_decomposition");
+  static constexpr std::size_t decomposition_order[12] = {0, 1, 2, 3, 4, 5, 6, 7, 11, 10, 8, 9};
+  for (std::size_t index : decomposition_order) expect_parameter(*organic_matter_decomposition.descriptions[index]);
+
+  set_current_section("topography");
+  expect_float64("aspect", aspect);
 }
 
 bool Scenario::get_start() {

@@ -109,6 +109,11 @@ public:
   // with their value texts; written back unchanged.
   std::vector<std::pair<std::string, std::string>> dated_irrigation_entries;
 
+protected:
+  // "%OM", the organic matter pools, history and decomposition, and
+  // "topography": the same in every build of the scenario file.
+  void expect_organic_matter_and_topography();
+
 private:
   void read_irrigation_adjustments();
 

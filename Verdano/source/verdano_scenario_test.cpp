@@ -116,3 +116,36 @@ TEST(Verdano_scenario, ReadsOlderFilesThroughTheirChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Verdano_scenario, KeepsItsEventsAndReadsEitherDateKey) {
+  test_support::Temporary_folder folder;
+  const std::string path = (folder.path() / "events.Verdano_scenario").string();
+  Verdano_scenario scenario;
+  auto *event = new Common_event();
+  event->keys = &Common_event::translator_keys;
+  event->ID = "E1";
+  event->synchronization.set_actual_date(ORVEX::Date_clad_32(2001120));
+  scenario.events.append(event);
+  ASSERT_TRUE(save(scenario, path));
+  const std::string text = read_text(path);
+  EXPECT_NE(text.find("event:count=1\n"), std::string::npos);
+  EXPECT_NE(text.find("[event:1]\nID=E1\n"), std::string::npos) << text;
+  EXPECT_NE(section_of(text, "event:1").find("operation_filename=\nenable_for_model=secondary_only\n"),
+            std::string::npos);
+  Verdano_scenario reread;
+  ASSERT_TRUE(load(reread, path));
+  ASSERT_EQ(reread.events.count(), 1u);
+  const std::string again = (folder.path() / "again.Verdano_scenario").string();
+  ASSERT_TRUE(save(reread, again));
+  EXPECT_EQ(read_text(again), text);
+
+  write_text(path, "[version]\nmajor=4\nrelease=17\nminor=4\n[simulation]\nstart_date=2005100\nstop_date=2006200\n");
+  Verdano_scenario dated;
+  ASSERT_TRUE(load(dated, path));
+  EXPECT_EQ(dated.start_date, 2005100);
+  EXPECT_EQ(dated.stop_date, 2006200);
+}
+
+}  // namespace

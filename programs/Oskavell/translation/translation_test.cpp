@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Oskavell/translation/experiment_translation.h"
@@ -56,7 +57,7 @@ std::string configparser_value(const std::filesystem::path &file, const std::str
                                bool whole_value = false) {
   const std::string script =
       "import configparser, sys\n"
-      "p = configparser.ConfigParser(delimiters=('=',), interpolation=None, strict=False)\n"
+      "p = configparser.ConfigParser(delimiters=('=',), interpolation=None)\n"
       "p.optionxform = str\n"
       "p.read(sys.argv[1], encoding='latin-1')\n"
       "value = p.get(sys.argv[2], sys.argv[3])\n"
@@ -190,10 +191,20 @@ TEST_F(Management_translation_test, EveryKindOfEventGetsItsOperationAndTiming) {
   EXPECT_EQ(configparser_value(written, "harvest:1", "event_date"), "2001250");
   EXPECT_EQ(configparser_value(written, "harvest:1", "enable_for_model"), "primary_and_secondary");
   EXPECT_EQ(configparser_value(written, "harvest:1", "use"), "35");
+  const std::string ID = configparser_value(written, "harvest:1", "ID", true);
+  EXPECT_EQ(ID.size() > 10 ? ID.substr(ID.size() - 10) : ID, " (default)") << ID;
   EXPECT_EQ(configparser_value(written, "tillage:2", "NRCS_field_op", true), "Drill, deep furrow  12 to 18 in spacing");
   EXPECT_EQ(configparser_value(written, "management", "tillage:count"), "2");
   EXPECT_EQ(configparser_value(written, "biomatter_application:1", "source"), "wheat_straw");
   EXPECT_EQ(configparser_value(written, "version", "release"), "17");
+
+  // The file read back and written again is the same file.
+  Verdano::Management_parameters reread;
+  ASSERT_TRUE(ORVEX::VV_File(written.string().c_str()).get(reread));
+  EXPECT_EQ(reread.harvest_events.count(), 1u);
+  const std::filesystem::path again = folder.path() / "again.mgt";
+  ASSERT_TRUE(ORVEX::VV_File(again.string().c_str()).set(reread, false));
+  EXPECT_EQ(read_text(again), text);
 }
 
 TEST_F(Management_translation_test, ASecondRegimenDoesNotReplaceTheFirst) {
