@@ -3,93 +3,13 @@
 #include <cstdio>
 #include <ostream>
 
+#include "orvex/geocoordinates/us_states.h"
 #include "orvex/string/ascii.h"
 #include "platform/os/file_system.h"
 
 namespace STATSGO {
 
 namespace {
-
-constexpr State state_rows[] = {{"__", ""},
-                                {"AL", "Alabama"},
-                                {"AK", "Alaska"},
-                                {"__", ""},
-                                {"AZ", "Arizona"},
-                                {"AR", "Arkansas"},
-                                {"CA", "California"},
-                                {"__", ""},
-                                {"CO", "Colorado"},
-                                {"CT", "Connecticut"},
-                                {"DE", "Delaware"},
-                                {"DC", "District of Columbia"},
-                                {"FL", "Florida"},
-                                {"GA", "Georgia"},
-                                {"__", ""},
-                                {"HI", "Hawaii"},
-                                {"ID", "Idaho"},
-                                {"IL", "Illinois"},
-                                {"IN", "Indiana"},
-                                {"IA", "Iowa"},
-                                {"KS", "Kansas"},
-                                {"KY", "Kentucky"},
-                                {"LA", "Louisiana"},
-                                {"ME", "Maine"},
-                                {"MD", "Maryland"},
-                                {"MA", "Massachusetts"},
-                                {"MI", "Michigan"},
-                                {"MN", "Minnesota"},
-                                {"MS", "Mississippi"},
-                                {"MO", "Missouri"},
-                                {"MT", "Montana"},
-                                {"NE", "Nebraska"},
-                                {"NV", "Nevada"},
-                                {"NH", "New Hampshire"},
-                                {"NJ", "New Jersey"},
-                                {"NM", "New Mexico"},
-                                {"NY", "New York"},
-                                {"NC", "North Carolina"},
-                                {"ND", "North Dakota"},
-                                {"OH", "Ohio"},
-                                {"OK", "Oklahoma"},
-                                {"OR", "Oregon"},
-                                {"PA", "Pennsylvania"},
-                                {"__", ""},
-                                {"RI", "Rhode Island"},
-                                {"SC", "South Carolina"},
-                                {"SD", "South Dakota"},
-                                {"TN", "Tennessee"},
-                                {"TX", "Texas"},
-                                {"UT", "Utah"},
-                                {"VT", "Vermont"},
-                                {"VA", "Virginia"},
-                                {"__", ""},
-                                {"WA", "Washington"},
-                                {"WV", "West Virginia"},
-                                {"WI", "Wisconsin"},
-                                {"WY", "Wyoming"},
-                                {"__", ""},
-                                {"__", ""},
-                                {"__", ""},
-                                {"AS", "American Samoa"},
-                                {"__", ""},
-                                {"__", ""},
-                                {"__", ""},
-                                {"FM", "Federated States of Micronesia"},
-                                {"__", ""},
-                                {"GU", "Guam"},
-                                {"__", ""},
-                                {"MH", "Marshall Islands"},
-                                {"MP", "Northern Mariana Islands"},
-                                {"PW", "Palau"},
-                                {"__", ""},
-                                {"PR", "Puerto Rico"},
-                                {"__", ""},
-                                {"UM", "U.S. Minor Outlying Islands"},
-                                {"__", ""},
-                                {"__", ""},
-                                {"__", ""},
-                                {"VI", "Virgin Islands of the U.S."}};
-static_assert(std::size(state_rows) == 79);
 
 using ORVEX::ascii::equal_ignoring_case;
 
@@ -109,14 +29,9 @@ int32_t key_number(std::string_view text) {
 
 }  // namespace
 
-std::span<const State> state_table() { return state_rows; }
+std::span<const State> state_table() { return ORVEX::US_states_by_FIPS_code(); }
 
-uint8_t state_index(std::string_view text) {
-  for (std::size_t i = 0; i < std::size(state_rows); ++i)
-    if (equal_ignoring_case(state_rows[i].abbreviation, text) || equal_ignoring_case(state_rows[i].name, text))
-      return static_cast<uint8_t>(i);
-  return 0;
-}
+uint8_t state_index(std::string_view text) { return static_cast<uint8_t>(ORVEX::US_state_FIPS_code(text)); }
 
 std::string compose_MUID(std::string_view abbreviation, uint32_t number) {
   char digits[16];
@@ -296,7 +211,7 @@ int32_t Key_indexer::find(std::string_view MUID, int32_t sequence_, int32_t laye
 // ---- Database --------------------------------------------------------------------
 
 Database::State_tables::State_tables(const std::string &STATSGO_folder, uint8_t state_index_, std::ostream &log_)
-    : abbreviation(state_index_ < std::size(state_rows) ? state_rows[state_index_].abbreviation : "__"),
+    : abbreviation(state_index_ < state_table().size() ? state_table()[state_index_].abbreviation : "__"),
       index(state_index_),
       SPATIAL_folder(STATSGO_folder + "/" + abbreviation + "/SPATIAL"),
       log(log_) {}

@@ -21,13 +21,11 @@
 #include "USDA/NRCS/dbase_data_source.h"
 #include "USDA/NRCS/statsgo_enumerations.h"
 #include "orvex/dbase/data_record_console.h"
+#include "orvex/geocoordinates/us_states.h"
 
 namespace STATSGO {
 
-struct State {
-  const char *abbreviation;  // "__" for codes FIPS 5-2 does not assign
-  const char *name;
-};
+using State = ORVEX::US_state;
 // The 79 states and areas by FIPS 5-2 code (0 to 78).
 std::span<const State> state_table();
 // The first index whose abbreviation or name equals the text ignoring case; 0 when none.

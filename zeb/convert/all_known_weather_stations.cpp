@@ -12,7 +12,9 @@
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/OS/file_system_engine.h"
 #include "orvex/dbase/dynamic_indexed_dbase_data_source.h"
+#include "orvex/geocoordinates/us_states.h"
 #include "orvex/parameters/data_record.h"
+#include "orvex/string/ascii.h"
 
 namespace {
 
@@ -114,99 +116,9 @@ struct Quarnish_station {
 // none are built in, so every Quarnish lookup answers none.
 constexpr Quarnish_station Quarnish_stations[] = {{0, "", 0, 0, 0}};
 
-struct State {
-  const char *abbreviation;
-  const char *name;
-};
-
-// FIPS 5-2 state codes 0 to 78; unassigned codes hold "__".
-constexpr State states[79] = {{"__", ""},
-                              {"AL", "Alabama"},
-                              {"AK", "Alaska"},
-                              {"__", ""},
-                              {"AZ", "Arizona"},
-                              {"AR", "Arkansas"},
-                              {"CA", "California"},
-                              {"__", ""},
-                              {"CO", "Colorado"},
-                              {"CT", "Connecticut"},
-                              {"DE", "Delaware"},
-                              {"DC", "District of Columbia"},
-                              {"FL", "Florida"},
-                              {"GA", "Georgia"},
-                              {"__", ""},
-                              {"HI", "Hawaii"},
-                              {"ID", "Idaho"},
-                              {"IL", "Illinois"},
-                              {"IN", "Indiana"},
-                              {"IA", "Iowa"},
-                              {"KS", "Kansas"},
-                              {"KY", "Kentucky"},
-                              {"LA", "Louisiana"},
-                              {"ME", "Maine"},
-                              {"MD", "Maryland"},
-                              {"MA", "Massachusetts"},
-                              {"MI", "Michigan"},
-                              {"MN", "Minnesota"},
-                              {"MS", "Mississippi"},
-                              {"MO", "Missouri"},
-                              {"MT", "Montana"},
-                              {"NE", "Nebraska"},
-                              {"NV", "Nevada"},
-                              {"NH", "New Hampshire"},
-                              {"NJ", "New Jersey"},
-                              {"NM", "New Mexico"},
-                              {"NY", "New York"},
-                              {"NC", "North Carolina"},
-                              {"ND", "North Dakota"},
-                              {"OH", "Ohio"},
-                              {"OK", "Oklahoma"},
-                              {"OR", "Oregon"},
-                              {"PA", "Pennsylvania"},
-                              {"__", ""},
-                              {"RI", "Rhode Island"},
-                              {"SC", "South Carolina"},
-                              {"SD", "South Dakota"},
-                              {"TN", "Tennessee"},
-                              {"TX", "Texas"},
-                              {"UT", "Utah"},
-                              {"VT", "Vermont"},
-                              {"VA", "Virginia"},
-                              {"__", ""},
-                              {"WA", "Washington"},
-                              {"WV", "West Virginia"},
-                              {"WI", "Wisconsin"},
-                              {"WY", "Wyoming"},
-                              {"__", ""},
-                              {"__", ""},
-                              {"__", ""},
-                              {"AS", "American Samoa"},
-                              {"__", ""},
-                              {"__", ""},
-                              {"__", ""},
-                              {"FM", "Federated States of Micronesia"},
-                              {"__", ""},
-                              {"GU", "Guam"},
-                              {"__", ""},
-                              {"MH", "Marshall Islands"},
-                              {"MP", "Northern Mariana Islands"},
-                              {"PW", "Palau"},
-                              {"__", ""},
-                              {"PR", "Puerto Rico"},
-                              {"__", ""},
-                              {"UM", "U.S. Minor Outlying Islands"},
-                              {"__", ""},
-                              {"__", ""},
-                              {"__", ""},
-                              {"VI", "Virgin Islands of the U.S."}};
-
 constexpr std::int16_t country_USA = 840;
 
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
+using ORVEX::ascii::equal_ignoring_case;
 
 std::string trim_end(std::string_view text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\t')) text.remove_suffix(1);
@@ -611,13 +523,11 @@ std::unique_ptr<Geolocation> All_known_weather_stations::find_Quarnish_geolocati
 }
 
 std::int16_t All_known_weather_stations::find_state_code(std::string_view abbreviation_or_name) {
-  for (std::int16_t code = 0; code < 79; ++code)
-    if (equal_ignoring_case(states[code].abbreviation, abbreviation_or_name) ||
-        (states[code].name[0] != '\0' && equal_ignoring_case(states[code].name, abbreviation_or_name)))
-      return code;
-  return 0;
+  return ORVEX::US_state_FIPS_code(abbreviation_or_name);
 }
 
 std::string_view All_known_weather_stations::state_name(std::int16_t code) {
-  return code >= 0 && code < 79 ? std::string_view(states[code].name) : std::string_view();
+  const auto states = ORVEX::US_states_by_FIPS_code();
+  return code >= 0 && static_cast<std::size_t>(code) < states.size() ? std::string_view(states[code].name)
+                                                                     : std::string_view();
 }
