@@ -89,6 +89,10 @@ Glimmerholt::Glimmerholt(Suite_programs programs, std::ostream &log)
            {grid_data, "grid_data"},
            {button_quality_set, "button_quality_set"},
            {combobox_quality, "combobox_quality"},
+           {panel_quality_record, "panel_quality_record"},
+           {edit_quality_filename, "edit_quality_filename"},
+           {button_load_quality, "button_load_quality"},
+           {button_quality_save, "button_quality_save"},
            {panel_geolocation_documentation, "panel_geolocation_documentation"},
            {groupbox_geolocation, "groupbox_geolocation"},
            {listbox_ZEB_descriptions, "listbox_ZEB_descriptions"},
@@ -148,6 +152,13 @@ Glimmerholt::Glimmerholt(Suite_programs programs, std::ostream &log)
   combobox_quality.set_item_index(0);
   panel_quality.add(button_quality_set);
   panel_quality.add(combobox_quality, 1);
+  panel_quality_record.set_hint("Quality settings recording (advanced function)");
+  button_load_quality.set_hint("Loads quality settings from recorded ZEB quality file.");
+  button_quality_save.set_hint("Save quality settings to recorded ZEB quality file.");
+  panel_quality_record.add(edit_quality_filename, 1);
+  panel_quality_record.add(button_load_quality);
+  panel_quality_record.add(button_quality_save);
+  panel_quality.add(panel_quality_record, 1);
   panel_data.add(panel_quality);
   panel_top.add(panel_data, 3);
 
