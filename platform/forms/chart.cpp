@@ -4,6 +4,8 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QFontMetrics>
+#include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QScatterSeries>
@@ -186,6 +188,24 @@ void Chart::set_bottom_axis_months() {
 
 void Chart::set_title(const std::string &title) { view_->chart()->setTitle(to_qstring(title)); }
 void Chart::set_legend_visible(bool visible) { view_->chart()->legend()->setVisible(visible); }
+
+void Chart::set_legend_font(const std::string &family, int height, Color color) {
+  QLegend *legend = view_->chart()->legend();
+  QFont font = legend->font();
+  if (!family.empty()) font.setFamily(to_qstring(family));
+  if (height < 0) font.setPixelSize(-height);
+  if (height > 0) font.setPointSize(height);
+  legend->setFont(font);
+  legend->setLabelColor(to_qcolor(color));
+  legend->setBackgroundVisible(true);
+  legend->setBrush(QBrush(Qt::white));
+}
+
+void Chart::set_legend_max_rows(int rows) {
+  QLegend *legend = view_->chart()->legend();
+  const QFontMetrics metrics(legend->font());
+  legend->setMaximumHeight(rows * (metrics.height() + 4) + 8);
+}
 void Chart::set_background(Color color) { view_->chart()->setBackgroundBrush(to_qcolor(color)); }
 
 }  // namespace platform::forms

@@ -174,12 +174,14 @@ Glimmerholt::Glimmerholt(Suite_programs programs, std::ostream &log)
   // The charts of the focused year.
   for (forms::Chart *chart : {&chart_temperature_dewpt_ws, &chart_humidity_precip}) {
     chart->set_background(forms::clBlack);
+    chart->set_legend_font(chart == &chart_temperature_dewpt_ws ? "Arial" : "", -9, forms::clBlack);
     chart->set_bottom_axis_months();
     chart->set_size(401, 220);
     chart->set_fixed_height(220);
     panel_graphs.add(*chart, 1);
   }
   forms::Chart &left = chart_temperature_dewpt_ws;
+  left.set_legend_max_rows(2);
   left.set_axis(forms::Chart::Axis::left, -50, 50, "Temperature");
   left.set_axis(forms::Chart::Axis::right, 0, 40, "Solar radiation ((MJ/m²)/day)");
   left.add_series(forms::Chart::Kind::area, "Temperature range", color_of_rgb(0xFF0000));
