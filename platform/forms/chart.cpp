@@ -55,12 +55,21 @@ int Chart::add_series(Kind kind, const std::string &title, Color color, Axis axi
   QChart *chart = view_->chart();
   const QColor qt = to_qcolor(color);
   switch (kind) {
-    case Kind::line:
-    case Kind::bar: {
+    case Kind::line: {
       auto *line = new QLineSeries;
-      line->setPen(QPen(qt, kind == Kind::bar ? 2 : 1));
+      line->setPen(QPen(qt, 1));
       s->upper = line;
       s->shown = line;
+      break;
+    }
+    case Kind::bar: {
+      // Bars of the full step width without outline: an area over their tops.
+      s->upper = new QLineSeries;
+      auto *bars = new QAreaSeries(static_cast<QLineSeries *>(s->upper));
+      s->upper->setParent(bars);
+      bars->setBrush(qt);
+      bars->setPen(Qt::NoPen);
+      s->shown = bars;
       break;
     }
     case Kind::point: {
@@ -98,8 +107,8 @@ void Chart::add_xy(int series, double x, double y) {
   Series *s = series_.at(std::size_t(series));
   s->points.emplace_back(x, y);
   if (s->kind == Kind::bar) {
-    // A bar is an impulse from 0 to y at x.
-    *s->upper << QPointF(x, 0) << QPointF(x, y) << QPointF(x, 0);
+    // A bar is one step wide, centred on x, from 0 to y.
+    *s->upper << QPointF(x - 0.5, 0) << QPointF(x - 0.5, y) << QPointF(x + 0.5, y) << QPointF(x + 0.5, 0);
   } else {
     s->upper->append(x, y);
     if (s->lower && s->lower->count() < s->upper->count()) s->lower->append(x, 0);
