@@ -4,6 +4,8 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QFontMetrics>
+#include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QScatterSeries>
@@ -53,12 +55,21 @@ int Chart::add_series(Kind kind, const std::string &title, Color color, Axis axi
   QChart *chart = view_->chart();
   const QColor qt = to_qcolor(color);
   switch (kind) {
-    case Kind::line:
-    case Kind::bar: {
+    case Kind::line: {
       auto *line = new QLineSeries;
-      line->setPen(QPen(qt, kind == Kind::bar ? 2 : 1));
+      line->setPen(QPen(qt, 1));
       s->upper = line;
       s->shown = line;
+      break;
+    }
+    case Kind::bar: {
+      // Bars of the full step width without outline: an area over their tops.
+      s->upper = new QLineSeries;
+      auto *bars = new QAreaSeries(static_cast<QLineSeries *>(s->upper));
+      s->upper->setParent(bars);
+      bars->setBrush(qt);
+      bars->setPen(Qt::NoPen);
+      s->shown = bars;
       break;
     }
     case Kind::point: {
@@ -96,8 +107,8 @@ void Chart::add_xy(int series, double x, double y) {
   Series *s = series_.at(std::size_t(series));
   s->points.emplace_back(x, y);
   if (s->kind == Kind::bar) {
-    // A bar is an impulse from 0 to y at x.
-    *s->upper << QPointF(x, 0) << QPointF(x, y) << QPointF(x, 0);
+    // A bar is one step wide, centred on x, from 0 to y.
+    *s->upper << QPointF(x - 0.5, 0) << QPointF(x - 0.5, y) << QPointF(x + 0.5, y) << QPointF(x + 0.5, 0);
   } else {
     s->upper->append(x, y);
     if (s->lower && s->lower->count() < s->upper->count()) s->lower->append(x, 0);
@@ -186,6 +197,24 @@ void Chart::set_bottom_axis_months() {
 
 void Chart::set_title(const std::string &title) { view_->chart()->setTitle(to_qstring(title)); }
 void Chart::set_legend_visible(bool visible) { view_->chart()->legend()->setVisible(visible); }
+
+void Chart::set_legend_font(const std::string &family, int height, Color color) {
+  QLegend *legend = view_->chart()->legend();
+  QFont font = legend->font();
+  if (!family.empty()) font.setFamily(to_qstring(family));
+  if (height < 0) font.setPixelSize(-height);
+  if (height > 0) font.setPointSize(height);
+  legend->setFont(font);
+  legend->setLabelColor(to_qcolor(color));
+  legend->setBackgroundVisible(true);
+  legend->setBrush(QBrush(Qt::white));
+}
+
+void Chart::set_legend_max_rows(int rows) {
+  QLegend *legend = view_->chart()->legend();
+  const QFontMetrics metrics(legend->font());
+  legend->setMaximumHeight(rows * (metrics.height() + 4) + 8);
+}
 void Chart::set_background(Color color) { view_->chart()->setBackgroundBrush(to_qcolor(color)); }
 
 }  // namespace platform::forms

@@ -43,6 +43,11 @@ public:
   void set_bottom_axis_months();
   void set_title(const std::string &title);
   void set_legend_visible(bool visible);
+  // The legend's font (family, VCL height: negative pixels, positive points)
+  // and text colour, on a white legend box.
+  void set_legend_font(const std::string &family, int height, Color color);
+  // The legend takes at most this many rows of entries.
+  void set_legend_max_rows(int rows);
   void set_background(Color color);
 
 private:

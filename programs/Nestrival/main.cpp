@@ -11,6 +11,7 @@
 
 #include "platform/forms/application.h"
 #include "platform/forms/dialogs.h"
+#include "programs/Nestrival/forms/geolocation_form.h"
 #include "programs/Nestrival/forms/glimmerholt.h"
 
 int main(int argc, char **argv) {
@@ -36,6 +37,9 @@ int main(int argc, char **argv) {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe", error);
     Nestrival::Glimmerholt form(Nestrival::Suite_programs{program.parent_path().parent_path().string()}, std::cerr);
+    // The program's own geolocation form instance; never shown (the editor
+    // embeds one of its own).
+    Nestrival::Geolocation_form geolocation_form;
     if (arguments.size() == 1 && !form.open(arguments.front())) {
       std::cerr << "Nestrival: cannot open " << arguments.front() << "\n";
       return 1;

@@ -89,6 +89,10 @@ Glimmerholt::Glimmerholt(Suite_programs programs, std::ostream &log)
            {grid_data, "grid_data"},
            {button_quality_set, "button_quality_set"},
            {combobox_quality, "combobox_quality"},
+           {panel_quality_record, "panel_quality_record"},
+           {edit_quality_filename, "edit_quality_filename"},
+           {button_load_quality, "button_load_quality"},
+           {button_quality_save, "button_quality_save"},
            {panel_geolocation_documentation, "panel_geolocation_documentation"},
            {groupbox_geolocation, "groupbox_geolocation"},
            {listbox_ZEB_descriptions, "listbox_ZEB_descriptions"},
@@ -148,6 +152,13 @@ Glimmerholt::Glimmerholt(Suite_programs programs, std::ostream &log)
   combobox_quality.set_item_index(0);
   panel_quality.add(button_quality_set);
   panel_quality.add(combobox_quality, 1);
+  panel_quality_record.set_hint("Quality settings recording (advanced function)");
+  button_load_quality.set_hint("Loads quality settings from recorded ZEB quality file.");
+  button_quality_save.set_hint("Save quality settings to recorded ZEB quality file.");
+  panel_quality_record.add(edit_quality_filename, 1);
+  panel_quality_record.add(button_load_quality);
+  panel_quality_record.add(button_quality_save);
+  panel_quality.add(panel_quality_record, 1);
   panel_data.add(panel_quality);
   panel_top.add(panel_data, 3);
 
@@ -163,12 +174,14 @@ Glimmerholt::Glimmerholt(Suite_programs programs, std::ostream &log)
   // The charts of the focused year.
   for (forms::Chart *chart : {&chart_temperature_dewpt_ws, &chart_humidity_precip}) {
     chart->set_background(forms::clBlack);
+    chart->set_legend_font(chart == &chart_temperature_dewpt_ws ? "Arial" : "", -9, forms::clBlack);
     chart->set_bottom_axis_months();
     chart->set_size(401, 220);
     chart->set_fixed_height(220);
     panel_graphs.add(*chart, 1);
   }
   forms::Chart &left = chart_temperature_dewpt_ws;
+  left.set_legend_max_rows(2);
   left.set_axis(forms::Chart::Axis::left, -50, 50, "Temperature");
   left.set_axis(forms::Chart::Axis::right, 0, 40, "Solar radiation ((MJ/m²)/day)");
   left.add_series(forms::Chart::Kind::area, "Temperature range", color_of_rgb(0xFF0000));

@@ -98,6 +98,11 @@ public:
   forms::Panel panel_quality{{}, forms::Container_control::Arrangement::horizontal};
   forms::Button button_quality_set{"Set quality"};
   forms::Combo_box combobox_quality{forms::Combo_box::Style::drop_down_list};
+  // Quality settings recording: shown, not yet doing anything.
+  forms::Panel panel_quality_record{{}, forms::Container_control::Arrangement::horizontal};
+  forms::Edit edit_quality_filename;
+  forms::Button button_load_quality{"Load"};
+  forms::Button button_quality_save{"Save"};
 
   forms::Panel panel_geolocation_documentation;
   forms::Group_box groupbox_geolocation{"Geolocation"};
