@@ -66,7 +66,7 @@ Soil_parameters_class_common::Soil_parameters_class_common() : Common_parameters
 Soil_parameters_class_common::~Soil_parameters_class_common() = default;
 
 uint8_t Soil_parameters_class_common::declared_layers(bool for_write) const {
-  return for_write && write_used_layers_only ? number_layers : uint8_t{20};
+  return for_write && (write_used_layers_only || soil_database_convertor_layout) ? number_layers : uint8_t{20};
 }
 
 bool Soil_parameters_class_common::expect_structure(bool for_write) {
@@ -87,12 +87,13 @@ bool Soil_parameters_class_common::expect_structure(bool for_write) {
   set_current_section("STATSGO");
   expect_float32("water_holding_capacity_to_1m", water_holding_capacity_to_1m);
   expect_float32("aggregated_water_holding_capacity_to_1m", aggregated_water_holding_capacity_to_1m);
-  expect_string("component", component, 32767);
+  const bool convertor_file = for_write && soil_database_convertor_layout;
+  if (!convertor_file) expect_string("component", component, 32767);
   expect_float32("capability_class_irrigated", capability_class_irrigated);
   expect_float32("capability_class_dryland", capability_class_dryland);
   expect_bool("agricultural_irrigated", agricultural_irrigated, true_false);
   expect_bool("agricultural_dryland", agricultural_dryland, true_false);
-  expect_bool("impermeable", impermeable, true_false);
+  expect_bool(convertor_file ? "bound_by_bedrock" : "impermeable", impermeable, true_false);
   set_has_structure(true);
   return result;
 }
@@ -275,16 +276,27 @@ bool Soil_parameters::expect_structure(bool for_write) {
   const bool result = version4::Soil_parameters_class::expect_structure(for_write);
   set_has_structure(false);
   set_current_section("soil");
-  expect_valid_float32(v_steepness);
-  expect_valid_float32(v_slope_length);
-  expect_valid_float32(v_albedo_dry);
-  expect_valid_float32(v_albedo_wet);
-  expect_valid_float32(v_water_vapor_conductance_atmosphere_adj);
-  expect_valid_float32(v_surface_storage);
-  if (!for_write) expect_float32("pH", profile_pH);
-  expect_float32("cation_exchange_capacity", profile_cation_exchange_capacity);
-  expect_valid_int16(v_override_curve_number);
-  expect_valid_int16(v_fallow_curve_number);
+  if (for_write && soil_database_convertor_layout) {
+    expect_valid_int16(v_override_curve_number);
+    expect_valid_int16(v_fallow_curve_number);
+    expect_valid_float32(v_surface_storage);
+    expect_valid_float32(v_steepness);
+    expect_valid_float32(v_slope_length);
+    expect_valid_float32(v_albedo_dry);
+    expect_valid_float32(v_albedo_wet);
+    expect_valid_float32(v_water_vapor_conductance_atmosphere_adj);
+  } else {
+    expect_valid_float32(v_steepness);
+    expect_valid_float32(v_slope_length);
+    expect_valid_float32(v_albedo_dry);
+    expect_valid_float32(v_albedo_wet);
+    expect_valid_float32(v_water_vapor_conductance_atmosphere_adj);
+    expect_valid_float32(v_surface_storage);
+    if (!for_write) expect_float32("pH", profile_pH);
+    expect_float32("cation_exchange_capacity", profile_cation_exchange_capacity);
+    expect_valid_int16(v_override_curve_number);
+    expect_valid_int16(v_fallow_curve_number);
+  }
   set_current_section("CropGro");
   expect_valid_float32(v_SLPF);
   set_has_structure(true);

@@ -109,6 +109,10 @@ public:
   float aggregated_water_holding_capacity_to_1m = 0;
   bool impermeable = false;
   bool write_used_layers_only = false;
+  // The soil database convertor's file: no "component", "impermeable" as
+  // "bound_by_bedrock", no single cation exchange capacity, its own order of
+  // the soil section's parameters, layers up to the highest one held.
+  bool soil_database_convertor_layout = false;
   Langmuir NH4_Langmuir;
 
 protected:

@@ -27,6 +27,7 @@ bool Brambolet_engine::Soil_files::set_soil(const std::string &soil_name, Soil_p
     ++written;
     return true;
   }
+  soil.soil_database_convertor_layout = true;
   const bool stored = Verdano::Soil_database::set_soil(soil_name, soil);
   if (stored) ++written;
   return stored;

@@ -58,6 +58,39 @@ TEST_F(convertor_program, WithoutPointsEveryMapUnitGetsASoilFile) {
   }
 }
 
+TEST_F(convertor_program, SoilFilesHaveTheConvertorsLayout) {
+  ASSERT_EQ(run({tabular_option, index_option}).status, 0);
+  // An outside reader: the STATSGO section without the component and with
+  // "bound_by_bedrock", the soil section's parameters in the convertor's
+  // order without a single cation exchange capacity, layer keys up to the
+  // profile's last layer.
+  const auto parsed = test_support::run_program(
+      {"/usr/bin/python3", "-c",
+       "import configparser, sys\n"
+       "c = configparser.ConfigParser(strict=False, interpolation=None, delimiters=('=',))\n"
+       "c.optionxform = str\n"
+       "c.read_file(open(sys.argv[1], encoding='latin-1'))\n"
+       "print(c.has_option('STATSGO', 'component'), c.has_option('STATSGO', 'bound_by_bedrock'),"
+       " c.has_option('STATSGO', 'impermeable'), c.has_option('soil', 'cation_exchange_capacity'))\n"
+       "keys = [k for k in c['soil'] if k in ('override_curve_number', 'fallow_curve_number', 'surface_storage',"
+       " 'steepness', 'slope_length', 'albedo_dry', 'albedo_wet', 'water_vapor_conductance_atmosphere_adj')]\n"
+       "print(' '.join(keys))\n"
+       "n = int(c.get('profile', 'number_layers'))\n"
+       "print(sorted(int(k) for k in c['thickness'] if k.isdigit()) == list(range(1, n + 1)))\n",
+       work + "/100.sil"},
+      {true, {}});
+  ASSERT_EQ(parsed.status, 0) << parsed.output;
+  EXPECT_EQ(parsed.output,
+            "False True False False\n"
+            "override_curve_number fallow_curve_number surface_storage steepness slope_length albedo_dry albedo_wet "
+            "water_vapor_conductance_atmosphere_adj\n"
+            "True\n");
+  // Our soil class still reads it.
+  Smart_soil_parameters soil;
+  ORVEX::VV_File file((work + "/100.sil").c_str());
+  EXPECT_TRUE(file.get(soil));
+}
+
 TEST_F(convertor_program, APointsTableLimitsTheRunToTheMapUnitsOfItsPoints) {
   const std::string points = folder / "work/points.dbf";
   ASSERT_TRUE(statsgo_test::make_fixture({"points", points, "100", "46.73", "-117.17", "100", "46.74", "-117.18"}));
