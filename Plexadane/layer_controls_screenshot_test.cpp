@@ -39,8 +39,8 @@ void write_ramp_bmp(const std::string &path, int width, int height) {
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       const std::size_t at = 54 + std::size_t(y * row_bytes + x * 3);
-      bmp[at] = char(255 * y / height);      // blue
-      bmp[at + 1] = char(255 * x / width);   // green
+      bmp[at] = char(255 * y / height);           // blue
+      bmp[at + 1] = char(255 * x / width);        // green
       bmp[at + 2] = char(255 - 255 * x / width);  // red
     }
   std::ofstream(path, std::ios::binary) << bmp;

@@ -40,6 +40,7 @@ int month_of_word(std::string_view word, bool short_names) {
 Date::Date(std::int32_t code) : ORVEX::Date_clad_32(code) {}
 Date::Date(std::int32_t code, std::uint16_t ordering, std::uint16_t style, char separator, bool show_DOY)
     : ORVEX::Date_clad_32(code), format_(ordering, style, separator, show_DOY) {}
+Date::Date(std::int16_t year, std::uint16_t day_of_year) : ORVEX::Date_clad_32(0) { set_YD(year, day_of_year); }
 Date::Date(const Date &other) : ORVEX::Date_clad_32(other), format_(other.format_) {}
 Date &Date::operator=(const Date &other) {
   set_date32(int32_t(other.get_date32()));
@@ -144,6 +145,15 @@ double Time::set_c_str(const char *text) {
   const double result = legacy::ORVEX::Time::set_c_str(text);
   hour_style = kept;
   return result;
+}
+
+double Date_time_64::set_c_str(const char *text) {
+  Date day(0, date_format.ordering, date_format.styles, date_format.separator, date_format.DOY_indicator);
+  day.set_c_str(text);
+  Time time(0u);
+  time.set_format(time_format);
+  time.set_c_str(text);
+  return set_datetime64(day.get_datetime64() + time.get_datetime64());
 }
 
 }  // namespace Plexadane

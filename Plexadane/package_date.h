@@ -24,6 +24,8 @@ public:
   // Code 0 (no date) unless given; the format 83, 0x84, "/", no day of year.
   explicit Date(std::int32_t code = 0);
   Date(std::int32_t code, std::uint16_t ordering, std::uint16_t style, char separator, bool show_DOY);
+  // Year x 1000 + day of year, negated for a negative year.
+  Date(std::int16_t year, std::uint16_t day_of_year);
   Date(const Date &other);
   Date &operator=(const Date &other);
 
@@ -82,6 +84,9 @@ public:
   }
   // The date text, a blank and the time text.
   std::string text_str() const { return as_string(); }
+  // The date part read by the package's date parser with the date format,
+  // the time of day by the time format, from the same text.
+  double set_c_str(const char *text);
 };
 
 }  // namespace Plexadane

@@ -68,6 +68,8 @@ TEST(Package_date, CountsDaysByTheLibraryCalendar) {
   EXPECT_EQ(date.get_year(), -1);
   EXPECT_EQ(date.get_DOY(), 100);
 
+  EXPECT_EQ(Date(std::int16_t(-1), 100).code(), -1100);
+  EXPECT_EQ(Date(std::int16_t(2005), 66).code(), march_7_2005);
   Date end_of_year(2005365);
   end_of_year.inc();
   EXPECT_EQ(end_of_year.code(), 2006001);
@@ -127,14 +129,9 @@ TEST(Package_time, ReadsAndWritesItsFormat) {
     const char *text;
     std::uint32_t seconds;
   } cases[] = {
-      {1, 0, "1:30:00 PM", 48600},
-      {1, 0, "1:30:00 pm", 5400},  // lower case only with a nonzero style
-      {1, 1, "1:30:00 pm", 48600},
-      {1, 0, "12:15:00 PM", 44100},  // noon stays noon
-      {2, 0, "6:05", 21900},
-      {8, 0, "5", 18000},
-      {10, 0, "90", 90},
-      {0, 0, "6:05:00", 0},
+      {1, 0, "1:30:00 PM", 48600}, {1, 0, "1:30:00 pm", 5400},    // lower case only with a nonzero style
+      {1, 1, "1:30:00 pm", 48600}, {1, 0, "12:15:00 PM", 44100},  // noon stays noon
+      {2, 0, "6:05", 21900},       {8, 0, "5", 18000},           {10, 0, "90", 90}, {0, 0, "6:05:00", 0},
   };
   for (const Case &c : cases) {
     Time time(1u);
@@ -181,6 +178,14 @@ TEST(Package_date_time, DateOperationsKeepTheTimeOfDay) {
   EXPECT_EQ(read.get_date32(), march_7_2005);
   EXPECT_EQ(read.get_hour(), 18);
   EXPECT_EQ(read.get_minute(), 30);
+
+  Date_time_64 worded;
+  worded.date_format.ordering = 153;
+  worded.date_format.styles = 0x40;
+  worded.date_format.separator = ' ';
+  worded.set_c_str("sep 1 2005 6:15:00");
+  EXPECT_EQ(worded.get_date32(), 2005244);
+  EXPECT_EQ(worded.get_HHMMSS(), 61500);
 
   Date_time_64 day_and_time;
   Time six(21600u);
