@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <cstring>
+#include <optional>
 
 #include "orvex/units/units_convertor.h"
 #include "orvex/units/units_identify.h"
@@ -32,7 +32,10 @@ constexpr std::array<Row, 15> own_rows{{
     {0x1010, "day of year", "DOY", 0x1040},
     {0x1200, "Month", "mon", 0x1200},
     {0x1A01, "decade", "dec", 0x1A01},
-    {0x8300, "Farenheit degree days", "\xB0" "F-days", 0x8300},
+    {0x8300, "Farenheit degree days",
+     "\xB0"
+     "F-days",
+     0x8300},
     {0x8605, "pound", "lb", 0x8606},
     {0x8609, "stone", "stn", 0x8609},
     {0xA00B, "statute mile", "st.mile", 0xA00B},
@@ -77,8 +80,7 @@ bool compose_library_component(Smart_units_component component, std::string &des
   const std::size_t description_start = description.size(), abbreviation_start = abbreviation.size();
   const bool known = component.compose_description(description, abbreviation);
   std::string row_description, row_abbreviation;
-  if (!component.is_standard() || component.compose_common_description(row_description, row_abbreviation))
-    return known;
+  if (!component.is_standard() || component.compose_common_description(row_description, row_abbreviation)) return known;
   for (const Measure &measure : own_measures) {
     if (measure.index != component.get_measure_index()) continue;
     const Units_measure_definition &library = U_generalized_measure_def_table[measure.index];

@@ -21,13 +21,17 @@ TEST(Package_units, ComposesWithThePackagesOwnRows) {
   } cases[] = {
       {0x2003, "kilometer (length) | km"},
       {0x19802003, "kilometer (length) per day (day) | km/day"},
-      {0x8100, "Farenheit | \xB0" "F"},
+      {0x8100,
+       "Farenheit | \xB0"
+       "F"},
       {0x0001, "unit | 1"},
       {0x0004, "decimal percent | decprcnt"},
       {0x1010, "day of year | DOY"},
       {0x1200, "Month | mon"},
       {0x1A01, "decade | dec"},
-      {0x8300, "Farenheit degree days | \xB0" "F-days"},
+      {0x8300,
+       "Farenheit degree days | \xB0"
+       "F-days"},
       {0x8605, "pound | lb"},
       {0x8609, "stone | stn"},
       {0xA00B, "statute mile | st.mile"},
@@ -47,18 +51,12 @@ TEST(Package_units, ReadsLabels) {
     const char *label;
     Units_code code;
   } cases[] = {
-      {"hectare", 0x2A02},
-      {"km/day", 0x2003 | 0x1980u << 16},
-      {"15 minutes", 0x140F},
-      {"1A00", 0x1A00},
-      {"kph", 0x18802003},
-      {"Langley", 0x28C2CC00},
-      {"unit", 0x0001},
-      {"index", 0x0005},
-      {"mon", 0x1200},
-      {"clausius", 0xCC00},
-      {"st.mile", 0xA00B},
-      {"kg", 0x0603},
+      {"hectare", 0x2A02},      {"km/day", 0x2003 | 0x1980u << 16},
+      {"15 minutes", 0x140F},   {"1A00", 0x1A00},
+      {"kph", 0x18802003},      {"Langley", 0x28C2CC00},
+      {"unit", 0x0001},         {"index", 0x0005},
+      {"mon", 0x1200},          {"clausius", 0xCC00},
+      {"st.mile", 0xA00B},      {"kg", 0x0603},
       {"lb/acre", 0xAA808605},  // the package's own pound, per acre
       {"no such unit", 0xFFFF},
   };
@@ -71,12 +69,9 @@ TEST(Package_units, ConvertsAsTheLibraryUnitsTheyStandFor) {
     Units_code from, to;
     float expected;
   } cases[] = {
-      {212, 0x8100, 0x0100, 100},
-      {100, 0x0100, 0x8100, 212},
-      {1, 0xA00B, 0x2003, 1.609344f},
-      {2, 0x4C00, 0x4D00, 0.000555555556f},
-      {50, 0x0003, 0x0004, 0.5f},  // percent to the package's decimal percent
-      {1, 0xAA00, 0x2A00, 40.468564f},  // acre to are
+      {212, 0x8100, 0x0100, 100},           {100, 0x0100, 0x8100, 212}, {1, 0xA00B, 0x2003, 1.609344f},
+      {2, 0x4C00, 0x4D00, 0.000555555556f}, {50, 0x0003, 0x0004, 0.5f},  // percent to the package's decimal percent
+      {1, 0xAA00, 0x2A00, 40.468564f},                                   // acre to are
       {1, 0x2A02, 0x2800, 10000},
   };
   for (const Case &c : cases) {

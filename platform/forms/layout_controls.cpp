@@ -46,9 +46,7 @@ std::vector<int> Splitter::move_handle(int pane, int position) {
   return sizes();
 }
 
-Image::Image() : Control(new QLabel), label_(static_cast<QLabel *>(widget())) {
-  label_->setAlignment(Qt::AlignCenter);
-}
+Image::Image() : Control(new QLabel), label_(static_cast<QLabel *>(widget())) { label_->setAlignment(Qt::AlignCenter); }
 
 bool Image::load(const std::string &file_name) {
   QImageReader reader(to_qstring(file_name));

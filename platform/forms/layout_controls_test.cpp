@@ -43,7 +43,7 @@ TEST_F(Layout_controls, SplitterSharesItsLengthAndTellsOfMoves) {
   EXPECT_EQ(moves, 1);
   EXPECT_GT(moved[0], set[0]);
   EXPECT_EQ(moved[0] + moved[1], set[0] + set[1]);  // the length is shared, not changed
-  splitter.move_handle(5, 10);                       // no such handle
+  splitter.move_handle(5, 10);                      // no such handle
   EXPECT_EQ(splitter.sizes(), moved);
 }
 

@@ -29,7 +29,8 @@ TEST(shell, SplitsProgramLinesAndPlacesTheFileAsOneArgument) {
       {"viewer %i %c 100%% %F", {"viewer", "100%", "/a b/x.txt"}},
       {"edit \"say \\\"hi\\\"\" %f %f", {"edit", "say \"hi\"", "/a b/x.txt"}},
   };
-  for (const Case &c : cases) EXPECT_EQ(command_with_file(split_program_line(c.line), "/a b/x.txt"), c.command) << c.line;
+  for (const Case &c : cases)
+    EXPECT_EQ(command_with_file(split_program_line(c.line), "/a b/x.txt"), c.command) << c.line;
 }
 
 // The desktop's associations of a user whose folders are a test's.
