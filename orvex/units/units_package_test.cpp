@@ -85,6 +85,9 @@ TEST(Package_units, ConvertsAsTheLibraryUnitsTheyStandFor) {
   EXPECT_EQ(untouched, -1);
   // Metric masses into customary ones have no rule.
   EXPECT_FALSE(convert(1, 0x0603, untouched, 0x8605));
+  // A temperature becomes no customary unit but a temperature.
+  EXPECT_FALSE(convert(20, 0x0100, untouched, 0x8605));
+  EXPECT_EQ(untouched, -1);
 }
 
 }  // namespace
