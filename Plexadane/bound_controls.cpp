@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "Plexadane/binding_helpers.h"
-#include "orvex/units/units_convertor.h"
+#include "orvex/units/units_package.h"
 #include "platform/forms/comma_text.h"
 
 namespace Plexadane {
@@ -394,7 +394,7 @@ void TAutoFloat32EditBar::bind_to(ORVEX::Valid_float32 *parameter, const char *h
       units_label.set_caption(parameter->get_units_label());
     } else if (parameter->ref_units_code().get() != 0) {
       std::string description, abbreviation;
-      parameter->ref_units_code().compose_description(description, abbreviation);
+      package::ORVEX::compose_description(parameter->ref_units_code().get(), description, abbreviation);
       units_label.set_caption(abbreviation);
     }
     status_LED.bind_to([parameter] { return parameter->get_status(); });
@@ -442,7 +442,7 @@ void TAutoFloat32EditBar::update_displayed_value() {
     const auto shown = parameter_->ref_shown_units_code().get();
     if (stored != 0 && shown != 0 && shown != stored) {
       float converted = shown_value_;
-      if (ORVEX::units_convertor().convert(shown_value_, stored, converted, shown)) shown_value_ = converted;
+      if (package::ORVEX::convert(shown_value_, stored, converted, shown)) shown_value_ = converted;
     }
   }
   edit_field.Update();
@@ -453,8 +453,7 @@ void TAutoFloat32EditBar::convert_shown_value_to_value() {
   const auto stored = parameter_->ref_units_code().get();
   const auto shown = parameter_->ref_shown_units_code().get();
   float value = shown_value_;
-  if (stored != 0 && shown != 0 && shown != stored &&
-      !ORVEX::units_convertor().convert(shown_value_, shown, value, stored))
+  if (stored != 0 && shown != 0 && shown != stored && !package::ORVEX::convert(shown_value_, shown, value, stored))
     return;  // no rule: the stored value stays
   parameter_->ref_variable() = value;
 }
@@ -466,7 +465,7 @@ void TAutoFloat32EditBar::units_combobox_onchange() {
   // Other units show the same stored value converted; nothing is stored.
   float probe = 0;
   const auto stored = parameter_->ref_units_code().get();
-  if (stored != 0 && chosen != stored && !ORVEX::units_convertor().convert(1.0f, stored, probe, chosen)) return;
+  if (stored != 0 && chosen != stored && !package::ORVEX::convert(1.0f, stored, probe, chosen)) return;
   parameter_->ref_shown_units_code().set(chosen);
   update_displayed_value();
 }
@@ -482,7 +481,7 @@ void TAutoFloat32EditBar::update_units_combobox() {
   int rows = 0;
   for (const std::uint32_t *code = parameter_->get_alt_units_codes(); *code; ++code) {
     std::string description, abbreviation;
-    if (!ORVEX::Units_clad(*code).compose_description(description, abbreviation)) continue;
+    if (!package::ORVEX::compose_description(*code, description, abbreviation)) continue;
     units_combobox.add_item(abbreviation);
     combo_codes_.push_back(*code);
     if (*code == parameter_->ref_shown_units_code().get()) units_combobox.set_item_index(rows);

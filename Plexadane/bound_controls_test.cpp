@@ -399,6 +399,9 @@ protected:
     std::ofstream(folder / "soil.sil") << "x";
     record = folder / "arguments.txt";
     setenv("PLEXADANE_RECORD", record.c_str(), 1);
+    // No program is associated with any file type: files open with xdg-open.
+    for (const char *name : {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "XDG_DATA_DIRS"})
+      setenv(name, (folder / "desktop").c_str(), 1);
     kept_starter = program_starter();
     program_starter() = [this](const std::vector<std::string> &argv) {
       started.push_back(argv);

@@ -1,7 +1,10 @@
 #include "Plexadane/smart_file_name.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 
+#include "platform/forms/shell.h"
 #include "platform/os/file_system.h"
 #include "platform/os/process.h"
 
@@ -18,6 +21,65 @@ std::string slashed(std::string text) {
 
 Smart_file_name::Smart_file_name(std::string text, std::vector<File_type> types_)
     : types(std::move(types_)), text_(std::move(text)) {}
+
+Smart_file_name Smart_file_name::with_extension(const std::string &text, const std::string &extension) {
+  Smart_file_name name(text);
+  if (!extension.empty()) name.set_ext(extension);
+  return name;
+}
+
+Smart_file_name::Positions Smart_file_name::parse() const {
+  Positions at;
+  const std::size_t colon = text_.find(':');
+  if (colon != std::string::npos) at.drive = 0;
+  const std::size_t first_separator = text_.find_first_of("/\\");
+  if (first_separator != std::string::npos) {
+    const std::size_t drive_end = text_.rfind(':', first_separator);
+    at.path = drive_end == std::string::npos ? 0 : drive_end + 1;
+  }
+  const std::size_t last = text_.find_last_of("/\\:");
+  at.name = last == std::string::npos ? 0 : last + 1;
+  // A dot in a folder name, or one that begins the name, is no extension.
+  const std::size_t dot = text_.rfind('.');
+  at.extension = dot == std::string::npos || dot <= at.name ? text_.size() : dot;
+  return at;
+}
+
+std::string Smart_file_name::copy_to() const { return copy_path && copy_extension ? text_ : get_name(copy_extension); }
+
+int Smart_file_name::find_substring(const std::string &pattern) const {
+  if (pattern.empty()) return text_.empty() ? -1 : 0;
+  const std::size_t found = text_.find(pattern);
+  return found == std::string::npos ? -1 : int(found);
+}
+
+void Smart_file_name::to_lower() {
+  std::transform(text_.begin(), text_.end(), text_.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+}
+
+void Smart_file_name::set_ext(const std::string &extension) {
+  text_.erase(parse().extension);
+  if (!extension.empty() && extension.front() != '.') text_ += '.';
+  text_ += extension;
+}
+
+std::string Smart_file_name::get_ext() const { return text_.substr(parse().extension); }
+
+void Smart_file_name::set_path(const std::string &folder) {
+  const std::string name = get_name(true);
+  join(folder, name);
+}
+
+void Smart_file_name::set_name(const std::string &name) { text_ = text_.substr(0, parse().name) + name; }
+
+void Smart_file_name::compose(const std::string &first, const std::string &folder, const std::string &name,
+                              const std::string &extension) {
+  text_ = first;
+  join(text_, folder);
+  join(text_, name);
+  if (!extension.empty()) set_ext(extension);
+}
 
 bool Smart_file_name::exists() const {
   return !text_.empty() && platform::os::exists(platform::os::native_path(text_));
@@ -42,9 +104,11 @@ std::string Smart_file_name::get_name(bool with_extension) const {
   return name;
 }
 
-std::string Smart_file_name::get_path() const {
+std::string Smart_file_name::get_path(bool without_trailing_separator) const {
   const std::size_t end = text_.find_last_of("/\\:");
-  return end == std::string::npos ? std::string() : text_.substr(0, end + 1);
+  if (end == std::string::npos) return std::string();
+  const bool drop = without_trailing_separator && text_[end] != ':' && end > 0;
+  return text_.substr(0, drop ? end : end + 1);
 }
 
 void Smart_file_name::join(const std::string &folder, const std::string &name) {
@@ -98,7 +162,27 @@ std::string Smart_file_name::mask() const { return types.empty() ? "*" : types.f
 bool Smart_file_name::invoke_viewer() const {
   const std::size_t anchor = text_.find('#', 1);
   const std::string file = anchor == std::string::npos ? text_ : text_.substr(0, anchor);
-  return Plexadane::program_starter()({"xdg-open", platform::os::native_path(file)});
+  return Plexadane::program_starter()(platform::forms::shell::viewer_command(platform::os::native_path(file)));
+}
+
+Smart_directory_name::Smart_directory_name() {
+  std::error_code error;
+  set(std::filesystem::current_path(error).string());
+}
+
+bool Smart_directory_name::exists() const {
+  std::error_code error;
+  return !text().empty() && std::filesystem::is_directory(platform::os::native_path(text()), error);
+}
+
+bool Smart_directory_name::change_to() const {
+  std::error_code error;
+  std::filesystem::current_path(platform::os::native_path(text()), error);
+  return !error;
+}
+
+bool Smart_directory_name::explore() const {
+  return Plexadane::program_starter()(platform::forms::shell::explore_command(platform::os::native_path(text())));
 }
 
 }  // namespace ORVEX

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -129,6 +130,15 @@ public:
     columns_ = std::max(0, columns);
     cells_.resize(std::size_t(std::max(0, rows)));
     for (auto &row : cells_) row.resize(std::size_t(columns_));
+    endResetModel();
+  }
+  void move_column(int from, int to) {
+    beginResetModel();
+    for (auto &row : cells_) {
+      Grid_cell moved = row[std::size_t(from)];
+      row.erase(row.begin() + from);
+      row.insert(row.begin() + to, moved);
+    }
     endResetModel();
   }
   void changed(int column, int row) {
@@ -313,6 +323,32 @@ private:
   int frozen_columns_ = 0;
 };
 
+// Drags a column by its cell in a fixed row (the fixed-rows overlay).
+class Column_dragger : public QObject {
+public:
+  Column_dragger(String_grid &grid, QTableView *view) : QObject(view), grid_(grid), view_(view) {}
+
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease) return false;
+    if (!grid_.column_moving_) return false;
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const QModelIndex at = view_->indexAt(mouse->position().toPoint());
+    const bool on_fixed_row = at.isValid() && at.row() < grid_.fixed_rows_;
+    if (event->type() == QEvent::MouseButtonPress) {
+      grid_.dragged_column_ = on_fixed_row && at.column() >= grid_.fixed_columns_ ? at.column() : -1;
+      return false;
+    }
+    const int from = grid_.dragged_column_;
+    grid_.dragged_column_ = -1;
+    if (from >= 0 && at.isValid() && at.column() != from) grid_.move_column(from, at.column());
+    return false;
+  }
+
+private:
+  String_grid &grid_;
+  QTableView *view_;
+};
+
 String_grid::String_grid(int rows, int columns)
     : Control(new Frozen_grid_view), view_(static_cast<Frozen_grid_view *>(widget())) {
   model_ = new Grid_model(*this);
@@ -324,6 +360,8 @@ String_grid::String_grid(int rows, int columns)
                           QAbstractItemView::AnyKeyPressed);
   }
   view_->installEventFilter(new Grid_keys(*this, view_));
+  QTableView *fixed_rows = view_->views()[1];
+  fixed_rows->viewport()->installEventFilter(new Column_dragger(*this, fixed_rows));
   model_->resize(rows, columns);
   view_->set_frozen(fixed_rows_, fixed_columns_);
   QObject::connect(view_->selectionModel(), &QItemSelectionModel::currentChanged,
@@ -518,5 +556,37 @@ int String_grid::paste(const std::string &text) {
 }
 
 int String_grid::paste_from_clipboard() { return paste(from_qstring(QApplication::clipboard()->text())); }
+
+bool String_grid::move_column(int from, int to) {
+  const int columns = column_count();
+  if (from < fixed_columns_ || to < fixed_columns_ || from >= columns || to >= columns) return false;
+  if (from == to) return true;
+  // Widths given for columns move with them.
+  std::map<int, int> widths;
+  for (int c = 0; c < columns; ++c) {
+    const int old =
+        c == to ? from : (from < to ? (c >= from && c < to ? c + 1 : c) : (c > to && c <= from ? c - 1 : c));
+    if (auto width = column_widths_.find(old); width != column_widths_.end()) widths[c] = width->second;
+  }
+  column_widths_ = widths;
+  model_->move_column(from, to);
+  restore_sections();
+  view_->set_frozen(fixed_rows_, fixed_columns_);
+  raise(on_column_moved, from, to);
+  return true;
+}
+
+void String_grid::simulate_column_drag(int from, int to) {
+  QTableView *fixed_rows = view_->views()[1];
+  const auto send = [&](QEvent::Type type, int column) {
+    const QRect cell = fixed_rows->visualRect(model_->index(0, column));
+    const QPointF point = cell.center();
+    QMouseEvent mouse(type, point, fixed_rows->viewport()->mapToGlobal(point), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(fixed_rows->viewport(), &mouse);
+  };
+  send(QEvent::MouseButtonPress, from);
+  send(QEvent::MouseButtonRelease, to);
+}
 
 }  // namespace platform::forms

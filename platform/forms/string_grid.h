@@ -102,12 +102,25 @@ public:
   Event<bool &> on_before_paste;                            // allow
   Event<int, int, std::string &, bool &> on_before_paste_cell;
   Event<int, int> on_after_paste_cell;
+  // Column moving: the user drags a column by its cell in a fixed row and
+  // drops it on another column; its cells, colours and width move there and
+  // the columns between shift by one. Fixed columns never move.
+  void set_column_moving(bool allowed) { column_moving_ = allowed; }
+  bool column_moving() const { return column_moving_; }
+  // Moves a column as the user's drop does (allowed or not); false for a
+  // fixed column or one outside the grid.
+  bool move_column(int from, int to);
+  // As if the user dragged the column by its first fixed row to the other.
+  void simulate_column_drag(int from, int to);
+  Event<int, int> on_column_moved;  // from, to
+
   // Choices offered in a drop-down editor for the cell; none: a plain edit.
   std::function<std::vector<std::string>(int, int)> editor_choices;
 
 private:
   friend class Grid_model;
   friend class Grid_delegate;
+  friend class Column_dragger;
   bool write_cell(int column, int row, std::string text, bool pasted);
   void restore_sections();
   Frozen_grid_view *view_;
@@ -116,6 +129,8 @@ private:
   int fixed_columns_ = 1;
   bool editable_ = false;
   bool fixed_editable_ = false;
+  bool column_moving_ = false;
+  int dragged_column_ = -1;
   int current_column_ = -1;
   int current_row_ = -1;
   std::set<int> hidden_rows_;
