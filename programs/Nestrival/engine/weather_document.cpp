@@ -260,6 +260,17 @@ bool Weather_document::add_column(std::uint32_t variable_code, std::ostream &log
   return true;
 }
 
+bool Weather_document::move_column(std::size_t from, std::size_t to) {
+  if (from >= columns_.size() || to >= columns_.size()) return false;
+  if (from < to)
+    std::rotate(columns_.begin() + std::ptrdiff_t(from), columns_.begin() + std::ptrdiff_t(from) + 1,
+                columns_.begin() + std::ptrdiff_t(to) + 1);
+  else
+    std::rotate(columns_.begin() + std::ptrdiff_t(to), columns_.begin() + std::ptrdiff_t(from),
+                columns_.begin() + std::ptrdiff_t(from) + 1);
+  return true;
+}
+
 std::vector<std::string> Weather_document::addable_choices() const {
   std::vector<std::string> choices;
   for (const Standard_element &element : standard_elements()) {

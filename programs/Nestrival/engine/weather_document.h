@@ -95,6 +95,9 @@ public:
   // Appends a column for an accepted element (also one already shown); false
   // for any other code (logged).
   bool add_column(std::uint32_t variable_code, std::ostream &log);
+  // The column moves to the other place, those between shift by one (as the
+  // grid's columns do when the user drags one); false outside the columns.
+  bool move_column(std::size_t from, std::size_t to);
   // The offered elements that are not yet columns, as add-element choices.
   std::vector<std::string> addable_choices() const;
 

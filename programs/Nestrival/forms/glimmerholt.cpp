@@ -243,6 +243,11 @@ Glimmerholt::Glimmerholt(Suite_programs programs, std::ostream &log)
   grid_data.set_font_height(-9);
   grid_data.set_editable(true);
   grid_data.set_fixed_cells_editable(true);
+  // Columns are dragged by their description; the document's columns follow.
+  grid_data.set_column_moving(true);
+  grid_data.on_column_moved = [this](int from, int to) {
+    if (document_ && from > 0 && to > 0) document_->move_column(std::size_t(from - 1), std::size_t(to - 1));
+  };
   grid_data.set_cell(0, units_row, "Date");
   grid_data.editor_choices = [](int column, int row) {
     // The units row is edited with a combo editor without preset items.

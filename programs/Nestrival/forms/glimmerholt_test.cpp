@@ -103,6 +103,23 @@ TEST_F(Glimmerholt_test, TheFilesOwnVariableDefinitionsComeFirst) {
   EXPECT_EQ(grid.column_count(), 5);
 }
 
+TEST_F(Glimmerholt_test, AColumnDraggedElsewhereStillWritesItsOwnVariable) {
+  auto editor = open_editor();
+  forms::String_grid &grid = editor->grid_data;
+  const int tmax = column_of(*editor, fx::tmax);
+  const int last = grid.column_count() - 1;
+  ASSERT_NE(tmax, last);
+  grid.simulate_column_drag(tmax, last);
+  EXPECT_EQ(column_of(*editor, fx::tmax), last);
+  EXPECT_EQ(grid.cell(last, Glimmerholt::description_row), "max. air temperature");
+  EXPECT_EQ(editor->document()->columns().at(std::size_t(last - 1)).variable_code, fx::tmax);
+  const int row = editor->day_row_of(2001100);
+  grid.edit_cell(last, row, "33.5");
+  editor->button_OK.click();
+  EXPECT_FLOAT_EQ(fx::read_back(database, fx::tmax, 2001100).value, 33.5f);
+  EXPECT_FLOAT_EQ(fx::read_back(database, fx::tmin, 2001100).value, fx::max_of(2001100) - 5.0f);
+}
+
 TEST_F(Glimmerholt_test, EditsPastesAndQualitiesAreWrittenAndReadBackThroughTheLibrary) {
   {
     forms::Dialog_script dialogs;
