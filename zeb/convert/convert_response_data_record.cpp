@@ -21,53 +21,63 @@ bool is_declared(const ORVEX::VV_Section *section, std::string_view key) {
 
 Convert_response_data_record::Convert_response_data_record() : ORVEX::Data_record("convert") {}
 
-void Convert_response_data_record::expect_geolocation() {
-  set_current_section("geolocation");
-  expect_nat32("LOC_ID", geolocation.station_number);
-  expect_string("station_name", geolocation.station_name, 128);
-  expect_string("country", geolocation.country, 255);
-  expect_string("state", geolocation.state, 255);
-  expect_string("county", geolocation.county, 255);
-  expect_string("comment", geolocation.comment, 255);
-  expect_float32("latitude", geolocation.latitude);
-  expect_float32("longitude", geolocation.longitude);
-  expect_float32("elevation", geolocation.elevation);
-  expect_float32("wind_measurement_height", geolocation.screening_height);
-  expect_int16("country_code", geolocation.country_code, "ISO3166");
-  expect_int16("state_code", geolocation.state_code, "(FIPS code for USA)");
+void expect_geolocation_keys(ORVEX::Data_record &record, Geolocation &geolocation) {
+  record.set_current_section("geolocation");
+  record.expect_nat32("LOC_ID", geolocation.station_number);
+  record.expect_string("station_name", geolocation.station_name, 128);
+  record.expect_string("country", geolocation.country, 255);
+  record.expect_string("state", geolocation.state, 255);
+  record.expect_string("county", geolocation.county, 255);
+  record.expect_string("comment", geolocation.comment, 255);
+  record.expect_float32("latitude", geolocation.latitude);
+  record.expect_float32("longitude", geolocation.longitude);
+  record.expect_float32("elevation", geolocation.elevation);
+  record.expect_float32("wind_measurement_height", geolocation.screening_height);
+  record.expect_int16("country_code", geolocation.country_code, "ISO3166");
+  record.expect_int16("state_code", geolocation.state_code, "(FIPS code for USA)");
+}
+
+void Convert_response_data_record::expect_geolocation() { expect_geolocation_keys(*this, geolocation); }
+
+void Convert_response_keys::expect_keys(ORVEX::Data_record &record, const File_names *file_names, bool *seasonal) {
+  record.set_current_section("convert");
+  record.expect_string("command", operation, 255);
+  record.expect_string("operation", operation, 255);
+  if (file_names) {
+    record.expect_string("ZEB_filename", file_names->ZEB_filename, 128);
+    record.expect_string("ZEB_filenames", file_names->ZEB_filenames, 2048);
+    record.expect_string("target_filename", file_names->target_filename, 128);
+  }
+  record.expect_string("station_ID_filter", station_ID_filter, 1024);
+  if (file_names) record.expect_string("format_filename", file_names->format_filename, 128);
+  record.expect_string("format", format, 255);
+  record.expect_string("subformat", subformat, 255);
+  record.expect_string("units_system", units_system, 20);
+  record.set_current_section("years");
+  record.expect_int16("earliest", earliest_year);
+  record.expect_int16("latest", latest_year);
+  record.expect_int16("offset", year_offset);
+  record.set_current_section("date_times");
+  record.expect_float64("earliest", earliest_date_time);
+  record.expect_float64("latest", latest_date_time);
+  if (seasonal) record.expect_bool("seasonal", *seasonal, true_false);
+  record.set_current_section("import");
+  record.expect_bool("calculate_daily", calculate_daily, true_false);
+  record.expect_bool("use_station_name", use_station_name, true_false);
+  record.set_current_section("export");
+  record.expect_string("prefix", prefix, 255);
+  record.expect_bool("allow_16bit_floats", allow_16bit_floats, true_false);
+  record.set_current_section("status");
+  record.expect_bool("location_info_imported", location_info_imported, true_false);
+  record.set_current_section("DYRESM");
+  record.expect_int16("vapor_pressure_calculation", vapor_pressure_calculation);
+  record.expect_int16("net_radiation_option", net_radiation_option);
 }
 
 bool Convert_response_data_record::expect_structure(bool for_write) {
   const bool result = ORVEX::Data_record::expect_structure(for_write);
-  set_current_section("convert");
-  expect_string("command", operation, 255);
-  expect_string("operation", operation, 255);
-  expect_string("ZEB_filename", ZEB_filename, 128);
-  expect_string("ZEB_filenames", ZEB_filenames, 2048);
-  expect_string("target_filename", target_filename, 128);
-  expect_string("station_ID_filter", station_ID_filter, 1024);
-  expect_string("format_filename", format_filename, 128);
-  expect_string("format", format, 255);
-  expect_string("subformat", subformat, 255);
-  expect_string("units_system", units_system, 20);
-  set_current_section("years");
-  expect_int16("earliest", earliest_year);
-  expect_int16("latest", latest_year);
-  expect_int16("offset", year_offset);
-  set_current_section("date_times");
-  expect_float64("earliest", earliest_date_time);
-  expect_float64("latest", latest_date_time);
-  set_current_section("import");
-  expect_bool("calculate_daily", calculate_daily, true_false);
-  expect_bool("use_station_name", use_station_name, true_false);
-  set_current_section("export");
-  expect_string("prefix", prefix, 255);
-  expect_bool("allow_16bit_floats", allow_16bit_floats, true_false);
-  set_current_section("status");
-  expect_bool("location_info_imported", location_info_imported, true_false);
-  set_current_section("DYRESM");
-  expect_int16("vapor_pressure_calculation", vapor_pressure_calculation);
-  expect_int16("net_radiation_option", net_radiation_option);
+  const File_names file_names{ZEB_filename, ZEB_filenames, target_filename, format_filename};
+  expect_keys(*this, &file_names, nullptr);
   if (!for_write) expect_geolocation();
   set_current_section(get_primary_section_name());
   set_has_structure(true);

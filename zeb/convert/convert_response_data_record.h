@@ -10,27 +10,22 @@
 #include "orvex/geocoordinates/geolocation.h"
 #include "orvex/parameters/data_record.h"
 
-class Convert_response_data_record : public ORVEX::Data_record {
-public:
-  Convert_response_data_record();
+// Declares the station geolocation keys in the section "geolocation".
+void expect_geolocation_keys(ORVEX::Data_record &record, Geolocation &geolocation);
 
-  // Every section and key; the geolocation section only when reading.
-  bool expect_structure(bool for_write) override;
-  // Applies the words after words[0]: key=value to the current section (or
-  // else to the geolocation section, setting geolocation_given), [section]
-  // to choose the section. Unknown keys are reported on errors. Answers the
-  // number of words applied. An earliest date-time of 0 becomes 1.
-  virtual int parse_command_line(int argc, const char *const argv[], bool &geolocation_given, std::ostream &errors);
-  // Marks the geolocation's parts present that the record's values hold.
-  void update_geolocation_presence();
+// The keys that both forms of the convert response record hold.
+struct Convert_response_keys {
+  // The older form's file-name keys (the newer form names its files otherwise).
+  struct File_names {
+    std::string &ZEB_filename, &ZEB_filenames, &target_filename, &format_filename;
+  };
+  // Declares the keys section by section, the file names at their places
+  // when given and "seasonal" (date_times) when given; ends in "convert".
+  void expect_keys(ORVEX::Data_record &record, const File_names *file_names, bool *seasonal);
 
   // Both "command" and "operation" bind this text.
   std::string operation;
-  std::string ZEB_filename;
-  std::string ZEB_filenames;
-  std::string target_filename;
   std::string station_ID_filter;
-  std::string format_filename;
   std::string format;
   std::string subformat;
   std::string units_system = "intrinsic";
@@ -47,6 +42,26 @@ public:
   int16_t vapor_pressure_calculation = 0;
   int16_t net_radiation_option = 0;
   Geolocation geolocation;
+};
+
+class Convert_response_data_record : public ORVEX::Data_record, public Convert_response_keys {
+public:
+  Convert_response_data_record();
+
+  // Every section and key; the geolocation section only when reading.
+  bool expect_structure(bool for_write) override;
+  // Applies the words after words[0]: key=value to the current section (or
+  // else to the geolocation section, setting geolocation_given), [section]
+  // to choose the section. Unknown keys are reported on errors. Answers the
+  // number of words applied. An earliest date-time of 0 becomes 1.
+  virtual int parse_command_line(int argc, const char *const argv[], bool &geolocation_given, std::ostream &errors);
+  // Marks the geolocation's parts present that the record's values hold.
+  void update_geolocation_presence();
+
+  std::string ZEB_filename;
+  std::string ZEB_filenames;
+  std::string target_filename;
+  std::string format_filename;
 
 private:
   void expect_geolocation();

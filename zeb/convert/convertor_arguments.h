@@ -1,0 +1,62 @@
+#pragma once
+// The console convertors' run arguments (the newer form of the convert
+// response record): the "convert" keys, given as command-line words or in
+// response files like any console tool's options, and the files of the
+// conversion in place of file-name keys: the ZEB database(s) ("*.ZEB"
+// words), the foreign file imported from or exported to (the other file
+// word), and the tabular format description ("*.TDF" words, or a "format"
+// key naming a file). The words "import" and "export" choose the
+// operation.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "orvex/command/arguments.h"
+#include "orvex/geocoordinates/geolocation.h"
+#include "zeb/convert/convert_response_data_record.h"
+
+namespace ZEB {
+
+class Convertor_arguments : public ORVEX::Arguments, public Convert_response_keys {
+public:
+  Convertor_arguments();
+  ~Convertor_arguments() override = default;
+
+  std::string get_primary_section_name() const override { return "convert"; }
+  // The framework's options, then the convert keys section by section; ends
+  // with "convert" current.
+  bool expect_structure(bool for_write) override;
+  // Operation words and file words; other words as the framework takes them.
+  bool take_word(const std::string &word) override;
+  // Completes the run: an earliest date-time of 0 becomes 1.0; the
+  // operation is kept as given ("import" or "export", an empty one is
+  // "export", the words "import" and "export" replace it) and any other is
+  // refused; the file words are assigned to the target by the operation.
+  // False (problem names the cause) when the arguments cannot run.
+  bool get_end() override;
+
+  bool is_import() const { return operation == "import"; }
+  // The ZEB file named first, or none.
+  const std::string *primary_ZEB_file() const { return ZEB_files.empty() ? nullptr : &ZEB_files.front(); }
+  // The format description file: a "*.TDF" word, else the "format" key when
+  // it names an existing file; none otherwise.
+  std::optional<std::string> format_file() const;
+
+  bool seasonal = false;  // date_times
+  bool geolocation_present = false;
+
+  // ---- the files of the conversion -------------------------------------------
+  std::vector<std::string> ZEB_files;
+  std::optional<std::string> target_file;
+  std::string format_file_word;
+  // The reason the arguments cannot run (empty when they can).
+  std::string problem;
+
+private:
+  std::vector<std::string> file_words;  // in command-line order
+  std::optional<std::string> operation_word;
+};
+
+}  // namespace ZEB

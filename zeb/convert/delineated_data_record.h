@@ -1,0 +1,90 @@
+#pragma once
+// One detail line of a tabular file as a parameter-file record: one entry
+// per column, keyed by the column's label and bound, by the column's data
+// type, to the value holder of that column (Tabular_data_column). A text
+// table hands each field's text to its entry, a workbook sets the columns
+// from typed cells.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "orvex/chronometry/date_format.h"
+#include "orvex/chronometry/date_time_cowl.h"
+#include "orvex/chronometry/time_format.h"
+#include "orvex/container/item.h"
+#include "orvex/parameters/data_record.h"
+#include "orvex/parameters/vv_entry.h"
+#include "orvex/spreadsheet/cell.h"
+#include "orvex/tabular/tabular_column.h"
+
+namespace ORVEX {
+
+// The value of one column of the current line.
+class Tabular_data_column : public Item, public Number_format_source {
+public:
+  // definition: the TDF column (not owned, outlives this).
+  explicit Tabular_data_column(const Tabular_column &definition);
+  ~Tabular_data_column() override = default;
+
+  const char *label_string(std::string &buffer) const override;
+  // The column definition's width and precision (numbers written with them).
+  uint16_t get_field_width() const override { return definition.width; }
+  uint8_t get_decimals() const override { return definition.precision; }
+
+  // Date and time formats made from the column's units caption.
+  void make_date_format();
+  void make_time_format();
+  const Date_format *get_date_format() const { return date_format.get(); }
+  const Time_format *get_time_format() const { return time_format.get(); }
+
+  float value_as_float32() const;
+  int16_t value_as_int16() const;
+  // Every value 0, text empty, status 0.
+  void clear();
+  void set_integer(int32_t value);
+  void set_float32(float value);
+  void set_float64(double value);
+  int32_t data_type() const { return definition.data_type.get_int32(); }
+
+  const Tabular_column &definition;  // not owned
+  bool boolean_value = false;
+  std::string text;
+  double date_time_value = 0;
+  Date_time_cowl<double> date_time{date_time_value};
+  float float32_value = 0;
+  double float64_value = 0;
+  int16_t int16_value = 0;
+  int32_t int32_value = 0;
+  int32_t status_code = 0;  // 0: none
+
+private:
+  std::unique_ptr<Date_format> date_format;
+  std::unique_ptr<Time_format> time_format;
+};
+
+class Delineated_data_record : public Data_record {
+public:
+  // columns: the line's columns, in order (not owned, outlive the record).
+  Delineated_data_record(std::vector<Tabular_data_column *> columns, std::string_view primary_section_name,
+                         int16_t year_offset);
+
+  bool expect_structure(bool for_write) override;
+  // The first column whose number is number (or, without a number, whose
+  // position from 1 is number) and whose sheet is empty or sheet.
+  Tabular_data_column *find_column(const std::string &sheet, uint16_t number) const;
+  // Takes a number cell into the column of the cell's column index + 1;
+  // false when there is none. Dates: "YYYYDDD" columns take the number as
+  // the date, others a serial day count of the workbook's date system.
+  bool set_from_cell(const std::string &sheet, const Cell_numeric &cell, bool date_1904);
+  bool set_text_from_cell(const std::string &sheet, const Cell_textual &cell);
+  int16_t year_offset() const { return year_offset_; }
+  const std::vector<Tabular_data_column *> &get_columns() const { return columns; }
+
+private:
+  std::vector<Tabular_data_column *> columns;
+  int16_t year_offset_;
+};
+
+}  // namespace ORVEX

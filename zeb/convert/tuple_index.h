@@ -1,0 +1,86 @@
+#pragma once
+// The tuples of an export: one tuple per time stamp holding one value per
+// export column, found through a tree of time levels (year, day, hour,
+// minute, second) whose slots lead straight to a tuple without a search.
+// Nodes are made on first use, so that a sparse minute or second index costs
+// only what it holds.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "orvex/container/item.h"
+
+namespace ZEB {
+
+// Time-step codes of the index levels.
+namespace time_step {
+constexpr std::uint32_t none = 0;
+constexpr std::uint32_t second = 0x1600;
+constexpr std::uint32_t minute = 0x1700;
+constexpr std::uint32_t hour = 0x1800;
+constexpr std::uint32_t day = 0x1900;
+constexpr std::uint32_t year = 0x1A00;
+}  // namespace time_step
+
+class Searchable_tuple : public ORVEX::Item {
+public:
+  explicit Searchable_tuple(double time_stamp_) : time_stamp(time_stamp_) {}
+  ~Searchable_tuple() override = default;
+  // Orders by time stamp.
+  std::int32_t compare(const ORVEX::Item &other) const override;
+  double time_stamp;  // YYYYDDD with the day fraction
+};
+
+// The values of one time stamp, by export column (0-based). A value that
+// was never stored is absent (not 0).
+class Export_tuple : public Searchable_tuple {
+public:
+  using Searchable_tuple::Searchable_tuple;
+  void set_value(std::size_t column, float value);
+  std::optional<float> get_value(std::size_t column) const;
+
+private:
+  std::vector<float> values;
+  std::vector<bool> present;
+};
+
+class Tuple_index {
+public:
+  Tuple_index() = default;
+  Tuple_index(const Tuple_index &) = delete;
+  Tuple_index &operator=(const Tuple_index &) = delete;
+
+  // Once only: the node's level and, on the year level, the first year and
+  // the number of years (its slots). The target is the time step of the
+  // tuples; one the index has no level for (week, month ...) is kept at the
+  // day level (its time stamps are days).
+  void setup(std::uint32_t target, std::uint32_t level, std::int16_t first_year, std::uint16_t years);
+  // The tuple of the time stamp, made when absent; none for a time stamp
+  // outside the index (a year outside its years) or on a level without
+  // slots.
+  Export_tuple *find_tuple(double date_time);
+  // Appends every tuple in time order (the index keeps none); answers the
+  // top level's slot count before it was cleared.
+  std::uint32_t move_tuples_to(std::vector<std::unique_ptr<Export_tuple>> &list);
+
+  std::uint32_t get_level() const { return level; }
+  bool is_leaf() const { return leaf; }
+  std::uint16_t get_slot_count() const { return slot_count; }
+  bool is_set_up() const { return set_up; }
+  // The slot of a time stamp on a level; -1 for a level without slots.
+  static std::int32_t slot_of(std::uint32_t level, double date_time, std::int16_t first_year);
+
+private:
+  std::uint32_t level = time_step::none;
+  std::uint32_t target = time_step::none;
+  bool leaf = false;
+  bool set_up = false;
+  std::uint16_t slot_count = 0;
+  std::int16_t first_year = 0;
+  std::vector<std::unique_ptr<Tuple_index>> children;  // made on first use
+  std::vector<std::unique_ptr<Export_tuple>> tuples;   // of a leaf
+};
+
+}  // namespace ZEB
