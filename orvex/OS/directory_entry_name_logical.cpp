@@ -41,8 +41,7 @@ Directory_entry_name_logical::Directory_entry_name_logical(const std::string &te
   set_split_rule(Split_rule::slash_first);
 }
 
-Directory_entry_name_logical::Directory_entry_name_logical(const Directory_entry_name &other,
-                                                           std::uint8_t logical_bits)
+Directory_entry_name_logical::Directory_entry_name_logical(const Directory_entry_name &other, std::uint8_t logical_bits)
     : Directory_entry_name_concrete(other, Logical_component::to_components(logical_bits)) {
   set_split_rule(Split_rule::slash_first);
   update_root_flag();
@@ -78,9 +77,9 @@ Directory_entry_name_logical::Directory_entry_name_logical(const Directory_entry
 
 Directory_entry_name_logical::Directory_entry_name_logical(const Directory_entry_name &parent_, const char *name_,
                                                            const char *extension_, Entry_type type_)
-    : Directory_entry_name_concrete(std::string(name_ ? name_ : "") +
-                                        (extension_ && *extension_ ? "." + std::string(extension_) : std::string()),
-                                    type_) {
+    : Directory_entry_name_concrete(
+          std::string(name_ ? name_ : "") + (extension_ && *extension_ ? "." + std::string(extension_) : std::string()),
+          type_) {
   set_split_rule(Split_rule::slash_first);
   adopt_parent(parent_);
   qualify_with_parent();
@@ -141,8 +140,7 @@ bool Directory_entry_name_logical::has_dot_parent() const {
   return path.starts_with(L"./") || (path.size() >= 3 && path[1] == L'.' && path[2] == L'/');
 }
 
-std::wstring Directory_entry_name_logical::get_logical_components(std::uint8_t logical_bits,
-                                                                  wchar_t separator_) const {
+std::wstring Directory_entry_name_logical::get_logical_components(std::uint8_t logical_bits, wchar_t separator_) const {
   return get_components_wstring(Logical_component::to_components(logical_bits), separator_, false);
 }
 

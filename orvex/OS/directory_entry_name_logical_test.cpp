@@ -79,8 +79,8 @@ TEST(Directory_entry_name_logical, IsLocatedWhenQualifiedOrBelowADotFolder) {
     bool located, dot_parent;
   };
   const Case cases[] = {
-      {"/data/farm.st", true, false},   {"./data/farm.st", true, true}, {"../data/farm.st", true, true},
-      {"data/farm.st", false, false},   {"farm.st", false, false},
+      {"/data/farm.st", true, false}, {"./data/farm.st", true, true}, {"../data/farm.st", true, true},
+      {"data/farm.st", false, false}, {"farm.st", false, false},
   };
   for (const Case &c : cases) {
     const Directory_entry_name_logical name(c.text);

@@ -28,9 +28,8 @@ int write_series(const std::string &path) {
     for (int day = 1; day <= days; ++day, ++rows) {
       const int wave = (day * 7 + year * 13) % 29;
       char line[96];
-      std::snprintf(line, sizeof line, "%d %d %.1f %.1f %.1f %.2f\n", year, day, 8.0 + wave * 0.3,
-                    18.0 + wave * 0.4, wave % 5 == 0 ? 4.5 + wave : 0.0,
-                    rows % 997 == 0 ? -99.0 : 12.0 + wave * 0.25);
+      std::snprintf(line, sizeof line, "%d %d %.1f %.1f %.1f %.2f\n", year, day, 8.0 + wave * 0.3, 18.0 + wave * 0.4,
+                    wave % 5 == 0 ? 4.5 + wave : 0.0, rows % 997 == 0 ? -99.0 : 12.0 + wave * 0.25);
       out << line;
     }
   }
@@ -61,15 +60,15 @@ void BM_dremmick_100_years_vs_python(benchmark::State &state) {
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     ours += seconds;
     state.SetIterationTime(seconds);
-    const test_support::Program_output baseline = test_support::run_program(
-        {"/usr/bin/python3", "-c",
-         "import sys, time\n"
-         "start = time.perf_counter()\n"
-         "with open(sys.argv[1]) as f:\n"
-         "    numbers = [float(x) for x in f.read().split()]\n"
-         "rows = [numbers[i:i + 6] for i in range(0, len(numbers), 6)]\n"
-         "print(time.perf_counter() - start)\n",
-         series});
+    const test_support::Program_output baseline =
+        test_support::run_program({"/usr/bin/python3", "-c",
+                                   "import sys, time\n"
+                                   "start = time.perf_counter()\n"
+                                   "with open(sys.argv[1]) as f:\n"
+                                   "    numbers = [float(x) for x in f.read().split()]\n"
+                                   "rows = [numbers[i:i + 6] for i in range(0, len(numbers), 6)]\n"
+                                   "print(time.perf_counter() - start)\n",
+                                   series});
     python += std::stod(baseline.output.empty() ? "0" : baseline.output);
   }
   const double n = static_cast<double>(state.iterations());

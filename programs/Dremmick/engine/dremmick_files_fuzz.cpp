@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const std::string series = split == std::string::npos ? std::string() : input.substr(split + 4);
   std::size_t incomplete = 0;
   float sum = 0;
-  dremmick::read_series_text(series, site, [&](std::int32_t, const dremmick::Series_value &value) { sum += value.value; },
-                             incomplete);
+  dremmick::read_series_text(
+      series, site, [&](std::int32_t, const dremmick::Series_value &value) { sum += value.value; }, incomplete);
   static_cast<void>(sum);
   return 0;
 }

@@ -104,8 +104,7 @@ bool Dremmick_format_convertor::read_series_file() {
         const ZEB::Data_record_creation_layout *layout = layout_of(codes.variable_code);
         if (!layout) return;
         if (!query || static_cast<std::uint32_t>(date) != last_date) {
-          query = std::make_unique<ZEB::Time_query_single_date>(static_cast<double>(date), 0x1900,
-                                                                ZEB::Time_query::at);
+          query = std::make_unique<ZEB::Time_query_single_date>(static_cast<double>(date), 0x1900, ZEB::Time_query::at);
           last_date = static_cast<std::uint32_t>(date);
         }
         ORVEX::Quality_clad quality(value.quality);
@@ -147,7 +146,8 @@ bool Dremmick_format_convertor::write_site_file(const std::string &site_path, co
   if (!target_database) return false;
   const ZEB::Geolocation_record *geolocation = target_database->get_geolocation_record();
   if (!geolocation) return false;
-  if (!platform::os::replace_file(site_path, dremmick::compose_site_text(geolocation->get_geolocation(), series_name))) {
+  if (!platform::os::replace_file(site_path,
+                                  dremmick::compose_site_text(geolocation->get_geolocation(), series_name))) {
     report("Unable to write the st file:" + site_path + ": " + platform::os::last_failure().text);
     return false;
   }
@@ -184,8 +184,10 @@ int Dremmick_format_convertor::perform_export() {
   Falvenor_convertor::perform_export();
   const std::uint32_t written = error ? 0 : lines_written;
   errors << "Writing Dremmick site file (st):" << site_path << std::endl;
-  if (!write_site_file(site_path, response.target_filename) && !error)
+  if (!target_database || !target_database->get_geolocation_record())
     report("Unable to generate ST file.\nPerhaps geolocation data was not stored in the ZEB file");
+  else
+    write_site_file(site_path, response.target_filename);
   errors << "Data records written:" << written << std::endl;
   errors << (written != 0 ? "Export complete." : "Export unsuccessful: No data records written.") << std::endl;
   return static_cast<int>(written);

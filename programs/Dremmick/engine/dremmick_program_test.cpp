@@ -21,7 +21,8 @@ constexpr std::uint32_t min_temperature = 0x03870001;
 constexpr std::uint32_t precipitation = 0x05820001;
 constexpr std::uint32_t solar_radiation = 0x01860201;
 
-const std::string default_format = std::string(SUITE_SOURCE_DIR) + "/programs/Dremmick/formats/Dremmick (YEAR JDAY MIN MAX RAIN RAD).tdf";
+const std::string default_format =
+    std::string(SUITE_SOURCE_DIR) + "/programs/Dremmick/formats/Dremmick (YEAR JDAY MIN MAX RAIN RAD).tdf";
 
 class Dremmick_program : public ::testing::Test {
 public:
@@ -75,12 +76,11 @@ TEST_F(Dremmick_program, ImportsASitePairAndExportsItBack) {
     float value;
     std::uint8_t quality;
   };
-  const Expected expected[] = {
-      {max_temperature, 2003001, 31.5f, 0}, {min_temperature, 2003001, 19.2f, 0},
-      {solar_radiation, 2003001, 24.75f, 0}, {precipitation, 2003001, 0.0f, 0},
-      {max_temperature, 2003002, -99.0f, 130}, {solar_radiation, 2003002, 0.01f, 3},
-      {min_temperature, 2003003, -99.0f, 130}, {solar_radiation, 2003003, -99.0f, 130},
-      {precipitation, 2003004, -99.0f, 130},  {precipitation, 2003002, 12.5f, 0}};
+  const Expected expected[] = {{max_temperature, 2003001, 31.5f, 0},    {min_temperature, 2003001, 19.2f, 0},
+                               {solar_radiation, 2003001, 24.75f, 0},   {precipitation, 2003001, 0.0f, 0},
+                               {max_temperature, 2003002, -99.0f, 130}, {solar_radiation, 2003002, 0.01f, 3},
+                               {min_temperature, 2003003, -99.0f, 130}, {solar_radiation, 2003003, -99.0f, 130},
+                               {precipitation, 2003004, -99.0f, 130},   {precipitation, 2003002, 12.5f, 0}};
   for (const Expected &e : expected) {
     const tdf_test::Stored stored = stored_value(database, e.variable, e.date);
     ASSERT_TRUE(stored.found) << std::hex << e.variable << std::dec << " " << e.date;
@@ -133,29 +133,29 @@ TEST_F(Dremmick_program, ImportsASitePairAndExportsItBack) {
 }
 
 TEST_F(Dremmick_program, TheDefaultDescriptionIsAFormatDescriptionThatConfigparserReads) {
-  const test_support::Program_output parsed = test_support::run_program(
-      {"/usr/bin/python3", "-c",
-       "import configparser, sys\n"
-       "p = configparser.ConfigParser(interpolation=None, delimiters=('=',))\n"
-       "p.read(sys.argv[1], encoding='cp1252')\n"
-       "n = p.getint('format', 'column:count')\n"
-       "print(' '.join(p['column:%d' % i]['name'] for i in range(1, n + 1)))\n",
-       default_format},
-      {true, {}});
+  const test_support::Program_output parsed =
+      test_support::run_program({"/usr/bin/python3", "-c",
+                                 "import configparser, sys\n"
+                                 "p = configparser.ConfigParser(interpolation=None, delimiters=('=',))\n"
+                                 "p.read(sys.argv[1], encoding='cp1252')\n"
+                                 "n = p.getint('format', 'column:count')\n"
+                                 "print(' '.join(p['column:%d' % i]['name'] for i in range(1, n + 1)))\n",
+                                 default_format},
+                                {true, {}});
   EXPECT_EQ(parsed.status, 0) << parsed.output;
   EXPECT_EQ(parsed.output, "YEAR JDAY MIN MAX RAIN RAD\n");
 }
 
 TEST_F(Dremmick_program, MissingInputsAreNamedAndMakeNoDatabase) {
   // No site file.
-  test_support::Program_output ran = run("[convert]\noperation=import\nZEB_filename=" + path("x.ZEB") +
-                                         "\ntarget_filename=" + path("none.st") + "\n");
+  test_support::Program_output ran =
+      run("[convert]\noperation=import\nZEB_filename=" + path("x.ZEB") + "\ntarget_filename=" + path("none.st") + "\n");
   EXPECT_EQ(ran.status, 1);
   EXPECT_NE(ran.output.find("Unable to process st file:" + path("none.st")), std::string::npos) << ran.output;
   // A site file whose series file is missing, and no series beside it.
   write_text(path("lone.st"), "[WEATHER FILES]\nelsewhere.sr\n[FORMAT]\nYEAR JDAY MAX\n");
-  ran = run("[convert]\noperation=import\nZEB_filename=" + path("x.ZEB") + "\ntarget_filename=" + path("lone.st") +
-            "\n");
+  ran =
+      run("[convert]\noperation=import\nZEB_filename=" + path("x.ZEB") + "\ntarget_filename=" + path("lone.st") + "\n");
   EXPECT_EQ(ran.status, 1);
   EXPECT_NE(ran.output.find("Unable to find the sr file specified in the st file:elsewhere.sr"), std::string::npos)
       << ran.output;
@@ -164,8 +164,8 @@ TEST_F(Dremmick_program, MissingInputsAreNamedAndMakeNoDatabase) {
   // Too many column labels.
   write_text(path("wide.st"), "[FORMAT]\nYEAR JDAY MIN MAX RAIN RAD A B C D E\n");
   write_text(path("wide.sr"), "2001 1 1 2 3 4 5 6 7 8 9\n");
-  ran = run("[convert]\noperation=import\nZEB_filename=" + path("x.ZEB") + "\ntarget_filename=" + path("wide.sr") +
-            "\n");
+  ran =
+      run("[convert]\noperation=import\nZEB_filename=" + path("x.ZEB") + "\ntarget_filename=" + path("wide.sr") + "\n");
   EXPECT_EQ(ran.status, 1);
   EXPECT_NE(ran.output.find("Unable to process st file:" + path("wide.st")), std::string::npos) << ran.output;
   EXPECT_EQ(file_count(), 4u);  // convert.rsp, lone.st, wide.st, wide.sr: no database
@@ -176,8 +176,8 @@ TEST_F(Dremmick_program, MissingInputsAreNamedAndMakeNoDatabase) {
 TEST_F(Dremmick_program, FallsBackToTheSeriesBesideTheSiteFileAndWarnsOfARowCutShort) {
   write_text(path("farm.st"), "[WEATHER FILES]\nmoved.sr\n[FORMAT]\nYEAR JDAY MAX MIN\n");
   write_text(path("farm.sr"), "2003 1 30 20\n2003 2 31");
-  const test_support::Program_output ran = run("[convert]\noperation=import\nZEB_filename=" + path("x.ZEB") +
-                                               "\ntarget_filename=" + path("farm.st") + "\n");
+  const test_support::Program_output ran =
+      run("[convert]\noperation=import\nZEB_filename=" + path("x.ZEB") + "\ntarget_filename=" + path("farm.st") + "\n");
   ASSERT_EQ(ran.status, 0) << ran.output;
   EXPECT_NE(ran.output.find(path("farm.sr") + ": the series ends in the middle of row 2"), std::string::npos)
       << ran.output;
@@ -206,11 +206,12 @@ TEST_F(Dremmick_program, AnExportFromADatabaseWithoutGeolocationFails) {
   EXPECT_FALSE(std::filesystem::exists(path("bare.st")));
   EXPECT_NE(read_text(path("bare.sr")).find("2005\t1\t-99\t21.50\t-99\t-99"), std::string::npos);
   // No database at all: the export names it.
-  const test_support::Program_output none = run("[convert]\noperation=\nZEB_filename=" + path("none.ZEB") +
-                                                "\ntarget_filename=" + path("none.sr") + "\n");
+  const test_support::Program_output none =
+      run("[convert]\noperation=\nZEB_filename=" + path("none.ZEB") + "\ntarget_filename=" + path("none.sr") + "\n");
   EXPECT_EQ(none.status, 1);
   EXPECT_NE(none.output.find("Unable to find ZEB file to export from:" + path("none.ZEB")), std::string::npos)
       << none.output;
+  EXPECT_NE(none.output.find("Unable to generate ST file."), std::string::npos) << none.output;
 }
 
 }  // namespace
@@ -255,7 +256,8 @@ TEST_F(Dremmick_program, ADailyMeanHumidityColumnShowsTheMeanOfTheExtremesOrTheM
           "\nformat_filename=" + path("rh.tdf") + "\n");
   EXPECT_EQ(ran.status, 0) << ran.output;
   const std::string series = read_text(path("humid.sr"));
-  EXPECT_EQ(series.substr(0, series.find("2004\t4")), "2004\t1\t70.0\t25.0\n2004\t2\t-99\t-99\n2004\t3\t-99\t-99\n") << series;
+  EXPECT_EQ(series.substr(0, series.find("2004\t4")), "2004\t1\t70.0\t25.0\n2004\t2\t-99\t-99\n2004\t3\t-99\t-99\n")
+      << series;
 }
 
 }  // namespace

@@ -98,8 +98,8 @@ TEST(Dremmick_series_file, ClassifiesMissingZeroRadiationAndMeasuredValues) {
       read_series("2001 1 0 -99\n2001\t2 -98.99 0\n+2001 3 -99.000001 12.5\n", "YEAR JDAY RAD MIN", incomplete);
   EXPECT_EQ(incomplete, 0u);
   ASSERT_EQ(stored.size(), 6u);
-  const Stored expected[] = {{2001001, 2, 0.01f, 3},     {2001001, 3, -99.0f, 130}, {2001002, 2, -98.99f, 0},
-                             {2001002, 3, 0.0f, 0},      {2001003, 2, -99.0f, 130}, {2001003, 3, 12.5f, 0}};
+  const Stored expected[] = {{2001001, 2, 0.01f, 3}, {2001001, 3, -99.0f, 130}, {2001002, 2, -98.99f, 0},
+                             {2001002, 3, 0.0f, 0},  {2001003, 2, -99.0f, 130}, {2001003, 3, 12.5f, 0}};
   for (std::size_t i = 0; i < 6; ++i) {
     EXPECT_EQ(stored[i].date, expected[i].date) << i;
     EXPECT_EQ(stored[i].column, expected[i].column) << i;
