@@ -220,6 +220,8 @@ int run_dremmick(int argc, const char *const *argv, std::ostream &out, std::ostr
   ZEB::Convertor_arguments arguments;
   static_cast<Convert_response_keys &>(arguments) = response;
   arguments.operation = response.operation == "import" ? "import" : "export";
+  // This converter writes full floats whatever the response file says.
+  arguments.allow_16bit_floats = false;
   if (arguments.earliest_date_time == 0) arguments.earliest_date_time = 1.0;
   if (!response.ZEB_filename.empty()) arguments.ZEB_files.assign(1, response.ZEB_filename);
   if (!response.target_filename.empty()) arguments.target_file = response.target_filename;

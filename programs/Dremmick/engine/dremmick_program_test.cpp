@@ -62,8 +62,9 @@ void write_pair(const Dremmick_program &test) {
 
 TEST_F(Dremmick_program, ImportsASitePairAndExportsItBack) {
   write_pair(*this);
-  test_support::Program_output ran = run("[convert]\r\noperation=import\r\nZEB_filename=" + path("chosen.ZEB") +
-                                         "\r\ntarget_filename=" + path("farm.sr") + "\r\n");
+  test_support::Program_output ran =
+      run("[convert]\r\noperation=import\r\nZEB_filename=" + path("chosen.ZEB") +
+          "\r\ntarget_filename=" + path("farm.sr") + "\r\n[export]\r\nallow_16bit_floats=true\r\n");  // no effect here
   ASSERT_EQ(ran.status, 0) << ran.output;
   // The database is named after the series file, in the folder of ZEB_filename.
   const std::string database = path("farm.ZEB");
