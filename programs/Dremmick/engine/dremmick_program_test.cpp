@@ -96,6 +96,10 @@ TEST_F(Dremmick_program, ImportsASitePairAndExportsItBack) {
     EXPECT_EQ(geolocation->get_geolocation().station_name, "Farm station");
     EXPECT_FLOAT_EQ(geolocation->get_geolocation().latitude, -27.5f);
     EXPECT_FLOAT_EQ(geolocation->get_geolocation().elevation, 120.0f);
+    const ZEB::Generating_application_record *application = file.get_generating_application_record();
+    ASSERT_NE(application, nullptr);
+    EXPECT_EQ(application->version, 256);
+    EXPECT_EQ(application->get_text().rfind("Dremmick import/export utility (", 0), 0u);
   }
 
   // The export writes the series through the default description (the
