@@ -4,4 +4,4 @@
 
 #include "programs/Dremmick/engine/dremmick_format_convertor.h"
 
-int main(int argc, char **argv) { return run_dremmick(argc, argv, std::cout, std::cerr); }
+int main(int argc, char **argv) { return run_dremmick(argc, argv, std::cerr); }

@@ -51,9 +51,9 @@ void BM_dremmick_100_years_vs_python(benchmark::State &state) {
     folder.write("convert.rsp", "[convert]\noperation=import\ntarget_filename=" + (folder / "century.st") +
                                     "\nZEB_filename=" + (folder / "x.ZEB") + "\n");
     const char *argv[] = {"Dremmick", response.c_str()};
-    std::ostringstream out, errors;
+    std::ostringstream errors;
     const auto start = Clock::now();
-    if (run_dremmick(2, argv, out, errors) != 0) {
+    if (run_dremmick(2, argv, errors) != 0) {
       state.SkipWithError(("the import failed: " + errors.str()).c_str());
       return;
     }

@@ -193,7 +193,7 @@ int Dremmick_format_convertor::perform_export() {
   return static_cast<int>(written);
 }
 
-int run_dremmick(int argc, const char *const *argv, std::ostream &out, std::ostream &errors) {
+int run_dremmick(int argc, const char *const *argv, std::ostream &errors) {
   if (argc < 2) {
     errors << "usage: Dremmick <response file> [key=value ...] [[section] key=value ...]" << std::endl;
     return 1;
@@ -226,10 +226,12 @@ int run_dremmick(int argc, const char *const *argv, std::ostream &out, std::ostr
   if (!response.ZEB_filename.empty()) arguments.ZEB_files.assign(1, response.ZEB_filename);
   if (!response.target_filename.empty()) arguments.target_file = response.target_filename;
   arguments.format_file_word = response.format_filename;
+  // The export's progress texts are always written, to the error stream.
+  arguments.verbosity = 2;
 
   int status = 1;
   {
-    Dremmick_format_convertor convertor(response, arguments, errors, out);
+    Dremmick_format_convertor convertor(response, arguments, errors, errors);
     const int result = convertor.convert();
     const bool finished = convertor.finish_target_database();
     status = (!convertor.error && finished && (arguments.is_import() ? result == 0 : result > 0)) ? 0 : 1;

@@ -69,7 +69,7 @@ private:
 // The entry of the program: the response file (argument 1) and the further
 // words, the run, the response file written back. 0 after a run that did
 // what was asked, 1 otherwise (the reason on errors).
-int run_dremmick(int argc, const char *const *argv, std::ostream &out, std::ostream &errors);
+int run_dremmick(int argc, const char *const *argv, std::ostream &errors);
 
 // The path with its extension (after the last '.' of the name) replaced.
 std::string with_extension(const std::string &path, const std::string &extension);
