@@ -1,0 +1,85 @@
+// A 100-year daily series file imported into a ZEB database, beside
+// Python reading the same file's numbers (every number converted, nothing
+// stored).
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/os/testdata/run_program.h"
+#include "platform/os/testdata/temporary_folder.h"
+#include "programs/Dremmick/engine/dremmick_format_convertor.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// One row per day of 100 years from 1901: a smooth yearly course with a
+// little day-to-day change, -99 now and then.
+int write_series(const std::string &path) {
+  std::ofstream out(path, std::ios::binary);
+  int rows = 0;
+  for (int year = 1901; year <= 2000; ++year) {
+    const int days = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0 ? 366 : 365;
+    for (int day = 1; day <= days; ++day, ++rows) {
+      const int wave = (day * 7 + year * 13) % 29;
+      char line[96];
+      std::snprintf(line, sizeof line, "%d %d %.1f %.1f %.1f %.2f\n", year, day, 8.0 + wave * 0.3, 18.0 + wave * 0.4,
+                    wave % 5 == 0 ? 4.5 + wave : 0.0, rows % 997 == 0 ? -99.0 : 12.0 + wave * 0.25);
+      out << line;
+    }
+  }
+  return rows;
+}
+
+void BM_dremmick_100_years_vs_python(benchmark::State &state) {
+  const test_support::Temporary_folder folder;
+  test_support::Environment_override environment;
+  environment.set("XDG_DATA_HOME", (folder / "data_home"));
+  const std::string series = folder / "century.sr";
+  const int rows = write_series(series);
+  folder.write("century.st", "[SITE]\nCentury\n[LAT, LON and ALT]\n-35.3 149.1 580\n[WEATHER FILES]\n" + series +
+                                 "\n[FORMAT]\nYEAR JDAY MIN MAX RAIN RAD\n[END]\n");
+  const std::string response = folder / "convert.rsp";
+  double ours = 0, python = 0;
+  for (auto _ : state) {
+    std::filesystem::remove(folder / "century.ZEB");
+    folder.write("convert.rsp", "[convert]\noperation=import\ntarget_filename=" + (folder / "century.st") +
+                                    "\nZEB_filename=" + (folder / "x.ZEB") + "\n");
+    const char *argv[] = {"Dremmick", response.c_str()};
+    std::ostringstream errors;
+    const auto start = Clock::now();
+    if (run_dremmick(2, argv, errors) != 0) {
+      state.SkipWithError(("the import failed: " + errors.str()).c_str());
+      return;
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    ours += seconds;
+    state.SetIterationTime(seconds);
+    const test_support::Program_output baseline =
+        test_support::run_program({"/usr/bin/python3", "-c",
+                                   "import sys, time\n"
+                                   "start = time.perf_counter()\n"
+                                   "with open(sys.argv[1]) as f:\n"
+                                   "    numbers = [float(x) for x in f.read().split()]\n"
+                                   "rows = [numbers[i:i + 6] for i in range(0, len(numbers), 6)]\n"
+                                   "print(time.perf_counter() - start)\n",
+                                   series});
+    python += std::stod(baseline.output.empty() ? "0" : baseline.output);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["rows"] = rows;
+  state.counters["dremmick_ms"] = ours / n * 1000.0;
+  state.counters["python_ms"] = python / n * 1000.0;
+  state.counters["ratio"] = python > 0 ? ours / python : 0.0;
+  std::printf("Dremmick import of %d rows %.1f ms, Python reading its numbers %.1f ms, ratio %.2f\n", rows,
+              ours / n * 1000.0, python / n * 1000.0, python > 0 ? ours / python : 0.0);
+}
+
+BENCHMARK(BM_dremmick_100_years_vs_python)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,249 @@
+#include "programs/Dremmick/engine/dremmick_format_convertor.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "orvex/parameters/vv_file.h"
+#include "orvex/quality/quality.h"
+#include "platform/os/file_system.h"
+#include "zeb/convert/convertor.h"
+#include "zeb/library/time_query.h"
+
+namespace {
+
+std::size_t name_start(const std::string &path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? 0 : slash + 1;
+}
+
+// The folder part of a path, its separator included ("" for none).
+std::string folder_of(const std::string &path) { return path.substr(0, name_start(path)); }
+
+// The name of a path without its folder and extension.
+std::string stem_of(const std::string &path) {
+  const std::string name = path.substr(name_start(path));
+  const std::size_t dot = name.find_last_of('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+bool read_whole_file(const std::string &path, std::string &text) {
+  std::ifstream in(platform::os::native_path(path), std::ios::binary);
+  if (!in) return false;
+  std::ostringstream contents;
+  contents << in.rdbuf();
+  if (in.bad()) return false;
+  text = std::move(contents).str();
+  return true;
+}
+
+const ZEB::Data_record_creation_layout *layout_of(std::uint32_t variable_code) {
+  switch (variable_code) {
+    case dremmick::variable_min_temperature:
+    case dremmick::variable_max_temperature:
+    case dremmick::variable_precipitation:
+      return ZEB::measured_weather_creators().find_creation_layout(variable_code);
+    case dremmick::variable_solar_radiation:
+      return &ZEB::solar_radiation_average_layout();
+    default:
+      return nullptr;  // a label of none of the four elements
+  }
+}
+
+}  // namespace
+
+std::string with_extension(const std::string &path, const std::string &extension) {
+  const std::size_t start = name_start(path);
+  const std::size_t dot = path.find_last_of('.');
+  const std::string base = dot == std::string::npos || dot < start ? path : path.substr(0, dot);
+  return base + '.' + extension;
+}
+
+Dremmick_format_convertor::Dremmick_format_convertor(Convert_response_data_record &response_,
+                                                     ZEB::Convertor_arguments &arguments_, std::ostream &errors_,
+                                                     std::ostream &log_)
+    : Falvenor_convertor(arguments_, errors_, log_), response(response_) {}
+
+Dremmick_format_convertor::~Dremmick_format_convertor() = default;
+
+std::string Dremmick_format_convertor::get_banner() const {
+  return "Dremmick import/export utility (VD suite weather-generator file converter)";
+}
+
+bool Dremmick_format_convertor::read_site_file() {
+  site_geolocation.reset();
+  std::ifstream in(platform::os::native_path(site_filename), std::ios::binary);
+  if (!in) return false;
+  std::string problem;
+  if (!dremmick::read_site_text(in, site, problem)) {
+    report("Unable to process st file:" + site_filename + ": " + problem);
+    return false;
+  }
+  if (in.bad()) return false;
+  site_geolocation = std::make_unique<ZEB::Geolocation_record>(site.location);
+  if (site.series_file) series_filename = *site.series_file;
+  return true;
+}
+
+bool Dremmick_format_convertor::read_series_file() {
+  std::string text;
+  if (!read_whole_file(series_filename, text)) {
+    report("Unable to read the sr file:" + series_filename);
+    return false;
+  }
+  ZEB::Database_file_indexed *database = provide_database();
+  if (!database) return false;
+  database->write_generating_application(get_version(), get_banner().c_str());
+  database->take_geolocation_record(std::move(site_geolocation));
+  std::uint32_t last_date = 0;
+  std::unique_ptr<ZEB::Time_query_single_date> query;
+  series_rows = dremmick::read_series_text(
+      text, site,
+      [&](std::int32_t date, const dremmick::Series_value &value) {
+        const dremmick::Column_codes &codes = site.columns[value.column];
+        const ZEB::Data_record_creation_layout *layout = layout_of(codes.variable_code);
+        if (!layout) return;
+        if (!query || static_cast<std::uint32_t>(date) != last_date) {
+          query = std::make_unique<ZEB::Time_query_single_date>(static_cast<double>(date), 0x1900, ZEB::Time_query::at);
+          last_date = static_cast<std::uint32_t>(date);
+        }
+        ORVEX::Quality_clad quality(value.quality);
+        bool created = false;
+        database->set_value(value.value, *query, codes.units_code, quality, *layout, created, false);
+      },
+      incomplete_row);
+  if (incomplete_row != 0)
+    errors << "warning: " << series_filename << ": the series ends in the middle of row " << incomplete_row
+           << "; the values read of that row are stored, the rest of it is missing" << std::endl;
+  return true;
+}
+
+int Dremmick_format_convertor::perform_import() {
+  site_filename = with_extension(response.target_filename, "st");
+  series_filename = with_extension(response.target_filename, "sr");
+  if (!read_site_file()) {
+    if (!error) report("Unable to process st file:" + site_filename);
+    return 1;
+  }
+  if (!platform::os::exists(series_filename)) {
+    errors << "Unable to find the sr file specified in the st file:" << series_filename << std::endl;
+    series_filename = with_extension(site_filename, "sr");
+    errors << "Trying :" << series_filename << std::endl;
+    if (!platform::os::exists(series_filename)) {
+      report("Unable to find the file:" + series_filename);
+      return 1;
+    }
+  }
+  // The database is named after the series file (its name only), in the
+  // folder of the response's database.
+  response.ZEB_filename = folder_of(response.ZEB_filename) + stem_of(series_filename) + ".ZEB";
+  arguments.ZEB_files.assign(1, response.ZEB_filename);
+  if (!read_series_file()) return 1;
+  return finish_target_database() ? 0 : 1;
+}
+
+bool Dremmick_format_convertor::write_site_file(const std::string &site_path, const std::string &series_name) {
+  if (!target_database) return false;
+  const ZEB::Geolocation_record *geolocation = target_database->get_geolocation_record();
+  if (!geolocation) return false;
+  if (!platform::os::replace_file(site_path,
+                                  dremmick::compose_site_text(geolocation->get_geolocation(), series_name))) {
+    report("Unable to write the st file:" + site_path + ": " + platform::os::last_failure().text);
+    return false;
+  }
+  return true;
+}
+
+std::optional<float> Dremmick_format_convertor::daily_RH_mean(double time_stamp, std::uint32_t units_code) {
+  constexpr std::uint32_t max_RH = 0x02830001, min_RH = 0x03830001;
+  constexpr std::uint32_t decimal_percent = 20;
+  const ZEB::Time_query_single_date query(static_cast<double>(static_cast<std::int64_t>(time_stamp)), 0x1900,
+                                          ZEB::Time_query::at);
+  float extremes[2] = {0, 0};
+  const std::uint32_t variables[2] = {max_RH, min_RH};
+  for (int i = 0; i < 2; ++i) {
+    std::uint32_t units = 0;
+    ORVEX::Quality_clad quality(ORVEX::quality_missing);
+    extremes[i] = target_database->get_value(0x20, variables[i], query, units, quality);
+    if (!quality.is_valid()) return std::nullopt;
+  }
+  const float mean = (extremes[0] + extremes[1]) * 0.5f;
+  return units_code == decimal_percent ? mean * 0.01f : mean;
+}
+
+bool Dremmick_format_convertor::export_column_value(double time_stamp, std::optional<float> value, std::size_t index,
+                                                    ZEB::Export_column &column) {
+  constexpr std::uint32_t mean_RH = 0x01830001;
+  if (!column.tdf_column.timestamp && column.tdf_column.variable_code == mean_RH && target_database)
+    value = daily_RH_mean(time_stamp, column.tdf_column.get_units_code());
+  return Falvenor_convertor::export_column_value(time_stamp, value, index, column);
+}
+
+int Dremmick_format_convertor::perform_export() {
+  const std::string site_path = with_extension(response.ZEB_filename, "st");
+  Falvenor_convertor::perform_export();
+  const std::uint32_t written = error ? 0 : lines_written;
+  errors << "Writing Dremmick site file (st):" << site_path << std::endl;
+  if (!target_database || !target_database->get_geolocation_record())
+    report("Unable to generate ST file.\nPerhaps geolocation data was not stored in the ZEB file");
+  else
+    write_site_file(site_path, response.target_filename);
+  errors << "Data records written:" << written << std::endl;
+  errors << (written != 0 ? "Export complete." : "Export unsuccessful: No data records written.") << std::endl;
+  return static_cast<int>(written);
+}
+
+int run_dremmick(int argc, const char *const *argv, std::ostream &errors) {
+  if (argc < 2) {
+    errors << "usage: Dremmick <response file> [key=value ...] [[section] key=value ...]" << std::endl;
+    return 1;
+  }
+  const std::string response_file = argv[1];
+  if (!platform::os::exists(response_file)) {
+    errors << "Cannot open the response file \"" << response_file << "\": it does not exist" << std::endl;
+    return 1;
+  }
+  ZEB::setup_suite_globals(argv[0]);
+  Convert_response_data_record response;
+  {
+    ORVEX::VV_File file(response_file.c_str(), true);
+    file.set_resolve_inheritance(false);
+    if (!file.get(response) && !response.has_structure()) response.expect_structure(false);
+    response.ref_inherit_list().delete_all_items();
+  }
+  bool geolocation_given = false;
+  response.parse_command_line(argc, argv, geolocation_given, errors);
+  if (response.format_filename.empty())
+    response.format_filename = folder_of(argv[0]) + "formats/" + Dremmick_format_convertor::default_format_name;
+
+  // The tabular convertor's arguments are the response record's.
+  ZEB::Convertor_arguments arguments;
+  static_cast<Convert_response_keys &>(arguments) = response;
+  arguments.operation = response.operation == "import" ? "import" : "export";
+  // This converter writes full floats whatever the response file says.
+  arguments.allow_16bit_floats = false;
+  if (arguments.earliest_date_time == 0) arguments.earliest_date_time = 1.0;
+  if (!response.ZEB_filename.empty()) arguments.ZEB_files.assign(1, response.ZEB_filename);
+  if (!response.target_filename.empty()) arguments.target_file = response.target_filename;
+  arguments.format_file_word = response.format_filename;
+  // The export's progress texts are always written, to the error stream.
+  arguments.verbosity = 2;
+
+  int status = 1;
+  {
+    Dremmick_format_convertor convertor(response, arguments, errors, errors);
+    const int result = convertor.convert();
+    const bool finished = convertor.finish_target_database();
+    status = (!convertor.error && finished && (arguments.is_import() ? result == 0 : result > 0)) ? 0 : 1;
+  }
+  // The record goes back to the response file: it names the database used.
+  if (!response.has_structure()) response.expect_structure(false);
+  response.ref_inherit_list().delete_all_items();
+  ORVEX::VV_File file(response_file.c_str(), true);
+  if (!file.write_record(response, false)) {
+    errors << "Cannot write the response file " << response_file << std::endl;
+    status = 1;
+  }
+  ZEB::release_suite_globals();
+  return status;
+}

@@ -1,0 +1,268 @@
+// The program as the wizards run it: a convert response file and words.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/os/testdata/run_program.h"
+#include "platform/os/testdata/temporary_folder.h"
+#include "zeb/convert/tdf_convertor_test_support.h"
+#include "zeb/library/database_file_indexed.h"
+
+namespace {
+
+using tdf_test::read_text;
+using tdf_test::stored_value;
+using tdf_test::write_text;
+
+constexpr std::uint32_t max_temperature = 0x02870001;
+constexpr std::uint32_t min_temperature = 0x03870001;
+constexpr std::uint32_t precipitation = 0x05820001;
+constexpr std::uint32_t solar_radiation = 0x01860201;
+
+const std::string default_format =
+    std::string(SUITE_SOURCE_DIR) + "/programs/Dremmick/formats/Dremmick (YEAR JDAY MIN MAX RAIN RAD).tdf";
+
+class Dremmick_program : public ::testing::Test {
+public:
+  std::string path(const std::string &name) const { return (folder.path() / name).string(); }
+  // Writes the response file and runs the program on it (and the words).
+  test_support::Program_output run(const std::string &response, const std::vector<std::string> &words = {}) {
+    write_text(path("convert.rsp"), response);
+    std::vector<std::string> argv{DREMMICK_PROGRAM, path("convert.rsp")};
+    argv.insert(argv.end(), words.begin(), words.end());
+    return test_support::run_program(argv, {true, {}}, folder.path().string());
+  }
+  std::size_t file_count() const {
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(folder.path())) ++files;
+    return files;
+  }
+
+protected:
+  // The per-user settings of the runs go to a folder of their own.
+  void SetUp() override { environment.set("XDG_DATA_HOME", data_home.path().string()); }
+  test_support::Temporary_folder folder, data_home;
+  test_support::Environment_override environment;
+};
+
+// A site file in another column order than the export's, with -99 and a
+// radiation of 0, and the series beside it.
+void write_pair(const Dremmick_program &test) {
+  write_text(test.path("farm.st"),
+             "[SITE]\r\nFarm station  \r\n[LAT, LON and ALT]\r\n-27.5 153.0\r\n120\r\n[WEATHER FILES]\r\nfarm.sr\r\n"
+             "[FORMAT]\r\nYEAR JDAY MAX MIN RAD RAIN\r\n[END]\r\n");
+  write_text(test.path("farm.sr"),
+             "2003 1 31.5 19.2 24.75 0\n"
+             "2003 2 -99 18.5 0 12.5\n"
+             "2003 3 29.0 -99 -99 3.2\n"
+             "2003 4 30.25 20.0 22.5 -99\n");
+}
+
+TEST_F(Dremmick_program, ImportsASitePairAndExportsItBack) {
+  write_pair(*this);
+  test_support::Program_output ran =
+      run("[convert]\r\noperation=import\r\nZEB_filename=" + path("chosen.ZEB") +
+          "\r\ntarget_filename=" + path("farm.sr") + "\r\n[export]\r\nallow_16bit_floats=true\r\n");  // no effect here
+  ASSERT_EQ(ran.status, 0) << ran.output;
+  // The database is named after the series file, in the folder of ZEB_filename.
+  const std::string database = path("farm.ZEB");
+  ASSERT_TRUE(std::filesystem::exists(database)) << ran.output;
+  EXPECT_NE(read_text(path("convert.rsp")).find("ZEB_filename=" + database), std::string::npos);
+
+  struct Expected {
+    std::uint32_t variable;
+    double date;
+    float value;
+    std::uint8_t quality;
+  };
+  const Expected expected[] = {{max_temperature, 2003001, 31.5f, 0},    {min_temperature, 2003001, 19.2f, 0},
+                               {solar_radiation, 2003001, 24.75f, 0},   {precipitation, 2003001, 0.0f, 0},
+                               {max_temperature, 2003002, -99.0f, 130}, {solar_radiation, 2003002, 0.01f, 3},
+                               {min_temperature, 2003003, -99.0f, 130}, {solar_radiation, 2003003, -99.0f, 130},
+                               {precipitation, 2003004, -99.0f, 130},   {precipitation, 2003002, 12.5f, 0}};
+  for (const Expected &e : expected) {
+    const tdf_test::Stored stored = stored_value(database, e.variable, e.date);
+    ASSERT_TRUE(stored.found) << std::hex << e.variable << std::dec << " " << e.date;
+    EXPECT_FLOAT_EQ(stored.value, e.value) << std::hex << e.variable << std::dec << " " << e.date;
+    EXPECT_EQ(stored.quality, e.quality) << std::hex << e.variable << std::dec << " " << e.date;
+  }
+  {
+    ZEB::Database_file_indexed file(database.c_str(), ORVEX::binary_mode_read, false);
+    ASSERT_TRUE(file.initialize());
+    const ZEB::Geolocation_record *geolocation = file.get_geolocation_record();
+    ASSERT_NE(geolocation, nullptr);
+    EXPECT_EQ(geolocation->get_geolocation().station_name, "Farm station");
+    EXPECT_FLOAT_EQ(geolocation->get_geolocation().latitude, -27.5f);
+    EXPECT_FLOAT_EQ(geolocation->get_geolocation().elevation, 120.0f);
+    const ZEB::Generating_application_record *application = file.get_generating_application_record();
+    ASSERT_NE(application, nullptr);
+    EXPECT_EQ(application->version, 256);
+    EXPECT_EQ(application->get_text().rfind("Dremmick import/export utility (", 0), 0u);
+  }
+
+  // The export writes the series through the default description (the
+  // response names none) and the site file beside the database.
+  std::filesystem::remove(path("farm.st"));
+  ran = run("[convert]\r\noperation=export\r\nZEB_filename=" + database + "\r\ntarget_filename=" + path("back.sr") +
+            "\r\n[years]\r\nearliest=2003\r\nlatest=2003\r\n");
+  ASSERT_EQ(ran.status, 0) << ran.output;
+  EXPECT_NE(ran.output.find("Data records written:365"), std::string::npos) << ran.output;
+  EXPECT_NE(ran.output.find("Export complete."), std::string::npos) << ran.output;
+  EXPECT_EQ(read_text(path("farm.st")),
+            "[SITE]\r\nFarm station\r\n[LAT, LON and ALT]\r\n-27.5 153 120\r\n[WEATHER FILES]\r\n" + path("back.sr") +
+                "\r\n[FORMAT]\r\nYEAR JDAY MIN MAX RAIN RAD\r\n[END]\r\n");
+
+  // Python reads both series as numbers: the exported rows are the input's
+  // in the export's column order (a radiation of 0 comes back as the 0.01
+  // it was stored as); days without values hold -99.
+  const test_support::Program_output compared = test_support::run_program(
+      {"/usr/bin/python3", "-c",
+       "import sys\n"
+       "def rows(name):\n"
+       "    numbers = [float(x) for x in open(name).read().split()]\n"
+       "    return [numbers[i:i + 6] for i in range(0, len(numbers), 6)]\n"
+       "given = {(r[0], r[1]): dict(zip(['MAX', 'MIN', 'RAD', 'RAIN'], r[2:])) for r in rows(sys.argv[1])}\n"
+       "back = rows(sys.argv[2])\n"
+       "assert len(back) == 365, len(back)\n"
+       "for r in back:\n"
+       "    g = given.get((r[0], r[1]))\n"
+       "    want = [g['MIN'], g['MAX'], g['RAIN'], g['RAD'] or 0.01] if g else [-99.0] * 4\n"
+       "    assert r[2:] == want, (r, want)\n"
+       "print('same')\n",
+       path("farm.sr"), path("back.sr")},
+      {true, {}});
+  EXPECT_EQ(compared.status, 0) << compared.output;
+  EXPECT_EQ(compared.output, "same\n");
+}
+
+TEST_F(Dremmick_program, TheDefaultDescriptionIsAFormatDescriptionThatConfigparserReads) {
+  const test_support::Program_output parsed =
+      test_support::run_program({"/usr/bin/python3", "-c",
+                                 "import configparser, sys\n"
+                                 "p = configparser.ConfigParser(interpolation=None, delimiters=('=',))\n"
+                                 "p.read(sys.argv[1], encoding='cp1252')\n"
+                                 "n = p.getint('format', 'column:count')\n"
+                                 "print(' '.join(p['column:%d' % i]['name'] for i in range(1, n + 1)))\n",
+                                 default_format},
+                                {true, {}});
+  EXPECT_EQ(parsed.status, 0) << parsed.output;
+  EXPECT_EQ(parsed.output, "YEAR JDAY MIN MAX RAIN RAD\n");
+}
+
+TEST_F(Dremmick_program, MissingInputsAreNamedAndMakeNoDatabase) {
+  // No site file.
+  test_support::Program_output ran =
+      run("[convert]\noperation=import\nZEB_filename=" + path("x.ZEB") + "\ntarget_filename=" + path("none.st") + "\n");
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_NE(ran.output.find("Unable to process st file:" + path("none.st")), std::string::npos) << ran.output;
+  // A site file whose series file is missing, and no series beside it.
+  write_text(path("lone.st"), "[WEATHER FILES]\nelsewhere.sr\n[FORMAT]\nYEAR JDAY MAX\n");
+  ran =
+      run("[convert]\noperation=import\nZEB_filename=" + path("x.ZEB") + "\ntarget_filename=" + path("lone.st") + "\n");
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_NE(ran.output.find("Unable to find the sr file specified in the st file:elsewhere.sr"), std::string::npos)
+      << ran.output;
+  EXPECT_NE(ran.output.find("Trying :" + path("lone.sr")), std::string::npos) << ran.output;
+  EXPECT_NE(ran.output.find("Unable to find the file:" + path("lone.sr")), std::string::npos) << ran.output;
+  // Too many column labels.
+  write_text(path("wide.st"), "[FORMAT]\nYEAR JDAY MIN MAX RAIN RAD A B C D E\n");
+  write_text(path("wide.sr"), "2001 1 1 2 3 4 5 6 7 8 9\n");
+  ran =
+      run("[convert]\noperation=import\nZEB_filename=" + path("x.ZEB") + "\ntarget_filename=" + path("wide.sr") + "\n");
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_NE(ran.output.find("Unable to process st file:" + path("wide.st")), std::string::npos) << ran.output;
+  EXPECT_EQ(file_count(), 4u);  // convert.rsp, lone.st, wide.st, wide.sr: no database
+  EXPECT_FALSE(std::filesystem::exists(path("x.ZEB")));
+  EXPECT_FALSE(std::filesystem::exists(path("wide.ZEB")));
+}
+
+TEST_F(Dremmick_program, FallsBackToTheSeriesBesideTheSiteFileAndWarnsOfARowCutShort) {
+  write_text(path("farm.st"), "[WEATHER FILES]\nmoved.sr\n[FORMAT]\nYEAR JDAY MAX MIN\n");
+  write_text(path("farm.sr"), "2003 1 30 20\n2003 2 31");
+  const test_support::Program_output ran =
+      run("[convert]\noperation=import\nZEB_filename=" + path("x.ZEB") + "\ntarget_filename=" + path("farm.st") + "\n");
+  ASSERT_EQ(ran.status, 0) << ran.output;
+  EXPECT_NE(ran.output.find(path("farm.sr") + ": the series ends in the middle of row 2"), std::string::npos)
+      << ran.output;
+  EXPECT_FLOAT_EQ(stored_value(path("farm.ZEB"), max_temperature, 2003002).value, 31.0f);
+  EXPECT_EQ(stored_value(path("farm.ZEB"), min_temperature, 2003002).quality, 130);  // not read
+}
+
+TEST_F(Dremmick_program, AnExportFromADatabaseWithoutGeolocationFails) {
+  {
+    ZEB::Database_file_indexed database(path("bare.ZEB").c_str(), ORVEX::binary_mode_write, false);
+    ASSERT_TRUE(database.initialize());
+    const ZEB::Data_record_creation_layout layout(0x20, max_temperature, 0x0100, 0x1900, 0x1A00, 0);
+    const ZEB::Time_query_single_date query(2005001.0, 0x1900, ZEB::Time_query::at);
+    ORVEX::Quality_clad measured(0);
+    bool created = false;
+    database.set_value(21.5f, query, 0x0100, measured, layout, created, false);
+    ASSERT_TRUE(database.finish());
+  }
+  const test_support::Program_output ran =
+      run("[convert]\noperation=export\nZEB_filename=" + path("bare.ZEB") + "\ntarget_filename=" + path("bare.sr") +
+          "\nformat_filename=" + default_format + "\n");
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_NE(ran.output.find("Unable to generate ST file.\nPerhaps geolocation data was not stored in the ZEB file"),
+            std::string::npos)
+      << ran.output;
+  EXPECT_FALSE(std::filesystem::exists(path("bare.st")));
+  EXPECT_NE(read_text(path("bare.sr")).find("2005\t1\t-99\t21.50\t-99\t-99"), std::string::npos);
+  // No database at all: the export names it.
+  const test_support::Program_output none =
+      run("[convert]\noperation=\nZEB_filename=" + path("none.ZEB") + "\ntarget_filename=" + path("none.sr") + "\n");
+  EXPECT_EQ(none.status, 1);
+  EXPECT_NE(none.output.find("Unable to find ZEB file to export from:" + path("none.ZEB")), std::string::npos)
+      << none.output;
+  EXPECT_NE(none.output.find("Unable to generate ST file."), std::string::npos) << none.output;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Dremmick_program, ADailyMeanHumidityColumnShowsTheMeanOfTheExtremesOrTheMissingText) {
+  {
+    ZEB::Database_file_indexed database(path("humid.ZEB").c_str(), ORVEX::binary_mode_write, false);
+    ASSERT_TRUE(database.initialize());
+    Geolocation where;
+    where.set_elevation_meter(15.0f);
+    database.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(where));
+    const struct {
+      std::uint32_t variable;
+      double date;
+      float value;
+      std::uint32_t units;
+    } values[] = {{0x02830001, 2004001, 90, 0x0003},
+                  {0x03830001, 2004001, 50, 0x0003},
+                  {0x02830001, 2004002, 95, 0x0003},
+                  {max_temperature, 2004001, 25, 0x0100}};
+    for (const auto &v : values) {
+      const ZEB::Data_record_creation_layout layout(0x20, v.variable, v.units, 0x1900, 0x1A00, 0);
+      const ZEB::Time_query_single_date query(v.date, 0x1900, ZEB::Time_query::at);
+      ORVEX::Quality_clad measured(0);
+      bool created = false;
+      database.set_value(v.value, query, v.units, measured, layout, created, false);
+    }
+    ASSERT_TRUE(database.finish());
+  }
+  write_text(path("rh.tdf"),
+             "[format]\ncolumn:count=4\n[data_markers]\nmissing=-99\n[column_headers]\nrows=0\n"
+             "[detail_lines]\ntime_step_units=d\n"
+             "[column:1]\nname=YEAR\ndata_type=int16\nunits=year\nrecord_date=true\n"
+             "[column:2]\nname=JDAY\ndata_type=int16\nunits=DOY\nrecord_date=true\n"
+             "[column:3]\nname=RH\ndata_type=float32\nunits=%\nprecision=1\nvariable_code=1830001\n"
+             "[column:4]\nname=MAX\ndata_type=float32\nunits=\xB0"
+             "C\nprecision=1\nvariable_code=2870001\n");
+  const test_support::Program_output ran =
+      run("[convert]\noperation=export\nZEB_filename=" + path("humid.ZEB") + "\ntarget_filename=" + path("humid.sr") +
+          "\nformat_filename=" + path("rh.tdf") + "\n");
+  EXPECT_EQ(ran.status, 0) << ran.output;
+  const std::string series = read_text(path("humid.sr"));
+  EXPECT_EQ(series.substr(0, series.find("2004\t4")), "2004\t1\t70.0\t25.0\n2004\t2\t-99\t-99\n2004\t3\t-99\t-99\n")
+      << series;
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+#include "programs/Dremmick/engine/dremmick_site_files.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <istream>
+#include <vector>
+
+#include "orvex/parameters/item_walk.h"
+#include "orvex/tabular/sdf_list.h"
+
+namespace dremmick {
+
+namespace {
+
+constexpr std::uint8_t quality_measured = 0;
+constexpr std::uint8_t quality_other_real = 3;
+constexpr std::uint8_t quality_missing = 130;
+
+bool read_line(std::istream &in, std::string &line) {
+  if (!std::getline(in, line)) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+float read_site_number(std::istream &in) {
+  float number = 0;
+  if (!(in >> number)) {
+    number = 0;
+    if (!in.eof()) in.clear();
+  }
+  return number;
+}
+
+std::string general_number(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+  return text;
+}
+
+}  // namespace
+
+Column_codes codes_of_label(std::string_view label) {
+  if (label == "YEAR") return {variable_date, units_year};
+  if (label == "JDAY") return {variable_date, units_day_of_year};
+  if (label == "MIN") return {variable_min_temperature, 0x0100};
+  if (label == "MAX") return {variable_max_temperature, 0x0100};
+  if (label == "RAIN") return {variable_precipitation, 0x2043};
+  if (label == "RAD") return {variable_solar_radiation, 0x28804C06};
+  return {};
+}
+
+bool read_site_text(std::istream &in, Site_description &site, std::string &problem) {
+  site = Site_description{};
+  std::string line;
+  while (read_line(in, line)) {
+    // One pass tests the headers in order; a section whose value is a line
+    // makes that line the current one for the later tests.
+    if (line == "[SITE]") {
+      if (!read_line(in, line)) line.clear();
+      std::string name = line;
+      name.erase(name.find_last_not_of(' ') + 1);
+      site.location.station_name = name;
+      if (!name.empty()) site.location.presence |= Geolocation::station_name_present;
+    }
+    if (line == "[LAT, LON and ALT]") {
+      const float latitude = read_site_number(in);
+      const float longitude = read_site_number(in);
+      const float altitude = read_site_number(in);
+      site.location.latitude = latitude;
+      site.location.longitude = longitude;
+      site.location.elevation = altitude;
+      if (latitude != 0 || longitude != 0 || std::fabs(altitude) >= 0.000001f)
+        site.location.presence |= Geolocation::geocoordinate_present;
+      // The rest of the altitude's line is skipped.
+      if (!read_line(in, line)) line.clear();
+      continue;
+    }
+    if (line == "[WEATHER FILES]") {
+      if (!read_line(in, line)) line.clear();
+      site.series_file = line;
+    }
+    if (line == "[FORMAT]") {
+      if (!read_line(in, line)) line.clear();
+      ORVEX::SDF_List labels(line.c_str(), true);
+      std::vector<std::string> texts;
+      ORVEX::for_each_item(labels, [&](ORVEX::Item *item) {
+        std::string text;
+        texts.push_back(item->append_to_string(text));
+      });
+      if (texts.size() > max_columns) {
+        problem = "its [FORMAT] line has " + std::to_string(texts.size()) + " column labels, at most " +
+                  std::to_string(max_columns) + " are possible";
+        return false;
+      }
+      site.columns = {};
+      site.column_count = static_cast<std::uint8_t>(texts.size());
+      for (std::size_t i = 0; i < texts.size(); ++i) site.columns[i] = codes_of_label(texts[i]);
+    }
+  }
+  return true;
+}
+
+std::string compose_site_text(const Geolocation &location, const std::string &series_file) {
+  std::string text;
+  const auto line = [&](const std::string &content) { text += content + "\r\n"; };
+  line("[SITE]");
+  line((location.presence & Geolocation::station_name_present) ? location.station_name : std::string());
+  line("[LAT, LON and ALT]");
+  line(general_number(location.latitude) + ' ' + general_number(location.longitude) + ' ' +
+       general_number(location.elevation));
+  line("[WEATHER FILES]");
+  line(series_file);
+  line("[FORMAT]");
+  line("YEAR JDAY MIN MAX RAIN RAD");
+  line("[END]");
+  return text;
+}
+
+Series_value classify_series_value(std::uint32_t variable_code, float value) {
+  Series_value classified;
+  classified.value = value;
+  if (value > -99.00001f && value < -98.99999f) {
+    classified.quality = quality_missing;
+  } else if (variable_code == variable_solar_radiation && value > -0.000001f && value < 0.000001f) {
+    classified.value = radiation_for_zero;
+    classified.quality = quality_other_real;
+  } else {
+    classified.quality = quality_measured;
+  }
+  return classified;
+}
+
+std::int16_t truncated_16bit(float number) {
+  if (!(std::fabs(number) < 32768.0f)) return 0;
+  return static_cast<std::int16_t>(number);
+}
+
+std::optional<float> next_series_number(std::string_view text, std::size_t &at) {
+  while (at < text.size() && (text[at] == ' ' || (text[at] >= '\t' && text[at] <= '\r'))) ++at;
+  if (at >= text.size()) return std::nullopt;
+  const char *first = text.data() + at;
+  const char *last = text.data() + text.size();
+  // The formatted-input rules also take a leading plus sign.
+  if (*first == '+' && first + 1 < last && *(first + 1) != '-') ++first;
+  float number = 0;
+  const auto [end, failure] = std::from_chars(first, last, number);
+  if (failure == std::errc::invalid_argument) return std::nullopt;
+  // Beyond the range of a float: what the C library gives (infinity or 0).
+  if (failure == std::errc::result_out_of_range) number = std::strtof(std::string(first, end).c_str(), nullptr);
+  at = static_cast<std::size_t>(end - text.data());
+  return number;
+}
+
+}  // namespace dremmick
