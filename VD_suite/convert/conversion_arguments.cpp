@@ -84,10 +84,13 @@ bool Web_arguments::get_end() {
 }
 
 Conversion_arguments_source::Conversion_arguments_source(ORVEX::Data_record &arguments_)
-    : Conversion_arguments_abstract(arguments_), web(std::make_unique<Web_arguments>(arguments_)) {}
+    : Conversion_arguments_abstract(arguments_),
+      geocoordinates(std::make_unique<geodesy::Geocoordinates::Arguments>(arguments_)),
+      web(std::make_unique<Web_arguments>(arguments_)) {}
 
 bool Conversion_arguments_source::expect_structure(bool for_write) {
   if (!Conversion_arguments_abstract::expect_structure(for_write)) return false;
+  if (!geocoordinates->expect_structure(for_write)) return false;
   if (web && !web->expect_structure(for_write)) return false;
   const bool long_key = arguments.expect_bool("--Excel_CSV", Excel_to_CSV, ORVEX::VV_bool_entry::form_true_false,
                                               "Convert Excel to CSV", "") != nullptr;
@@ -97,8 +100,8 @@ bool Conversion_arguments_source::expect_structure(bool for_write) {
 }
 
 bool Conversion_arguments_source::get_end() {
-  const bool composed = Conversion_arguments_abstract::get_end() && (!web || web->get_end());
-  if (web && !web->is_web) web.reset();
+  const bool composed = Conversion_arguments_abstract::get_end() && geocoordinates->check() && (!web || web->get_end());
+  if (web && !web->is_web) dropped_web = std::move(web);
   return composed;
 }
 
@@ -118,7 +121,7 @@ bool Conversion_arguments_target::take_option_word(const std::string &word) {
   return false;
 }
 
-Conversion_arguments::Conversion_arguments() : source(*this), target(*this) {
+Conversion_arguments::Conversion_arguments() : ORVEX::Arguments(Option_table::console), source(*this), target(*this) {
   verbosity = 2;
   quiet = false;
   force = false;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "geodesy/geocoordinates_arguments.h"
 #include "orvex/chronometry/date_time_cowl.h"
 #include "orvex/command/arguments.h"
 #include "orvex/command/path_discovery.h"
@@ -70,14 +71,23 @@ public:
 class Conversion_arguments_source : public Conversion_arguments_abstract {
 public:
   explicit Conversion_arguments_source(ORVEX::Data_record &arguments);
+  // The period, the geocoordinate options, the web options, "--Excel_CSV".
   bool expect_structure(bool for_write);
-  // Completes the workbook choice, composes the web query, and drops the web
-  // options when the web source was not named.
+  // Completes the workbook choice, checks the geocoordinate options (and only
+  // when they hold composes the web query), and drops the web options when
+  // the web source was not named.
   bool get_end();
   bool take_option_word(const std::string &word);
 
+  // Points given as coordinates, precisions, the ID field, UTM zone, extent.
+  std::unique_ptr<geodesy::Geocoordinates::Arguments> geocoordinates;
   std::unique_ptr<Web_arguments> web;
   bool Excel_to_CSV = true;
+
+private:
+  // The web options once dropped: their entries stay declared in the record,
+  // so their values must outlive it.
+  std::unique_ptr<Web_arguments> dropped_web;
 };
 
 // Its date keys are those of the source (declared first in the same
@@ -92,8 +102,8 @@ public:
 
 class Conversion_arguments : public ORVEX::Arguments {
 public:
-  // Verbosity 2 (the engines' progress lines are written), not quiet, no
-  // force, no replace, ZEB output.
+  // The console option table; verbosity 2 (the engines' progress lines are
+  // written), not quiet, no force, no replace, ZEB output.
   Conversion_arguments();
   bool expect_structure(bool for_write) override;
   bool get_end() override;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,62 @@ TEST(Conversion_arguments, DiscoveriesJoinAnArgumentsObjectMadeBefore) {
     EXPECT_EQ(names, (std::vector<std::string>{"target", "format", "target", "format"}));
   }
   ORVEX::global_arguments = nullptr;
+}
+
+// The console option table: one key per depth, no extent keys, and the
+// recursion directions as made (descend), whatever the recursion switches say.
+// The command line is composed after the (unnamed) web options were dropped,
+// whose entries stay declared.
+TEST(Conversion_arguments, ConsoleOptionTable) {
+  VD::Conversion_arguments arguments;
+  read(arguments, {"--quiet", "-maxdepth=3", "-mindepth=1", "-r", "-maxextent=4", "-d=2"});
+  EXPECT_TRUE(arguments.recursive);
+  EXPECT_EQ(arguments.maximum_depth, 3);
+  EXPECT_EQ(arguments.minimum_depth, 1);
+  EXPECT_EQ(arguments.recursion_mode, 1);
+  std::vector<std::string> unrecognized;
+  auto it = arguments.unrecognized_words.iterator();
+  for (ORVEX::Item *item = it->first(); item; item = it->next()) {
+    std::string text;
+    item->append_to_string(text);
+    unrecognized.push_back(text);
+  }
+  EXPECT_EQ(unrecognized, (std::vector<std::string>{"-maxextent=4", "-d=2"}));
+
+  VD::Conversion_arguments table;
+  read(table, {"--quiet", "-maxdepth=3", "-mindepth=1"});
+  std::string line;
+  table.compose_command_line(line);
+  const std::string expected_order = "-o= -i= -maxdepth=3 -mindepth=1 startDT=";
+  EXPECT_NE(line.find(expected_order), std::string::npos) << line;
+  for (const char *key : {"-maxextent=", "-minextent=", "-d=", "-max-depth="})
+    EXPECT_EQ(line.find(key), std::string::npos) << key << " in " << line;
+  EXPECT_NE(line.find("--precision_latitude=2 --precision_longitude=2 --ID=ID --UTMzone="), std::string::npos) << line;
+  EXPECT_NE(line.find("--VD_geocoordinates= --extent= -url="), std::string::npos) << line;
+}
+
+TEST(Conversion_arguments, GeocoordinateOptionsOfTheSource) {
+  VD::Conversion_arguments arguments;
+  read(arguments, {"--quiet", "--precision_latitude=4", "--precision_longitude=3", "--ID=STATION", "--UTMzone=010N",
+                   "--extent=45.50N120.25W_44.50N119.50W"});
+  ASSERT_TRUE(arguments.finished);
+  const geodesy::Geocoordinates::Arguments &geocoordinates = *arguments.source.geocoordinates;
+  EXPECT_EQ(geocoordinates.precision_latitude, 4);
+  EXPECT_EQ(geocoordinates.precision_longitude, 3);
+  EXPECT_EQ(geocoordinates.ID_field_name, "STATION");
+  EXPECT_EQ(geocoordinates.UTM_zone_number, 10);
+  EXPECT_EQ(geocoordinates.UTM_zone_letter, 'N');
+  std::string query;
+  geocoordinates.extent.append_query(query);
+  EXPECT_EQ(query, "&north=45.500000&west=-120.250000&south=44.500000&east=-119.500000");
+
+  // An extent that cannot be read ends the reading with failure, and the
+  // web query is not composed.
+  VD::Conversion_arguments bad;
+  read(bad, {"--quiet", "-web", "--extent=nowhere", "startDT=2010001"});
+  EXPECT_FALSE(bad.finished);
+  ASSERT_NE(bad.source.web, nullptr);
+  EXPECT_EQ(bad.source.web->query, "");
 }
 
 }  // namespace

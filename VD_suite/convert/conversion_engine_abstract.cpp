@@ -56,9 +56,11 @@ std::vector<std::filesystem::path> Conversion_engine_abstract::list_sources() co
   const std::filesystem::path top = working_directory();
   std::error_code error;
   const auto options = std::filesystem::directory_options::skip_permission_denied;
+  // Bit 0 of the recursion directions descends into subfolders.
+  const bool descend = !ORVEX::global_arguments || (ORVEX::global_arguments->recursion_mode & 1);
   for (std::filesystem::recursive_directory_iterator it(top, options, error), end; !error && it != end;
        it.increment(error)) {
-    if (it.depth() >= 255) it.disable_recursion_pending();
+    if (!descend || it.depth() >= 255) it.disable_recursion_pending();
     std::error_code type_error;
     if (!it->is_regular_file(type_error)) continue;
     if (filter->is_included_path(it->path().filename().string(), false, false)) sources.push_back(it->path());

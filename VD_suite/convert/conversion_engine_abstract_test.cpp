@@ -94,4 +94,15 @@ TEST_F(Conversion_engine_abstract, FailuresCountButEverySourceIsExported) {
   EXPECT_FALSE(fs::exists(folder.path() / "nowhere.ZEB"));
 }
 
+// The source listing descends only with bit 0 of the recursion directions.
+TEST_F(Conversion_engine_abstract, RecursionDirectionsDecideTheDescent) {
+  EXPECT_EQ(arguments.recursion_mode, 1);
+  folder.write("top.days", "xx");
+  folder.write("deep/below.days", "xxx");
+  arguments.recursion_mode = 0;
+  EXPECT_TRUE(go()) << errors.str();
+  EXPECT_NE(log.str().find("source count:1\n"), std::string::npos) << log.str();
+  EXPECT_FALSE(fs::exists(folder.path() / "below.ZEB"));
+}
+
 }  // namespace

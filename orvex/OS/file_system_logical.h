@@ -12,6 +12,11 @@
 #include "orvex/container/bidirectional_list.h"
 #include "orvex/container/item.h"
 
+namespace ORVEX {
+class Container;
+class Seclusion;
+}  // namespace ORVEX
+
 namespace ORVEX::OS {
 
 class File_system {
@@ -39,6 +44,32 @@ public:
     virtual Entry_name_owned find_directory(const std::wstring &pattern, std::uint8_t flags,
                                             std::uint8_t depth) const = 0;
     virtual void reset() = 0;
+
+    // Listing and searching by wildcard patterns ('*' any run of characters),
+    // matched without regard to case: the name pattern against the name with
+    // its extension, the extension pattern (when given) against the extension.
+    // Entries are new names handed to the receivers (null receives nothing),
+    // in name order, this folder's before those of its subfolders; recursion
+    // enters every subfolder the filter passes, never a symbolic link.
+    virtual std::uint32_t list_entries(Container *files, Container *directories, bool recurse,
+                                       const wchar_t *name_pattern, const wchar_t *extension_pattern,
+                                       const Seclusion *subdirectory_filter) const = 0;
+    std::uint32_t list_subdirectories(Container *directories, bool recurse, const wchar_t *name_pattern,
+                                      const wchar_t *extension_pattern) const;
+    std::uint32_t list_files(Container *files, bool recurse, const wchar_t *name_pattern,
+                             const wchar_t *extension_pattern) const;
+    // The first match, this folder's before any subfolder's; null for none.
+    virtual Entry_name_owned find_file(const std::wstring &pattern, bool recurse) const = 0;
+    virtual Entry_name_owned find_directory(const std::wstring &pattern, bool recurse) const = 0;
+    // Looks here (when search_here), then in each ancestor in turn (when
+    // search_ancestors) up to the root.
+    virtual Entry_name_owned find_file_upward(const std::wstring &pattern, bool search_ancestors,
+                                              bool search_here) const = 0;
+    virtual Entry_name_owned find_directory_upward(const std::wstring &pattern, bool search_ancestors,
+                                                   bool search_here) const = 0;
+    // Shows the folder in the desktop's file manager; true when it started.
+    virtual bool browse(bool new_window, bool explorer_view, bool root, bool select) const = 0;
+
     ~Directory() override = default;
   };
 
@@ -77,6 +108,9 @@ public:
     bool has_relative_designator() const override;
     // The full name becomes the parent's full text, '/' and name.extension.
     virtual void qualify_with_parent();
+    // The full name as narrow text in one buffer that all entries share: it
+    // holds until the next call on any entry.
+    virtual const char *c_str_shared() const;
 
     const Directory_entry_name *get_parent_directory_name() const override;
 
@@ -107,6 +141,16 @@ public:
     bool is_file() const override;
     virtual const Directory_entry_name &get_directory_entry_name() const;
     std::int32_t get_zero() const override;
+
+    std::uint32_t list_entries(Container *files, Container *directories, bool recurse, const wchar_t *name_pattern,
+                               const wchar_t *extension_pattern, const Seclusion *subdirectory_filter) const override;
+    Entry_name_owned find_file(const std::wstring &pattern, bool recurse) const override;
+    Entry_name_owned find_directory(const std::wstring &pattern, bool recurse) const override;
+    Entry_name_owned find_file_upward(const std::wstring &pattern, bool search_ancestors,
+                                      bool search_here) const override;
+    Entry_name_owned find_directory_upward(const std::wstring &pattern, bool search_ancestors,
+                                           bool search_here) const override;
+    bool browse(bool new_window, bool explorer_view, bool root, bool select) const override;
 
   protected:
     ORVEX::Bidirectional_list entries;

@@ -26,6 +26,8 @@ constexpr uint16_t long_text = 32767;
 constexpr const char *max_depth_caption =
     "Descend at most levels of directories below the starting-points. 0 means only apply to start directory. 255 "
     "(default) means apply to extreme.";
+constexpr const char *min_depth_caption =
+    "Only processes levels at or below the specified level. 0 (default) is the start directory.";
 
 // Calls visit(discovery) for every registered path discovery, in order.
 template <typename Visit>
@@ -39,7 +41,9 @@ bool for_each_discovery(const Unidirectional_list &list, Visit &&visit) {
 
 }  // namespace
 
-Arguments::Arguments() : Data_record("arguments") {}
+Arguments::Arguments(Option_table table) : Data_record("arguments"), option_table(table) {
+  if (option_table == Option_table::console) recursion_mode = 1;
+}
 
 Arguments::~Arguments() {
   if (input_file_stream) {
@@ -85,19 +89,23 @@ bool Arguments::expect_structure(bool for_write) {
   declare(expect_nat8("--verbosity", verbosity, 10, "Amount of log output") != nullptr);
   declare(expect_string("-o", output_file_name, long_text, "Output filename") != nullptr);
   declare(expect_string("-i", input_file_name, long_text, "Input filename") != nullptr);
-  declare(expect_nat8("-maxextent", recursion_maximum, 10,
-                      "traverse at most levels of directories below the starting-points. 0 means only apply to start "
-                      "directory. 255 (default) means apply to extreme.") != nullptr);
-  declare(expect_nat8("-minextent", recursion_minimum, 10,
-                      "Only processes levels at or beyond the specified level. 0 (default) is the start "
-                      "directory.") != nullptr);
-  if (!for_write) {
-    expect_nat8("-maxdepth", maximum_depth, 10, max_depth_caption);
-    expect_nat8("-mindepth", minimum_depth, 10,
-                "Only processes levels at or below the specified level. 0 (default) is the start directory.");
-    expect_nat8("-max-depth", maximum_depth, 10, max_depth_caption);
-    expect_nat8("--depth", maximum_depth, 10, max_depth_caption);
-    expect_nat8("-d", maximum_depth, 10, max_depth_caption);
+  if (option_table == Option_table::console) {
+    declare(expect_nat8("-maxdepth", maximum_depth, 10, max_depth_caption) != nullptr);
+    declare(expect_nat8("-mindepth", minimum_depth, 10, min_depth_caption) != nullptr);
+  } else {
+    declare(expect_nat8("-maxextent", recursion_maximum, 10,
+                        "traverse at most levels of directories below the starting-points. 0 means only apply to "
+                        "start directory. 255 (default) means apply to extreme.") != nullptr);
+    declare(expect_nat8("-minextent", recursion_minimum, 10,
+                        "Only processes levels at or beyond the specified level. 0 (default) is the start "
+                        "directory.") != nullptr);
+    if (!for_write) {
+      expect_nat8("-maxdepth", maximum_depth, 10, max_depth_caption);
+      expect_nat8("-mindepth", minimum_depth, 10, min_depth_caption);
+      expect_nat8("-max-depth", maximum_depth, 10, max_depth_caption);
+      expect_nat8("--depth", maximum_depth, 10, max_depth_caption);
+      expect_nat8("-d", maximum_depth, 10, max_depth_caption);
+    }
   }
   set_current_section(get_primary_section_name());
   for_each_discovery(path_discoveries, [&](OS::FS::Path_discovery &discovery) {
@@ -236,7 +244,7 @@ bool Arguments::get_end() {
   const bool completed = complete_interactively();
   resolve_directory_entries(start_directory);
   collect_languages();
-  if (recursive) {
+  if (recursive && option_table == Option_table::library) {
     recursion_mode = 2;
     recursion_maximum = maximum_depth;
     recursion_minimum = minimum_depth;

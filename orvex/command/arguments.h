@@ -31,7 +31,12 @@ class Path_discovery;
 
 class Arguments : public Data_record {
 public:
-  Arguments();
+  // The option tables of the two builds. The console build (the file
+  // converters) has no extent options and one key for each depth, and keeps
+  // the recursion directions as given at construction (bit 0 descends).
+  enum class Option_table : uint8_t { library, console };
+
+  explicit Arguments(Option_table table = Option_table::library);
   // Gives standard input and output their earlier buffers back before the
   // redirection files close.
   ~Arguments() override;
@@ -140,6 +145,9 @@ public:
   int32_t recognized_word_count = 0;
   bool prompted = false;
   Text_list word_list{true, true};
+  const Option_table option_table;
+  // Direction bits of a recursive listing: 2 in the library build (set from
+  // the recursion options at the end), 1 (descend) in the console build.
   uint8_t recursion_mode = 2;
   uint8_t recursion_maximum = 255;
   uint8_t recursion_minimum = 0;

@@ -63,6 +63,10 @@ VV_Section *Data_record::set_current_section(std::string_view name) {
   return current_section;
 }
 
+bool Data_record::add_alias(std::string_view actual_key, std::string_view alias_text) {
+  return get_current_section()->add_alias(actual_key, alias_text);
+}
+
 VV_Section *Data_record::get_current_section() {
   if (!current_section) set_current_section(get_primary_section_name());
   if (!current_section)  // the primary section exists whatever the structure's state

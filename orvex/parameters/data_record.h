@@ -101,6 +101,9 @@ public:
   void select_section(VV_Section *section) { current_section = section; }
   VV_Section *find_section(std::string_view name) const;
   const Bidirectional_list &get_sections() const { return sections; }
+  // Lets alias_text stand for actual_key in the current section (a key an
+  // older file still uses).
+  bool add_alias(std::string_view actual_key, std::string_view alias_text);
 
   // ---- Entry declarations --------------------------------------------------
   // Each declares one entry in the current section and returns it; when the

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -93,6 +94,57 @@ TEST_F(VV_File_phenology_rules, AnOpenableFileIsReadWithSuccessEvenWhenItHoldsNo
   VV_File missing((folder.path() / "absent.prm").string().c_str());
   missing.use_phenology_rules();
   EXPECT_FALSE(missing.get(record));
+}
+
+// An older key name reaches the declared entry through the section's alias;
+// the file is written with the actual key only, and the alias belongs to its
+// section alone.
+class Aliased_record : public Plain_record {
+public:
+  bool expect_structure(bool for_write) override {
+    Plain_record::expect_structure(for_write);
+    set_has_structure(false);
+    add_alias("key", "old_key");
+    set_current_section("other");
+    expect_string("key", other_key, 80);
+    set_has_structure(true);
+    return true;
+  }
+  std::string other_key;
+};
+
+TEST_F(VV_File_phenology_rules, AnAliasKeyReachesTheEntryOfItsActualKey) {
+  const std::string path = write("aliased.prm", "[main]\nold_key=from alias\nname=n\n[other]\nold_key=stays\n");
+  for (const bool older_rules : {true, false}) {
+    SCOPED_TRACE(older_rules ? "phenology rules" : "newest rules");
+    Aliased_record record;
+    VV_File file(path.c_str(), true);
+    if (older_rules) file.use_phenology_rules();
+    ASSERT_TRUE(file.get(record));
+    EXPECT_EQ(record.key, "from alias");
+    EXPECT_EQ(record.other_key, "");
+    EXPECT_EQ(record.value("other", "old_key"), "stays");  // no alias there: an unexpected entry
+  }
+
+  // Given twice, the later line wins, under either key.
+  const std::string both = write("both.prm", "[main]\nkey=actual\nold_key=alias\n");
+  Aliased_record record;
+  VV_File file(both.c_str(), true);
+  ASSERT_TRUE(file.get(record));
+  EXPECT_EQ(record.key, "alias");
+
+  const std::string written = (folder.path() / "written.prm").string();
+  VV_File out(written.c_str());
+  ASSERT_TRUE(out.set(record, false));
+  const std::optional<std::string> text = test_support::read_file(written);
+  ASSERT_TRUE(text);
+  EXPECT_NE(text->find("key=alias\n"), std::string::npos) << *text;
+  EXPECT_EQ(text->find("old_key"), std::string::npos) << *text;
+
+  ORVEX::VV_Section section("s");
+  EXPECT_TRUE(section.add_alias("a", "b"));
+  EXPECT_FALSE(section.add_alias("c", "b"));
+  EXPECT_EQ(section.find_entry("b"), nullptr);  // no entry of the actual key
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "orvex/container/container.h"
+#include "orvex/parameters/alias.h"
 #include "orvex/parameters/data_record.h"
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_entry.h"
@@ -63,7 +64,17 @@ VV_abstract_entry *VV_Section::add_entry(std::string_view key, std::string_view 
 
 VV_abstract_entry *VV_Section::find_entry(std::string_view key) const {
   const auto found = index.find(std::string(key));
-  return found == index.end() ? nullptr : found->second;
+  if (found != index.end()) return found->second;
+  if (const auto *alias = dynamic_cast<const Alias *>(aliases.find_string(std::string(key)))) {
+    const auto actual = index.find(alias->get_actual());
+    if (actual != index.end()) return actual->second;
+  }
+  return nullptr;
+}
+
+bool VV_Section::add_alias(std::string_view actual_key, std::string_view alias_text) {
+  if (aliases.find_string(std::string(alias_text))) return false;
+  return aliases.append(new Alias(actual_key, alias_text)) != nullptr;
 }
 
 VV_abstract_entry *VV_Section::append_entry(std::unique_ptr<VV_abstract_entry> entry) {

@@ -41,8 +41,13 @@ public:
   VV_abstract_entry *add_entry(std::string_view key, std::string_view value, bool no_assign,
                                bool keep_empty_key = false);
 
-  // The first entry whose key equals the key exactly, or none.
+  // The first entry whose key equals the key exactly, or none. A key that
+  // no entry has but that is an alias of the section stands for its actual
+  // key.
   VV_abstract_entry *find_entry(std::string_view key) const;
+  // Registers alias_text as another key of the entry of actual_key; false
+  // when the section knows the alias text already.
+  bool add_alias(std::string_view actual_key, std::string_view alias_text);
   // Deletes every entry of the key; how many there were.
   uint32_t remove_entries(std::string_view key);
   // Appends the entry at the end (the section owns it); returns it.
@@ -60,6 +65,8 @@ private:
   Bidirectional_list entries{false, true};
   // Lookup by key; the first entry of a key is the one that counts.
   std::unordered_map<std::string, VV_abstract_entry *> index;
+  // Of ORVEX::Alias items, found by their alias text.
+  Bidirectional_list aliases{true, true};
 };
 
 // A family of numbered sections.

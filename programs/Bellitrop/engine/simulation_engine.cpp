@@ -72,11 +72,42 @@ Simulation_engine::Simulation_engine(std::ostream &log) : Simulation_element_com
 
 Simulation_engine::~Simulation_engine() = default;
 
+bool Simulation_engine::initialize() {
+  for (uint8_t level = 0; level < 2; ++level)
+    if ((inspection & (1u << level)) && !inspectors[level])
+      inspectors[level] = std::make_unique<Inspectors>(today_date, level);
+  return Simulation_element_composite::initialize();
+}
+
 bool Simulation_engine::start() {
   today_date = start_date;
   bool result = Simulation_element_composite::start();
   if (day_of_year(start_date) != 1) result = start_year() && result;
+  for (auto &set : inspectors)
+    if (set) set->register_emanator(description);
   return result;
+}
+
+bool Simulation_engine::start_year() {
+  const bool result = Simulation_element_composite::start_year();
+  if (inspectors[1]) inspectors[1]->start_year_samples();
+  return result;
+}
+
+bool Simulation_engine::end_day() {
+  const bool result = Simulation_element_composite::end_day();
+  for (auto &set : inspectors)
+    if (set) set->take_daily_samples();
+  return result;
+}
+
+Inspectors *Simulation_engine::get_inspectors(uint8_t level) const {
+  return level < 2 ? inspectors[level].get() : nullptr;
+}
+
+Inspector *Simulation_engine::add_inspector(std::unique_ptr<Inspector> inspector) {
+  Inspectors *set = inspector ? get_inspectors(inspector->get_level()) : nullptr;
+  return set ? &set->add(std::move(inspector)) : nullptr;
 }
 
 int Simulation_engine::run() {

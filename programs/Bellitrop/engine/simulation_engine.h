@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "Verdano/source/inspectors.h"
+
 namespace VD {
 
 // The protocol of the tool's day-stepped objects; each step answers whether
@@ -56,6 +58,11 @@ protected:
 
 class Simulation_engine : public Simulation_element_composite {
 public:
+  // Bits of the control's inspection: the sets of daily (level 0) and
+  // annual (level 1) inspectors.
+  static constexpr uint32_t inspect_daily = 0x01;
+  static constexpr uint32_t inspect_annually = 0x02;
+
   // log receives the daily progress and the messages.
   explicit Simulation_engine(std::ostream &log);
   ~Simulation_engine() override;
@@ -63,16 +70,34 @@ public:
   // The whole run; the exit code: 0 success, 1 failed initialization, start
   // or final step, 2 a failed day.
   virtual int run();
+  // Creates the inspector set of each level whose inspection bit is set
+  // (once: a set made earlier keeps its inspectors), then initializes the
+  // elements.
+  bool initialize() override;
+  // Also registers the inspector sets as emanators under the description.
   bool start() override;
+  // Then the annual inspectors start the year's samples.
+  bool start_year() override;
+  // Then every inspector whose context is active takes the day's sample.
+  bool end_day() override;
+
+  // The inspector set of the level (0 or 1), when inspection created it.
+  Inspectors *get_inspectors(uint8_t level) const;
+  // Adds an inspector to the set of its level; none (and nothing added)
+  // when that set does not exist.
+  Inspector *add_inspector(std::unique_ptr<Inspector> inspector);
 
   // The run's current date, for the elements.
   const int32_t &ref_today() const { return today_date; }
 
   int32_t start_date = 0;
   int32_t stop_date = 0;
+  uint32_t inspection = 0;
+  std::string description;
 
 protected:
   int32_t today_date = 0;
+  std::unique_ptr<Inspectors> inspectors[2];
 };
 
 // The text of a date of the run: year-month-day and the day of year.
