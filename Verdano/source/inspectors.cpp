@@ -16,8 +16,8 @@ constexpr int32_t emanator_not_inspected = 3;
 
 }  // namespace
 
-Inspector::Inspector(double &variable, const ORVEX::Parameter_properties_literal &properties_,
-                     const Emanator *context_, uint8_t level_, bool keep_dataset)
+Inspector::Inspector(double &variable, const ORVEX::Parameter_properties_literal &properties_, const Emanator *context_,
+                     uint8_t level_, bool keep_dataset)
     : properties(properties_), context(context_), level(level_) {
   if (keep_dataset)
     sample = std::make_unique<ORVEX::statistical::Sample_dataset_clad<double, float, float>>(variable);
