@@ -209,6 +209,9 @@ std::uint32_t Import_engine_abstract::import_file(const std::filesystem::path &f
     std::unique_ptr<Geolocation> location = provide_geolocation(file);
     if (!location) errors << "Geocoordinate failed to render" << std::endl;
   }
+  if (!workbook_arguments.format_file)
+    errors << "error: " << file.string()
+           << ": no tabular format description (a \"*.TDF\" word or format_filename=) names its output" << std::endl;
   return count;
 }
 

@@ -79,6 +79,8 @@ public:
 
   bool is_web_source() const { return arguments.source.web && arguments.source.web->is_web; }
   ORVEX::Workbook_instantiation &workbook_instantiation() { return *instantiation; }
+  // A format description (a "*.TDF" word, format_filename= or one found) names the output.
+  bool has_format_file() const { return workbook_arguments.format_file.has_value(); }
 
   // The service base (scheme, host, path), set by the derived engine.
   std::string service_base;

@@ -51,6 +51,7 @@ std::uint32_t Emitter_rdb::emit(ORVEX::Receiver &receiver, double, double) {
   std::array<Column, max_columns> columns{};
   bool header = false;
   std::string station;
+  std::string refused;  // the last identifier refused
   std::uint32_t count = 0;
   const auto end_station = [&] {
     if (!station.empty()) receiver.deactivate_target(station);
@@ -99,6 +100,15 @@ std::uint32_t Emitter_rdb::emit(ORVEX::Receiver &receiver, double, double) {
     if (!header || site_column >= fields.size() || fields[site_column].empty()) continue;
     const std::string identifier =
         (agency_column < fields.size() ? fields[agency_column] : std::string()) + "_" + fields[site_column];
+    if (identifier != station && !VD::Import_engine_abstract::is_plain_code(identifier)) {
+      // The identifier names the station's sheet, which may be a file of the working folder.
+      if (identifier != refused)
+        *errors << "error: " << (origin.empty() ? std::string() : origin + ": ") << "the site \"" << identifier
+                << "\" is not plain (letters, digits, \"_\", \"-\" and \".\" only); its lines are skipped" << std::endl;
+      refused = identifier;
+      end_station();
+      continue;
+    }
     if (identifier != station) {
       end_station();
       receiver.activate_target(identifier);

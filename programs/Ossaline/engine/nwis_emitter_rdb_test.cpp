@@ -84,6 +84,16 @@ TEST(Emitter_rdb, RefusesATableWithoutSites) {
   EXPECT_EQ(emitted.errors, "error: answer.rdb: The rdb table is missing the site_no column, unable to proceed.\n");
 }
 
+TEST(Emitter_rdb, RefusesSitesThatWouldNameAFileOutsideTheFolder) {
+  const Emitted emitted = emit(header + "USGS\t../../up\t2020-01-01\t5\tA\nUSGS\t../../up\t2020-01-02\t6\tA\n" +
+                               "USGS\t2\t2020-01-01\t7\tA\n");
+  EXPECT_EQ(emitted.count, 3u);
+  EXPECT_EQ(emitted.calls, (Calls{"begin USGS_2", "USGS/NWIS/00060_00003 2020001 7 1680B005 3C", "end USGS_2"}));
+  EXPECT_EQ(emitted.errors,
+            "error: answer.rdb: the site \"USGS_../../up\" is not plain (letters, digits, \"_\", "
+            "\"-\" and \".\" only); its lines are skipped\n");
+}
+
 TEST(Emitter_rdb, PassesOnlyWantedElements) {
   ORVEX::Element_selection selection;
   selection.want(ORVEX::Element_selection::daily, "USGS/NWIS/00065_00003", 0);

@@ -157,3 +157,31 @@ TEST_F(Ossaline_program, OptionWordsOfTheFrameworkReachIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Ossaline_program, AWorkbookThatCannotBeWrittenFailsTheRun) {
+  test_support::Service_double service(200, answer, log);
+  ASSERT_NE(service.port, 0);
+  const std::string target = (work / "missing" / "gauges.xls").string();
+  EXPECT_EQ(run(service, {"--web", "-sites=01646500", "-url=http://water.example.net/nwis", "gauge.TDF",
+                          "target_filename=" + target}),
+            1);
+  EXPECT_NE(errors.find(target), std::string::npos) << errors;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Ossaline_program, WithoutAFormatDescriptionTheDownloadIsKeptAndLocalFilesAreRefused) {
+  fs::remove(work / "gauge.TDF");
+  test_support::Service_double service(200, answer, log);
+  ASSERT_NE(service.port, 0);
+  ASSERT_EQ(run(service, {"--web", "-sites=01646500", "-url=http://water.example.net/nwis"}), 0) << errors;
+  EXPECT_EQ(cache_files(), std::vector<std::string>{cache_name()});
+  EXPECT_EQ(run(service, {"-url=http://water.example.net/nwis"}), 1);
+  EXPECT_NE(errors.find(cache_name() + ": no tabular format description"), std::string::npos) << errors;
+}
+
+}  // namespace

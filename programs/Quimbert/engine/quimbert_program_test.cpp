@@ -169,3 +169,17 @@ TEST_F(Quimbert_program, WritesAnExcelWorkbookOfOneSheetPerStation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Quimbert_program, WithoutAFormatDescriptionSaysWhatIsMissing) {
+  // A "*.TDF" file of the working folder would be found and taken.
+  fs::remove(work / "daily.TDF");
+  test_support::Service_double service(200, fixtures + "two_days.txt", log);
+  ASSERT_NE(service.port, 0);
+  EXPECT_EQ(run(service, {"--web", "station=AAAA", "-url=http://agency.example.net/pn-bin"}), 1);
+  EXPECT_NE(errors.find("no tabular format description"), std::string::npos) << errors;
+  EXPECT_EQ(cache_files(), std::vector<std::string>{cache_name("AAAA")});
+}
+
+}  // namespace
