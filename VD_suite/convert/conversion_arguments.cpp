@@ -52,6 +52,11 @@ bool Conversion_arguments_abstract::expect_structure(bool) {
 
 bool Conversion_arguments_abstract::get_end() { return workbook_arguments.get_end(); }
 
+void Conversion_arguments_abstract::register_discoveries(ORVEX::Arguments &record) {
+  if (kept_target) record.add_path_discovery(std::move(kept_target));
+  if (kept_format) record.add_path_discovery(std::move(kept_format));
+}
+
 bool Web_arguments::take_option_word(const std::string &word) {
   if (word != "Web" && word != "web") return false;
   is_web = true;

@@ -50,6 +50,9 @@ public:
   bool expect_structure(bool for_write);
   // Completes the workbook choice.
   bool get_end();
+  // Hands the kept discoveries to the record, which then declares their
+  // options and offers them its words.
+  void register_discoveries(ORVEX::Arguments &record);
 
   ORVEX::Date_time_clad<double> start_date_time;
   ORVEX::Date_time_clad<double> end_date_time;

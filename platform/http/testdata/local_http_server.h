@@ -21,8 +21,10 @@ namespace test_support {
 class Local_http_server {
 public:
   // Extra arguments go to the server script (--tls CERTIFICATE KEY).
-  explicit Local_http_server(const std::vector<std::string> &extra = {}) {
-    const std::string script = SUITE_SOURCE_DIR "/platform/http/testdata/http_test_server.py";
+  explicit Local_http_server(const std::vector<std::string> &extra = {})
+      : Local_http_server(SUITE_SOURCE_DIR "/platform/http/testdata/http_test_server.py", extra) {}
+  // Another server script of the same convention (port on its first output line).
+  Local_http_server(const std::string &script, const std::vector<std::string> &extra) {
     int fds[2];
     if (pipe(fds) != 0) return;
     posix_spawn_file_actions_t actions;

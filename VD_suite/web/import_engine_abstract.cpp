@@ -1,0 +1,218 @@
+#include "VD_suite/web/import_engine_abstract.h"
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <ostream>
+#include <thread>
+
+#include "VD_suite/data/receiver_TDF.h"
+#include "orvex/chronometry/date_clad_32.h"
+#include "orvex/chronometry/date_time_cowl.h"
+#include "orvex/command/http_request.h"
+#include "orvex/string/string_conversion.h"
+#include "platform/os/file_system.h"
+
+namespace VD {
+
+std::int32_t today_date() { return ORVEX::Date_time_clad<double>().get_date32(); }
+
+std::vector<std::string> split_fields(const std::string &line, char delimiter) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t found = line.find(delimiter, start);
+    fields.push_back(line.substr(start, found == std::string::npos ? std::string::npos : found - start));
+    if (found == std::string::npos) return fields;
+    start = found + 1;
+  }
+}
+
+std::int32_t date_of(int year, int month, int day) {
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return 0;
+  const auto y = static_cast<std::int16_t>(year);
+  const auto m = static_cast<std::uint8_t>(month);
+  if (day > ORVEX::Date_clad_32(y, m, 1).days_in_month()) return 0;
+  return ORVEX::Date_clad_32(y, m, static_cast<std::uint8_t>(day)).get_date32();
+}
+
+Import_engine_abstract::Arguments::Arguments() {
+  // The target's discoveries name the output ("--target_filename", a "*.TDF" word).
+  target.register_discoveries(*this);
+}
+
+bool Import_engine_abstract::Arguments::expect_structure(bool for_write) {
+  if (!Conversion_arguments::expect_structure(for_write)) return false;
+  const bool long_key = expect_string("-stations", stations, 32767) != nullptr;
+  const bool short_key = expect_string("-sites", stations, 32767) != nullptr;
+  return long_key && short_key;
+}
+
+bool Import_engine_abstract::Arguments::get_end() {
+  station_list.clear();
+  bool plain = true;
+  std::size_t start = 0;
+  while (!stations.empty() && start <= stations.size()) {
+    const std::size_t comma = std::min(stations.find(',', start), stations.size());
+    const std::string code = stations.substr(start, comma - start);
+    if (!code.empty()) {
+      if (is_plain_code(code))
+        station_list.push_back(code);
+      else {
+        std::cerr << "error: the station code \"" << code
+                  << "\" is not plain (letters, digits, \"_\", \"-\" and \".\" only)\n";
+        plain = false;
+      }
+    }
+    start = comma + 1;
+  }
+  // The run goes on only when finished.
+  finished = Conversion_arguments::get_end() && plain;
+  return finished;
+}
+
+bool Import_engine_abstract::Arguments::get_author(std::string &text) const {
+  text = "VD suite developers";
+  return true;
+}
+
+bool Import_engine_abstract::is_plain_code(const std::string &code) {
+  if (code.empty() || code.size() > 64 || code.front() == '.') return false;
+  for (const char c : code)
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '-' ||
+          c == '.'))
+      return false;
+  return true;
+}
+
+Import_engine_abstract::Import_engine_abstract(Arguments &arguments_, std::ostream &log_, std::ostream &errors_)
+    : Conversion_engine_abstract(log_, errors_),
+      arguments(arguments_),
+      workbook_arguments(arguments_.target.workbook_arguments.instantiation_arguments()),
+      instantiation(std::make_unique<ORVEX::Workbook_instantiation>(workbook_arguments, 2)) {
+  period_start = 1880001.0;
+}
+
+Import_engine_abstract::~Import_engine_abstract() = default;
+
+std::string Import_engine_abstract::choose_service_base(const char *host_variable, const char *default_host,
+                                                        const char *path) const {
+  if (arguments.source.web && !arguments.source.web->URL.empty()) return arguments.source.web->URL;
+  return "https://" + platform::os::environment_variable(host_variable).value_or(default_host) + path;
+}
+
+bool Import_engine_abstract::initialize() {
+  if (workbook_arguments.format_file) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(*workbook_arguments.format_file, error)) {
+      errors << "error: the format description " << *workbook_arguments.format_file << " cannot be read" << std::endl;
+      return false;
+    }
+  }
+  return instantiation->initialize(true);
+}
+
+bool Import_engine_abstract::finish() { return instantiation->finish(); }
+
+bool Import_engine_abstract::process() { return is_web_source() ? download_and_import() : export_sources(); }
+
+std::string Import_engine_abstract::compose_URL() const {
+  std::string url = service_base + get_service_path() + "?";
+  if (arguments.source.web) url += arguments.source.web->query;
+  return url;
+}
+
+std::string Import_engine_abstract::compose_cache_name() const {
+  std::string name = get_station() + "_" + std::to_string(today_date()) + ".";
+  ORVEX::append_wstring_to_string(get_source_extension(), name);
+  return name;
+}
+
+bool Import_engine_abstract::download_and_import() {
+  const std::string name = compose_cache_name();
+  if (name.find('/') != std::string::npos || name.front() == '.') {
+    errors << "error: the cache file name \"" << name << "\" would leave the working folder" << std::endl;
+    return false;
+  }
+  const std::string cache = (working_directory() / name).string();
+  const std::string url = compose_URL();
+  if (arguments.dry_run) {
+    log << "create: " << cache << " # download disabled for trial mode " << std::endl;
+    return false;
+  }
+  std::error_code error;
+  if (std::filesystem::exists(cache, error) && !arguments.replace) {
+    if (is_verbose(2)) log << "info: already downloaded: ";
+    if (is_verbose(3)) log << ": " << cache << std::endl;
+  } else {
+    if (is_verbose(1))
+      log << "info: download weather element grid, please wait (should take less than a minute)\n"
+          << "file: " << cache << "\nURI: " << url << "\n"
+          << std::endl;
+    bool downloaded = false;
+    const std::optional<std::string> temporary = platform::os::make_file_beside(cache);
+    if (!temporary) {
+      errors << "error: cannot create a file beside " << cache << ": " << platform::os::last_failure().text
+             << std::endl;
+    } else {
+      bool answered = false;
+      {
+        std::ofstream out(*temporary, std::ios::binary | std::ios::trunc);
+        answered =
+            out && ORVEX::http_request(false, ORVEX::OS::Uniform_resource_identifier(url), nullptr, nullptr, out);
+        out.close();
+        answered = answered && !out.fail();
+      }
+      if (!answered) errors << "error: failed Internet request: " << url << std::endl;
+      const std::optional<std::uint64_t> size = platform::os::file_size(*temporary);
+      if (answered && size.value_or(0) == 0)
+        errors << "error: download empty (deleting): " << cache << std::endl;
+      else if (answered && !platform::os::rename_entry(*temporary, cache))
+        errors << "error: cannot put the download in place of " << cache << ": " << platform::os::last_failure().text
+               << std::endl;
+      else if (answered)
+        downloaded = true;
+      if (!downloaded) platform::os::remove_file(*temporary);
+    }
+    if (!downloaded) {
+      std::this_thread::sleep_for(std::chrono::seconds(arguments.source.web ? arguments.source.web->delay : 0));
+      errors << "error: failed to download, attempts exhausted." << std::endl;
+      return false;
+    }
+  }
+  if (arguments.target.ZEB_output || workbook_arguments.format_file) return import_file(cache) != 0;
+  return true;
+}
+
+std::uint32_t Import_engine_abstract::import_file(const std::filesystem::path &file) {
+  std::ifstream stream(file);
+  if (!stream) {
+    errors << "error: cannot read " << file.string() << std::endl;
+    return 0;
+  }
+  std::uint32_t count = 0;
+  if (workbook_arguments.format_file) {
+    ORVEX::Workbook *workbook = instantiation->workbook();
+    if (!workbook) {
+      errors << "error: no workbook can be written for the target" << std::endl;
+      return 0;
+    }
+    const ORVEX::Element_selection selection = ORVEX::Element_selection::of_format(instantiation->format());
+    std::unique_ptr<ORVEX::Emitter> emitter = provide_stream_emitter(stream, &selection);
+    Receiver_TDF receiver(instantiation->format(), *workbook);
+    count = emitter->emit(receiver, period_start, today_date());
+    if (receiver.failed_conversions)
+      errors << "warning: " << receiver.failed_conversions << " values of " << file.string()
+             << " could not be converted to their column's units and were not stored" << std::endl;
+  }
+  if (arguments.target.ZEB_output) {
+    std::unique_ptr<Geolocation> location = provide_geolocation(file);
+    if (!location) errors << "Geocoordinate failed to render" << std::endl;
+  }
+  if (!workbook_arguments.format_file)
+    errors << "error: " << file.string()
+           << ": no tabular format description (a \"*.TDF\" word or format_filename=) names its output" << std::endl;
+  return count;
+}
+
+}  // namespace VD

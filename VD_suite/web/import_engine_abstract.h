@@ -1,0 +1,129 @@
+#pragma once
+// The engine of the web importers: for a web source it downloads the
+// service's answer into a cache file of the day (kept only when the service
+// answered with data) and imports it; otherwise it imports the local source
+// files below the working folder. A file is imported through an emitter into
+// the workbook of the target's tabular format description (TDF), one sheet
+// per station. A derived engine names the service (path, query, station,
+// extension) and supplies the emitter.
+#include <cstdint>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "orvex/command/command_options_data_source.h"
+
+#include "VD_suite/convert/conversion_arguments.h"
+#include "VD_suite/convert/conversion_engine_abstract.h"
+#include "VD_suite/data/element_selection.h"
+#include "orvex/spreadsheet/workbook_instantiation.h"
+
+namespace VD {
+
+class Import_engine_abstract : public Conversion_engine_abstract {
+public:
+  // The conversion options and the station list ("-stations", "-sites":
+  // codes separated by ","). Station codes name cache files, so a code that
+  // is not plain (letters, digits, "_", "-", "."; not beginning with ".") is
+  // refused at the end of reading.
+  class Arguments : public Conversion_arguments {
+  public:
+    Arguments();
+    bool expect_structure(bool for_write) override;
+    bool get_end() override;
+    bool get_author(std::string &text) const override;
+
+    std::string stations;
+    std::vector<std::string> station_list;
+  };
+
+  // Whether the code may name a file in the arguments' folder.
+  static bool is_plain_code(const std::string &code);
+
+  Import_engine_abstract(Arguments &arguments, std::ostream &log, std::ostream &errors);
+  ~Import_engine_abstract() override;
+
+  // Reads the target's format description.
+  bool initialize() override;
+  // Saves the workbook; false (reported) when the output is not complete.
+  bool finish() override;
+  // The download and import for a web source, else the local source files.
+  bool process() override;
+  std::uint32_t export_source(const std::filesystem::path &source) override { return import_file(source); }
+
+  // The cache file of the day: reused unless replacing, else downloaded into
+  // a temporary file beside it that takes its place only when the service
+  // answered 2xx with a body. Then imported when a TDF or the ZEB target was
+  // named.
+  virtual bool download_and_import();
+  // The number of data lines read (0: failed).
+  virtual std::uint32_t import_file(const std::filesystem::path &file);
+
+  virtual std::string get_service_path() const = 0;
+  // The service base, the path, "?" and the query.
+  virtual std::string compose_URL() const;
+  virtual std::string get_station() const { return {}; }
+  // get_station, "_", the day as YYYYDDD, ".", the source extension.
+  virtual std::string compose_cache_name() const;
+  virtual std::unique_ptr<ORVEX::Emitter> provide_stream_emitter(std::istream &stream,
+                                                                 const ORVEX::Element_selection *selection) = 0;
+
+  std::unique_ptr<ORVEX::Emitter> provide_emitter(const std::filesystem::path &,
+                                                  const ORVEX::Element_selection *) override {
+    return nullptr;
+  }
+  std::unique_ptr<Geolocation> provide_geolocation(const std::filesystem::path &) override { return nullptr; }
+  std::unique_ptr<Geolocation> parse_geolocation(const std::string &) override { return nullptr; }
+
+  bool is_web_source() const { return arguments.source.web && arguments.source.web->is_web; }
+  ORVEX::Workbook_instantiation &workbook_instantiation() { return *instantiation; }
+  // A format description (a "*.TDF" word, format_filename= or one found) names the output.
+  bool has_format_file() const { return workbook_arguments.format_file.has_value(); }
+
+  // The service base (scheme, host, path), set by the derived engine.
+  std::string service_base;
+
+protected:
+  // "-url" when given, else "https://", the host the environment variable
+  // names (the default host when it names none), and the path.
+  std::string choose_service_base(const char *host_variable, const char *default_host, const char *path) const;
+
+  Arguments &arguments;  // not owned
+
+private:
+  ORVEX::Workbook_instantiation::Arguments workbook_arguments;
+  std::unique_ptr<ORVEX::Workbook_instantiation> instantiation;
+};
+
+// The day as YYYYDDD.
+std::int32_t today_date();
+
+// The fields of a line between the delimiters; an empty field keeps its place.
+std::vector<std::string> split_fields(const std::string &line, char delimiter);
+// The date of a year, month and day as YYYYDDD; 0 when there is no such day.
+std::int32_t date_of(int year, int month, int day);
+
+// The program of an importer: its arguments from the command line (the help
+// first when there is none), then the engine's run; the exit code.
+template <class Engine>
+int run_importer(int argc, const char *const *argv);
+
+}  // namespace VD
+
+template <class Engine>
+int VD::run_importer(int argc, const char *const *argv) {
+  ORVEX::Command_options_data_source source(argc, argv);
+  typename Engine::Arguments arguments;
+  ORVEX::global_arguments = &arguments;
+  if (argc <= 1) arguments.write_help(std::clog);
+  bool success = source.get(arguments) && arguments.finished;
+  if (success) {
+    Engine engine(arguments, std::clog, std::cerr);
+    success = engine.go();
+  }
+  std::clog.flush();
+  ORVEX::global_arguments = nullptr;
+  return success ? 0 : 1;
+}

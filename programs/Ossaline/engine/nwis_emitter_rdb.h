@@ -1,0 +1,37 @@
+#pragma once
+// The reader of the water-data service's daily-values answer: tab-delimited
+// rdb tables (comment lines "#", a column header line, a column format line,
+// data lines), one block per site. Every numeric value cell is handed to the
+// receiver dated by its line, keyed "USGS/NWIS/" and the column name after
+// its first "_", with the ZEB units of its parameter code; each site is a
+// target of its own ("<agency>_<site>"), begun and ended.
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+#include "orvex/convert/emitter.h"
+
+namespace USGS::NWIS {
+
+class Emitter_rdb : public ORVEX::Emitter_abstract_text {
+public:
+  Emitter_rdb(std::istream &stream, const ORVEX::Element_selection *selection);
+
+  // Every value of the input, whatever the period; the number of data lines
+  // read (0 when a header lacks the "site_no" column).
+  std::uint32_t emit(ORVEX::Receiver &receiver, double from_date_time, double to_date_time) override;
+
+  // The date of a "YYYY-MM-DD" text (a time after it is not read) as
+  // YYYYDDD; 0 when it is none.
+  static std::int32_t parse_date(const std::string &text);
+
+  // Named in the messages (the file read).
+  std::string origin;
+  std::ostream *log;     // the site numbers; standard log by default
+  std::ostream *errors;  // standard error by default
+
+  std::uint16_t agency_column = 0;
+  std::uint16_t site_column = 1;
+};
+
+}  // namespace USGS::NWIS
