@@ -493,15 +493,7 @@ std::uint32_t Falvenor_convertor::export_metadata_fields() {
         break;
       case Field_data_clad::ZEB_general_comment:
       case Field_data_clad::ZEB_database_description:
-        if (target_database) {
-          ORVEX::Text_list texts;
-          if (field->field.get_int32() == Field_data_clad::ZEB_general_comment)
-            target_database->list_general_comments(texts);
-          else
-            target_database->list_database_descriptions(texts);
-          std::string value;
-          if (const ORVEX::Item *first = texts.get_at(0)) text(first->append_to_string(value));
-        }
+        if (const std::optional<std::string> value = first_database_text(field->field.get_int32())) text(*value);
         break;
       case Field_data_clad::ZEB_generating_application:
         if (ZEB::Generating_application_record *application =

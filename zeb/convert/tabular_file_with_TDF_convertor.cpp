@@ -696,14 +696,7 @@ std::uint32_t Tabular_file_with_TDF_convertor::export_metadata_fields() {
         break;
       case Field_data_clad::ZEB_general_comment:
       case Field_data_clad::ZEB_database_description:
-        if (target_database) {
-          ORVEX::Text_list texts;
-          if (field->field.get_int32() == Field_data_clad::ZEB_general_comment)
-            target_database->list_general_comments(texts);
-          else
-            target_database->list_database_descriptions(texts);
-          if (const ORVEX::Item *first = texts.get_at(0)) first->append_to_string(value);
-        }
+        value = first_database_text(field->field.get_int32()).value_or(std::string());
         break;
       case Field_data_clad::ZEB_generating_application:
         if (Generating_application_record *application =
@@ -938,6 +931,20 @@ bool Tabular_file_with_TDF_convertor::export_column_value(double t, std::optiona
   column.int32_value = std::atoi(missing_marker().c_str());
   column.date_time.set_YMD(9999, 9, 9);
   return true;
+}
+
+std::optional<std::string> Tabular_file_with_TDF_convertor::first_database_text(std::int32_t field_kind) {
+  if (!target_database) return std::nullopt;
+  ORVEX::Text_list texts;
+  if (field_kind == Field_data_clad::ZEB_general_comment)
+    target_database->list_general_comments(texts);
+  else
+    target_database->list_database_descriptions(texts);
+  const ORVEX::Item *first = texts.get_at(0);
+  if (!first) return std::nullopt;
+  std::string value;
+  first->append_to_string(value);
+  return value;
 }
 
 }  // namespace ZEB

@@ -153,6 +153,9 @@ public:
   std::uint32_t stamp_time_step = time_step::year;
 
 protected:
+  // The first general comment or database description (by the metadata
+  // field kind) of the target database; none without one.
+  std::optional<std::string> first_database_text(std::int32_t field_kind);
   // The text of a parent_path level of the current folder.
   static std::string parent_path_component(std::uint8_t levels);
   // The text target being written, or none.
