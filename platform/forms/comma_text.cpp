@@ -43,18 +43,19 @@ std::string join_comma_text(const std::vector<std::string> &items) {
     if (k) text.push_back(',');
     const std::string &item = items[k];
     const bool quote = item.empty() || item.find_first_of(" ,\"\t") != std::string::npos;
-    if (!quote) {
-      text += item;
-      continue;
-    }
-    text.push_back('"');
-    for (const char c : item) {
-      if (c == '"') text.push_back('"');
-      text.push_back(c);
-    }
-    text.push_back('"');
+    text += quote ? double_quoted(item) : item;
   }
   return text;
+}
+
+std::string double_quoted(const std::string &text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"') quoted.push_back('"');
+    quoted.push_back(c);
+  }
+  quoted.push_back('"');
+  return quoted;
 }
 
 }  // namespace platform::forms

@@ -10,5 +10,7 @@ namespace platform::forms {
 
 std::vector<std::string> split_comma_text(const std::string &text);
 std::string join_comma_text(const std::vector<std::string> &items);
+// The text in double quotes, each quote inside doubled.
+std::string double_quoted(const std::string &text);
 
 }  // namespace platform::forms

@@ -2,14 +2,17 @@
 
 #include <QDir>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QStyledItemDelegate>
 #include <QTextBrowser>
 #include <QTreeView>
 #include <QUrl>
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/forms/shell.h"
 #include "platform/forms/text.h"
 #include "platform/os/process.h"
 
@@ -109,11 +112,76 @@ void Shell_tree_view::set_folders_only(bool folders_only) {
 std::string Shell_tree_view::selected_path() const { return from_qstring(model_->filePath(view_->currentIndex())); }
 void Shell_tree_view::select(const std::string &path) { view_->setCurrentIndex(model_->index(to_qstring(path))); }
 
+namespace {
+// Ends an in-place edit of an entry's name through the view's rename.
+class Rename_delegate : public QStyledItemDelegate {
+public:
+  Rename_delegate(Shell_list_view &view, QFileSystemModel &model, QObject *parent)
+      : QStyledItemDelegate(parent), view_(view), model_(model) {}
+  void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override {
+    if (auto *edit = qobject_cast<QLineEdit *>(editor))
+      view_.rename(from_qstring(model_.filePath(index)), from_qstring(edit->text()));
+  }
+
+private:
+  Shell_list_view &view_;
+  QFileSystemModel &model_;
+};
+
+// The file system model lets the view's delegate edit names (it renames
+// nothing itself).
+class Renamable_model : public QFileSystemModel {
+public:
+  Qt::ItemFlags flags(const QModelIndex &index) const override {
+    return QFileSystemModel::flags(index) | (index.isValid() ? Qt::ItemIsEditable : Qt::NoItemFlags);
+  }
+  bool setData(const QModelIndex &, const QVariant &, int) override { return false; }
+};
+}  // namespace
+
 Shell_list_view::Shell_list_view()
-    : Control(new QListView), view_(static_cast<QListView *>(widget())), model_(new QFileSystemModel) {
+    : Control(new QListView), view_(static_cast<QListView *>(widget())), model_(new Renamable_model) {
+  start_program = [](const std::vector<std::string> &argv) { return platform::os::start_process(argv); };
   view_->setModel(model_);
   model_->setNameFilterDisables(false);
+  view_->setItemDelegate(new Rename_delegate(*this, *model_, view_));
+  view_->setEditTriggers(QAbstractItemView::EditKeyPressed);
   QObject::connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, [this] { raise(on_change); });
+  menu_.add_item("Open", [this] { open_selected(); });
+  menu_.add_item("Rename", [this] { rename_current(); });
+  view_->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(view_, &QWidget::customContextMenuRequested, [this](const QPoint &at) {
+    const QModelIndex index = view_->indexAt(at);
+    if (!index.isValid()) return;
+    view_->setCurrentIndex(index);
+    const QPoint global = view_->viewport()->mapToGlobal(at);
+    menu_.popup(global.x(), global.y());
+  });
+}
+
+void Shell_list_view::select(const std::string &path) {
+  const QModelIndex index = model_->index(to_qstring(path));
+  if (index.isValid()) view_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+}
+
+void Shell_list_view::open_selected() {
+  for (const std::string &path : selected_paths())
+    if (start_program) start_program(shell::open_command(path));
+}
+
+void Shell_list_view::rename_current() {
+  const QModelIndex index = view_->currentIndex();
+  if (index.isValid()) view_->edit(index);
+}
+
+bool Shell_list_view::rename(const std::string &path, const std::string &new_name) {
+  if (new_name.empty() || new_name == "." || new_name == ".." || new_name.find('/') != std::string::npos) return false;
+  const std::filesystem::path from(path);
+  const std::filesystem::path to = from.parent_path() / new_name;
+  std::error_code error;
+  if (std::filesystem::exists(std::filesystem::symlink_status(to, error))) return false;
+  std::filesystem::rename(from, to, error);
+  return !error;
 }
 Shell_list_view::~Shell_list_view() {
   view_->setModel(nullptr);

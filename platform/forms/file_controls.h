@@ -4,6 +4,7 @@
 // folder that match a mask (optionally with a check box per file), shell
 // tree and list views over the file system, and an HTML view.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -102,11 +103,28 @@ public:
   void set_mask(const std::string &mask);
   void set_multi_select(bool multi);
   std::vector<std::string> selected_paths() const;
+  // Makes the entry the current and only selected one.
+  void select(const std::string &path);
   Event<> on_change;
+
+  // An entry's context menu (right click), reduced to "Open" and "Rename".
+  Popup_menu &context_menu() { return menu_; }
+  // "Open": each selected entry opened with the desktop's program for it.
+  void open_selected();
+  // "Rename": the current entry's name edited in place; the edit ends in
+  // rename.
+  void rename_current();
+  // Gives an entry of the folder a new name in the same folder; false, and
+  // nothing changed, for an empty name, one with a '/', one that an entry
+  // has already, or a failure of the file system.
+  bool rename(const std::string &path, const std::string &new_name);
+  // Starts a program from its arguments (tests put a stand-in here).
+  std::function<bool(const std::vector<std::string> &)> start_program;
 
 private:
   QListView *view_;
   QFileSystemModel *model_;
+  Popup_menu menu_;
 };
 
 // Shows local HTML pages; remote pages open in the user's browser.

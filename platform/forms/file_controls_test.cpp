@@ -114,5 +114,33 @@ TEST_F(File_controls, ListSettersRaiseNoEvents) {
   EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(File_controls, ShellListMenuOpensAndRenamesOnly) {
+  folder.write("a.xls", "x");
+  folder.write("b.htm", "x");
+  Shell_list_view view;
+  std::vector<std::vector<std::string>> started;
+  view.start_program = [&](const std::vector<std::string> &argv) {
+    started.push_back(argv);
+    return true;
+  };
+  view.set_root(folder.path().string());
+  ASSERT_EQ(view.context_menu().count(), 2);
+  const std::string a = (folder.path() / "a.xls").string();
+  view.select(a);
+  view.context_menu().click(0);  // Open
+  EXPECT_EQ(started, (std::vector<std::vector<std::string>>{{"xdg-open", a}}));
+
+  struct Case {
+    const char *name;
+    bool renamed;
+  };
+  const Case cases[] = {{"", false}, {"b.htm", false}, {"sub/c.xls", false}, {"..", false}, {"c.xls", true}};
+  for (const Case &c : cases) EXPECT_EQ(view.rename(a, c.name), c.renamed) << c.name;
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "c.xls"));
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "a.xls"));
+  EXPECT_EQ(test_support::read_file((folder.path() / "b.htm").string()), "x");  // never replaced
+  EXPECT_FALSE(view.rename((folder.path() / "missing").string(), "d"));
+}
+
 }  // namespace
 }  // namespace platform::forms

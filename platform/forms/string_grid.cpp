@@ -10,11 +10,14 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <cstdio>
 
+#include "platform/forms/comma_text.h"
 #include "platform/forms/text.h"
 
 namespace platform::forms {
@@ -70,6 +73,31 @@ std::vector<std::vector<std::string>> parse_tab_separated(const std::string &tex
   return rows;
 }
 
+// The sort mark of a heading: a triangle pointing up (ascending) or down,
+// with the column's rank among several sort columns beside it.
+QPixmap sort_mark_pixmap(String_grid::Sort_mark mark, int rank) {
+  const QFont font = QApplication::font();
+  const QString label = rank > 0 ? QString::number(rank) : QString();
+  const int text_width = label.isEmpty() ? 0 : QFontMetrics(font).horizontalAdvance(label) + 2;
+  QPixmap pixmap(10 + text_width, 12);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(64, 64, 64));
+  const bool up = mark == String_grid::Sort_mark::ascending;
+  const QPointF points[3] = {{1, up ? 9.0 : 3.0}, {9, up ? 9.0 : 3.0}, {5, up ? 3.0 : 9.0}};
+  painter.drawPolygon(points, 3);
+  if (!label.isEmpty()) {
+    painter.setPen(QColor(64, 64, 64));
+    QFont small = font;
+    small.setPointSizeF(font.pointSizeF() * 0.8);
+    painter.setFont(small);
+    painter.drawText(QRect(10, 0, text_width, 12), Qt::AlignCenter, label);
+  }
+  return pixmap;
+}
+
 struct Grid_cell {
   QString text;
   Color color = clDefault;
@@ -93,6 +121,12 @@ public:
       case Qt::BackgroundRole:
         if (c.color != clDefault) return QBrush(to_qcolor(c.color));
         if (fixed) return QBrush(to_qcolor(clBtnFace));
+        return {};
+      case Qt::DecorationRole:
+        if (index.row() == 0) {
+          const auto mark = grid_.sort_marks_.find(index.column());
+          if (mark != grid_.sort_marks_.end()) return sort_mark_pixmap(mark->second.first, mark->second.second);
+        }
         return {};
       case Qt::FontRole:
         if (fixed) {
@@ -139,6 +173,15 @@ public:
       row.erase(row.begin() + from);
       row.insert(row.begin() + to, moved);
     }
+    endResetModel();
+  }
+  // Rows from first on in a new order (order[i]: the row that comes i-th).
+  void arrange_rows(int first, const std::vector<int> &order) {
+    beginResetModel();
+    std::vector<std::vector<Grid_cell>> arranged;
+    arranged.reserve(order.size());
+    for (const int row : order) arranged.push_back(std::move(cells_[std::size_t(row)]));
+    std::move(arranged.begin(), arranged.end(), cells_.begin() + first);
     endResetModel();
   }
   void changed(int column, int row) {
@@ -198,6 +241,10 @@ public:
       if ((key->key() == Qt::Key_V && key->modifiers() == Qt::ControlModifier) ||
           (key->key() == Qt::Key_Insert && key->modifiers() == Qt::ShiftModifier)) {
         grid_.paste_from_clipboard();
+        return true;
+      }
+      if (key->key() == Qt::Key_C && key->modifiers() == Qt::ControlModifier) {
+        grid_.copy_selection_to_clipboard();
         return true;
       }
     }
@@ -323,30 +370,46 @@ private:
   int frozen_columns_ = 0;
 };
 
-// Drags a column by its cell in a fixed row (the fixed-rows overlay).
+// Drags a column by its cell in a fixed row (the fixed-rows overlay) and
+// tells of clicks on the cells of fixed rows (that overlay and the corner).
 class Column_dragger : public QObject {
 public:
   Column_dragger(String_grid &grid, QTableView *view) : QObject(view), grid_(grid), view_(view) {}
 
   bool eventFilter(QObject *, QEvent *event) override {
     if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease) return false;
-    if (!grid_.column_moving_) return false;
     const auto *mouse = static_cast<QMouseEvent *>(event);
     const QModelIndex at = view_->indexAt(mouse->position().toPoint());
     const bool on_fixed_row = at.isValid() && at.row() < grid_.fixed_rows_;
     if (event->type() == QEvent::MouseButtonPress) {
-      grid_.dragged_column_ = on_fixed_row && at.column() >= grid_.fixed_columns_ ? at.column() : -1;
+      pressed_ = on_fixed_row ? at : QModelIndex();
+      if (grid_.column_moving_)
+        grid_.dragged_column_ = on_fixed_row && at.column() >= grid_.fixed_columns_ ? at.column() : -1;
       return false;
     }
-    const int from = grid_.dragged_column_;
-    grid_.dragged_column_ = -1;
-    if (from >= 0 && at.isValid() && at.column() != from) grid_.move_column(from, at.column());
+    const QModelIndex pressed = pressed_;
+    pressed_ = QModelIndex();
+    if (grid_.column_moving_) {
+      const int from = grid_.dragged_column_;
+      grid_.dragged_column_ = -1;
+      if (from >= 0 && at.isValid() && at.column() != from) {
+        grid_.move_column(from, at.column());
+        return false;
+      }
+    }
+    if (pressed.isValid() && pressed == at) {
+      const Qt::KeyboardModifiers keys = mouse->modifiers();
+      grid_.raise(grid_.on_fixed_cell_click, at.column(), at.row(),
+                  Shift_state{keys.testFlag(Qt::ShiftModifier), keys.testFlag(Qt::ControlModifier),
+                              keys.testFlag(Qt::AltModifier)});
+    }
     return false;
   }
 
 private:
   String_grid &grid_;
   QTableView *view_;
+  QPersistentModelIndex pressed_;
 };
 
 String_grid::String_grid(int rows, int columns)
@@ -360,8 +423,8 @@ String_grid::String_grid(int rows, int columns)
                           QAbstractItemView::AnyKeyPressed);
   }
   view_->installEventFilter(new Grid_keys(*this, view_));
-  QTableView *fixed_rows = view_->views()[1];
-  fixed_rows->viewport()->installEventFilter(new Column_dragger(*this, fixed_rows));
+  for (QTableView *fixed_rows : {view_->views()[1], view_->views()[3]})
+    fixed_rows->viewport()->installEventFilter(new Column_dragger(*this, fixed_rows));
   model_->resize(rows, columns);
   view_->set_frozen(fixed_rows_, fixed_columns_);
   QObject::connect(view_->selectionModel(), &QItemSelectionModel::currentChanged,
@@ -576,17 +639,78 @@ bool String_grid::move_column(int from, int to) {
   return true;
 }
 
+// A mouse press or release on a cell of a fixed row, sent to the overlay
+// that shows it (the corner for fixed columns).
+void String_grid::send_fixed_row_mouse(int type, int column, int row, Shift_state shift) {
+  QTableView *fixed_rows = view_->views()[column < fixed_columns_ ? 3 : 1];
+  const QRect cell = fixed_rows->visualRect(model_->index(row, column));
+  const QPointF point = cell.center();
+  const auto event_type = QEvent::Type(type);
+  Qt::KeyboardModifiers keys;
+  if (shift.shift) keys |= Qt::ShiftModifier;
+  if (shift.control) keys |= Qt::ControlModifier;
+  if (shift.alt) keys |= Qt::AltModifier;
+  QMouseEvent mouse(event_type, point, fixed_rows->viewport()->mapToGlobal(point), Qt::LeftButton,
+                    event_type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, keys);
+  QApplication::sendEvent(fixed_rows->viewport(), &mouse);
+}
+
 void String_grid::simulate_column_drag(int from, int to) {
-  QTableView *fixed_rows = view_->views()[1];
-  const auto send = [&](QEvent::Type type, int column) {
-    const QRect cell = fixed_rows->visualRect(model_->index(0, column));
-    const QPointF point = cell.center();
-    QMouseEvent mouse(type, point, fixed_rows->viewport()->mapToGlobal(point), Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(fixed_rows->viewport(), &mouse);
-  };
-  send(QEvent::MouseButtonPress, from);
-  send(QEvent::MouseButtonRelease, to);
+  send_fixed_row_mouse(QEvent::MouseButtonPress, from, 0, {});
+  send_fixed_row_mouse(QEvent::MouseButtonRelease, to, 0, {});
+}
+
+void String_grid::simulate_fixed_cell_click(int column, int row, Shift_state shift) {
+  if (!model_->valid(column, row) || row >= fixed_rows_) return;
+  send_fixed_row_mouse(QEvent::MouseButtonPress, column, row, shift);
+  send_fixed_row_mouse(QEvent::MouseButtonRelease, column, row, shift);
+}
+
+void String_grid::set_sort_mark(int column, Sort_mark mark, int rank) {
+  if (mark == Sort_mark::none)
+    sort_marks_.erase(column);
+  else
+    sort_marks_[column] = {mark, rank};
+  if (model_->valid(column, 0)) model_->changed(column, 0);
+}
+void String_grid::clear_sort_marks() {
+  sort_marks_.clear();
+  if (column_count() > 0 && row_count() > 0)
+    emit model_->dataChanged(model_->index(0, 0), model_->index(0, column_count() - 1));
+}
+
+void String_grid::arrange_rows(const std::vector<int> &order) {
+  const int first = std::min(fixed_rows_, row_count());
+  // Only a permutation of the rows below the fixed ones is taken.
+  std::vector<bool> seen(std::size_t(row_count()), false);
+  if (int(order.size()) != row_count() - first) return;
+  for (const int row : order) {
+    if (row < first || row >= row_count() || seen[std::size_t(row)]) return;
+    seen[std::size_t(row)] = true;
+  }
+  model_->arrange_rows(first, order);
+  restore_sections();
+  view_->place();
+}
+
+std::string String_grid::selection_text() const {
+  const Range range = selection();
+  if (!model_->valid(range.left, range.top) || !model_->valid(range.right, range.bottom)) return {};
+  std::string text;
+  for (int row = range.top; row <= range.bottom; ++row) {
+    if (row > range.top) text += '\n';
+    for (int column = range.left; column <= range.right; ++column) {
+      if (column > range.left) text += '\t';
+      const std::string value = cell(column, row);
+      const bool quote = value.find_first_of("\t\r\n") != std::string::npos || value.starts_with('"');
+      text += quote ? double_quoted(value) : value;
+    }
+  }
+  return text;
+}
+
+void String_grid::copy_selection_to_clipboard() const {
+  QApplication::clipboard()->setText(to_qstring(selection_text()));
 }
 
 }  // namespace platform::forms

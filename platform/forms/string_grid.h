@@ -114,6 +114,26 @@ public:
   void simulate_column_drag(int from, int to);
   Event<int, int> on_column_moved;  // from, to
 
+  // A click (press and release on one cell, no drag) on a cell of a fixed
+  // row; column, row and the keys held.
+  Event<int, int, Shift_state> on_fixed_cell_click;
+  void simulate_fixed_cell_click(int column, int row, Shift_state shift = {});
+  // The sort mark shown in a column's cell of the first row: the direction
+  // and, for one of several sort columns, its rank (1 and on; 0 none).
+  enum class Sort_mark { none, ascending, descending };
+  void set_sort_mark(int column, Sort_mark mark, int rank = 0);
+  void clear_sort_marks();
+  // Puts the rows below the fixed rows in a new order: order[i] is the row
+  // (as it is now) that comes i-th below them; a permutation of those rows.
+  // Cells and colours move with their rows.
+  void arrange_rows(const std::vector<int> &order);
+
+  // The selected cells as shown, columns parted by tabs and rows by line
+  // ends; a cell holding a tab, a line end or a leading quote is quoted as
+  // a spreadsheet does (paste reads it back). Ctrl+C copies it.
+  std::string selection_text() const;
+  void copy_selection_to_clipboard() const;
+
   // Choices offered in a drop-down editor for the cell; none: a plain edit.
   std::function<std::vector<std::string>(int, int)> editor_choices;
 
@@ -123,6 +143,7 @@ private:
   friend class Column_dragger;
   bool write_cell(int column, int row, std::string text, bool pasted);
   void restore_sections();
+  void send_fixed_row_mouse(int type, int column, int row, Shift_state shift);
   Frozen_grid_view *view_;
   Grid_model *model_;
   int fixed_rows_ = 1;
@@ -136,6 +157,7 @@ private:
   std::set<int> hidden_rows_;
   std::map<int, int> row_heights_;
   std::map<int, int> column_widths_;
+  std::map<int, std::pair<Sort_mark, int>> sort_marks_;
 };
 
 }  // namespace platform::forms
