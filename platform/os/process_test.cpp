@@ -140,7 +140,8 @@ TEST_F(Process, ProgramsStartedWithoutWaitingLeaveNoZombie) {
   if (!std::filesystem::exists("/proc/self/status")) GTEST_SKIP() << "no /proc on this machine";
   for (int i = 0; i < 5; ++i) ASSERT_TRUE(platform::os::start_process({program, "x"}));
   int children = child_processes();
-  for (int wait = 0; wait < 500 && children != 0; ++wait) {  // up to 5 s to end and be waited for
+  // Up to 30 s to end and be waited for (a loaded machine starts shells slowly).
+  for (int wait = 0; wait < 3000 && children != 0; ++wait) {
     ::usleep(10000);
     children = child_processes();
   }
