@@ -17,6 +17,12 @@ bool Brambolet_engine::Arguments::get_end() {
   return valid;
 }
 
+bool Brambolet_engine::Arguments::take_word(const std::string &word) {
+  if (VD::Brambolet_engine::Arguments::take_word(word)) return true;
+  include_map_unit(word);
+  return false;
+}
+
 Brambolet_engine::Soil_files::Soil_files(std::string folder, bool dry_run_, std::ostream &log_)
     : Verdano::Soil_database(std::move(folder), "sil"), dry_run(dry_run_), log(log_) {}
 

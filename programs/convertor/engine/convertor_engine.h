@@ -19,6 +19,9 @@ class Brambolet_engine : public VD::Brambolet_engine {
 public:
   class Arguments : public VD::Brambolet_engine::Arguments {
   public:
+    // A word nothing else takes becomes an inclusion pattern of the map unit
+    // keys (a key, or a pattern with "*"); it still counts as not taken.
+    bool take_word(const std::string &word) override;
     // The common and survey checks; points are optional here.
     bool get_end() override;
   };

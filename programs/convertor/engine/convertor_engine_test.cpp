@@ -99,6 +99,14 @@ TEST_F(convertor_program, APointsTableLimitsTheRunToTheMapUnitsOfItsPoints) {
   EXPECT_EQ(soil_files_in(work), std::set<std::string>{"100.sil"});
 }
 
+TEST_F(convertor_program, WordsNoOptionTakesChooseTheMapUnits) {
+  EXPECT_EQ(run({"200", tabular_option, index_option}).status, 0);
+  EXPECT_EQ(soil_files_in(work), std::set<std::string>{"200.sil"});
+  fs::remove(work + "/200.sil");
+  EXPECT_EQ(run({"1*", tabular_option, index_option}).status, 0);
+  EXPECT_EQ(soil_files_in(work), std::set<std::string>{"100.sil"});
+}
+
 TEST_F(convertor_program, ADryRunNamesTheFilesAndWritesNone) {
   const auto result = run({tabular_option, index_option, "--dry-run"});
   ASSERT_EQ(result.status, 0) << result.output;
