@@ -12,6 +12,7 @@
 #include "zeb/library/binary_data_record.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/record_base.h"
+#include "zeb/library/testdata/daily_value.h"
 #include "zeb/library/variable_format.h"
 
 namespace {
@@ -115,19 +116,9 @@ protected:
     return result;
   }
 
-  struct Stored {
-    float value;
-    std::int32_t quality;
-  };
+  using Stored = zeb_test::Daily_value;
   Stored stored(const std::string &station, std::uint32_t variable, double date) {
-    ZEB::Database_file_indexed database((folder / ("databases/" + station + ".ZEB")).c_str(), ORVEX::binary_mode_read,
-                                        false);
-    EXPECT_TRUE(database.initialize()) << station;
-    const ZEB::Time_query_single_date query(date, 0x1900, ZEB::Time_query::at);
-    ORVEX::Quality_clad quality(191);
-    std::uint32_t units = 0;
-    const float value = database.get_value(0x20, variable, query, units, quality);
-    return {value, quality.get_code()};
+    return zeb_test::daily_value(folder / ("databases/" + station + ".ZEB"), variable, date);
   }
 
   std::size_t databases() const {

@@ -10,16 +10,13 @@
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "zeb/library/database_file_indexed.h"
+#include "zeb/library/testdata/daily_value.h"
 
 namespace {
 
 constexpr std::uint32_t Tmax = 0x02870001, Tmin = 0x03870001, precip = 0x05820001, ws = 0x01A20001, Srad = 0x01860201;
 
-struct Stored {
-  float value;
-  std::int32_t quality;
-  std::uint32_t units;
-};
+using Stored = zeb_test::Daily_value;
 
 class Hobrenna_import : public ::testing::Test {
 protected:
@@ -55,14 +52,7 @@ protected:
   }
 
   Stored stored(std::uint32_t variable, double date) {
-    ZEB::Database_file_indexed database((folder / "out.zeb").c_str(), ORVEX::binary_mode_read, false);
-    EXPECT_TRUE(database.initialize());
-    const ZEB::Time_query_single_date query(date, 0x1900, ZEB::Time_query::at);
-    Stored result{0, 0, 0};
-    ORVEX::Quality_clad quality(191);
-    result.value = database.get_value(0x20, variable, query, result.units, quality);
-    result.quality = quality.get_code();
-    return result;
+    return zeb_test::daily_value(folder / "out.zeb", variable, date);
   }
 
   test_support::Temporary_folder folder;

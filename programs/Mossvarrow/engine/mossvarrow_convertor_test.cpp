@@ -11,15 +11,13 @@
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "zeb/library/database_file_indexed.h"
+#include "zeb/library/testdata/daily_value.h"
 
 namespace {
 
 constexpr std::uint32_t Tmax = 0x02870001, Tavg = 0x01870001, precip = 0x05820001, ws = 0x01A20001, Srad = 0x01860201;
 
-struct Stored {
-  float value;
-  std::int32_t quality;
-};
+using Stored = zeb_test::Daily_value;
 
 class Mossvarrow_import : public ::testing::Test {
 protected:
@@ -45,13 +43,7 @@ protected:
   }
 
   Stored stored(const std::string &database_name, std::uint32_t variable, double date) {
-    ZEB::Database_file_indexed database((folder / database_name).c_str(), ORVEX::binary_mode_read, false);
-    EXPECT_TRUE(database.initialize()) << database_name;
-    const ZEB::Time_query_single_date query(date, 0x1900, ZEB::Time_query::at);
-    ORVEX::Quality_clad quality(191);
-    std::uint32_t units = 0;
-    const float value = database.get_value(0x20, variable, query, units, quality);
-    return {value, quality.get_code()};
+    return zeb_test::daily_value(folder / database_name, variable, date);
   }
 
   test_support::Temporary_folder folder;

@@ -11,16 +11,14 @@
 #include "platform/os/testdata/temporary_folder.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/geolocation_record.h"
+#include "zeb/library/testdata/daily_value.h"
 
 namespace {
 
 constexpr std::uint32_t solar = 0x01860201, Tmax = 0x02870001, Tmin = 0x03870001, precip = 0x05820001,
                         wind = 0x01A20001, dew = 0x01870002, humidity = 0x01830001;
 
-struct Stored {
-  float value;
-  std::int32_t quality;
-};
+using Stored = zeb_test::Daily_value;
 
 // A DSSAT weather file from the published layout: station line, then daily lines.
 const char *const wth_file =
@@ -68,11 +66,7 @@ protected:
   }
 
   Stored stored(ZEB::Database_file_indexed &database, std::uint32_t variable, double date) {
-    const ZEB::Time_query_single_date query(date, 0x1900, ZEB::Time_query::at);
-    ORVEX::Quality_clad quality(191);
-    std::uint32_t units = 0;
-    const float value = database.get_value(0x20, variable, query, units, quality);
-    return {value, quality.get_code()};
+    return zeb_test::daily_value(database, variable, date);
   }
 
   bool has_record(ZEB::Database_file_indexed &database, std::uint32_t variable, double date) {
