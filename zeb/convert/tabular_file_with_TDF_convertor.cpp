@@ -246,9 +246,13 @@ void Tabular_file_with_TDF_convertor::apply_missing_is_0() {
 }
 
 bool Tabular_file_with_TDF_convertor::import_row(ORVEX::Delineated_data_record &line, std::int16_t year) {
-  const bool daily =
-      arguments.calculate_daily &&
-      compare_time_steps(static_cast<std::uint32_t>(TDF.detail_lines.time_step_units.get_int32()), time_step::day) < 0;
+  const auto line_step = static_cast<std::uint32_t>(TDF.detail_lines.time_step_units.get_int32());
+  if (line_step != row_constants.line_step || !row_constants.known) {
+    row_constants.line_step = line_step;
+    row_constants.finer_than_day = compare_time_steps(line_step, time_step::day) < 0;
+    row_constants.known = true;
+  }
+  const bool daily = arguments.calculate_daily && row_constants.finer_than_day;
   current_date_time.set_datetime64(std::floor(current_date_time.get_datetime64()));
   if (year != 0) current_date_time.set_year(year);
   current_date_time.set_DOY(1);
@@ -260,7 +264,11 @@ bool Tabular_file_with_TDF_convertor::import_row(ORVEX::Delineated_data_record &
     provide_database();
     prepare_row(current_date_time, line, daily);
     const std::string &missing = missing_marker();
-    const std::optional<double> missing_number = number_of(missing);
+    if (missing != row_constants.missing) {
+      row_constants.missing = missing;
+      row_constants.missing_number = number_of(missing);
+    }
+    const std::optional<double> &missing_number = row_constants.missing_number;
     for (const auto &column : import_columns) {
       const KD_tabular_file_format::Column &tdf = column->tdf_column;
       column->value = column->value_as_float32();
@@ -303,7 +311,7 @@ bool Tabular_file_with_TDF_convertor::import_row(ORVEX::Delineated_data_record &
     for (const auto &column : import_columns) column->clear();
     return true;
   }
-  store_row(coordinate ? &*coordinate : nullptr);
+  store_row(daily);
   for (const auto &column : import_columns) column->clear();
   return true;
 }
@@ -328,10 +336,9 @@ bool Tabular_file_with_TDF_convertor::switch_database_for(const Geocoordinate &c
   return true;
 }
 
-void Tabular_file_with_TDF_convertor::store_row(const Geocoordinate *) {
+void Tabular_file_with_TDF_convertor::store_row(bool daily) {
   if (date_of(current_date_time.get_datetime64()) <= 0 || !target_database) return;
-  const auto line_step = static_cast<std::uint32_t>(TDF.detail_lines.time_step_units.get_int32());
-  const bool daily = arguments.calculate_daily && compare_time_steps(line_step, time_step::day) < 0;
+  const std::uint32_t line_step = row_constants.line_step;
   // The value's own step: an hour of an hourly table, not its whole day.
   const Time_query_single_date query(current_date_time.get_datetime64(), line_step ? line_step : time_step::day,
                                      Time_query::at);
