@@ -32,22 +32,18 @@ std::string date_time_text(const VV_datetime64_entry &entry, const std::string &
 
 }  // namespace
 
-Older_delineation_text_file::Older_delineation_text_file(std::optional<std::string> file_name, uint8_t open_mode,
-                                                         const Table_definition &format,
-                                                         const Delineation_layout &detail_layout, bool carriage_control,
-                                                         Rules rules)
-    : Tabular_text_file(std::move(file_name), open_mode, format, false),
-      detail_layout(detail_layout),
-      carriage_control(carriage_control),
-      rules(std::move(rules)) {}
+Older_delineation_line::Older_delineation_line(const Table_definition &format, const Delineation_layout &detail_layout,
+                                               bool carriage_control, Rules rules)
+    : detail_layout(detail_layout), carriage_control(carriage_control), format(format), rules(std::move(rules)) {}
 
-std::string Older_delineation_text_file::delimiter_text() const {
+std::string Older_delineation_line::delimiter_text() const {
   std::string text = detail_layout.delimiter_characters();
   if (rules.delimiter == Rules::Delimiter::first_enabled && text.size() > 1) text.resize(1);
   return text;
 }
 
-std::string Older_delineation_text_file::compose_detail_line(Data_record &record) const {
+std::string Older_delineation_line::compose(Data_record &record,
+                                            const std::vector<std::optional<std::string>> &stand_ins) const {
   const int32_t mode = detail_layout.delimit_mode.get_int32();
   const bool delimited = mode == Delineation_layout::Delimit_mode_clad::character;
   const bool compact_dates =
@@ -62,7 +58,9 @@ std::string Older_delineation_text_file::compose_detail_line(Data_record &record
       const Tabular_column *column = entry.get_column();
       if (!column) column = format.column_at(position);
       std::string text;
-      if (const auto *date_time = dynamic_cast<const VV_datetime64_entry *>(&entry)) {
+      if (position < stand_ins.size() && stand_ins[position]) {
+        text = *stand_ins[position];
+      } else if (const auto *date_time = dynamic_cast<const VV_datetime64_entry *>(&entry)) {
         const char *pattern = column ? column->get_format_text() : nullptr;
         text = date_time_text(*date_time, pattern && *pattern ? pattern : rules.default_date_time_pattern);
       } else if (const auto *date = dynamic_cast<const VV_date_entry *>(&entry); date && compact_dates && !delimited) {
@@ -92,6 +90,13 @@ std::string Older_delineation_text_file::compose_detail_line(Data_record &record
   return line;
 }
 
+Older_delineation_text_file::Older_delineation_text_file(std::optional<std::string> file_name, uint8_t open_mode,
+                                                         const Table_definition &format,
+                                                         const Delineation_layout &detail_layout, bool carriage_control,
+                                                         Rules rules)
+    : Tabular_text_file(std::move(file_name), open_mode, format, false),
+      line(this->format, detail_layout, carriage_control, std::move(rules)) {}
+
 bool Older_delineation_text_file::write_record(Data_record &record, bool) {
   Data_stream &out = provide_stream();
   modified = true;
@@ -99,7 +104,7 @@ bool Older_delineation_text_file::write_record(Data_record &record, bool) {
     out.write_line(pending_line);
     pending_line.clear();
   }
-  return out.write_line(compose_detail_line(record));
+  return out.write_line(line.compose(record));
 }
 
 bool Older_delineation_text_file::goto_row(uint32_t row) { return stream && stream->goto_line(row); }

@@ -63,7 +63,7 @@ struct Layout {
 
 std::string written_lines(
     const Layout &layout, std::vector<std::vector<char>> records, bool carriage_control,
-    Older_delineation_text_file::Rules rules = Older_delineation_text_file::weather_generator_rules()) {
+    Older_delineation_text_file::Rules rules = Older_delineation_line::weather_generator_rules()) {
   test_support::Temporary_folder folder;
   const std::string path = folder / "out.txt";
   {
