@@ -117,7 +117,7 @@ bool Arguments::recognize(const std::string &word) {
   }
   const std::size_t equals = word.find('=');
   if (equals != std::string::npos) taken = recognize_assignment(word.substr(0, equals), word.substr(equals + 1));
-  if (!taken && !program_file) {
+  if (!taken && program_name_word && !program_file) {
     program_file = std::make_unique<Directory_entry_name_concrete>(word);
     taken = true;
   }
@@ -266,8 +266,8 @@ std::uint32_t Arguments::read_accessible_response_files() {
   const ORVEX::Inclusion filter("*.response", false);
   const ORVEX::OS::Entry_name_owned working = ORVEX::OS::file_system_engine->get_current_working_directory();
   if (working)
-    ORVEX::OS::file_system_engine->list_entry_names(*working, &files, nullptr, filter, ORVEX::OS::list_walk_up, 255,
-                                                    nullptr);
+    ORVEX::OS::file_system_engine->list_entry_names(*working, &files, nullptr, filter, ORVEX::OS::list_walk_up,
+                                                    response_search_depth, nullptr);
   const std::uint8_t saved_mode = responses_mode;
   responses_mode = 0;
   const std::uint32_t found = files.count();

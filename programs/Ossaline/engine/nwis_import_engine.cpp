@@ -36,7 +36,7 @@ Import_engine::Arguments::Arguments() {
 }
 
 bool Import_engine::Arguments::get_end() {
-  const bool ended = VD::Import_engine_abstract::Arguments::get_end();
+  const bool ended = VD::Import_engine_abstract::Importer_arguments::get_end();
   if (!source.web) return ended;
   std::string query = "format=rdb";
   std::string sites;
@@ -62,7 +62,7 @@ bool Import_engine::Arguments::get_end() {
 }
 
 Import_engine::Import_engine(Arguments &arguments_, std::ostream &log_, std::ostream &errors_)
-    : VD::Import_engine_abstract(arguments_, log_, errors_) {
+    : VD::Import_engine_abstract(arguments_, arguments_, log_, errors_) {
   service_base = choose_service_base("OSSALINE_SERVICE_HOST", default_service_host, "/nwis");
   while (!service_base.empty() && service_base.back() == '/') service_base.pop_back();
 }
