@@ -62,8 +62,9 @@ public:
     // length forced for the letters that have a fixed one.
     Field(std::string_view name, char type, std::uint8_t length, std::uint8_t decimals);
 
-    // Decodes a descriptor; the name ends at its first zero byte or ",".
-    void read(const std::array<std::uint8_t, descriptor_size> &bytes);
+    // Decodes a descriptor; the name ends at its first zero byte or, when
+    // name_ends_at_comma, at its first ",".
+    void read(const std::array<std::uint8_t, descriptor_size> &bytes, bool name_ends_at_comma = true);
     std::array<std::uint8_t, descriptor_size> write() const;
     using Item::write;  // the item's text form stays available
 
@@ -152,6 +153,9 @@ public:
   bool is_current_record_deleted() const { return current_deleted; }
   bool get_show_deleted() const { return show_deleted; }
   void set_show_deleted(bool show) { show_deleted = show; }
+  // Whether initialize ends field names at a comma (the library's rule) or
+  // only at a zero byte; set before initialize.
+  bool field_names_end_at_comma = true;
   bool is_initialized() const { return initialized; }
   const Header &get_header() const { return header; }
   const std::vector<std::unique_ptr<Field_item>> &get_fields() const { return fields; }
