@@ -268,8 +268,7 @@ TEST_F(Dremmick_program, AnExportFromADatabaseWithoutGeolocationFails) {
       << ran.output;
   EXPECT_FALSE(std::filesystem::exists(path("bare.st")));
   // The default description separates the fields by blanks.
-  EXPECT_NE(read_text(path("bare.sr")).find("2005 1 -99 21.50 -99 -99
-"), std::string::npos)
+  EXPECT_NE(read_text(path("bare.sr")).find("2005 1 -99 21.50 -99 -99\n"), std::string::npos)
       << read_text(path("bare.sr"));
   // No database at all: the export names it.
   const test_support::Program_output none =
