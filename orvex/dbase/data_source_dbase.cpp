@@ -212,7 +212,8 @@ const Data_source_dBase::Field_item *Data_source_dBase::lookup_field(std::string
   const std::string converted = variable_to_dBase_field_name(name);
   for (const std::string &wanted : {converted, converted.substr(0, 10)})
     for (const auto &field : fields)
-      if (field->name == wanted) return field.get();
+      if (field_names_match_ignoring_case ? ascii::equal_ignoring_case(field->name, wanted) : field->name == wanted)
+        return field.get();
   return nullptr;
 }
 

@@ -156,6 +156,8 @@ public:
   // Whether initialize ends field names at a comma (the library's rule) or
   // only at a zero byte; set before initialize.
   bool field_names_end_at_comma = true;
+  // Whether entries and fields are matched without regard to case.
+  bool field_names_match_ignoring_case = false;
   bool is_initialized() const { return initialized; }
   const Header &get_header() const { return header; }
   const std::vector<std::unique_ptr<Field_item>> &get_fields() const { return fields; }
@@ -163,7 +165,8 @@ public:
   std::vector<std::unique_ptr<Field_item>> &ref_prepared_fields() { return prepared_fields; }
 
   // The field whose name is the converted name, else the one whose name is
-  // its first 10 characters; null when none.
+  // its first 10 characters (without regard to case when
+  // field_names_match_ignoring_case); null when none.
   const Field_item *lookup_field(std::string_view name) const;
   // At most 11 characters of the name, spaces replaced by "_".
   static std::string variable_to_dBase_field_name(std::string_view name);

@@ -217,6 +217,21 @@ TEST_F(convertor_program, AFieldNameWithACommaIsKnownOnlyByItsWholeName) {
   EXPECT_NE(result.output.find("error: no soil source"), std::string::npos) << result.output;
 }
 
+TEST_F(convertor_program, TheSurveyFoldersAlsoReadUnderTheirLongerNames) {
+  const auto result = run({"--STATSGO2-tabular=" + tabular, "--STATSGO2-index=" + (folder / "index2")});
+  ASSERT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(soil_files_in(work), (std::set<std::string>{"100.sil", "200.sil"}));
+  EXPECT_TRUE(fs::is_directory(folder / "index2"));
+}
+
+TEST_F(convertor_program, ASeclusionFileExcludesMapUnitsOfTheWholeSurvey) {
+  folder.write("work/units.seclusion", "# map units left out\n- 200\n");
+  const auto result = run({"--seclusions", tabular_option, index_option});
+  ASSERT_EQ(result.status, 0) << result.output;
+  EXPECT_NE(result.output.find("info: loading accessible seclusion files."), std::string::npos) << result.output;
+  EXPECT_EQ(soil_files_in(work), std::set<std::string>{"100.sil"});
+}
+
 // ---- In-process: arguments, points and the survey generator -----------------
 
 class convertor_engine : public ::testing::Test {
