@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -314,6 +315,17 @@ TEST(is_number, ScansByTheDocumentedRules) {
       {"-", '.', true},    {"1-2", '.', false}, {"1,5", ',', true},  {"1.5", ',', true},
   };
   for (const Case &c : cases) EXPECT_EQ(is_number(c.text, c.mark), c.expected) << '"' << c.text << "\" mark " << c.mark;
+}
+
+// The older rule (the station importers' and the weather-generator
+// converter's builds): no decimal mark; a blank after a digit passes at once.
+TEST(is_number, TheOlderRuleTakesNoDecimalMark) {
+  const std::pair<const char *, bool> cases[] = {
+      {"", true},     {"12 abc", true}, {"abc", false}, {"abc 12", false},
+      {"1e5", false}, {"-3.5", true},   {"1-2", true},  {"5-", true},
+  };
+  for (const auto &[text, expected] : cases)
+    EXPECT_EQ(is_number(text, Number_test::station_importers), expected) << '"' << text << '"';
 }
 
 // ---- Narrow and wide text -----------------------------------------------------------
