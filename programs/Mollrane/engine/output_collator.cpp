@@ -137,8 +137,14 @@ std::int32_t Output_collator_abstract::collate(const fs::path &folder, std::vect
     }
     level_values = nullptr;
   } else {
-    for (const fs::path &below : listing.folders)
-      if (exclusion.lets_pass(below.filename().string())) collate(below, values, false);
+    std::error_code error;
+    walked.push_back(fs::canonical(folder, error));
+    for (const fs::path &below : listing.folders) {
+      if (!exclusion.lets_pass(below.filename().string())) continue;
+      if (std::find(walked.begin(), walked.end(), fs::canonical(below, error)) != walked.end()) continue;
+      collate(below, values, false);
+    }
+    walked.pop_back();
   }
   if (adds_level) values.pop_back();
   return total;

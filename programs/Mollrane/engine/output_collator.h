@@ -74,6 +74,9 @@ protected:
 
 private:
   std::vector<std::unique_ptr<Variable_format_abstract>> database_definitions;
+  // The folders being walked, outermost first: a link back to one of them
+  // is not followed again.
+  std::vector<std::filesystem::path> walked;
 };
 
 // Owns the convertor's run arguments, made before the convertor that keeps them.

@@ -114,6 +114,13 @@ TEST_F(Output_collator_2014_tree, ADamagedDatabaseIsNamedAndSkipped) {
   EXPECT_EQ(rows.back().back(), "c");
 }
 
+TEST_F(Output_collator_2014_tree, ALinkBackUpTheTreeIsNotWalkedAgain) {
+  make_database(start / "a" / "b" / "daily.ZEB", {{1.f, 11.f}});
+  fs::create_directory_symlink(start, start / "a" / "loop");
+  const std::vector<Row> rows = collate({"-q", "daily.ZEB", "--captions:", "x", "y"});
+  EXPECT_EQ(rows.size(), 1u + 365);
+}
+
 TEST_F(Output_collator_2014_tree, ReportsTheFilesADescriptionInherits) {
   make_database(start / "a" / "daily.ZEB", {{1.f, 11.f}});
   tdf_test::write_text(start / "base.TDF",
