@@ -21,7 +21,22 @@ using collator_test::run_collator;
 using Row = std::vector<std::string>;
 using ZEB::Output_collator_abstract;
 
-TEST(Output_collator_2014, TakesTheKindAndTheFileFromTheDatabaseName) {
+// The suite of the collator class: its walks run the program on trees the tests make.
+class Output_collator_2014 : public ::testing::Test {
+protected:
+  // The first row (the column captions) of a run's table, and the rows.
+  std::vector<Row> collate(const std::vector<std::string> &words) {
+    const collator_test::Run run = run_collator(start, words);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    errors = run.errors;
+    return csv_rows(folder.path(), run.output);
+  }
+  test_support::Temporary_folder folder;
+  fs::path start = folder.path() / "start";
+  std::string errors;
+};
+
+TEST_F(Output_collator_2014, TakesTheKindAndTheFileFromTheDatabaseName) {
   const std::pair<const char *, std::int32_t> kinds[] = {
       {"annual.ZEB", Output_collator_abstract::annual},
       {"season", Output_collator_abstract::season},
@@ -40,21 +55,7 @@ TEST(Output_collator_2014, TakesTheKindAndTheFileFromTheDatabaseName) {
   EXPECT_EQ(Output_collator_abstract::database_file_name("daily.zeb.bak"), "daily.zeb.bak");
 }
 
-class Output_collator_2014_tree : public ::testing::Test {
-protected:
-  // The first row (the column captions) of a run's table, and the rows.
-  std::vector<Row> collate(const std::vector<std::string> &words) {
-    const collator_test::Run run = run_collator(start, words);
-    EXPECT_EQ(run.status, 0) << run.errors;
-    errors = run.errors;
-    return csv_rows(folder.path(), run.output);
-  }
-  test_support::Temporary_folder folder;
-  fs::path start = folder.path() / "start";
-  std::string errors;
-};
-
-TEST_F(Output_collator_2014_tree, ADatabaseInTheStartFolderHasNoLevels) {
+TEST_F(Output_collator_2014, ADatabaseInTheStartFolderHasNoLevels) {
   make_database(start / "daily.ZEB", {{1.f, 10.f}});
   const std::vector<Row> rows = collate({"-q", "daily.ZEB", "--captions:", "zone"});
   ASSERT_FALSE(rows.empty());
@@ -62,7 +63,7 @@ TEST_F(Output_collator_2014_tree, ADatabaseInTheStartFolderHasNoLevels) {
   EXPECT_EQ(rows[0].back(), "windspeed");
 }
 
-TEST_F(Output_collator_2014_tree, LevelsBeyondTheCaptionsHaveEmptyCaptionsAndCells) {
+TEST_F(Output_collator_2014, LevelsBeyondTheCaptionsHaveEmptyCaptionsAndCells) {
   // Output folders, with an extension too, add no level.
   make_database(start / "z" / "r" / "w" / "cell7" / "Output.1" / "daily.ZEB", {{1.f, 10.f}});
   const std::vector<Row> rows = collate({"-q", "daily.ZEB", "--captions:", "zone", "--rotation", "weather"});
@@ -72,7 +73,7 @@ TEST_F(Output_collator_2014_tree, LevelsBeyondTheCaptionsHaveEmptyCaptionsAndCel
   EXPECT_EQ(Row(rows[1].begin() + 8, rows[1].end()), (Row{"z", "r", "w", ""}));
 }
 
-TEST_F(Output_collator_2014_tree, TheKindChoosesTheDateAndVariableColumns) {
+TEST_F(Output_collator_2014, TheKindChoosesTheDateAndVariableColumns) {
   make_database(start / "z1" / "annual.ZEB", {{5.f, 25.f}});
   make_database(start / "z1" / "harvest.ZEB", {{6.f, 26.f}});
   std::vector<Row> rows = collate({"-q", "annual.ZEB", "--captions:", "zone"});
@@ -85,7 +86,7 @@ TEST_F(Output_collator_2014_tree, TheKindChoosesTheDateAndVariableColumns) {
   EXPECT_EQ(rows[0], (Row{"YYYY-MM-DD(DOY)", "variable", "variable", "zone"}));
 }
 
-TEST_F(Output_collator_2014_tree, TheDatabasesOwnDefinitionsNameTheVariableColumns) {
+TEST_F(Output_collator_2014, TheDatabasesOwnDefinitionsNameTheVariableColumns) {
   const fs::path database = start / "z1" / "daily.ZEB";
   make_database(database, {{7.f, 27.f}});
   {
@@ -102,7 +103,7 @@ TEST_F(Output_collator_2014_tree, TheDatabasesOwnDefinitionsNameTheVariableColum
   EXPECT_EQ(rows[1], (Row{"2001-01-01(001)", "27.000000", "z1"}));
 }
 
-TEST_F(Output_collator_2014_tree, ADamagedDatabaseIsNamedAndSkipped) {
+TEST_F(Output_collator_2014, ADamagedDatabaseIsNamedAndSkipped) {
   make_database(start / "a" / "daily.ZEB", {{1.f, 11.f}});
   fs::create_directories(start / "b");
   tdf_test::write_text(start / "b" / "daily.ZEB", std::string(300, '\x7f'));
@@ -114,14 +115,14 @@ TEST_F(Output_collator_2014_tree, ADamagedDatabaseIsNamedAndSkipped) {
   EXPECT_EQ(rows.back().back(), "c");
 }
 
-TEST_F(Output_collator_2014_tree, ALinkBackUpTheTreeIsNotWalkedAgain) {
+TEST_F(Output_collator_2014, ALinkBackUpTheTreeIsNotWalkedAgain) {
   make_database(start / "a" / "b" / "daily.ZEB", {{1.f, 11.f}});
   fs::create_directory_symlink(start, start / "a" / "loop");
   const std::vector<Row> rows = collate({"-q", "daily.ZEB", "--captions:", "x", "y"});
   EXPECT_EQ(rows.size(), 1u + 365);
 }
 
-TEST_F(Output_collator_2014_tree, ReportsTheFilesADescriptionInherits) {
+TEST_F(Output_collator_2014, ReportsTheFilesADescriptionInherits) {
   make_database(start / "a" / "daily.ZEB", {{1.f, 11.f}});
   tdf_test::write_text(start / "base.TDF",
                        "[format]\ncolumn:count=2\n[column_headers]\nrows=1\n[detail_lines]\ntime_step_units=d\n"
