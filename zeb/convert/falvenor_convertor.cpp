@@ -80,6 +80,7 @@ Falvenor_convertor::~Falvenor_convertor() = default;
 std::uint16_t Falvenor_convertor::load_format() {
   if (const std::optional<std::string> file = arguments.format_file(); file && !format_loaded) {
     ORVEX::VV_File format_file(file->c_str());
+    format_file.set_report_resolved_names(report_inherited_files);
     if (!platform::os::exists(*file) || !format_file.get(TDF)) {
       report("error: cannot read the format description " + *file);
       return 0;

@@ -55,6 +55,8 @@ public:
   bool close_target() override;
 
   std::unique_ptr<ORVEX::Cell_reader_Excel_XLS> cell_reader;
+  // The format file's inherited files are named on the log stream.
+  bool report_inherited_files = false;
   std::string current_sheet_name;
   bool metadata_pass = false;
   std::uint32_t pending_row = 0;

@@ -21,43 +21,7 @@ using tdf_test::write_text;
 constexpr std::uint32_t precipitation = 0x05820001;
 constexpr std::uint32_t max_temperature = 0x02870001;
 
-// A daily table: year and day of year, precipitation and maximum
-// temperature, tab-separated after one header line; -99 marks a missing value.
-const char *const daily_TDF =
-    "[format]\n"
-    "description=daily weather\n"
-    "column:count=4\n"
-    "[data_markers]\n"
-    "missing=-99\n"
-    "[column_headers]\n"
-    "rows=1\n"
-    "[detail_lines]\n"
-    "time_step_units=d\n"
-    "[column:1]\n"
-    "name=year\n"
-    "data_type=int16\n"
-    "units=year\n"
-    "record_date=true\n"
-    "[column:2]\n"
-    "name=doy\n"
-    "data_type=int16\n"
-    "units=DOY\n"
-    "record_date=true\n"
-    "[column:3]\n"
-    "name=precip\n"
-    "caption=Precipitation\n"
-    "data_type=float32\n"
-    "units=mm\n"
-    "precision=1\n"
-    "variable_code=5820001\n"
-    "[column:4]\n"
-    "name=tmax\n"
-    "caption=Maximum temperature\n"
-    "data_type=float32\n"
-    "units=\xB0"
-    "C\n"
-    "precision=1\n"
-    "variable_code=2870001\n";
+using tdf_test::daily_TDF;
 
 class Falvenor_convertor_files : public ::testing::Test {
 protected:

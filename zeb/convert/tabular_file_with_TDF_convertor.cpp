@@ -449,24 +449,10 @@ int Tabular_file_with_TDF_convertor::perform_export() {
       report("Unable to open ZEB file:" + name);
       continue;
     }
-    database->read_record(0);
-    while (Binary_data_record_cowl *record = database->goto_next_data_record()) {
-      const auto [from, to] = data_record_coverage(*record);
-      first = std::min(first, from);
-      last = std::max(last, to);
-      any = true;
-    }
+    any = widen_to_coverage(*database, first, last) || any;
     export_databases.emplace_back(name, std::move(database));
   }
-  if (!any) first = last = 0;
-  earliest.set_datetime64(first);
-  latest.set_datetime64(last);
-  if (earliest.get_year() < arguments.earliest_year) earliest.set_year(arguments.earliest_year);
-  if (latest.get_year() > arguments.latest_year) latest.set_year(arguments.latest_year);
-  // An earliest date-time of 1.0 is the run arguments' "none given".
-  if (arguments.earliest_date_time > 1.0) earliest.set_datetime64(arguments.earliest_date_time);
-  if (arguments.latest_date_time != 0 && arguments.latest_date_time < 9999365.999999)
-    latest.set_datetime64(arguments.latest_date_time);
+  set_export_period(any, first, last);
   for (auto &[name, database] : export_databases) {
     target_database = std::move(database);
     working_file.clear();
@@ -483,6 +469,30 @@ int Tabular_file_with_TDF_convertor::perform_export() {
   const std::uint32_t slots = extract_tuples(index);
   export_tuples();
   return static_cast<int>(slots);
+}
+
+bool Tabular_file_with_TDF_convertor::widen_to_coverage(Database_file_indexed &database, double &first, double &last) {
+  bool any = false;
+  database.read_record(0);
+  while (Binary_data_record_cowl *record = database.goto_next_data_record()) {
+    const auto [from, to] = data_record_coverage(*record);
+    first = std::min(first, from);
+    last = std::max(last, to);
+    any = true;
+  }
+  return any;
+}
+
+void Tabular_file_with_TDF_convertor::set_export_period(bool any, double first, double last) {
+  if (!any) first = last = 0;
+  earliest.set_datetime64(first);
+  latest.set_datetime64(last);
+  if (earliest.get_year() < arguments.earliest_year) earliest.set_year(arguments.earliest_year);
+  if (latest.get_year() > arguments.latest_year) latest.set_year(arguments.latest_year);
+  // An earliest date-time of 1.0 is the run arguments' "none given".
+  if (arguments.earliest_date_time > 1.0) earliest.set_datetime64(arguments.earliest_date_time);
+  if (arguments.latest_date_time != 0 && arguments.latest_date_time < 9999365.999999)
+    latest.set_datetime64(arguments.latest_date_time);
 }
 
 bool Tabular_file_with_TDF_convertor::export_database(const std::string &file_name, Tuple_index &index) {

@@ -105,6 +105,12 @@ public:
   // ---- Export ---------------------------------------------------------------
   // The top level's slot count of the tuple index.
   int perform_export() override;
+  // The period of the export: the records' coverage from first to last
+  // (none when !any), within the arguments' years and date-times.
+  void set_export_period(bool any, double first, double last);
+  // Widens first and last to the coverage of the database's data records;
+  // whether it holds any.
+  static bool widen_to_coverage(Database_file_indexed &database, double &first, double &last);
   bool export_database(const std::string &file_name, Tuple_index &index);
   bool tuplize_database(Tuple_index &index);
   std::uint32_t extract_tuples(Tuple_index &index);
