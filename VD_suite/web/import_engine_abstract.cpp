@@ -88,7 +88,9 @@ Import_engine_abstract::Import_engine_abstract(ORVEX::Arguments &record_, Import
       record(record_),
       arguments(arguments_),
       workbook_arguments(arguments_.target.workbook_arguments.instantiation_arguments()),
-      instantiation(std::make_unique<ORVEX::Workbook_instantiation>(workbook_arguments, 2)) {
+      instantiation(nullptr) {
+  workbook_arguments.format_rules = arguments.parameter_file_rules;
+  instantiation = std::make_unique<ORVEX::Workbook_instantiation>(workbook_arguments, 2);
   period_start = 1880001.0;
 }
 

@@ -36,6 +36,8 @@ public:
 
   std::string stations;
   std::vector<std::string> station_list;
+  // How the lines of the format description are taken.
+  ORVEX::VV_Data_source::Line_rules parameter_file_rules;
 
 private:
   ORVEX::Arguments &record;  // not owned

@@ -245,6 +245,7 @@ bool Arguments::read_map_tool_response_file(const Directory_entry_name &name) {
   {
     std::istringstream stream(*text);
     VV_File file(name.c_str(), true);
+    file.set_line_rules(response_file_rules);
     if (file.read(stream, *this, false, false) && file.met_structure()) return true;
   }
   // A list of command-line words, read as a nested pass on this record.

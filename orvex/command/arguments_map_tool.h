@@ -20,6 +20,7 @@
 #include "orvex/command/arguments.h"
 #include "orvex/container/text_list.h"
 #include "orvex/container/unidirectional_list.h"
+#include "orvex/parameters/vv_data_source.h"
 
 namespace map_tool {
 
@@ -89,6 +90,8 @@ public:
   // accessible response files climbs (0: the working folder alone).
   bool program_name_word = true;
   std::uint8_t response_search_depth = 255;
+  // How the lines of a response file are taken.
+  ORVEX::VV_Data_source::Line_rules response_file_rules;
   ORVEX::Text_list *recorded_arguments = nullptr;  // not owned; every word offered is added
   std::unique_ptr<ORVEX::OS::Directory_entry_name_concrete> response_filename;
   ORVEX::Unidirectional_list preferred_languages{true, true};  // of Item_string

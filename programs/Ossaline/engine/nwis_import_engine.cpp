@@ -33,6 +33,10 @@ std::string iso_date(double date_time) {
 Import_engine::Arguments::Arguments() {
   replace = true;
   target.ZEB_output = false;
+  source.geocoordinates->declares_point_file_options = false;
+  source.geocoordinates->searches_geocoordinates_file = true;
+  parameter_file_rules = ORVEX::VV_Data_source::importer_rules();
+  response_file_rules = ORVEX::VV_Data_source::importer_rules();
 }
 
 bool Import_engine::Arguments::get_end() {
