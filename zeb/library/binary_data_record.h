@@ -73,9 +73,12 @@ public:
     return (*values)[at];
   }
   virtual float set_value(float value, ORVEX::Quality &quality, double date_time, bool override_safety);
-  virtual float set_at(std::int32_t index, float value, ORVEX::Quality &quality, bool override_safety);
-  // What set_at of this class does, without dispatch and inline for the
-  // usual store (store_in_place).
+  // Not virtual (no class overrides it) and inline for the usual store
+  // (store_in_place): whole-record writers call it for every value.
+  float set_at(std::int32_t index, float new_value, ORVEX::Quality &quality, bool override_safety) {
+    return store_value_at(index, new_value, quality, override_safety);
+  }
+  // What set_at does.
   float store_value_at(std::int32_t index, float new_value, ORVEX::Quality &quality, bool override_safety) {
     if (stores_in_place(index, quality)) return store_in_place(index, new_value, quality, override_safety);
     return store_value_otherwise(index, new_value, quality, override_safety);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 #include <ostream>
+#include <ranges>
 #include <typeinfo>
 
 namespace ZEB {
@@ -129,12 +130,28 @@ bool Database_file_indexed::index_from_header(Node &node, std::optional<std::pai
   return true;
 }
 
+void Database_file_indexed::node_indexed(Node &node) {
+  // A data record whose predecessors were all indexed here is indexed from
+  // its header now, while its bytes are read ahead; from the first that is
+  // not, initialize indexes the rest in file order.
+  if (!indexing_in_pass) return;
+  if (is_data_code(node.get_code()) && (node.in_memory() || !index_from_header(node, pass_class_known))) {
+    indexing_in_pass = false;
+    return;
+  }
+  ++indexed_in_pass;
+}
+
 bool Database_file_indexed::initialize() {
   if (index_initialized) return true;
   initializing = true;
+  indexed_in_pass = 0;
+  indexing_in_pass = true;
+  pass_class_known.reset();
   const bool result = Database_file::initialize();
-  std::optional<std::pair<std::uint16_t, bool>> class_known;
-  for (auto &node : index) {
+  indexing_in_pass = false;
+  std::optional<std::pair<std::uint16_t, bool>> class_known = pass_class_known;
+  for (auto &node : index | std::views::drop(indexed_in_pass)) {
     if (!is_data_code(node->get_code())) continue;
     // Records on file are indexed from their headers, without loading their values.
     if (!node->in_memory() && index_from_header(*node, class_known)) continue;
@@ -324,6 +341,16 @@ float Database_file_indexed::get_located_value(std::uint16_t record_code, std::u
       record->get_variable_code() == variable_code)
     return value_in_units(*record, query.get_datetime64(), units, quality);
   return Database_file::get_value(variable_code, query, units, quality);
+}
+
+float Database_file_indexed::set_stepped_value(float value, const Time_query &query, std::uint32_t units,
+                                               ORVEX::Quality &quality, const Data_record_creation_layout &layout,
+                                               bool &record_created, bool override_safety) {
+  const auto [direct, index] =
+      direct_record(layout.get_code(), layout.variable_code, query.get_target(), query.time_step, false);
+  if (!direct) return set_located_value(value, query, units, quality, layout, record_created, override_safety);
+  record_created = false;
+  return set_direct_value(*direct, index, value, units, quality, override_safety);
 }
 
 float Database_file_indexed::set_direct_value(Binary_data_record_cowl &record, std::int32_t index, float value,

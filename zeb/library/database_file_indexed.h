@@ -110,9 +110,17 @@ public:
   using Database_file::get_value;
   float set_value(float value, const Time_query &query, std::uint32_t units, ORVEX::Quality &quality,
                   const Data_record_creation_layout &layout, bool &record_created, bool override_safety) override {
-    const auto [direct, index] =
-        direct_record(layout.get_code(), layout.variable_code, query.get_target(), query.time_step, false);
-    if (!direct) return set_located_value(value, query, units, quality, layout, record_created, override_safety);
+    // Every call below is the last thing done: the usual store saves no registers.
+    const double date_time = query.get_target();
+    Time_stamped_record_item *entry = direct_entry(layout.get_code(), layout.variable_code, date_time, query.time_step);
+    if (!entry) return set_located_value(value, query, units, quality, layout, record_created, override_safety);
+    if (entry->direct_rule != Time_stamped_record_item::Direct_rule::daily)
+      return set_stepped_value(value, query, units, quality, layout, record_created, override_safety);
+    // As direct_record for a daily series.
+    Binary_data_record_cowl *direct = entry->loaded;
+    const std::int32_t index = date_part(date_time) - entry->direct_origin;
+    current_entry = entry;
+    current_data_rec = direct;
     record_created = false;
     // The shortcut's record is a plain series: its own set_value would store at the same index.
     if (units == direct->get_units_code() && direct->stores_in_place(index, quality))
@@ -144,6 +152,7 @@ public:
 
 protected:
   void forget_index_node(Node *node) override;
+  void node_indexed(Node &node) override;
 
 private:
   // The items a lookup searches: the exact record code's and, for a plain
@@ -193,21 +202,11 @@ private:
   };
   [[gnu::always_inline]] Direct_value direct_record(std::uint16_t record_code, std::uint32_t variable_code,
                                                     double date_time, std::uint32_t time_step, bool reading) {
-    using Rule = Time_stamped_record_item::Direct_rule;
     constexpr Direct_value none{nullptr, 0};
-    if (!found_valid || found_key.first != record_code || found_key.second != variable_code || !found_items.first)
-      return none;
-    Time_stamped_record_item *entry = found_items.first->Xlatest;
-    if (!entry || entry->direct_rule == Rule::none || (time_step != 0 && entry->time_step != time_step) ||
-        !(date_time >= entry->span.time_stamp && date_time < entry->direct_end) || !entry->loaded_plain ||
-        !still_loaded(*entry))
-      return none;
+    Time_stamped_record_item *entry = direct_entry(record_code, variable_code, date_time, time_step);
+    if (!entry) return none;
     Binary_data_record_cowl *record = entry->loaded;
-    // The record itself must still be the series its entry was indexed from.
-    if (record->time_step != entry->span.time_step || record->time_stamp != entry->span.time_stamp ||
-        record->variable_code != variable_code || !is_data_set_kind(value_kind_of(record->get_code())))
-      return none;
-    const std::int32_t index = entry->direct_rule == Rule::daily
+    const std::int32_t index = entry->direct_rule == Time_stamped_record_item::Direct_rule::daily
                                    ? date_part(date_time) - entry->direct_origin
                                    : stepped_direct_index(*entry, *record, date_time, reading);
     if (index == no_index) return none;
@@ -215,10 +214,31 @@ private:
     current_data_rec = record;
     return {record, index};
   }
+  // direct_record's checks: the entry whose loaded record serves, or null.
+  [[gnu::always_inline]] Time_stamped_record_item *direct_entry(std::uint16_t record_code, std::uint32_t variable_code,
+                                                                double date_time, std::uint32_t time_step) {
+    using Rule = Time_stamped_record_item::Direct_rule;
+    if (!found_valid || found_key.first != record_code || found_key.second != variable_code || !found_items.first)
+      return nullptr;
+    Time_stamped_record_item *entry = found_items.first->Xlatest;
+    if (!entry || entry->direct_rule == Rule::none || (time_step != 0 && entry->time_step != time_step) ||
+        !(date_time >= entry->span.time_stamp && date_time < entry->direct_end) || !entry->loaded_plain ||
+        !still_loaded(*entry))
+      return nullptr;
+    const Binary_data_record_cowl *record = entry->loaded;
+    // The record itself must still be the series its entry was indexed from.
+    if (record->time_step != entry->span.time_step || record->time_stamp != entry->span.time_stamp ||
+        record->variable_code != variable_code || !is_data_set_kind(value_kind_of(record->get_code())))
+      return nullptr;
+    return entry;
+  }
   // get_value and set_value through the full lookup.
   float get_located_value(std::uint16_t record_code, std::uint32_t variable_code, const Time_query &query,
                           std::uint32_t &units, ORVEX::Quality &quality);
   float set_located_value(float value, const Time_query &query, std::uint32_t units, ORVEX::Quality &quality,
+                          const Data_record_creation_layout &layout, bool &record_created, bool override_safety);
+  // set_value through direct_record, for a stepped series.
+  float set_stepped_value(float value, const Time_query &query, std::uint32_t units, ORVEX::Quality &quality,
                           const Data_record_creation_layout &layout, bool &record_created, bool override_safety);
   // set_value's store into the shortcut's record at the index, in the units given.
   float set_direct_value(Binary_data_record_cowl &record, std::int32_t index, float value, std::uint32_t units,
@@ -235,6 +255,12 @@ private:
   double extreme_date_time(std::uint16_t record_code, std::uint32_t variable_code, bool latest);
   bool initializing = false;
   bool index_initialized = false;
+  // While initialize's pass runs: how many records from the first the pass
+  // has indexed (node_indexed), whether it still does, and index_from_header's
+  // class_known.
+  std::size_t indexed_in_pass = 0;
+  bool indexing_in_pass = false;
+  std::optional<std::pair<std::uint16_t, bool>> pass_class_known;
   Variable_match variable_match = Variable_match::full_code;
   // The items found last for a record code and variable (the next value
   // usually asks for the same); forgotten whenever an item is added.
