@@ -32,7 +32,7 @@ std::string trimmed(std::string_view text) {
 Convertor_arguments::Convertor_arguments(File_naming naming_) : naming(naming_) {}
 
 bool Convertor_arguments::expect_structure(bool for_write) {
-  const bool declared = ORVEX::Arguments::expect_structure(for_write);
+  const bool declared = importer::Arguments::expect_structure(for_write);
   const File_names names{ZEB_filename, ZEB_filenames, target_filename, format_filename};
   expect_keys(*this, naming == File_naming::keys ? &names : nullptr, &seasonal);
   if (!for_write || geolocation_present) expect_geolocation_keys(*this, geolocation);
@@ -41,19 +41,19 @@ bool Convertor_arguments::expect_structure(bool for_write) {
   return declared;
 }
 
-bool Convertor_arguments::take_word(const std::string &word) {
-  if (ORVEX::Arguments::take_word(word)) return true;
+bool Convertor_arguments::take_argument(const std::string &word) {
+  if (word != "import" && word != "export") return importer::Arguments::take_argument(word);
+  // With file words "export" is looked for after "import": it wins when
+  // both are given; with file-name keys the last one wins.
+  if (naming == File_naming::keys || !operation_word || word == "export") operation_word = word;
+  ++recognized_word_count;
+  return true;
+}
+
+bool Convertor_arguments::take_file_name(std::unique_ptr<ORVEX::OS::Directory_entry_name_concrete> name) {
+  const std::string word = name->c_str();
   const bool keys = naming == File_naming::keys;
-  if (word == "import" || word == "export") {
-    // With file words "export" is looked for after "import": it wins when
-    // both are given; with file-name keys the last one wins.
-    if (keys || !operation_word || word == "export") operation_word = word;
-  } else if (word.empty() || word.front() == '-') {
-    return false;
-  } else if (keys && word.find_first_of("[=") != std::string::npos) {
-    // A parameter line no section declares names no file.
-    return false;
-  } else if (has_extension(word, ".zeb")) {
+  if (has_extension(word, ".zeb")) {
     if (keys)
       ZEB_filename = word;
     else
@@ -61,16 +61,19 @@ bool Convertor_arguments::take_word(const std::string &word) {
   } else if (has_extension(word, ".tdf")) {
     (keys ? format_filename : format_file_word) = word;
   } else if (keys) {
-    // The foreign file is named only by its key.
-    return false;
+    // A parameter line no section declares names no file; the foreign file
+    // is named only by its key.
+    if (word.find_first_of("[=") != std::string::npos) return false;
+    return importer::Arguments::take_file_name(std::move(name));
   } else {
     file_words.push_back(word);
   }
-  ++recognized_word_count;
   return true;
 }
 
 bool Convertor_arguments::get_end() {
+  // The framework first: its response files may set any key.
+  const bool framework = importer::Arguments::get_end();
   if (earliest_date_time == 0) earliest_date_time = 1.0;
   if (operation.empty()) operation = "export";
   if (operation_word) operation = *operation_word;
@@ -84,7 +87,6 @@ bool Convertor_arguments::get_end() {
     if (!file_words.empty()) target_file = file_words.front();
     if (is_import() && ZEB_files.empty() && file_words.size() > 1) ZEB_files.push_back(file_words[1]);
   }
-  const bool framework = ORVEX::Arguments::get_end();
   return framework && problem.empty();
 }
 

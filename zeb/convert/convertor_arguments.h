@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "orvex/command/arguments.h"
+#include "orvex/command/arguments_importer.h"
 #include "orvex/geocoordinates/geolocation.h"
 #include "zeb/convert/convert_response_data_record.h"
 
 namespace ZEB {
 
-class Convertor_arguments : public ORVEX::Arguments, public Convert_response_keys {
+class Convertor_arguments : public importer::Arguments, public Convert_response_keys {
 public:
   // How the command line names the files of the conversion.
   enum class File_naming : std::uint8_t {
@@ -43,8 +43,11 @@ public:
   // The framework's options, then the convert keys section by section; ends
   // with "convert" current.
   bool expect_structure(bool for_write) override;
-  // Operation words and file words; other words as the framework takes them.
-  bool take_word(const std::string &word) override;
+  // The operation words; other words as the framework takes them.
+  bool take_argument(const std::string &word) override;
+  // "*.ZEB" and "*.TDF" names, then the other file names by the naming.
+  bool take_file_name(std::unique_ptr<ORVEX::OS::Directory_entry_name_concrete> name) override;
+  using importer::Arguments::take_file_name;
   // Completes the run: an earliest date-time of 0 becomes 1.0; the
   // operation is kept as given ("import" or "export", an empty one is
   // "export", the words "import" and "export" replace it) and any other is

@@ -106,6 +106,13 @@ TEST_F(Falvenor_debug_program, ExportsATextTableThatCsvReads) {
   const test_support::Program_output printed = run({"export", "daily.ZEB", "daily.TDF"});
   ASSERT_EQ(printed.status, 0) << errors();
   EXPECT_EQ(printed.output, read_text(path("out.txt")));
+  // A response file names the same run; "-h" is no option of this tool.
+  write_text(path("run.rsp"),
+             "[convert]\noperation=export\nZEB_filename=daily.ZEB\nformat_filename=daily.TDF\n"
+             "target_filename=again.txt\n");
+  ASSERT_EQ(run({"run.rsp", "-h"}).status, 0) << errors();
+  EXPECT_EQ(read_text(path("again.txt")), read_text(path("out.txt")));
+  EXPECT_EQ(errors(), "");
   // Every day of the year of the records is a row.
   EXPECT_EQ(csv_cells(path("out.txt"), "\t", 400).size(), csv_cells(path("out.txt"), "\t", 366).size());
 }
