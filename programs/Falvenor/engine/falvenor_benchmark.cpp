@@ -65,7 +65,7 @@ void BM_falvenor_export_100_years_vs_python_csv(benchmark::State &state) {
     state.SkipWithError("the import of the table failed");
     return;
   }
-  double ours = 0, python = 0;
+  double ours = 0, python = 0, python_whole = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
     const test_support::Program_output exported = test_support::run_program(
@@ -78,6 +78,7 @@ void BM_falvenor_export_100_years_vs_python_csv(benchmark::State &state) {
     }
     ours += seconds;
     state.SetIterationTime(seconds);
+    const auto python_start = Clock::now();
     const test_support::Program_output baseline =
         test_support::run_program({"/usr/bin/python3", "-c",
                                    "import csv, sys, time\n"
@@ -95,17 +96,19 @@ void BM_falvenor_export_100_years_vs_python_csv(benchmark::State &state) {
                                    "    out.writerows(rows)\n"
                                    "print(time.perf_counter() - start)\n",
                                    folder / "python.txt"});
+    python_whole += std::chrono::duration<double>(Clock::now() - python_start).count();
     python += std::stod(baseline.output.empty() ? "0" : baseline.output);
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["rows"] = rows;
   state.counters["falvenor_ms"] = ours / n * 1000.0;
   state.counters["python_csv_ms"] = python / n * 1000.0;
+  state.counters["python_whole_run_ms"] = python_whole / n * 1000.0;
   state.counters["ratio"] = python > 0 ? ours / python : 0.0;
   std::printf(
-      "Falvenor_debug export of %d rows x 10 columns %.1f ms (whole run), Python csv writing them %.1f ms, "
-      "ratio %.2f\n",
-      rows, ours / n * 1000.0, python / n * 1000.0, python > 0 ? ours / python : 0.0);
+      "Falvenor_debug export of %d rows x 10 columns %.1f ms (whole run), Python csv writing them %.1f ms "
+      "(whole Python run %.1f ms), ratio %.2f\n",
+      rows, ours / n * 1000.0, python / n * 1000.0, python_whole / n * 1000.0, python > 0 ? ours / python : 0.0);
 }
 
 BENCHMARK(BM_falvenor_export_100_years_vs_python_csv)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
