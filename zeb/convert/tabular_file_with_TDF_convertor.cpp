@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
+#include <string>
 
 #include "orvex/container/text_list.h"
 #include "orvex/parameters/item_walk.h"
@@ -540,7 +541,8 @@ std::uint32_t Tabular_file_with_TDF_convertor::export_lines(const std::vector<st
   const double from = earliest.get_datetime64(), to = latest.get_datetime64();
   for (const auto &tuple : list) {
     if (tuple->time_stamp < from || tuple->time_stamp > to) continue;
-    if (arguments.is_verbose(3)) log << tuple->time_stamp << '\r';
+    // The date-time as YYYYDDD.fraction, not in the stream's number format.
+    if (arguments.is_verbose(3)) log << std::to_string(tuple->time_stamp) << '\r';
     for (std::size_t k = 0; k < export_columns.size(); ++k)
       export_column_value(tuple->time_stamp, tuple->get_value(k), k, *export_columns[k]);
     write_line_record(line);

@@ -9,6 +9,7 @@
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "zeb/convert/tdf_convertor_test_support.h"
+#include "zeb/library/database_file_indexed.h"
 
 namespace {
 
@@ -113,6 +114,13 @@ TEST_F(Falvenor_debug_program, ExportsATextTableThatCsvReads) {
   ASSERT_EQ(run({"run.rsp", "-h"}).status, 0) << errors();
   EXPECT_EQ(read_text(path("again.txt")), read_text(path("out.txt")));
   EXPECT_EQ(errors(), "");
+  // A plain "-v" writes no progress; level 4 every message, and the period exported.
+  ASSERT_EQ(run({"-v", "daily.ZEB", "daily.TDF", "target_filename=out.txt"}).status, 0);
+  EXPECT_EQ(errors(), "");
+  ASSERT_EQ(run({"--verbose=4", "daily.ZEB", "daily.TDF", "target_filename=out.txt"}).status, 0);
+  for (const char *message : {"Tuplizing database:daily.ZEB", "Generating:out.txt", "Exporting tabular data ",
+                              "Data export complete", "Exported period: 1 year\n"})
+    EXPECT_NE(errors().find(message), std::string::npos) << message;
   // Every day of the year of the records is a row.
   EXPECT_EQ(csv_cells(path("out.txt"), "\t", 400).size(), csv_cells(path("out.txt"), "\t", 366).size());
 }
@@ -162,6 +170,30 @@ TEST_F(Falvenor_debug_program, WorkbooksBothWays) {
   EXPECT_FLOAT_EQ(stored_value(path("made.ZEB"), precipitation, 2002010).value, 1.25f);
   EXPECT_FLOAT_EQ(stored_value(path("made.ZEB"), max_temperature, 2002011).value, 0.0f);
   EXPECT_EQ(stored_value(path("made.ZEB"), max_temperature, 2002011).quality, 0);
+}
+
+TEST_F(Falvenor_debug_program, StationLocationFromPreambleTexts) {
+  write_text(path("site.TDF"),
+             "[format]\nmetadata_field:count=2\ncolumn:count=3\n[column_headers]\nrows=1\n"
+             "[metadata_field:1]\nrow=1\npos=10\nwidth=0\nfield=ZEB_location\nlocation_variable=ISO 6709:2008\n"
+             "[metadata_field:2]\nrow=2\npos=11\nwidth=0\nfield=ZEB_location\nlocation_variable=elevation_feet\n"
+             "[column:1]\nname=year\ndata_type=int16\nunits=year\nrecord_date=true\n"
+             "[column:2]\nname=doy\ndata_type=int16\nunits=DOY\nrecord_date=true\n"
+             "[column:3]\nname=precip\ndata_type=float32\nunits=mm\nvariable_code=5820001\n");
+  write_text(path("site.txt"),
+             "position +4012.22-07500.25/\n"
+             "elevation 1000\n"
+             "year\tdoy\tprecip\n"
+             "2003\t40\t4.5\n");
+  ASSERT_EQ(run({"import", "site.TDF", "target_filename=site.txt"}).status, 0) << errors();
+  EXPECT_FLOAT_EQ(stored_value(path("site.ZEB"), precipitation, 2003040).value, 4.5f);
+  ZEB::Database_file_indexed database(path("site.ZEB").c_str(), ORVEX::binary_mode_read, false);
+  ASSERT_TRUE(database.initialize());
+  ASSERT_NE(database.get_geolocation_record(), nullptr);
+  const Geolocation &where = database.get_geolocation_record()->get_geolocation();
+  EXPECT_NEAR(where.latitude, 40.0 + 12.22 / 60, 1e-4);  // degrees and minutes
+  EXPECT_NEAR(where.longitude, -75.0 - 0.25 / 60, 1e-4);
+  EXPECT_NEAR(where.elevation, 304.8, 1e-3);  // 1000 feet
 }
 
 TEST_F(Falvenor_debug_program, YearlyFilesOnlyForYearsWithData) {

@@ -22,7 +22,7 @@ int run_2019(int argc, char **argv) {
   }
   if (arguments.is_import()) {
     failed = failed || result != 0;
-  } else if (arguments.is_verbose(1)) {
+  } else if (arguments.is_verbose(2)) {
     std::clog << "Exported period: " << result << (result == 1 ? " year" : " years") << std::endl;
   }
   return failed ? 1 : 0;
