@@ -10,6 +10,7 @@
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/string/ascii.h"
+#include "orvex/tabular/common_tabular_file_format.h"
 #include "orvex/tabular/tabular_codes.h"
 #include "platform/os/file_system.h"
 #include "zeb/convert/tabular_text_target.h"
@@ -84,6 +85,7 @@ std::uint16_t Falvenor_convertor::load_format() {
       return 0;
     }
     format_loaded = true;
+    take_layout_keys(*file);
     place_regions();
   } else if (!format_loaded && TDF.columns.count() == 0) {
     report("warning: Unable to establish columns.");
@@ -91,6 +93,21 @@ std::uint16_t Falvenor_convertor::load_format() {
   }
   stamp_time_step = ZEB::time_step::year;
   return 0x20;
+}
+
+void Falvenor_convertor::take_layout_keys(const std::string &file) {
+  // The description form keeps no keys for how fields are told apart; the
+  // older form (same sections) does: a comma-separated table names them there.
+  ORVEX::Common_tabular_file_format layouts;
+  layouts.reset();
+  ORVEX::VV_File format_file(file.c_str());
+  if (!format_file.get(layouts)) return;
+  const auto take = [](ORVEX::Delineation &to, const ORVEX::Delineation &from) {
+    to.tabulation.set_int32(from.tabulation.get_int32());
+    to.separation = from.separation;
+  };
+  take(TDF.column_headers, layouts.column_headers);
+  take(TDF.detail_lines, layouts.detail_lines);
 }
 
 void Falvenor_convertor::place_regions() {

@@ -71,6 +71,8 @@ private:
   std::string workbook_working_file;
   // The start rows of the column headers and detail lines a read description implies.
   void place_regions();
+  // How fields are told apart, from the older form's layout keys of the file.
+  void take_layout_keys(const std::string &file);
   Geolocation &ensure_geolocation();
   // Imports the line the cell record gathered when row is another row;
   // whether a line was imported.

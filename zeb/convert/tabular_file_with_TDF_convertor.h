@@ -170,8 +170,16 @@ protected:
   std::uint32_t lines_written = 0;
 
 private:
-  // Stores the row's values and switches databases by its coordinates.
-  void store_row(const Geocoordinate *coordinate);
+  // Stores the row's values; daily: value_stored follows each one.
+  void store_row(bool daily);
+  // What every line of a description shares, worked out once.
+  struct Row_constants {
+    bool known = false;
+    std::uint32_t line_step = 0;
+    bool finer_than_day = false;
+    std::string missing;
+    std::optional<double> missing_number;
+  } row_constants;
   bool switch_database_for(const Geocoordinate &coordinate);
   void apply_missing_is_0();
   std::unique_ptr<ORVEX::Delineated_data_record> cell_record;
