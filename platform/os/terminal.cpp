@@ -1,5 +1,6 @@
 #include "platform/os/terminal.h"
 
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -10,6 +11,21 @@ namespace platform::os {
 bool standard_input_is_terminal() { return ::isatty(STDIN_FILENO) == 1; }
 
 bool standard_output_is_terminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
+bool wait_for_key_press() {
+  if (!standard_input_is_terminal()) return false;
+  termios saved{};
+  if (::tcgetattr(STDIN_FILENO, &saved) != 0) return false;
+  termios raw = saved;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  if (::tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return false;
+  char key = 0;
+  const bool read = ::read(STDIN_FILENO, &key, 1) == 1;
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+  return read;
+}
 
 namespace {
 

@@ -12,6 +12,10 @@ namespace platform::os {
 bool standard_input_is_terminal();
 // True when standard output is a terminal (progress may overwrite its line).
 bool standard_output_is_terminal();
+// Waits for one key press on the terminal of standard input, read without
+// echo and without waiting for a line end; false at once when standard input
+// is no terminal.
+bool wait_for_key_press();
 
 // The user's preferred user-interface languages, most preferred first, as
 // language names "ll-CC" (or "ll" when the locale names no territory). Read

@@ -1,6 +1,7 @@
 #include "platform/os/terminal.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -55,6 +56,29 @@ TEST(preferred_ui_languages, FollowsTheLocaleVariablesInOrder) {
     EXPECT_EQ(platform::os::preferred_ui_languages(), c.expected)
         << (c.language ? c.language : "-") << " " << (c.lc_all ? c.lc_all : "-") << " " << (c.lang ? c.lang : "-");
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(wait_for_key_press, ReturnsAtOnceWithoutATerminal) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  const int saved = ::dup(STDIN_FILENO);
+  ASSERT_GE(saved, 0);
+  ASSERT_EQ(::dup2(ends[0], STDIN_FILENO), STDIN_FILENO);
+  // A key waiting in the pipe is not read: only a terminal is asked.
+  ASSERT_EQ(::write(ends[1], "x", 1), 1);
+  const bool waited = platform::os::wait_for_key_press();
+  ::dup2(saved, STDIN_FILENO);
+  ::close(saved);
+  char left = 0;
+  EXPECT_EQ(::read(ends[0], &left, 1), 1);
+  ::close(ends[0]);
+  ::close(ends[1]);
+  EXPECT_FALSE(waited);
+  EXPECT_EQ(left, 'x');
 }
 
 }  // namespace

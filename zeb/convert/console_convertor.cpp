@@ -30,9 +30,11 @@ int Convertor::convert() {
     report("error: " + arguments.problem);
   else
     result = arguments.is_import() ? perform_import() : perform_export();
+  // The pause keeps a console window open over the message; only a person
+  // at a terminal can answer it.
   if (error && platform::os::standard_input_is_terminal()) {
     std::cout << "Press [Return] key or click [X] close button." << std::endl;
-    std::getchar();
+    platform::os::wait_for_key_press();
   }
   return result;
 }
