@@ -79,6 +79,7 @@ Falvenor_convertor::~Falvenor_convertor() = default;
 std::uint16_t Falvenor_convertor::load_format() {
   if (const std::optional<std::string> file = arguments.format_file(); file && !format_loaded) {
     ORVEX::VV_File format_file(file->c_str());
+    if (older_parameter_rules) format_file.use_phenology_rules();
     if (!platform::os::exists(*file) || !format_file.get(TDF)) {
       report("error: cannot read the format description " + *file);
       return 0;
@@ -363,6 +364,7 @@ int Falvenor_convertor::import_workbook() {
   sheet_names.clear();
   const bool read = cell_reader->read_cells(*this) > 0;
   commit_pending_row(0);
+  rows_ended();
   // A workbook read only in part leaves the database as it was.
   if (!read) error = true;
   finish_target_database(read);

@@ -54,6 +54,9 @@ public:
   void write_line_record(ORVEX::Delineated_data_record &line) override;
   bool close_target() override;
 
+  // The format description is read with the older builds' parameter-file
+  // rules (no comments, bare lines kept, no lines before the first header).
+  bool older_parameter_rules = false;
   std::unique_ptr<ORVEX::Cell_reader_Excel_XLS> cell_reader;
   std::string current_sheet_name;
   bool metadata_pass = false;
