@@ -305,6 +305,36 @@ TEST(Common_tabular_file_format, ColumnsReadAreNumberedAndKeepTheirOlderKeys) {
   EXPECT_TRUE(has(fourth, "start\t12") && has(fourth, "position\t12")) << text;
 }
 
+TEST(Common_tabular_file_format, WeatherGeneratorColumnsKnowNoPositionNumberParentPathOrStaticText) {
+  test_support::Temporary_folder folder;
+  const std::string path = folder.write("fewer.tdf",
+                                        "[format]\ncolumn:count=2\n"
+                                        "[column:1]\nlabel=MIN\nposition=12\nnumber=5\nparent_path=2\n"
+                                        "static_text=fixed\nwidth=6\nmissing=\n"
+                                        "[column:2]\nlabel=MAX\nstart=20\n");
+  Format format;
+  format.column_keys = &Tabular_column::weather_generator_keys;
+  ASSERT_TRUE(VV_File(path.c_str()).get(format));
+  ASSERT_EQ(format.columns.count(), 2u);
+  const Format::Column &first = column(format, 0);
+  EXPECT_EQ(first.start, 1) << "\"position\" sets no start; the completed first one";
+  EXPECT_EQ(first.sheet_position.number, 1);
+  EXPECT_EQ(first.parent_path, 0);
+  EXPECT_EQ(first.static_text, "");
+  EXPECT_EQ(format.compose_default_cell(0, 5).value_or("(none)").find("fixed"), std::string::npos)
+      << "no static text in a cell";
+  EXPECT_EQ(column(format, 1).start, 20);
+  // The record keeps the four keys as unexpected entries; writing the
+  // description back writes none of them.
+  const std::string text = written(format, folder);
+  for (const char *section : {"column:1", "column:2"}) {
+    const Lines lines = section_lines(text, section);
+    EXPECT_TRUE(has_key(lines, "start") && has_key(lines, "width")) << text;
+    for (const char *key : {"position", "number", "parent_path", "static_text"})
+      EXPECT_FALSE(has_key(lines, key)) << section << " " << key << "\n" << text;
+  }
+}
+
 TEST(Common_tabular_file_format, ADamagedDescriptionReadsWithoutHarm) {
   test_support::Temporary_folder folder;
   const std::string path = folder.write("damaged.tdf",

@@ -4,6 +4,9 @@
 
 namespace ORVEX {
 
+const Tabular_column::Key_set Tabular_column::newest_keys{};
+const Tabular_column::Key_set Tabular_column::weather_generator_keys{false, false, false, false};
+
 bool Tabular_column::determine_timestamp() {
   const Units_code code = get_units_code();
   if (ontology.find("timestamp") != std::string::npos || (code >= 0x1000 && code <= 0x1BFF && get_variable_code() == 0))
@@ -16,14 +19,14 @@ bool Tabular_column::setup_structure(Data_record &record, bool for_write) {
   Parameter_number_properties::setup_structure(record, for_write);
   if (!for_write) record.expect_string("label", name, 255);  // older key of "name"
   record.expect_nat16("start", start, 10);
-  record.expect_nat16("position", start, 10);
-  record.expect_nat16("number", sheet_position.number, 10);
+  if (keys->position) record.expect_nat16("position", start, 10);
+  if (keys->number) record.expect_nat16("number", sheet_position.number, 10);
   record.expect_enum("data_type", data_type);
   setup_spread_structure(record, for_write);
   record.expect_string("sheet", sheet_position.sheet, 255);
   record.expect_nat16("width", width, 10);
-  record.expect_nat8("parent_path", parent_path, 10);
-  record.expect_string("static_text", static_text, 32767);
+  if (keys->parent_path) record.expect_nat8("parent_path", parent_path, 10);
+  if (keys->static_text) record.expect_string("static_text", static_text, 32767);
   if (!for_write) {
     record.expect_enum("units_code", units);            // older key of "units"
     record.expect_string("description", caption, 255);  // older key of "caption"

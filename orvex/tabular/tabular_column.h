@@ -17,6 +17,19 @@ class Data_record;
 
 class Tabular_column : public Parameter_properties_string, public Parameter_number_properties {
 public:
+  // The column keys of the newest descriptions that a build declares; a key
+  // it lacks is read as an unexpected entry (binding nothing) and never
+  // written.
+  struct Key_set {
+    bool position = true;  // "position", the other key of "start"
+    bool number = true;
+    bool parent_path = true;
+    bool static_text = true;
+  };
+  static const Key_set newest_keys;
+  // The weather-generator converter's columns: none of the four.
+  static const Key_set weather_generator_keys;
+
   Tabular_column() = default;
   ~Tabular_column() override = default;
 
@@ -26,8 +39,8 @@ public:
   virtual bool determine_timestamp();
   // Declares the column keys in the record's current section: the
   // properties' keys, then "start"/"position", "number", "data_type",
-  // "spread", "sheet", "parent_path", "static_text"; when reading also the
-  // older keys "label", "units_code" and "description".
+  // "spread", "sheet", "parent_path", "static_text" (those of the key set);
+  // when reading also the older keys "label", "units_code" and "description".
   bool setup_structure(Data_record &record, bool for_write) override;
   // The keys of the column's spread, declared after "data_type": "spread"
   // (the table columns spanned) in this form. True.
@@ -40,6 +53,7 @@ public:
   uint8_t parent_path = 0;
   std::string static_text;
   bool timestamp = false;
+  const Key_set *keys = &newest_keys;  // not owned, never null
 };
 
 }  // namespace ORVEX

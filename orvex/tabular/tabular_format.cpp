@@ -52,7 +52,11 @@ bool Tabular_format::setup_parameters(Data_record &record, bool for_write) {
 
 bool Tabular_format::setup_column_sections(Data_record &record, bool) {
   record.set_current_section(get_primary_section_name());
-  record.expect_enumerated_section(std::make_unique<Column_section_VV>(columns, [this] { return make_column(); }));
+  record.expect_enumerated_section(std::make_unique<Column_section_VV>(columns, [this] {
+    Table_definition::Column *column = make_column();
+    column->keys = column_keys;
+    return column;
+  }));
   return true;
 }
 

@@ -43,6 +43,9 @@ public:
   // taking 8 characters), numbers from 1 (a spread of 2 or more taking that
   // many), and the time-stamp mark. True.
   bool get_end() override;
+
+  // The column keys of the columns read (a build's key set).
+  const Tabular_column::Key_set *column_keys = &Tabular_column::newest_keys;  // not owned, never null
 };
 
 }  // namespace ORVEX

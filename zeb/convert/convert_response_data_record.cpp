@@ -20,7 +20,8 @@ bool is_declared(const ORVEX::VV_Section *section, std::string_view key) {
 
 }  // namespace
 
-Convert_response_data_record::Convert_response_data_record() : ORVEX::Data_record("convert") {}
+Convert_response_data_record::Convert_response_data_record(bool with_allow_16bit_floats)
+    : ORVEX::Data_record("convert"), with_allow_16bit_floats(with_allow_16bit_floats) {}
 
 void expect_geolocation_keys(ORVEX::Data_record &record, Geolocation &geolocation) {
   record.set_current_section("geolocation");
@@ -29,7 +30,8 @@ void expect_geolocation_keys(ORVEX::Data_record &record, Geolocation &geolocatio
 
 void Convert_response_data_record::expect_geolocation() { expect_geolocation_keys(*this, geolocation); }
 
-void Convert_response_keys::expect_keys(ORVEX::Data_record &record, const File_names *file_names, bool *seasonal) {
+void Convert_response_keys::expect_keys(ORVEX::Data_record &record, const File_names *file_names, bool *seasonal,
+                                        bool allow_16bit_floats_key) {
   record.set_current_section("convert");
   record.expect_string("command", operation, 255);
   record.expect_string("operation", operation, 255);
@@ -56,7 +58,7 @@ void Convert_response_keys::expect_keys(ORVEX::Data_record &record, const File_n
   record.expect_bool("use_station_name", use_station_name, true_false);
   record.set_current_section("export");
   record.expect_string("prefix", prefix, 255);
-  record.expect_bool("allow_16bit_floats", allow_16bit_floats, true_false);
+  if (allow_16bit_floats_key) record.expect_bool("allow_16bit_floats", allow_16bit_floats, true_false);
   record.set_current_section("status");
   record.expect_bool("location_info_imported", location_info_imported, true_false);
   record.set_current_section("DYRESM");
@@ -67,11 +69,19 @@ void Convert_response_keys::expect_keys(ORVEX::Data_record &record, const File_n
 bool Convert_response_data_record::expect_structure(bool for_write) {
   const bool result = ORVEX::Data_record::expect_structure(for_write);
   const File_names file_names{ZEB_filename, ZEB_filenames, target_filename, format_filename};
-  expect_keys(*this, &file_names, nullptr);
-  if (!for_write) expect_geolocation();
+  expect_keys(*this, &file_names, nullptr, with_allow_16bit_floats);
+  if (!for_write || geolocation_on_write) expect_geolocation();
   set_current_section(get_primary_section_name());
   set_has_structure(true);
   return result;
+}
+
+void Convert_response_data_record::expect_structure_to_write_back(bool with_geolocation) {
+  delete_structure();
+  geolocation_on_write = with_geolocation;
+  expect_structure(true);
+  geolocation_on_write = false;
+  set_preserve_unexpected_entries(true);
 }
 
 void Convert_response_data_record::update_geolocation_presence() {

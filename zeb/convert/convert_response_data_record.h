@@ -21,7 +21,9 @@ struct Convert_response_keys {
   };
   // Declares the keys section by section, the file names at their places
   // when given and "seasonal" (date_times) when given; ends in "convert".
-  void expect_keys(ORVEX::Data_record &record, const File_names *file_names, bool *seasonal);
+  // Without allow_16bit_floats_key the section "export" holds only "prefix".
+  void expect_keys(ORVEX::Data_record &record, const File_names *file_names, bool *seasonal,
+                   bool allow_16bit_floats_key = true);
 
   // Both "command" and "operation" bind this text.
   std::string operation;
@@ -46,10 +48,18 @@ struct Convert_response_keys {
 
 class Convert_response_data_record : public ORVEX::Data_record, public Convert_response_keys {
 public:
-  Convert_response_data_record();
+  // with_allow_16bit_floats false: the weather-generator converter's record,
+  // whose section "export" has no "allow_16bit_floats" (a file's entry of it
+  // stays unexpected and changes nothing).
+  explicit Convert_response_data_record(bool with_allow_16bit_floats = true);
 
   // Every section and key; the geolocation section only when reading.
   bool expect_structure(bool for_write) override;
+  // Declares the record for being written back over the file it was read
+  // from: the sections for writing, the geolocation section only when
+  // with_geolocation (the file had one, or words gave its keys). The file's
+  // lines that nothing declares are kept when it is written.
+  void expect_structure_to_write_back(bool with_geolocation);
   // Applies the words after words[0]: key=value to the current section (or
   // else to the geolocation section, setting geolocation_given), [section]
   // to choose the section. Unknown keys are reported on errors. Answers the
@@ -65,4 +75,6 @@ public:
 
 private:
   void expect_geolocation();
+  bool with_allow_16bit_floats;
+  bool geolocation_on_write = false;
 };

@@ -48,6 +48,11 @@ bool Tabular_text_target::write_detail_line(const std::vector<Field> &fields) {
     if (field.number && field.text.size() < width) line.append(width - field.text.size(), ' ');
     line += field.text;
   }
+  return write_composed_line(line);
+}
+
+bool Tabular_text_target::write_composed_line(const std::string &line) {
+  if (!open) return false;
   if (!pending_line.empty() && !flush_pending_line()) failed = true;
   const bool written = provide_stream().write_line(line);
   if (!written) failed = true;

@@ -34,6 +34,9 @@ public:
   // Writes one detail line of the fields in column order, laid out as the
   // detail lines say; whether it was written.
   bool write_detail_line(const std::vector<Field> &fields);
+  // Writes one detail line composed elsewhere (after what is pending);
+  // whether it was written.
+  bool write_composed_line(const std::string &line);
   // Writes what is pending and gives the file its name; false when any
   // write failed (the earlier file then stays).
   bool commit();

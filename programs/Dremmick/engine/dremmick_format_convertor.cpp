@@ -8,6 +8,7 @@
 #include "orvex/quality/quality.h"
 #include "platform/os/file_system.h"
 #include "zeb/convert/convertor.h"
+#include "zeb/convert/tabular_text_target.h"
 #include "zeb/library/time_query.h"
 
 namespace {
@@ -179,6 +180,33 @@ bool Dremmick_format_convertor::export_column_value(double time_stamp, std::opti
   return Falvenor_convertor::export_column_value(time_stamp, value, index, column);
 }
 
+std::uint16_t Dremmick_format_convertor::load_format() {
+  TDF.column_keys = &ORVEX::Tabular_column::weather_generator_keys;
+  const std::uint16_t record_code = Falvenor_convertor::load_format();
+  const std::optional<std::string> file = arguments.format_file();
+  if (record_code == 0 || !file || detail_line) return record_code;
+  layout_format.column_keys = &ORVEX::Tabular_column::weather_generator_keys;
+  layout_format.initialize();
+  ORVEX::VV_File(file->c_str()).get(layout_format);
+  detail_line = std::make_unique<ORVEX::Older_delineation_line>(TDF, layout_format.detail_lines_layout,
+                                                                layout_format.FORTRAN_carriage_control);
+  // The lines before the series (metadata, column headers) are delimited alike.
+  TDF.detail_lines.tabulation = layout_format.detail_lines.tabulation;
+  TDF.detail_lines.separation = layout_format.detail_lines.separation;
+  return record_code;
+}
+
+void Dremmick_format_convertor::write_line_record(ORVEX::Delineated_data_record &line) {
+  ZEB::Tabular_text_target *target = text_target();
+  if (!target || !detail_line) return Falvenor_convertor::write_line_record(line);
+  // A cell without a value shows its text (the missing marker).
+  std::vector<std::optional<std::string>> stand_ins;
+  stand_ins.reserve(export_columns.size());
+  for (const auto &column : export_columns)
+    stand_ins.push_back(column->field != 0 ? std::optional<std::string>(column->text) : std::nullopt);
+  target->write_composed_line(detail_line->compose(line, stand_ins));
+}
+
 int Dremmick_format_convertor::perform_export() {
   const std::string site_path = with_extension(response.ZEB_filename, "st");
   Falvenor_convertor::perform_export();
@@ -204,14 +232,16 @@ int run_dremmick(int argc, const char *const *argv, std::ostream &errors) {
     return 1;
   }
   ZEB::setup_suite_globals(argv[0]);
-  Convert_response_data_record response;
+  // This converter's record has no "allow_16bit_floats".
+  Convert_response_data_record response(false);
   {
     ORVEX::VV_File file(response_file.c_str(), true);
     file.set_resolve_inheritance(false);
     if (!file.get(response) && !response.has_structure()) response.expect_structure(false);
     response.ref_inherit_list().delete_all_items();
   }
-  bool geolocation_given = false;
+  const ORVEX::VV_Section *geolocation_section = response.find_section("geolocation");
+  bool geolocation_given = geolocation_section && geolocation_section->is_encountered();
   response.parse_command_line(argc, argv, geolocation_given, errors);
   if (response.format_filename.empty())
     response.format_filename = folder_of(argv[0]) + "formats/" + Dremmick_format_convertor::default_format_name;
@@ -220,7 +250,7 @@ int run_dremmick(int argc, const char *const *argv, std::ostream &errors) {
   ZEB::Convertor_arguments arguments;
   static_cast<Convert_response_keys &>(arguments) = response;
   arguments.operation = response.operation == "import" ? "import" : "export";
-  // This converter writes full floats whatever the response file says.
+  // This converter writes full floats (its record has no 16-bit key).
   arguments.allow_16bit_floats = false;
   if (arguments.earliest_date_time == 0) arguments.earliest_date_time = 1.0;
   if (!response.ZEB_filename.empty()) arguments.ZEB_files.assign(1, response.ZEB_filename);
@@ -237,7 +267,8 @@ int run_dremmick(int argc, const char *const *argv, std::ostream &errors) {
     status = (!convertor.error && finished && (arguments.is_import() ? result == 0 : result > 0)) ? 0 : 1;
   }
   // The record goes back to the response file: it names the database used.
-  if (!response.has_structure()) response.expect_structure(false);
+  // Its geolocation section only when the file or the words gave one.
+  response.expect_structure_to_write_back(geolocation_given);
   response.ref_inherit_list().delete_all_items();
   ORVEX::VV_File file(response_file.c_str(), true);
   if (!file.write_record(response, false)) {

@@ -16,6 +16,8 @@
 #include <optional>
 #include <string>
 
+#include "orvex/tabular/common_tabular_file_format.h"
+#include "orvex/tabular/older_delineation_text_file.h"
 #include "programs/Dremmick/engine/dremmick_site_files.h"
 #include "zeb/convert/convert_response_data_record.h"
 #include "zeb/convert/falvenor_convertor.h"
@@ -44,6 +46,12 @@ public:
   bool export_column_value(double time_stamp, std::optional<float> value, std::size_t index,
                            ZEB::Export_column &column) override;
   std::string get_banner() const override;
+  // The description with this converter's column keys (no "position",
+  // "number", "parent_path" or "static_text"); its detail lines' older
+  // delineation and carriage control then lay out the series lines.
+  std::uint16_t load_format() override;
+  // A series line over the older delineation.
+  void write_line_record(ORVEX::Delineated_data_record &line) override;
 
   bool read_site_file();
   // Stores the series values into the database; false (reported) when the
@@ -60,6 +68,11 @@ public:
   // The rows of the last series read, and the row cut short (0: none).
   std::size_t series_rows = 0;
   std::size_t incomplete_row = 0;
+
+  // The description's older layout: the detail lines' delineation and the
+  // carriage control (read from the same file as the description).
+  ORVEX::Common_tabular_file_format layout_format;
+  std::unique_ptr<ORVEX::Older_delineation_line> detail_line;
 
 private:
   std::optional<float> daily_RH_mean(double time_stamp, std::uint32_t units_code);

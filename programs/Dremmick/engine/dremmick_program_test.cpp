@@ -34,6 +34,12 @@ public:
     argv.insert(argv.end(), words.begin(), words.end());
     return test_support::run_program(argv, {true, {}}, folder.path().string());
   }
+  // Exports the database into the series file through the description.
+  test_support::Program_output run_export(const std::string &database, const std::string &series,
+                                          const std::string &format) {
+    return run("[convert]\noperation=export\nZEB_filename=" + path(database) + "\ntarget_filename=" + path(series) +
+               "\nformat_filename=" + format + "\n");
+  }
   std::size_t file_count() const {
     std::size_t files = 0;
     for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(folder.path())) ++files;
@@ -137,6 +143,35 @@ TEST_F(Dremmick_program, ImportsASitePairAndExportsItBack) {
   EXPECT_EQ(compared.output, "same\n");
 }
 
+TEST_F(Dremmick_program, TheRecordWrittenBackHoldsNo16BitKeyAndGeolocationOnlyWhenGiven) {
+  struct Case {
+    const char *name;
+    std::string response;
+    std::vector<std::string> words;
+    bool geolocation_written;
+    bool sixteen_bit_line;  // the file's own line, kept as it stood
+  };
+  const std::string convert =
+      "[convert]\noperation=import\nZEB_filename=" + path("chosen.ZEB") + "\ntarget_filename=" + path("farm.sr") + "\n";
+  const std::vector<Case> cases = {
+      {"plain", convert, {}, false, false},
+      {"16-bit key in the file", convert + "[export]\nallow_16bit_floats=true\n", {}, false, true},
+      {"geolocation in the file", convert + "[geolocation]\nstation_name=Farm\n", {}, true, false},
+      {"geolocation as a word", convert, {"latitude=-27.5"}, true, false},
+  };
+  for (const Case &c : cases) {
+    write_pair(*this);
+    const test_support::Program_output ran = run(c.response, c.words);
+    ASSERT_EQ(ran.status, 0) << c.name << "\n" << ran.output;
+    const std::string written = read_text(path("convert.rsp"));
+    EXPECT_EQ(written.find("[geolocation]") != std::string::npos, c.geolocation_written) << c.name << "\n" << written;
+    EXPECT_EQ(written.find("allow_16bit_floats=true") != std::string::npos, c.sixteen_bit_line) << c.name;
+    EXPECT_EQ(written.find("allow_16bit_floats=false"), std::string::npos) << c.name << "\n" << written;
+    EXPECT_NE(written.find("ZEB_filename=" + path("farm.ZEB")), std::string::npos) << c.name;
+    EXPECT_NE(written.find("[export]\nprefix="), std::string::npos) << c.name << "\n" << written;
+  }
+}
+
 TEST_F(Dremmick_program, TheDefaultDescriptionIsAFormatDescriptionThatConfigparserReads) {
   const test_support::Program_output parsed =
       test_support::run_program({"/usr/bin/python3", "-c",
@@ -190,26 +225,47 @@ TEST_F(Dremmick_program, FallsBackToTheSeriesBesideTheSiteFileAndWarnsOfARowCutS
   EXPECT_EQ(stored_value(path("farm.ZEB"), min_temperature, 2003002).quality, 130);  // not read
 }
 
+// A database without geolocation: a maximum temperature of 21.5 on the
+// first day of 2005.
+void write_bare_database(const std::string &file_name) {
+  ZEB::Database_file_indexed database(file_name.c_str(), ORVEX::binary_mode_write, false);
+  ASSERT_TRUE(database.initialize());
+  const ZEB::Data_record_creation_layout layout(0x20, max_temperature, 0x0100, 0x1900, 0x1A00, 0);
+  const ZEB::Time_query_single_date query(2005001.0, 0x1900, ZEB::Time_query::at);
+  ORVEX::Quality_clad measured(0);
+  bool created = false;
+  database.set_value(21.5f, query, 0x0100, measured, layout, created, false);
+  ASSERT_TRUE(database.finish());
+}
+
+TEST_F(Dremmick_program, SeriesLinesFollowTheOlderDelineationAndCarriageControlOfTheDescription) {
+  write_bare_database(path("bare.ZEB"));
+  // Comma-delimited, quoted texts, FORTRAN carriage control; "position" and
+  // "static_text" are keys this converter's columns do not know.
+  write_text(path("comma.tdf"),
+             "[format]\ncolumn:count=3\nFORTRAN_carriage_control=true\n[data_markers]\nmissing=-99\n"
+             "[column_headers]\nrows=0\n"
+             "[detail_lines]\ntime_step_units=d\ndelimiter_comma=true\ndelimiter_tab=false\ntext_quote_mode=double\n"
+             "[column:1]\nname=YEAR\ndata_type=int16\nunits=year\nrecord_date=true\nposition=30\n"
+             "[column:2]\nname=MAX\ndata_type=float32\nunits=\xB0"
+             "C\nprecision=1\nvariable_code=2870001\n"
+             "[column:3]\nname=MIN\ndata_type=float32\nunits=\xB0"
+             "C\nprecision=1\nvariable_code=3870001\nstatic_text=none\n");
+  const test_support::Program_output ran = run_export("bare.ZEB", "bare.sr", path("comma.tdf"));
+  EXPECT_EQ(ran.status, 1) << ran.output;  // no geolocation: no site file
+  const std::string series = read_text(path("bare.sr"));
+  EXPECT_EQ(series.substr(0, series.find('\n') + 1), " 2005,21.5,-99\n") << series;
+}
+
 TEST_F(Dremmick_program, AnExportFromADatabaseWithoutGeolocationFails) {
-  {
-    ZEB::Database_file_indexed database(path("bare.ZEB").c_str(), ORVEX::binary_mode_write, false);
-    ASSERT_TRUE(database.initialize());
-    const ZEB::Data_record_creation_layout layout(0x20, max_temperature, 0x0100, 0x1900, 0x1A00, 0);
-    const ZEB::Time_query_single_date query(2005001.0, 0x1900, ZEB::Time_query::at);
-    ORVEX::Quality_clad measured(0);
-    bool created = false;
-    database.set_value(21.5f, query, 0x0100, measured, layout, created, false);
-    ASSERT_TRUE(database.finish());
-  }
-  const test_support::Program_output ran =
-      run("[convert]\noperation=export\nZEB_filename=" + path("bare.ZEB") + "\ntarget_filename=" + path("bare.sr") +
-          "\nformat_filename=" + default_format + "\n");
+  write_bare_database(path("bare.ZEB"));
+  const test_support::Program_output ran = run_export("bare.ZEB", "bare.sr", default_format);
   EXPECT_EQ(ran.status, 1);
   EXPECT_NE(ran.output.find("Unable to generate ST file.\nPerhaps geolocation data was not stored in the ZEB file"),
             std::string::npos)
       << ran.output;
   EXPECT_FALSE(std::filesystem::exists(path("bare.st")));
-  EXPECT_NE(read_text(path("bare.sr")).find("2005\t1\t-99\t21.50\t-99\t-99"), std::string::npos);
+  EXPECT_NE(read_text(path("bare.sr")).find("2005 1 -99 21.50 -99 -99\n"), std::string::npos);
   // No database at all: the export names it.
   const test_support::Program_output none =
       run("[convert]\noperation=\nZEB_filename=" + path("none.ZEB") + "\ntarget_filename=" + path("none.sr") + "\n");
@@ -256,9 +312,7 @@ TEST_F(Dremmick_program, ADailyMeanHumidityColumnShowsTheMeanOfTheExtremesOrTheM
              "[column:3]\nname=RH\ndata_type=float32\nunits=%\nprecision=1\nvariable_code=1830001\n"
              "[column:4]\nname=MAX\ndata_type=float32\nunits=\xB0"
              "C\nprecision=1\nvariable_code=2870001\n");
-  const test_support::Program_output ran =
-      run("[convert]\noperation=export\nZEB_filename=" + path("humid.ZEB") + "\ntarget_filename=" + path("humid.sr") +
-          "\nformat_filename=" + path("rh.tdf") + "\n");
+  const test_support::Program_output ran = run_export("humid.ZEB", "humid.sr", path("rh.tdf"));
   EXPECT_EQ(ran.status, 0) << ran.output;
   const std::string series = read_text(path("humid.sr"));
   EXPECT_EQ(series.substr(0, series.find("2004\t4")), "2004\t1\t70.0\t25.0\n2004\t2\t-99\t-99\n2004\t3\t-99\t-99\n")
