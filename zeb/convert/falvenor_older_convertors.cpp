@@ -11,6 +11,7 @@
 #include "orvex/tabular/tabular_codes.h"
 #include "orvex/tabular/tabular_layout.h"
 #include "zeb/convert/convertor.h"
+#include "zeb/convert/tabular_text_target.h"
 #include "zeb/convert/zeb_code_services.h"
 #include "zeb/library/time_query.h"
 
@@ -65,30 +66,6 @@ std::string file_name_of_station(const std::string &station) {
   if (!name.empty() && name.front() == '.') name.front() = '_';
   return name;
 }
-
-// The older keys of the column headers' and the detail lines' layouts
-// (delimit mode, delimiter flags, quote mode, decimal mark), read beside the
-// description.
-class Older_layouts : public ORVEX::Data_record {
-public:
-  Older_layouts() : Data_record("format") {
-    for (ORVEX::Delineation_layout *layout : {&column_headers, &detail_lines}) {
-      layout->initialize();
-      layout->last_choice_written = true;
-    }
-  }
-  bool expect_structure(bool for_write) override {
-    const bool declared = Data_record::expect_structure(for_write);
-    set_current_section("column_headers");
-    column_headers.setup_structure(*this, for_write);
-    set_current_section("detail_lines");
-    detail_lines.setup_structure(*this, for_write);
-    set_current_section("format");
-    set_has_structure(true);
-    return declared;
-  }
-  ORVEX::Delineation_layout column_headers, detail_lines;
-};
 
 void apply_older_layout(const ORVEX::Delineation_layout &layout, ORVEX::Delineation &delineation) {
   using Mode = ORVEX::Delineation_layout::Delimit_mode_clad;
@@ -164,6 +141,32 @@ Time_step_rule time_step_rule_2016(std::uint32_t units, std::int32_t step) {
   return rule;
 }
 
+// The older keys of the column headers' and the detail lines' layouts
+// (delimit mode, delimiter flags, quote mode, decimal mark), read beside the
+// description.
+class Older_layouts : public ORVEX::Data_record {
+public:
+  Older_layouts() : Data_record("format") {
+    for (ORVEX::Delineation_layout *layout : {&column_headers, &detail_lines}) {
+      layout->initialize();
+      layout->last_choice_written = true;
+    }
+  }
+  bool expect_structure(bool for_write) override {
+    const bool declared = Data_record::expect_structure(for_write);
+    set_current_section("column_headers");
+    column_headers.setup_structure(*this, for_write);
+    set_current_section("detail_lines");
+    detail_lines.setup_structure(*this, for_write);
+    set_current_section("format");
+    expect_bool("FORTRAN_carriage_control", FORTRAN_carriage_control, ORVEX::VV_bool_entry::form_true_false);
+    set_has_structure(true);
+    return declared;
+  }
+  ORVEX::Delineation_layout column_headers, detail_lines;
+  bool FORTRAN_carriage_control = false;
+};
+
 // ---- 2016 -------------------------------------------------------------------------
 
 Falvenor_convertor_2016::Falvenor_convertor_2016(Convertor_arguments &arguments_, std::ostream &errors_,
@@ -176,15 +179,17 @@ Falvenor_convertor_2016::Falvenor_convertor_2016(Convertor_arguments &arguments_
 
 std::uint16_t Falvenor_convertor_2016::load_format() {
   Falvenor_convertor::load_format();
-  if (const std::optional<std::string> file = arguments.format_file(); file && !older_layout_read) {
-    older_layout_read = true;
-    Older_layouts older;
+  if (const std::optional<std::string> file = arguments.format_file(); file && !older_layouts) {
+    older_layouts = std::make_unique<Older_layouts>();
     ORVEX::VV_File format_file(file->c_str(), true);
     format_file.use_phenology_rules();
-    if (format_file.get(older)) {
-      apply_older_layout(older.column_headers, TDF.column_headers);
-      apply_older_layout(older.detail_lines, TDF.detail_lines);
+    if (format_file.get(*older_layouts)) {
+      apply_older_layout(older_layouts->column_headers, TDF.column_headers);
+      apply_older_layout(older_layouts->detail_lines, TDF.detail_lines);
     }
+    older_lines = std::make_unique<ORVEX::Older_delineation_line>(
+        TDF, older_layouts->detail_lines, older_layouts->FORTRAN_carriage_control,
+        ORVEX::Older_delineation_line::older_convertor_rules());
   }
   const Time_step_rule rule = time_step_rule_2016(
       static_cast<std::uint32_t>(TDF.detail_lines.time_step_units.get_int32()), TDF.detail_lines.time_step);
@@ -194,9 +199,31 @@ std::uint16_t Falvenor_convertor_2016::load_format() {
   return rule.record_code;
 }
 
+Falvenor_convertor_2016::~Falvenor_convertor_2016() = default;
+
+void Falvenor_convertor_2016::write_line_record(ORVEX::Delineated_data_record &line) {
+  Tabular_text_target *target = text_target();
+  if (!target || !older_lines) {
+    Falvenor_convertor::write_line_record(line);
+    return;
+  }
+  // A cell without a value shows its text (the missing marker).
+  std::vector<std::optional<std::string>> stand_ins;
+  stand_ins.reserve(export_columns.size());
+  for (const auto &column : export_columns)
+    stand_ins.push_back(column->field != 0 ? std::optional<std::string>(column->text) : std::nullopt);
+  target->write_composed_line(older_lines->compose(line, stand_ins));
+}
+
 bool Falvenor_convertor_2016::setup_export_columns() {
   const bool set = Falvenor_convertor::setup_export_columns();
-  for (const auto &column : export_columns) column->statistic.set_int32(ORVEX::Statistic_clad::value);
+  for (const auto &column : export_columns) {
+    column->statistic.set_int32(ORVEX::Statistic_clad::value);
+    // A date-time column without a date form writes the date as YYYY-MM-DD.
+    const KD_tabular_file_format::Column &tdf = column->tdf_column;
+    if (tdf.data_type.get_int32() == ORVEX::Data_type_clad::datetime && tdf.units_caption.empty())
+      column->make_date_format("YYYY-MM-DD");
+  }
   return set;
 }
 

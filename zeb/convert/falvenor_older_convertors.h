@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 
+#include "orvex/tabular/older_delineation_text_file.h"
 #include "zeb/convert/falvenor_convertor.h"
 
 namespace ZEB {
@@ -31,17 +32,27 @@ struct Time_step_rule {
 };
 Time_step_rule time_step_rule_2016(std::uint32_t time_step_units, std::int32_t time_step);
 
+class Older_layouts;
+
 class Falvenor_convertor_2016 : public Falvenor_convertor {
 public:
   Falvenor_convertor_2016(Convertor_arguments &arguments, std::ostream &errors, std::ostream &log);
+  ~Falvenor_convertor_2016() override;
   std::uint16_t load_format() override;
   // The columns export their records' values as they are: no statistic.
   bool setup_export_columns() override;
   // The number of data rows written by the last export.
   std::uint32_t rows_written() const { return lines_written; }
 
+protected:
+  // Text detail lines are composed by the older delineation's rules of
+  // these builds (last enabled delimiter, dates as YYYY-MM-DD, compact dates
+  // in fixed-width and intrinsic lines, FORTRAN carriage control).
+  void write_line_record(ORVEX::Delineated_data_record &line) override;
+
 private:
-  bool older_layout_read = false;
+  std::unique_ptr<Older_layouts> older_layouts;
+  std::unique_ptr<ORVEX::Older_delineation_line> older_lines;
 };
 
 // A running daily tally of one variable.

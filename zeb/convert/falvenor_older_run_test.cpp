@@ -153,6 +153,39 @@ TEST_F(Falvenor_older_builds, The2016BuildExportsByWordsNarrowedOnlyByTheYears) 
   EXPECT_NE(r.log.find("366 rows written"), std::string::npos) << r.log;
 }
 
+TEST_F(Falvenor_older_builds, The2016BuildReadsQuotedDelimitersAndWritesTheOlderLines) {
+  write_text(path("notes.TDF"),
+             "[format]\ncolumn:count=4\n[data_markers]\nmissing=-99\n[column_headers]\nrows=1\n"
+             "[detail_lines]\ntime_step_units=d\ndelimiter_comma=true\ntext_quote_mode=double\n"
+             "[column:1]\nname=year\ndata_type=int16\nunits=year\nrecord_date=true\n"
+             "[column:2]\nname=doy\ndata_type=int16\nunits=DOY\nrecord_date=true\n"
+             "[column:3]\nname=note\ndata_type=string\n"
+             "[column:4]\nname=rain\ndata_type=float32\nunits=mm\nprecision=1\nvariable_code=5820001\n");
+  // A delimiter inside quotes and a last line without its line end.
+  write_text(path("notes.txt"), "year,doy,note,rain\n2016,138,\"wet, windy\",4.5\n2016,139,dry,0");
+  ASSERT_EQ(
+      run(Build::b2016, {"operation=import", path("notes.txt"), path("notes.TDF"), "ZEB_filename=" + path("notes.ZEB")})
+          .status,
+      0);
+  EXPECT_FLOAT_EQ(stored_value(path("notes.ZEB"), precipitation, 2016138).value, 4.5f);
+  const tdf_test::Stored last = stored_value(path("notes.ZEB"), precipitation, 2016139);
+  EXPECT_TRUE(last.found);
+  EXPECT_EQ(last.quality, ORVEX::quality_measured);
+
+  // A date-time column without a format text writes YYYY-MM-DD; comma with
+  // the reset tab writes the tab (the last enabled delimiter).
+  write_text(path("dated.TDF"),
+             "[format]\ncolumn:count=2\n[data_markers]\nmissing=-99\n[column_headers]\nrows=1\n"
+             "[detail_lines]\ntime_step_units=d\ndelimiter_comma=true\n"
+             "[column:1]\nname=date\ndata_type=datetime\nunits=date\nrecord_date=true\n"
+             "[column:2]\nname=rain\ncaption=Rain\ndata_type=float32\nunits=mm\nprecision=1\nvariable_code=5820001\n");
+  const Outcome r = run(Build::b2016, {"operation=export", path("notes.ZEB"), path("dated.TDF"), path("dated.txt"),
+                                       "[years]", "latest=2016"});
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const std::string rows = tdf_test::rows_by_python_csv(path("dated.txt"));
+  EXPECT_NE(rows.find("\n2016-05-17|4.5\n2016-05-18|0.0\n"), std::string::npos) << rows;
+}
+
 TEST_F(Falvenor_older_builds, RefusesAnOperationThatIsNotExactlyImportOrExport) {
   write_text(path("daily.TDF"), daily_TDF);
   write_text(path("table.txt"), "year,doy,precip,tmax\n2001,1,0.5,12.5\n");

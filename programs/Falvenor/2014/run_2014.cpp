@@ -1,13 +1,14 @@
-// The 2014 build's entry.
+// The 2014 build's entry: a convert response file first, then key=value and
+// section words; one database per station; the response file is written back.
 #include <iostream>
 
 #include "programs/Falvenor/engine/falvenor_run.h"
+#include "zeb/convert/falvenor_older_run.h"
 
 namespace falvenor {
 
-int run_2014(int, char **) {
-  std::cerr << "Falvenor: the 2014 build is not built\n";
-  return 1;
+int run_2014(int argc, char **argv) {
+  return ZEB::falvenor::run(ZEB::falvenor::Build::b2014, argc, argv, std::cerr, std::clog);
 }
 
 }  // namespace falvenor
