@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <ostream>
 
@@ -167,6 +168,12 @@ public:
   bool FORTRAN_carriage_control = false;
 };
 
+std::uint16_t year_of_file_name(const std::string &file_name) {
+  const std::string name = name_without_extension(file_name);
+  const std::string last = name.size() > 4 ? name.substr(name.size() - 4) : name;
+  return static_cast<std::uint16_t>(std::atoi(last.c_str()));
+}
+
 // ---- 2016 -------------------------------------------------------------------------
 
 Falvenor_convertor_2016::Falvenor_convertor_2016(Convertor_arguments &arguments_, std::ostream &errors_,
@@ -312,6 +319,7 @@ bool Falvenor_convertor_2014::accept_row(ORVEX::Delineated_data_record &, const 
     file = geolocation_record->get_geolocation().station_name;
   arguments.ZEB_files.assign(1, database_folder + file_name_of_station(file) + ".ZEB");
   current_station = station;
+  validator.reset();
   return true;
 }
 
@@ -364,6 +372,19 @@ void Falvenor_convertor_2014::write_tallies() {
   for (Daily_tally &tally : tallies) tally.reset();
 }
 
+Weather_validator &Falvenor_convertor_2014::station_validator() {
+  if (!validator) {
+    validator = std::make_unique<Weather_validator>(Weather_validator::station_importers_profile());
+    // A located station bounds its daily solar radiation by the sun's.
+    const Geolocation_record *location = target_database && target_database->get_geolocation_record()
+                                             ? target_database->get_geolocation_record()
+                                             : geolocation_record.get();
+    if (location && (location->get_geolocation().presence & Geolocation::geocoordinate_present))
+      validator->provide_solar_irradiance(location->get_geolocation());
+  }
+  return *validator;
+}
+
 void Falvenor_convertor_2014::store_row(const Geocoordinate *) {
   if (date_of(current_date_time.get_datetime64()) <= 0 || !target_database) return;
   // First pass: the row's sunshine hours and relative humidities.
@@ -407,6 +428,17 @@ void Falvenor_convertor_2014::store_row(const Geocoordinate *) {
       units = units_megajoules_per_square_metre;
       layout = &solar_radiation_average_layout();
     }
+    if (quality < ORVEX::quality_not_valid) {
+      // The station's validator may lower the quality (never raise it).
+      ORVEX::Quality_clad screened(screening::unknown);
+      std::string report;
+      const auto day_of_year = static_cast<std::uint16_t>(date_of(row_date_time) % 1000);
+      station_validator().screen(day_of_year, value, layout->variable_code, units,
+                                 static_cast<std::uint32_t>(TDF.detail_lines.time_step_units.get_int32()), 0, 0,
+                                 screened, report);
+      const auto code = static_cast<std::uint8_t>(screened.get_int32());
+      if (code != screening::unknown && code >= ORVEX::quality_not_valid) quality = code;
+    }
     ORVEX::Quality_clad grade(quality);
     bool created = false;
     const float stored = target_database->set_value(value, query, units, grade, *layout, created, false);
@@ -447,6 +479,13 @@ void Falvenor_convertor_2014::store_row(const Geocoordinate *) {
                                  layouts[Common_weather_creators::max_relative_humidity], created, false);
     }
   }
+}
+
+ORVEX::Tabular_file *Falvenor_convertor_2014::open_tabular_file(std::int16_t &year) {
+  ORVEX::Tabular_file *file = Falvenor_convertor_2016::open_tabular_file(year);
+  if (TDF.year_filename_suffix && arguments.target_file)
+    year = static_cast<std::int16_t>(year_of_file_name(*arguments.target_file));
+  return file;
 }
 
 void Falvenor_convertor_2014::rows_ended() {

@@ -21,6 +21,7 @@
 
 #include "orvex/tabular/older_delineation_text_file.h"
 #include "zeb/convert/falvenor_convertor.h"
+#include "zeb/convert/weather_validator.h"
 
 namespace ZEB {
 
@@ -31,6 +32,10 @@ struct Time_step_rule {
   std::uint32_t years = 0, days = 1, minutes = 0, seconds = 0;
 };
 Time_step_rule time_step_rule_2016(std::uint32_t time_step_units, std::int32_t time_step);
+
+// The year of a generated-data file name: its name (no folder, no
+// extension) ends in the year's digits; 0 without digits there.
+std::uint16_t year_of_file_name(const std::string &file_name);
 
 class Older_layouts;
 
@@ -87,6 +92,9 @@ public:
                    bool daily) override;
   void store_row(const Geocoordinate *coordinate) override;
   void rows_ended() override;
+  // With the format's year_filename_suffix, the year at the end of the
+  // table's name (station1997.txt: 1997) is the default year of its rows.
+  ORVEX::Tabular_file *open_tabular_file(std::int16_t &year) override;
   bool export_column_value(double time_stamp, std::optional<float> value, std::size_t index,
                            Export_column &column) override;
 
@@ -97,6 +105,9 @@ private:
   bool aggregating() const;
   void write_tallies();
   std::string station_of_row() const;
+  // The current station's validator (made on its first value).
+  Weather_validator &station_validator();
+  std::unique_ptr<Weather_validator> validator;
   Daily_tally tallies[6];
   std::int32_t tally_date = 0;  // YYYYDDD, 0: none
   std::string current_station;

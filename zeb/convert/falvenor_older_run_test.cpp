@@ -1,4 +1,5 @@
 #include "zeb/convert/falvenor_older_run.h"
+#include "zeb/convert/falvenor_older_convertors.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,12 @@ protected:
   std::string path(const std::string &name) const { return (folder.path() / name).string(); }
   test_support::Temporary_folder folder;
 };
+
+TEST(Generated_data_file_name, TheYearIsTheNamesLastFourCharacters) {
+  const std::pair<const char *, std::uint16_t> cases[] = {
+      {"data/station1997.txt", 1997}, {"C:\\data\\x1997", 1997}, {"ab12.dat", 0}, {"999", 999}, {"", 0}};
+  for (const auto &[name, year] : cases) EXPECT_EQ(ZEB::year_of_file_name(name), year) << name;
+}
 
 TEST(Convert_response_text, TellsAResponseRecordFromOtherFiles) {
   struct Case {
@@ -355,6 +362,38 @@ TEST_F(Falvenor_older_builds, The2014BuildImportsOneDatabasePerStation) {
             0);
   EXPECT_TRUE(std::filesystem::exists(path("filtered/ST02.ZEB")));
   EXPECT_FALSE(std::filesystem::exists(path("filtered/ST01.ZEB")));
+}
+
+TEST_F(Falvenor_older_builds, The2014BuildScreensEveryValueByItsStationsValidator) {
+  write_text(path("t.TDF"),
+             "[format]\ncolumn:count=3\n[column_headers]\nrows=1\n[detail_lines]\ntime_step_units=d\n"
+             "[column:1]\nname=year\ndata_type=int16\nunits=year\nrecord_date=true\n"
+             "[column:2]\nname=doy\ndata_type=int16\nunits=DOY\nrecord_date=true\n"
+             "[column:3]\nname=tmax\ndata_type=float32\nunits=\xB0"
+             "C\nvariable_code=2870001\n");
+  write_text(path("t.txt"), "year\tdoy\ttmax\n2014\t1\t25\n2014\t2\t95\n");
+  ASSERT_EQ(run(Build::b2014, {"operation=import", "format_filename=" + path("t.TDF"),
+                               "target_filename=" + path("t.txt"), "ZEB_filename=" + path("t.ZEB")})
+                .status,
+            0);
+  EXPECT_EQ(stored_value(path("t.ZEB"), max_temperature, 2014001).quality, ORVEX::quality_measured);
+  const tdf_test::Stored implausible = stored_value(path("t.ZEB"), max_temperature, 2014002);
+  EXPECT_TRUE(implausible.found);
+  EXPECT_GE(implausible.quality, ORVEX::quality_not_valid) << int(implausible.quality) << ' ' << implausible.value;
+}
+
+TEST_F(Falvenor_older_builds, The2014BuildTakesTheYearOfRowsFromTheTablesName) {
+  write_text(path("doy.TDF"),
+             "[format]\ncolumn:count=2\n[column_headers]\nrows=1\n[detail_lines]\ntime_step_units=d\n"
+             "[identification]\nyear_filename_suffix=true\n"
+             "[column:1]\nname=doy\ndata_type=int16\nunits=DOY\nrecord_date=true\n"
+             "[column:2]\nname=rain\ndata_type=float32\nunits=mm\nvariable_code=5820001\n");
+  write_text(path("farm1997.txt"), "doy\train\n32\t6.5\n");
+  ASSERT_EQ(run(Build::b2014, {"operation=import", "format_filename=" + path("doy.TDF"),
+                               "target_filename=" + path("farm1997.txt"), "ZEB_filename=" + path("x.ZEB")})
+                .status,
+            0);
+  EXPECT_FLOAT_EQ(stored_value(path("farm1997.ZEB"), precipitation, 1997032).value, 6.5f);
 }
 
 TEST_F(Falvenor_older_builds, The2014BuildDerivesAndExportsRelativeHumidity) {

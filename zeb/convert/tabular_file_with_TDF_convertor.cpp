@@ -391,6 +391,8 @@ bool Tabular_file_with_TDF_convertor::establish_row_date(ORVEX::Delineated_data_
     }
   }
   const double time_of_day = time_stamp.get_time64();
+  // Without a year column the rows' default year (of the file name) holds.
+  if (!year && (day_of_year || (month && day_of_month))) year = static_cast<std::int16_t>(time_stamp.get_year());
   if (year && month && day_of_month) {
     time_stamp.set_YMD(year, month, day_of_month);
     time_stamp.set_time64(time_of_day);
