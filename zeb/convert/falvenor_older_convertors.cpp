@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "common/weather/common_weather_creators.h"
+#include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/quality/quality.h"
 #include "orvex/tabular/tabular_codes.h"
@@ -200,6 +201,11 @@ std::uint16_t Falvenor_convertor_2016::load_format() {
   }
   const Time_step_rule rule = time_step_rule_2016(
       static_cast<std::uint32_t>(TDF.detail_lines.time_step_units.get_int32()), TDF.detail_lines.time_step);
+  // The metadata fields of this build know no folder-path kind.
+  ORVEX::for_each_item(TDF.metadata_fields, [](ORVEX::Item *item) {
+    if (auto *field = dynamic_cast<KD_metadata_field *>(item); field && field->field.is(Field_data_clad::parent_path))
+      field->field.set_int32(Field_data_clad::static_text);
+  });
   // Rows take their date-times from their date columns: the increments of
   // the rule are not applied.
   stamp_time_step = rule.stamp_time_step;
@@ -207,6 +213,13 @@ std::uint16_t Falvenor_convertor_2016::load_format() {
 }
 
 Falvenor_convertor_2016::~Falvenor_convertor_2016() = default;
+
+bool Falvenor_convertor_2016::export_column_value(double time_stamp, std::optional<float> value, std::size_t index,
+                                                  Export_column &column) {
+  const bool set = Falvenor_convertor::export_column_value(time_stamp, value, index, column);
+  if (column.field != 0 && column.text != "N/A") column.text = missing_marker();
+  return set;
+}
 
 void Falvenor_convertor_2016::write_line_record(ORVEX::Delineated_data_record &line) {
   Tabular_text_target *target = text_target();

@@ -46,6 +46,10 @@ public:
   std::uint16_t load_format() override;
   // The columns export their records' values as they are: no statistic.
   bool setup_export_columns() override;
+  // A cell without a value shows the missing marker: the columns of this
+  // build have no folder-path or static texts.
+  bool export_column_value(double time_stamp, std::optional<float> value, std::size_t index,
+                           Export_column &column) override;
   // The number of data rows written by the last export.
   std::uint32_t rows_written() const { return lines_written; }
 

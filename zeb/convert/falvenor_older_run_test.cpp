@@ -193,6 +193,21 @@ TEST_F(Falvenor_older_builds, The2016BuildReadsQuotedDelimitersAndWritesTheOlder
   EXPECT_NE(rows.find("\n2016-05-17|4.5\n2016-05-18|0.0\n"), std::string::npos) << rows;
 }
 
+TEST_F(Falvenor_older_builds, The2016BuildWritesTheMissingMarkerWhereTheNewestWritesStaticTexts) {
+  write_text(path("daily.TDF"), daily_TDF);
+  write_text(path("s.txt"), "year,doy,precip,tmax\n2001,1,0.5,12.5\n");
+  ASSERT_EQ(
+      run(Build::b2016, {"operation=import", path("s.txt"), path("daily.TDF"), "ZEB_filename=" + path("s.ZEB")}).status,
+      0);
+  std::string format = daily_TDF;
+  format.replace(format.find("column:count=4"), 14, "column:count=5");
+  format += "[column:5]\nname=site\ncaption=Site\ndata_type=string\nstatic_text=Hill Farm\n";
+  write_text(path("site.TDF"), format);
+  ASSERT_EQ(run(Build::b2016, {"operation=export", path("s.ZEB"), path("site.TDF"), path("site.csv")}).status, 0);
+  const std::string rows = rows_by_python_csv(path("site.csv"));
+  EXPECT_NE(rows.find("\n2001|1|0.5|12.5|-99\n"), std::string::npos) << rows;
+}
+
 TEST_F(Falvenor_older_builds, RefusesAnOperationThatIsNotExactlyImportOrExport) {
   write_text(path("daily.TDF"), daily_TDF);
   write_text(path("table.txt"), "year,doy,precip,tmax\n2001,1,0.5,12.5\n");
