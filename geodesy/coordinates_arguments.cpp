@@ -1,8 +1,17 @@
 #include "geodesy/coordinates_arguments.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <istream>
+#include <ostream>
 
+#include "orvex/OS/file_system_engine.h"
+#include "orvex/OS/seclusion.h"
+#include "orvex/container/bidirectional_list.h"
+#include "platform/os/terminal.h"
+
+#include "geodesy/global_verbosity.h"
 #include "orvex/command/arguments.h"
 #include "orvex/command/text_helpers.h"
 #include "orvex/parameters/data_record.h"
@@ -29,7 +38,12 @@ ORVEX::OS::FS::Path_discovery_parameters &points_parameters() {
 
 }  // namespace
 
-Coordinates::Arguments::Arguments(ORVEX::Data_record &record_) : record(record_), coordinates(false, true) {}
+Coordinates::Arguments::Arguments(ORVEX::Data_record &record_)
+    : record(record_),
+      coordinates(false, true),
+      search_log(&std::clog),
+      question_out(&std::cout),
+      answer_in(&std::cin) {}
 
 Coordinates::Arguments::~Arguments() = default;
 
@@ -38,11 +52,12 @@ bool Coordinates::Arguments::has_coordinates() const {
 }
 
 bool Coordinates::Arguments::expect_structure(bool) {
-  return record.expect_nat8("--precision_latitude", precision_latitude, 10) &&
-         record.expect_nat8("--precision_longitude", precision_longitude, 10) &&
-         record.expect_string("--ID", ID_field_name, long_text) &&
-         record.expect_string("--UTMzone", UTM_zone_text, long_text) &&
-         record.expect_float32("--anemometer", anemometer_height_m) &&
+  const bool declared = record.expect_nat8("--precision_latitude", precision_latitude, 10) &&
+                        record.expect_nat8("--precision_longitude", precision_longitude, 10) &&
+                        record.expect_string("--ID", ID_field_name, long_text) &&
+                        record.expect_string("--UTMzone", UTM_zone_text, long_text);
+  if (!declared || !declares_point_file_options) return declared;
+  return record.expect_float32("--anemometer", anemometer_height_m) &&
          record.expect_string("--VD_geocoordinates", geocoordinates_text, long_text);
 }
 
@@ -64,7 +79,12 @@ bool Coordinates::Arguments::check() {
   bool result = true;
   // Coordinates given directly or through point files count as points too.
   const bool no_points = points && points->count() == 0 && coordinates.is_empty() && geocoordinates_text.empty();
-  if (no_points && std::fabs(cell_dimension_km) <= 1e-7f) {
+  if (searches_geocoordinates_file) {
+    if (!geocoordinates_file.empty() && !ORVEX::OS::file_system_engine->exists_string(geocoordinates_file))
+      result = search_by_name() && result;
+    else if (geocoordinates_file.empty() && std::fabs(cell_dimension_km) <= 1e-8f)
+      result = search_geocoordinates_file() && result;
+  } else if (no_points && std::fabs(cell_dimension_km) <= 1e-7f) {
     std::cerr << "A points file or cell dimension must be specified" << std::endl;
     result = false;
   }
@@ -93,6 +113,83 @@ bool Coordinates::Arguments::take_word(const std::string &word) {
   if (!(kilometres > 0.0)) return false;
   cell_dimension_km = static_cast<float>(kilometres);
   return true;
+}
+
+std::vector<std::string> Coordinates::Arguments::list_upwards(const std::string &pattern) const {
+  std::vector<std::string> names;
+  const ORVEX::OS::Entry_name_owned working = ORVEX::OS::file_system_engine->get_current_working_directory();
+  if (!working) return names;
+  ORVEX::Bidirectional_list files(false, true);
+  const ORVEX::Inclusion filter(pattern.c_str(), true);
+  ORVEX::OS::file_system_engine->list_entry_names(*working, &files, nullptr, filter, ORVEX::OS::list_walk_up, 255,
+                                                  search_stop.get());
+  const auto items = files.iterator();
+  for (ORVEX::Item *item = items->first(); item; item = items->next())
+    if (const auto *name = dynamic_cast<const ORVEX::OS::Directory_entry_name *>(item))
+      names.emplace_back(name->c_str());
+  // Folder by folder, outermost first; the names of a folder in order.
+  const auto depth = [](const std::string &path) { return std::count(path.begin(), path.end(), '/'); };
+  std::stable_sort(names.begin(), names.end(), [&](const std::string &a, const std::string &b) {
+    return depth(a) != depth(b) ? depth(a) < depth(b) : a < b;
+  });
+  return names;
+}
+
+bool Coordinates::Arguments::search_by_name() {
+  const ORVEX::OS::Directory_entry_name_concrete named(geocoordinates_file);
+  if (global_verbosity() != 0) *search_log << "searching for: " << geocoordinates_file << std::endl;
+  std::wstring name_text;
+  std::string name;
+  ORVEX::append_wstring_to_string(named.append_name_with_extension_to(name_text), name);
+  const std::vector<std::string> found = list_upwards(name);
+  if (found.empty()) return false;
+  geocoordinates_file = found.back();  // the nearest
+  return true;
+}
+
+bool Coordinates::Arguments::search_geocoordinates_file() {
+  *search_log << "info: searching for optional Geocoordinates (points) file.\n"
+              << "info: Geocoordinates file was not specified on the command line" << std::endl;
+  if (!search_with_extension("dbf") && !search_with_extension("dat"))
+    *search_log << "info: no geocoordinate DBF file found in the path." << std::endl;
+  return true;
+}
+
+bool Coordinates::Arguments::search_with_extension(const std::string &extension) {
+  *search_log << "info: searching path directories for geocoordinates." << extension << std::endl;
+  const std::vector<std::string> named = list_upwards("geocoordinates." + extension);
+  if (!named.empty()) {
+    geocoordinates_file = named.back();
+    return true;
+  }
+  *search_log << "info: searching path directories for any file(s) with extension:" << extension << std::endl;
+  const std::vector<std::string> found = list_upwards("*." + extension);
+  if (found.size() == 1) {
+    geocoordinates_file = found.front();
+    *search_log << "info: presuming the one file found contains point geocoordinates\nfile: " << found.front()
+                << std::endl;
+  } else if (found.size() > 1) {
+    const bool quiet = ORVEX::global_arguments && ORVEX::global_arguments->quiet;
+    // Nobody can answer a redirected standard input.
+    const bool can_ask = answer_in != &std::cin || platform::os::standard_input_is_terminal();
+    for (long choice = static_cast<long>(found.size()) + 1; choice > static_cast<long>(found.size());) {
+      if (global_verbosity() != 0 || !quiet) {
+        *search_log << "Multiple potential dbf tables found" << std::endl;
+        for (std::size_t i = 0; i < found.size(); ++i) *search_log << i + 1 << '\t' << found[i] << std::endl;
+      }
+      if (quiet) {
+        choice = static_cast<long>(found.size());
+      } else if (!can_ask) {
+        choice = 0;
+      } else {
+        *question_out << "Enter file number (enter 0 if none of these)" << std::endl;
+        if (!(*answer_in >> choice)) choice = 0;
+      }
+      if (choice >= 1 && choice <= static_cast<long>(found.size()))
+        geocoordinates_file = found[static_cast<std::size_t>(choice - 1)];
+    }
+  }
+  return !geocoordinates_file.empty();
 }
 
 }  // namespace geodesy

@@ -5,8 +5,10 @@
 // column of points tables, the UTM zone and the anemometer height.
 
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "geodesy/coordinates.h"
 #include "orvex/command/path_discovery.h"
@@ -33,7 +35,8 @@ public:
   // the start directory down) and registers it with global_arguments.
   virtual bool initialize();
   // Fails, with a message on standard error, when no points are given in any
-  // way; reads the UTM zone text.
+  // way (the importer's form: looks for a geocoordinates file instead);
+  // reads the UTM zone text.
   virtual bool check();
   // A cell dimension word: "<n>km" or "<n>m" with n above 0.
   virtual bool take_word(const std::string &word);
@@ -56,7 +59,35 @@ public:
   // A tool that needs the full zone form (010N) sets this: shorter texts then fail the check.
   bool refuse_short_UTM_zone = false;
 
+  // The importer's form: no "--anemometer" and "--VD_geocoordinates"
+  // options, and the check looks for an optional geocoordinates (points)
+  // file in the working folder and the folders above it: "geocoordinates.dbf",
+  // else the one ".dbf" file, else the same for ".dat"; of several, the user
+  // chooses (quiet: the last listed). Extensions are compared in either case.
+  bool declares_point_file_options = true;
+  bool searches_geocoordinates_file = false;
+  // The file that search found or the user chose; empty: none.
+  std::string geocoordinates_file;
+  // Where the upward searches stop (none: the file-system engine's limit).
+  std::unique_ptr<ORVEX::OS::Directory_entry_name_concrete> search_stop;
+  // The search's info lines, the file-number question and its answers. From
+  // standard input the question is asked only on a terminal.
+  std::ostream *search_log;
+  std::ostream *question_out;
+  std::istream *answer_in;
+
 protected:
+  // The optional search; true.
+  bool search_geocoordinates_file();
+  // "geocoordinates.<extension>", else the "*.<extension>" files; whether a
+  // file was set.
+  bool search_with_extension(const std::string &extension);
+  // A geocoordinates file named but missing, looked for by its name above.
+  bool search_by_name();
+  // The files matching the pattern in the working folder and above,
+  // outermost folder first, each folder's names in order.
+  std::vector<std::string> list_upwards(const std::string &pattern) const;
+
   ORVEX::OS::FS::Path_discovery_cowl *points = nullptr;  // owned by the discovery list once registered
   std::unique_ptr<ORVEX::OS::FS::Path_discovery_cowl> unregistered_points;
 };

@@ -126,27 +126,22 @@ bool Conversion_arguments_target::take_option_word(const std::string &word) {
   return false;
 }
 
-Conversion_arguments::Conversion_arguments() : ORVEX::Arguments(Option_table::console), source(*this), target(*this) {
-  verbosity = 2;
-  quiet = false;
-  force = false;
-  replace = false;
+Conversion_parts::Conversion_parts(ORVEX::Arguments &record) : source(record), target(record) {
+  record.verbosity = 2;
+  record.quiet = false;
+  record.force = false;
+  record.replace = false;
   target.ZEB_output = true;
 }
 
-bool Conversion_arguments::expect_structure(bool for_write) {
-  if (!Arguments::expect_structure(for_write)) return false;
-  set_current_section(get_primary_section_name());
+bool Conversion_parts::expect_structure(bool for_write) {
   return source.expect_structure(for_write) && target.expect_structure(for_write);
 }
 
-bool Conversion_arguments::get_end() {
-  finished = Arguments::get_end() && source.get_end() && target.get_end();
-  return finished;
-}
+bool Conversion_parts::get_end() { return source.get_end() && target.get_end(); }
 
-bool Conversion_arguments::take_option_name(const std::string &name) {
-  return source.take_option_word(name) || target.take_option_word(name) || Arguments::take_option_name(name);
+bool Conversion_parts::take_option_word(const std::string &name) {
+  return source.take_option_word(name) || target.take_option_word(name);
 }
 
 }  // namespace VD

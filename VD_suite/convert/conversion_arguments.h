@@ -9,6 +9,7 @@
 #include "geodesy/geocoordinates_arguments.h"
 #include "orvex/chronometry/date_time_cowl.h"
 #include "orvex/command/arguments.h"
+#include "orvex/command/arguments_importer.h"
 #include "orvex/command/path_discovery.h"
 #include "orvex/spreadsheet/workbook_format_option.h"
 
@@ -103,15 +104,20 @@ public:
   bool ZEB_output = false;
 };
 
-class Conversion_arguments : public ORVEX::Arguments {
+// The source and target parts of the converters' options over an arguments
+// record of either generation; the record's defaults become the converters'
+// (verbosity 2, the engines' progress lines are written; not quiet, no
+// force, no replace, ZEB output).
+class Conversion_parts {
 public:
-  // The console option table; verbosity 2 (the engines' progress lines are
-  // written), not quiet, no force, no replace, ZEB output.
-  Conversion_arguments();
-  bool expect_structure(bool for_write) override;
-  bool get_end() override;
+  explicit Conversion_parts(ORVEX::Arguments &record);
+  // The parts' options in the record's primary section.
+  bool expect_structure(bool for_write);
+  bool get_end();
   // The flag words of the two parts ("web", "ZEB", "float16" after dashes).
-  bool take_option_name(const std::string &name) override;
+  bool take_option_word(const std::string &name);
+  // The tool maker's contact text; none.
+  static bool author(std::string &) { return false; }
 
   Conversion_arguments_source source;
   Conversion_arguments_target target;
@@ -119,5 +125,55 @@ public:
   // the run goes on only then.
   bool finished = false;
 };
+
+// The parts over the console build of the arguments (declared option
+// entries, the console option table).
+template <class Parts>
+class Conversion_record_console : public ORVEX::Arguments, public Parts {
+public:
+  Conversion_record_console()
+      : ORVEX::Arguments(Option_table::console), Parts(static_cast<ORVEX::Arguments &>(*this)) {}
+  bool expect_structure(bool for_write) override {
+    if (!ORVEX::Arguments::expect_structure(for_write)) return false;
+    set_current_section(get_primary_section_name());
+    return Parts::expect_structure(for_write);
+  }
+  bool get_end() override {
+    this->finished = ORVEX::Arguments::get_end() && Parts::get_end();
+    return this->finished;
+  }
+  bool take_option_name(const std::string &name) override {
+    return Parts::take_option_word(name) || ORVEX::Arguments::take_option_name(name);
+  }
+  bool get_author(std::string &text) const override { return Parts::author(text); }
+};
+
+// The parts over the importer generation of the arguments (options by fixed
+// comparison). The path discoveries are declared and discover here, and a
+// "*.TDF" word names the target's format description.
+template <class Parts>
+class Conversion_record_importer : public importer::Arguments, public Parts {
+public:
+  Conversion_record_importer() : Parts(static_cast<ORVEX::Arguments &>(*this)) {
+    if (this->target.format_discovery) expect_single_filename(this->target.format_discovery->filename, "*.TDF");
+  }
+  bool expect_structure(bool for_write) override {
+    if (!importer::Arguments::expect_structure(for_write)) return false;
+    expect_path_discoveries(for_write);
+    return Parts::expect_structure(for_write);
+  }
+  bool get_end() override {
+    const bool ended = importer::Arguments::get_end();
+    discover_paths();
+    this->finished = ended && Parts::get_end();
+    return this->finished;
+  }
+  bool take_option_word(const std::string &name) override {
+    return Parts::take_option_word(name) || importer::Arguments::take_option_word(name);
+  }
+  bool get_author(std::string &text) const override { return Parts::author(text); }
+};
+
+class Conversion_arguments : public Conversion_record_console<Conversion_parts> {};
 
 }  // namespace VD

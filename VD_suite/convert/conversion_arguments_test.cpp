@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,6 +28,17 @@ void read(Set &arguments, std::vector<std::string> words) {
   for (const std::string &word : words) argv.push_back(word.c_str());
   ORVEX::Command_options_data_source source(static_cast<int>(argv.size()), argv.data());
   source.get(arguments);
+}
+
+std::vector<std::string> untaken_words(const ORVEX::Arguments &arguments) {
+  std::vector<std::string> words;
+  auto it = arguments.unrecognized_words.iterator();
+  for (ORVEX::Item *item = it->first(); item; item = it->next()) {
+    std::string text;
+    item->append_to_string(text);
+    words.push_back(text);
+  }
+  return words;
 }
 
 TEST(Conversion_arguments, DefaultsAndFlagWords) {
@@ -134,14 +146,7 @@ TEST(Conversion_arguments, ConsoleOptionTable) {
   EXPECT_EQ(arguments.maximum_depth, 3);
   EXPECT_EQ(arguments.minimum_depth, 1);
   EXPECT_EQ(arguments.recursion_mode, 1);
-  std::vector<std::string> unrecognized;
-  auto it = arguments.unrecognized_words.iterator();
-  for (ORVEX::Item *item = it->first(); item; item = it->next()) {
-    std::string text;
-    item->append_to_string(text);
-    unrecognized.push_back(text);
-  }
-  EXPECT_EQ(unrecognized, (std::vector<std::string>{"-maxextent=4", "-d=2"}));
+  EXPECT_EQ(untaken_words(arguments), (std::vector<std::string>{"-maxextent=4", "-d=2"}));
 
   VD::Conversion_arguments table;
   read(table, {"--quiet", "-maxdepth=3", "-mindepth=1"});
@@ -177,6 +182,51 @@ TEST(Conversion_arguments, GeocoordinateOptionsOfTheSource) {
   EXPECT_FALSE(bad.finished);
   ASSERT_NE(bad.source.web, nullptr);
   EXPECT_EQ(bad.source.web->query, "");
+}
+
+// The parts over the importer generation: the parts' flag words first, then
+// the generation's own; a "*.TDF" word names the format description; words
+// of the console build's table ("-maxdepth=3", "-h") are not taken.
+TEST(Conversion_arguments, PartsOverTheImporterGeneration) {
+  struct Case {
+    std::vector<std::string> words;
+    std::vector<std::string> untaken;
+    std::function<void(const VD::Conversion_record_importer<VD::Conversion_parts> &)> check;
+  };
+  using Record = VD::Conversion_record_importer<VD::Conversion_parts>;
+  const Case cases[] = {
+      {{"--web", "-float16", "-q"},
+       {},
+       [](const Record &r) {
+         ASSERT_NE(r.source.web, nullptr);
+         EXPECT_TRUE(r.target.allow_float16);
+         EXPECT_TRUE(r.quiet);
+       }},
+      {{"-q", "--trial", "--update", "--verbose=3"},
+       {},
+       [](const Record &r) {
+         EXPECT_TRUE(r.dry_run);
+         EXPECT_TRUE(r.replace);
+         EXPECT_EQ(r.verbosity, 3);
+         EXPECT_EQ(r.source.web, nullptr);
+       }},
+      {{"-q", "daily.TDF", "-maxdepth=3", "-h"},
+       {"-maxdepth=3", "-h"},
+       [](const Record &r) {
+         ASSERT_NE(r.target.format_discovery, nullptr);
+         EXPECT_EQ(r.target.format_discovery->filename, "daily.TDF");
+         EXPECT_EQ(r.verbosity, 2) << "the converters' default";
+         EXPECT_FALSE(r.replace);
+       }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.words[1]);
+    Record record;
+    read(record, c.words);
+    EXPECT_TRUE(record.finished);
+    EXPECT_EQ(untaken_words(record), c.untaken);
+    c.check(record);
+  }
 }
 
 }  // namespace

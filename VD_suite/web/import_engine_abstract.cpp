@@ -36,19 +36,18 @@ std::int32_t date_of(int year, int month, int day) {
   return ORVEX::Date_clad_32(y, m, static_cast<std::uint8_t>(day)).get_date32();
 }
 
-Import_engine_abstract::Arguments::Arguments() {
-  // The target's discoveries name the output ("--target_filename", a "*.TDF" word).
-  target.register_discoveries(*this);
+Import_parts::Import_parts(ORVEX::Arguments &record_) : Conversion_parts(record_), record(record_) {
+  target.register_discoveries(record);
 }
 
-bool Import_engine_abstract::Arguments::expect_structure(bool for_write) {
-  if (!Conversion_arguments::expect_structure(for_write)) return false;
-  const bool long_key = expect_string("-stations", stations, 32767) != nullptr;
-  const bool short_key = expect_string("-sites", stations, 32767) != nullptr;
+bool Import_parts::expect_structure(bool for_write) {
+  if (!Conversion_parts::expect_structure(for_write)) return false;
+  const bool long_key = record.expect_string("-stations", stations, 32767) != nullptr;
+  const bool short_key = record.expect_string("-sites", stations, 32767) != nullptr;
   return long_key && short_key;
 }
 
-bool Import_engine_abstract::Arguments::get_end() {
+bool Import_parts::get_end() {
   station_list.clear();
   bool plain = true;
   std::size_t start = 0;
@@ -56,7 +55,7 @@ bool Import_engine_abstract::Arguments::get_end() {
     const std::size_t comma = std::min(stations.find(',', start), stations.size());
     const std::string code = stations.substr(start, comma - start);
     if (!code.empty()) {
-      if (is_plain_code(code))
+      if (Import_engine_abstract::is_plain_code(code))
         station_list.push_back(code);
       else {
         std::cerr << "error: the station code \"" << code
@@ -66,12 +65,10 @@ bool Import_engine_abstract::Arguments::get_end() {
     }
     start = comma + 1;
   }
-  // The run goes on only when finished.
-  finished = Conversion_arguments::get_end() && plain;
-  return finished;
+  return Conversion_parts::get_end() && plain;
 }
 
-bool Import_engine_abstract::Arguments::get_author(std::string &text) const {
+bool Import_parts::author(std::string &text) {
   text = "VD suite developers";
   return true;
 }
@@ -85,11 +82,15 @@ bool Import_engine_abstract::is_plain_code(const std::string &code) {
   return true;
 }
 
-Import_engine_abstract::Import_engine_abstract(Arguments &arguments_, std::ostream &log_, std::ostream &errors_)
+Import_engine_abstract::Import_engine_abstract(ORVEX::Arguments &record_, Import_parts &arguments_, std::ostream &log_,
+                                               std::ostream &errors_)
     : Conversion_engine_abstract(log_, errors_),
+      record(record_),
       arguments(arguments_),
       workbook_arguments(arguments_.target.workbook_arguments.instantiation_arguments()),
-      instantiation(std::make_unique<ORVEX::Workbook_instantiation>(workbook_arguments, 2)) {
+      instantiation(nullptr) {
+  workbook_arguments.format_rules = arguments.parameter_file_rules;
+  instantiation = std::make_unique<ORVEX::Workbook_instantiation>(workbook_arguments, 2);
   period_start = 1880001.0;
 }
 
@@ -136,12 +137,12 @@ bool Import_engine_abstract::download_and_import() {
   }
   const std::string cache = (working_directory() / name).string();
   const std::string url = compose_URL();
-  if (arguments.dry_run) {
+  if (record.dry_run) {
     log << "create: " << cache << " # download disabled for trial mode " << std::endl;
     return false;
   }
   std::error_code error;
-  if (std::filesystem::exists(cache, error) && !arguments.replace) {
+  if (std::filesystem::exists(cache, error) && !record.replace) {
     if (is_verbose(2)) log << "info: already downloaded: ";
     if (is_verbose(3)) log << ": " << cache << std::endl;
   } else {

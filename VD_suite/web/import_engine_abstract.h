@@ -22,27 +22,39 @@
 
 namespace VD {
 
+// The conversion options and the station list ("-stations", "-sites":
+// codes separated by ","). Station codes name cache files, so a code that
+// is not plain (letters, digits, "_", "-", "."; not beginning with ".") is
+// refused at the end of reading. The target's discoveries name the output
+// ("--target_filename", a "*.TDF" word).
+class Import_parts : public Conversion_parts {
+public:
+  explicit Import_parts(ORVEX::Arguments &record);
+  bool expect_structure(bool for_write);
+  bool get_end();
+  static bool author(std::string &text);
+
+  std::string stations;
+  std::vector<std::string> station_list;
+  // How the lines of the format description are taken.
+  ORVEX::VV_Data_source::Line_rules parameter_file_rules;
+
+private:
+  ORVEX::Arguments &record;  // not owned
+};
+
 class Import_engine_abstract : public Conversion_engine_abstract {
 public:
-  // The conversion options and the station list ("-stations", "-sites":
-  // codes separated by ","). Station codes name cache files, so a code that
-  // is not plain (letters, digits, "_", "-", "."; not beginning with ".") is
-  // refused at the end of reading.
-  class Arguments : public Conversion_arguments {
-  public:
-    Arguments();
-    bool expect_structure(bool for_write) override;
-    bool get_end() override;
-    bool get_author(std::string &text) const override;
-
-    std::string stations;
-    std::vector<std::string> station_list;
-  };
+  // The importers' options over the console build of the arguments.
+  class Arguments : public Conversion_record_console<Import_parts> {};
+  // The same over the importer generation of the arguments.
+  class Importer_arguments : public Conversion_record_importer<Import_parts> {};
 
   // Whether the code may name a file in the arguments' folder.
   static bool is_plain_code(const std::string &code);
 
-  Import_engine_abstract(Arguments &arguments, std::ostream &log, std::ostream &errors);
+  // The record of either generation and its import parts (one object).
+  Import_engine_abstract(ORVEX::Arguments &record, Import_parts &arguments, std::ostream &log, std::ostream &errors);
   ~Import_engine_abstract() override;
 
   // Reads the target's format description.
@@ -90,7 +102,8 @@ protected:
   // names (the default host when it names none), and the path.
   std::string choose_service_base(const char *host_variable, const char *default_host, const char *path) const;
 
-  Arguments &arguments;  // not owned
+  ORVEX::Arguments &record;  // not owned
+  Import_parts &arguments;   // not owned
 
 private:
   ORVEX::Workbook_instantiation::Arguments workbook_arguments;

@@ -6,11 +6,7 @@
 
 namespace VD {
 
-namespace {
-
-// Daily extraterrestrial radiation (MJ m-2 day-1) at a latitude in decimal
-// degrees on a day of year.
-double daily_radiation(double latitude_degrees, uint16_t day_of_year) {
+double daily_extraterrestrial_radiation(double latitude_degrees, uint16_t day_of_year) {
   const double day_angle = 0.01721420632103996 * static_cast<double>(day_of_year);  // 2 pi / 365
   const double declination = 0.409 * std::sin(day_angle - 1.39);
   const double inverse_distance = 1.0 + 0.0334 * std::cos(day_angle);
@@ -26,8 +22,6 @@ double daily_radiation(double latitude_degrees, uint16_t day_of_year) {
   return std::max(radiation, 0.0001);
 }
 
-}  // namespace
-
 double Solar_radiation_extraterrestrial::hourly_query_1(uint16_t, double) const { return 0.0; }
 double Solar_radiation_extraterrestrial::hourly_query_2(double) const { return 0.0; }
 double Solar_radiation_extraterrestrial::hourly_query_3(uint16_t, double) const { return 0.0; }
@@ -38,7 +32,7 @@ Solar_radiation_extraterrestrial_daily::Solar_radiation_extraterrestrial_daily(
 
 bool Solar_radiation_extraterrestrial_daily::update() {
   const double latitude = site.latitude;
-  for (uint16_t day = 1; day < table.size(); ++day) table[day] = daily_radiation(latitude, day);
+  for (uint16_t day = 1; day < table.size(); ++day) table[day] = daily_extraterrestrial_radiation(latitude, day);
   return true;
 }
 

@@ -11,6 +11,11 @@
 
 namespace VD {
 
+// Daily extraterrestrial radiation (MJ m-2 day-1) at a latitude in decimal
+// degrees on a day of year, after FAO-56 with the eccentricity coefficient
+// 0.0334 and a floor of 0.0001.
+double daily_extraterrestrial_radiation(double latitude_degrees, uint16_t day_of_year);
+
 class Solar_radiation_extraterrestrial {
 public:
   virtual ~Solar_radiation_extraterrestrial() = default;

@@ -508,6 +508,10 @@ void Directory_entry_name_abstract::decompose() {
   if (split_rule == Split_rule::slash_first && dot != std::wstring::npos &&
       (dot <= start || (dot > 0 && full[dot - 1] == L'.')))
     dot = std::wstring::npos;
+  if (split_rule == Split_rule::dot_of_whole_text && dot != std::wstring::npos && (dot == 0 || full[dot - 1] == L'.')) {
+    extension.clear();
+    dot = std::wstring::npos;
+  }
   // A last component "." or ".." names a folder and has no extension.
   const std::wstring last = full.substr(start);
   if (last == L"." || last == L".." || dot == std::wstring::npos || (sep != std::wstring::npos && dot < sep))

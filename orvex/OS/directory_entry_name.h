@@ -197,6 +197,11 @@ public:
     // A slash takes precedence over a later backslash; a dot that begins the
     // name, or follows another dot, starts no extension.
     slash_first,
+    // The last slash or backslash; no extension when the last dot of the
+    // whole text is its first character or follows another dot
+    // (".profile", "a..txt"), so "folder/.profile" has the extension
+    // "profile" and an empty name.
+    dot_of_whole_text,
   };
   // Splits the name again by the rule.
   void set_split_rule(Split_rule rule) {

@@ -47,6 +47,30 @@ TEST(Directory_entry_name_concrete, SlashFirstSplitRule) {
   }
 }
 
+TEST(Directory_entry_name_concrete, DotOfWholeTextSplitRule) {
+  struct Case {
+    const wchar_t *full;
+    const wchar_t *name;
+    const wchar_t *extension;
+  };
+  const Case cases[] = {
+      {L"C:/data/station.ZEB", L"station", L"ZEB"},
+      {L"C:/data.d/station", L"station", L""},
+      {L".profile", L".profile", L""},
+      {L"C:/data/.profile", L"", L"profile"},
+      {L"..", L"..", L""},
+      {L"C:/data/..", L"..", L""},
+      {L"a..txt", L"a..txt", L""},
+      {L"C:/data/file.", L"file", L""},
+  };
+  for (const Case &c : cases) {
+    Directory_entry_name_concrete entry{std::wstring(c.full)};
+    entry.set_split_rule(Rule::dot_of_whole_text);
+    EXPECT_EQ(entry.get_name(), c.name) << c.full;
+    EXPECT_EQ(entry.get_extension(), c.extension) << c.full;
+  }
+}
+
 TEST(Directory_entry_name_concrete, DefaultSplitRuleIsUnchanged) {
   Directory_entry_name_concrete entry{std::wstring(L"runs/a\\table.csv")};
   EXPECT_EQ(entry.get_name(), L"table");

@@ -306,7 +306,8 @@ const char *Date_const_abstract::append_to_string(std::string &buffer, const Dat
   const char fill = (styles & Date_format::blank_padded) ? ' ' : '0';
   const Separators separators = separators_for(f.separator, f.separator == ',');
 
-  const auto fields = ordering_fields(ordering);
+  const bool day_of_year_alone = ordering == 4 && (f.styles & Date_format::without_day_of_year_ordering) == 0;
+  const auto fields = ordering_fields(ordering == 4 && !day_of_year_alone ? 0 : ordering);
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i == 1)
       buffer += separators.first;

@@ -26,6 +26,8 @@ public:
   static constexpr uint16_t month_number = 0x0080;
   static constexpr uint16_t relative = 0x0100;
   static constexpr uint16_t one_based = 0x0200;
+  // The day of year alone (ordering 4) is written as year, month and day.
+  static constexpr uint16_t without_day_of_year_ordering = 0x0400;
 
   constexpr Date_format(uint16_t ordering_, uint16_t styles_, char separator_, bool DOY_indicator_)
       : ordering(ordering_), styles(styles_), separator(separator_), DOY_indicator(DOY_indicator_) {}

@@ -16,6 +16,13 @@ std::string text_of(int32_t number, const Date_format &format) {
   return text;
 }
 
+TEST(Date_clad_32, WithoutTheDayOfYearOrdering) {
+  const uint16_t without = Date_format::without_day_of_year_ordering;
+  EXPECT_EQ(text_of(2019284, Date_format(4, without, '-', false)), "2019-10-11");
+  EXPECT_EQ(text_of(2019284, Date_format(209, without, '/', false)), "11/10/2019");
+  EXPECT_NE(text_of(2019284, Date_format(4, 0, '-', false)), "2019-10-11");
+}
+
 TEST(Date_clad_32, WritesEveryOrderingAndStyle) {
   struct Case {
     int32_t number;

@@ -107,13 +107,24 @@ bool Arguments::expect_structure(bool for_write) {
       expect_nat8("-d", maximum_depth, 10, max_depth_caption);
     }
   }
+  expect_path_discoveries(for_write);
+  return Data_record::expect_structure(for_write) && declared;
+}
+
+void Arguments::expect_path_discoveries(bool for_write) {
   set_current_section(get_primary_section_name());
   for_each_discovery(path_discoveries, [&](OS::FS::Path_discovery &discovery) {
     discovery.expect_structure(*this, for_write);
     set_current_section(get_primary_section_name());
     return false;
   });
-  return Data_record::expect_structure(for_write) && declared;
+}
+
+void Arguments::discover_paths() {
+  for_each_discovery(path_discoveries, [](OS::FS::Path_discovery &discovery) {
+    discovery.discover();
+    return false;
+  });
 }
 
 bool Arguments::get_start() { return true; }
@@ -249,10 +260,7 @@ bool Arguments::get_end() {
     recursion_maximum = maximum_depth;
     recursion_minimum = minimum_depth;
   }
-  for_each_discovery(path_discoveries, [](OS::FS::Path_discovery &discovery) {
-    discovery.discover();
-    return false;
-  });
+  discover_paths();
   return redirect_standard_streams() && completed;
 }
 

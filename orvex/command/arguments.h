@@ -111,6 +111,11 @@ public:
   // The registered path discoveries (the list owns them).
   Unidirectional_list &ref_path_discoveries() { return path_discoveries; }
   bool add_path_discovery(std::unique_ptr<OS::FS::Path_discovery> discovery);
+  // Declares the options of every registered discovery (the primary section
+  // current again after each); lets every one discover. A record that
+  // declares no common options calls them from its own steps.
+  void expect_path_discoveries(bool for_write);
+  void discover_paths();
 
   const OS::Directory_entry_name_concrete *get_program_file() const { return program_file.get(); }
 

@@ -1,6 +1,6 @@
 // Fuzz target: command lines and response files. The input's lines are the
 // words of a command line (read by the arguments of the console tools and by
-// those of the map page export); the input is also read as a response file.
+// those of the map page export and of the importers); the input is also read as a response file.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -9,6 +9,7 @@
 
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/command/arguments.h"
+#include "orvex/command/arguments_importer.h"
 #include "orvex/command/arguments_map_tool.h"
 #include "orvex/command/command_options_data_source.h"
 #include "platform/os/testdata/fuzz_support.h"
@@ -47,6 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     map_tool::Arguments arguments;
     arguments.recognize("tool");
     for (const std::string &word : words) arguments.recognize(word);
+  }
+  {
+    std::vector<const char *> argv{"tool"};
+    for (const std::string &word : words) argv.push_back(word.c_str());
+    importer::Arguments arguments;
+    std::string format_name;
+    arguments.expect_single_filename(format_name, "*.TDF");
+    ORVEX::Command_options_data_source(static_cast<int>(argv.size()), argv.data()).get(arguments);
   }
   const std::string response = fuzz_support::scratch().write("job.rsp", text);
   const ORVEX::OS::Directory_entry_name_concrete name(response);

@@ -117,7 +117,7 @@ bool Arguments::recognize(const std::string &word) {
   }
   const std::size_t equals = word.find('=');
   if (equals != std::string::npos) taken = recognize_assignment(word.substr(0, equals), word.substr(equals + 1));
-  if (!taken && !program_file) {
+  if (!taken && program_name_word && !program_file) {
     program_file = std::make_unique<Directory_entry_name_concrete>(word);
     taken = true;
   }
@@ -245,6 +245,7 @@ bool Arguments::read_map_tool_response_file(const Directory_entry_name &name) {
   {
     std::istringstream stream(*text);
     VV_File file(name.c_str(), true);
+    file.set_line_rules(response_file_rules);
     if (file.read(stream, *this, false, false) && file.met_structure()) return true;
   }
   // A list of command-line words, read as a nested pass on this record.
@@ -266,8 +267,8 @@ std::uint32_t Arguments::read_accessible_response_files() {
   const ORVEX::Inclusion filter("*.response", false);
   const ORVEX::OS::Entry_name_owned working = ORVEX::OS::file_system_engine->get_current_working_directory();
   if (working)
-    ORVEX::OS::file_system_engine->list_entry_names(*working, &files, nullptr, filter, ORVEX::OS::list_walk_up, 255,
-                                                    nullptr);
+    ORVEX::OS::file_system_engine->list_entry_names(*working, &files, nullptr, filter, ORVEX::OS::list_walk_up,
+                                                    response_search_depth, nullptr);
   const std::uint8_t saved_mode = responses_mode;
   responses_mode = 0;
   const std::uint32_t found = files.count();

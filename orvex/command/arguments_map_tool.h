@@ -20,6 +20,7 @@
 #include "orvex/command/arguments.h"
 #include "orvex/container/text_list.h"
 #include "orvex/container/unidirectional_list.h"
+#include "orvex/parameters/vv_data_source.h"
 
 namespace map_tool {
 
@@ -65,8 +66,9 @@ public:
   virtual bool recognize_qualified_filename(std::unique_ptr<ORVEX::OS::Directory_entry_name_concrete> name);
   virtual bool recognize_unqualified_filename(std::unique_ptr<ORVEX::OS::Directory_entry_name_concrete> name);
 
-  // Reads the "*.response" files of the working folder and its parents,
-  // outermost first (so the nearest win); the number found.
+  // Reads the "*.response" files of the working folder and its parents (up
+  // to response_search_depth), outermost first (so the nearest win); the
+  // number found.
   std::uint32_t read_accessible_response_files();
   // As a parameter file (key-less lines kept), else as words; a file that
   // does not exist gives no words and counts as read.
@@ -82,6 +84,14 @@ public:
   std::uint8_t depth = 0;
   // Bit 0: read the accessible response files at get_start; bit 0 or 1: at get_end.
   std::uint8_t responses_mode = 0;
+  // Generations of this record differ here: whether the first untaken word
+  // becomes the program name (a data source that sets the program name
+  // itself never offers it), and how many parent folders the search for
+  // accessible response files climbs (0: the working folder alone).
+  bool program_name_word = true;
+  std::uint8_t response_search_depth = 255;
+  // How the lines of a response file are taken.
+  ORVEX::VV_Data_source::Line_rules response_file_rules;
   ORVEX::Text_list *recorded_arguments = nullptr;  // not owned; every word offered is added
   std::unique_ptr<ORVEX::OS::Directory_entry_name_concrete> response_filename;
   ORVEX::Unidirectional_list preferred_languages{true, true};  // of Item_string

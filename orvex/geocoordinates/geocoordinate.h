@@ -40,6 +40,32 @@ Degrees_minutes_seconds decimal_degrees_to_DMS(double value, bool is_longitude);
 // the given decimals, '"' and the hemisphere letter; returns the text.
 const char *append_degrees_minutes_seconds(double value, bool is_longitude, uint8_t precision, std::string &target);
 
+// Degrees, minutes and seconds read from a text (the sign carried by the
+// degrees) and the hemisphere the text named: 1 latitude, 2 longitude, 0
+// none.
+struct DMS_parts {
+  float degrees = 0;
+  float minutes = 0;
+  float seconds = 0;
+};
+// How a degrees-minutes-seconds text is read. Both: digits with an optional
+// decimal point fill degrees, minutes and seconds in turn, blanks (one run
+// counting once) separate them, the degree sign (byte 0xB0 or its UTF-8
+// form), "'" and '"' end each part, "-" makes the value negative, a value
+// above 90 degrees is a longitude.
+enum class DMS_reading : uint8_t {
+  // A hemisphere letter (N, S, E, W) ends the text; another letter starts
+  // the part again; "+" makes the value positive.
+  hemisphere_ends,
+  // The whole text is read: a hemisphere letter anywhere sets the sign and
+  // the hemisphere; other letters and "+" separate parts like blanks.
+  whole_text,
+};
+// Reads the text into parts. hemisphere_ends: true when a hemisphere letter
+// ended the text; whole_text: true when the hemisphere is known.
+bool parse_DMS(std::string_view text, uint8_t &hemisphere, DMS_parts &parts,
+               DMS_reading reading = DMS_reading::hemisphere_ends);
+
 // The latitude and longitude difference (degrees) within which two positions
 // compare equal (Geocoordinate::compare_tolerance); 1e-7 unless a program sets
 // its own at its start.
@@ -85,6 +111,23 @@ public:
   // half read as a latitude sets the latitude. False, nothing changed, when
   // the text is no such pair.
   bool read_latitude_longitude_text(std::string_view text, bool latitude_first);
+
+  // ---- Text entry (station metadata of tables) ----------------------------------
+  // A decimal number of degrees or metres; a text that holds no number gives 0.
+  float set_latitude_decimal_text(std::string_view text);
+  float set_longitude_decimal_text(std::string_view text);
+  // Degrees, minutes and seconds as parse_DMS reads them.
+  float set_latitude_DMS_text(std::string_view text, DMS_reading reading = DMS_reading::hemisphere_ends);
+  float set_longitude_DMS_text(std::string_view text, DMS_reading reading = DMS_reading::hemisphere_ends);
+  float set_elevation_meters_text(std::string_view text);
+  // The number in feet, stored as metres.
+  float set_elevation_second_unit_text(std::string_view text);
+  // An ISO 6709 point: signed numbers (+DD.DD-DDD.DD, +DDMM.MM-DDDMM.MM,
+  // +DDMMSS.S-DDDMMSS.S, each with an optional signed altitude in metres,
+  // ending at "/"), or numbers followed by hemisphere letters (40.5N
+  // 75.25W). False, nothing changed, for a text with neither a sign nor a
+  // hemisphere letter.
+  bool set_ISO_6709_text(std::string_view text);
 
   // The owner's text format, never owned; none writes degrees, minutes and
   // seconds.

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class Geolocation : public Geocoordinate {
 public:
@@ -42,6 +43,9 @@ public:
   // not compared.
   virtual bool is_same_as(const Geolocation &other) const;
   // Mark the position present when the value is not 0.
+  // An ISO 6709 point (Geocoordinate::set_ISO_6709_text); marks the
+  // coordinates present when it was one.
+  bool set_geocoordinate_text(std::string_view text);
   virtual float set_latitude_and_presence(float value);
   virtual float set_longitude_and_presence(float value);
 

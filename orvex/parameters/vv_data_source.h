@@ -50,6 +50,13 @@ public:
     rules.inheritance = false;
     return rules;
   }
+  // The importers' build: no comments, so a "#" and the text after it (and
+  // the blanks before it) are part of the line; only the line end goes.
+  static Line_rules importer_rules() {
+    Line_rules rules;
+    rules.comments = false;
+    return rules;
+  }
   void set_line_rules(const Line_rules &rules) { line_rules = rules; }
   const Line_rules &get_line_rules() const { return line_rules; }
 

@@ -84,7 +84,11 @@ bool Workbook_instantiation::finish() {
 bool Workbook_instantiation::initialize(bool) {
   format_->columns.delete_all_items();
   format_->reset();
-  if (arguments_.format_file) VV_File(arguments_.format_file->c_str()).get(*format_);
+  if (arguments_.format_file) {
+    VV_File file(arguments_.format_file->c_str());
+    file.set_line_rules(arguments_.format_rules);
+    file.get(*format_);
+  }
   return true;
 }
 

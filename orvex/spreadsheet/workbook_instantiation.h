@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "orvex/parameters/vv_data_source.h"
 #include "orvex/spreadsheet/replacing_file.h"
 #include "orvex/spreadsheet/workbook.h"
 #include "orvex/tabular/tabular_format.h"
@@ -17,10 +18,11 @@ namespace ORVEX {
 class Workbook_instantiation {
 public:
   struct Arguments {
-    std::optional<std::string> target;       // the file written
-    std::optional<std::string> format_file;  // the tabular format description
-    std::string format_name;                 // "text" or "Excel"
-    std::string interface_name;              // for "Excel": "BIFF0" .. "BIFF8", "Marlo", "COM"
+    std::optional<std::string> target;        // the file written
+    std::optional<std::string> format_file;   // the tabular format description
+    std::string format_name;                  // "text" or "Excel"
+    std::string interface_name;               // for "Excel": "BIFF0" .. "BIFF8", "Marlo", "COM"
+    VV_Data_source::Line_rules format_rules;  // how the format file's lines are taken
   };
   // The two texts as options of a converter, completed from its target's name
   // (workbook_format_option.h).

@@ -56,6 +56,19 @@ constexpr std::array<Special_pair, 22> special_pairs{{
     {0x2A820606, 0x28800603, 10.0, 0.0},
 }};
 
+// The direct rules that the builds of the conversion tool do not all keep.
+struct Build_rule_row {
+  Units_code to;
+  Units_code from;
+  bool in_2019, in_2016, in_2014;
+};
+constexpr Build_rule_row build_rule_rows[] = {
+    {0x0015, 0x0014, true, false, false},
+    {0x28800606, 0x28800603, false, false, false},
+    {0x2A820606, 0x28800603, false, false, false},
+    {0x28804C06, 0x28804E00, true, true, false},
+};
+
 double acres_per_customary_land_area(uint8_t submeasure) {
   switch (submeasure) {
     case 1:
@@ -117,13 +130,23 @@ float scaled(float value, double factor) { return static_cast<float>(static_cast
 
 }  // namespace
 
+bool Units_convertor::build_has_direct_rule(Units_build build, Units_code to, Units_code from) {
+  if (build == Units_build::library) return true;
+  for (const Build_rule_row &row : build_rule_rows)
+    if (row.to == to && row.from == from)
+      return build == Units_build::tool_2019   ? row.in_2019
+             : build == Units_build::tool_2016 ? row.in_2016
+                                               : row.in_2014;
+  return true;
+}
+
 bool Units_convertor::convert(float from_value, Units_code from, float &to_value, Units_code to) const {
   if (from == to) {
     to_value = from_value;
     return true;
   }
   for (const auto &pair : special_pairs) {
-    if (pair.to == to && pair.from == from) {
+    if (pair.to == to && pair.from == from && build_has_direct_rule(build, to, from)) {
       to_value = static_cast<float>(static_cast<double>(from_value) * pair.scale + pair.offset);
       return true;
     }
@@ -255,6 +278,7 @@ bool Units_convertor::normalize_customary(float &value, Smart_units_component &c
       metric = 0x2A00;
       break;
     case 0x30:
+      if (build == Units_build::tool_2016 || build == Units_build::tool_2014) return false;
       factor = (submeasure == 5 ? cubic_feet_per_cubic_yard : 1.0) * cubic_yards_to_cubic_meters;
       metric = 0x3000;
       break;
@@ -268,6 +292,7 @@ bool Units_convertor::normalize_customary(float &value, Smart_units_component &c
       break;
     }
     case 0x5A:
+      if (build == Units_build::tool_2016 || build == Units_build::tool_2014) return false;
       factor =
           ((component.subcode & 0xFF7F) == 0xDA01 ? atmospheres_per_inch_of_mercury : 1.0) * atmosphere_megapascals;
       metric = 0x5806;
@@ -399,5 +424,7 @@ Units_convertor &units_convertor() {
   static Units_convertor instance;
   return instance;
 }
+
+void select_units_build(Units_build build) { units_convertor().build = build; }
 
 }  // namespace ORVEX

@@ -11,9 +11,20 @@
 
 namespace ORVEX {
 
+// The builds of the units convertor: the library's, and those the three
+// builds of the conversion tool carry, which lack a few direct rules (those
+// pairs take the general path) and, in 2016 and 2014, leave customary cubic
+// volumes and pressures unnormalized.
+enum class Units_build : uint8_t { library, tool_2019, tool_2016, tool_2014 };
+
 class Units_convertor {
 public:
+  explicit Units_convertor(Units_build build = Units_build::library) : build(build) {}
   virtual ~Units_convertor() = default;
+
+  // Whether a build converts a pair by a direct rule of the library's table.
+  static bool build_has_direct_rule(Units_build build, Units_code to, Units_code from);
+  Units_build build;
 
   virtual bool convert(float from_value, Units_code from, float &to_value, Units_code to) const;
   virtual bool convert(double from_value, Units_code from, double &to_value, Units_code to) const;
@@ -66,5 +77,8 @@ private:
 
 // The program's units convertor, created on first use.
 Units_convertor &units_convertor();
+// Chooses the build of the program's units convertor (a program that is one
+// build of the conversion tool does so at its start).
+void select_units_build(Units_build build);
 
 }  // namespace ORVEX

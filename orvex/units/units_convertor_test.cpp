@@ -256,3 +256,69 @@ TEST(Units_convertor, TheProgramHasOneConvertor) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Units_convertor, BuildsOfTheConversionTool) {
+  using ORVEX::Units_build;
+  struct Case {
+    Units_build build;
+    Units_code from, to;
+    float value, expected;
+  };
+  const Case cases[] = {
+      // A daily mean flux in W/m2 is 0.0864 MJ/m2 per day in every build.
+      {Units_build::tool_2019, 0x28805500, 0x28804C06, 100.0f, 8.64f},
+      {Units_build::tool_2016, 0x28805500, 0x28804C06, 100.0f, 8.64f},
+      {Units_build::tool_2014, 0x28805500, 0x28804C06, 100.0f, 8.64f},
+      {Units_build::tool_2019, 0x0014, 0x0015, 0.25f, 0.75f},
+      {Units_build::tool_2019, 0x28804E00, 0x28804C06, 100.0f, 8.64f},
+      {Units_build::tool_2016, 0x28804E00, 0x28804C06, 100.0f, 8.64f},
+  };
+  for (const Case &c : cases) {
+    const ORVEX::Units_convertor convertor(c.build);
+    float result = 0;
+    ASSERT_TRUE(convertor.convert(c.value, c.from, result, c.to)) << std::hex << c.from;
+    EXPECT_NEAR(result, c.expected, 1e-4) << std::hex << c.from << " to " << c.to;
+  }
+  // Pairs a build has no direct rule for take the general path.
+  const struct {
+    Units_build build;
+    Units_code to, from;
+  } general[] = {
+      {Units_build::tool_2016, 0x0015, 0x0014},         {Units_build::tool_2014, 0x0015, 0x0014},
+      {Units_build::tool_2014, 0x28804C06, 0x28804E00}, {Units_build::tool_2019, 0x28800606, 0x28800603},
+      {Units_build::tool_2019, 0x2A820606, 0x28800603},
+  };
+  for (const auto &g : general) {
+    EXPECT_FALSE(ORVEX::Units_convertor::build_has_direct_rule(g.build, g.to, g.from)) << std::hex << g.from;
+    EXPECT_TRUE(ORVEX::Units_convertor::build_has_direct_rule(Units_build::library, g.to, g.from));
+  }
+}
+
+TEST(Units_convertor, OlderToolBuildsLeaveCubicVolumesAndPressuresCustomary) {
+  using ORVEX::Units_build;
+  for (const Units_build build : {Units_build::tool_2016, Units_build::tool_2014}) {
+    const ORVEX::Units_convertor convertor(build);
+    for (const std::uint16_t code : {std::uint16_t{0xB000}, std::uint16_t{0xDA01}}) {
+      float value = 1.0f;
+      Smart_units_component component(code);
+      EXPECT_FALSE(convertor.normalize_customary_units_to_metric(value, component));
+      EXPECT_EQ(value, 1.0f);
+      EXPECT_EQ(component.subcode, code);
+    }
+    float fahrenheit = 212.0f;
+    Smart_units_component degrees(0x8100);
+    ASSERT_TRUE(convertor.normalize_customary_units_to_metric(fahrenheit, degrees));
+    EXPECT_NEAR(fahrenheit, 100.0f, 1e-4);
+    EXPECT_EQ(degrees.subcode, 0x0100);
+  }
+  const ORVEX::Units_convertor newest(Units_build::tool_2019);
+  float cubic = 1.0f;
+  Smart_units_component yards(0xB000);
+  ASSERT_TRUE(newest.normalize_customary_units_to_metric(cubic, yards));
+  EXPECT_NEAR(cubic, 0.764554857984f, 1e-6);
+  EXPECT_EQ(yards.subcode, 0x3000);
+}
+
+}  // namespace

@@ -21,7 +21,22 @@ namespace ZEB {
 
 class Convertor_arguments : public ORVEX::Arguments, public Convert_response_keys {
 public:
-  Convertor_arguments();
+  // How the command line names the files of the conversion.
+  enum class File_naming : std::uint8_t {
+    // Words: "*.ZEB" and "*.TDF" words, the other file words the foreign
+    // file (an import's second one its database); "export" wins over
+    // "import".
+    words,
+    // Keys: "ZEB_filename", "ZEB_filenames" (a comma-separated list of
+    // databases to export), "target_filename" and "format_filename"; a
+    // "*.ZEB" or "*.TDF" word sets the first or the last of them, other file
+    // words are ignored, and the last operation word wins. An import
+    // without a database goes to the one named after the foreign file in
+    // the working folder.
+    keys,
+  };
+
+  explicit Convertor_arguments(File_naming naming = File_naming::words);
   ~Convertor_arguments() override = default;
 
   std::string get_primary_section_name() const override { return "convert"; }
@@ -51,10 +66,15 @@ public:
   std::vector<std::string> ZEB_files;
   std::optional<std::string> target_file;
   std::string format_file_word;
+  // The file-name keys (File_naming::keys).
+  std::string ZEB_filename, ZEB_filenames, target_filename, format_filename;
+  const File_naming naming;
   // The reason the arguments cannot run (empty when they can).
   std::string problem;
 
 private:
+  // File_naming::keys: the files from the file-name keys.
+  void take_file_name_keys();
   std::vector<std::string> file_words;  // in command-line order
   std::optional<std::string> operation_word;
 };

@@ -56,5 +56,74 @@ TEST(Convertor_arguments, AssignsTheFilesAndCompletesThePeriod) {
   EXPECT_FALSE(importing.format_file().has_value());
 }
 
+void fill_keys(Convertor_arguments &arguments, const std::vector<std::string> &words) { fill(arguments, words); }
+
+TEST(Convertor_arguments, FileNameKeysNameTheFiles) {
+  using Naming = Convertor_arguments::File_naming;
+  struct Case {
+    std::vector<std::string> words;
+    const char *operation;
+    std::vector<std::string> databases;
+    const char *target;  // "" for none
+    const char *format;
+  };
+  const Case cases[] = {
+      {{"export", "station.ZEB", "format.TDF", "target_filename=out.txt"},
+       "export",
+       {"station.ZEB"},
+       "out.txt",
+       "format.TDF"},
+      // No operation word: an export; the last operation word wins.
+      {{"station.ZEB", "format.TDF", "target_filename=out.txt"}, "export", {"station.ZEB"}, "out.txt", "format.TDF"},
+      {{"export", "station.Zeb", "format.tdf", "import", "target_filename=in.txt"},
+       "import",
+       {"station.Zeb"},
+       "in.txt",
+       "format.tdf"},
+      // The foreign file is named only by its key; a plain word is ignored.
+      {{"station.ZEB", "data.txt"}, "export", {"station.ZEB"}, "", ""},
+      // An import without a database goes to the one named after the table, in the working folder.
+      {{"import", "target_filename=C:\\data\\station7.txt"}, "import", {"station7.ZEB"}, "C:\\data\\station7.txt", ""},
+      {{"import", "ZEB_filename=out.ZEB", "target_filename=/data/station7.txt"},
+       "import",
+       {"out.ZEB"},
+       "/data/station7.txt",
+       ""},
+      {{"ZEB_filenames=a.ZEB, b.ZEB", "ZEB_filename=c.ZEB"}, "export", {"a.ZEB", "b.ZEB"}, "", ""},
+      // A key=value word is a parameter line, never a file name.
+      {{"a=b.ZEB"}, "export", {}, "", ""},
+      // A section word stays in force.
+      {{"[years]", "target_filename=out.txt"}, "export", {}, "", ""},
+      {{"[years]", "earliest=1990", "[convert]", "target_filename=out.txt"}, "export", {}, "out.txt", ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.words.back());
+    Convertor_arguments arguments(Naming::keys);
+    fill_keys(arguments, c.words);
+    EXPECT_EQ(arguments.operation, c.operation);
+    EXPECT_EQ(arguments.ZEB_files, c.databases);
+    EXPECT_EQ(arguments.target_file.value_or(""), c.target);
+    EXPECT_EQ(arguments.format_file().value_or(""), c.format);
+    EXPECT_TRUE(arguments.problem.empty()) << arguments.problem;
+  }
+}
+
+TEST(Convertor_arguments, FileNameKeysReadThePeriodAndRefuseOtherOperations) {
+  using Naming = Convertor_arguments::File_naming;
+  Convertor_arguments period(Naming::keys);
+  fill_keys(period, {"[years]", "earliest=1990", "[date_times]", "latest=1999365"});
+  EXPECT_EQ(period.earliest_year, 1990);
+  EXPECT_EQ(period.earliest_date_time, 1.0);  // 0 is read as 1.0
+  EXPECT_EQ(period.latest_date_time, 1999365.0);
+  Convertor_arguments no_section(Naming::keys);
+  fill_keys(no_section, {"earliest=1990"});
+  EXPECT_EQ(no_section.earliest_year, 0);  // "convert" declares no such key
+  for (const char *operation : {"operation=Import", "command=convert", "operation=EXPORT"}) {
+    Convertor_arguments refused(Naming::keys);
+    fill_keys(refused, {operation, "target_filename=t.txt"});
+    EXPECT_FALSE(refused.problem.empty()) << operation;
+  }
+}
+
 }  // namespace
 }  // namespace ZEB

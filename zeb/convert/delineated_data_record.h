@@ -39,6 +39,7 @@ public:
   void make_date_format(const std::string &form);
   void make_time_format();
   const Date_format *get_date_format() const { return date_format.get(); }
+  Date_format *ref_date_format() { return date_format.get(); }
   const Time_format *get_time_format() const { return time_format.get(); }
 
   float value_as_float32() const;

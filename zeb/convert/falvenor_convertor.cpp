@@ -205,20 +205,9 @@ bool Falvenor_convertor::take_metadata_text(const KD_metadata_field &field, cons
           where.station_ID = trimmed(text);
           where.presence |= Geolocation::station_ID_present;
           break;
-        case Location_var_clad::ISO_6709_2008: {
-          // "+DD.DDDD+DDD.DDDD/" (degrees with their signs).
-          char *end = nullptr;
-          const double latitude = std::strtod(text.c_str(), &end);
-          if (end != text.c_str() && (*end == '+' || *end == '-')) {
-            char *after = nullptr;
-            const double longitude = std::strtod(end, &after);
-            if (after != end) {
-              where.set_latitude_and_presence(static_cast<float>(latitude));
-              where.set_longitude_and_presence(static_cast<float>(longitude));
-            }
-          }
+        case Location_var_clad::ISO_6709_2008:
+          where.set_geocoordinate_text(text);
           break;
-        }
         case Location_var_clad::latitude_decimal_degrees:
           if (const auto x = number_in(text)) where.set_latitude_and_presence(static_cast<float>(*x));
           break;

@@ -593,6 +593,18 @@ void Tabular_file_with_TDF_convertor::write_line_record(ORVEX::Delineated_data_r
   target->write_detail_line(fields);
 }
 
+namespace {
+
+// Whether a list in time order holds a tuple from one time stamp to another.
+bool has_tuple_within(const std::vector<std::unique_ptr<Export_tuple>> &list, double from, double to) {
+  const auto first = std::lower_bound(
+      list.begin(), list.end(), from,
+      [](const std::unique_ptr<Export_tuple> &tuple, double stamp) { return tuple->time_stamp < stamp; });
+  return first != list.end() && (*first)->time_stamp <= to;
+}
+
+}  // namespace
+
 std::uint32_t Tabular_file_with_TDF_convertor::export_yearly_targets(
     const std::vector<std::unique_ptr<Export_tuple>> &list, std::int16_t first_year, std::int16_t last_year) {
   std::string base = "unnamed", folder;
@@ -618,6 +630,8 @@ std::uint32_t Tabular_file_with_TDF_convertor::export_yearly_targets(
     const int shown = digits == 3 ? y % 1000 : (digits == 2 ? y % 100 : y);
     std::string year_text = std::to_string(shown < 0 ? -shown : shown);
     if (year_text.size() < static_cast<std::size_t>(digits)) year_text.insert(0, digits - year_text.size(), '0');
+    if (yearly_files_only_with_data && !has_tuple_within(list, earliest.get_datetime64(), latest.get_datetime64()))
+      continue;
     arguments.target_file = folder + base + "." + year_text;
     tabular_file.reset();
     std::int16_t year = 0;

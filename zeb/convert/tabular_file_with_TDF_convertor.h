@@ -166,6 +166,8 @@ public:
   std::unique_ptr<Geolocation_record> geolocation_record;
   std::uint32_t step_years = 0, step_days = 0, step_minutes = 0, step_seconds = 0;
   std::uint32_t stamp_time_step = time_step::year;
+  // A yearly export skips the years of its period that hold no data.
+  bool yearly_files_only_with_data = false;
 
 protected:
   // The first general comment or database description (by the metadata

@@ -1,18 +1,31 @@
 #include <iostream>
 
 #include "orvex/command/command_options_data_source.h"
+#include "orvex/units/units_convertor.h"
+#include "programs/Falvenor/engine/falvenor_convertor_2019.h"
 #include "programs/Falvenor/engine/falvenor_run.h"
 #include "zeb/convert/convertor_arguments.h"
-#include "zeb/convert/falvenor_convertor.h"
 
 namespace falvenor {
 
 int run_2019(int argc, char **argv) {
+  ORVEX::select_units_build(ORVEX::Units_build::tool_2019);
   ORVEX::Command_options_data_source words(argc, argv);
-  ZEB::Convertor_arguments arguments;
+  ZEB::Convertor_arguments arguments(ZEB::Convertor_arguments::File_naming::keys);
   words.get(arguments);
-  Falvenor_convertor convertor(arguments, std::cerr, std::cerr);
-  return convertor.convert() == 0 && !convertor.error ? 0 : 1;
+  int result = 0;
+  bool failed = false;
+  {
+    Convertor_2019 convertor(arguments, std::cerr, std::clog);
+    result = convertor.convert();
+    failed = !convertor.finish_target_database() || convertor.error;
+  }
+  if (arguments.is_import()) {
+    failed = failed || result != 0;
+  } else if (arguments.is_verbose(1)) {
+    std::clog << "Exported period: " << result << (result == 1 ? " year" : " years") << std::endl;
+  }
+  return failed ? 1 : 0;
 }
 
 }  // namespace falvenor

@@ -33,10 +33,14 @@ std::string iso_date(double date_time) {
 Import_engine::Arguments::Arguments() {
   replace = true;
   target.ZEB_output = false;
+  source.geocoordinates->declares_point_file_options = false;
+  source.geocoordinates->searches_geocoordinates_file = true;
+  parameter_file_rules = ORVEX::VV_Data_source::importer_rules();
+  response_file_rules = ORVEX::VV_Data_source::importer_rules();
 }
 
 bool Import_engine::Arguments::get_end() {
-  const bool ended = VD::Import_engine_abstract::Arguments::get_end();
+  const bool ended = VD::Import_engine_abstract::Importer_arguments::get_end();
   if (!source.web) return ended;
   std::string query = "format=rdb";
   std::string sites;
@@ -62,7 +66,7 @@ bool Import_engine::Arguments::get_end() {
 }
 
 Import_engine::Import_engine(Arguments &arguments_, std::ostream &log_, std::ostream &errors_)
-    : VD::Import_engine_abstract(arguments_, log_, errors_) {
+    : VD::Import_engine_abstract(arguments_, arguments_, log_, errors_) {
   service_base = choose_service_base("OSSALINE_SERVICE_HOST", default_service_host, "/nwis");
   while (!service_base.empty() && service_base.back() == '/') service_base.pop_back();
 }

@@ -19,7 +19,8 @@ class Import_engine : public VD::Import_engine_abstract {
 public:
   // The sites ("-sites", "-stations"), the period, and the service's own
   // keys as key=value words; every run downloads anew; ZEB only when named.
-  class Arguments : public VD::Import_engine_abstract::Arguments {
+  // Over the importer generation of the arguments.
+  class Arguments : public VD::Import_engine_abstract::Importer_arguments {
   public:
     Arguments();
     bool get_end() override;

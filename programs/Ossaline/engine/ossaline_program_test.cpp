@@ -65,6 +65,8 @@ TEST_F(Ossaline_program, AsksForTheSitesAndWritesEachSiteThroughTheFormat) {
             "startDT=2020-01-01\nendDT=2020-01-31\nparameterCd=00060,00010\n"
             "note=a&b c\n");
   EXPECT_EQ(cache_files(), std::vector<std::string>{cache_name()});
+  // The end of reading looks for an optional points file.
+  EXPECT_NE(errors.find("info: searching for optional Geocoordinates (points) file.\n"), std::string::npos) << errors;
   // 4.5 C = 40.1 F; "Ice" and the empty field store nothing (and their
   // date no row).
   EXPECT_EQ(lines_of(outside_reader("table", (work / "USGS_01646500.dat").string())),
@@ -128,6 +130,20 @@ TEST_F(Ossaline_program, RefusesSiteCodesThatAreNotPlain) {
   EXPECT_EQ(run(service, {"--web", "-sites=01646500,0164&x=1", "-url=http://water.example.net/nwis"}), 1);
   EXPECT_NE(errors.find("\"0164&x=1\" is not plain"), std::string::npos) << errors;
   EXPECT_FALSE(fs::exists(log));
+}
+
+// The program's parameter files know no comments: a "#" is part of the value.
+TEST_F(Ossaline_program, AHashInTheFormatDescriptionIsPartOfTheValue) {
+  fs::copy_file(answer, work / "saved.rdb");
+  std::string format = gauge_TDF;
+  const std::string caption = "caption=discharge\n";
+  format.replace(format.find(caption), caption.size(), "caption=discharge # cfs\n");
+  folder.write("work/gauge.TDF", format);
+  test_support::Service_double service(200, answer, log);
+  ASSERT_NE(service.port, 0);
+  ASSERT_EQ(run(service, {"gauge.TDF"}), 0) << errors;
+  EXPECT_EQ(lines_of(outside_reader("table", (work / "USGS_02037500.dat").string())).front(),
+            "date|discharge # cfs|water");
 }
 
 TEST_F(Ossaline_program, ImportsTheLocalRdbFilesWithoutTheWeb) {

@@ -58,7 +58,7 @@ bool Import_engine::Arguments::get_end() {
 }
 
 Import_engine::Import_engine(Arguments &arguments_, std::ostream &log_, std::ostream &errors_)
-    : VD::Import_engine_abstract(arguments_, log_, errors_) {
+    : VD::Import_engine_abstract(arguments_, arguments_, log_, errors_) {
   service_base = choose_service_base("QUIMBERT_SERVICE_HOST", default_service_host, "/pn-bin");
   service_base += "/";
 }

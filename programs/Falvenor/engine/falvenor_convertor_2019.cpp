@@ -1,0 +1,89 @@
+#include "programs/Falvenor/engine/falvenor_convertor_2019.h"
+
+#include "platform/os/file_system.h"
+
+namespace falvenor {
+
+Time_step_layout time_step_layout(std::int16_t time_step, std::uint32_t units) {
+  Time_step_layout layout;
+  if (time_step == 365 || time_step == 366) {
+    layout.days = 0;
+    return layout;
+  }
+  switch (units) {
+    case 0x1100:  // week
+      layout.days = 7;
+      break;
+    case 0x1140:  // fortnight
+      layout.days = 14;
+      break;
+    case 0x1200:  // months
+    case 0x1210:
+    case 0x1215:
+    case 0x1219:
+      layout.days = 0;
+      break;
+    case 0x1401:  // 1, 5, 10, 15 and 30 minutes
+    case 0x1405:
+    case 0x140A:
+    case 0x140F:
+    case 0x141E:
+    case 0x1800:  // hour
+      layout.record_code = 40;
+      layout.stamp_time_step = 0x1900;
+      layout.days = 0;
+      layout.minutes = units == 0x1800 ? 60 : (units & 0xFF);
+      break;
+    case 0x1600:  // second
+    case 0x1700:  // minute
+      layout.record_code = 44;
+      layout.stamp_time_step = 0x1800;
+      layout.days = 0;
+      layout.seconds = units == 0x1600 ? 1 : 60;
+      break;
+    case 0x1A00:  // 1, 10, 100 and 1000 years
+    case 0x1A01:
+    case 0x1A02:
+    case 0x1A03: {
+      static constexpr std::uint32_t years[] = {1, 10, 100, 1000};
+      layout.days = 0;
+      layout.years = years[units - 0x1A00];
+      break;
+    }
+    default:
+      break;
+  }
+  return layout;
+}
+
+Convertor_2019::Convertor_2019(ZEB::Convertor_arguments &arguments_, std::ostream &errors_, std::ostream &log_)
+    : Falvenor_convertor(arguments_, errors_, log_) {
+  yearly_files_only_with_data = true;
+}
+
+std::uint16_t Convertor_2019::load_format() {
+  if (const std::optional<std::string> file = arguments.format_file(); file && !platform::os::exists(*file)) {
+    report("warning: Unable to find format parameters file:" + *file);
+    return 0;
+  }
+  if (!arguments.format_file() && TDF.columns.count() == 0) {
+    report("warning: Unable to find format parameters file:");
+    return 0;
+  }
+  if (Falvenor_convertor::load_format() == 0) return 0;
+  const Time_step_layout layout = time_step_layout(
+      TDF.detail_lines.time_step, static_cast<std::uint32_t>(TDF.detail_lines.time_step_units.get_int32()));
+  // The rows' dates come from their date columns: the increments are not applied.
+  stamp_time_step = layout.stamp_time_step;
+  return layout.record_code;
+}
+
+bool Convertor_2019::setup_export_columns() {
+  const bool set_up = Falvenor_convertor::setup_export_columns();
+  for (const auto &column : export_columns)
+    if (ORVEX::Date_format *format = column->ref_date_format())
+      format->styles |= ORVEX::Date_format::without_day_of_year_ordering;
+  return set_up;
+}
+
+}  // namespace falvenor

@@ -1,0 +1,204 @@
+// The 2019 build as its users run it: words and file-name keys on the
+// command line, text tables and workbooks checked by outside readers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/os/testdata/run_program.h"
+#include "platform/os/testdata/temporary_folder.h"
+#include "zeb/convert/tdf_convertor_test_support.h"
+
+namespace {
+
+using tdf_test::read_text;
+using tdf_test::stored_value;
+using tdf_test::write_text;
+
+constexpr std::uint32_t precipitation = 0x05820001;
+constexpr std::uint32_t max_temperature = 0x02870001;
+
+// Year and day of year, precipitation and maximum temperature, tab-separated
+// after one header line; "NA" marks a missing value.
+const char *const daily_TDF =
+    "[format]\ndescription=daily weather\ncolumn:count=4\n"
+    "[data_markers]\nmissing=NA\n"
+    "[column_headers]\nrows=1\n"
+    "[detail_lines]\ntime_step_units=d\n"
+    "[column:1]\nname=year\ncaption=year\ndata_type=int16\nunits=year\nrecord_date=true\n"
+    "[column:2]\nname=doy\ncaption=doy\ndata_type=int16\nunits=DOY\nrecord_date=true\n"
+    "[column:3]\nname=precip\ncaption=Precipitation\ndata_type=float32\nunits=mm\nprecision=1\n"
+    "variable_code=5820001\n"
+    "[column:4]\nname=tmax\ncaption=Maximum temperature\ndata_type=float32\nunits=\xB0"
+    "C\nprecision=1\nvariable_code=2870001\n";
+
+const char *const daily_table =
+    "year\tdoy\tprecip\ttmax\n"
+    "2001\t1\t0.0\t12.5\n"
+    "2001\t2\t4.5\t0.0\n"  // 0 degrees is a value, not the marker
+    "2001\t3\tNA\t-3.5\n";
+
+class Falvenor_debug_program : public ::testing::Test {
+public:
+  std::string path(const std::string &name) const { return (folder.path() / name).string(); }
+  // Runs the program in the folder; standard error is kept in "errors.txt".
+  test_support::Program_output run(const std::vector<std::string> &words) {
+    std::vector<std::string> argv{FALVENOR_DEBUG_PROGRAM};
+    argv.insert(argv.end(), words.begin(), words.end());
+    return test_support::run_program(argv, {false, path("errors.txt")}, folder.path().string());
+  }
+  std::string errors() const { return read_text(path("errors.txt")); }
+  // Imports the daily table into "daily.ZEB".
+  void import_daily() {
+    write_text(path("daily.TDF"), daily_TDF);
+    write_text(path("daily.txt"), daily_table);
+    ASSERT_EQ(run({"import", "daily.TDF", "target_filename=daily.txt"}).status, 0) << errors();
+  }
+  // The rows Python's csv module reads from a file (tab-separated unless
+  // told), one line of cells joined by "|".
+  // The days of a record that hold no value are written missing: only the
+  // first lines are compared.
+  static std::string csv_cells(const std::string &file, const std::string &delimiter = "\t", int lines = 4) {
+    return test_support::run_program({"/usr/bin/python3", "-c",
+                                      "import csv, itertools, sys\n"
+                                      "rows = csv.reader(open(sys.argv[1], newline=''), delimiter=sys.argv[2])\n"
+                                      "for row in itertools.islice(rows, int(sys.argv[3])):\n"
+                                      "    print('|'.join(row))\n",
+                                      file, delimiter, std::to_string(lines)})
+        .output;
+  }
+
+protected:
+  test_support::Temporary_folder folder;
+};
+
+TEST_F(Falvenor_debug_program, ImportsIntoTheDatabaseNamedAfterTheTable) {
+  import_daily();
+  // No database was named: it takes the table's name in the working folder.
+  ASSERT_TRUE(std::filesystem::exists(path("daily.ZEB")));
+  EXPECT_FLOAT_EQ(stored_value(path("daily.ZEB"), precipitation, 2001001).value, 0.0f);
+  EXPECT_FLOAT_EQ(stored_value(path("daily.ZEB"), precipitation, 2001002).value, 4.5f);
+  EXPECT_FALSE(stored_value(path("daily.ZEB"), precipitation, 2001003).found &&
+               stored_value(path("daily.ZEB"), precipitation, 2001003).quality == 0);
+  const tdf_test::Stored freezing = stored_value(path("daily.ZEB"), max_temperature, 2001002);
+  EXPECT_FLOAT_EQ(freezing.value, 0.0f);
+  EXPECT_EQ(freezing.quality, 0);
+  EXPECT_FLOAT_EQ(stored_value(path("daily.ZEB"), max_temperature, 2001003).value, -3.5f);
+
+  // A named database keeps its name.
+  ASSERT_EQ(run({"import", "ZEB_filename=named.ZEB", "format_filename=daily.TDF", "target_filename=daily.txt"}).status,
+            0)
+      << errors();
+  EXPECT_FLOAT_EQ(stored_value(path("named.ZEB"), precipitation, 2001002).value, 4.5f);
+}
+
+TEST_F(Falvenor_debug_program, ExportsATextTableThatCsvReads) {
+  import_daily();
+  const test_support::Program_output exported = run({"daily.ZEB", "daily.TDF", "target_filename=out.txt"});
+  ASSERT_EQ(exported.status, 0) << errors();
+  EXPECT_EQ(csv_cells(path("out.txt")),
+            "year|doy|Precipitation|Maximum temperature\n"
+            "2001|1|0.0|12.5\n"
+            "2001|2|4.5|0.0\n"
+            "2001|3|NA|-3.5\n");
+  // Without a target the table goes to standard output.
+  const test_support::Program_output printed = run({"export", "daily.ZEB", "daily.TDF"});
+  ASSERT_EQ(printed.status, 0) << errors();
+  EXPECT_EQ(printed.output, read_text(path("out.txt")));
+  // Every day of the year of the records is a row.
+  EXPECT_EQ(csv_cells(path("out.txt"), "\t", 400).size(), csv_cells(path("out.txt"), "\t", 366).size());
+}
+
+TEST_F(Falvenor_debug_program, WorkbooksBothWays) {
+  import_daily();
+  ASSERT_EQ(run({"export", "daily.ZEB", "daily.TDF", "target_filename=out.xls"}).status, 0) << errors();
+  const test_support::Program_output cells =
+      test_support::run_program({"/usr/bin/python3", "-c",
+                                 "import sys, xlrd\n"
+                                 "sheet = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                                 "for r in range(4):\n"
+                                 "    print('|'.join(str(sheet.cell_value(r, c)) for c in range(sheet.ncols)))\n",
+                                 path("out.xls")});
+  ASSERT_EQ(cells.status, 0) << "python3-xlrd could not read the workbook";
+  EXPECT_EQ(cells.output,
+            "year|doy|Precipitation|Maximum temperature\n"
+            "2001.0|1.0|0.0|12.5\n"
+            "2001.0|2.0|4.5|0.0\n"
+            "2001.0|3.0|NA|-3.5\n");
+  // LibreOffice opens it too.
+  const test_support::Program_output converted =
+      test_support::run_program({"libreoffice", "-env:UserInstallation=file://" + path("profile"), "--headless",
+                                 "--convert-to", "csv", "--outdir", path("lo"), path("out.xls")});
+  ASSERT_EQ(converted.status, 0);
+  EXPECT_EQ(csv_cells(path("lo/out.csv"), ","),
+            "year|doy|Precipitation|Maximum temperature\n"
+            "2001|1|0|12.5\n"
+            "2001|2|4.5|0\n"
+            "2001|3|NA|-3.5\n");
+
+  // A workbook made by python3-xlwt imports like the table.
+  const test_support::Program_output made =
+      test_support::run_program({"/usr/bin/python3", "-c",
+                                 "import sys, xlwt\n"
+                                 "book = xlwt.Workbook()\n"
+                                 "sheet = book.add_sheet('Sheet 1')\n"
+                                 "for c, name in enumerate(['year', 'doy', 'precip', 'tmax']):\n"
+                                 "    sheet.write(0, c, name)\n"
+                                 "for r, row in enumerate([(2002, 10, 1.25, 7.5), (2002, 11, 'NA', 0.0)]):\n"
+                                 "    for c, value in enumerate(row):\n"
+                                 "        sheet.write(r + 1, c, value)\n"
+                                 "book.save(sys.argv[1])\n",
+                                 path("made.xls")});
+  ASSERT_EQ(made.status, 0) << "python3-xlwt could not write the workbook";
+  ASSERT_EQ(run({"import", "daily.TDF", "target_filename=made.xls"}).status, 0) << errors();
+  EXPECT_FLOAT_EQ(stored_value(path("made.ZEB"), precipitation, 2002010).value, 1.25f);
+  EXPECT_FLOAT_EQ(stored_value(path("made.ZEB"), max_temperature, 2002011).value, 0.0f);
+  EXPECT_EQ(stored_value(path("made.ZEB"), max_temperature, 2002011).quality, 0);
+}
+
+TEST_F(Falvenor_debug_program, YearlyFilesOnlyForYearsWithData) {
+  write_text(path("daily.TDF"), std::string(daily_TDF) + "[identification]\nextension_year_digits=2\n");
+  write_text(path("gap.txt"), "year\tdoy\tprecip\ttmax\n1999\t1\t1.0\t5.0\n2001\t365\t2.0\t6.0\n");
+  ASSERT_EQ(run({"import", "daily.TDF", "target_filename=gap.txt"}).status, 0) << errors();
+  ASSERT_EQ(run({"export", "gap.ZEB", "daily.TDF", "target_filename=out.txt"}).status, 0) << errors();
+  EXPECT_EQ(csv_cells(path("out.99"), "\t", 2), "year|doy|Precipitation|Maximum temperature\n1999|1|1.0|5.0\n");
+  EXPECT_FALSE(std::filesystem::exists(path("out.00")));
+  const std::string last_year = csv_cells(path("out.01"), "\t", 400);
+  EXPECT_EQ(last_year.rfind("2001|365|2.0|6.0\n"), last_year.size() - 17) << last_year.substr(last_year.size() - 40);
+}
+
+TEST_F(Falvenor_debug_program, BadInputIsReportedByNameAndFails) {
+  import_daily();
+  write_text(path("kept.txt"), "kept\n");
+  struct Case {
+    std::vector<std::string> words;
+    const char *message;
+  };
+  const Case cases[] = {
+      // Only the exact words run: "Import" opens nothing.
+      {{"operation=Import", "daily.TDF", "target_filename=kept.txt"}, "Import"},
+      {{"export", "daily.ZEB", "none.TDF", "target_filename=kept.txt"},
+       "warning: Unable to find format parameters file:none.TDF"},
+      {{"export", "none.ZEB", "daily.TDF", "target_filename=kept.txt"},
+       "Unable to find ZEB file to export from:none.ZEB"},
+      {{"import", "daily.TDF", "target_filename=none.txt"},
+       "Unable to determine the file type or open a data source for the file:none.txt"},
+      {{"export", "daily.ZEB", "daily.TDF", "target_filename=no/such/folder/out.txt"}, "no/such/folder/out.txt"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.words.back());
+    const test_support::Program_output result = run(c.words);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(errors().find(c.message), std::string::npos) << errors();
+    EXPECT_EQ(read_text(path("kept.txt")), "kept\n");
+  }
+  EXPECT_FALSE(std::filesystem::exists(path("kept.ZEB")));
+  EXPECT_FALSE(std::filesystem::exists(path("none.ZEB")));
+  // Nothing half-written is left beside the targets.
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(folder.path())) ++entries;
+  EXPECT_EQ(entries, 5u);  // daily.TDF, daily.txt, daily.ZEB, kept.txt, errors.txt
+}
+
+}  // namespace
