@@ -2,12 +2,14 @@
 // words of the convert response record; the response file is written back.
 #include <iostream>
 
+#include "orvex/units/units_convertor.h"
 #include "programs/Falvenor/engine/falvenor_run.h"
 #include "zeb/convert/falvenor_older_run.h"
 
 namespace falvenor {
 
 int run_2016(int argc, char **argv) {
+  ORVEX::select_units_build(ORVEX::Units_build::tool_2016);
   return ZEB::falvenor::run(ZEB::falvenor::Build::b2016, argc, argv, std::cerr, std::clog);
 }
 
