@@ -215,10 +215,16 @@ bool Falvenor_convertor::take_metadata_text(const KD_metadata_field &field, cons
           if (const auto x = number_in(text)) where.set_longitude_and_presence(static_cast<float>(*x));
           break;
         case Location_var_clad::latitude_deg_min_sec:
-          if (const auto x = degrees_of_DMS_text(text)) where.set_latitude_and_presence(static_cast<float>(*x));
+          if (DMS_text_reading && !trimmed(text).empty())
+            where.set_latitude_and_presence(where.set_latitude_DMS_text(text, *DMS_text_reading));
+          else if (const auto x = degrees_of_DMS_text(text))
+            where.set_latitude_and_presence(static_cast<float>(*x));
           break;
         case Location_var_clad::longitude_deg_min_sec:
-          if (const auto x = degrees_of_DMS_text(text)) where.set_longitude_and_presence(static_cast<float>(*x));
+          if (DMS_text_reading && !trimmed(text).empty())
+            where.set_longitude_and_presence(where.set_longitude_DMS_text(text, *DMS_text_reading));
+          else if (const auto x = degrees_of_DMS_text(text))
+            where.set_longitude_and_presence(static_cast<float>(*x));
           break;
         case Location_var_clad::elevation_meters:
           if (const auto x = number_in(text)) where.set_elevation_meter(static_cast<float>(*x));

@@ -9,9 +9,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "orvex/geocoordinates/geocoordinate.h"
 #include "orvex/spreadsheet/cell_reader_Excel_XLS.h"
 #include "orvex/spreadsheet/tabular_file_Excel.h"
 #include "zeb/convert/tabular_file_with_TDF_convertor.h"
@@ -57,6 +59,9 @@ public:
   // The format description is read with the older builds' parameter-file
   // rules (no comments, bare lines kept, no lines before the first header).
   bool older_parameter_rules = false;
+  // Degrees-minutes-seconds header texts are read by this reading of the
+  // geocoordinate's text entry (none: the table's own lenient reading).
+  std::optional<DMS_reading> DMS_text_reading;
   std::unique_ptr<ORVEX::Cell_reader_Excel_XLS> cell_reader;
   std::string current_sheet_name;
   bool metadata_pass = false;

@@ -181,6 +181,7 @@ Falvenor_convertor_2016::Falvenor_convertor_2016(Convertor_arguments &arguments_
                                                  std::ostream &log_)
     : Falvenor_convertor(arguments_, errors_, log_) {
   older_parameter_rules = true;
+  DMS_text_reading = DMS_reading::whole_text;
   rules.missing_values_stored = true;
   rules.date_times_limit_export = false;
 }
@@ -273,6 +274,7 @@ Falvenor_convertor_2014::Falvenor_convertor_2014(Convertor_arguments &arguments_
                                                  std::ostream &log_)
     : Falvenor_convertor_2016(arguments_, errors_, log_) {
   rules.marker_number_for_precipitation = true;
+  DMS_text_reading = DMS_reading::hemisphere_ends;
   const std::string *designated = arguments.primary_ZEB_file();
   database_folder = designated && !designated->empty() ? folder_of(*designated)
                                                        : folder_of(arguments.target_file.value_or(std::string()));
