@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "orvex/parameters/vv_file.h"
+#include "orvex/parameters/vv_section.h"
 #include "orvex/string/ascii.h"
 #include "platform/os/file_system.h"
 #include "platform/os/terminal.h"
@@ -96,6 +97,8 @@ void read_command_line(Build build, int argc, const char *const *argv, Command_l
       if (build == Build::b2016) file.use_phenology_rules();
       file.get(record);
       line.response_file = first;
+      const ORVEX::VV_Section *geolocation = record.find_section("geolocation");
+      line.geolocation_given = geolocation && geolocation->is_encountered();
       first_word = 2;
     } else if (candidate) {
       errors << "note: " << first << " is not a convert response file; it is neither read nor rewritten" << std::endl;
@@ -115,6 +118,9 @@ void read_command_line(Build build, int argc, const char *const *argv, Command_l
   }
   bool geolocation_given = false;
   record.parse_command_line(static_cast<int>(keys.size()), keys.data(), geolocation_given, errors);
+  // Keys given in a "[geolocation]" section of the words count too.
+  record.update_geolocation_presence();
+  if (geolocation_given || record.geolocation.presence != 0) line.geolocation_given = true;
   if (build != Build::b2016) return;
   for (const std::string &word : file_words) {
     const std::string extension = extension_of(word);
@@ -144,7 +150,7 @@ void fill_arguments(const Convert_response_data_record &record, Convertor_argume
 }
 
 int run(Build build, int argc, const char *const *argv, std::ostream &errors, std::ostream &log) {
-  Command_line line;
+  Command_line line(build);
   read_command_line(build, argc, argv, line, errors);
   Convert_response_data_record &record = line.record;
   bool import = false;
@@ -189,7 +195,11 @@ int run(Build build, int argc, const char *const *argv, std::ostream &errors, st
   else
     log << rows << (rows == 1 ? " row" : " rows") << " written" << std::endl;
   if (line.response_file) {
-    ORVEX::VV_File file(line.response_file->c_str(), false);
+    // The whole record goes back; its geolocation only when one was given,
+    // the file's lines that nothing declares kept.
+    record.expect_structure_to_write_back(line.geolocation_given);
+    record.ref_inherit_list().delete_all_items();
+    ORVEX::VV_File file(line.response_file->c_str(), true);
     if (build == Build::b2016) file.use_phenology_rules();
     if (!file.write_record(record, false)) {
       errors << "Cannot write the response file " << *line.response_file << std::endl;

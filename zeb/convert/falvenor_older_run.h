@@ -28,8 +28,12 @@ bool reads_as_convert_response(const std::string &file_name);
 bool text_reads_as_convert_response(const std::string &text);
 
 struct Command_line {
+  // The 2014 build's record has no "allow_16bit_floats".
+  explicit Command_line(Build build) : record(build == Build::b2016) {}
   Convert_response_data_record record;
   std::optional<std::string> response_file;
+  // The response file or the words gave a geolocation (written back then).
+  bool geolocation_given = false;
 };
 
 // Reads the response file (when the first word names one) and the words.

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   std::vector<const char *> argv;
   for (const std::string &word : words) argv.push_back(word.c_str());
   std::ostringstream errors;
-  ZEB::falvenor::Command_line line;
+  ZEB::falvenor::Command_line line(ZEB::falvenor::Build::b2016);
   ZEB::falvenor::read_command_line(ZEB::falvenor::Build::b2016, static_cast<int>(argv.size()), argv.data(), line,
                                    errors);
   return 0;

@@ -138,6 +138,7 @@ TEST_F(Falvenor_older_builds, The2016BuildImportsByItsResponseFileAndRewritesIt)
   EXPECT_NE(keys.find("convert.target_filename=" + path("station.txt") + "\n"), std::string::npos) << keys;
   EXPECT_NE(keys.find("status.location_info_imported="), std::string::npos) << keys;
   EXPECT_EQ(keys.find("status.location_info_imported=true"), std::string::npos) << keys;
+  EXPECT_EQ(keys.find("geolocation."), std::string::npos) << keys;  // none was given
   EXPECT_EQ(read_text(path("station.txt")).substr(0, 20), "year,doy,precip,tmax");
 }
 
@@ -256,12 +257,16 @@ TEST_F(Falvenor_older_builds, OnlyAResponseRecordNamedFirstIsReadAndRewritten) {
   EXPECT_NE(r.errors.find("is not a convert response file"), std::string::npos) << r.errors;
   EXPECT_EQ(read_text(path("table.txt")), table);
   // A response record of any extension is read and rewritten by the 2014 build.
-  write_text(path("job.txt"), "[convert]\noperation=import\nZEB_filename=" + path("t.ZEB") + "\ntarget_filename=" +
-                                  path("table.txt") + "\nformat_filename=" + path("daily.TDF") + "\n");
-  r = run(Build::b2014, {path("job.txt")});
+  write_text(path("job.txt"), "[convert]\noperation=import\nZEB_filename=" + path("t.ZEB") +
+                                  "\ntarget_filename=" + path("table.txt") + "\nformat_filename=" + path("daily.TDF") +
+                                  "\nnote=kept\n[export]\nallow_16bit_floats=yes\n");
+  r = run(Build::b2014, {path("job.txt"), "[geolocation]", "station_name=Hill"});
   EXPECT_EQ(r.status, 0) << r.errors;
-  EXPECT_NE(response_by_configparser(path("job.txt")).find("convert.format_filename=" + path("daily.TDF")),
-            std::string::npos);
+  const std::string keys = response_by_configparser(path("job.txt"));
+  EXPECT_NE(keys.find("convert.format_filename=" + path("daily.TDF")), std::string::npos) << keys;
+  EXPECT_NE(keys.find("convert.note=kept"), std::string::npos) << keys;              // an undeclared line stays
+  EXPECT_NE(keys.find("export.allow_16bit_floats=yes"), std::string::npos) << keys;  // undeclared in this build
+  EXPECT_NE(keys.find("geolocation.station_name=Hill"), std::string::npos) << keys;  // given, so written back
   // The 2016 build reads a response file only with the extension rsp.
   const std::string job = read_text(path("job.txt"));
   r = run(Build::b2016, {path("job.txt")});
