@@ -91,6 +91,25 @@ TEST(Generated_data_file_name, TheYearIsTheNamesLastFourCharacters) {
   for (const auto &[name, year] : cases) EXPECT_EQ(ZEB::year_of_file_name(name), year) << name;
 }
 
+TEST(Daily_tally, WindDirectionIsTheDirectionOfTheMeanVector) {
+  const struct {
+    std::vector<double> directions;
+    double mean;
+  } cases[] = {{{350, 10}, 0}, {{80, 100}, 90}, {{270, 300, 330}, 300}, {{180}, 180}};
+  for (const auto &c : cases) {
+    ZEB::Daily_tally tally;
+    for (const double d : c.directions) tally.append(d, 0);
+    EXPECT_NEAR(tally.vector_mean_direction(), c.mean, 1e-9) << c.directions.front();
+  }
+  ZEB::Daily_tally tally;
+  for (const double v : {4.0, -1.5, 2.5}) tally.append(v, 5);
+  EXPECT_EQ(tally.count, 3u);
+  EXPECT_DOUBLE_EQ(tally.sum, 5.0);
+  EXPECT_DOUBLE_EQ(tally.minimum, -1.5);
+  EXPECT_DOUBLE_EQ(tally.maximum, 4.0);
+  EXPECT_EQ(tally.quality, 5);  // the last value's
+}
+
 TEST(Convert_response_text, TellsAResponseRecordFromOtherFiles) {
   struct Case {
     std::string text;
