@@ -197,6 +197,33 @@ TEST(Delineation_layout, TheDelimiterWrittenIsTheFirstOfOtherSemicolonCommaTabBl
   }
 }
 
+TEST(Delineation_layout, TheOlderBuildsWriteTheLastEnabledDelimiter) {
+  struct Case {
+    bool other, semicolon, comma, tab, space;
+    const char *want, *characters;
+  } cases[] = {
+      {false, false, true, true, false, "\t", "\t,"},  // comma with the reset tab: tab
+      {true, true, false, false, false, ";", ";|"},    // '|' and semicolon: semicolon
+      {false, false, false, false, true, " ", " "},   {false, false, true, false, true, " ", " ,"},
+      {false, false, true, false, false, ",", ","},   {false, false, false, false, false, "", ""},
+  };
+  for (const Case &c : cases) {
+    Delineation_layout layout;
+    layout.last_choice_written = true;
+    layout.delimiter_other = c.other;
+    layout.other_delimiter = '|';
+    layout.delimiter_semicolon = c.semicolon;
+    layout.delimiter_comma = c.comma;
+    layout.delimiter_tab = c.tab;
+    layout.delimiter_space = c.space;
+    EXPECT_EQ(layout.delimiter_text(), c.want);
+    EXPECT_EQ(layout.delimiter_characters_written_first(), c.characters);
+    Delineation projected;
+    layout.apply_to(projected);
+    EXPECT_EQ(projected.separation.delimiter, c.characters);
+  }
+}
+
 TEST(Delineation_layout, QuotedFieldsArePaddedToTheirWidthQuotesIncluded) {
   using Mode = Delineation_layout::Text_quote_mode_clad;
   struct Case {

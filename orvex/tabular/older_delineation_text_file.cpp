@@ -39,6 +39,7 @@ Older_delineation_line::Older_delineation_line(const Table_definition &format, c
 std::string Older_delineation_line::delimiter_text() const {
   std::string text = detail_layout.delimiter_characters();
   if (rules.delimiter == Rules::Delimiter::first_enabled && text.size() > 1) text.resize(1);
+  if (rules.delimiter == Rules::Delimiter::last_enabled && text.size() > 1) text.erase(0, text.size() - 1);
   return text;
 }
 

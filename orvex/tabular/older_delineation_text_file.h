@@ -30,6 +30,7 @@ public:
     enum class Delimiter : uint8_t {
       composed,       // every enabled delimiter, in the layout's order
       first_enabled,  // the first enabled delimiter only
+      last_enabled,   // the last enabled delimiter only (blank before tab before comma ...)
     };
     Delimiter delimiter = Delimiter::composed;
     // The format text of a date-time entry whose column gives none; empty:
@@ -41,6 +42,10 @@ public:
   // The weather-generator converter's rules: composed delimiters, no default
   // date-time pattern, compact dates only in fixed-width lines.
   static Rules weather_generator_rules() { return {}; }
+  // The conversion tool's 2014 and 2016 builds: the last enabled delimiter,
+  // date-times without a format text as "YYYY-MM-DD", compact dates also in
+  // intrinsic lines.
+  static Rules older_convertor_rules() { return {Rules::Delimiter::last_enabled, "YYYY-MM-DD", true}; }
 
   // format: the columns (a record entry without a column of its own takes
   // the column at its place); detail_layout: the detail lines' delineation;

@@ -137,6 +137,18 @@ TEST(Older_delineation_text_file, OtherBuildsChooseTheFirstDelimiterAndCompactIn
             "20140201\n");
 }
 
+TEST(Older_delineation_text_file, TheOlderConvertorBuildsWriteTheLastDelimiterAndDashedDates) {
+  const Older_delineation_text_file::Rules rules = Older_delineation_line::older_convertor_rules();
+  // Tab and blank enabled: the blank; comma with the reset tab: the tab.
+  EXPECT_EQ(written_lines(Layout(character), {{'s', 'f'}}, false, rules), "\"Farm\" 2.50000000\n");
+  Layout comma(character);
+  comma.detail.delimiter_space = false;
+  comma.detail.delimiter_comma = true;
+  EXPECT_EQ(written_lines(comma, {{'f', 'd', 't'}}, false, rules), "2.50000000\t2014032\t2014-02-01\n");
+  EXPECT_EQ(written_lines(Layout(Delineation_layout::Delimit_mode_clad::intrinsic), {{'d'}}, false, rules),
+            "20140201\n");
+}
+
 TEST(Older_delineation_text_file, WritesThePendingLineFirstAndAnswersTheStartRowReference) {
   test_support::Temporary_folder folder;
   const std::string path = folder / "out.txt";

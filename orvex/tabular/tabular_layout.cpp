@@ -1,5 +1,7 @@
 #include "orvex/tabular/tabular_layout.h"
 
+#include <algorithm>
+
 #include "orvex/parameters/data_record.h"
 
 namespace ORVEX {
@@ -81,11 +83,20 @@ std::string Delineation_layout::delimiter_characters() const {
   return characters;
 }
 
-std::string &Delineation_layout::append_delimiter(std::string &output) const {
+std::string Delineation_layout::delimiter_text() const {
   const std::string characters = delimiter_characters();
-  if (!characters.empty()) output += characters.front();
-  return output;
+  if (characters.empty()) return {};
+  return std::string(1, last_choice_written ? characters.back() : characters.front());
 }
+
+std::string Delineation_layout::delimiter_characters_written_first() const {
+  std::string characters = delimiter_characters();
+  if (last_choice_written && characters.size() > 1)
+    std::rotate(characters.rbegin(), characters.rbegin() + 1, characters.rend());
+  return characters;
+}
+
+std::string &Delineation_layout::append_delimiter(std::string &output) const { return output += delimiter_text(); }
 
 std::string_view Delineation_layout::quote() const { return quote_of(text_quote_mode.get_int32()); }
 
@@ -101,7 +112,7 @@ void Delineation_layout::apply_to(Delineation &delineation) const {
     default:
       delineation.tabulation.set_int32(Tabulation_clad::delimit);
   }
-  delineation.separation.delimiter = delimiter_characters();
+  delineation.separation.delimiter = delimiter_characters_written_first();
   delineation.separation.continuous = continuous_delimiter;
   delineation.separation.quotation =
       text_quote_mode.is(Text_quote_mode_clad::alternating) ? std::string("\"'") : std::string(quote());

@@ -56,6 +56,12 @@ public:
   std::string &append_delimiter(std::string &output) const;
   // The delimiter characters in the order append_delimiter prefers them.
   std::string delimiter_characters() const;
+  // The text written between two fields: the first enabled delimiter, or
+  // with last_choice_written (the older builds' rule) the last one; empty
+  // without one.
+  std::string delimiter_text() const;
+  // The delimiter characters with the written one first.
+  std::string delimiter_characters_written_first() const;
   // The quote character of the quote mode; none for unquoted and alternating.
   std::string_view quote() const;
   // The extent, the delimit mode, the delimiters, the quotation and the
@@ -64,6 +70,9 @@ public:
 
   Delimit_mode_clad delimit_mode{Delimit_mode_clad::character};
   bool continuous_delimiter = false;
+  // The older builds write the last enabled delimiter (blank before tab
+  // before comma before semicolon before the other character).
+  bool last_choice_written = false;
   bool delimiter_tab = false;
   bool delimiter_space = false;
   bool delimiter_comma = false;

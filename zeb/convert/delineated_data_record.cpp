@@ -52,9 +52,11 @@ const char *Tabular_data_column::label_string(std::string &buffer) const {
   return buffer.c_str();
 }
 
-void Tabular_data_column::make_date_format() {
+void Tabular_data_column::make_date_format() { make_date_format(definition.units_caption); }
+
+void Tabular_data_column::make_date_format(const std::string &form) {
   date_format = std::make_unique<Date_format>(0, 0, '\0', false);
-  date_format->set_format_string(definition.units_caption.c_str());
+  date_format->set_format_string(form.c_str());
 }
 
 void Tabular_data_column::make_time_format() {

@@ -35,6 +35,8 @@ public:
 
   // Date and time formats made from the column's units caption.
   void make_date_format();
+  // A date format of the given form in place of the column's.
+  void make_date_format(const std::string &form);
   void make_time_format();
   const Date_format *get_date_format() const { return date_format.get(); }
   Date_format *ref_date_format() { return date_format.get(); }

@@ -81,6 +81,7 @@ std::uint16_t Falvenor_convertor::load_format() {
   if (const std::optional<std::string> file = arguments.format_file(); file && !format_loaded) {
     ORVEX::VV_File format_file(file->c_str());
     format_file.set_report_resolved_names(report_inherited_files);
+    if (older_parameter_rules) format_file.use_phenology_rules();
     if (!platform::os::exists(*file) || !format_file.get(TDF)) {
       report("error: cannot read the format description " + *file);
       return 0;
@@ -232,10 +233,16 @@ bool Falvenor_convertor::take_metadata_text(const KD_metadata_field &field, cons
           if (const auto x = number_in(text)) where.set_longitude_and_presence(static_cast<float>(*x));
           break;
         case Location_var_clad::latitude_deg_min_sec:
-          if (const auto x = degrees_of_DMS_text(text)) where.set_latitude_and_presence(static_cast<float>(*x));
+          if (DMS_text_reading && !trimmed(text).empty())
+            where.set_latitude_and_presence(where.set_latitude_DMS_text(text, *DMS_text_reading));
+          else if (const auto x = degrees_of_DMS_text(text))
+            where.set_latitude_and_presence(static_cast<float>(*x));
           break;
         case Location_var_clad::longitude_deg_min_sec:
-          if (const auto x = degrees_of_DMS_text(text)) where.set_longitude_and_presence(static_cast<float>(*x));
+          if (DMS_text_reading && !trimmed(text).empty())
+            where.set_longitude_and_presence(where.set_longitude_DMS_text(text, *DMS_text_reading));
+          else if (const auto x = degrees_of_DMS_text(text))
+            where.set_longitude_and_presence(static_cast<float>(*x));
           break;
         case Location_var_clad::elevation_meters:
           if (const auto x = number_in(text)) where.set_elevation_meter(static_cast<float>(*x));
@@ -370,6 +377,7 @@ int Falvenor_convertor::import_workbook() {
   sheet_names.clear();
   const bool read = cell_reader->read_cells(*this) > 0;
   commit_pending_row(0);
+  rows_ended();
   // A workbook read only in part leaves the database as it was.
   if (!read) error = true;
   finish_target_database(read);

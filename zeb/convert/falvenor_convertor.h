@@ -9,9 +9,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "orvex/geocoordinates/geocoordinate.h"
 #include "orvex/spreadsheet/cell_reader_Excel_XLS.h"
 #include "orvex/spreadsheet/tabular_file_Excel.h"
 #include "zeb/convert/tabular_file_with_TDF_convertor.h"
@@ -54,6 +56,12 @@ public:
   void write_line_record(ORVEX::Delineated_data_record &line) override;
   bool close_target() override;
 
+  // The format description is read with the older builds' parameter-file
+  // rules (no comments, bare lines kept, no lines before the first header).
+  bool older_parameter_rules = false;
+  // Degrees-minutes-seconds header texts are read by this reading of the
+  // geocoordinate's text entry (none: the table's own lenient reading).
+  std::optional<DMS_reading> DMS_text_reading;
   std::unique_ptr<ORVEX::Cell_reader_Excel_XLS> cell_reader;
   // The format file's inherited files are named on the log stream.
   bool report_inherited_files = false;

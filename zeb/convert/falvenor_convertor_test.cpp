@@ -65,19 +65,7 @@ TEST_F(Falvenor_convertor_files, ImportsATableThroughItsDescriptionWithValuesAnd
   }
 }
 
-// The rows of a tab-separated table as Python's csv module reads them, one
-// line per row with the fields joined by "|".
-std::string rows_by_python_csv(const std::string &file) {
-  const test_support::Program_output read =
-      test_support::run_program({"/usr/bin/python3", "-c",
-                                 "import csv, sys\n"
-                                 "with open(sys.argv[1], newline='') as f:\n"
-                                 "    for row in csv.reader(f, delimiter='\\t'):\n"
-                                 "        print('|'.join(field.strip() for field in row))\n",
-                                 file});
-  EXPECT_EQ(read.status, 0) << "python3 could not read " << file;
-  return read.output;
-}
+using tdf_test::rows_by_python_csv;
 
 TEST_F(Falvenor_convertor_files, ExportsTheDatabasesOfAllPeriodsWithTheMissingTextWhereNoValueIs) {
   write_text(path("daily.TDF"), daily_TDF);

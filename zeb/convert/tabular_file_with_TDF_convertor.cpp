@@ -91,7 +91,10 @@ Import_column::Import_column(const KD_tabular_file_format::Column &tdf_column_,
     layout = given;
     return;
   }
-  const std::uint16_t record_code = default_record_code ? default_record_code : tdf_column_.ZEB_record_code;
+  // A column that gives no record code of its own stores float32 value sets.
+  const std::uint16_t record_code = default_record_code           ? default_record_code
+                                    : tdf_column_.ZEB_record_code ? tdf_column_.ZEB_record_code
+                                                                  : std::uint16_t{0x20};
   const std::uint32_t zeb_units = static_cast<std::uint32_t>(tdf_column_.ZEB_units_code.get_int32());
   const std::uint32_t layout_units = zeb_units ? zeb_units : tdf_column_.get_units_code();
   owned_layout = std::make_unique<Data_record_creation_layout>(record_code, tdf_column_.variable_code, layout_units,
@@ -231,6 +234,7 @@ std::uint32_t Tabular_file_with_TDF_convertor::import_rows(ORVEX::Tabular_file &
     import_row(line, year);
     ++count;
   }
+  rows_ended();
   apply_missing_is_0();
   return count;
 }
@@ -291,9 +295,10 @@ bool Tabular_file_with_TDF_convertor::import_row(ORVEX::Delineated_data_record &
         column->quality = quality_for_status(static_cast<std::uint32_t>(column->status_code));
         // A marker that is no number never makes a number missing (a marker
         // "NA" would otherwise make every 0 missing).
-        const bool is_missing = (!missing.empty() && column->text == missing) ||
-                                (missing_number && std::fabs(column->value - *missing_number) <= 1e-7 &&
-                                 tdf.variable_code != variable_not_missing_by_number);
+        const bool is_missing =
+            (!missing.empty() && column->text == missing) ||
+            (missing_number && std::fabs(column->value - *missing_number) <= 1e-7 &&
+             (tdf.variable_code != variable_not_missing_by_number || rules.marker_number_for_precipitation));
         if (is_missing) {
           column->quality = ORVEX::quality_missing;
           column->value = 0;
@@ -312,7 +317,7 @@ bool Tabular_file_with_TDF_convertor::import_row(ORVEX::Delineated_data_record &
     for (const auto &column : import_columns) column->clear();
     return true;
   }
-  store_row(daily);
+  store_row(coordinate ? &*coordinate : nullptr);
   for (const auto &column : import_columns) column->clear();
   return true;
 }
@@ -337,14 +342,15 @@ bool Tabular_file_with_TDF_convertor::switch_database_for(const Geocoordinate &c
   return true;
 }
 
-void Tabular_file_with_TDF_convertor::store_row(bool daily) {
+void Tabular_file_with_TDF_convertor::store_row(const Geocoordinate *) {
   if (date_of(current_date_time.get_datetime64()) <= 0 || !target_database) return;
+  const bool daily = arguments.calculate_daily && row_constants.finer_than_day;
   const std::uint32_t line_step = row_constants.line_step;
   // The value's own step: an hour of an hourly table, not its whole day.
   const Time_query_single_date query(current_date_time.get_datetime64(), line_step ? line_step : time_step::day,
                                      Time_query::at);
   for (const auto &column : import_columns) {
-    if (!column->get_layout() || column->quality == ORVEX::quality_missing) continue;
+    if (!column->get_layout() || (column->quality == ORVEX::quality_missing && !rules.missing_values_stored)) continue;
     ORVEX::Quality_clad quality(column->quality);
     bool created = false;
     target_database->set_value(column->value, query, column->units, quality, *column->get_layout(), created, false);
@@ -401,6 +407,8 @@ bool Tabular_file_with_TDF_convertor::establish_row_date(ORVEX::Delineated_data_
     }
   }
   const double time_of_day = time_stamp.get_time64();
+  // Without a year column the rows' default year (of the file name) holds.
+  if (!year && (day_of_year || (month && day_of_month))) year = static_cast<std::int16_t>(time_stamp.get_year());
   if (year && month && day_of_month) {
     time_stamp.set_YMD(year, month, day_of_month);
     time_stamp.set_time64(time_of_day);
@@ -491,8 +499,9 @@ void Tabular_file_with_TDF_convertor::set_export_period(bool any, double first, 
   if (earliest.get_year() < arguments.earliest_year) earliest.set_year(arguments.earliest_year);
   if (latest.get_year() > arguments.latest_year) latest.set_year(arguments.latest_year);
   // An earliest date-time of 1.0 is the run arguments' "none given".
-  if (arguments.earliest_date_time > 1.0) earliest.set_datetime64(arguments.earliest_date_time);
-  if (arguments.latest_date_time != 0 && arguments.latest_date_time < 9999365.999999)
+  if (rules.date_times_limit_export && arguments.earliest_date_time > 1.0)
+    earliest.set_datetime64(arguments.earliest_date_time);
+  if (rules.date_times_limit_export && arguments.latest_date_time != 0 && arguments.latest_date_time < 9999365.999999)
     latest.set_datetime64(arguments.latest_date_time);
 }
 

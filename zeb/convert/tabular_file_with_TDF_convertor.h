@@ -101,6 +101,21 @@ public:
     return true;
   }
   virtual bool value_stored() { return true; }
+  // After the last detail line of an import, before missing_is_0 and the
+  // database is finished.
+  virtual void rows_ended() {}
+
+  // Where an older build of the tool behaves otherwise (the defaults are
+  // the newest build's).
+  struct Build_rules {
+    // A missing value is stored as 0 with the quality missing (else nothing).
+    bool missing_values_stored = false;
+    // The date_times keys narrow the export period (else only the years keys).
+    bool date_times_limit_export = true;
+    // A numeric missing marker also makes precipitation values missing.
+    bool marker_number_for_precipitation = false;
+  };
+  Build_rules rules;
 
   // ---- Export ---------------------------------------------------------------
   // The top level's slot count of the tuple index.
@@ -175,9 +190,10 @@ protected:
   // The number of detail lines written to the current target.
   std::uint32_t lines_written = 0;
 
+  // Stores the row's values (at current_date_time, in the target database).
+  virtual void store_row(const Geocoordinate *coordinate);
+
 private:
-  // Stores the row's values; daily: value_stored follows each one.
-  void store_row(bool daily);
   // What every line of a description shares, worked out once.
   struct Row_constants {
     bool known = false;

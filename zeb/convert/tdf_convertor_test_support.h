@@ -12,8 +12,11 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "orvex/command/command_options_data_source.h"
 #include "orvex/quality/quality.h"
+#include "platform/os/testdata/run_program.h"
 #include "zeb/convert/falvenor_convertor.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/time_query.h"
@@ -67,6 +70,20 @@ inline std::string read_text(const std::filesystem::path &path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// The rows of a delimited table as Python's csv module reads them, one line
+// per row with the fields (blanks trimmed) joined by "|".
+inline std::string rows_by_python_csv(const std::string &file, char delimiter = '\t') {
+  const test_support::Program_output read =
+      test_support::run_program({"/usr/bin/python3", "-c",
+                                 "import csv, sys\n"
+                                 "with open(sys.argv[1], newline='', encoding='latin-1') as f:\n"
+                                 "    for row in csv.reader(f, delimiter=sys.argv[2]):\n"
+                                 "        print('|'.join(field.strip() for field in row))\n",
+                                 file, std::string(1, delimiter)});
+  EXPECT_EQ(read.status, 0) << "python3 could not read " << file;
+  return read.output;
 }
 
 struct Run {

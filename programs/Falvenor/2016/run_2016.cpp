@@ -1,13 +1,16 @@
-// The 2016 build's entry.
+// The 2016 build's entry: an optional "*.rsp" response file first, then
+// words of the convert response record; the response file is written back.
 #include <iostream>
 
+#include "orvex/units/units_convertor.h"
 #include "programs/Falvenor/engine/falvenor_run.h"
+#include "zeb/convert/falvenor_older_run.h"
 
 namespace falvenor {
 
-int run_2016(int, char **) {
-  std::cerr << "Falvenor: the 2016 build is not built\n";
-  return 1;
+int run_2016(int argc, char **argv) {
+  ORVEX::select_units_build(ORVEX::Units_build::tool_2016);
+  return ZEB::falvenor::run(ZEB::falvenor::Build::b2016, argc, argv, std::cerr, std::clog);
 }
 
 }  // namespace falvenor
