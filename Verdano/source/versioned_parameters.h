@@ -1,60 +1,14 @@
 #pragma once
-// The header of the model's version-4 parameter files (management, scenario):
-// a section "version" with major, release and minor numbers and the entries
-// "details_URL" and "description" in the primary section, with the table of
-// section and key changes that older files need after reading.
+// The model's version-4 parameter files carry the versioned header of the
+// older library generation.
 
-#include <cstdint>
-#include <span>
-#include <string>
-#include <string_view>
-
-#include "orvex/parameters/common_parameters.h"
+#include "orvex/parameters/versioned_parameters.h"
 
 namespace Verdano {
 
-struct Version_number {
-  uint8_t major = 0, release = 0, minor = 0;
-  // major.release.minor as one comparable number.
-  constexpr uint32_t code() const { return (uint32_t{major} << 16) | (uint32_t{release} << 8) | minor; }
-};
-
-// An entry of older files that moves to another section or key: for files
-// older than the version, the value of the old entry is copied into the new.
-struct Section_entry_change {
-  uint32_t version;  // Version_number::code()
-  const char *old_section;
-  const char *old_key;
-  const char *new_section;
-  const char *new_key;
-};
-
-// Copies, for the rows newer than the file's version, the value of each old
-// entry that the file gave into its new entry.
-void apply_section_entry_changes(const ORVEX::Data_record &record, Version_number file_version,
-                                 std::span<const Section_entry_change> changes);
-
-class Versioned_parameters_data_record : public Common_parameters_data_record {
-public:
-  Versioned_parameters_data_record(std::string_view primary_section_name, Version_number program_version);
-
-  // "version" (major, release, minor), then "details_URL" and "description"
-  // in the primary section; then setup_parameters.
-  bool expect_structure(bool for_write) override;
-  // Before writing: the program's version becomes the file's.
-  bool set_start() override;
-  // After reading: the section and key changes of the table.
-  bool get_end() override;
-  // Keeps "description" only (the header declares "details_URL" before it).
-  bool setup_parameters(ORVEX::Data_record &record, bool for_write) override;
-  virtual std::span<const Section_entry_change> get_section_entry_changes() const { return {}; }
-
-  // Copies old entries into new ones for the rows newer than the file.
-  void apply_section_entry_changes();
-
-  Version_number program_version;
-  Version_number file_version;  // 0.0.0 until a file gives its version
-  std::string details_URL;
-};
+using ORVEX::apply_section_entry_changes;
+using ORVEX::Section_entry_change;
+using ORVEX::Version_number;
+using ORVEX::Versioned_parameters_data_record;
 
 }  // namespace Verdano

@@ -2,6 +2,7 @@
 
 #include "orvex/OS/file_system_engine.h"
 #include "orvex/OS/path_component_list.h"
+#include "orvex/string/string_conversion.h"
 
 namespace ORVEX::OS {
 
@@ -142,6 +143,13 @@ bool Directory_entry_name_logical::has_dot_parent() const {
 
 std::wstring Directory_entry_name_logical::get_logical_components(std::uint8_t logical_bits, wchar_t separator_) const {
   return get_components_wstring(Logical_component::to_components(logical_bits), separator_, false);
+}
+
+Directory_entry_name_logical logical_entry_in(const Directory_entry_name &parent, const std::wstring &name,
+                                              Entry_type type) {
+  std::string narrow_name;
+  ORVEX::wstring_to_string(name, narrow_name);
+  return Directory_entry_name_logical(parent, narrow_name.c_str(), type);
 }
 
 }  // namespace ORVEX::OS

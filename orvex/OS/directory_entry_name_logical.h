@@ -75,4 +75,8 @@ private:
   void adopt_parent(const Directory_entry_name &parent);
 };
 
+// The entry of that wide name in parent, of the given type.
+Directory_entry_name_logical logical_entry_in(const Directory_entry_name &parent, const std::wstring &name,
+                                              Entry_type type);
+
 }  // namespace ORVEX::OS

@@ -311,11 +311,16 @@ TEST(Common_tabular_file_format, WeatherGeneratorColumnsKnowNoPositionNumberPare
                                         "[format]\ncolumn:count=2\n"
                                         "[column:1]\nlabel=MIN\nposition=12\nnumber=5\nparent_path=2\n"
                                         "static_text=fixed\nwidth=6\nmissing=\n"
-                                        "[column:2]\nlabel=MAX\nstart=20\n");
+                                        "[column:2]\nlabel=MAX\nstart=20\nunits=Ly\n");
   Format format;
   format.column_keys = &Tabular_column::weather_generator_keys;
   ASSERT_TRUE(VV_File(path.c_str()).get(format));
   ASSERT_EQ(format.columns.count(), 2u);
+  // Units labels read the older way, whose special labels lack "Ly".
+  EXPECT_EQ(column(format, 1).units.get(), 0xCC00u);
+  Format newest;
+  ASSERT_TRUE(VV_File(path.c_str()).get(newest));
+  EXPECT_EQ(column(newest, 1).units.get(), 0x28C2CC00u);
   const Format::Column &first = column(format, 0);
   EXPECT_EQ(first.start, 1) << "\"position\" sets no start; the completed first one";
   EXPECT_EQ(first.sheet_position.number, 1);

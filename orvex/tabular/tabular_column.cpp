@@ -1,11 +1,13 @@
 #include "orvex/tabular/tabular_column.h"
 
 #include "orvex/parameters/data_record.h"
+#include "orvex/units/units_code_from_label.h"
 
 namespace ORVEX {
 
 const Tabular_column::Key_set Tabular_column::newest_keys{};
-const Tabular_column::Key_set Tabular_column::weather_generator_keys{false, false, false, false};
+const Tabular_column::Key_set Tabular_column::weather_generator_keys{false, false, false, false,
+                                                                     weather_generator::ORVEX::units_code_from_label};
 
 bool Tabular_column::determine_timestamp() {
   const Units_code code = get_units_code();
@@ -15,6 +17,7 @@ bool Tabular_column::determine_timestamp() {
 }
 
 bool Tabular_column::setup_structure(Data_record &record, bool for_write) {
+  units.set_label_reader(keys->units_label_reader);
   Parameter_properties_string::setup_structure(record, for_write);
   Parameter_number_properties::setup_structure(record, for_write);
   if (!for_write) record.expect_string("label", name, 255);  // older key of "name"

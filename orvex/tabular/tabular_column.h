@@ -25,9 +25,12 @@ public:
     bool number = true;
     bool parent_path = true;
     bool static_text = true;
+    // The reading of units labels ("units", "units_code", a units caption).
+    Labeled_units_enum::Label_reader units_label_reader = nullptr;
   };
   static const Key_set newest_keys;
-  // The weather-generator converter's columns: none of the four.
+  // The weather-generator converter's columns: none of the four; its
+  // older reading of units labels.
   static const Key_set weather_generator_keys;
 
   Tabular_column() = default;

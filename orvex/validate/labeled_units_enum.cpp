@@ -21,8 +21,13 @@ Units_code Labeled_units_enum::units_code_of(const char *text) {
 
 const char *Labeled_units_enum::append_label_to(std::string &buffer) const { return units.label_string(buffer); }
 
+Units_code Labeled_units_enum::code_of(const char *text) const {
+  if (!label_reader) return units_code_of(text);
+  return text ? label_reader(text) : 0;
+}
+
 bool Labeled_units_enum::set_label(const char *label) {
-  units.set(units_code_of(label));
+  units.set(code_of(label));
   return units.get() != 0;
 }
 
@@ -33,7 +38,7 @@ int32_t Labeled_units_enum::set_int32(int32_t value) {
   return value;
 }
 
-bool Labeled_units_enum::is_label(const char *label) const { return units_code_of(label) != 0; }
+bool Labeled_units_enum::is_label(const char *label) const { return code_of(label) != 0; }
 
 const char *Labeled_units_enum::append_description_to(std::string &buffer) const {
   std::string description, abbreviation;

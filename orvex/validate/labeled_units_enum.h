@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "orvex/quality/enum_abstract.h"
 #include "orvex/units/units_clad.h"
@@ -38,8 +39,16 @@ public:
   // component is not recognised names none).
   static Units_code units_code_of(const char *text);
 
+  // How a library build reads a units label into its code; none: the
+  // reading of units_code_of.
+  using Label_reader = Units_code (*)(std::string_view label);
+  void set_label_reader(Label_reader reader) { label_reader = reader; }
+
 private:
+  Units_code code_of(const char *text) const;
+
   Units_clad units;
+  Label_reader label_reader = nullptr;
 };
 
 }  // namespace ORVEX

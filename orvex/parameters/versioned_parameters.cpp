@@ -1,16 +1,16 @@
-#include "Verdano/source/versioned_parameters.h"
+#include "orvex/parameters/versioned_parameters.h"
 
 #include "orvex/parameters/vv_entry.h"
 #include "orvex/parameters/vv_section.h"
 
-namespace Verdano {
+namespace ORVEX {
 
 Versioned_parameters_data_record::Versioned_parameters_data_record(std::string_view primary_section_name,
                                                                    Version_number program_version)
     : Common_parameters_data_record(0, primary_section_name), program_version(program_version) {}
 
 bool Versioned_parameters_data_record::expect_structure(bool for_write) {
-  const bool result = ORVEX::Data_record::expect_structure(for_write);
+  const bool result = Data_record::expect_structure(for_write);
   set_current_section("version");
   expect_nat8("major", file_version.major, 10);
   expect_nat8("release", file_version.release, 10);
@@ -22,7 +22,7 @@ bool Versioned_parameters_data_record::expect_structure(bool for_write) {
   return result;
 }
 
-bool Versioned_parameters_data_record::setup_parameters(ORVEX::Data_record &record, bool for_write) {
+bool Versioned_parameters_data_record::setup_parameters(Data_record &record, bool for_write) {
   return Common_parameters_data_record::setup_parameters(record, for_write);
 }
 
@@ -37,19 +37,19 @@ bool Versioned_parameters_data_record::get_end() {
 }
 
 void Versioned_parameters_data_record::apply_section_entry_changes() {
-  Verdano::apply_section_entry_changes(*this, file_version, get_section_entry_changes());
+  ORVEX::apply_section_entry_changes(*this, file_version, get_section_entry_changes());
 }
 
-void apply_section_entry_changes(const ORVEX::Data_record &record, Version_number file_version,
+void apply_section_entry_changes(const Data_record &record, Version_number file_version,
                                  std::span<const Section_entry_change> changes) {
   const uint32_t version = file_version.code();
   for (const Section_entry_change &change : changes) {
     if (!change.old_section || version >= change.version) continue;
-    const ORVEX::VV_Section *old_section = record.find_section(change.old_section);
-    const ORVEX::VV_Section *new_section = record.find_section(change.new_section);
+    const VV_Section *old_section = record.find_section(change.old_section);
+    const VV_Section *new_section = record.find_section(change.new_section);
     if (!old_section || !new_section) continue;
-    const ORVEX::VV_abstract_entry *old_entry = old_section->find_entry(change.old_key);
-    ORVEX::VV_abstract_entry *new_entry = new_section->find_entry(change.new_key);
+    const VV_abstract_entry *old_entry = old_section->find_entry(change.old_key);
+    VV_abstract_entry *new_entry = new_section->find_entry(change.new_key);
     if (!old_entry || !new_entry || !old_entry->is_encountered()) continue;
     std::string text;
     old_entry->append_to_string(text);
@@ -57,4 +57,4 @@ void apply_section_entry_changes(const ORVEX::Data_record &record, Version_numbe
   }
 }
 
-}  // namespace Verdano
+}  // namespace ORVEX

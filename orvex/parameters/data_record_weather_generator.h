@@ -1,0 +1,58 @@
+#pragma once
+// The data record of the weather-generator converter's library generation:
+// the same record with a hook for years written with two digits, which its
+// date-time entries take when they are declared, and that generation's
+// date-time entry.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "orvex/parameters/data_record.h"
+#include "orvex/parameters/vv_entry.h"
+
+namespace legacy::ORVEX {
+class Date_time_64;
+}
+
+namespace weather_generator::ORVEX {
+
+// A date-time bound to a line: read as text through the date-time's own date
+// and time formats (text form) or as a number, written as the number with 30
+// decimals followed by the text form in parentheses.
+class VV_datetime64_entry : public ::ORVEX::VV_base_entry {
+public:
+  // A year offset other than 0 replaces the century of every year read.
+  VV_datetime64_entry(std::string_view key, legacy::ORVEX::Date_time_64 &date_time, bool text_form,
+                      int16_t two_digit_year_offset, std::string_view caption = {}, std::string_view hint = {});
+  ~VV_datetime64_entry() override;
+
+  const char *append_to_string(std::string &buffer) const override;
+  // Number form: a text without a leading number reads as 0. A bound status
+  // becomes "number" when the text passes this generation's number test,
+  // else "not a number". True.
+  bool set_str(const char *text) override;
+  uint32_t get_type() const override { return ::ORVEX::VV_type::date; }
+
+private:
+  legacy::ORVEX::Date_time_64 &date_time;
+  bool text_form;
+  int16_t two_digit_year_offset;
+};
+
+class Data_record : public ::ORVEX::Data_record {
+public:
+  using ::ORVEX::Data_record::Data_record;
+
+  // The number that a year read with two digits is added to; 0 leaves the
+  // years as read. A record of files with two-digit years overrides it.
+  virtual int16_t get_two_digit_year_offset() const { return 0; }
+
+  // The entry of key in the current section, or a new one taking the
+  // record's two-digit-year offset (the first declaration wins).
+  ::ORVEX::VV_abstract_entry *expect_datetime64(std::string_view key, legacy::ORVEX::Date_time_64 &date_time,
+                                                bool text_form, std::string_view caption = {},
+                                                std::string_view hint = {});
+};
+
+}  // namespace weather_generator::ORVEX

@@ -1,0 +1,49 @@
+#include "orvex/parameters/versioned_parameters.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "orvex/parameters/testdata/moved_entries_record.h"
+#include "orvex/parameters/vv_file.h"
+#include "platform/os/testdata/temporary_folder.h"
+
+namespace {
+
+using test_records::Moved_entries_record;
+
+TEST(Versioned_parameters_data_record, ChangesNewerThanTheFilesVersionApplyInOrder) {
+  test_support::Temporary_folder folder;
+  struct Case {
+    const char *version_section;
+    int16_t first, second;
+  } cases[] = {
+      {"[version]\nmajor=1\nrelease=2\nminor=3\n", 0, 6},  // the file's own version does not apply
+      {"", 5, 6},                                          // no version: 0.0.0
+      {"[version]\nmajor=1\nrelease=2\nminor=4\n", 0, 0},
+  };
+  for (const Case &c : cases) {
+    const std::string file = folder.write("moved.txt", std::string(c.version_section) + "[old]\nfirst=5\nsecond=6\n");
+    Moved_entries_record record;
+    ORVEX::VV_File reader(file.c_str());
+    ASSERT_TRUE(reader.get(record));
+    EXPECT_EQ(record.first, c.first) << c.version_section;
+    EXPECT_EQ(record.second, c.second) << c.version_section;
+  }
+}
+
+TEST(Versioned_parameters_data_record, AWrittenFileNamesTheWritingProgramsVersion) {
+  test_support::Temporary_folder folder;
+  const std::string file = folder.write("moved.txt", "[version]\nmajor=1\nrelease=0\nminor=0\n");
+  Moved_entries_record record;
+  ORVEX::VV_File reader(file.c_str());
+  ASSERT_TRUE(reader.get(record));
+  EXPECT_EQ(record.file_version.code(), (ORVEX::Version_number{1, 0, 0}.code()));
+  ASSERT_TRUE(ORVEX::VV_File(file.c_str()).set(record, false));
+  const std::string text = test_support::read_file(file).value_or("");
+  EXPECT_NE(text.find("[version]\nmajor=1\nrelease=2\nminor=5\n"), std::string::npos) << text;
+}
+
+}  // namespace
