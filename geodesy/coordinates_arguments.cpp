@@ -1,5 +1,7 @@
 #include "geodesy/coordinates_arguments.h"
 
+#include "geodesy/points_file_search.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iostream>
@@ -12,6 +14,7 @@
 #include "platform/os/terminal.h"
 
 #include "geodesy/global_verbosity.h"
+#include "geodesy/points_file_search.h"
 #include "orvex/command/arguments.h"
 #include "orvex/command/text_helpers.h"
 #include "orvex/parameters/data_record.h"
@@ -148,48 +151,28 @@ bool Coordinates::Arguments::search_by_name() {
 }
 
 bool Coordinates::Arguments::search_geocoordinates_file() {
-  *search_log << "info: searching for optional Geocoordinates (points) file.\n"
-              << "info: Geocoordinates file was not specified on the command line" << std::endl;
-  if (!search_with_extension("dbf") && !search_with_extension("dat"))
-    *search_log << "info: no geocoordinate DBF file found in the path." << std::endl;
-  return true;
-}
-
-bool Coordinates::Arguments::search_with_extension(const std::string &extension) {
-  *search_log << "info: searching path directories for geocoordinates." << extension << std::endl;
-  const std::vector<std::string> named = list_upwards("geocoordinates." + extension);
-  if (!named.empty()) {
-    geocoordinates_file = named.back();
-    return true;
-  }
-  *search_log << "info: searching path directories for any file(s) with extension:" << extension << std::endl;
-  const std::vector<std::string> found = list_upwards("*." + extension);
-  if (found.size() == 1) {
-    geocoordinates_file = found.front();
-    *search_log << "info: presuming the one file found contains point geocoordinates\nfile: " << found.front()
-                << std::endl;
-  } else if (found.size() > 1) {
-    const bool quiet = ORVEX::global_arguments && ORVEX::global_arguments->quiet;
-    // Nobody can answer a redirected standard input.
-    const bool can_ask = answer_in != &std::cin || platform::os::standard_input_is_terminal();
-    for (long choice = static_cast<long>(found.size()) + 1; choice > static_cast<long>(found.size());) {
-      if (global_verbosity() != 0 || !quiet) {
-        *search_log << "Multiple potential dbf tables found" << std::endl;
-        for (std::size_t i = 0; i < found.size(); ++i) *search_log << i + 1 << '\t' << found[i] << std::endl;
-      }
-      if (quiet) {
-        choice = static_cast<long>(found.size());
-      } else if (!can_ask) {
-        choice = 0;
-      } else {
-        *question_out << "Enter file number (enter 0 if none of these)" << std::endl;
-        if (!(*answer_in >> choice)) choice = 0;
-      }
-      if (choice >= 1 && choice <= static_cast<long>(found.size()))
-        geocoordinates_file = found[static_cast<std::size_t>(choice - 1)];
+  const bool quiet = ORVEX::global_arguments && ORVEX::global_arguments->quiet;
+  // Nobody can answer a redirected standard input.
+  const bool can_ask = answer_in != &std::cin || platform::os::standard_input_is_terminal();
+  Points_file_search search;
+  search.find_named = [this](const std::string &name) {
+    const std::vector<std::string> named = list_upwards(name);
+    return named.empty() ? std::string() : named.back();  // the nearest
+  };
+  search.list_upwards = [this](const std::string &pattern) { return list_upwards(pattern); };
+  search.choose = [&](const std::vector<std::string> &found) -> std::optional<std::size_t> {
+    for (;;) {
+      if (global_verbosity() != 0 || !quiet) list_choices(found, *search_log);
+      if (quiet) return found.size() - 1;
+      if (!can_ask) return std::nullopt;
+      *question_out << "Enter file number (enter 0 if none of these)" << std::endl;
+      long choice = 0;
+      if (!(*answer_in >> choice) || choice <= 0) return std::nullopt;
+      if (choice >= 1 && choice <= static_cast<long>(found.size())) return static_cast<std::size_t>(choice - 1);
     }
-  }
-  return !geocoordinates_file.empty();
+  };
+  geocoordinates_file = search.run(*search_log);
+  return true;
 }
 
 }  // namespace geodesy

@@ -79,9 +79,6 @@ public:
 protected:
   // The optional search; true.
   bool search_geocoordinates_file();
-  // "geocoordinates.<extension>", else the "*.<extension>" files; whether a
-  // file was set.
-  bool search_with_extension(const std::string &extension);
   // A geocoordinates file named but missing, looked for by its name above.
   bool search_by_name();
   // The files matching the pattern in the working folder and above,

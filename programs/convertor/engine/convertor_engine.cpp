@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "geodesy/points_file_search.h"
 #include "orvex/OS/file_system_engine.h"
 #include "orvex/OS/seclusion_arguments.h"
 #include "orvex/command/command_options_data_source.h"
@@ -144,46 +145,25 @@ std::string Brambolet_engine::Arguments::find_upward(const std::string &name) co
   return found ? std::string(found->c_str()) : std::string();
 }
 
-bool Brambolet_engine::Arguments::search_points_file(const std::string &extension) {
-  std::clog << "info: searching path directories for geocoordinates." << extension << '\n';
-  if (std::string found = find_upward("geocoordinates." + extension); !found.empty()) {
-    points_file = found;
-    return true;
-  }
-  std::clog << "info: searching path directories for any file(s) with extension:" << extension << '\n';
-  std::vector<std::string> files = files_in_folder_and_parents(start_directory.c_str(), "*." + extension);
-  if (files.size() == 1) {
-    points_file = files.front();
-    std::clog << "info: presuming the one file found contains point geocoordinates" << '\n'
-              << "file: " << points_file << '\n';
-  } else if (files.size() > 1) {
-    std::size_t choice = 0;
-    do {
-      if (!quiet || verbosity != 0) {
-        std::clog << "Multiple potential dbf tables found" << '\n';
-        for (std::size_t i = 0; i < files.size(); ++i) std::clog << i + 1 << '\t' << files[i] << '\n';
-      }
-      if (quiet) {
-        choice = files.size();
-      } else {
-        std::clog.flush();
-        std::cout << "Enter file number (enter 0 if none of these)" << std::endl;
-        long long answer = 0;
-        // The end of input, or an answer that is no number, chooses none.
-        if (!(std::cin >> answer) || answer < 0) answer = 0;
-        choice = static_cast<std::size_t>(answer);
-      }
-    } while (choice > files.size());
-    if (choice > 0) points_file = files[choice - 1];
-  }
-  return !points_file.empty();
-}
-
 bool Brambolet_engine::Arguments::search_optional_points_file() {
-  std::clog << "info: searching for optional Geocoordinates (points) file." << '\n'
-            << "info: Geocoordinates file was not specified on the command line" << '\n';
-  if (!search_points_file("dbf") && !search_points_file("dat"))
-    std::clog << "info: no geocoordinate DBF file found in the path." << '\n';
+  geodesy::Points_file_search search;
+  search.find_named = [this](const std::string &name) { return find_upward(name); };
+  search.list_upwards = [this](const std::string &pattern) {
+    return files_in_folder_and_parents(start_directory.c_str(), pattern);
+  };
+  search.choose = [this](const std::vector<std::string> &files) -> std::optional<std::size_t> {
+    for (;;) {
+      if (!quiet || verbosity != 0) geodesy::list_choices(files, std::clog);
+      if (quiet) return files.size() - 1;
+      std::clog.flush();
+      std::cout << "Enter file number (enter 0 if none of these)" << std::endl;
+      long long answer = 0;
+      // The end of input, or an answer that is no number, chooses none.
+      if (!(std::cin >> answer) || answer <= 0) return std::nullopt;
+      if (answer <= static_cast<long long>(files.size())) return static_cast<std::size_t>(answer - 1);
+    }
+  };
+  points_file = search.run(std::clog);
   return true;
 }
 

@@ -63,10 +63,8 @@ public:
     bool chooses_map_units = false;         // a left-over word became an inclusion pattern
 
   private:
-    // Looks for "geocoordinates.<extension>" upward, then for the files
-    // "*.<extension>" of the working folder and its parents; whether a
-    // points file is now set.
-    bool search_points_file(const std::string &extension);
+    // Looks for "geocoordinates.dbf" upward, then for the files "*.dbf" of
+    // the working folder and its parents, then the same for ".dat"; true.
     bool search_optional_points_file();
   };
 

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "geodesy/coordinate_text_format.h"
+#include "geodesy/points_file_search.h"
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/OS/special_prefixes.h"
 #include "orvex/command/progress_display.h"
@@ -57,39 +58,30 @@ bool Scenarios_generator_engine::Arguments::get_end() {
   Word_arguments::get_end();
   if (help) return true;  // the program writes the page and ends
   if (!points_file && std::fabs(radius_km) < 0.00000001f) {
-    std::clog << "info: searching for optional Geocoordinates (points) file." << '\n'
-              << "info: Geocoordinates file was not specified on the command line" << '\n';
     const std::vector<fs::path> folders = ORVEX::Word_arguments::folder_and_ancestors(target);
-    for (const std::string extension : {"dbf", "dat"}) {
-      std::clog << "info: searching path directories for geocoordinates." << extension << '\n';
-      // The match in the outermost folder.
+    geodesy::Points_file_search search;
+    search.find_named = [&](const std::string &name) {
+      std::string found;  // the match in the outermost folder
       for (const fs::path &at : folders)
-        if (file_exists(at / ("geocoordinates." + extension))) points_file = at / ("geocoordinates." + extension);
-      if (points_file) break;
-      std::clog << "info: searching path directories for any file(s) with extension:" << extension << '\n';
-      std::vector<fs::path> tables;
+        if (file_exists(at / name)) found = (at / name).string();
+      return found;
+    };
+    search.list_upwards = [&](const std::string &pattern) {
+      std::vector<std::string> tables;
+      const std::string extension = pattern.substr(pattern.find('.') + 1);
       for (auto at = folders.rbegin(); at != folders.rend(); ++at)  // outermost first
-        for (const fs::path &file : files_with_extension(*at, extension)) tables.push_back(file);
-      if (tables.size() == 1) {
-        points_file = tables.front();
-        std::clog << "info: presuming the one file found contains point geocoordinates" << '\n'
-                  << "file: " << points_file->string() << '\n';
-      } else if (tables.size() > 1) {
-        points_file = choose_table(tables);
-      }
-      if (points_file) break;
-    }
-    if (!points_file) std::clog << "info: no geocoordinate DBF file found in the path." << '\n';
+        for (const fs::path &file : files_with_extension(*at, extension)) tables.push_back(file.string());
+      return tables;
+    };
+    search.choose = [this](const std::vector<std::string> &tables) { return choose_table(tables); };
+    if (const std::string found = search.run(std::clog); !found.empty()) points_file = found;
   }
   return true;
 }
 
-std::optional<fs::path> Scenarios_generator_engine::Arguments::choose_table(const std::vector<fs::path> &tables) {
-  if (!quiet || verbosity != 0) {
-    std::clog << "Multiple potential dbf tables found" << '\n';
-    for (std::size_t i = 0; i < tables.size(); ++i) std::clog << (i + 1) << '\t' << tables[i].string() << '\n';
-  }
-  if (quiet) return tables.back();
+std::optional<std::size_t> Scenarios_generator_engine::Arguments::choose_table(const std::vector<std::string> &tables) {
+  if (!quiet || verbosity != 0) geodesy::list_choices(tables, std::clog);
+  if (quiet) return tables.size() - 1;
   std::istream &in = answers ? *answers : std::cin;
   while (true) {
     std::cout << "Enter file number (enter 0 if none of these)" << std::endl;
@@ -99,7 +91,7 @@ std::optional<fs::path> Scenarios_generator_engine::Arguments::choose_table(cons
     const unsigned long choice = std::strtoul(word.c_str(), &end, 10);
     if (end == word.c_str() || *end != '\0') continue;
     if (choice == 0) return std::nullopt;
-    if (choice <= tables.size()) return tables[choice - 1];
+    if (choice <= tables.size()) return choice - 1;
   }
 }
 

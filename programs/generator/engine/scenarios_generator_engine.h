@@ -188,9 +188,9 @@ public:
   bool template_copied = false;
 
 private:
-  // Among several tables found, the one the user chooses (the last when
-  // quiet); none for 0 or at the end of the answers.
-  std::optional<std::filesystem::path> choose_table(const std::vector<std::filesystem::path> &tables);
+  // Among several tables found, the index of the one the user chooses (the
+  // last when quiet); none for 0 or at the end of the answers.
+  std::optional<std::size_t> choose_table(const std::vector<std::string> &tables);
 
 public:
   std::optional<std::filesystem::path> template_folder;
