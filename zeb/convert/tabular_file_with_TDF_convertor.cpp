@@ -99,6 +99,11 @@ Import_column::Import_column(const KD_tabular_file_format::Column &tdf_column_,
   layout = owned_layout.get();
 }
 
+void Import_column::set_own_missing_marker(const std::string &marker) {
+  own_missing = marker;
+  own_number = number_of(marker);
+}
+
 bool Export_column::tuplize(std::size_t i, Binary_data_record_cowl &record, Tuple_index &index,
                             Database_file_indexed &database, double earliest, double latest, bool seasonal) {
   if (record.get_variable_code() != tdf_column.variable_code) return false;
@@ -291,8 +296,11 @@ bool Tabular_file_with_TDF_convertor::import_row(ORVEX::Delineated_data_record &
         column->quality = quality_for_status(static_cast<std::uint32_t>(column->status_code));
         // A marker that is no number never makes a number missing (a marker
         // "NA" would otherwise make every 0 missing).
-        const bool is_missing = (!missing.empty() && column->text == missing) ||
-                                (missing_number && std::fabs(column->value - *missing_number) <= 1e-7 &&
+        const bool own = column->own_missing_marker().has_value();
+        const std::string &marker = own ? *column->own_missing_marker() : missing;
+        const std::optional<double> &marker_number = own ? column->own_missing_number() : missing_number;
+        const bool is_missing = (!marker.empty() && column->text == marker) ||
+                                (marker_number && std::fabs(column->value - *marker_number) <= 1e-7 &&
                                  tdf.variable_code != variable_not_missing_by_number);
         if (is_missing) {
           column->quality = ORVEX::quality_missing;

@@ -46,6 +46,10 @@ public:
   Import_column(const KD_tabular_file_format::Column &tdf_column, const Data_record_creation_layout *given,
                 std::uint16_t default_record_code, std::uint32_t time_step_units, std::uint32_t stamp_time_step);
   const Data_record_creation_layout *get_layout() const { return layout; }
+  // A marker of the column's own, compared in place of the description's.
+  void set_own_missing_marker(const std::string &marker);
+  const std::optional<std::string> &own_missing_marker() const { return own_missing; }
+  const std::optional<double> &own_missing_number() const { return own_number; }
 
   // The value of the current line as the import read it.
   float value = 0;
@@ -55,6 +59,8 @@ public:
 private:
   std::unique_ptr<Data_record_creation_layout> owned_layout;
   const Data_record_creation_layout *layout = nullptr;
+  std::optional<std::string> own_missing;
+  std::optional<double> own_number;  // what own_missing reads as, when a number
 };
 
 class Export_column : public Imp_exp_column {
@@ -81,7 +87,7 @@ public:
   // ---- Import ---------------------------------------------------------------
   // 0 when the tabular file was opened and read, 1 when none was opened.
   int perform_import() override;
-  void setup_import_columns();
+  virtual void setup_import_columns();
   // The number of detail lines read.
   std::uint32_t import_rows(ORVEX::Tabular_file &file, std::int16_t year);
   bool import_row(ORVEX::Delineated_data_record &line, std::int16_t year);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,8 @@ constexpr std::uint32_t precipitation = 0x05820001;
 constexpr std::uint32_t max_temperature = 0x02870001;
 
 // Year and day of year, precipitation and maximum temperature, tab-separated
-// after one header line; "NA" marks a missing value.
+// after one header line; "NA" marks a missing value (each value column's
+// own marker on import, the description's on export).
 const char *const daily_TDF =
     "[format]\ndescription=daily weather\ncolumn:count=4\n"
     "[data_markers]\nmissing=NA\n"
@@ -30,9 +32,9 @@ const char *const daily_TDF =
     "[column:1]\nname=year\ncaption=year\ndata_type=int16\nunits=year\nrecord_date=true\n"
     "[column:2]\nname=doy\ncaption=doy\ndata_type=int16\nunits=DOY\nrecord_date=true\n"
     "[column:3]\nname=precip\ncaption=Precipitation\ndata_type=float32\nunits=mm\nprecision=1\n"
-    "variable_code=5820001\n"
+    "variable_code=5820001\nmissing=NA\n"
     "[column:4]\nname=tmax\ncaption=Maximum temperature\ndata_type=float32\nunits=\xB0"
-    "C\nprecision=1\nvariable_code=2870001\n";
+    "C\nprecision=1\nvariable_code=2870001\nmissing=NA\n";
 
 const char *const daily_table =
     "year\tdoy\tprecip\ttmax\n"
@@ -127,6 +129,8 @@ TEST_F(Falvenor_debug_program, ExportsATextTableThatCsvReads) {
 
 TEST_F(Falvenor_debug_program, WorkbooksBothWays) {
   import_daily();
+  // The description's file type makes the target a workbook.
+  write_text(path("daily.TDF"), std::string(daily_TDF) + "[format]\nformat_file_type=Excel\n");
   ASSERT_EQ(run({"export", "daily.ZEB", "daily.TDF", "target_filename=out.xls"}).status, 0) << errors();
   const test_support::Program_output cells =
       test_support::run_program({"/usr/bin/python3", "-c",
@@ -170,6 +174,43 @@ TEST_F(Falvenor_debug_program, WorkbooksBothWays) {
   EXPECT_FLOAT_EQ(stored_value(path("made.ZEB"), precipitation, 2002010).value, 1.25f);
   EXPECT_FLOAT_EQ(stored_value(path("made.ZEB"), max_temperature, 2002011).value, 0.0f);
   EXPECT_EQ(stored_value(path("made.ZEB"), max_temperature, 2002011).quality, 0);
+}
+
+TEST_F(Falvenor_debug_program, CommaSeparatedTableWithColumnMarkers) {
+  // The fields told apart by commas; each column has a missing marker of its own.
+  write_text(path("comma.TDF"),
+             "[format]\ncolumn:count=5\n[data_markers]\nmissing=NA\n"
+             "[column_headers]\nrows=1\ndelimit_mode=character\ndelimiter_comma=true\ndelimiter_tab=false\n"
+             "[detail_lines]\ntime_step_units=d\ndelimit_mode=character\ndelimiter_comma=true\ndelimiter_tab=false\n"
+             "[column:1]\nname=year\ndata_type=int16\nunits=year\nrecord_date=true\n"
+             "[column:2]\nname=doy\ndata_type=int16\nunits=DOY\nrecord_date=true\n"
+             "[column:3]\nname=precip\ndata_type=float32\nunits=mm\nvariable_code=5820001\nmissing=-99\n"
+             "[column:4]\nname=tmax\ndata_type=float32\nunits=\xB0"
+             "C\nvariable_code=2870001\nmissing=-99\n"
+             "[column:5]\nname=tmin\ndata_type=float32\nunits=\xB0"
+             "C\nvariable_code=2880001\n");
+  write_text(path("comma.txt"),
+             "year,doy,precip,tmax,tmin\n"
+             "2004,1,-99,-99.00000001,0\n"  // no key: the marker \"missing\", and 0 is a value
+             "2004,2,-99.00000001,-98.5,missing\n"
+             "2004,3,NA,7.5,-1.5\n");  // the description's marker is not the column's
+  ASSERT_EQ(run({"import", "comma.TDF", "target_filename=comma.txt"}).status, 0) << errors();
+  constexpr std::uint32_t min_temperature = 0x02880001;
+  const std::string zeb = path("comma.ZEB");
+  const auto stored = [&](std::uint32_t variable, std::int32_t date) {
+    const tdf_test::Stored value = stored_value(zeb, variable, date);
+    return value.found && value.quality == 0 ? std::optional<float>(value.value) : std::nullopt;
+  };
+  EXPECT_EQ(stored(precipitation, 2004001), std::nullopt);
+  EXPECT_EQ(stored(max_temperature, 2004001), std::nullopt);
+  EXPECT_EQ(stored(min_temperature, 2004001), std::optional<float>(0.0f));
+  // Precipitation treats only its marker's text as missing.
+  EXPECT_EQ(stored(precipitation, 2004002), std::optional<float>(-99.0f));
+  EXPECT_EQ(stored(max_temperature, 2004002), std::optional<float>(-98.5f));
+  EXPECT_EQ(stored(min_temperature, 2004002), std::nullopt);
+  EXPECT_NE(stored(precipitation, 2004003), std::optional<float>(0.0f));
+  EXPECT_EQ(stored(max_temperature, 2004003), std::optional<float>(7.5f));
+  EXPECT_EQ(stored(min_temperature, 2004003), std::optional<float>(-1.5f));
 }
 
 TEST_F(Falvenor_debug_program, StationLocationFromPreambleTexts) {
@@ -224,7 +265,14 @@ TEST_F(Falvenor_debug_program, BadInputIsReportedByNameAndFails) {
       {{"import", "daily.TDF", "target_filename=none.txt"},
        "Unable to determine the file type or open a data source for the file:none.txt"},
       {{"export", "daily.ZEB", "daily.TDF", "target_filename=no/such/folder/out.txt"}, "no/such/folder/out.txt"},
+      // Types the tool has no data source for.
+      {{"import", "dBase.TDF", "target_filename=kept.txt"},
+       "Unable to determine the file type or open a data source for the file:kept.txt"},
+      {{"export", "daily.ZEB", "Lotus123.TDF", "target_filename=kept.txt"},
+       "Unable to determine the file type or open a data source for the file:kept.txt"},
   };
+  for (const char *type : {"dBase", "Lotus123"})
+    write_text(path(std::string(type) + ".TDF"), std::string(daily_TDF) + "[format]\nformat_file_type=" + type + "\n");
   for (const Case &c : cases) {
     SCOPED_TRACE(c.words.back());
     const test_support::Program_output result = run(c.words);
@@ -237,7 +285,7 @@ TEST_F(Falvenor_debug_program, BadInputIsReportedByNameAndFails) {
   // Nothing half-written is left beside the targets.
   std::size_t entries = 0;
   for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(folder.path())) ++entries;
-  EXPECT_EQ(entries, 5u);  // daily.TDF, daily.txt, daily.ZEB, kept.txt, errors.txt
+  EXPECT_EQ(entries, 7u);  // daily.TDF, daily.txt, daily.ZEB, kept.txt, errors.txt, dBase.TDF, Lotus123.TDF
 }
 
 }  // namespace
