@@ -577,6 +577,7 @@ std::uint32_t Tabular_file_with_TDF_convertor::export_lines(const std::vector<st
     ++lines_written;
     ++count;
   }
+  export_line.record = nullptr;  // the line record ends here
   if (arguments.is_verbose(2)) log << std::endl;
   return count;
 }
@@ -587,31 +588,37 @@ void Tabular_file_with_TDF_convertor::write_line_record(ORVEX::Delineated_data_r
     if (tabular_file) tabular_file->write_record(line, false);
     return;
   }
-  std::vector<Tabular_text_target::Field> fields;
-  fields.reserve(export_columns.size());
-  std::size_t k = 0;
-  ORVEX::for_each_item(line.get_sections(), [&](ORVEX::Item *item) {
-    auto *section = dynamic_cast<ORVEX::VV_Section *>(item);
-    if (!section) return;
-    ORVEX::for_each_item(section->get_entries(), [&](ORVEX::Item *entry_item) {
-      auto *entry = dynamic_cast<ORVEX::VV_abstract_entry *>(entry_item);
-      if (!entry || k >= export_columns.size()) return;
-      Export_column &column = *export_columns[k++];
-      Tabular_text_target::Field field;
-      const std::uint32_t type = entry->get_type();
-      // A cell without a value shows its text (the missing marker, a static
-      // text or a folder name), never a number.
-      if (column.field != 0) {
-        field.text = column.text;
-        field.textual = true;
-      } else {
-        entry->append_to_string(field.text);
-        field.textual = type == ORVEX::VV_type::string;
-        field.number = !field.textual;
-      }
-      fields.push_back(std::move(field));
+  if (export_line.record != &line) {
+    export_line.record = &line;
+    export_line.entries.clear();
+    ORVEX::for_each_item(line.get_sections(), [&](ORVEX::Item *item) {
+      auto *section = dynamic_cast<ORVEX::VV_Section *>(item);
+      if (!section) return;
+      ORVEX::for_each_item(section->get_entries(), [&](ORVEX::Item *entry_item) {
+        auto *entry = dynamic_cast<ORVEX::VV_abstract_entry *>(entry_item);
+        if (entry && export_line.entries.size() < export_columns.size()) export_line.entries.push_back(entry);
+      });
     });
-  });
+  }
+  std::vector<Tabular_text_target::Field> &fields = export_line.fields;
+  fields.resize(export_line.entries.size());
+  for (std::size_t k = 0; k < export_line.entries.size(); ++k) {
+    ORVEX::VV_abstract_entry &entry = *export_line.entries[k];
+    const Export_column &column = *export_columns[k];
+    Tabular_text_target::Field &field = fields[k];
+    field.text.clear();
+    // A cell without a value shows its text (the missing marker, a static
+    // text or a folder name), never a number.
+    if (column.field != 0) {
+      field.text = column.text;
+      field.textual = true;
+      field.number = false;
+    } else {
+      entry.append_to_string(field.text);
+      field.textual = entry.get_type() == ORVEX::VV_type::string;
+      field.number = !field.textual;
+    }
+  }
   target->write_detail_line(fields);
 }
 

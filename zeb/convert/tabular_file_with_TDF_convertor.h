@@ -20,6 +20,7 @@
 #include "zeb/convert/console_convertor.h"
 #include "zeb/convert/delineated_data_record.h"
 #include "zeb/convert/kd_tabular_file_format.h"
+#include "zeb/convert/tabular_text_target.h"
 #include "zeb/convert/tuple_index.h"
 
 namespace ZEB {
@@ -186,6 +187,14 @@ private:
     std::string missing;
     std::optional<double> missing_number;
   } row_constants;
+  // The entries of the line record being exported (its sections' entries
+  // in order), found at its first line, and the fields of a text line,
+  // kept from line to line.
+  struct Export_line {
+    const ORVEX::Delineated_data_record *record = nullptr;
+    std::vector<ORVEX::VV_abstract_entry *> entries;
+    std::vector<Tabular_text_target::Field> fields;
+  } export_line;
   bool switch_database_for(const Geocoordinate &coordinate);
   void apply_missing_is_0();
   std::unique_ptr<ORVEX::Delineated_data_record> cell_record;
