@@ -213,6 +213,37 @@ TEST_F(Falvenor_debug_program, CommaSeparatedTableWithColumnMarkers) {
   EXPECT_EQ(stored(min_temperature, 2004003), std::optional<float>(-1.5f));
 }
 
+TEST_F(Falvenor_debug_program, WorkbookFieldsOnTheirOwnWorksheet) {
+  // The elevation lies on sheet "Station"; the same cell of "Sheet 1" is a header.
+  write_text(path("sheets.TDF"),
+             "[format]\nformat_file_type=Excel\nmetadata_field:count=1\ncolumn:count=3\n[column_headers]\nrows=1\n"
+             "[metadata_field:1]\nrow=1\ncol=2\nfield=ZEB_location\nlocation_variable=elevation_meters\n"
+             "worksheet=Station\n"
+             "[column:1]\nname=year\ndata_type=int16\nunits=year\nrecord_date=true\n"
+             "[column:2]\nname=doy\ndata_type=int16\nunits=DOY\nrecord_date=true\n"
+             "[column:3]\nname=precip\ndata_type=float32\nunits=mm\nvariable_code=5820001\n");
+  const test_support::Program_output made =
+      test_support::run_program({"/usr/bin/python3", "-c",
+                                 "import sys, xlwt\n"
+                                 "book = xlwt.Workbook()\n"
+                                 "data = book.add_sheet('Sheet 1')\n"
+                                 "station = book.add_sheet('Station')\n"
+                                 "station.write(0, 1, 250.0)\n"
+                                 "data.write(0, 1, 999.0)\n"
+                                 "for r, row in enumerate([('year', 'doy', 'precip'), (2005, 7, 2.5)]):\n"
+                                 "    for c, value in enumerate(row):\n"
+                                 "        data.write(r + 1, c, value)\n"
+                                 "book.save(sys.argv[1])\n",
+                                 path("sheets.xls")});
+  ASSERT_EQ(made.status, 0) << "python3-xlwt could not write the workbook";
+  ASSERT_EQ(run({"import", "sheets.TDF", "target_filename=sheets.xls"}).status, 0) << errors();
+  EXPECT_FLOAT_EQ(stored_value(path("sheets.ZEB"), precipitation, 2005007).value, 2.5f);
+  ZEB::Database_file_indexed database(path("sheets.ZEB").c_str(), ORVEX::binary_mode_read, false);
+  ASSERT_TRUE(database.initialize());
+  ASSERT_NE(database.get_geolocation_record(), nullptr);
+  EXPECT_NEAR(database.get_geolocation_record()->get_geolocation().elevation, 250.0, 1e-3);
+}
+
 TEST_F(Falvenor_debug_program, StationLocationFromPreambleTexts) {
   write_text(path("site.TDF"),
              "[format]\nmetadata_field:count=2\ncolumn:count=3\n[column_headers]\nrows=1\n"
