@@ -52,6 +52,13 @@ public:
     return test_support::run_program(argv, {false, path("errors.txt")}, folder.path().string());
   }
   std::string errors() const { return read_text(path("errors.txt")); }
+  // Writes a workbook in the folder by python3-xlwt: the script fills "book".
+  bool make_workbook(const std::string &name, const std::string &script) const {
+    return test_support::run_program(
+               {"/usr/bin/python3", "-c",
+                "import sys, xlwt\nbook = xlwt.Workbook()\n" + script + "book.save(sys.argv[1])\n", path(name)})
+               .status == 0;
+  }
   // Imports the daily table into "daily.ZEB".
   void import_daily() {
     write_text(path("daily.TDF"), daily_TDF);
@@ -157,19 +164,13 @@ TEST_F(Falvenor_debug_program, WorkbooksBothWays) {
             "2001|3|NA|-3.5\n");
 
   // A workbook made by python3-xlwt imports like the table.
-  const test_support::Program_output made =
-      test_support::run_program({"/usr/bin/python3", "-c",
-                                 "import sys, xlwt\n"
-                                 "book = xlwt.Workbook()\n"
-                                 "sheet = book.add_sheet('Sheet 1')\n"
-                                 "for c, name in enumerate(['year', 'doy', 'precip', 'tmax']):\n"
-                                 "    sheet.write(0, c, name)\n"
-                                 "for r, row in enumerate([(2002, 10, 1.25, 7.5), (2002, 11, 'NA', 0.0)]):\n"
-                                 "    for c, value in enumerate(row):\n"
-                                 "        sheet.write(r + 1, c, value)\n"
-                                 "book.save(sys.argv[1])\n",
-                                 path("made.xls")});
-  ASSERT_EQ(made.status, 0) << "python3-xlwt could not write the workbook";
+  ASSERT_TRUE(make_workbook("made.xls",
+                            "sheet = book.add_sheet('Sheet 1')\n"
+                            "for c, name in enumerate(['year', 'doy', 'precip', 'tmax']):\n"
+                            "    sheet.write(0, c, name)\n"
+                            "for r, row in enumerate([(2002, 10, 1.25, 7.5), (2002, 11, 'NA', 0.0)]):\n"
+                            "    for c, value in enumerate(row):\n"
+                            "        sheet.write(r + 1, c, value)\n"));
   ASSERT_EQ(run({"import", "daily.TDF", "target_filename=made.xls"}).status, 0) << errors();
   EXPECT_FLOAT_EQ(stored_value(path("made.ZEB"), precipitation, 2002010).value, 1.25f);
   EXPECT_FLOAT_EQ(stored_value(path("made.ZEB"), max_temperature, 2002011).value, 0.0f);
@@ -222,20 +223,14 @@ TEST_F(Falvenor_debug_program, WorkbookFieldsOnTheirOwnWorksheet) {
              "[column:1]\nname=year\ndata_type=int16\nunits=year\nrecord_date=true\n"
              "[column:2]\nname=doy\ndata_type=int16\nunits=DOY\nrecord_date=true\n"
              "[column:3]\nname=precip\ndata_type=float32\nunits=mm\nvariable_code=5820001\n");
-  const test_support::Program_output made =
-      test_support::run_program({"/usr/bin/python3", "-c",
-                                 "import sys, xlwt\n"
-                                 "book = xlwt.Workbook()\n"
-                                 "data = book.add_sheet('Sheet 1')\n"
-                                 "station = book.add_sheet('Station')\n"
-                                 "station.write(0, 1, 250.0)\n"
-                                 "data.write(0, 1, 999.0)\n"
-                                 "for r, row in enumerate([('year', 'doy', 'precip'), (2005, 7, 2.5)]):\n"
-                                 "    for c, value in enumerate(row):\n"
-                                 "        data.write(r + 1, c, value)\n"
-                                 "book.save(sys.argv[1])\n",
-                                 path("sheets.xls")});
-  ASSERT_EQ(made.status, 0) << "python3-xlwt could not write the workbook";
+  ASSERT_TRUE(make_workbook("sheets.xls",
+                            "data = book.add_sheet('Sheet 1')\n"
+                            "station = book.add_sheet('Station')\n"
+                            "station.write(0, 1, 250.0)\n"
+                            "data.write(0, 1, 999.0)\n"
+                            "for r, row in enumerate([('year', 'doy', 'precip'), (2005, 7, 2.5)]):\n"
+                            "    for c, value in enumerate(row):\n"
+                            "        data.write(r + 1, c, value)\n"));
   ASSERT_EQ(run({"import", "sheets.TDF", "target_filename=sheets.xls"}).status, 0) << errors();
   EXPECT_FLOAT_EQ(stored_value(path("sheets.ZEB"), precipitation, 2005007).value, 2.5f);
   ZEB::Database_file_indexed database(path("sheets.ZEB").c_str(), ORVEX::binary_mode_read, false);
