@@ -43,11 +43,45 @@ std::string compose_integer(uint32_t magnitude, bool negative, uint8_t radix, ui
   return text;
 }
 
+// Writes value in fixed notation with decimals digits after the point (at
+// least 0) into buffer (of at least decimals + 330 characters); the length.
+// A magnitude whose scaled value lies clear of a rounding tie is composed from
+// its one rounded integer (the product's error, at most half a unit of its
+// last place, cannot move it across the tie); the others by to_chars.
+std::size_t write_fixed(double value, int decimals, char *buffer) {
+  static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+  static constexpr uint64_t integer_powers[] = {1,      10,      100,      1000,      10000,
+                                                100000, 1000000, 10000000, 100000000, 1000000000};
+  if (decimals <= 9 && std::isfinite(value)) {
+    const double magnitude = std::fabs(value) * powers[decimals];
+    const double whole = std::floor(magnitude);
+    const double fraction = magnitude - whole;
+    if (magnitude < 1e15 && std::fabs(fraction - 0.5) > magnitude * 1e-15 + 1e-300) {
+      const uint64_t rounded = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1u : 0u);
+      uint64_t integer = rounded / integer_powers[decimals];
+      uint64_t decimal = rounded % integer_powers[decimals];
+      char digits[32];
+      std::size_t n = 0;
+      for (int i = 0; i < decimals; ++i, decimal /= 10) digits[n++] = static_cast<char>('0' + decimal % 10);
+      if (decimals > 0) digits[n++] = '.';
+      do {
+        digits[n++] = static_cast<char>('0' + integer % 10);
+        integer /= 10;
+      } while (integer != 0);
+      std::size_t length = 0;
+      if (std::signbit(value)) buffer[length++] = '-';
+      while (n > 0) buffer[length++] = digits[--n];
+      return length;
+    }
+  }
+  const auto result = std::to_chars(buffer, buffer + decimals + 330, value, std::chars_format::fixed, decimals);
+  return static_cast<std::size_t>(result.ptr - buffer);
+}
+
 std::string fixed_text(double value, int decimals) {
   if (decimals < 0) decimals = 6;  // as printf does for a negative precision
   std::string text(static_cast<std::size_t>(decimals) + 330, '\0');
-  const auto result = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, decimals);
-  text.resize(static_cast<std::size_t>(result.ptr - text.data()));
+  text.resize(write_fixed(value, decimals, text.data()));
   return text;
 }
 
@@ -62,13 +96,14 @@ std::string padded_text(double value, uint8_t width, uint8_t decimals, char deci
 }
 
 std::string &append_float_text(double value, uint8_t decimals, std::string &target, uint16_t width, char fill) {
-  const std::string number = fixed_text(value, decimals);
+  char buffer[255 + 330];
+  const std::string_view number(buffer, write_fixed(value, decimals, buffer));
   const std::size_t pad = number.size() < width ? width - number.size() : 0;
   if (fill == '0' && !number.empty() && number[0] == '-') {
     // Zeros go between the sign and the digits so the text reads back.
     target += '-';
     target.append(pad, '0');
-    return target.append(number, 1);
+    return target.append(number.substr(1));
   }
   target.append(pad, fill);
   return target += number;

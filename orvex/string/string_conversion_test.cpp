@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -139,6 +140,29 @@ TEST(ORVEX_float64_to_str, RoundsAndWritesSpecialValuesLikePrintf) {
   const std::string first = ORVEX_float64_to_str(1.25, 2);
   ORVEX_float64_to_str(9.75, 2);
   EXPECT_EQ(first, "1.25");
+}
+
+TEST(ORVEX_float64_to_str, ComposedTextsEqualTheFullConversion) {
+  // Values of every scale, exact ties and their neighbours, and small
+  // negatives that round to zero, for each short count of decimals.
+  std::mt19937_64 random(20261219);
+  std::vector<double> values{0.0,           -0.0,        0.5,    1.5,     2.5,
+                             0.125,         0.375,       -0.125, 0.15,    0.25,
+                             1e15,          9.999999e14, -0.04,  -0.0049, 4503599627370496.5,
+                             123456789.125, 0.05f,       0.15f,  36.75f,  -99.0f};
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  for (int i = 0; i < 20000; ++i) {
+    const double scale = std::pow(10.0, static_cast<double>(i % 19) - 6);
+    values.push_back(unit(random) * scale);
+    values.push_back(static_cast<float>(unit(random) * scale));
+    values.push_back(std::round(unit(random) * scale * 8) / 8);  // ties at 1/8
+  }
+  for (const double value : values)
+    for (int decimals = 0; decimals <= 10; ++decimals) {
+      char expected[400];
+      const auto end = std::to_chars(expected, expected + sizeof expected, value, std::chars_format::fixed, decimals);
+      ASSERT_EQ(ORVEX_float64_to_str(value, decimals), std::string(expected, end.ptr)) << value << " " << decimals;
+    }
 }
 
 TEST(ORVEX_float32_to_str_padded, PadsWithBlanksAndReplacesEveryPoint) {

@@ -10,9 +10,13 @@ std::string &append_field(std::string &destination, std::string_view text, std::
   // as itself and does not end the quoted field.
   const std::string_view quote = quotation.substr(0, 1);
   destination.append(quote);
-  for (const char c : text) {
-    destination += c;
-    if (!quote.empty() && c == quote.front()) destination += c;
+  if (quote.empty() || text.find(quote.front()) == std::string_view::npos) {
+    destination.append(text);
+  } else {
+    for (const char c : text) {
+      destination += c;
+      if (c == quote.front()) destination += c;
+    }
   }
   destination.append(quote);
   if (width > destination.size()) destination.append(width - destination.size(), ' ');

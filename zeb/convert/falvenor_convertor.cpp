@@ -100,17 +100,22 @@ std::uint16_t Falvenor_convertor::load_format() {
 void Falvenor_convertor::take_layout_keys(const std::string &file) {
   // The description form keeps no keys for how fields are told apart; the
   // older form (same sections) does: a comma-separated table names them there.
-  ORVEX::Common_tabular_file_format layouts;
-  layouts.reset();
+  older_keys = std::make_unique<KD_common_tabular_file_format>();
+  older_keys->reset();
   ORVEX::VV_File format_file(file.c_str());
-  if (!format_file.get(layouts)) return;
+  if (!format_file.get(*older_keys)) {
+    older_keys.reset();
+    return;
+  }
   const auto take = [](ORVEX::Delineation &to, const ORVEX::Delineation &from) {
     to.tabulation.set_int32(from.tabulation.get_int32());
     to.separation = from.separation;
   };
-  take(TDF.column_headers, layouts.column_headers);
-  take(TDF.detail_lines, layouts.detail_lines);
+  take(TDF.column_headers, older_keys->column_headers);
+  take(TDF.detail_lines, older_keys->detail_lines);
 }
+
+bool Falvenor_convertor::reads_workbook(const std::string &target) const { return is_workbook_name(target); }
 
 void Falvenor_convertor::place_regions() {
   // The description form keeps no start rows: the column headers follow the
@@ -144,7 +149,7 @@ bool Falvenor_convertor::setup_export_columns() {
 ORVEX::Tabular_file *Falvenor_convertor::open_tabular_file(std::int16_t &) {
   if (tabular_file) return tabular_file.get();
   const std::optional<std::string> &target = arguments.target_file;
-  if (target && is_workbook_name(*target)) {
+  if (target && reads_workbook(*target)) {
     if (!arguments.is_import()) {
       // Written beside the target, which it replaces only when complete.
       const std::optional<std::string> beside = platform::os::make_file_beside(*target);

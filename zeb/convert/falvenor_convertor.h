@@ -73,6 +73,14 @@ public:
   std::uint8_t metadata_day_of_month = 0;
   std::uint16_t metadata_day_of_year = 0;
 
+protected:
+  // Whether the target is a workbook: an .xls name.
+  virtual bool reads_workbook(const std::string &target) const;
+  // The format file read once more with the older key set (file type,
+  // layouts, the columns' own missing markers, the fields' worksheets);
+  // none when that failed.
+  std::unique_ptr<KD_common_tabular_file_format> older_keys;
+
 private:
   ORVEX::Tabular_file_Excel *workbook_target() const;
   // The sheet of a name ("Sheet 1" for none) of the exported workbook, or none.

@@ -102,6 +102,11 @@ Import_column::Import_column(const KD_tabular_file_format::Column &tdf_column_,
   layout = owned_layout.get();
 }
 
+void Import_column::set_own_missing_marker(const std::string &marker) {
+  own_missing = marker;
+  own_number = number_of(marker);
+}
+
 bool Export_column::tuplize(std::size_t i, Binary_data_record_cowl &record, Tuple_index &index,
                             Database_file_indexed &database, double earliest, double latest, bool seasonal) {
   if (record.get_variable_code() != tdf_column.variable_code) return false;
@@ -295,10 +300,12 @@ bool Tabular_file_with_TDF_convertor::import_row(ORVEX::Delineated_data_record &
         column->quality = quality_for_status(static_cast<std::uint32_t>(column->status_code));
         // A marker that is no number never makes a number missing (a marker
         // "NA" would otherwise make every 0 missing).
-        const bool is_missing =
-            (!missing.empty() && column->text == missing) ||
-            (missing_number && std::fabs(column->value - *missing_number) <= 1e-7 &&
-             (tdf.variable_code != variable_not_missing_by_number || rules.marker_number_for_precipitation));
+        const bool own = column->own_missing_marker().has_value();
+        const std::string &marker = own ? *column->own_missing_marker() : missing;
+        const std::optional<double> &marker_number = own ? column->own_missing_number() : missing_number;
+        const bool is_missing = (!marker.empty() && column->text == marker) ||
+                                (marker_number && std::fabs(column->value - *marker_number) <= 1e-7 &&
+                                 tdf.variable_code != variable_not_missing_by_number);
         if (is_missing) {
           column->quality = ORVEX::quality_missing;
           column->value = 0;
@@ -588,6 +595,7 @@ std::uint32_t Tabular_file_with_TDF_convertor::export_lines(const std::vector<st
     ++lines_written;
     ++count;
   }
+  export_line.record = nullptr;  // the line record ends here
   if (arguments.is_verbose(2)) log << std::endl;
   return count;
 }
@@ -598,31 +606,37 @@ void Tabular_file_with_TDF_convertor::write_line_record(ORVEX::Delineated_data_r
     if (tabular_file) tabular_file->write_record(line, false);
     return;
   }
-  std::vector<Tabular_text_target::Field> fields;
-  fields.reserve(export_columns.size());
-  std::size_t k = 0;
-  ORVEX::for_each_item(line.get_sections(), [&](ORVEX::Item *item) {
-    auto *section = dynamic_cast<ORVEX::VV_Section *>(item);
-    if (!section) return;
-    ORVEX::for_each_item(section->get_entries(), [&](ORVEX::Item *entry_item) {
-      auto *entry = dynamic_cast<ORVEX::VV_abstract_entry *>(entry_item);
-      if (!entry || k >= export_columns.size()) return;
-      Export_column &column = *export_columns[k++];
-      Tabular_text_target::Field field;
-      const std::uint32_t type = entry->get_type();
-      // A cell without a value shows its text (the missing marker, a static
-      // text or a folder name), never a number.
-      if (column.field != 0) {
-        field.text = column.text;
-        field.textual = true;
-      } else {
-        entry->append_to_string(field.text);
-        field.textual = type == ORVEX::VV_type::string;
-        field.number = !field.textual;
-      }
-      fields.push_back(std::move(field));
+  if (export_line.record != &line) {
+    export_line.record = &line;
+    export_line.entries.clear();
+    ORVEX::for_each_item(line.get_sections(), [&](ORVEX::Item *item) {
+      auto *section = dynamic_cast<ORVEX::VV_Section *>(item);
+      if (!section) return;
+      ORVEX::for_each_item(section->get_entries(), [&](ORVEX::Item *entry_item) {
+        auto *entry = dynamic_cast<ORVEX::VV_abstract_entry *>(entry_item);
+        if (entry && export_line.entries.size() < export_columns.size()) export_line.entries.push_back(entry);
+      });
     });
-  });
+  }
+  std::vector<Tabular_text_target::Field> &fields = export_line.fields;
+  fields.resize(export_line.entries.size());
+  for (std::size_t k = 0; k < export_line.entries.size(); ++k) {
+    ORVEX::VV_abstract_entry &entry = *export_line.entries[k];
+    const Export_column &column = *export_columns[k];
+    Tabular_text_target::Field &field = fields[k];
+    field.text.clear();
+    // A cell without a value shows its text (the missing marker, a static
+    // text or a folder name), never a number.
+    if (column.field != 0) {
+      field.text = column.text;
+      field.textual = true;
+      field.number = false;
+    } else {
+      entry.append_to_string(field.text);
+      field.textual = entry.get_type() == ORVEX::VV_type::string;
+      field.number = !field.textual;
+    }
+  }
   target->write_detail_line(fields);
 }
 

@@ -20,6 +20,7 @@
 #include "zeb/convert/console_convertor.h"
 #include "zeb/convert/delineated_data_record.h"
 #include "zeb/convert/kd_tabular_file_format.h"
+#include "zeb/convert/tabular_text_target.h"
 #include "zeb/convert/tuple_index.h"
 
 namespace ZEB {
@@ -46,6 +47,10 @@ public:
   Import_column(const KD_tabular_file_format::Column &tdf_column, const Data_record_creation_layout *given,
                 std::uint16_t default_record_code, std::uint32_t time_step_units, std::uint32_t stamp_time_step);
   const Data_record_creation_layout *get_layout() const { return layout; }
+  // A marker of the column's own, compared in place of the description's.
+  void set_own_missing_marker(const std::string &marker);
+  const std::optional<std::string> &own_missing_marker() const { return own_missing; }
+  const std::optional<double> &own_missing_number() const { return own_number; }
 
   // The value of the current line as the import read it.
   float value = 0;
@@ -55,6 +60,8 @@ public:
 private:
   std::unique_ptr<Data_record_creation_layout> owned_layout;
   const Data_record_creation_layout *layout = nullptr;
+  std::optional<std::string> own_missing;
+  std::optional<double> own_number;  // what own_missing reads as, when a number
 };
 
 class Export_column : public Imp_exp_column {
@@ -81,7 +88,7 @@ public:
   // ---- Import ---------------------------------------------------------------
   // 0 when the tabular file was opened and read, 1 when none was opened.
   int perform_import() override;
-  void setup_import_columns();
+  virtual void setup_import_columns();
   // The number of detail lines read.
   std::uint32_t import_rows(ORVEX::Tabular_file &file, std::int16_t year);
   bool import_row(ORVEX::Delineated_data_record &line, std::int16_t year);
@@ -202,6 +209,14 @@ private:
     std::string missing;
     std::optional<double> missing_number;
   } row_constants;
+  // The entries of the line record being exported (its sections' entries
+  // in order), found at its first line, and the fields of a text line,
+  // kept from line to line.
+  struct Export_line {
+    const ORVEX::Delineated_data_record *record = nullptr;
+    std::vector<ORVEX::VV_abstract_entry *> entries;
+    std::vector<Tabular_text_target::Field> fields;
+  } export_line;
   bool switch_database_for(const Geocoordinate &coordinate);
   void apply_missing_is_0();
   std::unique_ptr<ORVEX::Delineated_data_record> cell_record;

@@ -33,7 +33,7 @@ bool Tabular_text_target::write_detail_line(const std::vector<Field> &fields) {
   if (!open) return false;
   const ORVEX::Delineation &detail = format.detail_lines;
   const bool fixed = detail.tabulation.is(ORVEX::Tabulation_clad::fixed);
-  std::string line = format.carriage_control == "ASA" ? " " : "";
+  line.assign(format.carriage_control == "ASA" ? " " : "");
   for (std::size_t k = 0; k < fields.size(); ++k) {
     const Field &field = fields[k];
     if (!fixed) {

@@ -49,6 +49,7 @@ private:
   bool open = true;
   bool failed = false;
   bool committed = false;
+  std::string line;  // the detail line being composed, kept for its capacity
 };
 
 }  // namespace ZEB

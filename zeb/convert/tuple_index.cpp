@@ -42,19 +42,13 @@ std::int32_t Searchable_tuple::compare(const ORVEX::Item &other) const {
 }
 
 void Export_tuple::set_value(std::size_t column, float value) {
-  if (column >= values.size()) {
-    // Grows by 20 columns at a time.
-    const std::size_t size = (column / 20 + 1) * 20;
-    values.resize(size, 0.0f);
-    present.resize(size, false);
-  }
+  // Grows by 20 columns at a time.
+  if (column >= values.size()) values.resize((column / 20 + 1) * 20);
   values[column] = value;
-  present[column] = true;
 }
 
 std::optional<float> Export_tuple::get_value(std::size_t column) const {
-  if (column >= values.size() || !present[column]) return std::nullopt;
-  return values[column];
+  return column < values.size() ? values[column] : std::nullopt;
 }
 
 void Tuple_index::setup(std::uint32_t target_, std::uint32_t level_, std::int16_t first_year_, std::uint16_t years) {

@@ -42,8 +42,7 @@ public:
   std::optional<float> get_value(std::size_t column) const;
 
 private:
-  std::vector<float> values;
-  std::vector<bool> present;
+  std::vector<std::optional<float>> values;
 };
 
 class Tuple_index {

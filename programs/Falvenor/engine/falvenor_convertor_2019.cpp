@@ -71,6 +71,16 @@ std::uint16_t Convertor_2019::load_format() {
     return 0;
   }
   if (Falvenor_convertor::load_format() == 0) return 0;
+  if (older_keys) {
+    // The worksheet of each metadata field, which only the older key set names.
+    auto fields = TDF.metadata_fields.iterator();
+    auto read = older_keys->metadata_fields.iterator();
+    for (ORVEX::Item *field = fields->first(), *older = read->first(); field && older;
+         field = fields->next(), older = read->next())
+      if (auto *to = dynamic_cast<KD_metadata_field *>(field), *from = dynamic_cast<KD_metadata_field *>(older);
+          to && from)
+        to->sheet_name = from->sheet_name;
+  }
   const Time_step_layout layout = time_step_layout(
       TDF.detail_lines.time_step, static_cast<std::uint32_t>(TDF.detail_lines.time_step_units.get_int32()));
   // The rows' dates come from their date columns: the increments are not applied.
@@ -84,6 +94,40 @@ bool Convertor_2019::setup_export_columns() {
     if (ORVEX::Date_format *format = column->ref_date_format())
       format->styles |= ORVEX::Date_format::without_day_of_year_ordering;
   return set_up;
+}
+
+void Convertor_2019::setup_import_columns() {
+  Falvenor_convertor::setup_import_columns();
+  const ORVEX::Common_tabular_file_format::Column default_column;
+  std::unique_ptr<ORVEX::Container::Iterator> read;
+  if (older_keys) read = older_keys->columns.iterator();
+  ORVEX::Item *older = read ? read->first() : nullptr;
+  for (const auto &column : import_columns) {
+    const auto *own = dynamic_cast<const ORVEX::Common_tabular_file_format::Column *>(older);
+    column->set_own_missing_marker(own ? own->missing : default_column.missing);
+    if (older) older = read->next();
+  }
+}
+
+std::int32_t Convertor_2019::file_type() const {
+  return older_keys ? older_keys->format_file_type.get_int32() : ORVEX::Format_file_type_clad::unknown;
+}
+
+bool Convertor_2019::reads_workbook(const std::string &) const {
+  return file_type() == ORVEX::Format_file_type_clad::Excel;
+}
+
+ORVEX::Tabular_file *Convertor_2019::open_tabular_file(std::int16_t &year) {
+  switch (file_type()) {
+    case ORVEX::Format_file_type_clad::binary:
+    case ORVEX::Format_file_type_clad::dBase:
+    case ORVEX::Format_file_type_clad::Lotus123:
+      report("Unable to determine the file type or open a data source for the file:" +
+             arguments.target_file.value_or(""));
+      return nullptr;
+    default:
+      return Falvenor_convertor::open_tabular_file(year);
+  }
 }
 
 }  // namespace falvenor

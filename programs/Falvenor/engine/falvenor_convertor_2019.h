@@ -32,6 +32,18 @@ public:
   std::uint16_t load_format() override;
   // Dates of this build know no ordering of the day of year alone.
   bool setup_export_columns() override;
+  // A cell is missing by its column's own marker ("missing" unless the
+  // column says otherwise).
+  void setup_import_columns() override;
+  // The description's file type chooses the data source: a text table
+  // ("unknown", "text"), a workbook ("Excel"); the other types none.
+  ORVEX::Tabular_file *open_tabular_file(std::int16_t &year) override;
+
+protected:
+  bool reads_workbook(const std::string &target) const override;
+
+private:
+  std::int32_t file_type() const;
 };
 
 }  // namespace falvenor

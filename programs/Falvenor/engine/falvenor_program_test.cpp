@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,8 @@ constexpr std::uint32_t precipitation = 0x05820001;
 constexpr std::uint32_t max_temperature = 0x02870001;
 
 // Year and day of year, precipitation and maximum temperature, tab-separated
-// after one header line; "NA" marks a missing value.
+// after one header line; "NA" marks a missing value (each value column's
+// own marker on import, the description's on export).
 const char *const daily_TDF =
     "[format]\ndescription=daily weather\ncolumn:count=4\n"
     "[data_markers]\nmissing=NA\n"
@@ -30,9 +32,9 @@ const char *const daily_TDF =
     "[column:1]\nname=year\ncaption=year\ndata_type=int16\nunits=year\nrecord_date=true\n"
     "[column:2]\nname=doy\ncaption=doy\ndata_type=int16\nunits=DOY\nrecord_date=true\n"
     "[column:3]\nname=precip\ncaption=Precipitation\ndata_type=float32\nunits=mm\nprecision=1\n"
-    "variable_code=5820001\n"
+    "variable_code=5820001\nmissing=NA\n"
     "[column:4]\nname=tmax\ncaption=Maximum temperature\ndata_type=float32\nunits=\xB0"
-    "C\nprecision=1\nvariable_code=2870001\n";
+    "C\nprecision=1\nvariable_code=2870001\nmissing=NA\n";
 
 const char *const daily_table =
     "year\tdoy\tprecip\ttmax\n"
@@ -50,6 +52,13 @@ public:
     return test_support::run_program(argv, {false, path("errors.txt")}, folder.path().string());
   }
   std::string errors() const { return read_text(path("errors.txt")); }
+  // Writes a workbook in the folder by python3-xlwt: the script fills "book".
+  bool make_workbook(const std::string &name, const std::string &script) const {
+    return test_support::run_program(
+               {"/usr/bin/python3", "-c",
+                "import sys, xlwt\nbook = xlwt.Workbook()\n" + script + "book.save(sys.argv[1])\n", path(name)})
+               .status == 0;
+  }
   // Imports the daily table into "daily.ZEB".
   void import_daily() {
     write_text(path("daily.TDF"), daily_TDF);
@@ -127,6 +136,8 @@ TEST_F(Falvenor_debug_program, ExportsATextTableThatCsvReads) {
 
 TEST_F(Falvenor_debug_program, WorkbooksBothWays) {
   import_daily();
+  // The description's file type makes the target a workbook.
+  write_text(path("daily.TDF"), std::string(daily_TDF) + "[format]\nformat_file_type=Excel\n");
   ASSERT_EQ(run({"export", "daily.ZEB", "daily.TDF", "target_filename=out.xls"}).status, 0) << errors();
   const test_support::Program_output cells =
       test_support::run_program({"/usr/bin/python3", "-c",
@@ -153,23 +164,79 @@ TEST_F(Falvenor_debug_program, WorkbooksBothWays) {
             "2001|3|NA|-3.5\n");
 
   // A workbook made by python3-xlwt imports like the table.
-  const test_support::Program_output made =
-      test_support::run_program({"/usr/bin/python3", "-c",
-                                 "import sys, xlwt\n"
-                                 "book = xlwt.Workbook()\n"
-                                 "sheet = book.add_sheet('Sheet 1')\n"
-                                 "for c, name in enumerate(['year', 'doy', 'precip', 'tmax']):\n"
-                                 "    sheet.write(0, c, name)\n"
-                                 "for r, row in enumerate([(2002, 10, 1.25, 7.5), (2002, 11, 'NA', 0.0)]):\n"
-                                 "    for c, value in enumerate(row):\n"
-                                 "        sheet.write(r + 1, c, value)\n"
-                                 "book.save(sys.argv[1])\n",
-                                 path("made.xls")});
-  ASSERT_EQ(made.status, 0) << "python3-xlwt could not write the workbook";
+  ASSERT_TRUE(make_workbook("made.xls",
+                            "sheet = book.add_sheet('Sheet 1')\n"
+                            "for c, name in enumerate(['year', 'doy', 'precip', 'tmax']):\n"
+                            "    sheet.write(0, c, name)\n"
+                            "for r, row in enumerate([(2002, 10, 1.25, 7.5), (2002, 11, 'NA', 0.0)]):\n"
+                            "    for c, value in enumerate(row):\n"
+                            "        sheet.write(r + 1, c, value)\n"));
   ASSERT_EQ(run({"import", "daily.TDF", "target_filename=made.xls"}).status, 0) << errors();
   EXPECT_FLOAT_EQ(stored_value(path("made.ZEB"), precipitation, 2002010).value, 1.25f);
   EXPECT_FLOAT_EQ(stored_value(path("made.ZEB"), max_temperature, 2002011).value, 0.0f);
   EXPECT_EQ(stored_value(path("made.ZEB"), max_temperature, 2002011).quality, 0);
+}
+
+TEST_F(Falvenor_debug_program, CommaSeparatedTableWithColumnMarkers) {
+  // The fields told apart by commas; each column has a missing marker of its own.
+  write_text(path("comma.TDF"),
+             "[format]\ncolumn:count=5\n[data_markers]\nmissing=NA\n"
+             "[column_headers]\nrows=1\ndelimit_mode=character\ndelimiter_comma=true\ndelimiter_tab=false\n"
+             "[detail_lines]\ntime_step_units=d\ndelimit_mode=character\ndelimiter_comma=true\ndelimiter_tab=false\n"
+             "[column:1]\nname=year\ndata_type=int16\nunits=year\nrecord_date=true\n"
+             "[column:2]\nname=doy\ndata_type=int16\nunits=DOY\nrecord_date=true\n"
+             "[column:3]\nname=precip\ndata_type=float32\nunits=mm\nvariable_code=5820001\nmissing=-99\n"
+             "[column:4]\nname=tmax\ndata_type=float32\nunits=\xB0"
+             "C\nvariable_code=2870001\nmissing=-99\n"
+             "[column:5]\nname=tmin\ndata_type=float32\nunits=\xB0"
+             "C\nvariable_code=2880001\n");
+  write_text(path("comma.txt"),
+             "year,doy,precip,tmax,tmin\n"
+             "2004,1,-99,-99.00000001,0\n"  // no key: the marker \"missing\", and 0 is a value
+             "2004,2,-99.00000001,-98.5,missing\n"
+             "2004,3,NA,7.5,-1.5\n");  // the description's marker is not the column's
+  ASSERT_EQ(run({"import", "comma.TDF", "target_filename=comma.txt"}).status, 0) << errors();
+  constexpr std::uint32_t min_temperature = 0x02880001;
+  const std::string zeb = path("comma.ZEB");
+  const auto stored = [&](std::uint32_t variable, std::int32_t date) {
+    const tdf_test::Stored value = stored_value(zeb, variable, date);
+    return value.found && value.quality == 0 ? std::optional<float>(value.value) : std::nullopt;
+  };
+  EXPECT_EQ(stored(precipitation, 2004001), std::nullopt);
+  EXPECT_EQ(stored(max_temperature, 2004001), std::nullopt);
+  EXPECT_EQ(stored(min_temperature, 2004001), std::optional<float>(0.0f));
+  // Precipitation treats only its marker's text as missing.
+  EXPECT_EQ(stored(precipitation, 2004002), std::optional<float>(-99.0f));
+  EXPECT_EQ(stored(max_temperature, 2004002), std::optional<float>(-98.5f));
+  EXPECT_EQ(stored(min_temperature, 2004002), std::nullopt);
+  EXPECT_NE(stored(precipitation, 2004003), std::optional<float>(0.0f));
+  EXPECT_EQ(stored(max_temperature, 2004003), std::optional<float>(7.5f));
+  EXPECT_EQ(stored(min_temperature, 2004003), std::optional<float>(-1.5f));
+}
+
+TEST_F(Falvenor_debug_program, WorkbookFieldsOnTheirOwnWorksheet) {
+  // The elevation lies on sheet "Station"; the same cell of "Sheet 1" is a header.
+  write_text(path("sheets.TDF"),
+             "[format]\nformat_file_type=Excel\nmetadata_field:count=1\ncolumn:count=3\n[column_headers]\nrows=1\n"
+             "[metadata_field:1]\nrow=1\ncol=2\nfield=ZEB_location\nlocation_variable=elevation_meters\n"
+             "worksheet=Station\n"
+             "[column:1]\nname=year\ndata_type=int16\nunits=year\nrecord_date=true\n"
+             "[column:2]\nname=doy\ndata_type=int16\nunits=DOY\nrecord_date=true\n"
+             "[column:3]\nname=precip\ndata_type=float32\nunits=mm\nvariable_code=5820001\n");
+  ASSERT_TRUE(make_workbook("sheets.xls",
+                            "data = book.add_sheet('Sheet 1')\n"
+                            "station = book.add_sheet('Station')\n"
+                            "station.write(0, 1, 250.0)\n"
+                            "data.write(0, 1, 999.0)\n"
+                            "for r, row in enumerate([('year', 'doy', 'precip'), (2005, 7, 2.5)]):\n"
+                            "    for c, value in enumerate(row):\n"
+                            "        data.write(r + 1, c, value)\n"));
+  ASSERT_EQ(run({"import", "sheets.TDF", "target_filename=sheets.xls"}).status, 0) << errors();
+  EXPECT_FLOAT_EQ(stored_value(path("sheets.ZEB"), precipitation, 2005007).value, 2.5f);
+  ZEB::Database_file_indexed database(path("sheets.ZEB").c_str(), ORVEX::binary_mode_read, false);
+  ASSERT_TRUE(database.initialize());
+  ASSERT_NE(database.get_geolocation_record(), nullptr);
+  EXPECT_NEAR(database.get_geolocation_record()->get_geolocation().elevation, 250.0, 1e-3);
 }
 
 TEST_F(Falvenor_debug_program, StationLocationFromPreambleTexts) {
@@ -224,7 +291,14 @@ TEST_F(Falvenor_debug_program, BadInputIsReportedByNameAndFails) {
       {{"import", "daily.TDF", "target_filename=none.txt"},
        "Unable to determine the file type or open a data source for the file:none.txt"},
       {{"export", "daily.ZEB", "daily.TDF", "target_filename=no/such/folder/out.txt"}, "no/such/folder/out.txt"},
+      // Types the tool has no data source for.
+      {{"import", "dBase.TDF", "target_filename=kept.txt"},
+       "Unable to determine the file type or open a data source for the file:kept.txt"},
+      {{"export", "daily.ZEB", "Lotus123.TDF", "target_filename=kept.txt"},
+       "Unable to determine the file type or open a data source for the file:kept.txt"},
   };
+  for (const char *type : {"dBase", "Lotus123"})
+    write_text(path(std::string(type) + ".TDF"), std::string(daily_TDF) + "[format]\nformat_file_type=" + type + "\n");
   for (const Case &c : cases) {
     SCOPED_TRACE(c.words.back());
     const test_support::Program_output result = run(c.words);
@@ -237,7 +311,7 @@ TEST_F(Falvenor_debug_program, BadInputIsReportedByNameAndFails) {
   // Nothing half-written is left beside the targets.
   std::size_t entries = 0;
   for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(folder.path())) ++entries;
-  EXPECT_EQ(entries, 5u);  // daily.TDF, daily.txt, daily.ZEB, kept.txt, errors.txt
+  EXPECT_EQ(entries, 7u);  // daily.TDF, daily.txt, daily.ZEB, kept.txt, errors.txt, dBase.TDF, Lotus123.TDF
 }
 
 }  // namespace
