@@ -151,6 +151,18 @@ struct Terminated {
 
 }  // namespace
 
+namespace {
+
+// A whole decimal number (a leading "+" allowed).
+bool is_number_text(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
 long text_to_long(std::string_view text) { return std::strtol(Terminated(text).buffer, nullptr, 10); }
 
 double text_to_double(std::string_view text) {
@@ -210,6 +222,12 @@ void Data_cluster_scalar::take_data_line(std::string_view line) {
     if (is_missing_marker(values[i])) column_quality[i] = quality_missing;
     take_column_value(*columns[i], values[i]);
   }
+}
+
+void Data_cluster_scalar::note_unless_number(const Variable_definition &definition, std::string_view text) {
+  if (text.empty() || is_missing_marker(text) || is_number_text(text)) return;
+  if (unreadable_values.size() < max_unreadable_values)
+    unreadable_values.push_back({data_line_number, definition.code, std::string(text)});
 }
 
 std::unique_ptr<Data_cluster_scalar> Data_group::provide_cluster(std::string_view header) {
@@ -314,6 +332,7 @@ void File::close_unit() {
 void File::take_line(std::string_view line) {
   if (line.empty()) return;
   const std::string_view rest = line.substr(1);
+  if (current_block) current_block->data_line_number = line_number;
   switch (line.front()) {
     case '!':
       if (current_block) current_block->take_comment(rest);
@@ -324,6 +343,7 @@ void File::take_line(std::string_view line) {
       close_unit();
       const Block_line parts = split_block_line(rest);
       current_block = provide_unit(parts.name, parts.ID, parts.description);
+      current_block->line_number = line_number;
       break;
     }
     case '*': {
@@ -332,6 +352,7 @@ void File::take_line(std::string_view line) {
       if (!current_unit) provide_unit(default_unit_name, "no_ID", "no_description");
       const Block_line parts = split_block_line(rest);
       current_block = current_group = current_unit->start_group(parts.name, parts.ID, parts.description);
+      if (current_group) current_group->line_number = line_number;
       break;
     }
     case '=':
@@ -344,6 +365,7 @@ void File::take_line(std::string_view line) {
         current_group = current_unit->start_group(default_group_name, "no_ID", "no_description");
       }
       current_block = current_cluster = current_group->start_cluster(rest);
+      if (current_cluster) current_cluster->line_number = line_number;
       break;
     default:
       if (current_block) current_block->take_data_line(line);
@@ -355,6 +377,7 @@ int File::read() {
   std::string line;
   while (std::getline(stream, line)) {
     ++count;
+    line_number = count;
     // Files written with carriage-return line-feed line ends read the same.
     if (!line.empty() && line.back() == '\r') line.pop_back();
     take_line(line);

@@ -63,6 +63,10 @@ public:
   std::string name;  // the kind as written in the "$" or "*" line
   std::string ID;
   std::string description;
+  // The file's line (from 1) that opened the block, and the line of the data
+  // line or comment being taken; 0 when not read from a file.
+  int line_number = 0;
+  int data_line_number = 0;
   // Every data line and comment given, each in double quotes, separated by commas.
   std::string data_lines;
   std::string comments;
@@ -82,6 +86,20 @@ public:
   std::vector<std::string> values;
   // 191 (unknown), 130 once a marker was met in the column.
   std::vector<std::uint32_t> column_quality;
+  // Values read as numbers that are neither numbers nor missing-value
+  // markers (the first max_unreadable_values of them), with their lines.
+  struct Unreadable_value {
+    int line_number;
+    std::string code;
+    std::string text;
+  };
+  static constexpr std::size_t max_unreadable_values = 100;
+  std::vector<Unreadable_value> unreadable_values;
+
+protected:
+  // Keeps the value of the current data line among the unreadable values
+  // unless it is a number, a missing-value marker or empty.
+  void note_unless_number(const Variable_definition &definition, std::string_view text);
 };
 
 class Data_group : public Data_block {
@@ -153,6 +171,7 @@ private:
 
   std::ifstream owned_stream;
   std::istream &stream;
+  int line_number = 0;  // of the line being taken
   Data_unit *current_unit = nullptr;
   Data_group *current_group = nullptr;
   Data_cluster_scalar *current_cluster = nullptr;

@@ -191,6 +191,36 @@ TEST(ICASA_File, ReadsSoilProfiles) {
   EXPECT_FLOAT_EQ(profile.horizons[2].drained_upper_limit, 0.27f);
   EXPECT_FLOAT_EQ(profile.horizons[2].extractable_phosphorus, 2.0f);
   EXPECT_FLOAT_EQ(profile.horizons[3].total_phosphorus, 20);
+  // Each block knows the line that opened it; every value read as a number was one.
+  EXPECT_EQ(read.file.soil_units[0]->line_number, 1);
+  EXPECT_EQ(profile.line_number, 2);
+  std::vector<int> cluster_lines;
+  for (const auto &cluster : profile.clusters) {
+    cluster_lines.push_back(cluster->line_number);
+    EXPECT_TRUE(cluster->unreadable_values.empty()) << cluster->line_number;
+  }
+  EXPECT_EQ(cluster_lines, (std::vector<int>{3, 5, 7, 9, 12}));
+}
+
+TEST(ICASA_File, ValuesThatAreNoNumbersAreKeptWithTheirLines) {
+  std::string text =
+      "*SOIL:IB01 Damaged\r\n"
+      "@  SLB  SLMH  SLLL  SDUL  SSAT  SRGF  SSKS  SBDM  SLOC  SLCL  SLSI\r\n"
+      "    15  A     0.1x   -99  0.40  1.00  2.00  1.30  1.00  20.0  30.0\r\n"
+      "    3O  B     0.12     .  0.40  1.00  2.00  1.30  1.00  20.0  30.0\r\n";
+  for (int i = 0; i < 17; ++i) text += "     x  C     x     x     x     x     x     x     x     x     x\r\n";
+  Read_file read(text, "SOIL");
+  const ICASA::Soil_unit::Group &profile = *read.file.soil_units.at(0)->station_groups.at(0);
+  ASSERT_EQ(profile.clusters.size(), 1u);
+  const auto &values = profile.clusters[0]->unreadable_values;
+  // The horizon code (SLMH) is no number; the first 100 of the others are kept.
+  ASSERT_EQ(values.size(), ICASA::Data_cluster_scalar::max_unreadable_values);
+  EXPECT_EQ(values[0].line_number, 3);
+  EXPECT_EQ(values[0].code, std::string("SLLL"));
+  EXPECT_EQ(values[0].text, "0.1x");
+  EXPECT_EQ(values[1].line_number, 4);
+  EXPECT_EQ(values[1].code, std::string("SLB"));
+  EXPECT_EQ(values[2].line_number, 5);
 }
 
 TEST(ICASA_File, DamagedTextIsCutAndIgnored) {

@@ -144,7 +144,10 @@ public:
                  {"SCS_CLASS", &Properties::SCS_class},
                  {"SMHB", &Properties::SMHB_text}};
     for (const auto &row : floats)
-      if (code == row.code) p.*row.field = number(text);
+      if (code == row.code) {
+        note_unless_number(definition, text);
+        p.*row.field = number(text);
+      }
     for (const auto &row : texts)
       if (code == row.code) p.*row.field = std::string(text);
     const std::string label(text);
@@ -180,7 +183,10 @@ public:
     if (!current_horizon) return;
     const std::string_view code = definition.code;
     Horizon &h = *current_horizon;
-    if (code == "SLB") h.base_depth = integer(text);
+    if (code == "SLB") {
+      note_unless_number(definition, text);
+      h.base_depth = integer(text);
+    }
     if (code == "SLMH") h.master_horizon = integer(text);
     const struct {
       std::string_view code;
@@ -215,7 +221,10 @@ public:
                   {"SLSU", &Horizon::sulphur},
                   {"SLEC", &Horizon::electric_conductivity}};
     for (const auto &field : floats)
-      if (code == field.code) h.*field.field = number(text);
+      if (code == field.code) {
+        note_unless_number(definition, text);
+        h.*field.field = number(text);
+      }
   }
 
 private:

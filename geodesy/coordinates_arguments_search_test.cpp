@@ -82,6 +82,17 @@ TEST_F(Geocoordinates_search, TheOneFileOrTheNamedFileIsTaken) {
   EXPECT_EQ(arguments.geocoordinates_file, (work / "geocoordinates.dbf").string());
 }
 
+TEST_F(Geocoordinates_search, AMissingNamedFileIsSoughtByItsNameAbove) {
+  touch(top / "points.dbf");
+  arguments.geocoordinates_file = "points.dbf";
+  options.verbosity = 1;
+  EXPECT_TRUE(check());
+  EXPECT_EQ(arguments.geocoordinates_file, (top / "points.dbf").string());
+  EXPECT_EQ(log.str(), "searching for: points.dbf\n");
+  arguments.geocoordinates_file = "elsewhere.dbf";
+  EXPECT_FALSE(check());
+}
+
 TEST_F(Geocoordinates_search, SeveralFilesAreChosenByNumber) {
   for (const char *name : {"a.dbf", "b.dbf", "c.dbf"}) touch(work / name);
   const std::string list = "Multiple potential dbf tables found\n1\t" + (work / "a.dbf").string() + "\n2\t" +

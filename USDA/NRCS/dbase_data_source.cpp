@@ -52,7 +52,9 @@ VV_abstract_entry *find_field(const VV_Section &fields, const std::string &name)
 dBase_data_source::dBase_data_source(const std::string &file_name, Indexer_abstract *indexer, std::int32_t mode)
     : dbase_detail::Indexer_feed(indexer),
       Data_source_dBase(file_name, mode, static_cast<dbase_detail::Indexer_feed *>(this)),
-      name(file_name) {}
+      name(file_name) {
+  field_names_match_ignoring_case = true;  // the survey's columns are capitals, its records' keys are not
+}
 
 dBase_data_source::~dBase_data_source() = default;
 

@@ -125,6 +125,11 @@ Soil_generator::Soil_generator(const Database::Arguments &options, const ORVEX::
 
 Soil_generator::~Soil_generator() = default;
 
+void Soil_generator::complete(Component_composition &component) {
+  complete_component(component);
+  component.soil_parameters.complete();
+}
+
 void Soil_generator::deliver() {
   if (!current) return;
   if (current->predominate_component_composition)
@@ -158,8 +163,7 @@ bool Soil_generator::join_pending() {
   Component_composition &component =
       static_cast<Component_composition &>(mapunit->add_component(std::move(pending_owned)));
   pending = nullptr;
-  complete_component(component);
-  component.soil_parameters.complete();
+  complete(component);
   auto *predominant = static_cast<Component_composition *>(mapunit->predominate_component_composition);
   if (!predominant || is_more_predominant(component, *predominant))
     mapunit->predominate_component_composition = &component;

@@ -51,6 +51,11 @@ public:
   uint32_t process() override;
   Database database;
 
+protected:
+  // Completes a component as it joins its map unit: its profile and profile
+  // values (complete_component), then its soil's own completion.
+  virtual void complete(Component_composition &component);
+
 private:
   // The current map unit when it has the key, else a new one read from its row (none when absent).
   Mapunit_composition *provide_mapunit(const std::string &mukey);

@@ -56,7 +56,7 @@ Database::Arguments::Arguments(std::string tabular, std::string index, std::stri
 bool Database::Arguments::expect_structure(ORVEX::Data_record &record, bool for_write) {
   const bool declared = record.expect_string("--tabular", tabular_folder, folder_length) &&
                         record.expect_string("--index", index_folder, folder_length) &&
-                        record.expect_string("--MUKEY", MUKEY_text, long_text);
+                        (!declares_MUKEY || record.expect_string("--MUKEY", MUKEY_text, long_text));
   if (!for_write) {
     record.expect_string("--STATSGO2-tabular", tabular_folder, folder_length);
     record.expect_string("--STATSGO2-index", index_folder, folder_length);

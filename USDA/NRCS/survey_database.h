@@ -40,7 +40,7 @@ public:
   class Arguments {
   public:
     Arguments(std::string tabular_folder, std::string index_folder, std::string MUKEY_text = {});
-    // "--tabular", "--index", "--MUKEY" (and, for reading, the aliases
+    // "--tabular", "--index", "--MUKEY" when declared (and, for reading, the aliases
     // "--STATSGO2-tabular", "--STATSGO2-index") in the record's current section.
     bool expect_structure(ORVEX::Data_record &record, bool for_write);
     // A tabular folder that does not exist is replaced by the working folder
@@ -50,6 +50,9 @@ public:
     std::string tabular_folder;
     std::string index_folder;
     std::string MUKEY_text;
+    // Whether "--MUKEY" is declared (the soil database convertor chooses map
+    // units through its inclusion patterns only).
+    bool declares_MUKEY = true;
   };
 
   static constexpr const char *default_tabular_folder = "C:\\Simulation\\Database\\STATSGO2\\gsmsoil_us\\tabular";

@@ -100,7 +100,12 @@ std::vector<std::string> Brambolet_engine::Arguments::points_tables() const {
 // ---- Engine --------------------------------------------------------------------
 
 Brambolet_engine::Brambolet_engine(Arguments &arguments_, std::ostream &log_) : arguments(arguments_), log(log_) {
-  if (arguments.geocoordinates.has_coordinates()) points = std::make_unique<Soil_points>(&arguments.geocoordinates);
+  if (arguments.is_points_given()) points = std::make_unique<Soil_points>(&arguments.geocoordinates);
+}
+
+std::unique_ptr<Soil_provider> Brambolet_engine::new_survey_generator() {
+  return std::make_unique<USDA_NRCS::STATSGO2_SSURGO::Soil_generator>(arguments.survey, arguments.inclusion,
+                                                                      get_soil_database(), log);
 }
 
 Brambolet_engine::~Brambolet_engine() = default;
@@ -108,6 +113,7 @@ Brambolet_engine::~Brambolet_engine() = default;
 bool Brambolet_engine::initialize() {
   for (const std::string &table_name : arguments.points_tables()) {
     ORVEX::Data_source_dBase table(table_name, 1);
+    table.field_names_end_at_comma = field_names_end_at_comma();
     if (!table.initialize()) {
       std::cerr << "error: unable to read the dBase points table (missing, empty or damaged): " << table_name
                 << std::endl;
@@ -118,10 +124,7 @@ bool Brambolet_engine::initialize() {
       has_MUKEY = has_MUKEY || field->name == "MUKEY" || field->name == "mukey";
       has_POLY_ID = has_POLY_ID || field->name == "POLY_ID";
     }
-    if (has_MUKEY) {
-      providers.push_back(std::make_unique<USDA_NRCS::STATSGO2_SSURGO::Soil_generator>(
-          arguments.survey, arguments.inclusion, get_soil_database(), log));
-    }
+    if (has_MUKEY) providers.push_back(new_survey_generator());
     if (has_POLY_ID) providers.push_back(std::make_unique<CanSIS::NSDB::Soil_provider>(arguments.NSDB_folder));
     if (points) {
       uint32_t records = 0, valid = 0;
@@ -129,17 +132,15 @@ bool Brambolet_engine::initialize() {
     }
   }
   std::error_code ec;
-  if (providers.empty() && fs::is_directory(arguments.survey.tabular_folder, ec)) {
-    providers.push_back(std::make_unique<USDA_NRCS::STATSGO2_SSURGO::Soil_generator>(
-        arguments.survey, arguments.inclusion, get_soil_database(), log));
-  }
+  if (providers.empty() && fs::is_directory(arguments.survey.tabular_folder, ec))
+    providers.push_back(new_survey_generator());
   if (points) {
-    points->load();
+    load_points_of_arguments();
     auto it = points->iterator();
     for (ORVEX::Item *item = it->first(); item; item = it->next())
       if (const auto *point = dynamic_cast<const geodesy::Geocoordinate_item *>(item))
         arguments.include_map_unit(point->identifier);
-  } else if (arguments.inclusion.is_empty()) {
+  } else if (arguments.includes_every_map_unit()) {
     arguments.include_map_unit("*");
   }
   return true;

@@ -40,8 +40,15 @@ public:
     bool take_word(const std::string &word) override;
     // Adds an inclusion pattern once; whether it was new.
     bool include_map_unit(const std::string &key);
-    // The points tables found (dBase files among the points files).
-    std::vector<std::string> points_tables() const;
+    // The tables that choose the soil providers and carry points: the
+    // dBase files among the points files found.
+    virtual std::vector<std::string> points_tables() const;
+    // Whether the run is restricted to points: a points table was found or
+    // coordinates were given.
+    virtual bool is_points_given() const { return geocoordinates.has_coordinates(); }
+    // Without points: whether every map unit ("*") is to be included, here
+    // when no map unit was chosen otherwise.
+    virtual bool includes_every_map_unit() const { return inclusion.is_empty(); }
 
     geodesy::Geocoordinates::Arguments geocoordinates{*this};
     USDA_NRCS::STATSGO2_SSURGO::Database::Arguments survey;
@@ -68,6 +75,13 @@ public:
   geodesy::Geocoordinates *get_points() const { return points.get(); }
 
 protected:
+  // The survey's soil generator over the arguments' survey and inclusion.
+  virtual std::unique_ptr<Soil_provider> new_survey_generator();
+  // Whether the tables' field names end at a comma (the library's rule).
+  virtual bool field_names_end_at_comma() const { return true; }
+  // Gathers the points of the arguments into the points list (there is one); their number.
+  virtual uint32_t load_points_of_arguments() { return points->load(); }
+
   Arguments &arguments;
   std::ostream &log;
   std::vector<std::unique_ptr<Soil_provider>> providers;

@@ -114,6 +114,12 @@ public:
   // the soil section's parameters, layers up to the highest one held.
   bool soil_database_convertor_layout = false;
   Langmuir NH4_Langmuir;
+  // What a soil survey generator knows of the soil besides its parameters;
+  // held in memory only (no file entry).
+  struct STATSGO_support {
+    int16_t component_percentage = 0;  // of the map unit, 0 when not set
+  };
+  STATSGO_support survey_support;
 
 protected:
   // The last layer key declared: 20, or the layer count when writing used

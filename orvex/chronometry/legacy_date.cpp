@@ -167,6 +167,12 @@ Date::Date(int32_t date_number, uint16_t ordering, uint16_t styles, char separat
            const Temporal_rules &rules)
     : Date_format(ordering, styles, separator, DOY_indicator, rules), number(date_number) {}
 
+Date::Date(const char *text, uint16_t ordering, uint16_t styles, char separator, bool DOY_indicator,
+           const Temporal_rules &rules)
+    : Date_format(ordering, styles, separator, DOY_indicator, rules) {
+  set_c_str(text);
+}
+
 Date::Date(const Date &other, uint16_t ordering, uint16_t styles, char separator, bool DOY_indicator)
     : Date_format(ordering, styles, separator, DOY_indicator, other.get_rules()), number(other.number) {}
 
@@ -332,8 +338,8 @@ std::string &Date::append_to_string(std::string &buffer) const {
   const uint16_t code = ordering & rules->format_code_mask;
   const uint16_t style = styles & rules->format_code_mask;
   const Ordering *known = find_ordering(code);
-  if (!known && !rules->unknown_ordering_writes_YMD) return buffer;
-  const Ordering &used = known ? *known : *find_ordering(83);
+  // Without a fallback an unknown ordering writes no parts, only the suffix.
+  const Ordering *used = known ? known : rules->unknown_ordering_writes_YMD ? find_ordering(83) : nullptr;
   int16_t year = get_year();
   uint8_t month = 1, day = 0;
   const uint16_t day_of_year = get_DOY();
@@ -354,10 +360,10 @@ std::string &Date::append_to_string(std::string &buffer) const {
     month_text = padded(month, 2, style);
   std::string s1, s2;
   separator_texts(separator, separator == ',', s1, s2);
-  for (int i = 0; i < 3 && used.parts[i]; ++i) {
+  for (int i = 0; used && i < 3 && used->parts[i]; ++i) {
     if (i == 1) buffer += s1;
     if (i == 2) buffer += s2;
-    switch (used.parts[i]) {
+    switch (used->parts[i]) {
       case year_part:
         buffer += year_text;
         break;

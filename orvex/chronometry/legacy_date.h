@@ -44,6 +44,9 @@ public:
   Date();
   explicit Date(int32_t date_number, uint16_t ordering = default_ordering, uint16_t styles = default_styles,
                 char separator = '/', bool DOY_indicator = false, const Temporal_rules &rules = phenology_rules);
+  // The date a text gives in the given codes (read by set_c_str).
+  Date(const char *text, uint16_t ordering, uint16_t styles, char separator, bool DOY_indicator,
+       const Temporal_rules &rules = phenology_rules);
   // Another date's number with the given codes (its format is not copied).
   Date(const Date &other, uint16_t ordering, uint16_t styles, char separator, bool DOY_indicator);
   Date(int16_t year, uint16_t day_of_year, uint16_t ordering = default_ordering, uint16_t styles = default_styles,

@@ -26,6 +26,13 @@ struct Temporal_rules {
 inline constexpr Temporal_rules phenology_rules{};
 // The station importers' build: the time of day is written at midnight too.
 inline constexpr Temporal_rules station_importers_rules{.text_always_carries_time = true};
+// The weather-generator converter's build: the whole 16-bit ordering code,
+// nothing written for an unknown ordering, copies keep their formats, the
+// time of day always written.
+inline constexpr Temporal_rules weather_generator_rules{.format_code_mask = 0xFFFF,
+                                                        .unknown_ordering_writes_YMD = false,
+                                                        .copy_keeps_formats = true,
+                                                        .text_always_carries_time = true};
 
 namespace ORVEX {
 

@@ -52,6 +52,9 @@ Time::Time() {
 
 Time::Time(double date_time) { set_datetime64(date_time); }
 
+Time::Time(uint32_t hours, uint32_t minutes, uint32_t seconds_)
+    : seconds((minutes & 0xFFu) * 60 + (hours & 0xFFu) * 3600 + (seconds_ & 0xFFu)) {}
+
 uint32_t Time::set_HHMMSS(int32_t hhmmss) {
   const auto low8 = [](int32_t v) { return static_cast<uint32_t>(static_cast<uint8_t>(v)); };
   seconds = low8(hhmmss / 10000) * 3600 + low8((hhmmss % 10000) / 100) * 60 + low8(hhmmss % 100);

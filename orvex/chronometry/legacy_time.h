@@ -33,6 +33,9 @@ public:
   // The current local time of day.
   Time();
   explicit Time(double date_time);
+  // Hours, minutes and seconds, each cut to its low 8 bits (minutes above 59
+  // count as they are).
+  Time(uint32_t hours, uint32_t minutes, uint32_t seconds);
   Time(const Time &) = default;
   Time &operator=(const Time &) = default;
 

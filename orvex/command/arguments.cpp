@@ -87,6 +87,10 @@ bool Arguments::expect_structure(bool for_write) {
                         "listed in order of preferrence") != nullptr);
   declare(expect_string("--response", response_file_name, long_text) != nullptr);
   declare(expect_nat8("--verbosity", verbosity, 10, "Amount of log output") != nullptr);
+  if (option_table == Option_table::collator) {
+    set_current_section(get_primary_section_name());
+    return Data_record::expect_structure(for_write) && declared;
+  }
   declare(expect_string("-o", output_file_name, long_text, "Output filename") != nullptr);
   declare(expect_string("-i", input_file_name, long_text, "Input filename") != nullptr);
   if (option_table == Option_table::console) {
@@ -130,6 +134,11 @@ void Arguments::discover_paths() {
 bool Arguments::get_start() { return true; }
 
 bool Arguments::take_word(const std::string &word) {
+  if (pending_words) {
+    pending_words->add_string(word);
+    ++recognized_word_count;
+    return true;
+  }
   bool accepted = false;
   // A bare key of a bool entry sets it.
   for_each_section(*this, [&](VV_Section &section) {
@@ -146,6 +155,10 @@ bool Arguments::take_word(const std::string &word) {
   });
   if (!accepted && word == "--wizard") {
     wizard = true;
+    accepted = true;
+  }
+  if (!accepted && word == "--responses" && option_table == Option_table::collator) {
+    read_accessible_response_files();
     accepted = true;
   }
   if (!accepted) {
@@ -202,6 +215,7 @@ bool Arguments::read_response_file(const OS::Directory_entry_name &name) {
     return false;
   }
   VV_File file(name.c_str(), true);
+  file.set_report_resolved_names(option_table == Option_table::collator);
   if (file.read(stream, *this, false, false)) return true;
   Command_options_data_source words(name);
   return words.get(*this);
@@ -280,7 +294,7 @@ bool Arguments::complete_interactively() {
       std::getline(std::cin, answer);
     }
   }
-  if (recognized_word_count == 0) {
+  if (recognized_word_count == 0 || option_table == Option_table::collator) {
     std::clog << "Write command line and prompted (and loaded response file) options to a response file?\n";
     if (verbosity & verbosity_explain)
       std::clog << "This will allow restarting the program with the same set of options.\n";

@@ -31,10 +31,14 @@ class Path_discovery;
 
 class Arguments : public Data_record {
 public:
-  // The option tables of the two builds. The console build (the file
+  // The option tables of the builds. The console build (the file
   // converters) has no extent options and one key for each depth, and keeps
-  // the recursion directions as given at construction (bit 0 descends).
-  enum class Option_table : uint8_t { library, console };
+  // the recursion directions as given at construction (bit 0 descends). The
+  // collator build has neither output, input nor depth options, reads the
+  // accessible "*.rsp" files on "--responses", offers to save the options on
+  // every run that is not quiet and reports the files a response file
+  // inherits.
+  enum class Option_table : uint8_t { library, console, collator };
 
   explicit Arguments(Option_table table = Option_table::library);
   // Gives standard input and output their earlier buffers back before the
@@ -91,6 +95,12 @@ public:
   virtual bool take_assignment(const std::string &key, const std::string &value);
   // Reads the name as a response file when it has the response-file extension.
   virtual bool take_file_name(const OS::Directory_entry_name &name);
+  // The response files ("*." and the extension) that positional words name
+  // (fully qualified, or found in the start directory or above it; such
+  // words leave the positional words), else those of the start directory
+  // and its parents, farther folders first; each read in turn. The number
+  // read.
+  uint32_t read_accessible_response_files();
 
   // Reads a sectioned parameter file into this record; when that finds no
   // usable line, reads the file's words as command-line words. Runs neither
@@ -160,6 +170,9 @@ public:
   uint8_t maximum_depth = 255;
   uint8_t minimum_depth = 0;
   Unidirectional_list unrecognized_words;
+  // While set, every later word is appended to it, whatever it looks like
+  // (not owned).
+  Text_list *pending_words = nullptr;
   Unidirectional_list path_discoveries;
   std::string output_file_name;
   std::string input_file_name;

@@ -57,7 +57,8 @@ bool Command_options_data_source::get(Data_record &record) {
   while (std::unique_ptr<Item> item{words.pop_first()}) {
     std::string word;
     item->append_to_string(word);
-    const int code = parse_line(record, word, false);
+    // A pending word list takes every word as it stands.
+    const int code = arguments && arguments->pending_words ? line_unused : parse_line(record, word, false);
     if ((code == line_unused || code == line_stored) && arguments && !arguments->take_word(word))
       arguments->keep_unrecognized(std::make_unique<Item_string>(word.c_str()));
   }

@@ -15,6 +15,7 @@
 
 #include "orvex/command/arguments.h"
 #include "orvex/command/command_options_data_source.h"
+#include "orvex/command/text_helpers.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 namespace command_test {
@@ -75,15 +76,6 @@ inline void read_words(ORVEX::Data_record &record, const std::vector<std::string
   source.get(record);
 }
 
-inline std::vector<std::string> texts_of(const ORVEX::Container &list) {
-  std::vector<std::string> texts;
-  auto it = list.iterator();
-  for (ORVEX::Item *item = it->first(); item; item = it->next()) {
-    std::string text;
-    item->append_to_string(text);
-    texts.push_back(text);
-  }
-  return texts;
-}
+using ORVEX::texts_of;
 
 }  // namespace command_test

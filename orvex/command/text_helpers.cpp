@@ -1,5 +1,6 @@
 #include "orvex/command/text_helpers.h"
 
+#include "orvex/container/container.h"
 #include "orvex/string/string_conversion.h"
 
 namespace ORVEX {
@@ -55,5 +56,16 @@ std::vector<std::string> split_text(std::string_view text, char separator) {
 }
 
 double cstr_to_float64(const char *text) { return ORVEX_str_to_float64(text); }
+
+std::vector<std::string> texts_of(const Container &list) {
+  std::vector<std::string> texts;
+  auto it = list.iterator();
+  for (Item *item = it->first(); item; item = it->next()) {
+    std::string text;
+    item->append_to_string(text);
+    texts.push_back(text);
+  }
+  return texts;
+}
 
 }  // namespace ORVEX

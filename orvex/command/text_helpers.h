@@ -10,6 +10,11 @@
 
 namespace ORVEX {
 
+class Container;
+
+// The text of every item of a list, in order.
+std::vector<std::string> texts_of(const Container &list);
+
 // Removes every leading (mode 0), trailing (mode 1) or leading and trailing
 // (mode 2) occurrence of character; any other mode changes nothing. A text
 // made only of the character becomes empty. Returns text.

@@ -8,6 +8,9 @@ namespace ORVEX {
 
 Item_string::Item_string(const char *text) : std::string(text ? text : "") {}
 
+Item_string::Item_string(std::string_view text, std::size_t start, std::size_t count)
+    : std::string(start < text.size() ? text.substr(start, count) : std::string_view()) {}
+
 const char *Item_string::label_string(std::string &buffer) const { return (buffer += *this).c_str(); }
 
 const wchar_t *Item_string::label_wstring(std::wstring &buffer) const {

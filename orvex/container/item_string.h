@@ -4,6 +4,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 #include "orvex/container/item.h"
 
@@ -12,6 +13,9 @@ namespace ORVEX {
 class Item_string : public std::string, public virtual Item {
 public:
   explicit Item_string(const char *text);  // null gives the empty text
+  // The count characters from start (the rest when fewer follow; empty when
+  // start is past the end).
+  Item_string(std::string_view text, std::size_t start, std::size_t count);
   using Item::compare;
   const char *label_string(std::string &buffer) const override;
   const wchar_t *label_wstring(std::wstring &buffer) const override;

@@ -62,8 +62,10 @@ Item *Text_list::find_text(const char *text, bool case_sensitive) const {
   return nullptr;
 }
 
-Item_string *Text_list::add_cstr(const char *text) {
-  if (!text || (unique_keys && find_text(text, true))) return nullptr;
+Item_string *Text_list::add_cstr(const char *text) { return add_cstr(text, unique_keys); }
+
+Item_string *Text_list::add_cstr(const char *text, bool unique) {
+  if (!text || (unique && find_text(text, true))) return nullptr;
   auto *item = new Item_string(text);
   return append(item) ? item : nullptr;
 }
@@ -74,6 +76,12 @@ Item_wstring *Text_list::add_wstr(const wchar_t *text) {
   if (!text) return nullptr;
   auto *item = new Item_wstring(text);
   return append(item) ? item : nullptr;
+}
+
+Item_string *Text_list::add_wstr(const wchar_t *text, bool unique) {
+  if (!text) return nullptr;
+  std::string narrow;
+  return add_cstr(wcstr_to_string(text, narrow).c_str(), unique);
 }
 
 Item_wstring *Text_list::add_wstring(const std::wstring &text) { return add_wstr(text.c_str()); }

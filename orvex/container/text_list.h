@@ -28,6 +28,11 @@ public:
   Item_string *add_cstr(const char *text);
   Item_string *add_string(const std::string &text);
   Item_wstring *add_wstr(const wchar_t *text);
+  // The older generation's forms (the weather-generator converter's): the
+  // caller says whether a held equal text refuses the new one (none then);
+  // a wide text is narrowed, each character to its low byte.
+  Item_string *add_cstr(const char *text, bool unique);
+  Item_string *add_wstr(const wchar_t *text, bool unique);
   Item_wstring *add_wstring(const std::wstring &text);
 };
 

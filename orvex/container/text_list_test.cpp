@@ -97,6 +97,25 @@ TEST(Text_list, CopiesTextItemsOfAnyContainerAsNarrowStrings) {
   EXPECT_EQ(source.count(), 3u);
 }
 
+TEST(Text_list, TheCallerSaysWhetherAnAddedTextMustBeUnique) {
+  Text_list list;  // no unique keys of its own
+  ASSERT_NE(list.add_cstr("x", true), nullptr);
+  EXPECT_EQ(list.add_cstr("x", true), nullptr);
+  EXPECT_EQ(list.add_wstr(L"x", true), nullptr);  // equal once narrowed
+  EXPECT_NE(list.add_cstr("x", false), nullptr);
+  Item_string *narrowed = list.add_wstr(L"y\x0141", false);
+  ASSERT_NE(narrowed, nullptr);
+  EXPECT_EQ(*narrowed, "yA");  // the low byte of each character
+  EXPECT_EQ(keys_of(list), (Keys{"x", "x", "yA"}));
+  EXPECT_EQ(list.add_cstr(nullptr, false), nullptr);
+}
+
+TEST(Item_string, HoldsAPartOfATextByTheSubstringRule) {
+  EXPECT_EQ(Item_string("abcdefghij", 4, 10), std::string("efghij"));
+  EXPECT_EQ(Item_string("abc", 1, 1), std::string("b"));
+  EXPECT_EQ(Item_string("abc", 7, 2), std::string());
+}
+
 TEST(Item_string, IsItsOwnTextAndKey) {
   Item_string s("h\xE9llo");
   std::string narrow;

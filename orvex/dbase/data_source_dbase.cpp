@@ -150,9 +150,10 @@ Data_source_dBase::Field::Field(std::string_view name_, char type_, std::uint8_t
   }
 }
 
-void Data_source_dBase::Field::read(const std::array<std::uint8_t, descriptor_size> &b) {
+void Data_source_dBase::Field::read(const std::array<std::uint8_t, descriptor_size> &b, bool name_ends_at_comma) {
   name.clear();
-  for (std::size_t i = 0; i < 11 && b[i] != 0 && b[i] != ','; ++i) name += static_cast<char>(b[i]);
+  for (std::size_t i = 0; i < 11 && b[i] != 0 && !(name_ends_at_comma && b[i] == ','); ++i)
+    name += static_cast<char>(b[i]);
   type = static_cast<char>(b[11]);
   data_address = get32(&b[12]);
   length = b[16];
@@ -211,7 +212,8 @@ const Data_source_dBase::Field_item *Data_source_dBase::lookup_field(std::string
   const std::string converted = variable_to_dBase_field_name(name);
   for (const std::string &wanted : {converted, converted.substr(0, 10)})
     for (const auto &field : fields)
-      if (field->name == wanted) return field.get();
+      if (field_names_match_ignoring_case ? ascii::equal_ignoring_case(field->name, wanted) : field->name == wanted)
+        return field.get();
   return nullptr;
 }
 
@@ -246,7 +248,7 @@ bool Data_source_dBase::initialize() {
       if (!file->seek(offset) || (file->read_raw(bytes.data(), descriptor_size), !file->good())) return false;
       if (bytes[0] == descriptor_terminator) break;  // fewer fields than the header length allows
       auto field = std::make_unique<Field_item>();
-      field->read(bytes);
+      field->read(bytes, field_names_end_at_comma);
       field->position = static_cast<std::uint16_t>(position);
       position += field->length;
       // Every field lies inside the record, after the deletion flag.

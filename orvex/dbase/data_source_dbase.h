@@ -62,8 +62,9 @@ public:
     // length forced for the letters that have a fixed one.
     Field(std::string_view name, char type, std::uint8_t length, std::uint8_t decimals);
 
-    // Decodes a descriptor; the name ends at its first zero byte or ",".
-    void read(const std::array<std::uint8_t, descriptor_size> &bytes);
+    // Decodes a descriptor; the name ends at its first zero byte or, when
+    // name_ends_at_comma, at its first ",".
+    void read(const std::array<std::uint8_t, descriptor_size> &bytes, bool name_ends_at_comma = true);
     std::array<std::uint8_t, descriptor_size> write() const;
     using Item::write;  // the item's text form stays available
 
@@ -152,6 +153,11 @@ public:
   bool is_current_record_deleted() const { return current_deleted; }
   bool get_show_deleted() const { return show_deleted; }
   void set_show_deleted(bool show) { show_deleted = show; }
+  // Whether initialize ends field names at a comma (the library's rule) or
+  // only at a zero byte; set before initialize.
+  bool field_names_end_at_comma = true;
+  // Whether entries and fields are matched without regard to case.
+  bool field_names_match_ignoring_case = false;
   bool is_initialized() const { return initialized; }
   const Header &get_header() const { return header; }
   const std::vector<std::unique_ptr<Field_item>> &get_fields() const { return fields; }
@@ -159,7 +165,8 @@ public:
   std::vector<std::unique_ptr<Field_item>> &ref_prepared_fields() { return prepared_fields; }
 
   // The field whose name is the converted name, else the one whose name is
-  // its first 10 characters; null when none.
+  // its first 10 characters (without regard to case when
+  // field_names_match_ignoring_case); null when none.
   const Field_item *lookup_field(std::string_view name) const;
   // At most 11 characters of the name, spaces replaced by "_".
   static std::string variable_to_dBase_field_name(std::string_view name);

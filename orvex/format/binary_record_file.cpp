@@ -176,6 +176,7 @@ bool Binary_record_file_dynamic_indexed::initialize() {
       }
       position += size;
       index.push_back(std::move(node));
+      node_indexed(*index.back());
     }
     file->seek(0);
   }

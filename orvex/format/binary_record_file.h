@@ -117,6 +117,9 @@ public:
   const Index &get_index() const { return index; }
 
 protected:
+  // Called by initialize for each record on file as its pass meets it, while
+  // the file's bytes there are read ahead; does nothing here.
+  virtual void node_indexed(Node &) {}
   // Writes a node back; a record that moved is written at the end at once.
   void finish_node(Node &node);
   // Removes the node from the index (and the traversal), deleting it.

@@ -182,6 +182,7 @@ bool VV_File::read_inherited_file(Data_record &record, std::string_view, std::st
     std::cerr << "error: name=" << name << "\n unresolved\n not found.\n";
     return false;
   }
+  if (report_resolved_names) std::clog << "resolved:" << resolved->c_str() << std::endl;
   if (!OS::file_system_engine->exists(*resolved)) {
     std::cerr << "error: name=" << name << "\n resolved to=" << resolved->c_str() << "\n not found.\n";
     return false;

@@ -44,6 +44,9 @@ public:
   // get answers true for any file it could open, whatever it held and
   // whatever the record's hooks answered (the phenology generation's rule).
   void set_success_once_open(bool value) { success_once_open = value; }
+  // Each inherited file's resolved name is written to the log stream as
+  // "resolved:" and the full name (the collator's reading).
+  void set_report_resolved_names(bool value) { report_resolved_names = value; }
   // The rules of the phenology generation of the library: no comments, no
   // lines before the first header, bare lines kept, inherited names not
   // kept (so not written), success once open.
@@ -61,6 +64,7 @@ private:
   std::unique_ptr<OS::Directory_entry_name> file_name;
   bool keep_structure;
   bool success_once_open = false;
+  bool report_resolved_names = false;
   // The no-assign flag of the read in progress, for the files it inherits.
   bool reading_without_assignment = false;
   // Canonical paths of the files being read, outermost first.

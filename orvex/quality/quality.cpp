@@ -51,18 +51,15 @@ bool Quality::is_usable() const { return is_real(); }
 int32_t Quality::invalidate(bool) { return not_valid_code; }
 int32_t Quality::get_code() const { return not_valid_code; }
 
-Quality_cowl::Quality_cowl(int32_t &code_variable) : Enum_abstract(kind_labels), code(&code_variable) {}
+Quality_cowl::Quality_cowl(int32_t &code_variable) : Enum_abstract(kind_labels), code(&code_variable) {
+  plain_code = code;
+}
 
 bool Quality_cowl::is_unknown() const { return *code == unknown_code; }
 
 int32_t Quality_cowl::invalidate(bool force) {
   if (force || !(*code >= 0 && *code <= 3)) *code = not_valid_code;
   return *code;
-}
-
-Quality &Quality_cowl::set_code(int32_t new_code) {
-  *code = new_code;
-  return *this;
 }
 
 Quality &Quality_cowl::assign_quality(const Quality &other) {

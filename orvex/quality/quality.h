@@ -42,6 +42,20 @@ public:
   virtual Quality &set_code(int32_t code) = 0;
   virtual Quality &assign_quality(const Quality &other) = 0;
 
+  // get_code and set_code without dispatch when the quality keeps its code in
+  // a plain variable (as every Quality_cowl does); value access calls them
+  // for every value.
+  int32_t get_code_fast() const { return plain_code ? *plain_code : get_code(); }
+  // The variable get_code reads and set_code writes, when they do no more
+  // than that; null otherwise.
+  int32_t *code_variable() const { return plain_code; }
+  void set_code_fast(int32_t code) {
+    if (plain_code)
+      *plain_code = code;
+    else
+      set_code(code);
+  }
+
   bool is_worse_than(int32_t code) const { return get_code() > code; }
   bool is_better_than(const Quality &other) const { return get_code() < other.get_code(); }
   bool is_same_or_better_than(int32_t code) const { return get_code() <= code; }
@@ -51,6 +65,9 @@ protected:
   Quality() = default;
   Quality(const Quality &) = default;
   Quality &operator=(const Quality &) = default;
+  // The variable that get_code reads and set_code writes, when they do no
+  // more than that; null otherwise. Set by the class that binds the variable.
+  int32_t *plain_code = nullptr;
 };
 
 // A quality bound to a code variable of its owner; never frees it.
@@ -70,10 +87,14 @@ public:
   // Unless forced, a real code (0 to 3) stays; otherwise the code becomes
   // 128. Answers the code left.
   int32_t invalidate(bool force) override;
-  int32_t get_code() const override { return *code; }
+  // Final: get_code_fast and set_code_fast stand for them.
+  int32_t get_code() const final { return *code; }
   Quality &ref_quality() override { return *this; }
   const Quality &ref_quality() const override { return *this; }
-  Quality &set_code(int32_t new_code) override;
+  Quality &set_code(int32_t new_code) final {
+    *code = new_code;
+    return *this;
+  }
   Quality &assign_quality(const Quality &other) override;
   // The label of the code: a named code, a kind, or
   // "<derivation> from <source kind>" for a derived code.

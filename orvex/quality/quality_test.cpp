@@ -133,6 +133,40 @@ TEST(Quality_clad, CopyOwnsItsOwnCode) {
   EXPECT_EQ(original.get_code(), 4);
 }
 
+TEST(Quality, FastCodeAccessReadsAndWritesTheCodeOfGetCode) {
+  // Every way a quality is made, copied or assigned: the fast access and
+  // get_code/set_code work on one variable, and never on another quality's.
+  int32_t variable = 7;
+  Quality_cowl bound(variable);
+  const Quality_cowl bound_copy(bound);  // shares the owner's variable
+  Quality_clad owned(3);
+  Quality_clad owned_copy(owned);
+  Quality_clad assigned(9);
+  assigned = owned;
+  struct Case {
+    const char *name;
+    ORVEX::Quality &quality;
+  };
+  const std::vector<Case> cases = {{"bound", bound},
+                                   {"copy of bound", const_cast<Quality_cowl &>(bound_copy)},
+                                   {"owned", owned},
+                                   {"copy of owned", owned_copy},
+                                   {"assigned", assigned}};
+  int32_t code = 20;
+  for (const Case &c : cases) {
+    ++code;
+    ASSERT_NE(c.quality.code_variable(), nullptr) << c.name;
+    c.quality.set_code_fast(code);
+    EXPECT_EQ(c.quality.get_code(), code) << c.name;
+    c.quality.set_code(code + 100);
+    EXPECT_EQ(c.quality.get_code_fast(), code + 100) << c.name;
+  }
+  EXPECT_EQ(variable, bound_copy.get_code());
+  EXPECT_EQ(owned.get_code(), 123);
+  EXPECT_EQ(owned_copy.get_code(), 124);
+  EXPECT_EQ(assigned.get_code(), 125);
+}
+
 TEST(ZEB_XXX_from_quality, RaisesTheDerivationAndKeepsTheSourceKind) {
   struct Case {
     int32_t quality;

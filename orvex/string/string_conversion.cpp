@@ -4,7 +4,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -163,6 +165,22 @@ int32_t text_to_int32(const Char *text, uint8_t radix) {
   return to_int32(read_integer(after_prefix(text, radix, selected), selected));
 }
 
+// A number of at most 15 digits with an optional decimal point and no
+// exponent, as the whole digits over a power of ten: both are exact, so the
+// one division rounds as a full conversion does. None for other numbers.
+std::optional<double> plain_decimal(const char *p, const char *end) {
+  static constexpr double powers_of_ten[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  std::uint64_t digits = 0;
+  int count = 0, decimals = 0;
+  for (; p < end && is_digit(*p); ++p, ++count) digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+  if (p < end && *p == '.')
+    for (++p; p < end && is_digit(*p); ++p, ++count, ++decimals)
+      digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+  if (count == 0 || count > 15 || (p < end && (*p == 'e' || *p == 'E'))) return std::nullopt;
+  return static_cast<double>(digits) / powers_of_ten[decimals];
+}
+
 // Reads a decimal floating-point number by the atof rules, independent of
 // the locale.
 double read_float(std::string_view text) {
@@ -176,6 +194,7 @@ double read_float(std::string_view text) {
   const char *begin = text.data() + i;
   const char *end = text.data() + text.size();
   if (begin == end || *begin == '+' || *begin == '-') return 0.0;
+  if (const std::optional<double> plain = plain_decimal(begin, end)) return negative ? -*plain : *plain;
   double value = 0.0;
   const auto result = std::from_chars(begin, end, value, std::chars_format::general);
   if (result.ec == std::errc::invalid_argument) return 0.0;

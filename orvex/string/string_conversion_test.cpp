@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -267,6 +270,39 @@ TEST(ORVEX_str_to_float64, FollowsAtofRulesWhateverTheLocale) {
   EXPECT_TRUE(std::isnan(ORVEX_str_to_float64("nan")));
 }
 
+// Short plain decimals (read on a quicker road) give the bits of a full
+// conversion, for every digit count and place of the decimal point.
+TEST(ORVEX_str_to_float64, ReadsPlainDecimalsAsAFullConversionDoes) {
+  std::uint64_t state = 12345;
+  int checked = 0;
+  for (int length = 1; length <= 17; ++length) {
+    for (int point = 0; point <= length; ++point) {
+      for (int repeat = 0; repeat < 40; ++repeat) {
+        std::string text = repeat % 2 ? "-" : "";
+        for (int k = 0; k < length; ++k) {
+          if (k == point) text += '.';
+          state = state * 6364136223846793005u + 1442695040888963407u;
+          text += static_cast<char>('0' + (state >> 33) % 10);
+        }
+        if (point == length) text += repeat % 3 ? "." : "";
+        const char *digits = text.c_str() + (text[0] == '-');
+        double expected = 0;
+        std::from_chars(digits, text.c_str() + text.size(), expected);
+        if (text[0] == '-') expected = -expected;
+        const double read = ORVEX_str_to_float64(text.c_str());
+        EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << text;
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 5000);
+  // What follows the digits: an exponent is read, anything else ends the number.
+  EXPECT_EQ(ORVEX_str_to_float64("1.5e2"), 150.0);
+  EXPECT_EQ(ORVEX_str_to_float64("12.5.3"), 12.5);
+  EXPECT_EQ(ORVEX_str_to_float64("007.25 mm"), 7.25);
+  EXPECT_TRUE(std::signbit(ORVEX_str_to_float64("-0")));
+}
+
 TEST(is_number, ScansByTheDocumentedRules) {
   struct Case {
     const char *text;
@@ -279,6 +315,17 @@ TEST(is_number, ScansByTheDocumentedRules) {
       {"-", '.', true},    {"1-2", '.', false}, {"1,5", ',', true},  {"1.5", ',', true},
   };
   for (const Case &c : cases) EXPECT_EQ(is_number(c.text, c.mark), c.expected) << '"' << c.text << "\" mark " << c.mark;
+}
+
+// The older rule (the station importers' and the weather-generator
+// converter's builds): no decimal mark; a blank after a digit passes at once.
+TEST(is_number, TheOlderRuleTakesNoDecimalMark) {
+  const std::pair<const char *, bool> cases[] = {
+      {"", true},     {"12 abc", true}, {"abc", false}, {"abc 12", false},
+      {"1e5", false}, {"-3.5", true},   {"1-2", true},  {"5-", true},
+  };
+  for (const auto &[text, expected] : cases)
+    EXPECT_EQ(is_number(text, Number_test::station_importers), expected) << '"' << text << '"';
 }
 
 // ---- Narrow and wide text -----------------------------------------------------------

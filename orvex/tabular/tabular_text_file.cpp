@@ -1,6 +1,7 @@
 #include "orvex/tabular/tabular_text_file.h"
 
 #include <algorithm>
+#include <array>
 
 #include "orvex/parameters/data_record.h"
 #include "orvex/parameters/item_walk.h"
@@ -111,13 +112,42 @@ const std::string *Tabular_text_file::header_line(uint32_t number) const {
 Data_stream::Position Tabular_text_file::tell() { return stream ? stream->tell() : -1; }
 
 std::vector<std::string> Tabular_text_file::split_fields(std::string_view line, const Table_definition &format) {
+  std::vector<std::string> fields;
+  split_fields(line, format, fields);
+  return fields;
+}
+
+void Tabular_text_file::split_fields(std::string_view line, const Table_definition &format,
+                                     std::vector<std::string> &fields) {
   const Delineation &detail = format.detail_lines;
   const bool delimited = detail.tabulation.is(Tabulation_clad::delimit);
   const bool fixed = detail.tabulation.is(Tabulation_clad::fixed);
   const std::string &quotation = detail.separation.quotation;
   const bool toggles = quotation == "\"" || quotation == "'";
 
-  std::vector<std::string> fields;
+  std::size_t count_of_fields = 0;
+  // The next field's text, reusing the list's.
+  const auto next_field = [&]() -> std::string & {
+    if (count_of_fields == fields.size()) fields.emplace_back();
+    return fields[count_of_fields++];
+  };
+  if (delimited && !toggles) {
+    // Without quotation every delimiter ends a field.
+    std::array<bool, 256> delimits{};
+    for (const char d : detail.separation.delimiter) delimits[static_cast<unsigned char>(d)] = true;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      if (!delimits[static_cast<unsigned char>(line[i])]) continue;
+      next_field().assign(line.substr(start, i - start));
+      if (detail.separation.continuous)
+        while (i + 1 < line.size() && delimits[static_cast<unsigned char>(line[i + 1])]) ++i;
+      start = i + 1;
+    }
+    next_field().assign(line.substr(std::min(start, line.size())));
+    fields.resize(count_of_fields);
+    return;
+  }
+
   std::string field;
   bool quoted = false;
   uint32_t count = 0;   // characters of the field
@@ -145,7 +175,7 @@ std::vector<std::string> Tabular_text_file::split_fields(std::string_view line, 
       ends = inside && count == format.get_column_width(column - 1);
     }
     if (ends) {
-      fields.push_back(std::move(field));
+      next_field() = std::move(field);
       field.clear();
       ++column;
       count = 0;
@@ -158,11 +188,11 @@ std::vector<std::string> Tabular_text_file::split_fields(std::string_view line, 
     if (delimiter && detail.separation.continuous)
       while (i + 1 < line.size() && detail.is_delimiter(line[i + 1])) ++i;
   }
-  fields.push_back(std::move(field));
-  return fields;
+  next_field() = std::move(field);
+  fields.resize(count_of_fields);
 }
 
-bool Tabular_text_file::assign_field(VV_abstract_entry &entry, std::string field) const {
+bool Tabular_text_file::assign_field(VV_abstract_entry &entry, std::string &field) const {
   const Delineation &detail = format.detail_lines;
   const std::string &quotation = detail.separation.quotation;
   // One quotation character was dropped by the splitting already; what is
@@ -193,12 +223,12 @@ bool Tabular_text_file::get(Data_record &record) {
   if (line.empty() && (extent.end_marker.empty() || extent.end_marker == "{blankline}")) end_reached = true;
   if (end_reached || line.empty()) return false;
 
-  std::vector<std::string> fields = split_fields(line, format);
+  split_fields(line, format, line_fields);
   std::size_t next = 0;
   bool visited = false;
   for_each_entry(record, [&](VV_abstract_entry &entry) {
     visited = true;
-    if (next < fields.size()) assign_field(entry, std::move(fields[next++]));
+    if (next < line_fields.size()) assign_field(entry, line_fields[next++]);
   });
   in.mark_line();
   return visited;

@@ -99,6 +99,8 @@ public:
 
   // The fields of a line as the detail lines lay them out.
   static std::vector<std::string> split_fields(std::string_view line, const Table_definition &format);
+  // The same into the given list, whose texts are reused.
+  static void split_fields(std::string_view line, const Table_definition &format, std::vector<std::string> &fields);
 
 protected:
   Data_stream &provide_stream();
@@ -115,8 +117,10 @@ protected:
   std::string pending_line;
 
 private:
-  // Hands one field to the entry; true.
-  bool assign_field(VV_abstract_entry &entry, std::string field) const;
+  // The fields of the line being read, kept from line to line.
+  std::vector<std::string> line_fields;
+  // Hands one field to the entry (which may change the text); true.
+  bool assign_field(VV_abstract_entry &entry, std::string &field) const;
   // The text of one entry for the line being composed.
   void compose_entry(VV_abstract_entry &entry, const Tabular_column *column, bool first);
 };

@@ -75,6 +75,10 @@ TEST(Tabular_text_file, SplitsDelimitedLines) {
     delimit(format, c.delimiter, c.quotation);
     format.detail_lines.separation.continuous = c.continuous;
     EXPECT_EQ(Tabular_text_file::split_fields(c.line, format), c.fields) << c.line;
+    // Into a list of an earlier line: its texts are replaced, its extra ones dropped.
+    Fields reused{"old", "", "longer than any field of a line", "x", "y", "z"};
+    Tabular_text_file::split_fields(c.line, format, reused);
+    EXPECT_EQ(reused, c.fields) << c.line;
   }
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 // Texts are Windows-1252 bytes, except the last, whose superscript two is
 // stored as two bytes.
-constexpr std::array<std::pair<std::string_view, ::ORVEX::Units_code>, 17> special_labels{{
+constexpr std::array<Special_units_label, 17> special_labels{{
     {"kph", 0x18802003},
     {"mph", 0x1880A00B},
     {"pph", 0x06830641},
@@ -38,6 +38,14 @@ constexpr std::array<std::pair<std::string_view, ::ORVEX::Units_code>, 17> speci
     {"m\xC2\xB2", 0x2800},
 }};
 
+// The older generation's: the first fourteen, with "mbar" the hectopascal code.
+constexpr std::array<Special_units_label, 14> weather_generator_special_labels = [] {
+  std::array<Special_units_label, 14> rows{};
+  std::copy_n(special_labels.begin(), rows.size(), rows.begin());
+  rows[11] = {"mbar", 0x5802};
+  return rows;
+}();
+
 // "/" and the division sign mark a quotient; "*", ".", the middle dot and
 // the multiplication sign a product.
 constexpr std::string_view quotient_signs = "/\xF7";
@@ -55,9 +63,13 @@ bool is_hexadecimal_text(std::string_view text) {
 }  // namespace
 
 ::ORVEX::Units_code units_code_from_label(std::string_view label) {
+  return units_code_from_label(label, special_labels);
+}
+
+::ORVEX::Units_code units_code_from_label(std::string_view label, std::span<const Special_units_label> specials) {
   std::string text(label);
   std::replace(text.begin(), text.end(), '\xBA', '\xB0');
-  for (const auto &[special, code] : special_labels)
+  for (const auto &[special, code] : specials)
     if (text == special) return code;
   if (contains_any(label, {"YYYY", "yyyy", "YY", "yy"}) && contains_any(label, {"MM", "mm", "DDD", "ddd"}))
     return 0x1001;
@@ -78,3 +90,11 @@ bool is_hexadecimal_text(std::string_view text) {
 }
 
 }  // namespace console::ORVEX
+
+namespace weather_generator::ORVEX {
+
+::ORVEX::Units_code units_code_from_label(std::string_view label) {
+  return console::ORVEX::units_code_from_label(label, console::ORVEX::weather_generator_special_labels);
+}
+
+}  // namespace weather_generator::ORVEX

@@ -62,3 +62,38 @@ TEST(units_code_from_label, LongLabelsAreReadWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(units_code_from_label, TheWeatherGeneratorBuildReadsLabelsWithTheOlderSpecials) {
+  using weather_generator::ORVEX::units_code_from_label;
+  const uint32_t mm = U_identify_units_subcode("mm");
+  const uint32_t day = U_identify_units_subcode("day");
+  struct Case {
+    std::string label;
+    uint32_t code;
+  };
+  const Case cases[] = {
+      {"\xB0"
+       "Cd",
+       0x19000100},
+      {"\xBA"
+       "Cd",
+       0x19000100},
+      {"mbar", 0x5802},
+      {"langley", 0x28C2CC00},
+      {"Wday/m\xB2", 0x28804E00},
+      {"mm/day", ((day | 0x80u) << 16) | mm},
+      {"mm day", U_identify_units_subcode("mm day") & 0xFFFFu},  // a blank does not split
+      {"YYYY-MM-DD hh:mm", 4097},
+      {"hh:mm", 4096},
+      {"1A00", 0x1A00},
+  };
+  for (const Case &c : cases) EXPECT_EQ(units_code_from_label(c.label), c.code) << c.label;
+  // Labels only the console build's table holds are parsed, not looked up.
+  for (const std::string label : {"t", "cfs", "m\xC2\xB2"})
+    EXPECT_EQ(units_code_from_label(label), console::ORVEX::units_code_from_label(label, {})) << label;
+  EXPECT_NE(units_code_from_label("cfs"), console::ORVEX::units_code_from_label("cfs"));
+}
+
+}  // namespace

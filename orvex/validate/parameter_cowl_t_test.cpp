@@ -174,6 +174,15 @@ TEST(Parameter_float64, HoldsItsOwnAmountUnitsAndQuality) {
   EXPECT_EQ(copy.get_code(), 0);
   EXPECT_EQ(copy.get(), 9.0);
   EXPECT_EQ(parameter.get_amount(), 1.0);
+
+  // The fast code access of a copy and of an assigned parameter is their own.
+  ORVEX::Quality &copy_quality = copy.ref_quality();
+  copy_quality.set_code_fast(5);
+  EXPECT_EQ(copy.get_code(), 5);
+  EXPECT_EQ(parameter.get_code(), 4);
+  parameter.ref_quality().set_code_fast(6);
+  EXPECT_EQ(parameter.get_code(), 6);
+  EXPECT_EQ(copy_quality.get_code_fast(), 5);
 }
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // ASCII case folding and percent-encoding of the platform layer, which sits
-// below the class library (whose orvex/string/ascii.h holds the same rules
-// for everything above). Bytes above 127 have no case.
+// below the class library (orvex/string/ascii.h gives these rules to
+// everything above). Bytes above 127 have no case.
 
 #include <string>
 #include <string_view>

@@ -10,6 +10,7 @@
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/string/ascii.h"
+#include "orvex/tabular/common_tabular_file_format.h"
 #include "orvex/tabular/tabular_codes.h"
 #include "platform/os/file_system.h"
 #include "zeb/convert/tabular_text_target.h"
@@ -80,11 +81,13 @@ std::uint16_t Falvenor_convertor::load_format() {
   if (const std::optional<std::string> file = arguments.format_file(); file && !format_loaded) {
     ORVEX::VV_File format_file(file->c_str());
     if (older_parameter_rules) format_file.use_phenology_rules();
+    format_file.set_report_resolved_names(report_inherited_files);
     if (!platform::os::exists(*file) || !format_file.get(TDF)) {
       report("error: cannot read the format description " + *file);
       return 0;
     }
     format_loaded = true;
+    take_layout_keys(*file);
     place_regions();
   } else if (!format_loaded && TDF.columns.count() == 0) {
     report("warning: Unable to establish columns.");
@@ -92,6 +95,21 @@ std::uint16_t Falvenor_convertor::load_format() {
   }
   stamp_time_step = ZEB::time_step::year;
   return 0x20;
+}
+
+void Falvenor_convertor::take_layout_keys(const std::string &file) {
+  // The description form keeps no keys for how fields are told apart; the
+  // older form (same sections) does: a comma-separated table names them there.
+  ORVEX::Common_tabular_file_format layouts;
+  layouts.reset();
+  ORVEX::VV_File format_file(file.c_str());
+  if (!format_file.get(layouts)) return;
+  const auto take = [](ORVEX::Delineation &to, const ORVEX::Delineation &from) {
+    to.tabulation.set_int32(from.tabulation.get_int32());
+    to.separation = from.separation;
+  };
+  take(TDF.column_headers, layouts.column_headers);
+  take(TDF.detail_lines, layouts.detail_lines);
 }
 
 void Falvenor_convertor::place_regions() {

@@ -63,6 +63,8 @@ public:
   // geocoordinate's text entry (none: the table's own lenient reading).
   std::optional<DMS_reading> DMS_text_reading;
   std::unique_ptr<ORVEX::Cell_reader_Excel_XLS> cell_reader;
+  // The format file's inherited files are named on the log stream.
+  bool report_inherited_files = false;
   std::string current_sheet_name;
   bool metadata_pass = false;
   std::uint32_t pending_row = 0;
@@ -79,6 +81,8 @@ private:
   std::string workbook_working_file;
   // The start rows of the column headers and detail lines a read description implies.
   void place_regions();
+  // How fields are told apart, from the older form's layout keys of the file.
+  void take_layout_keys(const std::string &file);
   Geolocation &ensure_geolocation();
   // Imports the line the cell record gathered when row is another row;
   // whether a line was imported.

@@ -21,43 +21,7 @@ using tdf_test::write_text;
 constexpr std::uint32_t precipitation = 0x05820001;
 constexpr std::uint32_t max_temperature = 0x02870001;
 
-// A daily table: year and day of year, precipitation and maximum
-// temperature, tab-separated after one header line; -99 marks a missing value.
-const char *const daily_TDF =
-    "[format]\n"
-    "description=daily weather\n"
-    "column:count=4\n"
-    "[data_markers]\n"
-    "missing=-99\n"
-    "[column_headers]\n"
-    "rows=1\n"
-    "[detail_lines]\n"
-    "time_step_units=d\n"
-    "[column:1]\n"
-    "name=year\n"
-    "data_type=int16\n"
-    "units=year\n"
-    "record_date=true\n"
-    "[column:2]\n"
-    "name=doy\n"
-    "data_type=int16\n"
-    "units=DOY\n"
-    "record_date=true\n"
-    "[column:3]\n"
-    "name=precip\n"
-    "caption=Precipitation\n"
-    "data_type=float32\n"
-    "units=mm\n"
-    "precision=1\n"
-    "variable_code=5820001\n"
-    "[column:4]\n"
-    "name=tmax\n"
-    "caption=Maximum temperature\n"
-    "data_type=float32\n"
-    "units=\xB0"
-    "C\n"
-    "precision=1\n"
-    "variable_code=2870001\n";
+using tdf_test::daily_TDF;
 
 class Falvenor_convertor_files : public ::testing::Test {
 protected:
@@ -162,6 +126,41 @@ TEST_F(Falvenor_convertor_files, StartsADatabaseNamedByTheCoordinatesOfEachNewLo
   ASSERT_TRUE(database.initialize());
   ASSERT_NE(database.get_geolocation_record(), nullptr);
   EXPECT_FLOAT_EQ(database.get_geolocation_record()->get_geolocation().latitude, -8.1f);
+}
+
+// Each hour of an hourly table lands on its own hour, in the database of its
+// station, with its quality: across midnight and the end of a year too.
+TEST_F(Falvenor_convertor_files, ImportsEachHourOfAnHourlyTableOfTwoStationsOnItsOwnHour) {
+  namespace hourly = tdf_test::hourly;
+  write_text(path("hourly.TDF"), hourly::description);
+  write_text(path("hourly.csv"), hourly::table());
+  const tdf_test::Run run = run_convertor({"import", path("hourly.csv"), path("designated.ZEB"), path("hourly.TDF")});
+  ASSERT_EQ(run.result, 0) << run.errors;
+  EXPECT_FALSE(run.error) << run.errors;
+  EXPECT_EQ(hourly::mismatches(folder.path()), "");
+}
+
+// An hour column gives the time of day; hour 24 is midnight of the next day
+// (of the next year on 31 December).
+TEST_F(Falvenor_convertor_files, TakesTheTimeOfDayFromAnHourColumn) {
+  write_text(path("times.TDF"),
+             "[format]\ncolumn:count=3\n[column_headers]\nrows=1\n[detail_lines]\ntime_step_units=hr\n"
+             "[column:1]\nname=date\ndata_type=date\nunits_caption=YYYYDDD\nunits=date\nrecord_date=true\n"
+             "[column:2]\nname=hour\ndata_type=int16\nunits=hr\nrecord_date=true\n"
+             "[column:3]\nname=precip\ndata_type=float32\nunits=mm\nvariable_code=5820001\n");
+  write_text(path("times.txt"),
+             "date\thour\tprecip\n"
+             "2011365\t13\t1.5\n"
+             "2011365\t24\t2.5\n");
+  const tdf_test::Run run = run_convertor({"import", path("times.txt"), path("times.ZEB"), path("times.TDF")});
+  ASSERT_EQ(run.result, 0) << run.errors;
+  constexpr std::uint32_t hour_step = 0x1800;
+  const auto at = [&](double date_time) {
+    return stored_value(path("times.ZEB"), precipitation, date_time, 0x20, hour_step);
+  };
+  EXPECT_FLOAT_EQ(at(2011365 + 13 / 24.0).value, 1.5f);
+  EXPECT_GE(at(2011365).quality, ORVEX::quality_not_valid);
+  EXPECT_FLOAT_EQ(at(2012001).value, 2.5f);
 }
 
 TEST_F(Falvenor_convertor_files, ReadsPreambleFieldsAndPrefersYearAndDayOfYear) {

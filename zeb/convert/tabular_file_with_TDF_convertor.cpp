@@ -250,9 +250,13 @@ void Tabular_file_with_TDF_convertor::apply_missing_is_0() {
 }
 
 bool Tabular_file_with_TDF_convertor::import_row(ORVEX::Delineated_data_record &line, std::int16_t year) {
-  const bool daily =
-      arguments.calculate_daily &&
-      compare_time_steps(static_cast<std::uint32_t>(TDF.detail_lines.time_step_units.get_int32()), time_step::day) < 0;
+  const auto line_step = static_cast<std::uint32_t>(TDF.detail_lines.time_step_units.get_int32());
+  if (line_step != row_constants.line_step || !row_constants.known) {
+    row_constants.line_step = line_step;
+    row_constants.finer_than_day = compare_time_steps(line_step, time_step::day) < 0;
+    row_constants.known = true;
+  }
+  const bool daily = arguments.calculate_daily && row_constants.finer_than_day;
   current_date_time.set_datetime64(std::floor(current_date_time.get_datetime64()));
   if (year != 0) current_date_time.set_year(year);
   current_date_time.set_DOY(1);
@@ -264,7 +268,11 @@ bool Tabular_file_with_TDF_convertor::import_row(ORVEX::Delineated_data_record &
     provide_database();
     prepare_row(current_date_time, line, daily);
     const std::string &missing = missing_marker();
-    const std::optional<double> missing_number = number_of(missing);
+    if (missing != row_constants.missing) {
+      row_constants.missing = missing;
+      row_constants.missing_number = number_of(missing);
+    }
+    const std::optional<double> &missing_number = row_constants.missing_number;
     for (const auto &column : import_columns) {
       const KD_tabular_file_format::Column &tdf = column->tdf_column;
       column->value = column->value_as_float32();
@@ -297,16 +305,18 @@ bool Tabular_file_with_TDF_convertor::import_row(ORVEX::Delineated_data_record &
         }
       }
     }
-    current_date_time.inc_year(static_cast<std::int16_t>(step_years));
-    current_date_time.inc_day(static_cast<std::int32_t>(step_days));
-    current_date_time.inc_minute(step_minutes);
-    current_date_time.inc_second(step_seconds);
+    // Only steps that are not 0: a step of the date part sets the date alone
+    // and would lose the time of day.
+    if (step_years) current_date_time.inc_year(static_cast<std::int16_t>(step_years));
+    if (step_days) current_date_time.inc_day(static_cast<std::int32_t>(step_days));
+    if (step_minutes) current_date_time.inc_minute(step_minutes);
+    if (step_seconds) current_date_time.inc_second(step_seconds);
   }
   if (coordinate && !switch_database_for(*coordinate)) {
     for (const auto &column : import_columns) column->clear();
     return true;
   }
-  store_row(coordinate ? &*coordinate : nullptr);
+  store_row(daily);
   for (const auto &column : import_columns) column->clear();
   return true;
 }
@@ -331,12 +341,12 @@ bool Tabular_file_with_TDF_convertor::switch_database_for(const Geocoordinate &c
   return true;
 }
 
-void Tabular_file_with_TDF_convertor::store_row(const Geocoordinate *) {
+void Tabular_file_with_TDF_convertor::store_row(bool daily) {
   if (date_of(current_date_time.get_datetime64()) <= 0 || !target_database) return;
-  const bool daily =
-      arguments.calculate_daily &&
-      compare_time_steps(static_cast<std::uint32_t>(TDF.detail_lines.time_step_units.get_int32()), time_step::day) < 0;
-  const Time_query_single_date query(current_date_time.get_datetime64(), time_step::day, Time_query::at);
+  const std::uint32_t line_step = row_constants.line_step;
+  // The value's own step: an hour of an hourly table, not its whole day.
+  const Time_query_single_date query(current_date_time.get_datetime64(), line_step ? line_step : time_step::day,
+                                     Time_query::at);
   for (const auto &column : import_columns) {
     if (!column->get_layout() || (column->quality == ORVEX::quality_missing && !rules.missing_values_stored)) continue;
     ORVEX::Quality_clad quality(column->quality);
@@ -352,6 +362,7 @@ bool Tabular_file_with_TDF_convertor::establish_row_date(ORVEX::Delineated_data_
   std::int16_t year = 0;
   std::uint8_t month = 0, day_of_month = 0;
   std::uint16_t day_of_year = 0;
+  std::optional<std::int16_t> hour;  // of an hour column: the time of day
   for (const auto &column : import_columns) {
     const KD_tabular_file_format::Column &tdf = column->tdf_column;
     if (!tdf.timestamp) continue;
@@ -386,6 +397,9 @@ bool Tabular_file_with_TDF_convertor::establish_row_date(ORVEX::Delineated_data_
       case units_year:
         year = column->value_as_int16();
         break;
+      case units_hour:
+        hour = column->value_as_int16();
+        break;
       default:
         break;
     }
@@ -401,6 +415,12 @@ bool Tabular_file_with_TDF_convertor::establish_row_date(ORVEX::Delineated_data_
   if (year && day_of_year) {  // applied second: it wins
     time_stamp.set_YD(year, day_of_year);
     time_stamp.set_time64(time_of_day);
+    set = true;
+  }
+  // Applied after the date: hour 24 of a day is midnight of the next.
+  if (hour && *hour >= 0 && *hour <= 24) {
+    if (*hour == 24) time_stamp.inc_day(1);
+    time_stamp.set_S(static_cast<std::uint32_t>(*hour % 24) * 3600u);
     set = true;
   }
   return set;
@@ -436,25 +456,10 @@ int Tabular_file_with_TDF_convertor::perform_export() {
       report("Unable to open ZEB file:" + name);
       continue;
     }
-    database->read_record(0);
-    while (Binary_data_record_cowl *record = database->goto_next_data_record()) {
-      const auto [from, to] = data_record_coverage(*record);
-      first = std::min(first, from);
-      last = std::max(last, to);
-      any = true;
-    }
+    any = widen_to_coverage(*database, first, last) || any;
     export_databases.emplace_back(name, std::move(database));
   }
-  if (!any) first = last = 0;
-  earliest.set_datetime64(first);
-  latest.set_datetime64(last);
-  if (earliest.get_year() < arguments.earliest_year) earliest.set_year(arguments.earliest_year);
-  if (latest.get_year() > arguments.latest_year) latest.set_year(arguments.latest_year);
-  // An earliest date-time of 1.0 is the run arguments' "none given".
-  if (rules.date_times_limit_export && arguments.earliest_date_time > 1.0)
-    earliest.set_datetime64(arguments.earliest_date_time);
-  if (rules.date_times_limit_export && arguments.latest_date_time != 0 && arguments.latest_date_time < 9999365.999999)
-    latest.set_datetime64(arguments.latest_date_time);
+  set_export_period(any, first, last);
   for (auto &[name, database] : export_databases) {
     target_database = std::move(database);
     working_file.clear();
@@ -471,6 +476,31 @@ int Tabular_file_with_TDF_convertor::perform_export() {
   const std::uint32_t slots = extract_tuples(index);
   export_tuples();
   return static_cast<int>(slots);
+}
+
+bool Tabular_file_with_TDF_convertor::widen_to_coverage(Database_file_indexed &database, double &first, double &last) {
+  bool any = false;
+  database.read_record(0);
+  while (Binary_data_record_cowl *record = database.goto_next_data_record()) {
+    const auto [from, to] = data_record_coverage(*record);
+    first = std::min(first, from);
+    last = std::max(last, to);
+    any = true;
+  }
+  return any;
+}
+
+void Tabular_file_with_TDF_convertor::set_export_period(bool any, double first, double last) {
+  if (!any) first = last = 0;
+  earliest.set_datetime64(first);
+  latest.set_datetime64(last);
+  if (earliest.get_year() < arguments.earliest_year) earliest.set_year(arguments.earliest_year);
+  if (latest.get_year() > arguments.latest_year) latest.set_year(arguments.latest_year);
+  // An earliest date-time of 1.0 is the run arguments' "none given".
+  if (rules.date_times_limit_export && arguments.earliest_date_time > 1.0)
+    earliest.set_datetime64(arguments.earliest_date_time);
+  if (rules.date_times_limit_export && arguments.latest_date_time != 0 && arguments.latest_date_time < 9999365.999999)
+    latest.set_datetime64(arguments.latest_date_time);
 }
 
 bool Tabular_file_with_TDF_convertor::export_database(const std::string &file_name, Tuple_index &index) {

@@ -120,6 +120,12 @@ public:
   // ---- Export ---------------------------------------------------------------
   // The top level's slot count of the tuple index.
   int perform_export() override;
+  // The period of the export: the records' coverage from first to last
+  // (none when !any), within the arguments' years and date-times.
+  void set_export_period(bool any, double first, double last);
+  // Widens first and last to the coverage of the database's data records;
+  // whether it holds any.
+  static bool widen_to_coverage(Database_file_indexed &database, double &first, double &last);
   bool export_database(const std::string &file_name, Tuple_index &index);
   bool tuplize_database(Tuple_index &index);
   std::uint32_t extract_tuples(Tuple_index &index);
@@ -184,10 +190,19 @@ protected:
   // The number of detail lines written to the current target.
   std::uint32_t lines_written = 0;
 
-  // Stores the row's values (at current_date_time, in the target database).
-  virtual void store_row(const Geocoordinate *coordinate);
+  // Stores the row's values (at current_date_time, in the target database);
+  // daily: value_stored follows each one.
+  virtual void store_row(bool daily);
 
 private:
+  // What every line of a description shares, worked out once.
+  struct Row_constants {
+    bool known = false;
+    std::uint32_t line_step = 0;
+    bool finer_than_day = false;
+    std::string missing;
+    std::optional<double> missing_number;
+  } row_constants;
   bool switch_database_for(const Geocoordinate &coordinate);
   void apply_missing_is_0();
   std::unique_ptr<ORVEX::Delineated_data_record> cell_record;

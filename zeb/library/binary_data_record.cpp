@@ -249,11 +249,6 @@ float Binary_data_record_cowl::get_value(ORVEX::Quality &quality, double date_ti
   return 0.0f;
 }
 
-float Binary_data_record_cowl::set_at(std::int32_t index, float new_value, ORVEX::Quality &quality,
-                                      bool override_safety) {
-  return store_value_at(index, new_value, quality, override_safety);
-}
-
 float Binary_data_record_cowl::store_value_otherwise(std::int32_t index, float new_value, ORVEX::Quality &quality,
                                                      bool override_safety) {
   if (!is_series()) return new_value;

@@ -66,32 +66,43 @@ public:
     const auto at = static_cast<std::size_t>(index);
     if (index < 0 || at >= values->size()) {
       // An index that holds no stored value is missing.
-      quality.set_code(quality_missing);
+      quality.set_code_fast(quality_missing);
       return 0.0f;
     }
-    quality.set_code(attributes.empty() ? attribute : at < attributes.size() ? attributes[at] : quality_missing);
+    quality.set_code_fast(attributes.empty() ? attribute : at < attributes.size() ? attributes[at] : quality_missing);
     return (*values)[at];
   }
   virtual float set_value(float value, ORVEX::Quality &quality, double date_time, bool override_safety);
-  virtual float set_at(std::int32_t index, float value, ORVEX::Quality &quality, bool override_safety);
-  // What set_at of this class does, without dispatch and inline for the
-  // usual store (an index already stored, with a quality of its own).
+  // Not virtual (no class overrides it) and inline for the usual store
+  // (store_in_place): whole-record writers call it for every value.
+  float set_at(std::int32_t index, float new_value, ORVEX::Quality &quality, bool override_safety) {
+    return store_value_at(index, new_value, quality, override_safety);
+  }
+  // What set_at does.
   float store_value_at(std::int32_t index, float new_value, ORVEX::Quality &quality, bool override_safety) {
-    const auto at = static_cast<std::size_t>(index);
-    std::vector<float> &stored = *values;
-    if (static_cast<std::uint32_t>(index) <= max_value_index && at < stored.size() &&
-        attributes.size() == stored.size() && is_series()) {
-      const std::int32_t offered = quality.get_code();
-      if (!replaces(offered, attributes[at], override_safety)) {
-        quality.set_code(attributes[at]);
-        return stored[at];
-      }
-      stored[at] = new_value;
-      attributes[at] = static_cast<std::uint8_t>(offered);
-      if (!is_modified() || float16_decided) set_modified(true);
-      return new_value;
-    }
+    if (stores_in_place(index, quality)) return store_in_place(index, new_value, quality, override_safety);
     return store_value_otherwise(index, new_value, quality, override_safety);
+  }
+  // Whether a store at the index is the usual one: an index already stored,
+  // with a quality of its own, in a record already marked modified, from a
+  // quality that keeps its code in a plain variable.
+  bool stores_in_place(std::int32_t index, const ORVEX::Quality &quality) const {
+    const auto at = static_cast<std::size_t>(index);
+    return quality.code_variable() && static_cast<std::uint32_t>(index) <= max_value_index && at < values->size() &&
+           attributes.size() == values->size() && is_series() && is_modified() && !float16_decided;
+  }
+  // store_value_at when stores_in_place holds; it calls nothing.
+  float store_in_place(std::int32_t index, float new_value, ORVEX::Quality &quality, bool override_safety) {
+    const auto at = static_cast<std::size_t>(index);
+    std::int32_t *const code = quality.code_variable();
+    const std::int32_t offered = *code;
+    if (!replaces(offered, attributes[at], override_safety)) {
+      *code = attributes[at];
+      return (*values)[at];
+    }
+    (*values)[at] = new_value;
+    attributes[at] = static_cast<std::uint8_t>(offered);
+    return new_value;
   }
   virtual std::int32_t set_quality_at(std::int32_t index, const ORVEX::Quality &quality);
   // Value access through a measure (amount with units, and quality).
@@ -133,7 +144,8 @@ protected:
   void write_float32_values(ORVEX::Binary_file_interface &file, std::uint32_t count);
   void read_half_float_values(ORVEX::Binary_file_interface &file, std::uint16_t count);
   void write_half_float_values(ORVEX::Binary_file_interface &file, std::uint32_t count);
-  bool is_series() const { return is_data_set_kind(value_kind()); }
+  // Through the final get_code: asked for every value.
+  bool is_series() const { return is_data_set_kind(value_kind_of(get_code())); }
 
 private:
   // Gives every stored index its own quality entry.

@@ -40,7 +40,8 @@ double normalised_time_stamp(std::uint32_t step, std::uint32_t span, double date
     case UT_hours_base:
     case UT_one_hour:
     case UT_hour:
-      return midnight;
+      // A record spanning a year holds every hour of it from 1 January.
+      return span == UT_year ? year_of(date_time) * 1000.0 + 1 : midnight;
     case UT_60_seconds:
     case UT_minutes_base:
     case UT_one_minute:
@@ -94,7 +95,7 @@ std::uint16_t presized_value_count(std::uint32_t step, std::uint32_t span, doubl
     case UT_hours_base:
     case UT_one_hour:
     case UT_hour:
-      return 24;
+      return span == UT_year ? static_cast<std::uint16_t>(days_in_year_of(first_date_time) * 24) : 24;
     case UT_second:
       return 60;
     case UT_thousand_values:

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 #include <ostream>
+#include <ranges>
 #include <typeinfo>
 
 namespace ZEB {
@@ -129,12 +130,28 @@ bool Database_file_indexed::index_from_header(Node &node, std::optional<std::pai
   return true;
 }
 
+void Database_file_indexed::node_indexed(Node &node) {
+  // A data record whose predecessors were all indexed here is indexed from
+  // its header now, while its bytes are read ahead; from the first that is
+  // not, initialize indexes the rest in file order.
+  if (!indexing_in_pass) return;
+  if (is_data_code(node.get_code()) && (node.in_memory() || !index_from_header(node, pass_class_known))) {
+    indexing_in_pass = false;
+    return;
+  }
+  ++indexed_in_pass;
+}
+
 bool Database_file_indexed::initialize() {
   if (index_initialized) return true;
   initializing = true;
+  indexed_in_pass = 0;
+  indexing_in_pass = true;
+  pass_class_known.reset();
   const bool result = Database_file::initialize();
-  std::optional<std::pair<std::uint16_t, bool>> class_known;
-  for (auto &node : index) {
+  indexing_in_pass = false;
+  std::optional<std::pair<std::uint16_t, bool>> class_known = pass_class_known;
+  for (auto &node : index | std::views::drop(indexed_in_pass)) {
     if (!is_data_code(node->get_code())) continue;
     // Records on file are indexed from their headers, without loading their values.
     if (!node->in_memory() && index_from_header(*node, class_known)) continue;
@@ -296,25 +313,22 @@ Binary_data_record_cowl *Database_file_indexed::locate_or_create_data_record(con
   return record;
 }
 
-bool Database_file_indexed::stepped_direct_index(const Time_stamped_record_item &entry,
-                                                 const Binary_data_record_cowl &record, double date_time, bool reading,
-                                                 std::int32_t &index) {
+std::int32_t Database_file_indexed::stepped_direct_index(const Time_stamped_record_item &entry,
+                                                         const Binary_data_record_cowl &record, double date_time,
+                                                         bool reading) {
   const std::int64_t elapsed = std::int64_t(date_part(date_time) - entry.direct_origin) * 86400 +
                                seconds_of_day(date_time) - entry.direct_origin_seconds;
-  index = sub_daily_index(entry.time_step, entry.direct_step, elapsed);
+  const std::int32_t index = sub_daily_index(entry.time_step, entry.direct_step, elapsed);
   // A step the record does not hold, or (reading) a date-time its header does
   // not: the full lookup and its checks answer.
-  if (index == no_index || static_cast<std::uint32_t>(index) >= entry.span.count) return false;
-  return !reading || time_stamp_form_of(entry.span.code) == stamp_year ||
-         record.contains_time_step(record.variable_code, date_time);
+  if (index == no_index || static_cast<std::uint32_t>(index) >= entry.span.count) return no_index;
+  const bool held = !reading || time_stamp_form_of(entry.span.code) == stamp_year ||
+                    record.contains_time_step(record.variable_code, date_time);
+  return held ? index : no_index;
 }
 
-float Database_file_indexed::get_value(std::uint16_t record_code, std::uint32_t variable_code, const Time_query &query,
-                                       std::uint32_t &units, ORVEX::Quality &quality) {
-  std::int32_t index = 0;
-  if (const Binary_data_record_cowl *direct =
-          direct_record(record_code, variable_code, query.get_target(), query.time_step, true, index))
-    return stored_in_units(direct->get_at(index, quality), direct->get_units_code(), units);
+float Database_file_indexed::get_located_value(std::uint16_t record_code, std::uint32_t variable_code,
+                                               const Time_query &query, std::uint32_t &units, ORVEX::Quality &quality) {
   Binary_data_record_cowl *record = locate_data_record(record_code, variable_code, query);
   if (!record) {
     quality.set_code(quality_missing);
@@ -329,20 +343,34 @@ float Database_file_indexed::get_value(std::uint16_t record_code, std::uint32_t 
   return Database_file::get_value(variable_code, query, units, quality);
 }
 
-float Database_file_indexed::set_value(float value, const Time_query &query, std::uint32_t units,
-                                       ORVEX::Quality &quality, const Data_record_creation_layout &layout,
-                                       bool &record_created, bool override_safety) {
-  std::int32_t index = 0;
-  Binary_data_record_cowl *direct =
-      direct_record(layout.get_code(), layout.variable_code, query.get_target(), query.time_step, false, index);
-  if (direct) record_created = false;
-  Binary_data_record_cowl *record = direct ? direct : locate_or_create_data_record(query, layout, record_created);
+float Database_file_indexed::set_stepped_value(float value, const Time_query &query, std::uint32_t units,
+                                               ORVEX::Quality &quality, const Data_record_creation_layout &layout,
+                                               bool &record_created, bool override_safety) {
+  const auto [direct, index] =
+      direct_record(layout.get_code(), layout.variable_code, query.get_target(), query.time_step, false);
+  if (!direct) return set_located_value(value, query, units, quality, layout, record_created, override_safety);
+  record_created = false;
+  return set_direct_value(*direct, index, value, units, quality, override_safety);
+}
+
+float Database_file_indexed::set_direct_value(Binary_data_record_cowl &record, std::int32_t index, float value,
+                                              std::uint32_t units, ORVEX::Quality &quality, bool override_safety) {
+  float converted = 0;
+  if (!convert_value(value, units, converted, record.get_units_code())) return 0.0f;
+  const std::size_t count = record.get_values().size();
+  const float held = record.store_value_at(index, converted, quality, override_safety);
+  if (record.get_values().size() != count) refresh_entry(record);
+  return held;
+}
+
+float Database_file_indexed::set_located_value(float value, const Time_query &query, std::uint32_t units,
+                                               ORVEX::Quality &quality, const Data_record_creation_layout &layout,
+                                               bool &record_created, bool override_safety) {
+  Binary_data_record_cowl *record = locate_or_create_data_record(query, layout, record_created);
   float converted = 0;
   if (!convert_value(value, units, converted, record->get_units_code())) return 0.0f;
   const std::size_t count = record->get_values().size();
-  // The shortcut's record is a plain series: its own set_value would store at the same index.
-  const float held = direct ? record->store_value_at(index, converted, quality, override_safety)
-                            : record->set_value(converted, quality, query.get_datetime64(), override_safety);
+  const float held = record->set_value(converted, quality, query.get_datetime64(), override_safety);
   if (record->get_values().size() != count) refresh_entry(*record);
   return held;
 }

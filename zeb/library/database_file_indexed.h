@@ -99,11 +99,34 @@ public:
   bool initialize() override;
   bool finish() override;
 
+  // Inline: a value within the record of the variable's last lookup is
+  // answered or stored here (direct_record); every other one by the full lookup.
   virtual float get_value(std::uint16_t record_code, std::uint32_t variable_code, const Time_query &query,
-                          std::uint32_t &units, ORVEX::Quality &quality);
+                          std::uint32_t &units, ORVEX::Quality &quality) {
+    const auto [direct, index] = direct_record(record_code, variable_code, query.get_target(), query.time_step, true);
+    if (direct) return stored_in_units(direct->get_at(index, quality), direct->get_units_code(), units);
+    return get_located_value(record_code, variable_code, query, units, quality);
+  }
   using Database_file::get_value;
   float set_value(float value, const Time_query &query, std::uint32_t units, ORVEX::Quality &quality,
-                  const Data_record_creation_layout &layout, bool &record_created, bool override_safety) override;
+                  const Data_record_creation_layout &layout, bool &record_created, bool override_safety) override {
+    // Every call below is the last thing done: the usual store saves no registers.
+    const double date_time = query.get_target();
+    Time_stamped_record_item *entry = direct_entry(layout.get_code(), layout.variable_code, date_time, query.time_step);
+    if (!entry) return set_located_value(value, query, units, quality, layout, record_created, override_safety);
+    if (entry->direct_rule != Time_stamped_record_item::Direct_rule::daily)
+      return set_stepped_value(value, query, units, quality, layout, record_created, override_safety);
+    // As direct_record for a daily series.
+    Binary_data_record_cowl *direct = entry->loaded;
+    const std::int32_t index = date_part(date_time) - entry->direct_origin;
+    current_entry = entry;
+    current_data_rec = direct;
+    record_created = false;
+    // The shortcut's record is a plain series: its own set_value would store at the same index.
+    if (units == direct->get_units_code() && direct->stores_in_place(index, quality))
+      return direct->store_in_place(index, value, quality, override_safety);
+    return set_direct_value(*direct, index, value, units, quality, override_safety);
+  }
   bool set_vector(const std::vector<float> &values, double first_date_time, std::uint32_t units,
                   ORVEX::Quality &quality, const Data_record_creation_layout &layout, bool &record_created) override;
   std::uint16_t get_vector(std::vector<float> &values, std::uint16_t record_code, std::uint32_t variable_code,
@@ -129,6 +152,7 @@ public:
 
 protected:
   void forget_index_node(Node *node) override;
+  void node_indexed(Node &node) override;
 
 private:
   // The items a lookup searches: the exact record code's and, for a plain
@@ -169,12 +193,30 @@ private:
   // The value path's shortcut, taken before any lookup: the record of the
   // variable's last lookup when it is a loaded plain series whose direct
   // index rule holds the date-time (and, for reading, whose header says it
-  // holds the date-time), made current as locate_data_record would; index
-  // receives the value's index. Null when the shortcut does not serve (the
+  // holds the date-time), made current as locate_data_record would, with
+  // the value's index. A null record when the shortcut does not serve (the
   // full lookup then decides). Inline: it is the whole of most value accesses.
-  [[gnu::always_inline]] Binary_data_record_cowl *direct_record(std::uint16_t record_code, std::uint32_t variable_code,
-                                                                double date_time, std::uint32_t time_step, bool reading,
-                                                                std::int32_t &index) {
+  struct Direct_value {
+    Binary_data_record_cowl *record;
+    std::int32_t index;
+  };
+  [[gnu::always_inline]] Direct_value direct_record(std::uint16_t record_code, std::uint32_t variable_code,
+                                                    double date_time, std::uint32_t time_step, bool reading) {
+    constexpr Direct_value none{nullptr, 0};
+    Time_stamped_record_item *entry = direct_entry(record_code, variable_code, date_time, time_step);
+    if (!entry) return none;
+    Binary_data_record_cowl *record = entry->loaded;
+    const std::int32_t index = entry->direct_rule == Time_stamped_record_item::Direct_rule::daily
+                                   ? date_part(date_time) - entry->direct_origin
+                                   : stepped_direct_index(*entry, *record, date_time, reading);
+    if (index == no_index) return none;
+    current_entry = entry;
+    current_data_rec = record;
+    return {record, index};
+  }
+  // direct_record's checks: the entry whose loaded record serves, or null.
+  [[gnu::always_inline]] Time_stamped_record_item *direct_entry(std::uint16_t record_code, std::uint32_t variable_code,
+                                                                double date_time, std::uint32_t time_step) {
     using Rule = Time_stamped_record_item::Direct_rule;
     if (!found_valid || found_key.first != record_code || found_key.second != variable_code || !found_items.first)
       return nullptr;
@@ -183,23 +225,28 @@ private:
         !(date_time >= entry->span.time_stamp && date_time < entry->direct_end) || !entry->loaded_plain ||
         !still_loaded(*entry))
       return nullptr;
-    Binary_data_record_cowl *record = entry->loaded;
+    const Binary_data_record_cowl *record = entry->loaded;
     // The record itself must still be the series its entry was indexed from.
     if (record->time_step != entry->span.time_step || record->time_stamp != entry->span.time_stamp ||
-        record->variable_code != variable_code || !is_data_set_kind(record->value_kind()))
+        record->variable_code != variable_code || !is_data_set_kind(value_kind_of(record->get_code())))
       return nullptr;
-    if (entry->direct_rule == Rule::daily)
-      index = date_part(date_time) - entry->direct_origin;
-    else if (!stepped_direct_index(*entry, *record, date_time, reading, index))
-      return nullptr;
-    current_entry = entry;
-    current_data_rec = record;
-    return record;
+    return entry;
   }
-  // direct_record's index for a stepped series; false when the record does
-  // not hold the step or (reading) its header does not hold the date-time.
-  static bool stepped_direct_index(const Time_stamped_record_item &entry, const Binary_data_record_cowl &record,
-                                   double date_time, bool reading, std::int32_t &index);
+  // get_value and set_value through the full lookup.
+  float get_located_value(std::uint16_t record_code, std::uint32_t variable_code, const Time_query &query,
+                          std::uint32_t &units, ORVEX::Quality &quality);
+  float set_located_value(float value, const Time_query &query, std::uint32_t units, ORVEX::Quality &quality,
+                          const Data_record_creation_layout &layout, bool &record_created, bool override_safety);
+  // set_value through direct_record, for a stepped series.
+  float set_stepped_value(float value, const Time_query &query, std::uint32_t units, ORVEX::Quality &quality,
+                          const Data_record_creation_layout &layout, bool &record_created, bool override_safety);
+  // set_value's store into the shortcut's record at the index, in the units given.
+  float set_direct_value(Binary_data_record_cowl &record, std::int32_t index, float value, std::uint32_t units,
+                         ORVEX::Quality &quality, bool override_safety);
+  // direct_record's index for a stepped series; no_index when the record
+  // does not hold the step or (reading) its header does not hold the date-time.
+  static std::int32_t stepped_direct_index(const Time_stamped_record_item &entry, const Binary_data_record_cowl &record,
+                                           double date_time, bool reading);
   // Indexes a data record on file from its header (as loading it would);
   // false when its class is not one whose reading this follows. class_known
   // remembers that answer for the code last asked.
@@ -208,6 +255,12 @@ private:
   double extreme_date_time(std::uint16_t record_code, std::uint32_t variable_code, bool latest);
   bool initializing = false;
   bool index_initialized = false;
+  // While initialize's pass runs: how many records from the first the pass
+  // has indexed (node_indexed), whether it still does, and index_from_header's
+  // class_known.
+  std::size_t indexed_in_pass = 0;
+  bool indexing_in_pass = false;
+  std::optional<std::pair<std::uint16_t, bool>> pass_class_known;
   Variable_match variable_match = Variable_match::full_code;
   // The items found last for a record code and variable (the next value
   // usually asks for the same); forgotten whenever an item is added.

@@ -151,41 +151,53 @@ TEST(Database_file_indexed, StoresIntoTheRecordOfEitherStorageThatHoldsTheYear) 
   EXPECT_EQ(file.record_count(), records);
 }
 
-// Hourly values on days back to back, written value by value and read after reopening.
+// Hourly values on days back to back, written value by value and read after
+// reopening: records of a day stamped by date-time, one each day, and
+// records of a year stamped by year, one each year from 1 January.
 TEST(Database_file_indexed, HourlyDaysAcrossAYearEndEachGetTheirRecord) {
-  const Temp_path path("hourly");
-  const Data_record_creation_layout layout(0x2C, hourly, 0x0100, UT_hour, UT_day, 0);
   std::vector<double> days;
   for (double day = 2020360.0; day != 2021006.0; day = add_days(day, 1)) days.push_back(day);
-  {
-    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_write, false);
+  struct Case {
+    std::uint16_t code;
+    std::uint32_t span;
+    std::size_t records;
+  };
+  for (const Case c : {Case{0x2C, UT_day, days.size()}, Case{0x20, UT_year, 2}}) {
+    SCOPED_TRACE(testing::Message() << "record code " << std::hex << c.code);
+    const Temp_path path("hourly");
+    const Data_record_creation_layout layout(c.code, hourly, 0x0100, UT_hour, c.span, 0);
+    {
+      Database_file_indexed file(path.c_str(), ORVEX::binary_mode_write, false);
+      ASSERT_TRUE(file.initialize());
+      std::size_t created_count = 0;
+      for (const double day : days) {
+        for (int hour = 0; hour < 24; ++hour) {
+          ORVEX::Quality_clad quality(0);
+          bool created = false;
+          file.set_value(static_cast<float>(hour), Time_query_single_date(day + hour / 24.0, UT_hour, Time_query::at),
+                         0x0100, quality, layout, created, false);
+          created_count += created;
+        }
+      }
+      EXPECT_EQ(created_count, c.records);
+    }
+    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
     ASSERT_TRUE(file.initialize());
-    int created_count = 0;
+    EXPECT_EQ(file.get_variable_index().at({c.code, hourly}).records.size(), c.records);
     for (const double day : days) {
       for (int hour = 0; hour < 24; ++hour) {
-        ORVEX::Quality_clad quality(0);
-        bool created = false;
-        file.set_value(static_cast<float>(hour), Time_query_single_date(day + hour / 24.0, UT_hour, Time_query::at),
-                       0x0100, quality, layout, created, false);
-        created_count += created;
+        std::uint32_t units = 0;
+        ORVEX::Quality_clad quality(191);
+        const float value = file.get_value(
+            c.code, hourly, Time_query_single_date(day + hour / 24.0, UT_hour, Time_query::at), units, quality);
+        EXPECT_EQ(value, static_cast<float>(hour)) << day << " " << hour;
+        EXPECT_EQ(quality.get_code(), 0) << day << " " << hour;
       }
     }
-    EXPECT_EQ(created_count, static_cast<int>(days.size()));
-  }
-  Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
-  ASSERT_TRUE(file.initialize());
-  EXPECT_EQ(file.get_variable_index().at({0x2C, hourly}).records.size(), days.size());
-  for (const double day : days) {
-    for (int hour = 0; hour < 24; ++hour) {
-      std::uint32_t units = 0;
-      ORVEX::Quality_clad quality(191);
-      const float value = file.get_value(
-          0x2C, hourly, Time_query_single_date(day + hour / 24.0, UT_hour, Time_query::at), units, quality);
-      EXPECT_EQ(value, static_cast<float>(hour)) << day << " " << hour;
-      EXPECT_EQ(quality.get_code(), 0) << day << " " << hour;
+    if (c.span == UT_day) {
+      EXPECT_NEAR(file.get_latest_date_time(c.code, hourly), days.back() + 23 / 24.0, 1e-9);
     }
   }
-  EXPECT_NEAR(file.get_latest_date_time(0x2C, hourly), days.back() + 23 / 24.0, 1e-9);
 }
 
 // A float64 time stamp that is no date-time leaves its record out, unread.

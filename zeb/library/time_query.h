@@ -28,9 +28,34 @@ public:
   Time_query(const Time_query &other) = default;
   ~Time_query() override = default;
 
-  virtual bool match(double date_time);
-  virtual bool match_range(double first, double last);
-  virtual std::unique_ptr<Time_query> clone() const;
+  // The virtual operations are inline, so that the class has no key function:
+  // its tables are then known wherever a query is made, and making one costs
+  // a few stores instead of a walk through the tables of its virtual bases.
+  virtual bool match(double candidate) {
+    const double target = get_datetime64();
+    switch (query_mode) {
+      case at:
+        return candidate == target;
+      case after:
+        return candidate > target;
+      case before:
+        return candidate < target;
+      case between:
+        return low_date_time <= candidate && candidate <= high_date_time;
+      case all:
+        return true;
+      default:
+        return false;
+    }
+  }
+  virtual bool match_range(double first, double last) {
+    const bool first_matches = match(first);
+    const bool last_matches = match(last);
+    return first_matches && last_matches;
+  }
+  virtual std::unique_ptr<Time_query> clone() const {
+    return std::make_unique<Time_query>(get_datetime64(), low_date_time, high_date_time, time_step, query_mode);
+  }
 
   double get_target() const { return get_datetime64(); }
   // Moves target and bounds by whole years (YYYYDDD arithmetic).
@@ -42,7 +67,10 @@ public:
   // In mode at both bounds are the date-time; otherwise 0.
   Time_query_single_date(double date_time, std::uint32_t time_step_, std::int32_t mode)
       : Time_query(date_time, mode == at ? date_time : 0, mode == at ? date_time : 0, time_step_, mode) {}
-  std::unique_ptr<Time_query> clone() const override;
+  // Inline, as Time_query's.
+  std::unique_ptr<Time_query> clone() const override {
+    return std::make_unique<Time_query_single_date>(get_datetime64(), time_step, query_mode);
+  }
 };
 
 // A query that moves its bounds to the date-times it meets.

@@ -3,6 +3,8 @@
 
 make_statsgo.py statsgo <folder>   WA/SPATIAL/COMP.dbf and LAYER.dbf in <folder>
 make_statsgo.py points <file.dbf> [MUKEY LAT LON]...   a points table
+make_statsgo.py points_keyed <key field> <file.dbf> [MUKEY LAT LON]...   the same, its key field named as given
+make_statsgo.py soils_table <file.dbf>   a table of aggregated soils keyed by MUID: rows WA004 and WA001, blank
 make_statsgo.py table <file.dbf>   MUID (C 7), SEQNUM (N 3): three rows, the
                                    second deleted, the third with a leading blank
 """
@@ -109,11 +111,19 @@ def statsgo(folder):
     write_dbf(os.path.join(spatial, 'LAYER.dbf'), LAYER_FIELDS, layers)
 
 
-def points(path, values):
+def points(path, values, key='MUKEY'):
     rows = []
     for i in range(0, len(values), 3):
         rows.append((values[i], float(values[i + 1]), float(values[i + 2])))
-    write_dbf(path, [('MUKEY', 'C', 10, 0), ('LAT', 'N', 12, 6), ('LON', 'N', 12, 6)], rows)
+    write_dbf(path, [(key, 'C', 10, 0), ('LAT', 'N', 12, 6), ('LON', 'N', 12, 6)], rows)
+
+
+def soils_table(path):
+    fields = [('MUID', 'C', 10, 0), ('HYDRGRP', 'C', 3, 0), ('LAYERS', 'N', 3, 0)]
+    fields += [('THICK_%d' % i, 'N', 6, 3) for i in range(1, 7)]
+    fields += [('SAND_1', 'N', 6, 2), ('PH_1', 'N', 5, 2), ('SHRINKSW_1', 'C', 8, 0)]
+    blank = [None if kind == 'N' else '' for _, kind, _, _ in fields[1:]]
+    write_dbf(path, fields, [['WA004'] + blank, ['WA001'] + blank])
 
 
 def table(path):
@@ -126,6 +136,10 @@ if __name__ == '__main__':
         statsgo(sys.argv[2])
     elif sys.argv[1] == 'points':
         points(sys.argv[2], sys.argv[3:])
+    elif sys.argv[1] == 'points_keyed':
+        points(sys.argv[3], sys.argv[4:], key=sys.argv[2])
+    elif sys.argv[1] == 'soils_table':
+        soils_table(sys.argv[2])
     elif sys.argv[1] == 'table':
         table(sys.argv[2])
     else:

@@ -28,9 +28,10 @@ struct Error_output {
 };
 
 // Runs argv[0] (a path, or a name looked up on PATH) with its standard output
-// captured, in the working folder when one is given.
+// captured, in the working folder when one is given, reading its standard
+// input from input_file when one is given.
 inline Program_output run_program(const std::vector<std::string> &argv, const Error_output &errors = {},
-                                  const std::string &working_folder = {}) {
+                                  const std::string &working_folder = {}, const std::string &input_file = {}) {
   Program_output result;
   if (argv.empty()) return result;
   int pipe_ends[2];
@@ -43,6 +44,7 @@ inline Program_output run_program(const std::vector<std::string> &argv, const Er
   else if (!errors.file.empty())
     ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                        0600);
+  if (!input_file.empty()) ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input_file.c_str(), O_RDONLY, 0);
   if (!working_folder.empty()) ::posix_spawn_file_actions_addchdir_np(&actions, working_folder.c_str());
   ::posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
   ::posix_spawn_file_actions_addclose(&actions, pipe_ends[1]);

@@ -17,6 +17,21 @@ constexpr float cm_per_hour_to_m_per_day = 0.01f * 24.0f;
 
 bool given(float value) { return std::fabs(value + 99.0f) > 1e-4f; }
 
+// Reports every value of the profile's number columns that is no number,
+// with its line; whether there was none (a profile with one is not imported).
+bool report_unreadable_values(const ICASA::Soil_unit::Group &profile, const std::string &soil_file,
+                              std::ostream &errors) {
+  bool readable = true;
+  for (const auto &cluster : profile.clusters)
+    for (const auto &value : cluster->unreadable_values) {
+      errors << "error: " << soil_file << " line " << value.line_number << ": the " << value.code << " value \""
+             << value.text << "\" of profile " << profile.ID << " is not a number" << std::endl;
+      readable = false;
+    }
+  if (!readable) errors << "error: " << soil_file << ": profile " << profile.ID << " was not imported" << std::endl;
+  return readable;
+}
+
 }  // namespace
 
 void soil_of_profile(const ICASA::Soil_unit::Group &profile, Smart_soil_parameters &soil) {
@@ -82,16 +97,18 @@ Import_result import_ICASA_soils(const std::string &soil_file, const std::string
   while (std::unique_ptr<ICASA::Soil_unit> unit = ICASA::take_first(file.soil_units)) {
     while (std::unique_ptr<ICASA::Soil_unit::Group> profile = ICASA::take_first(unit->station_groups)) {
       ++result.profiles;
+      const std::string where = soil_file + " line " + std::to_string(profile->line_number);
       if (!VD::is_plain_file_name(profile->ID)) {
-        errors << "error: the profile ID \"" << profile->ID << "\" of " << soil_file
-               << " does not name a plain file; this profile was not imported" << std::endl;
+        errors << "error: " << where << ": the profile ID \"" << profile->ID
+               << "\" does not name a plain file; this profile was not imported" << std::endl;
         continue;
       }
+      if (!report_unreadable_values(*profile, soil_file, errors)) continue;
       std::string name = profile->ID;
       for (int repeat = 2; !names.insert(name).second; ++repeat) name = profile->ID + "_" + std::to_string(repeat);
       if (name != profile->ID)
-        errors << "warning: the profile ID " << profile->ID << " is repeated in " << soil_file << "; written as "
-               << name << ".SIL" << std::endl;
+        errors << "warning: " << where << ": the profile ID " << profile->ID << " is repeated; written as " << name
+               << ".SIL" << std::endl;
       Smart_soil_parameters soil;
       soil_of_profile(*profile, soil);
       const std::string path = (target_folder.empty() ? std::string() : target_folder + "/") + name + ".SIL";

@@ -84,6 +84,26 @@ TEST_P(import_ICASA_soils_test, MissingValuesStayMissing) {
   EXPECT_EQ(third.override_curve_number, 70);
 }
 
+TEST_P(import_ICASA_soils_test, AValueThatIsNoNumberNamesItsLineAndKeepsItsProfileOut) {
+  // The lower limit of the second profile's first horizon (line 18) and its
+  // albedo (line 16) are damaged.
+  std::string text = fixture();
+  for (const auto &[good, bad] : {std::pair<std::string, std::string>{"    10 A      0.10", "    10 A      0.1O"},
+                                  {"    BN  0.14", "    BN  O.14"}}) {
+    ASSERT_NE(text.find(good), std::string::npos);
+    text.replace(text.find(good), good.size(), bad);
+  }
+  const std::string damaged = folder.write("damaged.SOL", GetParam() ? with_CRLF(text) : text);
+  const Brambolet::Import_result result = Brambolet::import_ICASA_soils(damaged, target, errors);
+  EXPECT_EQ(result.profiles, 3u);
+  EXPECT_EQ(result.written, 2u);
+  EXPECT_EQ(files_in(target), (std::set<std::string>{"IBWA000001.SIL", "IBWA000003.SIL"}));
+  EXPECT_EQ(errors.str(),
+            "error: " + damaged + " line 16: the SALB value \"O.14\" of profile IBWA000002 is not a number\n" +
+                "error: " + damaged + " line 18: the SLLL value \"0.1O\" of profile IBWA000002 is not a number\n" +
+                "error: " + damaged + ": profile IBWA000002 was not imported\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(LineEnds, import_ICASA_soils_test, ::testing::Values(false, true),
                          [](const auto &info) { return info.param ? "CRLF" : "LF"; });
 
@@ -101,8 +121,8 @@ TEST(import_ICASA_soils, RepeatedAndUnsafeProfileIDsAreReportedAndNothingIsLost)
   EXPECT_EQ(result.written, 2u);
   EXPECT_EQ(files_in(target), (std::set<std::string>{"IB01.SIL", "IB01_2.SIL"}));
   EXPECT_FALSE(std::filesystem::exists(folder / "IB02.SIL"));
-  EXPECT_NE(errors.str().find("the profile ID IB01 is repeated in " + input), std::string::npos) << errors.str();
-  EXPECT_NE(errors.str().find("\"../IB02\""), std::string::npos) << errors.str();
+  EXPECT_NE(errors.str().find(input + " line 5: the profile ID IB01 is repeated"), std::string::npos) << errors.str();
+  EXPECT_NE(errors.str().find(input + " line 8: the profile ID \"../IB02\""), std::string::npos) << errors.str();
 }
 
 TEST(import_ICASA_soils, UnreadableFilesAndFoldersAreNamedOnTheErrorStream) {

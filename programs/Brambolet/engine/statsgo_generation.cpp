@@ -15,6 +15,18 @@ const std::array<float, 21> aggregation_layering{0,    0.05f, 0.05f, 0.1f, 0.1f,
 namespace {
 
 constexpr int32_t last_map_unit = 999;
+
+// The key of a row of a soil table.
+class Key_record : public ORVEX::Data_record {
+public:
+  Key_record() : ORVEX::Data_record("soil") {}
+  bool expect_structure(bool) override {
+    expect_string("MUID", MUID, 10);
+    set_has_structure(true);
+    return true;
+  }
+  std::string MUID;
+};
 constexpr uint8_t last_sequence = 29;
 constexpr float near_zero = 0.00001f;
 constexpr int32_t miscellaneous_area = 0;
@@ -267,12 +279,12 @@ Map_unit_soil_generator::Map_unit_soil_generator(std::string STATSGO_folder_, st
                                                  std::ostream &output_, std::ostream &errors_)
     : Soil_processor(std::move(STATSGO_folder_), output_, errors_), target_folder(std::move(target_folder_)) {}
 
-int Map_unit_soil_generator::generate_state(std::string_view state) {
+int Map_unit_soil_generator::generate_state(std::string_view state, Table_receiver *table) {
   if (state_index(state) == 0) return 1;
   const std::string spatial = STATSGO_folder + "/" + std::string(state) + "/spatial/";
   const std::string COMP = spatial + "comp.dbf", LAYER = spatial + "layer.dbf";
   if (platform::os::exists(COMP) && platform::os::exists(LAYER)) {
-    generate_state_map_units(state);
+    generate_state_map_units(state, table);
   } else {
     errors << "Could not find the STATSGO table:\n"
            << (platform::os::exists(COMP) ? LAYER : COMP) << '\n'
@@ -281,30 +293,76 @@ int Map_unit_soil_generator::generate_state(std::string_view state) {
   return 1;
 }
 
-int Map_unit_soil_generator::generate_state_map_units(std::string_view state) {
+int Map_unit_soil_generator::generate_state_map_units(std::string_view state, Table_receiver *table) {
   const uint8_t index = state_index(state);
   uint32_t count = 0;
   for (int32_t number = 1; number <= last_map_unit; ++number) {
-    if (generate_map_unit(compose_MUID(state, static_cast<uint32_t>(number)))) ++count;
+    if (generate_map_unit(compose_MUID(state, static_cast<uint32_t>(number)), table)) ++count;
     release_map_unit(index, number);
   }
   output << "Soils generated:" << count << std::endl;
   return 1;
 }
 
-bool Map_unit_soil_generator::generate_map_unit(std::string_view MUID) {
+bool Map_unit_soil_generator::generate_map_unit(std::string_view MUID, Table_receiver *table) {
   Map_unit_interpretor *map_unit = provide_map_unit(MUID);
   show_progress(MUID);
   if (!map_unit) return false;
-  Smart_soil_parameters soil;
+  // The survey soil, with the table's layout when it goes to a table.
+  const std::unique_ptr<Smart_soil_parameters> made =
+      table ? std::make_unique<Smart_soil_parameter_tabular_data_record>() : std::make_unique<Smart_soil_parameters>();
+  Smart_soil_parameters &soil = *made;
   map_unit->aggregate(aggregation_layering, soil);
   if (soil.number_layers == 0) {
     output << MUID << " has no soil profile (probably rock outcrop) - No soil generated." << std::endl;
     return false;
   }
   soil.write_used_layers_only = true;
-  if (write_soil(target_folder, std::string(MUID), soil)) ++written;
+  if (table) {
+    soil.set_position(table->find_key(MUID));
+    // The table's layout, declared for the layers the soil has.
+    soil.set_start();
+    if (!soil.has_structure()) soil.expect_structure(true);
+    if (table->write_record(soil)) ++written;
+  } else if (write_soil(target_folder, std::string(MUID), soil)) {
+    ++written;
+  }
   return true;
+}
+
+// ---- dBase_soil_table ----------------------------------------------------------
+
+dBase_soil_table::dBase_soil_table(const std::string &file_name)
+    : table(std::make_unique<ORVEX::dBase_data_source>(file_name, nullptr, 3)) {}
+
+dBase_soil_table::~dBase_soil_table() = default;
+
+int32_t dBase_soil_table::find_key(std::string_view key) {
+  if (!index) {
+    index = std::make_unique<std::map<std::string, int32_t, std::less<>>>();
+    table->read_definition();
+    const int32_t count = table->record_count();
+    for (int32_t number = 1; number <= count; ++number) {
+      Key_record row;
+      // A header may promise more records than the file holds: the first
+      // that cannot be read ends the index.
+      if (!table->goto_record(number) || !table->read_record(row)) break;
+      while (!row.MUID.empty() && row.MUID.back() == ' ') row.MUID.pop_back();
+      index->emplace(row.MUID, number);
+    }
+  }
+  const auto found = index->find(key);
+  if (found == index->end() || !table->goto_record(found->second)) return 0;
+  return found->second;
+}
+
+bool dBase_soil_table::write_record(ORVEX::Data_record &record) {
+  table->read_definition();
+  const bool added = record.get_position() <= 0 || record.get_position() > table->record_count();
+  const bool written = table->write_record(record, false);
+  // A record added at the end is found under its key from now on.
+  if (written && added) index.reset();
+  return written;
 }
 
 }  // namespace STATSGO

@@ -12,11 +12,13 @@
 #include <array>
 #include <cstdint>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "USDA/NRCS/dbase_data_source.h"
 #include "USDA/NRCS/statsgo_database.h"
 #include "programs/Brambolet/engine/statsgo_soil_parameters.h"
 
@@ -112,16 +114,43 @@ private:
   uint32_t written = 0;
 };
 
-// Aggregation: one soil file per map unit, "<MUID>.sil" in the target folder.
+// A keyed table that receives aggregated soils as records in place of files.
+class Table_receiver {
+public:
+  virtual ~Table_receiver() = default;
+  // The number of the record whose key is the text (the key index built
+  // first when there is none), made current; 0 when there is none.
+  virtual int32_t find_key(std::string_view key) = 0;
+  // Writes the record at the record number it carries (a new record at the
+  // end for 0); whether it was written.
+  virtual bool write_record(ORVEX::Data_record &record) = 0;
+};
+
+// A dBase table of aggregated soils keyed by its "MUID" field.
+class dBase_soil_table : public Table_receiver {
+public:
+  explicit dBase_soil_table(const std::string &file_name);
+  ~dBase_soil_table() override;
+  int32_t find_key(std::string_view key) override;
+  bool write_record(ORVEX::Data_record &record) override;
+
+private:
+  std::unique_ptr<ORVEX::dBase_data_source> table;
+  std::unique_ptr<std::map<std::string, int32_t, std::less<>>> index;  // MUID to record number, first row wins
+};
+
+// Aggregation: one soil file per map unit, "<MUID>.sil" in the target folder,
+// or one record per map unit in a table receiver.
 class Map_unit_soil_generator : public Soil_processor {
 public:
   Map_unit_soil_generator(std::string STATSGO_folder, std::string target_folder, std::ostream &output,
                           std::ostream &errors);
   // 1; the two error lines when the state's tables are missing.
-  int generate_state(std::string_view state);
-  int generate_state_map_units(std::string_view state);
-  // Whether the map unit was found and a soil written.
-  bool generate_map_unit(std::string_view MUID);
+  int generate_state(std::string_view state, Table_receiver *table = nullptr);
+  int generate_state_map_units(std::string_view state, Table_receiver *table = nullptr);
+  // Whether the map unit was found and its soil made (written to its file,
+  // or to the table's record of the MUID when a table receiver is given).
+  bool generate_map_unit(std::string_view MUID, Table_receiver *table = nullptr);
   uint32_t files_written() const { return written; }
 
   const std::string target_folder;

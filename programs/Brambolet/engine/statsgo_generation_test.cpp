@@ -73,6 +73,36 @@ TEST_F(Map_unit_soil_generator_test, ASingleThinLayerBecomesTheFiveTopLayersOfTh
   EXPECT_NE(output.str().find("Generating:WA004" + std::string(22, ' ') + "\r"), std::string::npos);
 }
 
+TEST_F(Map_unit_soil_generator_test, ATableReceiverGetsTheAggregatedSoilInTheRowOfItsMapUnit) {
+  const std::string table_file = folder / "soils.dbf";
+  ASSERT_TRUE(statsgo_test::make_fixture({"soils_table", table_file}));
+  {
+    STATSGO::dBase_soil_table table(table_file);
+    ASSERT_TRUE(generator.generate_map_unit("WA004", &table));
+    // A map unit the table has no row for gets a new row.
+    ASSERT_TRUE(generator.generate_map_unit("WA002", &table));
+    EXPECT_FALSE(generator.generate_map_unit("WA003", &table));  // no soil profile: nothing written
+  }
+  EXPECT_TRUE(files_in(target).empty());
+  const auto rows = test_support::run_program(
+      {"/usr/bin/python3", "-c",
+       "import dbfread, sys\n"
+       "for r in dbfread.DBF(sys.argv[1]):\n"
+       "    print(r['MUID'], r['LAYERS'], r['THICK_1'], r['THICK_5'], r['THICK_6'], r['SAND_1'], r['PH_1'])\n",
+       table_file},
+      {true, {}});
+  ASSERT_EQ(rows.status, 0) << "needs python3-dbfread: " << rows.output;
+  std::istringstream lines(rows.output);
+  std::string WA004, WA001, WA002, more;
+  std::getline(lines, WA004);
+  std::getline(lines, WA001);
+  std::getline(lines, WA002);
+  EXPECT_EQ(WA004, "WA004 5 0.05 0.2 None 20.0 6.5");
+  EXPECT_EQ(WA001, "WA001 None None None None None None");
+  EXPECT_EQ(WA002.substr(0, 6), "WA002 ");
+  EXPECT_FALSE(std::getline(lines, more)) << rows.output;
+}
+
 TEST_F(Map_unit_soil_generator_test, AMapUnitOfMiscellaneousAreasOnlyWritesNothing) {
   EXPECT_FALSE(generator.generate_map_unit("WA003"));
   EXPECT_NE(output.str().find("WA003 has no soil profile (probably rock outcrop) - No soil generated.\n"),

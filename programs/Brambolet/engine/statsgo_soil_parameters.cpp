@@ -174,4 +174,46 @@ void Smart_soil_parameters::shift_layers_up(uint8_t layer) {
   for (uint8_t i = 20; i > layer; --i) shrink_swell[i].set(shrink_swell[i - 1].get());
 }
 
+// ---- Tabular record ------------------------------------------------------------
+
+Smart_soil_parameter_tabular_data_record::Smart_soil_parameter_tabular_data_record() { write_used_layers_only = true; }
+
+bool Smart_soil_parameter_tabular_data_record::expect_structure(bool) {
+  const uint16_t N = write_used_layers_only ? std::min<uint16_t>(number_layers, 20) : 10;
+  set_current_section("soil");
+  expect_string("MUID", MUID, 10);
+  expect_valid_float32(v_steepness);
+  expect_enum("HYDRGRP", hydrologic_group);
+  expect_enum("HYDRCOND", hydrologic_condition);
+  set_current_section("profile");
+  expect_nat8("layers", number_layers);
+  const std::pair<const char *, Layer_array *> layers[] = {{"thick", &thickness},
+                                                           {"BDM", &bulk_density},
+                                                           {"PWP", &perm_wilt_point},
+                                                           {"FC", &field_capacity},
+                                                           {"sand", &sand},
+                                                           {"clay", &clay},
+                                                           {"silt", &silt},
+                                                           {"Ksat", &sat_hydraul_cond},
+                                                           {"AEP", &air_entry_pot},
+                                                           {"B", &b},
+                                                           {"ph", &pH},
+                                                           {"CEC", &cation_exchange_capacity},
+                                                           {"OM", &organic_matter},
+                                                           {"OML", &organic_matter_low},
+                                                           {"OMH", &organic_matter_high},
+                                                           {"SAT", &saturation}};
+  for (const auto &[name, array] : layers) expect_float32_array(name, *array, 1, N, true);
+  expect_enum("SURFTEX", surface_texture);
+  expect_int16("WEG", WEG);
+  const std::pair<const char *, Layer_values *> survey[] = {{"INCH10", &INCH10}, {"INCH3", &INCH3}, {"NO4", &NO4},
+                                                            {"NO10", &NO10},     {"NO40", &NO40},   {"NO200", &NO200},
+                                                            {"CACO3", &CACO3},   {"PI", &PI}};
+  for (const auto &[name, array] : survey) expect_float32_array(name, *array, 1, N, true);
+  for (uint8_t layer = 1; layer <= 10; ++layer)
+    expect_enum(compose_array_key(layer, "SHRINKSW", true), shrink_swell[layer]);
+  set_has_structure(true);
+  return true;
+}
+
 }  // namespace STATSGO

@@ -73,4 +73,16 @@ protected:
   void shift_layers_up(uint8_t layer) override;
 };
 
+// The survey soil as one record of a table (an aggregated soil per row): the
+// same storage with the table's own keys, only the used layers written.
+class Smart_soil_parameter_tabular_data_record : public Smart_soil_parameters {
+public:
+  Smart_soil_parameter_tabular_data_record();
+  // Section "soil": "MUID", "steepness", "HYDRGRP", "HYDRCOND"; section
+  // "profile": "layers", then per layer (N = the number of layers when only
+  // the used layers are written, else 10) "thick_1" ... "SAT_N", "SURFTEX",
+  // "WEG", the sieve and chemistry arrays and "SHRINKSW_1" to "SHRINKSW_10".
+  bool expect_structure(bool for_write) override;
+};
+
 }  // namespace STATSGO

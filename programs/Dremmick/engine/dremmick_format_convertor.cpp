@@ -221,6 +221,19 @@ int Dremmick_format_convertor::perform_export() {
   return static_cast<int>(written);
 }
 
+void take_response(const Convert_response_data_record &response, ZEB::Convertor_arguments &arguments) {
+  static_cast<Convert_response_keys &>(arguments) = response;
+  arguments.operation = response.operation == "import" ? "import" : "export";
+  // This converter writes full floats (its record has no 16-bit key).
+  arguments.allow_16bit_floats = false;
+  if (arguments.earliest_date_time == 0) arguments.earliest_date_time = 1.0;
+  if (!response.ZEB_filename.empty()) arguments.ZEB_files.assign(1, response.ZEB_filename);
+  if (!response.target_filename.empty()) arguments.target_file = response.target_filename;
+  arguments.format_file_word = response.format_filename;
+  // The export's progress texts are always written, to the error stream.
+  arguments.verbosity = 2;
+}
+
 int run_dremmick(int argc, const char *const *argv, std::ostream &errors) {
   if (argc < 2) {
     errors << "usage: Dremmick <response file> [key=value ...] [[section] key=value ...]" << std::endl;
@@ -246,18 +259,8 @@ int run_dremmick(int argc, const char *const *argv, std::ostream &errors) {
   if (response.format_filename.empty())
     response.format_filename = folder_of(argv[0]) + "formats/" + Dremmick_format_convertor::default_format_name;
 
-  // The tabular convertor's arguments are the response record's.
   ZEB::Convertor_arguments arguments;
-  static_cast<Convert_response_keys &>(arguments) = response;
-  arguments.operation = response.operation == "import" ? "import" : "export";
-  // This converter writes full floats (its record has no 16-bit key).
-  arguments.allow_16bit_floats = false;
-  if (arguments.earliest_date_time == 0) arguments.earliest_date_time = 1.0;
-  if (!response.ZEB_filename.empty()) arguments.ZEB_files.assign(1, response.ZEB_filename);
-  if (!response.target_filename.empty()) arguments.target_file = response.target_filename;
-  arguments.format_file_word = response.format_filename;
-  // The export's progress texts are always written, to the error stream.
-  arguments.verbosity = 2;
+  take_response(response, arguments);
 
   int status = 1;
   {

@@ -79,6 +79,9 @@ private:
   Convert_response_data_record &response;
 };
 
+// Sets the tabular convertor's run arguments from the response record.
+void take_response(const Convert_response_data_record &response, ZEB::Convertor_arguments &arguments);
+
 // The entry of the program: the response file (argument 1) and the further
 // words, the run, the response file written back. 0 after a run that did
 // what was asked, 1 otherwise (the reason on errors).

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "programs/Dremmick/engine/dremmick_format_convertor.h"
 #include "zeb/convert/tdf_convertor_test_support.h"
 #include "zeb/library/database_file_indexed.h"
 
@@ -265,7 +267,9 @@ TEST_F(Dremmick_program, AnExportFromADatabaseWithoutGeolocationFails) {
             std::string::npos)
       << ran.output;
   EXPECT_FALSE(std::filesystem::exists(path("bare.st")));
-  EXPECT_NE(read_text(path("bare.sr")).find("2005 1 -99 21.50 -99 -99\n"), std::string::npos);
+  // The default description separates the fields by blanks.
+  EXPECT_NE(read_text(path("bare.sr")).find("2005 1 -99 21.50 -99 -99\n"), std::string::npos)
+      << read_text(path("bare.sr"));
   // No database at all: the export names it.
   const test_support::Program_output none =
       run("[convert]\noperation=\nZEB_filename=" + path("none.ZEB") + "\ntarget_filename=" + path("none.sr") + "\n");
@@ -317,6 +321,33 @@ TEST_F(Dremmick_program, ADailyMeanHumidityColumnShowsTheMeanOfTheExtremesOrTheM
   const std::string series = read_text(path("humid.sr"));
   EXPECT_EQ(series.substr(0, series.find("2004\t4")), "2004\t1\t70.0\t25.0\n2004\t2\t-99\t-99\n2004\t3\t-99\t-99\n")
       << series;
+}
+
+}  // namespace
+
+namespace {
+
+// The tabular import road that the converter carries beside its own reader:
+// an hourly comma-separated table of two stations and two days through a
+// format description, each hour into its station's database.
+TEST_F(Dremmick_program, TheTabularImportTakesAnHourlyTableOfTwoStations) {
+  namespace hourly = tdf_test::hourly;
+  write_text(path("hourly.TDF"), hourly::description);
+  write_text(path("hourly.csv"), hourly::table());
+  Convert_response_data_record response;
+  response.operation = "import";
+  response.ZEB_filename = path("designated.ZEB");
+  response.target_filename = path("hourly.csv");
+  response.format_filename = path("hourly.TDF");
+  ZEB::Convertor_arguments arguments;
+  take_response(response, arguments);
+  std::ostringstream errors;
+  {
+    Dremmick_format_convertor convertor(response, arguments, errors, errors);
+    EXPECT_EQ(convertor.Falvenor_convertor::perform_import(), 0) << errors.str();
+    EXPECT_FALSE(convertor.error) << errors.str();
+  }
+  EXPECT_EQ(hourly::mismatches(folder.path()), "");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "zeb/convert/testdata/import_fixture.h"
 #include "zeb/library/binary_data_record.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/record_base.h"
@@ -88,10 +89,10 @@ std::string days(int first, int step) {
   return text + "]";
 }
 
-class Gravossin_format_convertor_import : public ::testing::Test {
+class Gravossin_format_convertor_import : public zeb_test::Import_fixture {
 protected:
   void SetUp() override {
-    environment.set("XDG_DATA_HOME", folder / "data_home");
+    Import_fixture::SetUp();
     folder.make_folder("databases");
   }
 
@@ -103,17 +104,8 @@ protected:
   }
 
   int run(const std::string &source, const std::string &extra = "", const std::string &operation = "import") {
-    const std::string response =
-        folder.write("convert.rsp", "[convert]\noperation=" + operation + "\ntarget_filename=" + source +
-                                        "\nZEB_filename=" + (folder / "databases/any.zeb") + "\n" + extra);
-    const char *argv[] = {"Gravossin", response.c_str()};
-    out.str("");
-    errors.str("");
-    Gravossin_format_convertor convertor(2, argv, out, errors);
-    convertor.stations.set_station_list_folder(folder / "stations");
-    const int result = convertor.convert();
-    ZEB::release_suite_globals();
-    return result;
+    const std::string response = write_response(operation, source, folder / "databases/any.zeb", extra);
+    return run_convertor<Gravossin_format_convertor>("Gravossin", {response}, folder / "stations");
   }
 
   using Stored = zeb_test::Daily_value;
@@ -124,10 +116,6 @@ protected:
   std::size_t databases() const {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder / "databases"), {}));
   }
-
-  test_support::Temporary_folder folder;
-  test_support::Environment_override environment;
-  std::ostringstream out, errors;
 };
 
 const std::string february_records =

@@ -9,6 +9,7 @@
 
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "zeb/convert/testdata/import_fixture.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/testdata/daily_value.h"
 
@@ -18,10 +19,8 @@ constexpr std::uint32_t Tmax = 0x02870001, Tmin = 0x03870001, precip = 0x0582000
 
 using Stored = zeb_test::Daily_value;
 
-class Hobrenna_import : public ::testing::Test {
+class Hobrenna_import : public zeb_test::Import_fixture {
 protected:
-  void SetUp() override { environment.set("XDG_DATA_HOME", folder / "data_home"); }
-
   // Writes the export with Python's csv module.
   std::string make_export(const std::string &delimiter, const std::string &kind, const std::vector<std::string> &more,
                           const std::string &name = "export.csv") {
@@ -34,16 +33,8 @@ protected:
 
   // Runs the program on a response file with the words; its result.
   int run(const std::string &response, std::vector<std::string> words = {}) {
-    const std::string response_file = folder.write("convert.rsp", response);
-    words.insert(words.begin(), {"Hobrenna", response_file});
-    std::vector<const char *> argv;
-    for (const std::string &word : words) argv.push_back(word.c_str());
-    out.str("");
-    errors.str("");
-    Hobrenna_Convertor convertor(static_cast<int>(argv.size()), argv.data(), out, errors);
-    const int result = convertor.convert();
-    ZEB::release_suite_globals();
-    return result;
+    words.insert(words.begin(), folder.write("convert.rsp", response));
+    return run_convertor<Hobrenna_Convertor>("Hobrenna", words);
   }
 
   std::string import_response(const std::string &export_file) {
@@ -54,10 +45,6 @@ protected:
   Stored stored(std::uint32_t variable, double date) {
     return zeb_test::daily_value(folder / "out.zeb", variable, date);
   }
-
-  test_support::Temporary_folder folder;
-  test_support::Environment_override environment;
-  std::ostringstream out, errors;
 };
 
 const char *const sample_rows = R"([

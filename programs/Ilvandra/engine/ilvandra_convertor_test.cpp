@@ -9,6 +9,7 @@
 
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "zeb/convert/testdata/import_fixture.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/testdata/daily_value.h"
 
@@ -38,35 +39,20 @@ std::string page(const std::string &id, const std::string &month, int year, cons
          ", \"hour_line\": " + (hour_line ? "true" : "false") + ", \"rows\": " + body_rows + "}";
 }
 
-class Ilvandra_import : public ::testing::Test {
+class Ilvandra_import : public zeb_test::Import_fixture {
 protected:
-  void SetUp() override { environment.set("XDG_DATA_HOME", folder / "data_home"); }
-
   int run(const std::string &pages, const std::string &extra = "") {
     const test_support::Program_output made = test_support::run_program(
         {"/usr/bin/python3", TESTDATA_DIR "/make_report.py", folder / "report.txt", "[" + pages + "]"});
     EXPECT_EQ(made.status, 0) << "make_report.py could not run";
     folder.make_folder("databases");
-    const std::string response =
-        folder.write("convert.rsp", "[convert]\noperation=import\ntarget_filename=" + (folder / "report.txt") +
-                                        "\nZEB_filename=" + (folder / "databases/x.zeb") + "\n" + extra);
-    const char *argv[] = {"Ilvandra", response.c_str()};
-    out.str("");
-    errors.str("");
-    Ilvandra_convertor convertor(2, argv, out, errors);
-    convertor.stations.set_station_list_folder(folder / "stations");
-    const int result = convertor.convert();
-    ZEB::release_suite_globals();
-    return result;
+    const std::string response = write_response("import", folder / "report.txt", folder / "databases/x.zeb", extra);
+    return run_convertor<Ilvandra_convertor>("Ilvandra", {response}, folder / "stations");
   }
 
   Stored stored(const std::string &station, std::uint32_t variable, double date) {
     return zeb_test::daily_value(folder / ("databases/" + station + ".ZEB"), variable, date);
   }
-
-  test_support::Temporary_folder folder;
-  test_support::Environment_override environment;
-  std::ostringstream out, errors;
 };
 
 TEST_F(Ilvandra_import, EachSectionStoresItsDailyValues) {

@@ -10,6 +10,7 @@
 #include "orvex/chronometry/local_clock.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "zeb/convert/testdata/import_fixture.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/testdata/daily_value.h"
 
@@ -19,10 +20,8 @@ constexpr std::uint32_t Tmax = 0x02870001, Tavg = 0x01870001, precip = 0x0582000
 
 using Stored = zeb_test::Daily_value;
 
-class Mossvarrow_import : public ::testing::Test {
+class Mossvarrow_import : public zeb_test::Import_fixture {
 protected:
-  void SetUp() override { environment.set("XDG_DATA_HOME", folder / "data_home"); }
-
   int run(const std::string &export_name, const std::string &rows) {
     folder.make_folder("ZEB/convert/stations");
     const std::string export_file = folder / export_name;
@@ -32,23 +31,12 @@ protected:
     EXPECT_EQ(made.status, 0) << "make_network_files.py could not run";
     const std::string response =
         folder.write("convert.rsp", "[convert]\noperation=import\ntarget_filename=" + export_file + "\n");
-    const char *argv[] = {"Mossvarrow", response.c_str()};
-    out.str("");
-    errors.str("");
-    Mossvarrow_format_convertor convertor(2, argv, out, errors);
-    convertor.stations.set_station_list_folder(folder / "ZEB");
-    const int result = convertor.convert();
-    ZEB::release_suite_globals();
-    return result;
+    return run_convertor<Mossvarrow_format_convertor>("Mossvarrow", {response}, folder / "ZEB");
   }
 
   Stored stored(const std::string &database_name, std::uint32_t variable, double date) {
     return zeb_test::daily_value(folder / database_name, variable, date);
   }
-
-  test_support::Temporary_folder folder;
-  test_support::Environment_override environment;
-  std::ostringstream out, errors;
 };
 
 TEST_F(Mossvarrow_import, MetricColumnsAreStoredInTheirUnitsAndMissingMarkersLogged) {

@@ -9,6 +9,7 @@
 
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "zeb/convert/testdata/import_fixture.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/geolocation_record.h"
 #include "zeb/library/testdata/daily_value.h"
@@ -38,24 +39,16 @@ std::string with_crlf(const std::string &text) {
   return crlf;
 }
 
-class ICASA_Convertor_import : public ::testing::Test {
+class ICASA_Convertor_import : public zeb_test::Import_fixture {
 protected:
   void SetUp() override {
-    environment.set("XDG_DATA_HOME", folder / "data_home");
+    Import_fixture::SetUp();
     folder.make_folder("databases");
   }
 
   int run(const std::string &source, const std::string &extra = "", const std::string &operation = "import") {
-    response = folder.write("convert.rsp", "[convert]\noperation=" + operation + "\ntarget_filename=" + source +
-                                               "\nZEB_filename=" + (folder / "databases/any.zeb") + "\n" + extra);
-    const char *argv[] = {"Perrindal", response.c_str()};
-    out.str("");
-    errors.str("");
-    ICASA_Convertor convertor(2, argv, out, errors);
-    convertor.stations.set_station_list_folder(folder / "stations");
-    const int result = convertor.convert();
-    ZEB::release_suite_globals();
-    return result;
+    response = write_response(operation, source, folder / "databases/any.zeb", extra);
+    return run_convertor<ICASA_Convertor>("Perrindal", {response}, folder / "stations");
   }
 
   std::unique_ptr<ZEB::Database_file_indexed> open(const std::string &station) {
@@ -74,10 +67,7 @@ protected:
     return database.locate_data_record(0x20, variable, query) != nullptr;
   }
 
-  test_support::Temporary_folder folder;
-  test_support::Environment_override environment;
   std::string response;
-  std::ostringstream out, errors;
 };
 
 TEST_F(ICASA_Convertor_import, AWeatherFileBecomesTheDatabaseOfItsStation) {

@@ -10,6 +10,7 @@
 
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "zeb/convert/testdata/import_fixture.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/testdata/daily_value.h"
 
@@ -42,10 +43,8 @@ std::string flags(std::vector<std::pair<int, const char *>> set) {
   return text + "]";
 }
 
-class Querrasol_import : public ::testing::Test {
+class Querrasol_import : public zeb_test::Import_fixture {
 protected:
-  void SetUp() override { environment.set("XDG_DATA_HOME", folder / "data_home"); }
-
   std::string make_file(const std::string &header, const std::string &records) {
     const test_support::Program_output made = test_support::run_program(
         {"/usr/bin/python3", TESTDATA_DIR "/make_querrasol.py", folder / "source.txt", header, records});
@@ -54,27 +53,14 @@ protected:
   }
 
   int run(const std::string &source, const std::string &extra = "") {
-    const std::string response =
-        folder.write("convert.rsp", "[convert]\noperation=import\ntarget_filename=" + source +
-                                        "\nZEB_filename=" + (folder / "databases/any.zeb") + "\n" + extra);
+    const std::string response = write_response("import", source, folder / "databases/any.zeb", extra);
     folder.make_folder("databases");
-    const char *argv[] = {"Querrasol", response.c_str()};
-    out.str("");
-    errors.str("");
-    Querrasol_format_convertor convertor(2, argv, out, errors);
-    convertor.stations.set_station_list_folder(folder / "stations");
-    const int result = convertor.convert();
-    ZEB::release_suite_globals();
-    return result;
+    return run_convertor<Querrasol_format_convertor>("Querrasol", {response}, folder / "stations");
   }
 
   Stored stored(const std::string &station, std::uint32_t variable, double date) {
     return zeb_test::daily_value(folder / ("databases/" + station + ".ZEB"), variable, date);
   }
-
-  test_support::Temporary_folder folder;
-  test_support::Environment_override environment;
-  std::ostringstream out, errors;
 };
 
 const char *const flagged_header = "DSET STATION COOPID WBAN NAME CD ELEM UN YEARMO DAHR DAY F F";

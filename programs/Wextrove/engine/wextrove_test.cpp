@@ -2,13 +2,10 @@
 // service that serves ncgen-made grids; the databases are read back through
 // the ZEB library.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,6 +13,7 @@
 #include <vector>
 
 #include "orvex/quality/quality.h"
+#include "platform/http/testdata/local_http_server.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Wextrove/engine/export_engine.h"
@@ -23,8 +21,6 @@
 #include "programs/Wextrove/engine/wextrove_arguments.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/time_query.h"
-
-extern char **environ;
 
 namespace {
 
@@ -119,43 +115,11 @@ TEST(Wextrove_cache, YearsOfACachedClusterFolder) {
 
 // ---------------------------------------------------------------------------
 
-// The loopback service of ncss_test_server.py.
-class Subset_service {
-public:
-  Subset_service(const std::string &folder, const std::string &log) {
-    int fds[2];
-    if (::pipe(fds) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addclose(&actions, fds[1]);
-    std::vector<std::string> args = {"/usr/bin/python3", "-B", std::string(TESTDATA_DIR) + "/ncss_test_server.py",
-                                     folder, log};
-    std::vector<char *> argv;
-    for (auto &arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    std::string line;
-    char c;
-    while (pid > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') line += c;
-    ::close(fds[0]);
-    if (!line.empty()) port = std::stoi(line);
-  }
-  ~Subset_service() {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      int status = 0;
-      waitpid(pid, &status, 0);
-    }
-  }
-  int port = 0;
-
-private:
-  pid_t pid = -1;
-};
+// The loopback service of ncss_test_server.py, serving folder and logging
+// each request to log.
+test_support::Local_http_server subset_service(const std::string &folder, const std::string &log) {
+  return test_support::Local_http_server(std::string(TESTDATA_DIR) + "/ncss_test_server.py", {folder, log});
+}
 
 // A grid of 3 latitudes and 2 longitudes over 3 days, packed as short with a
 // scale factor, an offset and a fill (at day 1, row 1, column 1). The time
@@ -268,7 +232,7 @@ float stored(const std::string &database_file, uint32_t variable, int32_t date, 
 }
 
 TEST_F(Wextrove_run, DownloadsOnceAndStoresTheGridValuesConverted) {
-  Subset_service service(served.string(), log);
+  const auto service = subset_service(served.string(), log);
   ASSERT_NE(service.port, 0);
   setenv("WEXTROVE_NCSS_URL", ("http://127.0.0.1:" + std::to_string(service.port) + "/thredds/ncss").c_str(), 1);
   for (const char *name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) unsetenv(name);
@@ -358,7 +322,7 @@ TEST_F(Wextrove_run, FailedEmptyAndCutAnswersLeaveNoFile) {
   std::ofstream(served / "pet_2010.nc.empty");  // an empty 200
   std::ofstream(served / "rmax_2010.nc.cut");   // a body cut short
   std::ofstream(served / "metdata_elevationdata.nc.empty");
-  Subset_service service(served.string(), log);
+  const auto service = subset_service(served.string(), log);
   setenv("WEXTROVE_NCSS_URL", ("http://127.0.0.1:" + std::to_string(service.port) + "/thredds/ncss/").c_str(), 1);
   EXPECT_EQ(run({"2010001", "2010003", "points.csv"}), 1);
   const fs::path cluster = work / "historical" / "46.73N117.17W_46.73N117.17W";
@@ -373,7 +337,7 @@ TEST_F(Wextrove_run, FailedEmptyAndCutAnswersLeaveNoFile) {
 }
 
 TEST_F(Wextrove_run, BadWordsStopBeforeAnyDownload) {
-  Subset_service service(served.string(), log);
+  const auto service = subset_service(served.string(), log);
   setenv("WEXTROVE_NCSS_URL", ("http://127.0.0.1:" + std::to_string(service.port) + "/thredds/ncss/").c_str(), 1);
   const std::vector<std::vector<std::string>> lines = {
       {"2010001", "points.csv"},             // no period
@@ -412,7 +376,7 @@ TEST_F(Wextrove_run, ClimateModelGridsGiveWindFromItsComponentsAndReferenceET) {
                                    .string();
     ASSERT_EQ(test_support::run_program({"ncgen", "-3", "-o", target, cdl}).status, 0);
   }
-  Subset_service service(served.string(), log);
+  const auto service = subset_service(served.string(), log);
   setenv("WEXTROVE_NCSS_URL", ("http://127.0.0.1:" + std::to_string(service.port) + "/thredds/ncss/").c_str(), 1);
   ASSERT_EQ(run({"2040001", "2040003", "--GCM=CanESM2", "--rcp=rcp85", "points.csv"}), 0) << errors;
   EXPECT_EQ(requests().size(), 1u + 2u * 9u);  // the elevation grid, then 9 files per cluster

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
+#include <map>
 #include <set>
+#include <sstream>
 
 #include "USDA/NRCS/statsgo_test_support.h"
 #include "USDA/NRCS/survey_test_support.h"
 #include "Verdano/source/soil_texture_hydraulics.h"
+#include "orvex/command/command_options_data_source.h"
+#include "orvex/dbase/data_source_dbase.h"
 #include "orvex/parameters/vv_file.h"
 
 namespace {
@@ -21,15 +26,25 @@ std::set<std::string> soil_files_in(const std::string &folder) {
   return names;
 }
 
+// The folder of the program: the runs' folders are made below it, so that the
+// search for a points file in the parent folders meets no stray table.
+std::filesystem::path quiet_parent() { return std::filesystem::path(CONVERTOR_PROGRAM).parent_path(); }
+
 class convertor_program : public ::testing::Test {
 protected:
   void SetUp() override { environment.set("VD_DRIVE_C", (folder / "C").c_str()); }
-  test_support::Program_output run(std::vector<std::string> words) {
+  // Runs the convertor in the work folder; standard input holds the text.
+  test_support::Program_output run(std::vector<std::string> words, const std::string &input = "") {
     words.insert(words.begin(), CONVERTOR_PROGRAM);
-    return test_support::run_program(words, {true, {}}, work);
+    return test_support::run_program(words, {true, {}}, work, folder.write("input.txt", input));
+  }
+  bool points_table(const std::string &name, const std::vector<std::string> &rows, const std::string &key = "MUKEY") {
+    std::vector<std::string> arguments{"points_keyed", key, folder / name};
+    arguments.insert(arguments.end(), rows.begin(), rows.end());
+    return statsgo_test::make_fixture(arguments);
   }
 
-  test_support::Temporary_folder folder;
+  test_support::Temporary_folder folder{quiet_parent()};
   test_support::Environment_override environment;
   std::string tabular = survey_test::make_tabular_folder(folder);
   std::string work = folder.make_folder("work");
@@ -124,6 +139,225 @@ TEST_F(convertor_program, ARunWithoutASoilSourceOrWithoutFilesFails) {
   EXPECT_EQ(nothing.status, 1) << nothing.output;
   EXPECT_NE(nothing.output.find("error: no soil file was written"), std::string::npos) << nothing.output;
   EXPECT_TRUE(soil_files_in(work).empty());
+}
+
+TEST_F(convertor_program, WordsTheConvertorsOptionsDoNotTakeBecomeMapUnitPatterns) {
+  ASSERT_TRUE(points_table("work/points.Dbf", {"100", "46.73", "-117.17"}));
+  struct Case {
+    std::string word;
+    int status;
+    std::set<std::string> files;
+    std::string message;
+  } cases[] = {
+      // No "--MUKEY" option here: the word is a pattern that no key matches.
+      {"--MUKEY=200", 1, {}, "error: no soil file was written"},
+      // Only ".DBF" and ".dbf" name tables: "points.Dbf" is a pattern as well.
+      {"points.Dbf", 1, {}, "warn: points.Dbf is neither a dBase table"},
+      // A ".dbf" name is a table even when there is no such file.
+      {"missing.dbf", 0, {"100.sil", "200.sil"}, "missing.dbf"},
+  };
+  for (const Case &c : cases) {
+    const auto result = run({c.word, tabular_option, index_option});
+    EXPECT_EQ(result.status, c.status) << c.word << ": " << result.output;
+    EXPECT_EQ(soil_files_in(work), c.files) << c.word;
+    EXPECT_NE(result.output.find(c.message), std::string::npos) << c.word << ": " << result.output;
+    for (const std::string &name : soil_files_in(work)) fs::remove(work + "/" + name);
+  }
+}
+
+TEST_F(convertor_program, AmongSeveralTablesInTheFolderTheAnswerChoosesThePointsTable) {
+  ASSERT_TRUE(points_table("work/a.dbf", {"100", "46.73", "-117.17"}));
+  ASSERT_TRUE(points_table("work/b.dbf", {"200", "46.80", "-117.20"}));
+  struct Case {
+    std::vector<std::string> words;
+    std::string input;
+    std::set<std::string> files;
+  } cases[] = {
+      {{}, "", {"100.sil", "200.sil"}},       // the end of input chooses none: no points
+      {{}, "2\n", {"200.sil"}},               // b.dbf
+      {{}, "7\n1\n", {"100.sil"}},            // asked again after a number out of range
+      {{}, "one\n", {"100.sil", "200.sil"}},  // no number: none
+      {{"-q"}, "", {"200.sil"}},              // quiet: the last one listed
+  };
+  for (const Case &c : cases) {
+    std::vector<std::string> words = c.words;
+    words.insert(words.end(), {tabular_option, index_option});
+    const auto result = run(words, c.input);
+    EXPECT_EQ(result.status, 0) << c.input << ": " << result.output;
+    EXPECT_EQ(soil_files_in(work), c.files) << c.input << ": " << result.output;
+    const bool asked = result.output.find("Enter file number (enter 0 if none of these)") != std::string::npos;
+    EXPECT_EQ(asked, c.words.empty()) << result.output;
+    for (const std::string &name : soil_files_in(work)) fs::remove(work + "/" + name);
+  }
+}
+
+TEST_F(convertor_program, AGeocoordinatesTableInAParentFolderIsThePointsTable) {
+  ASSERT_TRUE(points_table("geocoordinates.dbf", {"200", "46.80", "-117.20"}));
+  const auto result = run({tabular_option, index_option});
+  ASSERT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(soil_files_in(work), std::set<std::string>{"200.sil"});
+}
+
+TEST_F(convertor_program, AFieldNameWithACommaIsKnownOnlyByItsWholeName) {
+  ASSERT_TRUE(points_table("work/keys.dbf", {"100", "46.73", "-117.17"}, "MUKEY,AB"));
+  // An outside reader sees the stored name.
+  const auto names = test_support::run_program(
+      {"/usr/bin/python3", "-c", "import dbfread, sys\nprint(dbfread.DBF(sys.argv[1]).field_names)",
+       work + "/keys.dbf"},
+      {true, {}});
+  ASSERT_EQ(names.status, 0) << "needs python3-dbfread: " << names.output;
+  EXPECT_EQ(names.output, "['MUKEY,AB', 'LAT', 'LON']\n");
+  // The library's rule ends the name at the comma; the convertor's does not,
+  // so the table brings in no survey.
+  ORVEX::Data_source_dBase library(work + "/keys.dbf", 1);
+  ASSERT_TRUE(library.initialize());
+  EXPECT_EQ(library.get_fields().at(0)->name, "MUKEY");
+  const auto result = run({"keys.dbf", "--tabular=" + (folder / "missing")});
+  EXPECT_EQ(result.status, 1) << result.output;
+  EXPECT_NE(result.output.find("error: no soil source"), std::string::npos) << result.output;
+}
+
+TEST_F(convertor_program, TheSurveyFoldersAlsoReadUnderTheirLongerNames) {
+  const auto result = run({"--STATSGO2-tabular=" + tabular, "--STATSGO2-index=" + (folder / "index2")});
+  ASSERT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(soil_files_in(work), (std::set<std::string>{"100.sil", "200.sil"}));
+  EXPECT_TRUE(fs::is_directory(folder / "index2"));
+}
+
+TEST_F(convertor_program, ASeclusionFileExcludesMapUnitsOfTheWholeSurvey) {
+  folder.write("work/units.seclusion", "# map units left out\n- 200\n");
+  const auto result = run({"--seclusions", tabular_option, index_option});
+  ASSERT_EQ(result.status, 0) << result.output;
+  EXPECT_NE(result.output.find("info: loading accessible seclusion files."), std::string::npos) << result.output;
+  EXPECT_EQ(soil_files_in(work), std::set<std::string>{"100.sil"});
+}
+
+// ---- In-process: arguments, points and the survey generator -----------------
+
+class convertor_engine : public ::testing::Test {
+protected:
+  void SetUp() override { saved = fs::current_path(); }
+  void TearDown() override {
+    fs::current_path(saved);
+    std::cin.rdbuf(saved_input);
+    ORVEX::global_arguments = nullptr;
+  }
+  // Reads the words as the convertor's command line in the work folder, with
+  // the text as standard input.
+  void read(Verdano::Brambolet_engine::Arguments &arguments, std::vector<std::string> words,
+            const std::string &input = "") {
+    fs::current_path(work);
+    arguments.start_directory = ORVEX::OS::Directory_entry_name_concrete(work, ORVEX::OS::entry_type_directory);
+    ORVEX::global_arguments = &arguments;
+    this->input.str(input);
+    std::cin.rdbuf(this->input.rdbuf());
+    words.insert(words.begin(), "convertor");
+    std::vector<const char *> argv;
+    for (const std::string &word : words) argv.push_back(word.c_str());
+    ORVEX::Command_options_data_source(static_cast<int>(argv.size()), argv.data()).get(arguments);
+  }
+
+  test_support::Temporary_folder folder{quiet_parent()};
+  std::string work = folder.make_folder("work");
+  fs::path saved;
+  std::istringstream input;
+  std::streambuf *saved_input = std::cin.rdbuf();
+};
+
+TEST_F(convertor_engine, PointsOptionsAreTakenAsWords) {
+  Verdano::Brambolet_engine::Arguments arguments;
+  testing::internal::CaptureStderr();
+  read(arguments, {"--UTMzone=18T", "--ID=SITE", "--precision_latitude=4", "500m", "46.5N117.0W", "--tabular=none"});
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(arguments.valid);
+  EXPECT_EQ(arguments.geocoordinates.UTM_zone_number, 18);
+  EXPECT_EQ(arguments.geocoordinates.UTM_zone_letter, 'T');
+  EXPECT_EQ(arguments.geocoordinates.ID_field_name, "SITE");
+  EXPECT_EQ(arguments.geocoordinates.precision_latitude, 4);
+  EXPECT_FLOAT_EQ(arguments.geocoordinates.cell_dimension_km, 0.5f);
+  EXPECT_EQ(arguments.geocoordinates.coordinates.count(), 1u);
+  EXPECT_TRUE(arguments.is_points_given());
+  EXPECT_FALSE(arguments.chooses_map_units);
+}
+
+TEST_F(convertor_engine, AnExtentThatCannotBeReadStopsTheRun) {
+  Verdano::Brambolet_engine::Arguments arguments;
+  testing::internal::CaptureStderr();
+  read(arguments, {"--extent=46.5N117.0W", "4km", "--tabular=none"});
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(arguments.valid);
+  EXPECT_NE(errors.find("error: --extent=46.5N117.0W is not two geocoordinates"), std::string::npos) << errors;
+}
+
+TEST_F(convertor_engine, TheTextPointsFileEndsAtAValueThatIsNoNumber) {
+  const struct {
+    std::string text;
+    uint32_t taken, points;
+  } cases[] = {
+      {"ID LAT LON\n", 0, 0},
+      {"ID LAT LON\n1 46.7 -117.1\n2 46.8 -117.2\n", 2, 2},
+      {"ID LAT LON\r\n1 46.7 -117.1\r\n2 46.8 -117.2\r\n\r\n", 2, 2},
+      {"ID LAT LON\n1 46.7 -117.1\n2 north -117.2\n3 46.9 -117.3\n", 1, 1},
+      {"ID LAT LON\n1 46.7 -117.1\n2 46.7 -117.1\n3 46.9 -117.3", 3, 2},  // a repeated point is refused
+      {"ID LAT LON\n1 46.7", 0, 0},
+  };
+  Verdano::Brambolet_engine::Arguments arguments;
+  for (const auto &c : cases) {
+    Verdano::Brambolet_engine::Soil_points points(arguments);
+    EXPECT_EQ(points.load_text_file(folder.write("points.txt", c.text)), c.taken) << c.text;
+    EXPECT_EQ(points.count(), c.points) << c.text;
+  }
+  Verdano::Brambolet_engine::Soil_points points(arguments);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(points.load_text_file(folder / "none.txt"), 0u);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("error: unable to find open: " + (folder / "none.txt")),
+            std::string::npos);
+}
+
+TEST_F(convertor_engine, APointsFileBesideAGridIsUsedOnlyWhenTheAnswerIsYes) {
+  folder.write("work/points.txt", "ID LAT LON\n1 47.5 -118.5\n2 47.6 -118.6\n");
+  std::map<std::string, uint32_t> counts;
+  for (const std::string answer : {"", "N\n", "yes\n"}) {
+    Verdano::Brambolet_engine::Arguments arguments;
+    testing::internal::CaptureStderr();
+    read(arguments, {"4km", "--extent=46.0N117.0W_46.1N117.3W", "points.txt", "--tabular=none"}, answer);
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(arguments.valid) << answer;
+    ASSERT_TRUE(arguments.is_points_given());
+    std::ostringstream log;
+    Verdano::Brambolet_engine engine(arguments, log);
+    testing::internal::CaptureStderr();
+    engine.initialize();
+    const std::string messages = testing::internal::GetCapturedStderr();
+    EXPECT_NE(messages.find("prompt: use also the table file (Y/N) ?"), std::string::npos) << messages;
+    counts[answer] = engine.get_points()->count();
+  }
+  EXPECT_GE(counts[""], 1u);
+  EXPECT_EQ(counts["N\n"], counts[""]);  // the end of input answers no
+  EXPECT_EQ(counts["yes\n"], counts[""] + 2);
+}
+
+TEST_F(convertor_engine, EachSurveyComponentKeepsItsPercentageWithItsSoil) {
+  class Percentages : public VD::Soil_database {
+  public:
+    bool set_soil(const std::string &name, Soil_parameters_class_common &soil) override {
+      stored[name] = soil.survey_support.component_percentage;
+      return true;
+    }
+    std::map<std::string, int> stored;
+  };
+  const std::string tabular = survey_test::make_tabular_folder(folder);
+  const USDA_NRCS::STATSGO2_SSURGO::Database::Arguments survey(tabular, folder / "index");
+  ORVEX::Seclusion every(false);
+  every.include_pattern_cstr("*");
+  std::ostringstream log;
+  Percentages convertor, shared;
+  Verdano::Brambolet_engine::Survey_soil_generator(survey, every, convertor, log).process();
+  // Map unit 100: the predominant of 60 % and 40 %; 200: one component of 100 %.
+  EXPECT_EQ(convertor.stored, (std::map<std::string, int>{{"100", 60}, {"200", 100}}));
+  // The shared generator leaves the percentage unset.
+  USDA_NRCS::STATSGO2_SSURGO::Soil_generator(survey, every, shared, log).process();
+  EXPECT_EQ(shared.stored, (std::map<std::string, int>{{"100", 0}, {"200", 0}}));
 }
 
 }  // namespace

@@ -1,0 +1,122 @@
+#include "programs/Mollrane/engine/collate_engine.h"
+
+#include <iostream>
+#include <vector>
+
+#include "orvex/command/command_options_data_source.h"
+#include "orvex/command/text_helpers.h"
+#include "orvex/parameters/vv_file.h"
+#include "platform/os/file_system.h"
+#include "programs/Mollrane/engine/arguments_collator.h"
+#include "programs/Mollrane/engine/output_collator.h"
+
+namespace ZEB {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string joined(const std::vector<std::string> &texts) {
+  std::string text;
+  for (const std::string &item : texts) text += (text.empty() ? "" : " ") + item;
+  return text;
+}
+
+}  // namespace
+
+Collate_engine::Collate_engine(Arguments_collator &arguments_) : Collate_engine(arguments_, std::clog, std::cerr) {}
+
+Collate_engine::Collate_engine(Arguments_collator &arguments_, std::ostream &log_, std::ostream &errors_)
+    : arguments(arguments_), log(log_), errors(errors_) {}
+
+fs::path Collate_engine::format_file_of(const std::string &name) const {
+  const fs::path context(arguments.start_directory.c_str());
+  if (!arguments.format_file.empty()) return context / arguments.format_file;
+  return context / fs::path(Output_collator_abstract::database_file_name(name)).filename().replace_extension("TDF");
+}
+
+bool Collate_engine::check_inputs() {
+  if (!arguments.format_file.empty()) {
+    const std::string named = format_file_of("").string();
+    if (platform::os::entry_type(named) != 8 || !platform::os::can_access(named, false)) {
+      errors << "error: cannot read the format description " << named << ": "
+             << (platform::os::exists(named) ? "it is not a readable file" : "it does not exist") << std::endl;
+      return false;
+    }
+    return true;
+  }
+  const std::string folder = arguments.start_directory.c_str();
+  for (const std::string &name : ORVEX::texts_of(arguments.database_names)) {
+    const std::string file = format_file_of(name).string();
+    if (platform::os::exists(file)) continue;  // read, not written
+    if (!platform::os::can_access(folder, true)) {
+      errors << "error: cannot write the format description " << file << ": the folder " << folder
+             << " does not take files" << std::endl;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Collate_engine::collate() {
+  const std::vector<std::string> names = ORVEX::texts_of(arguments.database_names);
+  if (arguments.is_verbose(2)) {
+    log << "collate output:" << joined(names) << std::endl;
+    log << "levels=" << joined(ORVEX::texts_of(arguments.level_captions)) << std::endl;
+  }
+  if (!check_inputs()) return false;
+  std::int32_t total = 0;
+  for (const std::string &name : names) {
+    if (arguments.is_verbose(1)) log << "collating:" << name << std::endl;
+    total += collate_database_name(name);
+  }
+  if (total == 0)
+    errors << "error: no database named " << joined(names) << " was found below " << arguments.start_directory.c_str()
+           << std::endl;
+  return total > 0 && !failed;
+}
+
+std::int32_t Collate_engine::collate_database_name(const std::string &name) {
+  const fs::path format_file = format_file_of(name);
+  const bool read_format = platform::os::exists(format_file.string());
+  Output_collator_2014 collator(arguments, name, arguments.level_captions, arguments.exclusion,
+                                read_format ? format_file.string() : std::string(), log, errors);
+  collator.initialize();
+  std::vector<std::string> level_values;
+  const std::int32_t collated = collator.collate(fs::path(arguments.start_directory.c_str()), level_values, true);
+  if (!collator.finish_table()) {
+    errors << "error: the table of " << name << " is not complete" << std::endl;
+    failed = true;
+  }
+  if (read_format) {
+    log << "info: "
+        << "Format already exists it will not be overwritten" << std::endl
+        << format_file.string() << std::endl;
+    return collated;
+  }
+  // A description without columns would stop a later run from making them.
+  KD_tabular_file_format &format = collator.get_format();
+  if (format.columns.count() == 0) return collated;
+  format.delete_structure();
+  format.expect_structure(true);
+  if (!ORVEX::VV_File(format_file.string().c_str()).write_record(format, false)) {
+    errors << "error: cannot write the format description " << format_file.string() << ": "
+           << platform::os::last_failure().text << std::endl;
+    failed = true;
+  }
+  return collated;
+}
+
+int run_collator(int argc, const char *const *argv) {
+  ORVEX::Command_options_data_source source(argc, argv);
+  Arguments_collator arguments;
+  ORVEX::global_arguments = &arguments;
+  if (argc <= 1) arguments.write_help(std::clog);
+  source.get(arguments);
+  const bool filled = arguments.filled;
+  Collate_engine engine(arguments);
+  const bool collated = engine.collate();
+  return filled && collated ? 0 : 1;
+}
+
+}  // namespace ZEB

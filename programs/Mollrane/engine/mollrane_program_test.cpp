@@ -1,0 +1,221 @@
+// The collator as its users run it, on scenario trees made by the tests.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/os/testdata/temporary_folder.h"
+#include "programs/Mollrane/engine/collator_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using collator_test::csv_rows;
+using collator_test::make_database;
+using collator_test::run_collator;
+using Rows = std::vector<std::vector<std::string>>;
+
+// The detail rows whose first field begins with the date.
+Rows rows_of_day(const Rows &rows, const std::string &date) {
+  Rows found;
+  for (const auto &row : rows)
+    if (!row.empty() && row[0].starts_with(date)) found.push_back(row);
+  return found;
+}
+
+class Mollrane_tree : public ::testing::Test {
+protected:
+  void SetUp() override {
+    // Three scenarios, one below an Output folder that adds no level; a
+    // comparison run that is skipped; a folder the run excludes.
+    make_database(start / "zone1" / "rotation2" / "weather3" / "Output" / "daily.ZEB", {{1.5f, 20.f}, {0.f, 21.f}});
+    make_database(start / "zone1" / "rotation2" / "weather4" / "Output" / "daily.ZEB", {{2.5f, 22.f}});
+    make_database(start / "zone2" / "rotation1" / "weather3" / "daily.ZEB", {{3.5f, 23.f}});
+    make_database(start / "zone1" / "Comparision" / "weather3" / "Output" / "daily.ZEB", {{9.f, 99.f}});
+    make_database(start / "zone3" / "Comparison" / "weather3" / "Output" / "daily.ZEB", {{4.5f, 24.f}});
+    make_database(start / "scratch" / "rotation1" / "weather3" / "daily.ZEB", {{8.f, 88.f}});
+  }
+  test_support::Temporary_folder folder;
+  fs::path start = folder.path() / "start";
+};
+
+TEST_F(Mollrane_tree, CollatesEachDatabasesValuesAndLevelsIntoOneTable) {
+  const collator_test::Run run =
+      run_collator(start, {"-q", "daily.ZEB", "--exclude=scratch", "--captions:", "zone", "rotation", "weather"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const Rows rows = csv_rows(folder.path(), run.output);
+  ASSERT_FALSE(rows.empty());
+  const std::vector<std::string> header{"YYYY-MM-DD(DOY)",
+                                        "precipitation",
+                                        "temperature max",
+                                        "temperature min",
+                                        "humidity relative max",
+                                        "humidity relative min",
+                                        "irradiance solar",
+                                        "windspeed",
+                                        "zone",
+                                        "rotation",
+                                        "weather"};
+  EXPECT_EQ(rows[0], header);
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), header), 1);  // one table: the headers once
+
+  struct Expected {
+    std::string day, precipitation, tmax, zone, rotation, weather;
+  };
+  const std::vector<Expected> expected{
+      {"2001-01-01", "1.500000", "20.000000", "zone1", "rotation2", "weather3"},
+      {"2001-01-02", "0.000000", "21.000000", "zone1", "rotation2", "weather3"},
+      {"2001-01-01", "2.500000", "22.000000", "zone1", "rotation2", "weather4"},
+      {"2001-01-01", "3.500000", "23.000000", "zone2", "rotation1", "weather3"},
+      {"2001-01-01", "4.500000", "24.000000", "zone3", "Comparison", "weather3"},
+  };
+  for (const Expected &e : expected) {
+    SCOPED_TRACE(e.zone + "/" + e.rotation + "/" + e.weather + " " + e.day);
+    const Rows day = rows_of_day(rows, e.day);
+    const auto row = std::find_if(day.begin(), day.end(), [&](const auto &r) {
+      return r.size() == header.size() && r[8] == e.zone && r[9] == e.rotation && r[10] == e.weather;
+    });
+    ASSERT_NE(row, day.end());
+    EXPECT_EQ((*row)[0], e.day + "(" + e.day.substr(8).insert(0, "0") + ")");
+    EXPECT_EQ((*row)[1], e.precipitation);
+    EXPECT_EQ((*row)[2], e.tmax);
+    EXPECT_EQ((*row)[3], "");  // a variable the database does not hold
+  }
+  // Four databases, each of a whole year; nothing of the comparison run or
+  // of the excluded folder.
+  EXPECT_EQ(rows.size(), 1u + 4 * 365);
+  for (const auto &row : rows) {
+    ASSERT_EQ(row.size(), header.size());
+    EXPECT_NE(row[8], "scratch");
+    EXPECT_NE(row[9], "Comparision");
+  }
+
+  // The default description, as the outside reader of such files sees it.
+  const test_support::Program_output parsed =
+      test_support::run_program({"/usr/bin/python3", "-c",
+                                 "import configparser, sys\n"
+                                 "p = configparser.ConfigParser(interpolation=None, delimiters=('=',))\n"
+                                 "p.read(sys.argv[1], encoding='latin-1')\n"
+                                 "print(p['format']['column:count'])\n"
+                                 "for k in range(1, int(p['format']['column:count']) + 1):\n"
+                                 "    c = p['column:%d' % k]\n"
+                                 "    print(c['caption'] + '|' + c['data_type'] + '|' + c.get('variable_code', '-') + "
+                                 "'|' + c.get('record_date', '-'))\n",
+                                 (start / "daily.TDF").string()});
+  ASSERT_EQ(parsed.status, 0) << parsed.output;
+  EXPECT_EQ(parsed.output,
+            "11\n"
+            "YYYY-MM-DD(DOY)|date|0|true\n"
+            "precipitation|float32|5820001|-\n"
+            "temperature max|float32|2870001|-\n"
+            "temperature min|float32|3870001|-\n"
+            "humidity relative max|float32|2830001|-\n"
+            "humidity relative min|float32|3830001|-\n"
+            "irradiance solar|float32|5860201|-\n"
+            "windspeed|float32|1A20001|-\n"
+            "zone|string|0|-\n"
+            "rotation|string|0|-\n"
+            "weather|string|0|-\n");
+}
+
+TEST_F(Mollrane_tree, ReadsAFoundOrNamedDescriptionAndNeverOverwritesIt) {
+  // A first run writes the default; the user shortens it to the date, the
+  // rain and the zone.
+  ASSERT_EQ(run_collator(start, {"-q", "daily.ZEB", "--exclude=scratch", "--captions:", "zone"}).status, 0);
+  const std::string custom =
+      "[format]\ncolumn:count=3\n[column_headers]\nrows=1\n[detail_lines]\ntime_step_units=d\n"
+      "[column:1]\ncaption=date\ndata_type=date\nunits=YYYYDDD\nunits_caption=YYYY-MM-DD\nrecord_date=true\n"
+      "[column:2]\ncaption=rain\ndata_type=float32\nprecision=1\nvariable_code=5820001\n"
+      "[column:3]\ncaption=zone\ndata_type=string\n";
+  tdf_test::write_text(start / "daily.TDF", custom);
+
+  collator_test::Run run = run_collator(start, {"-q", "daily.ZEB", "--exclude=scratch", "--captions:", "zone"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(tdf_test::read_text(start / "daily.TDF"), custom);
+  Rows rows = csv_rows(folder.path(), run.output);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"date", "rain", "zone"}));
+  EXPECT_NE(std::find(rows.begin(), rows.end(), std::vector<std::string>{"2001-01-01", "3.5", "zone2"}), rows.end());
+
+  // A description named on the command line serves every name; none is written.
+  fs::rename(start / "daily.TDF", start / "mine.TDF");
+  run = run_collator(start, {"-q", "daily.ZEB", "mine.TDF", "--exclude=scratch", "--captions:", "zone"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_FALSE(fs::exists(start / "daily.TDF"));
+  EXPECT_EQ(tdf_test::read_text(start / "mine.TDF"), custom);
+  rows = csv_rows(folder.path(), run.output);
+  EXPECT_NE(std::find(rows.begin(), rows.end(), std::vector<std::string>{"2001-01-01", "1.5", "zone1"}), rows.end());
+}
+
+TEST_F(Mollrane_tree, ReportsBadInputsAndWritesNothing) {
+  struct Case {
+    std::string title;
+    std::vector<std::string> words;
+    std::string message;
+  };
+  const std::vector<Case> cases{
+      {"a tree without databases of the names",
+       {"-q", "annual.ZEB", "harvest.ZEB"},
+       "error: no database named annual.ZEB harvest.ZEB was found below " + start.string()},
+      {"a named description that does not exist",
+       {"-q", "daily.ZEB", "none.TDF"},
+       "error: cannot read the format description " + (start / "none.TDF").string() + ": it does not exist"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.title);
+    const collator_test::Run run = run_collator(start, c.words);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+    EXPECT_EQ(run.output, "");
+    EXPECT_FALSE(fs::exists(start / "annual.TDF"));
+    EXPECT_FALSE(fs::exists(start / "harvest.TDF"));
+    EXPECT_FALSE(fs::exists(start / "daily.TDF"));
+  }
+}
+
+TEST_F(Mollrane_tree, AWorkingFolderThatTakesNoFilesIsNamedBeforeAnythingIsWritten) {
+  if (::geteuid() == 0) GTEST_SKIP() << "access rights do not bind the super-user";
+  fs::permissions(start, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  const collator_test::Run run = run_collator(start, {"-q", "daily.ZEB"});
+  fs::permissions(start, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.errors.find("error: cannot write the format description " + (start / "daily.TDF").string()),
+            std::string::npos)
+      << run.errors;
+  EXPECT_EQ(run.output, "");
+}
+
+TEST_F(Mollrane_tree, AStandardOutputThatTakesNothingFailsTheRun) {
+  const test_support::Program_output ran = test_support::run_program(
+      {"/bin/sh", "-c", "exec \"$0\" \"$@\" >/dev/full 2>&1 </dev/null", MOLLRANE_PROGRAM, "-q", "daily.ZEB"}, {},
+      start.string());
+  EXPECT_EQ(ran.status, 1);
+}
+
+TEST_F(Mollrane_tree, WithoutArgumentsShowsTheHelpAndCollatesTheDefaultNames) {
+  if (::isatty(STDIN_FILENO)) GTEST_SKIP() << "the run would ask its question on this terminal";
+  make_database(start / "zone1" / "rotation2" / "weather3" / "Output" / "annual.ZEB", {{5.f, 25.f}});
+  const collator_test::Run run = run_collator(start, {});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(run.errors.find("The collation is written to standard output.\n\n"), std::string::npos);
+  EXPECT_NE(run.errors.find("Scenario level captions should be specified on the command line"), std::string::npos);
+  // No terminal to answer on: no question is asked.
+  EXPECT_EQ(run.errors.find("Enter response file name:"), std::string::npos);
+  // annual first, then daily: two tables, two descriptions.
+  const std::size_t annual = run.output.find("year\t");
+  const std::size_t daily = run.output.find("YYYY-MM-DD(DOY)\t");
+  ASSERT_NE(annual, std::string::npos);
+  ASSERT_NE(daily, std::string::npos);
+  EXPECT_LT(annual, daily);
+  EXPECT_NE(run.output.find("\n2001\t5.000000\t25.000000\t"), std::string::npos);
+  EXPECT_TRUE(fs::exists(start / "annual.TDF"));
+  EXPECT_TRUE(fs::exists(start / "daily.TDF"));
+  for (const char *unused : {"season.TDF", "seasonal.TDF", "harvest.TDF", "journal.TDF"})
+    EXPECT_FALSE(fs::exists(start / unused)) << unused;
+}
+
+}  // namespace
