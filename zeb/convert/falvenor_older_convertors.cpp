@@ -400,7 +400,7 @@ Weather_validator &Falvenor_convertor_2014::station_validator() {
   return *validator;
 }
 
-void Falvenor_convertor_2014::store_row(const Geocoordinate *) {
+void Falvenor_convertor_2014::store_row(bool) {
   if (date_of(current_date_time.get_datetime64()) <= 0 || !target_database) return;
   // First pass: the row's sunshine hours and relative humidities.
   double sunshine_hours = 0;

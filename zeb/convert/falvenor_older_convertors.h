@@ -94,7 +94,7 @@ public:
   // The day change: the tallies of the previous day.
   bool prepare_row(const ORVEX::Date_time_cowl<double> &time_stamp, ORVEX::Delineated_data_record &line,
                    bool daily) override;
-  void store_row(const Geocoordinate *coordinate) override;
+  void store_row(bool daily) override;
   void rows_ended() override;
   // With the format's year_filename_suffix, the year at the end of the
   // table's name (station1997.txt: 1997) is the default year of its rows.

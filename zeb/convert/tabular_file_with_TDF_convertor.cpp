@@ -324,7 +324,7 @@ bool Tabular_file_with_TDF_convertor::import_row(ORVEX::Delineated_data_record &
     for (const auto &column : import_columns) column->clear();
     return true;
   }
-  store_row(coordinate ? &*coordinate : nullptr);
+  store_row(daily);
   for (const auto &column : import_columns) column->clear();
   return true;
 }
@@ -349,9 +349,8 @@ bool Tabular_file_with_TDF_convertor::switch_database_for(const Geocoordinate &c
   return true;
 }
 
-void Tabular_file_with_TDF_convertor::store_row(const Geocoordinate *) {
+void Tabular_file_with_TDF_convertor::store_row(bool daily) {
   if (date_of(current_date_time.get_datetime64()) <= 0 || !target_database) return;
-  const bool daily = arguments.calculate_daily && row_constants.finer_than_day;
   const std::uint32_t line_step = row_constants.line_step;
   // The value's own step: an hour of an hourly table, not its whole day.
   const Time_query_single_date query(current_date_time.get_datetime64(), line_step ? line_step : time_step::day,

@@ -197,8 +197,9 @@ protected:
   // The number of detail lines written to the current target.
   std::uint32_t lines_written = 0;
 
-  // Stores the row's values (at current_date_time, in the target database).
-  virtual void store_row(const Geocoordinate *coordinate);
+  // Stores the row's values (at current_date_time, in the target database);
+  // daily: value_stored follows each one.
+  virtual void store_row(bool daily);
 
 private:
   // What every line of a description shares, worked out once.

@@ -8,6 +8,7 @@
 #include "orvex/quality/quality.h"
 #include "platform/os/file_system.h"
 #include "zeb/convert/convertor.h"
+#include "zeb/convert/falvenor_older_convertors.h"
 #include "zeb/convert/tabular_text_target.h"
 #include "zeb/library/time_query.h"
 
@@ -141,6 +142,14 @@ int Dremmick_format_convertor::perform_import() {
   arguments.ZEB_files.assign(1, response.ZEB_filename);
   if (!read_series_file()) return 1;
   return finish_target_database() ? 0 : 1;
+}
+
+int Dremmick_format_convertor::import_table() {
+  ZEB::Falvenor_convertor_2014 table(arguments, errors, log);
+  const int result = table.load_format() == 0 ? 1 : table.perform_import();
+  const bool finished = table.finish_target_database();
+  if (table.error) error = table.error;
+  return result == 0 && finished && !table.error ? 0 : 1;
 }
 
 bool Dremmick_format_convertor::write_site_file(const std::string &site_path, const std::string &series_name) {

@@ -53,6 +53,14 @@ public:
   // A series line over the older delineation.
   void write_line_record(ORVEX::Delineated_data_record &line) override;
 
+  // The tabular import road beside the site and series reader: the rows of
+  // a table under its format description, one database per station (keyed
+  // by the identifier column, else the filter, else the table's name, and
+  // within a key by the coordinate columns), sub-daily rows aggregated into
+  // daily values with calculate_daily, the maximum relative humidity derived
+  // from the average and the minimum. 0 when a table was imported.
+  int import_table();
+
   bool read_site_file();
   // Stores the series values into the database; false (reported) when the
   // series file cannot be read.

@@ -350,4 +350,65 @@ TEST_F(Dremmick_program, TheTabularImportTakesAnHourlyTableOfTwoStations) {
   EXPECT_EQ(hourly::mismatches(folder.path()), "");
 }
 
+// The per-station road of the same table, its temperatures within the
+// validator's ranges: with calculate_daily each station's database holds
+// every day's maximum and minimum of its hours, the last day included;
+// without it, no daily extremes.
+TEST_F(Dremmick_program, ThePerStationTableImportAggregatesEachStationsHoursIntoDays) {
+  namespace hourly = tdf_test::hourly;
+  const auto temperature = [](std::size_t station, std::size_t day, int hour) {
+    return static_cast<float>(station * 5 + day * 2) + static_cast<float>(hour) * 0.5f;
+  };
+  std::string table = "lat,lon,year,doy,hour,temperature\n";
+  for (std::size_t s = 0; s < std::size(hourly::stations); ++s)
+    for (std::size_t d = 0; d < std::size(hourly::days); ++d)
+      for (int h = 0; h < 24; ++h) {
+        const int date = static_cast<int>(hourly::days[d]);
+        std::ostringstream row;
+        row << hourly::stations[s].latitude << ',' << hourly::stations[s].longitude << ',' << date / 1000 << ','
+            << date % 1000 << ',' << h << ',';
+        if (hourly::is_missing(s, d, h))
+          row << "-99";
+        else
+          row << temperature(s, d, h);
+        table += row.str() + "\n";
+      }
+  write_text(path("hourly.TDF"), hourly::description);
+  write_text(path("hourly.csv"), table);
+  for (const bool daily : {true, false}) {
+    SCOPED_TRACE(daily ? "calculate_daily" : "no daily values");
+    const std::string folder_name = daily ? "daily" : "plain";
+    std::filesystem::create_directory(path(folder_name));
+    Convert_response_data_record response;
+    response.operation = "import";
+    response.ZEB_filename = path(folder_name + "/designated.ZEB");
+    response.target_filename = path("hourly.csv");
+    response.format_filename = path("hourly.TDF");
+    response.calculate_daily = daily;
+    ZEB::Convertor_arguments arguments;
+    take_response(response, arguments);
+    std::ostringstream errors;
+    {
+      Dremmick_format_convertor convertor(response, arguments, errors, errors);
+      EXPECT_EQ(convertor.import_table(), 0) << errors.str();
+      EXPECT_FALSE(convertor.error) << errors.str();
+    }
+    for (std::size_t s = 0; s < std::size(hourly::stations); ++s)
+      for (std::size_t d = 0; d < std::size(hourly::days); ++d) {
+        SCOPED_TRACE(testing::Message() << hourly::stations[s].database << " on " << hourly::days[d]);
+        const std::string database = path(folder_name + "/" + hourly::stations[s].database);
+        const tdf_test::Stored maximum = stored_value(database, max_temperature, hourly::days[d]);
+        const tdf_test::Stored minimum = stored_value(database, min_temperature, hourly::days[d]);
+        if (!daily) {
+          EXPECT_FALSE(maximum.found && maximum.quality < ORVEX::quality_not_valid);
+          continue;
+        }
+        EXPECT_FLOAT_EQ(maximum.value, temperature(s, d, 23));
+        EXPECT_LT(maximum.quality, ORVEX::quality_not_valid);
+        EXPECT_FLOAT_EQ(minimum.value, temperature(s, d, 0));
+        EXPECT_LT(minimum.quality, ORVEX::quality_not_valid);
+      }
+  }
+}
+
 }  // namespace
