@@ -338,6 +338,10 @@ bool Falvenor_convertor_2014::accept_row(ORVEX::Delineated_data_record &, const 
   return true;
 }
 
+void Falvenor_convertor_2014::leaving_database() {
+  if (aggregating() && tally_date) write_tallies();
+}
+
 bool Falvenor_convertor_2014::prepare_row(const ORVEX::Date_time_cowl<double> &time_stamp,
                                           ORVEX::Delineated_data_record &, bool daily) {
   // A new station's database takes the station's location.

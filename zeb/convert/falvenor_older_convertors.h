@@ -91,6 +91,8 @@ public:
   bool accept_row(ORVEX::Delineated_data_record &line, const KD_tabular_file_format &format,
                   const std::vector<std::unique_ptr<Import_column>> &columns,
                   const Geolocation_record *header) override;
+  // A station told apart by its coordinates ends its day in its own database.
+  void leaving_database() override;
   // The day change: the tallies of the previous day.
   bool prepare_row(const ORVEX::Date_time_cowl<double> &time_stamp, ORVEX::Delineated_data_record &line,
                    bool daily) override;

@@ -336,6 +336,7 @@ bool Tabular_file_with_TDF_convertor::switch_database_for(const Geocoordinate &c
                     std::fabs(present->get_geolocation().longitude - coordinate.longitude) <= 0.0001f;
   if (same) return true;
   if (arguments.ZEB_files.empty()) return false;
+  if (target_database) leaving_database();
   finish_target_database();
   const std::string designated = arguments.ZEB_files.front();
   arguments.ZEB_files.front() = folder_of(designated) + coordinate_text(coordinate) + ".ZEB";

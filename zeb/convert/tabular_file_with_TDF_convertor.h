@@ -104,6 +104,8 @@ public:
                           const std::vector<std::unique_ptr<Import_column>> &, const Geolocation_record *) {
     return true;
   }
+  // A row of other coordinates is about to switch the target database.
+  virtual void leaving_database() {}
   virtual bool prepare_row(const ORVEX::Date_time_cowl<double> &, ORVEX::Delineated_data_record &, bool) {
     return true;
   }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/os/testdata/run_program.h"
@@ -359,30 +360,38 @@ TEST_F(Dremmick_program, ThePerStationTableImportAggregatesEachStationsHoursInto
   const auto temperature = [](std::size_t station, std::size_t day, int hour) {
     return static_cast<float>(station * 5 + day * 2) + static_cast<float>(hour) * 0.5f;
   };
-  std::string table = "lat,lon,year,doy,hour,temperature\n";
-  for (std::size_t s = 0; s < std::size(hourly::stations); ++s)
-    for (std::size_t d = 0; d < std::size(hourly::days); ++d)
-      for (int h = 0; h < 24; ++h) {
-        const int date = static_cast<int>(hourly::days[d]);
-        std::ostringstream row;
-        row << hourly::stations[s].latitude << ',' << hourly::stations[s].longitude << ',' << date / 1000 << ','
-            << date % 1000 << ',' << h << ',';
-        if (hourly::is_missing(s, d, h))
-          row << "-99";
-        else
-          row << temperature(s, d, h);
-        table += row.str() + "\n";
-      }
+  // Station by station, or day by day with both stations' hours of a day
+  // one after the other (a station ends within its day).
+  const auto table = [&](bool day_by_day) {
+    std::string text = "lat,lon,year,doy,hour,temperature\n";
+    const auto row = [&](std::size_t s, std::size_t d, int h) {
+      const int date = static_cast<int>(hourly::days[d]);
+      std::ostringstream line;
+      line << hourly::stations[s].latitude << ',' << hourly::stations[s].longitude << ',' << date / 1000 << ','
+           << date % 1000 << ',' << h << ',';
+      if (hourly::is_missing(s, d, h))
+        line << "-99";
+      else
+        line << temperature(s, d, h);
+      text += line.str() + "\n";
+    };
+    const std::size_t stations = std::size(hourly::stations), days = std::size(hourly::days);
+    for (std::size_t outer = 0; outer < (day_by_day ? days : stations); ++outer)
+      for (std::size_t inner = 0; inner < (day_by_day ? stations : days); ++inner)
+        for (int h = 0; h < 24; ++h) row(day_by_day ? inner : outer, day_by_day ? outer : inner, h);
+    return text;
+  };
   write_text(path("hourly.TDF"), hourly::description);
-  write_text(path("hourly.csv"), table);
-  for (const bool daily : {true, false}) {
+  for (const auto &[daily, day_by_day] : {std::pair{true, false}, std::pair{true, true}, std::pair{false, false}}) {
     SCOPED_TRACE(daily ? "calculate_daily" : "no daily values");
-    const std::string folder_name = daily ? "daily" : "plain";
+    SCOPED_TRACE(day_by_day ? "day by day" : "station by station");
+    const std::string folder_name = std::string(daily ? "daily" : "plain") + (day_by_day ? "_days" : "");
     std::filesystem::create_directory(path(folder_name));
+    write_text(path(folder_name + "/hourly.csv"), table(day_by_day));
     Convert_response_data_record response;
     response.operation = "import";
     response.ZEB_filename = path(folder_name + "/designated.ZEB");
-    response.target_filename = path("hourly.csv");
+    response.target_filename = path(folder_name + "/hourly.csv");
     response.format_filename = path("hourly.TDF");
     response.calculate_daily = daily;
     ZEB::Convertor_arguments arguments;
