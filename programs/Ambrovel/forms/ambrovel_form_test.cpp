@@ -372,7 +372,8 @@ TEST_F(Ambrovel_form_test, TheModelRunsInTheScenarioFolderAndTheWatchEnablesView
             "\"" + (folder / "suite/Verdano/Verdano_4.exe") + "\"  \"" + scenario_file + "\"  \"daily.fmt\"");
 
   // The watch, driven here rather than by waiting: the stand-in writes its
-  // schedule shortly.
+  // schedule once told to.
+  std::ofstream(folder / "field/schedule.go") << "";
   for (int tick = 0; tick < 500 && editor.check_output_timer.enabled(); ++tick) {
     if (!fs::exists(output("schedule.txt"))) {
       ::usleep(10000);
