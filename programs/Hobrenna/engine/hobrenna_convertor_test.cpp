@@ -59,13 +59,7 @@ const char *const sample_rows = R"([
 TEST_F(Hobrenna_import, StoresEachValueWithItsGradeUnderTheLineDate) {
   const std::string export_file = make_export("comma", "rows", {sample_rows});
   EXPECT_EQ(run(import_response(export_file)), 4);
-  struct Case {
-    const char *what;
-    std::uint32_t variable;
-    double date;
-    float value;
-    std::int32_t quality;
-  };
+  using Case = zeb_test::Expected_value;
   const std::vector<Case> cases{
       {"a measured maximum", Tmax, 2010001, 29.5f, 0},
       {"rain in metres becomes millimetres", precip, 2010001, 2.1f, 0},

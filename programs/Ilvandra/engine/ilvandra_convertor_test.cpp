@@ -83,13 +83,7 @@ TEST_F(Ilvandra_import, EachSectionStoresItsDailyValues) {
       page("40754", "FEBRUARY", 2000, "DAILY SOIL-TEMP., RADIATION (JULE), SUNSHINE & EVAPORATION",
            rows(29, [](int) { return std::string("[[112, \"  1500\"]]"); }), 5, 6);
   EXPECT_EQ(run(wind + "," + temperature + "," + humidity + "," + daily), 4);
-  struct Case {
-    const char *what;
-    std::uint32_t variable;
-    double date;
-    float value;
-    std::int32_t quality;
-  };
+  using Case = zeb_test::Expected_value;
   for (const Case &c : std::vector<Case>{{"10 knots", ws, 2000032, 5.1444f, 0},
                                          {"100 knots is an error high", ws, 2000033, 51.444f, 0},
                                          {"the leap day is read", ws, 2000060, 5.1444f, 0},

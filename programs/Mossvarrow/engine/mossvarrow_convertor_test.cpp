@@ -49,13 +49,7 @@ TEST_F(Mossvarrow_import, MetricColumnsAreStoredInTheirUnitsAndMissingMarkersLog
   ])j";
   EXPECT_EQ(run("station007.csv", rows), 3);
   const std::string db = "station007.ZEB";
-  struct Case {
-    const char *what;
-    std::uint32_t variable;
-    double date;
-    float value;
-    std::int32_t quality;
-  };
+  using Case = zeb_test::Expected_value;
   for (const Case &c :
        std::vector<Case>{{"a maximum", Tmax, 2010005, 25.5f, 0},
                          {"an average", Tavg, 2010005, 20.0f, 0},

@@ -78,13 +78,7 @@ TEST_F(ICASA_Convertor_import, AWeatherFileBecomesTheDatabaseOfItsStation) {
     const std::string source = folder.write("ABCD0101.WTH", crlf ? with_crlf(wth_file) : std::string(wth_file));
     EXPECT_EQ(run(source, "[years]\noffset=1900\n"), 3) << errors.str();
     auto database = open("ABCD0101");
-    struct Case {
-      const char *what;
-      std::uint32_t variable;
-      double date;
-      float value;
-      std::int32_t quality;
-    };
+    using Case = zeb_test::Expected_value;
     for (const Case &c : std::vector<Case>{{"solar radiation", solar, 1982001, 12.5f, 0},
                                            {"maximum temperature", Tmax, 1982001, 25, 0},
                                            {"minimum temperature", Tmin, 1982002, 9, 0},

@@ -82,13 +82,7 @@ TEST_F(Querrasol_import, StoresScaledValuesWithTheQualityOfTheirFlags) {
   ])";
   EXPECT_EQ(run(make_file(flagged_header, records)), 4);
   // 72.5 °F is 22.5 °C; 1.25 inches 31.75 mm; 5.5 mph 2.4587 m/s.
-  struct Case {
-    const char *what;
-    std::uint32_t variable;
-    double date;
-    float value;
-    std::int32_t quality;
-  };
+  using Case = zeb_test::Expected_value;
   for (const Case &c : std::vector<Case>{{"a measured day", Tmax, 2000032, 22.5f, 0},
                                          {"quality flag 5 is estimated", Tmax, 2000033, 22.5f + 0.1f * 5 / 9, 4},
                                          {"measurement flag E is estimated", Tmax, 2000036, 22.5f + 0.4f * 5 / 9, 4},

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,15 @@
 #include "zeb/convert/convertor.h"
 
 namespace zeb_test {
+
+// A value an import is expected to have stored: a row of a test's table.
+struct Expected_value {
+  const char *what;
+  std::uint32_t variable;
+  double date;
+  float value;
+  std::int32_t quality;
+};
 
 class Import_fixture : public ::testing::Test {
 protected:
