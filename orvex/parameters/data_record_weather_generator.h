@@ -2,7 +2,7 @@
 // The data record of the weather-generator converter's library generation:
 // the same record with a hook for years written with two digits, which its
 // date-time entries take when they are declared, and that generation's
-// date-time entry.
+// date-time entry, with its date entry and units entries.
 
 #include <cstdint>
 #include <string>
@@ -14,6 +14,11 @@
 namespace legacy::ORVEX {
 class Date_time_64;
 }
+
+namespace ORVEX {
+class Bidirectional_list;
+class Valid_number;
+}  // namespace ORVEX
 
 namespace weather_generator::ORVEX {
 
@@ -40,6 +45,20 @@ private:
   int16_t two_digit_year_offset;
 };
 
+// A date bound to a line as the newest build reads it; a year offset other
+// than 0 then replaces the century of the year read, as the date-time entry
+// of this generation does.
+class VV_date_entry : public ::ORVEX::VV_date_entry {
+public:
+  VV_date_entry(std::string_view key, ::ORVEX::Date_abstract &date, uint8_t form, int16_t two_digit_year_offset,
+                std::string_view caption = {}, std::string_view hint = {});
+  bool set_str(const char *text) override;
+
+private:
+  ::ORVEX::Date_abstract &date;
+  int16_t two_digit_year_offset;
+};
+
 class Data_record : public ::ORVEX::Data_record {
 public:
   using ::ORVEX::Data_record::Data_record;
@@ -53,6 +72,13 @@ public:
   ::ORVEX::VV_abstract_entry *expect_datetime64(std::string_view key, legacy::ORVEX::Date_time_64 &date_time,
                                                 bool text_form, std::string_view caption = {},
                                                 std::string_view hint = {});
+  ::ORVEX::VV_abstract_entry *expect_date(std::string_view key, ::ORVEX::Date_abstract &date, uint8_t form = 0,
+                                          std::string_view caption = {}, std::string_view hint = {});
+  // When the number's units are shown: key_units (its stored units) and
+  // key_units_shown (its shown units), appended to entries as they are,
+  // without looking for earlier entries of the keys. Returns whether they
+  // were appended.
+  bool expect_parameter_units(::ORVEX::Valid_number &number, ::ORVEX::Bidirectional_list &entries);
 };
 
 }  // namespace weather_generator::ORVEX

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "orvex/chronometry/date_clad_32.h"
 #include "orvex/chronometry/legacy_date_time_64.h"
 #include "orvex/chronometry/legacy_temporal.h"
 #include "orvex/validate/valid_number.h"
@@ -44,6 +45,39 @@ TEST(weather_generator_Data_record, DateTimesTakeTheRecordsTwoDigitYearOffset) {
   // A second declaration of the key keeps the first binding.
   Date_time_64 other(0.0, legacy::weather_generator_rules);
   EXPECT_EQ(twentieth.expect_datetime64("date", other, true), offset_entry);
+}
+
+TEST(weather_generator_Data_record, DatesTakeTheRecordsTwoDigitYearOffset) {
+  struct Case {
+    const char *text;
+    int32_t with_offset;
+    int32_t without;
+  } cases[] = {
+      {"5001", 1905001, 5001},           // year 5 day 1
+      {"97032", 1997032, 97032},         // a two-digit year
+      {"2004060", 1904060, 2004060},     // the century is replaced, as for date-times
+      {"1997-02-01", 1997032, 1997032},  // a date text: the century stays
+  };
+  for (const Case &c : cases) {
+    ORVEX::Date_clad_32 offset_date(0);
+    ORVEX::Date_clad_32 plain_date(0);
+    Twentieth_century_record twentieth("station");
+    Data_record plain("station");
+    twentieth.expect_structure(false);
+    plain.expect_structure(false);
+    ORVEX::VV_abstract_entry *offset_entry = twentieth.expect_date("start", offset_date);
+    ORVEX::VV_abstract_entry *plain_entry = plain.expect_date("start", plain_date);
+    ASSERT_NE(offset_entry, nullptr);
+    EXPECT_EQ(offset_entry->get_type(), ORVEX::VV_type::date);
+    offset_entry->set_str(c.text);
+    plain_entry->set_str(c.text);
+    EXPECT_EQ(offset_date.get_date32(), c.with_offset) << c.text;
+    EXPECT_EQ(plain_date.get_date32(), c.without) << c.text;
+
+    // A second declaration of the key keeps the first binding.
+    ORVEX::Date_clad_32 other(0);
+    EXPECT_EQ(twentieth.expect_date("start", other), offset_entry);
+  }
 }
 
 TEST(weather_generator_VV_datetime64_entry, WritesTheNumberWith30DecimalsAndTheText) {

@@ -281,7 +281,7 @@ private:
   Form form;
 };
 
-class VV_date_entry final : public VV_base_entry {
+class VV_date_entry : public VV_base_entry {
 public:
   VV_date_entry(std::string_view key, Date_abstract &date, uint8_t form, std::string_view caption = {},
                 std::string_view hint = {});

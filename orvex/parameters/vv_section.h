@@ -84,7 +84,7 @@ public:
   virtual uint32_t get_element_count() const = 0;
 
   // Raises the count to the given one; with keep set the count stays.
-  void set_count(uint16_t new_count, bool keep);
+  virtual void set_count(uint16_t new_count, bool keep);
   uint16_t get_count() const { return count; }
   uint16_t &ref_count() { return count; }
   const std::string &get_label() const { return label; }
