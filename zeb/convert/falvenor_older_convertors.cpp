@@ -12,6 +12,7 @@
 #include "orvex/quality/quality.h"
 #include "orvex/tabular/tabular_codes.h"
 #include "orvex/tabular/tabular_layout.h"
+#include "orvex/units/units_code_from_label.h"
 #include "zeb/convert/convertor.h"
 #include "zeb/convert/tabular_text_target.h"
 #include "zeb/convert/zeb_code_services.h"
@@ -83,6 +84,11 @@ void apply_older_layout(const ORVEX::Delineation_layout &layout, ORVEX::Delineat
           : std::string(layout.quote());
   delineation.separation.decimal = layout.decimal_mark.empty() ? '.' : layout.decimal_mark.front();
 }
+
+// The columns of these builds read units labels with the older table of
+// fourteen special labels ("mbar" the hectopascal).
+const ORVEX::Tabular_column::Key_set older_column_keys{true, true, true, true,
+                                                       weather_generator::ORVEX::units_code_from_label};
 
 const Common_weather_creators &standard_layouts() {
   static const Common_weather_creators creators(0);
@@ -180,6 +186,7 @@ std::uint16_t year_of_file_name(const std::string &file_name) {
 Falvenor_convertor_2016::Falvenor_convertor_2016(Convertor_arguments &arguments_, std::ostream &errors_,
                                                  std::ostream &log_)
     : Falvenor_convertor(arguments_, errors_, log_) {
+  TDF.column_keys = &older_column_keys;
   older_parameter_rules = true;
   DMS_text_reading = DMS_reading::whole_text;
   rules.missing_values_stored = true;

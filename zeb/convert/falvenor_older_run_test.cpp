@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "orvex/parameters/item_walk.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "zeb/convert/tdf_convertor_test_support.h"
@@ -247,6 +248,49 @@ TEST_F(Falvenor_older_builds, The2016BuildReadsDegreesMinutesAndSecondsOfHeaderT
   ASSERT_TRUE(database.initialize());
   ASSERT_NE(database.get_geolocation_record(), nullptr);
   EXPECT_NEAR(database.get_geolocation_record()->get_geolocation().latitude, -40.203611, 1e-4);
+}
+
+TEST_F(Falvenor_older_builds, TheOlderBuildsReadUnitsLabelsByTheirFourteenSpecialLabels) {
+  const struct {
+    const char *label;
+    std::uint32_t older, newest;
+  } cases[] = {
+      {"mbar", 0x5802, 0x5802},  // hectopascal
+      {"\xBA"
+       "Cd",
+       0x19000100, 0x19000100},  // the masculine ordinal read as the degree sign
+      {"Whr/m\xB2", 0x28804D00, 0x28804D00},
+      {"kg ha", 0xFFFF, 0x2A020603},  // not split at the blank: one simple label
+      {"cfs", 0xB005, 0x1680B005},    // no special label of these builds
+      {"YYYYDDD", 0x1001, 0x1001},
+      {"HH:MM", 0x1000, 0x1000},
+  };
+  std::string format = "[format]\ncolumn:count=" + std::to_string(std::size(cases)) + "\n";
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    format += "[column:" + std::to_string(i + 1) + "]\nname=c" + std::to_string(i + 1) +
+              "\ndata_type=float32\nunits=" + cases[i].label + "\n";
+  write_text(path("units.TDF"), format);
+  std::ostringstream errors, log;
+  ZEB::Convertor_arguments arguments;
+  arguments.operation = "import";
+  arguments.format_file_word = path("units.TDF");
+  const auto units_of = [&](Falvenor_convertor &convertor) {
+    convertor.load_format();
+    std::vector<std::uint32_t> codes;
+    ORVEX::for_each_item(convertor.TDF.columns, [&](ORVEX::Item *item) {
+      codes.push_back(dynamic_cast<ORVEX::Tabular_column *>(item)->get_units_code());
+    });
+    return codes;
+  };
+  Falvenor_convertor newest(arguments, errors, log);
+  ZEB::Falvenor_convertor_2016 older(arguments, errors, log);
+  const std::vector<std::uint32_t> newest_codes = units_of(newest), older_codes = units_of(older);
+  ASSERT_EQ(older_codes.size(), std::size(cases));
+  ASSERT_EQ(newest_codes.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(older_codes[i], cases[i].older) << cases[i].label;
+    EXPECT_EQ(newest_codes[i], cases[i].newest) << cases[i].label;
+  }
 }
 
 TEST_F(Falvenor_older_builds, RefusesAnOperationThatIsNotExactlyImportOrExport) {
