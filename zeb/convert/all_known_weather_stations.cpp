@@ -446,6 +446,7 @@ bool All_known_weather_stations::provide_Canadian_stations() {
   const std::optional<std::string> file_name = find_list_file("StationCatOct20_99.DBF");
   if (!file_name) return false;
   auto table = std::make_unique<ORVEX::Dynamic_string_indexed_dBase_data_source>(*file_name, "STATIONID", 1);
+  table->field_names_end_at_comma = dBase_field_names_end_at_comma;
   if (!table->initialize()) return false;
   Canadian_stations = std::move(table);
   return true;

@@ -121,6 +121,10 @@ public:
   // The home state of the Quarnish network (a setting; none by default).
   std::int16_t Quarnish_home_state_code = 0;
   std::string Quarnish_home_state_name;
+  // Whether a dBase catalogue's field names end at a comma (the library's
+  // rule) or keep their eleven bytes, commas included (the 2014 build's);
+  // set before the first look-up.
+  bool dBase_field_names_end_at_comma = true;
 
   // How many times each list file was read (for tests of the lazy loading).
   int NCDC_loads = 0, UCAR_loads = 0, WMO_loads = 0;

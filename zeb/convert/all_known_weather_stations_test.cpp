@@ -232,6 +232,24 @@ TEST(All_known_weather_stations, CanadianStationsComeFromTheDbaseCatalogue) {
   EXPECT_EQ(stations.find_geolocation("9999999"), nullptr);
 }
 
+TEST(All_known_weather_stations, DbaseFieldNamesEndAtACommaUnlessTheOlderRuleKeepsThem) {
+  test_support::Temporary_folder folder;
+  const std::string table = folder.make_folder("convert") + "/StationCatOct20_99.DBF";
+  ASSERT_EQ(
+      test_support::run_program({"/usr/bin/python3", TESTDATA_DIR "/make_station_dbf.py", table, "NAME,OLD"}).status,
+      0);
+  for (const bool end_at_comma : {true, false}) {
+    All_known_weather_stations stations(folder.path().string());
+    stations.dBase_field_names_end_at_comma = end_at_comma;
+    stations.set_network(network_Canadian);
+    const std::unique_ptr<Geolocation> found = stations.find_geolocation("5010480");
+    ASSERT_NE(found, nullptr) << end_at_comma;
+    // Kept whole, "NAME,OLD" is no field the catalogue reads.
+    EXPECT_EQ(found->station_name, end_at_comma ? "BRANDON A" : "") << end_at_comma;
+    EXPECT_NEAR(found->latitude, 49.91, 1e-4);
+  }
+}
+
 TEST(All_known_weather_stations, CanadianLookupOfTheRowReadLastReadsNothing) {
   test_support::Temporary_folder folder;
   const std::string table = folder.make_folder("convert") + "/StationCatOct20_99.DBF";

@@ -30,13 +30,12 @@ struct Suite_globals {
 };
 Suite_globals globals;
 
-// The station lists live below the suite's ZEB folder.
+}  // namespace
+
 std::string station_list_folder() {
   auto *suite = dynamic_cast<VD::Suite_Directory *>(ORVEX::OS_FS::suite_directory);
   return suite ? std::string(suite->ZEB().c_str()) : std::string();
 }
-
-}  // namespace
 
 void setup_suite_globals(const char *, const ORVEX::OS_FS::Library_build_layout &layout) {
   if (globals.settings) return;

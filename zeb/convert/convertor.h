@@ -169,6 +169,9 @@ void setup_suite_globals(const char *program_path,
                          const ORVEX::OS_FS::Library_build_layout &layout = ORVEX::OS_FS::newest_layout);
 void release_suite_globals();
 Nimbrel_Settings *suite_settings();
+// Where the station lists live: below the suite's ZEB folder (empty
+// without a suite folder).
+std::string station_list_folder();
 
 // The daily creation layouts of the weather elements whose records hold
 // measured values (default quality 0).

@@ -12,6 +12,7 @@
 #include "orvex/quality/quality.h"
 #include "orvex/tabular/tabular_codes.h"
 #include "orvex/tabular/tabular_layout.h"
+#include "orvex/units/units_code_from_label.h"
 #include "zeb/convert/convertor.h"
 #include "zeb/convert/tabular_text_target.h"
 #include "zeb/convert/zeb_code_services.h"
@@ -83,6 +84,11 @@ void apply_older_layout(const ORVEX::Delineation_layout &layout, ORVEX::Delineat
           : std::string(layout.quote());
   delineation.separation.decimal = layout.decimal_mark.empty() ? '.' : layout.decimal_mark.front();
 }
+
+// The columns of these builds read units labels with the older table of
+// fourteen special labels ("mbar" the hectopascal).
+const ORVEX::Tabular_column::Key_set older_column_keys{true, true, true, true,
+                                                       weather_generator::ORVEX::units_code_from_label};
 
 const Common_weather_creators &standard_layouts() {
   static const Common_weather_creators creators(0);
@@ -180,6 +186,7 @@ std::uint16_t year_of_file_name(const std::string &file_name) {
 Falvenor_convertor_2016::Falvenor_convertor_2016(Convertor_arguments &arguments_, std::ostream &errors_,
                                                  std::ostream &log_)
     : Falvenor_convertor(arguments_, errors_, log_) {
+  TDF.column_keys = &older_column_keys;
   older_parameter_rules = true;
   DMS_text_reading = DMS_reading::whole_text;
   rules.missing_values_stored = true;
@@ -272,7 +279,8 @@ double Daily_tally::vector_mean_direction() const {
 
 Falvenor_convertor_2014::Falvenor_convertor_2014(Convertor_arguments &arguments_, std::ostream &errors_,
                                                  std::ostream &log_)
-    : Falvenor_convertor_2016(arguments_, errors_, log_) {
+    : Falvenor_convertor_2016(arguments_, errors_, log_), stations(station_list_folder(), &log_) {
+  stations.dBase_field_names_end_at_comma = false;
   rules.marker_number_for_precipitation = true;
   DMS_text_reading = DMS_reading::hemisphere_ends;
   const std::string *designated = arguments.primary_ZEB_file();
@@ -285,6 +293,18 @@ Falvenor_convertor_2014::~Falvenor_convertor_2014() = default;
 const Data_record_creation_layout *Falvenor_convertor_2014::creation_layout_for(std::uint32_t variable_code) {
   if (variable_code == variable_solar_radiation) return &solar_radiation_average_layout();
   return standard_layouts().find_creation_layout(variable_code);
+}
+
+std::uint16_t Falvenor_convertor_2014::load_format() {
+  const std::uint16_t record_code = Falvenor_convertor_2016::load_format();
+  if (const std::optional<std::string> file = arguments.format_file()) stations.set_network_by_keyword(*file);
+  auto fields = TDF.metadata_fields.iterator();
+  for (ORVEX::Item *item = fields->first(); item; item = fields->next())
+    if (const auto *field = dynamic_cast<const KD_metadata_field *>(item);
+        field && field->field.is(Field_data_clad::ZEB_location) &&
+        field->location_variable.is(KD_metadata_field::Location_var_clad::ISO_6709_2008))
+      delete fields->detach_current();
+  return record_code;
 }
 
 bool Falvenor_convertor_2014::aggregating() const {
@@ -329,9 +349,10 @@ bool Falvenor_convertor_2014::accept_row(ORVEX::Delineated_data_record &, const 
     finish_target_database();
     target_database.reset();
   }
+  catalogue_location = geolocation_record || station.empty() ? nullptr : stations.find_geolocation(station);
+  const Geolocation *location = geolocation_record ? &geolocation_record->get_geolocation() : catalogue_location.get();
   std::string file = station;
-  if (arguments.use_station_name && geolocation_record && !geolocation_record->get_geolocation().station_name.empty())
-    file = geolocation_record->get_geolocation().station_name;
+  if (arguments.use_station_name && location && !location->station_name.empty()) file = location->station_name;
   arguments.ZEB_files.assign(1, database_folder + file_name_of_station(file) + ".ZEB");
   current_station = station;
   validator.reset();
@@ -345,8 +366,13 @@ void Falvenor_convertor_2014::leaving_database() {
 bool Falvenor_convertor_2014::prepare_row(const ORVEX::Date_time_cowl<double> &time_stamp,
                                           ORVEX::Delineated_data_record &, bool daily) {
   // A new station's database takes the station's location.
-  if (target_database && geolocation_record && !target_database->get_geolocation_record())
-    target_database->take_geolocation_record(std::make_unique<Geolocation_record>(*geolocation_record));
+  if (target_database) {
+    if (geolocation_record && !target_database->get_geolocation_record())
+      target_database->take_geolocation_record(std::make_unique<Geolocation_record>(*geolocation_record));
+    else if (catalogue_location && !target_database->get_geolocation_record())
+      target_database->take_geolocation_record(std::make_unique<Geolocation_record>(*catalogue_location));
+    catalogue_location.reset();
+  }
   row_daily = daily;
   const std::int32_t date = date_of(time_stamp.get_datetime64());
   if (tally_date && tally_date != date) {

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "orvex/tabular/older_delineation_text_file.h"
+#include "zeb/convert/all_known_weather_stations.h"
 #include "zeb/convert/falvenor_convertor.h"
 #include "zeb/convert/weather_validator.h"
 
@@ -84,6 +85,9 @@ public:
   Falvenor_convertor_2014(Convertor_arguments &arguments, std::ostream &errors, std::ostream &log);
   ~Falvenor_convertor_2014() override;
 
+  // This build's location items have no ISO 6709 point: a header field of
+  // that item is none of its fields and is neither read nor written.
+  std::uint16_t load_format() override;
   // The standard daily layout of a standard weather variable.
   const Data_record_creation_layout *creation_layout_for(std::uint32_t variable_code) override;
   // The row's station: skips a row of another station than the filter's,
@@ -107,6 +111,10 @@ public:
   // The station identifier of the current row and database.
   const std::string &station() const { return current_station; }
 
+  // The station catalogue (its network chosen by words of the format file's
+  // name): a new station's location when no header field gives one.
+  All_known_weather_stations stations;
+
 private:
   bool aggregating() const;
   void write_tallies();
@@ -117,6 +125,8 @@ private:
   Daily_tally tallies[6];
   std::int32_t tally_date = 0;  // YYYYDDD, 0: none
   std::string current_station;
+  // The catalogue's entry of the current station, until its database has it.
+  std::unique_ptr<Geolocation> catalogue_location;
   std::string database_folder;
   bool row_daily = false;
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "orvex/parameters/item_walk.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "zeb/convert/tdf_convertor_test_support.h"
@@ -249,6 +250,49 @@ TEST_F(Falvenor_older_builds, The2016BuildReadsDegreesMinutesAndSecondsOfHeaderT
   EXPECT_NEAR(database.get_geolocation_record()->get_geolocation().latitude, -40.203611, 1e-4);
 }
 
+TEST_F(Falvenor_older_builds, TheOlderBuildsReadUnitsLabelsByTheirFourteenSpecialLabels) {
+  const struct {
+    const char *label;
+    std::uint32_t older, newest;
+  } cases[] = {
+      {"mbar", 0x5802, 0x5802},  // hectopascal
+      {"\xBA"
+       "Cd",
+       0x19000100, 0x19000100},  // the masculine ordinal read as the degree sign
+      {"Whr/m\xB2", 0x28804D00, 0x28804D00},
+      {"kg ha", 0xFFFF, 0x2A020603},  // not split at the blank: one simple label
+      {"cfs", 0xB005, 0x1680B005},    // no special label of these builds
+      {"YYYYDDD", 0x1001, 0x1001},
+      {"HH:MM", 0x1000, 0x1000},
+  };
+  std::string format = "[format]\ncolumn:count=" + std::to_string(std::size(cases)) + "\n";
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    format += "[column:" + std::to_string(i + 1) + "]\nname=c" + std::to_string(i + 1) +
+              "\ndata_type=float32\nunits=" + cases[i].label + "\n";
+  write_text(path("units.TDF"), format);
+  std::ostringstream errors, log;
+  ZEB::Convertor_arguments arguments;
+  arguments.operation = "import";
+  arguments.format_file_word = path("units.TDF");
+  const auto units_of = [&](Falvenor_convertor &convertor) {
+    convertor.load_format();
+    std::vector<std::uint32_t> codes;
+    ORVEX::for_each_item(convertor.TDF.columns, [&](ORVEX::Item *item) {
+      codes.push_back(dynamic_cast<ORVEX::Tabular_column *>(item)->get_units_code());
+    });
+    return codes;
+  };
+  Falvenor_convertor newest(arguments, errors, log);
+  ZEB::Falvenor_convertor_2016 older(arguments, errors, log);
+  const std::vector<std::uint32_t> newest_codes = units_of(newest), older_codes = units_of(older);
+  ASSERT_EQ(older_codes.size(), std::size(cases));
+  ASSERT_EQ(newest_codes.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(older_codes[i], cases[i].older) << cases[i].label;
+    EXPECT_EQ(newest_codes[i], cases[i].newest) << cases[i].label;
+  }
+}
+
 TEST_F(Falvenor_older_builds, RefusesAnOperationThatIsNotExactlyImportOrExport) {
   write_text(path("daily.TDF"), daily_TDF);
   write_text(path("table.txt"), "year,doy,precip,tmax\n2001,1,0.5,12.5\n");
@@ -422,6 +466,80 @@ TEST_F(Falvenor_older_builds, The2014BuildImportsOneDatabasePerStation) {
             0);
   EXPECT_TRUE(std::filesystem::exists(path("filtered/ST02.ZEB")));
   EXPECT_FALSE(std::filesystem::exists(path("filtered/ST01.ZEB")));
+}
+
+TEST_F(Falvenor_older_builds, The2014BuildKnowsNoISO6709HeaderItem) {
+  write_text(path("site.TDF"),
+             "[format]\nmetadata_field:count=2\ncolumn:count=3\n[column_headers]\nrows=1\n"
+             "[metadata_field:1]\nrow=1\npos=4\nwidth=4\nfield=ZEB_location\nlocation_variable=station_ID\n"
+             "[metadata_field:2]\nrow=1\npos=12\nfield=ZEB_location\nlocation_variable=ISO 6709:2008\n"
+             "[detail_lines]\ntime_step_units=d\n"
+             "[column:1]\nname=year\ndata_type=int16\nunits=year\nrecord_date=true\n"
+             "[column:2]\nname=doy\ndata_type=int16\nunits=DOY\nrecord_date=true\n"
+             "[column:3]\nname=rain\ndata_type=float32\nunits=mm\nvariable_code=5820001\n");
+  write_text(path("site.txt"), "ID ST09 at +40.25-075.50/\nyear\tdoy\train\n2014\t1\t1.5\n");
+  for (const Build build : {Build::b2016, Build::b2014}) {
+    const std::string folder_name = build == Build::b2014 ? "db2014" : "db2016";
+    std::filesystem::create_directory(path(folder_name));
+    const std::string database_name = path(folder_name + "/ST09.ZEB");
+    const Outcome r = run(build, {"operation=import", "format_filename=" + path("site.TDF"),
+                                  "target_filename=" + path("site.txt"), "ZEB_filename=" + database_name});
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_FLOAT_EQ(stored_value(database_name, precipitation, 2014001).value, 1.5f) << folder_name;
+    ZEB::Database_file_indexed database(database_name.c_str(), ORVEX::binary_mode_read, false);
+    ASSERT_TRUE(database.initialize());
+    ASSERT_NE(database.get_geolocation_record(), nullptr) << folder_name;
+    const Geolocation &where = database.get_geolocation_record()->get_geolocation();
+    EXPECT_EQ(where.station_ID, "ST09");
+    if (build == Build::b2016) {
+      EXPECT_NEAR(where.latitude, 40.25, 1e-4);
+      EXPECT_NEAR(where.longitude, -75.5, 1e-4);
+    } else {  // the point is no item of this build: the coordinates stay unset
+      EXPECT_FALSE(where.presence & Geolocation::geocoordinate_present);
+      EXPECT_NEAR(where.latitude, 0.0, 1e-3);
+    }
+  }
+}
+
+TEST_F(Falvenor_older_builds, The2014BuildLocatesANewStationByTheCatalogue) {
+  // A station list of the network that the format file's name chooses
+  // (13 heading lines, then a station).
+  std::string list;
+  for (int line = 0; line < 13; ++line) list += "heading\n";
+  folder.write("lists/convert/stations/WMO/globalSOD_stnlist-sorted.txt",
+               list + "725650        DENVER              US +4512 -12030  1611\n");
+  write_text(path("WMO daily.TDF"),
+             "[format]\ncolumn:count=4\n[column_headers]\nrows=1\n"
+             "[detail_lines]\ntime_step_units=d\n[identification]\nID_column=1\n"
+             "[column:1]\nname=station\ndata_type=string\n"
+             "[column:2]\nname=year\ndata_type=int16\nunits=year\nrecord_date=true\n"
+             "[column:3]\nname=doy\ndata_type=int16\nunits=DOY\nrecord_date=true\n"
+             "[column:4]\nname=rain\ndata_type=float32\nunits=mm\nvariable_code=5820001\n");
+  write_text(path("rows.txt"), "station\tyear\tdoy\train\n725650\t2014\t1\t2\nUNKNOWN\t2014\t1\t3\n");
+  std::ostringstream errors, log;
+  ZEB::Convertor_arguments arguments;
+  arguments.operation = "import";
+  arguments.format_file_word = path("WMO daily.TDF");
+  arguments.target_file = path("rows.txt");
+  arguments.ZEB_files.push_back(path("x.ZEB"));
+  arguments.use_station_name = true;
+  {
+    ZEB::Falvenor_convertor_2014 convertor(arguments, errors, log);
+    convertor.stations.set_station_list_folder(path("lists"));
+    EXPECT_EQ(convertor.convert(), 0) << errors.str();
+  }
+  // Named after the catalogue's station name, located by its entry.
+  ASSERT_TRUE(std::filesystem::exists(path("DENVER.ZEB"))) << errors.str();
+  EXPECT_FLOAT_EQ(stored_value(path("DENVER.ZEB"), precipitation, 2014001).value, 2.0f);
+  {
+    ZEB::Database_file_indexed database(path("DENVER.ZEB").c_str(), ORVEX::binary_mode_read, false);
+    ASSERT_TRUE(database.initialize());
+    ASSERT_NE(database.get_geolocation_record(), nullptr);
+    EXPECT_NEAR(database.get_geolocation_record()->get_geolocation().latitude, 45.12, 1e-3);
+    EXPECT_NEAR(database.get_geolocation_record()->get_geolocation().longitude, -120.3, 1e-3);
+  }
+  // A station the catalogue does not know keeps its identifier and no location.
+  EXPECT_FLOAT_EQ(stored_value(path("UNKNOWN.ZEB"), precipitation, 2014001).value, 3.0f);
 }
 
 TEST_F(Falvenor_older_builds, The2014BuildScreensEveryValueByItsStationsValidator) {

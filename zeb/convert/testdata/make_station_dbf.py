@@ -1,6 +1,7 @@
 """Writes a small dBase III station catalogue (STATIONID, NAME, PROVINCE,
 LATDD, LONGDD, ELEV) with the struct module, then reads it back with dbfread
-as an independent check. Usage: make_station_dbf.py <output.dbf>"""
+as an independent check. Usage: make_station_dbf.py <output.dbf> [name field]
+(the name field's stored name, by default NAME)"""
 import struct
 import sys
 
@@ -17,7 +18,8 @@ def cell(value, kind, length, decimals):
     return ("%*.*f" % (length, decimals, value)).encode("ascii")
 
 
-def main(path):
+def main(path, name_field="NAME"):
+    FIELDS[1] = (name_field,) + FIELDS[1][1:]
     record_length = 1 + sum(f[2] for f in FIELDS)
     header_length = 32 + 32 * len(FIELDS) + 1
     out = bytearray(struct.pack("<BBBBIHH20x", 3, 99, 10, 20, len(ROWS), header_length, record_length))
@@ -36,4 +38,4 @@ def main(path):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    main(*sys.argv[1:3])
