@@ -150,3 +150,8 @@ const char *Geocoordinate::label_string(std::string &buffer) const {
   }
   return buffer.c_str();
 }
+
+bool legacy::ORVEX::Geocoordinate_2014::is_valid() const {
+  const auto near_zero = [](float degrees) { return degrees > -0.0001f && degrees < 0.0001f; };
+  return !(near_zero(latitude) && near_zero(longitude));
+}

@@ -133,3 +133,17 @@ public:
   // seconds.
   const Geocoordinate_format *format = nullptr;
 };
+
+namespace legacy::ORVEX {
+
+// The 2014 build's position: no default elevation (an empty one holds the
+// "not set" value there too, a copy keeps the copied elevation as it is), and
+// unset only when latitude and longitude both lie within 0.0001 of 0.
+class Geocoordinate_2014 : public ::Geocoordinate {
+public:
+  Geocoordinate_2014() { elevation = not_set; }
+  explicit Geocoordinate_2014(const ::Geocoordinate &other) : ::Geocoordinate(other) {}
+  bool is_valid() const override;
+};
+
+}  // namespace legacy::ORVEX

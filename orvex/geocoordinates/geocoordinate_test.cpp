@@ -41,6 +41,41 @@ TEST(Geocoordinate, ValidityAroundTheNotSetValue) {
     EXPECT_EQ(at(c.latitude, c.longitude).is_valid(), c.valid) << c.latitude << " " << c.longitude;
 }
 
+TEST(Geocoordinate_2014, UnsetOnlyWhenBothCoordinatesLieNearZero) {
+  struct Case {
+    float latitude, longitude;
+    bool valid;
+  };
+  const Case cases[] = {
+      {45.0f, 0.0f, true},       {0.0f, 30.0f, true},         {45.0f, 0.00001f, true},
+      {0.00001f, 0.0001f, true}, {-0.0001f, 0.0f, true},      {0.00005f, -0.00005f, false},
+      {0.0f, 0.0f, false},       {0.00001f, 0.00001f, false}, {-0.00009f, 0.00009f, false},
+  };
+  for (const Case &c : cases) {
+    legacy::ORVEX::Geocoordinate_2014 position;
+    position.set_latitude_dec_deg(c.latitude);
+    position.set_longitude_dec_deg(c.longitude);
+    EXPECT_EQ(position.is_valid(), c.valid) << c.latitude << " " << c.longitude;
+  }
+}
+
+TEST(Geocoordinate_2014, HasNoDefaultElevation) {
+  legacy::ORVEX::Geocoordinate_2014 empty;
+  EXPECT_FALSE(empty.is_valid());
+  empty.set_latitude_dec_deg(45.0f);
+  empty.set_longitude_dec_deg(-120.0f);
+  EXPECT_FLOAT_EQ(empty.elevation, 0.00001f);
+  Geocoordinate at_sea_level;
+  at_sea_level.set_latitude_dec_deg(0.0f);
+  at_sea_level.set_longitude_dec_deg(30.0f);
+  at_sea_level.set_elevation_meter(0.0f);
+  const legacy::ORVEX::Geocoordinate_2014 copy(at_sea_level);
+  EXPECT_EQ(copy.elevation, 0.0f);
+  EXPECT_TRUE(copy.is_valid());
+  // The newest build starts at 840 m.
+  EXPECT_FLOAT_EQ(Geocoordinate().elevation, 840.0f);
+}
+
 TEST(Geocoordinate, TheMarkerSetAsADecimalStaysUnset) {
   Geocoordinate position;
   position.set_latitude_dec_deg(12.0);

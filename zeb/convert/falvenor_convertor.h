@@ -74,6 +74,8 @@ public:
   std::uint16_t metadata_day_of_year = 0;
 
 protected:
+  // The location the header fields fill, made on the first of them.
+  virtual Geolocation &ensure_geolocation();
   // Whether the target is a workbook: an .xls name.
   virtual bool reads_workbook(const std::string &target) const;
   // The format file read once more with the older key set (file type,
@@ -91,7 +93,6 @@ private:
   void place_regions();
   // How fields are told apart, from the older form's layout keys of the file.
   void take_layout_keys(const std::string &file);
-  Geolocation &ensure_geolocation();
   // Imports the line the cell record gathered when row is another row;
   // whether a line was imported.
   bool commit_pending_row(std::uint32_t row);

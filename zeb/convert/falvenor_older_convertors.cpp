@@ -307,6 +307,13 @@ std::uint16_t Falvenor_convertor_2014::load_format() {
   return record_code;
 }
 
+Geolocation &Falvenor_convertor_2014::ensure_geolocation() {
+  const bool made = !geolocation_record;
+  Geolocation &where = Falvenor_convertor::ensure_geolocation();
+  if (made) where.elevation = legacy::ORVEX::Geocoordinate_2014().elevation;
+  return where;
+}
+
 bool Falvenor_convertor_2014::aggregating() const {
   return arguments.calculate_daily &&
          compare_time_steps(static_cast<std::uint32_t>(TDF.detail_lines.time_step_units.get_int32()), time_step::day) <
@@ -424,8 +431,10 @@ Weather_validator &Falvenor_convertor_2014::station_validator() {
     const Geolocation_record *location = target_database && target_database->get_geolocation_record()
                                              ? target_database->get_geolocation_record()
                                              : geolocation_record.get();
+    // By this build's validity, so a station on the equator is bounded too.
     if (location && (location->get_geolocation().presence & Geolocation::geocoordinate_present))
-      validator->provide_solar_irradiance(location->get_geolocation());
+      if (const legacy::ORVEX::Geocoordinate_2014 site(location->get_geolocation()); site.is_valid())
+        validator->provide_solar_irradiance(site);
   }
   return *validator;
 }

@@ -115,6 +115,11 @@ public:
   // name): a new station's location when no header field gives one.
   All_known_weather_stations stations;
 
+protected:
+  // A header location of this build has no default elevation: without an
+  // elevation field it holds the "not set" value.
+  Geolocation &ensure_geolocation() override;
+
 private:
   bool aggregating() const;
   void write_tallies();

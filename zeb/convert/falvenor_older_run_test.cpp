@@ -501,6 +501,33 @@ TEST_F(Falvenor_older_builds, The2014BuildKnowsNoISO6709HeaderItem) {
   }
 }
 
+TEST_F(Falvenor_older_builds, The2014BuildGivesAHeaderLocationWithoutElevationNone) {
+  write_text(
+      path("site.TDF"),
+      "[format]\nmetadata_field:count=2\ncolumn:count=3\n[column_headers]\nrows=1\n"
+      "[metadata_field:1]\nrow=1\npos=1\nwidth=6\nfield=ZEB_location\nlocation_variable=latitude_decimal_degrees\n"
+      "[metadata_field:2]\nrow=1\npos=8\nfield=ZEB_location\nlocation_variable=longitude_decimal_degrees\n"
+      "[detail_lines]\ntime_step_units=d\n"
+      "[column:1]\nname=year\ndata_type=int16\nunits=year\nrecord_date=true\n"
+      "[column:2]\nname=doy\ndata_type=int16\nunits=DOY\nrecord_date=true\n"
+      "[column:3]\nname=rain\ndata_type=float32\nunits=mm\nvariable_code=5820001\n");
+  write_text(path("site.txt"), "0.0000 30.5\nyear\tdoy\train\n2014\t1\t1.5\n");
+  for (const Build build : {Build::b2016, Build::b2014}) {
+    const std::string database_name = path(build == Build::b2014 ? "equator2014.ZEB" : "equator2016.ZEB");
+    const Outcome r = run(build, {"operation=import", "format_filename=" + path("site.TDF"),
+                                  "target_filename=" + path("site.txt"), "ZEB_filename=" + database_name});
+    ASSERT_EQ(r.status, 0) << r.errors;
+    ZEB::Database_file_indexed database(database_name.c_str(), ORVEX::binary_mode_read, false);
+    ASSERT_TRUE(database.initialize());
+    ASSERT_NE(database.get_geolocation_record(), nullptr) << database_name;
+    const Geolocation &where = database.get_geolocation_record()->get_geolocation();
+    EXPECT_NEAR(where.latitude, 0.0, 1e-6);
+    EXPECT_NEAR(where.longitude, 30.5, 1e-4);
+    EXPECT_FLOAT_EQ(where.elevation, build == Build::b2014 ? 0.00001f : 840.0f) << database_name;
+    EXPECT_TRUE(legacy::ORVEX::Geocoordinate_2014(where).is_valid());
+  }
+}
+
 TEST_F(Falvenor_older_builds, The2014BuildLocatesANewStationByTheCatalogue) {
   // A station list of the network that the format file's name chooses
   // (13 heading lines, then a station).
