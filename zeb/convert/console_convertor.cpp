@@ -24,18 +24,19 @@ void Convertor::report(const std::string &message) {
   error = true;
 }
 
+void pause_at_terminal() {
+  if (!platform::os::standard_input_is_terminal()) return;
+  std::cout << "Press [Return] key or click [X] close button." << std::endl;
+  platform::os::wait_for_key_press();
+}
+
 int Convertor::convert() {
   int result = 1;
   if (!arguments.problem.empty())
     report("error: " + arguments.problem);
   else
     result = arguments.is_import() ? perform_import() : perform_export();
-  // The pause keeps a console window open over the message; only a person
-  // at a terminal can answer it.
-  if (error && platform::os::standard_input_is_terminal()) {
-    std::cout << "Press [Return] key or click [X] close button." << std::endl;
-    platform::os::wait_for_key_press();
-  }
+  if (error) pause_at_terminal();
   return result;
 }
 

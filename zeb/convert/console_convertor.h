@@ -24,6 +24,11 @@
 
 namespace ZEB::console {
 
+// After an error: "Press [Return] key or click [X] close button." and one key
+// press, so that a console window stays open over the message; only a person
+// at a terminal is asked and waited for.
+void pause_at_terminal();
+
 class Convertor {
 public:
   // One column of a line-oriented import: a variable in units, and the

@@ -1,6 +1,5 @@
 #include "zeb/convert/falvenor_older_run.h"
 
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -11,7 +10,7 @@
 #include "orvex/parameters/vv_section.h"
 #include "orvex/string/ascii.h"
 #include "platform/os/file_system.h"
-#include "platform/os/terminal.h"
+#include "zeb/convert/console_convertor.h"
 #include "zeb/convert/falvenor_older_convertors.h"
 
 namespace ZEB::falvenor {
@@ -39,13 +38,6 @@ bool has_name_part(const std::string &name) {
   const std::size_t slash = name.find_last_of("/\\");
   const std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
   return !last.empty() && last.front() != '.';
-}
-
-// Only a person at a terminal is asked and waited for.
-void pause_after_error() {
-  if (!platform::os::standard_input_is_terminal()) return;
-  std::cout << "Press [Return] key or click [X] close button." << std::endl;
-  std::getchar();
 }
 
 }  // namespace
@@ -159,7 +151,7 @@ int run(Build build, int argc, const char *const *argv, std::ostream &errors, st
   } else if (record.operation != "export") {
     errors << "error: the operation \"" << record.operation << "\" is neither import nor export; nothing is converted"
            << std::endl;
-    pause_after_error();
+    console::pause_at_terminal();
     return 1;
   }
   bool failed = false;
@@ -174,7 +166,7 @@ int run(Build build, int argc, const char *const *argv, std::ostream &errors, st
   }
   std::uint32_t rows = 0;
   if (failed) {
-    pause_after_error();
+    console::pause_at_terminal();
   } else {
     Convertor_arguments arguments;
     fill_arguments(record, arguments);
