@@ -15,9 +15,9 @@
 
 #include "orvex/command/command_options_data_source.h"
 
-#include "VD_suite/convert/conversion_arguments.h"
-#include "VD_suite/convert/conversion_engine_abstract.h"
 #include "VD_suite/data/element_selection.h"
+#include "convert/conversion_arguments.h"
+#include "convert/conversion_engine_abstract.h"
 #include "orvex/spreadsheet/workbook_instantiation.h"
 
 namespace VD {

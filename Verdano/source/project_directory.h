@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "VD_suite/databases/databases.h"
+#include "Verdano/databases/databases.h"
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/application/parameters_directory.h"
 

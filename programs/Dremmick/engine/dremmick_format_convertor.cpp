@@ -4,12 +4,12 @@
 #include <iostream>
 #include <sstream>
 
+#include "convert/convertor.h"
+#include "convert/tabular/falvenor_older_convertors.h"
+#include "convert/tabular/tabular_text_target.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/quality/quality.h"
 #include "platform/os/file_system.h"
-#include "zeb/convert/convertor.h"
-#include "zeb/convert/falvenor_older_convertors.h"
-#include "zeb/convert/tabular_text_target.h"
 #include "zeb/library/time_query.h"
 
 namespace {

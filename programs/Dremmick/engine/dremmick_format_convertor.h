@@ -16,11 +16,11 @@
 #include <optional>
 #include <string>
 
+#include "convert/convert_response_data_record.h"
+#include "convert/tabular/falvenor_convertor.h"
 #include "orvex/tabular/common_tabular_file_format.h"
 #include "orvex/tabular/older_delineation_text_file.h"
 #include "programs/Dremmick/engine/dremmick_site_files.h"
-#include "zeb/convert/convert_response_data_record.h"
-#include "zeb/convert/falvenor_convertor.h"
 #include "zeb/library/geolocation_record.h"
 
 class Dremmick_format_convertor : public Falvenor_convertor {

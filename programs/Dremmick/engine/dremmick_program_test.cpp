@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "convert/tabular/tdf_convertor_test_support.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Dremmick/engine/dremmick_format_convertor.h"
-#include "zeb/convert/tdf_convertor_test_support.h"
 #include "zeb/library/database_file_indexed.h"
 
 namespace {

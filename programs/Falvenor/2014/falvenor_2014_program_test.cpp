@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
+#include "convert/tabular/tdf_convertor_test_support.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
-#include "zeb/convert/tdf_convertor_test_support.h"
 
 namespace {
 

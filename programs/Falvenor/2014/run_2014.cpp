@@ -2,9 +2,9 @@
 // section words; one database per station; the response file is written back.
 #include <iostream>
 
+#include "convert/tabular/falvenor_older_run.h"
 #include "orvex/units/units_convertor.h"
 #include "programs/Falvenor/engine/falvenor_run.h"
-#include "zeb/convert/falvenor_older_run.h"
 
 namespace falvenor {
 

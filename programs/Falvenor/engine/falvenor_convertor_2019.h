@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <iosfwd>
 
-#include "zeb/convert/convertor_arguments.h"
-#include "zeb/convert/falvenor_convertor.h"
+#include "convert/convertor_arguments.h"
+#include "convert/tabular/falvenor_convertor.h"
 
 namespace falvenor {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "convert/tabular/tdf_convertor_test_support.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
-#include "zeb/convert/tdf_convertor_test_support.h"
 #include "zeb/library/database_file_indexed.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include <iostream>
 
+#include "convert/convertor_arguments.h"
 #include "orvex/command/command_options_data_source.h"
 #include "orvex/units/units_convertor.h"
 #include "programs/Falvenor/engine/falvenor_convertor_2019.h"
 #include "programs/Falvenor/engine/falvenor_run.h"
-#include "zeb/convert/convertor_arguments.h"
 
 namespace falvenor {
 

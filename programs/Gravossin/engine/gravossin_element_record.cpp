@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "zeb/convert/ncdc_codes.h"
+#include "convert/ncdc_codes.h"
 
 namespace {
 

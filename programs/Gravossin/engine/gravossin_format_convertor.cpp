@@ -5,9 +5,9 @@
 #include <fstream>
 #include <iostream>
 
+#include "convert/ncdc_codes.h"
 #include "orvex/chronometry/calendar.h"
 #include "platform/os/file_system.h"
-#include "zeb/convert/ncdc_codes.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "convert/zeb_convertor.h"
 #include "programs/Gravossin/engine/gravossin_element_record.h"
-#include "zeb/convert/zeb_convertor.h"
 
 class Gravossin_format_convertor : public ZEB_convertor {
 public:

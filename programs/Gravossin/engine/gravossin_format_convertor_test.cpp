@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "convert/testdata/import_fixture.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
-#include "zeb/convert/testdata/import_fixture.h"
 #include "zeb/library/binary_data_record.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/record_base.h"

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "zeb/convert/weather_validator.h"
+#include "convert/stations/weather_validator.h"
 #include "zeb/library/std_codes_station_importers.h"
 
 TEST(NCDC_importer_screening, EveryScreenedVariableIsARowOfTheImportersTable) {

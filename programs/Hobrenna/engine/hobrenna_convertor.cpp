@@ -9,9 +9,9 @@
 #include <fstream>
 #include <iostream>
 
+#include "convert/stations/geocoordinate_text.h"
 #include "orvex/chronometry/calendar.h"
 #include "platform/os/file_system.h"
-#include "zeb/convert/geocoordinate_text.h"
 #include "zeb/library/geolocation_record.h"
 
 namespace {

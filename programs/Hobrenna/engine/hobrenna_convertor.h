@@ -17,8 +17,8 @@
 #include "common/weather/relative_humidity.h"
 #include "common/weather/solar_radiation.h"
 #include "common/weather/wind_speed.h"
+#include "convert/convertor.h"
 #include "orvex/geocoordinates/geocoordinate.h"
-#include "zeb/convert/convertor.h"
 
 // Day, three-letter English month and four-digit year ("05-Jan-2010") as a
 // date number YYYYDDD; none for anything else.

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "zeb/convert/zeb_convertor.h"
+#include "convert/zeb_convertor.h"
 
 // Section kinds by title: 1 wind, 2 temperature, 3 humidity and
 // precipitation, 4 daily radiation, 5 pressure and 6 cloud (not imported),

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "convert/tabular/tdf_convertor_test_support.h"
 #include "orvex/command/command_options_data_source.h"
 #include "orvex/command/text_helpers.h"
 #include "platform/os/testdata/temporary_folder.h"
-#include "zeb/convert/tdf_convertor_test_support.h"
 
 namespace {
 

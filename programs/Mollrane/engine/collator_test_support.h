@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "convert/tabular/tdf_convertor_test_support.h"
 #include "platform/os/testdata/run_program.h"
-#include "zeb/convert/tdf_convertor_test_support.h"
 
 namespace collator_test {
 

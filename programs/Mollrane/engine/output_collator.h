@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "zeb/convert/falvenor_convertor.h"
+#include "convert/tabular/falvenor_convertor.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/variable_format.h"
 

@@ -8,10 +8,10 @@
 #include <fstream>
 #include <iostream>
 
+#include "convert/stations/delimited_line.h"
 #include "orvex/chronometry/calendar.h"
 #include "orvex/chronometry/local_clock.h"
 #include "platform/os/file_system.h"
-#include "zeb/convert/delimited_line.h"
 #include "zeb/library/geolocation_record.h"
 
 namespace {

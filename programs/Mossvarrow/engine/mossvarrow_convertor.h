@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "zeb/convert/zeb_convertor.h"
+#include "convert/zeb_convertor.h"
 
 // What a column header name stands for.
 struct Mossvarrow_column {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "convert/testdata/import_fixture.h"
 #include "orvex/chronometry/local_clock.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
-#include "zeb/convert/testdata/import_fixture.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/testdata/daily_value.h"
 

@@ -7,11 +7,11 @@
 #include <ostream>
 
 #include "common/weather/common_weather_creators.h"
+#include "convert/stations/station_key.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/parameters/vv_section.h"
 #include "platform/os/file_system.h"
 #include "programs/Oskavell/translation/experiment_translation.h"
-#include "zeb/convert/station_key.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/geolocation_record.h"
 #include "zeb/library/time_query.h"

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "VD_suite/convert/conversion_arguments.h"
+#include "convert/conversion_arguments.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Pellivant/engine/salus_import_engine.h"

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "VD_suite/convert/conversion_arguments.h"
-#include "VD_suite/convert/conversion_engine_abstract.h"
+#include "convert/conversion_arguments.h"
+#include "convert/conversion_engine_abstract.h"
 
 namespace SALUS {
 

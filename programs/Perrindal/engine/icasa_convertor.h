@@ -9,7 +9,7 @@
 #include <string>
 
 #include "ICASA/weather_unit.h"
-#include "zeb/convert/zeb_convertor.h"
+#include "convert/zeb_convertor.h"
 
 class ICASA_Convertor : public ZEB_convertor {
 public:

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "convert/stations/weather_validator.h"
 #include "orvex/geocoordinates/geocoordinate.h"
 #include "orvex/quality/quality.h"
-#include "zeb/convert/weather_validator.h"
 #include "zeb/library/std_codes_station_importers.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "zeb/convert/ncdc_codes.h"
-#include "zeb/convert/zeb_convertor.h"
+#include "convert/ncdc_codes.h"
+#include "convert/zeb_convertor.h"
 
 // One parsed line.
 struct NCDC_element_record {

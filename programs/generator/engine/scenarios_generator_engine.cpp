@@ -10,7 +10,7 @@
 #include <iostream>
 #include <system_error>
 
-#include "VD_suite/databases/context_discovery.h"
+#include "Verdano/databases/context_discovery.h"
 #include "geodesy/great_circle.h"
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/OS/file_system_engine.h"

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "VD_suite/databases/databases.h"
+#include "Verdano/databases/databases.h"
 #include "geodesy/coordinate_text_format.h"
 #include "geodesy/geocoordinates.h"
 #include "orvex/OS/seclusion.h"

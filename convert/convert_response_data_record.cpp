@@ -1,0 +1,132 @@
+#include "convert/convert_response_data_record.h"
+
+#include <cmath>
+#include <ostream>
+#include <string_view>
+
+#include "orvex/parameters/geolocation_entries.h"
+#include "orvex/parameters/vv_entry.h"
+#include "orvex/parameters/vv_section.h"
+
+namespace {
+
+constexpr auto true_false = ORVEX::VV_bool_entry::form_true_false;
+
+bool is_declared(const ORVEX::VV_Section *section, std::string_view key) {
+  if (!section) return false;
+  const ORVEX::VV_abstract_entry *entry = section->find_entry(key);
+  return entry && !dynamic_cast<const ORVEX::VV_unexpected_entry *>(entry);
+}
+
+}  // namespace
+
+Convert_response_data_record::Convert_response_data_record(bool with_allow_16bit_floats)
+    : ORVEX::Data_record("convert"), with_allow_16bit_floats(with_allow_16bit_floats) {}
+
+void expect_geolocation_keys(ORVEX::Data_record &record, Geolocation &geolocation) {
+  record.set_current_section("geolocation");
+  ORVEX::expect_geolocation_entries(record, geolocation);
+}
+
+void Convert_response_data_record::expect_geolocation() { expect_geolocation_keys(*this, geolocation); }
+
+void Convert_response_keys::expect_keys(ORVEX::Data_record &record, const File_names *file_names, bool *seasonal,
+                                        bool allow_16bit_floats_key) {
+  record.set_current_section("convert");
+  record.expect_string("command", operation, 255);
+  record.expect_string("operation", operation, 255);
+  if (file_names) {
+    record.expect_string("ZEB_filename", file_names->ZEB_filename, 128);
+    record.expect_string("ZEB_filenames", file_names->ZEB_filenames, 2048);
+    record.expect_string("target_filename", file_names->target_filename, 128);
+  }
+  record.expect_string("station_ID_filter", station_ID_filter, 1024);
+  if (file_names) record.expect_string("format_filename", file_names->format_filename, 128);
+  record.expect_string("format", format, 255);
+  record.expect_string("subformat", subformat, 255);
+  record.expect_string("units_system", units_system, 20);
+  record.set_current_section("years");
+  record.expect_int16("earliest", earliest_year);
+  record.expect_int16("latest", latest_year);
+  record.expect_int16("offset", year_offset);
+  record.set_current_section("date_times");
+  record.expect_float64("earliest", earliest_date_time);
+  record.expect_float64("latest", latest_date_time);
+  if (seasonal) record.expect_bool("seasonal", *seasonal, true_false);
+  record.set_current_section("import");
+  record.expect_bool("calculate_daily", calculate_daily, true_false);
+  record.expect_bool("use_station_name", use_station_name, true_false);
+  record.set_current_section("export");
+  record.expect_string("prefix", prefix, 255);
+  if (allow_16bit_floats_key) record.expect_bool("allow_16bit_floats", allow_16bit_floats, true_false);
+  record.set_current_section("status");
+  record.expect_bool("location_info_imported", location_info_imported, true_false);
+  record.set_current_section("DYRESM");
+  record.expect_int16("vapor_pressure_calculation", vapor_pressure_calculation);
+  record.expect_int16("net_radiation_option", net_radiation_option);
+}
+
+bool Convert_response_data_record::expect_structure(bool for_write) {
+  const bool result = ORVEX::Data_record::expect_structure(for_write);
+  const File_names file_names{ZEB_filename, ZEB_filenames, target_filename, format_filename};
+  expect_keys(*this, &file_names, nullptr, with_allow_16bit_floats);
+  if (!for_write || geolocation_on_write) expect_geolocation();
+  set_current_section(get_primary_section_name());
+  set_has_structure(true);
+  return result;
+}
+
+void Convert_response_data_record::expect_structure_to_write_back(bool with_geolocation) {
+  delete_structure();
+  geolocation_on_write = with_geolocation;
+  expect_structure(true);
+  geolocation_on_write = false;
+  set_preserve_unexpected_entries(true);
+}
+
+void Convert_response_data_record::update_geolocation_presence() {
+  Geolocation &g = geolocation;
+  if (std::fabs(g.latitude - Geocoordinate::not_set) > 1e-9f || std::fabs(g.longitude - Geocoordinate::not_set) > 1e-9f)
+    g.presence |= Geolocation::geocoordinate_present;
+  if (!g.country.empty() || !g.state.empty() || !g.county.empty())
+    g.presence |= Geolocation::geopolitical_names_present;
+  if (g.country_code != 0 || g.state_code != 0) g.presence |= Geolocation::geopolitical_codes_present;
+  if (g.station_number != 0) g.presence |= Geolocation::station_number_present;
+  if (!g.station_name.empty()) g.presence |= Geolocation::station_name_present;
+  if (!g.station_ID.empty()) g.presence |= Geolocation::station_ID_present;
+  if (!g.comment.empty()) g.presence |= Geolocation::comment_present;
+}
+
+int Convert_response_data_record::parse_command_line(int argc, const char *const argv[], bool &geolocation_given,
+                                                     std::ostream &errors) {
+  if (!has_structure()) expect_structure(false);
+  ORVEX::VV_Section *section = find_section(get_primary_section_name());
+  ORVEX::VV_Section *geolocation_section = find_section("geolocation");
+  int applied = 0;
+  for (int i = 1; i < argc; ++i) {
+    if (!argv[i]) continue;
+    const std::string_view word(argv[i]);
+    const std::size_t equals = word.find('=');
+    if (equals != std::string_view::npos) {
+      const std::string_view key = word.substr(0, equals);
+      const std::string_view value = word.substr(equals + 1);
+      if (!section) continue;  // after a section the record does not have
+      if (is_declared(section, key)) {
+        section->add_entry(key, value, false);
+        ++applied;
+      } else if (is_declared(geolocation_section, key)) {
+        geolocation_section->add_entry(key, value, false);
+        geolocation_given = true;
+        ++applied;
+      } else {
+        errors << "Unrecognized parameter:" << key << '=' << value << '\n';
+      }
+    } else if (word.starts_with('[')) {
+      const std::string_view rest = word.substr(1);
+      section = find_section(rest.substr(0, rest.find(']')));
+    }
+  }
+  if (earliest_date_time == 0) earliest_date_time = 1.0;
+  if (geolocation_given) update_geolocation_presence();
+  return applied;
+}

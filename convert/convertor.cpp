@@ -1,0 +1,320 @@
+#include "convert/convertor.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "orvex/OS/directory_entry_name.h"
+#include "orvex/application/parameters_directory.h"
+#include "orvex/application/user_settings.h"
+#include "orvex/application/vd_suite_directory.h"
+#include "orvex/chronometry/date_time.h"
+#include "orvex/parameters/vv_file.h"
+#include "orvex/parameters/vv_section.h"
+#include "platform/os/file_system.h"
+#include "platform/os/terminal.h"
+
+namespace ZEB {
+
+namespace {
+
+constexpr std::uint32_t day_time_step = 0x1900;
+
+struct Suite_globals {
+  std::unique_ptr<ORVEX::OS_FS::Application_data_directory> application_data;
+  std::unique_ptr<Nimbrel_Settings> settings;
+};
+Suite_globals globals;
+
+}  // namespace
+
+std::string station_list_folder() {
+  auto *suite = dynamic_cast<VD::Suite_Directory *>(ORVEX::OS_FS::suite_directory);
+  return suite ? std::string(suite->ZEB().c_str()) : std::string();
+}
+
+void setup_suite_globals(const char *, const ORVEX::OS_FS::Library_build_layout &layout) {
+  if (globals.settings) return;
+  // The running program's own path, whatever argv[0] says.
+  const ORVEX::OS::Directory_entry_name_concrete executable(platform::os::executable_path(),
+                                                            ORVEX::OS::entry_type_file);
+  VD::start_up(executable, layout.search);
+  globals.application_data = std::make_unique<ORVEX::OS_FS::Application_data_directory>(executable, layout.settings);
+  globals.settings = std::make_unique<Nimbrel_Settings>();
+  ORVEX::OS_FS::load_settings(*globals.application_data, *globals.settings, "position");
+}
+
+void release_suite_globals() {
+  if (globals.settings && globals.application_data)
+    ORVEX::OS_FS::save_settings(*globals.application_data, *globals.settings, "position");
+  globals.settings.reset();
+  globals.application_data.reset();
+}
+
+Nimbrel_Settings *suite_settings() { return globals.settings.get(); }
+
+int run_convertor(Convertor &convertor, int argc, const char *const *argv, std::ostream &errors) {
+  if (argc < 2) {
+    const std::string program = argc > 0 && argv[0] ? std::string(argv[0]) : std::string("convertor");
+    errors << "usage: " << program.substr(program.find_last_of("/\\") + 1)
+           << " <response file> [key=value ...] [[section] key=value ...]" << std::endl;
+    return 1;
+  }
+  // A response file named at a prompt that is not there is a typing error,
+  // not a request for the defaults.
+  if (!platform::os::exists(platform::os::native_path(argv[1]))) {
+    errors << "Cannot open the response file \"" << argv[1] << "\": it does not exist" << std::endl;
+    return 1;
+  }
+  const int result = convertor.convert();
+  release_suite_globals();
+  return result < 0 ? 1 : 0;
+}
+
+bool database_is_writable(const std::string &file_name, std::string &reason) {
+  const std::string native = platform::os::native_path(file_name);
+  if (platform::os::exists(native)) {
+    std::ofstream probe(native, std::ios::binary | std::ios::app);
+    if (!probe) reason = std::strerror(errno);
+    return static_cast<bool>(probe);
+  }
+  const std::size_t slash = native.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? std::string(".") : native.substr(0, slash + 1);
+  if (platform::os::entry_type(folder) != 4) {
+    reason = "its folder " + folder + " does not exist";
+    return false;
+  }
+  // Creating the database must be possible; the probe leaves nothing behind.
+  const std::string probe_name = native + ".probe";
+  {
+    std::ofstream probe(probe_name, std::ios::binary);
+    if (!probe) {
+      reason = std::strerror(errno);
+      return false;
+    }
+  }
+  platform::os::remove_file(probe_name);
+  return true;
+}
+
+const Common_weather_creators &measured_weather_creators() {
+  static const Common_weather_creators creators(0);
+  return creators;
+}
+
+const Data_record_creation_layout &solar_radiation_average_layout() {
+  static const Data_record_creation_layout layout = [] {
+    const Data_record_creation_layout &sum = measured_weather_creators()[Common_weather_creators::solar_radiation];
+    return Data_record_creation_layout(sum.record_type_code, 0x01860201, sum.preferred_units_code,
+                                       sum.time_step_units_code, sum.time_stamp_step_units_code,
+                                       sum.default_attribute_code);
+  }();
+  return layout;
+}
+
+// ---- Columns and station databases ----------------------------------------------
+
+Column_elements::Column &Column_elements::append(std::unique_ptr<Column> column) {
+  columns.push_back(std::move(column));
+  return *columns.back();
+}
+
+Column_elements::Column *Column_elements::find(std::string_view key) const {
+  for (const auto &column : columns)
+    if (column->get_key() == key) return column.get();
+  return nullptr;
+}
+
+Station_database::Station_database(std::string key, const std::string &file_name)
+    : key(std::move(key)), file(file_name.c_str(), ORVEX::binary_mode_read_write, false) {
+  file.initialize();
+}
+
+Station_database::~Station_database() { file.finish(); }
+
+Weather_validator &Station_database::provide_validator(const Weather_validator::Profile &profile) {
+  if (!validator) validator = std::make_unique<Weather_validator>(profile);
+  // Once the station is located its radiation bounds solar radiation.
+  if (!validator->has_solar_irradiance())
+    if (const Geolocation_record *location = file.get_geolocation_record())
+      if (location->get_geolocation().presence & Geolocation::geocoordinate_present)
+        validator->provide_solar_irradiance(location->get_geolocation());
+  return *validator;
+}
+
+// ---- Convertor --------------------------------------------------------------------
+
+Convertor::Convertor(int argc, const char *const *argv, std::ostream &out, std::ostream &errors)
+    : stations({}, &out), argc(argc), argv(argv), out(out), errors(errors) {}
+
+Convertor::~Convertor() {
+  for (auto &station : station_databases) station->database().finish();
+}
+
+void Convertor::load_response_file(const char *response_file) {
+  if (!response_file) return;
+  if (!platform::os::exists(platform::os::native_path(response_file))) {
+    errors << "The response file " << response_file << " does not exist; the defaults are used." << std::endl;
+    return;
+  }
+  response_file_name = response_file;
+  // No inheritance: a section named inherit is an ordinary section.
+  ORVEX::VV_File file(response_file, true);
+  file.set_resolve_inheritance(false);
+  if (!file.get(response)) {
+    // A file that gives nothing still has its structure declared.
+    if (!response.has_structure()) response.expect_structure(false);
+  }
+  response.ref_inherit_list().delete_all_items();
+  const ORVEX::VV_Section *geolocation = response.find_section("geolocation");
+  if (geolocation && geolocation->is_encountered()) {
+    geolocation_in_response = true;
+    response.update_geolocation_presence();
+  }
+  stations.set_network_by_keyword(response.format_filename);
+}
+
+int Convertor::convert() {
+  if (argc != 0) {
+    setup_suite_globals(argv[0], library_layout);
+    if (stations.get_station_list_folder().empty()) stations.set_station_list_folder(station_list_folder());
+    load_response_file(argc > 1 ? argv[1] : nullptr);
+    bool geolocation_given = false;
+    response.parse_command_line(argc, argv, geolocation_given, errors);
+    if (geolocation_given) geolocation_in_response = true;
+  }
+  const int result = response.operation == "import" ? import() : export_();
+  if (pause) {
+    out << "Press [Return] key or click [X] close button." << std::endl;
+    // Only a person at a terminal is waited for.
+    if (platform::os::standard_input_is_terminal()) std::cin.get();
+  }
+  if (response_file_name) {
+    if (!response.has_structure()) response.expect_structure(false);
+    response.ref_inherit_list().delete_all_items();
+    ORVEX::VV_File file(response_file_name->c_str(), true);
+    if (!file.write_record(response, false))
+      errors << "Cannot write the response file " << *response_file_name << std::endl;
+  }
+  return result;
+}
+
+std::unique_ptr<Geolocation> Convertor::find_station_geolocation(const std::string &station_identifier) {
+  std::unique_ptr<Geolocation> found = stations.find_geolocation(station_identifier);
+  return found ? std::move(found) : std::make_unique<Geolocation>();
+}
+
+bool Convertor::identify_columns(const std::vector<std::string> &) { return false; }
+
+std::vector<std::string> Convertor::split_fields(std::string_view line) const {
+  const char separator = comma_delimited ? ',' : '\t';
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = line.find(separator, start);
+    fields.emplace_back(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return fields;
+}
+
+int Convertor::import_data_lines(std::istream &stream) {
+  int count = 0;
+  std::string line;
+  while (std::getline(stream, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    ++line_number;
+    const int skipped_before = lines_skipped;
+    if (!import_data_line(line)) break;
+    if (lines_skipped == skipped_before) ++count;
+    if (count % 1000 == 0 && count != 0) out << count << " lines\r" << std::flush;
+  }
+  return count;
+}
+
+bool Convertor::import_data_line(const std::string &line) {
+  if (line.empty()) return false;
+  const std::vector<std::string> fields = split_fields(line);
+  for (const auto &column : columns.items())
+    if (auto *element = dynamic_cast<Column_elements::Element *>(column.get())) element->has_value = false;
+  std::size_t next = 0;
+  // Columns beyond the line's last field get nothing; extra fields are ignored.
+  for (const auto &column : columns.items()) {
+    if (next >= fields.size()) break;
+    const std::string &field = fields[next++];
+    if (!import_element_value(*column, field)) {
+      ++fields_unreadable;
+      errors << "line " << line_number << ", column " << column->get_key() << ": \"" << field
+             << "\" is not a number; nothing is stored for it" << std::endl;
+    }
+  }
+  std::string reason;
+  if (!accept_line(reason)) {
+    ++lines_skipped;
+    errors << "line " << line_number << " skipped: " << reason << std::endl;
+    return true;
+  }
+  for (const auto &column : columns.items()) store_element_value(*column);
+  return true;
+}
+
+bool Convertor::accept_line(std::string &) { return true; }
+
+bool Convertor::import_element_value(Column_elements::Column &column, const std::string &field) {
+  auto *element = dynamic_cast<Column_elements::Element *>(&column);
+  if (!element) return false;
+  // An empty field is an absent value; anything but a whole number is unreadable.
+  std::size_t first = field.find_first_not_of(" \t");
+  if (first == std::string::npos) return true;
+  const char *text = field.c_str() + first;
+  char *end = nullptr;
+  errno = 0;
+  const double amount = std::strtod(text, &end);
+  while (end && (*end == ' ' || *end == '\t')) ++end;
+  if (end == text || *end != '\0' || errno == ERANGE || !std::isfinite(amount)) return false;
+  element->element.store_amount(amount);
+  element->has_value = true;
+  return true;
+}
+
+bool Convertor::store_element_value(Column_elements::Column &column) {
+  auto *element = dynamic_cast<Column_elements::Element *>(&column);
+  if (!element || !element->has_value || !target_database) return true;
+  const double date = std::trunc(get_record_date_time());
+  // One query serves every element of a line.
+  if (!line_query || line_query->get_target() != date)
+    line_query = std::make_unique<Time_query_single_date>(date, day_time_step, Time_query::at);
+  const Time_query_single_date &query = *line_query;
+  std::uint32_t units = static_cast<std::uint32_t>(element->element.get_units());
+  float value = static_cast<float>(element->element.get_amount());
+  std::int32_t code = 0;  // measured
+  if (const std::unique_ptr<Weather_validator> validator = provide_weather_validator()) {
+    ORVEX::Quality_clad grade(screening::unknown);
+    const auto day_of_year = static_cast<std::uint16_t>(static_cast<std::int64_t>(date) % 1000);
+    // The framework keeps the grade, not the report.
+    value = validator->grade(day_of_year, value, element->layout.variable_code, units,
+                             element->layout.time_step_units_code, 0, 0, grade, &units);
+    // A variable the validator does not screen keeps the caller's unknown
+    // grade: it was measured all the same.
+    code = grade.get_code() == screening::unknown ? 0 : grade.get_code();
+  }
+  ORVEX::Quality_clad quality(code);
+  bool created = false;
+  const std::uint32_t record_units = element->layout.preferred_units_code;
+  float check = 0;
+  if (units != record_units && !target_database->convert(value, units, check, record_units)) {
+    ++values_not_stored;
+    errors << "line " << line_number << ", column " << element->get_key()
+           << ": the units cannot be converted to those of the database; nothing is stored" << std::endl;
+    return false;
+  }
+  target_database->set_value(value, query, units, quality, element->layout, created, true);
+  return true;
+}
+
+}  // namespace ZEB

@@ -1,0 +1,196 @@
+#pragma once
+// The console convertor framework: one convertor object per program run
+// reads the response file named by the first argument, applies further
+// command-line words to it, runs the derived convertor's import step when
+// the operation is "import" and its export step otherwise, optionally waits
+// for a key, and writes the response file back. For delimited text with one
+// line per date it also supplies the line machinery: identified columns,
+// the fields of each line and the storing of each element value as a daily
+// value in the target ZEB database.
+//
+// Variation points for derived convertors: import / export_ (the steps),
+// identify_columns, import_element_value, accept_line (whether a parsed line
+// is stored), get_record_date_time, provide_weather_validator, the
+// application version and description, find_station_geolocation.
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/weather/common_weather_creators.h"
+#include "convert/convert_response_data_record.h"
+#include "convert/nimbrel_settings.h"
+#include "convert/stations/all_known_weather_stations.h"
+#include "convert/stations/weather_validator.h"
+#include "orvex/application/library_build_layout.h"
+#include "orvex/validate/parameter_cowl_t.h"
+#include "zeb/library/database_file_indexed.h"
+
+namespace ZEB {
+
+// The identified columns of the current file, in header order.
+class Column_elements {
+public:
+  // A column of non-numeric data (identifiers, dates) that the derived
+  // convertor interprets itself; its key is its name.
+  class Column {
+  public:
+    explicit Column(std::string name) : name(std::move(name)) {}
+    virtual ~Column() = default;
+    const std::string &get_key() const { return name; }
+    std::string name;
+  };
+  // A column whose numbers are amounts of a weather element (in the
+  // element's units), stored through a daily creation layout.
+  class Element : public Column {
+  public:
+    Element(std::string name, const Data_record_creation_layout &layout, VD::Parameter_float64 &element)
+        : Column(std::move(name)), layout(layout), element(element) {}
+    const Data_record_creation_layout &layout;  // not owned
+    VD::Parameter_float64 &element;             // not owned
+    // The current line gave this element a readable number.
+    bool has_value = false;
+  };
+
+  Column &append(std::unique_ptr<Column> column);
+  void clear() { columns.clear(); }
+  std::size_t count() const { return columns.size(); }
+  Column *find(std::string_view key) const;
+  const std::vector<std::unique_ptr<Column>> &items() const { return columns; }
+
+private:
+  std::vector<std::unique_ptr<Column>> columns;
+};
+
+// An open ZEB database of one station, keyed by the station key; finished
+// (pending records written) when it is destroyed.
+class Station_database {
+public:
+  Station_database(std::string key, const std::string &file_name);
+  ~Station_database();
+  Station_database(const Station_database &) = delete;
+  Station_database &operator=(const Station_database &) = delete;
+  const std::string &get_key() const { return key; }
+  Database_file_indexed &database() { return file; }
+  // The station's validator, made on the first request.
+  Weather_validator &provide_validator(const Weather_validator::Profile &profile);
+
+private:
+  std::string key;
+  Database_file_indexed file;
+  std::unique_ptr<Weather_validator> validator;
+};
+
+class Convertor {
+public:
+  // Keeps the arguments (not owned, they must outlive the convertor); reads
+  // nothing. Progress goes to out, problems to errors.
+  Convertor(int argc, const char *const *argv, std::ostream &out, std::ostream &errors);
+  virtual ~Convertor();
+  Convertor(const Convertor &) = delete;
+  Convertor &operator=(const Convertor &) = delete;
+
+  // The run: the response file and the words, the step, the pause, the
+  // write-back. Answers the step's result (the exit code).
+  virtual int convert();
+  // The derived convertor's steps; import answers the number of data lines
+  // imported. ("export" is a keyword of the language.)
+  virtual int import() = 0;
+  virtual int export_() = 0;
+  virtual std::uint16_t get_application_version() const { return 0; }
+  virtual std::string get_application_description() const { return "ZEB import utility"; }
+  // The station's geolocation from the catalogue, or an empty one.
+  virtual std::unique_ptr<Geolocation> find_station_geolocation(const std::string &station_identifier);
+  virtual std::string default_extension() const { return "dat"; }
+
+  // ---- Line machinery --------------------------------------------------------
+  virtual bool identify_columns(const std::vector<std::string> &header_texts);
+  // Imports lines up to the first empty line or the end; the number imported.
+  virtual int import_data_lines(std::istream &stream);
+  // Parses one line into the columns and stores its element values; false
+  // for an empty line (which ends the import).
+  virtual bool import_data_line(const std::string &line);
+  // Takes one field; the base reads a number into an element column. False
+  // when the field is not readable (nothing is stored for it then).
+  virtual bool import_element_value(Column_elements::Column &column, const std::string &field);
+  // Whether the line just parsed is stored; when not, the reason is
+  // reported and the line is skipped. Base: true.
+  virtual bool accept_line(std::string &reason);
+  virtual bool store_element_value(Column_elements::Column &column);
+  virtual double get_record_date_time() const { return record_date_time; }
+  // A validator for one value, or none (no validation).
+  virtual std::unique_ptr<Weather_validator> provide_weather_validator() const { return nullptr; }
+
+  Convert_response_data_record response;
+  bool pause = false;
+  std::vector<std::unique_ptr<Station_database>> station_databases;
+  All_known_weather_stations stations;
+  bool geolocation_in_response = false;
+  Database_file_indexed *target_database = nullptr;  // owned by the step that set it
+  Column_elements columns;
+  bool comma_delimited = false;
+  double record_date_time = 0;
+  std::string extension = "dat";
+  // The response file, when it existed at the start.
+  std::optional<std::string> response_file_name;
+  // Lines imported, skipped and values that could not be read or stored, for
+  // the summary.
+  int lines_skipped = 0;
+  int fields_unreadable = 0;
+  int values_not_stored = 0;
+  // Where the suite root is searched and the settings file kept (the
+  // library build the program carries).
+  ORVEX::OS_FS::Library_build_layout library_layout = ORVEX::OS_FS::newest_layout;
+
+protected:
+  // Reads the response file into the record (when it exists) and chooses
+  // the catalogue's network from "format_filename".
+  void load_response_file(const char *response_file);
+  // The fields of a line split at "," or tab, empty fields kept.
+  std::vector<std::string> split_fields(std::string_view line) const;
+
+  int argc;
+  const char *const *argv;  // not owned
+  std::ostream &out;
+  std::ostream &errors;
+  int line_number = 0;  // of the data line being imported, from 1
+private:
+  std::unique_ptr<Time_query_single_date> line_query;
+};
+
+// The process-wide objects of a console convertor: the per-user
+// application data folder and the weather generator settings loaded from
+// it. setup is done once; release saves the settings section "position".
+void setup_suite_globals(const char *program_path,
+                         const ORVEX::OS_FS::Library_build_layout &layout = ORVEX::OS_FS::newest_layout);
+void release_suite_globals();
+Nimbrel_Settings *suite_settings();
+// Where the station lists live: below the suite's ZEB folder (empty
+// without a suite folder).
+std::string station_list_folder();
+
+// The daily creation layouts of the weather elements whose records hold
+// measured values (default quality 0).
+const Common_weather_creators &measured_weather_creators();
+// The daily creation layout of solar radiation as the day's average
+// (variable 0x01860201), beside the daily sum of the common layouts.
+const Data_record_creation_layout &solar_radiation_average_layout();
+
+// Whether a ZEB database can be created or updated there (its folder exists
+// and takes files, or the file takes writes); nothing is left behind. The
+// reason when not.
+bool database_is_writable(const std::string &file_name, std::string &reason);
+
+// The program entry of a convertor built on argc and argv: without a
+// response file argument the usage on errors and 1, for a response file that
+// does not exist a message and 1; otherwise the run and
+// the release of the process-wide objects. A step answers a negative result
+// for a failure (exit code 1, its message already given); any other result
+// exits 0 (a count does not fit the 8 bits of an exit status).
+int run_convertor(Convertor &convertor, int argc, const char *const *argv, std::ostream &errors);
+
+}  // namespace ZEB

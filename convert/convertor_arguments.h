@@ -1,0 +1,85 @@
+#pragma once
+// The console convertors' run arguments (the newer form of the convert
+// response record): the "convert" keys, given as command-line words or in
+// response files like any console tool's options, and the files of the
+// conversion in place of file-name keys: the ZEB database(s) ("*.ZEB"
+// words), the foreign file imported from or exported to (the other file
+// word), and the tabular format description ("*.TDF" words, or a "format"
+// key naming a file). The words "import" and "export" choose the
+// operation.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "convert/convert_response_data_record.h"
+#include "orvex/command/arguments_importer.h"
+#include "orvex/geocoordinates/geolocation.h"
+
+namespace ZEB {
+
+class Convertor_arguments : public importer::Arguments, public Convert_response_keys {
+public:
+  // How the command line names the files of the conversion.
+  enum class File_naming : std::uint8_t {
+    // Words: "*.ZEB" and "*.TDF" words, the other file words the foreign
+    // file (an import's second one its database); "export" wins over
+    // "import".
+    words,
+    // Keys: "ZEB_filename", "ZEB_filenames" (a comma-separated list of
+    // databases to export), "target_filename" and "format_filename"; a
+    // "*.ZEB" or "*.TDF" word sets the first or the last of them, other file
+    // words are ignored, and the last operation word wins. An import
+    // without a database goes to the one named after the foreign file in
+    // the working folder.
+    keys,
+  };
+
+  explicit Convertor_arguments(File_naming naming = File_naming::words);
+  ~Convertor_arguments() override = default;
+
+  std::string get_primary_section_name() const override { return "convert"; }
+  // The framework's options, then the convert keys section by section; ends
+  // with "convert" current.
+  bool expect_structure(bool for_write) override;
+  // The operation words; other words as the framework takes them.
+  bool take_argument(const std::string &word) override;
+  // "*.ZEB" and "*.TDF" names, then the other file names by the naming.
+  bool take_file_name(std::unique_ptr<ORVEX::OS::Directory_entry_name_concrete> name) override;
+  using importer::Arguments::take_file_name;
+  // Completes the run: an earliest date-time of 0 becomes 1.0; the
+  // operation is kept as given ("import" or "export", an empty one is
+  // "export", the words "import" and "export" replace it) and any other is
+  // refused; the file words are assigned to the target by the operation.
+  // False (problem names the cause) when the arguments cannot run.
+  bool get_end() override;
+
+  bool is_import() const { return operation == "import"; }
+  // The ZEB file named first, or none.
+  const std::string *primary_ZEB_file() const { return ZEB_files.empty() ? nullptr : &ZEB_files.front(); }
+  // The format description file: a "*.TDF" word, else the "format" key when
+  // it names an existing file; none otherwise.
+  std::optional<std::string> format_file() const;
+
+  bool seasonal = false;  // date_times
+  bool geolocation_present = false;
+
+  // ---- the files of the conversion -------------------------------------------
+  std::vector<std::string> ZEB_files;
+  std::optional<std::string> target_file;
+  std::string format_file_word;
+  // The file-name keys (File_naming::keys).
+  std::string ZEB_filename, ZEB_filenames, target_filename, format_filename;
+  const File_naming naming;
+  // The reason the arguments cannot run (empty when they can).
+  std::string problem;
+
+private:
+  // File_naming::keys: the files from the file-name keys.
+  void take_file_name_keys();
+  std::vector<std::string> file_words;  // in command-line order
+  std::optional<std::string> operation_word;
+};
+
+}  // namespace ZEB

@@ -1,0 +1,129 @@
+#include "convert/convertor_arguments.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "orvex/command/command_options_data_source.h"
+
+namespace ZEB {
+namespace {
+
+void fill(Convertor_arguments &arguments, const std::vector<std::string> &words) {
+  std::vector<const char *> argv{"convertor", "--quiet"};
+  for (const std::string &word : words) argv.push_back(word.c_str());
+  ORVEX::Command_options_data_source source(static_cast<int>(argv.size()), argv.data());
+  source.get(arguments);
+}
+
+TEST(Convertor_arguments, KeepsTheGivenOperationAndRefusesUnknownOnes) {
+  struct Case {
+    std::vector<std::string> words;
+    const char *operation;
+    bool runs;
+  };
+  const Case cases[] = {
+      {{"operation=export", "station.ZEB", "table.txt"}, "export", true},  // kept, not turned into an import
+      {{"operation=import", "table.txt", "station.ZEB"}, "import", true},
+      {{"command=import", "table.txt"}, "import", true},
+      {{"table.txt"}, "export", true},                                  // none given: export
+      {{"operation=import", "export", "station.ZEB"}, "export", true},  // the word wins
+      {{"import", "export"}, "export", true},                           // "export" is looked for last
+      {{"operation=convert"}, "convert", false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.words.front());
+    Convertor_arguments arguments;
+    fill(arguments, c.words);
+    EXPECT_EQ(arguments.operation, c.operation);
+    EXPECT_EQ(arguments.problem.empty(), c.runs) << arguments.problem;
+  }
+}
+
+TEST(Convertor_arguments, AssignsTheFilesAndCompletesThePeriod) {
+  Convertor_arguments exporting;
+  fill(exporting, {"a.ZEB", "b.zeb", "out.txt", "layout.TDF"});
+  EXPECT_EQ(exporting.ZEB_files, (std::vector<std::string>{"a.ZEB", "b.zeb"}));
+  EXPECT_EQ(exporting.target_file, "out.txt");
+  EXPECT_EQ(exporting.format_file(), "layout.TDF");
+  EXPECT_EQ(exporting.earliest_date_time, 1.0);  // 0 is read as 1.0
+
+  Convertor_arguments importing;
+  fill(importing, {"import", "in.txt", "station"});
+  EXPECT_EQ(importing.target_file, "in.txt");
+  EXPECT_EQ(importing.ZEB_files, (std::vector<std::string>{"station"}));  // the second file of an import
+  EXPECT_FALSE(importing.format_file().has_value());
+}
+
+void fill_keys(Convertor_arguments &arguments, const std::vector<std::string> &words) { fill(arguments, words); }
+
+TEST(Convertor_arguments, FileNameKeysNameTheFiles) {
+  using Naming = Convertor_arguments::File_naming;
+  struct Case {
+    std::vector<std::string> words;
+    const char *operation;
+    std::vector<std::string> databases;
+    const char *target;  // "" for none
+    const char *format;
+  };
+  const Case cases[] = {
+      {{"export", "station.ZEB", "format.TDF", "target_filename=out.txt"},
+       "export",
+       {"station.ZEB"},
+       "out.txt",
+       "format.TDF"},
+      // No operation word: an export; the last operation word wins.
+      {{"station.ZEB", "format.TDF", "target_filename=out.txt"}, "export", {"station.ZEB"}, "out.txt", "format.TDF"},
+      {{"export", "station.Zeb", "format.tdf", "import", "target_filename=in.txt"},
+       "import",
+       {"station.Zeb"},
+       "in.txt",
+       "format.tdf"},
+      // The foreign file is named only by its key; a plain word is ignored.
+      {{"station.ZEB", "data.txt"}, "export", {"station.ZEB"}, "", ""},
+      // An import without a database goes to the one named after the table, in the working folder.
+      {{"import", "target_filename=C:\\data\\station7.txt"}, "import", {"station7.ZEB"}, "C:\\data\\station7.txt", ""},
+      {{"import", "ZEB_filename=out.ZEB", "target_filename=/data/station7.txt"},
+       "import",
+       {"out.ZEB"},
+       "/data/station7.txt",
+       ""},
+      {{"ZEB_filenames=a.ZEB, b.ZEB", "ZEB_filename=c.ZEB"}, "export", {"a.ZEB", "b.ZEB"}, "", ""},
+      // A key=value word is a parameter line, never a file name.
+      {{"a=b.ZEB"}, "export", {}, "", ""},
+      // A section word stays in force.
+      {{"[years]", "target_filename=out.txt"}, "export", {}, "", ""},
+      {{"[years]", "earliest=1990", "[convert]", "target_filename=out.txt"}, "export", {}, "out.txt", ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.words.back());
+    Convertor_arguments arguments(Naming::keys);
+    fill_keys(arguments, c.words);
+    EXPECT_EQ(arguments.operation, c.operation);
+    EXPECT_EQ(arguments.ZEB_files, c.databases);
+    EXPECT_EQ(arguments.target_file.value_or(""), c.target);
+    EXPECT_EQ(arguments.format_file().value_or(""), c.format);
+    EXPECT_TRUE(arguments.problem.empty()) << arguments.problem;
+  }
+}
+
+TEST(Convertor_arguments, FileNameKeysReadThePeriodAndRefuseOtherOperations) {
+  using Naming = Convertor_arguments::File_naming;
+  Convertor_arguments period(Naming::keys);
+  fill_keys(period, {"[years]", "earliest=1990", "[date_times]", "latest=1999365"});
+  EXPECT_EQ(period.earliest_year, 1990);
+  EXPECT_EQ(period.earliest_date_time, 1.0);  // 0 is read as 1.0
+  EXPECT_EQ(period.latest_date_time, 1999365.0);
+  Convertor_arguments no_section(Naming::keys);
+  fill_keys(no_section, {"earliest=1990"});
+  EXPECT_EQ(no_section.earliest_year, 0);  // "convert" declares no such key
+  for (const char *operation : {"operation=Import", "command=convert", "operation=EXPORT"}) {
+    Convertor_arguments refused(Naming::keys);
+    fill_keys(refused, {operation, "target_filename=t.txt"});
+    EXPECT_FALSE(refused.problem.empty()) << operation;
+  }
+}
+
+}  // namespace
+}  // namespace ZEB

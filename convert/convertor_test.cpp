@@ -1,0 +1,182 @@
+#include "convert/convertor.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/weather/air_temperature.h"
+#include "orvex/application/parameters_directory.h"
+#include "orvex/application/user_settings.h"
+#include "platform/os/file_system.h"
+#include "platform/os/testdata/temporary_folder.h"
+
+namespace {
+
+// A convertor of lines "date<TAB>maximum<TAB>minimum" into a database.
+class Line_convertor : public ZEB::Convertor {
+public:
+  using ZEB::Convertor::Convertor;
+  int import() override {
+    std::istringstream stream(lines);
+    columns.append(std::make_unique<ZEB::Column_elements::Column>("date"));
+    columns.append(std::make_unique<ZEB::Column_elements::Element>(
+        "max", ZEB::measured_weather_creators()[Common_weather_creators::max_air_temperature], maximum));
+    columns.append(std::make_unique<ZEB::Column_elements::Element>(
+        "min", ZEB::measured_weather_creators()[Common_weather_creators::min_air_temperature], minimum));
+    ZEB::Database_file_indexed database(database_name.c_str(), ORVEX::binary_mode_read_write, false);
+    database.initialize();
+    target_database = &database;
+    const int count = import_data_lines(stream);
+    database.finish();
+    target_database = nullptr;
+    return count;
+  }
+  int export_() override {
+    pause = true;
+    out << "export step" << std::endl;
+    return 7;
+  }
+  bool import_element_value(ZEB::Column_elements::Column &column, const std::string &field) override {
+    if (column.get_key() == "date") {
+      record_date_time = std::atof(field.c_str());
+      return true;
+    }
+    return ZEB::Convertor::import_element_value(column, field);
+  }
+  std::unique_ptr<Weather_validator> provide_weather_validator() const override {
+    return std::make_unique<Weather_validator>();
+  }
+  std::string lines;
+  std::string database_name;
+  Air_temperature_maximum maximum;
+  Air_temperature_minimum minimum;
+};
+
+class Convertor_run : public ::testing::Test {
+protected:
+  void SetUp() override { environment.set("XDG_DATA_HOME", folder / "data_home"); }
+  int run(Line_convertor &convertor) {
+    const int result = convertor.convert();
+    ZEB::release_suite_globals();
+    return result;
+  }
+  std::pair<float, std::int32_t> stored(std::uint32_t variable, double date) {
+    ZEB::Database_file_indexed database((folder / "out.zeb").c_str(), ORVEX::binary_mode_read, false);
+    database.initialize();
+    ORVEX::Quality_clad quality(191);
+    std::uint32_t units = 0;
+    const float value = database.get_value(
+        0x20, variable, ZEB::Time_query_single_date(date, 0x1900, ZEB::Time_query::at), units, quality);
+    return {value, quality.get_code()};
+  }
+  test_support::Temporary_folder folder;
+  test_support::Environment_override environment;
+  std::ostringstream out, errors;
+};
+
+TEST_F(Convertor_run, WithoutAResponseFileTheExportRunsAndNoFileIsMade) {
+  const std::string missing = folder / "convert.rsp";
+  const char *argv[] = {"program", missing.c_str()};
+  Line_convertor convertor(2, argv, out, errors);
+  EXPECT_EQ(run(convertor), 7);
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  EXPECT_NE(errors.str().find("does not exist"), std::string::npos);
+}
+
+TEST_F(Convertor_run, TheProgramEntryRefusesAMissingResponseFileAndAnEmptyCommandLine) {
+  const std::string missing = folder / "convert.rsp";
+  const char *argv[] = {"/some/where/program", missing.c_str()};
+  Line_convertor convertor(2, argv, out, errors);
+  EXPECT_EQ(ZEB::run_convertor(convertor, 2, argv, errors), 1);
+  EXPECT_NE(errors.str().find("Cannot open the response file \"" + missing + "\""), std::string::npos);
+  EXPECT_EQ(out.str(), "");
+  errors.str("");
+  EXPECT_EQ(ZEB::run_convertor(convertor, 1, argv, errors), 1);
+  EXPECT_EQ(errors.str(), "usage: program <response file> [key=value ...] [[section] key=value ...]\n");
+  const std::string response = folder.write("convert.rsp", "[convert]\n");
+  const char *words[] = {"program", response.c_str()};
+  Line_convertor exporting(2, words, out, errors);
+  EXPECT_EQ(ZEB::run_convertor(exporting, 2, words, errors), 0);
+}
+
+TEST_F(Convertor_run, ThePausePromptFollowsTheStepAndTheResponseIsWrittenBack) {
+  const std::string response = folder.write("convert.rsp", "[convert]\noperation=Import\n");
+  const char *argv[] = {"program", response.c_str()};
+  Line_convertor convertor(2, argv, out, errors);
+  EXPECT_EQ(run(convertor), 7);
+  EXPECT_EQ(out.str(), "export step\nPress [Return] key or click [X] close button.\n");
+  const std::string written = platform::os::read_file(response).value_or("");
+  EXPECT_NE(written.find("[geolocation]"), std::string::npos);
+  EXPECT_NE(written.find("earliest=1"), std::string::npos);
+}
+
+TEST_F(Convertor_run, LinesStoreOnlyTheFieldsTheyHoldUpToTheFirstEmptyLine) {
+  const std::string response = folder.write("convert.rsp", "[convert]\noperation=import\n");
+  const char *argv[] = {"program", response.c_str()};
+  Line_convertor convertor(2, argv, out, errors);
+  convertor.database_name = folder / "out.zeb";
+  convertor.lines =
+      "2001001\t20\t10\n"
+      "2001002\t21\n"         // a short line: no minimum
+      "2001003\t22\tx\t99\n"  // an unreadable field and an extra one
+      "2001004\t60\t-70\r\n"  // graded by the validator
+      "\n"
+      "2001005\t1\t1\n";
+  EXPECT_EQ(run(convertor), 4);
+  EXPECT_EQ(stored(0x02870001, 2001001), std::make_pair(20.0f, 0));
+  EXPECT_EQ(stored(0x03870001, 2001001), std::make_pair(10.0f, 0));
+  EXPECT_EQ(stored(0x02870001, 2001002), std::make_pair(21.0f, 0));
+  EXPECT_GE(stored(0x03870001, 2001002).second, 128);  // not the 10 of the line before
+  EXPECT_GE(stored(0x03870001, 2001003).second, 128);
+  EXPECT_EQ(stored(0x02870001, 2001004), std::make_pair(60.0f, 133));
+  EXPECT_EQ(stored(0x03870001, 2001004), std::make_pair(-70.0f, 132));
+  EXPECT_GE(stored(0x02870001, 2001005).second, 128);
+  EXPECT_EQ(convertor.fields_unreadable, 1);
+  EXPECT_NE(errors.str().find("line 3, column min: \"x\" is not a number"), std::string::npos) << errors.str();
+}
+
+TEST_F(Convertor_run, SettingsAreSavedAtTheEndAndReadAtTheNextStart) {
+  const std::string response = folder.write("convert.rsp", "[convert]\n");
+  const char *argv[] = {"program", response.c_str()};
+  {
+    Line_convertor convertor(2, argv, out, errors);
+    convertor.convert();
+    ASSERT_NE(ZEB::suite_settings(), nullptr);
+    EXPECT_EQ(ZEB::suite_settings()->database, "noname.zeb");
+    ZEB::suite_settings()->database = "last.zeb";
+    ZEB::release_suite_globals();
+  }
+  const std::string program = std::filesystem::path(platform::os::executable_path()).stem().string();
+  const std::string settings =
+      platform::os::read_file(folder / ("data_home/" + program + "/" + program + ".ini")).value_or("");
+  for (const char *line :
+       {"[position]", "[options]\nlanguage=en", "location=noname.loc", "database=last.zeb", "import_directory="})
+    EXPECT_NE(settings.find(line), std::string::npos) << line << " missing from\n" << settings;
+  Line_convertor again(2, argv, out, errors);
+  again.convert();
+  EXPECT_EQ(ZEB::suite_settings()->database, "last.zeb");
+  ZEB::release_suite_globals();
+}
+
+TEST(Nimbrel_Settings, AFileWithoutSectionRecentKeepsTheDefaults) {
+  test_support::Temporary_folder folder;
+  test_support::Environment_override environment;
+  environment.set("XDG_DATA_HOME", folder / "data_home");
+  const ORVEX::OS::Directory_entry_name_concrete program(folder / "bin/Hobrenna", ORVEX::OS::entry_type_file);
+  const ORVEX::OS_FS::Application_data_directory directory(program);
+  Nimbrel_Settings settings;
+  ORVEX::OS_FS::load_settings(directory, settings, "position");  // no file yet: nothing made
+  EXPECT_FALSE(std::filesystem::exists(folder / "data_home/Hobrenna"));
+  folder.write("data_home/Hobrenna/Hobrenna.ini", "[position]\ntop=12\n[options]\nlanguage=fa\n");
+  ORVEX::OS_FS::load_settings(directory, settings, "position");
+  EXPECT_EQ(settings.top, 12);
+  EXPECT_EQ(settings.options_language, "fa");
+  EXPECT_EQ(settings.database, "noname.zeb");
+  EXPECT_EQ(settings.location, "noname.loc");
+  EXPECT_EQ(settings.import_directory, "");
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+#include "convert/tabular/delineated_data_record.h"
+
+#include <cmath>
+
+#include "orvex/spreadsheet/cell_reader_Excel_XLS.h"
+#include "orvex/tabular/tabular_codes.h"
+
+namespace ORVEX {
+
+namespace {
+
+int32_t truncated(double value) {
+  if (!std::isfinite(value) || std::fabs(value) >= 2147483648.0) return 0;
+  return static_cast<int32_t>(value);
+}
+
+// The entry of a column: the typed entry of its value, which also keeps the
+// field's text as read (so that a number field can be compared with the
+// missing marker as text).
+class Field_entry final : public VV_abstract_entry {
+public:
+  Field_entry(std::unique_ptr<VV_abstract_entry> typed_, std::string &text_) : typed(std::move(typed_)), text(text_) {}
+  const char *label_string(std::string &buffer) const override { return typed->label_string(buffer); }
+  const char *append_to_string(std::string &buffer) const override { return typed->append_to_string(buffer); }
+  const char *get_key(std::string &buffer) const override { return typed->get_key(buffer); }
+  bool set_str(const char *value) override {
+    text = value ? value : "";
+    return typed->set_str(value);
+  }
+  uint16_t get_max_strlen() const override { return typed->get_max_strlen(); }
+  uint32_t get_type() const override { return typed->get_type(); }
+  void bind_to_validation_status(int32_t &status) override { typed->bind_to_validation_status(status); }
+  bool complete_two_digit_year(int16_t offset) override { return typed->complete_two_digit_year(offset); }
+  void set_formats(const Number_format_source *format, const Tabular_column *column_) {
+    set_number_format(format);
+    typed->set_number_format(format);
+    set_column(column_);
+    typed->set_column(column_);
+  }
+
+private:
+  std::unique_ptr<VV_abstract_entry> typed;
+  std::string &text;  // not owned
+};
+
+}  // namespace
+
+Tabular_data_column::Tabular_data_column(const Tabular_column &definition_) : definition(definition_) {}
+
+const char *Tabular_data_column::label_string(std::string &buffer) const {
+  if (const char *key = definition.get_key()) buffer += key;
+  return buffer.c_str();
+}
+
+void Tabular_data_column::make_date_format() { make_date_format(definition.units_caption); }
+
+void Tabular_data_column::make_date_format(const std::string &form) {
+  date_format = std::make_unique<Date_format>(0, 0, '\0', false);
+  date_format->set_format_string(form.c_str());
+}
+
+void Tabular_data_column::make_time_format() {
+  time_format = std::make_unique<Time_format>(definition.units_caption.c_str());
+}
+
+float Tabular_data_column::value_as_float32() const {
+  switch (data_type()) {
+    case Data_type_clad::nat16:
+    case Data_type_clad::int16:
+      return int16_value;
+    case Data_type_clad::nat32:
+    case Data_type_clad::int32:
+      return static_cast<float>(int32_value);
+    case Data_type_clad::float32:
+      return float32_value;
+    case Data_type_clad::float64:
+      return static_cast<float>(float64_value);
+    case Data_type_clad::date:
+    case Data_type_clad::time:
+    case Data_type_clad::datetime:
+      return static_cast<float>(date_time_value);
+    default:
+      return 0;
+  }
+}
+
+int16_t Tabular_data_column::value_as_int16() const {
+  switch (data_type()) {
+    case Data_type_clad::nat16:
+    case Data_type_clad::int16:
+      return int16_value;
+    case Data_type_clad::nat32:
+    case Data_type_clad::int32:
+      return static_cast<int16_t>(int32_value);
+    default:
+      return 0;
+  }
+}
+
+void Tabular_data_column::clear() {
+  float32_value = 0;
+  float64_value = 0;
+  int16_value = 0;
+  int32_value = 0;
+  boolean_value = false;
+  text.clear();
+  date_time_value = 0;
+  status_code = 0;
+}
+
+void Tabular_data_column::set_integer(int32_t value) {
+  int16_value = static_cast<int16_t>(value);
+  int32_value = value;
+}
+
+void Tabular_data_column::set_float32(float value) {
+  float32_value = value;
+  float64_value = value;
+  int16_value = static_cast<int16_t>(truncated(value));
+  int32_value = truncated(value);
+}
+
+void Tabular_data_column::set_float64(double value) {
+  float64_value = value;
+  float32_value = static_cast<float>(value);
+  int16_value = static_cast<int16_t>(truncated(value));
+  int32_value = truncated(value);
+}
+
+Delineated_data_record::Delineated_data_record(std::vector<Tabular_data_column *> columns_,
+                                               std::string_view primary_section_name, int16_t year_offset)
+    : Data_record(primary_section_name), columns(std::move(columns_)), year_offset_(year_offset) {}
+
+bool Delineated_data_record::expect_structure(bool for_write) {
+  const bool declared = Data_record::expect_structure(for_write);
+  VV_Section *section = get_current_section();
+  for (Tabular_data_column *column : columns) {
+    std::string key;
+    column->label_string(key);
+    if (section->find_entry(key)) continue;  // the first column of a key holds it
+    std::unique_ptr<VV_abstract_entry> typed;
+    bool number = false;
+    switch (column->data_type()) {
+      case Data_type_clad::nat16:
+      case Data_type_clad::int16:
+        typed = std::make_unique<VV_int16_entry>(key, column->int16_value);
+        break;
+      case Data_type_clad::nat32:
+      case Data_type_clad::int32:
+        typed = std::make_unique<VV_int32_entry>(key, column->int32_value);
+        break;
+      case Data_type_clad::float32:
+        typed = std::make_unique<VV_float32_entry>(key, column->float32_value);
+        number = true;
+        break;
+      case Data_type_clad::float64:
+        typed = std::make_unique<VV_float64_entry>(key, column->float64_value);
+        number = true;
+        break;
+      case Data_type_clad::date:
+        typed = std::make_unique<VV_datetime64_entry>(key, column->date_time, column->get_date_format(), nullptr);
+        break;
+      case Data_type_clad::time:
+      case Data_type_clad::datetime:
+        typed = std::make_unique<VV_datetime64_entry>(key, column->date_time, column->get_date_format(),
+                                                      column->get_time_format());
+        break;
+      case Data_type_clad::boolean:
+        typed = std::make_unique<VV_bool_entry>(key, column->boolean_value, VV_bool_entry::form_true_false);
+        break;
+      default:
+        typed = std::make_unique<VV_string_entry>(key, column->text, 32767);
+        break;
+    }
+    typed->bind_to_validation_status(column->status_code);
+    auto entry = std::make_unique<Field_entry>(std::move(typed), column->text);
+    entry->set_formats(number ? column : nullptr, &column->definition);
+    section->append_entry(std::move(entry));
+  }
+  set_has_structure(true);
+  return declared;
+}
+
+Tabular_data_column *Delineated_data_record::find_column(const std::string &sheet, uint16_t number) const {
+  uint16_t position = 0;
+  for (Tabular_data_column *column : columns) {
+    ++position;
+    const Delineation_sheet &place = column->definition.sheet_position;
+    const bool numbered = place.number == number || (place.number == 0 && position == number);
+    if (numbered && (place.sheet.empty() || place.sheet == sheet)) return column;
+  }
+  return nullptr;
+}
+
+bool Delineated_data_record::set_from_cell(const std::string &sheet, const Cell_numeric &cell, bool date_1904) {
+  Tabular_data_column *column = find_column(sheet, static_cast<uint16_t>(cell.get_column() + 1u));
+  if (!column) return false;
+  switch (column->data_type()) {
+    case Data_type_clad::nat8:
+      column->boolean_value = cell.get_int32() != 0;
+      break;
+    case Data_type_clad::nat16:
+    case Data_type_clad::int16:
+      column->set_integer(cell.get_int16());
+      break;
+    case Data_type_clad::nat32:
+    case Data_type_clad::int32:
+      column->set_integer(cell.get_int32());
+      break;
+    case Data_type_clad::float32:
+    case Data_type_clad::float64:
+      column->set_float64(cell.get_float64());
+      break;
+    case Data_type_clad::date:
+      if (column->definition.units_caption == "YYYYDDD") {
+        column->date_time.set_date32(cell.get_int32());
+      } else {
+        // The serial day count of the workbook's date system (1904: day 0 is
+        // 1904-01-01; 1900: day 1 is 1900-01-01, with its 29 February).
+        const Year_day day = date_of_serial(cell.get_int32(), date_1904);
+        if (day.year > 0) column->date_time.set_date32(day.year * 1000 + day.day_of_year);
+      }
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+bool Delineated_data_record::set_text_from_cell(const std::string &sheet, const Cell_textual &cell) {
+  Tabular_data_column *column = find_column(sheet, static_cast<uint16_t>(cell.get_column() + 1u));
+  if (!column) return false;
+  cell.get_text(column->text);
+  return true;
+}
+
+}  // namespace ORVEX

@@ -1,0 +1,89 @@
+#include "convert/tabular/delineated_data_record.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "orvex/tabular/tabular_codes.h"
+
+namespace ORVEX {
+namespace {
+
+struct Columns {
+  std::vector<std::unique_ptr<Tabular_column>> definitions;
+  std::vector<std::unique_ptr<Tabular_data_column>> values;
+  Tabular_column &add(int32_t type, uint16_t number, const char *sheet, const char *caption = "") {
+    definitions.push_back(std::make_unique<Tabular_column>());
+    Tabular_column &column = *definitions.back();
+    column.name = "c" + std::to_string(definitions.size());
+    column.data_type.set_int32(type);
+    column.sheet_position.number = number;
+    column.sheet_position.sheet = sheet;
+    column.units_caption = caption;
+    values.push_back(std::make_unique<Tabular_data_column>(column));
+    return column;
+  }
+  std::vector<Tabular_data_column *> list() const {
+    std::vector<Tabular_data_column *> result;
+    for (const auto &value : values) result.push_back(value.get());
+    return result;
+  }
+};
+
+TEST(Delineated_data_record, FindsColumnsByNumberOrPositionAndSheet) {
+  Columns columns;
+  columns.add(Data_type_clad::float32, 0, "");      // position 1
+  columns.add(Data_type_clad::float32, 5, "");      // only by its number
+  columns.add(Data_type_clad::float32, 0, "rain");  // position 3, sheet "rain" only
+  Delineated_data_record record(columns.list(), "Sheet 1", 0);
+  EXPECT_EQ(record.find_column("any", 1), columns.values[0].get());
+  EXPECT_EQ(record.find_column("any", 2), nullptr);
+  EXPECT_EQ(record.find_column("any", 5), columns.values[1].get());
+  EXPECT_EQ(record.find_column("rain", 3), columns.values[2].get());
+  EXPECT_EQ(record.find_column("snow", 3), nullptr);
+}
+
+TEST(Delineated_data_record, TakesSerialDatesOfBothDateSystems) {
+  Columns columns;
+  columns.add(Data_type_clad::date, 0, "", "YYYY-MM-DD");
+  columns.add(Data_type_clad::date, 0, "", "YYYYDDD");
+  columns.add(Data_type_clad::int16, 0, "");
+  Delineated_data_record record(columns.list(), "Sheet 1", 0);
+  struct Case {
+    double serial;
+    bool date_1904;
+    int32_t date;
+  };
+  // The serials as python3-xlrd's xldate_as_tuple reads them.
+  const Case cases[] = {{1, false, 1900001},     {2, false, 1900002}, {61, false, 1900060},
+                        {45000, false, 2023074}, {0, true, 1904001},  {1, true, 1904002}};
+  for (const Case &c : cases) {
+    ASSERT_TRUE(record.set_from_cell("Sheet 1", Cell_numeric(3, 0, c.serial), c.date_1904));
+    EXPECT_EQ(columns.values[0]->date_time.get_date32(), c.date) << c.serial << (c.date_1904 ? " (1904)" : "");
+  }
+  ASSERT_TRUE(record.set_from_cell("Sheet 1", Cell_numeric(3, 1, 2021150), false));
+  EXPECT_EQ(columns.values[1]->date_time.get_date32(), 2021150);
+  ASSERT_TRUE(record.set_from_cell("Sheet 1", Cell_numeric(3, 2, 12.9), false));
+  EXPECT_EQ(columns.values[2]->value_as_int16(), 12);
+  EXPECT_FALSE(record.set_from_cell("Sheet 1", Cell_numeric(3, 9, 1), false));
+}
+
+TEST(Tabular_data_column, ConvertsAndClearsItsValue) {
+  Tabular_column definition;
+  definition.data_type.set_int32(Data_type_clad::int32);
+  Tabular_data_column column(definition);
+  column.set_float64(-7.9);
+  EXPECT_EQ(column.int32_value, -7);  // truncated toward zero
+  EXPECT_EQ(column.value_as_float32(), -7.0f);
+  EXPECT_EQ(column.value_as_int16(), -7);
+  column.status_code = 1;
+  column.text = "x";
+  column.clear();
+  EXPECT_EQ(column.value_as_float32(), 0.0f);
+  EXPECT_EQ(column.status_code, 0);
+  EXPECT_TRUE(column.text.empty());
+}
+
+}  // namespace
+}  // namespace ORVEX

@@ -1,0 +1,367 @@
+#include "convert/tabular/falvenor_convertor.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "convert/tabular/tdf_convertor_test_support.h"
+#include "platform/os/testdata/run_program.h"
+#include "platform/os/testdata/temporary_folder.h"
+
+namespace {
+
+using tdf_test::read_text;
+using tdf_test::run_convertor;
+using tdf_test::stored_value;
+using tdf_test::write_text;
+
+constexpr std::uint32_t precipitation = 0x05820001;
+constexpr std::uint32_t max_temperature = 0x02870001;
+
+using tdf_test::daily_TDF;
+
+class Falvenor_convertor_files : public ::testing::Test {
+protected:
+  std::string path(const std::string &name) const { return (folder.path() / name).string(); }
+  test_support::Temporary_folder folder;
+};
+
+TEST_F(Falvenor_convertor_files, ImportsATableThroughItsDescriptionWithValuesAndQualities) {
+  write_text(path("daily.TDF"), daily_TDF);
+  write_text(path("station.txt"),
+             "year\tdoy\tprecip\ttmax\n"
+             "2001\t1\t0.5\t12.5\n"
+             "2001\t2\t-99\t13.0\n"     // the marker's text: missing also for precipitation
+             "2001\t3\t0\tNA\n"         // a word in a number column: missing
+             "2001\t4\t-99.0\t-99\n");  // precipitation keeps a value equal to the marker only by number
+  const tdf_test::Run run = run_convertor({"import", path("station.txt"), path("station.ZEB"), path("daily.TDF")});
+  ASSERT_EQ(run.result, 0) << run.errors;
+  EXPECT_FALSE(run.error) << run.errors;
+
+  struct Expected {
+    std::uint32_t variable;
+    double date;
+    bool found;
+    float value;
+  };
+  const Expected expected[] = {
+      {precipitation, 2001001, true, 0.5f},   {max_temperature, 2001001, true, 12.5f},
+      {precipitation, 2001002, false, 0},     {max_temperature, 2001002, true, 13.0f},
+      {precipitation, 2001003, true, 0.0f},   {max_temperature, 2001003, false, 0},
+      {precipitation, 2001004, true, -99.0f}, {max_temperature, 2001004, false, 0},
+  };
+  for (const Expected &e : expected) {
+    SCOPED_TRACE(testing::Message() << std::hex << e.variable << std::dec << " on " << e.date);
+    const tdf_test::Stored stored = stored_value(path("station.ZEB"), e.variable, e.date);
+    if (!e.found) {
+      EXPECT_GE(stored.quality, ORVEX::quality_not_valid);
+      continue;
+    }
+    EXPECT_FLOAT_EQ(stored.value, e.value);
+    EXPECT_EQ(stored.quality, ORVEX::quality_measured);
+  }
+}
+
+using tdf_test::rows_by_python_csv;
+
+TEST_F(Falvenor_convertor_files, ExportsTheDatabasesOfAllPeriodsWithTheMissingTextWhereNoValueIs) {
+  write_text(path("daily.TDF"), daily_TDF);
+  write_text(path("first.txt"),
+             "year\tdoy\tprecip\ttmax\n"
+             "2001\t1\t0.5\t12.5\n"
+             "2001\t2\t-99\t13.0\n");
+  write_text(path("second.txt"),
+             "year\tdoy\tprecip\ttmax\n"
+             "2001\t2\t1.5\t-99\n"  // fills the first database's gap; its own gap keeps the first's value
+             "2002\t1\t2.5\t-3.0\n");
+  ASSERT_EQ(run_convertor({"import", path("first.txt"), path("first.ZEB"), path("daily.TDF")}).result, 0);
+  ASSERT_EQ(run_convertor({"import", path("second.txt"), path("second.ZEB"), path("daily.TDF")}).result, 0);
+  write_text(path("table.txt"), "an earlier table\n");
+
+  const tdf_test::Run run =
+      run_convertor({"export", path("first.ZEB"), path("second.ZEB"), path("table.txt"), path("daily.TDF")});
+  EXPECT_FALSE(run.error) << run.errors;
+  const std::string rows = rows_by_python_csv(path("table.txt"));
+  // Every day of both periods has a line; days that no database has a value
+  // for show the marker, never 0.
+  EXPECT_EQ(rows.substr(0, rows.find('\n')), "||Precipitation|Maximum temperature");
+  EXPECT_NE(rows.find("\n2001|1|0.5|12.5\n"), std::string::npos) << rows;
+  EXPECT_NE(rows.find("\n2001|2|1.5|13.0\n"), std::string::npos) << rows;
+  EXPECT_NE(rows.find("\n2001|3|-99|-99\n"), std::string::npos) << rows;
+  EXPECT_NE(rows.find("\n2002|1|2.5|-3.0\n"), std::string::npos) << rows;
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 1 + 365 + 365);  // the records' years
+  // Nothing of the working file is left beside the table.
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(folder.path())) ++files;
+  EXPECT_EQ(files, 6u);
+}
+
+TEST_F(Falvenor_convertor_files, StartsADatabaseNamedByTheCoordinatesOfEachNewLocation) {
+  write_text(path("points.TDF"),
+             "[format]\ncolumn:count=5\n[detail_lines]\ntime_step_units=d\n"
+             "[column:1]\nname=date\ndata_type=date\nunits_caption=YYYYDDD\nunits=date\nrecord_date=true\n"
+             "[column:2]\nname=lat\ndata_type=float32\nunits=\xB0latitude\n"
+             "[column:3]\nname=lon\ndata_type=float32\nunits=\xB0longitude\n"
+             "[column:4]\nname=elev\ncaption=Elevation\ndata_type=float32\nunits=m\n"
+             "[column:5]\nname=precip\ndata_type=float32\nunits=mm\nvariable_code=5820001\nmissing_is_0=true\n");
+  write_text(path("points.txt"),
+             "date\tlat\tlon\telev\tprecip\n"
+             "2010001\t12.5\t-30.25\t100\t1.0\n"
+             "2010002\t12.50005\t-30.25\t100\t2.0\n"  // within 0.0001: the same station
+             "2010001\t-8.1\t30.25\t5\t3.0\n");
+  const tdf_test::Run run = run_convertor({"import", path("points.txt"), path("designated.ZEB"), path("points.TDF")});
+  ASSERT_EQ(run.result, 0) << run.errors;
+  const std::string first = path("12.5000N30.2500W.ZEB"), second = path("8.1000S30.2500E.ZEB");
+  EXPECT_FLOAT_EQ(stored_value(first, precipitation, 2010001).value, 1.0f);
+  EXPECT_FLOAT_EQ(stored_value(first, precipitation, 2010002).value, 2.0f);
+  EXPECT_FLOAT_EQ(stored_value(second, precipitation, 2010001).value, 3.0f);
+  // missing_is_0: the days of the records that no line gave are 0, measured.
+  const tdf_test::Stored filled = stored_value(second, precipitation, 2010100);
+  EXPECT_EQ(filled.value, 0.0f);
+  EXPECT_EQ(filled.quality, ORVEX::quality_measured);
+  ZEB::Database_file_indexed database(second.c_str(), ORVEX::binary_mode_read, false);
+  ASSERT_TRUE(database.initialize());
+  ASSERT_NE(database.get_geolocation_record(), nullptr);
+  EXPECT_FLOAT_EQ(database.get_geolocation_record()->get_geolocation().latitude, -8.1f);
+}
+
+// Each hour of an hourly table lands on its own hour, in the database of its
+// station, with its quality: across midnight and the end of a year too.
+TEST_F(Falvenor_convertor_files, ImportsEachHourOfAnHourlyTableOfTwoStationsOnItsOwnHour) {
+  namespace hourly = tdf_test::hourly;
+  write_text(path("hourly.TDF"), hourly::description);
+  write_text(path("hourly.csv"), hourly::table());
+  const tdf_test::Run run = run_convertor({"import", path("hourly.csv"), path("designated.ZEB"), path("hourly.TDF")});
+  ASSERT_EQ(run.result, 0) << run.errors;
+  EXPECT_FALSE(run.error) << run.errors;
+  EXPECT_EQ(hourly::mismatches(folder.path()), "");
+}
+
+// An hour column gives the time of day; hour 24 is midnight of the next day
+// (of the next year on 31 December).
+TEST_F(Falvenor_convertor_files, TakesTheTimeOfDayFromAnHourColumn) {
+  write_text(path("times.TDF"),
+             "[format]\ncolumn:count=3\n[column_headers]\nrows=1\n[detail_lines]\ntime_step_units=hr\n"
+             "[column:1]\nname=date\ndata_type=date\nunits_caption=YYYYDDD\nunits=date\nrecord_date=true\n"
+             "[column:2]\nname=hour\ndata_type=int16\nunits=hr\nrecord_date=true\n"
+             "[column:3]\nname=precip\ndata_type=float32\nunits=mm\nvariable_code=5820001\n");
+  write_text(path("times.txt"),
+             "date\thour\tprecip\n"
+             "2011365\t13\t1.5\n"
+             "2011365\t24\t2.5\n");
+  const tdf_test::Run run = run_convertor({"import", path("times.txt"), path("times.ZEB"), path("times.TDF")});
+  ASSERT_EQ(run.result, 0) << run.errors;
+  constexpr std::uint32_t hour_step = 0x1800;
+  const auto at = [&](double date_time) {
+    return stored_value(path("times.ZEB"), precipitation, date_time, 0x20, hour_step);
+  };
+  EXPECT_FLOAT_EQ(at(2011365 + 13 / 24.0).value, 1.5f);
+  EXPECT_GE(at(2011365).quality, ORVEX::quality_not_valid);
+  EXPECT_FLOAT_EQ(at(2012001).value, 2.5f);
+}
+
+TEST_F(Falvenor_convertor_files, ReadsPreambleFieldsAndPrefersYearAndDayOfYear) {
+  write_text(path("preamble.TDF"),
+             "[format]\nmetadata_field:count=3\ncolumn:count=5\n[column_headers]\nrows=1\n"
+             "[metadata_field:1]\nrow=1\npos=9\nfield=ZEB_location\nlocation_variable=station_number\n"
+             "[metadata_field:2]\nrow=2\npos=10\nwidth=0\nfield=ZEB_location\nlocation_variable=station_name\n"
+             "[metadata_field:3]\nrow=3\npos=7\nwidth=20\nfield=ZEB_location\nlocation_variable=country_name\n"
+             "[column:1]\nname=year\ndata_type=int16\nunits=year\nrecord_date=true\n"
+             "[column:2]\nname=month\ndata_type=int16\nunits=month\nrecord_date=true\n"
+             "[column:3]\nname=day\ndata_type=int16\nunits=day of month\nrecord_date=true\n"
+             "[column:4]\nname=doy\ndata_type=int16\nunits=DOY\nrecord_date=true\n"
+             "[column:5]\nname=precip\ndata_type=float32\nunits=mm\nvariable_code=5820001\n");
+  write_text(path("preamble.txt"),
+             "station 1995\n"
+             "name:    Hill Farm   \n"
+             "land: too short\n"  // shorter than its field: no value
+             "year\tmonth\tday\tdoy\tprecip\n"
+             "2003\t1\t1\t40\t4.5\n");
+  ASSERT_EQ(run_convertor({"import", path("preamble.txt"), path("farm.ZEB"), path("preamble.TDF")}).result, 0);
+  EXPECT_FLOAT_EQ(stored_value(path("farm.ZEB"), precipitation, 2003040).value, 4.5f);  // day 40, not 1 January
+  ZEB::Database_file_indexed database(path("farm.ZEB").c_str(), ORVEX::binary_mode_read, false);
+  ASSERT_TRUE(database.initialize());
+  ASSERT_NE(database.get_geolocation_record(), nullptr);
+  const Geolocation &where = database.get_geolocation_record()->get_geolocation();
+  EXPECT_EQ(where.station_number, 1995u);
+  EXPECT_EQ(where.station_ID, "1995");
+  EXPECT_EQ(where.station_name, "Hill Farm");
+  EXPECT_EQ(where.country, "");
+}
+
+TEST_F(Falvenor_convertor_files, WritesOneTableWithItsOwnHeadersPerYear) {
+  write_text(path("daily.TDF"), std::string(daily_TDF) + "[identification]\nextension_year_digits=2\n");
+  write_text(path("two.txt"), "year\tdoy\tprecip\ttmax\n1999\t365\t1\t2\n2000\t1\t3\t4\n");
+  ASSERT_EQ(run_convertor({"import", path("two.txt"), path("two.ZEB"), path("daily.TDF")}).result, 0);
+  const tdf_test::Run run = run_convertor({"export", path("two.ZEB"), path("station.txt"), path("daily.TDF")});
+  EXPECT_FALSE(run.error) << run.errors;
+  EXPECT_FALSE(std::filesystem::exists(path("station.txt")));
+  const std::string y1999 = rows_by_python_csv(path("station.99")), y2000 = rows_by_python_csv(path("station.00"));
+  EXPECT_EQ(y1999.substr(0, y1999.find('\n')), "||Precipitation|Maximum temperature");
+  EXPECT_EQ(y2000.substr(0, y2000.find('\n')), "||Precipitation|Maximum temperature");
+  EXPECT_NE(y1999.find("\n1999|365|1.0|2.0\n"), std::string::npos) << y1999;
+  EXPECT_EQ(y1999.find("\n2000|"), std::string::npos) << y1999;
+  EXPECT_NE(y2000.find("\n2000|1|3.0|4.0\n"), std::string::npos) << y2000;
+}
+
+TEST_F(Falvenor_convertor_files, ReportsBadInputsAndKeepsAnEarlierTable) {
+  write_text(path("daily.TDF"), daily_TDF);
+  write_text(path("table.txt"), "the earlier table\n");
+  // A database that does not exist.
+  tdf_test::Run run = run_convertor({"export", path("none.ZEB"), path("table.txt"), path("daily.TDF")});
+  EXPECT_TRUE(run.error);
+  EXPECT_NE(run.errors.find("Unable to find ZEB file to export from:" + path("none.ZEB")), std::string::npos);
+  // A table that cannot be read, a description without columns.
+  run = run_convertor({"import", path("missing.txt"), path("x.ZEB"), path("daily.TDF")});
+  EXPECT_EQ(run.result, 1);
+  EXPECT_NE(
+      run.errors.find("Unable to determine the file type or open a data source for the file:" + path("missing.txt")),
+      std::string::npos);
+  run = run_convertor({"import", path("table.txt"), path("x.ZEB")});
+  EXPECT_NE(run.errors.find("warning: Unable to establish columns."), std::string::npos);
+  EXPECT_EQ(run.result, 1);
+  // A damaged workbook.
+  write_text(path("damaged.xls"), std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + "not a workbook");
+  run = run_convertor({"import", path("damaged.xls"), path("x.ZEB"), path("daily.TDF")});
+  EXPECT_EQ(run.result, 1);
+  EXPECT_TRUE(run.error);
+  // A target in a folder that does not exist.
+  run = run_convertor({"export", path("x.ZEB"), path("no/such/folder/t.txt"), path("daily.TDF")});
+  EXPECT_TRUE(run.error);
+  EXPECT_NE(run.errors.find(path("no/such/folder/t.txt")), std::string::npos) << run.errors;
+  EXPECT_EQ(read_text(path("table.txt")), "the earlier table\n");
+  EXPECT_FALSE(std::filesystem::exists(path("x.ZEB")));
+}
+
+TEST_F(Falvenor_convertor_files, ImportsAWorkbookOfTheOutsideWriterInTwoPasses) {
+  // A workbook of the 1904 date system: a latitude cell above the column
+  // headers, then dates as serial day counts, precipitation and a note.
+  const test_support::Program_output made =
+      test_support::run_program({"/usr/bin/python3", "-c",
+                                 "import sys, xlwt\n"
+                                 "book = xlwt.Workbook()\n"
+                                 "book.dates_1904 = True\n"
+                                 "sheet = book.add_sheet('Sheet 1')\n"
+                                 "sheet.write(0, 0, 'Latitude')\n"
+                                 "sheet.write(0, 4, 12.25)\n"
+                                 "for c, name in enumerate(['date', 'precip', 'note']):\n"
+                                 "    sheet.write(1, c, name)\n"
+                                 "for r, (serial, rain) in enumerate([(36891, 0.5), (36892, 7.25), (36893, -99)]):\n"
+                                 "    sheet.write(r + 2, 0, serial)\n"
+                                 "    sheet.write(r + 2, 1, rain)\n"
+                                 "    sheet.write(r + 2, 2, 'checked')\n"
+                                 "book.save(sys.argv[1])\n",
+                                 path("station.xls")});
+  ASSERT_EQ(made.status, 0) << "python3-xlwt could not write the workbook";
+  write_text(path("book.TDF"),
+             "[format]\nmetadata_field:count=1\ncolumn:count=3\n[data_markers]\nmissing=-99\n"
+             "[column_headers]\nrows=1\n"
+             "[metadata_field:1]\nrow=1\ncol=5\nfield=ZEB_location\nlocation_variable=latitude_decimal_degrees\n"
+             "[column:1]\nname=date\ndata_type=date\nunits=date\nunits_caption=YYYY-MM-DD\nrecord_date=true\n"
+             "[column:2]\nname=precip\ndata_type=float32\nunits=mm\nvariable_code=5820001\n"
+             "[column:3]\nname=note\ndata_type=string\n");
+  const tdf_test::Run run = run_convertor({"import", path("station.xls"), path("book.ZEB"), path("book.TDF")});
+  ASSERT_EQ(run.result, 0) << run.errors;
+  EXPECT_FALSE(run.error) << run.errors;
+  // Serial 36891 of the 1904 system is 1 January 2005.
+  EXPECT_FLOAT_EQ(stored_value(path("book.ZEB"), precipitation, 2005001).value, 0.5f);
+  EXPECT_FLOAT_EQ(stored_value(path("book.ZEB"), precipitation, 2005002).value, 7.25f);
+  EXPECT_FLOAT_EQ(stored_value(path("book.ZEB"), precipitation, 2005003).value, -99.0f);  // precipitation keeps it
+  ZEB::Database_file_indexed database(path("book.ZEB").c_str(), ORVEX::binary_mode_read, false);
+  ASSERT_TRUE(database.initialize());
+  ASSERT_NE(database.get_geolocation_record(), nullptr);
+  EXPECT_FLOAT_EQ(database.get_geolocation_record()->get_geolocation().latitude, 12.25f);
+}
+
+TEST_F(Falvenor_convertor_files, ExportsAWorkbookThatTheOutsideReaderReads) {
+  write_text(path("daily.TDF"), daily_TDF);
+  write_text(path("w.txt"), "year\tdoy\tprecip\ttmax\n2001\t1\t0.5\t12.5\n2001\t2\t-99\t13.25\n");
+  ASSERT_EQ(run_convertor({"import", path("w.txt"), path("w.ZEB"), path("daily.TDF")}).result, 0);
+  const tdf_test::Run run = run_convertor({"export", path("w.ZEB"), path("w.xls"), path("daily.TDF")});
+  ASSERT_FALSE(run.error) << run.errors;
+  const test_support::Program_output cells =
+      test_support::run_program({"/usr/bin/python3", "-c",
+                                 "import sys, xlrd\n"
+                                 "sheet = xlrd.open_workbook(sys.argv[1]).sheet_by_name('Sheet 1')\n"
+                                 "for r in range(min(sheet.nrows, 4)):\n"
+                                 "    print('|'.join(str(sheet.cell_value(r, c)) for c in range(sheet.ncols)))\n",
+                                 path("w.xls")});
+  ASSERT_EQ(cells.status, 0) << "python3-xlrd could not read the workbook";
+  EXPECT_EQ(cells.output,
+            "||Precipitation|Maximum temperature\n"
+            "2001.0|1.0|0.5|12.5\n"
+            "2001.0|2.0|-99|13.25\n"  // the missing marker as text
+            "2001.0|3.0|-99|-99\n");
+}
+
+TEST_F(Falvenor_convertor_files, ExportsThePreambleCaptionRowsAndUnitsRow) {
+  {
+    ZEB::Database_file_indexed database(path("farm.ZEB").c_str(), ORVEX::binary_mode_write, false);
+    ASSERT_TRUE(database.initialize());
+    Geolocation where;
+    where.set_elevation_meter(100.0f);
+    database.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(where));
+    const ZEB::Data_record_creation_layout layout(0x20, precipitation, 0x2043, 0x1900, 0x1A00, 0);
+    const ZEB::Time_query_single_date query(2007001.0, 0x1900, ZEB::Time_query::at);
+    ORVEX::Quality_clad measured(0);
+    bool created = false;
+    database.set_value(1.5f, query, 0x2043, measured, layout, created, false);
+    ASSERT_TRUE(database.finish());
+  }
+  write_text(path("layout.TDF"),
+             "[format]\nmetadata_field:count=2\ncolumn:count=2\n[data_markers]\nmissing=M\n"
+             "[column_headers]\nrows=3\nunits_rows=1\nunits_row_offset=2\nunits_parenthesis=true\n"
+             "[metadata_field:1]\nrow=1\npos=1\nfield=static_text\nstatic_text=Station export\n"
+             "[metadata_field:2]\nrow=2\npos=1\nprecision=2\ncaption=feet\ncaption_row=2\ncaption_col=12\n"
+             "field=ZEB_location\nlocation_variable=elevation_feet\n"
+             "[column:1]\nname=year\ncaption=Year\nwidth=2\ndata_type=int16\nunits=year\nunits_caption=yr\n"
+             "record_date=true\n"
+             "[column:2]\nname=flow\ncaption=Mean daily flow\ndata_type=float32\nunits=mm\nprecision=1\n"
+             "variable_code=5820001\n");
+  const tdf_test::Run run = run_convertor({"export", path("farm.ZEB"), path("farm.txt"), path("layout.TDF")});
+  ASSERT_FALSE(run.error) << run.errors;
+  const std::string table = read_text(path("farm.txt"));
+  const std::string expected =
+      "Station export\n"
+      "328.08     feet\n"
+      "\tMean daily\n"
+      "Year\tflow\n"
+      "(yr)\t(mm)\n"
+      "7\t1.5\n";  // a two-digit year column shows 2007 as 7
+  EXPECT_EQ(table.substr(0, expected.size()), expected) << table;
+  EXPECT_NE(table.find("\n7\tM\n"), std::string::npos);  // a day without a value
+}
+
+TEST_F(Falvenor_convertor_files, WritesTheTableToStandardOutputWithoutATarget) {
+  write_text(path("daily.TDF"), daily_TDF);
+  write_text(path("s.txt"), "year\tdoy\tprecip\ttmax\n2001\t1\t0.5\t12.5\n");
+  ASSERT_EQ(run_convertor({"import", path("s.txt"), path("s.ZEB"), path("daily.TDF")}).result, 0);
+  testing::internal::CaptureStdout();
+  const tdf_test::Run run = run_convertor({"export", path("s.ZEB"), path("daily.TDF")});
+  const std::string table = testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(run.error) << run.errors;
+  EXPECT_EQ(table.substr(0, table.find("\n2001\t2\t") + 1),
+            "\t\tPrecipitation\tMaximum temperature\n2001\t1\t0.5\t12.5\n");
+}
+
+TEST(Tabular_file_with_TDF_convertor, PlacesTextsOnAPreambleLine) {
+  struct Case {
+    std::string line;
+    std::size_t position;
+    std::string text, placed;
+  };
+  const Case cases[] = {
+      {"", 5, "abc", "     abc"}, {"xyzw", 1, "abc", "xabc"}, {"xyzwvu", 1, "ab", "xabwvu"}, {"xy", 2, "abc", "xyabc"}};
+  for (Case c : cases) {
+    EXPECT_TRUE(ZEB::Tabular_file_with_TDF_convertor::place_text(c.line, c.position, c.text));
+    EXPECT_EQ(c.line, c.placed);
+  }
+  std::string line = "kept";
+  EXPECT_FALSE(ZEB::Tabular_file_with_TDF_convertor::place_text(line, 0, ""));
+  EXPECT_EQ(line, "kept");
+}
+
+}  // namespace

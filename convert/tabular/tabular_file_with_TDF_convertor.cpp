@@ -1,0 +1,1019 @@
+#include "convert/tabular/tabular_file_with_TDF_convertor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+
+#include "convert/tabular/tabular_text_target.h"
+#include "convert/zeb_code_services.h"
+#include "orvex/container/text_list.h"
+#include "orvex/parameters/item_walk.h"
+#include "orvex/quality/quality.h"
+#include "orvex/tabular/tabular_codes.h"
+#include "platform/os/file_system.h"
+#include "zeb/library/record_type_distinguisher.h"
+#include "zeb/library/time_query.h"
+
+namespace ZEB {
+
+namespace {
+
+using ORVEX::Data_type_clad;
+
+// Units codes of the date parts and coordinates a column can hold.
+constexpr std::uint32_t units_date = 0x1001;
+constexpr std::uint32_t units_day_of_month = 0x1020;
+constexpr std::uint32_t units_day_of_year = 0x1040;
+constexpr std::uint32_t units_month = 0x1200;
+constexpr std::uint32_t units_year = 0x1A00;
+constexpr std::uint32_t units_hour = 0x1800;
+constexpr std::uint32_t units_minute = 0x1700;
+constexpr std::uint32_t units_second = 0x1600;
+constexpr std::uint32_t units_metre = 0x2000;
+constexpr std::uint32_t units_longitude = 0x4003;
+constexpr std::uint32_t units_latitude = 0x4004;
+// The one variable whose values may equal the missing marker numerically.
+constexpr std::uint32_t variable_not_missing_by_number = 0x05820001;
+constexpr std::uint16_t code_season = 0x1A;
+
+// Whether the whole text is a number; its value.
+std::optional<double> number_of(const std::string &text) {
+  if (text.empty()) return std::nullopt;
+  char *end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  while (end && (*end == ' ' || *end == '\t')) ++end;
+  if (end == text.c_str() || (end && *end)) return std::nullopt;
+  return value;
+}
+
+// The coordinate as a file name: 46.7312N117.1796W.
+std::string coordinate_text(const Geocoordinate &coordinate) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.4f%c%.4f%c", std::fabs(coordinate.latitude), coordinate.latitude >= 0 ? 'N' : 'S',
+                std::fabs(coordinate.longitude), coordinate.longitude >= 0 ? 'E' : 'W');
+  return text;
+}
+
+std::string folder_of(const std::string &file_name) {
+  const std::size_t slash = file_name.find_last_of('/');
+  return slash == std::string::npos ? std::string() : file_name.substr(0, slash + 1);
+}
+
+std::vector<ORVEX::Tabular_data_column *> as_data_columns(const auto &columns) {
+  std::vector<ORVEX::Tabular_data_column *> list;
+  list.reserve(columns.size());
+  for (const auto &column : columns) list.push_back(column.get());
+  return list;
+}
+
+// The date part (YYYYDDD); 0 for a value that is no date-time.
+std::int32_t date_of(double date_time) {
+  if (!(std::fabs(date_time) < 100000000.0)) return 0;
+  return static_cast<std::int32_t>(std::floor(date_time));
+}
+
+}  // namespace
+
+// ---- Columns ---------------------------------------------------------------------
+
+Imp_exp_column::Imp_exp_column(const KD_tabular_file_format::Column &tdf_column_)
+    : Tabular_data_column(tdf_column_), tdf_column(tdf_column_) {}
+
+Import_column::Import_column(const KD_tabular_file_format::Column &tdf_column_,
+                             const Data_record_creation_layout *given, std::uint16_t default_record_code,
+                             std::uint32_t time_step_units, std::uint32_t stamp_time_step)
+    : Imp_exp_column(tdf_column_) {
+  if (tdf_column_.variable_code == 0) return;
+  if (given) {
+    layout = given;
+    return;
+  }
+  // A column that gives no record code of its own stores float32 value sets.
+  const std::uint16_t record_code = default_record_code           ? default_record_code
+                                    : tdf_column_.ZEB_record_code ? tdf_column_.ZEB_record_code
+                                                                  : std::uint16_t{0x20};
+  const std::uint32_t zeb_units = static_cast<std::uint32_t>(tdf_column_.ZEB_units_code.get_int32());
+  const std::uint32_t layout_units = zeb_units ? zeb_units : tdf_column_.get_units_code();
+  owned_layout = std::make_unique<Data_record_creation_layout>(record_code, tdf_column_.variable_code, layout_units,
+                                                               time_step_units, stamp_time_step, 0);
+  layout = owned_layout.get();
+}
+
+void Import_column::set_own_missing_marker(const std::string &marker) {
+  own_missing = marker;
+  own_number = number_of(marker);
+}
+
+bool Export_column::tuplize(std::size_t i, Binary_data_record_cowl &record, Tuple_index &index,
+                            Database_file_indexed &database, double earliest, double latest, bool seasonal) {
+  if (record.get_variable_code() != tdf_column.variable_code) return false;
+  if (tdf_column.ZEB_record_code != 0 && record.get_code() != tdf_column.ZEB_record_code) return false;
+  current_tuple = nullptr;
+  const std::uint32_t target_units = tdf_column.get_units_code();
+  const auto converted = [&](float value) {
+    float result = value;
+    const std::uint32_t from = record.get_units_code();
+    if (target_units != 0 && from != target_units && !database.convert(value, from, result, target_units))
+      result = value;
+    return result;
+  };
+  const auto in_season = [&](double t) {
+    const Time_query_single_date query(t, 0, Time_query::at);
+    return database.locate_data_record(code_season, tdf_column.variable_code, query) != nullptr;
+  };
+  const auto wanted = [&](double t) { return earliest <= t && t <= latest && (!seasonal || in_season(t)); };
+  const std::uint8_t kind = value_kind_of(record.get_code());
+  const auto count = static_cast<std::int32_t>(record.get_num_values());
+  if (is_data_set_kind(kind) && statistic.get_int32() != ORVEX::Statistic_clad::value) {
+    has_values = true;
+    float value = 0;
+    switch (statistic.get_int32()) {
+      case ORVEX::Statistic_clad::count:
+        value = static_cast<float>(count);
+        break;
+      case ORVEX::Statistic_clad::sum: {
+        double sum = 0;
+        for (std::int32_t k = 0; k < count; ++k)
+          if (record.quality_at(k) < ORVEX::quality_not_valid) sum += record.value_at(k);
+        value = converted(static_cast<float>(sum));
+        break;
+      }
+      default:
+        value = converted(0);
+        break;
+    }
+    if (count > 0) store_in_tuple(i, value, record.get_date_time_for_index(0), index);
+    return true;
+  }
+  if (kind == kind_single_value) {
+    const double t = record.get_time_stamp();
+    has_values = true;
+    ORVEX::Quality_clad quality(0);
+    const float value = record.get_value(quality, t);
+    if (!wanted(t)) return true;
+    if (quality.get_int32() < ORVEX::quality_not_valid)
+      store_in_tuple(i, converted(value), t, index);
+    else
+      current_tuple = index.find_tuple(t);
+    return true;
+  }
+  for (std::int32_t k = 0; k < count; ++k) {
+    const double t = record.get_date_time_for_index(static_cast<std::uint16_t>(k));
+    if (!wanted(t)) continue;
+    has_values = true;
+    // A missing or not-valid value gives its time stamp a line, but leaves
+    // the tuple without this column's value.
+    if (record.quality_at(k) >= ORVEX::quality_not_valid) {
+      current_tuple = index.find_tuple(t);
+      continue;
+    }
+    store_in_tuple(i, converted(record.value_at(k)), t, index);
+  }
+  return true;
+}
+
+void Export_column::store_in_tuple(std::size_t i, float value, double time_stamp, Tuple_index &index) {
+  current_tuple = index.find_tuple(time_stamp);
+  if (current_tuple) current_tuple->set_value(i, value);
+}
+
+// ---- The convertor -----------------------------------------------------------------
+
+Tabular_file_with_TDF_convertor::Tabular_file_with_TDF_convertor(Convertor_arguments &arguments_, std::ostream &errors_,
+                                                                 std::ostream &log_)
+    : console::Convertor(arguments_, errors_, log_) {}
+
+Tabular_file_with_TDF_convertor::~Tabular_file_with_TDF_convertor() {
+  cell_record.reset();
+  tabular_file.reset();
+}
+
+std::unique_ptr<Geolocation> Tabular_file_with_TDF_convertor::provide_geolocation() {
+  if (geolocation_record) return std::make_unique<Geolocation>(geolocation_record->get_geolocation());
+  if (Geolocation_record *record = get_geolocation_record())
+    return std::make_unique<Geolocation>(record->get_geolocation());
+  return nullptr;
+}
+
+int Tabular_file_with_TDF_convertor::perform_import() {
+  arguments.location_info_imported = false;
+  setup_import_columns();
+  std::int16_t year = 0;
+  ORVEX::Tabular_file *file = open_tabular_file(year);
+  if (!file) return 1;
+  import_preamble(*file);
+  import_rows(*file, year);
+  // The station the preamble described, unless the rows placed the database.
+  if (geolocation_record && provide_database() && !target_database->get_geolocation_record())
+    target_database->take_geolocation_record(std::make_unique<Geolocation_record>(*geolocation_record));
+  finish_target_database();
+  return 0;
+}
+
+void Tabular_file_with_TDF_convertor::setup_import_columns() {
+  const std::uint16_t default_record_code = load_format();
+  import_columns.clear();
+  const auto time_step_units = static_cast<std::uint32_t>(TDF.detail_lines.time_step_units.get_int32());
+  ORVEX::for_each_item(TDF.columns, [&](ORVEX::Item *item) {
+    auto *tdf_column = dynamic_cast<KD_tabular_file_format::Column *>(item);
+    if (!tdf_column) return;
+    const Data_record_creation_layout *given =
+        tdf_column->variable_code ? creation_layout_for(tdf_column->variable_code) : nullptr;
+    auto column =
+        std::make_unique<Import_column>(*tdf_column, given, default_record_code, time_step_units, stamp_time_step);
+    const int32_t type = tdf_column->data_type.get_int32();
+    if (type == Data_type_clad::date || type == Data_type_clad::datetime) column->make_date_format();
+    if (type == Data_type_clad::time || type == Data_type_clad::datetime) column->make_time_format();
+    import_columns.push_back(std::move(column));
+  });
+}
+
+std::uint32_t Tabular_file_with_TDF_convertor::import_rows(ORVEX::Tabular_file &file, std::int16_t year) {
+  ORVEX::Delineated_data_record line(as_data_columns(import_columns), "Sheet 1", TDF.year_offset_when_only_two_digits);
+  line.expect_structure(false);
+  std::uint32_t count = 0;
+  while (file.get(line)) {
+    import_row(line, year);
+    ++count;
+  }
+  rows_ended();
+  apply_missing_is_0();
+  return count;
+}
+
+void Tabular_file_with_TDF_convertor::apply_missing_is_0() {
+  for (const auto &column : import_columns) {
+    if (!column->tdf_column.missing_is_0 || !target_database) continue;
+    target_database->read_record(0);
+    while (Binary_data_record_cowl *record = target_database->goto_next_data_record())
+      if (record->get_variable_code() == column->tdf_column.variable_code &&
+          replace_missing_values(*record, 0.0f, ORVEX::quality_measured) > 0)
+        record->set_modified(true);
+  }
+}
+
+bool Tabular_file_with_TDF_convertor::import_row(ORVEX::Delineated_data_record &line, std::int16_t year) {
+  const auto line_step = static_cast<std::uint32_t>(TDF.detail_lines.time_step_units.get_int32());
+  if (line_step != row_constants.line_step || !row_constants.known) {
+    row_constants.line_step = line_step;
+    row_constants.finer_than_day = compare_time_steps(line_step, time_step::day) < 0;
+    row_constants.known = true;
+  }
+  const bool daily = arguments.calculate_daily && row_constants.finer_than_day;
+  current_date_time.set_datetime64(std::floor(current_date_time.get_datetime64()));
+  if (year != 0) current_date_time.set_year(year);
+  current_date_time.set_DOY(1);
+  if (!accept_row(line, TDF, import_columns, geolocation_record.get())) return true;
+  establish_row_date(line, current_date_time);
+
+  std::optional<Geocoordinate> coordinate;
+  if (date_of(current_date_time.get_datetime64()) > 0) {
+    provide_database();
+    prepare_row(current_date_time, line, daily);
+    const std::string &missing = missing_marker();
+    if (missing != row_constants.missing) {
+      row_constants.missing = missing;
+      row_constants.missing_number = number_of(missing);
+    }
+    const std::optional<double> &missing_number = row_constants.missing_number;
+    for (const auto &column : import_columns) {
+      const KD_tabular_file_format::Column &tdf = column->tdf_column;
+      column->value = column->value_as_float32();
+      column->units = tdf.get_units_code();
+      column->quality = ORVEX::quality_missing;
+      if (!column->get_layout()) {
+        const std::string caption = tdf.caption;
+        if (column->units == units_metre && caption.find("evation") != std::string::npos) {
+          if (!coordinate) coordinate.emplace();
+          coordinate->set_elevation_meter(column->value);
+        } else if (column->units == units_longitude) {
+          if (!coordinate) coordinate.emplace();
+          coordinate->set_longitude_dec_deg(column->value);
+        } else if (column->units == units_latitude) {
+          if (!coordinate) coordinate.emplace();
+          coordinate->set_latitude_dec_deg(column->value);
+        }
+      } else {
+        column->quality = quality_for_status(static_cast<std::uint32_t>(column->status_code));
+        // A marker that is no number never makes a number missing (a marker
+        // "NA" would otherwise make every 0 missing).
+        const bool own = column->own_missing_marker().has_value();
+        const std::string &marker = own ? *column->own_missing_marker() : missing;
+        const std::optional<double> &marker_number = own ? column->own_missing_number() : missing_number;
+        const bool is_missing = (!marker.empty() && column->text == marker) ||
+                                (marker_number && std::fabs(column->value - *marker_number) <= 1e-7 &&
+                                 tdf.variable_code != variable_not_missing_by_number);
+        if (is_missing) {
+          column->quality = ORVEX::quality_missing;
+          column->value = 0;
+          column->units = column->get_layout()->preferred_units_code;
+        }
+      }
+    }
+    // Only steps that are not 0: a step of the date part sets the date alone
+    // and would lose the time of day.
+    if (step_years) current_date_time.inc_year(static_cast<std::int16_t>(step_years));
+    if (step_days) current_date_time.inc_day(static_cast<std::int32_t>(step_days));
+    if (step_minutes) current_date_time.inc_minute(step_minutes);
+    if (step_seconds) current_date_time.inc_second(step_seconds);
+  }
+  if (coordinate && !switch_database_for(*coordinate)) {
+    for (const auto &column : import_columns) column->clear();
+    return true;
+  }
+  store_row(daily);
+  for (const auto &column : import_columns) column->clear();
+  return true;
+}
+
+bool Tabular_file_with_TDF_convertor::switch_database_for(const Geocoordinate &coordinate) {
+  Geolocation_record *present = target_database ? target_database->get_geolocation_record() : nullptr;
+  const bool same = present && present->get_geolocation().is_valid() &&
+                    std::fabs(present->get_geolocation().latitude - coordinate.latitude) <= 0.0001f &&
+                    std::fabs(present->get_geolocation().longitude - coordinate.longitude) <= 0.0001f;
+  if (same) return true;
+  if (arguments.ZEB_files.empty()) return false;
+  if (target_database) leaving_database();
+  finish_target_database();
+  const std::string designated = arguments.ZEB_files.front();
+  arguments.ZEB_files.front() = folder_of(designated) + coordinate_text(coordinate) + ".ZEB";
+  Database_file_indexed *database = provide_database();
+  arguments.ZEB_files.front() = designated;
+  if (!database) return false;
+  Geolocation location;
+  location.set_geocoordinate(coordinate);
+  database->take_geolocation_record(std::make_unique<Geolocation_record>(location));
+  arguments.location_info_imported = true;
+  return true;
+}
+
+void Tabular_file_with_TDF_convertor::store_row(bool daily) {
+  if (date_of(current_date_time.get_datetime64()) <= 0 || !target_database) return;
+  const std::uint32_t line_step = row_constants.line_step;
+  // The value's own step: an hour of an hourly table, not its whole day.
+  const Time_query_single_date query(current_date_time.get_datetime64(), line_step ? line_step : time_step::day,
+                                     Time_query::at);
+  for (const auto &column : import_columns) {
+    if (!column->get_layout() || (column->quality == ORVEX::quality_missing && !rules.missing_values_stored)) continue;
+    ORVEX::Quality_clad quality(column->quality);
+    bool created = false;
+    target_database->set_value(column->value, query, column->units, quality, *column->get_layout(), created, false);
+    if (daily) value_stored();
+  }
+}
+
+bool Tabular_file_with_TDF_convertor::establish_row_date(ORVEX::Delineated_data_record &,
+                                                         ORVEX::Date_time_cowl<double> &time_stamp) {
+  bool set = false;
+  std::int16_t year = 0;
+  std::uint8_t month = 0, day_of_month = 0;
+  std::uint16_t day_of_year = 0;
+  std::optional<std::int16_t> hour;  // of an hour column: the time of day
+  for (const auto &column : import_columns) {
+    const KD_tabular_file_format::Column &tdf = column->tdf_column;
+    if (!tdf.timestamp) continue;
+    switch (tdf.data_type.get_int32()) {
+      case Data_type_clad::date:
+        time_stamp.set_date32(column->date_time.get_date32());
+        year = static_cast<std::int16_t>(column->date_time.get_year());
+        set = true;
+        break;
+      case Data_type_clad::time:
+        time_stamp.set_time64(column->date_time.get_time64());
+        set = true;
+        break;
+      case Data_type_clad::datetime:
+        time_stamp.set_datetime64(column->date_time_value);
+        year = static_cast<std::int16_t>(column->date_time.get_year());
+        set = true;
+        break;
+      default:
+        break;
+    }
+    switch (tdf.get_units_code()) {
+      case units_day_of_month:
+        day_of_month = static_cast<std::uint8_t>(column->value_as_int16());
+        break;
+      case units_day_of_year:
+        day_of_year = static_cast<std::uint16_t>(column->value_as_int16());
+        break;
+      case units_month:
+        month = static_cast<std::uint8_t>(column->value_as_int16());
+        break;
+      case units_year:
+        year = column->value_as_int16();
+        break;
+      case units_hour:
+        hour = column->value_as_int16();
+        break;
+      default:
+        break;
+    }
+  }
+  const double time_of_day = time_stamp.get_time64();
+  // Without a year column the rows' default year (of the file name) holds.
+  if (!year && (day_of_year || (month && day_of_month))) year = static_cast<std::int16_t>(time_stamp.get_year());
+  if (year && month && day_of_month) {
+    time_stamp.set_YMD(year, month, day_of_month);
+    time_stamp.set_time64(time_of_day);
+    set = true;
+  }
+  if (year && day_of_year) {  // applied second: it wins
+    time_stamp.set_YD(year, day_of_year);
+    time_stamp.set_time64(time_of_day);
+    set = true;
+  }
+  // Applied after the date: hour 24 of a day is midnight of the next.
+  if (hour && *hour >= 0 && *hour <= 24) {
+    if (*hour == 24) time_stamp.inc_day(1);
+    time_stamp.set_S(static_cast<std::uint32_t>(*hour % 24) * 3600u);
+    set = true;
+  }
+  return set;
+}
+
+ORVEX::Delineated_data_record &Tabular_file_with_TDF_convertor::provide_cell_record() {
+  if (!cell_record) {
+    cell_record = std::make_unique<ORVEX::Delineated_data_record>(as_data_columns(import_columns), "Sheet 1",
+                                                                  TDF.year_offset_when_only_two_digits);
+    cell_record->expect_structure(false);
+  }
+  return *cell_record;
+}
+
+// ---- Export ------------------------------------------------------------------------
+
+int Tabular_file_with_TDF_convertor::perform_export() {
+  setup_export_columns();
+  std::int16_t year = 0;
+  if (!open_tabular_file(year)) return 0;
+  Tuple_index index;
+  // The period of the export spans every database: they are opened first.
+  export_databases.clear();
+  bool any = false;
+  double first = no_earliest_date_time, last = no_latest_date_time;
+  for (const std::string &name : arguments.ZEB_files) {
+    if (!platform::os::exists(name)) {
+      report("Unable to find ZEB file to export from:" + name);
+      continue;
+    }
+    auto database = std::make_unique<Database_file_indexed>(name.c_str(), ORVEX::binary_mode_read, false);
+    if (!database->initialize()) {
+      report("Unable to open ZEB file:" + name);
+      continue;
+    }
+    any = widen_to_coverage(*database, first, last) || any;
+    export_databases.emplace_back(name, std::move(database));
+  }
+  set_export_period(any, first, last);
+  for (auto &[name, database] : export_databases) {
+    target_database = std::move(database);
+    working_file.clear();
+    tuplize_database(index);
+    target_database.reset();
+  }
+  // The databases stay open for the preamble (the first one's records).
+  if (!export_databases.empty()) {
+    const std::string &name = export_databases.front().first;
+    target_database = std::make_unique<Database_file_indexed>(name.c_str(), ORVEX::binary_mode_read, false);
+    if (!target_database->initialize()) target_database.reset();
+  }
+  export_databases.clear();
+  const std::uint32_t slots = extract_tuples(index);
+  export_tuples();
+  return static_cast<int>(slots);
+}
+
+bool Tabular_file_with_TDF_convertor::widen_to_coverage(Database_file_indexed &database, double &first, double &last) {
+  bool any = false;
+  database.read_record(0);
+  while (Binary_data_record_cowl *record = database.goto_next_data_record()) {
+    const auto [from, to] = data_record_coverage(*record);
+    first = std::min(first, from);
+    last = std::max(last, to);
+    any = true;
+  }
+  return any;
+}
+
+void Tabular_file_with_TDF_convertor::set_export_period(bool any, double first, double last) {
+  if (!any) first = last = 0;
+  earliest.set_datetime64(first);
+  latest.set_datetime64(last);
+  if (earliest.get_year() < arguments.earliest_year) earliest.set_year(arguments.earliest_year);
+  if (latest.get_year() > arguments.latest_year) latest.set_year(arguments.latest_year);
+  // An earliest date-time of 1.0 is the run arguments' "none given".
+  if (rules.date_times_limit_export && arguments.earliest_date_time > 1.0)
+    earliest.set_datetime64(arguments.earliest_date_time);
+  if (rules.date_times_limit_export && arguments.latest_date_time != 0 && arguments.latest_date_time < 9999365.999999)
+    latest.set_datetime64(arguments.latest_date_time);
+}
+
+bool Tabular_file_with_TDF_convertor::export_database(const std::string &file_name, Tuple_index &index) {
+  if (!platform::os::exists(file_name)) {
+    report("Unable to find ZEB file to export from:" + file_name);
+    return false;
+  }
+  target_database = std::make_unique<Database_file_indexed>(file_name.c_str(), ORVEX::binary_mode_read, false);
+  if (!target_database->initialize()) {
+    target_database.reset();
+    report("Unable to open ZEB file:" + file_name);
+    return false;
+  }
+  return tuplize_database(index);
+}
+
+bool Tabular_file_with_TDF_convertor::tuplize_database(Tuple_index &index) {
+  if (!target_database) return false;
+  std::uint32_t target = static_cast<std::uint32_t>(TDF.detail_lines.time_step_units.get_int32());
+  if (target == 0) target = time_step::day;
+  const std::int16_t first_year = earliest.get_year();
+  const int years = latest.get_year() - first_year + 1;
+  index.setup(target, time_step::year, first_year, static_cast<std::uint16_t>(std::clamp(years, 0, 0xFFFF)));
+  if (arguments.is_verbose(3) && arguments.primary_ZEB_file())
+    log << "Tuplizing database:" << *arguments.primary_ZEB_file() << std::endl
+        << "(This may take a few seconds)" << std::endl;
+  const double from = earliest.get_datetime64(), to = latest.get_datetime64();
+  target_database->read_record(0);
+  while (Binary_data_record_cowl *record = target_database->goto_next_data_record())
+    for (std::size_t i = 0; i < export_columns.size(); ++i)
+      export_columns[i]->tuplize(i, *record, index, *target_database, from, to, arguments.seasonal);
+  return true;
+}
+
+std::uint32_t Tabular_file_with_TDF_convertor::extract_tuples(Tuple_index &index) {
+  if (arguments.is_verbose(3)) log << "Extracting tuples" << std::endl;
+  return index.move_tuples_to(tuples);
+}
+
+std::uint32_t Tabular_file_with_TDF_convertor::export_tuples() {
+  if (TDF.extension_year_digits == 0) {
+    const std::uint32_t lines = export_target(tuples);
+    close_target();
+    return lines;
+  }
+  return export_yearly_targets(tuples, earliest.get_year(), latest.get_year());
+}
+
+std::uint32_t Tabular_file_with_TDF_convertor::export_target(const std::vector<std::unique_ptr<Export_tuple>> &list) {
+  if (arguments.is_verbose(2)) {
+    if (arguments.target_file)
+      log << "Generating:" << *arguments.target_file << std::endl;
+    else if (arguments.is_verbose(3))
+      log << "Target standard output" << std::endl;
+  }
+  if (arguments.is_verbose(4)) log << "Exporting any preamble, header text fields, column headers" << std::endl;
+  if (!headers_written) {
+    lines_written = 0;
+    export_metadata_fields();
+    export_column_headers();
+    headers_written = true;
+  }
+  if (arguments.is_verbose(4)) log << "Exporting tabular data " << std::endl;
+  const std::uint32_t lines = export_lines(list);
+  if (arguments.is_verbose(4))
+    log << "Data export complete           " << std::endl << "Saving closing                 " << std::endl;
+  return lines;
+}
+
+std::uint32_t Tabular_file_with_TDF_convertor::export_lines(const std::vector<std::unique_ptr<Export_tuple>> &list) {
+  ORVEX::Delineated_data_record line(as_data_columns(export_columns), "Sheet 1", TDF.year_offset_when_only_two_digits);
+  line.expect_structure(true);
+  if (arguments.is_verbose(3)) log << "Exporting" << std::endl;
+  std::uint32_t count = 0;
+  const double from = earliest.get_datetime64(), to = latest.get_datetime64();
+  for (const auto &tuple : list) {
+    if (tuple->time_stamp < from || tuple->time_stamp > to) continue;
+    // The date-time as YYYYDDD.fraction, not in the stream's number format.
+    if (arguments.is_verbose(3)) log << std::to_string(tuple->time_stamp) << '\r';
+    for (std::size_t k = 0; k < export_columns.size(); ++k)
+      export_column_value(tuple->time_stamp, tuple->get_value(k), k, *export_columns[k]);
+    write_line_record(line);
+    ++lines_written;
+    ++count;
+  }
+  export_line.record = nullptr;  // the line record ends here
+  if (arguments.is_verbose(2)) log << std::endl;
+  return count;
+}
+
+void Tabular_file_with_TDF_convertor::write_line_record(ORVEX::Delineated_data_record &line) {
+  Tabular_text_target *target = text_target();
+  if (!target) {
+    if (tabular_file) tabular_file->write_record(line, false);
+    return;
+  }
+  if (export_line.record != &line) {
+    export_line.record = &line;
+    export_line.entries.clear();
+    ORVEX::for_each_item(line.get_sections(), [&](ORVEX::Item *item) {
+      auto *section = dynamic_cast<ORVEX::VV_Section *>(item);
+      if (!section) return;
+      ORVEX::for_each_item(section->get_entries(), [&](ORVEX::Item *entry_item) {
+        auto *entry = dynamic_cast<ORVEX::VV_abstract_entry *>(entry_item);
+        if (entry && export_line.entries.size() < export_columns.size()) export_line.entries.push_back(entry);
+      });
+    });
+  }
+  std::vector<Tabular_text_target::Field> &fields = export_line.fields;
+  fields.resize(export_line.entries.size());
+  for (std::size_t k = 0; k < export_line.entries.size(); ++k) {
+    ORVEX::VV_abstract_entry &entry = *export_line.entries[k];
+    const Export_column &column = *export_columns[k];
+    Tabular_text_target::Field &field = fields[k];
+    field.text.clear();
+    // A cell without a value shows its text (the missing marker, a static
+    // text or a folder name), never a number.
+    if (column.field != 0) {
+      field.text = column.text;
+      field.textual = true;
+      field.number = false;
+    } else {
+      entry.append_to_string(field.text);
+      field.textual = entry.get_type() == ORVEX::VV_type::string;
+      field.number = !field.textual;
+    }
+  }
+  target->write_detail_line(fields);
+}
+
+namespace {
+
+// Whether a list in time order holds a tuple from one time stamp to another.
+bool has_tuple_within(const std::vector<std::unique_ptr<Export_tuple>> &list, double from, double to) {
+  const auto first = std::lower_bound(
+      list.begin(), list.end(), from,
+      [](const std::unique_ptr<Export_tuple> &tuple, double stamp) { return tuple->time_stamp < stamp; });
+  return first != list.end() && (*first)->time_stamp <= to;
+}
+
+}  // namespace
+
+std::uint32_t Tabular_file_with_TDF_convertor::export_yearly_targets(
+    const std::vector<std::unique_ptr<Export_tuple>> &list, std::int16_t first_year, std::int16_t last_year) {
+  std::string base = "unnamed", folder;
+  if (arguments.target_file) {
+    const std::string &name = *arguments.target_file;
+    folder = folder_of(name);
+    base = name.substr(folder.size());
+    if (const std::size_t dot = base.find_last_of('.'); dot != std::string::npos && dot > 0) base.resize(dot);
+  }
+  const std::optional<std::string> designated = arguments.target_file;
+  const double last_latest = latest.get_datetime64();
+  std::uint32_t total = 0;
+  for (int y = first_year; y <= last_year; ++y) {
+    earliest.set_year(static_cast<std::int16_t>(y));
+    if (y > first_year) earliest.set_DOY(1);
+    if (y < last_year) {
+      latest.set_year(static_cast<std::int16_t>(y));
+      latest.set_DOY(latest.days_in_year());
+    } else {
+      latest.set_datetime64(last_latest);
+    }
+    const int digits = TDF.extension_year_digits == 0 ? 4 : TDF.extension_year_digits;
+    const int shown = digits == 3 ? y % 1000 : (digits == 2 ? y % 100 : y);
+    std::string year_text = std::to_string(shown < 0 ? -shown : shown);
+    if (year_text.size() < static_cast<std::size_t>(digits)) year_text.insert(0, digits - year_text.size(), '0');
+    if (yearly_files_only_with_data && !has_tuple_within(list, earliest.get_datetime64(), latest.get_datetime64()))
+      continue;
+    arguments.target_file = folder + base + "." + year_text;
+    tabular_file.reset();
+    std::int16_t year = 0;
+    if (!open_tabular_file(year)) {
+      arguments.target_file = designated;
+      return 0;
+    }
+    total += export_target(list);
+    close_target();
+    tabular_file.reset();
+    headers_written = false;
+  }
+  arguments.target_file = designated;
+  return total;
+}
+
+Tabular_text_target *Tabular_file_with_TDF_convertor::text_target() const {
+  return dynamic_cast<Tabular_text_target *>(tabular_file.get());
+}
+
+bool Tabular_file_with_TDF_convertor::close_target() {
+  Tabular_text_target *target = text_target();
+  if (!target) return true;
+  // A table that lacks a database that could not be read is not complete:
+  // an earlier table stays.
+  if (error) {
+    if (target->target_name())
+      errors << "error: the table " << *target->target_name() << " is not written" << std::endl;
+    return false;
+  }
+  if (target->commit()) return true;
+  report("error: cannot write the table " + target->target_name().value_or("(standard output)") + ": " +
+         platform::os::last_failure().text);
+  return false;
+}
+
+// ---- Export layout -------------------------------------------------------------------
+
+bool Tabular_file_with_TDF_convertor::place_text(std::string &line, std::size_t position, const std::string &text) {
+  if (text.empty()) return false;
+  if (line.size() < position) line.resize(position, ' ');
+  if (line.size() == position) {
+    line += text;
+  } else {
+    if (line.size() < position + text.size()) line.resize(position + text.size(), ' ');
+    line.replace(position, text.size(), text);
+  }
+  return true;
+}
+
+std::string Tabular_file_with_TDF_convertor::parent_path_component(std::uint8_t levels) {
+  const std::optional<std::string> folder = platform::os::current_directory();
+  if (!folder) return {};
+  std::vector<std::string> components;
+  std::size_t start = 0;
+  while (start <= folder->size()) {
+    const std::size_t slash = folder->find('/', start);
+    const std::string part = folder->substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    if (!part.empty()) components.push_back(part);
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  if (levels > components.size()) return {};
+  const std::size_t at = components.size() - levels;
+  return at < components.size() ? components[at] : std::string();
+}
+
+std::uint32_t Tabular_file_with_TDF_convertor::export_metadata_fields() {
+  Tabular_text_target *target = text_target();
+  if (!target) return 0;
+  std::vector<std::string> canvas(100);
+  std::size_t highest = 0;
+  Geolocation_record *location = target_database ? target_database->get_geolocation_record() : nullptr;
+  ORVEX::for_each_item(TDF.metadata_fields, [&](ORVEX::Item *item) {
+    auto *field = dynamic_cast<KD_metadata_field *>(item);
+    if (!field) return;
+    if (field->caption_row < canvas.size() && field->caption_col > 0 &&
+        place_text(canvas[field->caption_row], field->caption_col - 1u, field->caption))
+      highest = std::max<std::size_t>(highest, field->caption_row);
+    std::string value;
+    switch (field->field.get_int32()) {
+      case Field_data_clad::static_text:
+        value = field->static_text;
+        break;
+      case Field_data_clad::ZEB_general_comment:
+      case Field_data_clad::ZEB_database_description:
+        value = first_database_text(field->field.get_int32()).value_or(std::string());
+        break;
+      case Field_data_clad::ZEB_generating_application:
+        if (Generating_application_record *application =
+                target_database ? target_database->get_generating_application_record() : nullptr) {
+          value = application->text + " " + std::to_string(application->version) + "." +
+                  std::to_string((application->version >> 8) & 0xF) + "." + std::to_string(application->version & 0xF);
+        }
+        break;
+      case Field_data_clad::ZEB_location:
+        if (location) {
+          const Geolocation &where = location->get_geolocation();
+          char number[64];
+          const auto format_number = [&](double x, int width) {
+            std::snprintf(number, sizeof number, "%*.*f", width, static_cast<int>(field->precision), x);
+            return std::string(number);
+          };
+          switch (field->location_variable.get_int32()) {
+            case Location_var_clad::station_ID:
+              value = where.station_ID;
+              break;
+            case Location_var_clad::latitude_decimal_degrees:
+            case Location_var_clad::latitude_deg_min_sec:
+              value = format_number(where.latitude, field->width);
+              break;
+            case Location_var_clad::longitude_decimal_degrees:
+            case Location_var_clad::longitude_deg_min_sec:
+              value = format_number(where.longitude, field->width);
+              break;
+            case Location_var_clad::elevation_meters:
+              value = format_number(where.elevation, 0);
+              break;
+            case Location_var_clad::elevation_feet:
+              value = format_number(where.elevation / 0.3048, 0);
+              break;
+            case Location_var_clad::country_name:
+              value = where.country;
+              break;
+            case Location_var_clad::state_name:
+              value = where.state;
+              break;
+            case Location_var_clad::county_name:
+              value = where.county;
+              break;
+            case Location_var_clad::station_name:
+              value = where.station_name;
+              break;
+            case Location_var_clad::comment:
+              value = where.comment;
+              break;
+            case Location_var_clad::station_number:
+              value = std::to_string(where.station_number);
+              break;
+            default:
+              break;
+          }
+        }
+        break;
+      case Field_data_clad::ZEB_scalar_data:
+        value = "N.Y.I";
+        break;
+      case Field_data_clad::parent_path:
+        value = parent_path_component(field->parent_path);
+        break;
+      default:
+        break;
+    }
+    if (field->row < canvas.size() && field->pos > 0 && place_text(canvas[field->row], field->pos - 1u, value))
+      highest = std::max<std::size_t>(highest, field->row);
+  });
+  for (std::size_t j = 1; j <= highest; ++j) {
+    target->goto_line_for_writing(static_cast<uint32_t>(j));
+    target->write_text(canvas[j]);
+  }
+  return 0;
+}
+
+std::uint32_t Tabular_file_with_TDF_convertor::export_column_headers() {
+  Tabular_text_target *target = text_target();
+  if (!target) return 0;
+  const ORVEX::Delineation_tabular::Delineation_header_footer &headers = TDF.column_headers;
+  const int start = headers.extent.offset;
+  const int caption_rows = std::min(20, std::max(0, static_cast<int>(headers.extent.rows) - headers.units_rows));
+  std::vector<std::vector<std::string>> rows(static_cast<std::size_t>(caption_rows));
+  std::vector<const KD_tabular_file_format::Column *> columns;
+  ORVEX::for_each_item(TDF.columns, [&](ORVEX::Item *item) {
+    if (auto *column = dynamic_cast<KD_tabular_file_format::Column *>(item)) columns.push_back(column);
+  });
+  for (const KD_tabular_file_format::Column *column : columns) {
+    std::vector<std::string> words;
+    for (std::size_t at = 0; at < column->caption.size();) {
+      const std::size_t blank = column->caption.find(' ', at);
+      const std::string word = column->caption.substr(at, blank == std::string::npos ? std::string::npos : blank - at);
+      if (!word.empty()) words.push_back(word);
+      if (blank == std::string::npos) break;
+      at = blank + 1;
+    }
+    for (int r = caption_rows - 1; r >= 0; --r) {
+      std::string text;
+      if (!words.empty()) {
+        text = words.back();
+        words.pop_back();
+      }
+      if (r == 0)
+        while (!words.empty()) {
+          text = words.back() + " " + text;
+          words.pop_back();
+        }
+      rows[static_cast<std::size_t>(r)].push_back(text);
+    }
+  }
+  const bool fixed = headers.tabulation.is(ORVEX::Tabulation_clad::fixed);
+  const auto quoted = [&](const std::string &text) {
+    std::string field;
+    ORVEX::append_field(field, text, headers.separation.quotation, 0);
+    return field;
+  };
+  const auto write_row = [&](int row, const std::vector<std::string> &texts, const std::vector<int> &repeats) {
+    target->goto_line_for_writing(static_cast<uint32_t>(start + row + 1));
+    std::string line;
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+      for (int copy = 0; copy < repeats[k]; ++copy) {
+        std::string text = texts[k];
+        if (fixed) {
+          const uint16_t width = columns[k]->width;
+          text.resize(width, ' ');
+          const uint16_t column_start = columns[k]->start;
+          if (column_start > 1 && line.size() < column_start - 1u) line.resize(column_start - 1u, ' ');
+        } else if (!headers.separation.delimiter.empty() && !line.empty()) {
+          headers.append_delimiter(line);
+        } else if (!headers.separation.delimiter.empty() && (k > 0 || copy > 0)) {
+          headers.append_delimiter(line);
+        }
+        line += quoted(text);
+      }
+    }
+    target->write_text(line);
+  };
+  const std::vector<int> once(columns.size(), 1);
+  for (int p = 0; p < caption_rows; ++p) write_row(p, rows[static_cast<std::size_t>(p)], once);
+  std::uint32_t written = static_cast<std::uint32_t>(caption_rows);
+  if (headers.units_rows != 0) {
+    std::vector<std::string> units;
+    std::vector<int> repeats;
+    for (const KD_tabular_file_format::Column *column : columns) {
+      std::string text = column->units_caption;
+      if (text.empty() && column->get_units_code() != 0) text = units_description(column->get_units_code(), true);
+      if (headers.units_parenthesis) text = "(" + text + ")";
+      units.push_back(text);
+      const bool spreads = (column->variable_code & 0x40000000u) || (column->variable_code & 0x00800000u);
+      repeats.push_back(spreads && column->spread > 0 ? column->spread : 1);
+    }
+    write_row(headers.units_row_offset, units, repeats);
+    ++written;
+  }
+  return written;
+}
+
+std::string Tabular_file_with_TDF_convertor::units_description(std::uint32_t units_code, bool abbreviated) {
+  if (!target_database) return abbreviated ? "?" : "Undefined ZEB units";
+  return describe_units(*target_database, units_code, abbreviated);
+}
+
+bool Tabular_file_with_TDF_convertor::export_column_value(double t, std::optional<float> value, std::size_t,
+                                                          Export_column &column) {
+  const KD_tabular_file_format::Column &tdf = column.tdf_column;
+  column.field = 0;
+  ORVEX::Date_time_clad<double> stamp(t);
+  if (tdf.timestamp) {
+    switch (tdf.get_units_code()) {
+      case units_date:
+        column.date_time.set_datetime64(t);
+        if (arguments.year_offset) column.date_time.inc_year(arguments.year_offset);
+        column.float64_value = column.date_time_value;
+        column.float32_value = static_cast<float>(column.date_time_value);
+        break;
+      case units_day_of_month:
+        column.set_integer(stamp.get_DOM());
+        break;
+      case units_day_of_year:
+        column.set_integer(stamp.get_DOY());
+        break;
+      case units_month:
+        column.set_integer(stamp.get_month());
+        break;
+      case units_hour:
+        column.set_integer(stamp.get_hour());
+        break;
+      case units_minute:
+        column.set_integer(stamp.get_minute());
+        break;
+      case units_second:
+        column.set_integer(stamp.get_second());
+        break;
+      case units_year: {
+        int year = stamp.get_year() + arguments.year_offset;
+        if (tdf.width == 2) year %= 100;
+        column.set_integer(year);
+        break;
+      }
+      default:
+        break;
+    }
+    return true;
+  }
+  if (tdf.variable_code != 0 && value) {
+    if (tdf.get_units_code() == units_date) {
+      column.set_float32(*value);
+      column.date_time.set_datetime64(*value);
+      if (arguments.year_offset) column.date_time.inc_year(arguments.year_offset);
+      column.set_float64(column.date_time_value);
+    } else {
+      column.set_float32(*value > 999999999.9f ? 0.0f : *value);
+    }
+    return true;
+  }
+  if (tdf.variable_code != 0 && !column.has_values && tdf.data_type.get_int32() == Data_type_clad::string) {
+    column.text = "N/A";
+    column.field = 1;
+    return true;
+  }
+  // No value: the folder name, the static text or the missing marker.
+  if (tdf.parent_path > 0)
+    column.text = parent_path_component(tdf.parent_path);
+  else if (!tdf.static_text.empty())
+    column.text = tdf.static_text;
+  else
+    column.text = missing_marker();
+  column.field = 1;
+  column.float64_value = std::atof(missing_marker().c_str());
+  column.float32_value = static_cast<float>(column.float64_value);
+  column.int16_value = static_cast<std::int16_t>(std::atoi(missing_marker().c_str()));
+  column.int32_value = std::atoi(missing_marker().c_str());
+  column.date_time.set_YMD(9999, 9, 9);
+  return true;
+}
+
+std::optional<std::string> Tabular_file_with_TDF_convertor::first_database_text(std::int32_t field_kind) {
+  if (!target_database) return std::nullopt;
+  ORVEX::Text_list texts;
+  if (field_kind == Field_data_clad::ZEB_general_comment)
+    target_database->list_general_comments(texts);
+  else
+    target_database->list_database_descriptions(texts);
+  const ORVEX::Item *first = texts.get_at(0);
+  if (!first) return std::nullopt;
+  std::string value;
+  first->append_to_string(value);
+  return value;
+}
+
+}  // namespace ZEB

@@ -1,0 +1,230 @@
+#pragma once
+// The tabular convertor: imports the detail lines of a tabular file into ZEB
+// databases and exports ZEB databases as the detail lines of a tabular file,
+// both under the control of a tabular format description (TDF). The import
+// turns each line into dated values with units and quality; the export
+// gathers the values of all databases into tuples, one per time stamp, and
+// writes them in time order after the preamble and the column headers.
+//
+// Abstract: a derived convertor opens the tabular file, establishes the TDF
+// and builds the export columns.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "convert/console_convertor.h"
+#include "convert/tabular/delineated_data_record.h"
+#include "convert/tabular/kd_tabular_file_format.h"
+#include "convert/tabular/tabular_text_target.h"
+#include "convert/tabular/tuple_index.h"
+#include "orvex/chronometry/date_time_cowl.h"
+#include "orvex/tabular/tabular_text_file.h"
+
+namespace ZEB {
+
+class Imp_exp_column : public ORVEX::Tabular_data_column {
+public:
+  explicit Imp_exp_column(const KD_tabular_file_format::Column &tdf_column);
+  ~Imp_exp_column() override = default;
+  // Columns keep list order.
+  std::int32_t compare(const ORVEX::Item &) const override { return 0; }
+
+  const KD_tabular_file_format::Column &tdf_column;  // not owned
+  // Export: 1 while the cell shows its text (no value), 0 while it shows its value.
+  std::int32_t field = 0;
+};
+
+class Import_column : public Imp_exp_column {
+public:
+  // A column with a variable code gets a creation layout: the given one
+  // (not owned), else one of its own from the record code (the default, or
+  // the column's ZEB_record_code when that is 0), the variable, the units
+  // (ZEB_units_code, or the column's units), the time-step units and the
+  // stamp time step.
+  Import_column(const KD_tabular_file_format::Column &tdf_column, const Data_record_creation_layout *given,
+                std::uint16_t default_record_code, std::uint32_t time_step_units, std::uint32_t stamp_time_step);
+  const Data_record_creation_layout *get_layout() const { return layout; }
+  // A marker of the column's own, compared in place of the description's.
+  void set_own_missing_marker(const std::string &marker);
+  const std::optional<std::string> &own_missing_marker() const { return own_missing; }
+  const std::optional<double> &own_missing_number() const { return own_number; }
+
+  // The value of the current line as the import read it.
+  float value = 0;
+  std::uint32_t units = 0;
+  std::uint8_t quality = 0;
+
+private:
+  std::unique_ptr<Data_record_creation_layout> owned_layout;
+  const Data_record_creation_layout *layout = nullptr;
+  std::optional<std::string> own_missing;
+  std::optional<double> own_number;  // what own_missing reads as, when a number
+};
+
+class Export_column : public Imp_exp_column {
+public:
+  using Imp_exp_column::Imp_exp_column;
+  // Feeds the record's values within earliest to latest (and, when seasonal,
+  // within the season) into the index's tuples at column index i; whether
+  // the record belongs to the column. Missing and not-valid values are not
+  // fed: their tuples stay without the column's value.
+  bool tuplize(std::size_t i, Binary_data_record_cowl &record, Tuple_index &index, Database_file_indexed &database,
+               double earliest, double latest, bool seasonal);
+  void store_in_tuple(std::size_t i, float value, double time_stamp, Tuple_index &index);
+
+  ORVEX::Statistic_clad statistic;
+  bool has_values = false;
+  Export_tuple *current_tuple = nullptr;  // not owned
+};
+
+class Tabular_file_with_TDF_convertor : public console::Convertor {
+public:
+  Tabular_file_with_TDF_convertor(Convertor_arguments &arguments, std::ostream &errors, std::ostream &log);
+  ~Tabular_file_with_TDF_convertor() override;
+
+  // ---- Import ---------------------------------------------------------------
+  // 0 when the tabular file was opened and read, 1 when none was opened.
+  int perform_import() override;
+  virtual void setup_import_columns();
+  // The number of detail lines read.
+  std::uint32_t import_rows(ORVEX::Tabular_file &file, std::int16_t year);
+  bool import_row(ORVEX::Delineated_data_record &line, std::int16_t year);
+  bool establish_row_date(ORVEX::Delineated_data_record &line, ORVEX::Date_time_cowl<double> &time_stamp);
+  ORVEX::Delineated_data_record &provide_cell_record();
+  // Whether a cell record is gathering a line; its deletion.
+  bool has_cell_record() const { return cell_record != nullptr; }
+  void delete_cell_record() { cell_record.reset(); }
+  std::unique_ptr<Geolocation> provide_geolocation() override;
+
+  // Hooks of the import (the base answers true and does nothing).
+  virtual bool accept_row(ORVEX::Delineated_data_record &, const KD_tabular_file_format &,
+                          const std::vector<std::unique_ptr<Import_column>> &, const Geolocation_record *) {
+    return true;
+  }
+  // A row of other coordinates is about to switch the target database.
+  virtual void leaving_database() {}
+  virtual bool prepare_row(const ORVEX::Date_time_cowl<double> &, ORVEX::Delineated_data_record &, bool) {
+    return true;
+  }
+  virtual bool value_stored() { return true; }
+  // After the last detail line of an import, before missing_is_0 and the
+  // database is finished.
+  virtual void rows_ended() {}
+
+  // Where an older build of the tool behaves otherwise (the defaults are
+  // the newest build's).
+  struct Build_rules {
+    // A missing value is stored as 0 with the quality missing (else nothing).
+    bool missing_values_stored = false;
+    // The date_times keys narrow the export period (else only the years keys).
+    bool date_times_limit_export = true;
+    // A numeric missing marker also makes precipitation values missing.
+    bool marker_number_for_precipitation = false;
+  };
+  Build_rules rules;
+
+  // ---- Export ---------------------------------------------------------------
+  // The top level's slot count of the tuple index.
+  int perform_export() override;
+  // The period of the export: the records' coverage from first to last
+  // (none when !any), within the arguments' years and date-times.
+  void set_export_period(bool any, double first, double last);
+  // Widens first and last to the coverage of the database's data records;
+  // whether it holds any.
+  static bool widen_to_coverage(Database_file_indexed &database, double &first, double &last);
+  bool export_database(const std::string &file_name, Tuple_index &index);
+  bool tuplize_database(Tuple_index &index);
+  std::uint32_t extract_tuples(Tuple_index &index);
+  std::uint32_t export_tuples();
+  std::uint32_t export_target(const std::vector<std::unique_ptr<Export_tuple>> &tuples);
+  std::uint32_t export_yearly_targets(const std::vector<std::unique_ptr<Export_tuple>> &tuples, std::int16_t first_year,
+                                      std::int16_t last_year);
+  std::uint32_t export_lines(const std::vector<std::unique_ptr<Export_tuple>> &tuples);
+
+  // ---- Export layout ----------------------------------------------------------
+  virtual std::uint32_t export_metadata_fields();
+  virtual std::uint32_t export_column_headers();
+  std::uint32_t export_headers() { return export_metadata_fields() + export_column_headers(); }
+  // Sets the column's cell for the line: a part of the time stamp, the
+  // tuple's value, or (no value) the parent path, the static text or the
+  // missing marker.
+  virtual bool export_column_value(double time_stamp, std::optional<float> value, std::size_t index,
+                                   Export_column &column);
+  virtual std::string units_description(std::uint32_t units_code, bool abbreviated);
+  // Puts text at a 0-based position of a line; false for an empty text.
+  static bool place_text(std::string &line, std::size_t position, const std::string &text);
+  // The TDF's missing marker (its "data_markers" key).
+  const std::string &missing_marker() const {
+    return TDF.table_delineation.missing.empty() ? TDF.detail_lines.missing : TDF.table_delineation.missing;
+  }
+
+  // ---- Derived convertor ---------------------------------------------------------
+  // Opens (once) or returns the tabular file; year: the year the file gives (0: none).
+  virtual ORVEX::Tabular_file *open_tabular_file(std::int16_t &year) = 0;
+  // Establishes the TDF; the default ZEB record code of imported values.
+  virtual std::uint16_t load_format() = 0;
+  virtual bool setup_export_columns() = 0;
+  // Reads the metadata fields of a text table's preamble.
+  virtual std::uint32_t import_preamble(ORVEX::Tabular_file &file) = 0;
+
+  KD_tabular_file_format TDF;
+  std::vector<std::unique_ptr<Import_column>> import_columns;
+  std::vector<std::unique_ptr<Export_column>> export_columns;
+  ORVEX::Date_time_clad<double> earliest{0.0};
+  ORVEX::Date_time_clad<double> latest{0.0};
+  std::unique_ptr<ORVEX::Tabular_file> tabular_file;
+  std::vector<std::unique_ptr<Export_tuple>> tuples;
+  bool headers_written = false;
+  std::unique_ptr<Geolocation_record> geolocation_record;
+  std::uint32_t step_years = 0, step_days = 0, step_minutes = 0, step_seconds = 0;
+  std::uint32_t stamp_time_step = time_step::year;
+  // A yearly export skips the years of its period that hold no data.
+  bool yearly_files_only_with_data = false;
+
+protected:
+  // The first general comment or database description (by the metadata
+  // field kind) of the target database; none without one.
+  std::optional<std::string> first_database_text(std::int32_t field_kind);
+  // The text of a parent_path level of the current folder.
+  static std::string parent_path_component(std::uint8_t levels);
+  // The text target being written, or none.
+  class Tabular_text_target *text_target() const;
+  // Writes one detail line of the export columns to the tabular file.
+  virtual void write_line_record(ORVEX::Delineated_data_record &line);
+  // Finishes the target (text targets here); false (reported) when it failed.
+  virtual bool close_target();
+  // The number of detail lines written to the current target.
+  std::uint32_t lines_written = 0;
+
+  // Stores the row's values (at current_date_time, in the target database);
+  // daily: value_stored follows each one.
+  virtual void store_row(bool daily);
+
+private:
+  // What every line of a description shares, worked out once.
+  struct Row_constants {
+    bool known = false;
+    std::uint32_t line_step = 0;
+    bool finer_than_day = false;
+    std::string missing;
+    std::optional<double> missing_number;
+  } row_constants;
+  // The entries of the line record being exported (its sections' entries
+  // in order), found at its first line, and the fields of a text line,
+  // kept from line to line.
+  struct Export_line {
+    const ORVEX::Delineated_data_record *record = nullptr;
+    std::vector<ORVEX::VV_abstract_entry *> entries;
+    std::vector<Tabular_text_target::Field> fields;
+  } export_line;
+  bool switch_database_for(const Geocoordinate &coordinate);
+  void apply_missing_is_0();
+  std::unique_ptr<ORVEX::Delineated_data_record> cell_record;
+  // The databases of an export, opened first to find the period of all of them.
+  std::vector<std::pair<std::string, std::unique_ptr<Database_file_indexed>>> export_databases;
+};
+
+}  // namespace ZEB

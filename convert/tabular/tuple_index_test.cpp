@@ -1,0 +1,67 @@
+#include "convert/tabular/tuple_index.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace ZEB {
+namespace {
+
+TEST(Tuple_index, GivesEachTimeStampOneTupleInItsSlot) {
+  Tuple_index index;
+  index.setup(time_step::day, time_step::year, 1999, 2);
+  Export_tuple *first = index.find_tuple(1999001.0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(index.find_tuple(1999001.0), first);  // found again, not made twice
+  EXPECT_NE(index.find_tuple(2000366.0), nullptr);
+  // Years outside the set-up years and days beyond 366 find no slot.
+  EXPECT_EQ(index.find_tuple(1998365.0), nullptr);
+  EXPECT_EQ(index.find_tuple(2001001.0), nullptr);
+  EXPECT_EQ(index.find_tuple(1999367.0), nullptr);
+  // A second set-up changes nothing.
+  index.setup(time_step::hour, time_step::year, 1900, 300);
+  EXPECT_EQ(index.find_tuple(1950001.0), nullptr);
+}
+
+TEST(Tuple_index, PutsTheHoursOfADayIntoTheHourSlots) {
+  EXPECT_EQ(Tuple_index::slot_of(time_step::hour, 2020100.0, 0), 0);
+  EXPECT_EQ(Tuple_index::slot_of(time_step::hour, 2020100.0 + 23.0 / 24.0, 0), 23);
+  EXPECT_EQ(Tuple_index::slot_of(time_step::minute, 2020100.0 + (13 * 60 + 59) / 1440.0, 0), 59);
+  EXPECT_EQ(Tuple_index::slot_of(time_step::second, 2020100.0 + 86399.0 / 86400.0, 0), 59);
+  EXPECT_EQ(Tuple_index::slot_of(time_step::day, 2020366.0, 0), 365);
+
+  Tuple_index index;
+  index.setup(time_step::hour, time_step::year, 2020, 1);
+  for (int hour = 23; hour >= 0; --hour) index.find_tuple(2020100.0 + hour / 24.0)->set_value(0, float(hour));
+  std::vector<std::unique_ptr<Export_tuple>> tuples;
+  EXPECT_EQ(index.move_tuples_to(tuples), 1u);
+  ASSERT_EQ(tuples.size(), 24u);
+  for (int hour = 0; hour < 24; ++hour) EXPECT_EQ(tuples[hour]->get_value(0), float(hour));  // in time order
+  // The index keeps none.
+  std::vector<std::unique_ptr<Export_tuple>> again;
+  index.move_tuples_to(again);
+  EXPECT_TRUE(again.empty());
+}
+
+TEST(Tuple_index, KeepsTimeStepsWithoutALevelAtTheDay) {
+  Tuple_index index;
+  index.setup(0x1200 /* month */, time_step::year, 2000, 1);
+  EXPECT_NE(index.find_tuple(2000032.0), nullptr);
+  std::vector<std::unique_ptr<Export_tuple>> tuples;
+  index.move_tuples_to(tuples);
+  EXPECT_EQ(tuples.size(), 1u);
+}
+
+TEST(Export_tuple, AnswersNoValueWhereNoneWasStored) {
+  Export_tuple tuple(2001001.0);
+  tuple.set_value(25, 0.0f);
+  EXPECT_EQ(tuple.get_value(25), 0.0f);
+  EXPECT_FALSE(tuple.get_value(24).has_value());
+  EXPECT_FALSE(tuple.get_value(1000).has_value());
+  tuple.set_value(25, 3.5f);  // a later database replaces the value
+  EXPECT_EQ(tuple.get_value(25), 3.5f);
+}
+
+}  // namespace
+}  // namespace ZEB

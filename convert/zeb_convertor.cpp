@@ -1,0 +1,93 @@
+#include "convert/zeb_convertor.h"
+
+#include <iostream>
+
+#include "convert/stations/station_key.h"
+#include "platform/os/file_system.h"
+#include "zeb/library/geolocation_record.h"
+
+namespace {
+
+std::string folder_of(const std::string &file_name) {
+  const std::size_t separator = file_name.find_last_of("/\\");
+  return separator == std::string::npos ? std::string() : file_name.substr(0, separator + 1);
+}
+
+bool holds_something(const Geolocation &location) { return location.presence != 0; }
+
+}  // namespace
+
+void ZEB_convertor::store_daily_value(ZEB::Database_file_indexed &database, float value, const ZEB::Time_query &query,
+                                      std::uint32_t units, ORVEX::Quality &quality,
+                                      const ZEB::Data_record_creation_layout &layout) {
+  // The days of a new record read as missing, which is better than a
+  // warning grade: without this a graded value would never be stored.
+  std::uint32_t held_units = 0;
+  ORVEX::Quality_clad held(191);
+  database.get_value(layout.get_code(), layout.variable_code, query, held_units, held);
+  bool created = false;
+  database.set_value(value, query, units, quality, layout, created, held.get_code() == 130);
+}
+
+ZEB_convertor::ZEB_convertor(int argc, const char *const *argv, std::ostream &out, std::ostream &errors)
+    : ZEB::Convertor(argc, argv, out, errors) {}
+
+std::unique_ptr<Geolocation> ZEB_convertor::station_geolocation(const std::string &station_key) {
+  std::unique_ptr<Geolocation> found = find_station_geolocation(station_key);
+  // An empty answer does not replace what the database knows.
+  if (found && holds_something(*found)) return found;
+  if (geolocation_in_response && holds_something(response.geolocation))
+    return std::make_unique<Geolocation>(response.geolocation);
+  return nullptr;
+}
+
+ZEB::Station_database *ZEB_convertor::get_station_ZEB_file(const std::string &station_key, bool &created,
+                                                           const std::string *file_name) {
+  created = false;
+  for (const auto &station : station_databases)
+    if (station->get_key() == station_key) return station.get();
+  if (const auto shared = databases_by_other_key.find(station_key); shared != databases_by_other_key.end())
+    return shared->second;
+  station_database_folder = folder_of(response.ZEB_filename.empty() ? response.target_filename : response.ZEB_filename);
+  std::unique_ptr<Geolocation> location = station_geolocation(station_key);
+  std::string path;
+  if (file_name) {
+    path = *file_name;
+  } else {
+    std::string name = station_key;
+    if (response.use_station_name && location) {
+      std::string station_name = location->station_name;
+      while (!station_name.empty() && station_name.back() == ' ') station_name.pop_back();
+      if (!station_name.empty()) name = station_name;
+    }
+    if (!ZEB::is_plain_file_name(name)) {
+      errors << "The station \"" << name << "\" cannot name a database file (it is not a plain file name); its values "
+             << "are not imported" << std::endl;
+      return nullptr;
+    }
+    path = station_database_folder + name + ".ZEB";
+  }
+  const std::string native = platform::os::native_path(path);
+  if (const auto open = databases_by_file.find(native); open != databases_by_file.end()) {
+    databases_by_other_key[station_key] = open->second;
+    return open->second;
+  }
+  std::string reason;
+  if (!ZEB::database_is_writable(path, reason)) {
+    errors << "Cannot write the ZEB database \"" << path << "\": " << reason << std::endl;
+    database_unwritable = true;
+    return nullptr;
+  }
+  if (Nimbrel_Settings *settings = ZEB::suite_settings()) settings->database = path;
+  auto station = std::make_unique<ZEB::Station_database>(station_key, native);
+  ZEB::Database_file_indexed &database = station->database();
+  if (location) database.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(*location));
+  const ZEB::Generating_application_record *application = database.get_generating_application_record();
+  const std::string description = get_application_description();
+  if (!application || application->version != get_application_version() || application->get_text() != description)
+    database.write_generating_application(get_application_version(), description.c_str());
+  created = true;
+  databases_by_file[native] = station.get();
+  station_databases.push_back(std::move(station));
+  return station_databases.back().get();
+}

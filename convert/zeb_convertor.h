@@ -1,0 +1,48 @@
+#pragma once
+// The variant of the convertor framework that the station importers use:
+// one open ZEB database per station key, created on first use in the folder
+// of "ZEB_filename" (or of "target_filename"), located from the station
+// catalogue or the response's geolocation section, with a validator per
+// station (the station importers' build).
+
+#include <map>
+#include <string>
+
+#include "convert/convertor.h"
+
+class ZEB_convertor : public ZEB::Convertor {
+public:
+  ZEB_convertor(int argc, const char *const *argv, std::ostream &out, std::ostream &errors);
+
+  std::string get_application_description() const override { return "ZEB station data import utility"; }
+
+  // The station's open database, or a new one (created set). file_name:
+  // the database file, else the station's catalogue name (with
+  // "use_station_name") or the key, with the extension "ZEB", in the station
+  // database folder. None, with a message, when that name is not a plain
+  // file name or the database cannot be made.
+  ZEB::Station_database *get_station_ZEB_file(const std::string &station_key, bool &created,
+                                              const std::string *file_name = nullptr);
+  // A station database could not be written (the import then fails).
+  bool database_unwritable = false;
+  // The folder of the station databases, with a trailing separator (or empty
+  // for the working folder).
+  const std::string &get_station_database_folder() const { return station_database_folder; }
+
+  // Stores a daily value without overriding a better one already stored; a
+  // day that holds no value (missing) takes any value.
+  static void store_daily_value(ZEB::Database_file_indexed &database, float value, const ZEB::Time_query &query,
+                                std::uint32_t units, ORVEX::Quality &quality,
+                                const ZEB::Data_record_creation_layout &layout);
+
+protected:
+  // The geolocation a new station database takes; none leaves it without.
+  std::unique_ptr<Geolocation> station_geolocation(const std::string &station_key);
+
+private:
+  std::string station_database_folder;
+  // The open databases by file, and the further station keys that name one
+  // of them: two stations whose names form one file share its database.
+  std::map<std::string, ZEB::Station_database *> databases_by_file;
+  std::map<std::string, ZEB::Station_database *> databases_by_other_key;
+};
