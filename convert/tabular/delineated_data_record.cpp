@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "orvex/spreadsheet/cell_reader_Excel_XLS.h"
+#include "orvex/string/string_conversion.h"
 #include "orvex/tabular/tabular_codes.h"
 
 namespace ORVEX {
@@ -14,17 +15,34 @@ int32_t truncated(double value) {
   return static_cast<int32_t>(value);
 }
 
+bool is_number_type(int32_t type) {
+  switch (type) {
+    case Data_type_clad::nat8:
+    case Data_type_clad::nat16:
+    case Data_type_clad::int16:
+    case Data_type_clad::nat32:
+    case Data_type_clad::int32:
+    case Data_type_clad::float32:
+    case Data_type_clad::float64:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The entry of a column: the typed entry of its value, which also keeps the
 // field's text as read (so that a number field can be compared with the
-// missing marker as text).
+// missing marker as text) and whether that text is a number.
 class Field_entry final : public VV_abstract_entry {
 public:
-  Field_entry(std::unique_ptr<VV_abstract_entry> typed_, std::string &text_) : typed(std::move(typed_)), text(text_) {}
+  Field_entry(std::unique_ptr<VV_abstract_entry> typed_, std::string &text_, bool &number_)
+      : typed(std::move(typed_)), text(text_), number(number_) {}
   const char *label_string(std::string &buffer) const override { return typed->label_string(buffer); }
   const char *append_to_string(std::string &buffer) const override { return typed->append_to_string(buffer); }
   const char *get_key(std::string &buffer) const override { return typed->get_key(buffer); }
   bool set_str(const char *value) override {
     text = value ? value : "";
+    number = number_in_field(text).has_value();
     return typed->set_str(value);
   }
   uint16_t get_max_strlen() const override { return typed->get_max_strlen(); }
@@ -41,6 +59,7 @@ public:
 private:
   std::unique_ptr<VV_abstract_entry> typed;
   std::string &text;  // not owned
+  bool &number;       // not owned
 };
 
 }  // namespace
@@ -106,7 +125,10 @@ void Tabular_data_column::clear() {
   text.clear();
   date_time_value = 0;
   status_code = 0;
+  holds_number = false;
 }
+
+bool Tabular_data_column::holds_no_value() const { return is_number_type(data_type()) && !holds_number; }
 
 void Tabular_data_column::set_integer(int32_t value) {
   int16_value = static_cast<int16_t>(value);
@@ -173,7 +195,7 @@ bool Delineated_data_record::expect_structure(bool for_write) {
         break;
     }
     typed->bind_to_validation_status(column->status_code);
-    auto entry = std::make_unique<Field_entry>(std::move(typed), column->text);
+    auto entry = std::make_unique<Field_entry>(std::move(typed), column->text, column->holds_number);
     entry->set_formats(number ? column : nullptr, &column->definition);
     section->append_entry(std::move(entry));
   }
@@ -195,6 +217,7 @@ Tabular_data_column *Delineated_data_record::find_column(const std::string &shee
 bool Delineated_data_record::set_from_cell(const std::string &sheet, const Cell_numeric &cell, bool date_1904) {
   Tabular_data_column *column = find_column(sheet, static_cast<uint16_t>(cell.get_column() + 1u));
   if (!column) return false;
+  column->holds_number = is_number_type(column->data_type());
   switch (column->data_type()) {
     case Data_type_clad::nat8:
       column->boolean_value = cell.get_int32() != 0;
@@ -231,6 +254,22 @@ bool Delineated_data_record::set_text_from_cell(const std::string &sheet, const 
   Tabular_data_column *column = find_column(sheet, static_cast<uint16_t>(cell.get_column() + 1u));
   if (!column) return false;
   cell.get_text(column->text);
+  if (!is_number_type(column->data_type())) return true;
+  const std::optional<double> number = number_in_field(column->text);
+  column->holds_number = number.has_value();
+  if (!number) return true;
+  switch (column->data_type()) {
+    case Data_type_clad::nat8:
+      column->boolean_value = *number != 0;
+      break;
+    case Data_type_clad::float32:
+    case Data_type_clad::float64:
+      column->set_float64(*number);
+      break;
+    default:
+      column->set_integer(truncated(*number));
+      break;
+  }
   return true;
 }
 

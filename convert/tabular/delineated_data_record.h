@@ -44,7 +44,7 @@ public:
 
   float value_as_float32() const;
   int16_t value_as_int16() const;
-  // Every value 0, text empty, status 0.
+  // Every value 0, text empty, status 0, no number.
   void clear();
   void set_integer(int32_t value);
   void set_float32(float value);
@@ -61,6 +61,14 @@ public:
   int16_t int16_value = 0;
   int32_t int32_value = 0;
   int32_t status_code = 0;  // 0: none
+  // Whether the line gave the column a number: a field or text cell whose
+  // text is one (ORVEX::number_in_field), or a number cell. An empty or blank
+  // field, another text, a blank or absent cell and a formula without a
+  // cached number give none.
+  bool holds_number = false;
+  // Whether the column is a number column that the line gave no number: its
+  // value is missing, never a measured 0.
+  bool holds_no_value() const;
 
 private:
   std::unique_ptr<Date_format> date_format;
@@ -81,6 +89,8 @@ public:
   // false when there is none. Dates: "YYYYDDD" columns take the number as
   // the date, others a serial day count of the workbook's date system.
   bool set_from_cell(const std::string &sheet, const Cell_numeric &cell, bool date_1904);
+  // Takes a text cell's text; in a number column a text that holds a number
+  // (ORVEX::number_in_field) is that number.
   bool set_text_from_cell(const std::string &sheet, const Cell_textual &cell);
   int16_t year_offset() const { return year_offset_; }
   const std::vector<Tabular_data_column *> &get_columns() const { return columns; }

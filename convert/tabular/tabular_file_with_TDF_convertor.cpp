@@ -303,7 +303,7 @@ bool Tabular_file_with_TDF_convertor::import_row(ORVEX::Delineated_data_record &
         const bool own = column->own_missing_marker().has_value();
         const std::string &marker = own ? *column->own_missing_marker() : missing;
         const std::optional<double> &marker_number = own ? column->own_missing_number() : missing_number;
-        const bool is_missing = (!marker.empty() && column->text == marker) ||
+        const bool is_missing = column->holds_no_value() || (!marker.empty() && column->text == marker) ||
                                 (marker_number && std::fabs(column->value - *marker_number) <= 1e-7 &&
                                  tdf.variable_code != variable_not_missing_by_number);
         if (is_missing) {

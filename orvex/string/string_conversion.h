@@ -5,7 +5,9 @@
 // as the character of the same value, narrowing keeps the low 8 bits.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 // ---- Integers to text -------------------------------------------------------
 // Digits 10 to 35 are written "A" to "Z"; radix 2 to 36 (a radix outside that
@@ -89,6 +91,12 @@ bool is_number(const char *text, Number_test test);
 namespace ORVEX {
 
 double string_to_float64(const std::string &text);
+
+// The number a field of a table or report holds: its whole text, blanks and
+// the zero characters of padding around it aside, read as a finite decimal
+// number ("12.5", " -3 ", "+4", "1e2"). None for an empty or blank field and
+// for any other text ("n/a", "12 mm", "nan"): such a field holds no value.
+std::optional<double> number_in_field(std::string_view text);
 
 // ---- Narrow and wide text (each returns the target) --------------------------
 std::string &wcstr_to_string(const wchar_t *source, std::string &target);

@@ -7,9 +7,11 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -420,3 +422,13 @@ TEST(ORVEX_str_to_uint16, ReadsDigitsAndStopsAtTheLimit) {
 }
 
 }  // namespace
+
+TEST(number_in_field, ReadsOnlyAWholeFiniteNumber) {
+  using namespace std::string_view_literals;
+  const std::pair<std::string_view, std::optional<double>> cases[] = {
+      {"12.5", 12.5}, {" -3 ", -3.0}, {"+4", 4.0},      {"1e2", 100.0}, {"0", 0.0},      {"  250\0\0"sv, 250.0},
+      {"", {}},       {"   ", {}},    {"\0\0\0"sv, {}}, {"n/a", {}},    {"12.5 mm", {}}, {"12 5", {}},
+      {"nan", {}},    {"inf", {}},    {"0x10", {}},     {"--1", {}},    {"+", {}},       {"+-1", {}},
+      {"1,5", {}}};
+  for (const auto &[text, number] : cases) EXPECT_EQ(ORVEX::number_in_field(text), number) << '"' << text << '"';
+}

@@ -314,4 +314,101 @@ TEST_F(Falvenor_debug_program, BadInputIsReportedByNameAndFails) {
   EXPECT_EQ(entries, 7u);  // daily.TDF, daily.txt, daily.ZEB, kept.txt, errors.txt, dBase.TDF, Lotus123.TDF
 }
 
+// One rule decides whether a line gave a value column a value, for text
+// tables and workbook cells and in all three builds: each case is one day of
+// a daily table of minimum temperatures (-99 declared missing).
+struct No_value_case {
+  const char *what;
+  const char *field;                       // the text table's field
+  const char *xlwt_cell;                   // the workbook's cell as python3-xlwt writes it; empty: none
+  std::optional<float> value;              // none: the day holds no measured value
+  std::optional<float> libreoffice_value;  // where LibreOffice's copy differs
+};
+
+const No_value_case no_value_cases[] = {
+    {"an empty field, an absent cell", "", "", {}, {}},
+    {"blanks, a BLANK record", "   ", "None", {}, {}},
+    {"a text", "n/a", "'n/a'", {}, {}},
+    {"a numeric text", " 12.5 ", "'12.5'", 12.5f, {}},
+    // LibreOffice keeps the result it computes when it saves its copy.
+    {"a formula without a cached number", "=6+7", "xlwt.Formula('6+7')", {}, 13.0f},
+    {"the declared marker", "-99", "-99", {}, {}},
+    {"0 as a real value", "0", "0.0", 0.0f, {}},
+    {"a number", "2.5", "2.5", 2.5f, {}},
+};
+
+constexpr std::uint32_t min_temperature = 0x03870001;
+
+std::string minimum_TDF(bool workbook) {
+  return std::string("[format]\n") + (workbook ? "format_file_type=Excel\n" : "") +
+         "column:count=3\n[data_markers]\nmissing=-99\n"
+         "[column_headers]\nrows=1\ndelimiter_comma=true\ndelimiter_tab=false\n"
+         "[detail_lines]\ntime_step_units=d\ndelimiter_comma=true\ndelimiter_tab=false\n"
+         "[column:1]\nname=year\ndata_type=int16\nunits=year\nrecord_date=true\n"
+         "[column:2]\nname=doy\ndata_type=int16\nunits=DOY\nrecord_date=true\n"
+         "[column:3]\nname=tmin\ndata_type=float32\nunits=\xB0"
+         "C\nprecision=1\nvariable_code=3870001\nmissing=-99\n";
+}
+
+TEST_F(Falvenor_debug_program, EveryBuildStoresNoValueForAFieldWithoutANumber) {
+  write_text(path("t.TDF"), minimum_TDF(false));
+  write_text(path("w.TDF"), minimum_TDF(true));
+  std::string table = "year,doy,tmin\n";
+  std::string cells =
+      "sheet = book.add_sheet('Sheet 1')\n"
+      "for c, caption in enumerate(['year', 'doy', 'tmin']): sheet.write(0, c, caption)\n";
+  int day = 0;
+  for (const No_value_case &c : no_value_cases) {
+    const std::string row = std::to_string(++day);
+    table += "2001," + row + "," + c.field + "\n";
+    cells += "sheet.write(" + row + ", 0, 2001)\nsheet.write(" + row + ", 1, " + row + ")\n";
+    if (*c.xlwt_cell) cells += "sheet.write(" + row + ", 2, " + c.xlwt_cell + ")\n";
+  }
+  write_text(path("t.csv"), table);
+  ASSERT_TRUE(make_workbook("w.xls", cells));
+  // LibreOffice's copy of the workbook.
+  std::filesystem::create_directory(path("libreoffice"));
+  const test_support::Program_output converted =
+      test_support::run_program({"libreoffice", "-env:UserInstallation=file://" + path("profile"), "--headless",
+                                 "--convert-to", "xls", "--outdir", path("libreoffice"), path("w.xls")},
+                                {true, ""});
+  ASSERT_EQ(converted.status, 0) << converted.output;
+  std::filesystem::rename(path("libreoffice/w.xls"), path("lo.xls"));
+
+  const struct {
+    const char *format, *table, *how;
+    bool libreoffice;
+  } inputs[] = {{"t.TDF", "t.csv", "text table", false},
+                {"w.TDF", "w.xls", "xlwt workbook", false},
+                {"w.TDF", "lo.xls", "LibreOffice workbook", true}};
+  const struct {
+    const char *program, *name;
+    const char *operation;
+  } builds[] = {{FALVENOR_DEBUG_PROGRAM, "2019 build", "import"},
+                {FALVENOR_DEBUG_2016_PROGRAM, "2016 build", "operation=import"},
+                {FALVENOR_PROGRAM, "2014 build", "operation=import"}};
+  for (const auto &input : inputs)
+    for (const auto &build : builds) {
+      // The 2014 build names the database after the table.
+      const std::string database = std::filesystem::path(input.table).stem().string() + ".ZEB";
+      std::filesystem::remove(path(database));
+      const test_support::Program_output ran =
+          test_support::run_program({build.program, build.operation, "format_filename=" + path(input.format),
+                                     "target_filename=" + path(input.table), "ZEB_filename=" + path(database)},
+                                    {false, path("errors.txt")}, folder.path().string());
+      ASSERT_EQ(ran.status, 0) << input.how << ", " << build.name << ": " << errors();
+      day = 0;
+      for (const No_value_case &c : no_value_cases) {
+        const tdf_test::Stored stored = stored_value(path(database), min_temperature, 2001000 + ++day);
+        const std::optional<float> expected = input.libreoffice && c.libreoffice_value ? c.libreoffice_value : c.value;
+        const std::string seen = std::string(input.how) + ", " + build.name + ", " + c.what + ": " +
+                                 std::to_string(stored.value) + " quality " + std::to_string(int(stored.quality));
+        if (expected)
+          EXPECT_TRUE(stored.found && stored.quality == 0 && stored.value == *expected) << seen;
+        else
+          EXPECT_FALSE(stored.found && stored.quality < 128) << seen;
+      }
+    }
+}
+
 }  // namespace
