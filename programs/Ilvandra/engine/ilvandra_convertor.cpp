@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "orvex/chronometry/calendar.h"
+#include "orvex/string/string_conversion.h"
 #include "platform/os/file_system.h"
 #include "zeb/library/geolocation_record.h"
 
@@ -26,6 +27,14 @@ std::string_view field_at(std::string_view line, std::size_t offset, std::size_t
 float number_at(std::string_view line, std::size_t offset, std::size_t width = std::string_view::npos) {
   const std::string text(field_at(line, offset, width));
   return std::strtof(text.c_str(), nullptr);
+}
+
+// The number a day's field holds (the whole field); none for a blank field
+// or any other text.
+std::optional<float> value_at(std::string_view line, std::size_t offset, std::size_t width, float scale = 1) {
+  const std::optional<double> number = ORVEX::number_in_field(field_at(line, offset, width));
+  if (!number) return std::nullopt;
+  return static_cast<float>(*number) * scale;
 }
 
 bool starred(std::string_view line, std::size_t offset, std::size_t width) {
@@ -126,8 +135,11 @@ bool Ilvandra_convertor::read_header(std::istream &stream, Page_header &header) 
   return true;
 }
 
-void Ilvandra_convertor::store(std::int16_t year, std::uint16_t day_of_year, float value, std::uint32_t units,
-                               const ZEB::Data_record_creation_layout &layout, std::int32_t quality, bool star) {
+void Ilvandra_convertor::store(std::int16_t year, std::uint16_t day_of_year, std::optional<float> read,
+                               std::uint32_t units, const ZEB::Data_record_creation_layout &layout,
+                               std::int32_t quality, bool star) {
+  if (!read && !star) return;
+  const float value = read.value_or(0);
   ORVEX::Quality_clad grade(quality);
   std::string explanation;
   if (current_validator)
@@ -175,44 +187,54 @@ bool Ilvandra_convertor::read_day_rows(std::istream &stream, const Page_header &
     const auto day_of_year = static_cast<std::uint16_t>(first_day + d);
     switch (header.kind) {
       case 1:
-        store(header.year, day_of_year, number_at(line, 92, 7) * knots_to_metres_per_second, 0x16802000,
+        store(header.year, day_of_year, value_at(line, 92, 7, knots_to_metres_per_second), 0x16802000,
               creators[Layout::wind_speed], 0, starred(line, 92, 7));
         break;
       case 2:
-        store(header.year, day_of_year, number_at(line, 112, 6), 0x0100, creators[Layout::min_air_temperature], 0,
+        store(header.year, day_of_year, value_at(line, 112, 6), 0x0100, creators[Layout::min_air_temperature], 0,
               starred(line, 112, 6));
-        store(header.year, day_of_year, number_at(line, 118, 6), 0x0100, creators[Layout::max_air_temperature], 0,
+        store(header.year, day_of_year, value_at(line, 118, 6), 0x0100, creators[Layout::max_air_temperature], 0,
               starred(line, 118, 6));
         break;
       case 3: {
         float dew_min = 99999, dew_max = -99999, rh_min = 99999, rh_max = -99999;
-        bool dew_read = false, rh_read = false;
+        bool dew_read = false, rh_read = false, dew_starred = false, rh_starred = false;
         for (std::size_t k = 0; k < 8; ++k) {
-          if (!starred(line, 4 + 12 * k, 6)) {
-            const float dew = number_at(line, 4 + 12 * k, 6);
-            dew_min = std::min(dew_min, dew);
-            dew_max = std::max(dew_max, dew);
+          const std::optional<float> dew = value_at(line, 4 + 12 * k, 6);
+          dew_starred = dew_starred || starred(line, 4 + 12 * k, 6);
+          if (dew && !starred(line, 4 + 12 * k, 6)) {
+            dew_min = std::min(dew_min, *dew);
+            dew_max = std::max(dew_max, *dew);
             dew_read = true;
           }
-          if (!starred(line, 10 + 12 * k, 6)) {
-            const float rh = number_at(line, 10 + 12 * k, 6);
-            rh_min = std::min(rh_min, rh);
-            rh_max = std::max(rh_max, rh);
+          const std::optional<float> rh = value_at(line, 10 + 12 * k, 6);
+          rh_starred = rh_starred || starred(line, 10 + 12 * k, 6);
+          if (rh && !starred(line, 10 + 12 * k, 6)) {
+            rh_min = std::min(rh_min, *rh);
+            rh_max = std::max(rh_max, *rh);
             rh_read = true;
           }
         }
-        store(header.year, day_of_year, dew_min, 0x0100, creators[Layout::min_dew_point_temperature], 0, !dew_read);
-        store(header.year, day_of_year, dew_max, 0x0100, creators[Layout::max_dew_point_temperature], 0, !dew_read);
-        store(header.year, day_of_year, number_at(line, 100, 6), 0x0100, creators[Layout::avg_dew_point_temperature], 0,
+        // Hours of blanks alone give no value; starred hours alone a missing one.
+        const auto read_or_none = [](bool any, float value) {
+          return any ? std::optional<float>(value) : std::nullopt;
+        };
+        store(header.year, day_of_year, read_or_none(dew_read || dew_starred, dew_min), 0x0100,
+              creators[Layout::min_dew_point_temperature], 0, !dew_read);
+        store(header.year, day_of_year, read_or_none(dew_read || dew_starred, dew_max), 0x0100,
+              creators[Layout::max_dew_point_temperature], 0, !dew_read);
+        store(header.year, day_of_year, value_at(line, 100, 6), 0x0100, creators[Layout::avg_dew_point_temperature], 0,
               starred(line, 100, 6));
-        store(header.year, day_of_year, rh_min, 3, creators[Layout::min_relative_humidity], 0, !rh_read);
-        store(header.year, day_of_year, rh_max, 3, creators[Layout::max_relative_humidity], 0, !rh_read);
-        store(header.year, day_of_year, number_at(line, 124, 6), 0x2043, creators[Layout::precipitation], 0,
+        store(header.year, day_of_year, read_or_none(rh_read || rh_starred, rh_min), 3,
+              creators[Layout::min_relative_humidity], 0, !rh_read);
+        store(header.year, day_of_year, read_or_none(rh_read || rh_starred, rh_max), 3,
+              creators[Layout::max_relative_humidity], 0, !rh_read);
+        store(header.year, day_of_year, value_at(line, 124, 6), 0x2043, creators[Layout::precipitation], 0,
               starred(line, 124, 6));
         break;
       }
       case 4:
-        store(header.year, day_of_year, number_at(line, 112, 6) * 0.01f, 0x28804C06,
+        store(header.year, day_of_year, value_at(line, 112, 6, 0.01f), 0x28804C06,
               ZEB::solar_radiation_average_layout(), 0, starred(line, 112, 6));
         break;
     }

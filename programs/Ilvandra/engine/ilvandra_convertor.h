@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,7 +47,9 @@ private:
   bool read_page(std::istream &stream);
   bool read_header(std::istream &stream, Page_header &header);
   bool read_day_rows(std::istream &stream, const Page_header &header);
-  void store(std::int16_t year, std::uint16_t day_of_year, float value, std::uint32_t units,
+  // Stores the day's value; a starred field as missing, a field without a
+  // number (no value) not at all.
+  void store(std::int16_t year, std::uint16_t day_of_year, std::optional<float> value, std::uint32_t units,
              const ZEB::Data_record_creation_layout &layout, std::int32_t quality, bool star);
   bool read_line(std::istream &stream, std::string &line);
 

@@ -111,6 +111,22 @@ TEST_F(Ilvandra_import, EachSectionStoresItsDailyValues) {
   EXPECT_EQ(g.country, "Iran");
 }
 
+TEST_F(Ilvandra_import, ABlankFieldStoresNothing) {
+  const std::string temperature = page("40754", "February", 2001, "HOURLY DRY BULB AND WET BULB TEMPERATURE",
+                                       rows(28,
+                                            [](int d) {
+                                              return d == 2 ? std::string("[[112, \"   1.0\"], [118, \"      \"]]")
+                                                            : std::string("[[112, \"   1.0\"], [118, \"  10.0\"]]");
+                                            }),
+                                       6, 9);
+  EXPECT_EQ(run(temperature), 1);
+  EXPECT_NEAR(stored("40754", Tmax, 2001032).value, 10.0f, 1e-5);
+  EXPECT_EQ(stored("40754", Tmax, 2001032).quality, 0);
+  EXPECT_GE(stored("40754", Tmax, 2001033).quality, 128);  // no value, not 0 measured
+  EXPECT_NEAR(stored("40754", Tmin, 2001033).value, 1.0f, 1e-5);
+  EXPECT_EQ(stored("40754", Tmin, 2001033).quality, 0);
+}
+
 TEST_F(Ilvandra_import, AWrongDayNumberEndsThePageAndTheFilterSkipsStations) {
   const auto ten = [](int) { return std::string("[[92, \"10\"]]"); };
   const std::string broken = page("40754", "MARCH", 2001, "HOURLY DDFF IN KNOT", rows(31, ten, 4), 5, 2, true);

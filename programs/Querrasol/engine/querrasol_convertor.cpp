@@ -6,8 +6,10 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "orvex/chronometry/calendar.h"
+#include "orvex/string/string_conversion.h"
 #include "platform/os/file_system.h"
 
 namespace {
@@ -64,7 +66,10 @@ NCDC_element_record::NCDC_element_record(std::string line, bool has_station_name
   for (std::size_t d = 1; d <= 31; ++d) {
     const std::size_t at = P + 18 + (d - 1) * group;
     hour[d] = static_cast<std::uint8_t>(NCDC_leading_integer(text.substr(at + 2, 2)));
-    const auto raw = static_cast<float>(NCDC_leading_integer(text.substr(at + 5, 6)));
+    // A day whose field holds no number (a short line, blanks) has no value.
+    const std::optional<double> number = ORVEX::number_in_field(text.substr(at + 5, 6));
+    has_value[d] = number.has_value();
+    const auto raw = static_cast<float>(number.value_or(0));
     std::uint8_t code = 0;
     if (has_flag_columns) {
       measurement_flag[d] = text[at + 12];
@@ -153,6 +158,7 @@ void Querrasol_format_convertor::import_element_record(const NCDC_element_record
   std::uint16_t day_of_year = 0;
   for (std::uint8_t m = 1; m < record.month; ++m) day_of_year += ORVEX::date_days_in_month(record.year, m);
   for (std::uint8_t d = 1; d <= days; ++d) {
+    if (!record.has_value[d]) continue;
     const double date = ORVEX::date_number_of(record.year, static_cast<std::uint16_t>(day_of_year + d));
     const ZEB::Time_query_single_date query(date, 0x1900, ZEB::Time_query::at);
     ORVEX::Quality_clad quality(record.quality[d]);

@@ -27,6 +27,8 @@ struct NCDC_element_record {
   std::array<char, 32> measurement_flag{};
   std::array<char, 32> quality_flag{};
   std::array<std::uint8_t, 32> quality{};
+  // Whether the day's field holds a number (a day without one stores nothing).
+  std::array<bool, 32> has_value{};
   std::uint32_t units = 0;
   bool units_known = false;  // the units field is in the table
   std::string units_field;

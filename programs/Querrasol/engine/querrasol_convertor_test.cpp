@@ -182,12 +182,26 @@ TEST(NCDC_element_code, MatchesExactlyThenWithoutCase) {
   EXPECT_EQ(NCDC_element_code("XXXX"), 0);
 }
 
-TEST(NCDC_element_record, ShortLinesArePaddedAndReadAsZero) {
+TEST(NCDC_element_record, ShortLinesArePaddedAndHoldNoValues) {
   const NCDC_element_record record("DLY  012345", true, true);
   EXPECT_EQ(record.station_ID, "012345");
   EXPECT_EQ(record.year, 0);
-  EXPECT_EQ(record.value[31], 0.0f);
+  EXPECT_FALSE(record.has_value[31]);
   EXPECT_FALSE(record.units_known);
+}
+
+TEST_F(Querrasol_import, DaysWithoutANumberStoreNothing) {
+  // A line that ends after day 3, and a day of blanks.
+  std::string line = "DSET 111111 99999 01 TMAX TC 200201";
+  for (const char *day : {"0107    250 ", "0207        ", "0307    -15 "}) line += day;
+  const std::string source =
+      folder.write("short.txt", "DSET COOPID WBNID CD ELEM UN YEARMO DAHR VALUE\nskip\n" + line + "\n");
+  EXPECT_EQ(run(source), 1);
+  EXPECT_NEAR(stored("111111", Tmax, 2002001).value, 25.0f, 1e-5);
+  EXPECT_EQ(stored("111111", Tmax, 2002001).quality, 0);
+  EXPECT_NEAR(stored("111111", Tmax, 2002003).value, -1.5f, 1e-5);
+  for (int day = 4; day <= 31; ++day) EXPECT_GE(stored("111111", Tmax, 2002000 + day).quality, 128) << "day " << day;
+  EXPECT_GE(stored("111111", Tmax, 2002002).quality, 128);
 }
 
 }  // namespace
