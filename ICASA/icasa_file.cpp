@@ -133,7 +133,13 @@ const Variable_definition *find_variable_definition(std::string_view code) {
 }
 
 bool is_missing_marker(std::string_view value_text) {
-  return value_text == "-99" || value_text == "*" || value_text == "-" || value_text == ".";
+  if (value_text == "*" || value_text == "-" || value_text == ".") return true;
+  // -99 with any count of zero decimals ("-99", "-99.", "-99.0", "-99.00").
+  if (!value_text.starts_with("-99")) return false;
+  value_text.remove_prefix(3);
+  if (value_text.empty()) return true;
+  if (value_text.front() != '.') return false;
+  return value_text.find_first_not_of('0', 1) == std::string_view::npos;
 }
 
 namespace {

@@ -41,7 +41,7 @@ const Variable_definition *find_variable_definition(std::string_view code);
 
 // Quality of a column whose value text is a missing-value marker.
 inline constexpr std::uint32_t quality_missing = 130;
-// "-99", "*", "-" and ".".
+// "-99" with any count of zero decimals ("-99.0"), "*", "-" and ".".
 bool is_missing_marker(std::string_view value_text);
 
 // The C library's text-to-long and text-to-double of a value text (0 for a

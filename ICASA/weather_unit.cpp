@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "orvex/string/string_conversion.h"
+
 namespace ICASA {
 
 namespace {
@@ -130,9 +132,12 @@ public:
       record.date_year = static_cast<std::int16_t>(year > 1899 ? year : year + 1900);
       record.date_day = static_cast<std::int16_t>(day);
     } else {
+      // A field without a number gives no value (a missing marker gives a
+      // missing one).
       record.elements[static_cast<std::size_t>(action)] = static_cast<float>(text_to_double(text));
-      if (!text.empty()) record.given |= 1u << action;
-      if (is_missing_marker(text)) record.missing |= 1u << action;
+      const bool missing = is_missing_marker(text);
+      if (missing || ORVEX::number_in_field(text)) record.given |= 1u << action;
+      if (missing) record.missing |= 1u << action;
     }
   }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ICASA/icasa_file.h"
 #include "convert/testdata/import_fixture.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -106,6 +107,40 @@ TEST_F(ICASA_Convertor_import, AWeatherFileBecomesTheDatabaseOfItsStation) {
     ASSERT_NE(database->get_generating_application_record(), nullptr);
     EXPECT_EQ(database->get_generating_application_record()->get_text().rfind("Perrindal ZEB import utility", 0), 0u);
   }
+}
+
+TEST_F(ICASA_Convertor_import, MinusNinetyNineOfAnyZeroDecimalsIsMissingAndATextNoValue) {
+  const std::string source = folder.write("MS.WTH",
+                                          "*WEATHER: MS\n@WEYR WEDAY SRAD TMAX TMIN RAIN\n"
+                                          "2000 1 -99.0 -99.00 -99 -99.\n"
+                                          "2000 2 15.0 n/a 10.0 -99.5\n"
+                                          "2000 3 16.0 20.0 11.0 1.0\n");
+  EXPECT_EQ(run(source), 3) << errors.str();
+  auto database = open("MS");
+  using Case = zeb_test::Expected_value;
+  for (const Case &c : std::vector<Case>{{"-99.0", solar, 2000001, -99, 130},
+                                         {"-99.00", Tmax, 2000001, -99, 130},
+                                         {"-99", Tmin, 2000001, -99, 130},
+                                         {"-99.", precip, 2000001, -99, 130},
+                                         {"a value", solar, 2000002, 15, 0}}) {
+    const Stored s = stored(*database, c.variable, c.date);
+    EXPECT_NEAR(s.value, c.value, 1e-4) << c.what;
+    EXPECT_EQ(s.quality, c.quality) << c.what;
+  }
+  // A text that is no number stores nothing (the day stays as a new record
+  // leaves it); -99.5 is a value, graded as any other.
+  EXPECT_EQ(stored(*database, Tmax, 2000002).quality, 130);
+  EXPECT_EQ(stored(*database, Tmax, 2000002).value, 0.0f);
+  EXPECT_NEAR(stored(*database, precip, 2000002).value, -99.5f, 1e-4);
+  EXPECT_NE(stored(*database, precip, 2000002).quality, 130);
+}
+
+TEST(ICASA_missing_marker, IsMinusNinetyNineWithZeroDecimalsOrAMarkCharacter) {
+  const std::pair<const char *, bool> cases[] = {{"-99", true},   {"-99.", true},    {"-99.0", true}, {"-99.000", true},
+                                                 {"*", true},     {"-", true},       {".", true},     {"-99.5", false},
+                                                 {"-990", false}, {"-99.01", false}, {"99", false},   {"-99.0x", false},
+                                                 {"", false}};
+  for (const auto &[text, missing] : cases) EXPECT_EQ(ICASA::is_missing_marker(text), missing) << text;
 }
 
 TEST_F(ICASA_Convertor_import, GroupsOfOneStationShareItsDatabaseAndSoilUnitsAreIgnored) {
