@@ -384,8 +384,10 @@ int File::read() {
   while (std::getline(stream, line)) {
     ++count;
     line_number = count;
-    // Files written with carriage-return line-feed line ends read the same.
+    // Files written with carriage-return line-feed line ends read the same,
+    // and so does a file that begins with a UTF-8 byte-order mark.
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (count == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
     take_line(line);
   }
   close_unit();

@@ -1,9 +1,11 @@
 #include "convert/zeb_convertor.h"
 
 #include <iostream>
+#include <optional>
 
 #include "convert/stations/station_key.h"
 #include "platform/os/file_system.h"
+#include "zeb/library/database_file_check.h"
 #include "zeb/library/geolocation_record.h"
 
 namespace {
@@ -72,6 +74,13 @@ ZEB::Station_database *ZEB_convertor::get_station_ZEB_file(const std::string &st
     databases_by_other_key[station_key] = open->second;
     return open->second;
   }
+  // An existing file is added to only when it reads whole as a database.
+  if (platform::os::exists(native))
+    if (const std::optional<std::string> fault = ZEB::database_fault(native)) {
+      errors << "Cannot read the ZEB database \"" << path << "\": " << *fault << std::endl;
+      database_unwritable = true;
+      return nullptr;
+    }
   std::string reason;
   if (!ZEB::database_is_writable(path, reason)) {
     errors << "Cannot write the ZEB database \"" << path << "\": " << reason << std::endl;

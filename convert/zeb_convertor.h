@@ -20,7 +20,8 @@ public:
   // the database file, else the station's catalogue name (with
   // "use_station_name") or the key, with the extension "ZEB", in the station
   // database folder. None, with a message, when that name is not a plain
-  // file name or the database cannot be made.
+  // file name, the database cannot be made, or a file there does not read
+  // whole as a ZEB database (it is then left as it is).
   ZEB::Station_database *get_station_ZEB_file(const std::string &station_key, bool &created,
                                               const std::string *file_name = nullptr);
   // A station database could not be written (the import then fails).

@@ -22,7 +22,23 @@ constexpr std::uint32_t day_time_step = 0x1900;
 struct Element_storage {
   const ZEB::Data_record_creation_layout &layout;
   std::uint32_t units;
+  // The validator knows the variable's ranges (else the value stays measured).
+  bool graded = true;
 };
+
+// Vapour pressure as the day's average actual vapour pressure, in kPa. (The
+// common layouts hold it under no variable, where it would be stored under
+// code 0 or aimed at another element's record.)
+const ZEB::Data_record_creation_layout &vapor_pressure_layout() {
+  static const ZEB::Data_record_creation_layout layout = [] {
+    const ZEB::Data_record_creation_layout &unused =
+        ZEB::measured_weather_creators()[Common_weather_creators::unused_vapor_pressure];
+    return ZEB::Data_record_creation_layout(unused.record_type_code, 0x01830600, unused.preferred_units_code,
+                                            unused.time_step_units_code, unused.time_stamp_step_units_code,
+                                            unused.default_attribute_code);
+  }();
+  return layout;
+}
 
 const Element_storage &storage_of(Group::Element element) {
   const Common_weather_creators &creators = ZEB::measured_weather_creators();
@@ -34,7 +50,7 @@ const Element_storage &storage_of(Group::Element element) {
       {creators[Common_weather_creators::wind_speed], 0x16802000},
       {creators[Common_weather_creators::avg_dew_point_temperature], 0x0100},
       {creators[Common_weather_creators::avg_relative_humidity], 0x0003},
-      {creators[Common_weather_creators::unused_vapor_pressure], 0x5802}};
+      {vapor_pressure_layout(), 0x5802, false}};
   return table[element];
 }
 
@@ -106,12 +122,26 @@ int ICASA_Convertor::import_weather_unit(ICASA::Weather_unit &unit) {
       continue;
     }
     ZEB::Database_file_indexed &database = station->database();
-    // The file's own location of the station replaces the catalogue's.
-    database.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(geolocation_of(*group)));
+    // The file's own location of the station replaces the catalogue's; a
+    // file without a location line (only the default screening height)
+    // replaces nothing.
+    const Geolocation location = geolocation_of(*group);
+    if (location.presence & ~Geolocation::screening_height_present)
+      database.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(location));
     Weather_validator &validator = station->provide_validator(Weather_validator::ICASA_importer_profile());
+    // Two-digit years (YYDDD) that fall below the previous line's continue
+    // in the next century.
+    int previous_two_digit_year = -1;
+    int century = 0;
     for (Group::Daily_weather &record : group->daily_records) {
       if (record.raw_date > 0) {
-        record.date_year = static_cast<std::int16_t>(record.raw_date / 1000 + response.year_offset);
+        int year = record.raw_date / 1000;
+        if (record.raw_date < 100000) {
+          if (year < previous_two_digit_year) century += 100;
+          previous_two_digit_year = year;
+          year += century;
+        }
+        record.date_year = static_cast<std::int16_t>(year + response.year_offset);
         record.date_day = static_cast<std::int16_t>(record.raw_date % 1000);
       }
       if (record.date_day < 1 || record.date_day > ORVEX::date_days_in_year(record.date_year)) {
@@ -128,7 +158,7 @@ int ICASA_Convertor::import_weather_unit(ICASA::Weather_unit &unit) {
         ORVEX::Quality_clad quality(0);
         if (record.missing & bit)
           quality.set_code(ICASA::quality_missing);
-        else
+        else if (storage.graded)
           validator.grade(static_cast<std::uint16_t>(record.date_day), value, storage.layout.variable_code,
                           storage.units, day_time_step, 0, 0, quality);
         store_daily_value(database, value, query, storage.units, quality, storage.layout);

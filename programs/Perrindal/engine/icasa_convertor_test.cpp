@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,7 +19,7 @@
 namespace {
 
 constexpr std::uint32_t solar = 0x01860201, Tmax = 0x02870001, Tmin = 0x03870001, precip = 0x05820001,
-                        wind = 0x01A20001, dew = 0x01870002, humidity = 0x01830001;
+                        wind = 0x01A20001, dew = 0x01870002, humidity = 0x01830001, vapor_pressure = 0x01830600;
 
 using Stored = zeb_test::Daily_value;
 
@@ -66,6 +67,15 @@ protected:
   bool has_record(ZEB::Database_file_indexed &database, std::uint32_t variable, double date) {
     const ZEB::Time_query_single_date query(date, 0x1900, ZEB::Time_query::at);
     return database.locate_data_record(0x20, variable, query) != nullptr;
+  }
+
+  // The variables of the database's data records.
+  std::set<std::uint32_t> variables_of(ZEB::Database_file_indexed &database) {
+    std::set<std::uint32_t> variables;
+    database.goto_BOF();
+    while (const ZEB::Binary_data_record_cowl *record = database.goto_next_data_record())
+      variables.insert(record->get_variable_code());
+    return variables;
   }
 
   std::string response;
@@ -193,7 +203,90 @@ TEST_F(ICASA_Convertor_import, ValuesAreScreenedByTheRangesOfTheirVariables) {
                         Case{Tmax, 2000001, 138}, Case{Tmax, 2000002, 133}, Case{Tmax, 2000003, 0}})
     EXPECT_EQ(stored(*database, c.variable, c.date).quality, c.quality)
         << std::hex << c.variable << std::dec << " " << c.date;
-  EXPECT_TRUE(has_record(*database, 0, 2000001));
+  // Vapour pressure (hPa in the file) is stored in kPa under its own variable.
+  EXPECT_NEAR(stored(*database, vapor_pressure, 2000001).value, 1.5, 1e-5);
+  EXPECT_NEAR(stored(*database, vapor_pressure, 2000002).value, 1.2, 1e-5);
+  EXPECT_EQ(stored(*database, vapor_pressure, 2000002).units, 0x5803u);
+  EXPECT_EQ(stored(*database, vapor_pressure, 2000003).quality, 130);
+  EXPECT_EQ(variables_of(*database), (std::set<std::uint32_t>{humidity, Tmax, vapor_pressure}));
+}
+
+TEST_F(ICASA_Convertor_import, VapourPressureAloneOrBesideOtherElementsIsStoredOnEveryDay) {
+  const std::string source = folder.write("VT.WTH",
+                                          "*WEATHER:VT\n"
+                                          "@WEYR WEDAY TMAX VPRS\n"
+                                          "2000 1 20 15\n"
+                                          "*WEATHER:VA\n"
+                                          "@WEYR WEDAY VPRS\n"
+                                          "2000 1 15\n");
+  EXPECT_EQ(run(source), 2) << errors.str();
+  for (const char *station : {"VT", "VA"}) {
+    auto database = open(station);
+    const Stored s = stored(*database, vapor_pressure, 2000001);
+    EXPECT_NEAR(s.value, 1.5, 1e-5) << station;
+    EXPECT_EQ(s.quality, 0) << station;
+    EXPECT_EQ(variables_of(*database).count(0), 0u) << station;
+  }
+  EXPECT_NEAR(stored(*open("VT"), Tmax, 2000001).value, 20, 1e-5);
+}
+
+TEST_F(ICASA_Convertor_import, AFileWithoutLocationLineKeepsTheCataloguesLocation) {
+  folder.write("stations/NCDC/sodstn.txt",
+               "heading one\nheading two\nABCD   99999 ALPHA                         UNITED STATES                   "
+               "AL SOME COUNTY                 1   3130  -871550.5\n");
+  const std::string source = folder.write("ABCD.WTH", "*WEATHER: ABCD\n@WEYR WEDAY TMAX\n2000 1 15\n");
+  EXPECT_EQ(run(source, "format_filename=NCDC\n"), 1) << errors.str();
+  auto database = open("ABCD");
+  const ZEB::Geolocation_record *record = database->get_geolocation_record();
+  ASSERT_NE(record, nullptr);
+  const Geolocation &location = record->get_geolocation();
+  EXPECT_TRUE(location.presence & Geolocation::geocoordinate_present);
+  EXPECT_NEAR(location.latitude, 31.5, 1e-4);
+  EXPECT_NEAR(location.longitude, -87.25, 1e-4);
+  EXPECT_NEAR(location.elevation, 50.5, 1e-4);
+}
+
+TEST_F(ICASA_Convertor_import, AByteOrderMarkChangesNothing) {
+  const std::string body =
+      "*WEATHER DATA : Test\n\n@ INSI      LAT     LONG  ELEV\n  ABCD   30.000  -80.000    10\n"
+      "@DATE  SRAD  TMAX  TMIN  RAIN\n21001  10.0  20.0  10.0   0.0\n";
+  const std::string source = folder.write("ABCD2101.WTH", "\xEF\xBB\xBF" + body);
+  EXPECT_EQ(run(source, "[years]\noffset=2000\n"), 1) << errors.str();
+  EXPECT_FALSE(std::filesystem::exists(folder / "databases/no_ID.ZEB"));
+  auto database = open("ABCD2101");
+  EXPECT_NEAR(stored(*database, Tmax, 2021001).value, 20, 1e-5);
+  ASSERT_NE(database->get_geolocation_record(), nullptr);
+  EXPECT_NEAR(database->get_geolocation_record()->get_geolocation().latitude, 30, 1e-5);
+}
+
+TEST_F(ICASA_Convertor_import, TwoDigitYearsThatPass99ContinueInTheNextCentury) {
+  struct Case {
+    const char *dates;  // the DATE column
+    std::int16_t offset;
+    std::vector<double> stored;  // the days stored, in file order
+  } cases[] = {
+      {"99365 00001", 1900, {1999365, 2000001}},
+      {"98365 99001 99002", 1900, {1998365, 1999001, 1999002}},
+      {"99365 00001 01001", 1900, {1999365, 2000001, 2001001}},
+      {"2000365 2001001", 0, {2000365, 2001001}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.dates);
+    std::filesystem::remove_all(folder / "databases");
+    folder.make_folder("databases");
+    std::string text =
+        "*WEATHER DATA : Test\n\n@ INSI      LAT     LONG  ELEV\n  ABCD   30.000  -80.000    10\n"
+        "@DATE  TMAX\n";
+    std::istringstream dates(c.dates);
+    int n = 0;
+    for (std::string date; dates >> date;) text += date + "  " + std::to_string(20 + n++) + ".0\n";
+    const std::string source = folder.write("ABCD9901.WTH", text);
+    EXPECT_EQ(run(source, "[years]\noffset=" + std::to_string(c.offset) + "\n"), n) << errors.str();
+    auto database = open("ABCD9901");
+    for (std::size_t i = 0; i < c.stored.size(); ++i)
+      EXPECT_NEAR(stored(*database, Tmax, c.stored[i]).value, 20.0 + static_cast<double>(i), 1e-5) << c.stored[i];
+    EXPECT_FALSE(has_record(*database, Tmax, 1900001));
+  }
 }
 
 TEST_F(ICASA_Convertor_import, StationIdentifiersThatAreNoPlainNameMakeNoFile) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "geodesy/geocoordinate_record.h"
 #include "geodesy/great_circle.h"
 #include "orvex/command/progress_display.h"
 #include "orvex/quality/quality.h"
@@ -76,6 +77,18 @@ std::string signed_label(float latitude, float longitude, uint8_t latitude_preci
 }
 
 // ---------------------------------------------------------------------------
+
+std::unique_ptr<geodesy::Geocoordinate_item> Point_list::new_item() const {
+  std::unique_ptr<geodesy::Geocoordinate_item> item = geodesy::Geocoordinates::new_item();
+  item->provide_geocoordinate().elevation = 0.0f;
+  return item;
+}
+
+std::unique_ptr<geodesy::Geocoordinate_record> Point_list::new_geocoordinate_record() const {
+  std::unique_ptr<geodesy::Geocoordinate_record> record = geodesy::Geocoordinates::new_geocoordinate_record();
+  record->provide_item().provide_geocoordinate().elevation = 0.0f;
+  return record;
+}
 
 Sarvelin_engine::Sarvelin_engine(netCDF::Arguments_export &arguments_)
     : arguments(arguments_),
@@ -248,10 +261,14 @@ bool Sarvelin_engine_CDL_direct::process_series(NC_Time_series &series) {
         std::cerr << "error: cannot open the database " << file_name << std::endl;
         return false;
       }
-      ZEB::Geolocation_record *record = database.get_geolocation_record();
-      if (!record) record = database.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>());
-      record->geolocation.set_geocoordinate(where);
-      if (record->geolocation.elevation > 0.00001f) with_elevation = true;
+      // The location is complete before the database takes it: a record
+      // taken is written at once and not again.
+      Geolocation location;
+      if (const ZEB::Geolocation_record *present = database.get_geolocation_record())
+        location = present->get_geolocation();
+      location.set_geocoordinate(where);
+      if (location.elevation > 0.00001f) with_elevation = true;
+      database.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(location));
       const std::vector<float> &values = cell.values;
       ORVEX::Date_clad_32 day(series.start_date.get_date32());
       for (std::size_t n = 0; day.get_date32() <= series.end_date.get_date32(); ++n, day.inc_day(1)) {

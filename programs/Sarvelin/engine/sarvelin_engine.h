@@ -49,6 +49,16 @@ private:
 // The signed label of a point: "+12.35-045.68".
 std::string signed_label(float latitude, float longitude, uint8_t latitude_precision, uint8_t longitude_precision);
 
+// The requested points: a point whose file gives no elevation has none
+// (0 m), rather than the geocoordinate's default, so that its database
+// claims no elevation and the run can say so.
+class Point_list : public geodesy::Geocoordinates {
+public:
+  using geodesy::Geocoordinates::Geocoordinates;
+  std::unique_ptr<geodesy::Geocoordinate_item> new_item() const override;
+  std::unique_ptr<geodesy::Geocoordinate_record> new_geocoordinate_record() const override;
+};
+
 class Sarvelin_engine {
 public:
   explicit Sarvelin_engine(netCDF::Arguments_export &arguments);
@@ -64,7 +74,7 @@ public:
 
   netCDF::Arguments_export &arguments;
   std::string ZEB_directory;
-  geodesy::Geocoordinates points;
+  Point_list points;
   std::vector<std::unique_ptr<NC_Time_series>> series_list;
   std::vector<float> latitudes;
   std::vector<float> longitudes;

@@ -17,6 +17,7 @@
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Sarvelin/engine/sarvelin_engine.h"
 #include "zeb/library/database_file_indexed.h"
+#include "zeb/library/geolocation_record.h"
 #include "zeb/library/time_query.h"
 
 namespace {
@@ -112,6 +113,35 @@ TEST_F(Sarvelin_run, ImportsThePythonReadersValuesAndReusesTheDumps) {
   EXPECT_FALSE(stored(database, 0x02870001, 0x100, 1980001).has_value());
   EXPECT_TRUE(stored(database, 0x02870001, 0x100, 1980002).has_value());
   EXPECT_FALSE(stored(database, 0x02870001, 0x100, 1980004).has_value());
+}
+
+TEST_F(Sarvelin_run, PointDatabasesHoldThePointsLocation) {
+  struct Case {
+    const char *points;  // the points file
+    float elevation;     // of the point -15.26, -47.74
+    bool warned;         // "no elevation"
+  } cases[] = {
+      {"ID,lat,lon\n1,-15.26,-47.74\n", 0.0f, true},
+      {"ID,lat,lon,elev\n1,-15.26,-47.74,1050\n", 1050.0f, false},
+  };
+  make_netcdf("Tmax_19800101_19800105", work / "grids");
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.points);
+    fs::remove_all(work / "ZEB");
+    std::ofstream(work / "points.txt") << c.points;
+    ASSERT_EQ(run(work, {"points.txt"}), 0) << output;
+    EXPECT_EQ(output.find("warning: specific point data has no elevation") != std::string::npos, c.warned) << output;
+    const fs::path file = work / "ZEB" / "-15.26-047.74.ZEB";
+    ZEB::Database_file_indexed database(file.string().c_str(), ORVEX::binary_mode_read, false);
+    ASSERT_TRUE(database.initialize()) << file;
+    const ZEB::Geolocation_record *record = database.get_geolocation_record();
+    ASSERT_NE(record, nullptr);
+    const Geolocation &location = record->get_geolocation();
+    EXPECT_TRUE(location.presence & Geolocation::geocoordinate_present);
+    EXPECT_FLOAT_EQ(location.latitude, -15.26f);
+    EXPECT_FLOAT_EQ(location.longitude, -47.74f);
+    EXPECT_FLOAT_EQ(location.elevation, c.elevation);
+  }
 }
 
 TEST_F(Sarvelin_run, NoFileCutTextsAndNamesWithoutPeriodFail) {

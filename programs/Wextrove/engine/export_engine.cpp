@@ -324,11 +324,15 @@ uint32_t Wextrove_Engine::export_cluster_points(netCDF_TS &series, const Date_ra
         previous_label.clear();
         continue;
       }
-      ZEB::Geolocation_record *record = database->get_geolocation_record();
-      if (!record) record = database->take_geolocation_record(std::make_unique<ZEB::Geolocation_record>());
-      record->geolocation.set_geocoordinate(where);
-      record->geolocation.screening_height = 10.0f;
-      record->geolocation.presence |= Geolocation::screening_height_present;
+      // The location is complete before the database takes it: a record
+      // taken is written at once and not again.
+      Geolocation location;
+      if (const ZEB::Geolocation_record *present = database->get_geolocation_record())
+        location = present->get_geolocation();
+      location.set_geocoordinate(where);
+      location.screening_height = 10.0f;
+      location.presence |= Geolocation::screening_height_present;
+      database->take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(location));
       previous_label = label;
     }
     if (export_point(*point, series, range, *database)) ++exported;

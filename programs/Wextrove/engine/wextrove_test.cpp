@@ -20,6 +20,7 @@
 #include "programs/Wextrove/engine/file_provider.h"
 #include "programs/Wextrove/engine/wextrove_arguments.h"
 #include "zeb/library/database_file_indexed.h"
+#include "zeb/library/geolocation_record.h"
 #include "zeb/library/time_query.h"
 
 namespace {
@@ -315,6 +316,59 @@ TEST_F(Wextrove_run, DownloadsOnceAndStoresTheGridValuesConverted) {
   EXPECT_NE(errors.find("excluded: 46.73N117.17W"), std::string::npos) << errors;
   EXPECT_FALSE(fs::exists(database));
   EXPECT_EQ(requests().size(), first.size());
+}
+
+// Every value of a variable as python3-netcdf4 reads it.
+std::vector<double> python_values(const std::string &file, const std::string &variable) {
+  const test_support::Program_output read = test_support::run_program(
+      {"/usr/bin/python3", "-B", std::string(SUITE_SOURCE_DIR) + "/netCDF/testdata/read_reference.py", file, variable});
+  EXPECT_EQ(read.status, 0) << "python3-netcdf4 on " << file;
+  std::vector<double> values;
+  std::istringstream lines(read.output);
+  std::string line;
+  std::getline(lines, line);  // the shape
+  while (std::getline(lines, line)) values.push_back(line == "_" ? NAN : std::stod(line));
+  return values;
+}
+
+std::size_t nearest(const std::vector<double> &axis, double value) {
+  std::size_t best = 0;
+  for (std::size_t i = 1; i < axis.size(); ++i)
+    if (std::fabs(axis[i] - value) < std::fabs(axis[best] - value)) best = i;
+  return best;
+}
+
+TEST_F(Wextrove_run, PointDatabasesHoldTheirLocationAndElevation) {
+  const auto service = subset_service(served.string(), log);
+  setenv("WEXTROVE_NCSS_URL", ("http://127.0.0.1:" + std::to_string(service.port) + "/thredds/ncss/").c_str(), 1);
+  for (const char *name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) unsetenv(name);
+  ASSERT_EQ(run({"2010001", "2010003", "--cluster=25km", "points.csv"}), 0) << errors;
+  const std::string grid = (work / "elevation.nc").string();
+  const std::vector<double> latitudes = python_values(grid, "lat");
+  const std::vector<double> longitudes = python_values(grid, "lon");
+  const std::vector<double> elevations = python_values(grid, "elevation");
+  ASSERT_EQ(elevations.size(), latitudes.size() * longitudes.size());
+  struct Point {
+    const char *label;
+    float latitude, longitude;  // as the points file gives them
+  } points[] = {{"46.73N117.17W", 46.73f, -117.17f}, {"46.80N117.00W", 46.80f, -117.00f}};
+  for (const Point &point : points) {
+    SCOPED_TRACE(point.label);
+    const std::string file = (work / "historical" / (std::string(point.label) + ".ZEB")).string();
+    ZEB::Database_file_indexed database(file.c_str(), ORVEX::binary_mode_read, false);
+    ASSERT_TRUE(database.initialize());
+    const ZEB::Geolocation_record *record = database.get_geolocation_record();
+    ASSERT_NE(record, nullptr);
+    const Geolocation &location = record->get_geolocation();
+    EXPECT_TRUE(location.presence & Geolocation::geocoordinate_present);
+    EXPECT_TRUE(location.presence & Geolocation::screening_height_present);
+    EXPECT_FLOAT_EQ(location.latitude, point.latitude);
+    EXPECT_FLOAT_EQ(location.longitude, point.longitude);
+    const std::size_t cell =
+        nearest(latitudes, point.latitude) * longitudes.size() + nearest(longitudes, point.longitude);
+    EXPECT_FLOAT_EQ(location.elevation, static_cast<float>(elevations[cell]));
+    EXPECT_FLOAT_EQ(location.screening_height, 10.0f);
+  }
 }
 
 TEST_F(Wextrove_run, FailedEmptyAndCutAnswersLeaveNoFile) {
