@@ -658,7 +658,7 @@ bool Falvenor_convertor::close_target() {
   const bool saved = !error && target->save();
   const std::string failure = target->failure();
   tabular_file.reset();
-  if (saved && platform::os::rename_entry(working, name)) return true;
+  if (saved && platform::os::put_in_place(working, name)) return true;
   platform::os::remove_file(working);
   report("error: the workbook " + name + " is not written" + (failure.empty() ? "" : ": " + failure));
   return false;

@@ -2,6 +2,8 @@
 // command line, text tables and workbooks checked by outside readers.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -312,6 +314,76 @@ TEST_F(Falvenor_debug_program, BadInputIsReportedByNameAndFails) {
   std::size_t entries = 0;
   for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(folder.path())) ++entries;
   EXPECT_EQ(entries, 7u);  // daily.TDF, daily.txt, daily.ZEB, kept.txt, errors.txt, dBase.TDF, Lotus123.TDF
+}
+
+TEST_F(Falvenor_debug_program, AnXlsTargetIsAlwaysAWorkbook) {
+  import_daily();
+  // A description of no file type: the .xls name makes a workbook that the outside readers open.
+  ASSERT_EQ(run({"export", "daily.ZEB", "daily.TDF", "target_filename=named.xls"}).status, 0) << errors();
+  const test_support::Program_output cells =
+      test_support::run_program({"/usr/bin/python3", "-c",
+                                 "import sys, xlrd\n"
+                                 "sheet = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                                 "print('|'.join(str(v) for v in sheet.row_values(1)))\n",
+                                 path("named.xls")});
+  ASSERT_EQ(cells.status, 0) << "python3-xlrd could not read the workbook";
+  EXPECT_EQ(cells.output, "2001.0|1.0|0.0|12.5\n");
+  const test_support::Program_output converted =
+      test_support::run_program({"libreoffice", "-env:UserInstallation=file://" + path("profile"), "--headless",
+                                 "--convert-to", "csv", "--outdir", path("lo"), path("named.xls")});
+  ASSERT_EQ(converted.status, 0) << "libreoffice could not convert the workbook";
+  EXPECT_EQ(csv_cells(path("lo/named.csv"), ",", 2), "year|doy|Precipitation|Maximum temperature\n2001|1|0|12.5\n");
+
+  // So does one of the text file type; under another name it writes its text table.
+  write_text(path("text.TDF"), std::string(daily_TDF) + "[format]\nformat_file_type=text\n");
+  ASSERT_EQ(run({"export", "daily.ZEB", "text.TDF", "target_filename=text.xls"}).status, 0) << errors();
+  EXPECT_EQ(read_text(path("text.xls")).substr(0, 4), "\xD0\xCF\x11\xE0");  // a compound file
+  ASSERT_EQ(run({"export", "daily.ZEB", "text.TDF", "target_filename=out.txt"}).status, 0) << errors();
+  EXPECT_EQ(read_text(path("out.txt")).substr(0, 9), "year\tdoy\t");
+}
+
+// The mode a written file gets: a new one 0666 less the umask, a replaced one its own.
+TEST_F(Falvenor_debug_program, WrittenFilesHaveTheModesOfNewOrReplacedFiles) {
+  import_daily();
+  struct Writer {
+    const char *name;
+    std::vector<std::string> words;
+    const char *target;
+  };
+  const Writer writers[] = {
+      {"text table", {"export", "daily.ZEB", "daily.TDF", "target_filename=out.txt"}, "out.txt"},
+      {"workbook", {"export", "daily.ZEB", "daily.TDF", "target_filename=out.xls"}, "out.xls"},
+      {"database",
+       {"import", "ZEB_filename=out.ZEB", "format_filename=daily.TDF", "target_filename=daily.txt"},
+       "out.ZEB"},
+  };
+  struct Case {
+    mode_t umask;
+    std::optional<mode_t> old_mode;  // none: a new file
+    mode_t expected;
+  };
+  const Case cases[] = {{022, std::nullopt, 0644}, {022, 0644, 0644}, {022, 0640, 0640},
+                        {077, std::nullopt, 0600}, {077, 0644, 0644}, {077, 0640, 0640}};
+  for (const Writer &writer : writers)
+    for (const Case &c : cases) {
+      SCOPED_TRACE(testing::Message() << writer.name << " umask " << std::oct << c.umask << " old "
+                                      << c.old_mode.value_or(0));
+      std::filesystem::remove(path(writer.target));
+      if (c.old_mode) {
+        if (std::string(writer.target) == "out.ZEB")
+          std::filesystem::copy_file(path("daily.ZEB"), path(writer.target));
+        else
+          write_text(path(writer.target), "old\n");
+        ::chmod(path(writer.target).c_str(), *c.old_mode);
+      }
+      const mode_t before = ::umask(c.umask);
+      const int status = run(writer.words).status;
+      ::umask(before);
+      ASSERT_EQ(status, 0) << errors();
+      struct stat written {};
+      ASSERT_EQ(::stat(path(writer.target).c_str(), &written), 0);
+      EXPECT_EQ(written.st_mode & 07777, c.expected);
+    }
 }
 
 }  // namespace
