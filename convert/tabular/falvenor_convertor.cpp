@@ -117,17 +117,20 @@ void Falvenor_convertor::take_layout_keys(const std::string &file) {
 
 bool Falvenor_convertor::reads_workbook(const std::string &target) const { return is_workbook_name(target); }
 
-void Falvenor_convertor::place_regions() {
+void Falvenor_convertor::place_regions(const std::string *sheet) {
   // The description form keeps no start rows: the column headers follow the
   // preamble's metadata fields, the detail lines follow the column headers.
-  int preamble = TDF.column_headers.extent.offset;
+  // A sheet's preamble holds only the fields on that sheet; a text table's all.
+  if (!declared_regions) declared_regions = {TDF.column_headers.extent.offset, TDF.detail_lines.extent.offset};
+  int preamble = declared_regions->first;
   ORVEX::for_each_item(TDF.metadata_fields, [&](ORVEX::Item *item) {
-    if (auto *field = dynamic_cast<KD_metadata_field *>(item))
-      preamble = std::max({preamble, static_cast<int>(field->row), static_cast<int>(field->caption_row)});
+    auto *field = dynamic_cast<KD_metadata_field *>(item);
+    if (!field || (sheet && !field->sheet_name.empty() && field->sheet_name != *sheet)) return;
+    preamble = std::max({preamble, static_cast<int>(field->row), static_cast<int>(field->caption_row)});
   });
   TDF.column_headers.extent.offset = static_cast<int16_t>(std::min(preamble, 99));
   const int headers = TDF.column_headers.extent.offset + TDF.column_headers.extent.rows;
-  if (TDF.detail_lines.extent.offset < headers) TDF.detail_lines.extent.offset = static_cast<int16_t>(headers);
+  TDF.detail_lines.extent.offset = static_cast<int16_t>(std::max<int>(declared_regions->second, headers));
 }
 
 bool Falvenor_convertor::setup_export_columns() {
@@ -159,6 +162,10 @@ ORVEX::Tabular_file *Falvenor_convertor::open_tabular_file(std::int16_t &) {
         return nullptr;
       }
       workbook_working_file = *beside;
+      if (const auto *first = dynamic_cast<const KD_tabular_file_format::Column *>(TDF.columns.iterator()->first())) {
+        const std::string sheet = first->sheet_position.sheet.empty() ? "Sheet 1" : first->sheet_position.sheet;
+        place_regions(&sheet);
+      }
       tabular_file = std::make_unique<ORVEX::Tabular_file_Excel>(*beside, ORVEX::Tabular_text_file::write_mode,
                                                                  ORVEX::Tabular_file_Excel::output_mode, TDF);
       return tabular_file.get();
@@ -473,10 +480,11 @@ void Falvenor_convertor::end_sheet(std::uint16_t ordinal) {
   // The reader names every sheet first; this marks the start of a sheet's cells.
   if (ordinal < sheet_names.size()) current_sheet_name = sheet_names[ordinal];
   commit_pending_row(0);
+  place_regions(&current_sheet_name);
   pending_row = 0;
   if (!metadata_pass && geolocation_record)
     if (ZEB::Database_file_indexed *database = provide_database())
-      database->take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(*geolocation_record));
+      database->take_geolocation_record(read_geolocation_record());
 }
 
 // ---- Exported workbooks ------------------------------------------------------------------

@@ -208,9 +208,22 @@ int Tabular_file_with_TDF_convertor::perform_import() {
   import_rows(*file, year);
   // The station the preamble described, unless the rows placed the database.
   if (geolocation_record && provide_database() && !target_database->get_geolocation_record())
-    target_database->take_geolocation_record(std::make_unique<Geolocation_record>(*geolocation_record));
+    target_database->take_geolocation_record(read_geolocation_record());
   finish_target_database();
   return 0;
+}
+
+std::unique_ptr<Geolocation_record> Tabular_file_with_TDF_convertor::read_geolocation_record() {
+  auto record = std::make_unique<Geolocation_record>(*geolocation_record);
+  Geolocation &where = record->ref_geolocation();
+  if ((where.presence & Geolocation::geocoordinate_present) && !where.is_valid()) {
+    where.presence &= ~static_cast<std::uint32_t>(Geolocation::geocoordinate_present);
+    if (!partial_location_reported)
+      errors << "warning: the station location of " << arguments.target_file.value_or("")
+             << " has no latitude and longitude; its coordinates and elevation are not stored" << std::endl;
+    partial_location_reported = true;
+  }
+  return record;
 }
 
 void Tabular_file_with_TDF_convertor::setup_import_columns() {

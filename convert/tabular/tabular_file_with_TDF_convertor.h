@@ -179,6 +179,12 @@ public:
   std::vector<std::unique_ptr<Export_tuple>> tuples;
   bool headers_written = false;
   std::unique_ptr<Geolocation_record> geolocation_record;
+  // A copy of the geolocation record to store: its coordinates (latitude,
+  // longitude and elevation, one presence bit) are marked present only when
+  // latitude and longitude were both read; a warning (once) says what was
+  // read without them and is not stored.
+  std::unique_ptr<Geolocation_record> read_geolocation_record();
+  bool partial_location_reported = false;
   std::uint32_t step_years = 0, step_days = 0, step_minutes = 0, step_seconds = 0;
   std::uint32_t stamp_time_step = time_step::year;
   // A yearly export skips the years of its period that hold no data.

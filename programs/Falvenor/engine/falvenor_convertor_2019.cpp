@@ -80,6 +80,7 @@ std::uint16_t Convertor_2019::load_format() {
       if (auto *to = dynamic_cast<KD_metadata_field *>(field), *from = dynamic_cast<KD_metadata_field *>(older);
           to && from)
         to->sheet_name = from->sheet_name;
+    place_regions();
   }
   const Time_step_layout layout = time_step_layout(
       TDF.detail_lines.time_step, static_cast<std::uint32_t>(TDF.detail_lines.time_step_units.get_int32()));

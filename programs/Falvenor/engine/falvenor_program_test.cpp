@@ -219,8 +219,12 @@ TEST_F(Falvenor_debug_program, CommaSeparatedTableWithColumnMarkers) {
 TEST_F(Falvenor_debug_program, WorkbookFieldsOnTheirOwnWorksheet) {
   // The elevation lies on sheet "Station"; the same cell of "Sheet 1" is a header.
   write_text(path("sheets.TDF"),
-             "[format]\nformat_file_type=Excel\nmetadata_field:count=1\ncolumn:count=3\n[column_headers]\nrows=1\n"
+             "[format]\nformat_file_type=Excel\nmetadata_field:count=3\ncolumn:count=3\n[column_headers]\nrows=1\n"
              "[metadata_field:1]\nrow=1\ncol=2\nfield=ZEB_location\nlocation_variable=elevation_meters\n"
+             "worksheet=Station\n"
+             "[metadata_field:2]\nrow=2\ncol=2\nfield=ZEB_location\nlocation_variable=latitude_decimal_degrees\n"
+             "worksheet=Station\n"
+             "[metadata_field:3]\nrow=3\ncol=2\nfield=ZEB_location\nlocation_variable=longitude_decimal_degrees\n"
              "worksheet=Station\n"
              "[column:1]\nname=year\ndata_type=int16\nunits=year\nrecord_date=true\n"
              "[column:2]\nname=doy\ndata_type=int16\nunits=DOY\nrecord_date=true\n"
@@ -229,16 +233,52 @@ TEST_F(Falvenor_debug_program, WorkbookFieldsOnTheirOwnWorksheet) {
                             "data = book.add_sheet('Sheet 1')\n"
                             "station = book.add_sheet('Station')\n"
                             "station.write(0, 1, 250.0)\n"
-                            "data.write(0, 1, 999.0)\n"
+                            "station.write(1, 1, 46.5)\n"
+                            "station.write(2, 1, -117.25)\n"
                             "for r, row in enumerate([('year', 'doy', 'precip'), (2005, 7, 2.5)]):\n"
                             "    for c, value in enumerate(row):\n"
-                            "        data.write(r + 1, c, value)\n"));
+                            "        data.write(r, c, value)\n"));
   ASSERT_EQ(run({"import", "sheets.TDF", "target_filename=sheets.xls"}).status, 0) << errors();
   EXPECT_FLOAT_EQ(stored_value(path("sheets.ZEB"), precipitation, 2005007).value, 2.5f);
   ZEB::Database_file_indexed database(path("sheets.ZEB").c_str(), ORVEX::binary_mode_read, false);
   ASSERT_TRUE(database.initialize());
   ASSERT_NE(database.get_geolocation_record(), nullptr);
-  EXPECT_NEAR(database.get_geolocation_record()->get_geolocation().elevation, 250.0, 1e-3);
+  const Geolocation &where = database.get_geolocation_record()->get_geolocation();
+  EXPECT_NEAR(where.elevation, 250.0, 1e-3);
+  EXPECT_NEAR(where.latitude, 46.5, 1e-5);
+  EXPECT_NEAR(where.longitude, -117.25, 1e-5);
+}
+
+TEST_F(Falvenor_debug_program, FieldsOnAnotherSheetLeaveTheDataSheetsRowsInPlace) {
+  // An elevation on row 5 of sheet "Station"; the data sheet's headers on its first row.
+  write_text(path("s.TDF"),
+             "[format]\nformat_file_type=Excel\nmetadata_field:count=1\ncolumn:count=3\n[column_headers]\nrows=1\n"
+             "[metadata_field:1]\nrow=5\ncol=2\nfield=ZEB_location\nlocation_variable=elevation_meters\n"
+             "worksheet=Station\n"
+             "[column:1]\nname=year\nsheet=Daily\ndata_type=int16\nunits=year\nrecord_date=true\n"
+             "[column:2]\nname=doy\nsheet=Daily\ndata_type=int16\nunits=DOY\nrecord_date=true\n"
+             "[column:3]\nname=precip\nsheet=Daily\ndata_type=float32\nunits=mm\nvariable_code=5820001\n");
+  ASSERT_TRUE(make_workbook("s.xls",
+                            "st = book.add_sheet('Station')\nda = book.add_sheet('Daily')\n"
+                            "st.write(4, 0, 'elevation')\nst.write(4, 1, 250.0)\n"
+                            "for c, name in enumerate(['year', 'doy', 'precip']):\n    da.write(0, c, name)\n"
+                            "for r in range(1, 9):\n"
+                            "    da.write(r, 0, 2005)\n    da.write(r, 1, r)\n    da.write(r, 2, r + 0.5)\n"));
+  ASSERT_EQ(run({"import", "format_filename=s.TDF", "target_filename=s.xls", "ZEB_filename=s.ZEB"}).status, 0)
+      << errors();
+  for (int day = 1; day <= 8; ++day) {
+    SCOPED_TRACE(day);
+    const tdf_test::Stored stored = stored_value(path("s.ZEB"), precipitation, 2005000 + day);
+    EXPECT_FLOAT_EQ(stored.value, day + 0.5f);
+    EXPECT_EQ(stored.quality, 0);
+  }
+  ZEB::Database_file_indexed database(path("s.ZEB").c_str(), ORVEX::binary_mode_read, false);
+  ASSERT_TRUE(database.initialize());
+  ASSERT_NE(database.get_geolocation_record(), nullptr);
+  // Latitude and longitude were not read: no coordinates marked present, and a warning says so.
+  EXPECT_EQ(database.get_geolocation_record()->get_geolocation().presence & Geolocation::geocoordinate_present, 0u);
+  EXPECT_NE(errors().find("warning: the station location of s.xls has no latitude and longitude"), std::string::npos)
+      << errors();
 }
 
 TEST_F(Falvenor_debug_program, StationLocationFromPreambleTexts) {
