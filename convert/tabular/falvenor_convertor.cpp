@@ -584,8 +584,9 @@ std::uint32_t Falvenor_convertor::export_metadata_fields() {
 std::uint32_t Falvenor_convertor::export_column_headers() {
   if (!workbook_target()) return Tabular_file_with_TDF_convertor::export_column_headers();
   const auto &headers = TDF.column_headers;
-  const int h = headers.extent.offset + 1;  // the 1-based start row of the headers
-  const int n = std::max(0, static_cast<int>(headers.extent.rows) - headers.units_rows);
+  const int h = headers.extent.offset;  // the 0-based start row of the headers
+  const Header_block_rows block = header_block_rows(headers);
+  const int n = block.caption_rows;
   ORVEX::for_each_item(TDF.columns, [&](ORVEX::Item *item) {
     auto *column = dynamic_cast<KD_tabular_file_format::Column *>(item);
     // The cell column is the column's number, as the workbook import finds it.
@@ -603,16 +604,18 @@ std::uint32_t Falvenor_convertor::export_column_headers() {
         words.pop_back();
       }
       for (; i == 0 && !words.empty(); words.pop_back()) line = words.back() + " " + line;
-      sheet->set_text(static_cast<std::uint16_t>(number - 1u), static_cast<std::uint32_t>(h + i - 1), line);
+      sheet->set_text(static_cast<std::uint16_t>(number - 1u), static_cast<std::uint32_t>(h + block.caption_row(i)),
+                      line);
     }
-    if (headers.units_rows == 0) return;
+    if (!block.units_row) return;
     std::string units = column->units_caption;
     if (units.empty() && column->get_units_code() != 0) units = units_description(column->get_units_code(), true);
+    if (headers.units_parenthesis) units = "(" + units + ")";
     const bool spreads = (column->variable_code & 0x40000000u) || (column->variable_code & 0x00800000u);
     const int copies = spreads && column->spread > 0 ? column->spread : 1;
     for (int copy = 0; copy < copies; ++copy)
-      sheet->set_text(static_cast<std::uint16_t>(number - 1u + copy),
-                      static_cast<std::uint32_t>(h - 1 + n + headers.units_row_offset), units);
+      sheet->set_text(static_cast<std::uint16_t>(number - 1u + copy), static_cast<std::uint32_t>(h + *block.units_row),
+                      units);
   });
   return static_cast<std::uint32_t>(n);
 }

@@ -156,6 +156,16 @@ public:
   virtual std::string units_description(std::uint32_t units_code, bool abbreviated);
   // Puts text at a 0-based position of a line; false for an empty text.
   static bool place_text(std::string &line, std::size_t position, const std::string &text);
+  // The rows of the column-header block (from 0), the same for text and
+  // workbook targets: the units row stands on a row of its own at its offset
+  // (at most after the last caption row), the caption rows fill the others in
+  // order. units_row: none without units rows.
+  struct Header_block_rows {
+    int caption_rows = 0;
+    std::optional<int> units_row;
+    int caption_row(int caption) const { return units_row && caption >= *units_row ? caption + 1 : caption; }
+  };
+  static Header_block_rows header_block_rows(const ORVEX::Delineation_tabular::Delineation_header_footer &headers);
   // The TDF's missing marker (its "data_markers" key).
   const std::string &missing_marker() const {
     return TDF.table_delineation.missing.empty() ? TDF.detail_lines.missing : TDF.table_delineation.missing;

@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -279,6 +281,57 @@ TEST_F(Falvenor_debug_program, FieldsOnAnotherSheetLeaveTheDataSheetsRowsInPlace
   EXPECT_EQ(database.get_geolocation_record()->get_geolocation().presence & Geolocation::geocoordinate_present, 0u);
   EXPECT_NE(errors().find("warning: the station location of s.xls has no latitude and longitude"), std::string::npos)
       << errors();
+}
+
+TEST_F(Falvenor_debug_program, TheUnitsRowStandsOnTheSameRowOfItsOwnInTablesAndWorkbooks) {
+  // Comma-separated year, day and minimum temperature with captions and units captions.
+  const std::string description =
+      "[format]\ncolumn:count=3\n[column_headers]\n@rows@delimiter_comma=true\ndelimiter_tab=false\n"
+      "[detail_lines]\ntime_step_units=d\ndelimiter_comma=true\ndelimiter_tab=false\n"
+      "[column:1]\nname=year\ncaption=Year\ndata_type=int16\nunits=year\nunits_caption=yr\nrecord_date=true\n"
+      "[column:2]\nname=doy\ncaption=Day\ndata_type=int16\nunits=DOY\nunits_caption=DOY\nrecord_date=true\n"
+      "[column:3]\nname=tmin\ncaption=Tmin\nunits_caption=deg C\ndata_type=float32\nunits=\xB0"
+      "C\nprecision=1\nvariable_code=3870001\n";
+  const auto with_rows = [&](const std::string &rows, bool workbook) {
+    std::string text = description;
+    text.replace(text.find("@rows@"), 6, rows);
+    return workbook ? text + "[format]\nformat_file_type=Excel\n" : text;
+  };
+  write_text(path("t.TDF"), with_rows("rows=1\n", false));
+  write_text(path("t.csv"), "year,doy,tmin\n2001,1,1.5\n2001,2,2.5\n");
+  ASSERT_EQ(run({"import", "format_filename=t.TDF", "target_filename=t.csv", "ZEB_filename=t.ZEB"}).status, 0)
+      << errors();
+  struct Case {
+    const char *rows;
+    const char *expected;  // the header block and the first detail line
+  };
+  const Case cases[] = {
+      {"rows=2\nunits_rows=1\nunits_row_offset=0\n", "yr|DOY|deg C\nYear|Day|Tmin\n2001|1|1.5\n"},
+      {"rows=2\nunits_rows=1\nunits_row_offset=1\n", "Year|Day|Tmin\nyr|DOY|deg C\n2001|1|1.5\n"},
+      {"rows=2\nunits_rows=1\nunits_row_offset=5\n", "Year|Day|Tmin\nyr|DOY|deg C\n2001|1|1.5\n"},
+      {"rows=3\nunits_rows=1\nunits_row_offset=1\n", "||\nyr|DOY|deg C\nYear|Day|Tmin\n2001|1|1.5\n"},
+      {"rows=2\nunits_rows=1\nunits_row_offset=0\nunits_parenthesis=true\n",
+       "(yr)|(DOY)|(deg C)\nYear|Day|Tmin\n2001|1|1.5\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.rows);
+    const int lines = static_cast<int>(std::count(c.expected, c.expected + std::strlen(c.expected), '\n'));
+    write_text(path("u.TDF"), with_rows(c.rows, false));
+    ASSERT_EQ(run({"export", "t.ZEB", "format_filename=u.TDF", "target_filename=u.csv"}).status, 0) << errors();
+    EXPECT_EQ(csv_cells(path("u.csv"), ",", lines), c.expected);
+    write_text(path("ux.TDF"), with_rows(c.rows, true));
+    ASSERT_EQ(run({"export", "t.ZEB", "format_filename=ux.TDF", "target_filename=u.xls"}).status, 0) << errors();
+    const test_support::Program_output cells = test_support::run_program(
+        {"/usr/bin/python3", "-c",
+         "import sys, xlrd\n"
+         "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+         "def text(v):\n    return str(int(v)) if isinstance(v, float) and v == int(v) else str(v)\n"
+         "for r in range(int(sys.argv[2])):\n"
+         "    print('|'.join(text(v) for v in s.row_values(r)))\n",
+         path("u.xls"), std::to_string(lines)});
+    ASSERT_EQ(cells.status, 0) << "python3-xlrd could not read the workbook";
+    EXPECT_EQ(cells.output, c.expected);
+  }
 }
 
 TEST_F(Falvenor_debug_program, StationLocationFromPreambleTexts) {
