@@ -135,7 +135,7 @@ bool Convertor::finish_target_database(bool keep) {
     platform::os::remove_file(working);
     return false;
   }
-  if (!written || !platform::os::rename_entry(working, name)) {
+  if (!written || !platform::os::put_in_place(working, name)) {
     platform::os::remove_file(working);
     report("error: cannot write the ZEB database " + name);
     return false;

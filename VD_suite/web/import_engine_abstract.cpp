@@ -168,7 +168,7 @@ bool Import_engine_abstract::download_and_import() {
       const std::optional<std::uint64_t> size = platform::os::file_size(*temporary);
       if (answered && size.value_or(0) == 0)
         errors << "error: download empty (deleting): " << cache << std::endl;
-      else if (answered && !platform::os::rename_entry(*temporary, cache))
+      else if (answered && !platform::os::put_in_place(*temporary, cache))
         errors << "error: cannot put the download in place of " << cache << ": " << platform::os::last_failure().text
                << std::endl;
       else if (answered)

@@ -117,17 +117,20 @@ void Falvenor_convertor::take_layout_keys(const std::string &file) {
 
 bool Falvenor_convertor::reads_workbook(const std::string &target) const { return is_workbook_name(target); }
 
-void Falvenor_convertor::place_regions() {
+void Falvenor_convertor::place_regions(const std::string *sheet) {
   // The description form keeps no start rows: the column headers follow the
   // preamble's metadata fields, the detail lines follow the column headers.
-  int preamble = TDF.column_headers.extent.offset;
+  // A sheet's preamble holds only the fields on that sheet; a text table's all.
+  if (!declared_regions) declared_regions = {TDF.column_headers.extent.offset, TDF.detail_lines.extent.offset};
+  int preamble = declared_regions->first;
   ORVEX::for_each_item(TDF.metadata_fields, [&](ORVEX::Item *item) {
-    if (auto *field = dynamic_cast<KD_metadata_field *>(item))
-      preamble = std::max({preamble, static_cast<int>(field->row), static_cast<int>(field->caption_row)});
+    auto *field = dynamic_cast<KD_metadata_field *>(item);
+    if (!field || (sheet && !field->sheet_name.empty() && field->sheet_name != *sheet)) return;
+    preamble = std::max({preamble, static_cast<int>(field->row), static_cast<int>(field->caption_row)});
   });
   TDF.column_headers.extent.offset = static_cast<int16_t>(std::min(preamble, 99));
   const int headers = TDF.column_headers.extent.offset + TDF.column_headers.extent.rows;
-  if (TDF.detail_lines.extent.offset < headers) TDF.detail_lines.extent.offset = static_cast<int16_t>(headers);
+  TDF.detail_lines.extent.offset = static_cast<int16_t>(std::max<int>(declared_regions->second, headers));
 }
 
 bool Falvenor_convertor::setup_export_columns() {
@@ -159,6 +162,10 @@ ORVEX::Tabular_file *Falvenor_convertor::open_tabular_file(std::int16_t &) {
         return nullptr;
       }
       workbook_working_file = *beside;
+      if (const auto *first = dynamic_cast<const KD_tabular_file_format::Column *>(TDF.columns.iterator()->first())) {
+        const std::string sheet = first->sheet_position.sheet.empty() ? "Sheet 1" : first->sheet_position.sheet;
+        place_regions(&sheet);
+      }
       tabular_file = std::make_unique<ORVEX::Tabular_file_Excel>(*beside, ORVEX::Tabular_text_file::write_mode,
                                                                  ORVEX::Tabular_file_Excel::output_mode, TDF);
       return tabular_file.get();
@@ -473,10 +480,11 @@ void Falvenor_convertor::end_sheet(std::uint16_t ordinal) {
   // The reader names every sheet first; this marks the start of a sheet's cells.
   if (ordinal < sheet_names.size()) current_sheet_name = sheet_names[ordinal];
   commit_pending_row(0);
+  place_regions(&current_sheet_name);
   pending_row = 0;
   if (!metadata_pass && geolocation_record)
     if (ZEB::Database_file_indexed *database = provide_database())
-      database->take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(*geolocation_record));
+      database->take_geolocation_record(read_geolocation_record());
 }
 
 // ---- Exported workbooks ------------------------------------------------------------------
@@ -576,8 +584,9 @@ std::uint32_t Falvenor_convertor::export_metadata_fields() {
 std::uint32_t Falvenor_convertor::export_column_headers() {
   if (!workbook_target()) return Tabular_file_with_TDF_convertor::export_column_headers();
   const auto &headers = TDF.column_headers;
-  const int h = headers.extent.offset + 1;  // the 1-based start row of the headers
-  const int n = std::max(0, static_cast<int>(headers.extent.rows) - headers.units_rows);
+  const int h = headers.extent.offset;  // the 0-based start row of the headers
+  const Header_block_rows block = header_block_rows(headers);
+  const int n = block.caption_rows;
   ORVEX::for_each_item(TDF.columns, [&](ORVEX::Item *item) {
     auto *column = dynamic_cast<KD_tabular_file_format::Column *>(item);
     // The cell column is the column's number, as the workbook import finds it.
@@ -595,16 +604,18 @@ std::uint32_t Falvenor_convertor::export_column_headers() {
         words.pop_back();
       }
       for (; i == 0 && !words.empty(); words.pop_back()) line = words.back() + " " + line;
-      sheet->set_text(static_cast<std::uint16_t>(number - 1u), static_cast<std::uint32_t>(h + i - 1), line);
+      sheet->set_text(static_cast<std::uint16_t>(number - 1u), static_cast<std::uint32_t>(h + block.caption_row(i)),
+                      line);
     }
-    if (headers.units_rows == 0) return;
+    if (!block.units_row) return;
     std::string units = column->units_caption;
     if (units.empty() && column->get_units_code() != 0) units = units_description(column->get_units_code(), true);
+    if (headers.units_parenthesis) units = "(" + units + ")";
     const bool spreads = (column->variable_code & 0x40000000u) || (column->variable_code & 0x00800000u);
     const int copies = spreads && column->spread > 0 ? column->spread : 1;
     for (int copy = 0; copy < copies; ++copy)
-      sheet->set_text(static_cast<std::uint16_t>(number - 1u + copy),
-                      static_cast<std::uint32_t>(h - 1 + n + headers.units_row_offset), units);
+      sheet->set_text(static_cast<std::uint16_t>(number - 1u + copy), static_cast<std::uint32_t>(h + *block.units_row),
+                      units);
   });
   return static_cast<std::uint32_t>(n);
 }
@@ -658,7 +669,7 @@ bool Falvenor_convertor::close_target() {
   const bool saved = !error && target->save();
   const std::string failure = target->failure();
   tabular_file.reset();
-  if (saved && platform::os::rename_entry(working, name)) return true;
+  if (saved && platform::os::put_in_place(working, name)) return true;
   platform::os::remove_file(working);
   report("error: the workbook " + name + " is not written" + (failure.empty() ? "" : ": " + failure));
   return false;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "convert/tabular/tabular_file_with_TDF_convertor.h"
@@ -82,6 +83,13 @@ protected:
   // layouts, the columns' own missing markers, the fields' worksheets);
   // none when that failed.
   std::unique_ptr<KD_common_tabular_file_format> older_keys;
+  // The start rows of the column headers and detail lines a read description
+  // implies, for the fields on a sheet (none: all fields, as a text table has them).
+  void place_regions(const std::string *sheet = nullptr);
+
+private:
+  // The start rows the description itself declares.
+  std::optional<std::pair<std::int16_t, std::int16_t>> declared_regions;
 
 private:
   ORVEX::Tabular_file_Excel *workbook_target() const;
@@ -89,8 +97,6 @@ private:
   ORVEX::Workbook::Sheet *export_sheet(const std::string &name) const;
   // The exported workbook is written beside its target and renamed when complete.
   std::string workbook_working_file;
-  // The start rows of the column headers and detail lines a read description implies.
-  void place_regions();
   // How fields are told apart, from the older form's layout keys of the file.
   void take_layout_keys(const std::string &file);
   // Imports the line the cell record gathered when row is another row;

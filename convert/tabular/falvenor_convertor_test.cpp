@@ -247,6 +247,7 @@ TEST_F(Falvenor_convertor_files, ImportsAWorkbookOfTheOutsideWriterInTwoPasses) 
                                  "sheet = book.add_sheet('Sheet 1')\n"
                                  "sheet.write(0, 0, 'Latitude')\n"
                                  "sheet.write(0, 4, 12.25)\n"
+                                 "sheet.write(0, 5, -8.5)\n"
                                  "for c, name in enumerate(['date', 'precip', 'note']):\n"
                                  "    sheet.write(1, c, name)\n"
                                  "for r, (serial, rain) in enumerate([(36891, 0.5), (36892, 7.25), (36893, -99)]):\n"
@@ -257,9 +258,10 @@ TEST_F(Falvenor_convertor_files, ImportsAWorkbookOfTheOutsideWriterInTwoPasses) 
                                  path("station.xls")});
   ASSERT_EQ(made.status, 0) << "python3-xlwt could not write the workbook";
   write_text(path("book.TDF"),
-             "[format]\nmetadata_field:count=1\ncolumn:count=3\n[data_markers]\nmissing=-99\n"
+             "[format]\nmetadata_field:count=2\ncolumn:count=3\n[data_markers]\nmissing=-99\n"
              "[column_headers]\nrows=1\n"
              "[metadata_field:1]\nrow=1\ncol=5\nfield=ZEB_location\nlocation_variable=latitude_decimal_degrees\n"
+             "[metadata_field:2]\nrow=1\ncol=6\nfield=ZEB_location\nlocation_variable=longitude_decimal_degrees\n"
              "[column:1]\nname=date\ndata_type=date\nunits=date\nunits_caption=YYYY-MM-DD\nrecord_date=true\n"
              "[column:2]\nname=precip\ndata_type=float32\nunits=mm\nvariable_code=5820001\n"
              "[column:3]\nname=note\ndata_type=string\n");
@@ -274,6 +276,7 @@ TEST_F(Falvenor_convertor_files, ImportsAWorkbookOfTheOutsideWriterInTwoPasses) 
   ASSERT_TRUE(database.initialize());
   ASSERT_NE(database.get_geolocation_record(), nullptr);
   EXPECT_FLOAT_EQ(database.get_geolocation_record()->get_geolocation().latitude, 12.25f);
+  EXPECT_FLOAT_EQ(database.get_geolocation_record()->get_geolocation().longitude, -8.5f);
 }
 
 TEST_F(Falvenor_convertor_files, ExportsAWorkbookThatTheOutsideReaderReads) {

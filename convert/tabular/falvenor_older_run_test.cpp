@@ -231,15 +231,16 @@ TEST_F(Falvenor_older_builds, The2016BuildWritesTheMissingMarkerWhereTheNewestWr
 
 TEST_F(Falvenor_older_builds, The2016BuildReadsDegreesMinutesAndSecondsOfHeaderTexts) {
   write_text(path("site.TDF"),
-             "[format]\nmetadata_field:count=1\ncolumn:count=3\n[column_headers]\nrows=1\n"
+             "[format]\nmetadata_field:count=2\ncolumn:count=3\n[column_headers]\nrows=2\n"
              "[metadata_field:1]\nrow=1\npos=10\nfield=ZEB_location\nlocation_variable=latitude_deg_min_sec\n"
+             "[metadata_field:2]\nrow=2\npos=11\nfield=ZEB_location\nlocation_variable=longitude_deg_min_sec\n"
              "[detail_lines]\ntime_step_units=d\n"
              "[column:1]\nname=year\ndata_type=int16\nunits=year\nrecord_date=true\n"
              "[column:2]\nname=doy\ndata_type=int16\nunits=DOY\nrecord_date=true\n"
              "[column:3]\nname=rain\ndata_type=float32\nunits=mm\nvariable_code=5820001\n");
   write_text(path("site.txt"),
              "latitude 40\xB0"
-             "12'13\"S\nyear\tdoy\train\n2016\t1\t1.5\n");
+             "12'13\"S\nlongitude 117 10 46W\nyear\tdoy\train\n2016\t1\t1.5\n");
   ASSERT_EQ(
       run(Build::b2016, {"operation=import", path("site.txt"), path("site.TDF"), "ZEB_filename=" + path("site.ZEB")})
           .status,
@@ -248,6 +249,7 @@ TEST_F(Falvenor_older_builds, The2016BuildReadsDegreesMinutesAndSecondsOfHeaderT
   ASSERT_TRUE(database.initialize());
   ASSERT_NE(database.get_geolocation_record(), nullptr);
   EXPECT_NEAR(database.get_geolocation_record()->get_geolocation().latitude, -40.203611, 1e-4);
+  EXPECT_NEAR(database.get_geolocation_record()->get_geolocation().longitude, -117.179444, 1e-4);
 }
 
 TEST_F(Falvenor_older_builds, TheOlderBuildsReadUnitsLabelsByTheirFourteenSpecialLabels) {

@@ -208,9 +208,22 @@ int Tabular_file_with_TDF_convertor::perform_import() {
   import_rows(*file, year);
   // The station the preamble described, unless the rows placed the database.
   if (geolocation_record && provide_database() && !target_database->get_geolocation_record())
-    target_database->take_geolocation_record(std::make_unique<Geolocation_record>(*geolocation_record));
+    target_database->take_geolocation_record(read_geolocation_record());
   finish_target_database();
   return 0;
+}
+
+std::unique_ptr<Geolocation_record> Tabular_file_with_TDF_convertor::read_geolocation_record() {
+  auto record = std::make_unique<Geolocation_record>(*geolocation_record);
+  Geolocation &where = record->ref_geolocation();
+  if ((where.presence & Geolocation::geocoordinate_present) && !where.is_valid()) {
+    where.presence &= ~static_cast<std::uint32_t>(Geolocation::geocoordinate_present);
+    if (!partial_location_reported)
+      errors << "warning: the station location of " << arguments.target_file.value_or("")
+             << " has no latitude and longitude; its coordinates and elevation are not stored" << std::endl;
+    partial_location_reported = true;
+  }
+  return record;
 }
 
 void Tabular_file_with_TDF_convertor::setup_import_columns() {
@@ -847,7 +860,8 @@ std::uint32_t Tabular_file_with_TDF_convertor::export_column_headers() {
   if (!target) return 0;
   const ORVEX::Delineation_tabular::Delineation_header_footer &headers = TDF.column_headers;
   const int start = headers.extent.offset;
-  const int caption_rows = std::min(20, std::max(0, static_cast<int>(headers.extent.rows) - headers.units_rows));
+  const Header_block_rows block = header_block_rows(headers);
+  const int caption_rows = block.caption_rows;
   std::vector<std::vector<std::string>> rows(static_cast<std::size_t>(caption_rows));
   std::vector<const KD_tabular_file_format::Column *> columns;
   ORVEX::for_each_item(TDF.columns, [&](ORVEX::Item *item) {
@@ -904,9 +918,11 @@ std::uint32_t Tabular_file_with_TDF_convertor::export_column_headers() {
     target->write_text(line);
   };
   const std::vector<int> once(columns.size(), 1);
-  for (int p = 0; p < caption_rows; ++p) write_row(p, rows[static_cast<std::size_t>(p)], once);
+  // Rows before the units row, then the units row, then the rest, in line order.
+  const int before_units = block.units_row ? *block.units_row : caption_rows;
+  for (int p = 0; p < before_units; ++p) write_row(block.caption_row(p), rows[static_cast<std::size_t>(p)], once);
   std::uint32_t written = static_cast<std::uint32_t>(caption_rows);
-  if (headers.units_rows != 0) {
+  if (block.units_row) {
     std::vector<std::string> units;
     std::vector<int> repeats;
     for (const KD_tabular_file_format::Column *column : columns) {
@@ -917,10 +933,21 @@ std::uint32_t Tabular_file_with_TDF_convertor::export_column_headers() {
       const bool spreads = (column->variable_code & 0x40000000u) || (column->variable_code & 0x00800000u);
       repeats.push_back(spreads && column->spread > 0 ? column->spread : 1);
     }
-    write_row(headers.units_row_offset, units, repeats);
+    write_row(*block.units_row, units, repeats);
     ++written;
   }
+  for (int p = before_units; p < caption_rows; ++p)
+    write_row(block.caption_row(p), rows[static_cast<std::size_t>(p)], once);
   return written;
+}
+
+Tabular_file_with_TDF_convertor::Header_block_rows Tabular_file_with_TDF_convertor::header_block_rows(
+    const ORVEX::Delineation_tabular::Delineation_header_footer &headers) {
+  Header_block_rows block;
+  block.caption_rows = std::min(20, std::max(0, static_cast<int>(headers.extent.rows) - headers.units_rows));
+  if (headers.units_rows != 0)
+    block.units_row = std::clamp(static_cast<int>(headers.units_row_offset), 0, block.caption_rows);
+  return block;
 }
 
 std::string Tabular_file_with_TDF_convertor::units_description(std::uint32_t units_code, bool abbreviated) {

@@ -156,6 +156,16 @@ public:
   virtual std::string units_description(std::uint32_t units_code, bool abbreviated);
   // Puts text at a 0-based position of a line; false for an empty text.
   static bool place_text(std::string &line, std::size_t position, const std::string &text);
+  // The rows of the column-header block (from 0), the same for text and
+  // workbook targets: the units row stands on a row of its own at its offset
+  // (at most after the last caption row), the caption rows fill the others in
+  // order. units_row: none without units rows.
+  struct Header_block_rows {
+    int caption_rows = 0;
+    std::optional<int> units_row;
+    int caption_row(int caption) const { return units_row && caption >= *units_row ? caption + 1 : caption; }
+  };
+  static Header_block_rows header_block_rows(const ORVEX::Delineation_tabular::Delineation_header_footer &headers);
   // The TDF's missing marker (its "data_markers" key).
   const std::string &missing_marker() const {
     return TDF.table_delineation.missing.empty() ? TDF.detail_lines.missing : TDF.table_delineation.missing;
@@ -179,6 +189,12 @@ public:
   std::vector<std::unique_ptr<Export_tuple>> tuples;
   bool headers_written = false;
   std::unique_ptr<Geolocation_record> geolocation_record;
+  // A copy of the geolocation record to store: its coordinates (latitude,
+  // longitude and elevation, one presence bit) are marked present only when
+  // latitude and longitude were both read; a warning (once) says what was
+  // read without them and is not stored.
+  std::unique_ptr<Geolocation_record> read_geolocation_record();
+  bool partial_location_reported = false;
   std::uint32_t step_years = 0, step_days = 0, step_minutes = 0, step_seconds = 0;
   std::uint32_t stamp_time_step = time_step::year;
   // A yearly export skips the years of its period that hold no data.

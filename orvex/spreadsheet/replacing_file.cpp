@@ -34,12 +34,7 @@ bool Replacing_file::complete() {
     return result_ = false;
   }
   if (beside_.empty()) return result_ = true;  // written in place
-  // A replaced target keeps its own permissions; a new one gets those of a new file.
-  if (platform::os::exists(target_))
-    platform::os::copy_permissions(target_, beside_);
-  else
-    platform::os::set_new_file_permissions(beside_);
-  if (!platform::os::rename_entry(beside_, target_)) {
+  if (!platform::os::put_in_place(beside_, target_)) {
     log_ << "error: cannot replace \"" << target_ << "\": " << platform::os::last_failure().text << "\n";
     return result_ = false;
   }

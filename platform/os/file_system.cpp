@@ -308,6 +308,16 @@ bool set_new_file_permissions(const std::string &path) {
   return guarded(false, [&] { return ::chmod(native_path(path).c_str(), new_file_mode()) == 0 || fail(); });
 }
 
+bool put_in_place(const std::string &working, const std::string &target) {
+  return guarded(false, [&] {
+    struct stat old_entry;
+    const bool replacing = ::stat(native_path(target).c_str(), &old_entry) == 0;
+    const mode_t mode = replacing ? old_entry.st_mode & 07777 : new_file_mode();
+    if (::chmod(native_path(working).c_str(), mode) != 0) return fail();
+    return rename_entry(working, target);
+  });
+}
+
 bool copy_file(const std::string &source, const std::string &destination, bool fail_if_exists) {
   return guarded(false, [&] {
     std::error_code ec;

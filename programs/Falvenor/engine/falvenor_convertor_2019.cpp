@@ -80,6 +80,7 @@ std::uint16_t Convertor_2019::load_format() {
       if (auto *to = dynamic_cast<KD_metadata_field *>(field), *from = dynamic_cast<KD_metadata_field *>(older);
           to && from)
         to->sheet_name = from->sheet_name;
+    place_regions();
   }
   const Time_step_layout layout = time_step_layout(
       TDF.detail_lines.time_step, static_cast<std::uint32_t>(TDF.detail_lines.time_step_units.get_int32()));
@@ -113,8 +114,13 @@ std::int32_t Convertor_2019::file_type() const {
   return older_keys ? older_keys->format_file_type.get_int32() : ORVEX::Format_file_type_clad::unknown;
 }
 
-bool Convertor_2019::reads_workbook(const std::string &) const {
-  return file_type() == ORVEX::Format_file_type_clad::Excel;
+bool Convertor_2019::reads_workbook(const std::string &target) const {
+  // A text description (the default type) leaves it to the target's name:
+  // an .xls target is a workbook, never a text table under a workbook's name.
+  const std::int32_t type = file_type();
+  return type == ORVEX::Format_file_type_clad::Excel ||
+         ((type == ORVEX::Format_file_type_clad::unknown || type == ORVEX::Format_file_type_clad::text) &&
+          Falvenor_convertor::reads_workbook(target));
 }
 
 ORVEX::Tabular_file *Convertor_2019::open_tabular_file(std::int16_t &year) {

@@ -2,6 +2,10 @@
 // command line, text tables and workbooks checked by outside readers.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -217,8 +221,12 @@ TEST_F(Falvenor_debug_program, CommaSeparatedTableWithColumnMarkers) {
 TEST_F(Falvenor_debug_program, WorkbookFieldsOnTheirOwnWorksheet) {
   // The elevation lies on sheet "Station"; the same cell of "Sheet 1" is a header.
   write_text(path("sheets.TDF"),
-             "[format]\nformat_file_type=Excel\nmetadata_field:count=1\ncolumn:count=3\n[column_headers]\nrows=1\n"
+             "[format]\nformat_file_type=Excel\nmetadata_field:count=3\ncolumn:count=3\n[column_headers]\nrows=1\n"
              "[metadata_field:1]\nrow=1\ncol=2\nfield=ZEB_location\nlocation_variable=elevation_meters\n"
+             "worksheet=Station\n"
+             "[metadata_field:2]\nrow=2\ncol=2\nfield=ZEB_location\nlocation_variable=latitude_decimal_degrees\n"
+             "worksheet=Station\n"
+             "[metadata_field:3]\nrow=3\ncol=2\nfield=ZEB_location\nlocation_variable=longitude_decimal_degrees\n"
              "worksheet=Station\n"
              "[column:1]\nname=year\ndata_type=int16\nunits=year\nrecord_date=true\n"
              "[column:2]\nname=doy\ndata_type=int16\nunits=DOY\nrecord_date=true\n"
@@ -227,16 +235,103 @@ TEST_F(Falvenor_debug_program, WorkbookFieldsOnTheirOwnWorksheet) {
                             "data = book.add_sheet('Sheet 1')\n"
                             "station = book.add_sheet('Station')\n"
                             "station.write(0, 1, 250.0)\n"
-                            "data.write(0, 1, 999.0)\n"
+                            "station.write(1, 1, 46.5)\n"
+                            "station.write(2, 1, -117.25)\n"
                             "for r, row in enumerate([('year', 'doy', 'precip'), (2005, 7, 2.5)]):\n"
                             "    for c, value in enumerate(row):\n"
-                            "        data.write(r + 1, c, value)\n"));
+                            "        data.write(r, c, value)\n"));
   ASSERT_EQ(run({"import", "sheets.TDF", "target_filename=sheets.xls"}).status, 0) << errors();
   EXPECT_FLOAT_EQ(stored_value(path("sheets.ZEB"), precipitation, 2005007).value, 2.5f);
   ZEB::Database_file_indexed database(path("sheets.ZEB").c_str(), ORVEX::binary_mode_read, false);
   ASSERT_TRUE(database.initialize());
   ASSERT_NE(database.get_geolocation_record(), nullptr);
-  EXPECT_NEAR(database.get_geolocation_record()->get_geolocation().elevation, 250.0, 1e-3);
+  const Geolocation &where = database.get_geolocation_record()->get_geolocation();
+  EXPECT_NEAR(where.elevation, 250.0, 1e-3);
+  EXPECT_NEAR(where.latitude, 46.5, 1e-5);
+  EXPECT_NEAR(where.longitude, -117.25, 1e-5);
+}
+
+TEST_F(Falvenor_debug_program, FieldsOnAnotherSheetLeaveTheDataSheetsRowsInPlace) {
+  // An elevation on row 5 of sheet "Station"; the data sheet's headers on its first row.
+  write_text(path("s.TDF"),
+             "[format]\nformat_file_type=Excel\nmetadata_field:count=1\ncolumn:count=3\n[column_headers]\nrows=1\n"
+             "[metadata_field:1]\nrow=5\ncol=2\nfield=ZEB_location\nlocation_variable=elevation_meters\n"
+             "worksheet=Station\n"
+             "[column:1]\nname=year\nsheet=Daily\ndata_type=int16\nunits=year\nrecord_date=true\n"
+             "[column:2]\nname=doy\nsheet=Daily\ndata_type=int16\nunits=DOY\nrecord_date=true\n"
+             "[column:3]\nname=precip\nsheet=Daily\ndata_type=float32\nunits=mm\nvariable_code=5820001\n");
+  ASSERT_TRUE(make_workbook("s.xls",
+                            "st = book.add_sheet('Station')\nda = book.add_sheet('Daily')\n"
+                            "st.write(4, 0, 'elevation')\nst.write(4, 1, 250.0)\n"
+                            "for c, name in enumerate(['year', 'doy', 'precip']):\n    da.write(0, c, name)\n"
+                            "for r in range(1, 9):\n"
+                            "    da.write(r, 0, 2005)\n    da.write(r, 1, r)\n    da.write(r, 2, r + 0.5)\n"));
+  ASSERT_EQ(run({"import", "format_filename=s.TDF", "target_filename=s.xls", "ZEB_filename=s.ZEB"}).status, 0)
+      << errors();
+  for (int day = 1; day <= 8; ++day) {
+    SCOPED_TRACE(day);
+    const tdf_test::Stored stored = stored_value(path("s.ZEB"), precipitation, 2005000 + day);
+    EXPECT_FLOAT_EQ(stored.value, day + 0.5f);
+    EXPECT_EQ(stored.quality, 0);
+  }
+  ZEB::Database_file_indexed database(path("s.ZEB").c_str(), ORVEX::binary_mode_read, false);
+  ASSERT_TRUE(database.initialize());
+  ASSERT_NE(database.get_geolocation_record(), nullptr);
+  // Latitude and longitude were not read: no coordinates marked present, and a warning says so.
+  EXPECT_EQ(database.get_geolocation_record()->get_geolocation().presence & Geolocation::geocoordinate_present, 0u);
+  EXPECT_NE(errors().find("warning: the station location of s.xls has no latitude and longitude"), std::string::npos)
+      << errors();
+}
+
+TEST_F(Falvenor_debug_program, TheUnitsRowStandsOnTheSameRowOfItsOwnInTablesAndWorkbooks) {
+  // Comma-separated year, day and minimum temperature with captions and units captions.
+  const std::string description =
+      "[format]\ncolumn:count=3\n[column_headers]\n@rows@delimiter_comma=true\ndelimiter_tab=false\n"
+      "[detail_lines]\ntime_step_units=d\ndelimiter_comma=true\ndelimiter_tab=false\n"
+      "[column:1]\nname=year\ncaption=Year\ndata_type=int16\nunits=year\nunits_caption=yr\nrecord_date=true\n"
+      "[column:2]\nname=doy\ncaption=Day\ndata_type=int16\nunits=DOY\nunits_caption=DOY\nrecord_date=true\n"
+      "[column:3]\nname=tmin\ncaption=Tmin\nunits_caption=deg C\ndata_type=float32\nunits=\xB0"
+      "C\nprecision=1\nvariable_code=3870001\n";
+  const auto with_rows = [&](const std::string &rows, bool workbook) {
+    std::string text = description;
+    text.replace(text.find("@rows@"), 6, rows);
+    return workbook ? text + "[format]\nformat_file_type=Excel\n" : text;
+  };
+  write_text(path("t.TDF"), with_rows("rows=1\n", false));
+  write_text(path("t.csv"), "year,doy,tmin\n2001,1,1.5\n2001,2,2.5\n");
+  ASSERT_EQ(run({"import", "format_filename=t.TDF", "target_filename=t.csv", "ZEB_filename=t.ZEB"}).status, 0)
+      << errors();
+  struct Case {
+    const char *rows;
+    const char *expected;  // the header block and the first detail line
+  };
+  const Case cases[] = {
+      {"rows=2\nunits_rows=1\nunits_row_offset=0\n", "yr|DOY|deg C\nYear|Day|Tmin\n2001|1|1.5\n"},
+      {"rows=2\nunits_rows=1\nunits_row_offset=1\n", "Year|Day|Tmin\nyr|DOY|deg C\n2001|1|1.5\n"},
+      {"rows=2\nunits_rows=1\nunits_row_offset=5\n", "Year|Day|Tmin\nyr|DOY|deg C\n2001|1|1.5\n"},
+      {"rows=3\nunits_rows=1\nunits_row_offset=1\n", "||\nyr|DOY|deg C\nYear|Day|Tmin\n2001|1|1.5\n"},
+      {"rows=2\nunits_rows=1\nunits_row_offset=0\nunits_parenthesis=true\n",
+       "(yr)|(DOY)|(deg C)\nYear|Day|Tmin\n2001|1|1.5\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.rows);
+    const int lines = static_cast<int>(std::count(c.expected, c.expected + std::strlen(c.expected), '\n'));
+    write_text(path("u.TDF"), with_rows(c.rows, false));
+    ASSERT_EQ(run({"export", "t.ZEB", "format_filename=u.TDF", "target_filename=u.csv"}).status, 0) << errors();
+    EXPECT_EQ(csv_cells(path("u.csv"), ",", lines), c.expected);
+    write_text(path("ux.TDF"), with_rows(c.rows, true));
+    ASSERT_EQ(run({"export", "t.ZEB", "format_filename=ux.TDF", "target_filename=u.xls"}).status, 0) << errors();
+    const test_support::Program_output cells = test_support::run_program(
+        {"/usr/bin/python3", "-c",
+         "import sys, xlrd\n"
+         "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+         "def text(v):\n    return str(int(v)) if isinstance(v, float) and v == int(v) else str(v)\n"
+         "for r in range(int(sys.argv[2])):\n"
+         "    print('|'.join(text(v) for v in s.row_values(r)))\n",
+         path("u.xls"), std::to_string(lines)});
+    ASSERT_EQ(cells.status, 0) << "python3-xlrd could not read the workbook";
+    EXPECT_EQ(cells.output, c.expected);
+  }
 }
 
 TEST_F(Falvenor_debug_program, StationLocationFromPreambleTexts) {
@@ -408,6 +503,76 @@ TEST_F(Falvenor_debug_program, EveryBuildStoresNoValueForAFieldWithoutANumber) {
         else
           EXPECT_FALSE(stored.found && stored.quality < 128) << seen;
       }
+    }
+}
+
+TEST_F(Falvenor_debug_program, AnXlsTargetIsAlwaysAWorkbook) {
+  import_daily();
+  // A description of no file type: the .xls name makes a workbook that the outside readers open.
+  ASSERT_EQ(run({"export", "daily.ZEB", "daily.TDF", "target_filename=named.xls"}).status, 0) << errors();
+  const test_support::Program_output cells =
+      test_support::run_program({"/usr/bin/python3", "-c",
+                                 "import sys, xlrd\n"
+                                 "sheet = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                                 "print('|'.join(str(v) for v in sheet.row_values(1)))\n",
+                                 path("named.xls")});
+  ASSERT_EQ(cells.status, 0) << "python3-xlrd could not read the workbook";
+  EXPECT_EQ(cells.output, "2001.0|1.0|0.0|12.5\n");
+  const test_support::Program_output converted =
+      test_support::run_program({"libreoffice", "-env:UserInstallation=file://" + path("profile"), "--headless",
+                                 "--convert-to", "csv", "--outdir", path("lo"), path("named.xls")});
+  ASSERT_EQ(converted.status, 0) << "libreoffice could not convert the workbook";
+  EXPECT_EQ(csv_cells(path("lo/named.csv"), ",", 2), "year|doy|Precipitation|Maximum temperature\n2001|1|0|12.5\n");
+
+  // So does one of the text file type; under another name it writes its text table.
+  write_text(path("text.TDF"), std::string(daily_TDF) + "[format]\nformat_file_type=text\n");
+  ASSERT_EQ(run({"export", "daily.ZEB", "text.TDF", "target_filename=text.xls"}).status, 0) << errors();
+  EXPECT_EQ(read_text(path("text.xls")).substr(0, 4), "\xD0\xCF\x11\xE0");  // a compound file
+  ASSERT_EQ(run({"export", "daily.ZEB", "text.TDF", "target_filename=out.txt"}).status, 0) << errors();
+  EXPECT_EQ(read_text(path("out.txt")).substr(0, 9), "year\tdoy\t");
+}
+
+// The mode a written file gets: a new one 0666 less the umask, a replaced one its own.
+TEST_F(Falvenor_debug_program, WrittenFilesHaveTheModesOfNewOrReplacedFiles) {
+  import_daily();
+  struct Writer {
+    const char *name;
+    std::vector<std::string> words;
+    const char *target;
+  };
+  const Writer writers[] = {
+      {"text table", {"export", "daily.ZEB", "daily.TDF", "target_filename=out.txt"}, "out.txt"},
+      {"workbook", {"export", "daily.ZEB", "daily.TDF", "target_filename=out.xls"}, "out.xls"},
+      {"database",
+       {"import", "ZEB_filename=out.ZEB", "format_filename=daily.TDF", "target_filename=daily.txt"},
+       "out.ZEB"},
+  };
+  struct Case {
+    mode_t umask;
+    std::optional<mode_t> old_mode;  // none: a new file
+    mode_t expected;
+  };
+  const Case cases[] = {{022, std::nullopt, 0644}, {022, 0644, 0644}, {022, 0640, 0640},
+                        {077, std::nullopt, 0600}, {077, 0644, 0644}, {077, 0640, 0640}};
+  for (const Writer &writer : writers)
+    for (const Case &c : cases) {
+      SCOPED_TRACE(testing::Message() << writer.name << " umask " << std::oct << c.umask << " old "
+                                      << c.old_mode.value_or(0));
+      std::filesystem::remove(path(writer.target));
+      if (c.old_mode) {
+        if (std::string(writer.target) == "out.ZEB")
+          std::filesystem::copy_file(path("daily.ZEB"), path(writer.target));
+        else
+          write_text(path(writer.target), "old\n");
+        ::chmod(path(writer.target).c_str(), *c.old_mode);
+      }
+      const mode_t before = ::umask(c.umask);
+      const int status = run(writer.words).status;
+      ::umask(before);
+      ASSERT_EQ(status, 0) << errors();
+      struct stat written {};
+      ASSERT_EQ(::stat(path(writer.target).c_str(), &written), 0);
+      EXPECT_EQ(written.st_mode & 07777, c.expected);
     }
 }
 

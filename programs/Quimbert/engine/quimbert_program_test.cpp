@@ -3,8 +3,11 @@
 // file of the day, and the converted values as Python's csv and xlrd read
 // the written tables.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -166,6 +169,44 @@ TEST_F(Quimbert_program, WritesAnExcelWorkbookOfOneSheetPerStation) {
   }
   EXPECT_EQ(book.cells.count("AAAA!2,2"), 0u);
   EXPECT_EQ(book.cells.count("AAAA!2,6"), 0u);
+}
+
+// The cache file, a station's sheet and a workbook: a new file gets 0666 less
+// the umask, a replaced one keeps its own mode.
+TEST_F(Quimbert_program, WrittenFilesHaveTheModesOfNewOrReplacedFiles) {
+  test_support::Service_double service(200, fixtures + "two_days.txt", log);
+  ASSERT_NE(service.port, 0);
+  struct Case {
+    mode_t umask;
+    std::optional<mode_t> old_mode;  // none: a new file
+    mode_t expected;
+  };
+  const Case cases[] = {{022, std::nullopt, 0644}, {022, 0644, 0644}, {022, 0640, 0640},
+                        {077, std::nullopt, 0600}, {077, 0644, 0644}, {077, 0640, 0640}};
+  for (const std::string target : {"AAAA.dat", "daily.xls"})
+    for (const Case &c : cases) {
+      SCOPED_TRACE(testing::Message() << target << " umask " << std::oct << c.umask << " old "
+                                      << c.old_mode.value_or(0));
+      const std::vector<fs::path> files = {work / target, work / cache_name("AAAA")};
+      for (const fs::path &file : files) {
+        fs::remove(file);
+        if (!c.old_mode) continue;
+        std::ofstream(file) << "old\n";
+        ::chmod(file.c_str(), *c.old_mode);
+      }
+      std::vector<std::string> words = {"--web", "station=AAAA", "-url=http://agency.example.net/pn-bin", "daily.TDF",
+                                        "--replace"};
+      if (target == "daily.xls") words.push_back("target_filename=daily.xls");
+      const mode_t before = ::umask(c.umask);
+      const int status = run(service, words);
+      ::umask(before);
+      ASSERT_EQ(status, 0) << errors;
+      for (const fs::path &file : files) {
+        struct stat written {};
+        ASSERT_EQ(::stat(file.c_str(), &written), 0) << file;
+        EXPECT_EQ(written.st_mode & 07777, c.expected) << file;
+      }
+    }
 }
 
 }  // namespace
