@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "orvex/units/units_identify.h"
 #include "platform/os/file_system.h"
 #include "zeb/library/data_record_creation_layout.h"
+#include "zeb/library/record_type_distinguisher.h"
 #include "zeb/library/std_codes.h"
 #include "zeb/library/time_query.h"
 #include "zeb/library/vd_database_file_indexed.h"
@@ -228,13 +230,29 @@ Weather_document::Weather_document(const std::string &path, std::ostream &log) :
     const ZEB::Variable_format_0 &format = file_formats_.emplace_back(definition->definition);
     columns_.push_back({code, format.description, units_label(format.get_preferred_units_code()), &format});
   }
-  bool any_data = false;
+  // The daily series in file order, whatever their storage: a variable's
+  // 32-bit and 16-bit records are one element, placed by its first record.
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> first_records;
   for (const auto &[key, item] : indexed.get_variable_index()) {
-    if (key.first != daily_record_code) continue;
-    any_data = true;
+    if (key.first != daily_record_code && key.first != (daily_record_code | ZEB::record_code_float16_set)) continue;
+    std::uint64_t first = UINT64_MAX;
+    for (const auto &[earliest, entry] : item.records)
+      if (entry.index_node && entry.index_node->positioned)
+        first = std::min<std::uint64_t>(first, entry.index_node->position);
+    bool listed = false;
+    for (auto &[position, code] : first_records)
+      if (code == key.second) {
+        position = std::min(position, first);
+        listed = true;
+      }
+    if (!listed) first_records.emplace_back(first, key.second);
+  }
+  std::stable_sort(first_records.begin(), first_records.end());
+  const bool any_data = !first_records.empty();
+  for (const auto &[position, code] : first_records) {
     bool known = false;
-    for (const Column &column : columns_) known = known || column.variable_code == key.second;
-    if (!known && !add_column(key.second, log)) continue;
+    for (const Column &column : columns_) known = known || column.variable_code == code;
+    if (!known) add_column(code, log);
   }
   if (any_data && columns_.empty()) {
     database_.reset();

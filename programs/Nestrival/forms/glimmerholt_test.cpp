@@ -85,6 +85,72 @@ TEST_F(Glimmerholt_test, ShowsEveryDayOfTheYearsWithValuesAndQualityColours) {
   ASSERT_TRUE(editor->render_png((screenshot_folder() / "editor.png").string()));
 }
 
+// Databases as the format's description lays them out, written byte by
+// byte: every daily variable gets a column whatever its storage, and an edit
+// is kept exactly (a value a 16-bit float cannot hold is stored in 32 bits).
+TEST_F(Glimmerholt_test, EveryDailyVariableIsAColumnAndKeepsItsEditsWhateverItsStorage) {
+  const struct {
+    const char *name;
+    std::vector<fx::Raw_series> records;
+  } cases[] = {
+      {"16-bit and 32-bit variables", {{0x30, fx::tmax, 20.5f}, {0x20, fx::tmin, 10.25f}}},
+      {"32-bit only", {{0x20, fx::tmax, 20.5f}, {0x20, fx::tmin, 10.25f}}},
+      {"16-bit only", {{0x30, fx::tmax, 20.5f}, {0x30, fx::tmin, 10.25f}}},
+      {"one variable in both storages",
+       {{0x30, fx::tmax, 20.5f, 2001},
+        {0x20, fx::tmin, 10.25f, 2001},
+        {0x20, fx::tmax, 20.5f, 2002},
+        {0x20, fx::tmin, 10.25f, 2002}}},
+  };
+  for (const auto &each : cases) {
+    SCOPED_TRACE(each.name);
+    const auto path = folder.path() / "storage.ZEB";
+    std::filesystem::remove(path);
+    std::filesystem::remove(path.string() + ".backup");
+    fx::write_raw_database(path, each.records);
+    {
+      forms::Dialog_script dialogs;
+      Glimmerholt editor(Suite_programs{}, log);
+      ASSERT_TRUE(editor.open(path.string()));
+      ASSERT_EQ(editor.document()->columns().size(), 2u);
+      const int tmax = column_of(editor, fx::tmax), tmin = column_of(editor, fx::tmin);
+      ASSERT_GT(tmax, 0);
+      ASSERT_GT(tmin, 0);
+      EXPECT_EQ(editor.grid_data.cell(tmax, Glimmerholt::description_row), "max. air temperature");
+      EXPECT_EQ(editor.grid_data.cell(tmax, editor.day_row_of(2001100)), "20.500");
+      EXPECT_EQ(editor.grid_data.cell(tmin, editor.day_row_of(2001100)), "10.250");
+      for (const int column : {tmax, tmin}) editor.grid_data.edit_cell(column, editor.day_row_of(2001002), "33.3");
+      editor.grid_data.edit_cell(tmax, editor.day_row_of(2001003), "-7.5");
+      editor.button_OK.click();
+    }
+    for (const std::uint32_t variable : {fx::tmax, fx::tmin}) {
+      EXPECT_FLOAT_EQ(fx::read_back(path, variable, 2001002).value, 33.3f) << variable;
+      EXPECT_EQ(fx::read_back(path, variable, 2001002).quality, 0) << variable;
+    }
+    EXPECT_FLOAT_EQ(fx::read_back(path, fx::tmax, 2001003).value, -7.5f);
+    EXPECT_FLOAT_EQ(fx::read_back(path, fx::tmax, 2001004).value, 20.5f);
+    EXPECT_FLOAT_EQ(fx::read_back(path, fx::tmin, 2001004).value, 10.25f);
+  }
+}
+
+TEST_F(Glimmerholt_test, ColumnsFollowTheOrderOfTheFilesRecords) {
+  using namespace ZEB;
+  const ZEB::Variable_format_0 *in_file_order[] = {&ZEB_STD_VD_max_temperature, &ZEB_STD_VD_min_temperature,
+                                                   &ZEB_STD_VD_precipitation,   &ZEB_STD_VD_solar_radiation_sum,
+                                                   &ZEB_STD_VD_wind_speed,      &ZEB_STD_VD_max_relative_humidity};
+  std::vector<fx::Raw_series> records;
+  for (const ZEB::Variable_format_0 *format : in_file_order)
+    records.push_back({0x20, format->get_variable_code(), 5.0f, 2001, format->get_preferred_units_code()});
+  const auto path = folder.path() / "order.ZEB";
+  fx::write_raw_database(path, records);
+  forms::Dialog_script dialogs;
+  Glimmerholt editor(Suite_programs{}, log);
+  ASSERT_TRUE(editor.open(path.string()));
+  ASSERT_EQ(editor.grid_data.column_count(), 7);
+  for (int column = 1; column <= 6; ++column)
+    EXPECT_EQ(editor.grid_data.cell(column, Glimmerholt::description_row), in_file_order[column - 1]->description);
+}
+
 TEST_F(Glimmerholt_test, TheFilesOwnVariableDefinitionsComeFirst) {
   {
     // A variable the standard table does not have, defined by the file.
