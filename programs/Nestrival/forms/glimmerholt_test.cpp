@@ -358,6 +358,27 @@ TEST_F(Glimmerholt_test, ChartsHoldTheFocusedYearOfTheFixture) {
   ASSERT_TRUE(editor->render_png((screenshot_folder() / "editor_2002.png").string()));
 }
 
+// Maximum 10 and minimum -20 every day: the chart shows a red band from -20
+// to 10 (the black minimum area over the red maximum area, both from the
+// axis bottom), not red above 0 and black below it.
+TEST_F(Glimmerholt_test, TheTemperatureBandRunsFromTheMinimumToTheMaximumBelowZeroToo) {
+  const auto path = folder.path() / "negative.ZEB";
+  fx::write_raw_database(path, {{0x20, fx::tmax, 10.0f}, {0x20, fx::tmin, -20.0f}});
+  forms::Dialog_script dialogs;
+  Glimmerholt editor(Suite_programs{}, log);
+  ASSERT_TRUE(editor.open(path.string()));
+  ASSERT_TRUE(editor.render_png((screenshot_folder() / "band_below_zero.png").string()));
+  const forms::Color red = forms::rgb(255, 0, 0), black = forms::rgb(0, 0, 0);
+  const struct {
+    double temperature;
+    forms::Color expected;
+  } cases[] = {{8, red}, {0, red}, {-5, red}, {-17, red}, {-30, black}, {-45, black}, {15, black}, {40, black}};
+  for (const auto &point : cases)
+    for (const double day : {15.0, 183.0, 350.0})
+      EXPECT_EQ(editor.chart_temperature_dewpt_ws.color_at(day, point.temperature), point.expected)
+          << "day " << day << ", " << point.temperature << " °C";
+}
+
 TEST_F(Glimmerholt_test, AnalyzeStartsTheWeatherGeneratorAndOpensItsPages) {
   forms::Dialog_script dialogs;
   auto editor = open_editor();
