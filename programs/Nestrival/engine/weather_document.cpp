@@ -208,7 +208,8 @@ Weather_document::Weather_document(const std::string &path, std::ostream &log) :
   if (!database_->is_open()) throw Document_error("Cannot open " + path + ": it cannot be indexed");
   VD_ZEB::Database_file_indexed &indexed = file();
   if (const ZEB::Geolocation_record *stored = indexed.get_geolocation_record()) {
-    stored_geolocation_ = stored;
+    // Copies: every change is written at once, which unloads the file's records.
+    stored_geolocation_ = std::make_unique<ZEB::Geolocation_record>(*stored);
     working_geolocation_ = std::make_unique<ZEB::Geolocation_record>(*stored);
   } else {
     working_geolocation_ = std::make_unique<ZEB::Geolocation_record>();
@@ -356,15 +357,22 @@ std::optional<std::string> Weather_document::store(std::size_t column, std::int3
                                                 ZEB::UT_year, 0);
   bool created = false;
   file().set_value(value, day_query(date), units, stored_quality, layout, created, true);
-  return std::nullopt;
+  return commit();
 }
 
-void Weather_document::set_quality(std::size_t column, std::int32_t date, int quality) {
+std::optional<std::string> Weather_document::commit() {
+  // The modified records go to the file now (and are unloaded): a killed
+  // or crashed editor loses nothing that was accepted.
+  if (file().finish()) return std::nullopt;
+  return "The change could not be written to " + path_ + " (the disk may be full or the file no longer writable).";
+}
+
+std::optional<std::string> Weather_document::set_quality(std::size_t column, std::int32_t date, int quality) {
   const Column &shown = columns_.at(column);
   std::uint32_t units = 0;
   ORVEX::Quality_clad stored(quality_unknown);
   float value = file().get_value(daily_record_code, shown.variable_code, day_query(date), units, stored);
-  if (stored.get_code() == quality) return;
+  if (stored.get_code() == quality) return std::nullopt;
   if (quality == quality_missing) value = 0;
   if (units == 0) units = shown.format ? shown.format->get_preferred_units_code() : 0;
   before_change();
@@ -373,12 +381,15 @@ void Weather_document::set_quality(std::size_t column, std::int32_t date, int qu
                                                 ZEB::UT_year, 0);
   bool created = false;
   file().set_value(value, day_query(date), units, new_quality, layout, created, true);
+  return commit();
 }
 
-int Weather_document::free_years(std::size_t column, int first_year, int last_year) {
+int Weather_document::free_years(std::size_t column, int first_year, int last_year, std::string &error) {
   before_change();
-  return file().delete_data_records_of_variable_in_years(std::int16_t(first_year), std::int16_t(last_year),
-                                                         columns_.at(column).variable_code);
+  const int freed = file().delete_data_records_of_variable_in_years(std::int16_t(first_year), std::int16_t(last_year),
+                                                                    columns_.at(column).variable_code);
+  if (const auto failed = commit()) error = *failed;
+  return freed;
 }
 
 void Weather_document::close(bool write_geolocation) {
@@ -390,7 +401,7 @@ void Weather_document::close(bool write_geolocation) {
       database_->take_geolocation_record(std::move(working_geolocation_));
     }
   }
-  stored_geolocation_ = nullptr;
+  stored_geolocation_.reset();
   database_.reset();
   if (!working_geolocation_) working_geolocation_ = std::make_unique<ZEB::Geolocation_record>();
 }

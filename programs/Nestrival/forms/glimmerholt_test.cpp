@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "platform/forms/application.h"
@@ -295,6 +301,74 @@ TEST_F(Glimmerholt_test, DeletingPartOfAYearMarksTheDaysMissingAndACancelledDele
   EXPECT_EQ(fx::read_back(database, fx::tmin, 2001141).quality, 0);
 }
 
+// Each change is in the file as soon as it is accepted: another reader sees
+// it while the editor is still open, before the next change.
+TEST_F(Glimmerholt_test, EveryChangeIsInTheFileBeforeTheNextIsAccepted) {
+  forms::Dialog_script dialogs;
+  auto editor = open_editor();
+  forms::String_grid &grid = editor->grid_data;
+  const int tmax = column_of(*editor, fx::tmax), tmin = column_of(*editor, fx::tmin);
+  const struct {
+    const char *change;
+    std::function<void()> make;
+    std::uint32_t variable;
+    std::int32_t date;
+    float value;
+    int quality;
+  } changes[] = {
+      {"a typed value", [&] { grid.edit_cell(tmax, editor->day_row_of(2001002), "33"); }, fx::tmax, 2001002, 33.0f, 0},
+      {"a second typed value", [&] { grid.edit_cell(tmax, editor->day_row_of(2001003), "-4.5"); }, fx::tmax, 2001003,
+       -4.5f, 0},
+      {"a pasted value",
+       [&] {
+         grid.set_current_cell(tmin, editor->day_row_of(2002010));
+         grid.paste("7.25");
+       },
+       fx::tmin, 2002010, 7.25f, 0},
+      {"a quality",
+       [&] {
+         editor->combobox_quality.set_item_index(10);  // missing
+         grid.set_selection({tmin, editor->day_row_of(2003005), tmin, editor->day_row_of(2003005)});
+         editor->button_quality_set.click();
+       },
+       fx::tmin, 2003005, 0.0f, 130},
+  };
+  for (const auto &each : changes) {
+    each.make();
+    const fx::Stored stored = fx::read_back(database, each.variable, each.date);
+    EXPECT_FLOAT_EQ(stored.value, each.value) << each.change;
+    EXPECT_EQ(stored.quality, each.quality) << each.change;
+  }
+  // Whole years freed by Delete are gone from the file at once too.
+  grid.set_selection({tmax, editor->day_row_of(2003001), tmax, editor->day_row_of(2003365)});
+  for (int k = 0; k < 4; ++k) dialogs.expect_message(Modal_result::ok);
+  editor->button_delete.click();
+  ZEB::Database_file_indexed file(database.c_str(), ORVEX::binary_mode_read, false);
+  ASSERT_TRUE(file.initialize());
+  EXPECT_EQ(file.get_latest_date_time(0x20, fx::tmax), 2002365.0);
+}
+
+// The editor ended by the system right after an edit (no OK, no closing):
+// the edit is in the file.
+TEST_F(Glimmerholt_test, AnEditSurvivesTheEditorBeingKilled) {
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  const std::string filter = "--gtest_filter=Nestrival_killed_editor.EditsThenIsKilled";
+  const std::string variable = "NESTRIVAL_KILLED_DATABASE=" + database.string();
+  std::vector<char *> argv{const_cast<char *>(self.c_str()), const_cast<char *>(filter.c_str()), nullptr};
+  std::vector<char *> environment;
+  for (char **entry = environ; *entry; ++entry) environment.push_back(*entry);
+  environment.push_back(const_cast<char *>(variable.c_str()));
+  environment.push_back(nullptr);
+  pid_t child = 0;
+  ASSERT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, argv.data(), environment.data()), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+  EXPECT_FLOAT_EQ(fx::read_back(database, fx::tmax, 2001002).value, 33.0f);
+  EXPECT_FLOAT_EQ(fx::read_back(database, fx::tmin, 2001002).value, -2.5f);
+  EXPECT_EQ(fx::read_back(database, fx::tmin, 2001002).quality, 2);
+}
+
 TEST_F(Glimmerholt_test, TheBackupIsACopyOfTheFileBeforeTheFirstChange) {
   const std::string before = file_bytes(database);
   forms::Dialog_script dialogs;
@@ -515,6 +589,28 @@ TEST_F(Glimmerholt_test, FilesThatCannotBeEditedAreRefusedWithAMessageAndLeftAlo
 
 namespace Nestrival {
 namespace {
+
+// The killed editor of AnEditSurvivesTheEditorBeingKilled: two edits, then
+// the process ends at once, as a SIGKILL ends it (nothing is closed).
+TEST(Nestrival_killed_editor, EditsThenIsKilled) {
+  const char *path = std::getenv("NESTRIVAL_KILLED_DATABASE");
+  if (!path) GTEST_SKIP() << "only as a child of AnEditSurvivesTheEditorBeingKilled";
+  forms::ensure_application();
+  forms::Dialog_script dialogs;
+  std::ostringstream log;
+  Glimmerholt editor(Suite_programs{}, log);
+  ASSERT_TRUE(editor.open(path));
+  const auto column_of = [&](std::uint32_t variable) {
+    for (std::size_t i = 0; i < editor.document()->columns().size(); ++i)
+      if (editor.document()->columns()[i].variable_code == variable) return int(i) + 1;
+    return -1;
+  };
+  const int row = editor.day_row_of(2001002);
+  editor.grid_data.edit_cell(column_of(fixture::tmax), row, "33");
+  editor.combobox_quality.set_item_index(2);
+  editor.grid_data.edit_cell(column_of(fixture::tmin), row, "-2.5");
+  raise(SIGKILL);
+}
 
 // The database the executable shows under a virtual display: written afresh
 // by the library when ctest names it in NESTRIVAL_DISPLAY_DATABASE.
