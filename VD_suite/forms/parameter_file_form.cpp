@@ -1,6 +1,9 @@
 #include "VD_suite/forms/parameter_file_form.h"
 
+#include <optional>
 #include <sstream>
+#include <string>
+#include <string_view>
 
 #include "Plexadane/translator_windows.h"
 #include "orvex/OS/directory_entry_name.h"
@@ -9,6 +12,7 @@
 #include "orvex/container/text_list.h"
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_file.h"
+#include "orvex/string/ascii.h"
 #include "platform/forms/application.h"
 #include "platform/forms/program_wait.h"
 #include "platform/forms/recent_documents.h"
@@ -52,6 +56,33 @@ std::string build_date_text() {
   char text[16];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", int(date.get_year()), int(date.get_month()), int(date.get_DOM()));
   return text;
+}
+
+// Why the file's text is no parameter document of the section's kind, or
+// nothing: a document is text with section lines, among them the kind's own
+// section or [inherit] (a document made only of inherited files).
+std::optional<std::string> foreign_document_reason(const std::string &path, const std::string &section) {
+  const std::optional<std::string> text = platform::os::read_file(path);
+  if (!text) return std::string("it cannot be read");
+  if (text->find('\0') != std::string::npos) return std::string("it holds binary data, not text");
+  std::istringstream lines(*text);
+  std::string line;
+  bool any_line = false, any_section = false;
+  for (bool first = true; std::getline(lines, line); first = false) {
+    if (first && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
+    const std::size_t start = line.find_first_not_of(" \t\r");
+    if (start == std::string::npos) continue;
+    any_line = true;
+    const std::size_t close = line.find(']', start);
+    if (line[start] != '[' || close == std::string::npos) continue;
+    any_section = true;
+    const std::string_view name = std::string_view(line).substr(start + 1, close - start - 1);
+    if (ORVEX::ascii::equal_ignoring_case(name, section) || ORVEX::ascii::equal_ignoring_case(name, "inherit"))
+      return std::nullopt;
+  }
+  if (!any_line) return std::string("it is empty");
+  if (!any_section) return std::string("it has no [section] lines");
+  return "it has no [" + section + "] section";
 }
 
 }  // namespace
@@ -268,6 +299,8 @@ bool Tparameter_file_form::bind_to(forms::Form &editor, Common_parameters_data_r
   editor_form = &editor;
   editor_page_control = editor_pages;
   save_dialog.file_name = file_name.empty() ? std::string() : file_name_;
+  document_kind_ = file_types && !file_types->empty() ? file_types->front().caption
+                                                      : record.get_primary_section_name() + " parameter";
   if (file_types && !file_types->empty()) {
     const File_type_description &first = file_types->front();
     save_dialog.default_extension = first.extension();
@@ -337,15 +370,24 @@ std::string Tparameter_file_form::get_document_file_name() {
 void Tparameter_file_form::load() {
   const std::string name = get_document_file_name();
   set_caption(name);
+  foreign_file_.clear();
   if (parameters && file_exists(name)) {
-    ORVEX::VV_File file(name.c_str());
-    // A file that cannot be read, or holds nothing of a parameter file, is
-    // said so; the record keeps its values and nothing is written.
-    if (!file.get(*parameters))
-      forms::message_box("The file " + name +
-                             " could not be read as a parameter file.\nThe editor shows the default values; the file "
-                             "is written only when you save.",
+    // A file that is no document of this kind (empty, prose, binary, another
+    // editor's file) or cannot be read is not read, and saving replaces it
+    // only when the user confirms.
+    std::optional<std::string> reason = foreign_document_reason(name, parameters->get_primary_section_name());
+    if (!reason) {
+      ORVEX::VV_File file(name.c_str());
+      if (!file.get(*parameters)) reason = "it could not be read as a parameter file";
+    }
+    if (reason) {
+      foreign_file_ = absolute(name);
+      foreign_reason_ = *reason;
+      forms::message_box("The file " + name + " is not a " + document_kind_ + " file: " + *reason +
+                             ".\nThe editor shows the default values; the file is replaced only when you save and "
+                             "confirm.",
                          "Unable to load");
+    }
   }
   if (!settings.language.empty() && phrases) timer_translation.set_enabled(true);
   if (settings.top && settings.left && settings.width && settings.height) {
@@ -372,6 +414,7 @@ bool Tparameter_file_form::save() {
   settings.width = std::int16_t(width());
   settings.height = std::int16_t(height());
   if (editor_page_control) settings.active_page_index = std::int16_t(editor_page_control->active_page_index());
+  if (!confirm_replacing(get_document_file_name())) return false;
   bool saved = false;
   while (!saved) {
     saved = write_document(get_document_file_name());
@@ -390,6 +433,16 @@ bool Tparameter_file_form::save() {
   if (saved && settings_directory)
     ORVEX::OS_FS::save_settings(*settings_directory, settings, absolute(save_dialog.file_name));
   return saved;
+}
+
+bool Tparameter_file_form::confirm_replacing(const std::string &name) {
+  if (foreign_file_.empty() || name.empty() || absolute(name) != foreign_file_ || !file_exists(name)) return true;
+  if (forms::message_box("The file " + name + " is not a " + document_kind_ + " file: " + foreign_reason_ +
+                             ".\nSaving replaces what it holds with this " + document_kind_ + ".\n\nReplace it?",
+                         "Replace the file?", forms::Message_buttons::yes_no) != forms::Modal_result::yes)
+    return false;
+  foreign_file_.clear();
+  return true;
 }
 
 bool Tparameter_file_form::save_as() {

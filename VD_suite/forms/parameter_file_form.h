@@ -78,7 +78,9 @@ public:
   // ---- Document operations
   // Reads the document into the record (a missing file leaves it unchanged).
   void load();
-  // Writes the record to the document; true when it was written.
+  // Writes the record to the document; true when it was written. A file
+  // that was not loaded as a document of this kind is replaced only when the
+  // user confirms.
   bool save();
   // Asks for another name and saves under it; true when saved.
   bool save_as();
@@ -194,6 +196,9 @@ public:
 private:
   void build();
   bool write_document(const std::string &name);
+  // Whether the document may be written under the name: asks first when
+  // the name is the file that load found to be no document of this kind.
+  bool confirm_replacing(const std::string &name);
   void append_commands_file();
   ORVEX::OS_FS::Documentation_directory *installed_documentation() const;
   bool open_web_document(std::uint8_t kind);
@@ -203,6 +208,11 @@ private:
   forms::Form *editor_form = nullptr;
   Common_parameters_data_record *parameters = nullptr;
   std::string file_name_;
+  // What a document of this kind is called ("Verdano scenario").
+  std::string document_kind_ = "parameter";
+  // The loaded file (full name) that is no document of this kind, and why;
+  // empty when the file loaded, or was confirmed to be replaced.
+  std::string foreign_file_, foreign_reason_;
   std::unique_ptr<ORVEX::OS_FS::Parameters_directory> document_folder;
   const ORVEX::OS_FS::Program_directory *program_directory = nullptr;
   const ORVEX::OS_FS::Suite_directory *suite_directory = nullptr;

@@ -164,6 +164,67 @@ TEST_F(Parameter_file_form_test, AFileThatIsNoParameterFileOpensWithAMessageAndS
   EXPECT_EQ(read(document), "");
 }
 
+// Files given to the editor as its document: each loads, or says why it does
+// not and is replaced only when the user confirms a save.
+TEST_F(Parameter_file_form_test, AFileThatIsNoDocumentOfTheKindSaysWhyAndIsReplacedOnlyWhenConfirmed) {
+  std::ofstream(folder / "base.tst") << "[test]\ndescription=Base\n[values]\nrate=4\n";
+  const struct {
+    const char *name;
+    std::string bytes;
+    const char *reason;  // null: a document that loads
+    float rate;          // the rate shown after loading
+  } cases[] = {
+      {"a valid document", "[test]\ndescription=First field\n[values]\nrate=2.25\n", nullptr, 2.25f},
+      {"a valid document with BOM and CRLF", "\xEF\xBB\xBF[test]\r\ndescription=x\r\n[values]\r\nrate=3\r\n", nullptr,
+       3.0f},
+      {"inherited files only", "[inherit]\n0=base.tst\n", nullptr, 4.0f},
+      {"empty", "", "it is empty", 1.5f},
+      {"blank lines", "\n  \r\n", "it is empty", 1.5f},
+      {"prose", "Dear diary,\ntoday I wrote a letter.\n", "it has no [section] lines", 1.5f},
+      {"binary", std::string("\x40\0\x02\0\0\0\0\x01[test]\n", 15), "binary data", 1.5f},
+      {"another editor's file", "[soil]\ndescription=Clay\n[values]\nrate=9\n", "it has no [test] section", 1.5f},
+  };
+  for (const auto &each : cases) {
+    SCOPED_TRACE(each.name);
+    for (const Modal_result answer : {Modal_result::no, Modal_result::yes}) {
+      std::ofstream(document, std::ios::binary | std::ios::trunc) << each.bytes;
+      Tparameter_file_form form{{"Ambrovel"}};
+      Test_editor shown;
+      Test_record loaded;
+      const std::vector<File_type_description> types{{"test", "Test file", "*.tst"}};
+      {
+        forms::Dialog_script script;
+        if (each.reason) script.expect_message(Modal_result::ok);
+        ASSERT_TRUE(form.bind_to(shown, loaded, document, &types, nullptr, true, nullptr, "en"));
+        EXPECT_EQ(loaded.rate, each.rate);
+        if (each.reason) {
+          ASSERT_EQ(script.seen.size(), 1u);
+          EXPECT_EQ(script.seen[0].caption, "Unable to load");
+          EXPECT_NE(script.seen[0].text.find("The file " + document + " is not a Test file file: "), std::string::npos)
+              << script.seen[0].text;
+          EXPECT_NE(script.seen[0].text.find(each.reason), std::string::npos) << script.seen[0].text;
+        }
+      }
+      forms::Dialog_script script;
+      if (each.reason) script.expect_message(answer);
+      form.button_save_close.click();
+      const bool replaced = !each.reason || answer == Modal_result::yes;
+      EXPECT_EQ(form.modal_result(), replaced ? Modal_result::ok : Modal_result::none);
+      if (each.reason) {
+        ASSERT_EQ(script.seen.size(), 1u);
+        EXPECT_EQ(script.seen[0].caption, "Replace the file?");
+        EXPECT_EQ(script.seen[0].buttons, forms::Message_buttons::yes_no);
+      }
+      const std::string now = read(document);
+      if (replaced)
+        EXPECT_NE(now.find("[test]"), std::string::npos) << now;
+      else
+        EXPECT_EQ(now, each.bytes);
+      if (!each.reason) break;
+    }
+  }
+}
+
 TEST_F(Parameter_file_form_test, AFailedSaveKeepsTheFormOpenWhateverTheAnswer) {
   ASSERT_TRUE(bind(document));
   // A folder where the save writes its temporary file makes every save fail.

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 #include <clocale>
 #include <cstdlib>
@@ -38,6 +40,11 @@ void set_application_title(const std::string &title) { QApplication::setApplicat
 Screen_point cursor_position() {
   const QPoint at = QCursor::pos();
   return {at.x(), at.y()};
+}
+
+bool save_screen_png(const std::string &path) {
+  QScreen *screen = QGuiApplication::primaryScreen();
+  return screen && screen->grabWindow(0).save(to_qstring(path), "PNG");
 }
 
 }  // namespace platform::forms

@@ -28,5 +28,7 @@ struct Screen_point {
   int y = 0;
 };
 Screen_point cursor_position();
+// Saves what the primary screen shows (every window on it) as a PNG file.
+bool save_screen_png(const std::string &path);
 
 }  // namespace platform::forms

@@ -5,6 +5,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QFontMetrics>
+#include <QGraphicsLayout>
+#include <QImage>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -83,12 +85,12 @@ int Chart::add_series(Kind kind, const std::string &title, Color color, Axis axi
       break;
     }
     case Kind::area: {
+      // Without a lower line the area reaches down to the axis bottom,
+      // wherever the axis range puts it.
       s->upper = new QLineSeries;
-      s->lower = new QLineSeries;
-      auto *area = new QAreaSeries(static_cast<QLineSeries *>(s->upper), s->lower);
+      auto *area = new QAreaSeries(static_cast<QLineSeries *>(s->upper));
       // The area draws its lines but does not own them.
       s->upper->setParent(area);
-      s->lower->setParent(area);
       area->setBrush(qt);
       area->setPen(QPen(qt));
       s->shown = area;
@@ -111,14 +113,26 @@ void Chart::add_xy(int series, double x, double y) {
     *s->upper << QPointF(x - 0.5, 0) << QPointF(x - 0.5, y) << QPointF(x + 0.5, y) << QPointF(x + 0.5, 0);
   } else {
     s->upper->append(x, y);
-    if (s->lower && s->lower->count() < s->upper->count()) s->lower->append(x, 0);
+    if (s->lower && s->lower->count() < s->upper->count()) s->lower->append(x, axis_bottom(*s));
   }
+}
+
+double Chart::axis_bottom(const Series &s) const {
+  const auto *axis =
+      qobject_cast<QValueAxis *>(axis_at(view_->chart(), s.axis == Axis::left ? Qt::AlignLeft : Qt::AlignRight));
+  return axis ? axis->min() : 0.0;
 }
 
 void Chart::add_lower_xy(int series, double x, double y) {
   Series *s = series_.at(std::size_t(series));
-  if (!s->lower) return;
-  // Replaces the default 0 bound at the same position, else appends.
+  if (s->kind != Kind::area) return;
+  if (!s->lower) {
+    // The first given lower bound: the points so far keep the axis bottom.
+    s->lower = new QLineSeries(s->shown);
+    for (int k = 0; k < s->upper->count(); ++k) s->lower->append(s->upper->at(k).x(), axis_bottom(*s));
+    static_cast<QAreaSeries *>(s->shown)->setLowerSeries(s->lower);
+  }
+  // Replaces the default bound at the same position, else appends.
   for (int k = s->lower->count() - 1; k >= 0; --k)
     if (s->lower->at(k).x() == x) {
       s->lower->replace(k, x, y);
@@ -216,5 +230,26 @@ void Chart::set_legend_max_rows(int rows) {
   legend->setMaximumHeight(rows * (metrics.height() + 4) + 8);
 }
 void Chart::set_background(Color color) { view_->chart()->setBackgroundBrush(to_qcolor(color)); }
+
+Color Chart::color_at(double x, double y, Axis axis) {
+  QChart *chart = view_->chart();
+  view_->grab();  // lays the chart out at the view's size
+  if (chart->layout()) chart->layout()->activate();
+  const QRectF plot = chart->plotArea();
+  // The month axis is a value axis too.
+  const auto *bottom = qobject_cast<QValueAxis *>(axis_at(chart, Qt::AlignBottom));
+  const auto *vertical =
+      qobject_cast<QValueAxis *>(axis_at(chart, axis == Axis::left ? Qt::AlignLeft : Qt::AlignRight));
+  if (!bottom || !vertical || bottom->max() <= bottom->min() || vertical->max() <= vertical->min()) return clNone;
+  const double x_min = bottom->min(), x_max = bottom->max();
+  const QPointF in_chart(plot.left() + (x - x_min) / (x_max - x_min) * plot.width(),
+                         plot.bottom() - (y - vertical->min()) / (vertical->max() - vertical->min()) * plot.height());
+  const QPoint in_view = view_->mapFromScene(chart->mapToScene(in_chart));
+  const QImage image = view_->grab().toImage();
+  const qreal ratio = image.devicePixelRatio();
+  const QPoint pixel(int(in_view.x() * ratio), int(in_view.y() * ratio));
+  if (!image.valid(pixel)) return clNone;
+  return from_qcolor(image.pixelColor(pixel));
+}
 
 }  // namespace platform::forms

@@ -23,7 +23,8 @@ public:
   int add_series(Kind kind, const std::string &title, Color color, Axis axis = Axis::left);
   int series_count() const { return int(series_.size()); }
   void add_xy(int series, double x, double y);
-  // An area's lower bound, point by point (without it the band reaches 0).
+  // An area's lower bound, point by point; without one the area reaches
+  // down to the bottom of its value axis.
   void add_lower_xy(int series, double x, double y);
   std::size_t point_count(int series) const;
   // What a series holds and how it is drawn.
@@ -49,9 +50,14 @@ public:
   // The legend takes at most this many rows of entries.
   void set_legend_max_rows(int rows);
   void set_background(Color color);
+  // The colour drawn at a point of the plot (x on the bottom axis, y on the
+  // value axis) as the chart shows at its present size: what a person sees
+  // there, for tests (clNone outside the plot).
+  Color color_at(double x, double y, Axis axis = Axis::left);
 
 private:
   struct Series;
+  double axis_bottom(const Series &s) const;
   QChartView *view_;
   std::vector<Series *> series_;
 };

@@ -114,6 +114,39 @@ TEST_F(String_grid_test, ChartSeriesHoldTheirPoints) {
   EXPECT_EQ(chart.point_count(bars), 0u);
 }
 
+// A temperature band as the weather editor draws it: the maximum's area in
+// red, the minimum's in black over it; both reach down to the axis bottom,
+// so red shows exactly between the two, also below 0.
+TEST_F(String_grid_test, AnAreaReachesDownToTheBottomOfItsAxis) {
+  Chart chart;
+  chart.set_background(clBlack);
+  chart.set_bottom_axis_months();
+  chart.set_axis(Chart::Axis::left, -50, 50, "Temperature");
+  const int high = chart.add_series(Chart::Kind::area, "Temperature range", rgb(255, 0, 0));
+  const int low = chart.add_series(Chart::Kind::area, "Temperature (minimum)", rgb(0, 0, 0));
+  for (int day = 1; day <= 365; ++day) {
+    chart.add_xy(high, day, 10);
+    chart.add_xy(low, day, -20);
+  }
+  chart.set_size(400, 300);
+  const struct {
+    double y;
+    Color expected;
+  } cases[] = {{5, rgb(255, 0, 0)}, {-5, rgb(255, 0, 0)}, {-15, rgb(255, 0, 0)},
+               {-30, rgb(0, 0, 0)}, {-45, rgb(0, 0, 0)},  {30, rgb(0, 0, 0)}};
+  for (const auto &point : cases)
+    for (const double day : {20.0, 183.0, 350.0})
+      EXPECT_EQ(chart.color_at(day, point.y), point.expected) << "day " << day << ", " << point.y;
+  // A lower bound given point by point replaces the axis bottom.
+  chart.clear_all();
+  for (int day = 1; day <= 365; ++day) {
+    chart.add_xy(high, day, 10);
+    chart.add_lower_xy(high, day, 0);
+  }
+  EXPECT_EQ(chart.color_at(183, 5), rgb(255, 0, 0));
+  EXPECT_EQ(chart.color_at(183, -5), rgb(0, 0, 0));
+}
+
 }  // namespace
 }  // namespace platform::forms
 

@@ -49,6 +49,23 @@ int main(int argc, char **argv) {
     const std::vector<VD_suite::File_type_description> file_types{
         {"Verdano_scenario", "Verdano scenario", "*.Verdano_scenario"}};
     const ORVEX::OS_FS::Application_data_directory settings_folder(program_file_name);
+    // The screenshot is taken also while a message shown during loading
+    // waits for an answer: then of the whole screen, and the program ends.
+    bool screenshot_taken = false;
+    int screenshot_status = 0;
+    if (!screenshot.empty()) {
+      std::error_code error;
+      const auto folder = std::filesystem::path(screenshot).parent_path();
+      if (!folder.empty()) std::filesystem::create_directories(folder, error);
+      platform::forms::run_after(2500, [&] {
+        const bool saved =
+            host.visible() ? host.save_screen_png(screenshot) : platform::forms::save_screen_png(screenshot);
+        if (!saved) std::cerr << "Ambrovel: cannot save the screenshot " << screenshot << "\n";
+        screenshot_taken = true;
+        screenshot_status = saved ? 0 : 1;
+        platform::forms::quit_application(screenshot_status);
+      });
+    }
     host.set_program_directory(located.program.get());
     host.set_suite_directory(suite);
     if (!document.empty() && platform::os::exists(document) && !platform::os::read_file(document)) {
@@ -60,19 +77,11 @@ int main(int argc, char **argv) {
     if (suite) host.set_explorer_program(suite->VD_explorer_executable().c_str());
     host.restore_active_control();
     editor.bind(scenario, host, suite);
+    if (screenshot_taken) return screenshot_status;
     host.show();
-    if (!screenshot.empty()) {
-      std::error_code error;
-      const auto folder = std::filesystem::path(screenshot).parent_path();
-      if (!folder.empty()) std::filesystem::create_directories(folder, error);
-      // At the screen's top left, so that all of the window is on the screen.
+    // At the screen's top left, so that all of the window is on the screen.
+    if (!screenshot.empty())
       platform::forms::run_after(1500, [&] { host.set_bounds(0, 0, host.width(), host.height()); });
-      platform::forms::run_after(2500, [&] {
-        const bool saved = host.save_screen_png(screenshot);
-        if (!saved) std::cerr << "Ambrovel: cannot save the screenshot " << screenshot << "\n";
-        platform::forms::quit_application(saved ? 0 : 1);
-      });
-    }
     return platform::forms::run_application();
   } catch (const std::exception &error) {
     std::cerr << "Ambrovel: " << error.what() << "\n";

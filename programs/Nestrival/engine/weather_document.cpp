@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "orvex/units/units_identify.h"
 #include "platform/os/file_system.h"
 #include "zeb/library/data_record_creation_layout.h"
+#include "zeb/library/record_type_distinguisher.h"
 #include "zeb/library/std_codes.h"
 #include "zeb/library/time_query.h"
 #include "zeb/library/vd_database_file_indexed.h"
@@ -206,7 +208,8 @@ Weather_document::Weather_document(const std::string &path, std::ostream &log) :
   if (!database_->is_open()) throw Document_error("Cannot open " + path + ": it cannot be indexed");
   VD_ZEB::Database_file_indexed &indexed = file();
   if (const ZEB::Geolocation_record *stored = indexed.get_geolocation_record()) {
-    stored_geolocation_ = stored;
+    // Copies: every change is written at once, which unloads the file's records.
+    stored_geolocation_ = std::make_unique<ZEB::Geolocation_record>(*stored);
     working_geolocation_ = std::make_unique<ZEB::Geolocation_record>(*stored);
   } else {
     working_geolocation_ = std::make_unique<ZEB::Geolocation_record>();
@@ -228,13 +231,29 @@ Weather_document::Weather_document(const std::string &path, std::ostream &log) :
     const ZEB::Variable_format_0 &format = file_formats_.emplace_back(definition->definition);
     columns_.push_back({code, format.description, units_label(format.get_preferred_units_code()), &format});
   }
-  bool any_data = false;
+  // The daily series in file order, whatever their storage: a variable's
+  // 32-bit and 16-bit records are one element, placed by its first record.
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> first_records;
   for (const auto &[key, item] : indexed.get_variable_index()) {
-    if (key.first != daily_record_code) continue;
-    any_data = true;
+    if (key.first != daily_record_code && key.first != (daily_record_code | ZEB::record_code_float16_set)) continue;
+    std::uint64_t first = UINT64_MAX;
+    for (const auto &[earliest, entry] : item.records)
+      if (entry.index_node && entry.index_node->positioned)
+        first = std::min<std::uint64_t>(first, entry.index_node->position);
+    bool listed = false;
+    for (auto &[position, code] : first_records)
+      if (code == key.second) {
+        position = std::min(position, first);
+        listed = true;
+      }
+    if (!listed) first_records.emplace_back(first, key.second);
+  }
+  std::stable_sort(first_records.begin(), first_records.end());
+  const bool any_data = !first_records.empty();
+  for (const auto &[position, code] : first_records) {
     bool known = false;
-    for (const Column &column : columns_) known = known || column.variable_code == key.second;
-    if (!known && !add_column(key.second, log)) continue;
+    for (const Column &column : columns_) known = known || column.variable_code == code;
+    if (!known) add_column(code, log);
   }
   if (any_data && columns_.empty()) {
     database_.reset();
@@ -338,15 +357,22 @@ std::optional<std::string> Weather_document::store(std::size_t column, std::int3
                                                 ZEB::UT_year, 0);
   bool created = false;
   file().set_value(value, day_query(date), units, stored_quality, layout, created, true);
-  return std::nullopt;
+  return commit();
 }
 
-void Weather_document::set_quality(std::size_t column, std::int32_t date, int quality) {
+std::optional<std::string> Weather_document::commit() {
+  // The modified records go to the file now (and are unloaded): a killed
+  // or crashed editor loses nothing that was accepted.
+  if (file().finish()) return std::nullopt;
+  return "The change could not be written to " + path_ + " (the disk may be full or the file no longer writable).";
+}
+
+std::optional<std::string> Weather_document::set_quality(std::size_t column, std::int32_t date, int quality) {
   const Column &shown = columns_.at(column);
   std::uint32_t units = 0;
   ORVEX::Quality_clad stored(quality_unknown);
   float value = file().get_value(daily_record_code, shown.variable_code, day_query(date), units, stored);
-  if (stored.get_code() == quality) return;
+  if (stored.get_code() == quality) return std::nullopt;
   if (quality == quality_missing) value = 0;
   if (units == 0) units = shown.format ? shown.format->get_preferred_units_code() : 0;
   before_change();
@@ -355,12 +381,15 @@ void Weather_document::set_quality(std::size_t column, std::int32_t date, int qu
                                                 ZEB::UT_year, 0);
   bool created = false;
   file().set_value(value, day_query(date), units, new_quality, layout, created, true);
+  return commit();
 }
 
-int Weather_document::free_years(std::size_t column, int first_year, int last_year) {
+int Weather_document::free_years(std::size_t column, int first_year, int last_year, std::string &error) {
   before_change();
-  return file().delete_data_records_of_variable_in_years(std::int16_t(first_year), std::int16_t(last_year),
-                                                         columns_.at(column).variable_code);
+  const int freed = file().delete_data_records_of_variable_in_years(std::int16_t(first_year), std::int16_t(last_year),
+                                                                    columns_.at(column).variable_code);
+  if (const auto failed = commit()) error = *failed;
+  return freed;
 }
 
 void Weather_document::close(bool write_geolocation) {
@@ -372,7 +401,7 @@ void Weather_document::close(bool write_geolocation) {
       database_->take_geolocation_record(std::move(working_geolocation_));
     }
   }
-  stored_geolocation_ = nullptr;
+  stored_geolocation_.reset();
   database_.reset();
   if (!working_geolocation_) working_geolocation_ = std::make_unique<ZEB::Geolocation_record>();
 }

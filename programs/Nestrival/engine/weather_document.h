@@ -106,14 +106,17 @@ public:
   Reading read(std::size_t column, std::int32_t date) const;
   // The days from the first date on, one after the other.
   std::vector<Reading> read_days(std::size_t column, std::int32_t first, int count) const;
+  // Every change below is in the file when it returns; the error text says
+  // when writing it failed.
   // Stores the day's value with the quality; an error text when the value
   // lies outside the variable's range or has no conversion to the file's
   // units (nothing stored then).
   std::optional<std::string> store(std::size_t column, std::int32_t date, float value, int quality);
   // Gives the stored value the quality (missing stores 0).
-  void set_quality(std::size_t column, std::int32_t date, int quality);
-  // Frees the column's records that lie within the years; how many.
-  int free_years(std::size_t column, int first_year, int last_year);
+  std::optional<std::string> set_quality(std::size_t column, std::int32_t date, int quality);
+  // Frees the column's records that lie within the years; how many (error
+  // set when they could not be written).
+  int free_years(std::size_t column, int first_year, int last_year, std::string &error);
   void set_units_label(std::size_t column, const std::string &label) { columns_.at(column).units_label = label; }
 
   // A copy of the file beside it (name + ".backup") before the first change.
@@ -134,10 +137,12 @@ public:
 
 private:
   void before_change();
+  // Writes the modified records to the file.
+  std::optional<std::string> commit();
   std::string path_;
   std::unique_ptr<Weather_ZEB_database> database_;
   std::unique_ptr<ZEB::Geolocation_record> working_geolocation_;
-  const ZEB::Geolocation_record *stored_geolocation_ = nullptr;
+  std::unique_ptr<ZEB::Geolocation_record> stored_geolocation_;  // a copy of the file's, or none
   std::vector<Column> columns_;
   std::deque<ZEB::Variable_format_0> file_formats_;  // the file's own definitions the columns show
   ORVEX::Text_list descriptions_, comments_;

@@ -499,18 +499,23 @@ void Glimmerholt::write_cell(int column, int row) {
   grid_data.set_cell_color(column, row, quality_color(quality));
 }
 
-void Glimmerholt::set_quality_of_cell(int column, int row, int quality) {
+bool Glimmerholt::set_quality_of_cell(int column, int row, int quality) {
   const std::int32_t date = row_date(row);
-  if (date == 0 || column < 1 || std::size_t(column - 1) >= document_->columns().size()) return;
-  document_->set_quality(std::size_t(column - 1), date, quality);
+  if (date == 0 || column < 1 || std::size_t(column - 1) >= document_->columns().size()) return true;
+  if (const auto failed = document_->set_quality(std::size_t(column - 1), date, quality)) {
+    forms::message_box(*failed, "ZEB weather editor");
+    return false;
+  }
+  return true;
 }
 
 void Glimmerholt::set_quality_of_selection(int quality) {
   if (!document_) return;
   const forms::String_grid::Range range = grid_data.selection();
-  for (int row = std::max(range.top, first_day_row); row <= range.bottom; ++row)
-    for (int column = std::max(range.left, 1); column <= range.right; ++column)
-      set_quality_of_cell(column, row, quality);
+  bool written = true;
+  for (int row = std::max(range.top, first_day_row); written && row <= range.bottom; ++row)
+    for (int column = std::max(range.left, 1); written && column <= range.right; ++column)
+      written = set_quality_of_cell(column, row, quality);
   load_grid();
   grid_data.set_selection(range);  // the rebuild keeps what was selected
 }
@@ -526,8 +531,13 @@ int Glimmerholt::free_selected_full_years() {
       if (first_year == 0 && date % 1000 == 1) first_year = date / 1000;
       if (date % 1000 == days_in_year(date / 1000)) last_year = date / 1000;
     }
+    std::string failed;
     if (first_year != 0 && last_year >= first_year)
-      total += document_->free_years(std::size_t(column - 1), first_year, last_year);
+      total += document_->free_years(std::size_t(column - 1), first_year, last_year, failed);
+    if (!failed.empty()) {
+      forms::message_box(failed, "ZEB weather editor");
+      break;
+    }
   }
   load_grid();
   return total;

@@ -48,7 +48,8 @@ public:
   void update_graphs();
   bool update_available_years();
   void set_quality_of_selection(int quality);
-  void set_quality_of_cell(int column, int row, int quality);
+  // False (with the message shown) when the change could not be written.
+  bool set_quality_of_cell(int column, int row, int quality);
   int free_selected_full_years();
   void button_deleteClick();
   void button_analyzeClick();

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "platform/forms/application.h"
@@ -83,6 +89,72 @@ TEST_F(Glimmerholt_test, ShowsEveryDayOfTheYearsWithValuesAndQualityColours) {
   for (int i = 0; i < editor->combobox_elements_available.count(); ++i)
     EXPECT_EQ(editor->combobox_elements_available.item(i).find("max. air temperature"), std::string::npos);
   ASSERT_TRUE(editor->render_png((screenshot_folder() / "editor.png").string()));
+}
+
+// Databases as the format's description lays them out, written byte by
+// byte: every daily variable gets a column whatever its storage, and an edit
+// is kept exactly (a value a 16-bit float cannot hold is stored in 32 bits).
+TEST_F(Glimmerholt_test, EveryDailyVariableIsAColumnAndKeepsItsEditsWhateverItsStorage) {
+  const struct {
+    const char *name;
+    std::vector<fx::Raw_series> records;
+  } cases[] = {
+      {"16-bit and 32-bit variables", {{0x30, fx::tmax, 20.5f}, {0x20, fx::tmin, 10.25f}}},
+      {"32-bit only", {{0x20, fx::tmax, 20.5f}, {0x20, fx::tmin, 10.25f}}},
+      {"16-bit only", {{0x30, fx::tmax, 20.5f}, {0x30, fx::tmin, 10.25f}}},
+      {"one variable in both storages",
+       {{0x30, fx::tmax, 20.5f, 2001},
+        {0x20, fx::tmin, 10.25f, 2001},
+        {0x20, fx::tmax, 20.5f, 2002},
+        {0x20, fx::tmin, 10.25f, 2002}}},
+  };
+  for (const auto &each : cases) {
+    SCOPED_TRACE(each.name);
+    const auto path = folder.path() / "storage.ZEB";
+    std::filesystem::remove(path);
+    std::filesystem::remove(path.string() + ".backup");
+    fx::write_raw_database(path, each.records);
+    {
+      forms::Dialog_script dialogs;
+      Glimmerholt editor(Suite_programs{}, log);
+      ASSERT_TRUE(editor.open(path.string()));
+      ASSERT_EQ(editor.document()->columns().size(), 2u);
+      const int tmax = column_of(editor, fx::tmax), tmin = column_of(editor, fx::tmin);
+      ASSERT_GT(tmax, 0);
+      ASSERT_GT(tmin, 0);
+      EXPECT_EQ(editor.grid_data.cell(tmax, Glimmerholt::description_row), "max. air temperature");
+      EXPECT_EQ(editor.grid_data.cell(tmax, editor.day_row_of(2001100)), "20.500");
+      EXPECT_EQ(editor.grid_data.cell(tmin, editor.day_row_of(2001100)), "10.250");
+      for (const int column : {tmax, tmin}) editor.grid_data.edit_cell(column, editor.day_row_of(2001002), "33.3");
+      editor.grid_data.edit_cell(tmax, editor.day_row_of(2001003), "-7.5");
+      editor.button_OK.click();
+    }
+    for (const std::uint32_t variable : {fx::tmax, fx::tmin}) {
+      EXPECT_FLOAT_EQ(fx::read_back(path, variable, 2001002).value, 33.3f) << variable;
+      EXPECT_EQ(fx::read_back(path, variable, 2001002).quality, 0) << variable;
+    }
+    EXPECT_FLOAT_EQ(fx::read_back(path, fx::tmax, 2001003).value, -7.5f);
+    EXPECT_FLOAT_EQ(fx::read_back(path, fx::tmax, 2001004).value, 20.5f);
+    EXPECT_FLOAT_EQ(fx::read_back(path, fx::tmin, 2001004).value, 10.25f);
+  }
+}
+
+TEST_F(Glimmerholt_test, ColumnsFollowTheOrderOfTheFilesRecords) {
+  using namespace ZEB;
+  const ZEB::Variable_format_0 *in_file_order[] = {&ZEB_STD_VD_max_temperature, &ZEB_STD_VD_min_temperature,
+                                                   &ZEB_STD_VD_precipitation,   &ZEB_STD_VD_solar_radiation_sum,
+                                                   &ZEB_STD_VD_wind_speed,      &ZEB_STD_VD_max_relative_humidity};
+  std::vector<fx::Raw_series> records;
+  for (const ZEB::Variable_format_0 *format : in_file_order)
+    records.push_back({0x20, format->get_variable_code(), 5.0f, 2001, format->get_preferred_units_code()});
+  const auto path = folder.path() / "order.ZEB";
+  fx::write_raw_database(path, records);
+  forms::Dialog_script dialogs;
+  Glimmerholt editor(Suite_programs{}, log);
+  ASSERT_TRUE(editor.open(path.string()));
+  ASSERT_EQ(editor.grid_data.column_count(), 7);
+  for (int column = 1; column <= 6; ++column)
+    EXPECT_EQ(editor.grid_data.cell(column, Glimmerholt::description_row), in_file_order[column - 1]->description);
 }
 
 TEST_F(Glimmerholt_test, TheFilesOwnVariableDefinitionsComeFirst) {
@@ -229,6 +301,74 @@ TEST_F(Glimmerholt_test, DeletingPartOfAYearMarksTheDaysMissingAndACancelledDele
   EXPECT_EQ(fx::read_back(database, fx::tmin, 2001141).quality, 0);
 }
 
+// Each change is in the file as soon as it is accepted: another reader sees
+// it while the editor is still open, before the next change.
+TEST_F(Glimmerholt_test, EveryChangeIsInTheFileBeforeTheNextIsAccepted) {
+  forms::Dialog_script dialogs;
+  auto editor = open_editor();
+  forms::String_grid &grid = editor->grid_data;
+  const int tmax = column_of(*editor, fx::tmax), tmin = column_of(*editor, fx::tmin);
+  const struct {
+    const char *change;
+    std::function<void()> make;
+    std::uint32_t variable;
+    std::int32_t date;
+    float value;
+    int quality;
+  } changes[] = {
+      {"a typed value", [&] { grid.edit_cell(tmax, editor->day_row_of(2001002), "33"); }, fx::tmax, 2001002, 33.0f, 0},
+      {"a second typed value", [&] { grid.edit_cell(tmax, editor->day_row_of(2001003), "-4.5"); }, fx::tmax, 2001003,
+       -4.5f, 0},
+      {"a pasted value",
+       [&] {
+         grid.set_current_cell(tmin, editor->day_row_of(2002010));
+         grid.paste("7.25");
+       },
+       fx::tmin, 2002010, 7.25f, 0},
+      {"a quality",
+       [&] {
+         editor->combobox_quality.set_item_index(10);  // missing
+         grid.set_selection({tmin, editor->day_row_of(2003005), tmin, editor->day_row_of(2003005)});
+         editor->button_quality_set.click();
+       },
+       fx::tmin, 2003005, 0.0f, 130},
+  };
+  for (const auto &each : changes) {
+    each.make();
+    const fx::Stored stored = fx::read_back(database, each.variable, each.date);
+    EXPECT_FLOAT_EQ(stored.value, each.value) << each.change;
+    EXPECT_EQ(stored.quality, each.quality) << each.change;
+  }
+  // Whole years freed by Delete are gone from the file at once too.
+  grid.set_selection({tmax, editor->day_row_of(2003001), tmax, editor->day_row_of(2003365)});
+  for (int k = 0; k < 4; ++k) dialogs.expect_message(Modal_result::ok);
+  editor->button_delete.click();
+  ZEB::Database_file_indexed file(database.c_str(), ORVEX::binary_mode_read, false);
+  ASSERT_TRUE(file.initialize());
+  EXPECT_EQ(file.get_latest_date_time(0x20, fx::tmax), 2002365.0);
+}
+
+// The editor ended by the system right after an edit (no OK, no closing):
+// the edit is in the file.
+TEST_F(Glimmerholt_test, AnEditSurvivesTheEditorBeingKilled) {
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  const std::string filter = "--gtest_filter=Nestrival_killed_editor.EditsThenIsKilled";
+  const std::string variable = "NESTRIVAL_KILLED_DATABASE=" + database.string();
+  std::vector<char *> argv{const_cast<char *>(self.c_str()), const_cast<char *>(filter.c_str()), nullptr};
+  std::vector<char *> environment;
+  for (char **entry = environ; *entry; ++entry) environment.push_back(*entry);
+  environment.push_back(const_cast<char *>(variable.c_str()));
+  environment.push_back(nullptr);
+  pid_t child = 0;
+  ASSERT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, argv.data(), environment.data()), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+  EXPECT_FLOAT_EQ(fx::read_back(database, fx::tmax, 2001002).value, 33.0f);
+  EXPECT_FLOAT_EQ(fx::read_back(database, fx::tmin, 2001002).value, -2.5f);
+  EXPECT_EQ(fx::read_back(database, fx::tmin, 2001002).quality, 2);
+}
+
 TEST_F(Glimmerholt_test, TheBackupIsACopyOfTheFileBeforeTheFirstChange) {
   const std::string before = file_bytes(database);
   forms::Dialog_script dialogs;
@@ -290,6 +430,27 @@ TEST_F(Glimmerholt_test, ChartsHoldTheFocusedYearOfTheFixture) {
   EXPECT_FLOAT_EQ(float(left.point_y(1, 99)), fx::max_of(2002100) - 5.0f);
   ASSERT_TRUE(editor->chart_temperature_dewpt_ws.widget() != nullptr);
   ASSERT_TRUE(editor->render_png((screenshot_folder() / "editor_2002.png").string()));
+}
+
+// Maximum 10 and minimum -20 every day: the chart shows a red band from -20
+// to 10 (the black minimum area over the red maximum area, both from the
+// axis bottom), not red above 0 and black below it.
+TEST_F(Glimmerholt_test, TheTemperatureBandRunsFromTheMinimumToTheMaximumBelowZeroToo) {
+  const auto path = folder.path() / "negative.ZEB";
+  fx::write_raw_database(path, {{0x20, fx::tmax, 10.0f}, {0x20, fx::tmin, -20.0f}});
+  forms::Dialog_script dialogs;
+  Glimmerholt editor(Suite_programs{}, log);
+  ASSERT_TRUE(editor.open(path.string()));
+  ASSERT_TRUE(editor.render_png((screenshot_folder() / "band_below_zero.png").string()));
+  const forms::Color red = forms::rgb(255, 0, 0), black = forms::rgb(0, 0, 0);
+  const struct {
+    double temperature;
+    forms::Color expected;
+  } cases[] = {{8, red}, {0, red}, {-5, red}, {-17, red}, {-30, black}, {-45, black}, {15, black}, {40, black}};
+  for (const auto &point : cases)
+    for (const double day : {15.0, 183.0, 350.0})
+      EXPECT_EQ(editor.chart_temperature_dewpt_ws.color_at(day, point.temperature), point.expected)
+          << "day " << day << ", " << point.temperature << " °C";
 }
 
 TEST_F(Glimmerholt_test, AnalyzeStartsTheWeatherGeneratorAndOpensItsPages) {
@@ -428,6 +589,28 @@ TEST_F(Glimmerholt_test, FilesThatCannotBeEditedAreRefusedWithAMessageAndLeftAlo
 
 namespace Nestrival {
 namespace {
+
+// The killed editor of AnEditSurvivesTheEditorBeingKilled: two edits, then
+// the process ends at once, as a SIGKILL ends it (nothing is closed).
+TEST(Nestrival_killed_editor, EditsThenIsKilled) {
+  const char *path = std::getenv("NESTRIVAL_KILLED_DATABASE");
+  if (!path) GTEST_SKIP() << "only as a child of AnEditSurvivesTheEditorBeingKilled";
+  forms::ensure_application();
+  forms::Dialog_script dialogs;
+  std::ostringstream log;
+  Glimmerholt editor(Suite_programs{}, log);
+  ASSERT_TRUE(editor.open(path));
+  const auto column_of = [&](std::uint32_t variable) {
+    for (std::size_t i = 0; i < editor.document()->columns().size(); ++i)
+      if (editor.document()->columns()[i].variable_code == variable) return int(i) + 1;
+    return -1;
+  };
+  const int row = editor.day_row_of(2001002);
+  editor.grid_data.edit_cell(column_of(fixture::tmax), row, "33");
+  editor.combobox_quality.set_item_index(2);
+  editor.grid_data.edit_cell(column_of(fixture::tmin), row, "-2.5");
+  raise(SIGKILL);
+}
 
 // The database the executable shows under a virtual display: written afresh
 // by the library when ctest names it in NESTRIVAL_DISPLAY_DATABASE.

@@ -3,9 +3,13 @@
 // 2001 to 2003 with gaps and mixed qualities, and ways to read it back.
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
+#include "orvex/numeric/float16.h"
 #include "orvex/quality/quality.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/std_codes.h"
@@ -49,6 +53,43 @@ inline void write_station(const std::filesystem::path &path, bool with_geolocati
     file.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(location));
   }
   file.finish();
+}
+
+// A year of one daily value, as the format's description lays a data-set
+// record out (written byte by byte, not by the library): code 0x20 stores
+// 32-bit floats, code 0x30 16-bit ones.
+struct Raw_series {
+  std::uint16_t code;
+  std::uint32_t variable;
+  float value;
+  std::int16_t year = 2001;
+  std::uint32_t units = 0x0100;
+};
+
+inline void write_raw_database(const std::filesystem::path &path, const std::vector<Raw_series> &records) {
+  std::string bytes;
+  const auto put = [&bytes](std::uint64_t value, int size) {
+    for (int k = 0; k < size; ++k) bytes.push_back(char(value >> (8 * k) & 0xFF));
+  };
+  put(0x40, 2), put(2, 4), put(256, 2);  // beginning of file
+  for (const Raw_series &record : records) {
+    const bool half = (record.code >> 4 & 7) == 3;
+    const int days = (record.year % 4 == 0) ? 366 : 365;
+    put(record.code, 2);
+    put(std::uint64_t(2 + 2 + 4 + 4 + 4 + 1 + days * (half ? 2 : 4)), 4);
+    put(std::uint64_t(days), 2), put(std::uint64_t(record.year), 2), put(0x1900, 4), put(record.variable, 4);
+    put(record.units, 4), put(0, 1);  // one quality for all values: measured
+    for (int day = 0; day < days; ++day) {
+      if (half) {
+        put(ORVEX::float32_to_float16(record.value), 2);
+      } else {
+        std::uint32_t bits;
+        std::memcpy(&bits, &record.value, 4);
+        put(bits, 4);
+      }
+    }
+  }
+  std::ofstream(path, std::ios::binary) << bytes;
 }
 
 struct Stored {
