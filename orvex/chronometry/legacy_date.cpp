@@ -191,6 +191,19 @@ bool Date::set_relative(bool relative) {
 bool Date::leap_year(int16_t year) { return ::ORVEX::date_leap_year(year); }
 uint16_t Date::days_in_year(int16_t year) { return ::ORVEX::date_days_in_year(year); }
 
+bool Date::leap_year(int16_t year, const Temporal_rules &build) {
+  if (build.julian_before_1582 && year < 1582 && year > -1582) return std::abs(static_cast<int>(year)) % 4 == 0;
+  return ::ORVEX::date_leap_year(year);
+}
+
+uint16_t Date::days_in_year(int16_t year, const Temporal_rules &build) { return leap_year(year, build) ? 366 : 365; }
+
+uint8_t Date::days_in_month(int16_t year, uint8_t month, const Temporal_rules &build) {
+  const uint8_t gregorian_days = ::ORVEX::date_days_in_month(year, month);
+  if (month != 2) return gregorian_days;
+  return leap_year(year, build) ? 29 : 28;
+}
+
 uint16_t Date::get_DOY() const { return static_cast<uint16_t>(std::abs(number % 1000)); }
 
 double Date::set_datetime64(double value) {
@@ -213,7 +226,7 @@ double Date::set_YMD(int16_t year, uint8_t month, uint8_t day) {
   int16_t y = year;
   for (uint32_t m = 1; m < month; ++m) {
     const uint8_t in_year = static_cast<uint8_t>((m - 1) % 12 + 1);
-    day_of_year += ::ORVEX::date_days_in_month(y, in_year);
+    day_of_year += days_in_month(y, in_year, *rules);
     if (in_year == 12) ++y;  // months past December run on into the next year
   }
   // The day-of-year field holds at most 999.
@@ -225,8 +238,8 @@ void Date::gregorian(int16_t &year, uint8_t &month, uint8_t &day) const {
   const uint16_t J = get_DOY();
   uint16_t sum = 0;
   month = 1;
-  while (month < 12 && sum + ::ORVEX::date_days_in_month(year, month) < J) {
-    sum = static_cast<uint16_t>(sum + ::ORVEX::date_days_in_month(year, month));
+  while (month < 12 && sum + days_in_month(year, month, *rules) < J) {
+    sum = static_cast<uint16_t>(sum + days_in_month(year, month, *rules));
     ++month;
   }
   const int remaining = J - sum;
@@ -247,12 +260,12 @@ uint8_t Date::get_DOM() const {
   return d;
 }
 
-uint8_t Date::days_in_month() const { return ::ORVEX::date_days_in_month(get_year(), get_month()); }
+uint8_t Date::days_in_month() const { return days_in_month(get_year(), get_month(), *rules); }
 
 double Date::inc() {
   const int32_t next = number + 1;
   const int16_t year = get_year();
-  const int length = year == 0 ? 365 : days_in_year(year);
+  const int length = year == 0 ? 365 : days_in_year(year, *rules);
   if (std::abs(next % 1000) > length) return set_YD(static_cast<int16_t>(year + 1), 1);
   number = next;
   return number;
@@ -261,7 +274,7 @@ double Date::inc() {
 double Date::dec() {
   if (get_DOY() == 1) {
     const auto previous = static_cast<int16_t>(get_year() - 1);
-    return set_YD(previous, days_in_year(previous));
+    return set_YD(previous, days_in_year(previous, *rules));
   }
   return set_date32(number - 1);
 }
@@ -282,7 +295,7 @@ double Date::dec_day(int32_t days) {
     } else {
       days -= J;
       --year;
-      J = days_in_year(year);
+      J = days_in_year(year, *rules);
     }
   }
   return set_YD(year, static_cast<uint16_t>(J));
@@ -312,8 +325,8 @@ int32_t Date::days_between(const Date &other, bool inclusive) const {
   if (Ye == Yl) {
     days = Jl - Je;
   } else {
-    days = days_in_year(Ye) - Je + Jl;
-    for (int32_t y = Ye + 1; y < Yl; ++y) days += days_in_year(static_cast<int16_t>(y));
+    days = days_in_year(Ye, *rules) - Je + Jl;
+    for (int32_t y = Ye + 1; y < Yl; ++y) days += days_in_year(static_cast<int16_t>(y), *rules);
   }
   if (days < 0) days = 0;
   return days + (inclusive ? 1 : 0);

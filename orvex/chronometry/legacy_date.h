@@ -93,10 +93,16 @@ public:
   // Month and day of month of the day of year; a day past the year's length
   // stays in December (day 32 and on) instead of leaving the month table.
   void gregorian(int16_t &year, uint8_t &month, uint8_t &day) const;
+  // The Gregorian rule for every year.
   static bool leap_year(int16_t year);
-  bool leap_year() const { return leap_year(get_year()); }
   static uint16_t days_in_year(int16_t year);
-  uint16_t days_in_year() const { return days_in_year(get_year()); }
+  // The rule of a build (the Julian rule before 1582 when the rules say so).
+  static bool leap_year(int16_t year, const Temporal_rules &rules);
+  static uint16_t days_in_year(int16_t year, const Temporal_rules &rules);
+  static uint8_t days_in_month(int16_t year, uint8_t month, const Temporal_rules &rules);
+  // By the date's own rules.
+  bool leap_year() const { return leap_year(get_year(), *rules); }
+  uint16_t days_in_year() const { return days_in_year(get_year(), *rules); }
   uint8_t days_in_month() const;
   bool is_last_DOY() const { return get_DOY() == days_in_year(); }
   bool is_last_DOM() const { return get_DOM() == days_in_month(); }

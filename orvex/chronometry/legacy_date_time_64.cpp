@@ -9,7 +9,11 @@ namespace legacy::ORVEX {
 Date_time_64::Date_time_64(double value, const Temporal_rules &rules)
     : date_format(Date_format::default_ordering, Date_format::default_styles, '/', false, rules),
       value(value),
-      rules(&rules) {}
+      rules(&rules) {
+  time_format.set_rules(rules);
+}
+
+Date_time_64::Date_time_64(const Temporal_rules &rules) : Date_time_64(0.0, rules) { set_now(); }
 
 Date_time_64::Date_time_64(int32_t date_number, uint32_t seconds_after_midnight)
     : Date_time_64(static_cast<double>(date_number)) {
@@ -21,6 +25,7 @@ Date_time_64::Date_time_64(const Date_time_64 &other)
       date_format(Date_format::default_ordering, Date_format::default_styles, '/', false, *other.rules),
       value(other.value),
       rules(other.rules) {
+  time_format.set_rules(*rules);
   if (rules->copy_keeps_formats) {
     date_format = other.date_format;
     time_format = other.time_format;
@@ -185,8 +190,11 @@ std::string &Date_time_64::append_to_string(std::string &buffer) const {
   return buffer;
 }
 
-int32_t Date_time_64::days_between(const Date_time_64 &other, bool inclusive) const {
-  return Date(get_date32()).days_between(Date(other.get_date32()), inclusive);
+int32_t Date_time_64::days_between(const Date_time &other, bool inclusive) const {
+  const auto date_of = [this](int32_t number) {
+    return Date(number, Date_format::default_ordering, Date_format::default_styles, '/', false, *rules);
+  };
+  return date_of(get_date32()).days_between(date_of(other.get_date32()), inclusive);
 }
 
 }  // namespace legacy::ORVEX

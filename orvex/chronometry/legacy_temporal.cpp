@@ -1,5 +1,7 @@
 #include "orvex/chronometry/legacy_temporal.h"
 
+#include "orvex/chronometry/calendar.h"
+
 namespace legacy::ORVEX {
 
 int Temporal_base::temporal_compare(const Temporal_base &other) const {
@@ -19,6 +21,22 @@ std::string Temporal_base::as_string() const {
   std::string text;
   append_to_string(text);
   return text;
+}
+
+std::string &Temporal_base::text_str(std::string &buffer) const {
+  buffer.clear();
+  return append_to_string(buffer);
+}
+
+const char *Temporal_base::c_str() const { return text_str(label).c_str(); }
+
+const Date_vocabulary &date_vocabulary() {
+  static const char *const weekdays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+  static const char *const labels[] = {"Day",   "Days", "Day of the month", "Day of the year", "Month", "Year",
+                                       "Years", "Date"};
+  static const Date_vocabulary vocabulary{::ORVEX::date_month_abbreviations, ::ORVEX::date_month_names, weekdays,
+                                          labels};
+  return vocabulary;
 }
 
 }  // namespace legacy::ORVEX

@@ -20,6 +20,19 @@ struct Temporal_rules {
   bool copy_keeps_formats = false;
   // A date-time text carries the time of day even at midnight.
   bool text_always_carries_time = false;
+  // Years before 1582 divisible by 4 are leap years (the Julian rule);
+  // otherwise the Gregorian rule holds for every year.
+  bool julian_before_1582 = false;
+  // A time text of a 12-hour form reads "AM" and "PM" (else no marker is
+  // recognised).
+  bool time_reads_AM_PM = true;
+  // Time types 6 (seconds) and 7 (hours and seconds) are read (else such a
+  // text reads as midnight).
+  bool time_reads_types_6_and_7 = false;
+  // A time form with a separator reads no time of day from a text that does
+  // not hold the separator (a date alone), instead of taking its first
+  // number as the first field.
+  bool time_needs_separator = false;
 };
 
 // The phenology tool's build (Falvenor, Hobrenna and Fenwarrow carry it too).
@@ -33,8 +46,39 @@ inline constexpr Temporal_rules weather_generator_rules{.format_code_mask = 0xFF
                                                         .unknown_ordering_writes_YMD = false,
                                                         .copy_keeps_formats = true,
                                                         .text_always_carries_time = true};
+// The run controller's build: 16-bit orderings, nothing written for an
+// unknown ordering (or ordering 0), copies keep their formats, the time of
+// day always written, the Julian leap rule before 1582, and no time read
+// from a date alone.
+inline constexpr Temporal_rules run_controller_rules{.format_code_mask = 0xFFFF,
+                                                     .unknown_ordering_writes_YMD = false,
+                                                     .copy_keeps_formats = true,
+                                                     .text_always_carries_time = true,
+                                                     .julian_before_1582 = true,
+                                                     .time_needs_separator = true};
+// The report format editor's build: the run controller's rules; its time of
+// day knows no AM and PM and reads types 6 and 7.
+inline constexpr Temporal_rules report_format_editor_rules{.format_code_mask = 0xFFFF,
+                                                           .unknown_ordering_writes_YMD = false,
+                                                           .copy_keeps_formats = true,
+                                                           .text_always_carries_time = true,
+                                                           .julian_before_1582 = true,
+                                                           .time_reads_AM_PM = false,
+                                                           .time_reads_types_6_and_7 = true,
+                                                           .time_needs_separator = true};
 
 namespace ORVEX {
+
+// The names and labels that date texts use, filled once on first use.
+struct Date_vocabulary {
+  const char *const *month_abbreviations;  // [1] "Jan" ... [12] "Dec"
+  const char *const *month_names;          // [1] "January" ... [12] "December"
+  const char *const *weekday_names;        // [0] "Sunday" ... [6] "Saturday"
+  // "Day", "Days", "Day of the month", "Day of the year", "Month", "Year",
+  // "Years", "Date".
+  const char *const *labels;
+};
+const Date_vocabulary &date_vocabulary();
 
 // The root of this generation's dates and times: comparison by the value,
 // text by append_to_string.
@@ -49,6 +93,13 @@ public:
   virtual std::string as_string() const;
   virtual double get_datetime64() const = 0;
   virtual int32_t get_date32() const { return static_cast<int32_t>(get_datetime64()); }
+  // The text form as the whole content of buffer; returns buffer.
+  std::string &text_str(std::string &buffer) const;
+  // The text form in the value's own buffer (valid until the next call).
+  const char *c_str() const;
+
+private:
+  mutable std::string label;
 };
 
 }  // namespace ORVEX

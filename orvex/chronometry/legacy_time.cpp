@@ -100,10 +100,20 @@ double Time::set_c_str(const char *text) {
     return get_datetime64();
   }
   if (type > 10) return get_datetime64();
+  const bool seconds_types = type == 6 || type == 7;
+  if (seconds_types && !rules->time_reads_types_6_and_7) {
+    seconds = 0;
+    return get_datetime64();
+  }
   const std::string_view whole(text);
   // Reading starts at the blank nearest before the first separator, so that
   // the time of a date-time text is found.
   std::size_t found = separator ? whole.find(separator) : std::string_view::npos;
+  const bool two_fields = type == 1 || type == 2 || type == 3 || type == 7;
+  if (found == std::string_view::npos && separator && two_fields && rules->time_needs_separator) {
+    seconds = 0;
+    return get_datetime64();
+  }
   if (found == std::string_view::npos) found = whole.size();
   std::size_t start = 0;
   for (std::size_t i = found; i-- > 1;) {
@@ -114,7 +124,7 @@ double Time::set_c_str(const char *text) {
   }
   const std::string_view rest = whole.substr(start);
   bool afternoon = false, morning = false;
-  if (hour_style & 0x03) {
+  if ((hour_style & 0x03) && rules->time_reads_AM_PM) {
     afternoon = rest.find("PM") != std::string_view::npos || rest.find("pm") != std::string_view::npos;
     morning = rest.find("AM") != std::string_view::npos || rest.find("am") != std::string_view::npos;
   }
@@ -134,9 +144,9 @@ double Time::set_c_str(const char *text) {
   const std::size_t width = separator ? 0 : 2;
   const std::string sep = separator ? std::string(1, separator) : std::string();
   int32_t hours = 0, minutes = 0, secs = 0;
-  const bool with_hours = type == 1 || type == 2 || type == 4;
+  const bool with_hours = type == 1 || type == 2 || type == 4 || type == 7;
   const bool with_minutes = type == 1 || type == 2 || type == 3 || type == 5;
-  const bool with_seconds = type == 1 || type == 3;
+  const bool with_seconds = type == 1 || type == 3 || type == 6 || type == 7;
   bool going = true;
   if (with_hours) going = scanner.read_int(width, hours) && (type == 4 || scanner.match(sep));
   if (going && with_minutes) going = scanner.read_int(width, minutes) && (!with_seconds || scanner.match(sep));

@@ -22,10 +22,16 @@ public:
   virtual bool set_format_string(const char *pattern);
   bool set_format_string(const std::string &pattern) { return set_format_string(pattern.c_str()); }
   void set_format(const Time_format &other) { *this = other; }
+  // The build whose reading rules the format follows.
+  void set_rules(const Temporal_rules &build_rules) { rules = &build_rules; }
+  const Temporal_rules &get_rules() const { return *rules; }
 
   uint8_t type;
   uint8_t hour_style;
   char separator;
+
+protected:
+  const Temporal_rules *rules = &phenology_rules;  // static data, never null
 };
 
 class Time : public Time_format, public virtual Temporal_base {

@@ -8,6 +8,7 @@
 
 #include "orvex/string/ascii.h"
 #include "orvex/string/string_conversion.h"
+#include "orvex/units/smart_units_component.h"
 #include "orvex/units/units_identify.h"
 
 namespace console::ORVEX {
@@ -43,6 +44,13 @@ constexpr std::array<Special_units_label, 14> weather_generator_special_labels =
   std::array<Special_units_label, 14> rows{};
   std::copy_n(special_labels.begin(), rows.size(), rows.begin());
   rows[11] = {"mbar", 0x5802};
+  return rows;
+}();
+
+// The older library generation's: the first thirteen, "mbar" as above.
+constexpr std::array<Special_units_label, 13> older_generation_special_labels = [] {
+  std::array<Special_units_label, 13> rows{};
+  std::copy_n(weather_generator_special_labels.begin(), rows.size(), rows.begin());
   return rows;
 }();
 
@@ -98,3 +106,29 @@ namespace weather_generator::ORVEX {
 }
 
 }  // namespace weather_generator::ORVEX
+
+namespace legacy::ORVEX {
+
+::ORVEX::Units_code units_code_from_label(std::string_view label) {
+  return console::ORVEX::units_code_from_label(label, console::ORVEX::older_generation_special_labels);
+}
+
+bool compose_standard_description(::ORVEX::Units_code code, std::string &description, std::string &abbreviation) {
+  description.clear();
+  abbreviation.clear();
+  const auto compose = [&](Smart_units_component component) {
+    if (!component.is_standard()) return false;
+    std::string listed_description, listed_abbreviation;
+    const bool listed = component.compose_common_description(listed_description, listed_abbreviation);
+    const std::size_t start = description.size() + (component.is_denominator() ? 5 : 0);
+    component.compose_standard_description(description, abbreviation);
+    // This generation names the exponent 4 "10^4?" (the newest "10^4").
+    if (!listed && component.get_metric_exponent() == 4) description.insert(start + 4, "?");
+    return true;
+  };
+  bool described = compose(Smart_units_component(static_cast<uint16_t>(code & 0xFFFF)));
+  if ((code >> 16) != 0) described = compose(Smart_units_component(static_cast<uint16_t>(code >> 16))) && described;
+  return described;
+}
+
+}  // namespace legacy::ORVEX

@@ -6,6 +6,7 @@
 // table of special labels.
 
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -32,3 +33,19 @@ namespace weather_generator::ORVEX {
 ::ORVEX::Units_code units_code_from_label(std::string_view label);
 
 }  // namespace weather_generator::ORVEX
+
+namespace legacy::ORVEX {
+
+// The older library generation's reading (the report format editor's build):
+// the console reader with its thirteen special labels ("mbar" 0x5802; no
+// "\xB0Cd", "t", "cfs" or "m\xC2\xB2").
+::ORVEX::Units_code units_code_from_label(std::string_view label);
+
+// The description and abbreviation of a code's components (the first, then
+// the second when it is not 0), as this generation composes them: a listed
+// whole unit by its row, else a metric prefix (the exponent 4 named
+// "10^4?") and the measure. Both texts are emptied first; true when the
+// code could be described (a customary component cannot).
+bool compose_standard_description(::ORVEX::Units_code code, std::string &description, std::string &abbreviation);
+
+}  // namespace legacy::ORVEX

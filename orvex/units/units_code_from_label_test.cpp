@@ -97,3 +97,60 @@ TEST(units_code_from_label, TheWeatherGeneratorBuildReadsLabelsWithTheOlderSpeci
 }
 
 }  // namespace
+
+namespace {
+
+TEST(units_code_from_label, TheOlderGenerationReadsThirteenSpecialLabels) {
+  using legacy::ORVEX::units_code_from_label;
+  const uint32_t kg = U_identify_units_subcode("kg");
+  const uint32_t ha = U_identify_units_subcode("ha");
+  struct Case {
+    std::string label;
+    uint32_t code;
+  };
+  const Case cases[] = {
+      {"kg/ha", ((ha | 0x80u) << 16) | kg},
+      {"kg\xF7ha", ((ha | 0x80u) << 16) | kg},
+      {"kg*ha", (ha << 16) | kg},
+      // Not split at a blank: the whole text goes to the simple reader.
+      {"kg m-2", U_identify_units_subcode("kg m-2") & 0xFFFFu},
+      {"mbar", 0x00005802},
+      {"kph", 0x18802003},
+      {"knot", 0x1880A00C},
+      {"Langley", 0x28C2CC00},
+      {"Whr/m\xB2", 0x28804D00},
+      {"YYYY-MM-DD", 4097},
+      {"HH:MM", 4096},
+      {"7C02", 0x7C02},
+      {"", 0},
+  };
+  for (const Case &c : cases) EXPECT_EQ(units_code_from_label(c.label), c.code) << c.label;
+  // The newest specials beyond the thirteen are not special here.
+  EXPECT_NE(units_code_from_label("cfs"), 0x1680B005u);
+  EXPECT_NE(units_code_from_label("\xB0"
+                                  "Cd"),
+            0x19000100u);
+}
+
+TEST(units_code_from_label, TheOlderGenerationNamesTheExponentFourWithAQuestionMark) {
+  struct Case {
+    uint32_t code;
+    std::string description, abbreviation;
+    bool described;
+  };
+  const Case cases[] = {
+      {0x00002004, "10^4?meter (linear)", "?m", true},
+      {0x00002003, "kilometer (linear)", "km", true},
+      {0x20842003, "kilometer (linear) per 10^4?meter (linear)", "km/?m", true},
+      {0x00008100, "", "", false},
+  };
+  for (const Case &c : cases) {
+    std::string description = "old", abbreviation = "old";
+    EXPECT_EQ(legacy::ORVEX::compose_standard_description(c.code, description, abbreviation), c.described)
+        << std::hex << c.code;
+    EXPECT_EQ(description, c.description) << std::hex << c.code;
+    EXPECT_EQ(abbreviation, c.abbreviation) << std::hex << c.code;
+  }
+}
+
+}  // namespace
