@@ -20,11 +20,15 @@ struct Special_prefix {
     home,                 // $HOME, or the root folder when it is not set
     context,              // the nearest folder from the reference upward holding the anchor
     environment_refused,  // reported as not supported
+    environment_path,     // "$NAME:": the folders listed in the variable NAME, each with its ancestors
   };
   wchar_t first = 0;
   wchar_t last = 0;
   std::wstring middle;  // empty: any middle
   Kind kind = Kind::home;
+  // Context kind: when the upward search finds nothing, the folders listed in
+  // this variable (and their ancestors) are searched; empty: none.
+  std::wstring fallback_variable;
 };
 
 using Special_prefix_table = std::vector<Special_prefix>;
@@ -32,6 +36,12 @@ using Special_prefix_table = std::vector<Special_prefix>;
 // The scenario generator's table: "~~" (any "~...~", a lone "~" too) the
 // home folder, "~CONTEXT:" the context folder, "$...:" refused.
 const Special_prefix_table &generator_special_prefixes();
+
+// The project wizard's table: "~~" (a lone "~" too) the home folder,
+// "~CONTEXT:" the context folder, else the folders of the variable CONTEXT,
+// and "$NAME:" the folders listed in the variable NAME. Only '~' and '$'
+// begin a prefix; a '$' form without its closing ':' resolves nothing.
+const Special_prefix_table &wizard_special_prefixes();
 
 // Whether the name's text begins with a character that starts a prefix of the table.
 bool has_special_prefix(const std::wstring &name, const Special_prefix_table &table);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "orvex/OS/file_system_engine.h"
+#include "orvex/application/profile_strings.h"
 #include "platform/os/file_system.h"
 
 namespace ORVEX::OS_FS {
@@ -24,26 +25,6 @@ std::string narrow(const std::wstring &text) {
   std::string result;
   for (wchar_t c : text) result += static_cast<char>(c & 0xFF);
   return result;
-}
-
-// Sets key=value in the section of a profile text, adding what is missing.
-void set_profile_string(std::vector<std::string> &lines, const std::string &section, const std::string &key,
-                        const std::string &value) {
-  const std::string header = "[" + section + "]";
-  std::size_t i = 0;
-  while (i < lines.size() && lines[i] != header) ++i;
-  if (i == lines.size()) {
-    lines.push_back(header);
-    lines.push_back(key + "=" + value);
-    return;
-  }
-  std::size_t j = i + 1;
-  for (; j < lines.size() && !(lines[j].size() > 1 && lines[j][0] == '['); ++j)
-    if (lines[j].compare(0, key.size() + 1, key + "=") == 0) {
-      lines[j] = key + "=" + value;
-      return;
-    }
-  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(j), key + "=" + value);
 }
 
 }  // namespace
@@ -99,21 +80,8 @@ bool Parameters_directory::set_folder_icon() const {
       !ORVEX::OS::file_system_engine->exists(Directory_entry_name_concrete(icon_file, ORVEX::OS::entry_type_file)))
     return false;
   const Directory_entry_name_concrete desktop_ini(*this, std::wstring(L"desktop.ini"), ORVEX::OS::entry_type_file);
-  const std::string path = platform::os::native_path(desktop_ini.c_str());
-  std::vector<std::string> lines;
-  {
-    std::ifstream in(path, std::ios::binary);
-    for (std::string line; std::getline(in, line);) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines.push_back(line);
-    }
-  }
-  set_profile_string(lines, ".ShellClassInfo", "IconFile", narrow(icon_file));
-  set_profile_string(lines, ".ShellClassInfo", "IconIndex", std::to_string(icon_index));
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  for (const std::string &line : lines) out << line << "\r\n";
-  out.flush();
-  return static_cast<bool>(out);
+  return write_profile_string(desktop_ini.c_str(), ".ShellClassInfo", "IconFile", narrow(icon_file)) &&
+         write_profile_string(desktop_ini.c_str(), ".ShellClassInfo", "IconIndex", std::to_string(icon_index));
 }
 
 // ---- Application_data_directory -------------------------------------------

@@ -48,10 +48,29 @@ const Directory_entry_name &Suite_directory::common() const {
   return *common_directory;
 }
 
+const Directory_entry_name &Suite_directory::icons() const {
+  if (!icons_directory)
+    icons_directory =
+        std::make_unique<Directory_entry_name_concrete>(*this, icons_folder_name, ORVEX::OS::entry_type_directory);
+  return *icons_directory;
+}
+
+const Directory_entry_name &Suite_directory::Panterre_executable() const {
+  if (!Panterre) {
+    const Directory_entry_name_concrete installation(*this, std::wstring(L"installation"),
+                                                     ORVEX::OS::entry_type_directory);
+    Panterre = std::make_unique<Directory_entry_name_concrete>(installation, std::wstring(L"Panterre"),
+                                                               std::wstring(L"exe"), ORVEX::OS::entry_type_file);
+  }
+  return *Panterre;
+}
+
 bool Suite_directory::is_valid() const { return true; }
 
 void Suite_directory::reset() {
   common_directory.reset();
+  icons_directory.reset();
+  Panterre.reset();
   ORVEX::OS::File_system_logical::Directory::reset();
 }
 

@@ -24,6 +24,11 @@ public:
 
   // The folder "common" in the root, built on first request and kept.
   virtual const ORVEX::OS::Directory_entry_name &common() const;
+  // The icons folder (the icons folder name in the root) and the suite's
+  // installer and updater, "installation/Panterre.exe": each made on the
+  // first request and kept until reset; nothing is read from disk.
+  const ORVEX::OS::Directory_entry_name &icons() const;
+  const ORVEX::OS::Directory_entry_name &Panterre_executable() const;
   bool is_valid() const override;
   void reset() override;
 
@@ -49,6 +54,8 @@ protected:
   std::wstring manual_folder_name;
   std::wstring icons_folder_name;
   mutable std::unique_ptr<ORVEX::OS::Directory_entry_name> common_directory;
+  mutable std::unique_ptr<ORVEX::OS::Directory_entry_name> icons_directory;
+  mutable std::unique_ptr<ORVEX::OS::Directory_entry_name> Panterre;
 };
 
 // Whether a program file exists: "X.exe" itself, or the executable "X" that

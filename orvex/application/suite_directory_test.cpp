@@ -265,3 +265,40 @@ TEST_F(Suite_layout, ApplicationDataDirectoryLiesInTheUserDataFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Suite_Directory, NamesTheWizardsFoldersAndProgramsWithoutTouchingTheDisk) {
+  VD::Suite_Directory suite(Directory_entry_name_concrete("/opt/VD_Suite_4", entry_type_directory));
+  EXPECT_EQ(text(suite.icons()), "/opt/VD_Suite_4/Icons");
+  EXPECT_TRUE(suite.icons().is_directory());
+  EXPECT_EQ(text(suite.Panterre_executable()), "/opt/VD_Suite_4/installation/Panterre.exe");
+  EXPECT_TRUE(suite.Panterre_executable().is_file());
+  EXPECT_EQ(text(suite.ZEB().compare_executable()), "/opt/VD_Suite_4/ZEB/compare.exe");
+  EXPECT_EQ(text(suite.Verdano().Yastrovan_executable()), "/opt/VD_Suite_4/Verdano/Yastrovan.exe");
+  EXPECT_EQ(text(suite.Verdano().Verdano_executable()), "/opt/VD_Suite_4/Verdano/Verdano_4.exe");
+  ORVEX::OS_FS::Program_directory &explorer = suite.VD_explorer_program_directory();
+  EXPECT_EQ(text(explorer), "/opt/VD_Suite_4");
+  EXPECT_FALSE(explorer.is_kept());
+
+  // Each accessor keeps its object until reset.
+  const auto *icons = &suite.icons();
+  const auto *updater = &suite.Panterre_executable();
+  const auto *compare = &suite.ZEB().compare_executable();
+  EXPECT_EQ(&suite.icons(), icons);
+  EXPECT_EQ(&suite.Panterre_executable(), updater);
+  EXPECT_EQ(&suite.ZEB().compare_executable(), compare);
+  EXPECT_EQ(&suite.VD_explorer_program_directory(), &explorer);
+  suite.reset();
+  EXPECT_EQ(text(suite.icons()), "/opt/VD_Suite_4/Icons");
+  EXPECT_EQ(text(suite.Panterre_executable()), "/opt/VD_Suite_4/installation/Panterre.exe");
+  EXPECT_EQ(text(suite.ZEB().compare_executable()), "/opt/VD_Suite_4/ZEB/compare.exe");
+  EXPECT_FALSE(std::filesystem::exists("/opt/VD_Suite_4"));
+
+  // Another icons folder name is answered as given.
+  ORVEX::OS_FS::Suite_directory other(Directory_entry_name_concrete("/opt/S", entry_type_directory), L"Docs", L"Man",
+                                      L"Pictures");
+  EXPECT_EQ(text(other.icons()), "/opt/S/Pictures");
+}
+
+}  // namespace

@@ -108,6 +108,17 @@ const Directory_entry_name &Suite_Directory::VD_explorer_executable() const {
   return *explorer;
 }
 
+ORVEX::OS_FS::Program_directory &Suite_Directory::VD_explorer_program_directory() const {
+  if (!explorer_program_directory) {
+    const Directory_entry_name *folder = VD_explorer_executable().get_parent_directory();
+    explorer_program_directory = std::make_unique<ORVEX::OS_FS::Program_directory>(
+        Directory_entry_name_concrete(folder ? *folder : static_cast<const Directory_entry_name &>(*this),
+                                      ORVEX::OS::Components(255)),
+        false);
+  }
+  return *explorer_program_directory;
+}
+
 bool Suite_Directory::is_valid() const {
   if (ORVEX::OS::file_system_engine->exists(Nimbrel())) return true;
   return ORVEX::OS::file_system_engine->exists(Verdano());
@@ -131,6 +142,7 @@ void Suite_Directory::reset() {
   verdano_directory.reset();
   zeb_directory.reset();
   nimbrel_directory.reset();
+  explorer_program_directory.reset();
   explorer.reset();
 }
 

@@ -113,6 +113,9 @@ public:
   ::ZEB::Application_directory &ZEB();
   // root/"VD_explorer.exe".
   const ORVEX::OS::Directory_entry_name &VD_explorer_executable() const;
+  // The suite explorer's program directory (the folder of its executable),
+  // made on the first call and kept until reset.
+  ORVEX::OS_FS::Program_directory &VD_explorer_program_directory() const;
 
   // A suite installation: its weather generator's or its model's folder exists.
   bool is_valid() const override;
@@ -126,6 +129,7 @@ private:
   std::unique_ptr<::ZEB::Application_directory> zeb_directory;
   mutable std::unique_ptr<Nimbrel_Directory> nimbrel_directory;
   mutable std::unique_ptr<ORVEX::OS::Directory_entry_name> explorer;
+  mutable std::unique_ptr<ORVEX::OS_FS::Program_directory> explorer_program_directory;
 };
 
 // The start-up search of the running program (from its executable's path),

@@ -18,11 +18,15 @@ public:
   // The condense tool, "condense.exe" in this folder; made on the first call
   // and kept until reset. Owned by this directory.
   const ORVEX::OS::Directory_entry_name &condense_executable() const;
+  // The database comparison program, "compare.exe" in this folder (as the
+  // condense tool).
+  const ORVEX::OS::Directory_entry_name &compare_executable() const;
   // Releases the cached names.
   void reset() override;
 
 private:
   mutable std::unique_ptr<ORVEX::OS::Directory_entry_name> condense;
+  mutable std::unique_ptr<ORVEX::OS::Directory_entry_name> compare;
 };
 
 }  // namespace ZEB

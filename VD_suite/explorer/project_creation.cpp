@@ -1,0 +1,43 @@
+#include "VD_suite/explorer/project_creation.h"
+
+#include "VD_suite/explorer/vd_explorer_engine.h"
+#include "platform/os/file_system.h"
+
+namespace VD_suite {
+
+std::string project_folder_path(const std::string &projects_folder, const std::string &name) {
+  std::string folder = platform::os::native_path(projects_folder);
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder + "/" + name;
+}
+
+std::optional<Creation_message> create_project(const std::string &projects_folder, const std::string &name,
+                                               const std::string &template_folder) {
+  const std::string unable = "Unable to create project";
+  if (name.empty()) return Creation_message{"Project name required", "A name must be entered to create a project."};
+  if (!is_plain_name(name))
+    return Creation_message{"Project name required",
+                            "The project name \"" + name +
+                                "\" is not a folder name: enter one name without \"/\" or \"\\\", other than \".\" "
+                                "and \"..\"."};
+  const std::string source =
+      platform::os::native_path(template_folder.empty() ? skeleton_project_template : template_folder);
+  if (platform::os::entry_type(source) != 4)
+    return Creation_message{unable, "The project template " + source + " does not exist."};
+  const std::string target = project_folder_path(projects_folder, name);
+  if (platform::os::exists(target) || platform::os::is_symbolic_link(target))
+    return Creation_message{unable, "A project with this name already exists in the target directory."};
+  if (!platform::os::make_directory(target)) {
+    const std::string cause = platform::os::last_failure().text;
+    return Creation_message{unable, "The project folder " + target + " cannot be made: " + cause + "."};
+  }
+  if (!platform::os::copy_tree(source, target, false)) {
+    const std::string cause = platform::os::last_failure().text;
+    platform::os::remove_tree(target);
+    return Creation_message{unable,
+                            "The project template " + source + " cannot be copied to " + target + ": " + cause + "."};
+  }
+  return std::nullopt;
+}
+
+}  // namespace VD_suite

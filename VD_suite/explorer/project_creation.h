@@ -1,0 +1,32 @@
+#pragma once
+// Making a project: a copy of a template project folder under a new name in
+// the projects folder.
+
+#include <optional>
+#include <string>
+
+namespace VD_suite {
+
+// The default template (the empty project structure), the example project
+// and the default projects folder.
+inline constexpr const char *skeleton_project_template = "C:\\Simulation\\Projects\\skeleton";
+inline constexpr const char *example_project_template = "C:\\Simulation\\Projects\\example";
+inline constexpr const char *default_projects_folder = "C:\\Simulation\\Projects";
+
+struct Creation_message {
+  std::string caption;
+  std::string text;
+};
+
+// The full path of <projects folder>/<name>.
+std::string project_folder_path(const std::string &projects_folder, const std::string &name);
+
+// Copies the template folder (the skeleton when empty) with all it holds as
+// <projects folder>/<name>. Refused, with the message to show, for an empty
+// name or one that is not one plain name, a missing template and an
+// existing target; a copy that fails is removed again, and its message says
+// which folder and why. None when the project was made.
+std::optional<Creation_message> create_project(const std::string &projects_folder, const std::string &name,
+                                               const std::string &template_folder);
+
+}  // namespace VD_suite

@@ -1,0 +1,64 @@
+#include "orvex/application/invocation.h"
+
+#include <memory>
+
+#include "orvex/OS/directory_entry_name.h"
+#include "orvex/OS/path_component_list.h"
+#include "orvex/container/container.h"
+#include "platform/os/file_system.h"
+#include "platform/os/process.h"
+
+namespace ORVEX {
+namespace {
+
+std::wstring quoted(const OS::Directory_entry_name &name) { return L"\"" + std::wstring(name.w_str()) + L"\""; }
+
+// The arguments of an options text, split as the rest of a command line.
+std::vector<std::string> arguments_of(const std::wstring &options) {
+  std::vector<std::string> arguments = platform::os::split_command_line("x " + OS::narrowed(options));
+  if (!arguments.empty()) arguments.erase(arguments.begin());
+  return arguments;
+}
+
+}  // namespace
+
+Invocation::Invocation()
+    : start([](const std::vector<std::string> &argv) { return platform::os::start_process(argv); }),
+      wait_for([](const std::vector<std::string> &argv) { return platform::os::run_process(argv); }) {}
+
+Invocation::~Invocation() = default;
+
+bool Invocation::invoke(const OS::Directory_entry_name &program, const OS::Directory_entry_name *target,
+                        const std::wstring &options, bool wait, bool) {
+  command_line = quoted(program) + L" ";
+  if (target) command_line += quoted(*target) + L" ";
+  command_line += options;
+
+  std::vector<std::string> argv{program.c_str()};
+  if (target) argv.push_back(platform::os::native_path(target->c_str()));
+  for (std::string &argument : arguments_of(options)) argv.push_back(std::move(argument));
+  const bool started = wait ? (wait_for && wait_for(argv).has_value()) : (start && start(argv));
+  failed_program = started ? std::string() : std::string(program.c_str());
+  history.add_wstring(command_line);
+  return started;
+}
+
+std::uint32_t Invocation::invoke_for_each(const OS::Directory_entry_name &program, const Container &list,
+                                          const std::wstring &options, bool batch) {
+  const std::uint32_t count = list.count();
+  std::uint32_t runs = 0;
+  auto it = list.iterator();
+  for (Item *item = it->first(); item; item = it->next()) {
+    const auto *entry = dynamic_cast<const OS::Directory_entry_name *>(item);
+    if (!entry) continue;
+    if (batch) {
+      command_line = quoted(program) + L" " + options + L" " + quoted(*entry);
+      queue.add_wstring(command_line);
+    } else if (invoke_on(program, *entry, options, count > 1, true)) {
+      ++runs;
+    }
+  }
+  return batch ? count : runs;
+}
+
+}  // namespace ORVEX
