@@ -4,6 +4,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "convert/convert_response_file.h"
 #include "convert/convertor.h"
 #include "convert/tabular/falvenor_older_convertors.h"
 #include "convert/tabular/tabular_text_target.h"
@@ -256,12 +257,9 @@ int run_dremmick(int argc, const char *const *argv, std::ostream &errors) {
   ZEB::setup_suite_globals(argv[0]);
   // This converter's record has no "allow_16bit_floats".
   Convert_response_data_record response(false);
-  {
-    ORVEX::VV_File file(response_file.c_str(), true);
-    file.set_resolve_inheritance(false);
-    if (!file.get(response) && !response.has_structure()) response.expect_structure(false);
-    response.ref_inherit_list().delete_all_items();
-  }
+  ZEB::Convert_response_file file(response_file, ZEB::Convert_response_file::Comments::after_blank);
+  if (!file.read(response) && !response.has_structure()) response.expect_structure(false);
+  response.ref_inherit_list().delete_all_items();
   const ORVEX::VV_Section *geolocation_section = response.find_section("geolocation");
   bool geolocation_given = geolocation_section && geolocation_section->is_encountered();
   response.parse_command_line(argc, argv, geolocation_given, errors);
@@ -282,8 +280,7 @@ int run_dremmick(int argc, const char *const *argv, std::ostream &errors) {
   // Its geolocation section only when the file or the words gave one.
   response.expect_structure_to_write_back(geolocation_given);
   response.ref_inherit_list().delete_all_items();
-  ORVEX::VV_File file(response_file.c_str(), true);
-  if (!file.write_record(response, false)) {
+  if (!file.write(response)) {
     errors << "Cannot write the response file " << response_file << std::endl;
     status = 1;
   }
