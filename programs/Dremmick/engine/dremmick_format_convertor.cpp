@@ -1,5 +1,6 @@
 #include "programs/Dremmick/engine/dremmick_format_convertor.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -83,8 +84,18 @@ bool Dremmick_format_convertor::read_site_file() {
     return false;
   }
   if (in.bad()) return false;
+  if (!site.location_problem.empty())
+    errors << "warning: " << site_filename << ": " << site.location_problem << "; the database gets no location"
+           << std::endl;
   site_geolocation = std::make_unique<ZEB::Geolocation_record>(site.location);
-  if (site.series_file) series_filename = *site.series_file;
+  if (site.series_file) {
+    series_filename = *site.series_file;
+    // A relative name is looked up beside the site file first.
+    const std::string beside = folder_of(site_filename) + series_filename;
+    if (!series_filename.empty() && std::filesystem::path(series_filename).is_relative() &&
+        platform::os::exists(beside))
+      series_filename = beside;
+  }
   return true;
 }
 
