@@ -154,6 +154,22 @@ TEST(ICASA_File, SortsUnitsAndGroupsByKind) {
   EXPECT_EQ(read.file.soil_units[0]->station_groups.at(0)->ID, "ABCD000001 some description");
 }
 
+TEST(ICASA_File, AByteOrderMarkAtTheStartChangesNothing) {
+  const std::string bom = "\xEF\xBB\xBF";
+  // A weather file and a soil file, with and without the mark.
+  Read_file weather(bom + "*WEATHER:ABCD Some place\r\n@DATE  TMAX\r\n82001  25.0\r\n");
+  ASSERT_EQ(weather.file.weather_units.size(), 1u);
+  ASSERT_EQ(weather.file.weather_units[0]->station_groups.size(), 1u);
+  EXPECT_EQ(weather.file.weather_units[0]->station_groups[0]->ID, "ABCD");
+  EXPECT_EQ(weather.file.weather_units[0]->station_groups[0]->daily_records.size(), 1u);
+  Read_file soil(bom + "*SOIL:IBAB910012 Sample profile\n@  SLB  SLLL\n   15 0.10\n", "SOIL");
+  ASSERT_EQ(soil.file.soil_units.size(), 1u);
+  EXPECT_EQ(soil.file.soil_units[0]->station_groups.at(0)->ID, "IBAB910012");
+  // Only at the start of the file.
+  Read_file later("*WEATHER:ABCD Some place\n" + bom + "*WEATHER:EFGH Other place\n");
+  EXPECT_EQ(later.file.weather_units.at(0)->station_groups.size(), 1u);
+}
+
 TEST(ICASA_File, ReadsSoilProfiles) {
   Read_file read(
       "$SOIL: profiles\n"

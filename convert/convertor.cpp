@@ -163,9 +163,8 @@ void Convertor::load_response_file(const char *response_file) {
   }
   response_file_name = response_file;
   // No inheritance: a section named inherit is an ordinary section.
-  ORVEX::VV_File file(response_file, true);
-  file.set_resolve_inheritance(false);
-  if (!file.get(response)) {
+  response_reader = std::make_unique<Convert_response_file>(response_file, response_comments);
+  if (!response_reader->read(response)) {
     // A file that gives nothing still has its structure declared.
     if (!response.has_structure()) response.expect_structure(false);
   }
@@ -196,8 +195,9 @@ int Convertor::convert() {
   if (response_file_name) {
     if (!response.has_structure()) response.expect_structure(false);
     response.ref_inherit_list().delete_all_items();
-    ORVEX::VV_File file(response_file_name->c_str(), true);
-    if (!file.write_record(response, false))
+    if (!response_reader)
+      response_reader = std::make_unique<Convert_response_file>(*response_file_name, response_comments);
+    if (!response_reader->write(response))
       errors << "Cannot write the response file " << *response_file_name << std::endl;
   }
   return result;

@@ -23,6 +23,7 @@
 
 #include "common/weather/common_weather_creators.h"
 #include "convert/convert_response_data_record.h"
+#include "convert/convert_response_file.h"
 #include "convert/nimbrel_settings.h"
 #include "convert/stations/all_known_weather_stations.h"
 #include "convert/stations/weather_validator.h"
@@ -137,6 +138,8 @@ public:
   std::string extension = "dat";
   // The response file, when it existed at the start.
   std::optional<std::string> response_file_name;
+  // Where a "#" starts a comment in the response file.
+  Convert_response_file::Comments response_comments = Convert_response_file::Comments::after_blank;
   // Lines imported, skipped and values that could not be read or stored, for
   // the summary.
   int lines_skipped = 0;
@@ -160,6 +163,8 @@ protected:
   int line_number = 0;  // of the data line being imported, from 1
 private:
   std::unique_ptr<Time_query_single_date> line_query;
+  // The response file as read, written back through the same object.
+  std::unique_ptr<Convert_response_file> response_reader;
 };
 
 // The process-wide objects of a console convertor: the per-user

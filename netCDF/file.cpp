@@ -293,6 +293,36 @@ bool File::read_header() {
   } else {
     record_count = records;
   }
+  return data_part_is_whole();
+}
+
+bool File::data_part_is_whole() {
+  // Every value the header declares, the records included, lies in the file.
+  for (const Variable &variable : variables) {
+    const bool record_variable = is_record_variable(variable);
+    uint64_t bytes = value_size(variable.type);
+    bool fits = variable.begin <= file_size;
+    for (std::size_t k = record_variable ? 1 : 0; fits && k < variable.dimension_ids.size(); ++k) {
+      const uint64_t length = dimensions[variable.dimension_ids[k]].length;
+      if (length != 0 && bytes > file_size / length) fits = false;
+      bytes *= length;
+    }
+    uint64_t end = variable.begin;
+    if (fits && record_variable && record_count > 0) {
+      if (record_size != 0 && record_count - 1 > file_size / record_size) fits = false;
+      end += (record_count - 1) * record_size;
+    }
+    if (fits && !(record_variable && record_count == 0)) {
+      if (bytes > file_size - std::min(end, file_size)) fits = false;
+      end += bytes;
+    }
+    if (!fits || end > file_size) {
+      error = "the data part is cut short: the values of variable \"" + variable.name +
+              "\" reach beyond the end of the file (" + std::to_string(file_size) + " bytes)";
+      if (record_variable) error += " at the " + std::to_string(record_count) + " records the header declares";
+      return false;
+    }
+  }
   return true;
 }
 

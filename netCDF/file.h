@@ -7,7 +7,8 @@
 // Every count, length and offset of the header is checked against the size
 // of the file and against the dimension list; a header that does not hold
 // is refused as a whole (the file then has no variables and every read is
-// missing). Other formats (the 64-bit data format, HDF5-based files) are
+// missing), and so is a file whose data part does not hold every value and
+// record the header declares (a download cut short). Other formats (the 64-bit data format, HDF5-based files) are
 // refused by their magic word.
 
 #include <array>
@@ -139,6 +140,8 @@ public:
 private:
   class Header_reader;
   bool read_header();
+  // Whether the file holds every value its header declares; else the error.
+  bool data_part_is_whole();
   // One value of the type at the offset; none beyond the end of the file.
   std::optional<double> read_value(uint64_t offset, int32_t type);
 

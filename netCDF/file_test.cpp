@@ -167,6 +167,23 @@ TEST_F(NetCDFReader, OtherFormatsAndDamagedHeadersAreRefusedWithoutValues) {
   ASSERT_NE(time_variable, std::string::npos);
   id[time_variable + 15] = static_cast<char>(200);
   damaged("dimension_id.nc", id);
+  // Data parts cut short: of the records of the unlimited dimension, and of
+  // a file whose dimensions are all fixed.
+  std::string cdl;
+  {
+    std::ifstream text(fixture);
+    cdl.assign(std::istreambuf_iterator<char>(text), std::istreambuf_iterator<char>());
+  }
+  const std::string unlimited = "UNLIMITED ; // (3 currently)";
+  ASSERT_NE(cdl.find(unlimited), std::string::npos);
+  cdl.replace(cdl.find(unlimited), unlimited.size(), "3 ;");
+  std::ifstream fixed_in(make_netcdf(folder, "-3", folder.write("fixed.cdl", cdl)), std::ios::binary);
+  const std::string fixed((std::istreambuf_iterator<char>(fixed_in)), std::istreambuf_iterator<char>());
+  const std::vector<std::string> data_cut = {folder.write("records_cut.nc", bytes.substr(0, bytes.size() - 4)),
+                                             folder.write("fixed_cut.nc", fixed.substr(0, fixed.size() - 4))};
+  refused.insert(refused.end(), data_cut.begin(), data_cut.end());
+  for (const std::string &file : data_cut)
+    EXPECT_EQ(netCDF::File(file).get_error().rfind("the data part is cut short", 0), 0u) << file;
   for (const std::string &file : refused) {
     SCOPED_TRACE(file);
     netCDF::File_georeferenced_time_series series(file, 1, 0x200, "air_temperature", "lat", "lon", 1900001, 0x1900,

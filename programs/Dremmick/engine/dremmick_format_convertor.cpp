@@ -1,9 +1,11 @@
 #include "programs/Dremmick/engine/dremmick_format_convertor.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "convert/convert_response_file.h"
 #include "convert/convertor.h"
 #include "convert/tabular/falvenor_older_convertors.h"
 #include "convert/tabular/tabular_text_target.h"
@@ -82,8 +84,18 @@ bool Dremmick_format_convertor::read_site_file() {
     return false;
   }
   if (in.bad()) return false;
+  if (!site.location_problem.empty())
+    errors << "warning: " << site_filename << ": " << site.location_problem << "; the database gets no location"
+           << std::endl;
   site_geolocation = std::make_unique<ZEB::Geolocation_record>(site.location);
-  if (site.series_file) series_filename = *site.series_file;
+  if (site.series_file) {
+    series_filename = *site.series_file;
+    // A relative name is looked up beside the site file first.
+    const std::string beside = folder_of(site_filename) + series_filename;
+    if (!series_filename.empty() && std::filesystem::path(series_filename).is_relative() &&
+        platform::os::exists(beside))
+      series_filename = beside;
+  }
   return true;
 }
 
@@ -256,12 +268,9 @@ int run_dremmick(int argc, const char *const *argv, std::ostream &errors) {
   ZEB::setup_suite_globals(argv[0]);
   // This converter's record has no "allow_16bit_floats".
   Convert_response_data_record response(false);
-  {
-    ORVEX::VV_File file(response_file.c_str(), true);
-    file.set_resolve_inheritance(false);
-    if (!file.get(response) && !response.has_structure()) response.expect_structure(false);
-    response.ref_inherit_list().delete_all_items();
-  }
+  ZEB::Convert_response_file file(response_file, ZEB::Convert_response_file::Comments::after_blank);
+  if (!file.read(response) && !response.has_structure()) response.expect_structure(false);
+  response.ref_inherit_list().delete_all_items();
   const ORVEX::VV_Section *geolocation_section = response.find_section("geolocation");
   bool geolocation_given = geolocation_section && geolocation_section->is_encountered();
   response.parse_command_line(argc, argv, geolocation_given, errors);
@@ -282,8 +291,7 @@ int run_dremmick(int argc, const char *const *argv, std::ostream &errors) {
   // Its geolocation section only when the file or the words gave one.
   response.expect_structure_to_write_back(geolocation_given);
   response.ref_inherit_list().delete_all_items();
-  ORVEX::VV_File file(response_file.c_str(), true);
-  if (!file.write_record(response, false)) {
+  if (!file.write(response)) {
     errors << "Cannot write the response file " << response_file << std::endl;
     status = 1;
   }

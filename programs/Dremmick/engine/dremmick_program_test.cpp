@@ -12,6 +12,7 @@
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Dremmick/engine/dremmick_format_convertor.h"
 #include "zeb/library/database_file_indexed.h"
+#include "zeb/library/geolocation_record.h"
 
 namespace {
 
@@ -226,6 +227,27 @@ TEST_F(Dremmick_program, FallsBackToTheSeriesBesideTheSiteFileAndWarnsOfARowCutS
       << ran.output;
   EXPECT_FLOAT_EQ(stored_value(path("farm.ZEB"), max_temperature, 2003002).value, 31.0f);
   EXPECT_EQ(stored_value(path("farm.ZEB"), min_temperature, 2003002).quality, 130);  // not read
+}
+
+TEST_F(Dremmick_program, ARelativeSeriesNameIsFoundBesideTheSiteFileFirstAndABadLocationWarns) {
+  // The run's working folder holds a series of the same name that is not the site's.
+  std::filesystem::create_directories(path("site"));
+  write_text(path("site/ts.st"),
+             "[SITE]\nX\n[LAT, LON and ALT]\n45 degrees 100\n[WEATHER FILES]\nts.sr\n"
+             "[FORMAT]\nYEAR JDAY MAX\n");
+  write_text(path("site/ts.sr"), "2000 1 30\n");
+  write_text(path("ts.sr"), "2000 1 99.5\n");
+  const test_support::Program_output ran = run("[convert]\noperation=import\nZEB_filename=" + path("x.ZEB") +
+                                               "\ntarget_filename=" + path("site/ts.st") + "\n");
+  ASSERT_EQ(ran.status, 0) << ran.output;
+  EXPECT_FLOAT_EQ(stored_value(path("ts.ZEB"), max_temperature, 2000001).value, 30.0f);
+  EXPECT_NE(ran.output.find("warning: " + path("site/ts.st") + ": the [LAT, LON and ALT] values \"45 degrees 100\""),
+            std::string::npos)
+      << ran.output;
+  ZEB::Database_file_indexed database(path("ts.ZEB").c_str(), ORVEX::binary_mode_read, false);
+  ASSERT_TRUE(database.initialize());
+  const ZEB::Geolocation_record *record = database.get_geolocation_record();
+  EXPECT_FALSE(record && (record->get_geolocation().presence & Geolocation::geocoordinate_present));
 }
 
 // A database without geolocation: a maximum temperature of 21.5 on the

@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <istream>
+#include <optional>
+#include <sstream>
 #include <vector>
 
+#include "convert/stations/geocoordinate_text.h"
 #include "orvex/parameters/item_walk.h"
 #include "orvex/tabular/sdf_list.h"
 
@@ -24,12 +27,13 @@ bool read_line(std::istream &in, std::string &line) {
   return true;
 }
 
-float read_site_number(std::istream &in) {
+// A number of metres and nothing else.
+std::optional<float> metres_of(std::string_view text) {
+  if (text.starts_with('+')) text.remove_prefix(1);
   float number = 0;
-  if (!(in >> number)) {
-    number = 0;
-    if (!in.eof()) in.clear();
-  }
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(number))
+    return std::nullopt;
   return number;
 }
 
@@ -65,17 +69,48 @@ bool read_site_text(std::istream &in, Site_description &site, std::string &probl
       if (!name.empty()) site.location.presence |= Geolocation::station_name_present;
     }
     if (line == "[LAT, LON and ALT]") {
-      const float latitude = read_site_number(in);
-      const float longitude = read_site_number(in);
-      const float altitude = read_site_number(in);
-      site.location.latitude = latitude;
-      site.location.longitude = longitude;
-      site.location.elevation = altitude;
-      if (latitude != 0 || longitude != 0 || std::fabs(altitude) >= 0.000001f)
-        site.location.presence |= Geolocation::geocoordinate_present;
-      // The rest of the altitude's line is skipped.
-      if (!read_line(in, line)) line.clear();
-      continue;
+      // Three values separated by white space, line ends included: latitude
+      // and longitude as decimal degrees or as degrees, minutes and seconds
+      // with a hemisphere letter, and the altitude in metres. The rest of
+      // the altitude's line is skipped.
+      std::vector<std::string> values;
+      bool header_met = false;
+      while (values.size() < 3 && read_line(in, line)) {
+        if (!line.empty() && line.front() == '[') {
+          header_met = true;
+          break;
+        }
+        std::istringstream words(line);
+        for (std::string word; values.size() < 3 && words >> word;) values.push_back(word);
+      }
+      double latitude = 0, longitude = 0;
+      float altitude = 0;
+      bool read = values.size() == 3;
+      if (read) {
+        const std::optional<double> north = ZEB::read_coordinate_text(values[0]);
+        const std::optional<double> east = ZEB::read_coordinate_text(values[1]);
+        const std::optional<float> up = metres_of(values[2]);
+        read = north && east && up && std::fabs(north.value_or(0)) <= 90;
+        latitude = north.value_or(0);
+        longitude = east.value_or(0);
+        altitude = up.value_or(0);
+      }
+      if (read) {
+        site.location.latitude = static_cast<float>(latitude);
+        site.location.longitude = static_cast<float>(longitude);
+        site.location.elevation = altitude;
+        site.location_problem.clear();
+        if (latitude != 0 || longitude != 0 || std::fabs(altitude) >= 0.000001f)
+          site.location.presence |= Geolocation::geocoordinate_present;
+      } else {
+        std::string given;
+        for (const std::string &value : values) given += (given.empty() ? "" : " ") + value;
+        site.location_problem =
+            "the [LAT, LON and ALT] values \"" + given + "\" are not a latitude, a longitude and an altitude in metres";
+        site.location.presence &= ~Geolocation::geocoordinate_present;
+      }
+      // A header met in place of the values is tested in this pass.
+      if (!header_met) continue;
     }
     if (line == "[WEATHER FILES]") {
       if (!read_line(in, line)) line.clear();

@@ -42,6 +42,9 @@ Column_codes codes_of_label(std::string_view label);
 // What a site file gives.
 struct Site_description {
   Geolocation location;  // parts present as the file gives them
+  // Why "[LAT, LON and ALT]" gave no location; empty when it gave one or
+  // the file has no such section.
+  std::string location_problem;
   std::optional<std::string> series_file;
   std::uint8_t column_count = 0;
   std::array<Column_codes, max_columns> columns{};

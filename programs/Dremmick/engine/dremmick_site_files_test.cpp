@@ -52,6 +52,43 @@ TEST(Dremmick_site_file, LabelsAndSectionsThatGiveNothing) {
   EXPECT_EQ(site.column_count, 0);
 }
 
+TEST(Dremmick_site_file, CoordinatesInDegreesMinutesOrDecimalsOrNoLocation) {
+  struct Case {
+    const char *values;  // after "[LAT, LON and ALT]"
+    bool located;
+    float latitude, longitude, elevation;
+  } cases[] = {
+      {"45\xC2\xB0"
+       "30'S 30.5 100",
+       true, -45.5f, 30.5f, 100},  // UTF-8 degree sign
+      {"45\xB0"
+       "30'S 30\xB0"
+       "30'E 100",
+       true, -45.5f, 30.5f, 100},  // Latin-1
+      {"-45.5 30.5\n100 rest of line", true, -45.5f, 30.5f, 100},
+      {"12.5N 45W +20", true, 12.5f, -45.0f, 20},
+      {"45\xC2\xB0"
+       "30'X 30.5 100",
+       false, 0, 0, 0},  // no hemisphere letter
+      {"45 thirty 100", false, 0, 0, 0},
+      {"45 30.5 100m", false, 0, 0, 0},
+      {"95 30.5 100", false, 0, 0, 0},  // no latitude
+      {"45 30.5", false, 0, 0, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.values);
+    const Site_description site =
+        read_site(std::string("[LAT, LON and ALT]\n") + c.values + "\n[WEATHER FILES]\nts.sr\n");
+    EXPECT_EQ(site.series_file.value_or(""), "ts.sr");
+    EXPECT_EQ(static_cast<bool>(site.location.presence & Geolocation::geocoordinate_present), c.located);
+    EXPECT_EQ(site.location_problem.empty(), c.located) << site.location_problem;
+    if (!c.located) continue;
+    EXPECT_NEAR(site.location.latitude, c.latitude, 1e-5);
+    EXPECT_NEAR(site.location.longitude, c.longitude, 1e-5);
+    EXPECT_NEAR(site.location.elevation, c.elevation, 1e-5);
+  }
+}
+
 TEST(Dremmick_site_file, RefusesMoreColumnLabelsThanTheLayoutHolds) {
   std::istringstream in("[FORMAT]\nYEAR JDAY MIN MAX RAIN RAD A B C D E\n");
   Site_description site;

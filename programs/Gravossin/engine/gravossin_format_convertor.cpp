@@ -19,6 +19,8 @@ Gravossin_format_convertor::Gravossin_format_convertor(int argc, const char *con
                                                        std::ostream &errors)
     : ZEB_convertor(argc, argv, out, errors) {
   library_layout = ORVEX::OS_FS::NCDC_importer_layout;
+  // This program's parameter files know no comment character.
+  response_comments = ZEB::Convert_response_file::Comments::none;
 }
 
 std::string Gravossin_format_convertor::get_application_description() const {

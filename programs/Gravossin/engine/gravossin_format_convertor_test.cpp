@@ -211,6 +211,16 @@ TEST_F(Gravossin_format_convertor_import, RecordsThatCannotBeStoredLeaveTheirDat
   EXPECT_NE(stored("012345", Tmax, 2001001).quality, 0);
 }
 
+TEST_F(Gravossin_format_convertor_import, AHashInTheResponseFileIsPartOfTheValue) {
+  // This program's response files know no comments, not even after a blank.
+  const std::string source = make_file(february_records);
+  folder.make_folder("a #1");
+  const std::string moved = folder / "a #1/source.txt";
+  std::filesystem::rename(source, moved);
+  EXPECT_EQ(run(moved), 4) << errors.str();
+  EXPECT_EQ(databases(), 2u);
+}
+
 TEST_F(Gravossin_format_convertor_import, ExportIsRefusedAndAMissingFileReported) {
   EXPECT_EQ(run(make_file(february_records), "", "export"), 0);
   EXPECT_NE(errors.str().find("Export for ZEB -> NCDC is not currently implemented."), std::string::npos);

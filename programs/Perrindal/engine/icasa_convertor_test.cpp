@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -39,6 +40,11 @@ std::string with_crlf(const std::string &text) {
   std::string crlf;
   for (const char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
   return crlf;
+}
+
+std::string content_of(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class ICASA_Convertor_import : public zeb_test::Import_fixture {
@@ -287,6 +293,23 @@ TEST_F(ICASA_Convertor_import, TwoDigitYearsThatPass99ContinueInTheNextCentury) 
       EXPECT_NEAR(stored(*database, Tmax, c.stored[i]).value, 20.0 + static_cast<double>(i), 1e-5) << c.stored[i];
     EXPECT_FALSE(has_record(*database, Tmax, 1900001));
   }
+}
+
+TEST_F(ICASA_Convertor_import, AHashInAResponsePathIsPartOfItAndAFailedRunKeepsThePathsAsWritten) {
+  folder.make_folder("site#1");
+  const std::string source = folder.write("site#1/ST.WTH", "*WEATHER: ST\n@WEYR WEDAY TMAX\n2000 1 15\n");
+  const std::string whole = folder.write("h.rsp", "[convert]\noperation=import\ntarget_filename=" + source + "\n");
+  EXPECT_EQ(run_convertor<ICASA_Convertor>("Perrindal", {whole}), 1) << errors.str();
+  EXPECT_TRUE(std::filesystem::exists(folder / "site#1/ST.ZEB"));
+  EXPECT_NE(content_of(whole).find("\ntarget_filename=" + source + "\n"), std::string::npos) << content_of(whole);
+  // A blank before the "#" makes a comment: the run fails on the path
+  // before it, and the line stays as the user wrote it.
+  const std::string line = "target_filename=" + (folder / "site") + " #1/ST.WTH";
+  const std::string cut = folder.write("c.rsp", "[convert]\noperation=import\n" + line + "\n");
+  EXPECT_EQ(run_convertor<ICASA_Convertor>("Perrindal", {cut}), -1);
+  EXPECT_NE(errors.str().find("Cannot read the ICASA file \"" + (folder / "site") + "\""), std::string::npos)
+      << errors.str();
+  EXPECT_NE(content_of(cut).find("\n" + line + "\n"), std::string::npos) << content_of(cut);
 }
 
 TEST_F(ICASA_Convertor_import, StationIdentifiersThatAreNoPlainNameMakeNoFile) {

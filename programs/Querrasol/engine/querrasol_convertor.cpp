@@ -100,6 +100,12 @@ void Querrasol_format_convertor::identify_header_layout(std::string_view first_l
       first_line.find(",F,") != std::string_view::npos || first_line.find(" F ") != std::string_view::npos;
 }
 
+int Querrasol_format_convertor::export_() {
+  errors << "Querrasol: the operation \"" << response.operation << "\" is not done (only \"import\" is); nothing was "
+         << "converted" << std::endl;
+  return -1;
+}
+
 int Querrasol_format_convertor::import() {
   // Every station of this format is located in the NCDC station list.
   stations.set_network(network_NCDC);

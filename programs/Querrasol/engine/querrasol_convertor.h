@@ -40,8 +40,9 @@ public:
   Querrasol_format_convertor(int argc, const char *const *argv, std::ostream &out, std::ostream &errors);
 
   int import() override;
-  // Export is not provided: nothing is done.
-  int export_() override { return 1; }
+  // Only "import" is provided: any other operation creates nothing and is
+  // reported as a failure (exit status 1).
+  int export_() override;
   void identify_header_layout(std::string_view first_line);
   void import_element_record(const NCDC_element_record &record);
 

@@ -167,6 +167,22 @@ TEST_F(Querrasol_import, ADatabaseFolderThatDoesNotExistFailsTheImport) {
   EXPECT_FALSE(std::filesystem::exists(folder / "no such folder"));
 }
 
+TEST_F(Querrasol_import, AnOperationOtherThanImportCreatesNothingAndFails) {
+  const std::string records = R"([{"id": "012345", "element": "TMAX", "units": "TC", "year": 2001, "month": 1,
+     "values": )" + days(200, 0) +
+                              "}]";
+  const std::string source = make_file("DSET COOPID", records);
+  folder.make_folder("databases");
+  for (const char *operation : {"Import", "export", ""}) {
+    SCOPED_TRACE(operation);
+    const std::string response = write_response(operation, source, folder / "databases/any.zeb");
+    EXPECT_EQ(run_convertor<Querrasol_format_convertor>("Querrasol", {response}, folder / "stations"), -1);
+    EXPECT_NE(errors.str().find(std::string("the operation \"") + operation + "\" is not done"), std::string::npos)
+        << errors.str();
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "databases"));
+  }
+}
+
 TEST_F(Querrasol_import, AFileThatCannotBeOpenedIsReported) {
   EXPECT_EQ(run(folder / "missing.txt"), -1);
   EXPECT_NE(errors.str().find("Cannot open the Querrasol file"), std::string::npos);

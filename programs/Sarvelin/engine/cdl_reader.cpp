@@ -1,11 +1,17 @@
 // The CDL reader of the gridded importer: the grid size from the header, the
 // latitude, longitude and time values and the element's values from the data
 // section of the text ncdump writes.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <istream>
+#include <iterator>
+#include <map>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "programs/Sarvelin/engine/sarvelin_engine.h"
 
@@ -75,6 +81,29 @@ private:
   std::size_t position = 0;
 };
 
+// A variable declaration of the header ("\tdouble time_bnds(time, nv) ;"):
+// its name and number of dimensions; none for any other line.
+std::optional<std::pair<std::string, std::size_t>> declaration_of(const std::string &line) {
+  static const char *const types[] = {"byte",   "char",  "short",  "int",  "long",  "float",  "real",
+                                      "double", "ubyte", "ushort", "uint", "int64", "uint64", "string"};
+  const std::string text = trimmed(line);
+  const std::size_t blank = text.find(' ');
+  if (blank == std::string::npos) return std::nullopt;
+  const std::string type = text.substr(0, blank);
+  if (std::find(std::begin(types), std::end(types), type) == std::end(types)) return std::nullopt;
+  const std::size_t end = text.find_first_of("( ;", blank + 1);
+  if (end == std::string::npos || end == blank + 1) return std::nullopt;
+  const std::string name = text.substr(blank + 1, end - blank - 1);
+  std::size_t rank = 0;
+  if (text[end] == '(') {
+    const std::size_t close = text.find(')', end);
+    if (close == std::string::npos) return std::nullopt;
+    const std::string dimensions = trimmed(text.substr(end + 1, close - end - 1));
+    if (!dimensions.empty()) rank = static_cast<std::size_t>(std::count(dimensions.begin(), dimensions.end(), ',')) + 1;
+  }
+  return std::make_pair(name, rank);
+}
+
 }  // namespace
 
 uint32_t Sarvelin_engine_CDL::read_coordinate_values(std::istream &stream, std::string text,
@@ -141,6 +170,14 @@ bool Sarvelin_engine_CDL::read_CDL(std::istream &stream, const std::string &elem
   bool data_seen = false;
   bool in_dimensions = false;
   std::string line;
+  // The dimension counts of the declared variables: an axis is a variable
+  // of one dimension, so that bounds such as time_bnds(time, nv) are none.
+  std::map<std::string, std::size_t> ranks;
+  const auto is_axis = [&](const std::string &name, const char *axis) {
+    if (name.find(axis) == std::string::npos) return false;
+    const auto declared = ranks.find(name);
+    return declared == ranks.end() || declared->second == 1;
+  };
   const std::string scale_key = element_name + ":scale_factor =";
   const std::string offset_key = element_name + ":add_offset =";
   while (std::getline(stream, line)) {
@@ -152,6 +189,8 @@ bool Sarvelin_engine_CDL::read_CDL(std::istream &stream, const std::string &elem
     }
     if (line == "dimensions:") in_dimensions = true;
     if (line == "variables:") in_dimensions = false;
+    if (!in_dimensions)
+      if (const auto declared = declaration_of(line)) ranks[declared->first] = declared->second;
     if (in_dimensions && line.find("longitude =") != std::string::npos) longitude_dimension = number_after_equals(line);
     if (in_dimensions && line.find("latitude =") != std::string::npos) latitude_dimension = number_after_equals(line);
     double value = 0.0;
@@ -183,12 +222,19 @@ bool Sarvelin_engine_CDL::read_CDL(std::istream &stream, const std::string &elem
     }
     const std::string name = trimmed(line.substr(0, equals));
     const std::string text = line.substr(equals + 1);
-    if (name.find("latitude") != std::string::npos) {
+    if (is_axis(name, "latitude")) {
       latitude_read_count = read_coordinate_values(stream, text, latitudes);
-    } else if (name.find("longitude") != std::string::npos) {
+    } else if (is_axis(name, "longitude")) {
       longitude_read_count = read_coordinate_values(stream, text, longitudes);
-    } else if (name.find("time") != std::string::npos) {
+    } else if (is_axis(name, "time")) {
       time_count = read_coordinate_values(stream, text, times);
+    } else if (ranks.count(name) &&
+               (name.find("latitude") != std::string::npos || name.find("longitude") != std::string::npos ||
+                name.find("time") != std::string::npos)) {
+      // An axis's bounds or another variable over it: its values are skipped.
+      std::vector<float> skipped;
+      read_coordinate_values(stream, text, skipped);
+      continue;
     } else if (name == element_name || name.find(element_name) != std::string::npos) {
       if (latitude_read_count && longitude_read_count && time_count && value_count == 0 && !element_seen)
         assign_points_to_cells(latitude_read_count, longitude_read_count);

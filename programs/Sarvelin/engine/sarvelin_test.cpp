@@ -144,6 +144,29 @@ TEST_F(Sarvelin_run, PointDatabasesHoldThePointsLocation) {
   }
 }
 
+TEST_F(Sarvelin_run, BoundsOfTheAxesAreNoAxes) {
+  // A CF grid: the time and latitude axes with their bounds variables.
+  fs::create_directories(work);
+  const std::string cdl = folder.write(
+      "p.cdl",
+      "netcdf p {\ndimensions: time = 2 ; latitude = 1 ; longitude = 1 ; nv = 2 ;\n"
+      "variables: double time(time) ; time:bounds = \"time_bnds\" ; double time_bnds(time, nv) ;\n"
+      " float latitude(latitude) ; latitude:bounds = \"latitude_bnds\" ; float latitude_bnds(latitude, nv) ;\n"
+      " float longitude(longitude) ; float prec(time, latitude, longitude) ;\n"
+      "data: time = 0, 1 ; time_bnds = 0, 1, 1, 2 ; latitude = -15.0 ; latitude_bnds = -15.5, -14.5 ;\n"
+      " longitude = -48.0 ; prec = 1.5, 2.5 ;\n}\n");
+  const std::string grid = (work / "prec_19800101_19800102.nc").string();
+  ASSERT_EQ(test_support::run_program({"ncgen", "-3", "-o", grid, cdl}).status, 0) << "ncgen";
+  std::ofstream(work / "points.txt") << "ID,lat,lon\n1,-15.0,-48.0\n";
+  ASSERT_EQ(run(work, {"points.txt"}), 0) << output;
+  EXPECT_EQ(output.find("error:"), std::string::npos) << output;
+  const std::vector<double> prec = python_values(grid, "prec");
+  ASSERT_EQ(prec.size(), 2u);
+  const fs::path database = work / "ZEB" / "-15.00-048.00.ZEB";
+  for (int t = 0; t < 2; ++t)
+    EXPECT_NEAR(stored(database, 0x05820001, 0x2043, 1980001 + t).value_or(-1e9f), prec[t], 0.002) << t;
+}
+
 TEST_F(Sarvelin_run, NoFileCutTextsAndNamesWithoutPeriodFail) {
   fs::create_directories(work);
   std::ofstream(work / "points.txt") << "ID,lat,lon\n1,-15.26,-47.74\n";

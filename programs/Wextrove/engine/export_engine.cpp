@@ -99,6 +99,7 @@ bool Target_data_source_ZEB::set_value(const ZEB::Data_record_creation_layout &l
   const ZEB::Time_query_single_date query(static_cast<double>(date), 0x1900, 0);
   bool created = false;
   database.set_value(value, query, units, quality, layout, created, true);
+  ++values_stored;
   return true;
 }
 
@@ -226,6 +227,16 @@ std::unique_ptr<netCDF_TS> netCDF_Export_engine::open_time_series(const Cluster 
         arguments.is_verbose(1));
     if (!series->is_readable()) {
       std::cerr << "error: " << file_name << ": not exported (delete it to download it again)" << std::endl;
+      ++failures;
+      continue;
+    }
+    // A file cached for the range whose time axis holds none of its days.
+    const int32_t first = series->first_date.get_date32();
+    const int32_t last = series->last_date.get_date32();
+    if (last < range.first_date() || first > range.last_date()) {
+      std::cerr << "error: " << file_name << ": its time axis (" << first << " to " << last
+                << ") holds none of the days " << range.first_date() << " to " << range.last_date()
+                << "; not exported (delete it to download it again)" << std::endl;
       ++failures;
       continue;
     }
@@ -371,6 +382,7 @@ bool Wextrove_Engine::export_point(geodesy::Geocoordinate_item &point, netCDF_TS
     VD::ETref_Injector_ZEB injector(database, where, 10.0, nullptr, tracker.first_date(), tracker.last_date());
     result = injector.inject() && result;
   }
+  values_stored += target.values_stored;
   return result;
 }
 

@@ -58,6 +58,7 @@ public:
   // Quality 1 (calculated); below -100 the value becomes -50 with quality 138.
   bool set_value(const ZEB::Data_record_creation_layout &layout, int32_t date, float value, uint32_t units) override;
   VD_ZEB::Database_file_indexed &database;
+  uint32_t values_stored = 0;
 };
 
 // The points, held apart so that they exist before the clustering that refers to them.
@@ -106,6 +107,7 @@ public:
   // Points whose database exists or whose years a cached cluster holds.
   uint32_t points_present = 0;
   uint32_t databases_written = 0;
+  uint32_t values_stored = 0;  // from the grids, in every database
   uint32_t failures = 0;
 
 protected:

@@ -45,9 +45,12 @@ int run(int argc, const char *const *argv) {
     else if (arguments.is_verbose(1))
       std::clog << "info: points updated = " << N << std::endl;
     const uint32_t failures = engine.failures + engine.downloader.failures;
-    if (N != 0 && failures == 0 && (arguments.dry_run || engine.databases_written != 0)) exit_code = 0;
+    const bool stored = engine.databases_written != 0 && engine.values_stored != 0;
+    if (N != 0 && failures == 0 && (arguments.dry_run || stored)) exit_code = 0;
     if (N != 0 && !arguments.dry_run && engine.databases_written == 0)
       std::cerr << "error: no database was written" << std::endl;
+    else if (N != 0 && !arguments.dry_run && !stored)
+      std::cerr << "error: no value was stored (the grids hold none of the days asked)" << std::endl;
     if (failures != 0) std::cerr << "error: " << failures << " files or points failed" << std::endl;
   }
   std::clog.flush();

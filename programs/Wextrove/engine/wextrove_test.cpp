@@ -371,6 +371,60 @@ TEST_F(Wextrove_run, PointDatabasesHoldTheirLocationAndElevation) {
   }
 }
 
+TEST_F(Wextrove_run, DamagedOrMismatchedCachedGridsAreNamedAndFailTheRun) {
+  const auto service = subset_service(served.string(), log);
+  setenv("WEXTROVE_NCSS_URL", ("http://127.0.0.1:" + std::to_string(service.port) + "/thredds/ncss/").c_str(), 1);
+  for (const char *name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) unsetenv(name);
+  ASSERT_EQ(run({"2010001", "2010003", "--cluster=25km", "points.csv"}), 0) << errors;
+  const fs::path tmmx = work / "historical" / "46.80N117.17W_46.73N117.00W" / "tmmx" / "2010" / "1_3.nc";
+  const std::string whole = [&] {
+    std::ifstream in(tmmx, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }();
+  ASSERT_GT(whole.size(), 300u);
+  // The tmmx grid made by ncgen from its CDL text, edited.
+  auto made = [&](const std::string &from, const std::string &to, const std::string &from2 = "",
+                  const std::string &to2 = "") {
+    std::string cdl = grid_CDL("air_temperature", 280.0, true);
+    cdl.replace(cdl.find(from), from.size(), to);
+    if (!from2.empty()) cdl.replace(cdl.find(from2), from2.size(), to2);
+    const std::string source = folder.write("cdl/edited.cdl", cdl);
+    const std::string target = folder / "edited.nc";
+    EXPECT_EQ(test_support::run_program({"ncgen", "-3", "-o", target, source}).status, 0) << "ncgen on " << cdl;
+    std::ifstream in(target, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  const std::string unlimited = made("\tday = 3 ;", "\tday = UNLIMITED ;");
+  struct Case {
+    const char *what;
+    std::string content;
+    const char *cause;
+  } cases[] = {
+      {"data part cut short", whole.substr(0, whole.size() - 30),
+       ": not read as a netCDF classic file: the data part is cut short"},
+      {"unlimited dimension cut short", unlimited.substr(0, unlimited.size() - 30),
+       ": not read as a netCDF classic file: the data part is cut short"},
+      {"time axis outside the period", made("40177, 40178, 40179", "39812, 39813, 39814"),
+       ": its time axis (2009001 to 2009003) holds none of the days 2010001 to 2010003"},
+      {"header cut short", whole.substr(0, 40), ": not read as a netCDF classic file: the header is cut short"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(tmmx, std::ios::binary | std::ios::trunc) << c.content;
+    EXPECT_EQ(run({"2010001", "2010003", "--cluster=25km", "points.csv", "--download=false"}), 1);
+    EXPECT_NE(errors.find("error: " + tmmx.string() + c.cause), std::string::npos) << errors;
+  }
+  // A whole file with an unlimited time dimension is read in full.
+  std::ofstream(tmmx, std::ios::binary | std::ios::trunc) << unlimited;
+  ASSERT_EQ(run({"2010001", "2010003", "--cluster=25km", "points.csv", "--download=false"}), 0) << errors;
+  int quality = 0;
+  const std::string database = (work / "historical" / "46.73N117.17W.ZEB").string();
+  EXPECT_NEAR(stored(database, 0x2870001, 2010003, 0x100, quality), grid_value(280.0, 2, 1, 0) - 273.15, 0.02);
+  // A run whose grids hold none of the days asked stores nothing and fails.
+  EXPECT_EQ(run({"2010010", "2010012", "--cluster=25km", "points.csv", "--download=false"}), 1);
+  EXPECT_NE(errors.find("error: no value was stored"), std::string::npos) << errors;
+}
+
 TEST_F(Wextrove_run, FailedEmptyAndCutAnswersLeaveNoFile) {
   fs::remove(served / "vs_2010.nc");            // 404
   std::ofstream(served / "pet_2010.nc.empty");  // an empty 200
