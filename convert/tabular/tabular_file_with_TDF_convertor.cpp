@@ -440,6 +440,7 @@ bool Tabular_file_with_TDF_convertor::establish_row_date(ORVEX::Delineated_data_
     set = true;
   }
   // Applied after the date: hour 24 of a day is midnight of the next.
+  row_ends_its_day = hour && *hour == 24;
   if (hour && *hour >= 0 && *hour <= 24) {
     if (*hour == 24) time_stamp.inc_day(1);
     time_stamp.set_S(static_cast<std::uint32_t>(*hour % 24) * 3600u);
