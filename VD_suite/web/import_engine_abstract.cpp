@@ -103,6 +103,22 @@ std::string Import_engine_abstract::choose_service_base(const char *host_variabl
 }
 
 bool Import_engine_abstract::initialize() {
+  // The request routine takes only a host whose last label is a known
+  // top-level domain or a country code: any other address is refused here,
+  // before anything is asked or written.
+  if (is_web_source()) {
+    const ORVEX::OS::Uniform_resource_identifier address(service_base);
+    const auto *authority = address.get_authority();
+    if (!authority || !authority->get_host()) {
+      std::string shown;
+      address.append_without_credentials_to(shown);
+      errors << "error: the service address " << shown
+             << " names no host that can be asked: a host name must end in a known top-level domain or a "
+                "two-letter country code (IP addresses and single-label names are not taken)"
+             << std::endl;
+      return false;
+    }
+  }
   if (workbook_arguments.format_file) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(*workbook_arguments.format_file, error)) {

@@ -201,3 +201,24 @@ TEST_F(Ossaline_program, WithoutAFormatDescriptionTheDownloadIsKeptAndLocalFiles
 }
 
 }  // namespace
+
+namespace {
+
+// The request routine takes a host only by its top-level domain: any other
+// address is refused by name before anything is asked or written.
+TEST_F(Ossaline_program, RefusesServiceAddressesWithoutAKnownHost) {
+  test_support::Service_double service(200, answer, log);
+  ASSERT_NE(service.port, 0);
+  const std::string port = std::to_string(service.port);
+  for (const std::string &url : {"http://127.0.0.1:" + port + "/nwis", "http://localhost:" + port + "/nwis",
+                                 std::string("http://intranet/nwis"), "http://[::1]:" + port + "/nwis"}) {
+    SCOPED_TRACE(url);
+    EXPECT_EQ(run(service, {"--web", "-sites=01646500", "-url=" + url, "gauge.TDF"}), 1);
+    EXPECT_NE(errors.find("error: the service address " + url + " names no host"), std::string::npos) << errors;
+    EXPECT_FALSE(fs::exists(log));
+    EXPECT_TRUE(cache_files().empty());
+    EXPECT_FALSE(fs::exists(work / "USGS_01646500.dat"));
+  }
+}
+
+}  // namespace
