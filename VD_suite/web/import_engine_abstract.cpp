@@ -1,15 +1,18 @@
 #include "VD_suite/web/import_engine_abstract.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iostream>
 #include <ostream>
+#include <string_view>
 #include <thread>
 
 #include "VD_suite/data/receiver_TDF.h"
 #include "orvex/chronometry/date_clad_32.h"
 #include "orvex/chronometry/date_time_cowl.h"
 #include "orvex/command/http_request.h"
+#include "orvex/command/record_walk.h"
 #include "orvex/string/string_conversion.h"
 #include "platform/os/file_system.h"
 
@@ -65,7 +68,29 @@ bool Import_parts::get_end() {
     }
     start = comma + 1;
   }
-  return Conversion_parts::get_end() && plain;
+  // An option word ("-" or "--" before its key) that no part declared would
+  // otherwise be dropped without a word. The framework's own assignments are
+  // taken as they are read (the importer generation keeps them as entries too).
+  static constexpr std::string_view framework_keys[] = {"--response", "--verbose",  "--recursion",
+                                                        "--depth",    "--language", "--success"};
+  const auto framework_key = [](const std::string &key) {
+    return key.find("--progress") != std::string::npos ||
+           std::find(std::begin(framework_keys), std::end(framework_keys), key) != std::end(framework_keys);
+  };
+  bool known = true;
+  ORVEX::for_each_section(record, [&](ORVEX::VV_Section &section) {
+    ORVEX::for_each_entry_of(section, [&](ORVEX::VV_abstract_entry &entry) {
+      std::string key;
+      entry.get_key(key);
+      if (entry.get_type() == ORVEX::VV_type::unexpected && !key.empty() && key.front() == '-' && !framework_key(key)) {
+        std::cerr << "error: the option \"" << key << "\" is not one this program takes\n";
+        known = false;
+      }
+      return true;
+    });
+    return true;
+  });
+  return Conversion_parts::get_end() && plain && known;
 }
 
 bool Import_parts::author(std::string &text) {

@@ -222,3 +222,33 @@ TEST_F(Ossaline_program, RefusesServiceAddressesWithoutAKnownHost) {
 }
 
 }  // namespace
+
+namespace {
+
+// An option word the program does not take is reported, and nothing is asked
+// or written; the workbook format arguments are taken.
+TEST_F(Ossaline_program, ReportsOptionsItDoesNotTakeAndHonoursTheWorkbookFormat) {
+  test_support::Service_double service(200, answer, log);
+  ASSERT_NE(service.port, 0);
+  for (const std::string &word : {std::string("--target_filename=out.xls"), std::string("--bogus=1")}) {
+    SCOPED_TRACE(word);
+    EXPECT_EQ(run(service, {"--web", "-sites=01646500", "-url=http://water.example.net/nwis", "gauge.TDF", word}), 1);
+    EXPECT_NE(errors.find("error: the option \"" + word.substr(0, word.find('=')) + "\" is not one this program takes"),
+              std::string::npos)
+        << errors;
+    EXPECT_FALSE(fs::exists(log));
+    EXPECT_TRUE(cache_files().empty());
+    EXPECT_FALSE(fs::exists(work / "USGS_01646500.dat"));
+  }
+  ASSERT_EQ(run(service, {"--web", "-sites=01646500", "-url=http://water.example.net/nwis", "gauge.TDF",
+                          "target_filename=out.xls", "--target_filetype=Excel", "--target_interface=BIFF5"}),
+            0)
+      << errors;
+  const test_support::Program_output head =
+      test_support::run_program({"/usr/bin/python3", "-c", "import sys; print(open(sys.argv[1], 'rb').read(6).hex())",
+                                 (work / "out.xls").string()});
+  EXPECT_EQ(head.output, "090808000005\n");  // a BIFF5 stream
+  EXPECT_EQ(test_support::xls_cells((work / "out.xls").string()).sheets, "USGS_01646500;USGS_02037500;");
+}
+
+}  // namespace
