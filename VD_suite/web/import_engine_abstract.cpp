@@ -183,6 +183,7 @@ bool Import_engine_abstract::download_and_import() {
     return false;
   }
   std::error_code error;
+  bool downloaded_now = false;
   if (std::filesystem::exists(cache, error) && !record.replace) {
     if (is_verbose(2)) log << "info: already downloaded: ";
     if (is_verbose(3)) log << ": " << cache << std::endl;
@@ -216,14 +217,18 @@ bool Import_engine_abstract::download_and_import() {
         downloaded = true;
       if (!downloaded) platform::os::remove_file(*temporary);
     }
+    downloaded_now = downloaded;
     if (!downloaded) {
       std::this_thread::sleep_for(std::chrono::seconds(arguments.source.web ? arguments.source.web->delay : 0));
       errors << "error: failed to download, attempts exhausted." << std::endl;
       return false;
     }
   }
-  if (arguments.target.ZEB_output || workbook_arguments.format_file) return import_file(cache) != 0;
-  return true;
+  if (!arguments.target.ZEB_output && !workbook_arguments.format_file) return true;
+  const bool imported = import_file(cache) != 0;
+  // An answer of this run that held no data is no cache for later runs.
+  if (!imported && downloaded_now && workbook_arguments.format_file) platform::os::remove_file(cache);
+  return imported;
 }
 
 std::uint32_t Import_engine_abstract::import_file(const std::filesystem::path &file) {
@@ -254,6 +259,8 @@ std::uint32_t Import_engine_abstract::import_file(const std::filesystem::path &f
   if (!workbook_arguments.format_file)
     errors << "error: " << file.string()
            << ": no tabular format description (a \"*.TDF\" word or format_filename=) names its output" << std::endl;
+  else if (count == 0)
+    errors << "error: no data lines were imported from " << file.string() << std::endl;
   return count;
 }
 

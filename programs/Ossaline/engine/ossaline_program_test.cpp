@@ -107,7 +107,8 @@ TEST_F(Ossaline_program, FailedAnswersAndBadTablesFailWithTheirCause) {
   for (const Case &c : {Case{404, answer, "error: failed Internet request: http://water.example.net/nwis/dv/?", false},
                         Case{500, answer, "error: failed Internet request: http://water.example.net/nwis/dv/?", false},
                         Case{200, "-", "error: download empty (deleting): ", false},
-                        Case{200, no_sites, "The rdb table is missing the site_no column", true}}) {
+                        // A table of no data lines is no cache for later runs.
+                        Case{200, no_sites, "The rdb table is missing the site_no column", false}}) {
     SCOPED_TRACE(c.status);
     for (const std::string &name : cache_files()) fs::remove(work / name);
     fs::remove(log);
@@ -116,8 +117,10 @@ TEST_F(Ossaline_program, FailedAnswersAndBadTablesFailWithTheirCause) {
     EXPECT_EQ(run(service, {"--web", "-sites=01646500", "-url=http://water.example.net/nwis", "gauge.TDF"}), 1);
     EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
     EXPECT_EQ(cache_files().size(), c.cached ? 1u : 0u);
-    if (c.cached) {
-      EXPECT_NE(errors.find(cache_name()), std::string::npos) << errors;
+    if (c.body == no_sites) {
+      EXPECT_NE(errors.find("error: no data lines were imported from " + (work / cache_name()).string()),
+                std::string::npos)
+          << errors;
     }
     for (const auto &entry : fs::directory_iterator(work))
       EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();

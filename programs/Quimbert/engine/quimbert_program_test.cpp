@@ -171,6 +171,28 @@ TEST_F(Quimbert_program, WritesAnExcelWorkbookOfOneSheetPerStation) {
   EXPECT_EQ(book.cells.count("AAAA!2,6"), 0u);
 }
 
+// An answer without a data section imports nothing: said by name, no sheet
+// written or replaced, and no cache kept for later runs.
+TEST_F(Quimbert_program, AnAnswerWithoutDataLeavesNoSheetAndNoCache) {
+  const std::string body = folder.write("nodata.txt", "<html>Station not found</html>\n");
+  test_support::Service_double service(200, body, log);
+  ASSERT_NE(service.port, 0);
+  folder.write("work/NOBEGIN.dat", "old\n");
+  for (int run_number = 0; run_number < 2; ++run_number) {
+    SCOPED_TRACE(run_number);
+    EXPECT_EQ(
+        run(service, {"--web", "stations=NOBEGIN", "pcodes=MX", "-url=http://agency.example.net/pn-bin", "daily.TDF"}),
+        1);
+    EXPECT_NE(errors.find("error: no data lines were imported from " + (work / cache_name("NOBEGIN")).string()),
+              std::string::npos)
+        << errors;
+    EXPECT_TRUE(cache_files().empty());
+    EXPECT_EQ(test_support::read_file((work / "NOBEGIN.dat").string()).value_or(""), "old\n");
+  }
+  // Each run asked anew.
+  EXPECT_EQ(test_support::requested_paths(log).size(), 2u);
+}
+
 // The workbook format arguments choose the writer: BIFF5 asked, BIFF5 written.
 TEST_F(Quimbert_program, HonoursTheTargetsWorkbookFormatArguments) {
   test_support::Service_double service(200, fixtures + "two_days.txt", log);
