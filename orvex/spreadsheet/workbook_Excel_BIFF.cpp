@@ -282,6 +282,12 @@ Bytes Workbook::bytes() const {
 
 bool Workbook::write_to(const std::string &path) {
   written_ = true;
+  // A BIFF2-4 file is one worksheet: readers show only the first of several.
+  if (version_ <= 4 && sheets.size() > 1) {
+    failure_ = "a BIFF" + std::to_string(version_) + " file holds one worksheet, the workbook has " +
+               std::to_string(sheets.size()) + " (BIFF5 or later holds several)";
+    return false;
+  }
   const Bytes file = bytes();
   if (!platform::os::replace_file(path, std::string(file.begin(), file.end()))) {
     failure_ = platform::os::last_failure().text;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "convert/tabular/tdf_convertor_test_support.h"
+#include "orvex/spreadsheet/workbook_Excel_BIFF.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "zeb/library/database_file_indexed.h"
@@ -331,6 +332,58 @@ TEST_F(Falvenor_debug_program, TheUnitsRowStandsOnTheSameRowOfItsOwnInTablesAndW
          path("u.xls"), std::to_string(lines)});
     ASSERT_EQ(cells.status, 0) << "python3-xlrd could not read the workbook";
     EXPECT_EQ(cells.output, c.expected);
+  }
+}
+
+// A compound file of xlwt, its "Workbook" stream alone (a plain BIFF8 record
+// stream) and the compound file with the stream named "Book" (as Excel 5 and
+// 95 name it) import alike.
+TEST_F(Falvenor_debug_program, ImportsWorkbooksOfEveryStreamForm) {
+  const test_support::Program_output made = test_support::run_program(
+      {"/usr/bin/python3", "-c",
+       "import sys, xlwt, olefile\n"
+       "W = sys.argv[1]; wb = xlwt.Workbook(); ws = wb.add_sheet('S')\n"
+       "for r, row in enumerate([('year', 'doy', 'tmin'), (2001, 1, 1.5), (2001, 2, -2.25)]):\n"
+       "    for c, v in enumerate(row): ws.write(r, c, v)\n"
+       "wb.save(W + '/c.xls')\n"
+       "open(W + '/plain.xls', 'wb').write(olefile.OleFileIO(W + '/c.xls').openstream('Workbook').read())\n"
+       "d = bytearray(open(W + '/c.xls', 'rb').read()); i = d.find('Workbook'.encode('utf-16-le'))\n"
+       "d[i:i + 66] = ('Book'.encode('utf-16-le') + b'\\0\\0').ljust(64, b'\\0') + (10).to_bytes(2, 'little')\n"
+       "open(W + '/book.xls', 'wb').write(d)\n"
+       "for f in ('c', 'plain', 'book'):\n"
+       "    import xlrd; assert xlrd.open_workbook(W + '/' + f + '.xls').sheet_by_index(0).cell_value(2, 2) == -2.25\n",
+       folder.path().string()});
+  ASSERT_EQ(made.status, 0) << "python3 (xlwt, olefile, xlrd) could not make or read the workbooks";
+  write_text(path("x.TDF"),
+             "[format]\nformat_file_type=Excel\ncolumn:count=3\n[column_headers]\nrows=1\n"
+             "[detail_lines]\ntime_step_units=d\n"
+             "[column:1]\nname=year\ndata_type=int16\nunits=year\nrecord_date=true\n"
+             "[column:2]\nname=doy\ndata_type=int16\nunits=DOY\nrecord_date=true\n"
+             "[column:3]\nname=tmin\ndata_type=float32\nunits=\xB0"
+             "C\nvariable_code=3870001\n");
+  // Plain BIFF5, 7 and 8 record streams of our own writer.
+  for (const int version : {5, 7, 8}) {
+    ORVEX::Excel_BIFF::Workbook book(path("biff" + std::to_string(version) + ".xls"), 2, version);
+    ORVEX::Workbook::Sheet *sheet = book.provide_sheet(std::string("S"));
+    const char *captions[] = {"year", "doy", "tmin"};
+    for (std::uint16_t c = 0; c < 3; ++c) sheet->set_text(c, 0, std::string(captions[c]));
+    for (std::uint32_t r = 1; r <= 2; ++r) {
+      sheet->set_integer(0, r, 2001);
+      sheet->set_integer(1, r, static_cast<std::int32_t>(r));
+      sheet->set_number(2, r, r == 1 ? 1.5 : -2.25, 2);
+    }
+    ASSERT_TRUE(book.save(false)) << book.failure();
+  }
+  for (const char *name : {"c", "plain", "book", "biff5", "biff7", "biff8"}) {
+    SCOPED_TRACE(name);
+    const std::string base = name;
+    ASSERT_EQ(
+        run({"import", "format_filename=x.TDF", "target_filename=" + base + ".xls", "ZEB_filename=" + base + ".ZEB"})
+            .status,
+        0)
+        << errors();
+    EXPECT_FLOAT_EQ(stored_value(path(base + ".ZEB"), 0x03870001, 2001001).value, 1.5f);
+    EXPECT_FLOAT_EQ(stored_value(path(base + ".ZEB"), 0x03870001, 2001002).value, -2.25f);
   }
 }
 
