@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <iostream>
 
 #include "platform/os/file_system.h"
 #include "platform/xls/workbook.h"
@@ -139,13 +140,29 @@ double Worksheet::set_number(std::uint16_t column, std::uint32_t row, double val
   return value;
 }
 
+void Worksheet::take_text(Cell &cell, std::uint32_t row, std::u16string text) const {
+  // A LABEL record holds the whole text: one length byte in BIFF2, else as
+  // many characters as fit the version's record length limit.
+  const std::size_t limit = version_ == 2          ? 255
+                            : version_ < 8         ? 2080 - 8
+                            : fits_in_8_bits(text) ? 8224 - 9
+                                                   : (8224 - 9) / 2;
+  if (text.size() > limit) {
+    std::cerr << "warning: the text of cell " << cell.column << "," << row << " of sheet \"" << name_ << "\" ("
+              << text.size() << " characters) is cut to " << limit << ", the most a BIFF" << version_ << " cell holds"
+              << std::endl;
+    text.resize(limit);
+  }
+  cell.text = std::move(text);
+}
+
 const std::string &Worksheet::set_text(std::uint16_t column, std::uint32_t row, const std::string &text) {
-  if (Cell *cell = provide_cell(column, row, true)) cell->text = platform::xls::utf16_from_8bit(text);
+  if (Cell *cell = provide_cell(column, row, true)) take_text(*cell, row, platform::xls::utf16_from_8bit(text));
   return text;
 }
 
 const std::wstring &Worksheet::set_text(std::uint16_t column, std::uint32_t row, const std::wstring &text) {
-  if (Cell *cell = provide_cell(column, row, true)) cell->text = platform::xls::utf16_from_wide(text);
+  if (Cell *cell = provide_cell(column, row, true)) take_text(*cell, row, platform::xls::utf16_from_wide(text));
   return text;
 }
 

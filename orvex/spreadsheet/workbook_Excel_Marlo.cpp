@@ -1,5 +1,7 @@
 #include "orvex/spreadsheet/workbook_Excel_Marlo.h"
 
+#include <iostream>
+
 namespace ORVEX::Marlo {
 namespace {
 
@@ -10,6 +12,19 @@ std::int32_t days_since_1900(int year, int day_of_year) {
     return 365 * p + p / 4 - p / 100 + p / 400;
   };
   return days_before(year) - days_before(1900) + day_of_year - 1;
+}
+
+// The most characters a cell holds (the shared string's 16-bit count would wrap beyond).
+constexpr std::size_t cell_text_limit = 32767;
+
+// The text as a cell holds it: cut, with a warning on standard error, when longer.
+std::u16string cell_text(std::u16string text, const std::string &sheet, std::uint16_t column, std::uint32_t row) {
+  if (text.size() > cell_text_limit) {
+    std::cerr << "warning: the text of cell " << column << "," << row << " of sheet \"" << sheet << "\" ("
+              << text.size() << " characters) is cut to " << cell_text_limit << ", the most a cell holds" << std::endl;
+    text.resize(cell_text_limit);
+  }
+  return text;
 }
 
 constexpr std::uint16_t short_date_format = 14;
@@ -65,12 +80,12 @@ double Workbook::Sheet::set_number(std::uint16_t column, std::uint32_t row, doub
 }
 
 const std::string &Workbook::Sheet::set_text(std::uint16_t column, std::uint32_t row, const std::string &text) {
-  if (worksheet_) worksheet_->text(row, column, platform::xls::utf16_from_8bit(text));
+  if (worksheet_) worksheet_->text(row, column, cell_text(platform::xls::utf16_from_8bit(text), name_, column, row));
   return text;
 }
 
 const std::wstring &Workbook::Sheet::set_text(std::uint16_t column, std::uint32_t row, const std::wstring &text) {
-  if (worksheet_) worksheet_->text(row, column, platform::xls::utf16_from_wide(text));
+  if (worksheet_) worksheet_->text(row, column, cell_text(platform::xls::utf16_from_wide(text), name_, column, row));
   return text;
 }
 
