@@ -538,13 +538,21 @@ std::uint32_t Falvenor_convertor::export_metadata_fields() {
                                                                     : where.station_ID);
               break;
             case Location_var_clad::latitude_decimal_degrees:
-            case Location_var_clad::latitude_deg_min_sec:
               number(where.latitude, field->precision);
               break;
             case Location_var_clad::longitude_decimal_degrees:
-            case Location_var_clad::longitude_deg_min_sec:
               number(where.longitude, field->precision);
               break;
+            case Location_var_clad::latitude_deg_min_sec: {
+              std::string dms;
+              text(append_degrees_minutes_seconds(where.latitude, false, field->precision, dms));
+              break;
+            }
+            case Location_var_clad::longitude_deg_min_sec: {
+              std::string dms;
+              text(append_degrees_minutes_seconds(where.longitude, true, field->precision, dms));
+              break;
+            }
             case Location_var_clad::elevation_meters:
               number(where.elevation, field->precision);
               break;

@@ -1,5 +1,7 @@
 #include "convert/tabular/tabular_file_with_TDF_convertor.h"
 
+#include "orvex/geocoordinates/geocoordinate.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -801,12 +803,16 @@ std::uint32_t Tabular_file_with_TDF_convertor::export_metadata_fields() {
               value = where.station_ID;
               break;
             case Location_var_clad::latitude_decimal_degrees:
-            case Location_var_clad::latitude_deg_min_sec:
               value = format_number(where.latitude, field->width);
               break;
             case Location_var_clad::longitude_decimal_degrees:
-            case Location_var_clad::longitude_deg_min_sec:
               value = format_number(where.longitude, field->width);
+              break;
+            case Location_var_clad::latitude_deg_min_sec:
+              append_degrees_minutes_seconds(where.latitude, false, field->precision, value);
+              break;
+            case Location_var_clad::longitude_deg_min_sec:
+              append_degrees_minutes_seconds(where.longitude, true, field->precision, value);
               break;
             case Location_var_clad::elevation_meters:
               value = format_number(where.elevation, 0);
