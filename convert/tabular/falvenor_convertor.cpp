@@ -650,6 +650,8 @@ void Falvenor_convertor::write_line_record(ORVEX::Delineated_data_record &line) 
         sheet->set_integer(at, row, column->int32_value);
         break;
       case ORVEX::Data_type_clad::float32:
+        sheet->set_number(at, row, ORVEX::decimal_of_float32(column->float32_value), tdf.precision);
+        break;
       case ORVEX::Data_type_clad::float64:
         sheet->set_number(at, row, column->float64_value, tdf.precision);
         break;

@@ -92,7 +92,7 @@ TEST(Workbook_Marlo, SavedCellsReadBackInXlrdWithTheirFormats) {
     ASSERT_TRUE(book.save(false)) << book.failure();
   }
   EXPECT_EQ(python(testdata / "formats.py", file.string()),
-            "0,0 1 m/d/yy\n0,1 2.5 0.00\n1,0 36526 m/d/yy\n1,1 2.5 General\n2,0 61 m/d/yy\n2,1 -7 General\n");
+            "0,0 1 m/d/yy\n0,1 2.5 0.00\n1,0 36526 m/d/yy\n1,1 2.5 0.000\n2,0 61 m/d/yy\n2,1 -7 General\n");
   const std::string cells = python(dump_xls, file.string());
   EXPECT_NE(cells.find("0,2 T \u6C14 wide\n"), std::string::npos) << cells;
   EXPECT_NE(cells.find("1,2 T Zürich\n"), std::string::npos) << cells;

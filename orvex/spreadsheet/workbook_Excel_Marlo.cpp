@@ -28,7 +28,6 @@ std::u16string cell_text(std::u16string text, const std::string &sheet, std::uin
 }
 
 constexpr std::uint16_t short_date_format = 14;
-constexpr std::uint16_t two_decimals_format = 2;
 
 }  // namespace
 
@@ -76,7 +75,9 @@ std::int32_t Workbook::Sheet::set_integer(std::uint16_t column, std::uint32_t ro
 }
 
 double Workbook::Sheet::set_number(std::uint16_t column, std::uint32_t row, double value, std::uint8_t precision) {
-  return worksheet_ && worksheet_->number(row, column, value, precision == 2 ? two_decimals_format : 0) ? 1.0 : 0.0;
+  // Precision 0 leaves the General format.
+  const std::uint16_t format = precision == 0 ? 0 : platform::xls::decimals_format(precision);
+  return worksheet_ && worksheet_->number(row, column, value, format) ? 1.0 : 0.0;
 }
 
 const std::string &Workbook::Sheet::set_text(std::uint16_t column, std::uint32_t row, const std::string &text) {

@@ -387,6 +387,35 @@ TEST_F(Falvenor_debug_program, ImportsWorkbooksOfEveryStreamForm) {
   }
 }
 
+// Workbook numbers are the float32 values' shortest decimals, shown with
+// their column's precision.
+TEST_F(Falvenor_debug_program, WorkbookNumbersAreTheValuesShownWithTheirPrecision) {
+  const std::string description =
+      "[format]\nformat_file_type=Excel\ncolumn:count=4\n[column_headers]\nrows=1\n[detail_lines]\ntime_step_units=d\n"
+      "[column:1]\nname=year\ndata_type=int16\nunits=year\nrecord_date=true\n"
+      "[column:2]\nname=doy\ndata_type=int16\nunits=DOY\nrecord_date=true\n"
+      "[column:3]\nname=precip\ndata_type=float32\nunits=mm\nprecision=1\nvariable_code=5820001\n"
+      "[column:4]\nname=tmax\ndata_type=float32\nunits=\xB0"
+      "C\nprecision=3\nvariable_code=2870001\n";
+  write_text(path("p.TDF"), description);
+  write_text(path("p.txt"), "year\tdoy\tprecip\ttmax\n2001\t1\t4.3\t-0.1\n");
+  write_text(path("ptext.TDF"),
+             "[format]\ncolumn:count=4\n" + description.substr(description.find("[column_headers]")));
+  ASSERT_EQ(run({"import", "format_filename=ptext.TDF", "target_filename=p.txt", "ZEB_filename=p.ZEB"}).status, 0)
+      << errors();
+  ASSERT_EQ(run({"export", "p.ZEB", "format_filename=p.TDF", "target_filename=p.xls"}).status, 0) << errors();
+  const test_support::Program_output formats = test_support::run_program(
+      {"/usr/bin/python3", SUITE_SOURCE_DIR "/orvex/spreadsheet/testdata/formats.py", path("p.xls")});
+  ASSERT_EQ(formats.status, 0) << "python3-xlrd could not read the workbook";
+  EXPECT_NE(formats.output.find("1,2 4.2999999999999998 0.0\n1,3 -0.10000000000000001 0.000\n"), std::string::npos)
+      << formats.output;  // the doubles nearest 4.3 and -0.1
+  const test_support::Program_output converted =
+      test_support::run_program({"libreoffice", "-env:UserInstallation=file://" + path("profile"), "--headless",
+                                 "--convert-to", "csv", "--outdir", path("lo"), path("p.xls")});
+  ASSERT_EQ(converted.status, 0) << "libreoffice could not convert the workbook";
+  EXPECT_EQ(csv_cells(path("lo/p.csv"), ",", 2), "|||\n2001|1|4.3|-0.1\n");  // the values, without noise
+}
+
 TEST_F(Falvenor_debug_program, StationLocationFromPreambleTexts) {
   write_text(path("site.TDF"),
              "[format]\nmetadata_field:count=2\ncolumn:count=3\n[column_headers]\nrows=1\n"
