@@ -384,10 +384,11 @@ bool Falvenor_convertor::take_metadata_real(const KD_metadata_field &field, doub
 int Falvenor_convertor::import_workbook() {
   metadata_pass = true;
   sheet_names.clear();
-  cell_reader->read_cells(*this);
+  // A workbook that cannot be read (reported by the reader) gets no second pass.
+  bool read = cell_reader->read_cells(*this) > 0;
   metadata_pass = false;
   sheet_names.clear();
-  const bool read = cell_reader->read_cells(*this) > 0;
+  read = read && cell_reader->read_cells(*this) > 0;
   commit_pending_row(0);
   rows_ended();
   // A workbook read only in part leaves the database as it was.

@@ -416,6 +416,34 @@ TEST_F(Falvenor_debug_program, WorkbookNumbersAreTheValuesShownWithTheirPrecisio
   EXPECT_EQ(csv_cells(path("lo/p.csv"), ",", 2), "|||\n2001|1|4.3|-0.1\n");  // the values, without noise
 }
 
+// A failure is said once, not once per row or per pass.
+TEST_F(Falvenor_debug_program, AFailureIsReportedOnce) {
+  write_text(path("t.TDF"), daily_TDF);
+  std::string year = "year\tdoy\tprecip\ttmax\n";
+  for (int day = 1; day <= 365; ++day) year += "2001\t" + std::to_string(day) + "\t1.5\t2.5\n";
+  write_text(path("y.txt"), year);
+  write_text(path("bad.xls"), std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\0'));
+  write_text(path("x.TDF"), std::string(daily_TDF) + "[format]\nformat_file_type=Excel\n");
+  struct Case {
+    std::vector<std::string> words;
+    const char *message;
+  };
+  const Case cases[] = {
+      {{"import", "format_filename=t.TDF", "target_filename=y.txt", "ZEB_filename=none/y.ZEB"},
+       "error: cannot write the ZEB database none/y.ZEB"},
+      {{"import", "format_filename=x.TDF", "target_filename=bad.xls", "ZEB_filename=bad.ZEB"}, "bad.xls"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(run(c.words).status, 1);
+    const std::string said = errors();
+    ASSERT_NE(said.find(c.message), std::string::npos) << said;
+    EXPECT_EQ(said.find(c.message), said.rfind(c.message)) << said;
+    EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 2) << said;
+  }
+  EXPECT_FALSE(std::filesystem::exists(path("bad.ZEB")));
+}
+
 TEST_F(Falvenor_debug_program, StationLocationFromPreambleTexts) {
   write_text(path("site.TDF"),
              "[format]\nmetadata_field:count=2\ncolumn:count=3\n[column_headers]\nrows=1\n"
