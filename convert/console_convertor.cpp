@@ -91,6 +91,15 @@ Database_file_indexed *Convertor::provide_database() {
   if (target_database) return target_database.get();
   const std::string *name = arguments.primary_ZEB_file();
   if (!name) return nullptr;
+  // A database that could not be opened is reported once, not for every row.
+  if (*name == unavailable_database) return nullptr;
+  Database_file_indexed *database = open_database(*name);
+  if (!database) unavailable_database = *name;
+  return database;
+}
+
+Database_file_indexed *Convertor::open_database(const std::string &file) {
+  const std::string *name = &file;
   if (!arguments.is_import()) {
     auto database = std::make_unique<Database_file_indexed>(name->c_str(), ORVEX::binary_mode_read, false);
     if (!platform::os::exists(*name) || !database->initialize()) {

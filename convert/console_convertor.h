@@ -93,6 +93,9 @@ protected:
   // The file a database opened for an import is written to, and its name.
   std::string working_file;
   std::string target_name;
+  // The database name whose opening failed (and was reported).
+  std::string unavailable_database;
+  Database_file_indexed *open_database(const std::string &name);
   std::ostream &errors;
   std::ostream &log;
 };

@@ -114,6 +114,10 @@ bool Conversion_arguments_source::take_option_word(const std::string &word) {
   return web && web->take_option_word(word);
 }
 
+bool Conversion_arguments_target::expect_structure(bool for_write) {
+  return Conversion_arguments_abstract::expect_structure(for_write) && workbook_arguments.expect_structure(arguments);
+}
+
 bool Conversion_arguments_target::take_option_word(const std::string &word) {
   if (word == "ZEB" || word == "zeb") {
     ZEB_output = true;

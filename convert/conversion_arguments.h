@@ -99,6 +99,9 @@ private:
 class Conversion_arguments_target : public Conversion_arguments_abstract {
 public:
   explicit Conversion_arguments_target(ORVEX::Data_record &arguments) : Conversion_arguments_abstract(arguments) {}
+  // The date keys, then the workbook format arguments ("--target_filetype",
+  // "--target_interface", and "filetype" and "interface" of the primary section).
+  bool expect_structure(bool for_write);
   bool take_option_word(const std::string &word);
   bool allow_float16 = false;
   bool ZEB_output = false;

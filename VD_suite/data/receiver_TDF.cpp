@@ -97,7 +97,8 @@ std::int32_t Receiver_TDF::receive_element(float value, std::uint16_t index, std
       ++failed_conversions;
       continue;
     }
-    current->set_number(static_cast<std::uint16_t>(index + k), row, converted, column.get_precision());
+    current->set_number(static_cast<std::uint16_t>(index + k), row, ORVEX::decimal_of_float32(converted),
+                        column.get_precision());
   }
   return static_cast<std::int32_t>(std::count_if(dates.begin(), dates.end(), [](double d) { return d > 1e-10; }));
 }

@@ -1,15 +1,18 @@
 #include "VD_suite/web/import_engine_abstract.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iostream>
 #include <ostream>
+#include <string_view>
 #include <thread>
 
 #include "VD_suite/data/receiver_TDF.h"
 #include "orvex/chronometry/date_clad_32.h"
 #include "orvex/chronometry/date_time_cowl.h"
 #include "orvex/command/http_request.h"
+#include "orvex/command/record_walk.h"
 #include "orvex/string/string_conversion.h"
 #include "platform/os/file_system.h"
 
@@ -65,7 +68,29 @@ bool Import_parts::get_end() {
     }
     start = comma + 1;
   }
-  return Conversion_parts::get_end() && plain;
+  // An option word ("-" or "--" before its key) that no part declared would
+  // otherwise be dropped without a word. The framework's own assignments are
+  // taken as they are read (the importer generation keeps them as entries too).
+  static constexpr std::string_view framework_keys[] = {"--response", "--verbose",  "--recursion",
+                                                        "--depth",    "--language", "--success"};
+  const auto framework_key = [](const std::string &key) {
+    return key.find("--progress") != std::string::npos ||
+           std::find(std::begin(framework_keys), std::end(framework_keys), key) != std::end(framework_keys);
+  };
+  bool known = true;
+  ORVEX::for_each_section(record, [&](ORVEX::VV_Section &section) {
+    ORVEX::for_each_entry_of(section, [&](ORVEX::VV_abstract_entry &entry) {
+      std::string key;
+      entry.get_key(key);
+      if (entry.get_type() == ORVEX::VV_type::unexpected && !key.empty() && key.front() == '-' && !framework_key(key)) {
+        std::cerr << "error: the option \"" << key << "\" is not one this program takes\n";
+        known = false;
+      }
+      return true;
+    });
+    return true;
+  });
+  return Conversion_parts::get_end() && plain && known;
 }
 
 bool Import_parts::author(std::string &text) {
@@ -103,6 +128,22 @@ std::string Import_engine_abstract::choose_service_base(const char *host_variabl
 }
 
 bool Import_engine_abstract::initialize() {
+  // The request routine takes only a host whose last label is a known
+  // top-level domain or a country code: any other address is refused here,
+  // before anything is asked or written.
+  if (is_web_source()) {
+    const ORVEX::OS::Uniform_resource_identifier address(service_base);
+    const auto *authority = address.get_authority();
+    if (!authority || !authority->get_host()) {
+      std::string shown;
+      address.append_without_credentials_to(shown);
+      errors << "error: the service address " << shown
+             << " names no host that can be asked: a host name must end in a known top-level domain or a "
+                "two-letter country code (IP addresses and single-label names are not taken)"
+             << std::endl;
+      return false;
+    }
+  }
   if (workbook_arguments.format_file) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(*workbook_arguments.format_file, error)) {
@@ -142,6 +183,7 @@ bool Import_engine_abstract::download_and_import() {
     return false;
   }
   std::error_code error;
+  bool downloaded_now = false;
   if (std::filesystem::exists(cache, error) && !record.replace) {
     if (is_verbose(2)) log << "info: already downloaded: ";
     if (is_verbose(3)) log << ": " << cache << std::endl;
@@ -175,14 +217,18 @@ bool Import_engine_abstract::download_and_import() {
         downloaded = true;
       if (!downloaded) platform::os::remove_file(*temporary);
     }
+    downloaded_now = downloaded;
     if (!downloaded) {
       std::this_thread::sleep_for(std::chrono::seconds(arguments.source.web ? arguments.source.web->delay : 0));
       errors << "error: failed to download, attempts exhausted." << std::endl;
       return false;
     }
   }
-  if (arguments.target.ZEB_output || workbook_arguments.format_file) return import_file(cache) != 0;
-  return true;
+  if (!arguments.target.ZEB_output && !workbook_arguments.format_file) return true;
+  const bool imported = import_file(cache) != 0;
+  // An answer of this run that held no data is no cache for later runs.
+  if (!imported && downloaded_now && workbook_arguments.format_file) platform::os::remove_file(cache);
+  return imported;
 }
 
 std::uint32_t Import_engine_abstract::import_file(const std::filesystem::path &file) {
@@ -213,6 +259,8 @@ std::uint32_t Import_engine_abstract::import_file(const std::filesystem::path &f
   if (!workbook_arguments.format_file)
     errors << "error: " << file.string()
            << ": no tabular format description (a \"*.TDF\" word or format_filename=) names its output" << std::endl;
+  else if (count == 0)
+    errors << "error: no data lines were imported from " << file.string() << std::endl;
   return count;
 }
 

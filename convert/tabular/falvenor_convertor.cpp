@@ -384,10 +384,11 @@ bool Falvenor_convertor::take_metadata_real(const KD_metadata_field &field, doub
 int Falvenor_convertor::import_workbook() {
   metadata_pass = true;
   sheet_names.clear();
-  cell_reader->read_cells(*this);
+  // A workbook that cannot be read (reported by the reader) gets no second pass.
+  bool read = cell_reader->read_cells(*this) > 0;
   metadata_pass = false;
   sheet_names.clear();
-  const bool read = cell_reader->read_cells(*this) > 0;
+  read = read && cell_reader->read_cells(*this) > 0;
   commit_pending_row(0);
   rows_ended();
   // A workbook read only in part leaves the database as it was.
@@ -538,13 +539,21 @@ std::uint32_t Falvenor_convertor::export_metadata_fields() {
                                                                     : where.station_ID);
               break;
             case Location_var_clad::latitude_decimal_degrees:
-            case Location_var_clad::latitude_deg_min_sec:
               number(where.latitude, field->precision);
               break;
             case Location_var_clad::longitude_decimal_degrees:
-            case Location_var_clad::longitude_deg_min_sec:
               number(where.longitude, field->precision);
               break;
+            case Location_var_clad::latitude_deg_min_sec: {
+              std::string dms;
+              text(append_degrees_minutes_seconds(where.latitude, false, field->precision, dms));
+              break;
+            }
+            case Location_var_clad::longitude_deg_min_sec: {
+              std::string dms;
+              text(append_degrees_minutes_seconds(where.longitude, true, field->precision, dms));
+              break;
+            }
             case Location_var_clad::elevation_meters:
               number(where.elevation, field->precision);
               break;
@@ -642,6 +651,8 @@ void Falvenor_convertor::write_line_record(ORVEX::Delineated_data_record &line) 
         sheet->set_integer(at, row, column->int32_value);
         break;
       case ORVEX::Data_type_clad::float32:
+        sheet->set_number(at, row, ORVEX::decimal_of_float32(column->float32_value), tdf.precision);
+        break;
       case ORVEX::Data_type_clad::float64:
         sheet->set_number(at, row, column->float64_value, tdf.precision);
         break;

@@ -350,6 +350,63 @@ TEST_F(Falvenor_convertor_files, WritesTheTableToStandardOutputWithoutATarget) {
             "\t\tPrecipitation\tMaximum temperature\n2001\t1\t0.5\t12.5\n");
 }
 
+// Degrees-minutes-seconds location fields are written as degrees, minutes,
+// seconds and hemisphere, in text tables and workbooks, and read back.
+TEST_F(Falvenor_convertor_files, WritesDegreesMinutesAndSecondsFieldsAsTheImportReadsThem) {
+  {
+    ZEB::Database_file_indexed database(path("site.ZEB").c_str(), ORVEX::binary_mode_write, false);
+    ASSERT_TRUE(database.initialize());
+    Geolocation where;
+    where.set_latitude_and_presence(45.5f);
+    where.set_longitude_and_presence(-117.179444f);
+    database.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(where));
+    const ZEB::Data_record_creation_layout layout(0x20, precipitation, 0x2043, 0x1900, 0x1A00, 0);
+    const ZEB::Time_query_single_date query(2007001.0, 0x1900, ZEB::Time_query::at);
+    ORVEX::Quality_clad measured(0);
+    bool created = false;
+    database.set_value(1.5f, query, 0x2043, measured, layout, created, false);
+    ASSERT_TRUE(database.finish());
+  }
+  const std::string fields =
+      "[metadata_field:1]\nrow=1\npos=1\ncol=1\nwidth=0\nprecision=1\nfield=ZEB_location\n"
+      "location_variable=latitude_deg_min_sec\n"
+      "[metadata_field:2]\nrow=2\npos=1\ncol=1\nwidth=0\nprecision=1\nfield=ZEB_location\n"
+      "location_variable=longitude_deg_min_sec\n"
+      "[column:1]\nname=year\ndata_type=int16\nunits=year\nrecord_date=true\n"
+      "[column:2]\nname=doy\ndata_type=int16\nunits=DOY\nrecord_date=true\n"
+      "[column:3]\nname=precip\ndata_type=float32\nunits=mm\nprecision=1\nvariable_code=5820001\n";
+  write_text(path("dms.TDF"),
+             "[format]\nmetadata_field:count=2\ncolumn:count=3\n[column_headers]\nrows=1\n"
+             "[detail_lines]\ntime_step_units=d\n" +
+                 fields);
+  ASSERT_FALSE(run_convertor({"export", path("site.ZEB"), path("dms.txt"), path("dms.TDF")}).error);
+  const std::string table = read_text(path("dms.txt"));
+  EXPECT_EQ(table.substr(0, table.find("\n2007")),
+            "45\xB0"
+            "30'0.0\"N\n117\xB0"
+            "10'46.0\"W\n\t\t")
+      << table;
+  ASSERT_FALSE(run_convertor({"export", path("site.ZEB"), path("dms.xls"), path("dms.TDF")}).error);
+  const test_support::Program_output cells =
+      test_support::run_program({"/usr/bin/python3", "-c",
+                                 "import sys, xlrd\ns = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                                 "print(s.cell_value(0, 0)); print(s.cell_value(1, 0))\n",
+                                 path("dms.xls")});
+  ASSERT_EQ(cells.status, 0) << "python3-xlrd could not read the workbook";
+  EXPECT_EQ(cells.output, "45\u00B030'0.0\"N\n117\u00B010'46.0\"W\n");
+  // Both read back to the position (within the tenth of a second written).
+  for (const char *name : {"dms.txt", "dms.xls"}) {
+    SCOPED_TRACE(name);
+    const std::string database = path(std::string(name) + ".ZEB");
+    ASSERT_EQ(run_convertor({"import", path(name), database, path("dms.TDF")}).result, 0);
+    ZEB::Database_file_indexed read(database.c_str(), ORVEX::binary_mode_read, false);
+    ASSERT_TRUE(read.initialize());
+    ASSERT_NE(read.get_geolocation_record(), nullptr);
+    EXPECT_NEAR(read.get_geolocation_record()->get_geolocation().latitude, 45.5, 1e-4);
+    EXPECT_NEAR(read.get_geolocation_record()->get_geolocation().longitude, -117.179444, 1e-4);
+  }
+}
+
 TEST(Tabular_file_with_TDF_convertor, PlacesTextsOnAPreambleLine) {
   struct Case {
     std::string line;

@@ -381,13 +381,20 @@ bool Falvenor_convertor_2014::prepare_row(const ORVEX::Date_time_cowl<double> &t
     catalogue_location.reset();
   }
   row_daily = daily;
-  const std::int32_t date = date_of(time_stamp.get_datetime64());
+  const std::int32_t date = day_of_row(time_stamp.get_datetime64());
   if (tally_date && tally_date != date) {
     log << tally_date << "   \r";
     if (daily) write_tallies();
   }
   tally_date = date;
   return true;
+}
+
+std::int32_t Falvenor_convertor_2014::day_of_row(double date_time) const {
+  ORVEX::Date_time_clad<double> day(std::floor(date_time));
+  // Hour 24 (midnight of the next day) is the last hour of its own day.
+  if (row_ends_its_day) day.dec_day(1);
+  return date_of(day.get_datetime64());
 }
 
 void Falvenor_convertor_2014::write_tallies() {
@@ -402,13 +409,16 @@ void Falvenor_convertor_2014::write_tallies() {
                                false);
   };
   if (const Daily_tally &t = tallies[precipitation]; t.count) store(t.sum, t, Common_weather_creators::precipitation);
+  // The day's average records hold the mean of its rows, not its last row.
   if (const Daily_tally &t = tallies[air_temperature]; t.count) {
     store(t.maximum, t, Common_weather_creators::max_air_temperature);
     store(t.minimum, t, Common_weather_creators::min_air_temperature);
+    store(t.sum / t.count, t, Common_weather_creators::avg_air_temperature);
   }
   if (const Daily_tally &t = tallies[relative_humidity]; t.count) {
     store(t.maximum, t, Common_weather_creators::max_relative_humidity);
     store(t.minimum, t, Common_weather_creators::min_relative_humidity);
+    store(t.sum / t.count, t, Common_weather_creators::avg_relative_humidity);
   }
   if (const Daily_tally &t = tallies[solar_radiation]; t.count) {
     const Data_record_creation_layout &layout = solar_radiation_average_layout();
@@ -441,6 +451,8 @@ Weather_validator &Falvenor_convertor_2014::station_validator() {
 
 void Falvenor_convertor_2014::store_row(bool) {
   if (date_of(current_date_time.get_datetime64()) <= 0 || !target_database) return;
+  // The daily records take the row's own day (hour 24 is its day's last hour).
+  const double row_day = day_of_row(current_date_time.get_datetime64());
   // First pass: the row's sunshine hours and relative humidities.
   double sunshine_hours = 0;
   std::optional<double> average_humidity, minimum_humidity;
@@ -454,8 +466,7 @@ void Falvenor_convertor_2014::store_row(bool) {
     if (variable == variable_min_relative_humidity && valid) minimum_humidity = column->value;
     if (variable == variable_max_relative_humidity) maximum_humidity = true;
   }
-  const double row_date_time = current_date_time.get_datetime64();
-  const Time_query_single_date query(row_date_time, time_step::day, Time_query::at);
+  const Time_query_single_date query(row_day, time_step::day, Time_query::at);
   const bool sub_daily =
       compare_time_steps(static_cast<std::uint32_t>(TDF.detail_lines.time_step_units.get_int32()), time_step::day) < 0;
   const Common_weather_creators &layouts = standard_layouts();
@@ -486,7 +497,7 @@ void Falvenor_convertor_2014::store_row(bool) {
       // The station's validator may lower the quality (never raise it).
       ORVEX::Quality_clad screened(screening::unknown);
       std::string report;
-      const auto day_of_year = static_cast<std::uint16_t>(date_of(row_date_time) % 1000);
+      const auto day_of_year = static_cast<std::uint16_t>(static_cast<std::int32_t>(row_day) % 1000);
       station_validator().screen(day_of_year, value, layout->variable_code, units,
                                  static_cast<std::uint32_t>(TDF.detail_lines.time_step_units.get_int32()), 0, 0,
                                  screened, report);

@@ -122,6 +122,8 @@ protected:
 
 private:
   bool aggregating() const;
+  // The YYYYDDD day a row of that date-time belongs to.
+  std::int32_t day_of_row(double date_time) const;
   void write_tallies();
   std::string station_of_row() const;
   // The current station's validator (made on its first value).

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include <algorithm>
+
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -429,6 +433,87 @@ TEST_F(Falvenor_older_builds, The2014BuildAggregatesHourlyRowsIntoDailyValues) {
            "ZEB_filename=" + path("plain/any.ZEB"), "[import]", "calculate_daily=false"});
   ASSERT_EQ(plain.status, 0) << plain.errors;
   EXPECT_FALSE(stored_value(path("plain/hourly.ZEB"), max_temperature, 2014074).found);
+}
+
+// Hourly rows numbered 0-23 or 1-24, across the end of a year: each day's
+// values as Python sums and averages the rows of that day (hour 24 being
+// the day's last hour).
+TEST_F(Falvenor_older_builds, The2014BuildTalliesEachHourIntoItsOwnDay) {
+  constexpr std::uint32_t avg_temperature = 0x01870001, avg_humidity = 0x01830001;
+  write_text(path("h.TDF"),
+             "[format]\ncolumn:count=6\n[column_headers]\nrows=1\n[detail_lines]\ntime_step_units=hour\n"
+             "[column:1]\nname=year\ndata_type=int16\nunits=year\nrecord_date=true\n"
+             "[column:2]\nname=doy\ndata_type=int16\nunits=DOY\nrecord_date=true\n"
+             "[column:3]\nname=hour\ndata_type=int16\nunits=hour\nrecord_date=true\n"
+             "[column:4]\nname=temperature\ndata_type=float32\nunits=\xB0"
+             "C\nvariable_code=1870001\n"
+             "[column:5]\nname=humidity\ndata_type=float32\nunits=%\nvariable_code=1830001\n"
+             "[column:6]\nname=rain\ndata_type=float32\nunits=mm\nvariable_code=5820001\n");
+  struct Case {
+    const char *name;
+    int first_hour;    // 0 or 1
+    const char *days;  // year,doy pairs
+  };
+  const Case cases[] = {{"hours 1-24", 1, "2014,74 2014,75"},
+                        {"hours 0-23", 0, "2014,74 2014,75"},
+                        {"hours 1-24 over the year end", 1, "2015,364 2015,365 2016,1"},
+                        {"hours 0-23 over the year end", 0, "2016,365 2016,366 2017,1"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder_name = std::string("case") + std::to_string(&c - cases);
+    std::filesystem::create_directory(path(folder_name));
+    // Python writes the table and, per day, the values it expects.
+    const test_support::Program_output made = test_support::run_program(
+        {"/usr/bin/python3", "-c",
+         "import sys\n"
+         "first = int(sys.argv[2]); days = [tuple(map(int, d.split(','))) for d in sys.argv[3].split()]\n"
+         "rows = []\n"
+         "with open(sys.argv[1], 'w') as table:\n"
+         "    table.write('year\\tdoy\\thour\\ttemperature\\thumidity\\train\\n')\n"
+         "    for n, (y, d) in enumerate(days):\n"
+         "        for h in range(first, first + 24):\n"
+         "            t, rh, p = 10 + h % 12 + n, 40 + h + n, (h % 5) * 0.25\n"
+         "            table.write('%d\\t%d\\t%d\\t%g\\t%g\\t%g\\n' % (y, d, h, t, rh, p))\n"
+         "            rows.append((y * 1000 + d, t, rh, p))\n"
+         "for day in sorted({r[0] for r in rows}):\n"
+         "    of = [r for r in rows if r[0] == day]\n"
+         "    ts = [r[1] for r in of]; rhs = [r[2] for r in of]\n"
+         "    print(day, min(ts), max(ts), sum(ts) / len(ts), min(rhs), max(rhs), sum(rhs) / len(rhs),\n"
+         "          sum(r[3] for r in of))\n",
+         path(folder_name + "/h.txt"), std::to_string(c.first_hour), c.days});
+    ASSERT_EQ(made.status, 0);
+    const Outcome r = run(Build::b2014, {"operation=import", "format_filename=" + path("h.TDF"),
+                                         "target_filename=" + path(folder_name + "/h.txt"),
+                                         "ZEB_filename=" + path(folder_name + "/any.ZEB")});
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const std::string zeb = path(folder_name + "/h.ZEB");
+    std::istringstream expected(made.output);
+    int days = 0;
+    double last_day = 0;
+    for (double day, t_min, t_max, t_mean, rh_min, rh_max, rh_mean, rain;
+         expected >> day >> t_min >> t_max >> t_mean >> rh_min >> rh_max >> rh_mean >> rain;) {
+      ++days;
+      last_day = day;
+      const struct {
+        std::uint32_t variable;
+        double value;
+      } values[] = {{min_temperature, t_min}, {max_temperature, t_max}, {avg_temperature, t_mean},
+                    {min_humidity, rh_min},   {max_humidity, rh_max},   {avg_humidity, rh_mean},
+                    {precipitation, rain}};
+      for (const auto &v : values) {
+        SCOPED_TRACE(testing::Message() << "day " << day << " variable " << std::hex << v.variable);
+        const tdf_test::Stored stored = stored_value(zeb, v.variable, day);
+        EXPECT_NEAR(stored.value, v.value, 1e-4);
+        EXPECT_LT(stored.quality, ORVEX::quality_not_valid);
+      }
+    }
+    EXPECT_EQ(days, static_cast<int>(std::count(c.days, c.days + std::strlen(c.days), ',')));
+    // No day after the last: hour 24 is no hour of the next day.
+    ORVEX::Date_time_clad<double> next(last_day);
+    next.inc_day(1);
+    const tdf_test::Stored after = stored_value(zeb, min_temperature, next.get_datetime64());
+    EXPECT_FALSE(after.found && after.quality < ORVEX::quality_not_valid) << "a value on " << next.get_datetime64();
+  }
 }
 
 TEST_F(Falvenor_older_builds, The2014BuildImportsOneDatabasePerStation) {

@@ -1,5 +1,7 @@
 #include "convert/tabular/tabular_file_with_TDF_convertor.h"
 
+#include "orvex/geocoordinates/geocoordinate.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -440,6 +442,7 @@ bool Tabular_file_with_TDF_convertor::establish_row_date(ORVEX::Delineated_data_
     set = true;
   }
   // Applied after the date: hour 24 of a day is midnight of the next.
+  row_ends_its_day = hour && *hour == 24;
   if (hour && *hour >= 0 && *hour <= 24) {
     if (*hour == 24) time_stamp.inc_day(1);
     time_stamp.set_S(static_cast<std::uint32_t>(*hour % 24) * 3600u);
@@ -800,12 +803,16 @@ std::uint32_t Tabular_file_with_TDF_convertor::export_metadata_fields() {
               value = where.station_ID;
               break;
             case Location_var_clad::latitude_decimal_degrees:
-            case Location_var_clad::latitude_deg_min_sec:
               value = format_number(where.latitude, field->width);
               break;
             case Location_var_clad::longitude_decimal_degrees:
-            case Location_var_clad::longitude_deg_min_sec:
               value = format_number(where.longitude, field->width);
+              break;
+            case Location_var_clad::latitude_deg_min_sec:
+              append_degrees_minutes_seconds(where.latitude, false, field->precision, value);
+              break;
+            case Location_var_clad::longitude_deg_min_sec:
+              append_degrees_minutes_seconds(where.longitude, true, field->precision, value);
               break;
             case Location_var_clad::elevation_meters:
               value = format_number(where.elevation, 0);

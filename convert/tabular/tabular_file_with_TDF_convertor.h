@@ -93,6 +93,9 @@ public:
   std::uint32_t import_rows(ORVEX::Tabular_file &file, std::int16_t year);
   bool import_row(ORVEX::Delineated_data_record &line, std::int16_t year);
   bool establish_row_date(ORVEX::Delineated_data_record &line, ORVEX::Date_time_cowl<double> &time_stamp);
+  // Whether the row's hour column said 24: the row ends the day before its
+  // time stamp's (midnight of the next day).
+  bool row_ends_its_day = false;
   ORVEX::Delineated_data_record &provide_cell_record();
   // Whether a cell record is gathering a line; its deletion.
   bool has_cell_record() const { return cell_record != nullptr; }

@@ -4,9 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 
 #include "orvex/chronometry/date_clad_32.h"
 #include "orvex/spreadsheet/cell_reader_Excel_XLS.h"
+#include "orvex/spreadsheet/workbook_Excel_BIFF.h"
 #include "orvex/spreadsheet/workbook_Excel_Marlo.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -89,7 +92,7 @@ TEST(Workbook_Marlo, SavedCellsReadBackInXlrdWithTheirFormats) {
     ASSERT_TRUE(book.save(false)) << book.failure();
   }
   EXPECT_EQ(python(testdata / "formats.py", file.string()),
-            "0,0 1 m/d/yy\n0,1 2.5 0.00\n1,0 36526 m/d/yy\n1,1 2.5 General\n2,0 61 m/d/yy\n2,1 -7 General\n");
+            "0,0 1 m/d/yy\n0,1 2.5 0.00\n1,0 36526 m/d/yy\n1,1 2.5 0.000\n2,0 61 m/d/yy\n2,1 -7 General\n");
   const std::string cells = python(dump_xls, file.string());
   EXPECT_NE(cells.find("0,2 T \u6C14 wide\n"), std::string::npos) << cells;
   EXPECT_NE(cells.find("1,2 T Zürich\n"), std::string::npos) << cells;
@@ -159,5 +162,59 @@ TEST(Cell_reader_Excel_XLS, SerialDatesOfBothDateSystems) {
     const Year_day date = date_of_serial(c.serial, c.date_1904);
     EXPECT_EQ(date.year, c.year) << c.serial;
     EXPECT_EQ(date.day_of_year, c.day) << c.serial;
+  }
+}
+
+// A text longer than a cell holds is cut to the format's limit (with a
+// warning); the file stays whole, so the outside readers find the next cell.
+TEST(Workbook_writers, TextsLongerThanACellHoldsAreCutToTheFormatsLimit) {
+  const fs::path folder = fresh_folder();
+  struct Case {
+    const char *name;
+    std::function<std::unique_ptr<Workbook>(const std::string &)> make;
+    std::size_t kept;  // characters of a 70,000-character 8-bit text
+  };
+  const Case cases[] = {
+      {"Marlo", [](const std::string &f) { return std::make_unique<Marlo::Workbook>(f, Marlo::Workbook::output_mode); },
+       32767},
+      {"BIFF8", [](const std::string &f) { return std::make_unique<Excel_BIFF::Workbook>(f, 2, 8); }, 8215},
+      {"BIFF7", [](const std::string &f) { return std::make_unique<Excel_BIFF::Workbook>(f, 2, 7); }, 2072},
+      {"BIFF5", [](const std::string &f) { return std::make_unique<Excel_BIFF::Workbook>(f, 2, 5); }, 2072},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = folder / (std::string(c.name) + ".xls");
+    {
+      std::unique_ptr<Workbook> book = c.make(file.string());
+      Workbook::Sheet *sheet = book->provide_sheet(std::string("S"));
+      testing::internal::CaptureStderr();
+      sheet->set_text(0, 0, std::string(70000, 'x'));
+      const std::string warning = testing::internal::GetCapturedStderr();
+      EXPECT_NE(warning.find("warning: the text of cell 0,0 of sheet \"S\" (70000 characters) is cut to " +
+                             std::to_string(c.kept)),
+                std::string::npos)
+          << warning;
+      sheet->set_text(1, 0, std::string("next"));
+      sheet->set_integer(0, 1, 7);
+      ASSERT_TRUE(book->save(false)) << book->failure();
+    }
+    const auto read =
+        test_support::run_program({"/usr/bin/python3", "-c",
+                                   "import sys, xlrd\n"
+                                   "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                                   "print(len(s.cell_value(0, 0)), s.cell_value(0, 1), s.cell_value(1, 0))\n",
+                                   file.string()});
+    ASSERT_EQ(read.status, 0) << "python3-xlrd could not open the workbook";
+    EXPECT_EQ(read.output, std::to_string(c.kept) + " next 7.0\n");
+    const auto converted = test_support::run_program(
+        {"libreoffice", "-env:UserInstallation=file://" + (folder / "profile").string(), "--headless", "--convert-to",
+         "csv", "--outdir", (folder / "lo").string(), file.string()});
+    ASSERT_EQ(converted.status, 0) << "libreoffice could not convert the workbook";
+    std::ifstream csv(folder / "lo" / (std::string(c.name) + ".csv"));
+    std::string first, second;
+    std::getline(csv, first);
+    std::getline(csv, second);
+    EXPECT_EQ(first, std::string(c.kept, 'x') + ",next");
+    EXPECT_EQ(second, "7,");
   }
 }

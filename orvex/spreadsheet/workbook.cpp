@@ -1,5 +1,7 @@
 #include "orvex/spreadsheet/workbook.h"
 
+#include <charconv>
+#include <cstdlib>
 #include <iostream>
 
 namespace ORVEX {
@@ -54,6 +56,14 @@ Workbook::Sheet *Workbook::find_sheet(const std::string &name) const {
   for (const auto &sheet : sheets)
     if (sheet->matches(name)) return sheet.get();
   return nullptr;
+}
+
+double decimal_of_float32(float value) {
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text - 1, value);
+  if (written.ec != std::errc()) return value;
+  *written.ptr = '\0';
+  return std::strtod(text, nullptr);
 }
 
 }  // namespace ORVEX

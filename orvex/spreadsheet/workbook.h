@@ -71,4 +71,8 @@ std::string narrowed(const std::wstring &text);
 // A misuse of a writer: an operation it does not support.
 void report_unsupported(const char *module, int line);
 
+// The float's shortest decimal as a double (4.3f gives 4.3, not
+// 4.300000190734863): the number a cell holds for a float32 value.
+double decimal_of_float32(float value);
+
 }  // namespace ORVEX

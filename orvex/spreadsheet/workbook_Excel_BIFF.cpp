@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <iostream>
 
 #include "platform/os/file_system.h"
 #include "platform/xls/workbook.h"
@@ -139,13 +140,29 @@ double Worksheet::set_number(std::uint16_t column, std::uint32_t row, double val
   return value;
 }
 
+void Worksheet::take_text(Cell &cell, std::uint32_t row, std::u16string text) const {
+  // A LABEL record holds the whole text: one length byte in BIFF2, else as
+  // many characters as fit the version's record length limit.
+  const std::size_t limit = version_ == 2          ? 255
+                            : version_ < 8         ? 2080 - 8
+                            : fits_in_8_bits(text) ? 8224 - 9
+                                                   : (8224 - 9) / 2;
+  if (text.size() > limit) {
+    std::cerr << "warning: the text of cell " << cell.column << "," << row << " of sheet \"" << name_ << "\" ("
+              << text.size() << " characters) is cut to " << limit << ", the most a BIFF" << version_ << " cell holds"
+              << std::endl;
+    text.resize(limit);
+  }
+  cell.text = std::move(text);
+}
+
 const std::string &Worksheet::set_text(std::uint16_t column, std::uint32_t row, const std::string &text) {
-  if (Cell *cell = provide_cell(column, row, true)) cell->text = platform::xls::utf16_from_8bit(text);
+  if (Cell *cell = provide_cell(column, row, true)) take_text(*cell, row, platform::xls::utf16_from_8bit(text));
   return text;
 }
 
 const std::wstring &Worksheet::set_text(std::uint16_t column, std::uint32_t row, const std::wstring &text) {
-  if (Cell *cell = provide_cell(column, row, true)) cell->text = platform::xls::utf16_from_wide(text);
+  if (Cell *cell = provide_cell(column, row, true)) take_text(*cell, row, platform::xls::utf16_from_wide(text));
   return text;
 }
 
@@ -282,6 +299,12 @@ Bytes Workbook::bytes() const {
 
 bool Workbook::write_to(const std::string &path) {
   written_ = true;
+  // A BIFF2-4 file is one worksheet: readers show only the first of several.
+  if (version_ <= 4 && sheets.size() > 1) {
+    failure_ = "a BIFF" + std::to_string(version_) + " file holds one worksheet, the workbook has " +
+               std::to_string(sheets.size()) + " (BIFF5 or later holds several)";
+    return false;
+  }
   const Bytes file = bytes();
   if (!platform::os::replace_file(path, std::string(file.begin(), file.end()))) {
     failure_ = platform::os::last_failure().text;

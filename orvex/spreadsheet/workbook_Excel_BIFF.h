@@ -54,6 +54,9 @@ private:
     std::vector<Cell> cells;  // in the order they were created
   };
   Row *provide_row(std::uint32_t row);
+  // Stores the text, cut (with a warning on standard error) to what the
+  // version's LABEL record holds.
+  void take_text(Cell &cell, std::uint32_t row, std::u16string text) const;
   Cell *find_cell(std::uint16_t column, std::uint32_t row);
   // The cell of that kind, created when absent; none when it holds the other kind or lies outside the sheet.
   Cell *provide_cell(std::uint16_t column, std::uint32_t row, bool text);

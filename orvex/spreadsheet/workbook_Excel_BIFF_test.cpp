@@ -180,3 +180,22 @@ TEST(Workbook_Excel_BIFF, SaveReportsAnUnwritableTargetAndWritesOnce) {
   }
   EXPECT_FALSE(fs::exists(folder / "once.xls"));  // the destructor does not write again
 }
+
+// BIFF2 to 4 hold one worksheet; a workbook of several is not written as one.
+TEST(Workbook_Excel_BIFF, OneSheetVersionsRefuseSeveralSheets) {
+  const fs::path folder = fresh_folder();
+  for (int version = 2; version <= 5; ++version) {
+    SCOPED_TRACE(version);
+    const fs::path file = folder / ("two" + std::to_string(version) + ".xls");
+    Excel_BIFF::Workbook book(file.string(), 2, version);
+    book.provide_sheet(std::string("A"))->set_integer(0, 0, 1);
+    book.provide_sheet(std::string("B"))->set_integer(0, 0, 2);
+    if (version < 5) {
+      EXPECT_FALSE(book.save(false));
+      EXPECT_NE(book.failure().find("holds one worksheet"), std::string::npos) << book.failure();
+      EXPECT_FALSE(fs::exists(file));
+    } else {
+      EXPECT_TRUE(book.save(false)) << book.failure();
+    }
+  }
+}

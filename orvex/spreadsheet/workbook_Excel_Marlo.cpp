@@ -1,5 +1,7 @@
 #include "orvex/spreadsheet/workbook_Excel_Marlo.h"
 
+#include <iostream>
+
 namespace ORVEX::Marlo {
 namespace {
 
@@ -12,8 +14,20 @@ std::int32_t days_since_1900(int year, int day_of_year) {
   return days_before(year) - days_before(1900) + day_of_year - 1;
 }
 
+// The most characters a cell holds (the shared string's 16-bit count would wrap beyond).
+constexpr std::size_t cell_text_limit = 32767;
+
+// The text as a cell holds it: cut, with a warning on standard error, when longer.
+std::u16string cell_text(std::u16string text, const std::string &sheet, std::uint16_t column, std::uint32_t row) {
+  if (text.size() > cell_text_limit) {
+    std::cerr << "warning: the text of cell " << column << "," << row << " of sheet \"" << sheet << "\" ("
+              << text.size() << " characters) is cut to " << cell_text_limit << ", the most a cell holds" << std::endl;
+    text.resize(cell_text_limit);
+  }
+  return text;
+}
+
 constexpr std::uint16_t short_date_format = 14;
-constexpr std::uint16_t two_decimals_format = 2;
 
 }  // namespace
 
@@ -61,16 +75,18 @@ std::int32_t Workbook::Sheet::set_integer(std::uint16_t column, std::uint32_t ro
 }
 
 double Workbook::Sheet::set_number(std::uint16_t column, std::uint32_t row, double value, std::uint8_t precision) {
-  return worksheet_ && worksheet_->number(row, column, value, precision == 2 ? two_decimals_format : 0) ? 1.0 : 0.0;
+  // Precision 0 leaves the General format.
+  const std::uint16_t format = precision == 0 ? 0 : platform::xls::decimals_format(precision);
+  return worksheet_ && worksheet_->number(row, column, value, format) ? 1.0 : 0.0;
 }
 
 const std::string &Workbook::Sheet::set_text(std::uint16_t column, std::uint32_t row, const std::string &text) {
-  if (worksheet_) worksheet_->text(row, column, platform::xls::utf16_from_8bit(text));
+  if (worksheet_) worksheet_->text(row, column, cell_text(platform::xls::utf16_from_8bit(text), name_, column, row));
   return text;
 }
 
 const std::wstring &Workbook::Sheet::set_text(std::uint16_t column, std::uint32_t row, const std::wstring &text) {
-  if (worksheet_) worksheet_->text(row, column, platform::xls::utf16_from_wide(text));
+  if (worksheet_) worksheet_->text(row, column, cell_text(platform::xls::utf16_from_wide(text), name_, column, row));
   return text;
 }
 

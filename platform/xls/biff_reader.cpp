@@ -273,13 +273,18 @@ std::size_t read_cells(const Bytes &stream, Cell_sink &sink) {
 Bytes workbook_stream(Bytes file) {
   if (Compound_file_reader::has_signature(file.data(), file.size())) {
     const Compound_file_reader compound(std::move(file));
+    // Excel 97 and later name the stream "Workbook", Excel 5 and 95 "Book".
     std::optional<Bytes> stream = compound.read_stream("Workbook");
-    if (!stream) throw Format_error("This does not appear to be an Excel .XLS file. (no \"Workbook\" stream)", 0);
+    if (!stream) stream = compound.read_stream("Book");
+    if (!stream)
+      throw Format_error("This does not appear to be an Excel .XLS file. (no \"Workbook\" or \"Book\" stream)", 0);
     return std::move(*stream);
   }
+  // A plain record stream of any version (BIFF2-4 files, and BIFF5-8 streams
+  // written without a compound file).
   Record_reader reader(file);
   Record first;
-  if (file.size() >= 4 && reader.next(first) && bof_version(first) && bof_version(first) < 5) return file;
+  if (file.size() >= 4 && reader.next(first) && bof_version(first)) return file;
   throw Format_error("This does not appear to be an Excel .XLS file.", 0);
 }
 

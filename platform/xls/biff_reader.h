@@ -53,8 +53,9 @@ int bof_version(const Record &record);
 // byte 1536) or a record is damaged.
 std::size_t read_cells(const Bytes &stream, Cell_sink &sink);
 
-// The workbook stream of a file: the "Workbook" stream of a compound file, or
-// the file itself when it is a plain BIFF2-4 record file. Throws Format_error.
+// The workbook stream of a file: the "Workbook" (or Excel 5/95 "Book") stream
+// of a compound file, or the file itself when it is a plain BIFF2-8 record
+// stream. Throws Format_error.
 Bytes workbook_stream(Bytes file);
 
 std::string utf8_from_utf16(const std::u16string &text);

@@ -1,5 +1,6 @@
 #include "platform/xls/workbook.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -180,6 +181,18 @@ std::u16string utf16_from_wide(std::wstring_view text) {
   return out;
 }
 
+namespace {
+// The workbook's own number formats begin at 164; 164 + n shows n decimals.
+constexpr std::uint16_t first_own_format = 164;
+constexpr unsigned most_decimals = 30;
+}  // namespace
+
+std::uint16_t decimals_format(unsigned decimals) {
+  if (decimals == 0) return 1;
+  if (decimals == 2) return 2;
+  return static_cast<std::uint16_t>(first_own_format + std::min(decimals, most_decimals));
+}
+
 Worksheet::Cell *Worksheet::place(std::uint32_t row, std::uint32_t column) {
   if (row >= row_limit || column >= column_limit) return nullptr;
   return &cells_[{row, column}];
@@ -275,6 +288,19 @@ std::vector<std::uint8_t> Workbook::stream(std::string *error) const {
   record(out, 0x0022, date_mode);
   for (int i = 0; i < 4; ++i) font(out, 0x7FFF);
   for (const auto &[colour, index] : fonts) font(out, colour);
+  // The FORMAT records of the workbook's own number formats in use.
+  std::map<std::uint16_t, bool> own_formats;
+  for (const auto &[key, index] : formats)
+    if (key.first >= first_own_format && key.first <= first_own_format + most_decimals) own_formats[key.first] = true;
+  for (const auto &[format, used] : own_formats) {
+    const std::u16string code = u"0." + std::u16string(format - first_own_format, u'0');
+    Writer b;
+    b.u16(format);
+    b.u16(static_cast<std::uint16_t>(code.size()));
+    b.u8(0);
+    string_characters(b, code, false);
+    record(out, 0x041E, b);
+  }
   for (int i = 0; i < 15; ++i) extended_format(out, 0, 0, true, i == 0 ? 0 : 0xF4);
   extended_format(out, 0, 0, false, 0);
   std::vector<std::pair<std::uint16_t, std::uint8_t>> by_index(formats.size());

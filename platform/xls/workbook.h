@@ -17,6 +17,11 @@ namespace platform::xls {
 std::u16string utf16_from_8bit(std::string_view text);  // UTF-8 when valid, else Latin-1
 std::u16string utf16_from_wide(std::wstring_view text);
 
+// The number format of a cell shown with that many decimals: the built-in
+// "0" and "0.00", or a format of the workbook's own ("0.0", "0.000", ...; at
+// most 30 decimals), written with the workbook.
+std::uint16_t decimals_format(unsigned decimals);
+
 class Worksheet {
 public:
   static constexpr std::uint32_t row_limit = 65536;

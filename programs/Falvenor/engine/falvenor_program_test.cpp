@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "convert/tabular/tdf_convertor_test_support.h"
+#include "orvex/spreadsheet/workbook_Excel_BIFF.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "zeb/library/database_file_indexed.h"
@@ -332,6 +333,115 @@ TEST_F(Falvenor_debug_program, TheUnitsRowStandsOnTheSameRowOfItsOwnInTablesAndW
     ASSERT_EQ(cells.status, 0) << "python3-xlrd could not read the workbook";
     EXPECT_EQ(cells.output, c.expected);
   }
+}
+
+// A compound file of xlwt, its "Workbook" stream alone (a plain BIFF8 record
+// stream) and the compound file with the stream named "Book" (as Excel 5 and
+// 95 name it) import alike.
+TEST_F(Falvenor_debug_program, ImportsWorkbooksOfEveryStreamForm) {
+  const test_support::Program_output made = test_support::run_program(
+      {"/usr/bin/python3", "-c",
+       "import sys, xlwt, olefile\n"
+       "W = sys.argv[1]; wb = xlwt.Workbook(); ws = wb.add_sheet('S')\n"
+       "for r, row in enumerate([('year', 'doy', 'tmin'), (2001, 1, 1.5), (2001, 2, -2.25)]):\n"
+       "    for c, v in enumerate(row): ws.write(r, c, v)\n"
+       "wb.save(W + '/c.xls')\n"
+       "open(W + '/plain.xls', 'wb').write(olefile.OleFileIO(W + '/c.xls').openstream('Workbook').read())\n"
+       "d = bytearray(open(W + '/c.xls', 'rb').read()); i = d.find('Workbook'.encode('utf-16-le'))\n"
+       "d[i:i + 66] = ('Book'.encode('utf-16-le') + b'\\0\\0').ljust(64, b'\\0') + (10).to_bytes(2, 'little')\n"
+       "open(W + '/book.xls', 'wb').write(d)\n"
+       "for f in ('c', 'plain', 'book'):\n"
+       "    import xlrd; assert xlrd.open_workbook(W + '/' + f + '.xls').sheet_by_index(0).cell_value(2, 2) == -2.25\n",
+       folder.path().string()});
+  ASSERT_EQ(made.status, 0) << "python3 (xlwt, olefile, xlrd) could not make or read the workbooks";
+  write_text(path("x.TDF"),
+             "[format]\nformat_file_type=Excel\ncolumn:count=3\n[column_headers]\nrows=1\n"
+             "[detail_lines]\ntime_step_units=d\n"
+             "[column:1]\nname=year\ndata_type=int16\nunits=year\nrecord_date=true\n"
+             "[column:2]\nname=doy\ndata_type=int16\nunits=DOY\nrecord_date=true\n"
+             "[column:3]\nname=tmin\ndata_type=float32\nunits=\xB0"
+             "C\nvariable_code=3870001\n");
+  // Plain BIFF5, 7 and 8 record streams of our own writer.
+  for (const int version : {5, 7, 8}) {
+    ORVEX::Excel_BIFF::Workbook book(path("biff" + std::to_string(version) + ".xls"), 2, version);
+    ORVEX::Workbook::Sheet *sheet = book.provide_sheet(std::string("S"));
+    const char *captions[] = {"year", "doy", "tmin"};
+    for (std::uint16_t c = 0; c < 3; ++c) sheet->set_text(c, 0, std::string(captions[c]));
+    for (std::uint32_t r = 1; r <= 2; ++r) {
+      sheet->set_integer(0, r, 2001);
+      sheet->set_integer(1, r, static_cast<std::int32_t>(r));
+      sheet->set_number(2, r, r == 1 ? 1.5 : -2.25, 2);
+    }
+    ASSERT_TRUE(book.save(false)) << book.failure();
+  }
+  for (const char *name : {"c", "plain", "book", "biff5", "biff7", "biff8"}) {
+    SCOPED_TRACE(name);
+    const std::string base = name;
+    ASSERT_EQ(
+        run({"import", "format_filename=x.TDF", "target_filename=" + base + ".xls", "ZEB_filename=" + base + ".ZEB"})
+            .status,
+        0)
+        << errors();
+    EXPECT_FLOAT_EQ(stored_value(path(base + ".ZEB"), 0x03870001, 2001001).value, 1.5f);
+    EXPECT_FLOAT_EQ(stored_value(path(base + ".ZEB"), 0x03870001, 2001002).value, -2.25f);
+  }
+}
+
+// Workbook numbers are the float32 values' shortest decimals, shown with
+// their column's precision.
+TEST_F(Falvenor_debug_program, WorkbookNumbersAreTheValuesShownWithTheirPrecision) {
+  const std::string description =
+      "[format]\nformat_file_type=Excel\ncolumn:count=4\n[column_headers]\nrows=1\n[detail_lines]\ntime_step_units=d\n"
+      "[column:1]\nname=year\ndata_type=int16\nunits=year\nrecord_date=true\n"
+      "[column:2]\nname=doy\ndata_type=int16\nunits=DOY\nrecord_date=true\n"
+      "[column:3]\nname=precip\ndata_type=float32\nunits=mm\nprecision=1\nvariable_code=5820001\n"
+      "[column:4]\nname=tmax\ndata_type=float32\nunits=\xB0"
+      "C\nprecision=3\nvariable_code=2870001\n";
+  write_text(path("p.TDF"), description);
+  write_text(path("p.txt"), "year\tdoy\tprecip\ttmax\n2001\t1\t4.3\t-0.1\n");
+  write_text(path("ptext.TDF"),
+             "[format]\ncolumn:count=4\n" + description.substr(description.find("[column_headers]")));
+  ASSERT_EQ(run({"import", "format_filename=ptext.TDF", "target_filename=p.txt", "ZEB_filename=p.ZEB"}).status, 0)
+      << errors();
+  ASSERT_EQ(run({"export", "p.ZEB", "format_filename=p.TDF", "target_filename=p.xls"}).status, 0) << errors();
+  const test_support::Program_output formats = test_support::run_program(
+      {"/usr/bin/python3", SUITE_SOURCE_DIR "/orvex/spreadsheet/testdata/formats.py", path("p.xls")});
+  ASSERT_EQ(formats.status, 0) << "python3-xlrd could not read the workbook";
+  EXPECT_NE(formats.output.find("1,2 4.2999999999999998 0.0\n1,3 -0.10000000000000001 0.000\n"), std::string::npos)
+      << formats.output;  // the doubles nearest 4.3 and -0.1
+  const test_support::Program_output converted =
+      test_support::run_program({"libreoffice", "-env:UserInstallation=file://" + path("profile"), "--headless",
+                                 "--convert-to", "csv", "--outdir", path("lo"), path("p.xls")});
+  ASSERT_EQ(converted.status, 0) << "libreoffice could not convert the workbook";
+  EXPECT_EQ(csv_cells(path("lo/p.csv"), ",", 2), "|||\n2001|1|4.3|-0.1\n");  // the values, without noise
+}
+
+// A failure is said once, not once per row or per pass.
+TEST_F(Falvenor_debug_program, AFailureIsReportedOnce) {
+  write_text(path("t.TDF"), daily_TDF);
+  std::string year = "year\tdoy\tprecip\ttmax\n";
+  for (int day = 1; day <= 365; ++day) year += "2001\t" + std::to_string(day) + "\t1.5\t2.5\n";
+  write_text(path("y.txt"), year);
+  write_text(path("bad.xls"), std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\0'));
+  write_text(path("x.TDF"), std::string(daily_TDF) + "[format]\nformat_file_type=Excel\n");
+  struct Case {
+    std::vector<std::string> words;
+    const char *message;
+  };
+  const Case cases[] = {
+      {{"import", "format_filename=t.TDF", "target_filename=y.txt", "ZEB_filename=none/y.ZEB"},
+       "error: cannot write the ZEB database none/y.ZEB"},
+      {{"import", "format_filename=x.TDF", "target_filename=bad.xls", "ZEB_filename=bad.ZEB"}, "bad.xls"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(run(c.words).status, 1);
+    const std::string said = errors();
+    ASSERT_NE(said.find(c.message), std::string::npos) << said;
+    EXPECT_EQ(said.find(c.message), said.rfind(c.message)) << said;
+    EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 2) << said;
+  }
+  EXPECT_FALSE(std::filesystem::exists(path("bad.ZEB")));
 }
 
 TEST_F(Falvenor_debug_program, StationLocationFromPreambleTexts) {

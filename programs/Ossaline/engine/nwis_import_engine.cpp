@@ -84,9 +84,7 @@ std::unique_ptr<ORVEX::Emitter> Import_engine::provide_stream_emitter(std::istre
 
 std::uint32_t Import_engine::import_file(const std::filesystem::path &file) {
   origin = file.string();
-  const std::uint32_t count = VD::Import_engine_abstract::import_file(file);
-  if (count == 0 && has_format_file()) errors << "error: no data lines were imported from " << origin << std::endl;
-  return count;
+  return VD::Import_engine_abstract::import_file(file);
 }
 
 int run(int argc, const char *const *argv) { return VD::run_importer<Import_engine>(argc, argv); }

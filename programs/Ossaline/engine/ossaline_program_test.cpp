@@ -107,7 +107,8 @@ TEST_F(Ossaline_program, FailedAnswersAndBadTablesFailWithTheirCause) {
   for (const Case &c : {Case{404, answer, "error: failed Internet request: http://water.example.net/nwis/dv/?", false},
                         Case{500, answer, "error: failed Internet request: http://water.example.net/nwis/dv/?", false},
                         Case{200, "-", "error: download empty (deleting): ", false},
-                        Case{200, no_sites, "The rdb table is missing the site_no column", true}}) {
+                        // A table of no data lines is no cache for later runs.
+                        Case{200, no_sites, "The rdb table is missing the site_no column", false}}) {
     SCOPED_TRACE(c.status);
     for (const std::string &name : cache_files()) fs::remove(work / name);
     fs::remove(log);
@@ -116,8 +117,10 @@ TEST_F(Ossaline_program, FailedAnswersAndBadTablesFailWithTheirCause) {
     EXPECT_EQ(run(service, {"--web", "-sites=01646500", "-url=http://water.example.net/nwis", "gauge.TDF"}), 1);
     EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
     EXPECT_EQ(cache_files().size(), c.cached ? 1u : 0u);
-    if (c.cached) {
-      EXPECT_NE(errors.find(cache_name()), std::string::npos) << errors;
+    if (c.body == no_sites) {
+      EXPECT_NE(errors.find("error: no data lines were imported from " + (work / cache_name()).string()),
+                std::string::npos)
+          << errors;
     }
     for (const auto &entry : fs::directory_iterator(work))
       EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
@@ -198,6 +201,57 @@ TEST_F(Ossaline_program, WithoutAFormatDescriptionTheDownloadIsKeptAndLocalFiles
   EXPECT_EQ(cache_files(), std::vector<std::string>{cache_name()});
   EXPECT_EQ(run(service, {"-url=http://water.example.net/nwis"}), 1);
   EXPECT_NE(errors.find(cache_name() + ": no tabular format description"), std::string::npos) << errors;
+}
+
+}  // namespace
+
+namespace {
+
+// The request routine takes a host only by its top-level domain: any other
+// address is refused by name before anything is asked or written.
+TEST_F(Ossaline_program, RefusesServiceAddressesWithoutAKnownHost) {
+  test_support::Service_double service(200, answer, log);
+  ASSERT_NE(service.port, 0);
+  const std::string port = std::to_string(service.port);
+  for (const std::string &url : {"http://127.0.0.1:" + port + "/nwis", "http://localhost:" + port + "/nwis",
+                                 std::string("http://intranet/nwis"), "http://[::1]:" + port + "/nwis"}) {
+    SCOPED_TRACE(url);
+    EXPECT_EQ(run(service, {"--web", "-sites=01646500", "-url=" + url, "gauge.TDF"}), 1);
+    EXPECT_NE(errors.find("error: the service address " + url + " names no host"), std::string::npos) << errors;
+    EXPECT_FALSE(fs::exists(log));
+    EXPECT_TRUE(cache_files().empty());
+    EXPECT_FALSE(fs::exists(work / "USGS_01646500.dat"));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// An option word the program does not take is reported, and nothing is asked
+// or written; the workbook format arguments are taken.
+TEST_F(Ossaline_program, ReportsOptionsItDoesNotTakeAndHonoursTheWorkbookFormat) {
+  test_support::Service_double service(200, answer, log);
+  ASSERT_NE(service.port, 0);
+  for (const std::string &word : {std::string("--target_filename=out.xls"), std::string("--bogus=1")}) {
+    SCOPED_TRACE(word);
+    EXPECT_EQ(run(service, {"--web", "-sites=01646500", "-url=http://water.example.net/nwis", "gauge.TDF", word}), 1);
+    EXPECT_NE(errors.find("error: the option \"" + word.substr(0, word.find('=')) + "\" is not one this program takes"),
+              std::string::npos)
+        << errors;
+    EXPECT_FALSE(fs::exists(log));
+    EXPECT_TRUE(cache_files().empty());
+    EXPECT_FALSE(fs::exists(work / "USGS_01646500.dat"));
+  }
+  ASSERT_EQ(run(service, {"--web", "-sites=01646500", "-url=http://water.example.net/nwis", "gauge.TDF",
+                          "target_filename=out.xls", "--target_filetype=Excel", "--target_interface=BIFF5"}),
+            0)
+      << errors;
+  const test_support::Program_output head =
+      test_support::run_program({"/usr/bin/python3", "-c", "import sys; print(open(sys.argv[1], 'rb').read(6).hex())",
+                                 (work / "out.xls").string()});
+  EXPECT_EQ(head.output, "090808000005\n");  // a BIFF5 stream
+  EXPECT_EQ(test_support::xls_cells((work / "out.xls").string()).sheets, "USGS_01646500;USGS_02037500;");
 }
 
 }  // namespace

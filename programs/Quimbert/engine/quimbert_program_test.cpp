@@ -171,6 +171,75 @@ TEST_F(Quimbert_program, WritesAnExcelWorkbookOfOneSheetPerStation) {
   EXPECT_EQ(book.cells.count("AAAA!2,6"), 0u);
 }
 
+// An answer without a data section imports nothing: said by name, no sheet
+// written or replaced, and no cache kept for later runs.
+TEST_F(Quimbert_program, AnAnswerWithoutDataLeavesNoSheetAndNoCache) {
+  const std::string body = folder.write("nodata.txt", "<html>Station not found</html>\n");
+  test_support::Service_double service(200, body, log);
+  ASSERT_NE(service.port, 0);
+  folder.write("work/NOBEGIN.dat", "old\n");
+  for (int run_number = 0; run_number < 2; ++run_number) {
+    SCOPED_TRACE(run_number);
+    EXPECT_EQ(
+        run(service, {"--web", "stations=NOBEGIN", "pcodes=MX", "-url=http://agency.example.net/pn-bin", "daily.TDF"}),
+        1);
+    EXPECT_NE(errors.find("error: no data lines were imported from " + (work / cache_name("NOBEGIN")).string()),
+              std::string::npos)
+        << errors;
+    EXPECT_TRUE(cache_files().empty());
+    EXPECT_EQ(test_support::read_file((work / "NOBEGIN.dat").string()).value_or(""), "old\n");
+  }
+  // Each run asked anew.
+  EXPECT_EQ(test_support::requested_paths(log).size(), 2u);
+}
+
+// The workbook format arguments choose the writer: BIFF5 asked, BIFF5 written.
+TEST_F(Quimbert_program, HonoursTheTargetsWorkbookFormatArguments) {
+  test_support::Service_double service(200, fixtures + "two_days.txt", log);
+  ASSERT_NE(service.port, 0);
+  struct Case {
+    std::vector<std::string> words;
+    const char *first_bytes;  // of the file, in hexadecimal
+  };
+  const Case cases[] = {
+      {{"target_filename=b5.xls", "--target_filetype=Excel", "--target_interface=BIFF5"}, "0908080000050500"},
+      {{"target_filename=b5.xls", "filetype=Excel", "interface=BIFF5"}, "0908080000050500"},
+      {{"target_filename=b5.xls", "--target_filetype=Excel", "--target_interface=BIFF8"}, "0908100000060500"},
+      {{"target_filename=b5.xls"}, "d0cf11e0a1b11ae1"},  // the default writer: a compound file
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.words.back());
+    fs::remove(work / "b5.xls");
+    std::vector<std::string> words = {"--web", "station=AAAA", "-url=http://agency.example.net/pn-bin", "daily.TDF"};
+    words.insert(words.end(), c.words.begin(), c.words.end());
+    ASSERT_EQ(run(service, words), 0) << errors;
+    const test_support::Program_output head =
+        test_support::run_program({"/usr/bin/python3", "-c", "import sys; print(open(sys.argv[1], 'rb').read(8).hex())",
+                                   (work / "b5.xls").string()});
+    EXPECT_EQ(head.output, std::string(c.first_bytes) + "\n");
+    test_support::Workbook_dump book = test_support::xls_cells((work / "b5.xls").string());
+    EXPECT_EQ(book.sheets, "AAAA;");
+    EXPECT_EQ(book.cells["AAAA!1,0"], "T 2020-01-01");
+  }
+}
+
+// An option word the program does not take is reported, and nothing is asked or written.
+TEST_F(Quimbert_program, ReportsOptionsItDoesNotTake) {
+  test_support::Service_double service(200, fixtures + "two_days.txt", log);
+  ASSERT_NE(service.port, 0);
+  for (const std::string word : {"--target_filename=out.xls", "--bogus=1", "-stationz=AAAA"}) {
+    SCOPED_TRACE(word);
+    EXPECT_EQ(run(service, {"--web", "station=AAAA", "-url=http://agency.example.net/pn-bin", "daily.TDF", word}), 1);
+    EXPECT_NE(errors.find("error: the option \"" + word.substr(0, word.find('=')) + "\" is not one this program takes"),
+              std::string::npos)
+        << errors;
+    EXPECT_FALSE(fs::exists(log));
+    EXPECT_TRUE(cache_files().empty());
+    EXPECT_FALSE(fs::exists(work / "AAAA.dat"));
+    EXPECT_FALSE(fs::exists(work / "out.xls"));
+  }
+}
+
 // The cache file, a station's sheet and a workbook: a new file gets 0666 less
 // the umask, a replaced one keeps its own mode.
 TEST_F(Quimbert_program, WrittenFilesHaveTheModesOfNewOrReplacedFiles) {

@@ -58,7 +58,8 @@ std::int32_t Emitter::parse_date(const std::string &field) {
 }
 
 std::uint32_t Emitter::emit(ORVEX::Receiver &receiver, double, double) {
-  receiver.activate_target(station);
+  // The station's sheet is made only for an answer that holds data lines.
+  bool active = false;
   std::array<const Parameter_code *, max_columns> rows{};
   std::array<std::string, max_columns> names;
   bool in_data = false;
@@ -93,6 +94,7 @@ std::uint32_t Emitter::emit(ORVEX::Receiver &receiver, double, double) {
       continue;
     }
     ++count;
+    if (!active) active = receiver.activate_target(station) || true;
     const std::vector<std::string> fields = VD::split_fields(line, ',');
     if (date_time_column >= fields.size()) continue;
     const std::int32_t date = parse_date(fields[date_time_column]);
@@ -114,7 +116,7 @@ std::uint32_t Emitter::emit(ORVEX::Receiver &receiver, double, double) {
         receiver.take_value(value, row->ZEB_units, static_cast<double>(date), key, row->ZEB_variable);
     }
   }
-  receiver.deactivate_target(station);
+  if (active) receiver.deactivate_target(station);
   return count;
 }
 
