@@ -15,7 +15,7 @@ bool Component_composition::place_layer(const Soil_layer_struct &layer) {
   const auto index = static_cast<uint8_t>(layer.LAYER_NO - skipped_surface_layers);
   // Layer 0 and layers beyond the soil's 20 are not stored.
   if (index == 0 || index > 20) return profile_depth > 0.00001f;
-  if (!soil.bound_by_bedrock) soil.number_layers = std::max(soil.number_layers, index);
+  if (!soil.bound_by_bedrock()) soil.number_layers = std::max(soil.number_layers, index);
   soil.thickness[index] = static_cast<float>(layer.LDEPTH - layer.UDEPTH) * 0.01f;
   if (layer.PROFILE == "A") soil.agricultural_dryland = soil.agricultural_irrigated = true;
   soil.sand[index] = layer.TSAND;

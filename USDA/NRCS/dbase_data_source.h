@@ -50,8 +50,9 @@ public:
   ~dBase_data_source() override;
 
   // Header, descriptors and, with an indexer, every record indexed (first
-  // call only); whether the table's definition could be read.
-  bool read_definition() { return initialize(); }
+  // call only); whether the table's definition could be read and its data
+  // holds the records its header counts (see damage()).
+  bool read_definition() { return initialize() && damage().empty(); }
   // The current record (record 1 when none is current) into the entries
   // whose keys name fields, matched as capitals with blanks as "_" (11, then
   // 10 characters); whether any entry matched.

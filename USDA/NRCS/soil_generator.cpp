@@ -1,7 +1,10 @@
 #include "USDA/NRCS/soil_generator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <unordered_map>
+#include <vector>
 
 #include "USDA/NRCS/soil_texture_class.h"
 
@@ -40,7 +43,7 @@ bool is_more_predominant(const Component_composition &K, const Component_composi
 void place_horizon(const CHorizon_record &horizon, Component_composition &component, Database &database) {
   VD::Composed_soil_parameters &soil = component.soil_parameters;
   const auto L = static_cast<uint8_t>(horizon.number("desgnvert"));
-  if (L == 0 || L > 20 || soil.bound_by_bedrock) return;
+  if (L == 0 || L > 20 || soil.bound_by_bedrock()) return;
   soil.number_layers = std::max(soil.number_layers, L);
   const double thickness_cm = near_zero(horizon.number("hzthk_r"), 0.00001)
                                   ? horizon.number("hzdepb_r") - horizon.number("hzdept_r")
@@ -63,7 +66,7 @@ void place_horizon(const CHorizon_record &horizon, Component_composition &compon
     soil.silt[L] = texture.silt;
     if (texture.code == 0 || texture.code == Soil_texture_class::unweathered_bedrock ||
         texture.code == Soil_texture_class::weathered_bedrock) {
-      soil.bound_by_bedrock = true;
+      soil.bound_by_bedrock() = true;
       soil.number_layers = static_cast<uint8_t>(L - 1);
       soil.sand[L] = soil.clay[L] = soil.silt[L] = 0.0f;
     } else {
@@ -94,7 +97,7 @@ void complete_component(Component_composition &component) {
   const Component_record &record = component.record;
   if (soil.number_layers != 0) {
     soil.provide_all_texture_hydraulics();
-    if (!soil.bound_by_bedrock && component.profile_depth < filled_profile_depth_m && soil.number_layers < 20) {
+    if (!soil.bound_by_bedrock() && component.profile_depth < filled_profile_depth_m && soil.number_layers < 20) {
       const auto n = static_cast<uint8_t>(soil.number_layers + 1);
       soil.thickness[n] = filled_profile_depth_m - component.profile_depth;
       soil.sand[n] = soil.sand[n - 1];
@@ -170,36 +173,80 @@ bool Soil_generator::join_pending() {
   return true;
 }
 
+namespace {
+
+std::vector<const Table_indexer::Indice *> horizons_by_component(const Table_indexer &horizons,
+                                                                 const Table_indexer &components) {
+  // Map units and their components in the order their first horizon is met,
+  // so that each component's horizons, and each map unit's components, are
+  // taken together whatever the order of the keys.
+  std::unordered_map<std::string, std::size_t> mapunit_rank, component_rank;
+  struct Ranked {
+    std::size_t mapunit, component;
+    const Table_indexer::Indice *entry;
+  };
+  std::vector<Ranked> ranked;
+  ranked.reserve(horizons.entries().size());
+  for (const Table_indexer::Indice &entry : horizons.entries()) {
+    const Table_indexer::Indice *component = components.find(entry.parent_key);
+    const std::string mukey = component ? component->parent_key : std::string();
+    const std::size_t mapunit = mapunit_rank.try_emplace(mukey, mapunit_rank.size()).first->second;
+    const std::size_t rank = component_rank.try_emplace(entry.parent_key, component_rank.size()).first->second;
+    ranked.push_back({mapunit, rank, &entry});
+  }
+  std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked &a, const Ranked &b) {
+    return a.mapunit != b.mapunit ? a.mapunit < b.mapunit : a.component < b.component;
+  });
+  std::vector<const Table_indexer::Indice *> order;
+  order.reserve(ranked.size());
+  for (const Ranked &item : ranked) order.push_back(item.entry);
+  return order;
+}
+
+}  // namespace
+
 uint32_t Soil_generator::process() {
   const Table_indexer &horizons = database.provide_horizon_index();
+  const std::vector<const Table_indexer::Indice *> order =
+      horizons_by_component(horizons, database.provide_component_index());
   std::string previous_cokey;
   uint32_t count = 0;
-  for (const Table_indexer::Indice &entry : horizons.entries()) {
-    ++count;
-    CHorizon_record horizon;
-    if (!database.get_horizon(entry, horizon)) {
-      std::cerr << "error: unable to read horizon row " << entry.key << " of " << database.provide_horizon_table().path
-                << std::endl;
-      continue;
-    }
-    const std::string &cokey = horizon.cokey();
-    if (cokey != previous_cokey && pending) join_pending();
-    if (!pending || pending->record.cokey() != cokey) {
-      if (current)
-        if (Component_composition *again = current->find_component(cokey)) {
-          log << "mapunit has component" << '\n';
-          pending_owned.reset();
-          pending = again;
-        }
-      if (!pending || pending->record.cokey() != cokey) {
-        pending_owned = std::make_unique<Component_composition>();
-        database.get_component(cokey, pending_owned->record);
-        pending_owned->percent = pending_owned->record.comppct_r();
-        pending = pending_owned.get();
+  for (std::size_t begin = 0, end = 0; begin < order.size(); begin = end) {
+    // One component's horizons, placed from the top layer down.
+    std::vector<std::unique_ptr<CHorizon_record>> rows;
+    for (end = begin; end < order.size() && order[end]->parent_key == order[begin]->parent_key; ++end) {
+      ++count;
+      auto horizon = std::make_unique<CHorizon_record>();
+      if (!database.get_horizon(*order[end], *horizon)) {
+        std::cerr << "error: unable to read horizon row " << order[end]->key << " of "
+                  << database.provide_horizon_table().path << std::endl;
+        continue;
       }
+      rows.push_back(std::move(horizon));
     }
-    place_horizon(horizon, *pending, database);
-    previous_cokey = cokey;
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto &a, const auto &b) { return a->number("desgnvert") < b->number("desgnvert"); });
+    for (const auto &row : rows) {
+      const CHorizon_record &horizon = *row;
+      const std::string &cokey = horizon.cokey();
+      if (cokey != previous_cokey && pending) join_pending();
+      if (!pending || pending->record.cokey() != cokey) {
+        if (current)
+          if (Component_composition *again = current->find_component(cokey)) {
+            log << "mapunit has component" << '\n';
+            pending_owned.reset();
+            pending = again;
+          }
+        if (!pending || pending->record.cokey() != cokey) {
+          pending_owned = std::make_unique<Component_composition>();
+          database.get_component(cokey, pending_owned->record);
+          pending_owned->percent = pending_owned->record.comppct_r();
+          pending = pending_owned.get();
+        }
+      }
+      place_horizon(horizon, *pending, database);
+      previous_cokey = cokey;
+    }
   }
   if (pending) join_pending();
   deliver();

@@ -1,6 +1,7 @@
 #pragma once
-// The soil survey as a soil provider: walks the selected horizons in key
-// order, turns each into a layer of its component's soil, completes each
+// The soil survey as a soil provider: walks the selected horizons by map unit
+// and component (in the order of their first horizon in key order) and by
+// layer, turns each into a layer of its component's soil, completes each
 // component as it joins its map unit, chooses the map unit's predominant
 // component and delivers every finished map unit to the soil database.
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -38,7 +39,7 @@ public:
               {},
               {},
               {},
-              s.bound_by_bedrock,
+              s.bound_by_bedrock(),
               s.slope_length,
               s.albedo_dry,
               s.albedo_wet,
@@ -102,23 +103,88 @@ TEST(Soil_generator, DeliversThePredominantComponentOfEveryMapUnit) {
   EXPECT_FLOAT_EQ(gamma.slope_length, 0.0f);
 }
 
-TEST(Soil_generator, AComponentMetAgainIsHeldOnceByItsMapUnit) {
-  test_support::Temporary_folder folder;
-  const std::string tabular = survey_test::make_tabular_folder(folder);
-  // H45 sorts between C2's H4 and C3's H5 but belongs to C1 again.
+// A survey row of the record's layout: the named columns set, every other one empty.
+template <typename Record>
+std::string survey_row(const std::map<std::string, std::string> &values) {
+  const Record layout;
+  std::vector<std::string> fields;
+  for (const auto &[name, value] : values) {
+    const auto column = static_cast<std::size_t>(layout.column_index(name));
+    if (fields.size() <= column) fields.resize(column + 1);
+    fields[column] = value;
+  }
+  fields.resize(std::max<std::size_t>(fields.size(), layout.columns.size()));
   std::string row;
-  for (int column = 0; column < 170; ++column) row += column == 4 ? "|5" : column == 169 ? "|\"C1\"" : "|";
-  row = row.substr(1) + "|\"H45\"\r\n";
-  std::ofstream(tabular + "/chorizon.txt", std::ios::app) << row;
-  Generator_run run(tabular, folder / "index");
-  Recording_database &soils = run.soils;
-  std::ostringstream &log = run.log;
-  Soil_generator &generator = run.generator;
-  EXPECT_EQ(generator.process(), 6u);
-  EXPECT_NE(log.str().find("mapunit has component\n"), std::string::npos);
-  ASSERT_EQ(soils.soils.size(), 2u);
-  EXPECT_EQ(soils.soils[0].name, "100");
-  EXPECT_EQ(soils.soils[0].description, "Alpha");
+  for (std::size_t i = 0; i < fields.size(); ++i) row += (i ? "|" : "") + fields[i];
+  return row + "\r\n";
+}
+
+TEST(Soil_generator, TheProfileDoesNotDependOnTheOrderOfTheHorizonKeys) {
+  // Map unit 100: component c1 (60 %) with layers 1 and 2 (and, when given, a
+  // bedrock layer 3), component c2 (40 %) with layer 1; the keys vary.
+  struct Case {
+    const char *name, *c1_layer1, *c1_layer2, *c2_layer1, *c1_bedrock;
+  };
+  const std::vector<Case> cases{
+      {"adjacent", "h1", "h3", "h9", nullptr},
+      {"interleaved", "h1", "h3", "h2", nullptr},
+      // 9999 < 10000 < 10001 as integers, but "10000" < "10001" < "9999" as texts.
+      {"integer texts across a digit boundary", "9999", "10000", "10001", nullptr},
+      {"bedrock below, listed first", "h5", "h6", "h9", "h4"},
+  };
+  // Each case on its own: a failed assertion ends only its case.
+  auto check = [](const Case &c) {
+    SCOPED_TRACE(c.name);
+    test_support::Temporary_folder folder;
+    const std::string tabular = folder.make_folder("tabular");
+    std::ofstream(tabular + "/mapunit.txt")
+        << survey_row<USDA_NRCS::Mapunit_record>({{"lkey", "\"L\""}, {"mukey", "\"100\""}});
+    std::ofstream(tabular + "/comp.txt") << survey_row<USDA_NRCS::Component_record>({{"comppct_r", "60"},
+                                                                                     {"compname", "\"A\""},
+                                                                                     {"nirrcapcl", "\"2\""},
+                                                                                     {"mukey", "\"100\""},
+                                                                                     {"cokey", "\"c1\""}})
+                                         << survey_row<USDA_NRCS::Component_record>({{"comppct_r", "40"},
+                                                                                     {"compname", "\"B\""},
+                                                                                     {"nirrcapcl", "\"2\""},
+                                                                                     {"mukey", "\"100\""},
+                                                                                     {"cokey", "\"c2\""}});
+    auto horizon = [](const char *layer, const char *thickness, const char *sand, const char *silt, const char *clay,
+                      const char *cokey, const char *chkey) {
+      return survey_row<USDA_NRCS::CHorizon_record>({{"desgnvert", layer},
+                                                     {"hzthk_r", thickness},
+                                                     {"sandtotal_r", sand},
+                                                     {"silttotal_r", silt},
+                                                     {"claytotal_r", clay},
+                                                     {"cokey", std::string("\"") + cokey + "\""},
+                                                     {"chkey", std::string("\"") + chkey + "\""}});
+    };
+    {
+      std::ofstream horizons(tabular + "/chorizon.txt");
+      horizons << horizon("1", "10", "40", "40", "20", "c1", c.c1_layer1)
+               << horizon("1", "10", "60", "30", "10", "c2", c.c2_layer1)
+               << horizon("2", "20", "30", "40", "30", "c1", c.c1_layer2);
+      if (c.c1_bedrock) horizons << horizon("3", "50", "", "", "", "c1", c.c1_bedrock);
+    }
+    std::ofstream(tabular + "/chtexgrp.txt")
+        << (c.c1_bedrock ? std::string("\"UWB\"||\"Yes\"||\"") + c.c1_bedrock + "\"|\"t1\"\r\n" : std::string());
+    Generator_run run(tabular, folder / "index");
+    EXPECT_EQ(run.generator.process(), c.c1_bedrock ? 4u : 3u);
+    ASSERT_EQ(run.soils.soils.size(), 1u) << run.log.str();
+    const auto &soil = run.soils.soils[0];
+    EXPECT_EQ(soil.description, "A");
+    EXPECT_EQ(soil.bedrock, c.c1_bedrock != nullptr);
+    ASSERT_EQ(soil.layers, c.c1_bedrock ? 2 : 3);  // with the 2.7 m filler unless bedrock ends the profile
+    EXPECT_FLOAT_EQ(soil.thickness[0], 0.1f);
+    EXPECT_FLOAT_EQ(soil.thickness[1], 0.2f);
+    EXPECT_FLOAT_EQ(soil.sand[0], 40.0f);
+    EXPECT_FLOAT_EQ(soil.clay[1], 30.0f);
+    if (!c.c1_bedrock) {
+      EXPECT_NEAR(soil.thickness[2], 2.7f, 1e-5f);
+      EXPECT_FLOAT_EQ(soil.clay[2], 30.0f);
+    }
+  };
+  for (const Case &c : cases) check(c);
 }
 
 TEST(Soil_generator, PredominanceNeedsALargerShareAndAGoodBetterOrSameClass) {

@@ -220,10 +220,18 @@ Database::State_tables::~State_tables() = default;
 
 void Database::State_tables::report_unreadable(ORVEX::dBase_data_source &table) {
   if (table.read_definition()) return;
+  unreadable = true;
   const std::string path = table.file_name();
   log << "error: the STATSGO table " << path
-      << (platform::os::exists(path) ? " is not a readable dBase table" : " does not exist")
-      << "; no map unit of it is found" << std::endl;
+      << (platform::os::exists(path) ? " is not a readable dBase table" : " does not exist");
+  if (!table.damage().empty()) log << " (" << table.damage() << ")";
+  log << "; no map unit of it is found" << std::endl;
+}
+
+bool Database::State_tables::readable() {
+  COMP_table();
+  LAYER_table();
+  return !unreadable;
 }
 
 ORVEX::dBase_data_source &Database::State_tables::COMP_table() {

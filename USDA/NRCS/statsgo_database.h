@@ -139,6 +139,8 @@ public:
     // The sequence numbers 1, 2, ... found in the COMP index before the
     // first missing one (at most 29).
     uint8_t count_components(std::string_view MUID);
+    // Whether both tables can be read (a missing or damaged one is named on the log).
+    bool readable();
 
     const std::string abbreviation;
     const uint8_t index;
@@ -149,6 +151,7 @@ public:
     void report_unreadable(ORVEX::dBase_data_source &table);
 
     std::ostream &log;
+    bool unreadable = false;  // a table was reported
     std::unique_ptr<MUID_SEQNUM_indexer> COMP_index;
     std::unique_ptr<ORVEX::dBase_data_source> COMP;
     std::unique_ptr<LAYER_indexer> LAYER_index;

@@ -43,9 +43,10 @@ public:
     // "--tabular", "--index", "--MUKEY" when declared (and, for reading, the aliases
     // "--STATSGO2-tabular", "--STATSGO2-index") in the record's current section.
     bool expect_structure(ORVEX::Data_record &record, bool for_write);
-    // A tabular folder that does not exist is replaced by the working folder
-    // of the shortcut "STATSGO2-tabular.url" in the program's folder, when it
-    // names one, else by the default; true.
+    // A tabular folder that does not exist and was not named by the user (it
+    // is still the one given at construction) is replaced by the working
+    // folder of the shortcut "STATSGO2-tabular.url" in the program's folder,
+    // when it names one, else by the default; true.
     bool get_end(const std::string &program_folder);
     std::string tabular_folder;
     std::string index_folder;
@@ -53,6 +54,9 @@ public:
     // Whether "--MUKEY" is declared (the soil database convertor chooses map
     // units through its inclusion patterns only).
     bool declares_MUKEY = true;
+
+  private:
+    std::string given_tabular_folder;  // at construction
   };
 
   static constexpr const char *default_tabular_folder = "C:\\Simulation\\Database\\STATSGO2\\gsmsoil_us\\tabular";

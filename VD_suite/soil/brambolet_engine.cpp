@@ -111,12 +111,17 @@ std::unique_ptr<Soil_provider> Brambolet_engine::new_survey_generator() {
 Brambolet_engine::~Brambolet_engine() = default;
 
 bool Brambolet_engine::initialize() {
+  bool tables_read = true;
   for (const std::string &table_name : arguments.points_tables()) {
     ORVEX::Data_source_dBase table(table_name, 1);
     table.field_names_end_at_comma = field_names_end_at_comma();
-    if (!table.initialize()) {
-      std::cerr << "error: unable to read the dBase points table (missing, empty or damaged): " << table_name
-                << std::endl;
+    if (!table.initialize() || !table.damage().empty()) {
+      std::cerr << "error: unable to read the dBase points table (missing, empty or damaged): " << table_name;
+      if (!table.damage().empty()) std::cerr << ": " << table.damage();
+      std::cerr << std::endl;
+      // A damaged table fails the run; a missing one is only named.
+      std::error_code ec;
+      if (fs::exists(table_name, ec)) tables_read = false;
       continue;
     }
     bool has_MUKEY = false, has_POLY_ID = false;
@@ -143,7 +148,7 @@ bool Brambolet_engine::initialize() {
   } else if (arguments.includes_every_map_unit()) {
     arguments.include_map_unit("*");
   }
-  return true;
+  return tables_read;
 }
 
 bool Brambolet_engine::process() {

@@ -64,7 +64,8 @@ public:
   // arguments must outlive the engine; log receives progress and warnings.
   Brambolet_engine(Arguments &arguments, std::ostream &log);
   virtual ~Brambolet_engine();
-  // Gathers the providers and the points and registers the map units; true.
+  // Gathers the providers and the points and registers the map units;
+  // false when a points table that exists cannot be read (each one named).
   virtual bool initialize();
   // Every provider's own run; whether they produced anything.
   virtual bool process();

@@ -18,13 +18,15 @@ namespace VD {
 
 // The soil parameters of a composed component: the model's soil record with
 // what composing needs besides (which layers have a complete texture, and
-// whether bedrock ends the profile).
+// whether bedrock ends the profile: the record's own impermeable flag, so that
+// the soil file tells it).
 class Composed_soil_parameters : public Smart_soil_parameters {
 public:
   Composed_soil_parameters() = default;
   // Layers 0..20; false until a provider places a complete texture.
   std::array<bool, 21> texture_complete{};
-  bool bound_by_bedrock = false;
+  bool &bound_by_bedrock() { return impermeable; }
+  bool bound_by_bedrock() const { return impermeable; }
   // Makes sure layers 1..20 have their texture hydraulics.
   void provide_all_texture_hydraulics();
   // Drops the wilting point and field capacity marks of layers 1..20 whose

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <string>
 
 #include "orvex/chronometry/date_clad_32.h"
 #include "orvex/chronometry/local_clock.h"
@@ -255,6 +256,23 @@ bool Data_source_dBase::initialize() {
       if (position + 1u > read_header.record_length) return false;
       read_fields.push_back(std::move(field));
     }
+  }
+  // Whether the data holds the records the header counts, no more and no
+  // fewer (a cut table, or one whose count was never brought up to date).
+  damage_text.clear();
+  const std::uint64_t records_end =
+      read_header.header_length +
+      static_cast<std::uint64_t>(std::max(read_header.record_count, std::int32_t{0})) * read_header.record_length;
+  if (size < records_end) {
+    damage_text = "the file ends inside its records: it holds " +
+                  std::to_string((size > read_header.header_length ? size - read_header.header_length : 0) /
+                                 read_header.record_length) +
+                  " whole records of the " + std::to_string(read_header.record_count) + " its header counts";
+  } else if (size - records_end >= read_header.record_length) {
+    char flag = 0;
+    if (file->seek(static_cast<std::uint32_t>(records_end)) && (file->read_raw(&flag, 1), file->good()) &&
+        (flag == ' ' || flag == '*'))
+      damage_text = "it holds more records than the " + std::to_string(read_header.record_count) + " its header counts";
   }
   header = read_header;
   fields = std::move(read_fields);

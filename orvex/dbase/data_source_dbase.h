@@ -138,6 +138,10 @@ public:
   // damaged one (short header or descriptors, record length 0, fields
   // outside the record).
   bool initialize();
+  // After initialize: why the data does not hold the records the header
+  // counts (the file ends inside them, or more records follow); empty when
+  // it does. Such a table is still read, up to its data's end.
+  const std::string &damage() const { return damage_text; }
   bool write_record_count();
   bool goto_BOF();
   bool goto_EOF();
@@ -194,6 +198,7 @@ private:
   bool deletion_changed = false;
   std::vector<std::unique_ptr<Field_item>> prepared_fields;
   std::vector<std::unique_ptr<Field_item>> fields;
+  std::string damage_text;
 };
 
 }  // namespace ORVEX

@@ -429,6 +429,7 @@ TEST_F(Data_source_dBase, DamagedFilesGiveErrors) {
     std::string bytes;
     bool initializes;
     int records_read;
+    bool damage_told = false;  // the data does not hold the records the header counts
   };
   auto patched = [&](std::size_t at, std::string with) {
     std::string bytes = good;
@@ -442,11 +443,11 @@ TEST_F(Data_source_dBase, DamagedFilesGiveErrors) {
       {"field longer than the record", patched(0x50, "\xc8"), false, 0},
       {"record length too short", patched(10, std::string("\x05\0", 2)), false, 0},
       {"record length zero", patched(10, std::string("\0\0", 2)), false, 0},
-      {"header length beyond the file", patched(8, "\xff\xff"), true, 0},
+      {"header length beyond the file", patched(8, "\xff\xff"), true, 0, true},
       {"header length below one descriptor", patched(8, std::string("\x21\0", 2)), true, 0},
-      {"more records counted than held", patched(4, "\xe8\x03"), true, 3},
-      {"negative record count", patched(4, "\xff\xff\xff\xff"), true, 0},
-      {"cut inside the last record", good.substr(0, 0x150), true, 2},
+      {"more records counted than held", patched(4, "\xe8\x03"), true, 3, true},
+      {"negative record count", patched(4, "\xff\xff\xff\xff"), true, 0, true},
+      {"cut inside the last record", good.substr(0, 0x150), true, 2, true},
       {"version 0", patched(0, std::string("\0", 1)), true, 0},
   };
   for (const Case &c : cases) {
@@ -454,6 +455,9 @@ TEST_F(Data_source_dBase, DamagedFilesGiveErrors) {
     write_file(path, c.bytes);
     ORVEX::Data_source_dBase table(path.string(), 1);
     EXPECT_EQ(table.initialize(), c.initializes) << c.what;
+    if (c.initializes) {
+      EXPECT_EQ(!table.damage().empty(), c.damage_told) << c.what << ": " << table.damage();
+    }
     auto record = table.render_generic_record();
     ASSERT_TRUE(record) << c.what;
     int read = 0;

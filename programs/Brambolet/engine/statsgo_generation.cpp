@@ -104,6 +104,8 @@ bool Map_unit_interpretor::aggregate(const std::array<float, 21> &target, Smart_
   soil.clear_layers();
   soil.number_layers = 20;
   double D = 0, A_d = 0, A_i = 0, H_g = 0, H_c = 0, C_o = 0, C_f = 0, W = 0, P = 0;
+  // Weighted means of the components, not added onto the new soil's defaults.
+  double surface_storage = 0, steepness = 0, slope_length = 0;
   std::array<double, 21> K{};
   normalise_weights();
   for (uint8_t c = 1; c <= last_sequence; ++c) {
@@ -148,9 +150,9 @@ bool Map_unit_interpretor::aggregate(const std::array<float, 21> &target, Smart_
     H_c += w * S_c->hydrologic_condition.get();
     C_o += w * S_c->override_curve_number;
     C_f += w * S_c->fallow_curve_number;
-    soil.surface_storage += static_cast<float>(w * S_c->surface_storage);
-    soil.steepness += static_cast<float>(w * S_c->steepness);
-    soil.slope_length += static_cast<float>(w * S_c->slope_length);
+    surface_storage += w * S_c->surface_storage;
+    steepness += w * S_c->steepness;
+    slope_length += w * S_c->slope_length;
     soil.aggregated_water_holding_capacity_to_1m +=
         static_cast<float>(w * S_c->get_water_holding_capacity_to_depth(1.0));
     A_d += w * (component->agricultural(4, false) ? 1 : 0);
@@ -159,6 +161,9 @@ bool Map_unit_interpretor::aggregate(const std::array<float, 21> &target, Smart_
     soil.capability_class_irrigated += static_cast<float>(w * component->record.clirr.get());
     P += component->weight;
   }
+  soil.surface_storage = static_cast<float>(surface_storage);
+  soil.steepness = static_cast<float>(steepness);
+  soil.slope_length = static_cast<float>(slope_length);
   soil.description = std::string(aggregated_description) + contact_address();
   soil.number_layers = std::fabs(D) <= near_zero ? uint8_t{0} : soil.get_layer_at_depth(D);
   if (soil.number_layers == 0) return true;
@@ -222,6 +227,13 @@ Map_unit_interpretor *Soil_processor::provide_map_unit(std::string_view MUID) {
   return slot.get();
 }
 
+bool Soil_processor::tables_readable(std::string_view MUID) {
+  if (state_tables(parse_MUID(MUID).state_index).readable()) return true;
+  unreadable_table_met = true;
+  output << MUID << ": a STATSGO table of its state cannot be read - No soil generated." << std::endl;
+  return false;
+}
+
 void Soil_processor::show_progress(std::string_view MUID) {
   output << "Generating:" << MUID << std::string(22, ' ') << '\r' << std::flush;
 }
@@ -265,7 +277,7 @@ int Brambolet::convert_component(std::string_view MUID, uint8_t sequence) {
   Map_unit_interpretor *map_unit = provide_map_unit(MUID);
   if (!map_unit) return 1;
   Component_interpretor *component = map_unit->provide_component(sequence);
-  if (!component) return 1;
+  if (!component || !tables_readable(MUID)) return 1;
   Smart_soil_parameters soil;
   component->load_soil(extraction_split, soil);
   const std::string name = std::string(MUID) + (sequence < 10 ? "_0" : "_") + std::to_string(sequence);
@@ -307,7 +319,7 @@ int Map_unit_soil_generator::generate_state_map_units(std::string_view state, Ta
 bool Map_unit_soil_generator::generate_map_unit(std::string_view MUID, Table_receiver *table) {
   Map_unit_interpretor *map_unit = provide_map_unit(MUID);
   show_progress(MUID);
-  if (!map_unit) return false;
+  if (!map_unit || !tables_readable(MUID)) return false;
   // The survey soil, with the table's layout when it goes to a table.
   const std::unique_ptr<Smart_soil_parameters> made =
       table ? std::make_unique<Smart_soil_parameter_tabular_data_record>() : std::make_unique<Smart_soil_parameters>();

@@ -82,8 +82,13 @@ public:
   // The map unit's interpretor, made on first use; none when the MUID's state
   // is unknown, its number outside 1..999 or it has no component.
   Map_unit_interpretor *provide_map_unit(std::string_view MUID);
+  // Whether a table of a state met so far could not be read: no soil was made from it.
+  bool has_unreadable_table() const { return unreadable_table_met; }
 
 protected:
+  // Whether the tables of the MUID's state can be read; otherwise its soil
+  // is not made and the output says so.
+  bool tables_readable(std::string_view MUID);
   // "Generating:" and the MUID, then a carriage return.
   void show_progress(std::string_view MUID);
   // Writes the soil as <folder>/<name>.sil whole, or leaves an older file as
@@ -93,6 +98,7 @@ protected:
 
   std::ostream &output;
   std::ostream &errors;
+  bool unreadable_table_met = false;
 };
 
 // Extraction: one soil file per component, "<MUID>_<SS>.sil" in the target folder.

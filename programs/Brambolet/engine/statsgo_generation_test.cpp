@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <set>
 #include <sstream>
@@ -164,6 +165,85 @@ TEST_F(Brambolet_extraction, EveryComponentOfTheStateBecomesItsOwnFile) {
 TEST_F(Brambolet_extraction, AShortMapUnitNumberNamesTheFileAsGiven) {
   EXPECT_EQ(extraction.convert_component("WA1", 2), 1);
   EXPECT_EQ(files_in(target), std::set<std::string>{"WA1_02.sil"});
+}
+
+TEST_F(Brambolet_extraction, AnAggregatedSoilHoldsTheWeightedMeansOfItsComponentsProfileValues) {
+  ASSERT_GT(extraction.convert_map_unit("WA001"), 0);
+  ASSERT_TRUE(generator.generate_map_unit("WA001"));
+  Smart_soil_parameters_with_STATSGO first, second;
+  STATSGO::Smart_soil_parameters aggregated;
+  ASSERT_TRUE(brambolet_test::read_soil(target + "/WA001_01.sil", first));
+  ASSERT_TRUE(brambolet_test::read_soil(target + "/WA001_02.sil", second));
+  ASSERT_TRUE(brambolet_test::read_soil(target + "/WA001.sil", aggregated));
+  // Weights 2/3 and 1/3 (60 and 30 %; the miscellaneous area counts nothing).
+  const auto mean = [](float a, float b) { return 2.0f / 3.0f * a + 1.0f / 3.0f * b; };
+  EXPECT_NEAR(aggregated.steepness, mean(first.steepness, second.steepness), 1e-4f);
+  EXPECT_FLOAT_EQ(first.steepness, 5.0f);
+  EXPECT_FLOAT_EQ(second.steepness, 4.0f);
+  EXPECT_NEAR(aggregated.steepness, 4.6667f, 1e-4f);
+  EXPECT_FLOAT_EQ(first.slope_length, 10.0f);
+  EXPECT_FLOAT_EQ(second.slope_length, 10.0f);
+  EXPECT_NEAR(aggregated.slope_length, 10.0f, 1e-4f);  // a mean of equal lengths is that length
+  EXPECT_NEAR(aggregated.surface_storage, mean(first.surface_storage, second.surface_storage), 1e-4f);
+}
+
+// The dBase table with its header's record count changed, or cut after some records and bytes.
+std::string dBase_with_count(std::string table, uint8_t count) {
+  table.replace(4, 4, std::string{static_cast<char>(count), 0, 0, 0});
+  return table;
+}
+std::string dBase_cut(const std::string &table, std::size_t records, std::size_t extra) {
+  const auto u16 = [&](std::size_t at) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(table[at]) | static_cast<unsigned char>(table[at + 1])
+                                                                                << 8);
+  };
+  return table.substr(0, u16(8) + records * u16(10) + extra);
+}
+
+TEST(Map_unit_soil_generator, ADamagedTableIsNamedAndNoSoilIsMadeFromIt) {
+  test_support::Temporary_folder folder;
+  const std::string STATSGO_folder = statsgo_test::make_STATSGO_folder(folder);
+  const std::string LAYER = STATSGO_folder + "/WA/SPATIAL/LAYER.dbf";
+  const auto rows = test_support::run_program(
+      {"/usr/bin/python3", "-c", "import dbfread, sys\nprint(len(list(dbfread.DBF(sys.argv[1]))))", LAYER}, {true, {}});
+  ASSERT_EQ(rows.status, 0) << "needs python3-dbfread: " << rows.output;
+  const std::string intact = *test_support::read_file(LAYER);
+  struct Case {
+    const char *name;
+    std::string bytes, damage;
+  };
+  const std::vector<Case> cases{
+      {"cut after two records", dBase_cut(intact, 2, 10),
+       "(the file ends inside its records: it holds 2 whole records of the " +
+           rows.output.substr(0, rows.output.size() - 1) + " its header counts)"},
+      {"counting two records", dBase_with_count(intact, 2), "(it holds more records than the 2 its header counts)"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(LAYER, std::ios::binary | std::ios::trunc) << c.bytes;
+    for (const bool aggregating : {true, false}) {
+      const std::string target = folder.make_folder(aggregating ? "aggregated" : "extracted");
+      std::ostringstream output, errors;
+      bool unreadable = false;
+      if (aggregating) {
+        STATSGO::Map_unit_soil_generator generator(STATSGO_folder, target, output, errors);
+        EXPECT_FALSE(generator.generate_map_unit("WA001"));
+        unreadable = generator.has_unreadable_table();
+      } else {
+        STATSGO::Brambolet extraction(STATSGO_folder, target, output, errors);
+        extraction.convert_map_unit("WA001");
+        unreadable = extraction.has_unreadable_table();
+      }
+      EXPECT_TRUE(unreadable);
+      EXPECT_NE(errors.str().find("error: the STATSGO table " + LAYER + " is not a readable dBase table " + c.damage),
+                std::string::npos)
+          << errors.str();
+      EXPECT_NE(output.str().find("WA001: a STATSGO table of its state cannot be read - No soil generated."),
+                std::string::npos)
+          << output.str();
+      EXPECT_TRUE(files_in(target).empty());
+    }
+  }
 }
 
 TEST(Brambolet, AMissingStateFolderWritesNothingButTheProgressAndTheMissingTable) {

@@ -229,6 +229,7 @@ void TBrambolet_form::STATSGO_button_convertClick() {
   const int mode = STATSGO_radiobutton_mapunit_selection_mode.item_index();
   const std::string state = STATSGO_edit_state.text();
   const std::string MUID = STATSGO_edit_mapunit.text();
+  bool unreadable = false;
   if (STATSGO_radiobutton_aggregation_option.item_index() == 0) {
     STATSGO::Brambolet convertor(STATSGO_folder, destination, output, errors);
     if (mode == 0)
@@ -237,14 +238,21 @@ void TBrambolet_form::STATSGO_button_convertClick() {
       convertor.convert_map_unit(MUID);
     else
       convertor.convert_component(MUID, static_cast<uint8_t>(sequence_number & 0xFF));
+    unreadable = convertor.has_unreadable_table();
   } else {
     STATSGO::Map_unit_soil_generator generator(STATSGO_folder, destination, output, errors);
     if (mode == 0)
       generator.generate_state(state);
     else
       generator.generate_map_unit(MUID);
+    unreadable = generator.has_unreadable_table();
   }
   output.flush();
+  if (unreadable)
+    forms::message_box(
+        "A STATSGO table is missing or damaged (named in the error messages); no soil was generated "
+        "from it.",
+        form_caption, forms::Message_buttons::ok);
   if (explore_folder) explore_folder(destination);
 }
 

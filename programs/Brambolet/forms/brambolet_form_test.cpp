@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -130,6 +131,28 @@ TEST_F(TBrambolet_form_test, ConversionsWriteIntoTheDestinationAndOpenIt) {
   form->STATSGO_button_convert.click();
   EXPECT_EQ(explored, (std::vector<std::string>{destination, destination, destination}));
   EXPECT_NE(output.str().find("WA003 has no soil profile"), std::string::npos);
+}
+
+TEST_F(TBrambolet_form_test, ADamagedTableIsToldInAMessageAndGivesNoSoil) {
+  // LAYER.dbf cut inside its third record.
+  const std::string LAYER = STATSGO_folder + "/WA/SPATIAL/LAYER.dbf";
+  const std::string table = *test_support::read_file(LAYER);
+  const auto u16 = [&](std::size_t at) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(table[at]) | static_cast<unsigned char>(table[at + 1])
+                                                                                << 8);
+  };
+  std::ofstream(LAYER, std::ios::binary | std::ios::trunc) << table.substr(0, u16(8) + 2 * u16(10) + 10);
+  choose_folders();
+  form->STATSGO_radiobutton_mapunit_selection_mode.click_item(1);
+  form->STATSGO_radiobutton_aggregation_option.click_item(1);
+  form->STATSGO_edit_mapunit.set_text("WA001");
+  forms::Dialog_script dialogs;
+  dialogs.expect_message(forms::Modal_result::ok);
+  form->STATSGO_button_convert.click();
+  ASSERT_EQ(dialogs.seen.size(), 1u);
+  EXPECT_NE(dialogs.seen.at(0).text.find("A STATSGO table is missing or damaged"), std::string::npos);
+  EXPECT_NE(errors.str().find(LAYER), std::string::npos) << errors.str();
+  EXPECT_TRUE(files_in(destination).empty());
 }
 
 TEST_F(TBrambolet_form_test, AMissingDestinationStopsAConversionWithAMessage) {

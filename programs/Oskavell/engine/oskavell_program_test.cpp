@@ -141,14 +141,15 @@ TEST_F(Oskavell, SoilFilesHoldTheLayersGivenAndMarkOnlyThem) {
        {{0.15f, 20, 30, 50, 0.12f, 0.25f, 0.24f, 0.45f, 6.5f, 0x1E4F},
         {0.15f, 25, 35, 40, 0.11f, 0.27f, 0, 0.44f, 7, 0x1E07},
         {0.30f, 30, 30, 40, 0, 0, 0, 0, 7, 0x0E01}}},
-      // Without clay the sand is not derived and the record's texture stays;
-      // -99 gives nothing.
+      // Silt without clay: the clay is none and the sand what silt leaves,
+      // so that the texture adds up to 100 %; -99 gives nothing, and the
+      // record's texture stays.
       {"NOCLAY",
        "Sand |  |  | ",
        0.155f,
        0.09f,
        0,
-       {{0.2f, 20, 10, 60, 0, 0, 0, 0, 7, 0x0809}, {0.3f, 20, 20, 60, 0, 0, 0, 0, 7, 0x0001}}},
+       {{0.2f, 0, 10, 90, 0, 0, 0, 0, 7, 0x0A09}, {0.3f, 20, 20, 60, 0, 0, 0, 0, 7, 0x0001}}},
   };
   for (const Expected_soil &expected : soils) {
     SCOPED_TRACE(expected.id);
@@ -184,6 +185,21 @@ TEST_F(Oskavell, SoilFilesHoldTheLayersGivenAndMarkOnlyThem) {
       EXPECT_NEAR(soil.pH[n], layer.pH, 1e-6);
     }
   }
+  // An outside reader: every layer of every soil file has sand, clay and silt adding up to 100 %.
+  const auto sums = test_support::run_program(
+      {"/usr/bin/python3", "-c",
+       "import configparser, glob, sys\n"
+       "for path in sorted(glob.glob(sys.argv[1] + '/*.VD_soil')):\n"
+       "    c = configparser.ConfigParser(strict=False, interpolation=None, delimiters=('=',))\n"
+       "    c.read_file(open(path, encoding='latin-1'))\n"
+       "    for layer in range(1, int(c.get('profile', 'number_layers')) + 1):\n"
+       "        total = sum(float(c.get(s, str(layer), fallback='nan')) for s in ('sand', 'clay', 'silt'))\n"
+       "        if not abs(total - 100) < 0.01: print(path.split('/')[-1], layer, total)\n"
+       "print('checked')\n",
+       target + "/Database/Soil"},
+      {true, {}});
+  EXPECT_EQ(sums.status, 0) << sums.output;
+  EXPECT_EQ(sums.output, "checked\n");
 }
 
 TEST_F(Oskavell, WeatherValuesAndQualitiesMatchJqDayByDay) {

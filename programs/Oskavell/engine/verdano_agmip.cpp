@@ -216,9 +216,12 @@ bool Soil::Layer_properties::commit() {
     p.silt[n] = slsil * 100;
     if (slsil > 0.00001f) marks |= given_mark::silt;
   }
-  // Sand is what clay and silt leave, when both are given.
-  if (clay_given && silt_given) {
-    p.sand[n] = 100 * (1 - slcly - slsil);
+  // Sand is what clay and silt leave; with one of them given, the other is
+  // none (not the default), so that the texture adds up to 100 %.
+  if (clay_given || silt_given) {
+    if (!clay_given) p.clay[n] = 0;
+    if (!silt_given) p.silt[n] = 0;
+    p.sand[n] = 100 - p.clay[n] - p.silt[n];
     if (p.sand[n] > 0.00001f) marks |= given_mark::sand;
   }
   if (given_above(sksat, 0.000001f)) {

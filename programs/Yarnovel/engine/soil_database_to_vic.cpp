@@ -1,8 +1,11 @@
 #include "programs/Yarnovel/engine/soil_database_to_vic.h"
 
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+
+#include "USDA/NRCS/soil_generator.h"
 
 namespace {
 
@@ -21,16 +24,22 @@ Soil_database_to_VIC::Arguments::Arguments() = default;
 
 bool Soil_database_to_VIC::Arguments::expect_structure(bool for_write) {
   const bool base = VD::Brambolet_engine::Arguments::expect_structure(for_write);
-  expect_nat8("layers", layers);
+  // Read as text and checked whole, so that 261 or 5x is not taken for a layer count.
+  expect_string("layers", layers_text, long_text);
   expect_string("VIC", VIC, long_text);
   return base;
 }
 
 bool Soil_database_to_VIC::Arguments::get_end() {
   bool result = VD::Brambolet_engine::Arguments::get_end();
-  if (layers < 1 || layers > VIC::maximum_layers) {
-    std::cerr << "error: layers=" << int{layers} << " is outside 1 to " << int{VIC::maximum_layers} << std::endl;
+  int value = 0;
+  const char *end = layers_text.data() + layers_text.size();
+  const auto [stop, error] = std::from_chars(layers_text.data(), end, value);
+  if (error != std::errc() || stop != end || value < 1 || value > VIC::maximum_layers) {
+    std::cerr << "error: layers=" << layers_text << " is outside 1 to " << int{VIC::maximum_layers} << std::endl;
     result = valid = false;
+  } else {
+    layers = static_cast<uint8_t>(value);
   }
   return result;
 }
@@ -60,7 +69,7 @@ bool Soil_database_to_VIC::initialize() {
   NLDAS_provider = std::make_unique<NLDAS::Soil_provider>(*NLDAS_database, std::cerr);
   const uint32_t read = load_calibrated_cells();
   write_header();
-  return base && read > 0;
+  return base && read > 0 && !calibrated_reading_stopped && survey_tables_found();
 }
 
 uint32_t Soil_database_to_VIC::load_calibrated_cells() {
@@ -71,9 +80,10 @@ uint32_t Soil_database_to_VIC::load_calibrated_cells() {
   } else {
     uint32_t corresponding = 0;
     float previous_latitude = 0.0f;
+    VIC::Calibrated_file file(in, std::cerr, vic_arguments.VIC);
     while (true) {
       auto item = std::make_unique<Item_soil_con>();
-      if (!read_VIC_soil_record(in, item->record, std::cerr, vic_arguments.VIC.c_str(), records + 1)) break;
+      if (!file.next(item->record)) break;
       if (item->record.lat != previous_latitude) log << '\n';
       previous_latitude = item->record.lat;
       item->geocoordinate.set_latitude_dec_deg(item->record.lat);
@@ -88,8 +98,21 @@ uint32_t Soil_database_to_VIC::load_calibrated_cells() {
       ++records;
     }
     log << '\n' << "corresponding points:" << corresponding << '\n';
+    calibrated_reading_stopped = file.stopped;
   }
   return records;
+}
+
+bool Soil_database_to_VIC::survey_tables_found() {
+  bool found = true;
+  for (const auto &provider : get_providers())
+    if (auto *survey = dynamic_cast<USDA_NRCS::STATSGO2_SSURGO::Soil_generator *>(provider.get()))
+      if (!survey->database.provide_mapunit_table().is_open()) {
+        std::cerr << "error: no survey tables in the tabular folder " << vic_arguments.survey.tabular_folder
+                  << " (unable to open " << survey->database.provide_mapunit_table().path << ")" << std::endl;
+        found = false;
+      }
+  return found;
 }
 
 bool Soil_database_to_VIC::write_header() {

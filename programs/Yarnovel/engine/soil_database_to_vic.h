@@ -22,14 +22,17 @@ public:
     bool expect_structure(bool for_write) override;
     // The bases' check; "layers" must lie within 1 to 20.
     bool get_end() override;
-    uint8_t layers = 3;
+    uint8_t layers = 3;  // from layers_text once checked
+    std::string layers_text = "3";
     std::string VIC;
   };
 
   Soil_database_to_VIC(Arguments &arguments, uint8_t detail_level, std::ostream &data, std::ostream &log);
   ~Soil_database_to_VIC() override;
   // The providers and cells, the calibrated records near the cells and the
-  // header; whether the base succeeded and a calibrated record was read.
+  // header; whether the base succeeded, a calibrated record was read, the
+  // reading of the calibrated file did not stop at damage and the survey
+  // tables are there when the survey is a provider.
   bool initialize() override;
   // The providers' soils, then the cells that got none from calibrated values alone; true.
   bool process() override;
@@ -38,6 +41,8 @@ public:
   // The number of calibrated records read.
   uint32_t load_calibrated_cells();
   bool write_header();
+  // Whether every survey provider finds its map unit table; each missing one named.
+  bool survey_tables_found();
   uint32_t records_written() const { return soil_database.records_written; }
 
 private:
@@ -46,6 +51,7 @@ private:
   std::ostream &data;
   Cell_DB_VIC_points *cells;  // the base's points
   Calibrated_records calibrated;
+  bool calibrated_reading_stopped = false;
   VIC::Soil_database soil_database;
   std::unique_ptr<NLDAS::Database> NLDAS_database;
   std::unique_ptr<NLDAS::Soil_provider> NLDAS_provider;

@@ -91,7 +91,8 @@ TEST_F(Soil_database_to_VIC, WritesEveryCellAndTheSoilFilesAndARerunLoadsTheInde
       test_support::run_program({"/usr/bin/python3", "-B", std::string(TESTDATA_DIR) + "/check_output.py",
                                  folder.path().string(), folder / "100.sil", folder / "200.sil"});
   EXPECT_EQ(checked.status, 0) << "check_output.py (Python csv and configparser) failed";
-  EXPECT_EQ(checked.output, "4\n");
+  // Map unit 200 ends on bedrock: one layer, no filler, impermeable.
+  EXPECT_EQ(checked.output, "4\n100.sil 4 false\n200.sil 1 true\n");
 
   Smart_soil_parameters soil;
   ORVEX::VV_File file((folder / "100.sil").c_str());
@@ -115,31 +116,146 @@ TEST_F(Soil_database_to_VIC, FailuresEndWithStatusOneAndSayWhy) {
   EXPECT_NE(missing.log.find("enable\tgridcel"), std::string::npos);  // the header is still written
   EXPECT_TRUE(missing.data.empty());
 
-  for (const char *layers : {"layers=0", "layers=21"}) {
-    const Run_result refused = run({"VIC=cal.txt", layers, "--tabular=tabular"});
-    EXPECT_EQ(refused.status, 1) << layers;
-    EXPECT_NE(refused.errors.find("is outside 1 to 20"), std::string::npos) << refused.errors;
-    EXPECT_TRUE(refused.data.empty());
-  }
   const Run_result short_zone = run({"VIC=cal.txt", "--UTMzone=10N", "--tabular=tabular"});
   EXPECT_EQ(short_zone.status, 1);
   EXPECT_NE(short_zone.errors.find("--UTMzone=10N is too short"), std::string::npos) << short_zone.errors;
+}
 
-  // A calibrated file cut inside its last record: that record is dropped, with the file named.
-  std::string calibrated = test_support::read_file(folder / "cal.txt").value_or("");
-  std::ofstream(folder / "cut.txt") << calibrated.substr(0, calibrated.size() - 40);
-  const Run_result cut = run({"VIC=cut.txt", "--tabular=tabular"});
-  EXPECT_EQ(cut.status, 0);
-  EXPECT_NE(cut.errors.find("calibrated VIC record 5 of cut.txt is cut short"), std::string::npos) << cut.errors;
-  EXPECT_EQ(lines_of(cut.data).size(), 3u);  // cell 4 has no calibrated record left
+TEST_F(Soil_database_to_VIC, ALayerCountOutsideOneToTwentyIsRefusedAsTyped) {
+  for (const char *value : {"0", "21", "256", "261", "300", "-1", "5x", "", " 5"}) {
+    const std::string word = std::string("layers=") + value;
+    const Run_result refused = run({"VIC=cal.txt", word, "--tabular=tabular"});
+    EXPECT_EQ(refused.status, 1) << word;
+    EXPECT_NE(refused.errors.find("error: " + word + " is outside 1 to 20"), std::string::npos) << refused.errors;
+    EXPECT_TRUE(refused.data.empty()) << word;
+  }
+  for (const char *word : {"layers=1", "layers=20"})
+    EXPECT_EQ(run({"VIC=cal.txt", word, "--tabular=tabular"}).status, 0);
+}
 
-  // A damaged cell table: named, and without cells nothing is written.
-  const std::string table = test_support::read_file(folder / "cells.DBF").value_or("");
-  std::ofstream(folder / "cells.DBF", std::ios::binary | std::ios::trunc) << table.substr(0, 40);
-  const Run_result damaged = run({"VIC=cal.txt", "--tabular=tabular"});
-  EXPECT_EQ(damaged.status, 1);
-  EXPECT_NE(damaged.errors.find("cells.DBF"), std::string::npos) << damaged.errors;
-  EXPECT_NE(damaged.errors.find("error: no VIC record was written"), std::string::npos) << damaged.errors;
+// Replaces the value at the field (from 0) of the line (from 1) of the text.
+std::string with_field(const std::string &text, std::size_t line_number, std::size_t field, const std::string &value) {
+  std::vector<std::string> lines = lines_of(text);
+  std::vector<std::string> words = fields(lines.at(line_number - 1));
+  words.at(field) = value;
+  std::string line;
+  for (const std::string &word : words) line += (line.empty() ? "" : " ") + word;
+  lines[line_number - 1] = line;
+  std::string joined;
+  for (const std::string &each : lines) joined += each + "\n";
+  return joined;
+}
+
+// The dBase table with its header's record count set, or cut after the records kept and some bytes.
+std::string dBase_with_count(const std::string &table, uint32_t count) {
+  std::string bytes = table;
+  for (int i = 0; i < 4; ++i) bytes[4 + static_cast<std::size_t>(i)] = static_cast<char>((count >> (8 * i)) & 0xFF);
+  return bytes;
+}
+std::string dBase_cut(const std::string &table, uint32_t records, uint32_t extra) {
+  const auto u16 = [&](std::size_t at) {
+    return static_cast<uint32_t>(static_cast<unsigned char>(table[at]) | static_cast<unsigned char>(table[at + 1])
+                                                                             << 8);
+  };
+  return table.substr(0, u16(8) + records * u16(10) + extra);
+}
+
+TEST_F(Soil_database_to_VIC, DamagedInputsAreNamedAndEitherDroppedOrFailTheRun) {
+  const std::string calibrated = test_support::read_file(folder / "cal.txt").value_or("");
+  const std::string cells = test_support::read_file(folder / "cells.DBF").value_or("");
+  // The same records with each one's values over two lines.
+  std::string spanning;
+  for (const std::string &line : lines_of(calibrated)) {
+    const std::vector<std::string> words = fields(line);
+    for (std::size_t i = 0; i < words.size(); ++i)
+      spanning += words[i] + (i == 20 || i + 1 == words.size() ? "\n" : " ");
+  }
+  struct Case {
+    const char *name;
+    std::string VIC, cells, tabular;
+    int status;
+    std::vector<std::string> messages;
+    std::size_t records;  // VIC records written
+  };
+  const std::vector<Case> cases{
+      {"damaged number",
+       with_field(calibrated, 2, 9, "x12"),
+       cells,
+       "tabular",
+       0,
+       {"error: calibrated VIC record 2 of VIC.txt is cut short or damaged (expt) on line 2, dropped"},
+       3},
+      {"damaged run flag",
+       with_field(calibrated, 4, 0, "x"),
+       cells,
+       "tabular",
+       0,
+       {"error: calibrated VIC record 4 of VIC.txt is cut short or damaged (run) on line 4, dropped"},
+       3},
+      {"cut inside the last record",
+       calibrated.substr(0, calibrated.size() - 40),
+       cells,
+       "tabular",
+       0,
+       {"error: calibrated VIC record 5 of VIC.txt is cut short or damaged (", ") on line 5, dropped"},
+       3},
+      {"damaged first record",
+       with_field(calibrated, 1, 9, "x12"),
+       cells,
+       "tabular",
+       1,
+       {"error: calibrated VIC record 1 of VIC.txt is damaged (expt) and spans lines from line 1: reading stopped"},
+       0},
+      {"damaged number in records over two lines",
+       with_field(spanning, 3, 9, "x12"),
+       cells,
+       "tabular",
+       1,
+       {"error: calibrated VIC record 2 of VIC.txt is damaged (expt) and spans lines from line 3: reading stopped",
+        "error: the run could not start"},
+       0},
+      {"records over two lines", spanning, cells, "tabular", 0, {}, 4},
+      {"cell table cut inside its third record",
+       calibrated,
+       dBase_cut(cells, 2, 10),
+       "tabular",
+       1,
+       {"cells.DBF: the file ends inside its records: it holds 2 whole records of the 4 its header counts",
+        "error: the run could not start"},
+       0},
+      {"cell table cut short",
+       calibrated,
+       cells.substr(0, 40),
+       "tabular",
+       1,
+       {"cells.DBF", "error: the run could not start"},
+       0},
+      {"cell table counting fewer records than it holds",
+       calibrated,
+       dBase_with_count(cells, 2),
+       "tabular",
+       1,
+       {"cells.DBF: it holds more records than the 2 its header counts", "error: the run could not start"},
+       0},
+      {"missing tabular folder",
+       calibrated,
+       cells,
+       "nosuch",
+       1,
+       {"error: no survey tables in the tabular folder nosuch (unable to open nosuch/mapunit.txt)",
+        "error: the run could not start"},
+       0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(folder / "VIC.txt", std::ios::binary | std::ios::trunc) << c.VIC;
+    std::ofstream(folder / "cells.DBF", std::ios::binary | std::ios::trunc) << c.cells;
+    const Run_result result = run({"VIC=VIC.txt", "--tabular=" + c.tabular});
+    EXPECT_EQ(result.status, c.status) << result.errors;
+    for (const std::string &message : c.messages)
+      EXPECT_NE(result.errors.find(message), std::string::npos) << message << "\n" << result.errors;
+    EXPECT_EQ(lines_of(result.data).size(), c.records) << result.errors;
+  }
 }
 
 TEST_F(Soil_database_to_VIC, MapUnitKeysThatAreNoPlainFileNamesAreNotStored) {

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   std::istringstream in(std::string(reinterpret_cast<const char *>(data), size));
   std::ostringstream messages, out;
   VIC::Soil_con record;
-  for (uint32_t number = 1; VIC::read_VIC_soil_record(in, record, messages, "fuzz", number); ++number)
-    VIC::write_record(out, nullptr, record, 0, 5, 3);
+  VIC::Calibrated_file file(in, messages, "fuzz");
+  while (file.next(record)) VIC::write_record(out, nullptr, record, 0, 5, 3);
   return 0;
 }

@@ -1,9 +1,11 @@
 #include "programs/Yarnovel/engine/vic_soil_record.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iomanip>
 #include <istream>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -32,12 +34,14 @@ Reader_settings &reader_settings() {
 }
 
 bool read_VIC_soil_record(std::istream &in, Soil_con &r, std::ostream &messages, const char *file_name,
-                          uint32_t record_number) {
+                          uint32_t record_number, std::string *damage) {
   r = Soil_con{};
   int32_t run = 0;
   bool ok = true;
   auto fail = [&](const char *what) {
-    if (ok)
+    if (ok && damage)
+      *damage = what;
+    else if (ok)
       messages << "error: calibrated VIC record " << record_number << " of " << file_name
                << " is cut short or damaged (" << what << "), dropped" << '\n';
     ok = false;
@@ -48,7 +52,8 @@ bool read_VIC_soil_record(std::istream &in, Soil_con &r, std::ostream &messages,
   auto layers = [&](Soil_con::Layers &values, const char *what) {
     for (double &value : values) get(value, what);
   };
-  if (!(in >> run)) return false;  // the end of the file between records
+  if (in >> std::ws; in.peek() == std::char_traits<char>::eof()) return false;  // the end of the file between records
+  get(run, "run");
   get(r.gridcel, "gridcel");
   get(r.lat, "lat");
   get(r.lon, "lon");
@@ -113,6 +118,62 @@ bool read_VIC_soil_record(std::istream &in, Soil_con &r, std::ostream &messages,
   r.max_infil = (1.0 + r.b_infilt) * (r.max_moist[0] + r.max_moist[1]);
   r.time_zone_lng = static_cast<float>(r.off_gmt * 360.0 / 24.0);
   return true;
+}
+
+// ---- Calibrated_file -----------------------------------------------------------
+
+Calibrated_file::Calibrated_file(std::istream &in, std::ostream &messages_, std::string file_name_)
+    : text(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+      stream(text),
+      messages(messages_),
+      file_name(std::move(file_name_)) {}
+
+void Calibrated_file::advance_to(std::size_t position) {
+  line += static_cast<uint32_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(at),
+                                           text.begin() + static_cast<std::ptrdiff_t>(position), '\n'));
+  at = position;
+}
+
+bool Calibrated_file::next(Soil_con &record) {
+  while (!stopped) {
+    advance_to(std::min(text.find_first_not_of(" \t\r\n\f\v", at), text.size()));
+    if (at == text.size()) return false;
+    ++records;
+    const std::size_t line_end = std::min(text.find('\n', at), text.size());
+    std::string damage;
+    std::size_t end = 0;
+    bool ok = false;
+    if (one_record_a_line) {
+      std::istringstream in(text.substr(at, line_end - at));
+      ok = read_VIC_soil_record(in, record, messages, file_name.c_str(), records, &damage);
+      end = line_end;
+    } else {
+      stream.clear();
+      stream.seekg(static_cast<std::streamoff>(at));
+      ok = read_VIC_soil_record(stream, record, messages, file_name.c_str(), records, &damage);
+      stream.clear();
+      const std::streamoff reached = stream.tellg();
+      end = reached < 0 ? text.size() : static_cast<std::size_t>(reached);
+    }
+    if (ok) {
+      // The first record tells the layout: on one line, every record is read from its own line.
+      if (records_read++ == 0) one_record_a_line = end <= line_end;
+      advance_to(std::max(end, at));
+      return true;
+    }
+    const uint32_t record_line = line;
+    // Without a good record yet the layout is not known: only the last record is dropped then.
+    if (one_record_a_line || text.find_first_not_of(" \t\r\n\f\v", end) == std::string::npos) {
+      messages << "error: calibrated VIC record " << records << " of " << file_name << " is cut short or damaged ("
+               << damage << ") on line " << record_line << ", dropped" << '\n';
+      advance_to(line_end);
+      continue;
+    }
+    messages << "error: calibrated VIC record " << records << " of " << file_name << " is damaged (" << damage
+             << ") and spans lines from line " << record_line << ": reading stopped" << '\n';
+    stopped = true;
+  }
+  return false;
 }
 
 void write_header(std::ostream &out, uint8_t layers, uint8_t detail_level) {

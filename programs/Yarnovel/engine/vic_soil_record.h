@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 #include <iosfwd>
+#include <sstream>
+#include <string>
 
 class Smart_soil_parameters;
 
@@ -38,11 +40,38 @@ struct Soil_con {
 
 // Reads the next record (values separated by any white space, a record may
 // span lines); false, with a message naming the file and record, when the
-// file ends inside it or a value is not a number. Derived values (porosity,
+// file ends inside it or a value is not a number (with damage given, the
+// field's name goes there instead of the message). Derived values (porosity,
 // maximum moisture ...) are computed and the initial moisture checked; the
 // cell line and the moisture resets go to messages.
 bool read_VIC_soil_record(std::istream &in, Soil_con &record, std::ostream &messages, const char *file_name = "",
-                          uint32_t record_number = 0);
+                          uint32_t record_number = 0, std::string *damage = nullptr);
+
+// The records of a calibrated file in turn. When the first good record lies
+// on one line, each record is read from a line of its own: a damaged line is
+// dropped (record and line named) and reading goes on at the next. In a file
+// whose records span lines, or before a good record, a damaged record that is
+// not the last stops the reading (named), since where the next record begins
+// is not known.
+class Calibrated_file {
+public:
+  Calibrated_file(std::istream &in, std::ostream &messages, std::string file_name);
+  // The next good record; false at the end or once reading stopped.
+  bool next(Soil_con &record);
+  bool stopped = false;
+  uint32_t records = 0;       // records met, dropped ones included
+  uint32_t records_read = 0;  // good records
+
+private:
+  void advance_to(std::size_t position);
+  const std::string text;
+  std::istringstream stream;
+  std::ostream &messages;
+  const std::string file_name;
+  std::size_t at = 0;
+  uint32_t line = 1;  // of at
+  bool one_record_a_line = false;
+};
 
 // The column names of the written file, tab-separated, and a line end.
 void write_header(std::ostream &out, uint8_t layers, uint8_t detail_level);

@@ -116,6 +116,10 @@ bool Brambolet_engine::Arguments::take_option_name(const std::string &name) {
     ORVEX::Seclusion::Arguments(inclusion).load_accessible_seclusion_files();
     return true;
   }
+  if (name == "trial") {  // the help page's name of the dry run
+    dry_run = true;
+    return true;
+  }
   return ORVEX::Arguments::take_option_name(name);
 }
 
@@ -169,8 +173,11 @@ bool Brambolet_engine::Arguments::search_optional_points_file() {
 
 bool Brambolet_engine::Arguments::get_end() {
   const bool common = ORVEX::Arguments::get_end();
+  if (help) return valid = common;  // the help page is all the run does
   const std::string program_folder = program_file ? fs::path(program_file->c_str()).parent_path().string() : "";
   survey.get_end(program_folder);
+  // A dry run writes nothing, not even the key indexes: they are kept in memory.
+  if (dry_run) survey.index_folder.clear();
   if (points_file.empty() && std::fabs(geocoordinates.cell_dimension_km) <= 0.00000001f) search_optional_points_file();
   bool extent_read = true;
   if (!geocoordinates.extent_text.empty() && !geocoordinates.extent.set_from_text(geocoordinates.extent_text)) {
@@ -251,7 +258,13 @@ uint32_t Brambolet_engine::Soil_points::load_dBase_file(const std::string &file_
   if (convertor_arguments.verbosity > 2) std::clog << "info: loading geocoordinates from " << '\n' << file_name << '\n';
   ORVEX::Data_source_dBase table(file_name, 1);
   table.field_names_end_at_comma = false;
-  table.initialize();
+  if (!table.initialize() || !table.damage().empty()) {
+    std::cerr << "error: unable to read the dBase points table (missing, empty or damaged): " << file_name;
+    if (!table.damage().empty()) std::cerr << ": " << table.damage();
+    std::cerr << std::endl;
+    unreadable = true;
+    return 0;
+  }
   uint32_t records = 0, valid = 0;
   return load_from_data_source(table, records, valid);
 }
@@ -289,6 +302,11 @@ Brambolet_engine::Brambolet_engine(Arguments &arguments_, std::ostream &log_)
   if (points) points = std::make_unique<Soil_points>(arguments_);
 }
 
+bool Brambolet_engine::initialize() {
+  const bool base = VD::Brambolet_engine::initialize();
+  return base && !(points && static_cast<Soil_points &>(*points).unreadable);
+}
+
 std::unique_ptr<VD::Soil_provider> Brambolet_engine::new_survey_generator() {
   return std::make_unique<Survey_soil_generator>(arguments.survey, arguments.inclusion, get_soil_database(), log);
 }
@@ -307,8 +325,13 @@ int run(int argc, const char *const *argv, std::ostream &log) {
     std::cerr << "error: the command line is not complete (see the messages above)" << std::endl;
     return 1;
   }
+  if (arguments.help) return 0;
   Brambolet_engine engine(arguments, log);
-  engine.initialize();
+  if (!engine.initialize()) {
+    log.flush();
+    std::cerr << "error: a dBase table could not be read (see the messages above); nothing was converted" << std::endl;
+    return 1;
+  }
   if (engine.get_providers().empty()) {
     log.flush();
     std::cerr << "error: no soil source: name a dBase table with a MUKEY or POLY_ID field, or the folder of the "

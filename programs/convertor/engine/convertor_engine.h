@@ -81,8 +81,10 @@ public:
     // value that is not a number. The number of valid lines taken.
     uint32_t load_text_file(const std::string &file_name);
     // A dBase table whose field names end only at a zero byte; the number
-    // of points in the list.
+    // of points in the list. A table that cannot be read is named and
+    // marks the points unreadable.
     uint32_t load_dBase_file(const std::string &file_name);
+    bool unreadable = false;
 
   private:
     Brambolet_engine::Arguments &convertor_arguments;
@@ -111,6 +113,8 @@ public:
   };
 
   Brambolet_engine(Arguments &arguments, std::ostream &log);
+  // The base's gathering; false also when the points file cannot be read.
+  bool initialize() override;
   VD::Soil_database &get_soil_database() override { return soil_database; }
   Soil_files &get_soil_database_object() { return soil_database; }
 

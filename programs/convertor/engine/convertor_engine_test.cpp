@@ -106,6 +106,101 @@ TEST_F(convertor_program, SoilFilesHaveTheConvertorsLayout) {
   EXPECT_TRUE(file.get(soil));
 }
 
+// Per soil file, read by Python's configparser: its number of layers and its
+// bedrock flag; a layer whose sand, clay and silt do not add up to 100 % is named.
+std::string soil_summary(const std::string &path) {
+  const auto parsed =
+      test_support::run_program({"/usr/bin/python3", "-c",
+                                 "import configparser, sys\n"
+                                 "c = configparser.ConfigParser(strict=False, interpolation=None, delimiters=('=',))\n"
+                                 "c.read_file(open(sys.argv[1], encoding='latin-1'))\n"
+                                 "n = int(c.get('profile', 'number_layers'))\n"
+                                 "for layer in range(1, n + 1):\n"
+                                 "    total = sum(float(c.get(s, str(layer))) for s in ('sand', 'clay', 'silt'))\n"
+                                 "    if abs(total - 100) > 0.01: print('layer', layer, 'texture', total)\n"
+                                 "print(n, c.get('STATSGO', 'bound_by_bedrock'))\n",
+                                 path},
+                                {true, {}});
+  EXPECT_EQ(parsed.status, 0) << path << ": " << parsed.output;
+  return parsed.output;
+}
+
+TEST_F(convertor_program, ASoilEndedByBedrockIsMarkedSo) {
+  ASSERT_EQ(run({tabular_option, index_option}).status, 0);
+  EXPECT_EQ(soil_summary(work + "/100.sil"), "4 false\n");
+  EXPECT_EQ(soil_summary(work + "/200.sil"), "1 true\n");  // one layer above the UWB horizon, no filler
+}
+
+// Every file below the folder with its content.
+std::map<std::string, std::string> tree_of(const std::string &folder) {
+  std::map<std::string, std::string> tree;
+  for (const auto &entry : fs::recursive_directory_iterator(folder))
+    tree[fs::relative(entry.path(), folder).string()] =
+        entry.is_regular_file() ? test_support::read_file(entry.path().string()).value_or("?") : "folder";
+  return tree;
+}
+
+TEST_F(convertor_program, HelpAndDryRunsLeaveTheWorkingFolderAsItWas) {
+  ASSERT_TRUE(points_table("work/points.dbf", {"100", "46.73", "-117.17", "200", "46.74", "-117.18"}));
+  const auto before = tree_of(work);
+  struct Case {
+    std::string word, message;
+  };
+  const std::vector<Case> cases{
+      {"-h", "--trial or --dry-run"},
+      {"--help", "--trial or --dry-run"},
+      {"--trial", "dry run: would write " + work + "/200.sil"},
+      {"-trial", "dry run: would write " + work + "/200.sil"},
+      {"--dry-run", "dry run: would write " + work + "/100.sil"},
+  };
+  for (const Case &c : cases) {
+    // Without --index: the indexes would go to "deleteable" in the working folder.
+    const auto result = run({"points.dbf", c.word, tabular_option});
+    EXPECT_EQ(result.status, 0) << c.word << ": " << result.output;
+    EXPECT_NE(result.output.find(c.message), std::string::npos) << c.word << ": " << result.output;
+    EXPECT_EQ(tree_of(work), before) << c.word << ": " << result.output;
+  }
+}
+
+TEST_F(convertor_program, ADamagedPointsTableIsNamedAndNothingIsConverted) {
+  ASSERT_TRUE(points_table("work/points.dbf", {"100", "46.73", "-117.17", "200", "46.74", "-117.18", "100", "46.75",
+                                               "-117.19", "200", "46.76", "-117.20"}));
+  const auto rows = test_support::run_program(
+      {"/usr/bin/python3", "-c", "import dbfread, sys\nprint(len(list(dbfread.DBF(sys.argv[1]))))",
+       work + "/points.dbf"},
+      {true, {}});
+  ASSERT_EQ(rows.output, "4\n") << "needs python3-dbfread";
+  const std::string table = test_support::read_file(work + "/points.dbf").value_or("");
+  const auto u16 = [&](std::size_t at) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(table[at]) | static_cast<unsigned char>(table[at + 1])
+                                                                                << 8);
+  };
+  std::string fewer = table;
+  fewer[4] = 2;  // the header counts 2 of the 4 records
+  struct Case {
+    const char *name;
+    std::string bytes, message;
+  };
+  const std::vector<Case> cases{
+      {"cut by 40 bytes", table.substr(0, table.size() - 40),
+       "points.dbf: the file ends inside its records: it holds 2 whole records of the 4 its header counts"},
+      {"cut after two records", table.substr(0, u16(8) + 2 * u16(10) + 10),
+       "points.dbf: the file ends inside its records: it holds 2 whole records of the 4 its header counts"},
+      {"counting fewer records than it holds", fewer, "points.dbf: it holds more records than the 2 its header counts"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    folder.write("work/points.dbf", c.bytes);
+    for (const std::vector<std::string> &words : {std::vector<std::string>{"points.dbf", tabular_option, index_option},
+                                                  std::vector<std::string>{tabular_option, index_option}}) {
+      const auto result = run(words);
+      EXPECT_EQ(result.status, 1) << result.output;
+      EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+      EXPECT_TRUE(soil_files_in(work).empty()) << result.output;
+    }
+  }
+}
+
 TEST_F(convertor_program, APointsTableLimitsTheRunToTheMapUnitsOfItsPoints) {
   const std::string points = folder / "work/points.dbf";
   ASSERT_TRUE(statsgo_test::make_fixture({"points", points, "100", "46.73", "-117.17", "100", "46.74", "-117.18"}));
