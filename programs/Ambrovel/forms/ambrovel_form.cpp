@@ -911,10 +911,11 @@ void TForm_Verdano_Ambrovel::edit_file(std::size_t bar) {
   const std::string file = resolve_in(scenario_folder(), file_name(bar));
   bool started = start_suite_program(file_bar_table[bar].editor, file);
   if (!started && bar == weather) started = start_suite_program("Glimmerholt", file);
-  if (!started && host_form)
-    host_form->status_memo.add_line(std::string("The editor ") +
-                                    (bar == weather ? "Nestrival" : file_bar_table[bar].editor) +
-                                    " is not installed in the suite.");
+  // Said where the user looks: the status page may well be hidden.
+  if (!started)
+    forms::message_box(std::string("The editor ") + (bar == weather ? "Nestrival" : file_bar_table[bar].editor) +
+                           " is not installed in the suite.",
+                       "Editor not found");
   show_file_status();
 }
 

@@ -496,12 +496,35 @@ TEST_F(Ambrovel_form_test, FileBarsKeepNamesRelativeAndStartTheEditors) {
   EXPECT_EQ(started[3].substr(0, 12), "Glimmerholt ");
 }
 
-TEST_F(Ambrovel_form_test, ASiblingEditorThatIsNotInstalledIsReported) {
+// A sibling editor that is not installed is said in a message box, which the
+// user sees on any page (the status memo lives on a page that may be hidden).
+TEST_F(Ambrovel_form_test, ASiblingEditorThatIsNotInstalledIsReportedInAMessage) {
   bind();
-  editor.start_suite_program = [](const std::string &, const std::string &) { return false; };
-  editor.edit_buttons[TForm_Verdano_Ambrovel::format]->click();
-  EXPECT_EQ(host.status_memo.line(host.status_memo.line_count() - 1),
-            "The editor Sorrivane is not installed in the suite.");
+  const struct {
+    std::size_t bar;
+    const char *installed;  // the one editor of the suite, or none
+    const char *message;    // null: no message
+  } cases[] = {
+      {TForm_Verdano_Ambrovel::weather, "", "The editor Nestrival is not installed in the suite."},
+      {TForm_Verdano_Ambrovel::weather, "Glimmerholt", nullptr},
+      {TForm_Verdano_Ambrovel::format, "", "The editor Sorrivane is not installed in the suite."},
+      {TForm_Verdano_Ambrovel::soil_file, "", "The editor Brunnick is not installed in the suite."},
+      {TForm_Verdano_Ambrovel::soil_file, "Brunnick", nullptr},
+  };
+  for (const auto &each : cases) {
+    SCOPED_TRACE(std::to_string(each.bar) + " " + each.installed);
+    editor.start_suite_program = [&](const std::string &program, const std::string &) {
+      return program == each.installed;
+    };
+    forms::Dialog_script script;
+    if (each.message) script.expect_message(Modal_result::ok);
+    editor.edit_buttons[each.bar]->click();
+    ASSERT_EQ(script.seen.size(), each.message ? 1u : 0u);
+    if (each.message) {
+      EXPECT_EQ(script.seen[0].text, each.message);
+      EXPECT_EQ(script.seen[0].caption, "Editor not found");
+    }
+  }
 }
 
 TEST_F(Ambrovel_form_test, RendersTheFormsToScreenshots) {
