@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -537,6 +538,24 @@ void String_grid::set_column_width(int column, int width) {
   for (QTableView *view : view_->views()) view->setColumnWidth(column, width);
   view_->place();
 }
+void String_grid::fit_to_row(int row) {
+  if (row < 0 || row >= row_count()) return;
+  // Measured in bold, as the fixed cells show their texts.
+  QFont font = view_->font();
+  font.setBold(true);
+  const QFontMetrics metrics(font);
+  int lines_needed = 1;
+  for (int column = 0; column < column_count(); ++column) {
+    const QStringList lines = model_->at(column, row).text.split('\n');
+    lines_needed = std::max(lines_needed, int(lines.size()));
+    int widest = 0;
+    for (const QString &line : lines) widest = std::max(widest, metrics.horizontalAdvance(line.trimmed()));
+    if (widest + 12 > view_->columnWidth(column)) set_column_width(column, widest + 12);
+  }
+  const int height = lines_needed * metrics.lineSpacing() + 8;
+  if (height > view_->rowHeight(row)) set_row_height(row, height);
+}
+
 void String_grid::set_default_column_width(int width) {
   for (QTableView *view : view_->views()) view->horizontalHeader()->setDefaultSectionSize(width);
   view_->place();

@@ -66,6 +66,9 @@ public:
 
   void set_column_width(int column, int width);
   void set_default_column_width(int width);
+  // Widens the columns and heightens the row where the row's texts (lines
+  // split at "\n") would not show whole; never narrows.
+  void fit_to_row(int row);
   void set_row_height(int row, int height);
   void set_default_row_height(int height);
   void set_row_hidden(int row, bool hidden);

@@ -8,6 +8,7 @@
 #include "orvex/container/text_list.h"
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_file.h"
+#include "orvex/units/units_clad.h"
 #include "platform/forms/application.h"
 #include "platform/os/file_system.h"
 #include "platform/os/process.h"
@@ -146,19 +147,6 @@ void TForm_Verdano_Ambrovel::build() {
   // Initialization: soil profile.
   initial_soil_profile_grid.set_name("initial_soil_profile_grid");
   initial_soil_profile_grid.set_editable(true);
-  const char *const profile_headers[] = {"Layer (horizon)",
-                                         "Water content \n m\xC2\xB3/m\xC2\xB3",
-                                         "NO3 Nitrogen \n KgN/ha",
-                                         "NH4 Nitrogen \n KgN/ha",
-                                         "Organic matter \n %",
-                                         "Salinity \n ECe \n dS/m",
-                                         "Salt \n (TDS)\n g/l (kg/m\xC2\xB3)",
-                                         "Salt \n mass \n kg/ha",
-                                         "Thickness \n m",
-                                         "Bottom depth \n m"};
-  initial_soil_profile_grid.set_column_count(10);
-  for (int c = 0; c < 10; ++c) initial_soil_profile_grid.set_cell(c, 0, profile_headers[c]);
-  initial_soil_profile_grid.set_column_count(8);
   initial_soil_profile_grid.set_row_height(0, 48);
   initial_soil_profile_grid.on_cell_validate = [this](int column, int row, std::string &text, bool &) {
     store_soil_profile_cell(column, row, text);
@@ -236,7 +224,10 @@ void TForm_Verdano_Ambrovel::build() {
   button_date_residue_recalibration.set_name("button_date_residue_recalibration");
   grid_incorporated_residue.set_name("grid_incorporated_residue");
   grid_incorporated_residue.set_editable(true);
-  grid_incorporated_residue.set_fixed_rows(0);
+  // Row 0 holds the captions, rows 1 to 20 the layers.
+  grid_incorporated_residue.set_fixed_rows(1);
+  grid_incorporated_residue.set_row_height(0, 36);
+  grid_incorporated_residue.set_cell(0, 0, "Layer (horizon)");
   grid_incorporated_residue.on_cell_validate = [this](int, int row, std::string &text, bool &) {
     store_residue_cell(row, text);
   };
@@ -267,13 +258,8 @@ void TForm_Verdano_Ambrovel::build() {
   init_OM_partition_model_radiogroup_deprecated.set_visible(false);
   organic_matter_partition_grid.set_name("organic_matter_partition_grid");
   organic_matter_partition_grid.set_editable(true);
-  const char *const partition_headers[] = {"Layer (horizon)",      "Microbial biomass\n%", "Active labile\n%",
-                                           "Active metastable\n%", "Passive\n%",           "Checksum\n%",
-                                           "Thickness \n m",       "Bottom depth \n m"};
-  organic_matter_partition_grid.set_column_count(8);
-  for (int c = 0; c < 8; ++c) organic_matter_partition_grid.set_cell(c, 0, partition_headers[c]);
-  organic_matter_partition_grid.set_column_count(6);
   organic_matter_partition_grid.set_row_height(0, 36);
+  set_layer_grid_columns(false);
   organic_matter_partition_grid.on_cell_validate = [this](int column, int row, std::string &text, bool &) {
     store_partition_cell(column, row, text);
   };
@@ -596,7 +582,12 @@ void TForm_Verdano_Ambrovel::radiogroup_cropping_systemClick() {
 // ---- Grids
 
 void TForm_Verdano_Ambrovel::refresh_grids() {
-  const float surface_units_factor = 1.0f;  // the residue bar shows kg/m²
+  // The incorporated residue is shown in the units of the surface residue bar.
+  const std::uint32_t residue_units = surface_residue_bar_units();
+  std::string units_label;
+  ORVEX::Units_clad(residue_units ? residue_units : Verdano_units::kg_per_m2).label_string(units_label);
+  grid_incorporated_residue.set_cell(1, 0, "Incorporated\nresidue\n" + units_label);
+  grid_incorporated_residue.fit_to_row(0);
   for (int i = 1; i <= 20; ++i) {
     const std::size_t e = std::size_t(i);
     initial_soil_profile_grid.set_float(1, i, scenario->water_content[e], "%.3f");
@@ -607,8 +598,13 @@ void TForm_Verdano_Ambrovel::refresh_grids() {
     initial_soil_profile_grid.set_float(6, i, TDS_shown[e], "%.3f");
     initial_soil_profile_grid.set_float(7, i, salt_mass_shown[e], "%.3f");
     recompute_salinity(i, 5, scenario->salinity_by_layer[e]);
-    grid_incorporated_residue.set_cell(0, i - 1, std::to_string(i));
-    grid_incorporated_residue.set_float(1, i - 1, scenario->incorporated_residue[e] * surface_units_factor, "%.3f");
+    float residue = scenario->incorporated_residue[e];
+    if (residue_units && residue_units != Verdano_units::kg_per_m2) {
+      float shown = residue;
+      if (units_convertor.convert(residue, Verdano_units::kg_per_m2, shown, residue_units)) residue = shown;
+    }
+    grid_incorporated_residue.set_cell(0, i, std::to_string(i));
+    grid_incorporated_residue.set_float(1, i, residue, "%.3f");
     organic_matter_partition_grid.set_cell(0, i, std::to_string(i));
     show_partition_row(i, 0.00001);
   }
@@ -676,7 +672,7 @@ void TForm_Verdano_Ambrovel::store_partition_cell(int column, int row, const std
 }
 
 void TForm_Verdano_Ambrovel::store_residue_cell(int row, const std::string &text) {
-  if (!scenario || row < 0 || row > 19) return;
+  if (!scenario || row < 1 || row > 20) return;
   // Typed and pasted values alike are converted from the shown units.
   float value = float(number_of(text));
   const std::uint32_t shown = surface_residue_bar_units();
@@ -684,7 +680,7 @@ void TForm_Verdano_Ambrovel::store_residue_cell(int row, const std::string &text
     float stored = value;
     if (units_convertor.convert(value, shown, stored, Verdano_units::kg_per_m2)) value = stored;
   }
-  scenario->incorporated_residue[std::size_t(row) + 1] = value;
+  scenario->incorporated_residue[std::size_t(row)] = value;
 }
 
 std::uint32_t TForm_Verdano_Ambrovel::surface_residue_bar_units() const {
@@ -723,8 +719,7 @@ void TForm_Verdano_Ambrovel::scenario_pagecontrol_onchange() {
         avg_water_content[e] = (field_capacity[e] + wilting_point[e]) / 2;
         const float thickness = loaded->get_thickness(std::uint8_t(i));
         depth += thickness;
-        initial_soil_profile_grid.set_column_count(10);
-        organic_matter_partition_grid.set_column_count(8);
+        set_layer_grid_columns(true);
         initial_soil_profile_grid.set_float(8, i, thickness, "%.3f");
         initial_soil_profile_grid.set_float(9, i, depth, "%.3f");
         organic_matter_partition_grid.set_float(6, i, thickness, "%.3f");
@@ -737,9 +732,33 @@ void TForm_Verdano_Ambrovel::scenario_pagecontrol_onchange() {
       }
     }
   }
-  initial_soil_profile_grid.set_column_count(layer_count && soil ? 10 : 8);
-  organic_matter_partition_grid.set_column_count(layer_count && soil ? 8 : 6);
+  set_layer_grid_columns(layer_count && soil);
   update_visibility();
+}
+
+void TForm_Verdano_Ambrovel::set_layer_grid_columns(bool with_soil_layers) {
+  static const char *const profile_headers[] = {"Layer (horizon)",
+                                                "Water content \n m\xC2\xB3/m\xC2\xB3",
+                                                "NO3 Nitrogen \n KgN/ha",
+                                                "NH4 Nitrogen \n KgN/ha",
+                                                "Organic matter \n %",
+                                                "Salinity \n ECe \n dS/m",
+                                                "Salt \n (TDS)\n g/l (kg/m\xC2\xB3)",
+                                                "Salt \n mass \n kg/ha",
+                                                "Thickness \n m",
+                                                "Bottom depth \n m"};
+  static const char *const partition_headers[] = {"Layer (horizon)",      "Microbial biomass\n%", "Active labile\n%",
+                                                  "Active metastable\n%", "Passive\n%",           "Checksum\n%",
+                                                  "Thickness \n m",       "Bottom depth \n m"};
+  // A grid that grows again gets its captions back (shrinking dropped them).
+  initial_soil_profile_grid.set_column_count(with_soil_layers ? 10 : 8);
+  organic_matter_partition_grid.set_column_count(with_soil_layers ? 8 : 6);
+  for (int c = 0; c < initial_soil_profile_grid.column_count(); ++c)
+    initial_soil_profile_grid.set_cell(c, 0, profile_headers[c]);
+  for (int c = 0; c < organic_matter_partition_grid.column_count(); ++c)
+    organic_matter_partition_grid.set_cell(c, 0, partition_headers[c]);
+  initial_soil_profile_grid.fit_to_row(0);
+  organic_matter_partition_grid.fit_to_row(0);
 }
 
 void TForm_Verdano_Ambrovel::set_soil_water(int which) {
@@ -911,10 +930,11 @@ void TForm_Verdano_Ambrovel::edit_file(std::size_t bar) {
   const std::string file = resolve_in(scenario_folder(), file_name(bar));
   bool started = start_suite_program(file_bar_table[bar].editor, file);
   if (!started && bar == weather) started = start_suite_program("Glimmerholt", file);
-  if (!started && host_form)
-    host_form->status_memo.add_line(std::string("The editor ") +
-                                    (bar == weather ? "Nestrival" : file_bar_table[bar].editor) +
-                                    " is not installed in the suite.");
+  // Said where the user looks: the status page may well be hidden.
+  if (!started)
+    forms::message_box(std::string("The editor ") + (bar == weather ? "Nestrival" : file_bar_table[bar].editor) +
+                           " is not installed in the suite.",
+                       "Editor not found");
   show_file_status();
 }
 

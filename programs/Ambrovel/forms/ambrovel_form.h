@@ -170,6 +170,9 @@ private:
   void build();
   void build_file_bars();
   void refresh_grids();
+  // The soil-profile and partition grids with or without the soil file's
+  // thickness and bottom-depth columns, captions included.
+  void set_layer_grid_columns(bool with_soil_layers);
   void recompute_salinity(int layer, int kind, double value);
   void show_partition_row(int row, double tolerance);
   std::string file_name(std::size_t bar) const;

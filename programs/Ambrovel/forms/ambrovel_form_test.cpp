@@ -156,7 +156,7 @@ TEST_F(Ambrovel_form_test, EveryControlWritesItsScenarioKey) {
   options.edit_single_SOM_CN_ratio.value_edit.set_text("12");
   type_into(options.passive_SOM_decomposition_const_edit, "0.0000200000");
   editor.initial_soil_profile_grid.edit_cell(1, 2, "0.31");
-  editor.grid_incorporated_residue.edit_cell(1, 0, "0.05");
+  editor.grid_incorporated_residue.edit_cell(1, 1, "0.05");
   editor.organic_matter_partition_grid.edit_cell(1, 3, "40");
   {
     forms::Dialog_script script;  // the calendar of the stop date: moved to March
@@ -415,7 +415,7 @@ TEST_F(Ambrovel_form_test, GridEditsAndPastesTakeOnePath) {
   editor.initial_soil_profile_grid.paste("12\t3\n");
   EXPECT_FLOAT_EQ(scenario.NO3[4], 12.0f);
   EXPECT_FLOAT_EQ(scenario.NH4[4], 3.0f);
-  editor.grid_incorporated_residue.set_current_cell(1, 2);
+  editor.grid_incorporated_residue.set_current_cell(1, 3);
   editor.grid_incorporated_residue.paste("0.125\n");
   EXPECT_FLOAT_EQ(scenario.incorporated_residue[3], 0.125f);
   editor.organic_matter_partition_grid.set_current_cell(1, 1);
@@ -451,6 +451,48 @@ TEST_F(Ambrovel_form_test, SoilLayersAndSalinityColumnsComeFromTheSoilFile) {
   editor.initial_soil_profile_grid.edit_cell(1, 2, "0");
   editor.initial_soil_profile_grid.edit_cell(5, 2, "3");
   EXPECT_EQ(editor.initial_soil_profile_grid.cell(7, 2), "N/A");
+}
+
+// Every column of the layer grids keeps its caption once a soil file's
+// layers add the thickness and bottom-depth columns, also after the grids
+// shrank and grew again; the residue grid has captions and units too.
+TEST_F(Ambrovel_form_test, LayerGridsKeepTheirCaptionsWithASoilFile) {
+  std::ofstream(folder / "field/six.sil")
+      << "[soil]\ndescription=Six layers\n[profile]\nnumber_layers=6\n[thickness]\nunits=m\n1=0.05\n2=0.1\n"
+         "3=0.15\n4=0.2\n5=0.3\n6=0.4\n[perm_wilt_point]\n1=0.1\n[field_capacity]\n1=0.3\n";
+  bind();
+  editor.file_bars[TForm_Verdano_Ambrovel::soil_file]->set_text("six.sil");
+  const fs::path shots = fs::path(SCREENSHOT_DIR) / "Ambrovel";
+  fs::create_directories(shots);
+  for (int visit = 0; visit < 2; ++visit) {
+    SCOPED_TRACE(visit);
+    editor.scenario_pagecontrol.choose_page(visit == 0 ? 4 : 0);
+    editor.scenario_pagecontrol.choose_page(4);
+    forms::String_grid &profile = editor.initial_soil_profile_grid, &partition = editor.organic_matter_partition_grid,
+                       &residue = editor.grid_incorporated_residue;
+    ASSERT_EQ(profile.column_count(), 10);
+    ASSERT_EQ(partition.column_count(), 8);
+    for (int c = 0; c < profile.column_count(); ++c) EXPECT_NE(profile.cell(c, 0), "") << "profile column " << c;
+    for (int c = 0; c < partition.column_count(); ++c) EXPECT_NE(partition.cell(c, 0), "") << "partition column " << c;
+    EXPECT_EQ(profile.cell(8, 0), "Thickness \n m");
+    EXPECT_EQ(profile.cell(9, 0), "Bottom depth \n m");
+    EXPECT_EQ(partition.cell(6, 0), "Thickness \n m");
+    EXPECT_EQ(partition.cell(7, 0), "Bottom depth \n m");
+    EXPECT_EQ(profile.cell(9, 6), "1.200");
+    EXPECT_EQ(partition.cell(7, 6), "1.200");
+    // Residue: captions with units, then exactly the 20 layers.
+    EXPECT_EQ(residue.cell(0, 0), "Layer (horizon)");
+    EXPECT_EQ(residue.cell(1, 0), "Incorporated\nresidue\nkg/m\xB2");
+    EXPECT_EQ(residue.row_count(), 21);
+    EXPECT_EQ(residue.cell(0, 1), "1");
+    EXPECT_EQ(residue.cell(0, 20), "20");
+  }
+  editor.initialization_pagecontrol.choose_page(0);
+  ASSERT_TRUE(host.render_png((shots / "soil_profile_six_layers.png").string()));
+  editor.initialization_pagecontrol.choose_page(2);
+  ASSERT_TRUE(host.render_png((shots / "organic_matter_six_layers.png").string()));
+  editor.initialization_pagecontrol.choose_page(1);
+  ASSERT_TRUE(host.render_png((shots / "residue_six_layers.png").string()));
 }
 
 TEST_F(Ambrovel_form_test, FileBarsKeepNamesRelativeAndStartTheEditors) {
@@ -496,12 +538,35 @@ TEST_F(Ambrovel_form_test, FileBarsKeepNamesRelativeAndStartTheEditors) {
   EXPECT_EQ(started[3].substr(0, 12), "Glimmerholt ");
 }
 
-TEST_F(Ambrovel_form_test, ASiblingEditorThatIsNotInstalledIsReported) {
+// A sibling editor that is not installed is said in a message box, which the
+// user sees on any page (the status memo lives on a page that may be hidden).
+TEST_F(Ambrovel_form_test, ASiblingEditorThatIsNotInstalledIsReportedInAMessage) {
   bind();
-  editor.start_suite_program = [](const std::string &, const std::string &) { return false; };
-  editor.edit_buttons[TForm_Verdano_Ambrovel::format]->click();
-  EXPECT_EQ(host.status_memo.line(host.status_memo.line_count() - 1),
-            "The editor Sorrivane is not installed in the suite.");
+  const struct {
+    std::size_t bar;
+    const char *installed;  // the one editor of the suite, or none
+    const char *message;    // null: no message
+  } cases[] = {
+      {TForm_Verdano_Ambrovel::weather, "", "The editor Nestrival is not installed in the suite."},
+      {TForm_Verdano_Ambrovel::weather, "Glimmerholt", nullptr},
+      {TForm_Verdano_Ambrovel::format, "", "The editor Sorrivane is not installed in the suite."},
+      {TForm_Verdano_Ambrovel::soil_file, "", "The editor Brunnick is not installed in the suite."},
+      {TForm_Verdano_Ambrovel::soil_file, "Brunnick", nullptr},
+  };
+  for (const auto &each : cases) {
+    SCOPED_TRACE(std::to_string(each.bar) + " " + each.installed);
+    editor.start_suite_program = [&](const std::string &program, const std::string &) {
+      return program == each.installed;
+    };
+    forms::Dialog_script script;
+    if (each.message) script.expect_message(Modal_result::ok);
+    editor.edit_buttons[each.bar]->click();
+    ASSERT_EQ(script.seen.size(), each.message ? 1u : 0u);
+    if (each.message) {
+      EXPECT_EQ(script.seen[0].text, each.message);
+      EXPECT_EQ(script.seen[0].caption, "Editor not found");
+    }
+  }
 }
 
 TEST_F(Ambrovel_form_test, RendersTheFormsToScreenshots) {

@@ -392,14 +392,20 @@ int Weather_document::free_years(std::size_t column, int first_year, int last_ye
   return freed;
 }
 
+bool Weather_document::geolocation_changed() const {
+  const Geolocation &now = working_geolocation_->geolocation;
+  const Geolocation &before = stored_geolocation_ ? stored_geolocation_->geolocation : Geolocation();
+  return !now.is_same_as(before) || std::fabs(now.elevation - before.elevation) > 1e-6f;
+}
+
 void Weather_document::close(bool write_geolocation) {
   if (!database_) return;
-  if (write_geolocation) {
+  // Only a geolocation the user entered or changed is written: a file that
+  // had none gets no invented one.
+  if (write_geolocation && geolocation_changed()) {
     working_geolocation_->geolocation.presence = 0xFF;
-    if (!stored_geolocation_ || !working_geolocation_->geolocation.is_same_as(stored_geolocation_->geolocation)) {
-      before_change();
-      database_->take_geolocation_record(std::move(working_geolocation_));
-    }
+    before_change();
+    database_->take_geolocation_record(std::move(working_geolocation_));
   }
   stored_geolocation_.reset();
   database_.reset();

@@ -129,9 +129,11 @@ public:
   const ORVEX::Text_list &descriptions() const { return descriptions_; }
   const ORVEX::Text_list &comments() const { return comments_; }
 
-  // Hands the working geolocation to the file when it differs from the
-  // stored one (or the file had none), then closes the file. The document
-  // can do nothing more after.
+  // Whether the working geolocation differs from the file's (or, when the
+  // file has none, from the defaults), elevation included.
+  bool geolocation_changed() const;
+  // Hands the working geolocation to the file when it changed, then closes
+  // the file. The document can do nothing more after.
   void close(bool write_geolocation);
   bool is_open() const { return database_ != nullptr; }
 

@@ -500,6 +500,42 @@ void Geolocation_form::bind_to(Geolocation *geolocation, std::string *descriptio
   update_region_visibility();
 }
 
+void Geolocation_form::show_not_set() {
+  position_set_ = false;
+  for (forms::Edit *edit : std::initializer_list<forms::Edit *>{
+           &latitude_decdeg_edit, &longitude_decdeg_edit, &lat_deg_edit, &lat_min_edit, &lat_sec_edit, &long_deg_edit,
+           &long_min_edit, &long_sec_edit, &utm_zone_edit, &utm_northing_edit, &utm_easting_edit, &elevation_edit,
+           &screening_height_edit}) {
+    forms::Event_guard guard(*edit);
+    edit->set_text("");
+    edit->set_empty_text("not set");
+  }
+  forms::Event_guard guard(utm_zone_desg_edit);
+  utm_zone_desg_edit.set_text("");
+}
+
+bool Geolocation_form::position_entered(std::initializer_list<forms::Edit *> edits, Entering entering) {
+  if (position_set_) return true;
+  bool entered = false;
+  for (const forms::Edit *edit : edits) entered = entered || !edit->text().empty();
+  if (!entered) return false;
+  position_set_ = true;
+  // Degrees, minutes and seconds left empty count as 0.
+  if (lat_sec_edit.text().empty()) latitude_seconds = 0;
+  if (long_sec_edit.text().empty()) longitude_seconds = 0;
+  // The float edits keep an empty text on refresh: give them one to refresh.
+  for (Float_edit *edit : {&latitude_decdeg_edit, &longitude_decdeg_edit, &lat_sec_edit, &long_sec_edit,
+                           &utm_northing_edit, &utm_easting_edit}) {
+    forms::Event_guard guard(*edit);
+    if (edit->text().empty()) edit->set_text("0");
+    edit->Update();
+  }
+  // The coordinate not being entered shows the bound one.
+  if (entering == Entering::latitude) refresh_longitude_fields();
+  if (entering == Entering::longitude) refresh_latitude_fields();
+  return true;
+}
+
 void Geolocation_form::Update() {
   if (!geolocation_) return;
   for (forms::Control *control : std::initializer_list<forms::Control *>{
@@ -535,17 +571,17 @@ void Geolocation_form::refresh_longitude_fields() {
 }
 
 void Geolocation_form::latitude_decdeg_onexit() {
-  if (!geolocation_) return;
+  if (!geolocation_ || !position_entered({&latitude_decdeg_edit}, Entering::latitude)) return;
   refresh_latitude_fields();
   update_UTM();
 }
 void Geolocation_form::longitude_decdeg_onexit() {
-  if (!geolocation_) return;
+  if (!geolocation_ || !position_entered({&longitude_decdeg_edit}, Entering::longitude)) return;
   refresh_longitude_fields();
   update_UTM();
 }
 void Geolocation_form::latitude_degminsec_onexit() {
-  if (!geolocation_) return;
+  if (!geolocation_ || !position_entered({&lat_deg_edit, &lat_min_edit, &lat_sec_edit}, Entering::latitude)) return;
   // Fractional seconds are kept (whole seconds alone lose up to 30 m).
   geolocation_->latitude =
       compose_degrees({latitude_degrees, latitude_minutes, latitude_seconds, lat_dir_combobox.text() == "North"});
@@ -553,7 +589,7 @@ void Geolocation_form::latitude_degminsec_onexit() {
   update_UTM();
 }
 void Geolocation_form::longitude_degmin_sec_onexit() {
-  if (!geolocation_) return;
+  if (!geolocation_ || !position_entered({&long_deg_edit, &long_min_edit, &long_sec_edit}, Entering::longitude)) return;
   geolocation_->longitude =
       compose_degrees({longitude_degrees, longitude_minutes, longitude_seconds, long_dir_combobox.text() == "East"});
   longitude_decdeg_edit.Update();
@@ -561,7 +597,8 @@ void Geolocation_form::longitude_degmin_sec_onexit() {
 }
 
 void Geolocation_form::utm_onexit() {
-  if (!geolocation_) return;
+  if (!geolocation_ || !position_entered({&utm_zone_edit, &utm_northing_edit, &utm_easting_edit}, Entering::utm))
+    return;
   const std::string letter = utm_zone_desg_edit.text();
   UTM_Coordinate utm;
   float latitude = 0, longitude = 0;
@@ -577,7 +614,7 @@ void Geolocation_form::utm_onexit() {
 }
 
 void Geolocation_form::update_UTM() {
-  if (!geolocation_) return;
+  if (!geolocation_ || !position_set_) return;
   UTM_Coordinate utm;
   if (utm.set_from_lat_long(geolocation_->latitude, geolocation_->longitude)) {
     utm_northing = float(utm.get_northing());

@@ -40,6 +40,11 @@ public:
   Geolocation_form();
   // Binds the geolocation (not owned) and, when given, the description.
   void bind_to(Geolocation *geolocation, std::string *description);
+  // The bound geolocation holds only defaults (its file has none): the
+  // position, elevation and screening height show "not set" (empty) until
+  // the user enters them.
+  void show_not_set();
+  bool position_set() const { return position_set_; }
   void Update() override;
 
   void latitude_degminsec_onexit();
@@ -93,6 +98,11 @@ private:
     Float_edit *seconds_edit;
   };
   void refresh_fields(float value, Angle_fields fields);
+  // While the position is not set: whether the user has now entered one of
+  // the edits (then the position is set and every edit shows it again).
+  enum class Entering { latitude, longitude, utm };
+  bool position_entered(std::initializer_list<forms::Edit *> edits, Entering entering);
+  bool position_set_ = true;
   void refresh_latitude_fields();
   void refresh_longitude_fields();
   Geolocation *geolocation_ = nullptr;

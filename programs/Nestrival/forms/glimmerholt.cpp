@@ -373,6 +373,7 @@ bool Glimmerholt::open(const std::string &file_name) {
     panel_generating_application.set_caption(panel_generating_application.caption() +
                                              document_->generating_application());
   geolocation_form.bind_to(&document_->geolocation().geolocation, nullptr);
+  if (!document_->had_geolocation()) geolocation_form.show_not_set();
   const double earliest = document_->earliest_date_time();
   focus_date.set_date32(std::int32_t(earliest));
   if (!document_->has_data()) {

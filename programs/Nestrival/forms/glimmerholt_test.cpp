@@ -404,6 +404,94 @@ TEST_F(Glimmerholt_test, OkWritesAChangedGeolocationAndLeavesAnUnchangedOne) {
   EXPECT_EQ(file.get_geolocation_record()->geolocation.station_name, "Fixture station");
 }
 
+// The geolocation records of a file, counted from its bytes (code 0x5C).
+int geolocation_records(const std::filesystem::path &path) {
+  const std::string bytes = file_bytes(path);
+  int count = 0;
+  for (std::size_t at = 0; at + 6 <= bytes.size();) {
+    const auto byte = [&](std::size_t k) { return std::uint32_t(std::uint8_t(bytes[at + k])); };
+    const std::uint32_t code = byte(0) | byte(1) << 8, length = byte(2) | byte(3) << 8 | byte(4) << 16 | byte(5) << 24;
+    if (code == 0x5C) ++count;
+    at += 6 + length;
+  }
+  return count;
+}
+
+// A database without geolocation: the page shows "not set" and OK writes a
+// geolocation only when the user entered some of it.
+TEST_F(Glimmerholt_test, ADatabaseWithoutGeolocationGetsOneOnlyWhenTheUserEntersIt) {
+  const struct {
+    const char *name;
+    std::function<void(Geolocation_form &)> enter;
+    bool written;
+    float latitude, longitude, elevation;
+  } cases[] = {
+      {"nothing entered", [](Geolocation_form &) {}, false, 0, 0, 0},
+      {"decimal degrees",
+       [](Geolocation_form &form) {
+         form.latitude_decdeg_edit.set_text("12.5");
+         form.latitude_decdeg_edit.simulate_exit();
+         EXPECT_EQ(form.lat_deg_edit.text(), "12");
+         EXPECT_EQ(form.lat_min_edit.text(), "30");
+         EXPECT_EQ(form.longitude_decdeg_edit.text(), "0.00001000");
+         form.longitude_decdeg_edit.set_text("-45.25");
+         form.longitude_decdeg_edit.simulate_exit();
+         EXPECT_EQ(form.long_deg_edit.text(), "45");
+         EXPECT_EQ(form.long_dir_combobox.text(), "West");
+         EXPECT_EQ(form.utm_zone_edit.text(), "23");
+         form.elevation_edit.set_text("250");
+         form.elevation_edit.simulate_exit();
+       },
+       true, 12.5f, -45.25f, 250},
+      {"degrees and minutes",
+       [](Geolocation_form &form) {
+         form.lat_deg_edit.set_text("12");
+         form.lat_min_edit.set_text("30");
+         form.lat_min_edit.simulate_exit();
+         EXPECT_EQ(form.latitude_decdeg_edit.text(), "12.50000000");
+         EXPECT_EQ(form.lat_sec_edit.text(), "0.0000");
+       },
+       true, 12.5f, 1e-05f, 840},
+      {"elevation only",
+       [](Geolocation_form &form) {
+         form.elevation_edit.set_text("95.5");
+         form.elevation_edit.simulate_exit();
+         EXPECT_EQ(form.latitude_decdeg_edit.text(), "");  // the position stays not set
+       },
+       true, 1e-05f, 1e-05f, 95.5f},
+  };
+  for (const auto &each : cases) {
+    SCOPED_TRACE(each.name);
+    const auto path = folder.path() / "no_geolocation.ZEB";
+    std::filesystem::remove(path);
+    fx::write_raw_database(path, {{0x20, fx::tmax, 20.0f}});
+    {
+      forms::Dialog_script dialogs;
+      Glimmerholt editor(Suite_programs{}, log);
+      ASSERT_TRUE(editor.open(path.string()));
+      Geolocation_form &form = editor.geolocation_form;
+      for (const forms::Edit *shown : std::initializer_list<const forms::Edit *>{
+               &form.latitude_decdeg_edit, &form.longitude_decdeg_edit, &form.lat_deg_edit, &form.lat_sec_edit,
+               &form.utm_northing_edit, &form.utm_zone_edit, &form.elevation_edit, &form.screening_height_edit})
+        EXPECT_EQ(shown->text(), "") << shown->name();
+      if (std::string(each.name) == "nothing entered") {
+        ASSERT_TRUE(editor.render_png((screenshot_folder() / "geolocation_not_set.png").string()));
+      }
+      each.enter(form);
+      editor.button_OK.click();
+    }
+    EXPECT_EQ(geolocation_records(path), each.written ? 1 : 0);
+    ZEB::Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
+    ASSERT_TRUE(file.initialize());
+    const ZEB::Geolocation_record *stored = file.get_geolocation_record();
+    ASSERT_EQ(stored != nullptr, each.written);
+    if (!stored) continue;
+    EXPECT_FLOAT_EQ(stored->geolocation.latitude, each.latitude);
+    EXPECT_FLOAT_EQ(stored->geolocation.longitude, each.longitude);
+    EXPECT_FLOAT_EQ(stored->geolocation.elevation, each.elevation);
+  }
+}
+
 TEST_F(Glimmerholt_test, ChartsHoldTheFocusedYearOfTheFixture) {
   forms::Dialog_script dialogs;
   auto editor = open_editor();
