@@ -116,9 +116,12 @@ Mossvarrow_column identify_Mossvarrow_column(std::string_view name, bool metric)
   if (contains_any(name, {"Avg RH", "REL_HUMIDITY"})) return element(creators[Layout::avg_relative_humidity], 3, 3);
   if (contains_any(name, {"Avg Wind Speed", "WIND_SPEED", "WindAvg_mph"}))
     return element(creators[Layout::wind_speed], 0x16802000, 0x1880A00B);
+  // Degrees from north, as the layout stores them.
   if (contains_any(name, {"Avg Wind Dir", "WIND_DIR"}))
-    return element(creators[Layout::wind_direction], 0x4001, 0x4001);
-  if (contains_any(name, {"Rs_Langley", "Total Solar Rad", "SOLAR_RAD"}))
+    return element(creators[Layout::wind_direction], 0x4006, 0x4006);
+  // Langleys (1 Ly = 0.04184 MJ/m²), converted on storing.
+  if (contains(name, "Rs_Langley")) return element(ZEB::solar_radiation_average_layout(), 0x28C2CC00, 0x28C2CC00);
+  if (contains_any(name, {"Total Solar Rad", "SOLAR_RAD"}))
     return element(ZEB::solar_radiation_average_layout(), 0x28804C06, 0x28804C06);
   if (contains_any(name, {"Total Precip", "PRECIP", "Rain_in"}))
     return element(creators[Layout::precipitation], 0x2043, 0xA001);

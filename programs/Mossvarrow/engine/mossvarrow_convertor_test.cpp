@@ -101,6 +101,31 @@ TEST_F(Mossvarrow_import, EnglishUnitsAreConvertedAndStationRulesMarkBadPeriods)
   EXPECT_NE(log.find("2004-06-21,All elements specifically deemed invalid"), std::string::npos) << log;
 }
 
+TEST_F(Mossvarrow_import, ColumnsAreStoredConvertedToTheLayoutsUnits) {
+  constexpr std::uint32_t wind_direction = 0x01A20002;
+  EXPECT_EQ(run("074.csv", R"j([["UNIT_ID", "Date", "Avg Wind Dir", "Avg Wind Speed (m/s)", "Total Precip (mm)"],
+                                ["74", "2021-01-01", "350", "4", "1.0"]])j"),
+            1);
+  EXPECT_EQ(run("310112.csv", R"j([["UNIT_ID", "Year", "DOY", "TmaxF", "Rain_in", "WindAvg_mph", "Rs_Langley"],
+                                   ["310112", "2004", "172", "80", "0", "5", "500"]])j"),
+            1);
+  const struct {
+    const char *what, *database;
+    std::uint32_t variable;
+    double date;
+    float value;
+    std::uint32_t units;
+  } cases[] = {{"wind direction in degrees from north", "074.ZEB", wind_direction, 2021001, 350.0f, 0x4006},
+               {"500 langleys", "310112.ZEB", Srad, 2004172, 500 * 0.04184f, 0x28804C06},
+               {"80 F", "310112.ZEB", Tmax, 2004172, 26.6667f, 0x0100}};
+  for (const auto &c : cases) {
+    const Stored s = stored(c.database, c.variable, c.date);
+    EXPECT_NEAR(s.value, c.value, 1e-3) << c.what;
+    EXPECT_LT(s.quality, 128) << c.what;
+    EXPECT_EQ(s.units, c.units) << c.what;
+  }
+}
+
 TEST_F(Mossvarrow_import, DataBeforeAnyHeaderIsReportedAndAMissingInputFails) {
   EXPECT_EQ(run("early.csv", R"j([["1", "2"], ["Station Num", "Date", "Max Air Temp"], ["7", "2010-01-05", "20"]])j"),
             1);
@@ -117,7 +142,7 @@ TEST_F(Mossvarrow_import, DataBeforeAnyHeaderIsReportedAndAMissingInputFails) {
 TEST(identify_Mossvarrow_column, TestsTheWordsInOrder) {
   EXPECT_EQ(identify_Mossvarrow_column("Avg Air Temp Max Air Temp", true).layout->variable_code, Tavg);
   EXPECT_EQ(identify_Mossvarrow_column("Max Air Temp (F)", false).units, 0x8100u);
-  EXPECT_EQ(identify_Mossvarrow_column("Rs_Langley", false).units, 0x28804C06u);
+  EXPECT_EQ(identify_Mossvarrow_column("Rs_Langley", false).units, 0x28C2CC00u);  // langleys
   EXPECT_EQ(identify_Mossvarrow_column("Avg Soil Temp", true).kind, Mossvarrow_column::ignored);
   EXPECT_EQ(identify_Mossvarrow_column("Julian Date", true).kind, Mossvarrow_column::date);
 }

@@ -2,6 +2,7 @@
 // module and read back by jq.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -200,6 +201,43 @@ TEST_F(Oskavell, SoilFilesHoldTheLayersGivenAndMarkOnlyThem) {
       {true, {}});
   EXPECT_EQ(sums.status, 0) << sums.output;
   EXPECT_EQ(sums.output, "checked\n");
+}
+
+TEST_F(Oskavell, ClayAndSiltArePercentUnlessNoValueOfTheProfileIsAboveOne) {
+  const std::string data_set = folder / "texture.json";
+  std::ofstream(data_set) << R"({"soils": [
+    {"soil_id": "PCT", "soilLayer": [{"sllb": "20", "slcly": "20", "slsil": "40", "slbdm": "1.5"}]},
+    {"soil_id": "FRACT", "soilLayer": [{"sllb": 20, "slcly": 0.2, "slsil": 0.4}, {"sllb": 40, "slcly": 0.25,
+                                                                                  "slsil": 0.35}]},
+    {"soil_id": "MIXED", "soilLayer": [{"sllb": 20, "slcly": 0.5, "slsil": 1}, {"sllb": 40, "slcly": 30, "slsil": 30}]},
+    {"soil_id": "SUMMED", "soilLayer": [{"sllb": 20, "slcly": 10, "slsil": 10}, {"sllb": 40, "slcly": 70,
+                                                                                 "slsil": 40}]},
+    {"soil_id": "ABOVE", "soilLayer": [{"sllb": 20, "slcly": 120}]}
+  ]})";
+  const std::string target = folder / "project";
+  run({data_set, target});
+  const struct {
+    const char *id;
+    std::vector<std::array<float, 3>> layers;  // clay, silt, sand in percent
+  } translated[] = {
+      {"PCT", {{20, 40, 40}}}, {"FRACT", {{20, 40, 40}, {25, 35, 40}}}, {"MIXED", {{0.5f, 1, 98.5f}, {30, 30, 40}}}};
+  for (const auto &expected : translated) {
+    SCOPED_TRACE(expected.id);
+    Smart_soil_parameters soil;
+    ORVEX::VV_File file((target + "/Database/Soil/" + expected.id + ".VD_soil").c_str());
+    ASSERT_TRUE(file.get(soil)) << errors();
+    ASSERT_EQ(soil.number_layers, expected.layers.size());
+    for (std::uint8_t n = 1; n <= soil.number_layers; ++n) {
+      EXPECT_NEAR(soil.clay[n], expected.layers[n - 1][0], 1e-4) << int(n);
+      EXPECT_NEAR(soil.silt[n], expected.layers[n - 1][1], 1e-4) << int(n);
+      EXPECT_NEAR(soil.sand[n], expected.layers[n - 1][2], 1e-4) << int(n);
+    }
+  }
+  // A texture above 100 % or a negative sand is refused, naming the soil and the layer.
+  for (const auto &[id, layer] : {std::pair<const char *, const char *>{"SUMMED", "layer 2"}, {"ABOVE", "layer 1"}}) {
+    EXPECT_FALSE(fs::exists(target + "/Database/Soil/" + id + ".VD_soil")) << id;
+    EXPECT_NE(errors().find("soil \"" + std::string(id) + "\" " + layer + " has clay"), std::string::npos) << errors();
+  }
 }
 
 TEST_F(Oskavell, WeatherValuesAndQualitiesMatchJqDayByDay) {

@@ -207,23 +207,9 @@ bool Soil::Layer_properties::commit() {
     p.field_capacity[n] = slfc1;
     marks |= user_set::field_capacity;
   }
-  const bool clay_given = numbers.given(slcly) && slcly >= 0, silt_given = numbers.given(slsil) && slsil >= 0;
-  if (clay_given) {
-    p.clay[n] = slcly * 100;
-    if (slcly > 0.00001f) marks |= given_mark::clay;
-  }
-  if (silt_given) {
-    p.silt[n] = slsil * 100;
-    if (slsil > 0.00001f) marks |= given_mark::silt;
-  }
-  // Sand is what clay and silt leave; with one of them given, the other is
-  // none (not the default), so that the texture adds up to 100 %.
-  if (clay_given || silt_given) {
-    if (!clay_given) p.clay[n] = 0;
-    if (!silt_given) p.silt[n] = 0;
-    p.sand[n] = 100 - p.clay[n] - p.silt[n];
-    if (p.sand[n] > 0.00001f) marks |= given_mark::sand;
-  }
+  // Clay and silt wait for the whole profile: it tells percent from fractions.
+  if (numbers.given(slcly) && slcly >= 0) soil.textures[n].clay = slcly;
+  if (numbers.given(slsil) && slsil >= 0) soil.textures[n].silt = slsil;
   if (given_above(sksat, 0.000001f)) {
     p.sat_hydraul_cond[n] = sksat * 0.01f * 24;  // cm/h to m/day
     marks |= user_set::sat_hydraul_cond;
@@ -237,6 +223,43 @@ bool Soil::Layer_properties::commit() {
   return true;
 }
 
+bool Soil::store_textures() {
+  // The ACE dictionary gives percent; some data sets hold fractions, and a
+  // profile with no clay or silt value above 1 is read as fractions.
+  bool percent = false;
+  for (const Texture &texture : textures)
+    percent = percent || texture.clay.value_or(0) > 1 || texture.silt.value_or(0) > 1;
+  const float scale = percent ? 1.0f : 100.0f;
+  for (std::uint8_t n = 1; n <= parameters.number_layers && n <= max_layers; ++n) {
+    const Texture &texture = textures[n];
+    const std::optional<float> clay = texture.clay ? std::optional<float>(*texture.clay * scale) : std::nullopt;
+    const std::optional<float> silt = texture.silt ? std::optional<float>(*texture.silt * scale) : std::nullopt;
+    // Sand is what clay and silt leave; with one of them given, the other is
+    // none (not the default), so that the texture adds up to 100 %.
+    const bool any = clay || silt;
+    const std::optional<float> sand =
+        any ? std::optional<float>(100 - clay.value_or(0) - silt.value_or(0)) : std::nullopt;
+    if (clay.value_or(0) > 100 || silt.value_or(0) > 100 || sand.value_or(0) < -0.001f) {
+      char text[160];
+      std::snprintf(text, sizeof text, "layer %u has clay %g %% and silt %g %%, more than 100 %%", unsigned{n},
+                    static_cast<double>(clay.value_or(0)), static_cast<double>(silt.value_or(0)));
+      context.report.error("soil " + quoted_name(soil_id) + " " + text + "; not translated");
+      return false;
+    }
+    std::int16_t marks = 0;
+    parameters.clay[n] = clay ? *clay : any ? 0 : parameters.clay[n];
+    if (clay.value_or(0) > 0.001f) marks |= given_mark::clay;
+    parameters.silt[n] = silt ? *silt : any ? 0 : parameters.silt[n];
+    if (silt.value_or(0) > 0.001f) marks |= given_mark::silt;
+    if (sand) {
+      parameters.sand[n] = std::max(0.0f, *sand);
+      if (*sand > 0.001f) marks |= given_mark::sand;
+    }
+    parameters.user_value[n] = static_cast<std::int16_t>(parameters.user_value[n] | marks);
+  }
+  return true;
+}
+
 bool Soil::commit() {
   Report &report = context.report;
   const std::string what = "soil " + quoted_name(soil_id);
@@ -245,6 +268,7 @@ bool Soil::commit() {
                  std::to_string(max_layers) + " of a soil file; not translated");
     return true;
   }
+  if (!store_textures()) return true;
   const std::optional<std::string> name = plain_name(report, "soil", "soil_id", soil_id);
   if (!name) return true;
   parameters.description = soil_name + " |  | " + soil_site + " | ";

@@ -4,6 +4,7 @@
 // weather stations ZEB databases; management regimens and experiments are
 // handed to the management and scenario translation.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
@@ -111,8 +112,18 @@ public:
   // Layers beyond the record's places: the soil is then refused.
   std::uint32_t layers_refused = 0;
   float previous_bottom = 0;  // cm, of the last layer stored
+  // Clay and silt of each layer as the data set gives them (none: not
+  // given): percent, or fractions when no value of the profile is above 1.
+  // Stored when the soil is written.
+  struct Texture {
+    std::optional<float> clay, silt;
+  };
+  std::array<Texture, max_layers + 1> textures{};
 
 private:
+  // Stores the layers' clay, silt and sand in percent; false (reported)
+  // for a texture above 100 % or a negative sand.
+  bool store_textures();
   std::unique_ptr<SoilLayer> layers;
 };
 

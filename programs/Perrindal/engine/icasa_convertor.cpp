@@ -47,7 +47,7 @@ const Element_storage &storage_of(Group::Element element) {
       {creators[Common_weather_creators::max_air_temperature], 0x0100},
       {creators[Common_weather_creators::min_air_temperature], 0x0100},
       {creators[Common_weather_creators::precipitation], 0x2043},
-      {creators[Common_weather_creators::wind_speed], 0x16802000},
+      {creators[Common_weather_creators::wind_speed], 0x19802003},  // the daily wind run in km/day
       {creators[Common_weather_creators::avg_dew_point_temperature], 0x0100},
       {creators[Common_weather_creators::avg_relative_humidity], 0x0003},
       {vapor_pressure_layout(), 0x5802, false}};

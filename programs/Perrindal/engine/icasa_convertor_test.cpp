@@ -151,6 +151,21 @@ TEST_F(ICASA_Convertor_import, MinusNinetyNineOfAnyZeroDecimalsIsMissingAndAText
   EXPECT_NE(stored(*database, precip, 2000002).quality, 130);
 }
 
+TEST_F(ICASA_Convertor_import, TheDailyWindRunInKilometresIsStoredInMetresPerSecond) {
+  const std::string source = folder.write("WD.WTH",
+                                          "*WEATHER: WD\n@WEYR WEDAY TMAX TMIN WIND\n"
+                                          "2021 1 20.0 5.0 43.2\n2021 2 20.0 5.0 172.8\n2021 3 20.0 5.0 0\n");
+  EXPECT_EQ(run(source), 3) << errors.str();
+  auto database = open("WD");
+  const std::pair<double, float> cases[] = {{2021001, 0.5f}, {2021002, 2.0f}, {2021003, 0.0f}};
+  for (const auto &[date, metres_per_second] : cases) {
+    const Stored s = stored(*database, wind, date);
+    EXPECT_NEAR(s.value, metres_per_second, 1e-4) << date;
+    EXPECT_LT(s.quality, 128) << date;
+    EXPECT_EQ(s.units, 0x16802000u) << date;
+  }
+}
+
 TEST(ICASA_missing_marker, IsMinusNinetyNineWithZeroDecimalsOrAMarkCharacter) {
   const std::pair<const char *, bool> cases[] = {{"-99", true},   {"-99.", true},    {"-99.0", true}, {"-99.000", true},
                                                  {"*", true},     {"-", true},       {".", true},     {"-99.5", false},

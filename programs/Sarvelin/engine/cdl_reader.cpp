@@ -106,6 +106,13 @@ std::optional<std::pair<std::string, std::size_t>> declaration_of(const std::str
 
 }  // namespace
 
+bool Sarvelin_engine_CDL::is_missing_value(double packed) const {
+  // ncdump writes a float's shortest text: the values match as floats.
+  for (const double missing : missing_values)
+    if (packed == missing || static_cast<float>(packed) == static_cast<float>(missing)) return true;
+  return false;
+}
+
 uint32_t Sarvelin_engine_CDL::read_coordinate_values(std::istream &stream, std::string text,
                                                      std::vector<float> &target) {
   Token_reader tokens(stream, std::move(text));
@@ -138,7 +145,7 @@ int32_t Sarvelin_engine_CDL::read_element_values(std::istream &stream, std::stri
         double value = 0.0;
         if (!is_missing_token(token)) {
           if (!read_number(token, value)) return count;
-          take_value(static_cast<float>(value) * scale_factor + add_offset);
+          if (!is_missing_value(value)) take_value(static_cast<float>(value) * scale_factor + add_offset);
         }
         ++count;
       }
@@ -160,6 +167,7 @@ bool Sarvelin_engine_CDL::read_CDL(std::istream &stream, const std::string &elem
   time_count = 0;
   scale_factor = 1.0f;
   add_offset = 0.0f;
+  missing_values.clear();
   int32_t latitude_dimension = 0;
   int32_t longitude_dimension = 0;
   uint32_t latitude_read_count = 0;
@@ -180,6 +188,7 @@ bool Sarvelin_engine_CDL::read_CDL(std::istream &stream, const std::string &elem
   };
   const std::string scale_key = element_name + ":scale_factor =";
   const std::string offset_key = element_name + ":add_offset =";
+  const std::string missing_key = element_name + ":missing_value =";
   while (std::getline(stream, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line == "data:") {
@@ -205,6 +214,18 @@ bool Sarvelin_engine_CDL::read_CDL(std::istream &stream, const std::string &elem
       std::string number = trimmed(line.substr(offset_at + offset_key.size()));
       if (!number.empty() && number.back() == ';') number = trimmed(number.substr(0, number.size() - 1));
       if (read_number(number, value)) add_offset = static_cast<float>(value);
+    }
+    // One missing value or several (a list ended by ";").
+    const std::size_t missing_at = line.find(missing_key);
+    if (missing_at != std::string::npos) {
+      std::string list = line.substr(missing_at + missing_key.size());
+      if (const std::size_t end = list.find(';'); end != std::string::npos) list.erase(end);
+      std::size_t from = 0;
+      while (from <= list.size()) {
+        const std::size_t comma = std::min(list.find(',', from), list.size());
+        if (read_number(trimmed(list.substr(from, comma - from)), value)) missing_values.push_back(value);
+        from = comma + 1;
+      }
     }
   }
   bool ended = false;

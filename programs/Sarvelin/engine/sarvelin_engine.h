@@ -121,6 +121,10 @@ public:
   // writes packed values as stored).
   float scale_factor = 1.0f;
   float add_offset = 0.0f;
+  // The element's missing_value (one or two, as stored): such a value is
+  // no value.
+  std::vector<double> missing_values;
+  bool is_missing_value(double packed) const;
 };
 
 class Sarvelin_engine_CDL_direct : public Sarvelin_engine_CDL {

@@ -167,6 +167,39 @@ TEST_F(Sarvelin_run, BoundsOfTheAxesAreNoAxes) {
     EXPECT_NEAR(stored(database, 0x05820001, 0x2043, 1980001 + t).value_or(-1e9f), prec[t], 0.002) << t;
 }
 
+TEST_F(Sarvelin_run, AMissingValueOfOneOrTwoValuesStoresNothing) {
+  const struct {
+    const char *attribute;
+    const char *values;
+  } cases[] = {{"-888.f", "1.5, -888, 2.5, 0"}, {"-888.f, -999.f", "1.5, -888, 2.5, -999"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.attribute);
+    fs::remove_all(work);
+    fs::create_directories(work);
+    std::ofstream(work / "p.cdl") << "netcdf p {\ndimensions:\n time = 4 ;\n latitude = 1 ;\n longitude = 1 ;\n"
+                                     "variables:\n double time(time) ;\n float latitude(latitude) ;\n"
+                                     " float longitude(longitude) ;\n float prec(time, latitude, longitude) ;\n"
+                                     "  prec:missing_value = "
+                                  << c.attribute
+                                  << " ;\ndata:\n time = 0, 1, 2, 3 ;\n latitude = -15.0 ;\n longitude = -48.0 ;\n"
+                                     " prec = "
+                                  << c.values << " ;\n}\n";
+    const std::string grid = (work / "prec_19800101_19800104.nc").string();
+    ASSERT_EQ(test_support::run_program({"ncgen", "-3", "-o", grid, (work / "p.cdl").string()}).status, 0);
+    std::ofstream(work / "points.txt") << "ID,lat,lon\n1,-15.0,-48.0\n";
+    ASSERT_EQ(run(work, {"points.txt"}), 0) << output;
+    const std::vector<double> masked = python_values(grid, "prec");
+    ASSERT_EQ(masked.size(), 4u);
+    for (int t = 0; t < 4; ++t) {
+      const std::optional<float> rain = stored(work / "ZEB" / "-15.00-048.00.ZEB", 0x05820001, 0x2043, 1980001 + t);
+      if (std::isnan(masked[static_cast<std::size_t>(t)]))
+        EXPECT_FALSE(rain.has_value()) << "day " << t << ": " << rain.value_or(0);
+      else
+        EXPECT_NEAR(rain.value_or(-1e9f), masked[static_cast<std::size_t>(t)], 0.002) << "day " << t;
+    }
+  }
+}
+
 TEST_F(Sarvelin_run, NoFileCutTextsAndNamesWithoutPeriodFail) {
   fs::create_directories(work);
   std::ofstream(work / "points.txt") << "ID,lat,lon\n1,-15.26,-47.74\n";

@@ -95,6 +95,8 @@ bool Target_data_source_ZEB::set_value(const ZEB::Data_record_creation_layout &l
   if (value < -100.0f) {
     value = -50.0f;
     quality.set_code(138);
+  } else if (validator.find_definition(layout.variable_code)) {
+    validator.grade(static_cast<uint16_t>(date % 1000), value, layout.variable_code, units, 0x1900, 1, 1, quality);
   }
   const ZEB::Time_query_single_date query(static_cast<double>(date), 0x1900, 0);
   bool created = false;
@@ -400,18 +402,10 @@ bool Wextrove_Engine::import_point_element(Date_range &tracker, netCDF::File_geo
     tracker.first_day = std::min(tracker.first_day, day);
     tracker.last_day = std::max(tracker.last_day, day);
     ORVEX::Quality_clad quality(0);
-    double value = series.get_value_at(point.latitude, point.longitude, ORVEX::Date_clad_32(date), units, quality);
+    const double value =
+        series.get_value_at(point.latitude, point.longitude, ORVEX::Date_clad_32(date), units, quality);
     if (!quality.is_valid()) continue;  // missing: nothing stored for the day
-    // An implausible value takes the next day's, up to nine days later.
-    int32_t later = date;
-    for (int i = 1; i <= 9 && value > 200.0; ++i) {
-      later = next_date(later);
-      ORVEX::Quality_clad later_quality(0);
-      const double replacement =
-          series.get_value_at(point.latitude, point.longitude, ORVEX::Date_clad_32(later), units, later_quality);
-      if (!later_quality.is_valid()) break;
-      value = replacement;
-    }
+    // A heavy rain is kept as it is: the target's range check grades it.
     result = target.set_value(layout, date, static_cast<float>(value), units) && result;
   }
   return result;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/weather/common_weather_creators.h"
+#include "convert/stations/weather_validator.h"
 #include "geodesy/clustering.h"
 #include "geodesy/geocoordinates.h"
 #include "netCDF/file_georeferenced.h"
@@ -55,10 +56,12 @@ public:
 class Target_data_source_ZEB : public Target_data_source {
 public:
   explicit Target_data_source_ZEB(VD_ZEB::Database_file_indexed &database_) : database(database_) {}
-  // Quality 1 (calculated); below -100 the value becomes -50 with quality 138.
+  // Quality 1 (calculated), lowered by the weather validator's range check;
+  // below -100 the value becomes -50 with quality 138.
   bool set_value(const ZEB::Data_record_creation_layout &layout, int32_t date, float value, uint32_t units) override;
   VD_ZEB::Database_file_indexed &database;
   uint32_t values_stored = 0;
+  Weather_validator validator{Weather_validator::station_importers_profile()};
 };
 
 // The points, held apart so that they exist before the clustering that refers to them.

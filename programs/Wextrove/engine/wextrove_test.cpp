@@ -425,6 +425,35 @@ TEST_F(Wextrove_run, DamagedOrMismatchedCachedGridsAreNamedAndFailTheRun) {
   EXPECT_NE(errors.find("error: no value was stored"), std::string::npos) << errors;
 }
 
+TEST(Wextrove_export, HeavyRainIsKeptAsTheGridHoldsIt) {
+  // The example's cache, with 250 mm on day 5 in every cell (python3-netcdf4
+  // writes it and reads it back).
+  test_support::Temporary_folder folder;
+  ASSERT_EQ(test_support::run_program(
+                {"/usr/bin/python3", "-B", std::string(SUITE_SOURCE_DIR) + "/examples/gridded_sample.py", folder / ""})
+                .status,
+            0);
+  const std::string grid = folder / "historical/46.80N117.17W_46.73N117.00W/pr/2010/1_31.nc";
+  const test_support::Program_output written =
+      test_support::run_program({"/usr/bin/python3", "-c",
+                                 "import netCDF4, sys\nd = netCDF4.Dataset(sys.argv[1], 'a')\n"
+                                 "d['precipitation_amount'][4, :, :] = 250.0\nd.close()\n"
+                                 "print(float(netCDF4.Dataset(sys.argv[1])['precipitation_amount'][4, 0, 0]))\n",
+                                 grid});
+  ASSERT_EQ(written.status, 0) << "python3-netcdf4 on " << grid;
+  const double in_grid = std::stod(written.output);
+  ASSERT_NEAR(in_grid, 250.0, 0.01);
+  const test_support::Program_output ran =
+      test_support::run_program({"/usr/bin/env", "-C", folder / "", WEXTROVE_PROGRAM, "2010001", "2010031",
+                                 "--cluster=25km", "points.csv", "--download=false"},
+                                {true, {}});
+  ASSERT_EQ(ran.status, 0) << ran.output;
+  int quality = 0;
+  const float value = stored(folder / "historical/46.73N117.17W.ZEB", 0x5820001, 2010005, 0x2043, quality);
+  EXPECT_NEAR(value, in_grid, 0.01);
+  EXPECT_LT(quality, 128);
+}
+
 TEST_F(Wextrove_run, FailedEmptyAndCutAnswersLeaveNoFile) {
   fs::remove(served / "vs_2010.nc");            // 404
   std::ofstream(served / "pet_2010.nc.empty");  // an empty 200
