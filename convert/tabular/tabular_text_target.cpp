@@ -69,7 +69,7 @@ bool Tabular_text_target::commit() {
     stream.reset();
   }
   if (!working) return !failed && (committed = true);
-  if (failed || !open || !platform::os::rename_entry(*working, *target)) {
+  if (failed || !open || !platform::os::put_in_place(*working, *target)) {
     platform::os::remove_file(*working);
     working.reset();
     return false;

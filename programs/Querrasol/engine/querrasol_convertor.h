@@ -39,7 +39,7 @@ public:
 
   int import() override;
   // Export is not provided: nothing is done.
-  int export_() override { return 1; }
+  int export_() override { return 0; }
   void identify_header_layout(std::string_view first_line);
   void import_element_record(const NCDC_element_record &record);
 
