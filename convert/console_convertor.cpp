@@ -70,9 +70,10 @@ int Convertor::convert() {
   int result = 1;
   if (!arguments.problem.empty())
     report("error: " + arguments.problem);
-  else if (const std::optional<std::string> problem = files_problem(arguments))
+  else if (const std::optional<std::string> problem = files_problem(arguments)) {
     report(*problem);
-  else
+    refused = true;
+  } else
     result = arguments.is_import() ? perform_import() : perform_export();
   if (error) pause_at_terminal();
   return result;

@@ -164,6 +164,8 @@ int run(Build build, int argc, const char *const *argv, std::ostream &errors, st
       convertor = std::make_unique<Falvenor_convertor_2014>(arguments, errors, log);
     const int result = convertor->convert();
     failed = convertor->error || (import && result != 0);
+    // A refused run leaves the response file as it was too.
+    if (convertor->refused) line.response_file.reset();
     rows = convertor->rows_written();
     convertor.reset();
     record.location_info_imported = arguments.location_info_imported;
