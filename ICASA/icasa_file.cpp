@@ -8,6 +8,7 @@
 
 #include "ICASA/soil_unit.h"
 #include "ICASA/weather_unit.h"
+#include "platform/os/file_system.h"
 
 namespace ICASA {
 
@@ -290,10 +291,10 @@ Block_line split_block_line(std::string_view text) {
 }
 
 File::File(const std::string &file_name, std::string_view default_unit_name)
-    : default_unit_name(default_unit_name),
-      default_group_name(default_unit_name),
-      owned_stream(file_name, std::ios::binary),
-      stream(owned_stream) {}
+    : default_unit_name(default_unit_name), default_group_name(default_unit_name), stream(owned_stream) {
+  // A folder, FIFO or device is never opened (nor waited on).
+  platform::os::open_regular(file_name, owned_stream);
+}
 
 File::File(std::istream &stream, std::string_view default_unit_name)
     : default_unit_name(default_unit_name), default_group_name(default_unit_name), stream(stream) {}

@@ -4,10 +4,14 @@
 #include <cstdlib>
 #include <iostream>
 #include <istream>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "orvex/quality/quality.h"
 #include "platform/os/file_system.h"
 #include "platform/os/terminal.h"
+#include "zeb/library/database_file_check.h"
 #include "zeb/library/time_query.h"
 
 namespace ZEB::console {
@@ -30,11 +34,46 @@ void pause_at_terminal() {
   platform::os::wait_for_key_press();
 }
 
+namespace {
+
+// Why the files named cannot serve the run, or none: an output never
+// replaces an input (the same device and inode), and an existing target of an
+// export is a regular file.
+std::optional<std::string> files_problem(const Convertor_arguments &arguments) {
+  const std::string *database = arguments.primary_ZEB_file();
+  const std::optional<std::string> format = arguments.format_file();
+  const std::optional<std::string> &target = arguments.target_file;
+  // The import writes the database and reads the target file and the format.
+  const std::string *output = arguments.is_import() ? database : (target ? &*target : nullptr);
+  if (!output) return std::nullopt;
+  std::vector<std::pair<std::string, std::string>> inputs;
+  if (format) inputs.emplace_back("format description", *format);
+  if (arguments.is_import() && target) inputs.emplace_back("source file", *target);
+  if (!arguments.is_import())
+    for (const std::string &source : arguments.ZEB_files) inputs.emplace_back("source database", source);
+  for (const auto &[what, input] : inputs)
+    if (platform::os::same_file(*output, input))
+      return "error: cannot write " + *output + ": it and the " + what + " " + input + " are the same file";
+  if (arguments.is_import()) return std::nullopt;
+  if (platform::os::exists(*output) && !platform::os::is_regular_file(*output))
+    return "error: cannot write " + *output + ": " + platform::os::last_failure().text;
+  const std::string native = platform::os::native_path(*output);
+  const std::size_t slash = native.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : native.substr(0, slash + 1);
+  if (platform::os::entry_type(folder) != 4) return "error: cannot write " + *output + ": its folder does not exist";
+  return std::nullopt;
+}
+
+}  // namespace
+
 int Convertor::convert() {
   int result = 1;
   if (!arguments.problem.empty())
     report("error: " + arguments.problem);
-  else
+  else if (const std::optional<std::string> problem = files_problem(arguments)) {
+    report(*problem);
+    refused = true;
+  } else
     result = arguments.is_import() ? perform_import() : perform_export();
   if (error) pause_at_terminal();
   return result;
@@ -103,7 +142,9 @@ Database_file_indexed *Convertor::open_database(const std::string &file) {
   if (!arguments.is_import()) {
     auto database = std::make_unique<Database_file_indexed>(name->c_str(), ORVEX::binary_mode_read, false);
     if (!platform::os::exists(*name) || !database->initialize()) {
-      report("Unable to open ZEB file:" + *name);
+      database.reset();
+      const std::optional<std::string> fault = database_fault(*name);
+      report("Unable to open ZEB file:" + *name + ": " + fault.value_or("it cannot be read"));
       return nullptr;
     }
     target_database = std::move(database);
@@ -144,9 +185,13 @@ bool Convertor::finish_target_database(bool keep) {
     platform::os::remove_file(working);
     return false;
   }
-  if (!written || !platform::os::put_in_place(working, name)) {
+  if (!written) {
     platform::os::remove_file(working);
     report("error: cannot write the ZEB database " + name);
+    return false;
+  }
+  if (!platform::os::put_in_place(working, name)) {
+    report("error: cannot write the ZEB database " + name + ": " + platform::os::last_failure().text);
     return false;
   }
   return true;

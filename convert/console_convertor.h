@@ -82,6 +82,9 @@ public:
 
   Convertor_arguments &arguments;  // not owned
   bool error = false;
+  // The run was refused before its step (an input named as the output, a
+  // target that is no regular file): nothing was read or written.
+  bool refused = false;
   std::unique_ptr<Database_file_indexed> target_database;
   std::vector<Column_element> column_elements;
   bool comma_separated = false;  // tab otherwise

@@ -1,12 +1,15 @@
 #include "convert/convert_response_data_record.h"
 
 #include <cmath>
+#include <fstream>
 #include <ostream>
+#include <sstream>
 #include <string_view>
 
 #include "orvex/parameters/geolocation_entries.h"
 #include "orvex/parameters/vv_entry.h"
 #include "orvex/parameters/vv_section.h"
+#include "platform/os/file_system.h"
 
 namespace {
 
@@ -17,6 +20,12 @@ bool is_declared(const ORVEX::VV_Section *section, std::string_view key) {
   const ORVEX::VV_abstract_entry *entry = section->find_entry(key);
   return entry && !dynamic_cast<const ORVEX::VV_unexpected_entry *>(entry);
 }
+
+// A response file is a few kilobytes; anything much larger is something else.
+constexpr std::size_t largest_response_file = 1 << 20;
+
+const char *const record_sections[] = {"convert", "years",  "date_times", "import",
+                                       "export",  "status", "DYRESM",     "geolocation"};
 
 }  // namespace
 
@@ -129,4 +138,46 @@ int Convert_response_data_record::parse_command_line(int argc, const char *const
   if (earliest_date_time == 0) earliest_date_time = 1.0;
   if (geolocation_given) update_geolocation_presence();
   return applied;
+}
+
+bool text_reads_as_convert_response(const std::string &text) {
+  if (text.size() > largest_response_file || text.find('\0') != std::string::npos) return false;
+  std::istringstream lines(text);
+  std::string line;
+  bool known_section = false;
+  while (std::getline(lines, line)) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#' || line[first] == ';') continue;
+    for (const char c : line)
+      if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return false;
+    if (line[first] == '[') {
+      const std::size_t close = line.find(']', first);
+      if (close == std::string::npos) return false;
+      const std::string name = line.substr(first + 1, close - first - 1);
+      for (const char *section : record_sections)
+        if (name == section) known_section = true;
+      continue;
+    }
+    // A key=value line; a bare line is only tolerated.
+    const std::size_t equals = line.find('=');
+    if (equals == first) return false;
+  }
+  return known_section;
+}
+
+bool reads_as_convert_response(const std::string &file_name) {
+  std::ifstream in;
+  if (!platform::os::open_regular(file_name, in)) return false;
+  std::string text(largest_response_file + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  return text_reads_as_convert_response(text);
+}
+
+std::optional<std::string> response_file_problem(const std::string &file_name) {
+  if (!platform::os::is_regular_file(file_name))
+    return "Cannot read the response file " + file_name + ": " + platform::os::last_failure().text;
+  if (!reads_as_convert_response(file_name)) return file_name + " is not a convert response file";
+  return std::nullopt;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "orvex/geocoordinates/geolocation.h"
@@ -78,3 +79,14 @@ private:
   bool with_allow_16bit_floats;
   bool geolocation_on_write = false;
 };
+
+// Whether the file reads as a convert response record: a small text of
+// section headers and key=value lines (comments and bare lines aside) with
+// at least one section of the record.
+bool reads_as_convert_response(const std::string &file_name);
+// The same on a text already read.
+bool text_reads_as_convert_response(const std::string &text);
+// Why the file named as a run's response file cannot be one (it cannot be
+// read with the cause, or it is no convert response file), or none. Only a
+// file that reads as one is read and written back.
+std::optional<std::string> response_file_problem(const std::string &file_name);

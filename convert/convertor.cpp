@@ -161,6 +161,13 @@ void Convertor::load_response_file(const char *response_file) {
     errors << "The response file " << response_file << " does not exist; the defaults are used." << std::endl;
     return;
   }
+  // Only a convert response file is read, and so rewritten: a data file, a
+  // folder or a FIFO named first is refused as it stands.
+  if (const std::optional<std::string> problem = response_file_problem(response_file)) {
+    errors << *problem << "; nothing is converted" << std::endl;
+    response_refused = true;
+    return;
+  }
   response_file_name = response_file;
   // No inheritance: a section named inherit is an ordinary section.
   response_reader = std::make_unique<Convert_response_file>(response_file, response_comments);
@@ -182,11 +189,29 @@ int Convertor::convert() {
     setup_suite_globals(argv[0], library_layout);
     if (stations.get_station_list_folder().empty()) stations.set_station_list_folder(station_list_folder());
     load_response_file(argc > 1 ? argv[1] : nullptr);
+    if (response_refused) return -1;
     bool geolocation_given = false;
     response.parse_command_line(argc, argv, geolocation_given, errors);
     if (geolocation_given) geolocation_in_response = true;
   }
-  const int result = response.operation == "import" ? import() : export_();
+  // Any other operation is a typing error, not a request for an export.
+  if (response.operation != "import" && response.operation != "export") {
+    errors << "error: the operation \"" << response.operation << "\" is neither import nor export; nothing is converted"
+           << std::endl;
+    return -1;
+  }
+  int result = response.operation == "import" ? import() : export_();
+  // An import that stored no value has failed, whatever lines it read.
+  if (response.operation == "import" && result >= 0 && values_stored == 0) {
+    errors << "error: nothing was imported from \"" << response.target_filename << "\"" << std::endl;
+    result = -1;
+  }
+  if (station_refused) result = -1;
+  // An export that wrote nothing (or is not implemented) has failed too.
+  if (response.operation == "export" && result == 0) {
+    errors << "error: nothing was exported" << std::endl;
+    result = -1;
+  }
   if (pause) {
     out << "Press [Return] key or click [X] close button." << std::endl;
     // Only a person at a terminal is waited for.
@@ -198,7 +223,8 @@ int Convertor::convert() {
     if (!response_reader)
       response_reader = std::make_unique<Convert_response_file>(*response_file_name, response_comments);
     if (!response_reader->write(response))
-      errors << "Cannot write the response file " << *response_file_name << std::endl;
+      errors << "Cannot write the response file " << *response_file_name << ": " << platform::os::last_failure().text
+             << std::endl;
   }
   return result;
 }
@@ -206,6 +232,23 @@ int Convertor::convert() {
 std::unique_ptr<Geolocation> Convertor::find_station_geolocation(const std::string &station_identifier) {
   std::unique_ptr<Geolocation> found = stations.find_geolocation(station_identifier);
   return found ? std::move(found) : std::make_unique<Geolocation>();
+}
+
+bool Convertor::open_source(std::ifstream &stream, const std::string &description) {
+  const std::string &source = response.target_filename;
+  std::string cause;
+  if (source.empty())
+    cause = "no file is named";
+  else if (!platform::os::open_regular(source, stream))
+    cause = platform::os::last_failure().text;
+  else if (stream.peek() == std::ifstream::traits_type::eof())
+    cause = "it is empty";
+  if (cause.empty()) {
+    stream.clear();
+    return true;
+  }
+  errors << "Cannot open the " << description << " \"" << source << "\" (target_filename): " << cause << std::endl;
+  return false;
 }
 
 bool Convertor::identify_columns(const std::vector<std::string> &) { return false; }
@@ -314,6 +357,7 @@ bool Convertor::store_element_value(Column_elements::Column &column) {
     return false;
   }
   target_database->set_value(value, query, units, quality, element->layout, created, true);
+  ++values_stored;
   return true;
 }
 

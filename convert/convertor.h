@@ -2,8 +2,9 @@
 // The console convertor framework: one convertor object per program run
 // reads the response file named by the first argument, applies further
 // command-line words to it, runs the derived convertor's import step when
-// the operation is "import" and its export step otherwise, optionally waits
-// for a key, and writes the response file back. For delimited text with one
+// the operation is "import" and its export step when it is "export" (any
+// other operation is refused), optionally waits for a key, and writes the
+// response file back. For delimited text with one
 // line per date it also supplies the line machinery: identified columns,
 // the fields of each line and the storing of each element value as a daily
 // value in the target ZEB database.
@@ -96,7 +97,8 @@ public:
   Convertor &operator=(const Convertor &) = delete;
 
   // The run: the response file and the words, the step, the pause, the
-  // write-back. Answers the step's result (the exit code).
+  // write-back. Answers the step's result: negative for a failure (an
+  // operation other than import or export, an import that stored nothing).
   virtual int convert();
   // The derived convertor's steps; import answers the number of data lines
   // imported. ("export" is a keyword of the language.)
@@ -145,6 +147,10 @@ public:
   int lines_skipped = 0;
   int fields_unreadable = 0;
   int values_not_stored = 0;
+  // Values stored by an import: one that stores none, or refuses a station,
+  // has failed.
+  std::uint64_t values_stored = 0;
+  bool station_refused = false;
   // Where the suite root is searched and the settings file kept (the
   // library build the program carries).
   ORVEX::OS_FS::Library_build_layout library_layout = ORVEX::OS_FS::newest_layout;
@@ -153,6 +159,10 @@ protected:
   // Reads the response file into the record (when it exists) and chooses
   // the catalogue's network from "format_filename".
   void load_response_file(const char *response_file);
+  // Opens the data file named by "target_filename" for the import: only an
+  // existing, non-empty regular file is read (a folder, FIFO or device is
+  // never waited on). Otherwise the file, the key and the cause go to errors.
+  bool open_source(std::ifstream &stream, const std::string &description);
   // The fields of a line split at "," or tab, empty fields kept.
   std::vector<std::string> split_fields(std::string_view line) const;
 
@@ -165,6 +175,7 @@ private:
   std::unique_ptr<Time_query_single_date> line_query;
   // The response file as read, written back through the same object.
   std::unique_ptr<Convert_response_file> response_reader;
+  bool response_refused = false;
 };
 
 // The process-wide objects of a console convertor: the per-user
@@ -193,7 +204,7 @@ bool database_is_writable(const std::string &file_name, std::string &reason);
 // The program entry of a convertor built on argc and argv: without a
 // response file argument the usage on errors and 1, for a response file that
 // does not exist a message and 1; otherwise the run and
-// the release of the process-wide objects. A step answers a negative result
+// the release of the process-wide objects. A run answers a negative result
 // for a failure (exit code 1, its message already given); any other result
 // exits 0 (a count does not fit the 8 bits of an exit status).
 int run_convertor(Convertor &convertor, int argc, const char *const *argv, std::ostream &errors);

@@ -1,6 +1,7 @@
 #include "convert/convertor.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <sstream>
@@ -79,11 +80,64 @@ protected:
 
 TEST_F(Convertor_run, WithoutAResponseFileTheExportRunsAndNoFileIsMade) {
   const std::string missing = folder / "convert.rsp";
-  const char *argv[] = {"program", missing.c_str()};
-  Line_convertor convertor(2, argv, out, errors);
+  const char *argv[] = {"program", missing.c_str(), "operation=export"};
+  Line_convertor convertor(3, argv, out, errors);
   EXPECT_EQ(run(convertor), 7);
   EXPECT_FALSE(std::filesystem::exists(missing));
   EXPECT_NE(errors.str().find("does not exist"), std::string::npos);
+}
+
+TEST_F(Convertor_run, AnOperationOtherThanImportOrExportAndAnEmptyRunFail) {
+  // An operation that is not exactly one of the two runs no step.
+  for (const std::string operation : {"", "Import", "exports"}) {
+    const std::string response = folder.write("convert.rsp", "[convert]\noperation=" + operation + "\n");
+    const char *argv[] = {"program", response.c_str()};
+    Line_convertor convertor(2, argv, out, errors);
+    errors.str("");
+    EXPECT_EQ(run(convertor), -1) << operation;
+    EXPECT_NE(errors.str().find("\"" + operation + "\" is neither import nor export"), std::string::npos)
+        << errors.str();
+  }
+  EXPECT_EQ(out.str(), "");
+  // An import that stores no value fails, and names its file.
+  const std::string response =
+      folder.write("convert.rsp", "[convert]\noperation=import\ntarget_filename=" + (folder / "data.txt") + "\n");
+  const char *argv[] = {"program", response.c_str()};
+  Line_convertor convertor(2, argv, out, errors);
+  convertor.database_name = folder / "out.zeb";
+  convertor.lines = "2001001\t\t\n";
+  errors.str("");
+  EXPECT_EQ(run(convertor), -1);
+  EXPECT_NE(errors.str().find("nothing was imported from \"" + (folder / "data.txt") + "\""), std::string::npos)
+      << errors.str();
+}
+
+TEST_F(Convertor_run, OnlyAConvertResponseFileIsReadAndWrittenBack) {
+  ::mkfifo((folder / "fifo.rsp").c_str(), 0600);
+  folder.make_folder("folder.rsp");
+  struct Case {
+    std::string file, contents, message;
+  };
+  const Case cases[] = {
+      {folder / "data.csv", "Year,Day,Tmax\n2001,1,12.5\n", " is not a convert response file"},
+      {folder / "empty.rsp", "", " is not a convert response file"},
+      {folder / "zeros.rsp", std::string(64, '\0'), " is not a convert response file"},
+      {folder / "fifo.rsp", "", ": not a regular file: a FIFO"},
+      {folder / "folder.rsp", "", ": Is a directory"},
+  };
+  for (const Case &c : cases) {
+    if (c.file.find("fifo") == std::string::npos && c.file.find("folder") == std::string::npos)
+      folder.write(std::filesystem::path(c.file).filename().string(), c.contents);
+    const char *argv[] = {"program", c.file.c_str()};
+    Line_convertor convertor(2, argv, out, errors);
+    errors.str("");
+    EXPECT_EQ(ZEB::run_convertor(convertor, 2, argv, errors), 1) << c.file;
+    EXPECT_NE(errors.str().find(c.file + c.message), std::string::npos) << errors.str();
+    if (!c.contents.empty()) {
+      EXPECT_EQ(platform::os::read_file(c.file), c.contents);
+    }
+  }
+  EXPECT_EQ(out.str(), "");
 }
 
 TEST_F(Convertor_run, TheProgramEntryRefusesAMissingResponseFileAndAnEmptyCommandLine) {
@@ -96,14 +150,14 @@ TEST_F(Convertor_run, TheProgramEntryRefusesAMissingResponseFileAndAnEmptyComman
   errors.str("");
   EXPECT_EQ(ZEB::run_convertor(convertor, 1, argv, errors), 1);
   EXPECT_EQ(errors.str(), "usage: program <response file> [key=value ...] [[section] key=value ...]\n");
-  const std::string response = folder.write("convert.rsp", "[convert]\n");
+  const std::string response = folder.write("convert.rsp", "[convert]\noperation=export\n");
   const char *words[] = {"program", response.c_str()};
   Line_convertor exporting(2, words, out, errors);
   EXPECT_EQ(ZEB::run_convertor(exporting, 2, words, errors), 0);
 }
 
 TEST_F(Convertor_run, ThePausePromptFollowsTheStepAndTheResponseIsWrittenBack) {
-  const std::string response = folder.write("convert.rsp", "[convert]\noperation=Import\n");
+  const std::string response = folder.write("convert.rsp", "[convert]\noperation=export\n");
   const char *argv[] = {"program", response.c_str()};
   Line_convertor convertor(2, argv, out, errors);
   EXPECT_EQ(run(convertor), 7);

@@ -29,6 +29,7 @@ void ZEB_convertor::store_daily_value(ZEB::Database_file_indexed &database, floa
   database.get_value(layout.get_code(), layout.variable_code, query, held_units, held);
   bool created = false;
   database.set_value(value, query, units, quality, layout, created, held.get_code() == 130);
+  ++values_stored;
 }
 
 ZEB_convertor::ZEB_convertor(int argc, const char *const *argv, std::ostream &out, std::ostream &errors)
@@ -65,6 +66,7 @@ ZEB::Station_database *ZEB_convertor::get_station_ZEB_file(const std::string &st
     if (!ZEB::is_plain_file_name(name)) {
       errors << "The station \"" << name << "\" cannot name a database file (it is not a plain file name); its values "
              << "are not imported" << std::endl;
+      station_refused = true;
       return nullptr;
     }
     path = station_database_folder + name + ".ZEB";

@@ -31,10 +31,10 @@ public:
   const std::string &get_station_database_folder() const { return station_database_folder; }
 
   // Stores a daily value without overriding a better one already stored; a
-  // day that holds no value (missing) takes any value.
-  static void store_daily_value(ZEB::Database_file_indexed &database, float value, const ZEB::Time_query &query,
-                                std::uint32_t units, ORVEX::Quality &quality,
-                                const ZEB::Data_record_creation_layout &layout);
+  // day that holds no value (missing) takes any value. Counted in
+  // values_stored.
+  void store_daily_value(ZEB::Database_file_indexed &database, float value, const ZEB::Time_query &query,
+                         std::uint32_t units, ORVEX::Quality &quality, const ZEB::Data_record_creation_layout &layout);
 
 protected:
   // The geolocation a new station database takes; none leaves it without.

@@ -7,6 +7,7 @@
 
 #include "orvex/format/binary_file_interface.h"
 #include "orvex/quality/quality.h"
+#include "platform/os/file_system.h"
 #include "zeb/library/time_query.h"
 
 namespace ZEB {
@@ -67,10 +68,8 @@ bool Target::commit() {
     std::filesystem::remove(partial_name, error);
     return false;
   }
-  std::filesystem::rename(partial_name, file_name, error);
-  if (error) {
-    problem = "cannot be given its name: " + error.message();
-    std::filesystem::remove(partial_name, error);
+  if (!platform::os::put_in_place(partial_name, file_name)) {
+    problem = "cannot be given its name: " + platform::os::last_failure().text;
     return false;
   }
   completed_databases().insert(absolute_text(file_name));

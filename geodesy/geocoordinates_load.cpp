@@ -16,6 +16,7 @@
 #include "orvex/OS/seclusion.h"
 #include "orvex/dbase/data_source_dbase.h"
 #include "orvex/parameters/vv_file.h"
+#include "platform/os/file_system.h"
 #include "platform/os/terminal.h"
 
 namespace geodesy {
@@ -106,9 +107,9 @@ uint32_t Geocoordinates::load() {
 
 uint32_t Geocoordinates::load_text_file(const std::string &file_name) {
   std::clog << "geocoord file:" << file_name << '\n';
-  std::ifstream file(file_name, std::ios::binary);
-  if (!file) {
-    std::cerr << "error: unable to find open: " << file_name << '\n';
+  std::ifstream file;
+  if (!platform::os::open_regular(file_name, file)) {
+    std::cerr << "error: unable to find open: " << file_name << ": " << platform::os::last_failure().text << '\n';
     return count();
   }
   std::string header;

@@ -228,9 +228,10 @@ TEST(Geocoordinates, LoadTextFileReportsAMissingFile) {
   Geocoordinates set;
   testing::internal::CaptureStderr();
   EXPECT_EQ(set.load_text_file(TESTDATA_DIR "/no such file.csv"), 0u);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "geocoord file:" TESTDATA_DIR
-                                                    "/no such file.csv\n"
-                                                    "error: unable to find open: " TESTDATA_DIR "/no such file.csv\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "geocoord file:" TESTDATA_DIR
+            "/no such file.csv\n"
+            "error: unable to find open: " TESTDATA_DIR "/no such file.csv: No such file or directory\n");
 }
 
 }  // namespace

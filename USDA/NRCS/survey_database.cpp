@@ -6,6 +6,7 @@
 #include "orvex/OS/seclusion.h"
 #include "orvex/parameters/data_record.h"
 #include "orvex/parameters/vv_file.h"
+#include "platform/os/file_system.h"
 
 namespace USDA_NRCS::STATSGO2_SSURGO {
 
@@ -35,8 +36,9 @@ public:
 
 // ---- Survey_table --------------------------------------------------------------
 
-Survey_table::Survey_table(std::string path_) : path(std::move(path_)), stream(path, std::ios::binary) {
-  opened = static_cast<bool>(stream);
+Survey_table::Survey_table(std::string path_) : path(std::move(path_)) {
+  // A FIFO or device in place of a table is never read.
+  opened = platform::os::open_regular(path, stream);
 }
 
 bool Survey_table::read_row_at(uint64_t position, Survey_record &record) {

@@ -9,6 +9,7 @@
 
 #include "USDA/NRCS/survey_records.h"
 #include "orvex/OS/seclusion.h"
+#include "platform/os/file_system.h"
 
 namespace USDA_NRCS::STATSGO2_SSURGO {
 
@@ -34,8 +35,8 @@ void append_progress(std::string &out, uint32_t rows, uint32_t included, uint32_
 // last one even when it has no line end; false when the file cannot be read.
 template <typename Visit>
 bool for_each_line(const std::string &path, Visit &&visit) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  std::ifstream in;
+  if (!platform::os::open_regular(path, in)) return false;
   std::string buffer;
   uint64_t buffer_position = 0;  // file position of buffer[0]
   std::vector<char> chunk(chunk_size);

@@ -232,9 +232,9 @@ bool Import_engine_abstract::download_and_import() {
 }
 
 std::uint32_t Import_engine_abstract::import_file(const std::filesystem::path &file) {
-  std::ifstream stream(file);
-  if (!stream) {
-    errors << "error: cannot read " << file.string() << std::endl;
+  std::ifstream stream;
+  if (!platform::os::open_regular(file.string(), stream, std::ios::in)) {
+    errors << "error: cannot read " << file.string() << ": " << platform::os::last_failure().text << std::endl;
     return 0;
   }
   std::uint32_t count = 0;

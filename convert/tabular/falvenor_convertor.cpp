@@ -681,7 +681,8 @@ bool Falvenor_convertor::close_target() {
   const std::string failure = target->failure();
   tabular_file.reset();
   if (saved && platform::os::put_in_place(working, name)) return true;
+  const std::string cause = saved ? platform::os::last_failure().text : failure;
   platform::os::remove_file(working);
-  report("error: the workbook " + name + " is not written" + (failure.empty() ? "" : ": " + failure));
+  report("error: the workbook " + name + " is not written" + (cause.empty() ? "" : ": " + cause));
   return false;
 }

@@ -17,12 +17,6 @@ namespace ZEB::falvenor {
 
 namespace {
 
-// A response file is a few kilobytes; anything much larger is something else.
-constexpr std::size_t largest_response_file = 1 << 20;
-
-const char *const record_sections[] = {"convert", "years",  "date_times", "import",
-                                       "export",  "status", "DYRESM",     "geolocation"};
-
 std::string extension_of(const std::string &name) {
   const std::size_t slash = name.find_last_of("/\\");
   const std::size_t dot = name.find_last_of('.');
@@ -42,47 +36,20 @@ bool has_name_part(const std::string &name) {
 
 }  // namespace
 
-bool text_reads_as_convert_response(const std::string &text) {
-  if (text.size() > largest_response_file || text.find('\0') != std::string::npos) return false;
-  std::istringstream lines(text);
-  std::string line;
-  bool known_section = false;
-  while (std::getline(lines, line)) {
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
-    const std::size_t first = line.find_first_not_of(" \t");
-    if (first == std::string::npos || line[first] == '#' || line[first] == ';') continue;
-    for (const char c : line)
-      if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return false;
-    if (line[first] == '[') {
-      const std::size_t close = line.find(']', first);
-      if (close == std::string::npos) return false;
-      const std::string name = line.substr(first + 1, close - first - 1);
-      for (const char *section : record_sections)
-        if (name == section) known_section = true;
-      continue;
-    }
-    // A key=value line; a bare line is only tolerated.
-    const std::size_t equals = line.find('=');
-    if (equals == first) return false;
-  }
-  return known_section;
-}
-
-bool reads_as_convert_response(const std::string &file_name) {
-  if (!is_file(file_name)) return false;
-  std::ifstream in(platform::os::native_path(file_name), std::ios::binary);
-  if (!in) return false;
-  std::string text(largest_response_file + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  return text_reads_as_convert_response(text);
-}
-
-void read_command_line(Build build, int argc, const char *const *argv, Command_line &line, std::ostream &errors) {
+bool read_command_line(Build build, int argc, const char *const *argv, Command_line &line, std::ostream &errors) {
   Convert_response_data_record &record = line.record;
   int first_word = 1;
-  if (argc > 1 && argv[1] && is_file(argv[1])) {
-    const std::string first = argv[1];
+  const std::string first = argc > 1 && argv[1] ? argv[1] : "";
+  const bool first_is_word = !first.empty() && first.find('=') == std::string::npos && !first.starts_with('[');
+  // The first word names the response file (2016: by its extension); one
+  // that cannot be read is refused with the cause, never taken as empty.
+  if (first_is_word && (build == Build::b2014 || extension_of(first) == "rsp") &&
+      !platform::os::is_regular_file(first)) {
+    errors << "error: cannot read the response file " << first << ": " << platform::os::last_failure().text
+           << std::endl;
+    return false;
+  }
+  if (first_is_word && is_file(first)) {
     const bool candidate = build == Build::b2014 || extension_of(first) == "rsp";
     if (candidate && reads_as_convert_response(first)) {
       ORVEX::VV_File file(first.c_str(), true);
@@ -93,7 +60,8 @@ void read_command_line(Build build, int argc, const char *const *argv, Command_l
       line.geolocation_given = geolocation && geolocation->is_encountered();
       first_word = 2;
     } else if (candidate) {
-      errors << "note: " << first << " is not a convert response file; it is neither read nor rewritten" << std::endl;
+      errors << "error: " << first << " is not a convert response file; it is neither read nor rewritten" << std::endl;
+      return false;
     }
   }
   if (!record.has_structure()) record.expect_structure(false);
@@ -113,9 +81,22 @@ void read_command_line(Build build, int argc, const char *const *argv, Command_l
   // Keys given in a "[geolocation]" section of the words count too.
   record.update_geolocation_presence();
   if (geolocation_given || record.geolocation.presence != 0) line.geolocation_given = true;
-  if (build != Build::b2016) return;
+  if (build != Build::b2016) {
+    if (!file_words.empty()) {
+      errors << "error: unknown word \"" << file_words.front() << "\"; nothing is converted" << std::endl;
+      return false;
+    }
+    return true;
+  }
+  bool target_word = false;
   for (const std::string &word : file_words) {
     const std::string extension = extension_of(word);
+    // An option word, or a second new name, is a typing error: never a target.
+    if (word.starts_with('-') ||
+        (!is_file(word) && (target_word || record.operation != "export" || !has_name_part(word)))) {
+      errors << "error: unknown word \"" << word << "\"; nothing is converted" << std::endl;
+      return false;
+    }
     if (is_file(word)) {
       if (extension == "zeb") {
         record.ZEB_filename = word;
@@ -125,10 +106,12 @@ void read_command_line(Build build, int argc, const char *const *argv, Command_l
       } else {
         record.target_filename = word;
       }
-    } else if (record.operation == "export" && has_name_part(word)) {
+    } else {
       record.target_filename = word;
+      target_word = true;
     }
   }
+  return true;
 }
 
 void fill_arguments(const Convert_response_data_record &record, Convertor_arguments &arguments) {
@@ -143,7 +126,10 @@ void fill_arguments(const Convert_response_data_record &record, Convertor_argume
 
 int run(Build build, int argc, const char *const *argv, std::ostream &errors, std::ostream &log) {
   Command_line line(build);
-  read_command_line(build, argc, argv, line, errors);
+  if (!read_command_line(build, argc, argv, line, errors)) {
+    console::pause_at_terminal();
+    return 1;
+  }
   Convert_response_data_record &record = line.record;
   bool import = false;
   if (record.operation == "import" || (record.operation.empty() && build == Build::b2016)) {
@@ -178,6 +164,8 @@ int run(Build build, int argc, const char *const *argv, std::ostream &errors, st
       convertor = std::make_unique<Falvenor_convertor_2014>(arguments, errors, log);
     const int result = convertor->convert();
     failed = convertor->error || (import && result != 0);
+    // A refused run leaves the response file as it was too.
+    if (convertor->refused) line.response_file.reset();
     rows = convertor->rows_written();
     convertor.reset();
     record.location_info_imported = arguments.location_info_imported;

@@ -20,12 +20,9 @@ namespace ZEB::falvenor {
 
 enum class Build { b2016, b2014 };
 
-// Whether the file reads as a convert response record: a small text of
-// section headers and key=value lines (comments and bare lines aside) with
-// at least one section of the record.
-bool reads_as_convert_response(const std::string &file_name);
-// The same on a text already read.
-bool text_reads_as_convert_response(const std::string &text);
+// Whether a file or text reads as a convert response record.
+using ::reads_as_convert_response;
+using ::text_reads_as_convert_response;
 
 struct Command_line {
   // The 2014 build's record has no "allow_16bit_floats".
@@ -39,8 +36,10 @@ struct Command_line {
 // Reads the response file (when the first word names one) and the words.
 // 2016: the response file has the extension "rsp"; file words name the ZEB
 // file, the TDF and the target. 2014: any existing file that reads as a
-// response record; other words than key=value and [section] are ignored.
-void read_command_line(Build build, int argc, const char *const *argv, Command_line &line, std::ostream &errors);
+// response record; other words than key=value and [section] are refused.
+// False, with the word or the file and the cause on errors, when a word is
+// refused or the response file cannot be read.
+bool read_command_line(Build build, int argc, const char *const *argv, Command_line &line, std::ostream &errors);
 
 // The run arguments of the record: one ZEB file (ZEB_filename), the target
 // and the format file.

@@ -322,9 +322,10 @@ TEST_F(Falvenor_older_builds, OnlyAResponseRecordNamedFirstIsReadAndRewritten) {
   // The 2014 build takes any existing file first: a table is not a response file.
   Outcome r = run(Build::b2014, {path("table.txt"), "operation=import", "ZEB_filename=" + path("t.ZEB"),
                                  "target_filename=" + path("table.txt"), "format_filename=" + path("daily.TDF")});
-  EXPECT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(r.status, 1) << r.errors;
   EXPECT_NE(r.errors.find("is not a convert response file"), std::string::npos) << r.errors;
   EXPECT_EQ(read_text(path("table.txt")), table);
+  EXPECT_FALSE(std::filesystem::exists(path("t.ZEB")));
   // A response record of any extension is read and rewritten by the 2014 build.
   write_text(path("job.txt"), "[convert]\noperation=import\nZEB_filename=" + path("t.ZEB") +
                                   "\ntarget_filename=" + path("table.txt") + "\nformat_filename=" + path("daily.TDF") +

@@ -16,6 +16,7 @@
 #include "orvex/quality/quality.h"
 #include "orvex/tabular/tabular_codes.h"
 #include "platform/os/file_system.h"
+#include "zeb/library/database_file_check.h"
 #include "zeb/library/record_type_distinguisher.h"
 #include "zeb/library/time_query.h"
 
@@ -464,26 +465,28 @@ ORVEX::Delineated_data_record &Tabular_file_with_TDF_convertor::provide_cell_rec
 
 int Tabular_file_with_TDF_convertor::perform_export() {
   setup_export_columns();
-  std::int16_t year = 0;
-  if (!open_tabular_file(year)) return 0;
+  // A description that declares nothing exports nothing: no table is made.
+  if (export_columns.empty()) {
+    if (!error)
+      report("error: the format description " + arguments.format_file().value_or("") +
+             " declares no column; nothing is exported");
+    return 0;
+  }
   Tuple_index index;
-  // The period of the export spans every database: they are opened first.
+  // The period of the export spans every database: they are opened first,
+  // before the table, so that a source that cannot be read leaves no table.
   export_databases.clear();
   bool any = false;
   double first = no_earliest_date_time, last = no_latest_date_time;
   for (const std::string &name : arguments.ZEB_files) {
-    if (!platform::os::exists(name)) {
-      report("Unable to find ZEB file to export from:" + name);
-      continue;
-    }
-    auto database = std::make_unique<Database_file_indexed>(name.c_str(), ORVEX::binary_mode_read, false);
-    if (!database->initialize()) {
-      report("Unable to open ZEB file:" + name);
-      continue;
-    }
+    std::unique_ptr<Database_file_indexed> database = open_export_database(name);
+    if (!database) continue;
     any = widen_to_coverage(*database, first, last) || any;
     export_databases.emplace_back(name, std::move(database));
   }
+  if (export_databases.empty()) return 0;
+  std::int16_t year = 0;
+  if (!open_tabular_file(year)) return 0;
   set_export_period(any, first, last);
   for (auto &[name, database] : export_databases) {
     target_database = std::move(database);
@@ -529,17 +532,30 @@ void Tabular_file_with_TDF_convertor::set_export_period(bool any, double first, 
 }
 
 bool Tabular_file_with_TDF_convertor::export_database(const std::string &file_name, Tuple_index &index) {
-  if (!platform::os::exists(file_name)) {
-    report("Unable to find ZEB file to export from:" + file_name);
-    return false;
-  }
-  target_database = std::make_unique<Database_file_indexed>(file_name.c_str(), ORVEX::binary_mode_read, false);
-  if (!target_database->initialize()) {
-    target_database.reset();
-    report("Unable to open ZEB file:" + file_name);
-    return false;
-  }
+  target_database = open_export_database(file_name);
+  if (!target_database) return false;
   return tuplize_database(index);
+}
+
+std::unique_ptr<Database_file_indexed> Tabular_file_with_TDF_convertor::open_export_database(const std::string &name) {
+  if (!platform::os::exists(name)) {
+    report("Unable to find ZEB file to export from:" + name);
+    return nullptr;
+  }
+  auto database = std::make_unique<Database_file_indexed>(name.c_str(), ORVEX::binary_mode_read, false);
+  std::optional<std::string> fault;
+  if (!database->initialize()) {
+    database.reset();
+    fault = database_fault(name).value_or("it cannot be read");
+  } else {
+    database->read_record(0);
+    if (!database->goto_next_data_record()) fault = "it holds no record";
+  }
+  if (fault) {
+    report("Unable to open ZEB file:" + name + ": " + *fault);
+    return nullptr;
+  }
+  return database;
 }
 
 bool Tabular_file_with_TDF_convertor::tuplize_database(Tuple_index &index) {

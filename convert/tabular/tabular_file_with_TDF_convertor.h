@@ -139,6 +139,9 @@ public:
   // whether it holds any.
   static bool widen_to_coverage(Database_file_indexed &database, double &first, double &last);
   bool export_database(const std::string &file_name, Tuple_index &index);
+  // A database to export from, or none (reported with the file and the
+  // cause) when it is missing, cannot be read or holds no record.
+  std::unique_ptr<Database_file_indexed> open_export_database(const std::string &name);
   bool tuplize_database(Tuple_index &index);
   std::uint32_t extract_tuples(Tuple_index &index);
   std::uint32_t export_tuples();

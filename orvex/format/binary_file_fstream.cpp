@@ -4,6 +4,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/os/file_system.h"
+
 namespace ORVEX {
 
 namespace {
@@ -38,7 +40,13 @@ std::fstream &Binary_file_fstream::open_new_stream() {
   } else {
     open_mode |= std::ios::in;
   }
-  stream->open(file_name, open_mode);
+  // An existing file is read only when it is a regular file: a folder, FIFO
+  // or device is never waited on nor read for ever.
+  if (reading && (!writing || (open_mode & std::ios::trunc) == 0)) {
+    if (!platform::os::open_regular(file_name, *stream, open_mode)) stream->setstate(std::ios::failbit);
+  } else {
+    stream->open(file_name, open_mode);
+  }
   position = 0;
   // The length is kept from here on: every write goes through this object.
   if (stream->good()) {

@@ -149,8 +149,8 @@ bool Binary_record_file_dynamic_indexed::initialize() {
   bool fits = true;
   if (file && (mode & binary_mode_read)) {
     const std::uint64_t length = file->get_file_length();
-    // A file opened only for reading must be there to be read.
-    if (!(mode & binary_mode_write) && !file->good()) {
+    // A file to be read must be there to be read (and be a regular file).
+    if (!file->good()) {
       initialized = true;
       return false;
     }

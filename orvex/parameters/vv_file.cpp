@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -70,6 +71,17 @@ bool is_regular_file_or_report(const std::string &native) {
   return false;
 }
 
+// Whether the stream holds a zero byte anywhere; it is rewound either way.
+bool holds_NUL_byte(std::istream &stream) {
+  char buffer[8192];
+  bool found = false;
+  while (!found && (stream.read(buffer, sizeof buffer) || stream.gcount() > 0))
+    found = std::memchr(buffer, 0, static_cast<std::size_t>(stream.gcount())) != nullptr;
+  stream.clear();
+  stream.seekg(0);
+  return found;
+}
+
 }  // namespace
 
 VV_File::VV_File(const char *name, bool keep_structure) : keep_structure(keep_structure) {
@@ -121,6 +133,7 @@ bool VV_File::read(std::istream &stream, Data_record &record, bool no_assign, bo
                 << " bytes; reading stopped.\n";
       return false;
     }
+
     strip_comment_and_line_end(line, line_rules.comments);
     if (line.empty()) {
       ++empty_lines;
@@ -141,8 +154,12 @@ bool VV_File::read(std::istream &stream, Data_record &record, bool no_assign, bo
 
 bool VV_File::read_file(const std::string &native_path, Data_record &record, bool no_assign) {
   if (!is_regular_file_or_report(native_path)) return false;
-  std::ifstream stream(native_path, std::ios::binary);
-  if (!stream) return false;
+  std::ifstream stream;
+  if (!platform::os::open_regular(native_path, stream)) return false;
+  if (holds_NUL_byte(stream)) {
+    std::cerr << "error: " << native_path << "\n holds a NUL byte (binary data is not read as a parameter file).\n";
+    return false;
+  }
   files_being_read.push_back(canonical_path(native_path));
   const bool used = read(stream, record, no_assign, false);
   files_being_read.pop_back();
@@ -153,8 +170,8 @@ bool VV_File::get(Data_record &record) {
   if (!exists()) return false;
   const std::string native = platform::os::native_path(file_name->c_str());
   if (!is_regular_file_or_report(native)) return false;
-  std::ifstream probe(native, std::ios::binary);
-  if (!probe) return false;
+  std::ifstream probe;
+  if (!platform::os::open_regular(native, probe)) return false;
   probe.close();
   bool result = false;
   if (success_once_open) {
@@ -223,9 +240,10 @@ bool VV_File::write_file(const std::string &native, Data_record &record, bool ap
   const bool target_exists = platform::os::exists(target);
   std::string kept_content;
   if (target_exists) {
-    // A file that cannot be written (read-only) is not replaced either.
-    std::ofstream probe(target, std::ios::binary | std::ios::app);
-    if (!probe) return false;
+    // A file that cannot be written (read-only) is not replaced either, nor
+    // anything but a regular file (a FIFO would block the probe).
+    std::fstream probe;
+    if (!platform::os::open_regular(target, probe, std::ios::binary | std::ios::out | std::ios::app)) return false;
     probe.close();
     if (append) {
       std::optional<std::string> content = platform::os::read_file(target);

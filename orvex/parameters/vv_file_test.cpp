@@ -133,6 +133,13 @@ TEST(VV_File, GetFailsForMissingEmptyOrCommentOnlyFiles) {
   EXPECT_FALSE(VV_File((folder / "missing.VD_soil").c_str()).get(record));
   EXPECT_FALSE(VV_File(folder.write("empty.VD_soil", "").c_str()).get(record));
   EXPECT_FALSE(VV_File(folder.write("comments.VD_soil", "# only\n\n#\n").c_str()).get(record));
+  // Binary data is no parameter file, even when a line of it parses.
+  EXPECT_FALSE(VV_File(folder.write("zeros.VD_soil", std::string(4096, '\0')).c_str()).get(record));
+  EXPECT_FALSE(VV_File(folder.write("nul.VD_soil", std::string("[soil]\nname=x\n\0\n", 17)).c_str()).get(record));
+  const std::string fifo = folder / "fifo.VD_soil";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(VV_File(fifo.c_str()).get(record));
+  EXPECT_FALSE(VV_File(fifo.c_str()).set(record, false));
   EXPECT_FALSE(VV_File(nullptr).get(record));
   EXPECT_EQ(record.name, "unchanged");
 }

@@ -414,6 +414,63 @@ std::optional<std::string> real_path(const std::string &path) {
   });
 }
 
+namespace {
+
+// Checks with a descriptor that never waits on a FIFO, then opens the stream
+// on that very file (through /proc when there is one).
+template <class Stream>
+bool open_stream_regular(const std::string &path, Stream &stream, std::ios::openmode mode, std::uint64_t max_size,
+                         int flags) {
+  return guarded(false, [&] {
+    const std::string native = native_path(path);
+    const int fd = open_regular(native, flags);
+    if (fd < 0) return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+      fail();
+      ::close(fd);
+      return false;
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > max_size) {
+      ::close(fd);
+      return fail_because(EFBIG, "is larger than " + std::to_string(max_size) + " bytes");
+    }
+    const std::string by_descriptor = "/proc/self/fd/" + std::to_string(fd);
+    stream.open(lexists(by_descriptor) ? by_descriptor : native, mode);
+    const int error = errno;
+    ::close(fd);
+    if (!stream.is_open()) return fail_because(error ? error : EIO, error_text(error ? error : EIO));
+    return true;
+  });
+}
+
+}  // namespace
+
+bool open_regular(const std::string &path, std::ifstream &stream, std::ios::openmode mode, std::uint64_t max_size) {
+  return open_stream_regular(path, stream, mode | std::ios::in, max_size, O_RDONLY);
+}
+
+bool open_regular(const std::string &path, std::fstream &stream, std::ios::openmode mode) {
+  const int flags = (mode & std::ios::out) ? O_RDWR : O_RDONLY;
+  return open_stream_regular(path, stream, mode & ~std::ios::trunc, no_size_limit, flags);
+}
+
+bool is_regular_file(const std::string &path) {
+  return guarded(false, [&] {
+    struct stat st;
+    if (::stat(native_path(path).c_str(), &st) != 0) return fail();
+    return S_ISREG(st.st_mode) || fail_not_regular(st.st_mode);
+  });
+}
+
+bool same_file(const std::string &a, const std::string &b) {
+  return guarded(false, [&] {
+    struct stat first, second;
+    return ::stat(native_path(a).c_str(), &first) == 0 && ::stat(native_path(b).c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  });
+}
+
 std::optional<std::string> read_file(const std::string &path) {
   return guarded(std::optional<std::string>(), [&]() -> std::optional<std::string> {
     const int fd = open_regular(native_path(path), O_RDONLY);
@@ -484,6 +541,25 @@ bool replace_file(const std::string &path, const std::string &contents) {
       const int error = error_number;
       const std::string message = error_message;
       ::unlink(temporary->c_str());
+      return fail_because(error, message);
+    }
+    return true;
+  });
+}
+
+bool put_in_place(const std::string &working, const std::string &path) {
+  return guarded(false, [&] {
+    const std::string native = native_path(path);
+    struct stat old_entry;
+    const bool replacing = ::stat(native.c_str(), &old_entry) == 0;
+    bool done = !replacing || S_ISREG(old_entry.st_mode) || fail_not_regular(old_entry.st_mode);
+    const mode_t mode = replacing ? old_entry.st_mode & 07777 : new_file_mode();
+    done = done && (::chmod(working.c_str(), mode) == 0 || fail());
+    done = done && (std::rename(working.c_str(), native.c_str()) == 0 || fail());
+    if (!done) {
+      const int error = error_number;
+      const std::string message = error_message;
+      ::unlink(working.c_str());
       return fail_because(error, message);
     }
     return true;

@@ -6,6 +6,7 @@
 // component without regard to (ASCII) letter case.
 
 #include <cstdint>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -92,6 +93,20 @@ std::optional<std::string> real_path(const std::string &path);
 // Whole contents of a regular file; none when it cannot be read or is a
 // folder, a FIFO, a device or a socket (never waits for a writer).
 std::optional<std::string> read_file(const std::string &path);
+// Opens an existing file for a reader only when it is a regular file: a
+// folder, FIFO, device or socket is refused without waiting on it, and so is a
+// file longer than `max_size` bytes. False with the cause (last_failure:
+// "Is a directory", "not a regular file: a FIFO", "is larger than N bytes")
+// otherwise. The fstream form also opens for writing when `mode` asks.
+constexpr std::uint64_t no_size_limit = ~std::uint64_t{0};
+bool open_regular(const std::string &path, std::ifstream &stream, std::ios::openmode mode = std::ios::binary,
+                  std::uint64_t max_size = no_size_limit);
+bool open_regular(const std::string &path, std::fstream &stream, std::ios::openmode mode);
+// Whether the path names a regular file, or a link to one; false with the
+// cause otherwise (a missing file, a folder, a FIFO, a device).
+bool is_regular_file(const std::string &path);
+// Whether two paths name the same existing file (device and inode).
+bool same_file(const std::string &a, const std::string &b);
 // Replaces a file's contents; false when it cannot be written or is no
 // regular file.
 bool write_file(const std::string &path, const std::string &contents);
@@ -103,6 +118,12 @@ std::optional<std::string> make_file_beside(const std::string &path);
 // new file gets the permission bits 0666 less the umask, a replaced one keeps
 // its own.
 bool replace_file(const std::string &path, const std::string &contents);
+// Renames a complete working file (made by make_file_beside) over `path`:
+// a new file gets the permission bits 0666 less the umask, a replaced one
+// keeps its own; a target that exists and is no regular file (a FIFO, a
+// device, a folder) is never renamed over but refused. On failure the
+// working file is removed and the cause kept.
+bool put_in_place(const std::string &working, const std::string &path);
 
 // Moves an entry to the freedesktop trash ($XDG_DATA_HOME/Trash).
 bool move_to_trash(const std::string &path);

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -137,6 +138,14 @@ TEST_F(File_system, ReadsAndWritesOnlyRegularFilesAndSaysWhyNot) {
   };
   for (const Case &c : cases) {
     // Neither call waits for a FIFO's other end nor reads a device without end.
+    std::ifstream stream;
+    EXPECT_FALSE(os::open_regular(c.path, stream)) << c.path;
+    EXPECT_FALSE(stream.is_open()) << c.path;
+    EXPECT_EQ(os::last_failure().text, c.text) << c.path;
+    std::fstream both;
+    EXPECT_FALSE(os::open_regular(c.path, both, std::ios::in | std::ios::out)) << c.path;
+    EXPECT_FALSE(os::is_regular_file(c.path)) << c.path;
+    EXPECT_EQ(os::last_failure().text, c.text) << c.path;
     EXPECT_FALSE(os::read_file(c.path)) << c.path;
     EXPECT_EQ(os::last_failure().code, c.code) << c.path;
     EXPECT_EQ(os::last_failure().text, c.text) << c.path;
@@ -148,6 +157,22 @@ TEST_F(File_system, ReadsAndWritesOnlyRegularFilesAndSaysWhyNot) {
   EXPECT_TRUE(os::write_file(folder / "plain", "one"));
   EXPECT_TRUE(os::write_file(folder / "plain", "two"));
   EXPECT_EQ(os::read_file(folder / "plain"), "two");
+  std::ifstream stream;
+  ASSERT_TRUE(os::open_regular(folder / "plain", stream));
+  std::string text;
+  EXPECT_TRUE(std::getline(stream, text));
+  EXPECT_EQ(text, "two");
+  std::ifstream small;
+  EXPECT_FALSE(os::open_regular(folder / "plain", small, std::ios::binary, 2));
+  EXPECT_EQ(os::last_failure().text, "is larger than 2 bytes");
+  std::fstream both;
+  ASSERT_TRUE(os::open_regular(folder / "plain", both, std::ios::in | std::ios::out | std::ios::binary));
+  both << "T";
+  both.close();
+  EXPECT_EQ(os::read_file(folder / "plain"), "Two");
+  EXPECT_TRUE(os::same_file(folder / "plain", folder / "dir.delta/../plain"));
+  EXPECT_FALSE(os::same_file(folder / "plain", folder / "dir.delta"));
+  EXPECT_FALSE(os::same_file(folder / "plain", folder / "missing"));
 }
 
 TEST_F(File_system, ReplaceFileRenamesAWholeFileOverTheOldOne) {

@@ -11,7 +11,7 @@ std::optional<std::string> database_fault(const std::string &path) {
   const int type = platform::os::entry_type(path);
   if (type == 0) return platform::os::last_failure().text;
   if (type == 4) return std::string("it is a folder");
-  if (type != 8) return std::string("it is not a regular file");
+  if (type != 8 && !platform::os::is_regular_file(path)) return "it is " + platform::os::last_failure().text;
   const std::optional<std::uint64_t> size = platform::os::file_size(path);
   if (!size) return platform::os::last_failure().text;
   if (*size == 0) return std::string("the file is empty");

@@ -4,7 +4,10 @@
 #include "zeb/library/zeb_date_time.h"
 #include "zeb/library/zeb_test_support.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <map>
 #include <sstream>
@@ -340,17 +343,30 @@ TEST(Database_file_indexed, AMissingFileOpenedForReadingDoesNotInitialize) {
 }
 
 TEST(Database_file_indexed, FinishReportsAFullDisk) {
-  // /dev/full takes the file open but refuses every byte written to it.
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
+  // A file size limit refuses the bytes beyond it, as a full disk does
+  // (a device such as /dev/full is no database file and is not opened).
   const Data_record_creation_layout layout(0x20, tmax, 0x0100, UT_day, UT_year, 0);
-  Database_file_indexed file("/dev/full", ORVEX::binary_mode_read_write, false);
-  file.initialize();
-  for (double date = 2021001.0; date <= 2021365.0; date += 1.0) {
-    ORVEX::Quality_clad q(0);
-    bool created = false;
-    file.set_value(20.0f, Time_query_single_date(date, UT_day, Time_query::at), 0x0100, q, layout, created, false);
+  {
+    Temp_path full("full");
+    struct rlimit old_limit;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = old_limit;
+    limit.rlim_cur = 512;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    Database_file_indexed file(full.c_str(), ORVEX::binary_mode_read_write, false);
+    file.initialize();
+    for (double date = 2021001.0; date <= 2021365.0; date += 1.0) {
+      ORVEX::Quality_clad q(0);
+      bool created = false;
+      file.set_value(20.0f, Time_query_single_date(date, UT_day, Time_query::at), 0x0100, q, layout, created, false);
+    }
+    EXPECT_FALSE(file.finish());
+    ::setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
   }
-  EXPECT_FALSE(file.finish());
+  Database_file_indexed device("/dev/full", ORVEX::binary_mode_read_write, false);
+  EXPECT_FALSE(device.initialize());
 
   Temp_path path("written");
   Database_file_indexed written(path.c_str(), ORVEX::binary_mode_read_write, false);

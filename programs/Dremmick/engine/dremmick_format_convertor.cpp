@@ -32,8 +32,8 @@ std::string stem_of(const std::string &path) {
 }
 
 bool read_whole_file(const std::string &path, std::string &text) {
-  std::ifstream in(platform::os::native_path(path), std::ios::binary);
-  if (!in) return false;
+  std::ifstream in;
+  if (!platform::os::open_regular(path, in)) return false;
   std::ostringstream contents;
   contents << in.rdbuf();
   if (in.bad()) return false;
@@ -76,8 +76,11 @@ std::string Dremmick_format_convertor::get_banner() const {
 
 bool Dremmick_format_convertor::read_site_file() {
   site_geolocation.reset();
-  std::ifstream in(platform::os::native_path(site_filename), std::ios::binary);
-  if (!in) return false;
+  std::ifstream in;
+  if (!platform::os::open_regular(site_filename, in)) {
+    report("Unable to process st file:" + site_filename + ": " + platform::os::last_failure().text);
+    return false;
+  }
   std::string problem;
   if (!dremmick::read_site_text(in, site, problem)) {
     report("Unable to process st file:" + site_filename + ": " + problem);
@@ -102,7 +105,7 @@ bool Dremmick_format_convertor::read_site_file() {
 bool Dremmick_format_convertor::read_series_file() {
   std::string text;
   if (!read_whole_file(series_filename, text)) {
-    report("Unable to read the sr file:" + series_filename);
+    report("Unable to read the sr file:" + series_filename + ": " + platform::os::last_failure().text);
     return false;
   }
   ZEB::Database_file_indexed *database = provide_database();
@@ -229,7 +232,8 @@ void Dremmick_format_convertor::write_line_record(ORVEX::Delineated_data_record 
 }
 
 int Dremmick_format_convertor::perform_export() {
-  const std::string site_path = with_extension(response.ZEB_filename, "st");
+  // The site file goes beside the series file, where the import looks for it.
+  const std::string site_path = with_extension(response.target_filename, "st");
   Falvenor_convertor::perform_export();
   const std::uint32_t written = error ? 0 : lines_written;
   errors << "Writing Dremmick site file (st):" << site_path << std::endl;
@@ -265,6 +269,11 @@ int run_dremmick(int argc, const char *const *argv, std::ostream &errors) {
     errors << "Cannot open the response file \"" << response_file << "\": it does not exist" << std::endl;
     return 1;
   }
+  // Only a convert response file is read and written back.
+  if (const std::optional<std::string> problem = response_file_problem(response_file)) {
+    errors << *problem << "; nothing is converted" << std::endl;
+    return 1;
+  }
   ZEB::setup_suite_globals(argv[0]);
   // This converter's record has no "allow_16bit_floats".
   Convert_response_data_record response(false);
@@ -292,7 +301,8 @@ int run_dremmick(int argc, const char *const *argv, std::ostream &errors) {
   response.expect_structure_to_write_back(geolocation_given);
   response.ref_inherit_list().delete_all_items();
   if (!file.write(response)) {
-    errors << "Cannot write the response file " << response_file << std::endl;
+    errors << "Cannot write the response file " << response_file << ": " << platform::os::last_failure().text
+           << std::endl;
     status = 1;
   }
   ZEB::release_suite_globals();

@@ -113,14 +113,16 @@ TEST_F(Dremmick_program, ImportsASitePairAndExportsItBack) {
   }
 
   // The export writes the series through the default description (the
-  // response names none) and the site file beside the database.
-  std::filesystem::remove(path("farm.st"));
+  // response names none) and the site file beside the series, where the
+  // import looks; a site file beside the database stays as it is.
+  write_text(path("farm.st"), "mine\n");
   ran = run("[convert]\r\noperation=export\r\nZEB_filename=" + database + "\r\ntarget_filename=" + path("back.sr") +
             "\r\n[years]\r\nearliest=2003\r\nlatest=2003\r\n");
   ASSERT_EQ(ran.status, 0) << ran.output;
   EXPECT_NE(ran.output.find("Data records written:365"), std::string::npos) << ran.output;
   EXPECT_NE(ran.output.find("Export complete."), std::string::npos) << ran.output;
-  EXPECT_EQ(read_text(path("farm.st")),
+  EXPECT_EQ(read_text(path("farm.st")), "mine\n");
+  EXPECT_EQ(read_text(path("back.st")),
             "[SITE]\r\nFarm station\r\n[LAT, LON and ALT]\r\n-27.5 153 120\r\n[WEATHER FILES]\r\n" + path("back.sr") +
                 "\r\n[FORMAT]\r\nYEAR JDAY MIN MAX RAIN RAD\r\n[END]\r\n");
 

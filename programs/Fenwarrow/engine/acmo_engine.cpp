@@ -220,8 +220,7 @@ int run_fenwarrow(const std::vector<std::string> &words, std::ostream &log) {
   const uint16_t rows = engine.process();
   if (engine.is_write_failed()) return 1;
   if (none) {
-    log << "error: no scenario (" << Verdano::scenario_file_name << ") found; the table holds only its header lines"
-        << std::endl;
+    log << "error: no scenario (" << Verdano::scenario_file_name << ") found; nothing is written" << std::endl;
     return 1;
   }
   if (rows == 0) {

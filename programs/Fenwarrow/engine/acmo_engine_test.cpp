@@ -236,14 +236,15 @@ TEST_F(Fenwarrow_tree, FaultsAreNamedAndLeaveFilesAlone) {
   log.str("");
   EXPECT_EQ(AgMIP::run_fenwarrow({tree / "no/such/folder/out.csv", tree.path().string()}, log), 1);
   EXPECT_NE(log.str().find("error: cannot write " + (tree / "no/such/folder/out.csv")), std::string::npos) << log.str();
-  // No scenario: the header lines, a message, status 1.
+  // No scenario: a message, status 1, and an old table kept as it was.
   test_support::Temporary_folder empty;
   log.str("");
   EXPECT_EQ(AgMIP::run_fenwarrow({empty / "t.csv", empty.path().string()}, log), 1);
   EXPECT_NE(log.str().find("error: no scenario"), std::string::npos) << log.str();
-  std::string shape;
-  cells(empty / "t.csv", shape);
-  EXPECT_EQ(shape, "rows 2\nfields 58 58\n");
+  EXPECT_FALSE(fs::exists(empty / "t.csv"));
+  const std::string old_table = empty.write("old.csv", "old\n");
+  EXPECT_EQ(AgMIP::run_fenwarrow({old_table, empty.path().string()}, log), 1);
+  EXPECT_EQ(test_support::read_file(old_table).value_or(""), "old\n");
 }
 
 }  // namespace

@@ -126,7 +126,8 @@ uint16_t Scenario_export_engine::process() {
   uint16_t count = 0;
   for (const fs::path &scenario : scenario_files)
     if (export_scenario(scenario) && count < UINT16_MAX) ++count;
-  if (write_failed) return 0;
+  // A run that exports nothing leaves the old table as it was.
+  if (write_failed || count == 0) return 0;
   if (!platform::os::replace_file(target_path.string(), target.str())) {
     log << "error: cannot write " << target_path.string() << ": " << platform::os::last_failure().text << std::endl;
     write_failed = true;

@@ -41,7 +41,8 @@ public:
   // Checks that the target can be written; false (reported) when not.
   virtual bool initialize();
   // Exports every scenario; the number of rows written. The target is
-  // replaced only when the table is complete; write_failed tells otherwise.
+  // replaced only when the table is complete and holds a row; write_failed
+  // tells a failed write.
   virtual uint16_t process();
   virtual bool export_scenario(const std::filesystem::path &scenario_file) = 0;
   virtual std::string get_target_stem() const = 0;

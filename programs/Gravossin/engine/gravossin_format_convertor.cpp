@@ -31,16 +31,8 @@ int Gravossin_format_convertor::import() {
   // Stations are located in the NCDC station list whatever the response names.
   stations.set_network(network_NCDC);
   const std::string &source = response.target_filename;
-  const std::string native = platform::os::native_path(source);
-  std::ifstream stream(native, std::ios::binary);
-  if (source.empty() || platform::os::entry_type(native) == 4 || !stream) {
-    errors << "Cannot read the summary-of-the-day file \"" << source << "\" (target_filename): "
-           << (source.empty()                          ? "no file is named"
-               : platform::os::entry_type(native) == 4 ? "it is a folder"
-                                                       : std::strerror(errno))
-           << std::endl;
-    return -1;
-  }
+  std::ifstream stream;
+  if (!open_source(stream, "summary-of-the-day file")) return -1;
   out << "Reading input file(s):" << std::endl;
   int count = 0;
   std::string line;

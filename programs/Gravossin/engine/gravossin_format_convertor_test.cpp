@@ -180,7 +180,8 @@ TEST_F(Gravossin_format_convertor_import, TheFilterSelectsStationsAndAllRecordsC
   for (const Case &c : {Case{"all", 2}, Case{"", 2}, Case{"012345 054321", 2}, Case{"054321", 1}, Case{"ALL", 0}}) {
     std::filesystem::remove_all(folder / "databases");
     folder.make_folder("databases");
-    EXPECT_EQ(run(source, std::string("station_ID_filter=") + c.filter + "\n"), 4) << c.filter;
+    // A filter that selects no station imports nothing: the run fails.
+    EXPECT_EQ(run(source, std::string("station_ID_filter=") + c.filter + "\n"), c.databases ? 4 : -1) << c.filter;
     EXPECT_EQ(databases(), c.databases) << c.filter;
   }
 }
@@ -188,14 +189,14 @@ TEST_F(Gravossin_format_convertor_import, TheFilterSelectsStationsAndAllRecordsC
 TEST_F(Gravossin_format_convertor_import, TheFirstLineThatIsNoRecordEndsTheImportAndIsReported) {
   const std::string one =
       R"({"id": "012345", "element": "TMAX", "units": "TC", "year": 2001, "month": 1, "values": )" + days(100, 0) + "}";
-  EXPECT_EQ(run(make_file(R"([{"raw": "STATION ELEMENT UNITS"}, )" + one + "]")), 0);
+  EXPECT_EQ(run(make_file(R"([{"raw": "STATION ELEMENT UNITS"}, )" + one + "]")), -1);
   EXPECT_EQ(databases(), 0u);
   EXPECT_NE(errors.str().find("line 1 of"), std::string::npos) << errors.str();
   EXPECT_NE(errors.str().find("the 1 line(s) after it are not imported"), std::string::npos) << errors.str();
   EXPECT_EQ(run(make_file("[" + one + R"(, {"raw": ""}, )" + one + "]")), 1);
   EXPECT_NE(errors.str().find("line 2 of"), std::string::npos) << errors.str();
   // Leading blanks are dropped, so an indented record is too short.
-  EXPECT_EQ(run(make_file(R"([{"raw": "   DLY"}])")), 0);
+  EXPECT_EQ(run(make_file(R"([{"raw": "   DLY"}])")), -1);
 }
 
 TEST_F(Gravossin_format_convertor_import, RecordsThatCannotBeStoredLeaveTheirDatabaseEmpty) {
@@ -204,7 +205,8 @@ TEST_F(Gravossin_format_convertor_import, RecordsThatCannotBeStoredLeaveTheirDat
       R"(}, {"id": "023456", "element": "EVAP", "units": "HI", "year": 2001, "month": 1, "values": )" + days(100, 0) +
       R"(}, {"id": "../../", "element": "TMAX", "units": "TC", "year": 2001, "month": 1, "values": )" + days(100, 0) +
       "}]";
-  EXPECT_EQ(run(make_file(records)), 3);
+  // A station refused for its name fails the run.
+  EXPECT_EQ(run(make_file(records)), -1);
   EXPECT_NE(errors.str().find("the units \"XX\" of station 012345 are not known"), std::string::npos) << errors.str();
   EXPECT_NE(errors.str().find("cannot name a database file"), std::string::npos) << errors.str();
   EXPECT_EQ(databases(), 2u);
@@ -222,12 +224,12 @@ TEST_F(Gravossin_format_convertor_import, AHashInTheResponseFileIsPartOfTheValue
 }
 
 TEST_F(Gravossin_format_convertor_import, ExportIsRefusedAndAMissingFileReported) {
-  EXPECT_EQ(run(make_file(february_records), "", "export"), 0);
+  EXPECT_EQ(run(make_file(february_records), "", "export"), -1);
   EXPECT_NE(errors.str().find("Export for ZEB -> NCDC is not currently implemented."), std::string::npos);
   EXPECT_NE(out.str().find("Press [Return] key or click [X] close button."), std::string::npos);
   EXPECT_EQ(databases(), 0u);
   EXPECT_EQ(run(folder / "missing.txt"), -1);
-  EXPECT_NE(errors.str().find("Cannot read the summary-of-the-day file"), std::string::npos);
+  EXPECT_NE(errors.str().find("Cannot open the summary-of-the-day file"), std::string::npos);
 }
 
 }  // namespace

@@ -172,14 +172,8 @@ std::unique_ptr<Weather_validator> Hobrenna_Convertor::provide_weather_validator
 }
 
 int Hobrenna_Convertor::import() {
-  const std::string &export_file = response.target_filename;
-  std::ifstream stream(platform::os::native_path(export_file), std::ios::binary);
-  if (export_file.empty() || !stream) {
-    errors << "Cannot open the export file \"" << export_file
-           << "\" (target_filename): " << (export_file.empty() ? "no file is named" : std::strerror(errno))
-           << std::endl;
-    return -1;
-  }
+  std::ifstream stream;
+  if (!open_source(stream, "export file")) return -1;
   const std::string &database_file = response.ZEB_filename;
   std::string reason;
   if (database_file.empty()) {

@@ -117,8 +117,10 @@ TEST_F(Hobrenna_import, TabsSeparateTheFieldsWhenTheHeaderHasNoCommaAndABlankLin
 TEST_F(Hobrenna_import, AHeaderIsMatchedExactly) {
   const std::string export_file =
       make_export("comma", "rows", {R"([["ID", "DATE", "tmx"], ["7", "05-Jan-2010", "25.5"]])"});
-  EXPECT_EQ(run(import_response(export_file)), 1);
+  // Nothing stored: the import fails.
+  EXPECT_EQ(run(import_response(export_file)), -1);
   EXPECT_NE(errors.str().find("applications: tmx\n"), std::string::npos);
+  EXPECT_NE(errors.str().find("nothing was imported from \"" + export_file + "\""), std::string::npos);
   EXPECT_GE(stored(Tmax, 2010005).quality, 128);
 }
 
@@ -142,13 +144,20 @@ TEST_F(Hobrenna_import, OnlyTheExactOperationImportRunsTheImport) {
   const std::string export_file = make_export("comma", "rows", {sample_rows});
   std::string response = import_response(export_file);
   response.replace(response.find("import"), 6, "Import");
-  EXPECT_EQ(run(response), 0);
+  // Any other operation is refused before anything is read or written.
+  EXPECT_EQ(run(response), -1);
+  EXPECT_NE(errors.str().find("the operation \"Import\" is neither import nor export"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(folder / "out.zeb"));
+  EXPECT_EQ(test_support::read_file(folder / "convert.rsp").value_or(""), response);
+  // The export is not implemented: it fails after the pause, and the
+  // response file is written back.
+  response.replace(response.find("Import"), 6, "export");
+  EXPECT_EQ(run(response), -1);
   EXPECT_NE(errors.str().find("Export for ZEB -> Hobrenna is not currently implemented."), std::string::npos);
   EXPECT_NE(out.str().find("Press [Return] key or click [X] close button.\n"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(folder / "out.zeb"));
-  // The response file is written back after the pause.
   const std::string written = test_support::read_file(folder / "convert.rsp").value_or("");
-  EXPECT_NE(written.find("operation=Import\n"), std::string::npos);
+  EXPECT_NE(written.find("operation=export\n"), std::string::npos);
   EXPECT_NE(written.find("[geolocation]\n"), std::string::npos);
 }
 

@@ -278,13 +278,8 @@ bool Ilvandra_convertor::read_page(std::istream &stream) {
 }
 
 int Ilvandra_convertor::import() {
-  const std::string &source = response.target_filename;
-  std::ifstream stream(platform::os::native_path(source), std::ios::binary);
-  if (source.empty() || !stream) {
-    errors << "Cannot open the report file \"" << source
-           << "\" (target_filename): " << (source.empty() ? "no file is named" : std::strerror(errno)) << std::endl;
-    return -1;
-  }
+  std::ifstream stream;
+  if (!open_source(stream, "report file")) return -1;
   out << "Reading input file(s):" << std::endl;
   while (stream) {
     if (!at_page_start) skip_to_page_start(stream);

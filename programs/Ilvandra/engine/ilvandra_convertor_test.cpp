@@ -144,8 +144,9 @@ TEST_F(Ilvandra_import, AWrongDayNumberEndsThePageAndTheFilterSkipsStations) {
 TEST_F(Ilvandra_import, APageThatCannotBeDatedIsReportedAndSkipped) {
   const std::string page_text = page("40754", "Brumaire", 2001, "HOURLY DDFF IN KNOT",
                                      rows(30, [](int) { return std::string("[[92, \"10\"]]"); }), 5, 2, true);
-  EXPECT_EQ(run(page_text), 0);
+  EXPECT_EQ(run(page_text), -1);
   EXPECT_NE(errors.str().find("cannot be dated"), std::string::npos);
+  EXPECT_NE(errors.str().find("nothing was imported"), std::string::npos);
 }
 
 TEST(report_section_kind, TakesTheFirstTitleInTableOrder) {

@@ -346,6 +346,7 @@ void Mossvarrow_format_convertor::import_data_line(const std::string &line, std:
         const ZEB::Time_query_single_date query(*query_date, day_time_step, ZEB::Time_query::at);
         bool created = false;
         station_database->database().set_value(value, query, column.units, quality, *column.layout, created, true);
+        ++values_stored;
         if (!value_explanation.empty()) {
           if (explanation.empty()) explanation = date.text();
           explanation += "," + value_explanation;
@@ -360,12 +361,8 @@ void Mossvarrow_format_convertor::import_data_line(const std::string &line, std:
 
 int Mossvarrow_format_convertor::import() {
   const std::string &source = response.target_filename;
-  std::ifstream stream(platform::os::native_path(source), std::ios::binary);
-  if (source.empty() || !stream) {
-    errors << "Cannot open the input file \"" << source
-           << "\" (target_filename): " << (source.empty() ? "no file is named" : std::strerror(errno)) << std::endl;
-    return -1;
-  }
+  std::ifstream stream;
+  if (!open_source(stream, "input file")) return -1;
   out << "Reading input file(s):" << source << std::endl;
   station_database = nullptr;
   std::string log;

@@ -96,9 +96,9 @@ int ICASA_Convertor::import() {
     return -1;
   };
   if (source.empty()) return refuse("no file is named");
-  if (platform::os::entry_type(native) == 4) return refuse("it is a folder");
   ICASA::File file(native, "WEATHER");
-  if (!file.is_open()) return refuse(std::strerror(errno));
+  if (!file.is_open()) return refuse(platform::os::last_failure().text);
+  if (platform::os::file_size(native).value_or(0) == 0) return refuse("it is empty");
   file.read();
   int total = 0;
   while (std::unique_ptr<ICASA::Weather_unit> unit = ICASA::take_first(file.weather_units)) {

@@ -335,7 +335,7 @@ TEST_F(ICASA_Convertor_import, StationIdentifiersThatAreNoPlainNameMakeNoFile) {
                                           "*WEATHER:GOOD Some place\n"
                                           "@WEYR WEDAY TMAX\n"
                                           "2000 1 15\n");
-  EXPECT_EQ(run(source), 1);
+  EXPECT_EQ(run(source), -1);
   EXPECT_NE(errors.str().find("cannot name a database file"), std::string::npos) << errors.str();
   EXPECT_FALSE(std::filesystem::exists(folder / "escape.ZEB"));
   EXPECT_TRUE(std::filesystem::exists(folder / "databases/GOOD.ZEB"));
@@ -345,8 +345,8 @@ TEST_F(ICASA_Convertor_import, UnreadableInputsAreReportedAndTheResponseIsWritte
   EXPECT_EQ(run(folder / "missing.WTH"), -1);
   EXPECT_NE(errors.str().find("Cannot read the ICASA file \"" + (folder / "missing.WTH") + "\""), std::string::npos);
   EXPECT_EQ(run(folder / "databases"), -1);
-  EXPECT_NE(errors.str().find("it is a folder"), std::string::npos);
-  EXPECT_EQ(run(folder.write("a.WTH", wth_file), "", "export"), 0);
+  EXPECT_NE(errors.str().find("Is a directory"), std::string::npos);
+  EXPECT_EQ(run(folder.write("a.WTH", wth_file), "", "export"), -1);
   EXPECT_TRUE(std::filesystem::is_empty(folder / "databases"));
   // The written-back response file is one a standard INI reader takes.
   const test_support::Program_output read =

@@ -109,13 +109,8 @@ int Querrasol_format_convertor::export_() {
 int Querrasol_format_convertor::import() {
   // Every station of this format is located in the NCDC station list.
   stations.set_network(network_NCDC);
-  const std::string &source = response.target_filename;
-  std::ifstream stream(platform::os::native_path(source), std::ios::binary);
-  if (source.empty() || !stream) {
-    errors << "Cannot open the Querrasol file \"" << source
-           << "\" (target_filename): " << (source.empty() ? "no file is named" : std::strerror(errno)) << std::endl;
-    return -1;
-  }
+  std::ifstream stream;
+  if (!open_source(stream, "Querrasol file")) return -1;
   std::string line;
   const auto next_line = [&]() {
     if (!std::getline(stream, line)) return false;

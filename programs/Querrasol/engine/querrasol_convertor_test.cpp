@@ -125,13 +125,14 @@ TEST_F(Querrasol_import, TheStationFilterSelectsLinesAndUnsafeKeysMakeNoFile) {
                               days(200, 0) + R"(}
   ])";
   const std::string source = make_file("DSET COOPID WBAN CD ELEM UN YEARMO DAHR DAY", records);
-  EXPECT_EQ(run(source, "station_ID_filter=012345 ../x/y\n"), 2);
+  // A station refused for its name fails the run; the others are imported.
+  EXPECT_EQ(run(source, "station_ID_filter=012345 ../x/y\n"), -1);
   EXPECT_TRUE(std::filesystem::exists(folder / "databases/012345.ZEB"));
   EXPECT_FALSE(std::filesystem::exists(folder / "databases/099999.ZEB"));
   EXPECT_FALSE(std::filesystem::exists(folder / "x.ZEB"));
   EXPECT_NE(errors.str().find("The station \"../x/y\" cannot name a database file"), std::string::npos) << errors.str();
   std::filesystem::remove_all(folder / "databases");
-  EXPECT_EQ(run(source, "station_ID_filter=all\n"), 3);
+  EXPECT_EQ(run(source, "station_ID_filter=all\n"), -1);
   EXPECT_TRUE(std::filesystem::exists(folder / "databases/099999.ZEB"));
 }
 

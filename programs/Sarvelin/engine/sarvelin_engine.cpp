@@ -11,6 +11,7 @@
 #include "geodesy/great_circle.h"
 #include "orvex/command/progress_display.h"
 #include "orvex/quality/quality.h"
+#include "platform/os/file_system.h"
 #include "platform/os/process.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/time_query.h"
@@ -172,9 +173,9 @@ bool Sarvelin_engine_CDL::process_series(NC_Time_series &series) {
     }
   }
   if (arguments.is_verbose(1)) std::clog << "processing: " << CDL_file << std::endl;
-  std::ifstream text(CDL_file);
-  if (!text) {
-    std::cerr << "error: cannot read " << CDL_file << std::endl;
+  std::ifstream text;
+  if (!platform::os::open_regular(CDL_file, text)) {
+    std::cerr << "error: cannot read " << CDL_file << ": " << platform::os::last_failure().text << std::endl;
     return false;
   }
   return read_CDL(text, series.element.name, CDL_file);

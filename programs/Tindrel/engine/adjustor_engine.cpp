@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -256,9 +257,8 @@ bool Adjustor_engine::adjust_database(const Directory_entry_name &source, const 
     platform::os::remove_file(*copy);
     return false;
   }
-  if (!platform::os::rename_entry(*copy, target.c_str())) {
+  if (!platform::os::put_in_place(*copy, target.c_str())) {
     log << "Cannot replace " << target.c_str() << ": " << platform::os::last_failure().text << std::endl;
-    platform::os::remove_file(*copy);
     return false;
   }
   return true;
@@ -328,14 +328,16 @@ std::int32_t Adjustor_engine::adjust_directory(const Directory_entry_name &sourc
     ++failed;
     return 0;
   }
-  if (folder_engine.provide_directory(target_folder) != ORVEX::OS::provide_failed) {
-    const std::optional<std::string> target_path = platform::os::real_path(target_folder.c_str());
-    if (target_path && (*target_path == *source_path || target_path->starts_with(*source_path + "/"))) {
-      log << "The target folder " << target_folder.c_str() << " lies inside the source folder " << source_folder.c_str()
-          << std::endl;
-      ++failed;
-      return 0;
-    }
+  // Checked before the target folder is made: a refused run makes nothing.
+  std::error_code error;
+  const std::filesystem::path target_path =
+      std::filesystem::weakly_canonical(platform::os::native_path(target_folder.c_str()), error);
+  const std::string target_text = target_path.string();
+  if (!error && (target_text == *source_path || target_text.starts_with(*source_path + "/"))) {
+    log << "The target folder " << target_folder.c_str() << " lies inside the source folder " << source_folder.c_str()
+        << std::endl;
+    ++failed;
+    return 0;
   }
   return adjust_tree(source_folder, target_folder);
 }

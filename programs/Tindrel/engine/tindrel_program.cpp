@@ -64,6 +64,31 @@ int run(const std::vector<std::string> &words, std::ostream &log) {
   Name source, target, source_folder, target_folder;
   std::size_t adjustment_files = 0;
   bool unreadable_adjustment = false;
+  for (const std::string &word : words)
+    if (word == "--help" || word == "-h") {
+      write_help(log);
+      return 0;
+    }
+  // A word that is no option, and a name beyond the source and the target,
+  // are refused before anything is read.
+  std::size_t databases = 0, folders = 0;
+  for (const std::string &word : words) {
+    if (word == "step" || word == "linear") continue;
+    const Directory_entry_name_concrete name(word);
+    const bool adjustment =
+        name.has_extension_wide(L"delta") || name.has_extension_wide(L"scale") || name.has_extension_wide(L"csv");
+    const bool database = name.has_extension_wide(L"ZEB");
+    if (word.starts_with('-')) {
+      log << "Unknown option " << word << "; nothing is adjusted" << std::endl;
+      return 1;
+    }
+    if (!adjustment && ((database ? ++databases : ++folders) > 2 || (databases && folders))) {
+      log << "Unexpected name " << word
+          << " (the command line names one source and one target, two databases or two folders); nothing is adjusted"
+          << std::endl;
+      return 1;
+    }
+  }
   for (const std::string &word : words) {
     if (word == "step") {
       mode = ORVEX::Interpolator_temporal::mode_step;

@@ -62,27 +62,34 @@ TEST_F(Tindrel_run, ModeWordsApplyToTheFilesAfterThem) {
   EXPECT_EQ(records[3].values, (std::vector<float>{10.0f, 20.0f}));  // day 2 still takes 1.0
 }
 
-TEST_F(Tindrel_run, LaterDatabaseNamesReplaceTheTargetAndFilesAreReadFirst) {
-  write_station("a.ZEB");
-  write_text("x_tmax.delta", "2021001 1.0\n");
-  EXPECT_EQ(run({path("a.ZEB"), path("b.ZEB"), path("c.ZEB"), path("x_tmax.delta")}), 0);
-  EXPECT_FALSE(fs::exists(root / "b.ZEB"));
-  EXPECT_EQ(read_records(path("c.ZEB"))[0].values[0], 2.0f);
-}
-
-TEST_F(Tindrel_run, MisspeltWordsAreFolderNames) {
+TEST_F(Tindrel_run, StrayWordsAndExtraNamesAreRefusedBeforeAnythingIsWritten) {
   write_station("src.ZEB");
   write_text("tmax.delta", "2021001 1.0\n");
-  // LINEAR, Step and notes.txt are folder names: one source database and two
-  // folders give the folder form, whose source folder does not exist; nothing
-  // is made.
-  EXPECT_EQ(run({"LINEAR", path("tmax.delta"), path("src.ZEB"), path("notes.txt")}), 1);
-  EXPECT_FALSE(fs::exists(root / "notes.txt"));
-  EXPECT_EQ(log.str(),
-            "The source folder ./LINEAR cannot be read: No such file or directory\n"
-            "0 databases adjusted, 1 failed\n");
-  EXPECT_EQ(run({path("tmax.delta"), path("src.ZEB"), "Step"}), 1);
-  EXPECT_EQ(log.str(), help_text());
+  struct Case {
+    std::vector<std::string> words;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{path("src.ZEB"), path("b.ZEB"), path("c.ZEB"), path("tmax.delta")}, "Unexpected name " + path("c.ZEB")},
+      {{"LINEAR", path("tmax.delta"), path("src.ZEB"), path("notes.txt")}, "Unexpected name " + path("src.ZEB")},
+      {{path("tmax.delta"), path("src.ZEB"), path("b.ZEB"), "lineer"}, "Unexpected name lineer"},
+      {{"--bogus", path("tmax.delta"), path("src.ZEB"), path("b.ZEB")}, "Unknown option --bogus"},
+  };
+  for (const Case &c : cases) {
+    log.str("");
+    EXPECT_EQ(run(c.words), 1) << c.message;
+    EXPECT_EQ(log.str().rfind(c.message, 0), 0u) << log.str();
+    EXPECT_FALSE(fs::exists(root / "b.ZEB"));
+    EXPECT_FALSE(fs::exists(root / "c.ZEB"));
+    EXPECT_FALSE(fs::exists(root / "notes.txt"));
+  }
+  // Help asked for: the help alone, nothing read or written.
+  for (const std::string help : {"--help", "-h"}) {
+    log.str("");
+    EXPECT_EQ(run({path("tmax.delta"), path("src.ZEB"), path("b.ZEB"), help}), 0);
+    EXPECT_EQ(log.str(), help_text());
+    EXPECT_FALSE(fs::exists(root / "b.ZEB"));
+  }
 }
 
 TEST_F(Tindrel_run, FolderFormSucceedsWhenADatabaseWasAdjusted) {

@@ -1,4 +1,5 @@
 #include "programs/Yarnovel/engine/soil_database_to_vic.h"
+#include "platform/os/file_system.h"
 
 #include <charconv>
 #include <filesystem>
@@ -73,10 +74,11 @@ bool Soil_database_to_VIC::initialize() {
 }
 
 uint32_t Soil_database_to_VIC::load_calibrated_cells() {
-  std::ifstream in(vic_arguments.VIC);
+  std::ifstream in;
   uint32_t records = 0;
-  if (!in) {
-    std::cerr << "error: unable to open " << vic_arguments.VIC << std::endl;
+  if (!platform::os::open_regular(vic_arguments.VIC, in, std::ios::in)) {
+    std::cerr << "error: unable to open " << vic_arguments.VIC << ": " << platform::os::last_failure().text
+              << std::endl;
   } else {
     uint32_t corresponding = 0;
     float previous_latitude = 0.0f;

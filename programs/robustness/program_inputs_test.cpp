@@ -1,0 +1,112 @@
+// Every program reads only regular files: a FIFO, a device, a folder or an
+// empty file in place of an input is refused at once with the file and the
+// cause, exit status 1, and nothing is written. Each run is limited by
+// timeout(1), so that a program waiting on a FIFO fails the test.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/os/testdata/run_program.h"
+#include "platform/os/testdata/temporary_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status = -1;
+  std::string errors;
+};
+
+class Program_inputs : public ::testing::Test {
+protected:
+  test_support::Temporary_folder folder;
+
+  std::string path(const std::string &name) const { return folder / name; }
+  // The program under timeout in the folder; 124 when it had to be stopped.
+  Outcome run(const std::string &program, const std::vector<std::string> &words) {
+    std::vector<std::string> argv{"timeout", "10", program};
+    argv.insert(argv.end(), words.begin(), words.end());
+    const std::string errors = path("errors.txt");
+    Outcome result;
+    result.status = test_support::run_program(argv, {false, errors}, folder.path().string(), "/dev/null").status;
+    result.errors = test_support::read_file(errors).value_or("");
+    return result;
+  }
+  void write_response(const std::string &name, const std::vector<std::string> &lines) {
+    std::string text = "[convert]\n";
+    for (const std::string &line : lines) text += line + "\n";
+    folder.write(name, text);
+  }
+  // Each kind of input that is no readable data file, and the cause told.
+  struct Input {
+    std::string kind;
+    std::string path;
+    std::string cause;
+  };
+  std::vector<Input> unreadable_inputs(const std::string &extension = "txt") {
+    ::mkfifo(path("fifo." + extension).c_str(), 0600);
+    folder.make_folder("folder." + extension);
+    folder.write("empty." + extension, "");
+    return {{"FIFO", path("fifo." + extension), "not a regular file: a FIFO"},
+            {"folder", path("folder." + extension), extension == "txt" ? "Is a directory" : "it is a folder"},
+            {"device", "/dev/null", "not a regular file: a device"},
+            {"empty file", path("empty." + extension), "empty"}};
+  }
+};
+
+TEST_F(Program_inputs, ImportersRefuseADataFileThatIsNoRegularFile) {
+  const std::vector<std::string> importers{PROGRAM_Hobrenna,  PROGRAM_Mossvarrow, PROGRAM_Perrindal,
+                                           PROGRAM_Gravossin, PROGRAM_Querrasol,  PROGRAM_Ilvandra};
+  for (const Input &input : unreadable_inputs())
+    for (const std::string &program : importers) {
+      const std::string name = fs::path(program).filename().string() + " with a " + input.kind;
+      write_response("r.rsp", {"operation=import", "target_filename=" + input.path, "ZEB_filename=" + path("o.ZEB")});
+      const Outcome result = run(program, {"r.rsp"});
+      EXPECT_EQ(result.status, 1) << name << "\n" << result.errors;
+      EXPECT_NE(result.errors.find(input.path), std::string::npos) << name << "\n" << result.errors;
+      EXPECT_NE(result.errors.find(input.cause), std::string::npos) << name << "\n" << result.errors;
+      EXPECT_FALSE(fs::exists(path("o.ZEB"))) << name;
+    }
+}
+
+TEST_F(Program_inputs, TabularConvertorRefusesASourceDatabaseThatIsNoRegularFile) {
+  folder.write("f.TDF", "[format]\ncolumn:count=1\n[column:1]\ncaption=year\nunits=year\nrecord_date=true\n");
+  for (Input input : unreadable_inputs("ZEB")) {
+    // A device is named by its place in /dev: the words take a .ZEB name.
+    if (input.kind == "device") input.path = path("null.ZEB");
+    if (input.kind == "device") std::filesystem::create_symlink("/dev/null", input.path);
+    const Outcome result = run(PROGRAM_Falvenor_debug, {"export", input.path, "f.TDF", "target_filename=o.csv"});
+    EXPECT_EQ(result.status, 1) << input.kind << "\n" << result.errors;
+    EXPECT_NE(result.errors.find(input.path + ": "), std::string::npos) << input.kind << "\n" << result.errors;
+    EXPECT_NE(result.errors.find(input.cause), std::string::npos) << input.kind << "\n" << result.errors;
+    for (const auto &entry : fs::directory_iterator(folder.path()))
+      EXPECT_EQ(entry.path().filename().string().find("o.csv"), std::string::npos) << input.kind;
+  }
+}
+
+TEST_F(Program_inputs, OlderTabularBuildsRefuseAnUnreadableResponseFile) {
+  ::mkfifo(path("fifo.rsp").c_str(), 0600);
+  folder.make_folder("folder.rsp");
+  folder.write("table.rsp", "Year,Day\n2001,1\n");
+  const struct {
+    std::string file, cause;
+  } cases[] = {{"nosuch.rsp", ": No such file or directory"},
+               {"fifo.rsp", ": not a regular file: a FIFO"},
+               {"folder.rsp", ": Is a directory"},
+               {"table.rsp", " is not a convert response file"}};
+  for (const std::string program : {PROGRAM_Falvenor, PROGRAM_Falvenor_debug_2016})
+    for (const auto &c : cases) {
+      const Outcome result = run(program, {c.file});
+      EXPECT_EQ(result.status, 1) << program << " " << c.file << "\n" << result.errors;
+      EXPECT_NE(result.errors.find(c.file + c.cause), std::string::npos) << program << " " << c.file << "\n"
+                                                                         << result.errors;
+    }
+  EXPECT_EQ(test_support::read_file(path("table.rsp")).value_or(""), "Year,Day\n2001,1\n");
+}
+
+}  // namespace
