@@ -26,7 +26,8 @@ std::string narrow(const std::wstring &text) {
   return result;
 }
 
-// Sets key=value in the section of a profile text, adding what is missing.
+}  // namespace
+
 void set_profile_string(std::vector<std::string> &lines, const std::string &section, const std::string &key,
                         const std::string &value) {
   const std::string header = "[" + section + "]";
@@ -45,8 +46,6 @@ void set_profile_string(std::vector<std::string> &lines, const std::string &sect
     }
   lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(j), key + "=" + value);
 }
-
-}  // namespace
 
 Parameters_directory::Parameters_directory(const Directory_entry_name &entry, bool create_now)
     : ORVEX::OS::File_system_logical::Directory(folder_of(entry, entry.is_directory()), create_now) {}

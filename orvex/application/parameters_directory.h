@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/OS/file_system_logical.h"
@@ -44,6 +45,11 @@ protected:
   mutable std::unique_ptr<ORVEX::OS::Directory_entry_name> notes;
   mutable std::unique_ptr<ORVEX::OS::Directory_entry_name> explaination;
 };
+
+// Sets key=value in the section of a profile (.ini) text held as lines,
+// adding the section or the key when missing.
+void set_profile_string(std::vector<std::string> &lines, const std::string &section, const std::string &key,
+                        const std::string &value);
 
 // The program's folder in the user's local application-data folder.
 class Application_data_directory : public ORVEX::OS::Directory_entry_name_concrete {
