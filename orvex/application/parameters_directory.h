@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/OS/file_system_logical.h"
 #include "orvex/application/library_build_layout.h"
+#include "orvex/application/profile_strings.h"
 
 namespace ORVEX::OS_FS {
 

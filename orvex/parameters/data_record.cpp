@@ -8,7 +8,9 @@
 
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/OS/file_system_engine.h"
+#include "orvex/chronometry/date_clad_32.h"
 #include "orvex/parameters/item_walk.h"
+#include "orvex/parameters/vv_filename_entry.h"
 #include "orvex/validate/parameter_number.h"
 #include "orvex/validate/valid_number.h"
 
@@ -248,6 +250,23 @@ void Data_record::expect_float32_array(std::string_view name, std::span<float> a
                                        bool keys_with_prefix) {
   expect_array(name, array, first, last, keys_with_prefix,
                [this](const std::string &key, float &element) { expect_float32(key, element); });
+}
+
+VV_abstract_entry *Data_record::expect_filename(std::string_view key, legacy::ORVEX::File_name &file_name,
+                                                uint16_t max_length, std::string_view caption, std::string_view hint) {
+  return declare(key, [&] { return std::make_unique<VV_filename_entry>(key, file_name, max_length, caption, hint); });
+}
+
+void Data_record::expect_uint32_array(std::string_view name, std::span<uint32_t> array, uint8_t first, uint16_t last,
+                                      uint8_t radix, bool keyed_by_name) {
+  expect_array(name, array, first, last, keyed_by_name,
+               [this, radix](const std::string &key, uint32_t &element) { expect_nat32(key, element, radix); });
+}
+
+void Data_record::expect_date_array(std::string_view name, std::span<Date_clad_32> dates, uint8_t form, uint8_t first,
+                                    uint16_t last, bool keyed_by_name) {
+  expect_array(name, dates, first, last, keyed_by_name,
+               [this, form](const std::string &key, Date_clad_32 &element) { expect_date(key, element, form); });
 }
 
 void Data_record::expect_int16_array(std::string_view name, std::span<int16_t> array, uint8_t first, uint16_t last,

@@ -24,9 +24,14 @@
 
 class Enum_abstract;
 
+namespace legacy::ORVEX {
+class File_name;
+}
+
 namespace ORVEX {
 
 class Date_abstract;
+class Date_clad_32;
 class Parameter_number;
 class Valid_number;
 class Valid_float32;
@@ -177,6 +182,29 @@ public:
   // units entry when the units code is not 0.
   void expect_dynamic_float32_array(std::string_view name, Dynamic_array<float> &array, uint8_t first, Units_code units,
                                     bool keys_with_prefix);
+  // The older library generation's declarations: a file name (its path
+  // text), the unsigned entries by their older names, and arrays of
+  // unsigned numbers and of dates. An array declares element i for each
+  // index i from first to last: keyed by name with name_i in the current
+  // section, else with the bare index in the section named name.
+  VV_abstract_entry *expect_filename(std::string_view key, legacy::ORVEX::File_name &file_name, uint16_t max_length,
+                                     std::string_view caption = {}, std::string_view hint = {});
+  VV_abstract_entry *expect_uint8(std::string_view key, uint8_t &variable, uint8_t radix = 10,
+                                  std::string_view caption = {}, std::string_view hint = {}) {
+    return expect_nat8(key, variable, radix, caption, hint);
+  }
+  VV_abstract_entry *expect_uint16(std::string_view key, uint16_t &variable, uint8_t radix = 10,
+                                   std::string_view caption = {}, std::string_view hint = {}) {
+    return expect_nat16(key, variable, radix, caption, hint);
+  }
+  VV_abstract_entry *expect_uint32(std::string_view key, uint32_t &variable, uint8_t radix = 10,
+                                   std::string_view caption = {}, std::string_view hint = {}) {
+    return expect_nat32(key, variable, radix, caption, hint);
+  }
+  void expect_uint32_array(std::string_view name, std::span<uint32_t> array, uint8_t first, uint16_t last,
+                           uint8_t radix, bool keyed_by_name);
+  void expect_date_array(std::string_view name, std::span<Date_clad_32> dates, uint8_t form, uint8_t first,
+                         uint16_t last, bool keyed_by_name);
   // Registers a family of numbered sections (the record owns it) and
   // declares its count entry label:count in the current section.
   VV_enumerated_section *expect_enumerated_section(std::unique_ptr<VV_enumerated_section> section);

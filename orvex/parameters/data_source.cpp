@@ -39,6 +39,11 @@ bool Data_source_abstract::set(Data_record &record, bool append) {
   if (!record.has_structure()) record.expect_structure(true);
   const bool written = write_record(record, append);
   record.set_end();
+  forward_entries(record);
+  return written;
+}
+
+void Data_source_abstract::forward_entries(const Data_record &record) {
   if (change_recorder) {
     change_recorder->record_position(record.get_position());
     std::string value, key;
@@ -55,7 +60,6 @@ bool Data_source_abstract::set(Data_record &record, bool append) {
     });
     change_recorder->end_record();
   }
-  return written;
 }
 
 }  // namespace ORVEX

@@ -54,6 +54,11 @@ public:
   uint32_t delete_records() override;
   bool is_modified() const override { return modified; }
 
+  // Tells the change recorder, when there is one, about the record: its
+  // position, then every entry of every section in order (value, key,
+  // section name), then the end.
+  void forward_entries(const Data_record &record);
+
   bool get_resolve_inheritance() const { return resolve_inheritance; }
   // When false, [inherit] names are only collected in the record.
   void set_resolve_inheritance(bool resolve) { resolve_inheritance = resolve; }

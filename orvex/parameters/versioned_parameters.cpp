@@ -9,6 +9,12 @@ Versioned_parameters_data_record::Versioned_parameters_data_record(std::string_v
                                                                    Version_number program_version)
     : Common_parameters_data_record(0, primary_section_name), program_version(program_version) {}
 
+Versioned_parameters_data_record::Versioned_parameters_data_record(std::string_view primary_section_name,
+                                                                   uint8_t associated_directory_kind,
+                                                                   Version_number program_version)
+    : Common_parameters_data_record(associated_directory_kind, primary_section_name),
+      program_version(program_version) {}
+
 bool Versioned_parameters_data_record::expect_structure(bool for_write) {
   const bool result = Data_record::expect_structure(for_write);
   set_current_section("version");

@@ -38,6 +38,10 @@ void apply_section_entry_changes(const Data_record &record, Version_number file_
 class Versioned_parameters_data_record : public ::Common_parameters_data_record {
 public:
   Versioned_parameters_data_record(std::string_view primary_section_name, Version_number program_version);
+  // With the kind of the file's associated folder (the report format
+  // editor's records: 1, a sibling folder named like the file).
+  Versioned_parameters_data_record(std::string_view primary_section_name, uint8_t associated_directory_kind,
+                                   Version_number program_version);
 
   // "version" (major, release, minor), then "details_URL" and "description"
   // in the primary section; then setup_parameters.

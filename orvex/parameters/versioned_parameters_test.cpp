@@ -46,4 +46,11 @@ TEST(Versioned_parameters_data_record, AWrittenFileNamesTheWritingProgramsVersio
   EXPECT_NE(text.find("[version]\nmajor=1\nrelease=2\nminor=5\n"), std::string::npos) << text;
 }
 
+TEST(Versioned_parameters_data_record, TheReportFormatEditorsRecordsNameTheirFolderKind) {
+  ORVEX::Versioned_parameters_data_record record("format", 1, ORVEX::Version_number{4, 18, 8});
+  EXPECT_EQ(record.get_associated_directory_kind(), 1);
+  EXPECT_EQ(record.program_version.code(), (ORVEX::Version_number{4, 18, 8}.code()));
+  EXPECT_EQ(record.file_version.code(), 0u);
+}
+
 }  // namespace

@@ -100,6 +100,10 @@ void VV_File::use_phenology_rules() {
   success_once_open = true;
 }
 
+void VV_File::set_file_name(const char *name) {
+  if (name) file_name = std::make_unique<OS::Directory_entry_name_concrete>(name, OS::entry_type_file);
+}
+
 bool VV_File::exists() const { return file_name && OS::file_system_engine->exists(*file_name); }
 
 const char *VV_File::label_string(std::string &buffer) const {

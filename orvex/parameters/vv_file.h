@@ -41,6 +41,8 @@ public:
   const char *label_string(std::string &buffer) const override;
 
   const OS::Directory_entry_name *get_file_name() const { return file_name.get(); }
+  // The file gets its own copy of the name; null leaves the name unchanged.
+  void set_file_name(const char *name);
   // get answers true for any file it could open, whatever it held and
   // whatever the record's hooks answered (the phenology generation's rule).
   void set_success_once_open(bool value) { success_once_open = value; }

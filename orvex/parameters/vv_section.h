@@ -41,6 +41,12 @@ public:
   VV_abstract_entry *add_entry(std::string_view key, std::string_view value, bool no_assign,
                                bool keep_empty_key = false);
 
+  // The older generation's form of add_entry: the value kept (not
+  // converted) with keep_value. Never none for a key.
+  VV_abstract_entry *set_entry_text(std::string_view key, std::string_view value, bool keep_value) {
+    return add_entry(key, value, keep_value, true);
+  }
+
   // The first entry whose key equals the key exactly, or none. A key that
   // no entry has but that is an alias of the section stands for its actual
   // key.

@@ -1,6 +1,7 @@
 #include "orvex/tabular/parameter_properties.h"
 
 #include "orvex/parameters/data_record.h"
+#include "orvex/units/units_code_from_label.h"
 
 namespace ORVEX {
 
@@ -69,3 +70,51 @@ bool Parameter_number_properties::setup_structure(Data_record &record, bool) {
 }
 
 }  // namespace ORVEX
+
+namespace legacy::ORVEX {
+
+void declare_older_property_keys(::ORVEX::Data_record &record, ::ORVEX::Parameter_properties_string &properties,
+                                 std::string &name_subsection, uint16_t &width, std::string &description_URL) {
+  properties.units.set_label_reader(&units_code_from_label);
+  record.expect_string("name", properties.name, 255);
+  record.expect_string("name_short", properties.name_short, 255);
+  record.expect_string("name_subsection", name_subsection, 255);
+  record.expect_nat16("width", width, 10);
+  record.expect_string("caption", properties.caption, 255);
+  record.expect_string("hint", properties.hint, 1023);
+  record.expect_string("description_URL", description_URL, 1023);
+  record.expect_enum("units", properties.units);
+  record.expect_string("units_caption", properties.units_caption, 255);
+}
+
+void declare_older_number_keys(::ORVEX::Data_record &record, ::ORVEX::Parameter_number_properties &number) {
+  record.expect_float32("min_warning", number.min_warning);
+  record.expect_float32("max_warning", number.max_warning);
+  record.expect_float32("min_error", number.min_error);
+  record.expect_float32("max_error", number.max_error);
+  record.expect_nat8("precision", number.precision, 10);
+  record.expect_nat8("radix", number.radix, 10);
+}
+
+const char *Parameter_properties_interface::get_label() const {
+  const char *name = get_name();
+  return name && *name ? name : get_caption();
+}
+
+Parameter_properties_string::Parameter_properties_string() { units.set_label_reader(&units_code_from_label); }
+
+const char *Parameter_properties_string::get_name_subsection() const {
+  return name_subsection.empty() ? get_name() : name_subsection.c_str();
+}
+
+bool Parameter_properties_string::setup_structure(::ORVEX::Data_record &record, bool) {
+  declare_older_property_keys(record, *this, name_subsection, width, description_URL);
+  return true;
+}
+
+bool Parameter_number_properties::setup_structure(::ORVEX::Data_record &record, bool) {
+  declare_older_number_keys(record, *this);
+  return true;
+}
+
+}  // namespace legacy::ORVEX

@@ -143,3 +143,66 @@ public:
 };
 
 }  // namespace ORVEX
+
+namespace legacy::ORVEX {
+
+using ::ORVEX::Units_code;
+
+// Declares the property keys of the older library generation in the
+// record's current section: "name", "name_short", "name_subsection",
+// "width", "caption", "hint", "description_URL", "units" (read by this
+// generation's units labels) and "units_caption" (no "ontology").
+void declare_older_property_keys(::ORVEX::Data_record &record, ::ORVEX::Parameter_properties_string &properties,
+                                 std::string &name_subsection, uint16_t &width, std::string &description_URL);
+// "min_warning", "max_warning", "min_error", "max_error", "precision" and
+// "radix" (no "width").
+void declare_older_number_keys(::ORVEX::Data_record &record, ::ORVEX::Parameter_number_properties &number);
+
+// What the older generation's properties answer.
+class Parameter_properties_interface {
+public:
+  virtual ~Parameter_properties_interface() = default;
+  // The name when it is not empty, else the caption.
+  virtual const char *get_label() const;
+  virtual const char *get_name() const = 0;
+  virtual const char *get_name_short() const = 0;
+  virtual const char *get_name_subsection() const = 0;
+  virtual uint16_t get_width() const = 0;
+  virtual const char *get_caption() const = 0;
+  virtual const char *get_hint() const = 0;
+  virtual const char *get_description_URL() const = 0;
+  virtual Units_code get_units_code() const = 0;
+  virtual const char *get_units_caption() const = 0;
+};
+
+// The older generation's properties of a value: the newest ones with a
+// subsection name, a width and a description address, under this
+// generation's keys.
+class Parameter_properties_string : public ::ORVEX::Parameter_properties_string,
+                                    public virtual Parameter_properties_interface {
+public:
+  Parameter_properties_string();
+  const char *get_name() const override { return ::ORVEX::Parameter_properties_string::get_name(); }
+  const char *get_name_short() const override { return ::ORVEX::Parameter_properties_string::get_name_short(); }
+  // The subsection name, or the name when it is empty.
+  const char *get_name_subsection() const override;
+  uint16_t get_width() const override { return width; }
+  const char *get_caption() const override { return caption.c_str(); }
+  const char *get_hint() const override { return hint.c_str(); }
+  const char *get_description_URL() const override { return description_URL.c_str(); }
+  // While 0, read once from the units caption by this generation's labels.
+  Units_code get_units_code() const override { return ::ORVEX::Parameter_properties_string::get_units_code(); }
+  const char *get_units_caption() const override { return units_caption.c_str(); }
+  bool setup_structure(::ORVEX::Data_record &record, bool for_write) override;
+
+  std::string name_subsection;
+  uint16_t width = 0;
+  std::string description_URL;
+};
+
+class Parameter_number_properties : public ::ORVEX::Parameter_number_properties {
+public:
+  bool setup_structure(::ORVEX::Data_record &record, bool for_write) override;
+};
+
+}  // namespace legacy::ORVEX

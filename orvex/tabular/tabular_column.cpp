@@ -16,7 +16,22 @@ bool Tabular_column::determine_timestamp() {
   return true;
 }
 
+const Tabular_column::Key_set Tabular_column::report_format_editor_keys{
+    false, false, false, false, legacy::ORVEX::units_code_from_label, true};
+
 bool Tabular_column::setup_structure(Data_record &record, bool for_write) {
+  if (keys->older_generation) {
+    legacy::ORVEX::declare_older_property_keys(record, *this, name_subsection, width, description_URL);
+    legacy::ORVEX::declare_older_number_keys(record, *this);
+    if (!without_label) record.expect_string("label", name, 255);
+    record.expect_nat16("start", start, 10);
+    record.expect_enum("data_type", data_type);
+    setup_spread_structure(record, for_write);
+    record.expect_int16("columns", columns);
+    record.expect_string("missing", missing, 255);
+    record.expect_string("sheet", sheet_position.sheet, 255);
+    return true;
+  }
   units.set_label_reader(keys->units_label_reader);
   Parameter_properties_string::setup_structure(record, for_write);
   Parameter_number_properties::setup_structure(record, for_write);

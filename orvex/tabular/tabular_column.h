@@ -27,11 +27,16 @@ public:
     bool static_text = true;
     // The reading of units labels ("units", "units_code", a units caption).
     Labeled_units_enum::Label_reader units_label_reader = nullptr;
+    // The report format editor's columns (the older library generation):
+    // the older property and number keys, "label" (the name) also written,
+    // then "start", "data_type", "spread", "columns", "missing", "sheet".
+    bool older_generation = false;
   };
   static const Key_set newest_keys;
   // The weather-generator converter's columns: none of the four; its
   // older reading of units labels.
   static const Key_set weather_generator_keys;
+  static const Key_set report_format_editor_keys;
 
   Tabular_column() = default;
   ~Tabular_column() override = default;
@@ -56,6 +61,14 @@ public:
   uint8_t parent_path = 0;
   std::string static_text;
   bool timestamp = false;
+  // Of the report format editor's columns: its further property texts, the
+  // table columns it spans, its missing-value text, and whether setting it
+  // up for writing leaves "label" out.
+  std::string name_subsection;
+  std::string description_URL;
+  int16_t columns = 0;
+  std::string missing = "missing";
+  bool without_label = false;
   const Key_set *keys = &newest_keys;  // not owned, never null
 };
 
