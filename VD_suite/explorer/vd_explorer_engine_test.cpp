@@ -11,6 +11,7 @@
 #include "orvex/OS/path_component_list.h"
 #include "orvex/application/profile_strings.h"
 #include "orvex/application/testdata/outside_ini.h"
+#include "orvex/application/testdata/stand_in_log.h"
 #include "orvex/container/unidirectional_list.h"
 #include "platform/os/testdata/temporary_folder.h"
 
@@ -51,15 +52,7 @@ protected:
   Directory_entry_name_concrete at(const std::string &relative) const {
     return Directory_entry_name_concrete(folder / relative, 4);
   }
-  // The lines the stand-ins wrote, once n runs have ended (at most 10 s).
-  std::string logged(std::size_t n) const {
-    for (int wait = 0; wait < 1000; ++wait) {
-      const std::string text = test_support::read_file(log).value_or("");
-      if (std::size_t(std::count(text.begin(), text.end(), '\n')) >= n) return text;
-      ::usleep(10000);
-    }
-    return test_support::read_file(log).value_or("");
-  }
+  std::string logged(std::size_t n) const { return test_support::stand_in_log(log, n); }
   test_support::Temporary_folder folder;
   const std::string log = folder / "runs.log";
   test_support::Environment_override environment;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "orvex/application/profile_strings.h"
+#include "orvex/application/testdata/stand_in_log.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialogs.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -48,15 +49,7 @@ protected:
       return true;
     };
   }
-  // The lines the stand-ins wrote, once n runs have ended (at most 10 s).
-  std::string logged(std::size_t n) const {
-    for (int wait = 0; wait < 1000; ++wait) {
-      const std::string text = test_support::read_file(log).value_or("");
-      if (std::size_t(std::count(text.begin(), text.end(), '\n')) >= n) return text;
-      ::usleep(10000);
-    }
-    return test_support::read_file(log).value_or("");
-  }
+  std::string logged(std::size_t n) const { return test_support::stand_in_log(log, n); }
   void select_project(const std::string &name) {
     form->shelllist_projects.click_item(folder / ("C/Simulation/Projects/" + name));
   }
