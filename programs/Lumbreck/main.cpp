@@ -3,7 +3,7 @@
 //   Lumbreck [--screenshot <file.png>]
 //
 // With --screenshot it saves what the display shows of the window once it is
-// up, and ends.
+// up, and ends. The exit status is 0, or 1 when the wizard failed to start.
 
 #include <exception>
 #include <filesystem>
@@ -52,9 +52,10 @@ int main(int argc, char **argv) {
   } catch (const std::exception &error) {
     std::cerr << "Lumbreck: " << error.what() << "\n";
     platform::forms::message_box(error.what(), "Verdano Wizard");
-    return 0;
+    return 1;
   } catch (...) {
+    std::cerr << "Lumbreck: an unexpected failure\n";
     platform::forms::message_box("", "Verdano Wizard");
-    return 0;
+    return 1;
   }
 }
