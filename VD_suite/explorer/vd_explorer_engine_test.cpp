@@ -1,6 +1,7 @@
 #include "VD_suite/explorer/vd_explorer_engine.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -278,6 +279,17 @@ TEST_F(create_project, RefusedNamesMissingTemplatesAndUnwritableFolders) {
   const auto missing = VD_suite::create_project(folder / "projects", "valley", folder / "nowhere");
   ASSERT_TRUE(missing);
   EXPECT_EQ(missing->text, "The project template " + (folder / "nowhere") + " does not exist.");
+  EXPECT_FALSE(fs::exists(folder / "projects/valley"));
+  // A copy that fails part way leaves no project behind (a FIFO cannot be copied).
+  folder.write("broken/.VD_project", "[project]\n");
+  ASSERT_EQ(::mkfifo((folder / "broken/pipe").c_str(), 0600), 0);
+  const auto broken = VD_suite::create_project(folder / "projects", "valley", folder / "broken");
+  ASSERT_TRUE(broken);
+  EXPECT_EQ(broken->text.rfind("The project template " + (folder / "broken") + " cannot be copied to " +
+                                   (folder / "projects/valley") + ": ",
+                               0),
+            0u)
+      << broken->text;
   EXPECT_FALSE(fs::exists(folder / "projects/valley"));
   if (!test_support::running_as_superuser()) {
     fs::permissions(folder / "projects", fs::perms::owner_read | fs::perms::owner_exec);
