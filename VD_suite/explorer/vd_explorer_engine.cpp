@@ -1,6 +1,5 @@
 #include "VD_suite/explorer/vd_explorer_engine.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "orvex/OS/file_system_engine.h"
@@ -26,27 +25,6 @@ std::string name_with_extension(const Directory_entry_name &name) {
   std::wstring text;
   name.get_name_with_extension(text);
   return narrowed(text);
-}
-
-// The path's components, root first, the entry itself last.
-std::vector<std::string> components_of(const std::string &path) {
-  std::vector<std::string> components;
-  std::string piece;
-  for (char c : path) {
-    if (c == '/' || c == '\\') {
-      if (!piece.empty()) components.push_back(piece);
-      piece.clear();
-    } else {
-      piece += c;
-    }
-  }
-  if (!piece.empty()) components.push_back(piece);
-  return components;
-}
-
-bool has_component(const std::string &path, const std::string &component) {
-  const std::vector<std::string> components = components_of(path);
-  return std::find(components.begin(), components.end(), component) != components.end();
 }
 
 }  // namespace
@@ -127,8 +105,9 @@ std::uint8_t VD_Explorer_engine::identify_context(const Directory_entry_name &fo
     return decide(in_output ? context_scenario_output : context_soil);
   }
   if (name == "Initial") return decide(context_initial);
-  if (has_component(path, "Output")) return decide(context_scenario_output);
-  if (has_component(path, "Scenarios")) return decide(context_scenario);
+  const VD::Contextualization &components = provide_contextualization();
+  if (components.is_within(L"Output", &folder)) return decide(context_scenario_output);
+  if (components.is_within(L"Scenarios", &folder)) return decide(context_scenario);
 
   const std::string desktop_ini = path_in(folder, "desktop.ini");
   const std::string tip = ORVEX::OS_FS::read_profile_string(desktop_ini, ".ShellClassInfo", "InfoTip").value_or("");

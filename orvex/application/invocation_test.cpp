@@ -8,6 +8,7 @@
 
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/OS/path_component_list.h"
+#include "orvex/application/testdata/stand_in_log.h"
 #include "orvex/container/unidirectional_list.h"
 #include "platform/os/testdata/temporary_folder.h"
 
@@ -122,6 +123,9 @@ TEST(Invocation, SeveralEntriesRunOneAfterTheOtherEachWaitedForOneIsNot) {
   EXPECT_EQ(waited, std::vector<bool>({false}));
   EXPECT_EQ(ORVEX::OS::narrowed(invocation.get_command_line()),
             "\"" + (folder / "Verdano_5.exe") + "\" \"" + (folder / "A") + "\" ");
+  // Not waited for: it ends on its own, later.
+  const std::string four = test_support::stand_in_log(log, 4);
+  EXPECT_EQ(four.substr(four.rfind("Verdano_5")), "Verdano_5 [" + (folder / "A") + "] end\n");
 
   // A batch only queues the lines.
   waited.clear();

@@ -109,6 +109,7 @@ void Shell_tree_view::set_root(const std::string &folder) {
 void Shell_tree_view::set_folders_only(bool folders_only) {
   model_->setFilter(folders_only ? QDir::AllDirs | QDir::NoDotAndDotDot : QDir::AllEntries | QDir::NoDotAndDotDot);
 }
+void Shell_tree_view::expand_all() { view_->expandAll(); }
 std::string Shell_tree_view::selected_path() const { return from_qstring(model_->filePath(view_->currentIndex())); }
 void Shell_tree_view::select(const std::string &path) { view_->setCurrentIndex(model_->index(to_qstring(path))); }
 
@@ -147,6 +148,8 @@ Shell_list_view::Shell_list_view()
   view_->setItemDelegate(new Rename_delegate(*this, *model_, view_));
   view_->setEditTriggers(QAbstractItemView::EditKeyPressed);
   QObject::connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, [this] { raise(on_change); });
+  QObject::connect(view_, &QAbstractItemView::clicked, [this] { raise(on_click); });
+  QObject::connect(view_, &QAbstractItemView::doubleClicked, [this] { raise(on_dbl_click); });
   menu_.add_item("Open", [this] { open_selected(); });
   menu_.add_item("Rename", [this] { rename_current(); });
   view_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -195,6 +198,17 @@ void Shell_list_view::set_mask(const std::string &mask) {
   for (const auto &entry : parse_vcl_filter("x|" + mask))
     for (const auto &pattern : entry.patterns) filters << QString::fromStdString(pattern);
   model_->setNameFilters(filters);
+}
+void Shell_list_view::set_folders_only(bool folders_only) {
+  model_->setFilter(folders_only ? QDir::Dirs | QDir::NoDotAndDotDot : QDir::AllEntries | QDir::NoDotAndDotDot);
+}
+void Shell_list_view::click_item(const std::string &path) {
+  select(path);
+  raise(on_click);
+}
+void Shell_list_view::double_click_item(const std::string &path) {
+  select(path);
+  raise(on_dbl_click);
 }
 void Shell_list_view::set_multi_select(bool multi) {
   view_->setSelectionMode(multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);

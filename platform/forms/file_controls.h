@@ -87,6 +87,8 @@ public:
   void set_folders_only(bool folders_only);
   std::string selected_path() const;
   void select(const std::string &path);
+  // Opens every folder below the root (VCL FullExpand).
+  void expand_all();
   Event<> on_change;
 
 private:
@@ -102,10 +104,18 @@ public:
   void set_root(const std::string &folder);
   void set_mask(const std::string &mask);
   void set_multi_select(bool multi);
+  // Only folders are listed (the mask then applies to them).
+  void set_folders_only(bool folders_only);
   std::vector<std::string> selected_paths() const;
   // Makes the entry the current and only selected one.
   void select(const std::string &path);
   Event<> on_change;
+  // An entry clicked (on_dbl_click, of the control, for a double click).
+  Event<> on_click;
+  // As if the user clicked, or double-clicked, the entry: it becomes the
+  // selected one and the events follow.
+  void click_item(const std::string &path);
+  void double_click_item(const std::string &path);
 
   // An entry's context menu (right click), reduced to "Open" and "Rename".
   Popup_menu &context_menu() { return menu_; }

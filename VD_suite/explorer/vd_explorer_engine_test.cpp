@@ -1,0 +1,303 @@
+#include "VD_suite/explorer/vd_explorer_engine.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "VD_suite/explorer/project_creation.h"
+#include "orvex/OS/directory_entry_name.h"
+#include "orvex/OS/path_component_list.h"
+#include "orvex/application/profile_strings.h"
+#include "orvex/application/testdata/outside_ini.h"
+#include "orvex/application/testdata/stand_in_log.h"
+#include "orvex/container/unidirectional_list.h"
+#include "platform/os/testdata/temporary_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ORVEX::OS::Directory_entry_name_concrete;
+using ORVEX::OS::widened;
+
+// A suite installed in suite/ with stand-ins for its programs (each records
+// its arguments in runs.log), a project p/ and the user's data in data/.
+class VD_Explorer_engine : public ::testing::Test {
+protected:
+  void SetUp() override {
+    environment.set("XDG_DATA_HOME", folder / "data");
+    environment.set("VD_DRIVE_C", folder / "C");
+    environment.set("STAND_IN_LOG", log);
+    environment.set("STAND_IN_DELAY", std::nullopt);
+    for (const char *program : {"Verdano/Brunnick", "Verdano/Vellamour", "Verdano/Ambrovel", "installation/Panterre"})
+      install(program);
+    suite = std::make_unique<VD::Suite_Directory>(Directory_entry_name_concrete(folder / "suite", 4));
+    engine = std::make_unique<VD_suite::VD_Explorer_engine>(*suite);
+    engine->start = [this](const std::vector<std::string> &argv) {
+      runs.push_back(argv);
+      waited.push_back(false);
+      return real_start(argv);
+    };
+    engine->wait_for = [this](const std::vector<std::string> &argv) {
+      runs.push_back(argv);
+      waited.push_back(true);
+      return std::optional<int>(0);
+    };
+  }
+  void install(const std::string &program) {
+    fs::create_directories(fs::path(folder / ("suite/" + program)).parent_path());
+    fs::copy_file(STAND_IN_PROGRAM, folder / ("suite/" + program));
+  }
+  Directory_entry_name_concrete at(const std::string &relative) const {
+    return Directory_entry_name_concrete(folder / relative, 4);
+  }
+  std::string logged(std::size_t n) const { return test_support::stand_in_log(log, n); }
+  test_support::Temporary_folder folder;
+  const std::string log = folder / "runs.log";
+  test_support::Environment_override environment;
+  test_support::Working_folder stay{fs::current_path()};
+  std::unique_ptr<VD::Suite_Directory> suite;
+  std::unique_ptr<VD_suite::VD_Explorer_engine> engine;
+  ORVEX::Invocation::Starter real_start = ORVEX::Invocation().start;
+  std::vector<std::vector<std::string>> runs;
+  std::vector<bool> waited;
+};
+
+TEST_F(VD_Explorer_engine, ContextsOfTwelveFolders) {
+  folder.write("p/.VD_project", "[project]\n");
+  folder.make_folder("p/Scenarios/A/Output/Soil");
+  folder.write("p/Scenarios/S/.Verdano_scenario", "[scenario]\n");
+  folder.make_folder("p/Database/Weather/sub");
+  folder.make_folder("p/Database/Soil");
+  folder.make_folder("p/Database/weather");
+  folder.make_folder("p/MyOutputs");
+  folder.make_folder("q/Scenarios");
+  folder.write("tipped/desktop.ini", "[.ShellClassInfo]\r\nInfoTip=Verdano soil\r\n");
+  folder.make_folder("plain");
+  folder.make_folder("p/Database/Initial");
+  const struct {
+    const char *folder;
+    std::uint8_t context;
+  } cases[] = {
+      {"p", VD_suite::context_project},  // its marker, whatever its name
+      {"q", VD_suite::context_project},  // a Scenarios sub-folder
+      {"p/Database", VD_suite::context_database},
+      {"p/Scenarios", VD_suite::context_scenarios},
+      {"p/Scenarios/S", VD_suite::context_scenario},  // its marker file
+      {"p/Scenarios/A", VD_suite::context_scenario},  // inside Scenarios
+      {"p/Scenarios/A/Output/Soil", VD_suite::context_scenario_output},
+      {"p/Database/Soil", VD_suite::context_soil},
+      {"p/MyOutputs", VD_suite::context_scenario_output},     // "Output" in its name
+      {"p/Database/Weather/sub", VD_suite::context_weather},  // "/Weather/" in its path
+      {"p/Database/weather", VD_suite::context_arbitrary},    // letter case counts
+      {"tipped", VD_suite::context_soil},                     // its desktop.ini's info tip
+      {"plain", VD_suite::context_arbitrary},
+      {"p/Database/Initial", VD_suite::context_initial},
+  };
+  for (const auto &c : cases) EXPECT_EQ(int(engine->identify_context(at(c.folder))), int(c.context)) << c.folder;
+  engine->set_current_folder(folder / "p");
+  EXPECT_EQ(engine->get_context(), VD_suite::context_project);
+}
+
+TEST_F(VD_Explorer_engine, FilesOpenInTheEditorOfTheirKindAtTheTablesPath) {
+  engine->set_current_folder(folder / "p");
+  std::vector<std::string> shell;
+  engine->shell = [&](const ORVEX::OS::Directory_entry_name &document, const std::string &verb) {
+    shell.push_back(verb + " " + document.c_str());
+    return true;
+  };
+  const std::string management = folder.write("p/x.VD_management", "[management]\n");
+  EXPECT_TRUE(engine->edit(widened(management.c_str())));
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0], std::vector<std::string>({folder / "suite/Verdano/Vellamour.exe", management}));
+  EXPECT_EQ(logged(1), "Vellamour [" + management + "] end\n");
+  // No editor of its kind: the shell's edit verb.
+  const std::string text = folder.write("p/x.txt", "notes");
+  EXPECT_TRUE(engine->edit(widened(text.c_str())));
+  EXPECT_EQ(shell, std::vector<std::string>({"edit " + text}));
+  // A namesake elsewhere below the suite root does not stand in for a missing editor.
+  fs::create_directories(folder / "suite/old/Verdano");
+  fs::copy_file(STAND_IN_PROGRAM, folder / "suite/old/Verdano/Quorvane");
+  const std::string crop = folder.write("p/wheat.VD_crop", "[crop]\n");
+  EXPECT_TRUE(engine->edit(widened(crop.c_str())));
+  EXPECT_EQ(runs.size(), 1u);
+  EXPECT_EQ(shell.back(), "edit " + crop);
+}
+
+TEST_F(VD_Explorer_engine, ScenariosRunOneAfterTheOtherAndDatabasesCompareTreeByTree) {
+  install("Verdano/Verdano_5");
+  install("ZEB/compare");
+  suite->reset();
+  engine = std::make_unique<VD_suite::VD_Explorer_engine>(*suite);
+  engine->start = [this](const std::vector<std::string> &argv) {
+    runs.push_back(argv);
+    waited.push_back(false);
+    return true;
+  };
+  engine->wait_for = [this](const std::vector<std::string> &argv) {
+    runs.push_back(argv);
+    waited.push_back(true);
+    return std::optional<int>(0);
+  };
+  folder.make_folder("p/Scenarios/G/A");
+  folder.make_folder("p/Scenarios/G/B/Output");
+  folder.make_folder("p/Scenarios/H");
+  ORVEX::Unidirectional_list selected;
+  selected.append(new Directory_entry_name_concrete(at("p/Scenarios/G")));
+  EXPECT_EQ(engine->run_scenarios(selected, false), 2u);
+  const std::string model = folder / "suite/Verdano/Verdano_5.exe";
+  EXPECT_EQ(runs, std::vector<std::vector<std::string>>(
+                      {{model, folder / "p/Scenarios/G/A"}, {model, folder / "p/Scenarios/G/B"}}));
+  EXPECT_EQ(waited, std::vector<bool>({true, true}));
+  runs.clear();
+  waited.clear();
+  ORVEX::Unidirectional_list one;
+  one.append(new Directory_entry_name_concrete(at("p/Scenarios/H")));
+  EXPECT_EQ(engine->run_scenarios(one, false), 1u);
+  EXPECT_EQ(waited, std::vector<bool>({false}));
+
+  for (const char *file : {"P1/Output/daily.ZEB", "P1/Output/notes.txt", "P1/season.ZEB", "P2/Output/daily.ZEB",
+                           "P2/Output/notes.txt", "P3/season.ZEB"})
+    folder.write(file, "x");
+  runs.clear();
+  engine->set_current_folder(folder / "work");
+  ORVEX::Unidirectional_list others;
+  others.append(new Directory_entry_name_concrete(at("P2")));
+  others.append(new Directory_entry_name_concrete(at("P3")));
+  EXPECT_EQ(engine->compare_databases(at("P1"), others), 2u);
+  const std::string compare = folder / "suite/ZEB/compare.exe";
+  EXPECT_EQ(runs, std::vector<std::vector<std::string>>(
+                      {{compare, folder / "P1/Output/daily.ZEB", folder / "P2/Output/daily.ZEB",
+                        folder / "work/Comparison/P1-P2/Output/daily.ZEB"},
+                       {compare, folder / "P1/season.ZEB", folder / "P3/season.ZEB",
+                        folder / "work/Comparison/P1-P3/season.ZEB"}}));
+  EXPECT_TRUE(fs::is_directory(folder / "work/Comparison/P1-P2/Output"));
+  EXPECT_FALSE(fs::exists(folder / "work/Comparison/P1-P3"));
+}
+
+TEST_F(VD_Explorer_engine, AScenarioIsMadeWithItsFileAndFolderIconAndItsEditorStarts) {
+  folder.write("p/.VD_project", "[project]\n");
+  engine->set_current_folder(folder / "p/Scenarios");
+  const Directory_entry_name_concrete editor(suite->Verdano().Ambrovel_executable(), ORVEX::OS::Components(255));
+  EXPECT_TRUE(engine->create_scenario(L"irrigated", L".Verdano_scenario", editor));
+  const std::string scenario = folder / "p/Scenarios/irrigated/.Verdano_scenario";
+  EXPECT_EQ(test_support::read_file(scenario), "[scenario]\r\n");
+  const std::string ini = folder / "p/Scenarios/irrigated/desktop.ini";
+  EXPECT_EQ(test_support::outside_ini_value(ini, ".ShellClassInfo", "InfoTip"), "Verdano scenario");
+  EXPECT_EQ(test_support::outside_ini_value(ini, ".ShellClassInfo", "IconFile"),
+            folder / "suite/Verdano/folder_scenario.ico");
+  EXPECT_EQ(test_support::outside_ini_value(ini, ".ShellClassInfo", "IconIndex"), "0");
+  EXPECT_EQ(test_support::outside_ini_value(folder / "p/Scenarios/irrigated/.directory", "Desktop Entry", "Icon"),
+            folder / "suite/Verdano/folder_scenario.ico");
+  EXPECT_EQ(test_support::outside_ini_value(folder / "p/Scenarios/desktop.ini", ".ShellClassInfo", "InfoTip"),
+            "Verdano project scenarios");
+  EXPECT_EQ(logged(1), "Ambrovel [" + scenario + "] end\n");
+  // An existing scenario folder is reused.
+  EXPECT_TRUE(engine->set_current_folder(folder / "p/Scenarios"));
+  EXPECT_TRUE(engine->create_scenario(L"irrigated", L".Verdano_scenario", editor));
+  // Names that are no plain folder names are refused.
+  engine->set_current_folder(folder / "p/Scenarios");
+  for (const wchar_t *name : {L"", L".", L"..", L"a/b", L"..\\x"})
+    EXPECT_FALSE(engine->create_scenario(name, L".Verdano_scenario", editor)) << ORVEX::OS::narrowed(name);
+  EXPECT_FALSE(fs::exists(folder / "p/x"));
+}
+
+TEST_F(VD_Explorer_engine, AFolderOtherThanTheCurrentOneGetsItsOwnIconAndTip) {
+  folder.write("p/.VD_project", "[project]\n");
+  folder.make_folder("p/Database/Weather");
+  engine->set_current_folder(folder / "p");
+  EXPECT_TRUE(engine->decorate_folder(at("p/Database/Weather"), 0));
+  const std::string ini = folder / "p/Database/Weather/desktop.ini";
+  EXPECT_EQ(ORVEX::OS_FS::read_profile_string(ini, ".ShellClassInfo", "InfoTip"), "ZEB weather");
+  EXPECT_EQ(ORVEX::OS_FS::read_profile_string(ini, ".ShellClassInfo", "IconFile"),
+            folder / "suite/Verdano/folder_weather.ico");
+  // Number 1 also marks the folder as a project.
+  folder.make_folder("fresh");
+  EXPECT_TRUE(engine->decorate_folder(at("fresh"), 1));
+  EXPECT_EQ(test_support::read_file(folder / "fresh/.VD_project"), "[project]\r\n");
+}
+
+TEST_F(VD_Explorer_engine, TheSoilButtonStartsTheSoilEditorOnTheNewFile) {
+  EXPECT_TRUE(engine->add_database_file(at("p/Database"), VD_suite::context_soil, L"loam"));
+  EXPECT_EQ(logged(1), "Brunnick [" + (folder / "p/Database/soil/loam.VD_soil") + "] end\n");
+  EXPECT_EQ(ORVEX::OS::narrowed(engine->get_command_line()), "\"" + (folder / "suite/Verdano/Brunnick.exe") + "\" \"" +
+                                                                 (folder / "p/Database/soil/loam.VD_soil") + "\" ");
+  for (const wchar_t *name : {L"", L"..", L"a/b"})
+    EXPECT_FALSE(engine->add_database_file(at("p/Database"), VD_suite::context_soil, name));
+  // An editor that is not installed is named.
+  EXPECT_FALSE(engine->add_database_file(at("p/Database"), VD_suite::context_crop, L"wheat"));
+  EXPECT_EQ(engine->get_failed_program(), folder / "suite/Verdano/Quorvane.exe");
+}
+
+TEST_F(VD_Explorer_engine, TheUpdaterStartsAsTheUser) {
+  EXPECT_TRUE(engine->update_suite());
+  EXPECT_EQ(runs.at(0), std::vector<std::string>({folder / "suite/installation/Panterre.exe"}));
+  EXPECT_EQ(logged(1), "Panterre end\n");
+}
+
+class create_project : public ::testing::Test {
+protected:
+  void SetUp() override {
+    environment.set("VD_DRIVE_C", folder / "C");
+    folder.write("C/Simulation/Projects/skeleton/.VD_project", "[project]\n");
+    folder.make_folder("C/Simulation/Projects/skeleton/Scenarios");
+    folder.write("C/Simulation/Projects/skeleton/Database/soil/notes.txt", "soil files go here\n");
+    folder.make_folder("projects");
+  }
+  test_support::Temporary_folder folder;
+  test_support::Environment_override environment;
+};
+
+TEST_F(create_project, CopiesTheSkeletonAndNeverTouchesAnExistingProject) {
+  EXPECT_EQ(VD_suite::create_project(folder / "projects", "valley", ""), std::nullopt);
+  EXPECT_TRUE(fs::is_directory(folder / "projects/valley/Scenarios"));
+  EXPECT_EQ(test_support::read_file(folder / "projects/valley/Database/soil/notes.txt"), "soil files go here\n");
+  // Again under the same name: refused, the project stays as it is.
+  folder.write("projects/valley/mine.txt", "kept");
+  const auto again = VD_suite::create_project(folder / "projects", "valley", "");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->caption, "Unable to create project");
+  EXPECT_EQ(again->text, "A project with this name already exists in the target directory.");
+  EXPECT_EQ(test_support::read_file(folder / "projects/valley/mine.txt"), "kept");
+  // Another project as the template.
+  EXPECT_EQ(VD_suite::create_project(folder / "projects", "hill", folder / "projects/valley"), std::nullopt);
+  EXPECT_EQ(test_support::read_file(folder / "projects/hill/mine.txt"), "kept");
+}
+
+TEST_F(create_project, RefusedNamesMissingTemplatesAndUnwritableFolders) {
+  const auto empty = VD_suite::create_project(folder / "projects", "", "");
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(empty->caption, "Project name required");
+  EXPECT_EQ(empty->text, "A name must be entered to create a project.");
+  for (const char *name : {".", "..", "a/b", "a\\b"}) {
+    const auto refused = VD_suite::create_project(folder / "projects", name, "");
+    ASSERT_TRUE(refused) << name;
+    EXPECT_NE(refused->text.find("is not a folder name"), std::string::npos);
+  }
+  const auto missing = VD_suite::create_project(folder / "projects", "valley", folder / "nowhere");
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(missing->text, "The project template " + (folder / "nowhere") + " does not exist.");
+  EXPECT_FALSE(fs::exists(folder / "projects/valley"));
+  // A copy that fails part way leaves no project behind (a FIFO cannot be copied).
+  folder.write("broken/.VD_project", "[project]\n");
+  ASSERT_EQ(::mkfifo((folder / "broken/pipe").c_str(), 0600), 0);
+  const auto broken = VD_suite::create_project(folder / "projects", "valley", folder / "broken");
+  ASSERT_TRUE(broken);
+  EXPECT_EQ(broken->text.rfind("The project template " + (folder / "broken") + " cannot be copied to " +
+                                   (folder / "projects/valley") + ": ",
+                               0),
+            0u)
+      << broken->text;
+  EXPECT_FALSE(fs::exists(folder / "projects/valley"));
+  if (!test_support::running_as_superuser()) {
+    fs::permissions(folder / "projects", fs::perms::owner_read | fs::perms::owner_exec);
+    const auto unwritable = VD_suite::create_project(folder / "projects", "valley", "");
+    ASSERT_TRUE(unwritable);
+    EXPECT_EQ(unwritable->text,
+              "The project folder " + (folder / "projects/valley") + " cannot be made: Permission denied.");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,443 @@
+#include "programs/Lumbreck/forms/lumbreck_form.h"
+
+#include "VD_suite/explorer/project_creation.h"
+#include "orvex/OS/path_component_list.h"
+#include "platform/forms/dialogs.h"
+#include "platform/forms/program_wait.h"
+#include "platform/forms/shell.h"
+#include "platform/os/file_system.h"
+#include "platform/os/process.h"
+
+namespace Lumbreck {
+namespace {
+
+using ORVEX::OS::Directory_entry_name_concrete;
+
+constexpr const char *update_question =
+    "To ensure all programs are updated:\nWhen the update utility starts,\nclose all other programs related to this "
+    "suite\n(The wizard window will close)\n\nContinue?";
+constexpr const char *folder_translations_hint =
+    "This selection lets you set the name of the directory to one of the translated langauges, or to any name you "
+    "enter.";
+
+std::string name_of(const std::string &path) {
+  std::string trimmed = path;
+  while (trimmed.size() > 1 && (trimmed.back() == '/' || trimmed.back() == '\\')) trimmed.pop_back();
+  const std::size_t slash = trimmed.find_last_of("/\\");
+  std::string name = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+Directory_entry_name_concrete folder_name(const std::string &path) {
+  return Directory_entry_name_concrete(path, ORVEX::OS::entry_type_directory);
+}
+
+std::string unquoted(std::string text) {
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+  return text;
+}
+
+}  // namespace
+
+TForm_Lumbreck::TForm_Lumbreck(VD::Suite_Directory &suite_, const ORVEX::OS::Directory_entry_name &program_folder_)
+    : forms::Form("Verdano Wizard", Arrangement::horizontal),
+      engine(suite_),
+      suite(suite_),
+      program_folder(program_folder_.c_str()) {
+  open_with_desktop = [](const std::string &document) {
+    return platform::os::start_process(forms::shell::open_command(document));
+  };
+  web_page_address = platform::os::environment_variable("LUMBRECK_WEB_PAGE").value_or("");
+  // Several scenarios run one after the other while the window stays painted.
+  engine.wait_for = [](const std::vector<std::string> &argv) { return forms::run_program_waiting(argv); };
+  engine.text_editor_command = [](const std::string &file) { return forms::shell::viewer_command(file); };
+  build();
+
+  // Start: the default projects folder, the creation panel folded, the
+  // project panel shown and the selected project's group hidden.
+  diredit_projects.set_text(VD_suite::default_projects_folder);
+  panel_creation.set_collapsed(true);
+  groupbox_project_selected.set_visible(false);
+  panel_scenario_functions.set_visible(false);
+}
+
+void TForm_Lumbreck::build() {
+  set_name("TForm_Lumbreck");
+  set_client_size(792, 466);
+  set_position(Position::screen_center);
+
+  // ---- the project panel ----
+  panel_project.set_name("panel_project");
+  panel_projects_folder.set_name("panel_projects_folder");
+  panel_projects_folder.set_hint("Any folder can store projects");
+  diredit_projects.set_name("diredit_projects");
+  diredit_projects.set_empty_text("master Simulation\\Projects folder");
+  diredit_projects.on_change = [this] { diredit_projectsChange(); };
+  panel_projects_folder.add(label_projects_folder);
+  panel_projects_folder.add(diredit_projects, 1);
+  panel_project.add(panel_projects_folder);
+  shelllist_projects.set_name("shelllist_projects");
+  shelllist_projects.set_folders_only(true);
+  shelllist_projects.set_multi_select(false);
+  shelllist_projects.on_change = [this] { shelllist_projectsChange(); };
+  shelllist_projects.on_click = [this] { shelllist_projectsClick(); };
+  shelllist_projects.on_dbl_click = [this] { shelllist_projectsDblClick(); };
+  panel_project.add(shelllist_projects, 1);
+  button_project_add.set_name("button_project_add");
+  button_project_add.on_click = [this] { button_project_addClick(); };
+  button_project_explore.set_name("button_project_explore");
+  button_project_explore.on_click = [this] { button_project_exploreClick(); };
+  project_buttons.add(button_project_add);
+  project_buttons.add(button_project_explore);
+  project_buttons.add_stretch();
+  panel_project.add(project_buttons);
+
+  panel_creation.set_name("panel_creation");
+  label_project_name.set_name("label_project_name");
+  edit_project_name.set_name("edit_project_name");
+  edit_project_name.set_empty_text("valid directory name is required");
+  project_name_row.add(label_project_name);
+  project_name_row.add(edit_project_name, 1);
+  panel_creation.add(project_name_row);
+  group_project_template.set_name("group_project_template");
+  diredit_project_template.set_name("diredit_project_template");
+  diredit_project_template.set_hint(
+      "Select an existing project directory to copy.  (Leave blank to simply create the default directory "
+      "structure)");
+  diredit_project_template.set_empty_text("empty project directory structure");
+  button_copy_sample.set_name("button_copy_sample");
+  button_copy_sample.set_hint("Install the example project parameter files into the created project");
+  button_copy_sample.on_click = [this] { button_copy_sampleClick(); };
+  group_project_template.add(label_project_template);
+  group_project_template.add(diredit_project_template, 1);
+  group_project_template.add(button_copy_sample);
+  panel_creation.add(group_project_template);
+  button_project_create.set_name("button_project_create");
+  button_project_create.on_click = [this] { button_project_createClick(); };
+  button_project_create_cancel.set_name("button_project_create_cancel");
+  button_project_create_cancel.on_click = [this] { button_project_create_cancelClick(); };
+  creation_buttons.add(button_project_create);
+  creation_buttons.add(button_project_create_cancel);
+  creation_buttons.add_stretch();
+  panel_creation.add(creation_buttons);
+  panel_project.add(panel_creation);
+  left_area.add(panel_project, 1);
+
+  // ---- the selected project ----
+  groupbox_project_selected.set_name("groupbox_project_selected");
+  button_close_project.set_name("button_close_project");
+  button_close_project.set_hint("Close project scenarios and database");
+  button_close_project.on_click = [this] { button_close_projectClick(); };
+  scenarios_heading.add(label_scenarios, 1);
+  scenarios_heading.add(button_close_project);
+  scenarios_column.add(scenarios_heading);
+  shelllist_project_scenarios.set_name("shelllist_project_scenarios");
+  shelllist_project_scenarios.set_folders_only(true);
+  shelllist_project_scenarios.set_multi_select(true);
+  shelllist_project_scenarios.on_change = [this] { shelllist_project_scenariosChange(); };
+  shelllist_project_scenarios.on_click = [this] { shelllist_project_scenariosClick(); };
+  shelllist_project_scenarios.on_dbl_click = [this] { shelllist_project_scenariosDblClick(); };
+  scenarios_column.add(shelllist_project_scenarios, 1);
+  panel_scenario_functions.set_name("panel_scenario_functions");
+  button_run.set_name("button_run");
+  button_run.on_click = [this] { button_runClick(); };
+  button_edit.set_name("button_edit");
+  button_edit.on_click = [this] { button_editClick(); };
+  button_explorer_scenario.set_name("button_explorer_scenario");
+  button_explorer_scenario.on_click = [this] { button_explorer_scenarioClick(); };
+  button_scenario_output.set_name("button_scenario_output");
+  button_scenario_output.on_click = [this] { button_scenario_outputClick(); };
+  for (forms::Button *button : {&button_run, &button_edit, &button_explorer_scenario, &button_scenario_output})
+    panel_scenario_functions.add(*button);
+  scenarios_column.add(panel_scenario_functions);
+  edit_scenario_name.set_name("edit_scenario_name");
+  edit_scenario_name.set_empty_text("scenario name");
+  button_scenario_create.set_name("button_scenario_create");
+  button_scenario_create.on_click = [this] { button_scenario_createClick(); };
+  scenario_creation.add(label_scenario_name);
+  scenario_creation.add(edit_scenario_name, 1);
+  scenario_creation.add(button_scenario_create);
+  scenarios_column.add(scenario_creation);
+  groupbox_project_selected.add(scenarios_column, 1);
+
+  panel_database.set_name("panel_database");
+  label_database.set_font_bold(true);
+  panel_database.add(label_database);
+  shelltree_database.set_name("shelltree_database");
+  panel_database.add(shelltree_database, 1);
+  label_add_filename.set_name("label_add_filename");
+  edit_add_filename.set_name("edit_add_filename");
+  edit_add_filename.set_hint(
+      "The file with this name of the type specified will be created in the database when an add button is "
+      "clicked.");
+  edit_add_filename.set_empty_text("Enter name of new file to create");
+  panel_database.add(label_add_filename);
+  panel_database.add(edit_add_filename);
+  struct Kind {
+    forms::Panel &panel;
+    forms::Image &image;
+    forms::Combo_box &combo;
+    const char *name;
+    std::function<void()> handler;
+    forms::Group_box &group;
+  };
+  const Kind kinds[] = {
+      {panel_database_add_weather, image_database_add_weather, combo_box_database_weather, "weather",
+       [this] { panel_database_add_weatherClick(); }, group_environment},
+      {panel_database_add_soil, image_database_add_soil, combo_box_database_soil, "soil",
+       [this] { panel_database_add_soilClick(); }, group_environment},
+      {panel_database_add_crop, image_database_add_crop, combo_box_database_crop, "crop",
+       [this] { panel_database_add_cropClick(); }, group_cropping_system},
+      {panel_database_add_management, image_database_add_management, combo_box_database_management, "management",
+       [this] { panel_database_add_managementClick(); }, group_cropping_system},
+      {panel_database_add_rotation, image_database_add_rotation, combo_box_database_rotation, "rotation",
+       [this] { panel_database_add_rotationClick(); }, group_cropping_system},
+  };
+  for (const Kind &kind : kinds) {
+    kind.panel.set_name(std::string("panel_database_add_") + kind.name);
+    kind.image.set_name(std::string("image_database_add_") + kind.name);
+    kind.combo.set_name(std::string("combo_box_database_") + kind.name);
+    kind.combo.set_hint(folder_translations_hint);
+    kind.combo.set_visible(false);
+    kind.panel.set_bevel(forms::Panel::Bevel::raised);
+    kind.panel.on_click = kind.handler;
+    kind.image.on_click = kind.handler;
+    kind.panel.add(kind.image);
+    kind.panel.add(kind.combo);
+    kind.group.add(kind.panel, 1);
+  }
+  group_environment.set_name("group_environment");
+  group_cropping_system.set_name("group_cropping_system");
+  panel_database.add(group_environment);
+  panel_database.add(group_cropping_system);
+  groupbox_project_selected.add(panel_database, 1);
+  left_area.add(groupbox_project_selected, 1);
+  add(left_area, 1);
+
+  // ---- the right column ----
+  right_column.set_name("right_column");
+  image_title.set_name("image_title");
+  image_title.set_hint("Open Verdano Web page");
+  image_title.set_font_bold(true);
+  image_title.set_font_height(-19);
+  image_title.on_click = [this] { image_titleClick(); };
+  right_column.add(image_title);
+  const struct {
+    forms::Speed_button &button;
+    const char *name;
+    const char *hint;
+    std::function<void()> handler;
+  } pictures[] = {
+      {button_tutorial, "button_tutorial", "Display available tutorials", [this] { button_tutorialClick(); }},
+      {button_info, "button_info", "Display manuals", [this] { button_infoClick(); }},
+      {button_help, "button_help", "Display help", [this] { button_helpClick(); }},
+      {button_update, "button_update", "Update VD suite", [this] { button_updateClick(); }},
+  };
+  for (const auto &picture : pictures) {
+    picture.button.set_name(picture.name);
+    picture.button.set_hint(picture.hint);
+    picture.button.on_click = picture.handler;
+    right_column.add(picture.button);
+  }
+  right_column.add_stretch();
+  button_VD_explorer.set_name("button_VD_explorer");
+  button_VD_explorer.set_hint("Launch VD explorer");  // it has no action
+  right_column.add(button_VD_explorer);
+  button_close.set_name("button_close");
+  button_close.on_click = [this] { button_closeClick(); };
+  right_column.add(button_close);
+  add(right_column);
+}
+
+void TForm_Lumbreck::report_failed_start() {
+  forms::message_box("The program " + engine.get_failed_program() + " could not be started.", "Program not started");
+}
+
+void TForm_Lumbreck::start_on(const ORVEX::OS::Directory_entry_name &program, const std::string &target) {
+  if (!engine.invoke_on(program, Directory_entry_name_concrete(target, ORVEX::OS::entry_type_undetermined), L"", false,
+                        true))
+    report_failed_start();
+}
+
+void TForm_Lumbreck::show_selected_group(bool shown) {
+  groupbox_project_selected.set_visible(shown);
+  panel_project.set_visible(!shown);
+}
+
+void TForm_Lumbreck::diredit_projectsChange() {
+  shelllist_projects.set_root(platform::os::native_path(diredit_projects.text()));
+}
+
+void TForm_Lumbreck::show_project(const std::string &project) {
+  shelllist_project_scenarios.set_root(project + "/Scenarios");
+}
+
+void TForm_Lumbreck::shelllist_projectsClick() {
+  const std::vector<std::string> selected = shelllist_projects.selected_paths();
+  bool recognised = false;
+  if (!selected.empty()) {
+    selected_project = selected.front();
+    engine.set_current_folder(selected_project);
+    recognised = engine.get_context() == VD_suite::context_project;
+    if (recognised) {
+      show_project(selected_project);
+      const std::string database = selected_project + "/Database";
+      shelltree_database.set_root(database);
+      shelltree_database.select(database);
+      shelltree_database.expand_all();
+    }
+  }
+  panel_creation.set_collapsed(true);
+  button_project_add.set_visible(true);
+  show_selected_group(recognised);
+  panel_scenario_functions.set_visible(false);
+}
+
+void TForm_Lumbreck::shelllist_projectsChange() {
+  const std::vector<std::string> selected = shelllist_projects.selected_paths();
+  if (selected.empty()) return;
+  selected_project = selected.front();
+  engine.set_current_folder(selected_project);
+  const bool recognised = engine.get_context() == VD_suite::context_project;
+  if (recognised) show_project(selected_project);
+  show_selected_group(recognised);
+  panel_scenario_functions.set_visible(false);
+  groupbox_project_selected.set_caption("Select project :" + name_of(selected_project));
+}
+
+void TForm_Lumbreck::button_project_addClick() {
+  show_selected_group(false);
+  button_project_add.set_visible(false);
+  panel_creation.set_collapsed(false);
+}
+
+void TForm_Lumbreck::button_project_create_cancelClick() {
+  button_project_add.set_visible(true);
+  panel_creation.set_collapsed(true);
+  show_selected_group(true);
+}
+
+void TForm_Lumbreck::button_close_projectClick() { show_selected_group(false); }
+
+void TForm_Lumbreck::button_copy_sampleClick() {
+  diredit_project_template.set_text(VD_suite::example_project_template);
+}
+
+void TForm_Lumbreck::button_project_createClick() {
+  const std::string name = edit_project_name.text();
+  const std::string projects = diredit_projects.text();
+  if (const auto refused = VD_suite::create_project(projects, name, diredit_project_template.text())) {
+    forms::message_box(refused->text, refused->caption);
+    return;
+  }
+  const std::string target = VD_suite::project_folder_path(projects, name);
+  show_project(target);
+  engine.set_current_folder(target);
+  engine.decorate_current_folder();
+  selected_project = target;
+  const std::string database = target + "/Database";
+  shelltree_database.set_root(database);
+  shelltree_database.expand_all();
+  groupbox_project_selected.set_caption("Select project :" + name);
+  show_selected_group(true);
+  panel_scenario_functions.set_visible(false);
+  button_project_add.set_visible(true);
+  panel_creation.set_collapsed(true);
+}
+
+void TForm_Lumbreck::button_project_exploreClick() { start_on(suite.VD_explorer_executable(), selected_project); }
+
+void TForm_Lumbreck::shelllist_project_scenariosClick() {
+  const std::vector<std::string> selected = shelllist_project_scenarios.selected_paths();
+  if (selected.empty()) return;
+  selected_scenario = unquoted(selected.front());
+  panel_scenario_functions.set_visible(true);
+}
+
+void TForm_Lumbreck::shelllist_project_scenariosChange() {
+  const std::vector<std::string> selected = shelllist_project_scenarios.selected_paths();
+  if (selected.empty()) return;
+  button_scenario_output.set_enabled(platform::os::entry_type(unquoted(selected.front()) + "/Output") == 4);
+}
+
+void TForm_Lumbreck::button_editClick() { start_on(suite.Verdano().Ambrovel_executable(), selected_scenario); }
+
+void TForm_Lumbreck::button_explorer_scenarioClick() { start_on(suite.VD_explorer_executable(), selected_scenario); }
+
+void TForm_Lumbreck::button_scenario_outputClick() {
+  start_on(suite.VD_explorer_executable(), selected_scenario + "/Output");
+}
+
+void TForm_Lumbreck::button_runClick() {
+  ORVEX::Unidirectional_list scenarios;
+  for (const std::string &path : shelllist_project_scenarios.selected_paths())
+    scenarios.append(new Directory_entry_name_concrete(folder_name(unquoted(path))));
+  engine.set_current_folder(selected_scenario);
+  const std::size_t history = engine.get_history().count();
+  engine.run_scenarios(scenarios, false);
+  if (engine.get_history().count() > history && !engine.get_failed_program().empty()) report_failed_start();
+}
+
+void TForm_Lumbreck::button_scenario_createClick() {
+  const std::string name = edit_scenario_name.text();
+  if (name.empty()) return;
+  if (!VD_suite::is_plain_name(name)) {
+    forms::message_box("The scenario name \"" + name +
+                           "\" is not a folder name: enter one name without \"/\" or \"\\\", other than \".\" and "
+                           "\"..\".",
+                       "Scenario name required");
+    return;
+  }
+  engine.set_current_folder(selected_project + "/Scenarios");
+  if (!engine.create_scenario(ORVEX::OS::widened(name.c_str()), L".Verdano_scenario",
+                              suite.Verdano().Ambrovel_executable()))
+    report_failed_start();
+}
+
+void TForm_Lumbreck::add_database_file(std::uint8_t context) {
+  const std::string name = edit_add_filename.text();
+  if (!VD_suite::is_plain_name(name)) {
+    forms::message_box(
+        "Enter the name of the new file (one name without \"/\" or \"\\\", other than \".\" and "
+        "\"..\") in \"New file name\".",
+        "File name required");
+    return;
+  }
+  if (!engine.add_database_file(folder_name(selected_project + "/Database"), context, ORVEX::OS::widened(name.c_str())))
+    report_failed_start();
+}
+
+void TForm_Lumbreck::panel_database_add_rotationClick() {
+  add_database_file(VD_suite::context_rotation);
+  shelltree_database.set_root(selected_project + "/Database");
+  shelltree_database.expand_all();
+}
+
+void TForm_Lumbreck::image_titleClick() {
+  if (web_page_address.empty()) {
+    forms::message_box("No address of the suite's web page is set (LUMBRECK_WEB_PAGE).", "Verdano Wizard");
+    return;
+  }
+  if (!open_with_desktop(web_page_address))
+    forms::message_box("The web page " + web_page_address + " could not be opened.", "Verdano Wizard");
+}
+
+void TForm_Lumbreck::button_updateClick() {
+  if (forms::message_box(update_question, "Close all other programs", forms::Message_buttons::yes_no) !=
+      forms::Modal_result::yes)
+    return;
+  if (!engine.update_suite()) report_failed_start();
+  close();
+}
+
+void TForm_Lumbreck::open_document(std::uint8_t kind) {
+  const ORVEX::OS_FS::Documentation_directory documentation(
+      Directory_entry_name_concrete(program_folder + "/Lumbreck.exe", ORVEX::OS::entry_type_file));
+  const ORVEX::OS::Directory_entry_name *document = documentation.get_document(kind);
+  if (!document || !open_with_desktop(platform::os::native_path(document->c_str())))
+    forms::message_box("The document " + std::string(document ? document->c_str() : "") + " could not be opened.",
+                       "Verdano Wizard");
+}
+
+}  // namespace Lumbreck

@@ -1,0 +1,205 @@
+#include "programs/Lumbreck/forms/lumbreck_form.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "orvex/application/profile_strings.h"
+#include "orvex/application/testdata/stand_in_log.h"
+#include "platform/forms/application.h"
+#include "platform/forms/dialogs.h"
+#include "platform/os/testdata/temporary_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace forms = platform::forms;
+using ORVEX::OS::Directory_entry_name_concrete;
+
+// A suite in suite/ whose programs are stand-ins (each run appends a line to
+// runs.log), the drive C: in C/ with the skeleton project and a projects
+// folder holding one project and one plain folder.
+class TForm_Lumbreck : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { forms::ensure_application(); }
+  void SetUp() override {
+    environment.set("XDG_DATA_HOME", folder / "data");
+    environment.set("VD_DRIVE_C", folder / "C");
+    environment.set("STAND_IN_LOG", log);
+    environment.set("STAND_IN_DELAY", std::nullopt);
+    for (const char *program : {"VD_explorer", "Verdano/Ambrovel", "Verdano/Brunnick", "installation/Panterre"}) {
+      fs::create_directories(fs::path(folder / ("suite/" + std::string(program))).parent_path());
+      fs::copy_file(STAND_IN_PROGRAM, folder / ("suite/" + std::string(program)));
+    }
+    folder.write("C/Simulation/Projects/skeleton/.VD_project", "[project]\n");
+    folder.make_folder("C/Simulation/Projects/skeleton/Scenarios");
+    folder.make_folder("C/Simulation/Projects/skeleton/Database/soil");
+    folder.write("C/Simulation/Projects/valley/.VD_project", "[project]\n");
+    folder.make_folder("C/Simulation/Projects/valley/Scenarios/dry/Output");
+    folder.make_folder("C/Simulation/Projects/valley/Scenarios/wet");
+    folder.make_folder("C/Simulation/Projects/valley/Database/weather");
+    folder.make_folder("C/Simulation/Projects/notes");
+    suite = std::make_unique<VD::Suite_Directory>(Directory_entry_name_concrete(folder / "suite", 4));
+    form = std::make_unique<Lumbreck::TForm_Lumbreck>(*suite, Directory_entry_name_concrete(folder / "suite", 4));
+    form->open_with_desktop = [this](const std::string &document) {
+      opened.push_back(document);
+      return true;
+    };
+  }
+  std::string logged(std::size_t n) const { return test_support::stand_in_log(log, n); }
+  void select_project(const std::string &name) {
+    form->shelllist_projects.click_item(folder / ("C/Simulation/Projects/" + name));
+  }
+  // Renders the form once the folder views have listed their folders.
+  void render(const std::string &name) {
+    for (int k = 0; k < 30; ++k) {
+      forms::process_messages();
+      ::usleep(10000);
+    }
+    const fs::path shots = fs::path(SCREENSHOT_DIR) / "Lumbreck";
+    fs::create_directories(shots);
+    EXPECT_TRUE(form->render_png((shots / name).string()));
+  }
+  std::string projects(const std::string &relative) const { return folder / ("C/Simulation/Projects/" + relative); }
+
+  test_support::Temporary_folder folder;
+  const std::string log = folder / "runs.log";
+  test_support::Environment_override environment;
+  test_support::Working_folder stay{fs::current_path()};
+  std::unique_ptr<VD::Suite_Directory> suite;
+  std::unique_ptr<Lumbreck::TForm_Lumbreck> form;
+  std::vector<std::string> opened;
+};
+
+TEST_F(TForm_Lumbreck, StartsOnTheProjectPanel) {
+  EXPECT_EQ(form->caption(), "Verdano Wizard");
+  EXPECT_EQ(form->diredit_projects.text(), "C:\\Simulation\\Projects");
+  EXPECT_TRUE(form->panel_creation.collapsed());
+  EXPECT_TRUE(form->panel_project.visible());
+  EXPECT_FALSE(form->groupbox_project_selected.visible());
+  EXPECT_FALSE(form->panel_scenario_functions.visible());
+  render("TForm_Lumbreck.png");
+}
+
+TEST_F(TForm_Lumbreck, AProjectIsSelectedOnlyWhenItIsOne) {
+  // Nothing selected: the creation panel folds and the project panel shows.
+  form->button_project_addClick();
+  EXPECT_FALSE(form->panel_creation.collapsed());
+  form->shelllist_projectsClick();
+  EXPECT_TRUE(form->panel_creation.collapsed());
+  EXPECT_TRUE(form->button_project_add.visible());
+  EXPECT_TRUE(form->panel_project.visible());
+
+  select_project("notes");
+  EXPECT_TRUE(form->panel_project.visible());
+  EXPECT_FALSE(form->groupbox_project_selected.visible());
+  select_project("valley");
+  EXPECT_FALSE(form->panel_project.visible());
+  EXPECT_TRUE(form->groupbox_project_selected.visible());
+  EXPECT_EQ(form->groupbox_project_selected.caption(), "Select project :valley");
+  EXPECT_EQ(form->selected_project, projects("valley"));
+  EXPECT_EQ(fs::current_path(), fs::path(projects("valley")));
+
+  // A scenario without Output cannot show its output; clicking shows the functions.
+  form->shelllist_project_scenarios.click_item(projects("valley/Scenarios/wet"));
+  EXPECT_TRUE(form->panel_scenario_functions.visible());
+  EXPECT_FALSE(form->button_scenario_output.enabled());
+  form->shelllist_project_scenarios.click_item(projects("valley/Scenarios/dry"));
+  EXPECT_TRUE(form->button_scenario_output.enabled());
+  EXPECT_EQ(form->selected_scenario, projects("valley/Scenarios/dry"));
+  form->button_scenario_outputClick();
+  EXPECT_EQ(logged(1), "VD_explorer [" + projects("valley/Scenarios/dry/Output") + "] end\n");
+  form->shelllist_project_scenarios.double_click_item(projects("valley/Scenarios/dry"));
+  EXPECT_EQ(logged(2), "VD_explorer [" + projects("valley/Scenarios/dry/Output") + "] end\nAmbrovel [" +
+                           projects("valley/Scenarios/dry") + "] end\n");
+  render("TForm_Lumbreck_selected_project.png");
+
+  // The close button and the VD Explorer button.
+  EXPECT_FALSE(form->button_VD_explorer.on_click);
+  form->button_close_projectClick();
+  EXPECT_TRUE(form->panel_project.visible());
+}
+
+TEST_F(TForm_Lumbreck, ProjectsScenariosAndDatabaseFilesAreCreated) {
+  std::vector<std::string> messages;
+  forms::Scoped_dialog_hook hook([&](const forms::Dialog_request &request) {
+    messages.push_back(request.caption + ": " + request.text);
+    return forms::Dialog_answer{forms::Modal_result::ok, {}};
+  });
+  form->button_project_addClick();
+  form->button_project_createClick();
+  form->edit_project_name.set_text("valley");
+  form->button_project_createClick();
+  EXPECT_EQ(messages,
+            std::vector<std::string>({"Project name required: A name must be entered to create a project.",
+                                      "Unable to create project: A project with this name already exists in the target "
+                                      "directory."}));
+  EXPECT_FALSE(form->panel_creation.collapsed());
+
+  form->edit_project_name.set_text("hill");
+  form->button_project_createClick();
+  EXPECT_TRUE(fs::is_directory(projects("hill/Scenarios")));
+  EXPECT_TRUE(form->groupbox_project_selected.visible());
+  EXPECT_EQ(form->groupbox_project_selected.caption(), "Select project :hill");
+  EXPECT_TRUE(form->panel_creation.collapsed());
+  EXPECT_EQ(ORVEX::OS_FS::read_profile_string(projects("hill/desktop.ini"), ".ShellClassInfo", "InfoTip"),
+            "Verdano project");
+
+  form->edit_scenario_name.set_text("irrigated");
+  form->button_scenario_createClick();
+  EXPECT_EQ(test_support::read_file(projects("hill/Scenarios/irrigated/.Verdano_scenario")), "[scenario]\r\n");
+  EXPECT_EQ(logged(1), "Ambrovel [" + projects("hill/Scenarios/irrigated/.Verdano_scenario") + "] end\n");
+  form->edit_add_filename.set_text("loam");
+  form->panel_database_add_soilClick();
+  EXPECT_EQ(logged(2), "Ambrovel [" + projects("hill/Scenarios/irrigated/.Verdano_scenario") + "] end\nBrunnick [" +
+                           projects("hill/Database/soil/loam.VD_soil") + "] end\n");
+  // The crop editor is not installed: it is named.
+  messages.clear();
+  form->panel_database_add_cropClick();
+  EXPECT_EQ(messages, std::vector<std::string>({"Program not started: The program " +
+                                                (folder / "suite/Verdano/Quorvane.exe") + " could not be started."}));
+  messages.clear();
+  form->edit_add_filename.set_text("../escape");
+  form->panel_database_add_soilClick();
+  form->edit_scenario_name.set_text("..");
+  form->button_scenario_createClick();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0].rfind("File name required: ", 0), 0u);
+  EXPECT_EQ(messages[1].rfind("Scenario name required: ", 0), 0u);
+
+  form->button_copy_sampleClick();
+  EXPECT_EQ(form->diredit_project_template.text(), "C:\\Simulation\\Projects\\example");
+  form->button_project_addClick();
+  form->edit_project_name.set_text("river");
+  render("TForm_Lumbreck_creation.png");
+}
+
+TEST_F(TForm_Lumbreck, UpdateAsksThenStartsTheUpdaterAndCloses) {
+  form->show();
+  std::vector<std::string> asked;
+  forms::Modal_result answer = forms::Modal_result::no;
+  forms::Scoped_dialog_hook hook([&](const forms::Dialog_request &request) {
+    asked.push_back(request.caption + ": " + request.text);
+    return forms::Dialog_answer{answer, {}};
+  });
+  form->button_updateClick();
+  EXPECT_TRUE(form->visible());
+  answer = forms::Modal_result::yes;
+  form->button_updateClick();
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0],
+            "Close all other programs: To ensure all programs are updated:\nWhen the update utility starts,\nclose all "
+            "other programs related to this suite\n(The wizard window will close)\n\nContinue?");
+  EXPECT_EQ(logged(1), "Panterre end\n");
+  EXPECT_FALSE(form->visible());
+
+  // The documents of the program's documentation folder.
+  form->button_tutorialClick();
+  form->button_helpClick();
+  EXPECT_EQ(opened, std::vector<std::string>({folder / "suite/Lumbreck/tutorial", folder / "suite/Lumbreck/help"}));
+}
+
+}  // namespace

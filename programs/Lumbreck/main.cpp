@@ -1,0 +1,61 @@
+// Lumbreck: the project wizard (no arguments).
+//
+//   Lumbreck [--screenshot <file.png>]
+//
+// With --screenshot it saves what the display shows of the window once it is
+// up, and ends. The exit status is 0, or 1 when the wizard failed to start.
+
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "orvex/OS/directory_entry_name.h"
+#include "orvex/application/suite_directory.h"
+#include "orvex/application/vd_suite_directory.h"
+#include "platform/forms/application.h"
+#include "platform/forms/dialogs.h"
+#include "platform/os/file_system.h"
+#include "programs/Lumbreck/forms/lumbreck_form.h"
+
+int main(int argc, char **argv) {
+  const std::vector<std::string> arguments(argv, argv + argc);
+  std::string screenshot;
+  for (std::size_t i = 1; i + 1 < arguments.size(); ++i)
+    if (arguments[i] == "--screenshot") screenshot = arguments[i + 1];
+  platform::forms::ensure_application(argc, argv);
+  try {
+    // The suite: the program's folder, its parent or its grandparent.
+    const ORVEX::OS::Directory_entry_name_concrete program(platform::os::executable_path(), ORVEX::OS::entry_type_file);
+    ORVEX::OS_FS::Program_and_suite located = ORVEX::OS_FS::locate_program_and_suite(
+        program,
+        [](const ORVEX::OS::Directory_entry_name &root) { return std::make_unique<VD::Suite_Directory>(root); });
+    auto *suite = dynamic_cast<VD::Suite_Directory *>(located.suite.get());
+    if (!suite) throw std::runtime_error("the suite folder of " + std::string(program.c_str()) + " is not known");
+    platform::forms::set_application_title("Verdano Wizard");
+    Lumbreck::TForm_Lumbreck form(*suite, *located.program);
+    form.show();
+    if (!screenshot.empty()) {
+      std::error_code error;
+      const auto folder = std::filesystem::path(screenshot).parent_path();
+      if (!folder.empty()) std::filesystem::create_directories(folder, error);
+      platform::forms::run_after(1500, [&] { form.set_bounds(0, 0, form.width(), form.height()); });
+      platform::forms::run_after(2500, [&] {
+        const bool saved = form.save_screen_png(screenshot);
+        if (!saved) std::cerr << "Lumbreck: cannot save the screenshot " << screenshot << "\n";
+        platform::forms::quit_application(saved ? 0 : 1);
+      });
+    }
+    platform::forms::run_application();
+    return 0;
+  } catch (const std::exception &error) {
+    std::cerr << "Lumbreck: " << error.what() << "\n";
+    platform::forms::message_box(error.what(), "Verdano Wizard");
+    return 1;
+  } catch (...) {
+    std::cerr << "Lumbreck: an unexpected failure\n";
+    platform::forms::message_box("", "Verdano Wizard");
+    return 1;
+  }
+}
