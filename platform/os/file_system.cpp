@@ -308,16 +308,6 @@ bool set_new_file_permissions(const std::string &path) {
   return guarded(false, [&] { return ::chmod(native_path(path).c_str(), new_file_mode()) == 0 || fail(); });
 }
 
-bool put_in_place(const std::string &working, const std::string &target) {
-  return guarded(false, [&] {
-    struct stat old_entry;
-    const bool replacing = ::stat(native_path(target).c_str(), &old_entry) == 0;
-    const mode_t mode = replacing ? old_entry.st_mode & 07777 : new_file_mode();
-    if (::chmod(native_path(working).c_str(), mode) != 0) return fail();
-    return rename_entry(working, target);
-  });
-}
-
 bool copy_file(const std::string &source, const std::string &destination, bool fail_if_exists) {
   return guarded(false, [&] {
     std::error_code ec;
@@ -554,12 +544,13 @@ bool put_in_place(const std::string &working, const std::string &path) {
     const bool replacing = ::stat(native.c_str(), &old_entry) == 0;
     bool done = !replacing || S_ISREG(old_entry.st_mode) || fail_not_regular(old_entry.st_mode);
     const mode_t mode = replacing ? old_entry.st_mode & 07777 : new_file_mode();
-    done = done && (::chmod(working.c_str(), mode) == 0 || fail());
-    done = done && (std::rename(working.c_str(), native.c_str()) == 0 || fail());
+    const std::string native_working = native_path(working);
+    done = done && (::chmod(native_working.c_str(), mode) == 0 || fail());
+    done = done && (std::rename(native_working.c_str(), native.c_str()) == 0 || fail());
     if (!done) {
       const int error = error_number;
       const std::string message = error_message;
-      ::unlink(working.c_str());
+      ::unlink(native_working.c_str());
       return fail_because(error, message);
     }
     return true;

@@ -64,10 +64,6 @@ bool copy_permissions(const std::string &source, const std::string &destination)
 unsigned new_file_mode();
 // Gives the file the permission bits of a new file.
 bool set_new_file_permissions(const std::string &path);
-// Puts a complete working file (one of make_file_beside) in the place of
-// `target`: a replaced target's permission bits are kept, a new target gets
-// those of a new file; then the rename. False, with the cause, when either fails.
-bool put_in_place(const std::string &working, const std::string &target);
 
 bool copy_file(const std::string &source, const std::string &destination, bool fail_if_exists);
 // Copies a folder tree to `destination` (made when missing; links are copied
