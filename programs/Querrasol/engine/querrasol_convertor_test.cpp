@@ -178,8 +178,8 @@ TEST_F(Querrasol_import, AnOperationOtherThanImportCreatesNothingAndFails) {
     SCOPED_TRACE(operation);
     const std::string response = write_response(operation, source, folder / "databases/any.zeb");
     EXPECT_EQ(run_convertor<Querrasol_format_convertor>("Querrasol", {response}, folder / "stations"), -1);
-    EXPECT_NE(errors.str().find(std::string("the operation \"") + operation + "\" is not done"), std::string::npos)
-        << errors.str();
+    // Named on standard error, by the convertor framework or by Querrasol's export.
+    EXPECT_NE(errors.str().find(std::string("the operation \"") + operation + "\""), std::string::npos) << errors.str();
     EXPECT_TRUE(std::filesystem::is_empty(folder / "databases"));
   }
 }
