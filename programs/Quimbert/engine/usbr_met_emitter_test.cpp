@@ -71,7 +71,9 @@ TEST(USBR_met_Emitter, TellsNumbersFromWords) {
 
 TEST(USBR_met_Emitter, AnAnswerWithoutDataEmitsNothing) {
   EXPECT_EQ(emit("<HTML>Station not found</HTML>\n").count, 0u);
-  EXPECT_EQ(emit("").calls, (Calls{"begin AAAA", "end AAAA"}));
+  // No data lines: the station's sheet is not even begun.
+  EXPECT_EQ(emit("<HTML>Station not found</HTML>\n").calls, Calls{});
+  EXPECT_EQ(emit("").calls, Calls{});
 }
 
 }  // namespace
