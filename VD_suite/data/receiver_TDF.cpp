@@ -93,7 +93,10 @@ std::int32_t Receiver_TDF::receive_element(float value, std::uint16_t index, std
     }
     const std::uint32_t to_units = column.get_units_code();
     float converted = value;
-    if (to_units != 0 && units_code != to_units && !convertor.convert(value, units_code, converted, to_units)) {
+    // A units label that names no units takes no value: it would be written
+    // unconverted under the column's caption.
+    if (column.units.label_unread() ||
+        (to_units != 0 && units_code != to_units && !convertor.convert(value, units_code, converted, to_units))) {
       ++failed_conversions;
       continue;
     }

@@ -105,6 +105,33 @@ TEST_F(Receiver_TDF, AValueThatCannotBeConvertedStoresNothing) {
   EXPECT_EQ(receiver.failed_conversions, 1u);
 }
 
+TEST(Receiver_TDF_units, AUnitsLabelThatNamesNoUnitsTakesNoValue) {
+  // 100 ft3/s of a stream gauge into a column of each label.
+  const struct {
+    const char *label;
+    const char *cell;  // "-": nothing written
+  } cases[] = {{"m\xB3/sec", "2.832"}, {"m\xC2\xB3/sec", "2.832"}, {"cfs", "100.000"}, {"m3/s", "-"},
+               {"l/s", "-"},           {"m\xB3/s", "-"},           {"furlongs", "-"}};
+  for (const auto &c : cases) {
+    ORVEX::Tabular_format format;
+    format.reset();
+    format.column_headers.extent.rows = 1;
+    auto *column = new ORVEX::Table_definition::Column;
+    column->caption = "flow";
+    column->ontology = "USGS/00060";
+    column->units.set_label(c.label);
+    column->precision = 3;
+    format.columns.append(column);
+    ASSERT_TRUE(format.get_end());
+    Cell_book book;
+    VD::Receiver_TDF receiver(format, book);
+    receiver.activate_target("site");
+    receiver.take_value(100, 0x1680B005, 2020001, "USGS/00060", 0);
+    EXPECT_EQ(book.cell("site", 1, 0), c.cell) << c.label;
+    EXPECT_EQ(receiver.failed_conversions, std::string(c.cell) == "-" ? 1u : 0u) << c.label;
+  }
+}
+
 TEST_F(Receiver_TDF, EachStationStartsItsOwnSheetAtTheFirstDetailRow) {
   VD::Receiver_TDF receiver(format, book);
   receiver.activate_target("AAAA");

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "convert/tabular/format_description_check.h"
 #include "convert/tabular/tabular_text_target.h"
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_file.h"
@@ -79,6 +80,17 @@ Falvenor_convertor::~Falvenor_convertor() = default;
 
 std::uint16_t Falvenor_convertor::load_format() {
   if (const std::optional<std::string> file = arguments.format_file(); file && !format_loaded) {
+    // A description with a line that cannot be meant as written is refused whole.
+    if (!older_parameter_rules && platform::os::exists(*file)) {
+      const std::vector<ZEB::Format_description_problem> problems =
+          ZEB::tabular_format_description_problems(*file, TDF.column_keys);
+      constexpr std::size_t shown = 10;
+      for (std::size_t i = 0; i < problems.size() && i < shown; ++i)
+        report("error: " + *file + ": line " + std::to_string(problems[i].line) + ": " + problems[i].cause);
+      if (problems.size() > shown)
+        report("error: " + *file + ": " + std::to_string(problems.size() - shown) + " more faulty lines");
+      if (!problems.empty()) return 0;
+    }
     ORVEX::VV_File format_file(file->c_str());
     format_file.set_report_resolved_names(report_inherited_files);
     if (older_parameter_rules) format_file.use_phenology_rules();

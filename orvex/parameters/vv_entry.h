@@ -354,6 +354,7 @@ public:
   const char *append_to_string(std::string &buffer) const override;
   bool set_str(const char *text) override;
   uint32_t get_type() const override { return VV_type::enumeration; }
+  Enum_abstract &get_enumeration() const { return enumeration; }
 
 private:
   Enum_abstract &enumeration;

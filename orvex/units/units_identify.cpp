@@ -4,6 +4,8 @@
 #include <array>
 #include <initializer_list>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "orvex/string/ascii.h"
 #include "orvex/string/string_conversion.h"
@@ -66,6 +68,11 @@ bool find_whole_unit(std::string_view label, ORVEX::Units_code &code) {
   return false;
 }
 
+// The ASCII spellings of the temperature scales, for the labels they stand
+// for ("\xB0\x43" is the degree sign and C).
+constexpr std::pair<std::string_view, std::string_view> ascii_temperature_labels[] = {
+    {"degC", "\xB0\x43"}, {"deg C", "\xB0\x43"}, {"degF", "\xB0\x46"}, {"deg F", "\xB0\x46"}};
+
 }  // namespace
 
 uint16_t U_identify_units_subcode(std::string_view label) {
@@ -115,7 +122,26 @@ uint16_t U_identify_units_subcode(std::string_view label) {
 
 ORVEX::Units_code U_identify_units_code(std::string_view label) {
   std::string copy(label);
+  // A label of UTF-8 text (as editors save it) reads as the same Latin-1 one:
+  // "\xC2\xB0" is the degree sign "\xB0". The special labels are compared
+  // as written first.
+  for (const auto &definition : U_other_units_def_table)
+    if (copy == definition.label) return definition.code;
+  std::string latin;
+  for (std::size_t i = 0; i < copy.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(copy[i]);
+    const auto next = i + 1 < copy.size() ? static_cast<unsigned char>(copy[i + 1]) : 0u;
+    if ((lead == 0xC2 || lead == 0xC3) && next >= 0x80 && next <= 0xBF) {
+      latin += static_cast<char>(lead == 0xC2 ? next : next + 0x40);
+      ++i;
+    } else {
+      latin += copy[i];
+    }
+  }
+  copy = latin;
   std::replace(copy.begin(), copy.end(), '\xBA', '\xB0');
+  for (const auto &[spelling, standard] : ascii_temperature_labels)
+    if (copy == spelling) copy = standard;
 
   for (const auto &definition : U_other_units_def_table)
     if (copy == definition.label) return definition.code;

@@ -28,12 +28,24 @@ Units_code Labeled_units_enum::code_of(const char *text) const {
 
 bool Labeled_units_enum::set_label(const char *label) {
   units.set(code_of(label));
+  // A label that reads as code 0 is unitless only when the units library
+  // recognises it ("-", "unitless"); blanks alone name nothing.
+  const std::string_view text = label ? std::string_view(label) : std::string_view();
+  const bool blank = text.find_first_not_of(" \t") == std::string_view::npos;
+  // A blank label (an empty units caption asked later) leaves the mark.
+  if (units.get() != 0) {
+    unread = false;
+  } else if (!blank) {
+    const Units_code identified = U_identify_units_code(text);
+    unread = (identified & 0xFFFF) == unrecognised_component || (identified >> 16) == unrecognised_component;
+  }
   return units.get() != 0;
 }
 
 int32_t Labeled_units_enum::get_int32() const { return static_cast<int32_t>(units.get()); }
 
 int32_t Labeled_units_enum::set_int32(int32_t value) {
+  unread = false;
   units.set(static_cast<Units_code>(value));
   return value;
 }

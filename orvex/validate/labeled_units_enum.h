@@ -31,6 +31,11 @@ public:
   bool has_descriptions() const override { return true; }
   uint16_t max_label_length() const override { return 30; }
 
+  // Whether the last label that was not blank named no units (and was no
+  // unitless label such as "-"), with no units read since: its values have
+  // no known units.
+  bool label_unread() const { return unread; }
+
   Units_code get() const { return units.get(); }
   void set(Units_code code) { units.set(code); }
   const Units_clad &get_units() const { return units; }
@@ -49,6 +54,7 @@ private:
 
   Units_clad units;
   Label_reader label_reader = nullptr;
+  bool unread = false;
 };
 
 }  // namespace ORVEX

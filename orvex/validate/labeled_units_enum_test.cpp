@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 using ORVEX::Labeled_units_enum;
 
@@ -41,4 +42,27 @@ TEST(Labeled_units_enum, SetInt32StoresAndAnswersTheCode) {
 TEST(Labeled_units_enum, MaximumLabelLengthIs30WhateverTheCode) {
   for (const ORVEX::Units_code code : {0x0000u, 0x0003u, 0x1900u, 0xA08A0603u})
     EXPECT_EQ(Labeled_units_enum(code).max_label_length(), 30) << code;
+}
+
+TEST(Labeled_units_enum, MarksALabelThatNamesNoUnits) {
+  const std::pair<const char *, bool> cases[] = {{"mm", false},
+                                                 {"-", false},
+                                                 {"", false},
+                                                 {"m3/s", true},
+                                                 {"furlongs", true},
+                                                 {"\xC2\xB0"
+                                                  "C",
+                                                  false}};
+  for (const auto &[label, unread] : cases) {
+    ORVEX::Labeled_units_enum units;
+    units.set_label(label);
+    EXPECT_EQ(units.label_unread(), unread) << label;
+  }
+  // A blank label asked later (an empty units caption) keeps the mark; units read clear it.
+  ORVEX::Labeled_units_enum units;
+  units.set_label("m3/s");
+  units.set_label("");
+  EXPECT_TRUE(units.label_unread());
+  units.set_label("mm");
+  EXPECT_FALSE(units.label_unread());
 }

@@ -686,4 +686,60 @@ TEST_F(Falvenor_debug_program, WrittenFilesHaveTheModesOfNewOrReplacedFiles) {
     }
 }
 
+TEST_F(Falvenor_debug_program, ADescriptionWithAFaultyLineIsRefusedAndNothingWritten) {
+  write_text(path("v.csv"), "year,doy,tmin\n2001,1,1.5\n");
+  const std::string sound = minimum_TDF(false);
+  const struct {
+    const char *what, *line, *replacement, *message;
+  } cases[] = {
+      {"a data type misspelt", "data_type=float32", "data_type=flaot32", ": line 25: \"data_type=flaot32\""},
+      {"a code that is no number", "variable_code=3870001", "variable_code=38x70001",
+       ": line 28: \"variable_code=38x70001\""},
+      {"a key misspelt", "precision=1", "precison=1", ": line 27: unknown key \"precison\" in [column:3]"},
+      {"a units label that names no units",
+       "units=\xB0"
+       "C",
+       "units=deg Kelvin", ": line 26: \"units=deg Kelvin\": the units label names no units"},
+  };
+  for (const auto &c : cases) {
+    std::string text = sound;
+    text.replace(text.find(std::string(c.line) + "\n"), std::string(c.line).size(), c.replacement);
+    write_text(path("bad.TDF"), text);
+    const test_support::Program_output ran =
+        run({"import", "format_filename=bad.TDF", "target_filename=v.csv", "ZEB_filename=bad.ZEB"});
+    EXPECT_EQ(ran.status, 1) << c.what;
+    EXPECT_NE(errors().find(std::string("bad.TDF") + c.message), std::string::npos) << c.what << ": " << errors();
+    EXPECT_FALSE(std::filesystem::exists(path("bad.ZEB"))) << c.what;
+  }
+  // Random bytes, imported and exported: nothing is written.
+  std::string bytes;
+  for (int i = 0; i < 2000; ++i) bytes += static_cast<char>((i * 7919 + 13) % 256);
+  write_text(path("garbage.TDF"), bytes);
+  EXPECT_EQ(run({"import", "format_filename=garbage.TDF", "target_filename=v.csv", "ZEB_filename=g.ZEB"}).status, 1);
+  EXPECT_NE(errors().find("garbage.TDF: line 1: "), std::string::npos) << errors();
+  EXPECT_FALSE(std::filesystem::exists(path("g.ZEB")));
+  write_text(path("t.TDF"), sound);
+  ASSERT_EQ(run({"import", "format_filename=t.TDF", "target_filename=v.csv", "ZEB_filename=t.ZEB"}).status, 0)
+      << errors();
+  EXPECT_EQ(run({"export", "t.ZEB", "garbage.TDF", "target_filename=out.txt"}).status, 1);
+  EXPECT_FALSE(std::filesystem::exists(path("out.txt")));
+  // A UTF-8 degree sign reads as the Latin-1 one: the values keep their units.
+  std::string utf8 = sound;
+  utf8.replace(utf8.find("units=\xB0"
+                         "C"),
+               8,
+               "units=\xC2\xB0"
+               "C");
+  write_text(path("u8.TDF"), utf8);
+  ASSERT_EQ(run({"import", "format_filename=u8.TDF", "target_filename=v.csv", "ZEB_filename=u8.ZEB"}).status, 0)
+      << errors();
+  ZEB::Database_file_indexed database(path("u8.ZEB").c_str(), ORVEX::binary_mode_read, false);
+  ASSERT_TRUE(database.initialize());
+  const ZEB::Time_query_single_date day(2001001, 0x1900, ZEB::Time_query::at);
+  std::uint32_t units = 0;
+  ORVEX::Quality_clad quality(ORVEX::quality_missing);
+  EXPECT_FLOAT_EQ(database.get_value(0x20, min_temperature, day, units, quality), 1.5f);
+  EXPECT_EQ(units, 0x0100u);
+}
+
 }  // namespace
