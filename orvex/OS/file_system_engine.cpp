@@ -2,7 +2,9 @@
 
 #include "orvex/OS/path_component_list.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "orvex/OS/directory_entry_name.h"
@@ -386,7 +388,8 @@ bool File_system_engine_POSIX::is_reparse_point(const Directory_entry_name &name
 }
 
 bool File_system_engine_POSIX::is_shortcut(const Directory_entry_name &name) {
-  return name.has_extension_narrow("lnk") || name.has_extension_narrow("desktop");
+  return name.has_extension_narrow("lnk") || name.has_extension_narrow("desktop") ||
+         platform::os::is_symbolic_link(path_of(name));
 }
 
 Entry_name_owned File_system_engine_POSIX::get_special_folder(std::uint16_t csidl) {
@@ -463,20 +466,51 @@ std::string desktop_unescape(const std::string &value) {
 }  // namespace
 
 bool File_system_engine_POSIX::create_shortcut(const Directory_entry_name &target, const Directory_entry_name &folder,
-                                               const std::wstring &shortcut_name, const std::wstring &description) {
-  Concrete file(folder, shortcut_name, std::wstring(L"desktop"), entry_type_file);
-  std::string target_path = platform::os::native_path(path_of(target));
-  if (!target_path.empty() && target_path[0] != '/') {
-    if (std::optional<std::string> cwd = platform::os::current_directory()) target_path = *cwd + "/" + target_path;
+                                               const std::wstring &shortcut_name, const std::wstring &) {
+  const Concrete link(folder, shortcut_name, entry_type_file);
+  return create_symbolic_shortcut(platform::os::native_path(path_of(target)), path_of(link), false);
+}
+
+bool File_system_engine_POSIX::create_symbolic_shortcut(const std::string &target, const std::string &link,
+                                                        bool absolute) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path link_path = fs::absolute(fs::path(platform::os::native_path(link)), error);
+  if (error) return false;
+  const fs::path target_path = fs::absolute(fs::path(target), error).lexically_normal();
+  if (error) return false;
+  // Relative when both lie below one folder other than the root, so that the tree can move.
+  const fs::path folder = link_path.parent_path().lexically_normal();
+  auto a = folder.begin(), b = target_path.begin();
+  std::size_t common = 0;
+  for (; a != folder.end() && b != target_path.end() && *a == *b; ++a, ++b) ++common;
+  const fs::path stored = !absolute && common > 1 ? target_path.lexically_relative(folder) : target_path;
+  const fs::file_status existing = fs::symlink_status(link_path, error);
+  if (fs::exists(existing) && !fs::is_symlink(existing)) return false;  // only a link is replaced
+  // Made beside and renamed over, so that an existing link is replaced at once.
+  const fs::path made = link_path.string() + ".link-partial";
+  fs::remove(made, error);
+  fs::create_symlink(stored, made, error);
+  if (error) return false;
+  fs::rename(made, link_path, error);
+  if (error) {
+    fs::remove(made, error);
+    return false;
   }
-  std::string entry = "[Desktop Entry]\nVersion=1.0\nType=Link\nName=" + desktop_value(narrow(shortcut_name)) +
-                      "\nComment=" + desktop_value(narrow(description)) +
-                      "\nURL=" + platform::os::file_url(target_path) + "\n";
-  return platform::os::write_file(path_of(file), entry);
+  return true;
 }
 
 Entry_name_owned File_system_engine_POSIX::get_shortcut_target(const Directory_entry_name &name) {
   if (!is_shortcut(name)) return nullptr;
+  if (platform::os::is_symbolic_link(path_of(name))) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path link(platform::os::native_path(path_of(name)));
+    const fs::path target = fs::read_symlink(link, error);
+    if (error) return nullptr;
+    return new_name((target.is_absolute() ? target : link.parent_path() / target).lexically_normal().string(),
+                    entry_type_undetermined);
+  }
   std::optional<std::string> contents = platform::os::read_file(path_of(name));
   if (!contents) return nullptr;
   bool in_entry = false;

@@ -83,7 +83,8 @@ public:
   virtual std::int32_t identify_type(const Directory_entry_name &name) = 0;
   // True for a symbolic link.
   virtual bool is_reparse_point(const Directory_entry_name &name) = 0;
-  // True for a shortcut file (extension "lnk"; a ".desktop" link here).
+  // True for a shortcut file (extension "lnk"; a ".desktop" link or a
+  // symbolic link here).
   virtual bool is_shortcut(const Directory_entry_name &name) = 0;
   virtual Entry_name_owned get_current_working_directory() = 0;
   virtual Entry_name_owned render_absolute_directory_name(const std::wstring &path) = 0;
@@ -196,9 +197,15 @@ public:
   bool is_reparse_point(const Directory_entry_name &name) override;
   bool is_shortcut(const Directory_entry_name &name) override;
   Entry_name_owned get_special_folder(std::uint16_t csidl) override;
-  // Writes a ".desktop" link file named <shortcut_name>.desktop in the folder.
+  // A shortcut to a file or folder that programs open is a symbolic link:
+  // <shortcut_name> in the folder (create_symbolic_shortcut; a link carries
+  // no description).
   virtual bool create_shortcut(const Directory_entry_name &target, const Directory_entry_name &folder,
                                const std::wstring &shortcut_name, const std::wstring &description);
+  // A symbolic link at link to the target, relative when both lie below one
+  // folder other than the root (unless absolute); an existing symbolic link
+  // there is replaced at once, anything else there is left and the answer is false.
+  bool create_symbolic_shortcut(const std::string &target, const std::string &link, bool absolute);
   Entry_name_owned resolve_shortcut_or_copy(const Directory_entry_name &name) override;
   bool set_current_working_directory(const Directory_entry_name &name) override;
   Entry_name_owned resolve_shortcut(const Directory_entry_name &name) override;
@@ -207,7 +214,8 @@ public:
   std::optional<std::wstring> get_environment_variable(const std::wstring &name) override;
   wchar_t get_path_list_separator() override;
 
-  // Target of a shortcut file; null when the name is no shortcut or unreadable.
+  // Target of a shortcut: a symbolic link's (relative to the link's folder),
+  // or a ".desktop" link file's; null when the name is no shortcut or unreadable.
   Entry_name_owned get_shortcut_target(const Directory_entry_name &name);
 
   virtual ~File_system_engine_POSIX() = default;

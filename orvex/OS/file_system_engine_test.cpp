@@ -438,15 +438,16 @@ TEST_F(File_system_engine, EnvironmentHomeAndSpecialFolders) {
   EXPECT_EQ(engine.get_zero(), 0);
 }
 
-TEST_F(File_system_engine, ShortcutsAreDesktopLinkFiles) {
+TEST_F(File_system_engine, ShortcutsAreSymbolicLinksThatProgramsFollow) {
   auto &posix = dynamic_cast<ORVEX::OS::File_system_engine_POSIX &>(*file_system_engine);
   folder.write("target ü $(x).txt", "t");
+  folder.write("other.txt", "o");
   folder.make_folder("desk");
   ASSERT_TRUE(posix.create_shortcut(name("target ü $(x).txt"), name("desk", 4), L"My link", L"line one\nline two"));
-  Name link = name("desk/My link.desktop");
-  std::string entry = test_support::read_file(link.c_str()).value_or("");
-  EXPECT_NE(entry.find("Type=Link\n"), std::string::npos) << entry;
-  EXPECT_NE(entry.find("Comment=line one\\nline two\n"), std::string::npos) << entry;
+  Name link = name("desk/My link");
+  // Relative, since both lie in one tree; open() follows it.
+  EXPECT_EQ(fs::read_symlink(path("desk/My link")), fs::path("../target ü $(x).txt"));
+  EXPECT_EQ(test_support::read_file(link.c_str()).value_or(""), "t");
   EXPECT_TRUE(posix.is_shortcut(link));
   EXPECT_TRUE(posix.is_shortcut(Name("C:\\x\\old.LNK")));
   EXPECT_FALSE(posix.is_shortcut(name("target ü $(x).txt")));
@@ -456,6 +457,19 @@ TEST_F(File_system_engine, ShortcutsAreDesktopLinkFiles) {
   EXPECT_FALSE(posix.resolve_shortcut(name("target ü $(x).txt")));
   auto copy = posix.resolve_shortcut_or_copy(name("target ü $(x).txt"));
   EXPECT_EQ(std::string(copy->c_str()), path("target ü $(x).txt"));
+  // An existing link is replaced by a link; anything else of the name is left.
+  ASSERT_TRUE(posix.create_shortcut(name("other.txt"), name("desk", 4), L"My link", L""));
+  EXPECT_EQ(test_support::read_file(link.c_str()).value_or(""), "o");
+  folder.write("desk/plain", "kept");
+  EXPECT_FALSE(posix.create_shortcut(name("other.txt"), name("desk", 4), L"plain", L""));
+  EXPECT_EQ(test_support::read_file(path("desk/plain")).value_or(""), "kept");
+  EXPECT_TRUE(posix.create_symbolic_shortcut(path("other.txt"), path("desk/absolute"), true));
+  EXPECT_EQ(fs::read_symlink(path("desk/absolute")), fs::path(path("other.txt")));
+  // A launcher-style ".desktop" link file of an older run still resolves.
+  folder.write("desk/old.desktop", "[Desktop Entry]\nType=Link\nURL=file://" + path("other.txt") + "\n");
+  auto old_target = posix.resolve_shortcut(name("desk/old.desktop"));
+  ASSERT_TRUE(old_target);
+  EXPECT_EQ(std::string(old_target->c_str()), path("other.txt"));
 }
 
 TEST_F(File_system_engine, LinksAndListedNames) {

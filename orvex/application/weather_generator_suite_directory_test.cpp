@@ -87,9 +87,9 @@ TEST_F(Weather_generator_suite, ShortcutsAreNeverResolved) {
   folder.make_folder("desk");
   const Directory_entry_name_logical target(at("target.txt"), ORVEX::OS::entry_type_file);
   const Directory_entry_name_logical desk(at("desk"), ORVEX::OS::entry_type_directory);
-  // A desktop link that the library's own engine follows is no shortcut here.
+  // A link that the library's own engine follows is no shortcut here.
   ASSERT_TRUE(engine.create_shortcut(target, desk, L"link", L""));
-  const Directory_entry_name_logical desktop_link(at("desk/link.desktop"), ORVEX::OS::entry_type_file);
+  const Directory_entry_name_logical desktop_link(at("desk/link"), ORVEX::OS::entry_type_file);
   ASSERT_TRUE(ORVEX::OS::File_system_engine_POSIX().resolve_shortcut(desktop_link));
   EXPECT_FALSE(engine.resolve_shortcut(desktop_link));
   EXPECT_FALSE(engine.resolve_shortcut(target));

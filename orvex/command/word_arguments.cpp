@@ -174,7 +174,7 @@ bool Word_arguments::write_help(std::ostream &out) {
   return true;
 }
 
-bool Word_arguments::read_words_file(const fs::path &file) {
+bool Word_arguments::read_words_file(const fs::path &file, std::vector<std::string> *taken) {
   std::ifstream stream(file, std::ios::binary);
   if (!stream) return false;
   const uint8_t mode = responses_mode;
@@ -186,7 +186,10 @@ bool Word_arguments::read_words_file(const fs::path &file) {
     while (start < line.size()) {
       const std::size_t end = line.find(' ', start);
       const std::string word = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
-      if (!word.empty() && !take_word(word)) std::cerr << "warn: option not recognized: " << word << std::endl;
+      if (!word.empty() && !take_word(word))
+        std::cerr << "warn: option not recognized: " << word << std::endl;
+      else if (!word.empty() && taken)
+        taken->push_back(word);
       if (end == std::string::npos) break;
       start = end + 1;
     }
@@ -212,7 +215,13 @@ std::size_t Word_arguments::read_accessible_response_files() {
   if (verbosity > 1 && !found.empty()) std::clog << "info: loading accessible response files." << '\n';
   for (const fs::path &file : found) {
     if (verbosity > 1) std::clog << "info: response file " << file.string() << '\n';
-    read_words_file(file);
+    std::vector<std::string> taken;
+    read_words_file(file, &taken);
+    // A file found in the folder or an ancestor changes the run: it is named once, with what it set.
+    if (!reported_response_files.insert(file.string()).second) continue;
+    std::cerr << "info: response file applied: " << file.string() << ":";
+    for (const std::string &word : taken) std::cerr << ' ' << word;
+    std::cerr << std::endl;
   }
   return found.size();
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,8 +42,9 @@ public:
   // The general part of the help page.
   bool write_help(std::ostream &out) override;
 
-  // The words of a response file, each offered as a command-line word.
-  bool read_words_file(const std::filesystem::path &file);
+  // The words of a response file, each offered as a command-line word;
+  // those taken are added to taken when given.
+  bool read_words_file(const std::filesystem::path &file, std::vector<std::string> *taken = nullptr);
   // A response file named on the command line; a missing one is named on
   // standard error and counted in input_errors.
   bool read_named_response_file(const std::filesystem::path &file);
@@ -50,6 +52,7 @@ public:
   // (blanks skipped; no digits give 0).
   static uint8_t low_byte_of_number(std::string_view text);
   // The "*.response" files of the folder and its ancestors; their number.
+  // Each one applied is named on standard error with the words it set (once).
   std::size_t read_accessible_response_files();
   // The folder where accessible response files are sought (base: the start folder).
   virtual std::filesystem::path response_folder() const { return start_folder; }
@@ -64,6 +67,9 @@ public:
   uint8_t recursion = 0;
   // Words naming inputs that could not be used (each named on standard error).
   uint32_t input_errors = 0;
+
+private:
+  std::set<std::string> reported_response_files;
 };
 
 }  // namespace ORVEX

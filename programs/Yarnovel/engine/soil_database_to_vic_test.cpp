@@ -170,6 +170,8 @@ TEST_F(Soil_database_to_VIC, DamagedInputsAreNamedAndEitherDroppedOrFailTheRun) 
     for (std::size_t i = 0; i < words.size(); ++i)
       spanning += words[i] + (i == 20 || i + 1 == words.size() ? "\n" : " ");
   }
+  std::string crlf;
+  for (const std::string &line : lines_of(calibrated)) crlf += line + "\r\n";
   struct Case {
     const char *name;
     std::string VIC, cells, tabular;
@@ -215,6 +217,7 @@ TEST_F(Soil_database_to_VIC, DamagedInputsAreNamedAndEitherDroppedOrFailTheRun) 
         "error: the run could not start"},
        0},
       {"records over two lines", spanning, cells, "tabular", 0, {}, 4},
+      {"a byte-order mark and CRLF lines", "\xEF\xBB\xBF" + crlf, cells, "tabular", 0, {}, 4},
       {"cell table cut inside its third record",
        calibrated,
        dBase_cut(cells, 2, 10),

@@ -126,7 +126,9 @@ Calibrated_file::Calibrated_file(std::istream &in, std::ostream &messages_, std:
     : text(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
       stream(text),
       messages(messages_),
-      file_name(std::move(file_name_)) {}
+      file_name(std::move(file_name_)) {
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) at = 3;  // a UTF-8 byte-order mark
+}
 
 void Calibrated_file::advance_to(std::size_t position) {
   line += static_cast<uint32_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(at),

@@ -52,7 +52,7 @@ bool read_VIC_soil_record(std::istream &in, Soil_con &record, std::ostream &mess
 // dropped (record and line named) and reading goes on at the next. In a file
 // whose records span lines, or before a good record, a damaged record that is
 // not the last stops the reading (named), since where the next record begins
-// is not known.
+// is not known. A UTF-8 byte-order mark at the start is skipped.
 class Calibrated_file {
 public:
   Calibrated_file(std::istream &in, std::ostream &messages, std::string file_name);

@@ -70,13 +70,19 @@ TEST(Predefined_scenarios, RowsFieldsAndDecodedElements) {
     VD::Scenarios_generator_engine::Predefined_scenarios scenarios(arguments);
     const std::string table =
         write_dbf(folder.path / "names.dbf", "NAME:C:6:0,MUKEY:C:6:0,SOILAREA:N:6:2", "a,m1,1.50;b,m2,2.00");
-    ASSERT_EQ(scenarios.load_dBase_table(table), 1u);  // no coordinates: all rows equal the first
+    // No coordinates: the rows are told apart by their names.
+    ASSERT_EQ(scenarios.load_dBase_table(table), 2u);
     auto items = scenarios.iterator();
-    auto *only = dynamic_cast<VD::Scenarios_generator_engine::Predefined_scenario *>(items->first());
-    ASSERT_NE(only, nullptr);
-    EXPECT_FALSE(only->geocoordinate().is_valid());
-    EXPECT_EQ(only->soil_ID, "m1");
-    EXPECT_FLOAT_EQ(only->soil_area, 1.5f);
+    auto *first = dynamic_cast<VD::Scenarios_generator_engine::Predefined_scenario *>(items->first());
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->geocoordinate().is_valid());
+    EXPECT_EQ(first->ID, "a");
+    EXPECT_EQ(first->soil_ID, "m1");
+    EXPECT_FLOAT_EQ(first->soil_area, 1.5f);
+    auto *second = dynamic_cast<VD::Scenarios_generator_engine::Predefined_scenario *>(items->next());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->ID, "b");
+    EXPECT_EQ(second->soil_ID, "m2");
     EXPECT_TRUE(scenarios.has_ID_field);
   }
 }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "orvex/OS/directory_entry_name.h"
+#include "orvex/OS/file_system_engine.h"
 #include "orvex/command/command_test_support.h"
 #include "orvex/command/record_walk.h"
 #include "orvex/dbase/generic_data_record.h"
@@ -87,7 +89,7 @@ TEST_F(Generator_tree, SoilTimesRotationTreeWithLinksBatchFilesAndScripts) {
     expected.push_back(s);
     for (const std::string r : {"r1", "r2"}) {
       expected.push_back(s + "/" + r);
-      expected.push_back(s + "/" + r + "/46.52N117.48W.ZEB.desktop");
+      expected.push_back(s + "/" + r + "/46.52N117.48W.ZEB");
       expected.push_back(s + "/" + r + "/" + r + ".VD_rotation");
       for (const char *script : {"run_V4.bat", "run_V4.sh", "run_V5.bat", "run_V5.sh"})
         expected.push_back(s + "/" + r + "/" + script);
@@ -127,11 +129,19 @@ TEST_F(Generator_tree, SoilTimesRotationTreeWithLinksBatchFilesAndScripts) {
   EXPECT_EQ(read_file((out / "run_V5.bat").string()), target_batch);
   EXPECT_NE(read_file((out / "run_V4.bat").string()).find("VD_Suite_4\\Verdano\\Verdano_4.exe\""), std::string::npos);
 
-  // The shortcut to the weather database is a valid link file.
-  const std::string shortcut = (out / "s1/r1/46.52N117.48W.ZEB.desktop").string();
-  EXPECT_NE(read_file(shortcut).find("URL=file://" + (folder.path / "Database/Weather/46.52N117.48W.ZEB").string()),
-            std::string::npos);
-  EXPECT_EQ(test_support::run_program({"desktop-file-validate", shortcut}).status, 0);
+  // The link to the weather database is a relative symbolic link that
+  // open() follows, as does ls -L and the file-system engine's shortcut resolution.
+  const fs::path weather_link = out / "s1/r1/46.52N117.48W.ZEB";
+  const fs::path database = folder.path / "Database/Weather/46.52N117.48W.ZEB";
+  EXPECT_TRUE(fs::is_symlink(weather_link));
+  EXPECT_EQ(fs::read_symlink(weather_link), fs::path("../../../../../Database/Weather/46.52N117.48W.ZEB"));
+  EXPECT_EQ(read_file(weather_link.string()), std::string("ZEB\0\1", 5));
+  EXPECT_EQ(test_support::run_program({"ls", "-L", weather_link.string()}).status, 0);
+  auto &engine = ORVEX::OS::get_file_system_engine();
+  const auto resolved = engine.resolve_shortcut(
+      ORVEX::OS::Directory_entry_name_concrete(weather_link.string(), ORVEX::OS::entry_type_file));
+  ASSERT_TRUE(resolved);
+  EXPECT_EQ(std::string(resolved->c_str()), database.string());
 
   // The scripts pass shellcheck and start the model once per folder, without arguments.
   EXPECT_EQ(test_support::run_program({"shellcheck", "-s", "sh", (out / "run_V5.sh").string(),
@@ -166,6 +176,72 @@ TEST_F(Generator_tree, RerunAddsOnlyMissingLinksAndChangesNoInput) {
   EXPECT_EQ(read_file((folder.path / "Database/Rotation/r1.VD_rotation").string()), "[rotation]\nname=r1\n");
   EXPECT_EQ(read_file((project / "template/.Verdano_scenario").string()), "[scenario]\nname=template\n");
   EXPECT_FALSE(fs::exists(out / "s1/s1/s1.VD_soil"));
+}
+
+TEST_F(Generator_tree, WithoutADatabaseOfItsNameAFolderLinksTheNearestWeather) {
+  fs::remove(folder.path / "Database/Weather/46.52N117.48W.ZEB");
+  struct Case {
+    const char *name;
+    std::vector<std::string> databases;  // besides 46.50N117.60W.ZEB (about 9 km from 46.52N117.48W)
+    std::string linked;                  // the database the link reads; empty: no link
+  };
+  const std::vector<Case> cases{
+      {"a far one listed last", {"50.00N100.00W.ZEB"}, "46.50N117.60W.ZEB"},
+      {"a nearer one", {"46.53N117.47W.ZEB", "50.00N100.00W.ZEB"}, "46.53N117.47W.ZEB"},
+      {"none named by a geocoordinate", {"station.ZEB"}, ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder.path / "Database/Weather");
+    folder.write("Database/Weather/" + std::string(c.linked.empty() ? "other.ZEB" : "46.50N117.60W.ZEB"), "ZEB");
+    for (const std::string &database : c.databases) folder.write("Database/Weather/" + database, database);
+    fs::remove_all(project / "out");
+    std::string errors;
+    ASSERT_EQ(run({"--target=out", "--template=template", "--recognition=levels.seclusion"}, &errors), 0) << errors;
+    const fs::path link = project / "out/s1/r1/46.52N117.48W.ZEB";
+    if (c.linked.empty()) {
+      EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+      EXPECT_NE(errors.find("warn: no weather database is named 46.52N117.48W.ZEB or named by a geocoordinate; no "
+                            "weather link in " +
+                            (project / "out/s1/r1").string()),
+                std::string::npos)
+          << errors;
+    } else {
+      EXPECT_EQ(fs::read_symlink(link).filename(), c.linked);
+    }
+  }
+}
+
+TEST_F(Generator_tree, RowsWithoutCoordinatesAreNamedByTheirIDsAndUnplainNamesAreWarnedOf) {
+  fs::remove(project / "template/46.52N117.48W.VD_geocoordinate");
+  const std::string names =
+      generator_test::write_dbf(project / "names.dbf", "ID:C:12:0,MUKEY:C:10:0", "north,s1;south,s1;east,s2");
+  const std::string cells = generator_test::write_dbf(project / "cells.dbf", "ID:N:12:0,MUKEY:C:10:0",
+                                                      "467311717,*;455011750,../Soil/s1;465211748,s1");
+  const std::string check = "import dbfread,sys; print(len(list(dbfread.DBF(sys.argv[1]))))";
+  for (const std::string &table : {names, cells})
+    ASSERT_EQ(test_support::run_program({"/usr/bin/python3", "-c", check, table}, {true, {}}).output, "3\n");
+  std::string errors;
+  ASSERT_EQ(run({"--target=out1", "--recognition=levels.seclusion", "names.dbf"}, &errors), 0) << errors;
+  for (const char *name : {"north", "south", "east"}) EXPECT_TRUE(fs::is_directory(project / "out1" / name)) << name;
+  EXPECT_TRUE(fs::exists(project / "out1/east/s2.VD_soil"));
+  EXPECT_EQ(errors.find("duplicate geocoordinates"), std::string::npos) << errors;
+  ASSERT_EQ(run({"--target=out2", "--recognition=levels.seclusion", "cells.dbf"}, &errors), 0) << errors;
+  for (const char *value : {"*", "../Soil/s1"})
+    EXPECT_NE(errors.find(std::string("warn: the MUKEY value \"") + value + "\" is no plain file name; not linked in "),
+              std::string::npos)
+        << errors;
+  EXPECT_TRUE(fs::exists(project / "out2/46.52N117.48W/s1.VD_soil"));
+}
+
+TEST_F(Generator_tree, AResponseFileOfAnAncestorFolderIsNamedWithWhatItSet) {
+  folder.write("Scenarios/x.response", "--target=hijacked\n");
+  std::string errors;
+  ASSERT_EQ(run({"--target=out", "--recognition=levels.seclusion"}, &errors), 0) << errors;
+  const std::string told =
+      "info: response file applied: " + (folder.path / "Scenarios/x.response").string() + ": --target=hijacked\n";
+  EXPECT_NE(errors.find(told), std::string::npos) << errors;
+  EXPECT_EQ(errors.find(told), errors.rfind(told)) << "named once: " << errors;
 }
 
 TEST_F(Generator_tree, HelpAndTrialWriteNothing) {
@@ -239,7 +315,7 @@ TEST_F(Generator_tree, PredefinedScenariosFromIDsWithMUKEYAndACROPDecode) {
             0);
   const fs::path cell = project / "out/wheat/46.52N117.48W";
   EXPECT_EQ(read_file((cell / "s1.VD_soil").string()), "[inherit]\n1=..\\..\\..\\Database\\Soil\\s1.VD_soil\n");
-  EXPECT_TRUE(fs::exists(cell / "s2/r1/46.52N117.48W.ZEB.desktop"));
+  EXPECT_TRUE(fs::is_symlink(cell / "s2/r1/46.52N117.48W.ZEB"));
   // CROP 2 has no translation: not simulated; barley matches no decoded value.
   EXPECT_FALSE(fs::exists(project / "out/wheat/46.50N117.60W"));
   EXPECT_FALSE(fs::exists(project / "out/barley/46.52N117.48W"));
@@ -269,9 +345,10 @@ TEST_F(Generator_tree, QuentrelCellsWithPredominantSoilsAndNearestWeather) {
     EXPECT_TRUE(fs::exists(cell / "1002.VD_soil")) << rotation;
     EXPECT_FALSE(fs::exists(cell / "1001.VD_soil"));
     EXPECT_FALSE(fs::exists(cell / "1003.VD_soil"));
-    EXPECT_TRUE(fs::exists(cell / "46.50N117.50W.ZEB.desktop"));
+    EXPECT_TRUE(fs::is_symlink(cell / "46.50N117.50W.ZEB"));
+    EXPECT_EQ(read_file((cell / "46.50N117.50W.ZEB").string()), "ZEB");
     // A weather point at the cell itself is linked.
-    EXPECT_TRUE(fs::exists(out / rotation / "45.00N110.00W/45.00N110.00W.ZEB.desktop"));
+    EXPECT_TRUE(fs::is_symlink(out / rotation / "45.00N110.00W/45.00N110.00W.ZEB"));
   }
   // Without a Weather folder nothing is generated: exit 1.
   fs::remove_all(folder.path / "Database/Weather");
@@ -341,7 +418,7 @@ TEST_F(Generator_tree, QuentrelFuturePathwaysTakeWeatherFromThePathwayFolder) {
     for (const char *model : {"modelA", "modelB"}) {
       const fs::path cell = project / "out" / rotation / "RCP4.5" / model / "46.52N117.48W";
       EXPECT_TRUE(fs::exists(cell / "1001.VD_soil")) << cell;
-      EXPECT_NE(read_file((cell / "46.50N117.50W.ZEB.desktop").string()).find("future/RCP4.5/46.50N117.50W.ZEB"),
+      EXPECT_NE(fs::read_symlink(cell / "46.50N117.50W.ZEB").string().find("future/RCP4.5/46.50N117.50W.ZEB"),
                 std::string::npos);
     }
   EXPECT_FALSE(fs::exists(project / "out/r1/RCP8.5"));

@@ -65,6 +65,20 @@ std::string find_field(const std::vector<std::string> &fields, std::initializer_
 
 }  // namespace
 
+int32_t Scenarios_generator_engine::Predefined_scenario::compare(const ORVEX::Item &other) const {
+  const auto *theirs = dynamic_cast<const Predefined_scenario *>(&other);
+  if (!theirs) return geodesy::Geocoordinate_item::compare(other);
+  const auto placed = [](const Predefined_scenario &scenario) {
+    const Geocoordinate *point = scenario.coordinate.get_geocoordinate();
+    return point && point->is_valid();
+  };
+  const bool mine = placed(*this), other_placed = placed(*theirs);
+  if (mine && other_placed) return geodesy::Geocoordinate_item::compare(other);
+  if (mine != other_placed) return mine ? -1 : 1;
+  const int order = ID.compare(theirs->ID);
+  return order < 0 ? -1 : order > 0 ? 1 : 0;
+}
+
 std::optional<uint32_t> Scenarios_generator_engine::Predefined_scenarios::load_dBase_table(
     const std::filesystem::path &file_name) {
   const std::string name = file_name.string();

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "Verdano/databases/context_discovery.h"
+#include "geodesy/coordinate_text_format.h"
 #include "geodesy/great_circle.h"
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/OS/file_system_engine.h"
@@ -42,6 +43,39 @@ std::vector<std::string> components_of(const fs::path &path) {
   for (const fs::path &part : path)
     if (part != "/" && !part.empty()) components.push_back(part.string());
   return components;
+}
+
+// The weather database of a folder at the place: of the files named as
+// expected, the one sharing the most path components with the reference
+// (the last of equals); without such a file, the nearest file named by a
+// geocoordinate; none when no file is either.
+const fs::path *choose_weather_database(const std::vector<fs::path> &files, const std::vector<std::string> &reference,
+                                        const std::string &expected, const Geocoordinate &place) {
+  const fs::path *best = nullptr;
+  unsigned best_count = 0;
+  for (const fs::path &candidate : files) {
+    if (candidate.filename() != expected) continue;
+    unsigned count = 0;
+    for (const std::string &component : components_of(candidate))
+      count += static_cast<unsigned>(std::count(reference.begin(), reference.end(), component));
+    if (!best || count >= best_count) {
+      best = &candidate;
+      best_count = count;
+    }
+  }
+  if (best || !place.is_valid()) return best;
+  double nearest_km = 0;
+  for (const fs::path &candidate : files) {
+    Geocoordinate point;
+    geodesy::Coordinate_text_format format;
+    if (!geodesy::set_from_coordinate_text(point, candidate.stem().string(), format) || !point.is_valid()) continue;
+    const double km = geodesy::haversine_distance_km(place, point);
+    if (!best || km < nearest_km) {
+      best = &candidate;
+      nearest_km = km;
+    }
+  }
+  return best;
 }
 
 // Files and subfolders of a folder, in name order.
@@ -336,7 +370,15 @@ bool Scenarios_generator_engine::generate_predefined_scenarios(const fs::path &u
     bool made = false;
     for (const auto &element : scenario->undecoded_elements) {
       const std::string level = element.field_name == "MUKEY" ? std::string("Soil") : element.field_name;
-      if (!is_plain_name(element.value) || !is_plain_name(level)) continue;
+      if (!is_plain_name(element.value) || !is_plain_name(level)) {
+        const bool names_a_level =
+            level == "Soil" || std::any_of(scenario_levels.begin(), scenario_levels.end(),
+                                           [&](const Scenario_level &known) { return known.name == level; });
+        if (names_a_level && !element.value.empty())
+          std::cerr << "warn: the " << element.field_name << " value \"" << element.value
+                    << "\" is no plain file name; not linked in " << folder.string() << std::endl;
+        continue;
+      }
       const std::optional<fs::path> file = databases->find_file_named(level, element.value);
       if (!file) continue;
       if (!made) made = make_folder(folder);
@@ -363,18 +405,16 @@ bool Scenarios_generator_engine::generate_scenario_levels(std::size_t first, con
         const std::string expected = text + ".ZEB";
         std::vector<std::string> reference = components_of(folder);
         reference.push_back(expected);
-        const fs::path *best = nullptr;
-        unsigned best_count = 0;
-        for (const fs::path &candidate : level.files) {
-          unsigned count = 0;
-          for (const std::string &component : components_of(candidate))
-            count += static_cast<unsigned>(std::count(reference.begin(), reference.end(), component));
-          if (count >= best_count) {
-            best = &candidate;
-            best_count = count;
-          }
-        }
-        if (best && is_plain_name(expected)) link_parameter_file(*best, folder / expected);
+        // The place: the geolocation found, else the geocoordinate its text names.
+        Geocoordinate place(geolocation);
+        geodesy::Coordinate_text_format format;
+        if (!place.is_valid()) geodesy::set_from_coordinate_text(place, text, format);
+        const fs::path *best = choose_weather_database(level.files, reference, expected, place);
+        if (!best)
+          std::cerr << "warn: no weather database is named " << expected
+                    << " or named by a geocoordinate; no weather link in " << folder.string() << std::endl;
+        else if (is_plain_name(expected))
+          link_parameter_file(*best, folder / expected);
       }
       continue;
     }
@@ -477,21 +517,16 @@ bool Scenarios_generator_engine::link_parameter_file(const fs::path &source, con
     const fs::path reference = arguments.absolute ? source : source.lexically_relative(destination.parent_path());
     return write_file(destination, "[inherit]\n1=" + windows_relative(reference) + "\n");
   }
-  // Other files (weather databases) get a shortcut named after the destination.
-  const fs::path shortcut = destination.string() + ".desktop";
-  if (path_exists(shortcut)) return false;
+  // Other files (weather databases) get a symbolic link under the destination's
+  // name, which every program that opens the name follows.
   if (arguments.dry_run) {
-    std::clog << "create: " << shortcut.string() << " # disabled for trial" << '\n';
+    std::clog << "create: " << destination.string() << " # disabled for trial" << '\n';
     return true;
   }
   auto *engine = dynamic_cast<ORVEX::OS::File_system_engine_POSIX *>(&ORVEX::OS::get_file_system_engine());
   if (!engine) return false;
-  const ORVEX::OS::Directory_entry_name_concrete target(source.string(), ORVEX::OS::entry_type_file);
-  const ORVEX::OS::Directory_entry_name_concrete folder(destination.parent_path().string(),
-                                                        ORVEX::OS::entry_type_directory);
-  const std::string name = destination.filename().string();
-  if (!engine->create_shortcut(target, folder, std::wstring(name.begin(), name.end()), L"Link")) {
-    std::cerr << "error: cannot write the link " << shortcut.string() << std::endl;
+  if (!engine->create_symbolic_shortcut(source.string(), destination.string(), arguments.absolute)) {
+    std::cerr << "error: cannot write the link " << destination.string() << std::endl;
     ++write_failures;
     return false;
   }

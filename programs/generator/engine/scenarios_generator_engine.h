@@ -63,6 +63,9 @@ public:
     std::vector<Potential_scenario_element> undecoded_elements;
     std::vector<Potential_scenario_element> decoded_elements;
     const Geocoordinate &geocoordinate() { return provide_geocoordinate(); }
+    // By geocoordinate; rows without a valid one come after those with one
+    // and are told apart by their identification (their folders' names).
+    int32_t compare(const ORVEX::Item &other) const override;
   };
 
   // The rows of the points table (unique by geocoordinate).
@@ -105,8 +108,9 @@ public:
   bool generate_predefined_scenarios(const std::filesystem::path &ultimate);
   bool generate_scenario_levels(std::size_t first, const std::filesystem::path &folder);
 
-  // A two-line "[inherit]" file for parameter files, a shortcut (".desktop"
-  // link) for other files; false, writing nothing, when the destination exists.
+  // A two-line "[inherit]" file for parameter files, a symbolic link for
+  // other files (relative unless --absolute, when both lie in one tree);
+  // false, writing nothing, when the destination exists.
   bool link_parameter_file(const std::filesystem::path &source, const std::filesystem::path &destination);
   static bool is_parameter_file(const std::filesystem::path &file);
   // "run_V<version>.bat" (CRLF) and beside it "run_V<version>.sh".
