@@ -569,6 +569,34 @@ TEST_F(Ambrovel_form_test, ASiblingEditorThatIsNotInstalledIsReportedInAMessage)
   }
 }
 
+// The window lies within the screen (the offscreen screen is smaller than
+// the editor's pages, which scroll), and no field is squeezed below the
+// height it asks for, on any page.
+TEST_F(Ambrovel_form_test, TheWindowFitsTheScreenAndNoFieldIsSqueezed) {
+  bind();
+  forms::process_messages();
+  const forms::Screen_area area = forms::available_screen_area();
+  ASSERT_GT(area.height, 0);
+  EXPECT_GE(host.left(), area.left);
+  EXPECT_GE(host.top(), area.top);
+  EXPECT_LE(host.left() + host.width(), area.left + area.width);
+  EXPECT_LE(host.top() + host.height(), area.top + area.height);
+  for (int page = 0; page < editor.scenario_pagecontrol.page_count(); ++page) {
+    editor.scenario_pagecontrol.choose_page(page);
+    forms::process_messages();
+    for (const auto &bar : editor.file_bars) {
+      if (bar->showing()) {
+        EXPECT_GE(bar->height(), bar->preferred_height()) << bar->name();
+      }
+    }
+  }
+  editor.scenario_pagecontrol.choose_page(2);
+  forms::process_messages();
+  const fs::path shots = fs::path(SCREENSHOT_DIR) / "Ambrovel";
+  fs::create_directories(shots);
+  ASSERT_TRUE(forms::save_screen_png((shots / "window_on_the_screen.png").string()));
+}
+
 TEST_F(Ambrovel_form_test, RendersTheFormsToScreenshots) {
   bind();
   const fs::path shots = fs::path(SCREENSHOT_DIR) / "Ambrovel";
