@@ -134,7 +134,9 @@ void Tparameter_file_form::build() {
 
   tabsheet_parameters.set_name("tabsheet_parameters");
   parameters_panel.set_name("parameters_panel");
-  tabsheet_parameters.add(parameters_panel, 1);
+  parameters_scroll.set_name("parameters_scroll");
+  parameters_scroll.add(parameters_panel, 1);
+  tabsheet_parameters.add(parameters_scroll, 1);
 
   tabsheet_inherit.set_name("tabsheet_inherit");
   listbox_inherit.set_name("listbox_inherit");
@@ -332,6 +334,8 @@ bool Tparameter_file_form::bind_to(forms::Form &editor, Common_parameters_data_r
   editor.embed_in(parameters_panel);
   editor.show();
   forms::set_application_title(record.get_primary_section_name() + ": " + file_name_);
+  // As large as the editor asks, as far as the screen has room (it scrolls beyond).
+  grow_to_contents();
   show();
   setup_documentation();
   if (editor_page_control) editor_page_control->set_active_page_index(settings.active_page_index);

@@ -23,6 +23,7 @@
 #include "platform/forms/dialogs.h"
 #include "platform/forms/file_controls.h"
 #include "platform/forms/form.h"
+#include "platform/forms/panel_controls.h"
 #include "platform/os/network.h"
 
 namespace ORVEX::OS_FS {
@@ -149,6 +150,8 @@ public:
   forms::Button button_notes_obsolete{"Notes"};
   forms::Page_control page_control_parameters_etc;
   forms::Tab_sheet tabsheet_parameters{"Parameters"};
+  // The editor form scrolls where the window is smaller than it.
+  forms::Scroll_box parameters_scroll;
   forms::Panel parameters_panel;
   forms::Tab_sheet tabsheet_inherit{"Inherit"};
   forms::List_box listbox_inherit;

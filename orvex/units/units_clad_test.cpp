@@ -98,7 +98,8 @@ TEST(Units_clad, LabelIsTheTableAbbreviationOrTheComposedOne) {
   EXPECT_EQ(label_of(0x0003), "%");
   EXPECT_EQ(label_of(0x2A820603), "kg/ha");
   EXPECT_EQ(label_of(0x5803), "kP");
-  EXPECT_EQ(label_of(0x8180), "/");  // what the failed composition appended
+  EXPECT_EQ(label_of(0x8180), "/");      // what the failed composition appended
+  EXPECT_EQ(label_of(0x0017), "ratio");  // not "?-", the exponent 10^23 of unitless
 
   std::string buffer = "units: ";
   const char *text = Units_clad(0x2043).label_string(buffer);

@@ -39,6 +39,7 @@ TEST(Package_units, ComposesWithThePackagesOwnRows) {
       {0xCC00, "calorie | cal"},
       {0x0603, "kilogram (mass) | kg"},
       {0x2800, "square meter (area) | m\xB2"},
+      {0x0017, "ratio | ratio"},
   };
   for (const Case &c : cases) EXPECT_EQ(description_of(c.code), c.text) << std::hex << c.code;
   bool known = true;

@@ -2,7 +2,7 @@
 
 // Byte escapes are closed with "" where a hexadecimal letter follows them.
 
-const std::array<Units_standard_definition, 53> U_standard_definition_table{{
+const std::array<Units_standard_definition, 54> U_standard_definition_table{{
     {0x0000, "unitless", "-"},
     {0x0001, "1", "1"},
     {0x0002, "count", "cnt"},
@@ -60,6 +60,9 @@ const std::array<Units_standard_definition, 53> U_standard_definition_table{{
     {0x19000100, "Celcius degree days",
      "\xB0"
      "C-days"},
+    // The units of the parameters' ratios (carbon/nitrogen): a whole unit,
+    // not the metric exponent 10^23 of unitless that its code would read as.
+    {0x0017, "ratio", "ratio"},
 }};
 
 const std::array<Units_measure_definition, 128> U_generalized_measure_def_table = [] {

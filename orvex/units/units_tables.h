@@ -38,7 +38,7 @@ struct Units_other_definition {
 
 // Whole units; row 0 (unitless) is only used by Units_clad::has_definition,
 // searches of descriptions and labels begin at row 1.
-extern const std::array<Units_standard_definition, 53> U_standard_definition_table;
+extern const std::array<Units_standard_definition, 54> U_standard_definition_table;
 // Indexed by the measure index (bits 8-14 of a component).
 extern const std::array<Units_measure_definition, 128> U_generalized_measure_def_table;
 // Indexed by the magnitude of the metric exponent.

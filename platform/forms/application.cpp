@@ -42,6 +42,13 @@ Screen_point cursor_position() {
   return {at.x(), at.y()};
 }
 
+Screen_area available_screen_area() {
+  QScreen *screen = QGuiApplication::primaryScreen();
+  if (!screen) return {};
+  const QRect area = screen->availableGeometry();
+  return {area.x(), area.y(), area.width(), area.height()};
+}
+
 bool save_screen_png(const std::string &path) {
   QScreen *screen = QGuiApplication::primaryScreen();
   return screen && screen->grabWindow(0).save(to_qstring(path), "PNG");

@@ -28,6 +28,14 @@ struct Screen_point {
   int y = 0;
 };
 Screen_point cursor_position();
+// The primary screen's area that windows may take (without panels and docks).
+struct Screen_area {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+Screen_area available_screen_area();
 // Saves what the primary screen shows (every window on it) as a PNG file.
 bool save_screen_png(const std::string &path);
 

@@ -102,6 +102,8 @@ int Chart::add_series(Kind kind, const std::string &title, Color color, Axis axi
   s->shown->attachAxis(axis_at(chart, Qt::AlignBottom));
   s->shown->attachAxis(axis_at(chart, axis == Axis::left ? Qt::AlignLeft : Qt::AlignRight));
   series_.push_back(s);
+  color_axes();
+  keep_legend_whole();
   return int(series_.size()) - 1;
 }
 
@@ -174,6 +176,7 @@ void Chart::remove_all_series() {
 void Chart::set_series_in_legend(int series, bool shown) {
   for (QLegendMarker *marker : view_->chart()->legend()->markers(series_.at(std::size_t(series))->shown))
     marker->setVisible(shown);
+  keep_legend_whole();
 }
 void Chart::set_series_visible(int series, bool visible) {
   series_.at(std::size_t(series))->shown->setVisible(visible);
@@ -184,6 +187,7 @@ void Chart::set_axis(Axis axis, double minimum, double maximum, const std::strin
   a->setRange(minimum, maximum);
   a->setTitleText(to_qstring(title));
   a->setGridLineVisible(grid);
+  color_axes();
 }
 
 void Chart::set_bottom_axis(double minimum, double maximum, const std::string &title) {
@@ -207,6 +211,7 @@ void Chart::set_bottom_axis_months() {
   delete old;
   chart->addAxis(months, Qt::AlignBottom);
   for (Series *s : series_) s->shown->attachAxis(months);
+  color_axes();
 }
 
 void Chart::set_title(const std::string &title) { view_->chart()->setTitle(to_qstring(title)); }
@@ -222,6 +227,7 @@ void Chart::set_legend_font(const std::string &family, int height, Color color) 
   legend->setLabelColor(to_qcolor(color));
   legend->setBackgroundVisible(true);
   legend->setBrush(QBrush(Qt::white));
+  keep_legend_whole();
 }
 
 void Chart::set_legend_max_rows(int rows) {
@@ -229,7 +235,38 @@ void Chart::set_legend_max_rows(int rows) {
   const QFontMetrics metrics(legend->font());
   legend->setMaximumHeight(rows * (metrics.height() + 4) + 8);
 }
-void Chart::set_background(Color color) { view_->chart()->setBackgroundBrush(to_qcolor(color)); }
+void Chart::set_background(Color color) {
+  view_->chart()->setBackgroundBrush(to_qcolor(color));
+  // Axis labels and titles in a colour that reads on the background.
+  text_color_ = to_qcolor(color).lightness() < 128 ? rgb(0xE0, 0xE0, 0xE0) : rgb(0, 0, 0);
+  color_axes();
+}
+
+Color Chart::axis_text_color(Axis axis) const {
+  return from_qcolor(axis_at(view_->chart(), axis == Axis::left ? Qt::AlignLeft : Qt::AlignRight)->labelsColor());
+}
+
+void Chart::color_axes() {
+  if (text_color_ == clNone) return;
+  const QColor text = to_qcolor(text_color_);
+  for (QAbstractAxis *axis : view_->chart()->axes()) {
+    axis->setLabelsColor(text);
+    axis->setTitleBrush(text);
+  }
+}
+
+void Chart::keep_legend_whole() {
+  // The legend is one row whose labels Qt cuts short where the chart is
+  // narrower than they are: the chart is made at least as wide as its
+  // entries (each a marker, the title and a gap).
+  QLegend *legend = view_->chart()->legend();
+  const QFontMetrics metrics(legend->font());
+  int wanted = 2 * metrics.height();
+  for (const Series *s : series_)
+    for (QLegendMarker *marker : legend->markers(s->shown))
+      if (marker->isVisible()) wanted += metrics.horizontalAdvance(marker->label()) + 2 * metrics.height() + 8;
+  view_->setMinimumWidth(wanted);
+}
 
 Color Chart::color_at(double x, double y, Axis axis) {
   QChart *chart = view_->chart();

@@ -49,7 +49,9 @@ public:
   void set_legend_font(const std::string &family, int height, Color color);
   // The legend takes at most this many rows of entries.
   void set_legend_max_rows(int rows);
+  // The background; axis labels and titles take a colour that reads on it.
   void set_background(Color color);
+  Color axis_text_color(Axis axis) const;
   // The colour drawn at a point of the plot (x on the bottom axis, y on the
   // value axis) as the chart shows at its present size: what a person sees
   // there, for tests (clNone outside the plot).
@@ -58,6 +60,9 @@ public:
 private:
   struct Series;
   double axis_bottom(const Series &s) const;
+  void color_axes();
+  void keep_legend_whole();
+  Color text_color_ = clNone;  // of axis labels and titles; none: Qt's own
   QChartView *view_;
   std::vector<Series *> series_;
 };

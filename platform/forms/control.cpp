@@ -191,6 +191,8 @@ void Control::set_fixed_width(int width) { widget_->setFixedWidth(width); }
 void Control::set_fixed_height(int height) { widget_->setFixedHeight(height); }
 int Control::width() const { return widget_->width(); }
 int Control::height() const { return widget_->height(); }
+int Control::preferred_height() const { return widget_->sizeHint().height(); }
+bool Control::showing() const { return widget_->isVisible(); }
 void Control::set_focus() { widget_->setFocus(Qt::OtherFocusReason); }
 bool Control::focused() const { return widget_->hasFocus(); }
 void Control::Update() { widget_->update(); }

@@ -69,6 +69,7 @@ public:
   std::string hint() const;
   void set_visible(bool visible);
   bool visible() const;  // the control's own flag (shown when its containers are)
+  bool showing() const;  // shown now: it, its containers and its window are visible
   // The platform's enabled state; bound controls extend it.
   virtual void set_enabled(bool enabled);
   bool enabled() const;
@@ -86,6 +87,8 @@ public:
   void set_fixed_height(int height);
   int width() const;
   int height() const;
+  // The height the control asks of its layout (a text field: one line).
+  int preferred_height() const;
   void set_focus();
   bool focused() const;
   std::intptr_t tag = 0;

@@ -1,6 +1,7 @@
 #include "platform/forms/controls.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -560,6 +562,33 @@ void Panel::set_caption(const std::string &caption) {
   caption_label_->setVisible(!caption.empty());
 }
 std::string Panel::caption() const { return from_qstring(caption_label_->text()); }
+void Panel::simulate_caption_click() {
+  // Where the caption's middle is, whatever is shown there takes the click.
+  const QPoint middle = caption_label_->geometry().center();
+  QWidget *target = frame_->childAt(middle);
+  if (!target) target = frame_;
+  const QPointF local = target->mapFrom(frame_, middle);
+  const QPointF global = frame_->mapToGlobal(middle);
+  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &press);
+  QApplication::sendEvent(target, &release);
+}
+void Panel::set_caption_alignment(Alignment alignment) {
+  auto *stack = static_cast<QGridLayout *>(frame_->layout());
+  stack->removeWidget(caption_label_);
+  stack->removeWidget(client_);
+  // Centred, the caption lies under the controls; at a side, beside them.
+  const int caption_column = alignment == Alignment::left ? 0 : alignment == Alignment::right ? 1 : 0;
+  const int client_column = alignment == Alignment::left ? 1 : 0;
+  stack->addWidget(caption_label_, 0, caption_column);
+  stack->addWidget(client_, 0, client_column);
+  stack->setColumnStretch(client_column, 1);
+  stack->setColumnStretch(caption_column, alignment == Alignment::center ? 1 : 0);
+  caption_label_->setAlignment(alignment == Alignment::center ? Qt::AlignCenter : Qt::AlignVCenter | Qt::AlignLeft);
+  caption_label_->setContentsMargins(alignment == Alignment::center ? 0 : 6, 0, alignment == Alignment::center ? 0 : 6,
+                                     0);
+}
 void Panel::set_bevel(Bevel bevel) {
   frame_->setFrameShape(bevel == Bevel::none ? QFrame::NoFrame : QFrame::Panel);
   frame_->setFrameShadow(bevel == Bevel::lowered ? QFrame::Sunken : QFrame::Raised);

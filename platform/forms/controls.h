@@ -367,6 +367,12 @@ public:
   explicit Panel(const std::string &caption = {}, Arrangement arrangement = Arrangement::vertical);
   void set_caption(const std::string &caption);
   std::string caption() const;
+  // Centred (the default) the caption lies under the panel's controls; left
+  // or right it stands beside them, always in view.
+  void set_caption_alignment(Alignment alignment);
+  // A mouse click at the middle of the caption, taken by whatever shows there
+  // (tests).
+  void simulate_caption_click();
   void set_bevel(Bevel bevel);
   Event<> on_click;
 

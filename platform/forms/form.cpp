@@ -1,5 +1,7 @@
 #include "platform/forms/form.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
@@ -45,6 +47,12 @@ Form *Form::of(const Control &control) {
 void Form::set_caption(const std::string &caption) { dialog_->setWindowTitle(to_qstring(caption)); }
 std::string Form::caption() const { return from_qstring(dialog_->windowTitle()); }
 void Form::set_client_size(int width, int height) { dialog_->resize(width, height); }
+void Form::grow_to_contents() {
+  // Every size wish asked afresh: layouts keep the ones they saw last.
+  for (QWidget *child : dialog_->findChildren<QWidget *>()) child->updateGeometry();
+  if (QLayout *layout = dialog_->layout()) layout->activate();
+  dialog_->resize(dialog_->size().expandedTo(dialog_->sizeHint()));
+}
 
 int Form::left() const { return dialog_->x(); }
 int Form::top() const { return dialog_->y(); }
@@ -53,7 +61,13 @@ void Form::set_bounds(int left, int top, int width, int height) {
   dialog_->resize(width, height);
 }
 
+namespace {
+// The height a desktop's title bar may add above a window not yet shown.
+constexpr int title_bar_allowance = 40;
+}  // namespace
+
 void Form::set_position(Position position) {
+  position_ = position;
   if (position != Position::screen_center) return;
   if (QScreen *screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
@@ -61,7 +75,29 @@ void Form::set_position(Position position) {
   }
 }
 
+void Form::fit_to_screen() {
+  QScreen *screen = dialog_->screen() ? dialog_->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  if (QLayout *layout = dialog_->layout()) layout->activate();
+  const QSize frame =
+      dialog_->isVisible() ? dialog_->frameGeometry().size() - dialog_->size() : QSize(0, title_bar_allowance);
+  const QSize room = area.size() - frame;
+  const QSize size = dialog_->size().expandedTo(dialog_->minimumSizeHint()).boundedTo(room);
+  dialog_->resize(size);
+  // A window's position is that of its frame.
+  const QSize whole = size + frame;
+  QPoint at = dialog_->pos();
+  if (position_ == Position::screen_center)
+    at = area.topLeft() + QPoint((area.width() - whole.width()) / 2, (area.height() - whole.height()) / 2);
+  // Wherever it was placed, the whole window lies on the screen.
+  at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - whole.width())));
+  at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - whole.height())));
+  dialog_->move(at);
+}
+
 void Form::show() {
+  if (!embedded_ && !dialog_->isVisible()) fit_to_screen();
   dialog_->show();
   raise(on_show);
 }

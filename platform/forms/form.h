@@ -22,11 +22,17 @@ public:
   void set_caption(const std::string &caption);
   std::string caption() const;
   void set_client_size(int width, int height);
+  // Grows the window to the size its contents ask for (show keeps it
+  // within the screen).
+  void grow_to_contents();
   // The window's place on the screen and its size (VCL Left, Top, Width, Height).
   int left() const;
   int top() const;
   void set_bounds(int left, int top, int width, int height);
   void set_position(Position position);
+  // Shows the form; a window is made to fit the screen's available area
+  // (its contents must scroll where they need more) and, when its position
+  // is screen_center, centred at the size it shows with.
   void show();
   void hide();
   void close();
@@ -54,7 +60,9 @@ public:
   Event<Control &> on_control_focused;
 
 private:
+  void fit_to_screen();
   QDialog *dialog_;
+  Position position_ = Position::designed;
   Modal_result result_ = Modal_result::none;
   bool modal_ = false;
   bool embedded_ = false;

@@ -1,5 +1,6 @@
 #include "platform/forms/panel_controls.h"
 
+#include <QEvent>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -85,11 +86,37 @@ void Fold_panel::set_collapsed(bool collapsed) {
 
 void Fold_panel::click_caption() { button_->click(); }
 
+namespace {
+
+// A scroll area that asks its layout for the whole of its contents (Qt caps
+// the wish at a few dozen lines), so that a window shows all of them when the
+// screen has room, and scrolls them otherwise.
+class Whole_contents_scroll_area : public QScrollArea {
+public:
+  QSize sizeHint() const override {
+    if (!widget()) return QScrollArea::sizeHint();
+    const int frame = 2 * frameWidth();
+    return widget()->sizeHint() + QSize(frame, frame);
+  }
+
+protected:
+  // The wish follows the contents: their layout changes reach the box's own.
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
+  }
+};
+
+}  // namespace
+
 Scroll_box::Scroll_box(Arrangement arrangement)
-    : Container_control(new QScrollArea, arrangement),
+    : Container_control(new Whole_contents_scroll_area, arrangement),
       area_(static_cast<QScrollArea *>(widget())),
       contents_(new QWidget) {
   area_->setWidgetResizable(true);
+  // The contents are never squeezed below the size they ask for: where the
+  // box is smaller, they scroll.
+  contents_->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
   area_->setWidget(contents_);
 }
 

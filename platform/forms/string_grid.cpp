@@ -1,6 +1,7 @@
 #include "platform/forms/string_grid.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -292,11 +293,13 @@ public:
 
   std::vector<QTableView *> views() const { return {const_cast<Frozen_grid_view *>(this), rows_, columns_, corner_}; }
 
-  // Shares the model, the delegate and the selection with the overlays.
-  void attach(QAbstractItemModel *model, QAbstractItemDelegate *delegate) {
+  // Shares the model and the selection with the overlays. Each view has a
+  // delegate of its own: a view takes every commit of its delegate's editors
+  // as one of its own, and warns about the others'.
+  void attach(QAbstractItemModel *model, const std::function<QAbstractItemDelegate *(QObject *)> &make_delegate) {
     for (QTableView *view : views()) {
       view->setModel(model);
-      view->setItemDelegate(delegate);
+      view->setItemDelegate(make_delegate(view));
     }
     for (QTableView *overlay : {rows_, columns_, corner_}) overlay->setSelectionModel(selectionModel());
   }
@@ -416,7 +419,7 @@ private:
 String_grid::String_grid(int rows, int columns)
     : Control(new Frozen_grid_view), view_(static_cast<Frozen_grid_view *>(widget())) {
   model_ = new Grid_model(*this);
-  view_->attach(model_, new Grid_delegate(*this, view_));
+  view_->attach(model_, [this](QObject *view) { return new Grid_delegate(*this, view); });
   for (QTableView *view : view_->views()) {
     view->verticalHeader()->setDefaultSectionSize(20);
     view->horizontalHeader()->setDefaultSectionSize(64);

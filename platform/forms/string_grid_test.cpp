@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableView>
+
 #include "platform/forms/application.h"
 #include "platform/forms/chart.h"
 
@@ -114,6 +119,43 @@ TEST_F(String_grid_test, ChartSeriesHoldTheirPoints) {
   EXPECT_EQ(chart.point_count(bars), 0u);
 }
 
+std::vector<std::string> *qt_messages = nullptr;
+void record_qt_message(QtMsgType, const QMessageLogContext &, const QString &message) {
+  if (qt_messages) qt_messages->push_back(message.toStdString());
+}
+
+// A cell typed in the grid's own editor and committed with Enter: the value
+// arrives and Qt says nothing of editors that belong to another view (the
+// fixed rows and columns are views of their own).
+TEST_F(String_grid_test, ACellTypedInItsEditorIsCommittedWithoutWarnings) {
+  String_grid grid(6, 4);
+  grid.set_fixed_rows(1);
+  grid.set_fixed_columns(1);
+  grid.set_editable(true);
+  grid.set_size(400, 200);
+  std::vector<std::pair<int, int>> done;
+  grid.on_edit_cell_done = [&](int column, int row) { done.emplace_back(column, row); };
+  grid.widget()->show();
+  process_messages();
+  auto *view = qobject_cast<QTableView *>(grid.widget());
+  ASSERT_NE(view, nullptr);
+  std::vector<std::string> messages;
+  qt_messages = &messages;
+  const QtMessageHandler previous = qInstallMessageHandler(record_qt_message);
+  view->edit(view->model()->index(2, 2));
+  auto *editor = view->findChild<QLineEdit *>();
+  ASSERT_NE(editor, nullptr);
+  editor->setText("12.5");
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(editor, &enter);
+  process_messages();
+  qInstallMessageHandler(previous);
+  qt_messages = nullptr;
+  EXPECT_EQ(grid.cell(2, 2), "12.5");
+  for (const std::string &message : messages) EXPECT_EQ(message.find("commitData"), std::string::npos) << message;
+  grid.widget()->hide();
+}
+
 // A temperature band as the weather editor draws it: the maximum's area in
 // red, the minimum's in black over it; both reach down to the axis bottom,
 // so red shows exactly between the two, also below 0.
@@ -137,6 +179,10 @@ TEST_F(String_grid_test, AnAreaReachesDownToTheBottomOfItsAxis) {
   for (const auto &point : cases)
     for (const double day : {20.0, 183.0, 350.0})
       EXPECT_EQ(chart.color_at(day, point.y), point.expected) << "day " << day << ", " << point.y;
+  // Axis labels read on the black background, whenever the axes were made.
+  chart.set_axis(Chart::Axis::right, 0, 40, "Solar radiation");
+  for (const Chart::Axis axis : {Chart::Axis::left, Chart::Axis::right})
+    EXPECT_GT(red_of(chart.axis_text_color(axis)) + green_of(chart.axis_text_color(axis)), 2 * 0xC0);
   // A lower bound given point by point replaces the axis bottom.
   chart.clear_all();
   for (int day = 1; day <= 365; ++day) {

@@ -79,9 +79,6 @@ int main(int argc, char **argv) {
     editor.bind(scenario, host, suite);
     if (screenshot_taken) return screenshot_status;
     host.show();
-    // At the screen's top left, so that all of the window is on the screen.
-    if (!screenshot.empty())
-      platform::forms::run_after(1500, [&] { host.set_bounds(0, 0, host.width(), host.height()); });
     return platform::forms::run_application();
   } catch (const std::exception &error) {
     std::cerr << "Ambrovel: " << error.what() << "\n";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -566,6 +567,78 @@ TEST_F(Ambrovel_form_test, ASiblingEditorThatIsNotInstalledIsReportedInAMessage)
       EXPECT_EQ(script.seen[0].text, each.message);
       EXPECT_EQ(script.seen[0].caption, "Editor not found");
     }
+  }
+}
+
+// The window lies within the screen (the offscreen screen is smaller than
+// the editor's pages, which scroll), and no field is squeezed below the
+// height it asks for, on any page.
+TEST_F(Ambrovel_form_test, TheWindowFitsTheScreenAndNoFieldIsSqueezed) {
+  bind();
+  forms::process_messages();
+  const forms::Screen_area area = forms::available_screen_area();
+  ASSERT_GT(area.height, 0);
+  EXPECT_GE(host.left(), area.left);
+  EXPECT_GE(host.top(), area.top);
+  EXPECT_LE(host.left() + host.width(), area.left + area.width);
+  EXPECT_LE(host.top() + host.height(), area.top + area.height);
+  for (int page = 0; page < editor.scenario_pagecontrol.page_count(); ++page) {
+    editor.scenario_pagecontrol.choose_page(page);
+    forms::process_messages();
+    for (const auto &bar : editor.file_bars) {
+      if (bar->showing()) {
+        EXPECT_GE(bar->height(), bar->preferred_height()) << bar->name();
+      }
+    }
+  }
+  editor.scenario_pagecontrol.choose_page(2);
+  forms::process_messages();
+  const fs::path shots = fs::path(SCREENSHOT_DIR) / "Ambrovel";
+  fs::create_directories(shots);
+  ASSERT_TRUE(forms::save_screen_png((shots / "window_on_the_screen.png").string()));
+}
+
+// The model options: the carbon/nitrogen ratios in "ratio" units, and every
+// edit with a caption (and its units) beside it.
+TEST_F(Ambrovel_form_test, ModelOptionsShowTheirUnitsAndACaptionForEveryEdit) {
+  bind();
+  Tmodel_options_form &options = editor.options_form();
+  for (Plexadane::TQXAutoParameterEditBar *bar :
+       {&options.edit_microbial_CN_ratio, &options.edit_labile_active_SOM_CN_ratio,
+        &options.edit_metastable_active_SOM_CN_ratio, &options.edit_passive_SOM_CN_ratio,
+        &options.edit_single_SOM_CN_ratio})
+    EXPECT_EQ(bar->units_label.caption(), "ratio") << bar->caption_label.caption();
+  const struct {
+    forms::Control *edit;
+    const char *caption;
+    const char *units;
+  } captioned[] = {
+      {&options.edit_transpiration_root_activity_dry, "Dry soil root activity coefficient", nullptr},
+      {&options.edit_transpiration_root_activity_saturation, "Saturated soil root activity coefficient", nullptr},
+      {&options.passive_SOM_decomposition_const_edit, "Passive SOM decomposition constant", "1/day"},
+      {&options.edit_PT_alpha, "Alpha fraction", "fraction"},
+  };
+  for (const auto &each : captioned) {
+    SCOPED_TRACE(each.caption);
+    ASSERT_NE(each.edit->parent(), nullptr);
+    std::vector<std::string> texts;
+    for (const forms::Control *child : each.edit->parent()->children())
+      if (const auto *label = dynamic_cast<const forms::Label *>(child)) texts.push_back(label->caption());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), each.caption), texts.end());
+    if (each.units) {
+      EXPECT_NE(std::find(texts.begin(), texts.end(), each.units), texts.end());
+    }
+  }
+  // The default button stands beside the constant it sets.
+  EXPECT_EQ(options.default_passive_SOM_const_button.parent(), options.passive_SOM_decomposition_const_edit.parent());
+  const fs::path shots = fs::path(SCREENSHOT_DIR) / "Ambrovel";
+  fs::create_directories(shots);
+  editor.scenario_pagecontrol.choose_page(1);
+  options.OM_residue_submodel_radiogroup.set_item_index(2);
+  for (const auto &[page, file] : {std::pair{2, "options_biometeorology.png"}, std::pair{4, "options_crop.png"},
+                                   std::pair{5, "options_organic_matter.png"}}) {
+    options.submodel_pages.choose_page(page);
+    ASSERT_TRUE(host.render_png((shots / file).string())) << file;
   }
 }
 

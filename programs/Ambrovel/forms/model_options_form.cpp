@@ -110,7 +110,7 @@ void Tmodel_options_form::build() {
   tabsheet_chemistry.add(groupbox_denitrification);
   tabsheet_chemistry.add_stretch();
   tabsheet_biometeorology.add(ET_model_radiogroup);
-  groupbox_Priestley_Taylor.add(edit_PT_alpha);
+  add_captioned(groupbox_Priestley_Taylor, "Alpha fraction", edit_PT_alpha, "fraction");
   tabsheet_biometeorology.add(groupbox_Priestley_Taylor);
   tabsheet_biometeorology.add_stretch();
   tabsheet_soil.add(infiltration_model_radiogroup);
@@ -123,8 +123,9 @@ void Tmodel_options_form::build() {
   tabsheet_soil.add(leaching_obs_depth_editbar);
   tabsheet_soil.add_stretch();
   tabsheet_crop.add(radiogroup_orchard_interception);
-  tabsheet_crop.add(edit_transpiration_root_activity_dry);
-  tabsheet_crop.add(edit_transpiration_root_activity_saturation);
+  add_captioned(tabsheet_crop, "Dry soil root activity coefficient", edit_transpiration_root_activity_dry, "");
+  add_captioned(tabsheet_crop, "Saturated soil root activity coefficient", edit_transpiration_root_activity_saturation,
+                "");
   tabsheet_crop.add_stretch();
   tabsheet_organic_matter.add(OM_residue_submodel_radiogroup);
   groupbox_single_pool.add(edit_max_apparent_soil_C_decomposition_const);
@@ -132,9 +133,14 @@ void Tmodel_options_form::build() {
   tabsheet_organic_matter.add(groupbox_single_pool);
   for (forms::Control *bar : std::initializer_list<forms::Control *>{
            &unadj_microbial_decomposition_const_editbar, &labile_active_SOM_decomposition_const_editbar,
-           &metastable_active_SOM_decomposition_const_editbar, &passive_SOM_decomposition_const_edit,
-           &default_passive_SOM_const_button, &edit_microbial_CN_ratio, &edit_labile_active_SOM_CN_ratio,
-           &edit_metastable_active_SOM_CN_ratio, &edit_passive_SOM_CN_ratio})
+           &metastable_active_SOM_decomposition_const_editbar})
+    groupbox_detailed.add(*bar);
+  // The default button stands beside the edit it sets.
+  add_captioned(groupbox_detailed, "Passive SOM decomposition constant", passive_SOM_decomposition_const_edit, "1/day",
+                {&default_passive_SOM_const_button});
+  for (forms::Control *bar :
+       std::initializer_list<forms::Control *>{&edit_microbial_CN_ratio, &edit_labile_active_SOM_CN_ratio,
+                                               &edit_metastable_active_SOM_CN_ratio, &edit_passive_SOM_CN_ratio})
     groupbox_detailed.add(*bar);
   tabsheet_organic_matter.add(groupbox_detailed);
   tabsheet_organic_matter.add_stretch();
@@ -173,6 +179,23 @@ void Tmodel_options_form::build() {
   on_key_press = [](char &key) {
     if (key == '\r') key = 0;
   };
+}
+
+void Tmodel_options_form::add_captioned(forms::Container_control &container, const char *caption, forms::Control &edit,
+                                        const char *units, std::initializer_list<forms::Control *> after) {
+  auto row = std::make_unique<forms::Frame>(forms::Container_control::Arrangement::horizontal);
+  auto label = std::make_unique<forms::Label>(caption);
+  row->add(*label, 1);
+  row->add(edit);
+  labels_.push_back(std::move(label));
+  if (*units) {
+    auto shown = std::make_unique<forms::Label>(units);
+    row->add(*shown);
+    labels_.push_back(std::move(shown));
+  }
+  for (forms::Control *control : after) row->add(*control);
+  container.add(*row);
+  rows_.push_back(std::move(row));
 }
 
 void Tmodel_options_form::bind(Verdano_Model_options &options, Organic_matter_decomposition_parameters &decomposition_,

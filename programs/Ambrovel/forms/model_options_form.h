@@ -97,6 +97,11 @@ private:
   TForm_Verdano_Ambrovel *scenario_form = nullptr;
   std::unique_ptr<ORVEX::Parameter_number> leaching_depth_parameter;
   std::vector<std::unique_ptr<forms::Label>> labels_;
+  std::vector<std::unique_ptr<forms::Frame>> rows_;
+  // A row of a caption, the edit, its units and further controls, added to
+  // the container.
+  void add_captioned(forms::Container_control &container, const char *caption, forms::Control &edit, const char *units,
+                     std::initializer_list<forms::Control *> after = {});
   double PT_alpha_ = 0;
 };
 

@@ -479,8 +479,9 @@ void Geolocation_form::bind_to(Geolocation *geolocation, std::string *descriptio
   long_deg_edit.bind_to(&longitude_degrees);
   long_min_edit.bind_to(&longitude_minutes);
   long_sec_edit.bind_to(&longitude_seconds, 4);
-  utm_northing_edit.bind_to(&utm_northing, 8);
-  utm_easting_edit.bind_to(&utm_easting, 8);
+  // Metres with centimetres: a float32 of millions of metres holds no more.
+  utm_northing_edit.bind_to(&utm_northing, 2);
+  utm_easting_edit.bind_to(&utm_easting, 2);
   utm_zone_edit.bind_to(&utm_zone);
   latitude_decdeg_onexit();
   longitude_decdeg_onexit();

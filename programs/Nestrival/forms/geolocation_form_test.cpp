@@ -59,6 +59,12 @@ TEST_F(Geolocation_form_test, DecimalDegreesMinutesSecondsAndUtmStayInStep) {
   EXPECT_EQ(form.utm_zone_desg_edit.text(), "U");
   EXPECT_NEAR(std::stod(form.utm_easting_edit.text()), 428333.5525, 0.5);
   EXPECT_NEAR(std::stod(form.utm_northing_edit.text()), 5539109.8153, 0.5);
+  // To the centimetre, not the float's noise in the eighth decimal.
+  for (const forms::Edit *utm : {&form.utm_easting_edit, &form.utm_northing_edit}) {
+    const std::string text = utm->text();
+    ASSERT_NE(text.find('.'), std::string::npos) << text;
+    EXPECT_EQ(text.size() - text.find('.'), 3u) << text;
+  }
 
   // Degrees-minutes-seconds with fractional seconds, South.
   type_and_leave(form.lat_deg_edit, "33");

@@ -106,6 +106,8 @@ Glimmerholt::Glimmerholt(Suite_programs programs, std::ostream &log)
   button_import_show.set_visible(false);
   button_paste.set_hint("Paste data from clipboard");
   button_delete.set_hint("Permanently delete selected cells/rows/columns");
+  // The caption beside the combo box: clicking it adds the chosen element.
+  panel_add_element.set_caption_alignment(forms::Alignment::right);
   panel_add_element.add(combobox_elements_available, 1);
   panel_edit_bar.add(button_import_show);
   panel_edit_bar.add(button_paste);
@@ -176,8 +178,9 @@ Glimmerholt::Glimmerholt(Suite_programs programs, std::ostream &log)
     chart->set_background(forms::clBlack);
     chart->set_legend_font(chart == &chart_temperature_dewpt_ws ? "Arial" : "", -9, forms::clBlack);
     chart->set_bottom_axis_months();
-    chart->set_size(401, 220);
-    chart->set_fixed_height(220);
+    // High enough for the right axis's title to show whole.
+    chart->set_size(401, 280);
+    chart->set_fixed_height(280);
     panel_graphs.add(*chart, 1);
   }
   forms::Chart &left = chart_temperature_dewpt_ws;
@@ -221,11 +224,15 @@ Glimmerholt::Glimmerholt(Suite_programs programs, std::ostream &log)
        std::initializer_list<forms::Control *>{&button_focus_date, &button_focus_year_earliest, &button_focus_year_down,
                                                &button_focus_year_up, &button_focus_year_latest})
     group_focus.add(*control);
+  // Buttons as wide as their texts: the bar leaves room for the warning.
+  for (forms::Button *year : {&button_focus_year_earliest, &button_focus_year_latest}) year->set_fixed_width(56);
+  for (forms::Button *arrow : {&button_focus_year_down, &button_focus_year_up}) arrow->set_fixed_width(32);
   button_analyze.set_hint("Performs general statistical analysis");
   panel_functions.add(group_show);
   panel_functions.add(group_options);
   panel_functions.add(group_focus);
   label_warning_modification.set_word_wrap(true);
+  label_warning_modification.set_fixed_width(230);  // three lines, not a narrow column
   panel_functions.add(label_warning_modification, 1);
   panel_functions.add(button_analyze);
   panel_functions.add(button_help);

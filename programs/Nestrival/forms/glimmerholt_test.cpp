@@ -541,6 +541,20 @@ TEST_F(Glimmerholt_test, TheTemperatureBandRunsFromTheMinimumToTheMaximumBelowZe
           << "day " << day << ", " << point.temperature << " °C";
 }
 
+// The "<- Add element" caption stands beside the combo box, and a click on
+// it adds the chosen element (the combo box used to cover it).
+TEST_F(Glimmerholt_test, AClickOnTheAddElementCaptionAddsTheChosenElement) {
+  forms::Dialog_script dialogs;
+  auto editor = open_editor();
+  ASSERT_TRUE(editor->render_png((screenshot_folder() / "add_element.png").string()));
+  const std::size_t before = editor->document()->columns().size();
+  editor->combobox_elements_available.set_text(element_choice(ZEB::ZEB_STD_VD_wind_speed));
+  editor->panel_add_element.simulate_caption_click();
+  ASSERT_EQ(editor->document()->columns().size(), before + 1);
+  EXPECT_EQ(editor->document()->columns().back().variable_code, ZEB::ZEB_STD_VD_wind_speed.get_variable_code());
+  EXPECT_EQ(editor->grid_data.cell(int(before) + 1, Glimmerholt::description_row), "wind speed");
+}
+
 TEST_F(Glimmerholt_test, AnalyzeStartsTheWeatherGeneratorAndOpensItsPages) {
   forms::Dialog_script dialogs;
   auto editor = open_editor();
