@@ -8,6 +8,8 @@
 #include <iostream>
 #include <limits>
 
+#include "platform/os/file_system.h"
+
 namespace netCDF {
 
 uint32_t value_size(int32_t type) {
@@ -164,15 +166,15 @@ public:
 
 File::File(const std::string &file_name_) : file_name(file_name_) {
   std::error_code failed;
-  if (!std::filesystem::is_regular_file(file_name, failed)) {
+  if (!std::filesystem::exists(file_name, failed)) {
     std::cerr << "File not found:" << file_name << std::endl;
     return;
   }
-  file_size = std::filesystem::file_size(file_name, failed);
-  if (failed) file_size = 0;
-  stream.open(file_name, std::ios::binary);
-  if (!stream) {
-    error = "the file cannot be opened";
+  // A folder, FIFO or device is never read (nor waited on).
+  if (!platform::os::open_regular(file_name, stream)) {
+    error = platform::os::last_failure().text;
+  } else if (file_size = std::filesystem::file_size(file_name, failed); failed) {
+    error = failed.message();
   } else if (read_header()) {
     header_present = true;
     return;
@@ -292,6 +294,28 @@ bool File::read_header() {
     record_count = record_size > 0 ? (file_size - first) / record_size : 0;
   } else {
     record_count = records;
+  }
+  // Every variable's values must lie in the file: a header that declares
+  // more than the file holds is damaged (or the file is cut short).
+  constexpr uint64_t beyond = std::numeric_limits<uint64_t>::max();
+  const auto times = [](uint64_t a, uint64_t b) { return a != 0 && b > beyond / a ? beyond : a * b; };
+  const auto plus = [](uint64_t a, uint64_t b) { return b > beyond - a ? beyond : a + b; };
+  for (const Variable &variable : variables) {
+    const bool record = is_record_variable(variable);
+    uint64_t size = value_size(variable.type);
+    for (std::size_t k = record ? 1 : 0; k < variable.dimension_ids.size(); ++k)
+      size = times(size, dimensions[variable.dimension_ids[k]].length);
+    uint64_t end = variable.begin;
+    if (!record)
+      end = plus(end, size);
+    else if (record_count > 0)
+      end = plus(plus(end, times(record_count - 1, record_size)), size);
+    if (end > file_size) {
+      error = "the file is shorter than its header declares (the values of \"" + variable.name + "\" end at byte " +
+              (end == beyond ? std::string("beyond any file") : std::to_string(end)) + ", the file has " +
+              std::to_string(file_size) + " bytes)";
+      return false;
+    }
   }
   return true;
 }
