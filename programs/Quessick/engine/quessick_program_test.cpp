@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -169,6 +170,15 @@ TEST_F(Quessick_program, AFifoIsSkippedAndAFailedOrEmptyRunLeavesTheEarlierPage)
   EXPECT_EQ(mapped.output.find('\r'), std::string::npos);
   ASSERT_TRUE(mapped.after.count("stations/locations_map.htm"));
   EXPECT_EQ(mapped.after.size(), mapped.before.size() + 1) << "only the page is new";
+
+  // A damaged database is named with its fault.
+  fs::remove(fifo);
+  const std::string whole = read_file(root / "stations/a.ZEB");
+  std::ofstream(root / "stations/cut.ZEB", std::ios::binary) << whole.substr(0, whole.size() - 5);
+  const Outcome damaged = run_program({(root / "stations").string()});
+  EXPECT_NE(damaged.errors.find((root / "stations/cut.ZEB").string() + ": it is damaged"), std::string::npos)
+      << damaged.errors;
+  fs::remove(root / "stations/cut.ZEB");
 
   // The databases go: an empty run fails and leaves the page as it was.
   for (const char *name : {"a.ZEB", "hostile.ZEB"}) fs::remove(root / "stations" / name);
