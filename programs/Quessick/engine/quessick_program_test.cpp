@@ -47,8 +47,10 @@ TEST_F(Quessick_run, MapsTheDatabasesWithCoordinatesAndReportsTheSkippedOnes) {
   for (const char *name : {"b.zeb", "c.ZEB.bak", "/d.ZEB", "inner.ZEB", "locations_map"})
     EXPECT_EQ(shown.find(name), std::string::npos) << name;
   const std::string reported = errors.str();
-  for (const char *name : {"nogeo.ZEB", "damaged.ZEB"})
-    EXPECT_NE(reported.find(folder + "/" + name + ": no geolocation record, skipped\n"), std::string::npos) << name;
+  EXPECT_NE(reported.find(folder + "/nogeo.ZEB: no geolocation record, skipped\n"), std::string::npos);
+  // A damaged database is named with its fault, not as one without a location.
+  EXPECT_NE(reported.find(folder + "/damaged.ZEB: it "), std::string::npos) << reported;
+  EXPECT_EQ(reported.find(folder + "/damaged.ZEB: no geolocation record"), std::string::npos) << reported;
   // No coordinates, or coordinates that are not numbers: no marker.
   for (const char *name : {"nocoord.ZEB", "nan.ZEB", "inf.ZEB"})
     EXPECT_NE(reported.find(folder + "/" + name + ": the geolocation record holds no coordinates, skipped\n"),
