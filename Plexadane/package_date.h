@@ -35,7 +35,11 @@ public:
   std::string text_str() const;
   // Clears the date, then reads it by its own format.
   double set_c_str(const char *text);
-  using ORVEX::Date_clad_32::set_c_str;
+  // The library's reading by a given format (no default: a one-argument call
+  // is the reading above).
+  double set_c_str(const char *text, const ORVEX::Date_format *format) override {
+    return ORVEX::Date_clad_32::set_c_str(text, format);
+  }
   void format(std::uint16_t ordering, std::uint16_t style, char separator, bool show_DOY);
   const ORVEX::Date_format &own_format() const { return format_; }
 

@@ -8,6 +8,8 @@
 #include <iostream>
 #include <limits>
 
+#include "platform/os/file_system.h"
+
 namespace netCDF {
 
 uint32_t value_size(int32_t type) {
@@ -164,15 +166,15 @@ public:
 
 File::File(const std::string &file_name_) : file_name(file_name_) {
   std::error_code failed;
-  if (!std::filesystem::is_regular_file(file_name, failed)) {
+  if (!std::filesystem::exists(file_name, failed)) {
     std::cerr << "File not found:" << file_name << std::endl;
     return;
   }
-  file_size = std::filesystem::file_size(file_name, failed);
-  if (failed) file_size = 0;
-  stream.open(file_name, std::ios::binary);
-  if (!stream) {
-    error = "the file cannot be opened";
+  // A folder, FIFO or device is never read (nor waited on).
+  if (!platform::os::open_regular(file_name, stream)) {
+    error = platform::os::last_failure().text;
+  } else if (file_size = std::filesystem::file_size(file_name, failed); failed) {
+    error = failed.message();
   } else if (read_header()) {
     header_present = true;
     return;

@@ -58,7 +58,9 @@ File_georeferenced::~File_georeferenced() = default;
 std::vector<float> File_georeferenced::read_coordinate(const std::string &name, bool wrap_longitudes) {
   std::vector<float> values;
   const Dimension *dimension = find_dimension(name);
-  if (!dimension) return values;
+  // Coordinates are the values of the dimension's variable, which the header
+  // check keeps within the file; a dimension without one has none.
+  if (!dimension || !find_variable(name)) return values;
   std::unique_ptr<Accessor> accessor = provide_accessor(name);
   values.reserve(dimension->length);
   for (uint32_t i = 0; i < dimension->length; ++i) {

@@ -184,7 +184,9 @@ bool Import_engine_abstract::download_and_import() {
   }
   std::error_code error;
   bool downloaded_now = false;
-  if (std::filesystem::exists(cache, error) && !record.replace) {
+  // A day's cache that is no whole answer is fetched again.
+  const bool cache_usable = std::filesystem::exists(cache, error) && !answer_fault(cache);
+  if (cache_usable && !record.replace) {
     if (is_verbose(2)) log << "info: already downloaded: ";
     if (is_verbose(3)) log << ": " << cache << std::endl;
   } else {
@@ -208,8 +210,12 @@ bool Import_engine_abstract::download_and_import() {
       }
       if (!answered) errors << "error: failed Internet request: " << url << std::endl;
       const std::optional<std::uint64_t> size = platform::os::file_size(*temporary);
+      // The answer is read before it becomes the day's cache.
+      const std::optional<std::string> fault = answered ? answer_fault(*temporary) : std::nullopt;
       if (answered && size.value_or(0) == 0)
         errors << "error: download empty (deleting): " << cache << std::endl;
+      else if (fault)
+        errors << "error: the answer of " << url << " " << *fault << "; it is not kept" << std::endl;
       else if (answered && !platform::os::put_in_place(*temporary, cache))
         errors << "error: cannot put the download in place of " << cache << ": " << platform::os::last_failure().text
                << std::endl;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,9 @@ public:
   virtual std::string get_station() const { return {}; }
   // get_station, "_", the day as YYYYDDD, ".", the source extension.
   virtual std::string compose_cache_name() const;
+  // Why a downloaded answer (or a day's cache) is no usable answer of the
+  // service (cut short, binary, without data), or none. Base: none.
+  virtual std::optional<std::string> answer_fault(const std::string &) const { return std::nullopt; }
   virtual std::unique_ptr<ORVEX::Emitter> provide_stream_emitter(std::istream &stream,
                                                                  const ORVEX::Element_selection *selection) = 0;
 

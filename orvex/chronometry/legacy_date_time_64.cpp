@@ -6,6 +6,16 @@
 
 namespace legacy::ORVEX {
 
+namespace {
+
+// The date part as a 32-bit date number; 0 (no date) when it lies outside
+// that range or is no number, instead of an undefined conversion.
+int32_t date32_of(double date_part) {
+  return date_part >= -2147483648.0 && date_part <= 2147483647.0 ? static_cast<int32_t>(date_part) : 0;
+}
+
+}  // namespace
+
 Date_time_64::Date_time_64(double value, const Temporal_rules &rules)
     : date_format(Date_format::default_ordering, Date_format::default_styles, '/', false, rules),
       value(value),
@@ -54,8 +64,7 @@ double Date_time_64::join(double date_part, double time_part) { return value = d
 Date Date_time_64::date() const {
   double date_part, time_part;
   split(date_part, time_part);
-  return Date(static_cast<int32_t>(date_part), Date_format::default_ordering, Date_format::default_styles, '/', false,
-              *rules);
+  return Date(date32_of(date_part), Date_format::default_ordering, Date_format::default_styles, '/', false, *rules);
 }
 
 template <typename Change>
@@ -160,8 +169,7 @@ double Date_time_64::inc_time_fract(double fraction) {
   const double x = time_part + fraction;
   const double whole = std::trunc(x);
   const double days = whole >= 0 && whole <= 4294967295.0 ? whole : 0.0;
-  Date day(static_cast<int32_t>(date_part), Date_format::default_ordering, Date_format::default_styles, '/', false,
-           *rules);
+  Date day(date32_of(date_part), Date_format::default_ordering, Date_format::default_styles, '/', false, *rules);
   day.inc_day(static_cast<int32_t>(days > 2147483647.0 ? 2147483647.0 : days));
   return join(day.get_datetime64(), x - days);
 }
@@ -179,7 +187,7 @@ double Date_time_64::set_c_str(const char *text) {
 std::string &Date_time_64::append_to_string(std::string &buffer) const {
   double date_part, time_part;
   split(date_part, time_part);
-  Date day(static_cast<int32_t>(date_part));
+  Date day(date32_of(date_part));
   day.copy_format(date_format);
   day.append_to_string(buffer);
   if (rules->text_always_carries_time || !(time_part > -1e-9 && time_part < 1e-9)) {

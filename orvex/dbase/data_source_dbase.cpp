@@ -279,7 +279,10 @@ bool Data_source_dBase::initialize() {
   initialized = true;
   if (change_recorder && !fields.empty()) {
     std::string buffer(header.record_length, ' ');
-    for (std::int32_t number = 1; number <= header.record_count; ++number) {
+    // Only the records the file holds, whatever count the header gives.
+    const std::int64_t held = size > header.header_length ? (size - header.header_length) / header.record_length : 0;
+    const std::int32_t last = static_cast<std::int32_t>(std::min<std::int64_t>(header.record_count, held));
+    for (std::int32_t number = 1; number <= last; ++number) {
       if (!file->seek(record_offset(number)) || (file->read_raw(buffer.data(), buffer.size()), !file->good())) break;
       for (const auto &field : fields)
         change_recorder->record_entry(std::string_view(buffer).substr(1u + field->position, field->length),
@@ -299,7 +302,9 @@ bool Data_source_dBase::position_record_pointer(std::int32_t number) {
 
 bool Data_source_dBase::goto_record(std::int32_t number) {
   if (!initialized && !initialize()) return false;
-  if (number >= 1 && number <= header.record_count) {
+  // A record the header counts but the file does not hold is no record.
+  if (number >= 1 && number <= header.record_count &&
+      std::uint64_t{record_offset(number)} + header.record_length <= file->get_file_length()) {
     current_record = number;
     char flag = ' ';
     if (file->seek(record_offset(number)) && (file->read_raw(&flag, 1), file->good())) {

@@ -463,6 +463,10 @@ TEST_F(Data_source_dBase, DamagedFilesGiveErrors) {
     int read = 0;
     for (int i = 0; i < 5 && table.get_next(*record); ++i) ++read;
     EXPECT_EQ(read, c.records_read) << c.what;
+    // A record the header counts beyond the file's end is none.
+    if (c.records_read > 0) {
+      EXPECT_FALSE(table.goto_record(c.records_read + 1)) << c.what;
+    }
     Station_record declared;
     table.goto_record(1);
     table.get(declared);

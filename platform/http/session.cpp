@@ -202,6 +202,8 @@ bool Session::request(const Request &request) {
   ok = ok && curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
   ok = ok && curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
   ok = ok && curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, 60L) == CURLE_OK;
+  ok = ok && curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK;
+  ok = ok && curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, std::max(1L, request.low_speed_seconds)) == CURLE_OK;
   ok = ok && curl_easy_setopt(e, CURLOPT_ERRORBUFFER, s.error_buffer) == CURLE_OK;
   ok = ok && curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &State::on_body) == CURLE_OK;
   ok = ok && curl_easy_setopt(e, CURLOPT_WRITEDATA, &s) == CURLE_OK;

@@ -31,6 +31,10 @@ struct Request {
   std::optional<std::string> body;
   // Empty selects default_user_agent().
   std::string user_agent;
+  // A transfer slower than one byte a second for this long fails, as does a
+  // connection not made in 60 seconds: a service that accepts and never
+  // answers keeps nobody waiting.
+  long low_speed_seconds = 60;
 };
 
 // The user-agent text sent when a request names none.

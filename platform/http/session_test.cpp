@@ -1,6 +1,10 @@
 #include "platform/http/session.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -177,6 +181,39 @@ TEST_F(Session, ClosedPortIsAFailure) {
   request.port = 1;
   EXPECT_FALSE(session.request(request));
   EXPECT_FALSE(session.error().empty());
+}
+
+TEST_F(Session, AServiceThatStopsAnsweringFailsTheTransfer) {
+  // A listening socket that never answers: the connection is made, no byte
+  // ever comes.
+  const int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(silent, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(silent, 4), 0);
+  ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr *>(&address), &length), 0);
+  {
+    platform::http::Session session;
+    Request request = make("/text");
+    request.port = ntohs(address.sin_port);
+    request.low_speed_seconds = 1;
+    EXPECT_FALSE(session.request(request));
+    EXPECT_NE(session.error().find("too slow"), std::string::npos) << session.error();
+  }
+  ::close(silent);
+  // A body that stops half way fails the read.
+  platform::http::Session session;
+  Request request = make("/stall");
+  request.low_speed_seconds = 1;
+  ASSERT_TRUE(session.request(request)) << session.error();
+  char buffer[64];
+  std::optional<std::size_t> got;
+  while ((got = session.read(buffer, sizeof buffer)) && *got > 0) {}
+  EXPECT_FALSE(got);
+  EXPECT_NE(session.error().find("too slow"), std::string::npos) << session.error();
 }
 
 TEST_F(Session, SessionServesOneRequestAfterAnother) {

@@ -53,7 +53,7 @@ std::optional<std::string> find_one(const std::string &program) {
 
 // Spawns without a shell; descriptors above 2 are closed in the child.
 std::optional<pid_t> spawn(const std::vector<std::string> &argv, const std::string &output_file = {},
-                           const std::string &working_folder = {}) {
+                           const std::string &working_folder = {}, const std::string &error_file = {}) {
   if (argv.empty() || argv[0].empty()) return internal::record_failure(EINVAL, "no program given"), std::nullopt;
   std::optional<std::string> executable = find_executable(argv[0]);
   if (!executable)
@@ -70,6 +70,8 @@ std::optional<pid_t> spawn(const std::vector<std::string> &argv, const std::stri
     return internal::record_failure(rc, error_text(rc)), std::nullopt;
   if (!output_file.empty())
     posix_spawn_file_actions_addopen(&actions, 1, output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (!error_file.empty())
+    posix_spawn_file_actions_addopen(&actions, 2, error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (!working_folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, working_folder.c_str());
   posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   pid_t pid = 0;
@@ -196,9 +198,10 @@ bool start_command_line(std::string_view line) { return start_process(split_comm
 
 std::optional<int> run_command_line(std::string_view line) { return run_process(split_command_line(line)); }
 
-std::optional<int> run_process_to_file(const std::vector<std::string> &argv, const std::string &output_file) {
+std::optional<int> run_process_to_file(const std::vector<std::string> &argv, const std::string &output_file,
+                                       const std::string &error_file) {
   if (output_file.empty()) return std::nullopt;
-  std::optional<pid_t> pid = spawn(argv, output_file);
+  std::optional<pid_t> pid = spawn(argv, output_file, {}, error_file);
   if (!pid) return std::nullopt;
   return wait_for(*pid);
 }

@@ -38,7 +38,8 @@ std::optional<int> run_command_line(std::string_view line);
 
 // Starts and waits with the standard output written to the file (created or
 // emptied); the exit status, or none when it could not be started or did not
-// exit normally.
-std::optional<int> run_process_to_file(const std::vector<std::string> &argv, const std::string &output_file);
+// exit normally. With an error file, the standard error goes there too.
+std::optional<int> run_process_to_file(const std::vector<std::string> &argv, const std::string &output_file,
+                                       const std::string &error_file = {});
 
 }  // namespace platform::os

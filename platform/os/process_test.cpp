@@ -87,6 +87,13 @@ TEST_F(Process, ExeNameRunsTheProgramWithoutExtension) {
   EXPECT_EQ(platform::os::find_executable("recorder"), program);
 }
 
+TEST_F(Process, OutputAndErrorsGoToTheirFiles) {
+  const std::string output = folder / "out.txt", errors = folder / "errors.txt";
+  EXPECT_EQ(platform::os::run_process_to_file({"/bin/sh", "-c", "echo data; echo complaint >&2"}, output, errors), 0);
+  EXPECT_EQ(platform::os::read_file(output), "data\n");
+  EXPECT_EQ(platform::os::read_file(errors), "complaint\n");
+}
+
 TEST_F(Process, ProgramsThatCannotBeStartedAreFailures) {
   EXPECT_FALSE(platform::os::start_process({folder / "missing"}));
   EXPECT_EQ(platform::os::last_failure().code, ENOENT);

@@ -109,6 +109,19 @@ TEST_F(Program_outputs, ARefusedRunLeavesEveryFileAsItWas) {
   }
 }
 
+TEST_F(Program_outputs, HelpIsAllARunAskingForItDoes) {
+  fs::copy_file(SUITE_SOURCE_DIR "/examples/import/salus_sample.wdb.xml", path("salus.wdb.xml"));
+  folder.make_folder("a/Output");
+  fs::copy_file(SUITE_SOURCE_DIR "/examples/import/salus_sample.wdb.xml", path("a/Output/other.wdb.xml"));
+  for (const std::string program : {PROGRAM_Pellivant, PROGRAM_Sarvelin, PROGRAM_Mollrane, PROGRAM_Tindrel})
+    for (const std::string help : {"--help", "-h"}) {
+      const auto before = snapshot();
+      EXPECT_EQ(run(program, {help}), 0) << program << " " << help << "\n" << errors();
+      EXPECT_FALSE(errors().empty()) << program << " " << help;
+      EXPECT_EQ(snapshot(), before) << program << " " << help;
+    }
+}
+
 TEST_F(Program_outputs, AReplacedOutputKeepsItsModeAndANewOneTakesTheUmask) {
   make_database();
   const std::string delta = SUITE_SOURCE_DIR "/examples/adjustments/tmax.delta";

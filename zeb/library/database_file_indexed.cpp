@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <optional>
 #include <ostream>
-#include <ranges>
 #include <typeinfo>
 
 namespace ZEB {
@@ -151,7 +151,12 @@ bool Database_file_indexed::initialize() {
   const bool result = Database_file::initialize();
   indexing_in_pass = false;
   std::optional<std::pair<std::uint16_t, bool>> class_known = pass_class_known;
-  for (auto &node : index | std::views::drop(indexed_in_pass)) {
+  // The nodes after those the pass indexed (an iterator walk: libstdc++ 12's
+  // ranges do not drop from a list under clang 14).
+  auto first = index.begin();
+  std::advance(first, std::min(indexed_in_pass, index.size()));
+  for (auto each = first; each != index.end(); ++each) {
+    auto &node = *each;
     if (!is_data_code(node->get_code())) continue;
     // Records on file are indexed from their headers, without loading their values.
     if (!node->in_memory() && index_from_header(*node, class_known)) continue;

@@ -26,6 +26,7 @@ import base64
 import http.server
 import ssl
 import sys
+import time
 from urllib.parse import urlsplit
 
 
@@ -73,6 +74,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.answer(200, base64.b64decode(given[6:]))
             else:
                 self.answer(401, b"denied", [("WWW-Authenticate", 'Basic realm="test"')])
+        elif path == "/stall":
+            # Headers and part of the body, then silence.
+            self.send_response(200)
+            self.send_header("Content-Length", "1000")
+            self.end_headers()
+            self.wfile.write(b"part")
+            self.wfile.flush()
+            time.sleep(30)
         elif path == "/last-connect":
             self.answer(200, last_connect)
         elif path == "/echo":

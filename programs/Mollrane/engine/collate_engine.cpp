@@ -113,6 +113,11 @@ int run_collator(int argc, const char *const *argv) {
   ORVEX::global_arguments = &arguments;
   if (argc <= 1) arguments.write_help(std::clog);
   source.get(arguments);
+  // Help asked for is all the run does.
+  if (arguments.help) {
+    ORVEX::global_arguments = nullptr;
+    return 0;
+  }
   const bool filled = arguments.filled;
   Collate_engine engine(arguments);
   const bool collated = engine.collate();

@@ -57,11 +57,8 @@ int run_oskavell(const std::vector<std::string> &words, std::ostream &out, std::
   // The data set is checked before anything is written.
   const int type = platform::os::entry_type(source);
   std::ifstream in;
-  if (type == 8) in.open(source, std::ios::binary);
-  if (!in.is_open()) {
-    report.error(type == 0   ? "cannot be read: " + platform::os::error_text(2)
-                 : type == 4 ? "cannot be read: it is a folder"
-                             : "cannot be read: " + platform::os::last_failure().text);
+  if (!platform::os::open_regular(source, in)) {
+    report.error(type == 4 ? "cannot be read: it is a folder" : "cannot be read: " + platform::os::last_failure().text);
     return 1;
   }
   std::uint32_t line = 1;
@@ -75,8 +72,16 @@ int run_oskavell(const std::vector<std::string> &words, std::ostream &out, std::
   in.clear();
   in.seekg(0);
   const std::string folder = platform::os::native_path(target);
+  // The folder's own fault first: a file in its place, or a folder without write access.
+  const int target_type = platform::os::entry_type(folder);
+  if (target_type != 0 && target_type != 4) {
+    report.error("cannot write the target folder " + target + ": it is not a folder");
+    return 1;
+  }
   if (!VD::make_folders(folder) || !platform::os::can_access(folder, true)) {
-    report.error("cannot write the target folder " + target + ": " + platform::os::last_failure().text);
+    const std::string cause = platform::os::last_failure().text;
+    report.error("cannot write the target folder " + target + ": " +
+                 (cause.empty() ? std::string("it cannot be made or takes no files") : cause));
     return 1;
   }
   ACE_Verdano_Engine engine(folder, report, out);

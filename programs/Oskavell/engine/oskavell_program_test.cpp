@@ -1,6 +1,7 @@
 // The translator as its users run it, on data sets written by Python's json
 // module and read back by jq.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cmath>
@@ -386,6 +387,17 @@ TEST_F(Oskavell, BadInputIsReportedWithItsFileAndLine) {
   EXPECT_NE(errors().find("error: " + data_set + ": cannot write the target folder " + (folder / "a_file/project")),
             std::string::npos)
       << errors();
+  // A file as the target folder, a FIFO or a folder as the data set: the true cause.
+  EXPECT_EQ(run({data_set, folder / "a_file"}), 1);
+  EXPECT_NE(errors().find("cannot write the target folder " + (folder / "a_file") + ": it is not a folder"),
+            std::string::npos)
+      << errors();
+  const std::string fifo = folder / "p.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(run({fifo, folder / "from_fifo"}), 1);
+  EXPECT_NE(errors().find("error: " + fifo + ": cannot be read: not a regular file: a FIFO"), std::string::npos)
+      << errors();
+  EXPECT_FALSE(fs::exists(folder / "from_fifo"));
 }
 
 TEST_F(Oskavell, ChoosesTheTargetFolderByTheNumberOfArguments) {

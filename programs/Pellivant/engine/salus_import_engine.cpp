@@ -139,6 +139,11 @@ int run(int argc, const char *const *argv) {
   ORVEX::global_arguments = &arguments;
   if (argc <= 1) arguments.write_help(std::clog);
   bool success = source.get(arguments) && arguments.finished;
+  // Help asked for is all the run does.
+  if (arguments.help) {
+    ORVEX::global_arguments = nullptr;
+    return 0;
+  }
   if (success) {
     Import_engine engine(arguments, std::clog, std::cerr);
     success = engine.go();

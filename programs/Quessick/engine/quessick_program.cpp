@@ -18,6 +18,7 @@
 #include "orvex/statistics/statistical_running_tally.h"
 #include "platform/os/file_system.h"
 #include "zeb/library/database_file.h"
+#include "zeb/library/database_file_check.h"
 
 namespace Quessick {
 
@@ -42,6 +43,11 @@ std::uint32_t identify_locations(const ORVEX::Bidirectional_list &databases, ORV
     // Only a regular file is opened: a FIFO or a device would never end.
     if (platform::os::entry_type(name->c_str()) != 8) {
       errors << name->c_str() << ": not a regular file, skipped" << std::endl;
+      continue;
+    }
+    // A damaged database is named with its fault, not taken for one without a location.
+    if (const std::optional<std::string> fault = ZEB::database_fault(name->c_str())) {
+      errors << name->c_str() << ": " << *fault << ", skipped" << std::endl;
       continue;
     }
     ZEB::Database_file database(name->c_str(), ORVEX::binary_mode_read, true);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,8 +47,10 @@ TEST_F(Quessick_run, MapsTheDatabasesWithCoordinatesAndReportsTheSkippedOnes) {
   for (const char *name : {"b.zeb", "c.ZEB.bak", "/d.ZEB", "inner.ZEB", "locations_map"})
     EXPECT_EQ(shown.find(name), std::string::npos) << name;
   const std::string reported = errors.str();
-  for (const char *name : {"nogeo.ZEB", "damaged.ZEB"})
-    EXPECT_NE(reported.find(folder + "/" + name + ": no geolocation record, skipped\n"), std::string::npos) << name;
+  EXPECT_NE(reported.find(folder + "/nogeo.ZEB: no geolocation record, skipped\n"), std::string::npos);
+  // A damaged database is named with its fault, not as one without a location.
+  EXPECT_NE(reported.find(folder + "/damaged.ZEB: it "), std::string::npos) << reported;
+  EXPECT_EQ(reported.find(folder + "/damaged.ZEB: no geolocation record"), std::string::npos) << reported;
   // No coordinates, or coordinates that are not numbers: no marker.
   for (const char *name : {"nocoord.ZEB", "nan.ZEB", "inf.ZEB"})
     EXPECT_NE(reported.find(folder + "/" + name + ": the geolocation record holds no coordinates, skipped\n"),
@@ -169,6 +172,15 @@ TEST_F(Quessick_program, AFifoIsSkippedAndAFailedOrEmptyRunLeavesTheEarlierPage)
   EXPECT_EQ(mapped.output.find('\r'), std::string::npos);
   ASSERT_TRUE(mapped.after.count("stations/locations_map.htm"));
   EXPECT_EQ(mapped.after.size(), mapped.before.size() + 1) << "only the page is new";
+
+  // A damaged database is named with its fault.
+  fs::remove(fifo);
+  const std::string whole = read_file(root / "stations/a.ZEB");
+  std::ofstream(root / "stations/cut.ZEB", std::ios::binary) << whole.substr(0, whole.size() - 5);
+  const Outcome damaged = run_program({(root / "stations").string()});
+  EXPECT_NE(damaged.errors.find((root / "stations/cut.ZEB").string() + ": it is damaged"), std::string::npos)
+      << damaged.errors;
+  fs::remove(root / "stations/cut.ZEB");
 
   // The databases go: an empty run fails and leaves the page as it was.
   for (const char *name : {"a.ZEB", "hostile.ZEB"}) fs::remove(root / "stations" / name);

@@ -133,6 +133,39 @@ TEST_F(Quimbert_program, FailedAnswersLeaveNoCacheFile) {
   }
 }
 
+TEST_F(Quimbert_program, ACutOrUnreadableAnswerIsNamedAndNotKept) {
+  const std::string whole = test_support::read_file(fixtures + "two_days.txt").value_or("");
+  ASSERT_NE(whole.find("END DATA"), std::string::npos);
+  struct Case {
+    std::string name, body, message;
+  };
+  const Case cases[] = {
+      {"cut", whole.substr(0, whole.find("END DATA")), "is cut short"},
+      {"binary", std::string("BEGIN DATA\n\0\x01\x02\nEND DATA\n", 21), "is binary"},
+      {"no data", "<html><body>busy</body></html>\n", "holds no data"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string answer = folder.write("answer.txt", c.body);
+    test_support::Service_double service(200, answer, log);
+    ASSERT_NE(service.port, 0);
+    const std::vector<std::string> words = {"--web", "station=AAAA", "-url=http://agency.example.net/pn-bin",
+                                            "daily.TDF"};
+    EXPECT_EQ(run(service, words), 1);
+    EXPECT_NE(errors.find("http://agency.example.net/pn-bin/daily.pl?"), std::string::npos) << errors;
+    EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+    EXPECT_TRUE(cache_files().empty());
+    EXPECT_FALSE(fs::exists(work / "AAAA.dat"));
+  }
+  // A damaged cache of the day is fetched again, not reused.
+  folder.write("work/" + cache_name("AAAA"), whole.substr(0, whole.find("END DATA")));
+  fs::remove(log);
+  test_support::Service_double service(200, fixtures + "two_days.txt", log);
+  EXPECT_EQ(run(service, {"--web", "station=AAAA", "-url=http://agency.example.net/pn-bin", "daily.TDF"}), 0) << errors;
+  EXPECT_EQ(test_support::requested_paths(log).size(), 1u);
+  EXPECT_EQ(test_support::read_file(work / cache_name("AAAA")).value_or(""), whole);
+}
+
 TEST_F(Quimbert_program, RefusesStationCodesThatAreNotPlain) {
   test_support::Service_double service(200, fixtures + "two_days.txt", log);
   ASSERT_NE(service.port, 0);

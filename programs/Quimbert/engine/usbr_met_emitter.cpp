@@ -57,6 +57,24 @@ std::int32_t Emitter::parse_date(const std::string &field) {
   return VD::date_of(std::stoi(text.substr(6, 4)), std::stoi(text.substr(0, 2)), std::stoi(text.substr(3, 2)));
 }
 
+std::optional<std::string> Emitter::text_fault(std::istream &stream) {
+  bool in_data = false, any_block = false;
+  std::string line;
+  while (std::getline(stream, line)) {
+    if (line.find('\0') != std::string::npos) return "is binary, not the agency's text";
+    drop_carriage_return(line);
+    if (line == "BEGIN DATA") {
+      if (in_data) return "is damaged: a data block begins inside another";
+      in_data = any_block = true;
+    } else if (line == "END DATA") {
+      in_data = false;
+    }
+  }
+  if (!any_block) return "holds no data (no BEGIN DATA line)";
+  if (in_data) return "is cut short (a data block has no END DATA line)";
+  return std::nullopt;
+}
+
 std::uint32_t Emitter::emit(ORVEX::Receiver &receiver, double, double) {
   // The station's sheet is made only for an answer that holds data lines.
   bool active = false;

@@ -7,6 +7,7 @@
 // "USBR/met/<code>", on the target named after the station.
 #include <cstdint>
 #include <istream>
+#include <optional>
 #include <string>
 
 #include "orvex/convert/emitter.h"
@@ -26,6 +27,9 @@ public:
   static bool is_number(const std::string &field);
   // A MM/DD/YYYY date as YYYYDDD; 0 when it is none.
   static std::int32_t parse_date(const std::string &field);
+  // Why a text is no whole answer of the agency: binary, without a data
+  // block, or a block without its "END DATA" (cut short); none when whole.
+  static std::optional<std::string> text_fault(std::istream &stream);
 
   // Values whose units could not be converted (not passed on).
   std::uint32_t failed_conversions = 0;

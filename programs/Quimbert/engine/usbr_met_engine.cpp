@@ -1,14 +1,22 @@
 #include "programs/Quimbert/engine/usbr_met_engine.h"
 
+#include <fstream>
 #include <iostream>
 
 #include "orvex/chronometry/date_clad_32.h"
 #include "orvex/chronometry/date_time_cowl.h"
 #include "orvex/string/ascii.h"
+#include "platform/os/file_system.h"
 #include "programs/Quimbert/engine/usbr_met_emitter.h"
 #include "programs/Quimbert/engine/usbr_met_parameter_codes.h"
 
 namespace USBR::met {
+
+std::optional<std::string> Import_engine::answer_fault(const std::string &file) const {
+  std::ifstream stream;
+  if (!platform::os::open_regular(file, stream)) return "cannot be read: " + platform::os::last_failure().text;
+  return Emitter::text_fault(stream);
+}
 
 const char *const default_service_host = "www.usbr.gov";
 

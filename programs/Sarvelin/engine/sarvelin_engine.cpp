@@ -9,6 +9,7 @@
 
 #include "geodesy/geocoordinate_record.h"
 #include "geodesy/great_circle.h"
+#include "netCDF/file.h"
 #include "orvex/command/progress_display.h"
 #include "orvex/quality/quality.h"
 #include "platform/os/file_system.h"
@@ -154,15 +155,26 @@ bool Sarvelin_engine_CDL::process_series(NC_Time_series &series) {
       (fs::path(CDL_directory) / (fs::path(series.filename).stem().string() + ".CDL")).string();
   std::error_code failed;
   if (!fs::exists(CDL_file, failed)) {
+    // ncdump prints zeros for the values of a cut file: the grid's header
+    // and size are checked first (the reader names the fault).
+    if (!netCDF::File(series.filename).is_readable()) {
+      std::cerr << "error: " << series.filename << " is no whole netCDF grid; nothing imported from it" << std::endl;
+      return false;
+    }
     std::clog << "dumping: " << CDL_file << std::endl;
     const std::vector<std::string> command{"ncdump", fs::absolute(series.filename).string()};
     if (arguments.is_verbose(1)) std::clog << command[0] << " " << command[1] << std::endl;
-    const std::string partial = CDL_file + ".part";
-    const std::optional<int> status = platform::os::run_process_to_file(command, partial);
-    if (!status || *status != 0) {
+    const std::string partial = CDL_file + ".part", messages = CDL_file + ".errors";
+    const std::optional<int> status = platform::os::run_process_to_file(command, partial, messages);
+    const std::string complaint = platform::os::read_file(messages).value_or("");
+    fs::remove(messages, failed);
+    if (!status || *status != 0 || !complaint.empty()) {
       std::cerr << "error: ncdump "
-                << (status ? "failed (exit " + std::to_string(*status) + ")" : "could not be started") << " on "
-                << series.filename << "; nothing imported from it" << std::endl;
+                << (!status        ? std::string("could not be started")
+                    : *status != 0 ? "failed (exit " + std::to_string(*status) + ")"
+                                   : std::string("reported a problem"))
+                << " on " << series.filename << "; nothing imported from it" << (complaint.empty() ? "" : ": ")
+                << complaint << std::endl;
       fs::remove(partial, failed);
       return false;
     }

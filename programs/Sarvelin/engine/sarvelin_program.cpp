@@ -13,6 +13,11 @@ int run(int argc, const char *const *argv) {
   arguments.grid.accepts_text_points_files = true;
   ORVEX::global_arguments = &arguments;
   source.get(arguments);
+  // Help asked for is all the run does.
+  if (arguments.help) {
+    ORVEX::global_arguments = nullptr;
+    return 0;
+  }
   int exit_code = 1;
   {
     Sarvelin_engine_CDL_direct engine(arguments);

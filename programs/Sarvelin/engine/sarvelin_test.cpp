@@ -218,11 +218,20 @@ TEST_F(Sarvelin_run, NoFileCutTextsAndNamesWithoutPeriodFail) {
   EXPECT_NE(output.find("Tmax_19800101_19800105.CDL: the CDL text is incomplete"), std::string::npos) << output;
   EXPECT_TRUE(fs::is_empty(work / "ZEB"));
 
-  // A file ncdump fails on leaves no dump.
+  // A file cut in its data part: ncdump prints zeros for the missing values
+  // and exits 0; the grid is refused before it is dumped.
   fs::remove(work / "CDL" / "Tmax_19800101_19800105.CDL");
+  fs::resize_file(work / "Tmax_19800101_19800105.nc", fs::file_size(work / "Tmax_19800101_19800105.nc") - 16);
+  EXPECT_EQ(run(work, {"points.txt"}), 1);
+  EXPECT_NE(output.find("the data part is cut short"), std::string::npos) << output;
+  EXPECT_NE(output.find("Tmax_19800101_19800105.nc is no whole netCDF grid"), std::string::npos) << output;
+  EXPECT_TRUE(fs::is_empty(work / "CDL"));
+  EXPECT_TRUE(fs::is_empty(work / "ZEB"));
+
+  // A file that is no netCDF file leaves no dump.
   std::ofstream(work / "Tmax_19800101_19800105.nc") << "<html>not a netCDF file</html>";
   EXPECT_EQ(run(work, {"points.txt"}), 1);
-  EXPECT_NE(output.find("error: ncdump failed"), std::string::npos) << output;
+  EXPECT_NE(output.find("it does not begin with \"CDF\""), std::string::npos) << output;
   EXPECT_TRUE(fs::is_empty(work / "CDL"));
   EXPECT_TRUE(fs::is_empty(work / "ZEB"));
 
