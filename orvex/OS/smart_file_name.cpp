@@ -218,6 +218,12 @@ bool Directory_entry_name::has_drive() const {
   return (size() > 1 && (*this)[1] == ':') || (!empty() && is_separator(front()));
 }
 
+bool Directory_entry_name::is_root() const {
+  const std::string &t = text();
+  return (t.size() == 1 && is_separator(t[0])) || (t.size() == 2 && t[1] == ':') ||
+         (t.size() == 3 && t[1] == ':' && is_separator(t[2]));
+}
+
 bool Directory_entry_name::qualify() {
   if (!empty() && front() == '<') return false;
   if (empty() || has_drive()) return true;

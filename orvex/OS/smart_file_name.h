@@ -154,6 +154,8 @@ public:
   // The second character is ':' or the text starts at the root.
   bool has_drive() const;
   bool is_absolute() const { return has_drive(); }
+  // A lone separator, or a drive letter and ':' with or without one.
+  bool is_root() const;
   // Folder, a separator unless the folder is empty or ends in one, and name.
   void join(const std::string &folder, const std::string &name);
   // A first text, then folder, name and extension.

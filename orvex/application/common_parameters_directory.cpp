@@ -10,11 +10,6 @@ namespace legacy::ORVEX {
 
 namespace {
 
-bool is_root(const std::string &text) {
-  return text == "/" || text == "\\" || (text.size() == 2 && text[1] == ':') ||
-         (text.size() == 3 && text[1] == ':' && (text[2] == '\\' || text[2] == '/'));
-}
-
 std::string without_extension_and_dots(const std::string &text) {
   File_name name(text);
   name.set_extension("");
@@ -108,7 +103,7 @@ bool Common_parameters_directory::find_enclosing(Common_parameters_directory &ca
     if (parent.empty() || parent == folder) return false;
     candidate.set(parent);
     if (candidate.is_applicable()) return true;
-    if (is_root(parent)) return false;
+    if (Directory_entry_name(parent).is_root()) return false;
     folder = parent;
   }
 }

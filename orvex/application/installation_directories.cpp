@@ -14,11 +14,6 @@ std::string without_extension(const Directory_entry_name &name) {
   return copy.text();
 }
 
-bool is_root(const std::string &text) {
-  return text == "/" || text == "\\" || (text.size() == 2 && text[1] == ':') ||
-         (text.size() == 3 && text[1] == ':' && (text[2] == '\\' || text[2] == '/'));
-}
-
 // The folder that holds the entry.
 std::string containing_folder(const Directory_entry_name &name) { return name.get_path(true); }
 
@@ -205,7 +200,7 @@ bool Suite_directory::locate_root(Suite_directory &suite, const Directory_entry_
   suite.located_from.set(start.text());
   std::string from = start.text();
   for (;;) {
-    if (is_root(suite.text())) return false;
+    if (suite.is_root()) return false;
     const std::string folder = containing_folder(Directory_entry_name(from));
     if (folder.empty() || !Directory_name(folder).exists()) return false;
     if (folder != suite.text()) {
