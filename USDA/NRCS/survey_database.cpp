@@ -53,7 +53,10 @@ bool Survey_table::read_row_at(uint64_t position, Survey_record &record) {
 // ---- Arguments -----------------------------------------------------------------
 
 Database::Arguments::Arguments(std::string tabular, std::string index, std::string MUKEY)
-    : tabular_folder(std::move(tabular)), index_folder(std::move(index)), MUKEY_text(std::move(MUKEY)) {}
+    : tabular_folder(std::move(tabular)),
+      index_folder(std::move(index)),
+      MUKEY_text(std::move(MUKEY)),
+      constructed_tabular_folder(tabular_folder) {}
 
 bool Database::Arguments::expect_structure(ORVEX::Data_record &record, bool for_write) {
   const bool declared = record.expect_string("--tabular", tabular_folder, folder_length) &&
@@ -68,7 +71,7 @@ bool Database::Arguments::expect_structure(ORVEX::Data_record &record, bool for_
 
 bool Database::Arguments::get_end(const std::string &program_folder) {
   std::error_code ec;
-  if (fs::is_directory(tabular_folder, ec)) return true;
+  if (fs::is_directory(tabular_folder, ec) || tabular_folder != constructed_tabular_folder) return true;
   URL_Link link;
   const std::string shortcut = (fs::path(program_folder) / "STATSGO2-tabular.url").string();
   if (fs::exists(shortcut, ec)) {

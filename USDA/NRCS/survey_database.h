@@ -45,11 +45,14 @@ public:
     bool expect_structure(ORVEX::Data_record &record, bool for_write);
     // A tabular folder that does not exist is replaced by the working folder
     // of the shortcut "STATSGO2-tabular.url" in the program's folder, when it
-    // names one, else by the default; true.
+    // names one, else by the default; true. A folder typed on the command
+    // line (other than the one given at construction) is kept as typed, so
+    // that a missing one is named as the user wrote it.
     bool get_end(const std::string &program_folder);
     std::string tabular_folder;
     std::string index_folder;
     std::string MUKEY_text;
+    std::string constructed_tabular_folder;
     // Whether "--MUKEY" is declared (the soil database convertor chooses map
     // units through its inclusion patterns only).
     bool declares_MUKEY = true;
