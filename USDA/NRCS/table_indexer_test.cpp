@@ -153,6 +153,9 @@ TEST(Survey_database_arguments, AMissingTabularFolderIsTakenFromTheShortcutElseT
   arguments.tabular_folder = folder.path().string();  // an existing folder stays
   EXPECT_TRUE(arguments.get_end(folder.path().string()));
   EXPECT_EQ(arguments.tabular_folder, folder.path().string());
+  arguments.tabular_folder = "nosuch";  // a folder typed is kept as typed, to be named
+  EXPECT_TRUE(arguments.get_end(folder.path().string()));
+  EXPECT_EQ(arguments.tabular_folder, "nosuch");
 }
 
 }  // namespace
