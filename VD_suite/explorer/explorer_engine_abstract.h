@@ -31,7 +31,7 @@ enum Paste_mode : std::uint32_t {
   paste_inherit = 1,        // a parameter file inheriting the source
   paste_hard_link = 2,      // a hard link
   paste_symbolic_link = 3,  // a symbolic link
-  paste_shortcut = 4,       // a desktop link file ("<name>.desktop")
+  paste_shortcut = 4,       // the file system engine's shortcut: a symbolic link
 };
 
 class Explorer_engine_abstract : public ORVEX::Invocation {

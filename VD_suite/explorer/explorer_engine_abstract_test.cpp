@@ -78,9 +78,9 @@ TEST_F(Explorer_engine_abstract, PasteModes) {
 
   engine.set_paste_mode(VD_suite::paste_shortcut);
   EXPECT_TRUE(engine.paste_paths(ORVEX::OS::widened(source.c_str()), ORVEX::OS::widened((folder / "link").c_str())));
-  const std::string link = test_support::read_file(folder / "link.desktop").value_or("");
-  EXPECT_NE(link.find("Type=Link"), std::string::npos) << link;
-  EXPECT_NE(link.find("URL=file://" + source), std::string::npos) << link;
+  // A shortcut is the file system engine's: a symbolic link to the source.
+  EXPECT_TRUE(fs::is_symlink(folder / "link"));
+  EXPECT_TRUE(fs::equivalent(folder / "link", source));
 }
 
 TEST_F(Explorer_engine_abstract, TheRecentContextIsWrittenWithoutLosingTheOtherSettings) {

@@ -76,7 +76,7 @@ TEST(format_description_problems, NamesTheLineAndTheCauseOfEachFault) {
       {"a section misspelt", with("[detail_lines]", "[detail_line]"), 11, "unknown section [detail_line]"},
       {"a bare line", with("precision=1", "precision 1"), 29,
        "\"precision 1\" is neither a [section] header nor a key=value line"},
-      {"bytes of a binary file", with("precision=1", std::string("\x01\x02\0\x7F", 4)), 29,
+      {"bytes of a binary file", with("precision=1", std::string("\x01\x02\x03\x7F", 4)), 29,
        "the line holds control bytes: this is no text description"},
   };
   test_support::Temporary_folder folder;

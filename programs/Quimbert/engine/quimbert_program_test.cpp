@@ -216,9 +216,8 @@ TEST_F(Quimbert_program, AnAnswerWithoutDataLeavesNoSheetAndNoCache) {
     EXPECT_EQ(
         run(service, {"--web", "stations=NOBEGIN", "pcodes=MX", "-url=http://agency.example.net/pn-bin", "daily.TDF"}),
         1);
-    EXPECT_NE(errors.find("error: no data lines were imported from " + (work / cache_name("NOBEGIN")).string()),
-              std::string::npos)
-        << errors;
+    // The answer is refused as it arrives, before anything is imported from it.
+    EXPECT_NE(errors.find("holds no data (no BEGIN DATA line); it is not kept"), std::string::npos) << errors;
     EXPECT_TRUE(cache_files().empty());
     EXPECT_EQ(test_support::read_file((work / "NOBEGIN.dat").string()).value_or(""), "old\n");
   }
