@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <utility>
 
-#include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/geolocation_entries.h"
+#include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_entry.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/parameters/vv_section.h"
@@ -15,7 +15,8 @@ namespace {
 
 const Enum_abstract::Label_description interpolation_mode_labels[] = {
     {"nearest", "Copy each value from nearest station in range having the timestep value."},
-    {"inverse_distance", "Use inverse distance of each timestep value from stations in range having the timestep value."},
+    {"inverse_distance",
+     "Use inverse distance of each timestep value from stations in range having the timestep value."},
     {nullptr, nullptr},
 };
 
@@ -29,7 +30,8 @@ void expect_numbered(ORVEX::Data_record &record, const char *section, std::vecto
 }
 
 bool is_number_key(const std::string &key) {
-  return !key.empty() && key.size() <= 9 && std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return !key.empty() && key.size() <= 9 &&
+         std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // Every non-empty numbered value of the section, in key order.

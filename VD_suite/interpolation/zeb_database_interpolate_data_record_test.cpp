@@ -30,8 +30,6 @@ struct Files {
   test_support::Temporary_folder temporary;
 };
 
-
-
 }  // namespace
 
 // A fresh record writes the defaults: the golden file, without list keys.
@@ -59,8 +57,8 @@ TEST(ZEB_database_interpolate_data_record, ListsKeepEveryNameInOrder) {
   EXPECT_EQ(read_text(files.path("again.rsp")), read_text(files.path("many.rsp")));
 
   files.write_text("gaps.rsp",
-             "[source_ZEB_filenames]\r\n2=third.ZEB\r\n0=first.ZEB\r\n1=\r\n10=fourth.ZEB\r\n"
-             "[excluded_target_ZEB_filenames]\r\n1=\r\n");
+                   "[source_ZEB_filenames]\r\n2=third.ZEB\r\n0=first.ZEB\r\n1=\r\n10=fourth.ZEB\r\n"
+                   "[excluded_target_ZEB_filenames]\r\n1=\r\n");
   ZEB_database_interpolate_data_record gaps;
   ASSERT_TRUE(gaps.read(files.path("gaps.rsp")));
   EXPECT_EQ(gaps.source_ZEB_filenames, (std::vector<std::string>{"first.ZEB", "third.ZEB", "fourth.ZEB"}));
