@@ -85,7 +85,12 @@ ZEB_database_interpolator::ZEB_database_interpolator(const ZEB_database_interpol
   // The log lies beside the target; a log that cannot be written is no failure.
   log.open(target_name + ".stations_log", std::ios::trunc);
   if (response.target_mode == 1) {
+    // The point of the response file: its position, name and identifier
+    // are stored with the new database.
     target_geolocation = response.geolocation;
+    target_geolocation->presence |= Geolocation::geocoordinate_present;
+    if (!target_geolocation->station_name.empty()) target_geolocation->presence |= Geolocation::station_name_present;
+    if (!target_geolocation->station_ID.empty()) target_geolocation->presence |= Geolocation::station_ID_present;
   } else if (const std::optional<std::string> fault = ZEB::database_fault(target_name)) {
     errors << "Cannot read the target database " << target_name << ": " << *fault << std::endl;
     log_line("Cannot read the target database " + target_name + ": " + *fault);

@@ -31,6 +31,8 @@ struct Engine_run {
     response.estimate_environmental_lapse_rate_adjustment = lapse;
     response.target_ZEB_filename = (temporary.path() / "target.ZEB").string();
     response.geolocation = target_point();
+    // As a response file gives it: the entries without presence marks.
+    response.geolocation.presence = 0;
     response.target_mode = create ? 1 : 0;
     if (!create) {
       const Geolocation target = target_point();
