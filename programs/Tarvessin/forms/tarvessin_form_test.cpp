@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "orvex/OS/directory_entry_name.h"
+#include "orvex/application/adjunct_directory.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -121,6 +123,33 @@ TEST_F(Tarvessin_form_test, ReportsAMissingEngine) {
     return forms::Dialog_answer{forms::Modal_result::ok, {}};
   });
   editor.start_interpolation_button.click();
+}
+
+// The Help tab: a kind's button shows when its sub-folder exists and opens
+// the kind's page, "<kind>.HTML" when none is found.
+TEST_F(Tarvessin_form_test, HelpButtonsOpenTheKindPages) {
+  const std::string program_folder = folder / "Tarvessin";
+  fs::create_directories(program_folder + "/help");
+  fs::create_directories(program_folder + "/tutorial");
+  std::ofstream(program_folder + "/tutorial/index.html") << "<html></html>";
+  const ORVEX::OS::Directory_entry_name_concrete program_name(program_folder, ORVEX::OS::entry_type_directory);
+  ORVEX::OS_FS::Program_directory program(program_name, true);
+  program.set_documentation_kinds(ORVEX::OS_FS::folder_documentation_kinds);
+  host.set_program_directory(&program);
+  std::vector<std::string> opened;
+  host.open_document = [&](const std::string &path) {
+    opened.push_back(path);
+    return true;
+  };
+  bind();
+  EXPECT_TRUE(host.documentation_button_help.visible());
+  EXPECT_TRUE(host.documentation_button_tutorial.visible());
+  EXPECT_FALSE(host.documentation_button_FAQ.visible());
+  EXPECT_FALSE(host.documentation_button_manual.visible());
+  EXPECT_EQ(host.documentation_button_help.hint(), program_folder + "/help");
+  host.documentation_button_help.click();
+  host.documentation_button_tutorial.click();
+  EXPECT_EQ(opened, (std::vector<std::string>{program_folder + "/help.HTML", program_folder + "/tutorial/index.html"}));
 }
 
 TEST_F(Tarvessin_form_test, RendersEveryPageToScreenshots) {
