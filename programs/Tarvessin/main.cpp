@@ -40,9 +40,10 @@ int main(int argc, char **argv) {
     program_directory.set_documentation_kinds(ORVEX::OS_FS::folder_documentation_kinds);
     platform::forms::set_application_title("ZEB spatial interpolation");
 
+    // The record outlives the forms bound to it.
+    ZEB_database_interpolate_data_record record;
     VD_suite::Tparameter_file_form host(arguments);
     Tarvessin::TTarvessin_form editor;
-    ZEB_database_interpolate_data_record record;
     const std::vector<VD_suite::File_type_description> file_types{
         {"ZEB_response", ZEB_database_interpolate_data_record::file_type_caption(), "*.rsp"}};
     const ORVEX::OS_FS::Application_data_directory settings_folder(program_file_name);

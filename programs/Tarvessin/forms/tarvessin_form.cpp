@@ -35,7 +35,8 @@ TTarvessin_form::TTarvessin_form() : forms::Form("TTarvessin_form") {
   build();
 }
 
-TTarvessin_form::~TTarvessin_form() = default;
+// The pages change as the controls are taken down: the handlers do nothing then.
+TTarvessin_form::~TTarvessin_form() { record = nullptr; }
 
 void TTarvessin_form::build() {
   const auto name = [](forms::Control &control, const char *text) { control.set_name(text); };
@@ -216,25 +217,35 @@ void TTarvessin_form::bind(ZEB_database_interpolate_data_record &record_, VD_sui
   engine = std::move(engine_);
   if (!run_waiting) run_waiting = platform::forms::run_program_waiting;
   radiogroup_source_mode.bind_to(&record->source_mode, false, nullptr);
-  radiogroup_source_mode.on_click.after = [this] { radiogroup_source_modeClick(); };
-  edit_source_directory.on_change = [this] { record->source_directory = edit_source_directory.text(); };
+  radiogroup_source_mode.on_click.after = [this] {
+    if (record) radiogroup_source_modeClick();
+  };
+  edit_source_directory.on_change = [this] {
+    if (record) record->source_directory = edit_source_directory.text();
+  };
   edit_target_directory.on_change = [this] {
+    if (!record) return;
     record->target_directory = edit_target_directory.text();
     target_ZEB_files_check_listbox.set_directory(record->target_directory);
   };
   pagecontrol_target_ZEB.on_change = [this] {
+    if (!record) return;
     record->target_mode = std::int8_t(pagecontrol_target_ZEB.active_page_index());
   };
   pagecontrol_target_copy_or_update.on_change = [this] {
+    if (!record) return;
     record->copy_or_update_mode = std::int8_t(pagecontrol_target_copy_or_update.active_page_index());
   };
   pagecontrol_target_generate_single_or_multiple.on_change = [this] {
+    if (!record) return;
     record->generate_points_mode = std::int8_t(pagecontrol_target_generate_single_or_multiple.active_page_index());
   };
   pagecontrol_target_point_creation_mode.on_change = [this] {
+    if (!record) return;
     record->single_point_mode = std::int8_t(pagecontrol_target_point_creation_mode.active_page_index());
   };
   pagecontrol_target_multiple_location.on_change = [this] {
+    if (!record) return;
     record->multiple_points_mode = std::int8_t(pagecontrol_target_multiple_location.active_page_index());
   };
   select_ZEB_button.on_click = [this] { select_source_ZEB_button_onclick(); };
@@ -242,9 +253,15 @@ void TTarvessin_form::bind(ZEB_database_interpolate_data_record &record_, VD_sui
   start_interpolation_button.on_click = [this] { start_interpolation_button_onclick(); };
   label_check_none.on_click = [this] { label_check_noneClick(); };
   label_check_all.on_click = [this] { label_check_allClick(); };
-  filenameedit_points_table.on_change = [this] { filenameedit_points_tableChange(); };
-  edit_between_1.on_change = [this] { between_location_update(); };
-  edit_between_2.on_change = [this] { between_location_update(); };
+  filenameedit_points_table.on_change = [this] {
+    if (record) filenameedit_points_tableChange();
+  };
+  edit_between_1.on_change = [this] {
+    if (record) between_location_update();
+  };
+  edit_between_2.on_change = [this] {
+    if (record) between_location_update();
+  };
   edit_between_1.edit().set_accept_files(true);
   edit_between_2.edit().set_accept_files(true);
   interpolation_mode_radiogroup.bind_to(&record->interpolation_mode);

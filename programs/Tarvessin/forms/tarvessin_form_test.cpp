@@ -50,9 +50,9 @@ protected:
   test_support::Temporary_folder folder;
   test_support::Environment_override environment;
   std::string response_file;
+  ZEB_database_interpolate_data_record record;
   VD_suite::Tparameter_file_form host{{"Tarvessin"}};
   TTarvessin_form editor;
-  ZEB_database_interpolate_data_record record;
 };
 
 TEST_F(Tarvessin_form_test, UpdatesEveryTargetNotExcluded) {
