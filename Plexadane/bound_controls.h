@@ -646,6 +646,10 @@ private:
 };
 
 class TQXAutoContainerListBox : public TAutoContainerListBox {};
+// The newer package's bit check list and container combo box: the older
+// controls' binding, under the package's names.
+class TQXAutoBitCheckListBox : public TAutoBitCheckListBox {};
+class TQXAutoContainerComboBox : public TAutoContainerComboBox {};
 
 // The package's controls by name, with their units (a caller's list of what
 // it may create; registration on a palette has no meaning here).

@@ -48,11 +48,12 @@ Program_directory::Program_directory(const Directory_entry_name &entry, bool kep
 Program_directory::~Program_directory() = default;
 
 Documentation_directory &Program_directory::documentation() {
-  if (!documentation_directory) documentation_directory = std::make_unique<Documentation_directory>(*this);
+  const Documentation_kinds &kinds = documentation_kinds ? *documentation_kinds : standard_documentation_kinds;
+  if (!documentation_directory) documentation_directory = std::make_unique<Documentation_directory>(*this, kinds);
   if (!ORVEX::OS::file_system_engine->exists(*documentation_directory)) {
     if (const Directory_entry_name *parent = program_file->get_parent_directory())
-      documentation_directory =
-          std::make_unique<Documentation_directory>(Directory_entry_name_concrete(*parent, ORVEX::OS::Components(255)));
+      documentation_directory = std::make_unique<Documentation_directory>(
+          Directory_entry_name_concrete(*parent, ORVEX::OS::Components(255)), kinds);
   }
   return *documentation_directory;
 }
@@ -63,7 +64,19 @@ const wchar_t *document_kind_text(std::uint8_t kind) {
   return kind < document_kind_count ? texts[kind] : L"";
 }
 
-Documentation_directory::Documentation_directory(const Directory_entry_name &owner) : Adjunct_directory(owner, false) {}
+void Program_directory::set_documentation_kinds(const Documentation_kinds &kinds) {
+  documentation_kinds = &kinds;
+  documentation_directory.reset();
+}
+
+const Documentation_kinds standard_documentation_kinds{(1u << document_kind_count) - 1, false, {L"htm", L"HTML"}};
+const Documentation_kinds folder_documentation_kinds{
+    (1u << document_help) | (1u << document_FAQ) | (1u << document_manual) | (1u << document_tutorial),
+    true,
+    {L"HTML", nullptr}};
+
+Documentation_directory::Documentation_directory(const Directory_entry_name &owner, const Documentation_kinds &kinds)
+    : Adjunct_directory(owner, false), kinds(kinds) {}
 
 Documentation_directory::~Documentation_directory() = default;
 
@@ -81,24 +94,28 @@ ORVEX::OS::Entry_name_owned Documentation_directory::find_document(const std::st
 }
 
 const Directory_entry_name *Documentation_directory::get_document(std::uint8_t kind) const {
-  if (kind >= document_kind_count) return nullptr;
+  if (!knows(kind)) return nullptr;
   if (!documents[kind])
-    documents[kind] = std::make_unique<Directory_entry_name_concrete>(*this, std::wstring(document_kind_text(kind)),
-                                                                      std::wstring(), ORVEX::OS::entry_type_file);
+    documents[kind] =
+        kinds.documents_are_folders
+            ? std::make_unique<Directory_entry_name_concrete>(*this, std::wstring(document_kind_text(kind)),
+                                                              ORVEX::OS::entry_type_directory)
+            : std::make_unique<Directory_entry_name_concrete>(*this, std::wstring(document_kind_text(kind)),
+                                                              std::wstring(), ORVEX::OS::entry_type_file);
   return documents[kind].get();
 }
 
 const Directory_entry_name *Documentation_directory::get_page(std::uint8_t kind) const {
-  if (kind >= document_kind_count) return nullptr;
+  if (!knows(kind)) return nullptr;
   if (pages[kind]) return pages[kind].get();
   const std::wstring text = document_kind_text(kind);
   pages[kind] = find_document(text);
-  if (!pages[kind]) {
-    pages[kind] =
-        std::make_unique<Directory_entry_name_concrete>(*this, text, std::wstring(L"htm"), ORVEX::OS::entry_type_file);
-    if (!ORVEX::OS::file_system_engine->exists(*pages[kind]))
-      pages[kind] = std::make_unique<Directory_entry_name_concrete>(*this, text, std::wstring(L"HTML"),
-                                                                    ORVEX::OS::entry_type_file);
+  const auto &extensions = kinds.page_extensions;
+  for (std::size_t i = 0; !pages[kind] && i < extensions.size() && extensions[i]; ++i) {
+    pages[kind] = std::make_unique<Directory_entry_name_concrete>(*this, text, std::wstring(extensions[i]),
+                                                                  ORVEX::OS::entry_type_file);
+    const bool last = i + 1 == extensions.size() || !extensions[i + 1];
+    if (!last && !ORVEX::OS::file_system_engine->exists(*pages[kind])) pages[kind].reset();
   }
   return pages[kind].get();
 }

@@ -28,6 +28,7 @@ protected:
 };
 
 class Documentation_directory;
+struct Documentation_kinds;
 
 class Program_directory : public Adjunct_directory {
 public:
@@ -38,10 +39,14 @@ public:
   // this one does not exist (checked on every call). Owned by this object.
   Documentation_directory &documentation();
   bool is_kept() const { return kept; }
+  // The kinds of documents its documentation folder knows (the standard
+  // table unless set); setting it builds that folder anew.
+  void set_documentation_kinds(const Documentation_kinds &kinds);
 
 protected:
   std::unique_ptr<Documentation_directory> documentation_directory;
   bool kept;
+  const Documentation_kinds *documentation_kinds = nullptr;
 };
 
 // Kinds of documents, by index.
@@ -60,9 +65,27 @@ enum Document_kind : std::uint8_t {
 // for an index outside the kinds.
 const wchar_t *document_kind_text(std::uint8_t kind);
 
+// The kinds a documentation folder knows and how it names their documents.
+struct Documentation_kinds {
+  // Bit k: kind k is known; the operations answer null for the others.
+  std::uint32_t known;
+  // A kind's document (get_document) is its sub-folder rather than a file.
+  bool documents_are_folders;
+  // Extensions of the page made for a kind whose page is not found: each
+  // tried in turn, the last one taken whether or not it exists.
+  std::array<const wchar_t *, 2> page_extensions;
+};
+// Every kind; a document is the file named after the kind, a page not found
+// "<kind>.htm", else "<kind>.HTML".
+extern const Documentation_kinds standard_documentation_kinds;
+// Help, frequently asked questions, manual and tutorial only; a kind's
+// document is its sub-folder, a page not found "<kind>.HTML".
+extern const Documentation_kinds folder_documentation_kinds;
+
 class Documentation_directory : public Adjunct_directory {
 public:
-  explicit Documentation_directory(const ORVEX::OS::Directory_entry_name &owner);
+  explicit Documentation_directory(const ORVEX::OS::Directory_entry_name &owner,
+                                   const Documentation_kinds &kinds = standard_documentation_kinds);
   ~Documentation_directory() override;
 
   // The first file matching the name (a wildcard pattern) in this folder or
@@ -80,6 +103,8 @@ public:
 protected:
   mutable std::array<std::unique_ptr<ORVEX::OS::Directory_entry_name>, 8> documents;
   mutable std::array<std::unique_ptr<ORVEX::OS::Directory_entry_name>, 8> pages;
+  const Documentation_kinds &kinds;
+  bool knows(std::uint8_t kind) const { return kind < document_kind_count && (kinds.known >> kind) & 1; }
 };
 
 }  // namespace ORVEX::OS_FS

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "VD_suite/forms/geolocation_form.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialogs.h"
-#include "programs/Nestrival/forms/geolocation_form.h"
 #include "programs/Nestrival/forms/glimmerholt.h"
 
 int main(int argc, char **argv) {

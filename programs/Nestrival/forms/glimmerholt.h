@@ -11,13 +11,13 @@
 
 #include "Plexadane/bound_controls.h"
 #include "Plexadane/package_date.h"
+#include "VD_suite/forms/geolocation_form.h"
 #include "common/solar/irradiance_extraterrestrial.h"
 #include "platform/forms/chart.h"
 #include "platform/forms/file_controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/string_grid.h"
 #include "programs/Nestrival/engine/weather_document.h"
-#include "programs/Nestrival/forms/geolocation_form.h"
 
 namespace Nestrival {
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "Plexadane/bound_controls.h"
+#include "VD_suite/forms/degrees_minutes_seconds.h"
 #include "orvex/geocoordinates/geolocation.h"
 #include "platform/forms/form.h"
-#include "programs/Nestrival/engine/weather_document.h"
 
 #include <functional>
 #include <memory>

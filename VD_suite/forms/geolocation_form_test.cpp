@@ -1,4 +1,4 @@
-#include "programs/Nestrival/forms/geolocation_form.h"
+#include "VD_suite/forms/geolocation_form.h"
 
 #include <gtest/gtest.h>
 

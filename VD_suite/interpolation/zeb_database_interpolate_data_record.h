@@ -1,0 +1,82 @@
+#pragma once
+// The interpolation response file: every choice of one spatial
+// interpolation run, written by the front end and read by the engine.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Verdano/source/labeled_enum_clad.h"
+#include "orvex/geocoordinates/geolocation.h"
+#include "orvex/parameters/versioned_parameters.h"
+
+class Interpolation_mode_labeled : public Labeled_enum_clad {
+public:
+  enum : int32_t { nearest = 0, inverse_distance = 1 };
+  explicit Interpolation_mode_labeled(int32_t initial = inverse_distance);
+};
+
+// One weather element of the selection mask: bit i of selected_elements is
+// element i. Code 0 stands for no element.
+struct Interpolation_element {
+  const char *caption;
+  std::uint32_t variable_code;
+};
+constexpr std::size_t interpolation_element_count = 27;
+extern const std::array<Interpolation_element, interpolation_element_count> interpolation_elements;
+
+// The variable codes of the elements selected by the mask, in bit order
+// (bit 0 and bits without an element contribute none).
+std::vector<std::uint32_t> selected_variable_codes(std::uint32_t selected_elements);
+
+class ZEB_database_interpolate_data_record : public ORVEX::Versioned_parameters_data_record {
+public:
+  ZEB_database_interpolate_data_record();
+
+  bool setup_parameters(ORVEX::Data_record &record, bool for_write) override;
+  // After reading: the numbered file names into their lists.
+  bool get_start() override;
+  bool get_end() override;
+  // Before writing: the lists into the numbered entries.
+  bool set_start() override;
+  std::string get_primary_section_name() const override { return "ZEB_database_interpolate"; }
+  static const char *file_type_caption() { return "ZEB database interpolator response file"; }
+
+  // Reads the file; false when it does not exist or holds nothing usable.
+  bool read(const std::string &file_name);
+  // Writes the file (replaced only once complete); false when it fails.
+  bool write(const std::string &file_name);
+
+  Interpolation_mode_labeled interpolation_mode;
+  std::uint32_t selected_elements = 0xFFFF;
+  std::int16_t within_radius = 50;  // kilometres
+  std::string target_ZEB_filename;
+  std::int8_t target_mode = 0;
+  std::int8_t copy_or_update_mode = 0;
+  std::int8_t generate_points_mode = 0;
+  std::int8_t single_point_mode = 0;
+  std::int8_t multiple_points_mode = 0;
+  std::string target_directory;
+  std::int8_t source_mode = 0;
+  std::string source_directory;
+  std::int16_t begin_year = 0;
+  std::int16_t end_year = 9999;
+  bool estimate_environmental_lapse_rate_adjustment = true;
+  Geolocation geolocation;
+  // Declares, instead of the file's structure, one dBase row of points:
+  // the four named columns into the geolocation.
+  bool reading_points_table = false;
+  std::string ID_field, latitude_field, longitude_field, elevation_field;
+  std::vector<std::string> excluded_target_ZEB_filenames;
+  std::vector<std::string> source_ZEB_filenames;
+  std::string points_dbf_filename = "points.dbf";
+  std::string target_ZEB_filename_prefix;
+
+private:
+  // The numbered entries of the two lists while a file is written.
+  std::vector<std::string> written_sources, written_exclusions;
+  std::string selected_elements_text;
+};

@@ -1,0 +1,58 @@
+#include "programs/Tarquillan/engine/inverse_distance_weighted_interpolator.h"
+
+#include <cmath>
+
+#include "geodesy/great_circle.h"
+
+namespace ORVEX {
+
+void Inverse_distance_weighted_interpolator::compute_weights() {
+  double sum = 0;
+  bool at_target = false;
+  for (const auto &point : points) {
+    point->weight = 0;
+    if (!point->included) continue;
+    point->set_distance_to(*target);
+    if (point->distance <= 0) at_target = true;
+  }
+  for (const auto &point : points) {
+    if (!point->included) continue;
+    if (at_target)
+      point->weight = point->distance <= 0 ? 1.0 : 0.0;
+    else
+      point->weight = std::pow(point->distance, -power);
+    sum += point->weight;
+  }
+  if (sum <= 0) return;
+  for (const auto &point : points) point->weight /= sum;
+}
+
+double Inverse_distance_weighted_interpolator::interpolate() const {
+  double sum = 0;
+  for (std::size_t i = 0; i < points.size(); ++i)
+    if (points[i]->included) sum += points[i]->weight * value_of(i);
+  return sum;
+}
+
+}  // namespace ORVEX
+
+void Latitude_longitude_inverse_distance_weighted_interpolator::Weighted_point::set_distance_to(
+    const ORVEX::Inverse_distance_weighted_interpolator::Weighted_point &target) {
+  const auto &other = static_cast<const Weighted_point &>(target);
+  distance = geodesy::haversine_distance_km(other.geolocation, geolocation) * 1000.0;
+}
+
+Stations_interpolator::Stations_interpolator(
+    std::uint32_t mask, const std::vector<float> &values,
+    const std::vector<Latitude_longitude_inverse_distance_weighted_interpolator::Weighted_point> &station_points,
+    const Geolocation &target_geolocation)
+    : Latitude_longitude_inverse_distance_weighted_interpolator(2.0), mask(mask), values(values) {
+  target = std::make_unique<Weighted_point>(target_geolocation, -1);
+  for (std::size_t i = 0; i < station_points.size(); ++i) {
+    auto point = std::make_unique<Weighted_point>(station_points[i]);
+    point->included = i < 32 && (mask & (std::uint32_t{1} << i)) != 0;
+    if (point->included) ++included_count;
+    points.push_back(std::move(point));
+  }
+  compute_weights();
+}

@@ -1,0 +1,70 @@
+#pragma once
+// Inverse distance weighting: weights distance^-power, normalised over the
+// points that take part, and the weighted sum of their values.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "orvex/geocoordinates/geolocation.h"
+
+namespace ORVEX {
+
+class Inverse_distance_weighted_interpolator {
+public:
+  struct Weighted_point {
+    double weight = 0;
+    double distance = 0;
+    bool included = true;
+    virtual ~Weighted_point() = default;
+    // Sets distance to the target.
+    virtual void set_distance_to(const Weighted_point &target) = 0;
+  };
+
+  explicit Inverse_distance_weighted_interpolator(double power) : power(power) {}
+  virtual ~Inverse_distance_weighted_interpolator() = default;
+  Inverse_distance_weighted_interpolator(const Inverse_distance_weighted_interpolator &) = delete;
+  Inverse_distance_weighted_interpolator &operator=(const Inverse_distance_weighted_interpolator &) = delete;
+
+  // The value of point i.
+  virtual double value_of(std::size_t i) const = 0;
+  // The distances to the target and the weights of the included points
+  // (the others weigh 0); a point at the target's own place takes all.
+  void compute_weights();
+  // The weighted sum of the included points' values.
+  double interpolate() const;
+
+  double power;
+  std::vector<std::unique_ptr<Weighted_point>> points;
+  std::unique_ptr<Weighted_point> target;
+};
+
+}  // namespace ORVEX
+
+class Latitude_longitude_inverse_distance_weighted_interpolator : public ORVEX::Inverse_distance_weighted_interpolator {
+public:
+  struct Weighted_point : ORVEX::Inverse_distance_weighted_interpolator::Weighted_point {
+    Weighted_point(const Geolocation &geolocation, std::int32_t index) : geolocation(geolocation), index(index) {}
+    // The great-circle distance in metres.
+    void set_distance_to(const ORVEX::Inverse_distance_weighted_interpolator::Weighted_point &target) override;
+    Geolocation geolocation;
+    std::int32_t index;
+  };
+  using ORVEX::Inverse_distance_weighted_interpolator::Inverse_distance_weighted_interpolator;
+};
+
+// The weighting of the stations available at a date: point i is station i,
+// included when bit i of the mask is set; its value is entry i of the run's
+// values. The weights depend on the mask alone, so one is kept per mask.
+class Stations_interpolator : public Latitude_longitude_inverse_distance_weighted_interpolator {
+public:
+  Stations_interpolator(
+      std::uint32_t mask, const std::vector<float> &values,
+      const std::vector<Latitude_longitude_inverse_distance_weighted_interpolator::Weighted_point> &points,
+      const Geolocation &target_geolocation);
+  double value_of(std::size_t i) const override { return values[i]; }
+
+  std::uint32_t mask;
+  const std::vector<float> &values;
+  std::uint32_t included_count = 0;
+};

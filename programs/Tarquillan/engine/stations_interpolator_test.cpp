@@ -1,0 +1,42 @@
+#include "programs/Tarquillan/engine/inverse_distance_weighted_interpolator.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "programs/Tarquillan/engine/tarquillan_test_support.h"
+
+using Point = Latitude_longitude_inverse_distance_weighted_interpolator::Weighted_point;
+
+// Weights by mask: inverse squared distance over the included stations.
+TEST(Stations_interpolator, WeighsTheStationsOfTheMask) {
+  const std::vector<Point> points{{tarquillan_test::north_of_target(10), 0},
+                                  {tarquillan_test::north_of_target(20), 1},
+                                  {tarquillan_test::north_of_target(5), 2}};
+  std::vector<float> values{10, 20, 99};
+  struct Case {
+    std::uint32_t mask;
+    std::vector<double> weights;
+    double value;
+  };
+  const Case cases[] = {
+      {0b011, {0.8, 0.2, 0}, 12.0},
+      {0b010, {0, 1, 0}, 20.0},
+      {0b000, {0, 0, 0}, 0.0},
+      {0b101, {0.2, 0, 0.8}, 81.2},
+  };
+  for (const Case &c : cases) {
+    const Stations_interpolator interpolator(c.mask, values, points, tarquillan_test::target_point());
+    ASSERT_EQ(interpolator.points.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(interpolator.points[i]->weight, c.weights[i], 1e-5) << c.mask;
+    EXPECT_NEAR(interpolator.interpolate(), c.value, 1e-3) << c.mask;
+    // Distances in metres, of the included points.
+    if (c.mask & 1) {
+      EXPECT_NEAR(interpolator.points[0]->distance, 10000.0, 1.0);
+    }
+  }
+  // The values are the run's: read at each call.
+  const Stations_interpolator both(0b011, values, points, tarquillan_test::target_point());
+  values[0] = 0;
+  EXPECT_NEAR(both.interpolate(), 4.0, 1e-4);
+}

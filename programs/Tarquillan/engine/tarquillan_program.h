@@ -1,0 +1,15 @@
+#pragma once
+// The interpolation engine's entry: one response file, one target database.
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace Tarquillan {
+
+// Runs the engine on the arguments (the first names the response file, the
+// rest are ignored); progress to out, failures to errors. The exit status:
+// 0 when the target had a geolocation and was filled, 1 otherwise.
+int run(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &errors);
+
+}  // namespace Tarquillan

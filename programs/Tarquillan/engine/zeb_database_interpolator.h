@@ -1,0 +1,93 @@
+#pragma once
+// One interpolation run: the target database and its geolocation, the
+// source stations that take part (in range, with data in the period, the 32
+// nearest) and the filling of the target by nearest station or by inverse
+// distance weighting.
+
+#include <cstdint>
+#include <fstream>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "VD_suite/interpolation/zeb_database_interpolate_data_record.h"
+#include "programs/Tarquillan/engine/inverse_distance_weighted_interpolator.h"
+#include "zeb/library/database_file_indexed.h"
+
+// A source station: its database, read only, and its distance to the target.
+class Station_database_point {
+public:
+  Station_database_point(std::string key, const std::string &file_name);
+  ~Station_database_point();
+  Station_database_point(const Station_database_point &) = delete;
+  Station_database_point &operator=(const Station_database_point &) = delete;
+  const std::string &get_key() const { return key; }
+  ZEB::Database_file_indexed &database() { return file; }
+  // The station's geolocation, or none when its database has none.
+  const Geolocation *geolocation() const { return geolocated ? &location : nullptr; }
+  // The years of the earliest and latest value (earliest after latest when it has none).
+  std::int32_t earliest_year = 9999, latest_year = -9999;
+  double earliest_date = 0, latest_date = 0;
+  float distance = 0;  // kilometres
+
+private:
+  std::string key;
+  ZEB::Database_file_indexed file;
+  Geolocation location;
+  bool geolocated = false;
+};
+
+class ZEB_database_interpolator {
+public:
+  static constexpr std::size_t max_stations = 32;
+
+  // Selects the stations among the sources (the names of those omitted for
+  // their period go to omitted); progress goes to out, failures to errors.
+  // Usable when it has a target geolocation; nothing is written yet.
+  ZEB_database_interpolator(const ZEB_database_interpolate_data_record &response,
+                            const std::vector<std::uint32_t> &selected_variable_codes,
+                            const std::vector<std::string> &source_file_names, std::vector<std::string> &omitted,
+                            std::ostream &out, std::ostream &errors);
+  ~ZEB_database_interpolator();
+
+  bool has_target_geolocation() const { return target_geolocation.has_value(); }
+  std::size_t station_count() const { return stations.size(); }
+  const std::vector<std::unique_ptr<Station_database_point>> &get_stations() const { return stations; }
+
+  // Fills a copy of the target by the response's mode and replaces the
+  // target with it once complete (create mode: a new database with the
+  // geolocation). Nothing is written without a station. False, with the
+  // cause on errors, when the target cannot be written.
+  bool fill();
+
+  void interpolate_nearest(ZEB::Database_file_indexed &target);
+  void interpolate_inverse_distance(ZEB::Database_file_indexed &target);
+
+  // The weighting of the stations of a mask, made on first use.
+  Stations_interpolator &interpolator_for_mask(std::uint32_t mask);
+
+private:
+  struct Series;
+  // Every daily series of a selected variable at any station, with the
+  // dates in the period at which a station holds a value.
+  std::vector<Series> collect_series();
+  void log_line(const std::string &text);
+
+  const ZEB_database_interpolate_data_record &response;
+  const std::vector<std::uint32_t> &selected_codes;
+  std::ostream &out;
+  std::ostream &errors;
+  std::ofstream log;
+  std::string target_name;
+  std::optional<Geolocation> target_geolocation;
+  std::vector<std::unique_ptr<Station_database_point>> stations;  // nearest first
+  std::vector<Latitude_longitude_inverse_distance_weighted_interpolator::Weighted_point> weighted_points;
+  std::vector<float> values;
+  std::map<std::uint32_t, std::unique_ptr<Stations_interpolator>> interpolators;
+};
+
+// Whether the variable is an air temperature (maximum, minimum, average, observed).
+bool is_air_temperature(std::uint32_t variable_code);

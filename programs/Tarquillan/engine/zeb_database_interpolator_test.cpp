@@ -1,0 +1,229 @@
+#include "programs/Tarquillan/engine/zeb_database_interpolator.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/os/testdata/temporary_folder.h"
+#include "programs/Tarquillan/engine/tarquillan_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tarquillan_test;
+
+struct Source {
+  double km;
+  float elevation;
+  std::vector<Day_value> days;
+};
+
+// Runs the engine on stations north of the target (a database with the
+// target's geolocation, or a new one in create mode).
+struct Engine_run {
+  explicit Engine_run(const std::vector<Source> &sources, int mode, bool lapse = false,
+                      const std::vector<Day_value> &target_days = {}, bool create = false) {
+    response.interpolation_mode.set(mode);
+    response.estimate_environmental_lapse_rate_adjustment = lapse;
+    response.target_ZEB_filename = (temporary.path() / "target.ZEB").string();
+    response.geolocation = target_point();
+    // As a response file gives it: the entries without presence marks.
+    response.geolocation.presence = 0;
+    response.target_mode = create ? 1 : 0;
+    if (!create) {
+      const Geolocation target = target_point();
+      write_database(response.target_ZEB_filename, &target, target_days);
+    }
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+      const fs::path path = temporary.path() / ("s" + std::to_string(i) + ".ZEB");
+      const Geolocation location = north_of_target(sources[i].km, sources[i].elevation, "s" + std::to_string(i));
+      write_database(path, &location, sources[i].days);
+      names.push_back(path.string());
+    }
+  }
+  bool fill() {
+    ZEB_database_interpolator run(response, codes, names, omitted, out, errors);
+    kept.clear();
+    for (const auto &station : run.get_stations()) kept.push_back(station->get_key());
+    return run.fill();
+  }
+  Stored target(std::uint32_t variable, std::int32_t date) const {
+    return read_back(response.target_ZEB_filename, variable, date);
+  }
+
+  test_support::Temporary_folder temporary;
+  ZEB_database_interpolate_data_record response;
+  std::vector<std::uint32_t> codes{precip, tmax};
+  std::vector<std::string> names, omitted, kept;
+  std::ostringstream out, errors;
+};
+
+}  // namespace
+
+// Filling by both modes: the day's expected value and quality at the target.
+TEST(ZEB_database_interpolator, FillsTheTargetDayByDay) {
+  struct Case {
+    const char *what;
+    int mode;
+    bool lapse;
+    std::vector<Source> sources;
+    std::vector<Day_value> target_days;
+    std::uint32_t variable;
+    float expected;
+    int quality;
+  };
+  const std::int32_t day = 2000100;
+  const Case cases[] = {
+      {"inverse distance 10/20 km",
+       1,
+       false,
+       {{10, 100, {{day, tmax, 10}}}, {20, 100, {{day, tmax, 20}}}},
+       {},
+       tmax,
+       12.0f,
+       2},
+      {"inverse distance, one station has the day",
+       1,
+       false,
+       {{10, 100, {{day + 1, tmax, 10}}}, {20, 100, {{day, tmax, 20}}}},
+       {},
+       tmax,
+       20.0f,
+       2},
+      {"inverse distance skips a missing value",
+       1,
+       false,
+       {{10, 100, {{day, tmax, 10, 130}, {day + 1, tmax, 1}}}, {20, 100, {{day, tmax, 20}}}},
+       {},
+       tmax,
+       20.0f,
+       2},
+      {"lapse rate: a station 100 m above", 1, true, {{20, 200, {{day, tmax, 20}}}}, {}, tmax, 20.65f, 2},
+      {"lapse rate leaves precipitation", 1, true, {{20, 200, {{day, precip, 20}}}}, {}, precip, 20.0f, 2},
+      {"inverse distance keeps a measured target value",
+       1,
+       false,
+       {{10, 100, {{day, tmax, 10}}}},
+       {{day, tmax, 33, 0}},
+       tmax,
+       33.0f,
+       0},
+      {"nearest: the nearest valid value wins",
+       0,
+       false,
+       {{10, 100, {{day, tmax, 10}}}, {20, 100, {{day, tmax, 20}}}},
+       {},
+       tmax,
+       10.0f,
+       2},
+      {"nearest: a farther interpolated value does not replace",
+       0,
+       false,
+       {{10, 100, {{day, tmax, 10, 4}}}, {20, 100, {{day, tmax, 20, 2}}}},
+       {},
+       tmax,
+       10.0f,
+       2},
+      {"nearest: the nearer lacks the day",
+       0,
+       false,
+       {{10, 100, {{day + 1, tmax, 10}}}, {20, 100, {{day, tmax, 20}}}},
+       {},
+       tmax,
+       20.0f,
+       2},
+      {"nearest keeps a measured target value",
+       0,
+       false,
+       {{10, 100, {{day, tmax, 10}}}},
+       {{day, tmax, 33, 0}},
+       tmax,
+       33.0f,
+       0},
+  };
+  for (const Case &c : cases) {
+    Engine_run run(c.sources, c.mode, c.lapse, c.target_days);
+    ASSERT_TRUE(run.fill()) << c.what << run.errors.str();
+    const Stored stored = run.target(c.variable, day);
+    EXPECT_NEAR(stored.value, c.expected, 1e-3) << c.what;
+    EXPECT_EQ(stored.quality, c.quality) << c.what;
+  }
+}
+
+// Which stations take part: range, own position, period, the 32 nearest.
+TEST(ZEB_database_interpolator, SelectsStationsInRangeAndPeriod) {
+  const std::vector<Day_value> recent{{2000001, tmax, 1}};
+  {
+    Engine_run run({{0, 100, recent}, {49.9, 100, recent}, {50.001, 100, recent}}, 1);
+    run.response.within_radius = 50;
+    run.fill();
+    EXPECT_EQ(run.kept, std::vector<std::string>{run.names[1]});
+    EXPECT_NE(run.out.str().find("out of range:" + run.names[0]), std::string::npos);
+    EXPECT_NE(run.out.str().find("out of range:" + run.names[2]), std::string::npos);
+  }
+  {
+    // Data 1950-2010 overlap 1980-1990; 1960-1970 and 1995-2010 do not.
+    const std::vector<Day_value> long_span{{1950001, tmax, 1}, {2010365, tmax, 2}};
+    const std::vector<Day_value> before{{1960001, tmax, 1}, {1970365, tmax, 2}};
+    const std::vector<Day_value> after{{1995001, tmax, 1}, {2010365, tmax, 2}};
+    const std::vector<Day_value> inside{{1985001, tmax, 1}, {2010365, tmax, 2}};
+    Engine_run run({{10, 100, long_span}, {11, 100, before}, {12, 100, after}, {13, 100, inside}}, 1);
+    run.response.begin_year = 1980;
+    run.response.end_year = 1990;
+    run.fill();
+    EXPECT_EQ(run.kept, (std::vector<std::string>{run.names[0], run.names[3]}));
+    EXPECT_EQ(run.omitted, (std::vector<std::string>{run.names[1], run.names[2]}));
+  }
+  {
+    // Forty stations listed farthest first: the 32 nearest, nearest first.
+    std::vector<Source> sources;
+    for (int i = 40; i >= 1; --i) sources.push_back({double(i), 100, recent});
+    Engine_run run(sources, 1);
+    run.response.within_radius = 100;
+    run.fill();
+    ASSERT_EQ(run.kept.size(), 32u);
+    for (std::size_t k = 0; k < 32; ++k) EXPECT_EQ(run.kept[k], run.names[39 - k]) << k;
+  }
+}
+
+// A source that is no ZEB database is named and skipped; one without a
+// geolocation is reported.
+TEST(ZEB_database_interpolator, SkipsUnreadableAndUnlocatedSources) {
+  Engine_run run({{10, 100, {{2000100, tmax, 10}}}}, 1);
+  const fs::path text = run.temporary.path() / "notes.ZEB";
+  std::ofstream(text) << "not a database\n";
+  const fs::path unlocated = run.temporary.path() / "unlocated.ZEB";
+  write_database(unlocated, nullptr, {{2000100, tmax, 99}});
+  run.names.insert(run.names.begin(), {text.string(), unlocated.string()});
+  ASSERT_TRUE(run.fill());
+  EXPECT_NE(run.errors.str().find(text.string()), std::string::npos);
+  EXPECT_NE(run.out.str().find("not geolocated:" + unlocated.string()), std::string::npos);
+  EXPECT_NEAR(run.target(tmax, 2000100).value, 10.0f, 1e-4);
+}
+
+// Create mode: a new database with the geolocation, the log beside it; none
+// without a station.
+TEST(ZEB_database_interpolator, CreatesATargetForAPoint) {
+  {
+    Engine_run run({{10, 100, {{2000100, tmax, 10}}}}, 1, false, {}, true);
+    ASSERT_TRUE(run.fill());
+    ZEB::Database_file_indexed made(run.response.target_ZEB_filename.c_str(), ORVEX::binary_mode_read, false);
+    made.initialize();
+    ASSERT_NE(made.get_geolocation_record(), nullptr);
+    EXPECT_NEAR(made.get_geolocation_record()->get_geolocation().latitude, 10.0f, 1e-5);
+    std::ifstream log(run.response.target_ZEB_filename + ".stations_log");
+    std::string first;
+    std::getline(log, first);
+    EXPECT_EQ(first, run.response.target_ZEB_filename);
+  }
+  {
+    Engine_run run({{80, 100, {{2000100, tmax, 10}}}}, 1, false, {}, true);
+    ASSERT_TRUE(run.fill());
+    EXPECT_FALSE(fs::exists(run.response.target_ZEB_filename));
+    EXPECT_NE(run.out.str().find("No stations in range with requested weather elements."), std::string::npos);
+  }
+}

@@ -1,0 +1,306 @@
+#include "programs/Tarvessin/engine/interpolation_front_end.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "convert/stations/station_key.h"
+#include "orvex/dbase/data_source_dbase.h"
+#include "platform/os/file_system.h"
+#include "zeb/library/database_file_check.h"
+#include "zeb/library/database_file_indexed.h"
+
+namespace Tarvessin {
+
+namespace {
+
+std::string trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = text.find_last_not_of(" \t");
+  return std::string(text.substr(first, last - first + 1));
+}
+
+std::optional<double> number_of(const std::string &text) {
+  const std::string field = trimmed(text);
+  if (field.empty()) return std::nullopt;
+  char *end = nullptr;
+  const double value = std::strtod(field.c_str(), &end);
+  if (end != field.c_str() + field.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::string base_name(const std::string &path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string stem(const std::string &path) {
+  const std::string name = base_name(path);
+  const std::size_t dot = name.find_last_of('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+std::string joined(const std::string &folder, const std::string &name) {
+  if (folder.empty()) return name;
+  return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+bool has_ZEB_extension(const std::string &name) {
+  if (name.size() < 4) return false;
+  std::string extension = name.substr(name.size() - 4);
+  for (char &c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return extension == ".ZEB";
+}
+
+// The geolocation of a database, or none (also when it is no database).
+std::optional<Geolocation> database_geolocation(const std::string &path) {
+  if (ZEB::database_fault(path)) return std::nullopt;
+  ZEB::Database_file_indexed database(path.c_str(), ORVEX::binary_mode_read, false);
+  database.initialize();
+  if (const ZEB::Geolocation_record *record = database.get_geolocation_record()) return record->get_geolocation();
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> plain_target_name(std::string_view identifier) {
+  std::string name(identifier);
+  for (char &c : name)
+    if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '_';
+  if (!ZEB::is_plain_file_name(name)) return std::nullopt;
+  return name;
+}
+
+std::optional<std::string> compose_target_name(const ZEB_database_interpolate_data_record &record) {
+  std::string base = record.geolocation.station_ID;
+  if (base.empty()) {
+    char position[96];
+    std::snprintf(position, sizeof position, "%.*lf_%.*lf", 5, double(record.geolocation.latitude), 5,
+                  double(record.geolocation.longitude));
+    base = record.target_ZEB_filename_prefix + position;
+  }
+  const std::optional<std::string> plain = plain_target_name(base);
+  if (!plain) return std::nullopt;
+  return joined(record.target_directory, *plain + ".ZEB");
+}
+
+Point midpoint(Point first, Point second) {
+  double difference = second.longitude - first.longitude;
+  if (difference > 180) difference -= 360;
+  if (difference < -180) difference += 360;
+  double longitude = first.longitude + difference / 2;
+  if (longitude > 180) longitude -= 360;
+  if (longitude <= -180) longitude += 360;
+  return {(first.latitude + second.latitude) / 2, longitude};
+}
+
+bool is_unset_point(double latitude, double longitude) {
+  return (latitude > -0.00001 && latitude < 0.00001) || (longitude > -0.00001 && longitude < 0.00001);
+}
+
+std::vector<Grid_point> grid_points(const std::vector<std::vector<std::string>> &rows) {
+  std::vector<Grid_point> points;
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    const std::vector<std::string> &row = rows[r];
+    const auto cell = [&row](std::size_t column) { return column < row.size() ? row[column] : std::string(); };
+    const std::optional<double> latitude = number_of(cell(1)), longitude = number_of(cell(2));
+    if (!latitude || !longitude || is_unset_point(*latitude, *longitude)) continue;
+    Grid_point point{trimmed(cell(0)), *latitude, *longitude, number_of(cell(3)).value_or(0.0), trimmed(cell(4))};
+    points.push_back(std::move(point));
+  }
+  return points;
+}
+
+std::optional<std::vector<std::string>> dBase_column_names(const std::string &file_name) {
+  if (platform::os::entry_type(file_name) != 8) return std::nullopt;
+  ORVEX::Data_source_dBase table(file_name, 1);
+  table.field_names_end_at_comma = false;
+  if (!table.initialize()) return std::nullopt;
+  std::vector<std::string> names;
+  for (const auto &field : table.get_fields()) names.push_back(field->get_name());
+  return names;
+}
+
+std::optional<std::vector<Geolocation>> dBase_points(ZEB_database_interpolate_data_record &record) {
+  if (platform::os::entry_type(record.points_dbf_filename) != 8) return std::nullopt;
+  ORVEX::Data_source_dBase table(record.points_dbf_filename, 1);
+  table.field_names_end_at_comma = false;
+  table.field_names_match_ignoring_case = true;
+  if (!table.initialize()) return std::nullopt;
+  std::vector<Geolocation> points;
+  const std::int32_t count = table.get_record_count();
+  const Geolocation kept = record.geolocation;
+  for (std::int32_t number = 1; number <= count; ++number) {
+    if (!table.goto_record(number)) break;
+    // The row's columns into the geolocation, through the points-table structure.
+    record.reading_points_table = true;
+    record.delete_structure();
+    record.geolocation.station_ID.clear();
+    const bool read = table.get(record);
+    record.reading_points_table = false;
+    record.delete_structure();
+    if (read) points.push_back(record.geolocation);
+  }
+  record.geolocation = kept;
+  return points;
+}
+
+std::vector<std::string> ZEB_files_in(const std::string &folder) {
+  std::vector<std::string> files;
+  if (const auto entries = platform::os::list_directory(folder, true))
+    for (const platform::os::Directory_entry &entry : *entries)
+      if (!entry.is_directory && has_ZEB_extension(entry.name)) files.push_back(joined(folder, entry.name));
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+bool Front_end::run_engine() {
+  if (!platform::os::exists(engine)) {
+    const std::string text = "Could not find the interpolator engine:" + engine;
+    services.inform(text, text);
+    services.inform(text, "Interpolator engine not found");
+    failed.push_back(record.target_ZEB_filename);
+    return false;
+  }
+  if (!services.save_response()) {
+    failed.push_back(record.target_ZEB_filename);
+    return false;
+  }
+  const std::optional<int> status = services.run_waiting({engine, response_file, response_file});
+  if (services.process_events) services.process_events();
+  // A run succeeded when the engine ended with 0 and the target exists.
+  const bool success = status && *status == 0 && platform::os::entry_type(record.target_ZEB_filename) == 8;
+  if (!success) failed.push_back(record.target_ZEB_filename);
+  return success;
+}
+
+std::vector<std::string> Front_end::update_targets() {
+  std::vector<std::string> done;
+  for (const std::string &target : ZEB_files_in(record.target_directory)) {
+    const std::string name = base_name(target);
+    const bool excluded =
+        std::any_of(record.excluded_target_ZEB_filenames.begin(), record.excluded_target_ZEB_filenames.end(),
+                    [&name](const std::string &excluded_name) { return base_name(excluded_name) == name; });
+    if (excluded) continue;
+    record.target_ZEB_filename = target;
+    if (run_engine()) done.push_back(name);
+  }
+  succeeded = done;
+  return done;
+}
+
+std::vector<std::string> Front_end::copy_sources_then_update() {
+  if (record.source_mode == 0)
+    for (const std::string &source : ZEB_files_in(record.source_directory))
+      if (std::find(record.source_ZEB_filenames.begin(), record.source_ZEB_filenames.end(), source) ==
+          record.source_ZEB_filenames.end())
+        record.source_ZEB_filenames.push_back(source);
+  for (const std::string &source : record.source_ZEB_filenames) {
+    const std::string target = joined(record.target_directory, base_name(source));
+    // An existing target is never overwritten.
+    if (!platform::os::exists(target) && !platform::os::copy_file(source, target, true))
+      services.inform("Could not copy " + source + " to " + target + ": " + platform::os::last_failure().text,
+                      "Copy failed");
+    if (services.process_events) services.process_events();
+  }
+  return update_targets();
+}
+
+bool Front_end::run_for_point(bool ask) {
+  const std::optional<std::string> target = compose_target_name(record);
+  if (!target) {
+    const std::string text = "The point's identifier \"" + record.geolocation.station_ID + "\" cannot name a file";
+    if (ask) services.inform(text, "Target name refused");
+    failed.push_back(text);
+    return false;
+  }
+  record.target_ZEB_filename = *target;
+  if (ask && platform::os::exists(*target) &&
+      !services.ask("Overwrite/update existing ZEB file?", "File already exists"))
+    return false;
+  const bool success = run_engine();
+  if (ask)
+    services.inform(
+        success ? "Success" : "Failure (perhaps there were no proximate stations with desired elements)\n" + *target,
+        "Interpolation completed");
+  return success;
+}
+
+void Front_end::run_for_grid(const std::vector<std::vector<std::string>> &rows) {
+  for (const Grid_point &point : grid_points(rows)) {
+    record.geolocation.station_name = point.description;
+    record.geolocation.station_ID = point.identifier;
+    record.geolocation.latitude = static_cast<float>(point.latitude);
+    record.geolocation.longitude = static_cast<float>(point.longitude);
+    record.geolocation.elevation = static_cast<float>(point.elevation);
+    run_for_point(false);
+  }
+}
+
+void Front_end::run_for_dBase_points(const std::function<void(std::size_t, std::size_t)> &progress) {
+  const std::optional<std::vector<Geolocation>> points = dBase_points(record);
+  if (!points) {
+    services.inform("Could not read the points table " + record.points_dbf_filename, "Points table");
+    return;
+  }
+  for (std::size_t i = 0; i < points->size(); ++i) {
+    const Geolocation &point = (*points)[i];
+    if (!is_unset_point(point.latitude, point.longitude)) {
+      record.geolocation.station_ID = point.station_ID;
+      record.geolocation.latitude = point.latitude;
+      record.geolocation.longitude = point.longitude;
+      record.geolocation.elevation = point.elevation;
+      run_for_point(false);
+    }
+    if (progress) progress(i + 1, points->size());
+  }
+}
+
+bool Front_end::between_location_update(const std::string &first, const std::string &second,
+                                        std::string &single_target_name) {
+  if (!platform::os::exists(first) || !platform::os::exists(second)) return false;
+  const std::optional<Geolocation> one = database_geolocation(first), other = database_geolocation(second);
+  if (!one)
+    services.inform("The first station ZEB database file does not have geolocation information",
+                    "Geolocation data required");
+  if (!other)
+    services.inform("The second station ZEB database file does not have geolocation information",
+                    "Geolocation data required");
+  if (!one || !other) return false;
+  if (single_target_name.empty()) single_target_name = stem(first) + "_" + stem(second);
+  const Point middle = midpoint({one->latitude, one->longitude}, {other->latitude, other->longitude});
+  const std::string name = trimmed("Midpoint between:" + stem(first) + " and " + stem(second));
+  record.geolocation.station_name = name;
+  record.geolocation.station_ID = name;
+  record.geolocation.latitude = static_cast<float>(middle.latitude);
+  record.geolocation.longitude = static_cast<float>(middle.longitude);
+  return true;
+}
+
+void Front_end::start_interpolation() {
+  failed.clear();
+  succeeded.clear();
+  if (record.target_mode == 0) {
+    if (record.copy_or_update_mode == 0)
+      copy_sources_then_update();
+    else
+      update_targets();
+  } else if (record.generate_points_mode == 0) {
+    run_for_point(true);
+    return;
+  } else if (record.multiple_points_mode == 0) {
+    run_for_grid(grid_rows);
+  } else {
+    run_for_dBase_points();
+  }
+  if (!failed.empty()) {
+    std::string text = "The interpolation failed for:";
+    for (const std::string &target : failed) text += "\n" + target;
+    services.inform(text, "Interpolation completed");
+  }
+}
+
+}  // namespace Tarvessin

@@ -1,0 +1,112 @@
+#pragma once
+// What the interpolation front end does, without its widgets: the targets
+// of each mode, their names, the midpoint of two stations, the points of a
+// grid or a dBase table, and one engine run per target with its outcome.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "VD_suite/interpolation/zeb_database_interpolate_data_record.h"
+
+namespace Tarvessin {
+
+// An identifier as one plain file name: "/", "\", ":" and control
+// characters become "_"; none when the result is still no plain name
+// (empty, ".", "..", a blank at its end).
+std::optional<std::string> plain_target_name(std::string_view identifier);
+
+// The target of the record's geolocation: its identifier, else the prefix,
+// latitude and longitude ("%.5f", "_" between), as "<name>.ZEB" in the
+// target folder; none when the name is not plain.
+std::optional<std::string> compose_target_name(const ZEB_database_interpolate_data_record &record);
+
+struct Point {
+  double latitude, longitude;
+};
+// The midpoint of two positions: the mean latitude and the mean longitude
+// taken across the shorter way round (wrapped into -180 ... 180).
+Point midpoint(Point first, Point second);
+
+// A point too near 0 to be one (latitude or longitude within 0.00001).
+bool is_unset_point(double latitude, double longitude);
+
+// One row of the points grid: identifier, latitude, longitude, elevation, description.
+struct Grid_point {
+  std::string identifier;
+  double latitude = 0, longitude = 0, elevation = 0;
+  std::string description;
+};
+// The points of grid rows after the header row; rows whose numbers do not
+// read or that are unset are left out.
+std::vector<Grid_point> grid_points(const std::vector<std::vector<std::string>> &rows);
+
+// The column names of a dBase table, in table order; none when it cannot be read.
+std::optional<std::vector<std::string>> dBase_column_names(const std::string &file_name);
+// The points of a dBase table through the record's column names (the
+// record's points-table mode); none when the table cannot be read.
+std::optional<std::vector<Geolocation>> dBase_points(ZEB_database_interpolate_data_record &record);
+
+// The target names of a folder: every *.ZEB directly in it, by name.
+std::vector<std::string> ZEB_files_in(const std::string &folder);
+
+class Front_end {
+public:
+  // What the form supplies: the dialogs and the engine start.
+  struct Services {
+    // Shows a message (OK).
+    std::function<void(const std::string &text, const std::string &caption)> inform;
+    // Asks a Yes/No question; true for Yes.
+    std::function<bool(const std::string &text, const std::string &caption)> ask;
+    // Saves the response file; false when it was not saved.
+    std::function<bool()> save_response;
+    // Runs the engine and waits: its exit status, or none when it did not start or end.
+    std::function<std::optional<int>(const std::vector<std::string> &argv)> run_waiting;
+    // Lets the windows process pending events (between runs).
+    std::function<void()> process_events;
+  };
+
+  Front_end(ZEB_database_interpolate_data_record &record, std::string engine, Services services)
+      : record(record), engine(std::move(engine)), services(std::move(services)) {}
+
+  // The response file passed to the engine.
+  std::string response_file;
+  // The rows of the points grid (header row first), for the grid mode.
+  std::vector<std::vector<std::string>> grid_rows;
+
+  // One engine run for the record's target; true when it succeeded (the
+  // engine ran and exited with 0). A missing engine is reported.
+  bool run_engine();
+  // The interpolation of the record's modes.
+  void start_interpolation();
+  // Update targets: every *.ZEB of the target folder not excluded, in name
+  // order; the names that succeeded.
+  std::vector<std::string> update_targets();
+  // Copies the sources missing from the target folder, then updates targets.
+  std::vector<std::string> copy_sources_then_update();
+  // Runs for the record's geolocation; with ask, asks before updating an
+  // existing target and reports the outcome. True when it succeeded.
+  bool run_for_point(bool ask);
+  // The points of the grid rows, each run without asking.
+  void run_for_grid(const std::vector<std::vector<std::string>> &rows);
+  // The points of the record's dBase table; progress (done, count) as it goes.
+  void run_for_dBase_points(const std::function<void(std::size_t, std::size_t)> &progress = {});
+  // The midpoint of two station databases into the geolocation; false (with a
+  // message) when either has none. The target name edit's text is filled when empty.
+  bool between_location_update(const std::string &first, const std::string &second, std::string &single_target_name);
+
+  // Names that the last update or run marked as done (update mode).
+  std::vector<std::string> succeeded;
+  // The targets whose run failed, for the report.
+  std::vector<std::string> failed;
+
+private:
+  ZEB_database_interpolate_data_record &record;
+  std::string engine;
+  Services services;
+};
+
+}  // namespace Tarvessin

@@ -1,0 +1,262 @@
+#include "programs/Tarvessin/engine/interpolation_front_end.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/os/testdata/run_program.h"
+#include "platform/os/testdata/temporary_folder.h"
+#include "zeb/library/database_file_indexed.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Tarvessin;
+
+void write_station(const fs::path &path, float latitude, float longitude, bool located = true) {
+  ZEB::Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+  file.initialize();
+  if (located) {
+    Geolocation location;
+    location.latitude = latitude;
+    location.longitude = longitude;
+    location.presence = Geolocation::geocoordinate_present;
+    file.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(location));
+  }
+  file.finish();
+}
+
+// A front end whose engine is a stand-in: it records each run's target and
+// arguments and ends with the status that the target's name asks for
+// ("fail" in it: 1), making the target when it succeeds.
+struct Harness {
+  Harness() {
+    engine = (temporary.path() / "Tarquillan").string();
+    std::ofstream(engine) << "stand-in";
+    front_end.response_file = (temporary.path() / "run.rsp").string();
+  }
+  fs::path folder(const std::string &name) const {
+    fs::create_directories(temporary.path() / name);
+    return temporary.path() / name;
+  }
+  test_support::Temporary_folder temporary;
+  ZEB_database_interpolate_data_record record;
+  std::string engine;
+  std::vector<std::string> targets, messages;
+  std::vector<std::vector<std::string>> argvs;
+  bool answer = true;
+  Front_end front_end{record, "", {}};
+  Front_end make() {
+    Front_end::Services services;
+    services.inform = [this](const std::string &text, const std::string &caption) {
+      messages.push_back(caption + ": " + text);
+    };
+    services.ask = [this](const std::string &text, const std::string &) {
+      messages.push_back("asked: " + text);
+      return answer;
+    };
+    services.save_response = [] { return true; };
+    services.run_waiting = [this](const std::vector<std::string> &argv) -> std::optional<int> {
+      argvs.push_back(argv);
+      targets.push_back(record.target_ZEB_filename);
+      if (record.target_ZEB_filename.find("fail") != std::string::npos) return 1;
+      if (!fs::exists(record.target_ZEB_filename)) std::ofstream(record.target_ZEB_filename) << "made";
+      return 0;
+    };
+    Front_end made(record, engine, services);
+    made.response_file = front_end.response_file;
+    return made;
+  }
+};
+
+}  // namespace
+
+TEST(Front_end, NamesTargetsAsPlainFiles) {
+  struct Case {
+    const char *identifier;
+    const char *prefix;
+    float latitude, longitude;
+    const char *expected;  // "" for refused
+  };
+  const Case cases[] = {
+      {"", "p", 10.5f, 20.25f, "/t/p10.50000_20.25000.ZEB"},
+      {"", "", -12.125f, -30.5f, "/t/-12.12500_-30.50000.ZEB"},
+      {"ST-1", "p", 1, 2, "/t/ST-1.ZEB"},
+      {"../up", "", 1, 2, ""},
+      {"up/../x", "", 1, 2, ""},
+      {"a/b\\c:d\te", "", 1, 2, "/t/a_b_c_d_e.ZEB"},
+      {"Midpoint between:x and y", "", 1, 2, "/t/Midpoint between_x and y.ZEB"},
+      {"..", "", 1, 2, ""},
+      {"name ", "", 1, 2, ""},
+  };
+  for (const Case &c : cases) {
+    ZEB_database_interpolate_data_record record;
+    record.target_directory = "/t";
+    record.target_ZEB_filename_prefix = c.prefix;
+    record.geolocation.station_ID = c.identifier;
+    record.geolocation.latitude = c.latitude;
+    record.geolocation.longitude = c.longitude;
+    EXPECT_EQ(compose_target_name(record).value_or(""), c.expected) << c.identifier;
+  }
+}
+
+TEST(Front_end, MidpointWrapsAcross180) {
+  struct Case {
+    Point first, second, expected;
+  };
+  const Case cases[] = {
+      {{10, 20}, {12, 22}, {11, 21}},
+      {{10, 179}, {12, -179}, {11, 180}},
+      {{-5, -170}, {5, 170}, {0, 180}},
+      {{0, -179.5}, {0, 178.5}, {0, 179.5}},
+  };
+  for (const Case &c : cases) {
+    const Point middle = midpoint(c.first, c.second);
+    EXPECT_NEAR(middle.latitude, c.expected.latitude, 1e-9);
+    EXPECT_NEAR(std::fmod(middle.longitude - c.expected.longitude + 540.0, 360.0) - 180.0, 0.0, 1e-9)
+        << c.first.longitude << " " << c.second.longitude;
+  }
+}
+
+TEST(Front_end, GridRowsBecomePoints) {
+  const std::vector<std::vector<std::string>> rows{
+      {"ID", "Latitude", "Longitude", "Elevation(m)", "Description"},
+      {"a", "0.000005", "20", "5", "skipped"},
+      {"b", "0.0001", "20", "5", " used "},
+      {"c", "", "20", "", "no latitude"},
+      {"d", "x", "20", "", "not a number"},
+      {"e", "10", "-0.000001", "", "skipped"},
+      {"f", "-10.5", "30.25"},
+  };
+  const std::vector<Grid_point> points = grid_points(rows);
+  ASSERT_EQ(points.size(), 2u);
+  EXPECT_EQ(points[0].identifier, "b");
+  EXPECT_EQ(points[0].description, "used");
+  EXPECT_DOUBLE_EQ(points[0].latitude, 0.0001);
+  EXPECT_EQ(points[1].identifier, "f");
+  EXPECT_DOUBLE_EQ(points[1].longitude, 30.25);
+}
+
+// Update: every target not excluded, by name; copy keeps existing targets;
+// a failed run is reported and leaves its line unchecked.
+TEST(Front_end, RunsTheEngineOncePerTarget) {
+  Harness h;
+  const fs::path targets = h.folder("targets"), sources = h.folder("sources");
+  std::ofstream(targets / "b.ZEB") << "old b";
+  std::ofstream(targets / "a.zeb") << "old a";
+  std::ofstream(targets / "x_fail.ZEB") << "old";
+  std::ofstream(targets / "notes.txt") << "";
+  std::ofstream(sources / "b.ZEB") << "new b";
+  std::ofstream(sources / "c.ZEB") << "new c";
+  h.record.target_directory = targets.string();
+  h.record.source_directory = sources.string();
+  h.record.excluded_target_ZEB_filenames = {"a.zeb"};
+  Front_end update = h.make();
+  h.record.copy_or_update_mode = 1;
+  update.start_interpolation();
+  EXPECT_EQ(h.targets, (std::vector<std::string>{(targets / "b.ZEB").string(), (targets / "x_fail.ZEB").string()}));
+  EXPECT_EQ(update.succeeded, std::vector<std::string>{"b.ZEB"});
+  ASSERT_EQ(h.messages.size(), 1u);
+  EXPECT_NE(h.messages[0].find("x_fail.ZEB"), std::string::npos);
+  EXPECT_EQ(h.argvs[0], (std::vector<std::string>{h.engine, update.response_file, update.response_file}));
+
+  h.targets.clear();
+  h.messages.clear();
+  h.record.copy_or_update_mode = 0;
+  h.record.excluded_target_ZEB_filenames = {(targets / "x_fail.ZEB").string()};
+  Front_end copy = h.make();
+  copy.start_interpolation();
+  std::ifstream kept(targets / "b.ZEB");
+  std::string text;
+  std::getline(kept, text);
+  EXPECT_EQ(text, "old b");
+  EXPECT_TRUE(fs::exists(targets / "c.ZEB"));
+  EXPECT_EQ(h.targets, (std::vector<std::string>{(targets / "a.zeb").string(), (targets / "b.ZEB").string(),
+                                                 (targets / "c.ZEB").string()}));
+  EXPECT_TRUE(h.messages.empty());
+}
+
+TEST(Front_end, ReportsAMissingEngineAndFailedPoints) {
+  Harness h;
+  h.record.target_directory = h.folder("new").string();
+  h.record.target_mode = 1;
+  h.record.geolocation.station_ID = "fail_here";
+  Front_end front_end = h.make();
+  front_end.start_interpolation();
+  EXPECT_EQ(h.messages.back(),
+            "Interpolation completed: Failure (perhaps there were no proximate stations with desired elements)\n" +
+                (h.folder("new") / "fail_here.ZEB").string());
+  h.record.geolocation.station_ID = "ok";
+  front_end.start_interpolation();
+  EXPECT_EQ(h.messages.back(), "Interpolation completed: Success");
+  // An existing target: asked first; No runs nothing.
+  h.answer = false;
+  h.targets.clear();
+  front_end.start_interpolation();
+  EXPECT_EQ(h.messages.back(), "asked: Overwrite/update existing ZEB file?");
+  EXPECT_TRUE(h.targets.empty());
+
+  fs::remove(h.engine);
+  h.messages.clear();
+  h.record.geolocation.station_ID = "other";
+  EXPECT_FALSE(front_end.run_for_point(false));
+  ASSERT_EQ(h.messages.size(), 2u);
+  EXPECT_EQ(h.messages[1], "Interpolator engine not found: Could not find the interpolator engine:" + h.engine);
+}
+
+TEST(Front_end, MidpointOfTwoStationDatabases) {
+  Harness h;
+  const fs::path folder = h.folder("db");
+  write_station(folder / "one.ZEB", 10, 20);
+  write_station(folder / "two.ZEB", 12, 22);
+  write_station(folder / "none.ZEB", 0, 0, false);
+  std::ofstream(folder / "text.ZEB") << "no database";
+  Front_end front_end = h.make();
+  std::string name;
+  ASSERT_TRUE(front_end.between_location_update((folder / "one.ZEB").string(), (folder / "two.ZEB").string(), name));
+  EXPECT_EQ(name, "one_two");
+  EXPECT_NEAR(h.record.geolocation.latitude, 11, 1e-5);
+  EXPECT_NEAR(h.record.geolocation.longitude, 21, 1e-5);
+  EXPECT_EQ(h.record.geolocation.station_ID, "Midpoint between:one and two");
+  h.record.target_directory = folder.string();
+  EXPECT_EQ(compose_target_name(h.record).value_or(""), (folder / "Midpoint between_one and two.ZEB").string());
+  for (const char *other : {"none.ZEB", "text.ZEB"}) {
+    h.messages.clear();
+    EXPECT_FALSE(front_end.between_location_update((folder / "one.ZEB").string(), (folder / other).string(), name));
+    EXPECT_EQ(h.messages, std::vector<std::string>{"Geolocation data required: The second station ZEB database file "
+                                                   "does not have geolocation information"});
+  }
+}
+
+// Points of a dBase table made by an outside writer (python3-dbf).
+TEST(Front_end, PointsOfADBaseTable) {
+  const char *python = "/usr/bin/python3";
+  Harness h;
+  const std::string table = (h.folder("pts") / "points.dbf").string();
+  const test_support::Program_output made =
+      test_support::run_program({python, "-B", std::string(TESTDATA_DIR) + "/make_points_dbf.py", table});
+  ASSERT_EQ(made.status, 0) << "make_points_dbf.py needs python3-dbfread: " << made.output;
+  EXPECT_EQ(dBase_column_names(table).value_or(std::vector<std::string>{}),
+            (std::vector<std::string>{"SITE", "LAT", "LON", "ELEV"}));
+  h.record.points_dbf_filename = table;
+  h.record.ID_field = "SITE";
+  h.record.latitude_field = "LAT";
+  h.record.longitude_field = "LON";
+  h.record.elevation_field = "ELEV";
+  h.record.target_directory = h.folder("out").string();
+  h.record.target_mode = 1;
+  h.record.generate_points_mode = 1;
+  h.record.multiple_points_mode = 1;
+  Front_end front_end = h.make();
+  front_end.start_interpolation();
+  EXPECT_EQ(h.targets,
+            (std::vector<std::string>{(h.folder("out") / "P1.ZEB").string(), (h.folder("out") / "P_3.ZEB").string()}));
+  EXPECT_FALSE(dBase_points(h.record).value_or(std::vector<Geolocation>{}).empty());
+  h.record.points_dbf_filename = (h.folder("pts") / "missing.dbf").string();
+  EXPECT_FALSE(dBase_points(h.record));
+  std::ofstream(h.folder("pts") / "damaged.dbf") << "\x03garbage";
+  EXPECT_FALSE(dBase_column_names((h.folder("pts") / "damaged.dbf").string()));
+}

@@ -1,0 +1,216 @@
+#include "programs/Tarvessin/forms/tarvessin_form.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "orvex/OS/directory_entry_name.h"
+#include "orvex/application/adjunct_directory.h"
+#include "platform/forms/application.h"
+#include "platform/forms/dialog_script.h"
+#include "platform/os/testdata/temporary_folder.h"
+
+namespace Tarvessin {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class Tarvessin_form_test : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { forms::ensure_application(); }
+  void SetUp() override {
+    environment.set("XDG_DATA_HOME", folder / "data");
+    response_file = folder / "run.rsp";
+    fs::create_directories(folder / "targets");
+  }
+  void bind(const std::string &engine = STAND_IN_ENGINE) {
+    const std::vector<VD_suite::File_type_description> types{
+        {"ZEB_response", ZEB_database_interpolate_data_record::file_type_caption(), "*.rsp"}};
+    ASSERT_TRUE(host.bind_to(editor, record, response_file, &types, &editor.page_control(), true, nullptr, "en"));
+    editor.bind(record, host, engine);
+  }
+  std::vector<std::string> arguments() const {
+    std::vector<std::string> lines;
+    std::istringstream text(read(response_file + ".arguments"));
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    return lines;
+  }
+
+  test_support::Temporary_folder folder;
+  test_support::Environment_override environment;
+  std::string response_file;
+  ZEB_database_interpolate_data_record record;
+  VD_suite::Tparameter_file_form host{{"Tarvessin"}};
+  TTarvessin_form editor;
+};
+
+TEST_F(Tarvessin_form_test, UpdatesEveryTargetNotExcluded) {
+  for (const char *name : {"a.ZEB", "b.ZEB", "c_fail.ZEB"}) std::ofstream(fs::path(folder / "targets") / name) << "old";
+  bind();
+  editor.edit_target_directory.set_text(folder / "targets");
+  record.excluded_target_ZEB_filenames = {"a.ZEB"};
+  editor.pagecontrol_target_ZEB.choose_page(0);
+  editor.pagecontrol_target_copy_or_update.choose_page(1);
+  EXPECT_EQ(record.copy_or_update_mode, 1);
+  editor.show_interpolation_checkbox.set_checked(false);
+  forms::Dialog_script dialogs;
+  dialogs.expect_message(forms::Modal_result::ok);  // the failed target is reported
+  editor.start_interpolation_button.click();
+  // The engine ran for b and c, each with the response file twice.
+  EXPECT_EQ(arguments(), (std::vector<std::string>{response_file, response_file, response_file, response_file}));
+  ZEB_database_interpolate_data_record saved;
+  ASSERT_TRUE(saved.read(response_file));
+  EXPECT_EQ(saved.target_ZEB_filename, folder / "targets/c_fail.ZEB");
+  EXPECT_EQ(saved.excluded_target_ZEB_filenames, std::vector<std::string>{"a.ZEB"});
+  // Only the success is checked.
+  ASSERT_EQ(editor.target_ZEB_files_check_listbox.count(), 3);
+  EXPECT_FALSE(editor.target_ZEB_files_check_listbox.checked(0));
+  EXPECT_TRUE(editor.target_ZEB_files_check_listbox.checked(1));
+  EXPECT_FALSE(editor.target_ZEB_files_check_listbox.checked(2));
+}
+
+TEST_F(Tarvessin_form_test, CreatesTargetsForGridPoints) {
+  bind();
+  editor.edit_target_directory.set_text(folder / "targets");
+  editor.pagecontrol_target_ZEB.choose_page(1);
+  editor.pagecontrol_target_generate_single_or_multiple.choose_page(1);
+  editor.pagecontrol_target_multiple_location.choose_page(0);
+  record.target_ZEB_filename_prefix = "p";
+  const std::vector<std::vector<std::string>> rows{
+      {"", "10.5", "20.25", "100", "first"}, {"skip", "0.000005", "20", "0", ""}, {"X/1", "-1", "2", "0", "second"}};
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    for (int c = 0; c < 5; ++c) editor.generate_points_grid.set_cell(c, int(r) + 1, rows[r][std::size_t(c)]);
+  editor.show_interpolation_checkbox.set_checked(true);
+  editor.start_interpolation_button.click();
+  EXPECT_TRUE(fs::exists(folder / "targets/p10.50000_20.25000.ZEB"));
+  EXPECT_TRUE(fs::exists(folder / "targets/X_1.ZEB"));
+  EXPECT_EQ(arguments().size(), 4u);
+  // "Show interpolation run": the run's outcome on the status page.
+  EXPECT_NE(host.status_memo.text().find("Exit status: 0"), std::string::npos);
+  EXPECT_NE(host.command_history_memo.text().find("\"" + std::string(STAND_IN_ENGINE) + "\" \"" + response_file),
+            std::string::npos);
+}
+
+TEST_F(Tarvessin_form_test, ReportsAMissingEngine) {
+  bind(folder / "no_engine");
+  editor.edit_target_directory.set_text(folder / "targets");
+  editor.pagecontrol_target_ZEB.choose_page(1);
+  editor.pagecontrol_target_generate_single_or_multiple.choose_page(0);
+  editor.pagecontrol_target_point_creation_mode.choose_page(0);
+  record.geolocation.station_ID = "here";
+  forms::Dialog_script dialogs;
+  dialogs.expect(forms::Dialog_request::Kind::message, [](const forms::Dialog_request &request) {
+    EXPECT_EQ(request.caption.rfind("Could not find the interpolator engine:", 0), 0u);
+    return forms::Dialog_answer{forms::Modal_result::ok, {}};
+  });
+  dialogs.expect(forms::Dialog_request::Kind::message, [](const forms::Dialog_request &request) {
+    EXPECT_EQ(request.caption, "Interpolator engine not found");
+    return forms::Dialog_answer{forms::Modal_result::ok, {}};
+  });
+  dialogs.expect(forms::Dialog_request::Kind::message, [](const forms::Dialog_request &request) {
+    EXPECT_EQ(request.text.rfind("Failure (perhaps there were no proximate stations", 0), 0u);
+    return forms::Dialog_answer{forms::Modal_result::ok, {}};
+  });
+  editor.start_interpolation_button.click();
+}
+
+// The Help tab: a kind's button shows when its sub-folder exists and opens
+// the kind's page, "<kind>.HTML" when none is found.
+TEST_F(Tarvessin_form_test, HelpButtonsOpenTheKindPages) {
+  const std::string program_folder = folder / "Tarvessin";
+  fs::create_directories(program_folder + "/help");
+  fs::create_directories(program_folder + "/tutorial");
+  std::ofstream(program_folder + "/tutorial/index.html") << "<html></html>";
+  const ORVEX::OS::Directory_entry_name_concrete program_name(program_folder, ORVEX::OS::entry_type_directory);
+  ORVEX::OS_FS::Program_directory program(program_name, true);
+  program.set_documentation_kinds(ORVEX::OS_FS::folder_documentation_kinds);
+  host.set_program_directory(&program);
+  std::vector<std::string> opened;
+  host.open_document = [&](const std::string &path) {
+    opened.push_back(path);
+    return true;
+  };
+  bind();
+  EXPECT_TRUE(host.documentation_button_help.visible());
+  EXPECT_TRUE(host.documentation_button_tutorial.visible());
+  EXPECT_FALSE(host.documentation_button_FAQ.visible());
+  EXPECT_FALSE(host.documentation_button_manual.visible());
+  EXPECT_EQ(host.documentation_button_help.hint(), program_folder + "/help");
+  host.documentation_button_help.click();
+  host.documentation_button_tutorial.click();
+  EXPECT_EQ(opened, (std::vector<std::string>{program_folder + "/help.HTML", program_folder + "/tutorial/index.html"}));
+}
+
+TEST_F(Tarvessin_form_test, RendersEveryPageToScreenshots) {
+  bind();
+  const fs::path shots = fs::path(SCREENSHOT_DIR) / "Tarvessin";
+  fs::create_directories(shots);
+  struct Shot {
+    std::vector<std::pair<forms::Page_control *, int>> pages;
+    const char *file;
+  };
+  auto &e = editor;
+  const Shot shots_to_take[] = {
+      {{{&e.pagecontrol_main, 0}}, "sources.png"},
+      {{{&e.pagecontrol_main, 1}, {&e.pagecontrol_target_ZEB, 0}, {&e.pagecontrol_target_copy_or_update, 0}},
+       "targets_copy.png"},
+      {{{&e.pagecontrol_main, 1}, {&e.pagecontrol_target_ZEB, 0}, {&e.pagecontrol_target_copy_or_update, 1}},
+       "targets_update.png"},
+      {{{&e.pagecontrol_main, 1}, {&e.pagecontrol_target_ZEB, 0}, {&e.pagecontrol_target_copy_or_update, 2}},
+       "targets_copy_or_update_instructions.png"},
+      {{{&e.pagecontrol_main, 1},
+        {&e.pagecontrol_target_ZEB, 1},
+        {&e.pagecontrol_target_generate_single_or_multiple, 0},
+        {&e.pagecontrol_target_point_creation_mode, 0}},
+       "targets_at_coordinate.png"},
+      {{{&e.pagecontrol_main, 1},
+        {&e.pagecontrol_target_ZEB, 1},
+        {&e.pagecontrol_target_generate_single_or_multiple, 0},
+        {&e.pagecontrol_target_point_creation_mode, 1}},
+       "targets_at_midpoint.png"},
+      {{{&e.pagecontrol_main, 1},
+        {&e.pagecontrol_target_ZEB, 1},
+        {&e.pagecontrol_target_generate_single_or_multiple, 0},
+        {&e.pagecontrol_target_point_creation_mode, 2}},
+       "targets_point_instructions.png"},
+      {{{&e.pagecontrol_main, 1},
+        {&e.pagecontrol_target_ZEB, 1},
+        {&e.pagecontrol_target_generate_single_or_multiple, 1},
+        {&e.pagecontrol_target_multiple_location, 0}},
+       "targets_grid_points.png"},
+      {{{&e.pagecontrol_main, 1},
+        {&e.pagecontrol_target_ZEB, 1},
+        {&e.pagecontrol_target_generate_single_or_multiple, 1},
+        {&e.pagecontrol_target_multiple_location, 1}},
+       "targets_dBase_points.png"},
+      {{{&e.pagecontrol_main, 1},
+        {&e.pagecontrol_target_ZEB, 1},
+        {&e.pagecontrol_target_generate_single_or_multiple, 1},
+        {&e.pagecontrol_target_multiple_location, 2}},
+       "targets_multiple_instructions.png"},
+      {{{&e.pagecontrol_main, 1},
+        {&e.pagecontrol_target_ZEB, 1},
+        {&e.pagecontrol_target_generate_single_or_multiple, 2}},
+       "targets_generate_instructions.png"},
+      {{{&e.pagecontrol_main, 1}, {&e.pagecontrol_target_ZEB, 2}}, "targets_instructions.png"},
+      {{{&e.pagecontrol_main, 2}}, "options.png"},
+  };
+  for (const Shot &shot : shots_to_take) {
+    for (const auto &[control, page] : shot.pages) control->choose_page(page);
+    ASSERT_TRUE(host.render_png((shots / shot.file).string())) << shot.file;
+  }
+}
+
+}  // namespace
+}  // namespace Tarvessin
