@@ -161,7 +161,7 @@ bool VV_File::read_file(const std::string &native_path, Data_record &record, boo
   std::ifstream stream;
   if (!platform::os::open_regular(native_path, stream)) return false;
   if (holds_NUL_byte(stream)) {
-    std::cerr << "error: " << native_path << "\n holds a NUL byte (binary data is not read as a parameter file).\n";
+    std::cerr << "error: " << native_path << " holds a NUL byte (binary data is not read as a parameter file).\n";
     return false;
   }
   files_being_read.push_back(canonical_path(native_path));

@@ -78,7 +78,7 @@ TEST(Tarquillan, RefusesBadInput) {
   const Case cases[] = {
       {{}, "Usage: Tarquillan <response file>"},
       {{(root / "missing.rsp").string()}, "missing.rsp"},
-      {{(root / "damaged.rsp").string()}, "damaged.rsp names no target database"},
+      {{(root / "damaged.rsp").string()}, "damaged.rsp holds a NUL byte"},
       {{response_for("unlocated.rsp", (root / "unlocated.ZEB").string())},
        "Aborting interpolation: Target ZEB file is not geolocated."},
       {{response_for("absent.rsp", (root / "absent.ZEB").string())}, "absent.ZEB"},
