@@ -137,7 +137,7 @@ inline void write_daily_output(const std::filesystem::path &path, Options option
       for (std::int32_t date : {2003010, 2003200})
         file.set_vector(thickness_of(year), double(date), 0x2000, quality, layout, created);
     } else {
-      const ZEB::Data_record_creation_layout layout(0x10, soil_thickness, 0x2000, ZEB::UT_year, 0, 0);
+      const ZEB::Data_record_creation_layout layout(0x10, soil_thickness, 0x2000, ZEB::UT_day, 0, 0);
       file.set_vector(thickness_of(year), double(year * 1000 + 1), 0x2000, quality, layout, created);
     }
   }
