@@ -397,7 +397,6 @@ protected:
   void mouse_pressed(int x, int y, Shift_state shift) override;
 };
 
-
 class Panel : public Container_control {
 public:
   enum class Bevel { none, raised, lowered };

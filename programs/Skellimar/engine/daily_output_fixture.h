@@ -45,7 +45,9 @@ inline float precipitation_of(std::int32_t date) {
 inline float solar_of(std::int32_t date) {
   return 18.0f + 12.0f * float(std::sin(2 * 3.14159265 * (date % 1000 - 80) / 365.0));
 }
-inline float tmax_of(std::int32_t date) { return 15.0f + 12.0f * float(std::sin(2 * 3.14159265 * (date % 1000 - 110) / 365.0)); }
+inline float tmax_of(std::int32_t date) {
+  return 15.0f + 12.0f * float(std::sin(2 * 3.14159265 * (date % 1000 - 110) / 365.0));
+}
 inline float tmin_of(std::int32_t date) { return tmax_of(date) - 11.0f; }
 inline float biomass_of(std::int32_t date) { return 30.0f * float(std::max(0, date % 1000 - 120)); }
 inline float layer_value_of(std::uint32_t code, int layer, std::int32_t date) {

@@ -32,9 +32,7 @@ std::string formatted(const char *format, float low, float high) {
 
 }  // namespace
 
-TSkellimar_form::TSkellimar_form() : forms::Form("Skellimar") {
-  build();
-}
+TSkellimar_form::TSkellimar_form() : forms::Form("Skellimar") { build(); }
 TSkellimar_form::~TSkellimar_form() = default;
 
 void TSkellimar_form::build() {
@@ -66,7 +64,9 @@ void TSkellimar_form::build() {
   series_row(precip, "precip_check", "Precipitation", forms::clBlue, "0 - 15 mm");
   series_row(runoff, "runoff_check", "Runoff", forms::clLime, "0 - 15 mm");
   series_row(solar_rad, "solar_rad_check", "Solar radiation", forms::clYellow, "0 - 35 MJ/m\xC2\xB2");
-  series_row(temperature, "temperature_check", "Temperature", forms::clRed, "\xC2\xB0" "C");
+  series_row(temperature, "temperature_check", "Temperature", forms::clRed,
+             "\xC2\xB0"
+             "C");
   series_row(et_pot, "et_pot_check", "Pot. ET", forms::clPurple, "0 - 15 mm");
   series_row(et_act, "et_act_check", "Act. ET", forms::clFuchsia, "0 - 15 mm");
   series_row(transp_pot, "transp_pot_check", "Pot. Transpiration", forms::clTeal, "0 - 15 mm");
@@ -75,8 +75,7 @@ void TSkellimar_form::build() {
   series_row(lai, "lai_check", "Leaf Area Index", forms::clGreen, "0 - 10");
   series_row(gai, "gai_check", "Green Area Index", forms::clLime, "0 - 10");
   series_row(water_stress, "water_stress_check", "Water stress", forms::clBlue, "(index) 1 - 0 ");
-  series_row(temperature_stress, "temperature_stress_check", "Temperature stress", forms::clYellow,
-             "(index) 1 - 0 ");
+  series_row(temperature_stress, "temperature_stress_check", "Temperature stress", forms::clYellow, "(index) 1 - 0 ");
   series_row(N_stress, "N_stress_check", "Nitrogen stress", forms::clFuchsia, "(index) 1 - 0 ");
   series_row(root_depth, "root_depth_check", "Root depth", forms::clWhite, "m");
   series_row(water_table, "water_table_check", "Water table depth", forms::clAqua, "m");
@@ -99,7 +98,8 @@ void TSkellimar_form::build() {
   crop_plotter.set_name("crop_plotter");
   series_page(weather_sheet, weather_plotter, weather_column, {&precip, &runoff, &solar_rad, &temperature});
   series_page(ET_sheet, ET_plotter, ET_column, {&et_pot, &et_act, &transp_pot, &transp_act});
-  series_page(crop_sheet, crop_plotter, crop_column, {&biomass, &lai, &gai, &water_stress, &temperature_stress, &N_stress});
+  series_page(crop_sheet, crop_plotter, crop_column,
+              {&biomass, &lai, &gai, &water_stress, &temperature_stress, &N_stress});
 
   PageControl1.set_name("PageControl1");
   PageControl1.add_page(weather_sheet);
@@ -112,8 +112,8 @@ void TSkellimar_form::build() {
   add(PageControl3);
   add(crop_months);
 
-  const auto soil_page = [](forms::Tab_sheet &sheet, Soil_page &page, TAutoProfilePlotter &plotter,
-                            const char *name, const char *caption, const char *low, const char *high) {
+  const auto soil_page = [](forms::Tab_sheet &sheet, Soil_page &page, TAutoProfilePlotter &plotter, const char *name,
+                            const char *caption, const char *low, const char *high) {
     plotter.set_name(name);
     page.caption.set_caption(caption);
     page.caption.set_font_bold(true);
@@ -132,11 +132,14 @@ void TSkellimar_form::build() {
   soil_page(PAW_sheet, PAW_page, soil_PAW_plotter, "soil_PAW_plotter", "Plant Available Water", "Red = 0.0 (dry)",
             "Blue = 100 (Wet)");
   soil_page(temperature_sheet, temperature_page, soil_temperature_plotter, "soil_temperature_plotter", "Temperature",
-            "Blue = 20.0\xC2\xB0" "C (cold)", "Red=40\xC2\xB0" "C (Hot)");
+            "Blue = 20.0\xC2\xB0"
+            "C (cold)",
+            "Red=40\xC2\xB0"
+            "C (Hot)");
   soil_page(N_sheet, N_page, soil_N_plotter, "soil_N_plotter", "Nitrogen", "Red=0 (low)",
             "Green=30 kg/ha/layer (high)");
-  soil_page(salinity_sheet, salinity_page, soil_salinity_plotter, "soil_salinity_plotter", "Salinity",
-            "Brown=0 (low)", "White=30 dS/m/layer (high)");
+  soil_page(salinity_sheet, salinity_page, soil_salinity_plotter, "soil_salinity_plotter", "Salinity", "Brown=0 (low)",
+            "White=30 dS/m/layer (high)");
   for (forms::Tab_sheet *sheet : {&PAW_sheet, &temperature_sheet, &N_sheet, &salinity_sheet})
     PageControl2.add_page(*sheet);
   soil_row.arrange(Arrangement::horizontal, 0, 6);
@@ -151,8 +154,9 @@ void TSkellimar_form::build() {
   add(soil_months);
   add_stretch();
 
-  const auto on_click = [](Plexadane::TAutoCheckBox &check, void (TSkellimar_form::*handler)(),
-                           TSkellimar_form *form) { check.on_click = [form, handler] { (form->*handler)(); }; };
+  const auto on_click = [](Plexadane::TAutoCheckBox &check, void (TSkellimar_form::*handler)(), TSkellimar_form *form) {
+    check.on_click = [form, handler] { (form->*handler)(); };
+  };
   on_click(precip_check, &TSkellimar_form::precipitation_check_onclick, this);
   on_click(runoff_check, &TSkellimar_form::runoff_check_onclick, this);
   on_click(solar_rad_check, &TSkellimar_form::solar_rad_check_onclick, this);
@@ -185,23 +189,22 @@ void TSkellimar_form::bind_to_database(ZEB::Database_file_indexed &database_) {
   distinguished_date = view_date_time;
   set_caption(std::string("Skellimar") + ": " + database->get_file_name());
 
-  const std::pair<Plexadane::TAutoCheckBox *, bool *> flags[] = {
-      {&precip_check, &show_precipitation},
-      {&runoff_check, &show_runoff},
-      {&solar_rad_check, &show_solar_radiation},
-      {&temperature_check, &show_temperature},
-      {&et_pot_check, &show_potential_ET},
-      {&et_act_check, &show_actual_ET},
-      {&transp_pot_check, &show_potential_transpiration},
-      {&transp_act_check, &show_actual_transpiration},
-      {&biomass_check, &show_biomass},
-      {&lai_check, &show_LAI},
-      {&gai_check, &show_GAI},
-      {&water_stress_check, &show_water_stress},
-      {&temperature_stress_check, &show_temperature_stress},
-      {&N_stress_check, &show_N_stress},
-      {&root_depth_check, &show_root_depth},
-      {&water_table_check, &show_water_table}};
+  const std::pair<Plexadane::TAutoCheckBox *, bool *> flags[] = {{&precip_check, &show_precipitation},
+                                                                 {&runoff_check, &show_runoff},
+                                                                 {&solar_rad_check, &show_solar_radiation},
+                                                                 {&temperature_check, &show_temperature},
+                                                                 {&et_pot_check, &show_potential_ET},
+                                                                 {&et_act_check, &show_actual_ET},
+                                                                 {&transp_pot_check, &show_potential_transpiration},
+                                                                 {&transp_act_check, &show_actual_transpiration},
+                                                                 {&biomass_check, &show_biomass},
+                                                                 {&lai_check, &show_LAI},
+                                                                 {&gai_check, &show_GAI},
+                                                                 {&water_stress_check, &show_water_stress},
+                                                                 {&temperature_stress_check, &show_temperature_stress},
+                                                                 {&N_stress_check, &show_N_stress},
+                                                                 {&root_depth_check, &show_root_depth},
+                                                                 {&water_table_check, &show_water_table}};
   for (const auto &[check, flag] : flags) check->bind_to(flag, nullptr);
   distinguished_date_button.bind_to(&distinguished_date, "Distinguished date", false, nullptr);
   for (TAutoTimeSeriesPlotter *plotter : {&weather_plotter, &crop_plotter, &ET_plotter})
@@ -260,8 +263,8 @@ void TSkellimar_form::bind_to_database(ZEB::Database_file_indexed &database_) {
   Update();
 }
 
-void TSkellimar_form::add_plot(std::uint32_t code, forms::Color colour, bool top_down,
-                               TAutoTimeSeriesPlotter &plotter, const bool &show) {
+void TSkellimar_form::add_plot(std::uint32_t code, forms::Color colour, bool top_down, TAutoTimeSeriesPlotter &plotter,
+                               const bool &show) {
   const auto definition = find_variable_definition(*database, code);
   if (!definition) return;
   std::string label;
@@ -271,8 +274,8 @@ void TSkellimar_form::add_plot(std::uint32_t code, forms::Color colour, bool top
       colour, &show));
 }
 
-void TSkellimar_form::add_range_plot(std::uint32_t min_code, std::uint32_t max_code, forms::Color colour,
-                                     bool top_down, TAutoTimeSeriesPlotter &plotter, const bool &show) {
+void TSkellimar_form::add_range_plot(std::uint32_t min_code, std::uint32_t max_code, forms::Color colour, bool top_down,
+                                     TAutoTimeSeriesPlotter &plotter, const bool &show) {
   const auto minimum = find_variable_definition(*database, min_code);
   const auto maximum = find_variable_definition(*database, max_code);
   if (!minimum || !maximum) return;
@@ -330,8 +333,7 @@ void TSkellimar_form::load_profile_layers(TAutoProfilePlotter &plotter, std::uin
     if (thicknesses.empty()) continue;
     // The layering buffer holds 100 values: the rest of a longer vector is dropped.
     if (thicknesses.size() > layering_capacity) thicknesses.resize(layering_capacity);
-    for (TAutoProfilePlotter *soil : soil_plotters())
-      soil->set_layering(std::uint8_t(thicknesses.size()), thicknesses);
+    for (TAutoProfilePlotter *soil : soil_plotters()) soil->set_layering(std::uint8_t(thicknesses.size()), thicknesses);
   }
   const ZEB::Time_query_single_date query(double(shown * 1000 + view_date_time.get_DOY()), ZEB::UT_day,
                                           ZEB::Time_query::at);
@@ -412,9 +414,9 @@ void TSkellimar_form::water_table_check_onclick() {
 }
 
 void TSkellimar_form::Update() {
-  for (Series_row *row : {&precip, &runoff, &solar_rad, &temperature, &et_pot, &et_act, &transp_pot, &transp_act,
-                          &biomass, &lai, &gai, &water_stress, &temperature_stress, &N_stress, &root_depth,
-                          &water_table})
+  for (Series_row *row :
+       {&precip, &runoff, &solar_rad, &temperature, &et_pot, &et_act, &transp_pot, &transp_act, &biomass, &lai, &gai,
+        &water_stress, &temperature_stress, &N_stress, &root_depth, &water_table})
     row->check.Update();
   distinguished_date_button.Update();
   weather_plotter.Update();

@@ -69,8 +69,8 @@ public:
   Plexadane::TAutoDateButton distinguished_date_button;
   forms::Page_control PageControl1, PageControl3, PageControl2;
   forms::Tab_sheet weather_sheet{"Weather"}, ET_sheet{"Evapotranspiration"}, crop_sheet{"Plant"};
-  forms::Tab_sheet PAW_sheet{"Soil: Plant Available Water"}, temperature_sheet{"Temperature"},
-      N_sheet{"Nitrogen"}, salinity_sheet{"Salinity"};
+  forms::Tab_sheet PAW_sheet{"Soil: Plant Available Water"}, temperature_sheet{"Temperature"}, N_sheet{"Nitrogen"},
+      salinity_sheet{"Salinity"};
   TAutoTimeSeriesPlotter weather_plotter, ET_plotter, crop_plotter;
   TAutoProfilePlotter soil_PAW_plotter, soil_temperature_plotter, soil_N_plotter, soil_salinity_plotter;
   Plexadane::TAutoMonthLabel weather_months, crop_months, soil_months;
@@ -108,7 +108,9 @@ private:
   void load_year_series(TAutoTimeSeriesPlotter &plotter);
   void load_profile_layers(TAutoProfilePlotter &plotter, std::uint32_t layered_code);
   void year_changed();
-  std::array<TAutoProfilePlotter *, 4> soil_plotters() { return {&soil_PAW_plotter, &soil_temperature_plotter, &soil_N_plotter, &soil_salinity_plotter}; }
+  std::array<TAutoProfilePlotter *, 4> soil_plotters() {
+    return {&soil_PAW_plotter, &soil_temperature_plotter, &soil_N_plotter, &soil_salinity_plotter};
+  }
 
   ZEB::Database_file_indexed *database = nullptr;  // not owned
   Plexadane::Date view_date_time;
@@ -117,12 +119,11 @@ private:
   bool show_precipitation = true, show_runoff = true, show_solar_radiation = true, show_temperature = true;
   bool show_potential_ET = true, show_actual_ET = true, show_potential_transpiration = true,
        show_actual_transpiration = true;
-  bool show_biomass = true, show_LAI = true, show_GAI = true, show_water_stress = true,
-       show_temperature_stress = true, show_N_stress = true;
+  bool show_biomass = true, show_LAI = true, show_GAI = true, show_water_stress = true, show_temperature_stress = true,
+       show_N_stress = true;
   bool show_root_depth = true, show_water_table = true;
   forms::Color PAW_low = forms::clRed, PAW_middle = forms::clYellow, PAW_high = forms::clBlue;
-  forms::Color temperature_low = forms::clAqua, temperature_middle = forms::clFuchsia,
-               temperature_high = forms::clRed;
+  forms::Color temperature_low = forms::clAqua, temperature_middle = forms::clFuchsia, temperature_high = forms::clRed;
   forms::Color N_low = forms::clRed, N_middle = forms::clGreen, N_high = forms::clGreen;
   forms::Color salinity_low = forms::clOlive, salinity_middle = forms::clWhite, salinity_high = forms::clWhite;
   double earliest = 0, latest = 0;

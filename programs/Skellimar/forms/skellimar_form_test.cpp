@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -99,6 +100,11 @@ TEST_F(TSkellimar_form_test, OpensOnTheFirstYearOnFirstJanuaryWithEverySeriesOfT
   EXPECT_EQ(form->soil_PAW_plotter.get_layering(), fixture::thickness_of(2002));
   EXPECT_EQ(plot_of(form->soil_PAW_plotter, fixture::root_depth)->colour, clWhite);
   EXPECT_EQ(form->soil_salinity_plotter.get_plots().size(), 1u);  // water table only
+  const auto *table = plot_of(form->soil_PAW_plotter, fixture::water_table);
+  ASSERT_NE(table, nullptr);
+  EXPECT_FLOAT_EQ(table->values[10], 0.6f);
+  // Overlays are drawn against the profile's depth (1 m in 2002).
+  EXPECT_EQ(form->soil_PAW_plotter.paint_bitmap(clSilver).pixel(10, 60), clAqua);
 }
 
 TEST_F(TSkellimar_form_test, TheScrollBarRunsToTheLastYearAndALeapYearHas366Days) {
@@ -177,6 +183,53 @@ TEST_F(TSkellimar_form_test, RendersEachTab) {
   EXPECT_TRUE(form->render_png((shots / "skellimar_form_nitrogen.png").string()));
   form->PageControl2.set_active_page_index(3);
   EXPECT_TRUE(form->render_png((shots / "skellimar_form_salinity.png").string()));
+}
+
+}  // namespace
+}  // namespace Skellimar
+
+namespace Skellimar {
+namespace {
+
+// Writes the fixture database where the display test of the executable
+// (SKELLIMAR_DISPLAY_DATABASE) expects it.
+TEST(Skellimar_display_fixture, WritesTheDisplayDatabase) {
+  const char *target = std::getenv("SKELLIMAR_DISPLAY_DATABASE");
+  if (!target) GTEST_SKIP() << "SKELLIMAR_DISPLAY_DATABASE is not set";
+  fixture::write_daily_output(target);
+  EXPECT_TRUE(fs::is_regular_file(target));
+}
+
+}  // namespace
+}  // namespace Skellimar
+
+namespace Skellimar {
+namespace {
+
+// A damaged database shows what reads of it and is left as it was.
+TEST(TSkellimar_form_damaged, ShowsWhatReadsOfACutOrDamagedDatabase) {
+  ensure_application();
+  test_support::Temporary_folder folder;
+  const fs::path valid = folder.path() / "valid.ZEB";
+  fixture::write_daily_output(valid);
+  const std::string bytes = bytes_of(valid);
+  const fs::path damaged = folder.path() / "damaged.ZEB";
+  for (std::size_t cut : {std::size_t(0), std::size_t(7), std::size_t(300), bytes.size() / 3, bytes.size() - 5}) {
+    std::string copy = bytes.substr(0, cut);
+    if (cut == bytes.size() / 3 && copy.size() > 400) copy[200] = char(0xFF);
+    { std::ofstream(damaged, std::ios::binary | std::ios::trunc) << copy; }
+    {
+      ZEB::Database_file_indexed database(damaged.c_str(), ORVEX::binary_mode_read, false);
+      database.initialize();
+      TSkellimar_form form;
+      form.bind_to_database(database);
+      form.year_scrollbar.scroll_to(form.shown_year() + 1);
+      form.weather_plotter.paint_bitmap(clSilver);
+      form.soil_PAW_plotter.paint_bitmap(clSilver);
+      database.finish();
+    }
+    EXPECT_EQ(bytes_of(damaged), copy) << cut;
+  }
 }
 
 }  // namespace

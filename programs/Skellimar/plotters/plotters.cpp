@@ -54,8 +54,8 @@ void TAutoGraphPlotter::PaintCalendar(forms::Canvas &canvas, int, int height) {
   canvas.set_pen(forms::clBlack);
 }
 
-TAutoTimeSeriesPlotter::Plot::Plot(std::string label_, std::uint32_t variable_code_, std::int16_t capacity_,
-                                   float low_, float high_, bool connected_, bool top_down_, forms::Color colour_,
+TAutoTimeSeriesPlotter::Plot::Plot(std::string label_, std::uint32_t variable_code_, std::int16_t capacity_, float low_,
+                                   float high_, bool connected_, bool top_down_, forms::Color colour_,
                                    const bool *shown_)
     : label(std::move(label_)),
       variable_code(variable_code_),
@@ -91,9 +91,9 @@ void TAutoTimeSeriesPlotter::Plot::draw(forms::Canvas &canvas, int height, int d
   canvas.polyline(points);
 }
 
-TAutoTimeSeriesPlotter::Range_plot::Range_plot(std::string label_, std::uint32_t variable_code_,
-                                               std::int16_t capacity_, float low_, float high_, bool top_down_,
-                                               forms::Color colour_, const bool *shown_)
+TAutoTimeSeriesPlotter::Range_plot::Range_plot(std::string label_, std::uint32_t variable_code_, std::int16_t capacity_,
+                                               float low_, float high_, bool top_down_, forms::Color colour_,
+                                               const bool *shown_)
     : Plot(std::move(label_), variable_code_, capacity_, low_, high_, true, top_down_, colour_, shown_) {
   range = 1;
 }

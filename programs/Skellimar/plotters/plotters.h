@@ -39,8 +39,8 @@ public:
   class Plot {
   public:
     // shown: the outside show flag (not owned, never null).
-    Plot(std::string label, std::uint32_t variable_code, std::int16_t capacity, float low, float high,
-         bool connected, bool top_down, forms::Color colour, const bool *shown);
+    Plot(std::string label, std::uint32_t variable_code, std::int16_t capacity, float low, float high, bool connected,
+         bool top_down, forms::Color colour, const bool *shown);
     virtual ~Plot() = default;
     const std::string &key() const { return label; }
     virtual void draw(forms::Canvas &canvas, int height, int days) const;

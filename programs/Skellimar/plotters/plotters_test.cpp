@@ -114,7 +114,7 @@ TEST(TAutoTimeSeriesPlotter, ARangePlotFillsTheDailyBandAndWithoutDateYearOneIsD
   band->values2.assign(366, 20.0f);
   plotter.add_time_series_plot(std::move(band));
   const Bitmap image = plotter.paint_bitmap(clSilver, 366, 100);
-  EXPECT_EQ(image.pixel(5, 70), clRed);   // between 0 (row 80) and 20 (row 40)
+  EXPECT_EQ(image.pixel(5, 70), clRed);  // between 0 (row 80) and 20 (row 40)
   EXPECT_EQ(image.pixel(5, 35), clBlack);
   EXPECT_EQ(image.pixel(364, 75), clRed);  // 365 columns
   EXPECT_EQ(image.pixel(365, 75), clBlack);
