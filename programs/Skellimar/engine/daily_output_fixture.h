@@ -72,6 +72,8 @@ inline void add_definition(ZEB::Database_file_indexed &file, std::uint32_t code,
 
 struct Options {
   bool biomass_definition = true;
+  // A soil thickness vector of 2002 longer than the viewer holds (0: none).
+  std::size_t long_thickness_vector = 0;
 };
 
 inline void write_daily_output(const std::filesystem::path &path, Options options = {}) {
@@ -140,7 +142,9 @@ inline void write_daily_output(const std::filesystem::path &path, Options option
         file.set_vector(thickness_of(year), double(date), 0x2000, quality, layout, created);
     } else {
       const ZEB::Data_record_creation_layout layout(0x10, soil_thickness, 0x2000, ZEB::UT_day, 0, 0);
-      file.set_vector(thickness_of(year), double(year * 1000 + 1), 0x2000, quality, layout, created);
+      std::vector<float> thickness = thickness_of(year);
+      if (year == 2002 && options.long_thickness_vector) thickness.assign(options.long_thickness_vector, 0.01f);
+      file.set_vector(thickness, double(year * 1000 + 1), 0x2000, quality, layout, created);
     }
   }
   file.finish();

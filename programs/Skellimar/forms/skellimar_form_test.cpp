@@ -170,6 +170,17 @@ TEST_F(TSkellimar_form_test, WithoutTheBiomassDefinitionThereIsNoBiomassSeries) 
   form->biomass_check.click();  // toggles nothing, breaks nothing
 }
 
+TEST_F(TSkellimar_form_test, ASoilThicknessVectorBeyondAHundredValuesIsCutAtAHundred) {
+  open({.long_thickness_vector = 150});
+  for (const TAutoProfilePlotter *plotter : {&form->soil_PAW_plotter, &form->soil_salinity_plotter}) {
+    EXPECT_EQ(plotter->get_layers(), 100);
+    EXPECT_EQ(plotter->get_layering().size(), 100u);
+  }
+  form->soil_PAW_plotter.paint_bitmap(clSilver);
+  form->year_scrollbar.scroll_to(2003);
+  EXPECT_EQ(form->soil_PAW_plotter.get_layering(), fixture::thickness_of(2003));
+}
+
 TEST_F(TSkellimar_form_test, RendersEachTab) {
   open();
   const fs::path shots = fs::path(SCREENSHOT_DIR) / "Skellimar";
