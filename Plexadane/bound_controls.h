@@ -388,10 +388,13 @@ public:
   ~TAutoDateButton() override;
   void bind_to(Date *date, const char *caption, bool allow_no_date, const char *help_URL);
   void Update() override;
-  // Edits the date in the calendar form, then shows it again.
+  // Edits the date in the calendar form, then shows it again; raises
+  // on_click afterwards only when asked (the package build does not).
   void click() override;
+  void set_click_after_calendar(bool raise_click) { click_after_calendar_ = raise_click; }
 
 private:
+  bool click_after_calendar_ = false;
   Date *date_ = nullptr;
   std::string caption_;
   bool allow_no_date_ = false;

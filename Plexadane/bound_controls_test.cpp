@@ -348,6 +348,26 @@ TEST_F(Bound, DateButtonShowsItsDateAndEditsItInTheCalendar) {
   EXPECT_EQ(button.caption(), "2005 April 7(097)");
 }
 
+TEST_F(Bound, DateButtonRaisesItsClickAfterTheCalendarOnlyWhenAsked) {
+  for (const bool after : {false, true}) {
+    TAutoDateButton button;
+    Date date(2003, 10);
+    button.bind_to(&date, "Distinguished date", false, nullptr);
+    button.set_click_after_calendar(after);
+    std::int32_t seen = -1;
+    button.on_click = [&] { seen = date.code(); };
+    forms::Dialog_script script;
+    script.expect_form([](forms::Form &form) {
+      auto &calendar = dynamic_cast<TAutoCalendar_form &>(form);
+      calendar.month_buttons[1]->click();  // February
+      calendar.ok_button.click();
+    });
+    button.click();
+    // The handler sees the date the calendar set.
+    EXPECT_EQ(seen, after ? 2003041 : -1) << after;
+  }
+}
+
 TEST_F(Bound, CalendarClampsTheDayCancelRestoresNoDateEmpties) {
   Date date;
   date.set_YMD(2001, 1, 31);

@@ -31,6 +31,7 @@ void TAutoDateButton::click() {
   calendar_->bind_to(date_, caption_, allow_no_date_, get_help_URL() ? get_help_URL()->c_str() : "");
   calendar_->show_modal();
   Update();
+  if (click_after_calendar_) raise(on_click);
 }
 
 void TQXAutoDateButton::bind_to(ORVEX::Date_abstract *date, bool allow_no_date) {

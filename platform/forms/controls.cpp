@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -467,6 +468,14 @@ void Up_down::click(Up_down_direction direction) {
 Scroll_bar::Scroll_bar(bool horizontal) : Control(new QScrollBar), bar_(static_cast<QScrollBar *>(widget())) {
   bar_->setOrientation(horizontal ? Qt::Horizontal : Qt::Vertical);
   QObject::connect(bar_, &QScrollBar::valueChanged, [this] { raise(on_change); });
+  // Raised before the slider's position moves the value (and on_change).
+  QObject::connect(bar_, &QAbstractSlider::actionTriggered, [this](int action) {
+    if (action != QAbstractSlider::SliderNoAction) raise(on_scroll, bar_->sliderPosition());
+  });
+}
+void Scroll_bar::scroll_to(int position) {
+  raise(on_scroll, std::clamp(position, bar_->minimum(), bar_->maximum()));
+  bar_->setValue(position);
 }
 void Scroll_bar::set_range(int minimum, int maximum) { bar_->setRange(minimum, maximum); }
 void Scroll_bar::set_position(int position) { bar_->setValue(position); }
@@ -491,6 +500,15 @@ void Canvas::fill_rect(int left, int top, int right, int bottom, Color color) {
 }
 void Canvas::set_pen(Color color, int width, bool dotted) {
   painter_.setPen(QPen(to_qcolor(color), width, dotted ? Qt::DotLine : Qt::SolidLine));
+}
+void Canvas::set_pen_mode(Pen_mode mode) {
+  painter_.setCompositionMode(mode == Pen_mode::merge_pen_not ? QPainter::RasterOp_SourceOrNotDestination
+                                                              : QPainter::CompositionMode_SourceOver);
+}
+void Canvas::polyline(const std::vector<std::pair<int, int>> &points) {
+  QPolygon polygon;
+  for (const auto &[x, y] : points) polygon << QPoint(x, y);
+  painter_.drawPolyline(polygon);
 }
 void Canvas::move_to(int x, int y) {
   x_ = x;
@@ -538,6 +556,28 @@ Paint_box::Paint_box() : Control(new Painted_widget) {
   };
 }
 void Paint_box::invalidate() { widget()->update(); }
+Bitmap Paint_box::paint_bitmap(Color background, int width, int height) {
+  Bitmap bitmap(width > 0 ? width : widget()->width(), height > 0 ? height : widget()->height(), background);
+  QPainter painter(&bitmap.image());
+  Canvas canvas(painter);
+  on_paint.raise(canvas, bitmap.width(), bitmap.height());
+  return bitmap;
+}
+
+Bitmap::Bitmap(int width, int height, Color background)
+    : image_(std::make_unique<QImage>(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32)) {
+  image_->fill(to_qcolor(background));
+}
+Bitmap::~Bitmap() = default;
+Bitmap::Bitmap(Bitmap &&other) noexcept = default;
+Bitmap &Bitmap::operator=(Bitmap &&other) noexcept = default;
+int Bitmap::width() const { return image_->width(); }
+int Bitmap::height() const { return image_->height(); }
+Color Bitmap::pixel(int x, int y) const {
+  if (!image_->valid(x, y)) return clNone;
+  return from_qcolor(QColor(image_->pixel(x, y)));
+}
+bool Bitmap::save_png(const std::string &path) const { return image_->save(to_qstring(path), "PNG"); }
 void Paint_box::mouse_pressed(int x, int y, Shift_state shift) {
   Control::mouse_pressed(x, y, shift);
   raise(on_click);

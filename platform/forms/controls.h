@@ -308,6 +308,11 @@ public:
   int position() const;
   void set_page_size(int page);
   Event<> on_change;
+  // The user moves the bar (arrows, page clicks, dragging): the position it
+  // moves to, raised before the position changes and on_change follows.
+  Event<int> on_scroll;
+  // As if the user dragged the bar to the position.
+  void scroll_to(int position);
 
 private:
   QScrollBar *bar_;
@@ -328,10 +333,20 @@ private:
   int step_ = 10;
 };
 
+// How a pen combines with what is drawn over: copy draws the pen's colour,
+// merge_pen_not the pen's colour OR the inverse of the destination (VCL
+// pmMergePenNot), which stays visible on any background.
+enum class Pen_mode { copy, merge_pen_not };
+
 // Drawing on a control: VCL canvas operations over a painter.
 class Canvas {
 public:
   explicit Canvas(QPainter &painter) : painter_(painter) {}
+  // Later lines, polylines and pixels combine with the destination so.
+  void set_pen_mode(Pen_mode mode);
+  // Lines through the points in order, in the pen's colour and style; unlike
+  // line_to, the last point is drawn too.
+  void polyline(const std::vector<std::pair<int, int>> &points);
   void fill_rect(int left, int top, int right, int bottom, Color color);
   void set_pen(Color color, int width = 1, bool dotted = false);
   void move_to(int x, int y);
@@ -348,6 +363,24 @@ private:
   int y_ = 0;
 };
 
+// An image of plain colours, for reading painted pixels.
+class Bitmap {
+public:
+  Bitmap(int width, int height, Color background);
+  ~Bitmap();
+  Bitmap(Bitmap &&other) noexcept;
+  Bitmap &operator=(Bitmap &&other) noexcept;
+  int width() const;
+  int height() const;
+  // The pixel's colour (clNone outside the image).
+  Color pixel(int x, int y) const;
+  bool save_png(const std::string &path) const;
+  QImage &image() { return *image_; }
+
+private:
+  std::unique_ptr<QImage> image_;
+};
+
 // A control that paints itself.
 class Paint_box : public Control {
 public:
@@ -356,6 +389,9 @@ public:
   void invalidate();
   Event<Canvas &, int, int> on_paint;  // the canvas, width, height
   Event<> on_click;
+  // The control's painting at its size (or at the size given) on a
+  // background of the colour, as an image: what tests read pixel by pixel.
+  Bitmap paint_bitmap(Color background, int width = 0, int height = 0);
 
 protected:
   void mouse_pressed(int x, int y, Shift_state shift) override;

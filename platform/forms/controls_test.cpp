@@ -439,3 +439,46 @@ TEST_F(Forms, CaptionTranslationComparesExactlyAndCutsLongCaptions) {
 
 }  // namespace
 }  // namespace platform::forms
+
+namespace platform::forms {
+namespace {
+
+TEST(Scroll_bar, TheUsersScrollComesBeforeTheChangeAndCodeRaisesOnlyTheChange) {
+  ensure_application();
+  Scroll_bar bar;
+  bar.set_range(2002, 2004);
+  std::vector<std::string> events;
+  bar.on_scroll = [&](int position) { events.push_back("scroll " + std::to_string(position)); };
+  bar.on_change = [&] { events.push_back("change " + std::to_string(bar.position())); };
+  bar.scroll_to(2003);
+  bar.scroll_to(2010);  // kept within the range
+  bar.set_position(2002);
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"scroll 2003", "change 2003", "scroll 2004", "change 2004", "change 2002"}));
+}
+
+TEST(Canvas, MergePenNotOrsThePenWithTheInverseAndPolylinesReachTheirLastPoint) {
+  ensure_application();
+  Paint_box box;
+  box.on_paint = [](Canvas &canvas, int width, int height) {
+    canvas.fill_rect(0, 0, width, height / 2, clBlack);
+    canvas.fill_rect(0, height / 2, width, height, clBlue);
+    canvas.set_pen(clYellow);
+    canvas.set_pen_mode(Pen_mode::merge_pen_not);
+    canvas.move_to(2, 0);
+    canvas.line_to(2, height);
+    canvas.set_pen_mode(Pen_mode::copy);
+    canvas.set_pen(clRed);
+    canvas.polyline({{5, 1}, {8, 1}, {8, 4}});
+  };
+  const Bitmap image = box.paint_bitmap(clSilver, 10, 10);
+  EXPECT_EQ(image.pixel(2, 1), clWhite);   // yellow | ~black
+  EXPECT_EQ(image.pixel(2, 8), clYellow);  // yellow | ~blue
+  EXPECT_EQ(image.pixel(3, 1), clBlack);
+  EXPECT_EQ(image.pixel(6, 1), clRed);
+  EXPECT_EQ(image.pixel(8, 4), clRed);
+  EXPECT_EQ(image.pixel(20, 4), clNone);
+}
+
+}  // namespace
+}  // namespace platform::forms

@@ -1,0 +1,66 @@
+// The graph viewer: Skellimar <daily output database.ZEB>. It only reads the
+// database. With --screenshot <file.png> first it saves what the display
+// shows of the window once it is up, and ends.
+
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/forms/application.h"
+#include "platform/forms/dialogs.h"
+#include "programs/Skellimar/forms/skellimar_form.h"
+
+int main(int argc, char **argv) {
+  std::string screenshot;
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc)
+      screenshot = argv[++i];
+    else
+      arguments.emplace_back(argv[i]);
+  }
+  if (arguments.size() != 1) {
+    std::cerr << "usage: Skellimar <daily output database.ZEB>\n";
+    return 1;
+  }
+  const std::string &path = arguments.front();
+  namespace forms = platform::forms;
+  forms::ensure_application(argc, argv);
+  forms::set_application_title("Skellimar");
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    const std::string text =
+        "Unable to display graphics.\r\rThe database file does not exist or the soil profile record was not "
+        "found.\r\rTry rerunning the simulation.\r\rMake sure that Skellimar check box is enabled.";
+    std::cerr << "Skellimar: " << path << ": the database file does not exist\n";
+    forms::message_box(text, path);
+    return 1;
+  }
+  try {
+    Skellimar::TSkellimar_form form;
+    ZEB::Database_file_indexed database(path.c_str(), ORVEX::binary_mode_read, false);
+    // A damaged database shows what reads of it.
+    if (!database.initialize()) std::cerr << "Skellimar: " << path << ": the database reads only in part\n";
+    form.bind_to_database(database);
+    form.show();
+    if (!screenshot.empty()) {
+      const auto folder = std::filesystem::path(screenshot).parent_path();
+      if (!folder.empty()) std::filesystem::create_directories(folder, error);
+      forms::run_after(1500, [&] {
+        const bool saved = form.save_screen_png(screenshot);
+        if (!saved) std::cerr << "Skellimar: cannot save the screenshot " << screenshot << "\n";
+        forms::quit_application(saved ? 0 : 1);
+      });
+    }
+    const int status = forms::run_application();
+    database.finish();
+    return status;
+  } catch (const std::exception &failure) {
+    std::cerr << "Skellimar: " << path << ": " << failure.what() << "\n";
+    forms::message_box(failure.what(), "Skellimar");
+    return 1;
+  }
+}
