@@ -232,29 +232,26 @@ bool Soil::store_textures() {
   const float scale = percent ? 1.0f : 100.0f;
   for (std::uint8_t n = 1; n <= parameters.number_layers && n <= max_layers; ++n) {
     const Texture &texture = textures[n];
-    const std::optional<float> clay = texture.clay ? std::optional<float>(*texture.clay * scale) : std::nullopt;
-    const std::optional<float> silt = texture.silt ? std::optional<float>(*texture.silt * scale) : std::nullopt;
     // Sand is what clay and silt leave; with one of them given, the other is
     // none (not the default), so that the texture adds up to 100 %.
-    const bool any = clay || silt;
-    const std::optional<float> sand =
-        any ? std::optional<float>(100 - clay.value_or(0) - silt.value_or(0)) : std::nullopt;
-    if (clay.value_or(0) > 100 || silt.value_or(0) > 100 || sand.value_or(0) < -0.001f) {
+    const bool any = texture.clay || texture.silt;
+    if (!any) continue;
+    const float clay = texture.clay.value_or(0) * scale, silt = texture.silt.value_or(0) * scale;
+    const float sand = 100 - clay - silt;
+    if (clay > 100 || silt > 100 || sand < -0.001f) {
       char text[160];
       std::snprintf(text, sizeof text, "layer %u has clay %g %% and silt %g %%, more than 100 %%", unsigned{n},
-                    static_cast<double>(clay.value_or(0)), static_cast<double>(silt.value_or(0)));
+                    static_cast<double>(clay), static_cast<double>(silt));
       context.report.error("soil " + quoted_name(soil_id) + " " + text + "; not translated");
       return false;
     }
     std::int16_t marks = 0;
-    parameters.clay[n] = clay ? *clay : any ? 0 : parameters.clay[n];
-    if (clay.value_or(0) > 0.001f) marks |= given_mark::clay;
-    parameters.silt[n] = silt ? *silt : any ? 0 : parameters.silt[n];
-    if (silt.value_or(0) > 0.001f) marks |= given_mark::silt;
-    if (sand) {
-      parameters.sand[n] = std::max(0.0f, *sand);
-      if (*sand > 0.001f) marks |= given_mark::sand;
-    }
+    parameters.clay[n] = clay;
+    parameters.silt[n] = silt;
+    parameters.sand[n] = std::max(0.0f, sand);
+    if (clay > 0.001f) marks |= given_mark::clay;
+    if (silt > 0.001f) marks |= given_mark::silt;
+    if (sand > 0.001f) marks |= given_mark::sand;
     parameters.user_value[n] = static_cast<std::int16_t>(parameters.user_value[n] | marks);
   }
   return true;
