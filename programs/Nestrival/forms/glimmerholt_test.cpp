@@ -716,6 +716,35 @@ TEST(Nestrival_killed_editor, EditsThenIsKilled) {
 
 // The database the executable shows under a virtual display: written afresh
 // by the library when ctest names it in NESTRIVAL_DISPLAY_DATABASE.
+// On an X display of 1280x1024 (the display test starts it) the whole window,
+// grid, charts and geolocation, lies on the screen.
+TEST(Nestrival_on_screen, TheWindowLiesOnA1280By1024Screen) {
+  if (!std::getenv("NESTRIVAL_SCREEN_TEST")) GTEST_SKIP() << "only under the 1280x1024 display test";
+  forms::ensure_application();
+  test_support::Temporary_folder folder;
+  const auto path = folder.path() / "station.ZEB";
+  fx::write_station(path);
+  std::ostringstream log;
+  Glimmerholt editor(Suite_programs{}, log);
+  ASSERT_TRUE(editor.open(path.string()));
+  editor.show();
+  forms::process_messages();
+  const forms::Screen_area area = forms::available_screen_area();
+  ASSERT_EQ(area.width, 1280);
+  ASSERT_EQ(area.height, 1024);
+  EXPECT_GE(editor.left(), area.left);
+  EXPECT_GE(editor.top(), area.top);
+  EXPECT_LE(editor.left() + editor.width(), area.left + area.width);
+  EXPECT_LE(editor.top() + editor.height(), area.top + area.height);
+  for (forms::Control *part : std::initializer_list<forms::Control *>{
+           &editor.grid_data, &editor.chart_temperature_dewpt_ws, &editor.chart_humidity_precip,
+           &editor.groupbox_geolocation, &editor.button_OK})
+    EXPECT_TRUE(part->showing()) << part->name();
+  ASSERT_TRUE(forms::save_screen_png((screenshot_folder() / "on_1280x1024_screen.png").string()));
+  forms::Dialog_script dialogs;
+  editor.button_OK.click();
+}
+
 TEST(Nestrival_display_fixture, WritesTheStationDatabase) {
   const char *path = std::getenv("NESTRIVAL_DISPLAY_DATABASE");
   if (!path) GTEST_SKIP() << "only as the display test's fixture";
