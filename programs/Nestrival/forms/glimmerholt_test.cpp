@@ -404,6 +404,26 @@ TEST_F(Glimmerholt_test, OkWritesAChangedGeolocationAndLeavesAnUnchangedOne) {
   EXPECT_EQ(file.get_geolocation_record()->geolocation.station_name, "Fixture station");
 }
 
+// An edit of the elevation alone, the rest of the location as stored, is
+// written.
+TEST_F(Glimmerholt_test, OkWritesAnElevationEditedAlone) {
+  {
+    forms::Dialog_script dialogs;
+    auto editor = open_editor();
+    editor->geolocation_form.elevation_edit.set_text("250.5");
+    editor->geolocation_form.elevation_edit.simulate_exit();
+    editor->button_OK.click();
+  }
+  ZEB::Database_file_indexed file(database.c_str(), ORVEX::binary_mode_read, false);
+  file.initialize();
+  const ZEB::Geolocation_record *stored = file.get_geolocation_record();
+  ASSERT_NE(stored, nullptr);
+  EXPECT_FLOAT_EQ(stored->geolocation.elevation, 250.5f);
+  EXPECT_FLOAT_EQ(stored->geolocation.latitude, 50.0f);
+  EXPECT_FLOAT_EQ(stored->geolocation.longitude, -130.0f);
+  EXPECT_EQ(stored->geolocation.station_name, "Fixture station");
+}
+
 // The geolocation records of a file, counted from its bytes (code 0x5C).
 int geolocation_records(const std::filesystem::path &path) {
   const std::string bytes = file_bytes(path);
