@@ -647,6 +647,10 @@ void Glimmerholt::button_OKClick() {
   if (document_) {
     const std::string path = document_->path();
     document_->geolocation().set_modified(true);
+    // A location written without an elevation holds the "not set" value
+    // there, never the form's default.
+    if (!geolocation_form.elevation_given() && (document_->had_geolocation() || document_->geolocation_changed()))
+      document_->geolocation().geolocation.elevation = Geocoordinate::not_set;
     document_->close(true);
     document_.reset();
     if (checkbox_condense.checked() && !start_program({programs_.condense(), path}))

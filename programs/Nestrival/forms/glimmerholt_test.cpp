@@ -424,6 +424,23 @@ TEST_F(Glimmerholt_test, OkWritesAnElevationEditedAlone) {
   EXPECT_EQ(stored->geolocation.station_name, "Fixture station");
 }
 
+// An elevation the user cleared is stored as not set, not as the old value.
+TEST_F(Glimmerholt_test, AClearedElevationIsStoredAsNotSet) {
+  {
+    forms::Dialog_script dialogs;
+    auto editor = open_editor();
+    editor->geolocation_form.elevation_edit.set_text("");
+    editor->geolocation_form.elevation_edit.simulate_exit();
+    editor->button_OK.click();
+  }
+  ZEB::Database_file_indexed file(database.c_str(), ORVEX::binary_mode_read, false);
+  file.initialize();
+  const ZEB::Geolocation_record *stored = file.get_geolocation_record();
+  ASSERT_NE(stored, nullptr);
+  EXPECT_FLOAT_EQ(stored->geolocation.elevation, Geocoordinate::not_set);
+  EXPECT_FLOAT_EQ(stored->geolocation.latitude, 50.0f);
+}
+
 // The geolocation records of a file, counted from its bytes (code 0x5C).
 int geolocation_records(const std::filesystem::path &path) {
   const std::string bytes = file_bytes(path);
@@ -471,7 +488,15 @@ TEST_F(Glimmerholt_test, ADatabaseWithoutGeolocationGetsOneOnlyWhenTheUserEnters
          EXPECT_EQ(form.latitude_decdeg_edit.text(), "12.50000000");
          EXPECT_EQ(form.lat_sec_edit.text(), "0.0000");
        },
-       true, 12.5f, 1e-05f, 840},
+       true, 12.5f, 1e-05f, Geocoordinate::not_set},
+      {"position without elevation",
+       [](Geolocation_form &form) {
+         form.latitude_decdeg_edit.set_text("-33.25");
+         form.latitude_decdeg_edit.simulate_exit();
+         form.longitude_decdeg_edit.set_text("151.5");
+         form.longitude_decdeg_edit.simulate_exit();
+       },
+       true, -33.25f, 151.5f, Geocoordinate::not_set},
       {"elevation only",
        [](Geolocation_form &form) {
          form.elevation_edit.set_text("95.5");
