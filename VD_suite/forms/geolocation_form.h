@@ -45,6 +45,8 @@ public:
   // the user enters them.
   void show_not_set();
   bool position_set() const { return position_set_; }
+  // False while the elevation field is empty ("not set"): the user gave none.
+  bool elevation_given() const { return !elevation_edit.text().empty(); }
   void Update() override;
 
   void latitude_degminsec_onexit();

@@ -195,9 +195,9 @@ bool Weather_ZEB_database::set_temperature_intervals(const ORVEX::Date_const_abs
   return database->set_vector(values, date.get_datetime64(), celsius, series_quality, layout, record_created);
 }
 
-ZEB::Geolocation_record *Weather_ZEB_database::take_geolocation_record(
-    std::unique_ptr<ZEB::Geolocation_record> record) {
-  return database->take_geolocation_record(std::move(record));
+ZEB::Geolocation_record *Weather_ZEB_database::take_geolocation_record(std::unique_ptr<ZEB::Geolocation_record> record,
+                                                                       bool elevation_counts) {
+  return database->take_geolocation_record(std::move(record), elevation_counts);
 }
 
 const Geolocation *Weather_ZEB_database::get_geolocation() {

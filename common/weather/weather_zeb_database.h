@@ -82,8 +82,10 @@ public:
                                    const ORVEX::Quality &quality) override;
   bool set_temperature_intervals(const ORVEX::Date_const_abstract &date, const std::vector<float> &values,
                                  uint16_t interval_minutes, const ORVEX::Quality &quality) override;
-  // Hands the record to the file; answers the file's record in use.
-  virtual ZEB::Geolocation_record *take_geolocation_record(std::unique_ptr<ZEB::Geolocation_record> record);
+  // Hands the record to the file (ZEB::Database_file::take_geolocation_record);
+  // answers the file's record in use.
+  virtual ZEB::Geolocation_record *take_geolocation_record(std::unique_ptr<ZEB::Geolocation_record> record,
+                                                           bool elevation_counts = false);
   Location_parameters *get_location_parameters() override { return location_parameters.get(); }
   // The file's geolocation, else that of the location parameters, else none.
   const Geolocation *get_geolocation() override;

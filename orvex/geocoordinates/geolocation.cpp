@@ -37,6 +37,10 @@ bool Geolocation::is_same_as(const Geolocation &other) const {
          station_name == other.station_name && comment == other.comment;
 }
 
+bool Geolocation::is_same_with_elevation_as(const Geolocation &other) const {
+  return is_same_as(other) && ORVEX::is_approximately(elevation, other.elevation, 1e-6f);
+}
+
 float Geolocation::set_latitude_and_presence(float value) {
   if (value != 0.0f) presence |= geocoordinate_present;
   return set_latitude_dec_deg(value);

@@ -42,6 +42,8 @@ public:
   // number, identifier, station name and comment; elevation and presence are
   // not compared.
   virtual bool is_same_as(const Geolocation &other) const;
+  // is_same_as and the same elevation (within 1e-6 m).
+  bool is_same_with_elevation_as(const Geolocation &other) const;
   // Mark the position present when the value is not 0.
   // An ISO 6709 point (Geocoordinate::set_ISO_6709_text); marks the
   // coordinates present when it was one.

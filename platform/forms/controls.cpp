@@ -281,6 +281,10 @@ void Combo_box::type_text(const std::string &text) {
   combo_->lineEdit()->setText(to_qstring(text));
   raise(on_change);
 }
+void Combo_box::set_minimum_contents_length(int characters) {
+  combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  combo_->setMinimumContentsLength(characters);
+}
 
 // ---- List_box
 

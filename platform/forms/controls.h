@@ -172,6 +172,9 @@ public:
   void choose(int index);
   // As if the user typed the text into an editable combo (raises on_change).
   void type_text(const std::string &text);
+  // As narrow as this many characters, however long its items (the list
+  // shows them whole).
+  void set_minimum_contents_length(int characters);
   Event<> on_change;
 
 private:

@@ -279,10 +279,12 @@ Generating_application_record *Database_file::get_generating_application_record(
   return dynamic_cast<Generating_application_record *>(read_record(code_generating_application, 1));
 }
 
-Geolocation_record *Database_file::take_geolocation_record(std::unique_ptr<Geolocation_record> candidate) {
+Geolocation_record *Database_file::take_geolocation_record(std::unique_ptr<Geolocation_record> candidate,
+                                                           bool elevation_counts) {
   if (!candidate) return geolocation_rec;
   if (Geolocation_record *present = get_geolocation_record()) {
-    if (present->get_geolocation().is_same_as(candidate->get_geolocation())) {
+    const Geolocation &stored = present->get_geolocation(), &offered = candidate->get_geolocation();
+    if (elevation_counts ? stored.is_same_with_elevation_as(offered) : stored.is_same_as(offered)) {
       candidate.reset();
     } else if (candidate->takes_precedence_over(*present)) {
       present->set_code(get_free_code(present->get_code()));

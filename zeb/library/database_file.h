@@ -81,8 +81,12 @@ public:
   // The file's geolocation record in use, or null.
   Geolocation_record *get_geolocation_record();
   Generating_application_record *get_generating_application_record();
-  // Takes the candidate (added or deleted); returns the record in use.
-  Geolocation_record *take_geolocation_record(std::unique_ptr<Geolocation_record> candidate);
+  // Takes the candidate (added or deleted); returns the record in use. A
+  // candidate the same as the present record is dropped; with
+  // elevation_counts a different elevation alone makes it another location
+  // (an edit of the elevation), else elevations are not compared.
+  Geolocation_record *take_geolocation_record(std::unique_ptr<Geolocation_record> candidate,
+                                              bool elevation_counts = false);
 
 protected:
   // Called before a data record's node leaves the index.

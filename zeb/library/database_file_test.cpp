@@ -329,6 +329,30 @@ TEST_F(Database_file_geolocation, ReplacesOnlyByMoreOrDifferentParts) {
   }
 }
 
+// Elevations are compared only when the caller asks (an edited elevation).
+TEST_F(Database_file_geolocation, AnotherElevationAloneReplacesOnlyWhenItCounts) {
+  for (const bool elevation_counts : {false, true}) {
+    SCOPED_TRACE(elevation_counts);
+    std::filesystem::remove(path.path);
+    {
+      Database_file file(path.c_str(), ORVEX::binary_mode_read_write, false);
+      file.initialize();
+      file.append_record(location(0x01 | 0x10), true);
+    }
+    {
+      Database_file file(path.c_str(), ORVEX::binary_mode_read_write, false);
+      file.initialize();
+      auto candidate = location(0x01 | 0x10);
+      candidate->geolocation.elevation = 812.5f;
+      file.take_geolocation_record(std::move(candidate), elevation_counts);
+    }
+    Database_file file(path.c_str(), ORVEX::binary_mode_read, false);
+    file.initialize();
+    ASSERT_NE(file.get_geolocation_record(), nullptr);
+    EXPECT_FLOAT_EQ(file.get_geolocation_record()->get_geolocation().elevation, elevation_counts ? 812.5f : 766.0f);
+  }
+}
+
 TEST_F(Database_file_geolocation, FileWithoutLocationTakesTheCandidate) {
   Database_file file(path.c_str(), ORVEX::binary_mode_read_write, false);
   file.initialize();

@@ -395,7 +395,7 @@ int Weather_document::free_years(std::size_t column, int first_year, int last_ye
 bool Weather_document::geolocation_changed() const {
   const Geolocation &now = working_geolocation_->geolocation;
   const Geolocation &before = stored_geolocation_ ? stored_geolocation_->geolocation : Geolocation();
-  return !now.is_same_as(before) || std::fabs(now.elevation - before.elevation) > 1e-6f;
+  return !now.is_same_with_elevation_as(before);
 }
 
 void Weather_document::close(bool write_geolocation) {
@@ -405,7 +405,7 @@ void Weather_document::close(bool write_geolocation) {
   if (write_geolocation && geolocation_changed()) {
     working_geolocation_->geolocation.presence = 0xFF;
     before_change();
-    database_->take_geolocation_record(std::move(working_geolocation_));
+    database_->take_geolocation_record(std::move(working_geolocation_), true);
   }
   stored_geolocation_.reset();
   database_.reset();

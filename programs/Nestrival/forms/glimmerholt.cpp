@@ -108,6 +108,9 @@ Glimmerholt::Glimmerholt(Suite_programs programs, std::ostream &log)
   button_delete.set_hint("Permanently delete selected cells/rows/columns");
   // The caption beside the combo box: clicking it adds the chosen element.
   panel_add_element.set_caption_alignment(forms::Alignment::right);
+  // The element names are long: the combo box leaves room for the
+  // geolocation beside the grid (its list shows them whole).
+  combobox_elements_available.set_minimum_contents_length(24);
   panel_add_element.add(combobox_elements_available, 1);
   panel_edit_bar.add(button_import_show);
   panel_edit_bar.add(button_paste);
@@ -166,8 +169,11 @@ Glimmerholt::Glimmerholt(Suite_programs programs, std::ostream &log)
 
   geolocation_form.embed_in(groupbox_geolocation);
   panel_geolocation_documentation.add(groupbox_geolocation, 1);
-  group_documentation.add(listbox_ZEB_descriptions);
-  group_documentation.add(listbox_ZEB_comments);
+  // Descriptions beside comments: the column stays low enough for the
+  // charts below it on a 1024-pixel screen.
+  panel_documentation_lists.add(listbox_ZEB_descriptions, 1);
+  panel_documentation_lists.add(listbox_ZEB_comments, 1);
+  group_documentation.add(panel_documentation_lists);
   group_documentation.add(panel_generating_application);
   panel_geolocation_documentation.add(group_documentation);
   panel_top.add(panel_geolocation_documentation, 2);
@@ -181,7 +187,8 @@ Glimmerholt::Glimmerholt(Suite_programs programs, std::ostream &log)
     // High enough for the right axis's title to show whole.
     chart->set_size(401, 280);
     chart->set_fixed_height(280);
-    panel_graphs.add(*chart, 1);
+    // The left chart's legend has six entries, the right one's two.
+    panel_graphs.add(*chart, chart == &chart_temperature_dewpt_ws ? 3 : 2);
   }
   forms::Chart &left = chart_temperature_dewpt_ws;
   left.set_legend_max_rows(2);
@@ -225,8 +232,8 @@ Glimmerholt::Glimmerholt(Suite_programs programs, std::ostream &log)
                                                &button_focus_year_up, &button_focus_year_latest})
     group_focus.add(*control);
   // Buttons as wide as their texts: the bar leaves room for the warning.
-  for (forms::Button *year : {&button_focus_year_earliest, &button_focus_year_latest}) year->set_fixed_width(56);
-  for (forms::Button *arrow : {&button_focus_year_down, &button_focus_year_up}) arrow->set_fixed_width(32);
+  for (forms::Button *year : {&button_focus_year_earliest, &button_focus_year_latest}) year->set_fixed_width(48);
+  for (forms::Button *arrow : {&button_focus_year_down, &button_focus_year_up}) arrow->set_fixed_width(26);
   button_analyze.set_hint("Performs general statistical analysis");
   panel_functions.add(group_show);
   panel_functions.add(group_options);
@@ -640,6 +647,10 @@ void Glimmerholt::button_OKClick() {
   if (document_) {
     const std::string path = document_->path();
     document_->geolocation().set_modified(true);
+    // A location written without an elevation holds the "not set" value
+    // there, never the form's default.
+    if (!geolocation_form.elevation_given() && (document_->had_geolocation() || document_->geolocation_changed()))
+      document_->geolocation().geolocation.elevation = Geocoordinate::not_set;
     document_->close(true);
     document_.reset();
     if (checkbox_condense.checked() && !start_program({programs_.condense(), path}))

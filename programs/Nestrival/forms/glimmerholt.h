@@ -108,6 +108,7 @@ public:
   forms::Panel panel_geolocation_documentation;
   forms::Group_box groupbox_geolocation{"Geolocation"};
   forms::Group_box group_documentation{"Documentation"};
+  forms::Panel panel_documentation_lists{{}, forms::Container_control::Arrangement::horizontal};
   forms::List_box listbox_ZEB_descriptions, listbox_ZEB_comments;
   forms::Panel panel_generating_application{"Created with:"};
   Geolocation_form geolocation_form;

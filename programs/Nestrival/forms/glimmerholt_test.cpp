@@ -404,6 +404,43 @@ TEST_F(Glimmerholt_test, OkWritesAChangedGeolocationAndLeavesAnUnchangedOne) {
   EXPECT_EQ(file.get_geolocation_record()->geolocation.station_name, "Fixture station");
 }
 
+// An edit of the elevation alone, the rest of the location as stored, is
+// written.
+TEST_F(Glimmerholt_test, OkWritesAnElevationEditedAlone) {
+  {
+    forms::Dialog_script dialogs;
+    auto editor = open_editor();
+    editor->geolocation_form.elevation_edit.set_text("250.5");
+    editor->geolocation_form.elevation_edit.simulate_exit();
+    editor->button_OK.click();
+  }
+  ZEB::Database_file_indexed file(database.c_str(), ORVEX::binary_mode_read, false);
+  file.initialize();
+  const ZEB::Geolocation_record *stored = file.get_geolocation_record();
+  ASSERT_NE(stored, nullptr);
+  EXPECT_FLOAT_EQ(stored->geolocation.elevation, 250.5f);
+  EXPECT_FLOAT_EQ(stored->geolocation.latitude, 50.0f);
+  EXPECT_FLOAT_EQ(stored->geolocation.longitude, -130.0f);
+  EXPECT_EQ(stored->geolocation.station_name, "Fixture station");
+}
+
+// An elevation the user cleared is stored as not set, not as the old value.
+TEST_F(Glimmerholt_test, AClearedElevationIsStoredAsNotSet) {
+  {
+    forms::Dialog_script dialogs;
+    auto editor = open_editor();
+    editor->geolocation_form.elevation_edit.set_text("");
+    editor->geolocation_form.elevation_edit.simulate_exit();
+    editor->button_OK.click();
+  }
+  ZEB::Database_file_indexed file(database.c_str(), ORVEX::binary_mode_read, false);
+  file.initialize();
+  const ZEB::Geolocation_record *stored = file.get_geolocation_record();
+  ASSERT_NE(stored, nullptr);
+  EXPECT_FLOAT_EQ(stored->geolocation.elevation, Geocoordinate::not_set);
+  EXPECT_FLOAT_EQ(stored->geolocation.latitude, 50.0f);
+}
+
 // The geolocation records of a file, counted from its bytes (code 0x5C).
 int geolocation_records(const std::filesystem::path &path) {
   const std::string bytes = file_bytes(path);
@@ -451,7 +488,15 @@ TEST_F(Glimmerholt_test, ADatabaseWithoutGeolocationGetsOneOnlyWhenTheUserEnters
          EXPECT_EQ(form.latitude_decdeg_edit.text(), "12.50000000");
          EXPECT_EQ(form.lat_sec_edit.text(), "0.0000");
        },
-       true, 12.5f, 1e-05f, 840},
+       true, 12.5f, 1e-05f, Geocoordinate::not_set},
+      {"position without elevation",
+       [](Geolocation_form &form) {
+         form.latitude_decdeg_edit.set_text("-33.25");
+         form.latitude_decdeg_edit.simulate_exit();
+         form.longitude_decdeg_edit.set_text("151.5");
+         form.longitude_decdeg_edit.simulate_exit();
+       },
+       true, -33.25f, 151.5f, Geocoordinate::not_set},
       {"elevation only",
        [](Geolocation_form &form) {
          form.elevation_edit.set_text("95.5");
@@ -716,6 +761,35 @@ TEST(Nestrival_killed_editor, EditsThenIsKilled) {
 
 // The database the executable shows under a virtual display: written afresh
 // by the library when ctest names it in NESTRIVAL_DISPLAY_DATABASE.
+// On an X display of 1280x1024 (the display test starts it) the whole window,
+// grid, charts and geolocation, lies on the screen.
+TEST(Nestrival_on_screen, TheWindowLiesOnA1280By1024Screen) {
+  if (!std::getenv("NESTRIVAL_SCREEN_TEST")) GTEST_SKIP() << "only under the 1280x1024 display test";
+  forms::ensure_application();
+  test_support::Temporary_folder folder;
+  const auto path = folder.path() / "station.ZEB";
+  fx::write_station(path);
+  std::ostringstream log;
+  Glimmerholt editor(Suite_programs{}, log);
+  ASSERT_TRUE(editor.open(path.string()));
+  editor.show();
+  forms::process_messages();
+  const forms::Screen_area area = forms::available_screen_area();
+  ASSERT_EQ(area.width, 1280);
+  ASSERT_EQ(area.height, 1024);
+  EXPECT_GE(editor.left(), area.left);
+  EXPECT_GE(editor.top(), area.top);
+  EXPECT_LE(editor.left() + editor.width(), area.left + area.width);
+  EXPECT_LE(editor.top() + editor.height(), area.top + area.height);
+  for (forms::Control *part : std::initializer_list<forms::Control *>{
+           &editor.grid_data, &editor.chart_temperature_dewpt_ws, &editor.chart_humidity_precip,
+           &editor.groupbox_geolocation, &editor.button_OK})
+    EXPECT_TRUE(part->showing()) << part->name();
+  ASSERT_TRUE(forms::save_screen_png((screenshot_folder() / "on_1280x1024_screen.png").string()));
+  forms::Dialog_script dialogs;
+  editor.button_OK.click();
+}
+
 TEST(Nestrival_display_fixture, WritesTheStationDatabase) {
   const char *path = std::getenv("NESTRIVAL_DISPLAY_DATABASE");
   if (!path) GTEST_SKIP() << "only as the display test's fixture";
