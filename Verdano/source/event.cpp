@@ -13,12 +13,19 @@
 namespace {
 const char *const enable_for_model_labels[] = {"secondary_only", "primary_and_secondary", "secondary_over_primary",
                                                nullptr};
+const char *const interval_timestep_labels[] = {"day",      "week",   "fortnight", "month",  "trimester", "quarter",
+                                                "biannum",  "year",   "sunday",    "monday", "tuesday",   "wednesday",
+                                                "thursday", "friday", "saturday",  "never",  nullptr};
 }  // namespace
+
+Interval_timestep_clad::Interval_timestep_clad(int32_t initial)
+    : Labeled_enum_clad(interval_timestep_labels, initial) {}
 
 Enable_for_model_clad::Enable_for_model_clad(int32_t initial) : Labeled_enum_clad(enable_for_model_labels, initial) {}
 
 const Common_event::Keys Common_event::newest_keys{false, false, "interval_timestep"};
 const Common_event::Keys Common_event::translator_keys{true, true, "interval_time_step"};
+const Common_event::Keys Common_event::run_controller_keys{true, true, "interval_time_step", true};
 
 // ---- Simple_event -----------------------------------------------------------
 
@@ -59,7 +66,10 @@ bool Common_event::Period::setup_structure(ORVEX::Data_record &record, bool for_
   record.expect_bool("repeat_event", repeat_event, ORVEX::VV_bool_entry::form_true_false);
   if (!for_write || repeat_event) {
     record.expect_int16("event_repetitions", event_repetitions);
-    record.expect_units(keys.interval_time_step_key, interval_timestep);
+    if (keys.run_controller_generation)
+      record.expect_enum(keys.interval_time_step_key, interval_time_step);
+    else
+      record.expect_units(keys.interval_time_step_key, interval_timestep);
     record.expect_int16("interval", interval);
   }
   record.expect_int16("period_repetitions", period_repetitions);
@@ -157,6 +167,36 @@ bool Common_event::write_details(std::ostream &out, bool show_status) const {
   if (operation) description += operation->get_description();
   if (!description.empty()) out << "description=" << description << '\n';
   if (show_status && !reached) out << "status=Event not reached!\n";
+  write_leading_entries(out);
+  if (operation) {
+    operation->log_identification(out);
+    operation->log_parameters(out);
+  }
+  return static_cast<bool>(out);
+}
+
+bool Common_event::log(std::ostream &out, bool with_status) const {
+  std::string timing;
+  append_to_string(timing);
+  out << "date=" << date.get_date32() << " (" << timing << ")\n";
+  out << "description=" << operation_type << (operation ? operation->get_description() : std::string()) << '\n';
+  if (with_status && !reached) out << "status=Event not reached\n";
+  write_leading_entries(out);
+  if (operation) {
+    operation->log_identification(out);
+    operation->log_parameters(out);
+  }
+  return static_cast<bool>(out);
+}
+
+void Common_event::use_keys(const Keys &new_keys) {
+  keys = &new_keys;
+  if (!new_keys.run_controller_generation) return;
+  synchronization.use_run_controller_generation();
+  if (period) period->end_synchronization.use_run_controller_generation();
+}
+
+void Common_event::write_leading_entries(std::ostream &out) const {
   ORVEX::Data_record details("details");
   details_only = true;
   const_cast<Common_event *>(this)->setup_structure(details, true);
@@ -169,11 +209,6 @@ bool Common_event::write_details(std::ostream &out, bool show_status) const {
       out << line << '\n';
     });
   }
-  if (operation) {
-    operation->log_identification(out);
-    operation->log_parameters(out);
-  }
-  return static_cast<bool>(out);
 }
 
 bool Common_event::write(std::ostream &out) const { return write_details(out, false); }
@@ -223,7 +258,7 @@ bool comment_event_section_VV::setup_element_structure(ORVEX::Data_record &recor
     return phenology_rules ? item != nullptr : declared;
   }
   auto *event = new Common_event();
-  event->keys = new_event_keys;
+  event->use_keys(*new_event_keys);
   event->synchronization.reads_V3_keys = new_event_keys == &Common_event::translator_keys;
   if (phenology_rules || new_event_keys == &Common_event::translator_keys)
     event->ID = default_event_ID(clock ? clock() : legacy::ORVEX::Date_time_64().get_datetime64());

@@ -46,6 +46,11 @@ public:
   int32_t owner = 0;
 };
 
+class Interval_timestep_clad : public Labeled_enum_clad {
+public:
+  explicit Interval_timestep_clad(int32_t initial = 0);
+};
+
 class Enable_for_model_clad : public Labeled_enum_clad {
 public:
   enum : int32_t { secondary_only, primary_and_secondary, secondary_over_primary };
@@ -61,11 +66,17 @@ public:
     // "enabled" before "checked" (else "checked" first).
     bool enabled_first;
     const char *interval_time_step_key;
+    // The run controller's generation: its synchronizations (stage labels,
+    // "repeat_each_season", version-3 keys) and the interval time step as a
+    // label ("day", "week" ...).
+    bool run_controller_generation = false;
   };
   // The newest build of the scenario files.
   static const Keys newest_keys;
   // The build of the management and translated scenario files.
   static const Keys translator_keys;
+  // The build of the run controller's management and scenario files.
+  static const Keys run_controller_keys;
 
   class Period {
   public:
@@ -78,6 +89,7 @@ public:
     bool repeat_event = false;
     int16_t interval = 1;
     ORVEX::Units_clad interval_timestep{0x1900};
+    Interval_timestep_clad interval_time_step;  // of the run controller's generation
     Synchronization end_synchronization{Simulation_event_clad::end, 0};
     int16_t period_repetitions = 1;
     int16_t period_cycle_years = 1;
@@ -95,6 +107,13 @@ public:
   const char *append_to_string(std::string &buffer) const override;
   int32_t compare(const ORVEX::Item &other) const override;
   virtual bool write_details(std::ostream &out, bool show_status) const;
+  // The run controller generation's log: "date=" with the timing, the
+  // description, the status when asked, the leading entries and the
+  // operation's lines. What the event writes to files stays as it was.
+  virtual bool log(std::ostream &out, bool with_status) const;
+  // Declares with these keys from now on (the synchronizations follow the
+  // keys' generation).
+  void use_keys(const Keys &new_keys);
   bool write(std::ostream &out) const override;
   // An owned operation is deleted with the event.
   virtual void set_operation(Common_operation *operation, bool owned);
@@ -117,6 +136,7 @@ public:
   bool reached = false;
 
 private:
+  void write_leading_entries(std::ostream &out) const;
   Common_operation *operation = nullptr;
   bool operation_owned = false;
   mutable bool details_only = false;  // while the details listing is made

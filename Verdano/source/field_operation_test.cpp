@@ -17,6 +17,9 @@ TEST(field_operation_description, WordsEachKnownCodeAndABlankForOthers) {
                {10, "primary Combination chisel-disc"},
                {80, "Residue Stubble (flail,chop,bust)"},
                {78, "No till drill No till drill 2"},
+               {15, "primary Disc plow (10-15cm(4-6inch)) shallow"},
+               {89, " "},
+               {111, " Fertilization (Injected)"},
                {999, " "},
                {0, " "}};
   for (const auto &c : cases) EXPECT_STREQ(Verdano::field_operation_description(c.code), c.text) << c.code;

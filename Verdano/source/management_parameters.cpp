@@ -45,6 +45,10 @@ Management_parameters_class::Management_parameters_class()
     : Versioned_parameters_data_record("management", management_version),
       soil_N_sampling(std::make_unique<N_application_soil_observation_mode_event>()) {}
 
+Management_parameters_class::Management_parameters_class(Version_number version)
+    : Versioned_parameters_data_record("management", version),
+      soil_N_sampling(std::make_unique<N_application_soil_observation_mode_event>()) {}
+
 Management_parameters_class::~Management_parameters_class() { delete_structure(); }
 
 template <class Section>
@@ -152,6 +156,11 @@ bool Management_parameters_class::add_default_harvest_events(int kind) {
 
 Management_parameters::Management_parameters()
     : soil_conservation_factor_parameter(soil_conservation_factor, 18, "soil_conservation_factor", 3, 1, 0, 1, 0, 1,
+                                         "0-1", "RUSLE soil conservation practice factor", nullptr) {}
+
+Management_parameters::Management_parameters(Version_number version)
+    : Management_parameters_class(version),
+      soil_conservation_factor_parameter(soil_conservation_factor, 18, "soil_conservation_factor", 3, 1, 0, 1, 0, 1,
                                          "0-1", "RUSLE soil conservation practice factor", nullptr) {}
 
 Management_parameters::~Management_parameters() { delete_structure(); }

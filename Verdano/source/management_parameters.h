@@ -65,6 +65,8 @@ public:
   std::unique_ptr<N_application_soil_observation_mode_event> soil_N_sampling;
 
 protected:
+  // A build that writes another version of the file.
+  explicit Management_parameters_class(Version_number version);
   // Each list once; the order of the file's numbered sections.
   template <class Section>
   void expect_list(const char *label, Common_event_list &events);
@@ -86,6 +88,9 @@ public:
 
   Common_event_list organic_fertilization_events;
   ORVEX::Valid_float32 soil_conservation_factor_parameter;
+
+protected:
+  explicit Management_parameters(Version_number version);
 };
 
 }  // namespace Verdano

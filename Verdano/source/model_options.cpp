@@ -55,6 +55,9 @@ const char *const transpiration_model_labels[] = {"leaf_and_root", "original", n
 // The labels of the translator's build where they differ.
 const char *const translator_infiltration_labels[] = {"no_infiltration", "cascade",       "finite_diff",
                                                       "cascade_hourly",  "no_limitation", nullptr};
+// The organic matter models of the run controller's build, by model version.
+const char *const run_controller_organic_matter_model_labels[] = {"none", "V4.9", "V4.4", "V4.1",
+                                                                  "V4.2", "V4.3", nullptr};
 const Enum_abstract::Label_description translator_ET_model_labels[] = {
     {"automatic", "Automatic"},
     {"PRIESTLEY-TAYLOR", "Priestley - Taylor"},
@@ -113,8 +116,15 @@ Verdano_Model_options::Verdano_Model_options(Profile profile)
       profile(profile),
       precipitaton_duration_parameter(precipitation_duration, "precipitaton_duration", 1440, 60, 1440, 15, 1440,
                                       "Precipitation event duration", nullptr, nullptr) {
-  if (profile == Profile::translator) {
-    hourly = 0xFFFFFFFFu;
+  if (profile == Profile::run_controller) {
+    hourly = 0;
+    starting_date = &own_starting_date;
+    ending_date = &own_ending_date;
+    organic_matter_and_residue_model.use_labels(run_controller_organic_matter_model_labels);
+    organic_matter_and_residue_model.set(2);  // "V4.4"
+  }
+  if (profile != Profile::newest) {
+    if (profile == Profile::translator) hourly = 0xFFFFFFFFu;
     infiltration_model.use_labels(translator_infiltration_labels);
     evapotranspiration_model.use_labels(translator_ET_model_labels);
     evapotranspiration_model.set(0);
@@ -129,7 +139,7 @@ Verdano_Model_options::Verdano_Model_options(Profile profile)
 Verdano_Model_options::~Verdano_Model_options() = default;
 
 bool Verdano_Model_options::setup_structure(ORVEX::Data_record &record, bool for_write) {
-  if (profile == Profile::translator) return setup_translator_structure(record, for_write);
+  if (profile != Profile::newest) return setup_translator_structure(record, for_write);
   record.set_current_section("simulation");
   record.expect_bool("extend_available_weather", extend_available_weather, true_false);
   record.expect_string("equilibration", equilibration, 32767);
@@ -184,6 +194,8 @@ void Verdano_Model_options::declare_submodels(ORVEX::Data_record &record) {
   record.expect_bool("run_freezing", run_freezing, true_false);
   record.expect_bool("erode_soil", erode_soil, true_false);
   record.expect_bool("subdivide_horizons", subdivide_horizons, true_false);
+  if (profile == Profile::run_controller)
+    record.expect_bool("constant_organic_matter", constant_organic_matter, true_false);
   record.expect_bool("salinity", salinity, true_false);
   record.expect_enum("infiltration_model", infiltration_model);
   record.expect_enum("snow_pack_model", snow_pack_model);
@@ -194,15 +206,19 @@ void Verdano_Model_options::declare_submodels(ORVEX::Data_record &record) {
 
 bool Verdano_Model_options::setup_translator_structure(ORVEX::Data_record &record, bool) {
   record.set_current_section("simulation");
+  const bool run_controller = profile == Profile::run_controller;
   if (starting_date && ending_date) {
-    // Both pairs of keys are written with the same dates.
     record.expect_int32("starting_date", *starting_date);
     record.expect_int32("ending_date", *ending_date);
-    record.expect_int32("start_date", *starting_date);
-    record.expect_int32("stop_date", *ending_date);
+    // The translator writes both pairs of keys with the same dates.
+    if (!run_controller) {
+      record.expect_int32("start_date", *starting_date);
+      record.expect_int32("stop_date", *ending_date);
+    }
   }
   declare_output(record);
   declare_submodels(record);
+
   record.expect_bool("rainfall_intensity", rainfall_intensity, true_false);
   record.expect_bool("CPF_irrigation_disable", CPF_irrigation_disable, true_false);
   record.expect_valid_int16(precipitaton_duration_parameter);
@@ -216,8 +232,9 @@ bool Verdano_Model_options::setup_translator_structure(ORVEX::Data_record &recor
   record.expect_valid_float32(*PT_constant_parameter);
   record.set_current_section("CO2");
   record.expect_bool("enable", CO2_enable, true_false);
+  if (run_controller) record.expect_float32("annual_CO2_change", annual_CO2_change);
   record.expect_float32("initial_CO2_conc", initial_CO2_conc);
-  record.expect_float32("annual_CO2_change", annual_CO2_change);
+  if (!run_controller) record.expect_float32("annual_CO2_change", annual_CO2_change);
   record.set_current_section("crop_production_function");
   record.expect_bool("water", CPF_water, true_false);
   expect_lowercase_hex(record, "water_percents", CPF_water_percents);
@@ -279,5 +296,6 @@ void Verdano_Model_options::copy_from(const Verdano_Model_options &other) {
   CPF_water = other.CPF_water;
   CPF_water_percents = other.CPF_water_percents;
   transpiration_model.set(other.transpiration_model.get());
+  constant_organic_matter = other.constant_organic_matter;
   Priestley_Taylor.PT_constant = other.Priestley_Taylor.PT_constant;
 }

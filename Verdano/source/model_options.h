@@ -59,8 +59,12 @@ public:
   // Which build's sections, keys, labels and initial values the options
   // have: the scenario files of the suite, or those the ACE translator
   // writes (simulation dates in the options, crop production function,
-  // no biometeorology, weather substitution, observation and soil sections).
-  enum class Profile { newest, translator };
+  // no biometeorology, weather substitution, observation and soil sections),
+  // or those the irrigation-level run controller reads and writes (the
+  // translator's sections with the simulation dates of its own, the
+  // constant_organic_matter switch, no hourly switch set, its older labels
+  // of the organic matter model).
+  enum class Profile { newest, translator, run_controller };
   explicit Verdano_Model_options(Profile profile = Profile::newest);
   virtual ~Verdano_Model_options();
   Verdano_Model_options(const Verdano_Model_options &) = delete;
@@ -101,6 +105,7 @@ public:
   bool erode_soil = false;
   bool subdivide_horizons = true;
   bool salinity = false;
+  bool constant_organic_matter = false;  // of the run controller's build
   Infiltration_model_clad infiltration_model;
   Snow_pack_model_clad snow_pack_model;
   Organic_matter_and_residue_model_clad organic_matter_and_residue_model;
@@ -141,6 +146,9 @@ public:
   Profile profile;
   int32_t *starting_date = nullptr;
   int32_t *ending_date = nullptr;
+  // The run controller's build holds its simulation dates itself.
+  int32_t own_starting_date = 2000001;
+  int32_t own_ending_date = 2001001;
   bool rainfall_intensity = false;
   bool CPF_irrigation_disable = false;
   Transpiration_model_clad transpiration_model;

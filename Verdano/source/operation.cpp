@@ -121,7 +121,7 @@ Operation::Operation(int32_t type_code) : operation_type(type_code) {}
 bool Operation::setup_parameters(ORVEX::Data_record &record, bool for_write) {
   Common_operation::setup_parameters(record, for_write);
   record.expect_int16("OP_ID", OP_ID);
-  record.expect_float32("carbon_footprint", carbon_footprint);
+  if (!version4_14) record.expect_float32("carbon_footprint", carbon_footprint);
   return true;
 }
 

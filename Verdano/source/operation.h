@@ -144,6 +144,9 @@ public:
   Verdano_Op_labeled operation_type;
   int16_t OP_ID = 0;
   float carbon_footprint = 0;
+  // Declares as the management files of version 4.14.13 store it: no
+  // "carbon_footprint"; the families' entries in that build's order.
+  bool version4_14 = false;
 };
 
 class Field_operation : public Operation {

@@ -208,6 +208,24 @@ void Irrigation_operation_class::add_irrigation_parameters() {
 }
 
 void Irrigation_operation_class::declare_irrigation_parameters(ORVEX::Data_record &record, bool for_write) {
+  if (version4_14) {
+    // The 4.14.13 order; no wetting fractions, the amount as a plain number.
+    Field_operation_V4::setup_parameters(record, for_write);
+    record.expect_float32("amount", amount_mm);
+    record.expect_string("chemical", chemical, 255);
+    record.expect_enum("application_mode", application_mode);
+    for (const char *key :
+         {"net_irrigation_mult", "refill_point", "salinity", "NO3_N_concentration", "NH4_N_concentration"})
+      validated.declare(record, key);
+    record.expect_enum("consideration_mode", consideration_mode);
+    validated.declare(record, "leaf_water_potential");
+    validated.declare(record, "max_allowable_depletion");
+    record.expect_enum("depletion_observation_depth_mode", depletion_observation_depth_mode);
+    for (const char *key :
+         {"depletion_observe_depth", "depletion_observe_root_zone_fract", "min_application", "max_application"})
+      validated.declare(record, key);
+    return;
+  }
   Irrigation_operation_class::setup_parameters(record, for_write);
   for (const char *key : irrigation_keys_declared) validated.declare(record, key);
 }

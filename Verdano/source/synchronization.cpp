@@ -6,6 +6,7 @@
 #include "orvex/chronometry/calendar.h"
 #include "orvex/chronometry/date_format.h"
 #include "orvex/parameters/data_record.h"
+#include "orvex/parameters/vv_entry.h"
 
 namespace {
 
@@ -52,6 +53,28 @@ const char *const fruit_tree_event_labels[] = {"none",
                                                "dormant",
                                                "terminated",
                                                nullptr};
+// The stage labels of the run controller's generation.
+const char *const run_controller_crop_stage_labels[] = {"sowing",
+                                                        "emergence",
+                                                        "restart",
+                                                        "active_growth",
+                                                        "flowering",
+                                                        "filling",
+                                                        "reserved_for_future_use_1",
+                                                        "reserved_for_future_use_2",
+                                                        "maturity",
+                                                        "harvestable",
+                                                        "harvest",
+                                                        "dormant",
+                                                        "terminated",
+                                                        nullptr};
+const char *const run_controller_fruit_stage_labels[] = {"planting",   "<reserved>",
+                                                         "bud_break",  "active_growth",
+                                                         "flowering",  "fruit_development",
+                                                         "veraison",   "rapid_fruit_development",
+                                                         "maturity",   "harvestable",
+                                                         "harvest",    "dormant",
+                                                         "terminated", nullptr};
 const char *const reschedule_mode_labels[] = {"no", "once", "multiple", nullptr};
 const char *const synchronizations_V3_labels[] = {
     "no_sync",         "before_planting",        "after_planting",       "after_bud_break",
@@ -125,14 +148,21 @@ int32_t Synchronization::determine_date(int32_t reference_date) const {
         working.dec_day(offset);
       break;
     case Synchronization_mode_clad::relative_to_sow_date: {
-      const int32_t stored_year = date_number / 1000;
-      const int32_t reference_year = reference_date / 1000;
+      const auto stored_year = static_cast<int16_t>(date_number / 1000);
+      const auto target_year = static_cast<int16_t>(stored_year + reference_date / 1000);
       int32_t day = std::abs(date_number % 1000);
-      if (ORVEX::date_leap_year(static_cast<int16_t>(stored_year)) !=
-              ORVEX::date_leap_year(static_cast<int16_t>(reference_year)) &&
-          day > 60)
-        --day;
-      working.set_date32((stored_year + reference_year) * 1000 + day);
+      // The month and day of the stored day of year, placed in the target year.
+      uint8_t month = 1;
+      while (month < 12 && day > ORVEX::date_days_in_month(stored_year, month))
+        day -= ORVEX::date_days_in_month(stored_year, month++);
+      int32_t target_day = day;
+      if (month == 2 && day == 29 && !ORVEX::date_leap_year(target_year)) {
+        month = 3;
+        target_day = 1;
+      }
+      for (uint8_t earlier = 1; earlier < month; ++earlier)
+        target_day += ORVEX::date_days_in_month(target_year, earlier);
+      working.set_date32(target_year * 1000 + target_day);
       break;
     }
     case Synchronization_mode_clad::before_planting:
@@ -211,16 +241,54 @@ bool Synchronization::setup_structure(ORVEX::Data_record &record, bool for_write
   if (reading || m == M::after_fruit_tree_growth_stage)
     record.expect_enum(key(prefix, "phenologic(fruit)"), fruit_tree_stage);
   if (reading || m == M::thermal_time) record.expect_int16(key(prefix, "thermal_time"), thermal_time);
-  if (reading || phenologic || m == M::thermal_time) record.expect_enum("reschedule", reschedule);
+  if (reading || phenologic || m == M::thermal_time) {
+    record.expect_enum("reschedule", reschedule);
+    if (run_controller_generation)
+      record.expect_bool(key(prefix, "repeat_each_season"), repeat_each_season, ORVEX::VV_bool_entry::form_true_false);
+  }
   if (reading && std::string_view(prefix) != "end_") {
     // Keys of older files.
-    if (reads_V3_keys) record.expect_enum("sync", V3_synchronization);
+    if (reads_V3_keys || run_controller_generation) record.expect_enum("sync", V3_synchronization);
     record.expect_int16("offset", offset);
     record.expect_int16("thermal_time", thermal_time);
     record.expect_int32("date", date_number);
-    if (reads_V3_keys)
+    if (reads_V3_keys || run_controller_generation)
       for (const char *older : {"phen_sync", "synchronization", "synchronisation"})
         record.expect_enum(older, V3_synchronization);
   }
   return true;
+}
+
+void Synchronization::use_run_controller_generation() {
+  run_controller_generation = true;
+  normal_crop_stage.use_labels(run_controller_crop_stage_labels);
+  fruit_tree_stage.use_labels(run_controller_fruit_stage_labels);
+}
+
+bool Synchronization::convert_from_V3() {
+  using M = Synchronization_mode_clad;
+  struct Row {
+    const char *V3_label;
+    int32_t mode;
+    const char *crop_stage;
+  };
+  static const Row rows[] = {{"before_planting", M::before_planting, nullptr},
+                             {"after_planting", M::after_normal_crop_growth_stage, "sowing"},
+                             {"after_emergence", M::after_normal_crop_growth_stage, "emergence"},
+                             {"after_flowering", M::after_normal_crop_growth_stage, "flowering"},
+                             {"after_grain_filling", M::after_normal_crop_growth_stage, "filling"},
+                             {"after_maturity", M::after_normal_crop_growth_stage, "maturity"},
+                             {"after_harvest", M::after_normal_crop_growth_stage, "harvest"},
+                             {"after_dormancy", M::after_normal_crop_growth_stage, "dormant"},
+                             {"actual_date", M::actual_date, nullptr},
+                             {"relative_date", M::relative_to_sow_date, nullptr}};
+  std::string label;
+  V3_synchronization.append_label_to(label);
+  for (const Row &row : rows) {
+    if (label != row.V3_label) continue;
+    mode.set(row.mode);
+    if (row.crop_stage) normal_crop_stage.set_label(row.crop_stage);
+    return true;
+  }
+  return false;
 }

@@ -82,7 +82,16 @@ public:
   virtual bool is_synchronized_with(const Synchronization &other) const;
 
   // The date this synchronization gives for an occurrence on reference_date.
+  // A date relative to sowing keeps its month and day in the target year
+  // (29 February becomes 1 March in a common year).
   int32_t determine_date(int32_t reference_date) const;
+
+  // The run controller's generation: its stage labels, "repeat_each_season"
+  // and the version-3 keys whenever a file is read.
+  void use_run_controller_generation();
+  // Turns the version-3 value into a mode (and crop stage); false, changing
+  // nothing, for a value without a counterpart.
+  bool convert_from_V3();
 
   int32_t get_stored_date() const { return date_number; }
   void set_stored_date(int32_t value) { date_number = value; }
@@ -98,4 +107,6 @@ public:
   // ("sync", "phen_sync", "synchronization", "synchronisation") when set.
   Synchronizations_V3_clad V3_synchronization;
   bool reads_V3_keys = false;
+  bool repeat_each_season = false;
+  bool run_controller_generation = false;
 };

@@ -149,3 +149,31 @@ TEST(Verdano_scenario, KeepsItsEventsAndReadsEitherDateKey) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Verdano_scenario, NewPoolsAddUpAndAnotherUnitsTextIsKept) {
+  Verdano_scenario scenario;
+  const Organic_matter_initialization_parameters &pools = scenario.organic_matter_initialization;
+  for (int layer = 1; layer <= 20; ++layer) {
+    const bool top = layer <= 3;
+    EXPECT_FLOAT_EQ(pools.microbial_biomass[layer], top ? 3.0f : 0.5f) << layer;
+    EXPECT_FLOAT_EQ(pools.labile_SOM[layer], top ? 2.0f : 0.0f) << layer;
+    EXPECT_FLOAT_EQ(pools.metastable_SOM[layer], top ? 45.0f : 1.0f) << layer;
+    EXPECT_FLOAT_EQ(pools.passive_SOM[layer], top ? 50.0f : 98.5f) << layer;
+  }
+  EXPECT_EQ(pools.partitioning_mode.get(), 1);
+
+  test_support::Temporary_folder folder;
+  const std::string path = folder / "units.Verdano_scenario";
+  write_text(path, "[H2O]\nunits=cm3 H2O/cm3 soil\n1=0.25\n");
+  Verdano_scenario read;
+  ASSERT_TRUE(load(read, path));
+  EXPECT_FLOAT_EQ(read.water_content[1], 0.25f);
+  const std::string written = folder / "written.Verdano_scenario";
+  ASSERT_TRUE(save(read, written));
+  EXPECT_NE(section_of(read_text(written), "H2O").find("\nunits=cm3 H2O/cm3 soil\n"), std::string::npos)
+      << section_of(read_text(written), "H2O");
+}
+
+}  // namespace

@@ -288,8 +288,18 @@ void Data_record::expect_float32_array_with_units_label(std::string_view name, s
                                                         std::span<float> array, uint8_t first, uint16_t last,
                                                         bool keys_with_prefix) {
   enter_array_section(name, keys_with_prefix);
-  auto *holder = new Units_label_item(units_label);
-  units_holders.append(holder);
+  // A redeclaration (the structure made again for writing) keeps the text
+  // that was read.
+  Units_label_item *holder = nullptr;
+  for_each_item(units_holders, [&](Item *item) {
+    auto *existing = dynamic_cast<Units_label_item *>(item);
+    if (!holder && existing && existing->array_name == name) holder = existing;
+  });
+  if (!holder) {
+    holder = new Units_label_item(units_label);
+    holder->array_name = name;
+    units_holders.append(holder);
+  }
   expect_string(units_key(name, keys_with_prefix), holder->label, 255);
   expect_float32_array(name, array, first, last, keys_with_prefix);
 }

@@ -49,6 +49,8 @@ public:
     bool is_key_cstr(const char *key) const override { return key && label == key; }
     bool is_key_string(const std::string &key) const override { return label == key; }
     std::string label;
+    // The array whose units entry it holds (a holder kept for redeclarations).
+    std::string array_name;
   };
   // Holder of a units code that an array declaration binds its units entry to.
   class Units_code_item : public Item {

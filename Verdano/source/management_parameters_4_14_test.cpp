@@ -1,0 +1,221 @@
+#include "Verdano/source/management_parameters_4_14.h"
+
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Verdano/source/field_operation.h"
+#include "orvex/parameters/item_walk.h"
+#include "orvex/parameters/vv_file.h"
+#include "platform/os/testdata/run_program.h"
+#include "platform/os/testdata/temporary_folder.h"
+
+namespace {
+
+using version4_14::Management_parameters;
+using M = Synchronization_mode_clad;
+
+std::string read_text(const std::string &path) { return test_support::read_file(path).value_or(""); }
+
+bool save(Management_parameters &management, const std::string &path) {
+  ORVEX::VV_File file(path.c_str());
+  return file.set(management, false);
+}
+
+bool load(Management_parameters &management, const std::string &path) {
+  ORVEX::VV_File file(path.c_str());
+  return file.get(management);
+}
+
+// Every section/key=value the standard INI reader of python3 sees.
+std::string configparser_dump(const std::string &path) {
+  const std::string script =
+      "import configparser, sys\n"
+      "p = configparser.ConfigParser(delimiters=('=',), interpolation=None)\n"
+      "p.optionxform = str\n"
+      "p.read(sys.argv[1], encoding='latin-1')\n"
+      "for s in p.sections():\n"
+      "    for k, v in p.items(s):\n"
+      "        print(s + '/' + k + '=' + v)\n";
+  return test_support::run_program({"/usr/bin/python3", "-c", script, path}).output;
+}
+
+template <class Event>
+Event *event_at(Common_event_list &events, uint32_t index) {
+  return dynamic_cast<Event *>(events.get_at(index));
+}
+
+// The management file the run controller writes for one irrigation level.
+void add_irrigations(Management_parameters &management) {
+  const struct {
+    int32_t date;
+    float amount;
+  } days[] = {{2005152, 25}, {2005166, 12.5f}};
+  int number = 0;
+  for (const auto &day : days) {
+    auto *event = version4_14::new_event<Irrigation_event>();
+    event->ID = "irrigation " + std::to_string(++number);
+    event->synchronization.set_actual_date(ORVEX::Date_clad_32(day.date));
+    event->operation.amount_mm = day.amount;
+    management.irrigation_events.append(event);
+  }
+}
+
+TEST(Management_parameters, Version4_14IrrigationFileMatchesTheGoldenAndConfigparser) {
+  test_support::Temporary_folder folder;
+  const std::string path = folder / "irrigation.mgs";
+  Management_parameters management;
+  add_irrigations(management);
+  ASSERT_TRUE(save(management, path));
+  const std::string written = read_text(path);
+  EXPECT_EQ(written, read_text(TESTDATA_DIR "/irrigation.mgs"));
+  const std::string dump = configparser_dump(path);
+  for (const char *line :
+       {"version/major=4\n", "version/release=14\n", "version/minor=13\n", "management/irrigation:count=2\n",
+        "management/tillage:count=0\n",
+        "irrigation:1/max_application=200.00000000 Irrigation system maximum application capacity\n",
+        "irrigation:1/event_date=2005152\n", "irrigation:2/amount=12.50000000\n",
+        "irrigation:1/application_mode=fixed_amount\n", "irrigation:1/enable_for_model=secondary_only\n",
+        "automatic_nitrogen/automatic_NO3_mode=", "soil_N_sampling/sync=no_sync\n", "Pelorin/Pelorin_support=false\n"})
+    EXPECT_NE(dump.find(line), std::string::npos) << line << "\n" << dump;
+  for (const char *absent :
+       {"carbon_footprint", "clipping", "automatic_clipping", "clipping_fate", "[harvest]",
+        "split_auto_NO3_applications", "wetting", "management/automatic_irrigation=", "automatic_irrigation_period"})
+    EXPECT_EQ((written + dump).find(absent), std::string::npos) << absent;
+
+  // Read, write, read: the same file.
+  Management_parameters again;
+  ASSERT_TRUE(load(again, path));
+  ASSERT_EQ(again.irrigation_events.count(), 2u);
+  EXPECT_FLOAT_EQ(event_at<Irrigation_event>(again.irrigation_events, 1)->operation.amount_mm, 12.5f);
+  EXPECT_TRUE(again.harvest_events.is_empty());  // a version-4 file gets no default harvest
+  const std::string second = folder / "second.mgs";
+  ASSERT_TRUE(save(again, second));
+  EXPECT_EQ(read_text(second), written);
+}
+
+TEST(Management_parameters, Version4_14ConvertsAVersion3File) {
+  test_support::Temporary_folder folder;
+  const std::string path = folder / "old.mgt";
+  test_support::run_program({"/usr/bin/python3", TESTDATA_DIR "/make_version3_management.py", folder.path()});
+  Management_parameters management;
+  ASSERT_TRUE(load(management, path));
+  EXPECT_EQ(management.file_version.major, 0);
+
+  // The tillage: a stage after planting, described by its SCS code.
+  auto *tillage = event_at<Tillage_event>(management.tillage_events, 0);
+  ASSERT_NE(tillage, nullptr);
+  EXPECT_EQ(tillage->synchronization.mode.get(), M::after_normal_crop_growth_stage);
+  EXPECT_EQ(tillage->synchronization.normal_crop_stage.get(), 0);  // sowing
+  EXPECT_EQ(tillage->synchronization.offset, 5);
+  EXPECT_EQ(tillage->operation.description, Verdano::field_operation_description(15));
+
+  // The clipping joins the harvests; with a harvest there is no default one.
+  ASSERT_EQ(management.harvest_events.count(), 1u);
+  auto *clipping = event_at<Harvest_or_clipping_event>(management.harvest_events, 0);
+  ASSERT_NE(clipping, nullptr);
+  const Verdano::Biomass_fate_percents &fate = clipping->operation.biomass_fate_percents;
+  EXPECT_EQ(fate.residue, 15);
+  EXPECT_EQ(fate.dispose, 15);
+  EXPECT_EQ(fate.live, 70);
+  EXPECT_EQ(clipping->operation.harvest_fate_mode.get(), Harvest_fate_mode_cowl::clipping);
+  EXPECT_FLOAT_EQ(clipping->operation.min_LAI, 0);
+  EXPECT_FALSE(clipping->operation.terminate_crop);
+  EXPECT_EQ(clipping->operation.description, "Clipping (no terminate)");
+  EXPECT_EQ(clipping->synchronization.normal_crop_stage.get(), 4);  // flowering
+
+  // Without harvests: both default harvests.
+  Management_parameters no_harvest;
+  ASSERT_TRUE(load(no_harvest, folder / "no_harvest.mgt"));
+  ASSERT_EQ(no_harvest.harvest_events.count(), 2u);
+  EXPECT_EQ(event_at<Tillage_event>(no_harvest.tillage_events, 0)->synchronization.mode.get(), M::before_planting);
+  auto *by_index = event_at<Harvest_or_clipping_event>(no_harvest.harvest_events, 0);
+  auto *fruit = event_at<Harvest_or_clipping_event>(no_harvest.harvest_events, 1);
+  ASSERT_TRUE(by_index && fruit);
+  EXPECT_EQ(by_index->operation.description, "Single harvest based on harvest index");
+  EXPECT_TRUE(by_index->operation.terminate_crop);
+  EXPECT_EQ(by_index->operation.biomass_fate_percents.dead, 100);
+  EXPECT_EQ(by_index->synchronization.mode.get(), M::after_normal_crop_growth_stage);
+  EXPECT_EQ(by_index->synchronization.offset, 10);
+  std::string stage, fruit_stage;
+  by_index->synchronization.normal_crop_stage.append_label_to(stage);
+  EXPECT_EQ(stage, "maturity");
+  EXPECT_EQ(fruit->operation.description, "Harvest event for fruit crop");
+  EXPECT_EQ(fruit->synchronization.mode.get(), M::after_fruit_tree_growth_stage);
+  fruit->synchronization.fruit_tree_stage.append_label_to(fruit_stage);
+  EXPECT_EQ(fruit_stage, "maturity");
+  EXPECT_EQ(fruit->operation.biomass_fate_percents.live, 100);
+  EXPECT_TRUE(fruit->period->repeat_event);
+  EXPECT_EQ(fruit->period->event_repetitions, 32767);
+
+  // Organic fertilization: decomposition time 60 gives 41 days to half.
+  auto *organic = event_at<Organic_nitrogen_event>(management.organic_fertilization_events, 0);
+  ASSERT_NE(organic, nullptr);
+  EXPECT_EQ(organic->operation.decomposition_time_50, 41);
+  EXPECT_EQ(organic->operation.description, "Organic fertilization");
+  auto *irrigation = event_at<Irrigation_event>(management.irrigation_events, 0);
+  ASSERT_NE(irrigation, nullptr);
+  EXPECT_EQ(irrigation->synchronization.mode.get(), M::actual_date);
+  EXPECT_EQ(irrigation->synchronization.get_stored_date(), 1998120);
+  EXPECT_EQ(irrigation->operation.description, "Irrigation");
+  // The automatic irrigation switched off is dropped.
+  EXPECT_TRUE(management.automatic_irrigation_events.is_empty());
+
+  // Written in the current form.
+  const std::string written_path = folder / "new.mgt";
+  ASSERT_TRUE(save(management, written_path));
+  const std::string written = read_text(written_path);
+  EXPECT_NE(written.find("minor=13"), std::string::npos);
+  EXPECT_EQ(written.find("[clipping"), std::string::npos);
+  EXPECT_NE(written.find("harvest:count=1"), std::string::npos);
+}
+
+TEST(Management_parameters, Version4_14KeepsHarvestTerminationAndReadsAutomaticIrrigationOfVersion3) {
+  test_support::Temporary_folder folder;
+  const std::string path = folder / "h.mgt";
+  Management_parameters management;
+  auto *harvest = version4_14::new_event<Harvest_or_clipping_event>();
+  harvest->operation.terminate_crop = true;
+  management.harvest_events.append(harvest);
+  ASSERT_TRUE(save(management, path));
+  ASSERT_TRUE(save(management, path));  // a second set-up changes nothing
+  EXPECT_NE(read_text(path).find("terminate_crop=true"), std::string::npos);
+  Management_parameters again;
+  ASSERT_TRUE(load(again, path));
+  EXPECT_TRUE(event_at<Harvest_or_clipping_event>(again.harvest_events, 0)->operation.terminate_crop);
+
+  const std::string old =
+      folder.write("old.mgt",
+                   "[management]\nautomatic_irrigation=true\n[automatic_irrigation_period_1]\nmax_application=80\n"
+                   "end_synchronization=relative_to_simulation_event\n");
+  Management_parameters version3;
+  ASSERT_TRUE(load(version3, old));
+  ASSERT_EQ(version3.automatic_irrigation_events.count(), 1u);
+  auto *automatic = event_at<Automatic_irrigation_mode_event>(version3.automatic_irrigation_events, 0);
+  EXPECT_FLOAT_EQ(automatic->operation.max_application_mm, 80);
+  EXPECT_EQ(automatic->operation.description, "Automatic irrigation enabled");
+}
+
+TEST(Management_parameters, Version4_14DamagedFilesGiveWhatTheyHold) {
+  test_support::Temporary_folder folder;
+  const struct {
+    const char *text;
+    uint32_t irrigations;
+  } cases[] = {
+      // A count above the sections: the missing events take their defaults.
+      {"[version]\nmajor=4\n[management]\nirrigation:count=9\n[irrigation:1]\namount=5\n", 9},
+      {"[version]\nmajor=4\n[management]\nirrigation:count=1\n[irrigation:1]\namou", 1},
+      {"[version]\nmajor=4\n[management]\nirrigation:count=1\n[irrigation:1]\nevent_synchronization=nonsense\n"
+       "application_mode=??\n",
+       1},
+      {"\xEF\xBB\xBF[version]\r\nmajor=4\r\n[management]\r\nland_treatment=TERRACE\r\n", 0},
+  };
+  for (const auto &c : cases) {
+    Management_parameters management;
+    EXPECT_TRUE(load(management, folder.write("d.mgt", c.text))) << c.text;
+    EXPECT_EQ(management.irrigation_events.count(), c.irrigations) << c.text;
+  }
+}
+
+}  // namespace
