@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "convert/tabular/tdf_convertor_test_support.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/temporary_folder.h"
 
@@ -169,6 +170,44 @@ TEST_F(Report_format_TDF_set, UnwritableFolderAndFileAreNamed) {
   EXPECT_EQ(slurp(made / "daily.tdf"), "kept");
   EXPECT_TRUE(fs::exists(made / "season.tdf"));
   fs::permissions(made / "daily.tdf", fs::perms::owner_all);
+}
+
+}  // namespace
+
+namespace {
+
+// A small daily output database of ours (written by the tabular convertor
+// from a text table) exported through the text daily.tdf of a report format.
+TEST_F(Report_format_TDF_set, TheTabularConvertorExportsThroughTheTextDailyDescription) {
+  const fs::path work = folder.path();
+  tdf_test::write_text(work / "import.TDF",
+                       "[format]\ndescription=daily output\ncolumn:count=4\n[data_markers]\nmissing=-99\n"
+                       "[column_headers]\nrows=1\n[detail_lines]\ntime_step_units=d\n"
+                       "[column:1]\nname=year\ndata_type=int16\nunits=year\nrecord_date=true\n"
+                       "[column:2]\nname=doy\ndata_type=int16\nunits=DOY\nrecord_date=true\n"
+                       "[column:3]\nname=precip\ndata_type=float32\nunits=mm\nprecision=2\nvariable_code=85000001\n"
+                       "ZEB_record_code=20\n"
+                       "[column:4]\nname=lai\ndata_type=float32\nprecision=2\nvariable_code=80210004\n"
+                       "ZEB_record_code=20\n");
+  tdf_test::write_text(work / "daily.txt", "year\tdoy\tprecip\tlai\n2001\t1\t0.5\t1.25\n2001\t2\t3\t1.5\n");
+  ASSERT_EQ(tdf_test::run_convertor({"import", (work / "daily.txt").string(), (work / "daily.ZEB").string(),
+                                     (work / "import.TDF").string()})
+                .result,
+            0);
+  Record record;
+  const uint32_t daily[] = {0x80030001, 0x80030002, 0x85000001, 0x80210004};
+  for (std::size_t i = 0; i < std::size(daily); ++i) record.daily.codes[i + 1] = daily[i];
+  record.daily.count = 4;
+  Sorrivane::Report_format_TDF_set set = Sorrivane::build(record, Format_file_type::text);
+  ASSERT_TRUE(Sorrivane::write(set, (work / "plots.FMT").string()).empty());
+  const tdf_test::Run run = tdf_test::run_convertor(
+      {"export", (work / "daily.ZEB").string(), (work / "table.csv").string(), (work / "plots/daily.tdf").string()});
+  EXPECT_FALSE(run.error) << run.errors;
+  const std::string rows = tdf_test::rows_by_python_csv((work / "table.csv").string(), ',');
+  // The units row, then one line per day of the record's year; the days the
+  // database has no value for are left empty, never 0.
+  EXPECT_EQ(rows.substr(0, 62), "\nyr|DOY|mm|m\xc2\xb2/m\xc2\xb2\n2001|1|0.50|1.25\n2001|2|3.00|1.50\n2001|3||\n")
+      << rows.substr(0, 200);
 }
 
 }  // namespace
