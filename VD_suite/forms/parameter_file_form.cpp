@@ -318,7 +318,7 @@ bool Tparameter_file_form::bind_to(forms::Form &editor, Common_parameters_data_r
   dialog_inherit_select.multi_select = true;
   dialog_inherit_select.must_exist = true;
   while (!file_name_given) {
-    const std::string kind = record.get_primary_section_name();
+    const std::string kind = record_type_label.empty() ? record.get_primary_section_name() : record_type_label;
     if (forms::message_box(kind + " file type has an associated directory.\nIn order for this editor to work correctly "
                                   "you must give a file name now.",
                            "File name required now", forms::Message_buttons::ok_cancel) != forms::Modal_result::ok)

@@ -64,6 +64,9 @@ public:
   std::function<bool()> connected_to_internet = platform::os::has_internet_connection;
   void set_suite_directory(const ORVEX::OS_FS::Suite_directory *directory) { suite_directory = directory; }
   void set_explorer_program(const std::string &program) { explorer_program = program; }
+  // The document kind that the file-name request names; empty: the record's
+  // primary section name.
+  std::string record_type_label;
   // Loads the document into the record, embeds the editor form and shows the
   // host form; false when the user refused to give a file name.
   bool bind_to(forms::Form &editor, Common_parameters_data_record &record, const std::string &file_name,

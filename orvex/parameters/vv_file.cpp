@@ -127,6 +127,8 @@ bool VV_File::read(std::istream &stream, Data_record &record, bool no_assign, bo
     const Line_read got = read_bounded_line(stream, line);
     if (got == Line_read::end) break;
     ++line_number;
+    // A byte-order mark of UTF-8 before the first line is no text of it.
+    if (line_number == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
     if (got == Line_read::too_long) {
       std::string name;
       if (!files_being_read.empty())

@@ -1,0 +1,213 @@
+#include "programs/Sorrivane/engine/report_format_TDF_set.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "convert/tabular/tdf_convertor_test_support.h"
+#include "orvex/parameters/vv_file.h"
+#include "platform/os/testdata/temporary_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Record = Verdano::Report_formats_parameters;
+using Sorrivane::Format_file_type;
+
+std::string slurp(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The text without the writing program's build date, which changes with
+// every build day.
+std::string without_build_date(const std::string &text) {
+  std::istringstream lines(text);
+  std::string kept, line;
+  while (std::getline(lines, line))
+    if (!line.starts_with("program=")) kept += line + '\n';
+  return kept;
+}
+
+// A report format with the cases the descriptions tell apart: a calendar
+// column, a display date, qualified codes, a crop name, a code no table
+// lists, and two soil-profile spreadsheets.
+void fill_fixture(Record &record) {
+  const uint32_t daily[] = {0x80030001, 0x80030002, 0x80250021, 0x80210004, 0x8021000e};
+  const uint32_t season[] = {0x80210000, 0x80210010, 0x89210040, 0x8d250021, 0x8d250001, 0xdeadbeef};
+  for (std::size_t i = 0; i < std::size(daily); ++i) record.daily.codes[i + 1] = daily[i];
+  for (std::size_t i = 0; i < std::size(season); ++i) record.growing_season.codes[i + 1] = season[i];
+  record.daily.count = static_cast<int16_t>(std::size(daily));
+  record.growing_season.count = static_cast<int16_t>(std::size(season));
+  record.spreadsheets[10] = true;  // water_content
+  record.spreadsheets[13] = true;  // salt: no description
+  record.spreadsheets[1] = true;   // ammonium
+}
+
+class Report_format_TDF_set : public ::testing::Test {
+protected:
+  fs::path make(int32_t file_type) {
+    Record record;
+    fill_fixture(record);
+    Sorrivane::Report_format_TDF_set set = Sorrivane::build(record, file_type);
+    const fs::path format = folder.path() / "plots.FMT";
+    EXPECT_TRUE(Sorrivane::write(set, format.string()).empty());
+    return folder.path() / "plots";
+  }
+  test_support::Temporary_folder folder;
+};
+
+TEST(Report_format_header_text, WordsQuotedPerLineAndQualification) {
+  EXPECT_EQ(Sorrivane::header_text("Daytime vapor pressure deficit", 0x89210040),
+            R"x("Daytime","vapor","pressure","deficit","")x");
+  EXPECT_EQ(Sorrivane::header_text("Above ground biomass_(drywt)", 0x80250021),
+            R"x("Above","ground","biomass (drywt)")x");
+  EXPECT_EQ(Sorrivane::header_text("Total (above ground) biomass production", 0x8d250021),
+            R"x("Total","(above","ground)","biomass","production","")x");
+  EXPECT_EQ(Sorrivane::header_text("Nitrogen applied", 0x85520001), R"x("Nitrogen","applied","cum(timestep)")x");
+  EXPECT_EQ(Sorrivane::header_text("Say \"hi\"", 0x81000000), R"x("Say","""hi""","avg")x");
+}
+
+TEST_F(Report_format_TDF_set, GoldenTextAndExcelSets) {
+  for (const auto &[type, name] :
+       {std::pair{int32_t{Format_file_type::text}, "text"}, std::pair{int32_t{Format_file_type::Excel}, "Excel"}}) {
+    const fs::path made = make(type);
+    std::vector<std::string> files;
+    for (const auto &entry : fs::directory_iterator(made)) files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"ammonium.tdf", "daily.tdf", "season.tdf", "water_content.tdf"}))
+        << name;
+    for (const std::string &file : files) {
+      const fs::path golden = fs::path(TESTDATA_DIR) / name / file;
+      if (std::getenv("SORRIVANE_REGENERATE")) {
+        fs::create_directories(golden.parent_path());
+        fs::copy_file(made / file, golden, fs::copy_options::overwrite_existing);
+      }
+      EXPECT_EQ(without_build_date(slurp(made / file)), without_build_date(slurp(golden))) << name << "/" << file;
+    }
+    fs::remove_all(made);
+  }
+}
+
+TEST_F(Report_format_TDF_set, DescriptionsReadBackByTheTabularFormat) {
+  const fs::path made = make(Format_file_type::text);
+  KD_common_tabular_file_format older;
+  ASSERT_TRUE(ORVEX::VV_File((made / "season.tdf").c_str()).get(older));
+  EXPECT_EQ(older.format_file_type.get_int32(), Format_file_type::text);
+  ASSERT_EQ(older.columns.count(), 6u);
+  auto *planting = dynamic_cast<KD_common_tabular_file_format::Column *>(older.column_at(1));
+  ASSERT_NE(planting, nullptr);
+  EXPECT_EQ(planting->variable_code, 0x80210020u);
+  EXPECT_EQ(planting->data_type.get_int32(), ORVEX::Data_type_clad::date);
+  EXPECT_EQ(planting->width, 10);
+  auto *unknown = dynamic_cast<KD_common_tabular_file_format::Column *>(older.column_at(5));
+  ASSERT_NE(unknown, nullptr);
+  EXPECT_EQ(unknown->caption, "deadbeef");
+
+  KD_tabular_file_format newest;
+  ASSERT_TRUE(ORVEX::VV_File((made / "daily.tdf").c_str()).get(newest));
+  ASSERT_EQ(newest.columns.count(), 5u);
+  auto *year = dynamic_cast<KD_tabular_file_format::Column *>(newest.column_at(0));
+  ASSERT_NE(year, nullptr);
+  EXPECT_EQ(year->variable_code, 0x80030001u);
+  EXPECT_TRUE(year->is_timestamp());
+
+  KD_common_tabular_file_format profile;
+  ASSERT_TRUE(ORVEX::VV_File((made / "water_content.tdf").c_str()).get(profile));
+  ASSERT_EQ(profile.columns.count(), 4u + 1u + 48u);
+  auto *last = dynamic_cast<KD_common_tabular_file_format::Column *>(profile.column_at(52));
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->variable_code, 0xc0111130u);
+  EXPECT_EQ(last->caption, "48");
+}
+
+TEST_F(Report_format_TDF_set, EmptyFormatMakesTheFolderOnly) {
+  Record record;
+  Sorrivane::Report_format_TDF_set set = Sorrivane::build(record, Format_file_type::text);
+  EXPECT_TRUE(Sorrivane::write(set, (folder.path() / "empty.FMT").string()).empty());
+  EXPECT_TRUE(fs::is_directory(folder.path() / "empty"));
+  EXPECT_TRUE(fs::is_empty(folder.path() / "empty"));
+}
+
+TEST_F(Report_format_TDF_set, SecondCreationReplacesItsFilesAndKeepsOthers) {
+  const fs::path made = make(Format_file_type::Excel);
+  std::ofstream(made / "notes.txt") << "mine";
+  std::ofstream(made / "daily.tdf") << "old";
+  make(Format_file_type::text);
+  EXPECT_EQ(slurp(made / "notes.txt"), "mine");
+  EXPECT_NE(slurp(made / "daily.tdf").find("format_file_type=text"), std::string::npos);
+}
+
+TEST_F(Report_format_TDF_set, UnwritableFolderAndFileAreNamed) {
+  Record record;
+  fill_fixture(record);
+  // The folder's place is taken by a file.
+  std::ofstream(folder.path() / "blocked") << "x";
+  Sorrivane::Report_format_TDF_set set = Sorrivane::build(record, Format_file_type::text);
+  std::vector<std::string> failures = Sorrivane::write(set, (folder.path() / "blocked.FMT").string());
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_NE(failures[0].find("blocked"), std::string::npos);
+
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  // A read-only description is named and left as it was; the others are written.
+  const fs::path made = folder.path() / "plots";
+  fs::create_directories(made);
+  std::ofstream(made / "daily.tdf") << "kept";
+  fs::permissions(made / "daily.tdf", fs::perms::owner_read);
+  Sorrivane::Report_format_TDF_set again = Sorrivane::build(record, Format_file_type::text);
+  failures = Sorrivane::write(again, (folder.path() / "plots.FMT").string());
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_NE(failures[0].find("daily.tdf"), std::string::npos);
+  EXPECT_EQ(slurp(made / "daily.tdf"), "kept");
+  EXPECT_TRUE(fs::exists(made / "season.tdf"));
+  fs::permissions(made / "daily.tdf", fs::perms::owner_all);
+}
+
+}  // namespace
+
+namespace {
+
+// A small daily output database of ours (written by the tabular convertor
+// from a text table) exported through the text daily.tdf of a report format.
+TEST_F(Report_format_TDF_set, TheTabularConvertorExportsThroughTheTextDailyDescription) {
+  const fs::path work = folder.path();
+  tdf_test::write_text(work / "import.TDF",
+                       "[format]\ndescription=daily output\ncolumn:count=4\n[data_markers]\nmissing=-99\n"
+                       "[column_headers]\nrows=1\n[detail_lines]\ntime_step_units=d\n"
+                       "[column:1]\nname=year\ndata_type=int16\nunits=year\nrecord_date=true\n"
+                       "[column:2]\nname=doy\ndata_type=int16\nunits=DOY\nrecord_date=true\n"
+                       "[column:3]\nname=precip\ndata_type=float32\nunits=mm\nprecision=2\nvariable_code=85000001\n"
+                       "ZEB_record_code=20\n"
+                       "[column:4]\nname=lai\ndata_type=float32\nprecision=2\nvariable_code=80210004\n"
+                       "ZEB_record_code=20\n");
+  tdf_test::write_text(work / "daily.txt", "year\tdoy\tprecip\tlai\n2001\t1\t0.5\t1.25\n2001\t2\t3\t1.5\n");
+  ASSERT_EQ(tdf_test::run_convertor({"import", (work / "daily.txt").string(), (work / "daily.ZEB").string(),
+                                     (work / "import.TDF").string()})
+                .result,
+            0);
+  Record record;
+  const uint32_t daily[] = {0x80030001, 0x80030002, 0x85000001, 0x80210004};
+  for (std::size_t i = 0; i < std::size(daily); ++i) record.daily.codes[i + 1] = daily[i];
+  record.daily.count = 4;
+  Sorrivane::Report_format_TDF_set set = Sorrivane::build(record, Format_file_type::text);
+  ASSERT_TRUE(Sorrivane::write(set, (work / "plots.FMT").string()).empty());
+  const tdf_test::Run run = tdf_test::run_convertor(
+      {"export", (work / "daily.ZEB").string(), (work / "table.csv").string(), (work / "plots/daily.tdf").string()});
+  EXPECT_FALSE(run.error) << run.errors;
+  const std::string rows = tdf_test::rows_by_python_csv((work / "table.csv").string(), ',');
+  // The units row, then one line per day of the record's year; the days the
+  // database has no value for are left empty, never 0.
+  EXPECT_EQ(rows.substr(0, 62), "\nyr|DOY|mm|m\xc2\xb2/m\xc2\xb2\n2001|1|0.50|1.25\n2001|2|3.00|1.50\n2001|3||\n")
+      << rows.substr(0, 200);
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+// The report format editor: edits one report format file (".FMT") in the
+// suite's parameter-file window and makes TDF descriptions from it.
+//
+//   Sorrivane [report format file] [--screenshot <file.png>]
+//
+// With --screenshot it saves what the display shows of the window once it is
+// up, and ends (without saving the report format).
+
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "VD_suite/forms/older_parameter_file_form.h"
+#include "Verdano/source/report_formats_parameters.h"
+#include "orvex/OS/directory_entry_name.h"
+#include "orvex/application/suite_directory.h"
+#include "orvex/application/vd_suite_directory.h"
+#include "platform/forms/application.h"
+#include "platform/forms/dialogs.h"
+#include "platform/os/file_system.h"
+#include "programs/Sorrivane/forms/report_format_form.h"
+
+int main(int argc, char **argv) {
+  std::vector<std::string> arguments(argv, argv + argc);
+  std::string document;
+  std::string screenshot;
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    if (arguments[i] == "--screenshot" && i + 1 < arguments.size())
+      screenshot = arguments[++i];
+    else if (document.empty() && arguments[i].rfind("--", 0) != 0)
+      document = arguments[i];
+  }
+  platform::forms::ensure_application(argc, argv);
+  try {
+    const std::string program = platform::os::executable_path();
+    const ORVEX::OS::Directory_entry_name_concrete program_file_name(program, ORVEX::OS::entry_type_file);
+    ORVEX::OS_FS::Program_and_suite located = ORVEX::OS_FS::locate_program_and_suite(
+        program_file_name,
+        [](const ORVEX::OS::Directory_entry_name &root) { return std::make_unique<VD::Suite_Directory>(root); });
+    auto *suite = dynamic_cast<VD::Suite_Directory *>(located.suite.get());
+
+    VD_suite::Older_parameter_file_form host(arguments);
+    Sorrivane::Treport_format_form editor;
+    Verdano::Report_formats_parameters record;
+    Verdano::FMT_filename file_name(document.empty() ? "noname" : document.c_str());
+    const std::string program_folder = std::filesystem::path(program).parent_path().string();
+    editor.bind_to(record, host, program_folder + "/Documentation");
+    const std::string full_name = document.empty() ? std::string() : std::filesystem::absolute(document).string();
+    if (!document.empty() && platform::os::exists(full_name) && !platform::os::read_file(full_name)) {
+      std::cerr << "Sorrivane: cannot read the report format file " << full_name << "\n";
+      platform::forms::message_box("The report format file " + full_name + " cannot be read.", "Report format");
+    }
+    const ORVEX::OS_FS::Application_data_directory settings_folder(program_file_name);
+    host.set_program_directory(located.program.get());
+    host.set_suite_directory(suite);
+    if (!host.bind_older(editor, record, &record.details_URL, Verdano::Report_formats_parameters::type_label(),
+                         full_name, editor.get_page_control(), !document.empty(), &settings_folder, "en"))
+      return 0;  // no file name given: nothing to edit
+    if (suite) host.set_older_explorer_program(suite->VD_explorer_executable().c_str());
+    host.restore_active_control();
+    host.show();
+    if (!screenshot.empty()) {
+      std::error_code error;
+      const auto folder = std::filesystem::path(screenshot).parent_path();
+      if (!folder.empty()) std::filesystem::create_directories(folder, error);
+      platform::forms::run_after(1500, [&] { host.set_bounds(0, 0, host.width(), host.height()); });
+      platform::forms::run_after(2500, [&] {
+        const bool saved = host.save_screen_png(screenshot);
+        if (!saved) std::cerr << "Sorrivane: cannot save the screenshot " << screenshot << "\n";
+        platform::forms::quit_application(saved ? 0 : 1);
+      });
+    }
+    return platform::forms::run_application();
+  } catch (const std::exception &error) {
+    std::cerr << "Sorrivane: " << error.what() << "\n";
+    platform::forms::message_box(error.what(), "Report format");
+    return 1;
+  }
+}
