@@ -170,6 +170,12 @@ std::string Import_engine_abstract::compose_cache_name() const {
   return name;
 }
 
+std::optional<std::string> Import_engine_abstract::answer_fault(const std::string &file) const {
+  std::ifstream stream;
+  if (!platform::os::open_regular(file, stream)) return "cannot be read: " + platform::os::last_failure().text;
+  return answer_text_fault(stream);
+}
+
 bool Import_engine_abstract::download_and_import() {
   const std::string name = compose_cache_name();
   if (name.find('/') != std::string::npos || name.front() == '.') {
