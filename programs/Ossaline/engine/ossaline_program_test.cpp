@@ -3,6 +3,7 @@
 // cache file of the day, and the values as Python's csv and xlrd read the
 // written tables.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -131,6 +132,32 @@ TEST_F(Ossaline_program, FailedAnswersAndBadTablesFailWithTheirCause) {
     }
     for (const auto &entry : fs::directory_iterator(work))
       EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+  }
+}
+
+// A description that declares no column, or a named response file that cannot
+// be read, fails the run before anything is asked or written.
+TEST_F(Ossaline_program, AnUnusableDescriptionOrResponseFileIsNamedBeforeAnythingIsAsked) {
+  test_support::Service_double service(200, answer, log);
+  ASSERT_NE(service.port, 0);
+  folder.write("work/empty.TDF", "");
+  folder.write("work/cut.TDF", "[format]\ndescription=cut\n");
+  ASSERT_EQ(::mkfifo((work / "fifo.rsp").c_str(), 0600), 0);
+  const struct {
+    std::string word, message;
+  } cases[] = {
+      {"empty.TDF", "empty.TDF is empty"},
+      {"cut.TDF", "cut.TDF declares no column"},
+      {"--response=fifo.rsp", "response file is not a regular file: fifo.rsp"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.word);
+    std::vector<std::string> words{"--web", "-sites=01646500", "-url=http://water.example.net/nwis", c.word};
+    if (c.word.starts_with("--")) words.push_back("gauge.TDF");
+    EXPECT_EQ(run(service, words), 1);
+    EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+    EXPECT_FALSE(fs::exists(log));
+    EXPECT_TRUE(cache_files().empty());
   }
 }
 
