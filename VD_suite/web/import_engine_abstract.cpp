@@ -145,13 +145,24 @@ bool Import_engine_abstract::initialize() {
     }
   }
   if (workbook_arguments.format_file) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(*workbook_arguments.format_file, error)) {
-      errors << "error: the format description " << *workbook_arguments.format_file << " cannot be read" << std::endl;
+    const std::string &file = *workbook_arguments.format_file;
+    if (!platform::os::is_regular_file(file)) {
+      errors << "error: the format description " << file << " cannot be read: " << platform::os::last_failure().text
+             << std::endl;
+      return false;
+    }
+    if (platform::os::file_size(file).value_or(0) == 0) {
+      errors << "error: the format description " << file << " is empty" << std::endl;
       return false;
     }
   }
-  return instantiation->initialize(true);
+  if (!instantiation->initialize(true)) return false;
+  // A description that declares no column would write empty tables.
+  if (workbook_arguments.format_file && instantiation->format().columns.count() == 0) {
+    errors << "error: the format description " << *workbook_arguments.format_file << " declares no column" << std::endl;
+    return false;
+  }
+  return true;
 }
 
 bool Import_engine_abstract::finish() { return instantiation->finish(); }
@@ -168,6 +179,12 @@ std::string Import_engine_abstract::compose_cache_name() const {
   std::string name = get_station() + "_" + std::to_string(today_date()) + ".";
   ORVEX::append_wstring_to_string(get_source_extension(), name);
   return name;
+}
+
+std::optional<std::string> Import_engine_abstract::answer_fault(const std::string &file) const {
+  std::ifstream stream;
+  if (!platform::os::open_regular(file, stream)) return "cannot be read: " + platform::os::last_failure().text;
+  return answer_text_fault(stream);
 }
 
 bool Import_engine_abstract::download_and_import() {

@@ -81,8 +81,11 @@ public:
   // get_station, "_", the day as YYYYDDD, ".", the source extension.
   virtual std::string compose_cache_name() const;
   // Why a downloaded answer (or a day's cache) is no usable answer of the
-  // service (cut short, binary, without data), or none. Base: none.
-  virtual std::optional<std::string> answer_fault(const std::string &) const { return std::nullopt; }
+  // service (unreadable, cut short, binary, without data), or none: the file
+  // opened as a regular file and its text judged by answer_text_fault.
+  std::optional<std::string> answer_fault(const std::string &file) const;
+  // Why a text is no whole answer of the service, or none. Base: none.
+  virtual std::optional<std::string> answer_text_fault(std::istream &) const { return std::nullopt; }
   virtual std::unique_ptr<ORVEX::Emitter> provide_stream_emitter(std::istream &stream,
                                                                  const ORVEX::Element_selection *selection) = 0;
 

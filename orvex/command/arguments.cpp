@@ -261,8 +261,9 @@ bool Arguments::add_path_discovery(std::unique_ptr<OS::FS::Path_discovery> disco
 }
 
 bool Arguments::get_end() {
-  if (!response_file_name.empty())
-    read_response_file(OS::Directory_entry_name_concrete(response_file_name, OS::entry_type_file));
+  // A named response file that cannot be read (reported) fails the reading.
+  const bool responses_read = response_file_name.empty() || read_response_file(OS::Directory_entry_name_concrete(
+                                                                response_file_name, OS::entry_type_file));
   if (verbose && verbosity == 0) verbosity = 127;
   if (wizard) write_option_descriptions(std::cout);
   if (help) write_help(std::clog);
@@ -275,7 +276,7 @@ bool Arguments::get_end() {
     recursion_minimum = minimum_depth;
   }
   discover_paths();
-  return redirect_standard_streams() && completed;
+  return redirect_standard_streams() && completed && responses_read;
 }
 
 bool Arguments::requires_prompting() const { return false; }

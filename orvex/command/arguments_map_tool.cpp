@@ -79,7 +79,7 @@ bool Arguments::get_end() {
     names += L'\0';
     append_primary_language_codes(names, preferred_languages);
   }
-  return result;
+  return result && !response_file_failed;
 }
 
 bool Arguments::take_word(const std::string &word) { return recognize(word); }
@@ -227,6 +227,7 @@ bool Arguments::read_map_tool_response_file(const Directory_entry_name &name) {
   // A device or a pipe could be read without end.
   if (platform::os::exists(name.c_str()) && platform::os::entry_type(name.c_str()) != ORVEX::OS::entry_type_file) {
     std::cerr << "error: response file is not a regular file: " << name.c_str() << std::endl;
+    response_file_failed = true;
     return false;
   }
   const std::string path = platform::os::real_path(name.c_str()).value_or(name.c_str());

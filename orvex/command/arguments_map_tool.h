@@ -104,6 +104,8 @@ private:
   // Canonical paths of the response files being read, outermost first: a
   // file that names itself, directly or through others, is not read again.
   std::vector<std::string> response_files_being_read;
+  // A "--response" file could not be read (reported): the reading fails.
+  bool response_file_failed = false;
 };
 
 // The primary language codes of a list of language names, each ended by NUL

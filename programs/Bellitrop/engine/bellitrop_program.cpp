@@ -56,10 +56,19 @@ unsigned long date_of_text(const std::string &text) {
   return static_cast<unsigned long>(value);
 }
 
+bool is_stage_date(const std::string &text) {
+  if (text.empty() || text.size() > 7 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  const unsigned long date = date_of_text(text);
+  const unsigned long day = date % 1000;
+  return day >= 1 && day <= 366 && (date < 1000 || date >= 1000000);
+}
+
 int run(const std::vector<std::string> &words, const std::string &working_directory, std::ostream &out,
         std::ostream &log) {
   if (words.empty()) write_usage(log);
   Verdano::Crop_parameter_adjustment::Phenology_engine engine(working_directory, out, log);
+  bool dates_valid = true;
+  bool planting_given = false;
   for (const std::string &word : words) {
     if (!word.empty() && word[0] == '-') {
       if (word.substr(1) == "adjust") engine.adjust = true;
@@ -67,10 +76,23 @@ int run(const std::vector<std::string> &words, const std::string &working_direct
     }
     const std::size_t equals = word.find('=');
     if (equals != std::string::npos && equals > 0) {
-      engine.set_observed_date(word.substr(0, equals), static_cast<uint32_t>(date_of_text(word.substr(equals + 1))));
+      const std::string variable = word.substr(0, equals), text = word.substr(equals + 1);
+      if (!is_stage_date(text)) {
+        log << "error: " << variable << "=" << text
+            << ": the date is neither a day of year (1 to 366) nor a YYYYDDD date" << std::endl;
+        dates_valid = false;
+        continue;
+      }
+      engine.set_observed_date(variable, static_cast<uint32_t>(date_of_text(text)));
+      planting_given = planting_given || variable == "planting";
       continue;
     }
     engine.take_file_name(word);
+  }
+  if (!dates_valid) return 1;
+  if (!planting_given && !words.empty()) {
+    log << "error: no planting date was given (planting=<date>)" << std::endl;
+    return 1;
   }
   engine.discover_files();
   return engine.run();

@@ -17,6 +17,8 @@ int run(const std::vector<std::string> &words, const std::string &working_direct
         std::ostream &log);
 // The date of a variable=date pair: an unsigned decimal number, leading white
 // space skipped, up to the first non-digit; 4294967295 at most.
+// Whether a stage date is a day of year (1 to 366) or a YYYYDDD date.
+bool is_stage_date(const std::string &text);
 unsigned long date_of_text(const std::string &text);
 
 }  // namespace Bellitrop

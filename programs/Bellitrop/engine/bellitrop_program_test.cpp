@@ -1,6 +1,7 @@
 #include "programs/Bellitrop/engine/bellitrop_program.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <sstream>
@@ -45,6 +46,8 @@ TEST(Bellitrop, MissingOrBadInputsFailWithAMessageAndNoFragment) {
   folder.write("nodata.ZEB", "");
   folder.write("hourly.crp", std::string(crop_text) + "[phenology]\nresolution=hourly\noptimal_temp=35\n");
   folder.weather("wx.ZEB", 2001, 1);
+  std::filesystem::create_directory(folder.path("folder.ZEB"));
+  ASSERT_EQ(::mkfifo(folder.path("fifo.ZEB").c_str(), 0600), 0);
   struct Case {
     std::vector<std::string> words;
     const char *message;
@@ -56,6 +59,13 @@ TEST(Bellitrop, MissingOrBadInputsFailWithAMessageAndNoFragment) {
       {{"absent.crp", "wx.ZEB", "planting=120"}, "error: crop parameter file"},
       {{"empty.crp", "wx.ZEB", "planting=120"}, "empty.crp could not be read"},
       {{"hourly.crp", "wx.ZEB", "planting=120"}, "base_temp < optimal_temp < maximum_temp"},
+      {{"crop.crp", "folder.ZEB", "planting=120"}, "folder.ZEB cannot be read: Is a directory"},
+      {{"crop.crp", "fifo.ZEB", "planting=120"}, "fifo.ZEB cannot be read: not a regular file: a FIFO"},
+      {{"crop.crp", "wx.ZEB", "planting=abc"}, "planting=abc: the date is neither"},
+      {{"crop.crp", "wx.ZEB", "planting=120", "flowering=99999999"}, "flowering=99999999: the date is neither"},
+      {{"crop.crp", "wx.ZEB", "planting=120", "maturity=-5"}, "maturity=-5: the date is neither"},
+      {{"crop.crp", "wx.ZEB", "planting=2001367"}, "planting=2001367: the date is neither"},
+      {{"crop.crp", "wx.ZEB", "flowering=200"}, "error: no planting date was given"},
   };
   for (const Case &c : cases) {
     const auto result = folder.run(c.words);
@@ -111,6 +121,9 @@ TEST(Bellitrop, ArgumentsAreClassifiedLeftToRight) {
     const char *text;
     unsigned long date;
   };
+  for (const char *text : {"120", "366", "2001001", "2001366"}) EXPECT_TRUE(Bellitrop::is_stage_date(text)) << text;
+  for (const char *text : {"", "0", "367", "abc", "-5", "99999999", "2001000", "2001367", "12345"})
+    EXPECT_FALSE(Bellitrop::is_stage_date(text)) << text;
   const Date_case dates[] = {{"", 0}, {"  150", 150}, {"2009064x", 2009064}, {"x1", 0}, {"99999999999", 4294967295u}};
   for (const Date_case &d : dates) EXPECT_EQ(Bellitrop::date_of_text(d.text), d.date) << d.text;
 }

@@ -103,7 +103,12 @@ bool Phenology_engine::initialize() {
   }
   const bool exists = platform::os::entry_type(*weather_file) == 8;
   log << "ZEB:" << *weather_file << '\n' << (exists ? "exists" : "missing") << std::endl;
-  if (!exists) return false;
+  if (!exists) {
+    platform::os::is_regular_file(*weather_file);
+    log << "error: weather database " << *weather_file << " cannot be read: " << platform::os::last_failure().text
+        << std::endl;
+    return false;
+  }
   weather = std::make_unique<Weather_ZEB_database>(weather_file->c_str(), open_for_reading, 0, nullptr);
   if (!weather->is_open()) {
     log << "error: weather database " << *weather_file << " could not be read (not a ZEB database)" << std::endl;

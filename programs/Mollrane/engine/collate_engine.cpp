@@ -70,7 +70,7 @@ bool Collate_engine::collate() {
     if (arguments.is_verbose(1)) log << "collating:" << name << std::endl;
     total += collate_database_name(name);
   }
-  if (total == 0)
+  if (total == 0 && !failed)
     errors << "error: no database named " << joined(names) << " was found below " << arguments.start_directory.c_str()
            << std::endl;
   return total > 0 && !failed;
@@ -84,6 +84,7 @@ std::int32_t Collate_engine::collate_database_name(const std::string &name) {
   collator.initialize();
   std::vector<std::string> level_values;
   const std::int32_t collated = collator.collate(fs::path(arguments.start_directory.c_str()), level_values, true);
+  if (collator.get_unread() > 0) failed = true;
   if (!collator.finish_table()) {
     errors << "error: the table of " << name << " is not complete" << std::endl;
     failed = true;
@@ -117,6 +118,22 @@ int run_collator(int argc, const char *const *argv) {
   if (arguments.help) {
     ORVEX::global_arguments = nullptr;
     return 0;
+  }
+  // A word left over is a scenario folder that is not there, or no word of the program.
+  bool words_known = true;
+  auto words = arguments.unrecognized_words.iterator();
+  for (ORVEX::Item *item = words->first(); item; item = words->next()) {
+    std::string word;
+    item->append_to_string(word);
+    if (platform::os::exists(word))
+      std::cerr << "error: not a scenario folder, a database name or a description: " << word << std::endl;
+    else
+      std::cerr << "error: the scenario folder " << word << " does not exist" << std::endl;
+    words_known = false;
+  }
+  if (!words_known) {
+    ORVEX::global_arguments = nullptr;
+    return 1;
   }
   const bool filled = arguments.filled;
   Collate_engine engine(arguments);

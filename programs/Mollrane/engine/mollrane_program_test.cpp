@@ -1,9 +1,11 @@
 // The collator as its users run it, on scenario trees made by the tests.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -174,6 +176,36 @@ TEST_F(Mollrane_tree, ReportsBadInputsAndWritesNothing) {
     EXPECT_FALSE(fs::exists(start / "harvest.TDF"));
     EXPECT_FALSE(fs::exists(start / "daily.TDF"));
   }
+}
+
+// A database of the name that cannot be read is named with its cause and
+// fails the run; so does a scenario folder that is not there.
+TEST_F(Mollrane_tree, AnUnreadableDatabaseOrAMissingFolderIsNamed) {
+  const fs::path unread = start / "zone9" / "Output" / "daily.ZEB";
+  fs::create_directories(unread.parent_path());
+  const struct {
+    std::string kind;
+    std::function<void()> make;
+    std::string cause;
+  } cases[] = {
+      {"empty file", [&] { folder.write("start/zone9/Output/daily.ZEB", ""); }, "it is empty"},
+      {"folder", [&] { fs::create_directories(unread / "x" / "Output"); }, "Is a directory"},
+      {"FIFO", [&] { ASSERT_EQ(::mkfifo(unread.c_str(), 0600), 0); }, "not a regular file: a FIFO"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.kind);
+    c.make();
+    const collator_test::Run run = run_collator(start, {"-q", "daily.ZEB", "--captions:", "zone"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find(unread.string() + ": " + c.cause), std::string::npos) << run.errors;
+    fs::remove_all(unread);
+  }
+  fs::remove(start / "daily.TDF");
+  const collator_test::Run run = run_collator(start, {"-q", "nosuch", "daily.ZEB", "--captions:", "zone"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.errors.find("the scenario folder nosuch does not exist"), std::string::npos) << run.errors;
+  EXPECT_EQ(run.output, "");
+  EXPECT_FALSE(fs::exists(start / "daily.TDF"));
 }
 
 TEST_F(Mollrane_tree, AWorkingFolderThatTakesNoFilesIsNamedBeforeAnythingIsWritten) {

@@ -1,4 +1,5 @@
 #include "programs/Mollrane/engine/output_collator.h"
+#include "platform/os/file_system.h"
 
 #include <algorithm>
 #include <ostream>
@@ -58,6 +59,8 @@ KD_tabular_file_format::Column *append_column(KD_tabular_file_format &format, co
 // only in letter case; the subfolders, by name.
 struct Folder_listing {
   std::optional<fs::path> database;
+  // An entry of the name that is no regular file (a folder, a FIFO).
+  std::optional<fs::path> unreadable;
   std::vector<fs::path> folders;
 };
 
@@ -68,7 +71,10 @@ Folder_listing list_folder(const fs::path &folder, const std::string &file_name)
   for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
     const std::string name = entry->path().filename().string();
     std::error_code kind_error;
-    if (entry->is_directory(kind_error)) {
+    const bool named = ORVEX::ascii::to_lower(name) == ORVEX::ascii::to_lower(file_name);
+    if (named && !entry->is_regular_file(kind_error)) {
+      if (!listing.unreadable || name == file_name) listing.unreadable = entry->path();
+    } else if (entry->is_directory(kind_error)) {
       listing.folders.push_back(entry->path());
     } else if (entry->is_regular_file(kind_error)) {
       if (name == file_name)
@@ -129,13 +135,21 @@ std::int32_t Output_collator_abstract::collate(const fs::path &folder, std::vect
     const std::string file = listing.database->string();
     if (collator_arguments.is_verbose(2)) log_out << "ZEB file:" << file << std::endl;
     auto database = std::make_unique<Database_file_indexed>(file.c_str(), ORVEX::binary_mode_read, false);
-    if (database->initialize()) {
+    if (platform::os::file_size(file).value_or(0) == 0) {
+      errors_out << "error: cannot read the database " << file << ": it is empty" << std::endl;
+      ++unread;
+    } else if (database->initialize()) {
       if (!format_established) format_established = build_default_format(values.size(), *database);
       total += collate_database(database, format_established);
     } else {
       errors_out << "warning: cannot read the database " << file << "; it is not collated." << std::endl;
     }
     level_values = nullptr;
+  } else if (listing.unreadable) {
+    platform::os::is_regular_file(listing.unreadable->string());
+    errors_out << "error: cannot read the database " << listing.unreadable->string() << ": "
+               << platform::os::last_failure().text << std::endl;
+    ++unread;
   } else {
     std::error_code error;
     walked.push_back(fs::canonical(folder, error));

@@ -51,6 +51,8 @@ public:
   static std::string database_file_name(const std::string &name);
   std::int32_t get_kind() const { return kind; }
   std::int32_t get_total() const { return total; }
+  // The entries of the name that are empty or no regular file (each named).
+  std::int32_t get_unread() const { return unread; }
 
 protected:
   // The default columns, made once, from the database's variable
@@ -67,6 +69,7 @@ protected:
   const ORVEX::Exclusion &exclusion;  // not owned
   std::vector<std::unique_ptr<Variable_format_abstract>> built_in_definitions;
   std::int32_t total = 0;
+  std::int32_t unread = 0;
   bool format_established = false;
   std::int32_t kind = other;
   std::ostream &log_out;

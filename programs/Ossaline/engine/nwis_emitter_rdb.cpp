@@ -47,6 +47,24 @@ std::int32_t Emitter_rdb::parse_date(const std::string &text) {
   return VD::date_of(std::stoi(text.substr(0, 4)), std::stoi(text.substr(5, 2)), std::stoi(text.substr(8, 2)));
 }
 
+std::optional<std::string> Emitter_rdb::text_fault(std::istream &stream) {
+  bool header = false, format = false;
+  std::string line;
+  while (std::getline(stream, line)) {
+    if (line.find('\0') != std::string::npos) return "is binary, not the service's table";
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.front() == '#') continue;
+    if (header && !format) {
+      format = true;
+      continue;
+    }
+    if (line.find("agency_cd") != std::string::npos) header = true, format = false;
+  }
+  if (!header) return "holds no data (no agency_cd column header line)";
+  if (!format) return "is cut short (the column header has no format line)";
+  return std::nullopt;
+}
+
 std::uint32_t Emitter_rdb::emit(ORVEX::Receiver &receiver, double, double) {
   std::array<Column, max_columns> columns{};
   bool header = false;

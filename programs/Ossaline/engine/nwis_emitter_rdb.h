@@ -7,6 +7,7 @@
 // target of its own ("<agency>_<site>"), begun and ended.
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "orvex/convert/emitter.h"
@@ -24,6 +25,9 @@ public:
   // The date of a "YYYY-MM-DD" text (a time after it is not read) as
   // YYYYDDD; 0 when it is none.
   static std::int32_t parse_date(const std::string &text);
+  // Why a text is no whole answer of the service: binary, without a column
+  // header, or a header without its column format line; none when whole.
+  static std::optional<std::string> text_fault(std::istream &stream);
 
   // Named in the messages (the file read).
   std::string origin;

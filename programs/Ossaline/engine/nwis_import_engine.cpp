@@ -73,6 +73,10 @@ Import_engine::Import_engine(Arguments &arguments_, std::ostream &log_, std::ost
 
 std::string Import_engine::compose_URL() const { return VD::Import_engine_abstract::compose_URL(); }
 
+std::optional<std::string> Import_engine::answer_text_fault(std::istream &stream) const {
+  return Emitter_rdb::text_fault(stream);
+}
+
 std::unique_ptr<ORVEX::Emitter> Import_engine::provide_stream_emitter(std::istream &stream,
                                                                       const ORVEX::Element_selection *selection) {
   auto emitter = std::make_unique<Emitter_rdb>(stream, selection);

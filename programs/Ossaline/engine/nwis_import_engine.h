@@ -34,6 +34,7 @@ public:
   // end dates (when given) and the further key=value words, each key and
   // value percent-encoded.
   std::string compose_URL() const override;
+  std::optional<std::string> answer_text_fault(std::istream &stream) const override;
   std::unique_ptr<ORVEX::Emitter> provide_stream_emitter(std::istream &stream,
                                                          const ORVEX::Element_selection *selection) override;
   std::uint32_t import_file(const std::filesystem::path &file) override;

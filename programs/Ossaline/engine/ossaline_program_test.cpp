@@ -3,6 +3,7 @@
 // cache file of the day, and the values as Python's csv and xlrd read the
 // written tables.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -104,11 +105,18 @@ TEST_F(Ossaline_program, FailedAnswersAndBadTablesFailWithTheirCause) {
     bool cached;
   };
   const std::string no_sites = folder.write("no_sites.rdb", "agency_cd\tdatetime\t1_00060_00003\n5s\t20d\t14n\n");
+  // Answers that are no whole table: read before they become the day's cache.
+  const std::string cut = folder.write("cut.rdb", "# data\nagency_cd\tsite_no\tdatetime\t1_00060_00003\n");
+  const std::string binary = folder.write("binary.rdb", std::string("agency_cd\tsite_no\n5s\t15s\n\0\x01\n", 28));
+  const std::string page = folder.write("page.rdb", "<html><body>busy</body></html>\n");
   for (const Case &c : {Case{404, answer, "error: failed Internet request: http://water.example.net/nwis/dv/?", false},
                         Case{500, answer, "error: failed Internet request: http://water.example.net/nwis/dv/?", false},
                         Case{200, "-", "error: download empty (deleting): ", false},
                         // A table of no data lines is no cache for later runs.
-                        Case{200, no_sites, "The rdb table is missing the site_no column", false}}) {
+                        Case{200, no_sites, "The rdb table is missing the site_no column", false},
+                        Case{200, cut, "is cut short (the column header has no format line); it is not kept", false},
+                        Case{200, binary, "is binary", false},
+                        Case{200, page, "holds no data (no agency_cd column header line)", false}}) {
     SCOPED_TRACE(c.status);
     for (const std::string &name : cache_files()) fs::remove(work / name);
     fs::remove(log);
@@ -124,6 +132,32 @@ TEST_F(Ossaline_program, FailedAnswersAndBadTablesFailWithTheirCause) {
     }
     for (const auto &entry : fs::directory_iterator(work))
       EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+  }
+}
+
+// A description that declares no column, or a named response file that cannot
+// be read, fails the run before anything is asked or written.
+TEST_F(Ossaline_program, AnUnusableDescriptionOrResponseFileIsNamedBeforeAnythingIsAsked) {
+  test_support::Service_double service(200, answer, log);
+  ASSERT_NE(service.port, 0);
+  folder.write("work/empty.TDF", "");
+  folder.write("work/cut.TDF", "[format]\ndescription=cut\n");
+  ASSERT_EQ(::mkfifo((work / "fifo.rsp").c_str(), 0600), 0);
+  const struct {
+    std::string word, message;
+  } cases[] = {
+      {"empty.TDF", "empty.TDF is empty"},
+      {"cut.TDF", "cut.TDF declares no column"},
+      {"--response=fifo.rsp", "response file is not a regular file: fifo.rsp"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.word);
+    std::vector<std::string> words{"--web", "-sites=01646500", "-url=http://water.example.net/nwis", c.word};
+    if (c.word.starts_with("--")) words.push_back("gauge.TDF");
+    EXPECT_EQ(run(service, words), 1);
+    EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+    EXPECT_FALSE(fs::exists(log));
+    EXPECT_TRUE(cache_files().empty());
   }
 }
 

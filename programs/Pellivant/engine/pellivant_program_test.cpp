@@ -143,6 +143,11 @@ TEST_F(Pellivant_program, ExistingTargetIsKeptUnlessForced) {
   EXPECT_NE(output.find("error: target exists (try using --force) option"), std::string::npos) << output;
   EXPECT_EQ(fs::last_write_time(work / "LTV1.ZEB"), before);
   EXPECT_NEAR(stored(work / "LTV1.ZEB", 0x02870001, 0x0100, 2001032)->value, 8.5f, 1e-5);
+  // One station written beside one that exists: the run still fails.
+  fs::remove(work / "KS02.ZEB");
+  EXPECT_EQ(run({"--verbosity=0"}), 1) << output;
+  EXPECT_NE(output.find("option: " + (work / "LTV1.ZEB").string()), std::string::npos) << output;
+  EXPECT_TRUE(fs::exists(work / "KS02.ZEB")) << output;
 
   ASSERT_EQ(run({"--force"}), 0) << output;
   EXPECT_NEAR(stored(work / "LTV1.ZEB", 0x02870001, 0x0100, 2001032)->value, 7.5f, 1e-5);

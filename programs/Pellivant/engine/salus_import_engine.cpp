@@ -102,8 +102,11 @@ std::uint32_t Import_engine::export_source(const std::filesystem::path &source) 
     }
     log << identifier << std::endl;
     std::error_code error;
-    if (!is_forced() && std::filesystem::exists(working_directory() / (identifier + ".ZEB"), error)) {
-      log << "error: target exists (try using --force) option" << std::endl;
+    if (const std::filesystem::path target = working_directory() / (identifier + ".ZEB");
+        !is_forced() && std::filesystem::exists(std::filesystem::symlink_status(target, error))) {
+      // A station left unconverted fails the run, as any other.
+      errors << "error: target exists (try using --force) option: " << target.string() << std::endl;
+      source_failed = true;
       continue;
     }
     std::istringstream lines(station.data);

@@ -272,6 +272,33 @@ TEST_F(Quimbert_program, ReportsOptionsItDoesNotTake) {
   }
 }
 
+// A description that declares no column, or a named response file that cannot
+// be read, fails the run before anything is asked or written.
+TEST_F(Quimbert_program, AnUnusableDescriptionOrResponseFileIsNamedBeforeAnythingIsAsked) {
+  test_support::Service_double service(200, fixtures + "two_days.txt", log);
+  ASSERT_NE(service.port, 0);
+  folder.write("work/empty.TDF", "");
+  folder.write("work/cut.TDF", "[format]\ndescription=cut\n");
+  ASSERT_EQ(::mkfifo((work / "fifo.rsp").c_str(), 0600), 0);
+  const struct {
+    std::string word, message;
+  } cases[] = {
+      {"empty.TDF", "empty.TDF is empty"},
+      {"cut.TDF", "cut.TDF declares no column"},
+      {"--response=fifo.rsp", "response file is not a regular file: fifo.rsp"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.word);
+    std::vector<std::string> words{"--web", "station=AAAA", "-url=http://agency.example.net/pn-bin", c.word};
+    if (c.word.starts_with("--")) words.push_back("daily.TDF");
+    EXPECT_EQ(run(service, words), 1);
+    EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+    EXPECT_FALSE(fs::exists(log));
+    EXPECT_TRUE(cache_files().empty());
+    EXPECT_FALSE(fs::exists(work / "AAAA.dat"));
+  }
+}
+
 // The cache file, a station's sheet and a workbook: a new file gets 0666 less
 // the umask, a replaced one keeps its own mode.
 TEST_F(Quimbert_program, WrittenFilesHaveTheModesOfNewOrReplacedFiles) {

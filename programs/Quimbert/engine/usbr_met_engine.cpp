@@ -12,9 +12,7 @@
 
 namespace USBR::met {
 
-std::optional<std::string> Import_engine::answer_fault(const std::string &file) const {
-  std::ifstream stream;
-  if (!platform::os::open_regular(file, stream)) return "cannot be read: " + platform::os::last_failure().text;
+std::optional<std::string> Import_engine::answer_text_fault(std::istream &stream) const {
   return Emitter::text_fault(stream);
 }
 

@@ -39,7 +39,7 @@ public:
   std::string get_station() const override { return current_station; }
   // The base composition, then "&station=" and the station.
   std::string compose_URL() const override;
-  std::optional<std::string> answer_fault(const std::string &file) const override;
+  std::optional<std::string> answer_text_fault(std::istream &stream) const override;
   std::unique_ptr<ORVEX::Emitter> provide_stream_emitter(std::istream &stream,
                                                          const ORVEX::Element_selection *selection) override;
   // Each station of the list, then the "station" code; true when at least

@@ -102,11 +102,21 @@ Sarvelin_engine::Sarvelin_engine(netCDF::Arguments_export &arguments_)
 
 Sarvelin_engine::~Sarvelin_engine() = default;
 
+bool Sarvelin_engine::output_folder_ready() const {
+  std::error_code failed;
+  if (fs::is_directory(ZEB_directory, failed)) return true;
+  std::cerr << "error: the output folder " << ZEB_directory << " cannot be made: "
+            << (fs::exists(fs::symlink_status(ZEB_directory, failed)) ? "a file of that name is in its place"
+                                                                      : "it does not exist")
+            << std::endl;
+  return false;
+}
+
 bool Sarvelin_engine::initialize() {
   ORVEX::provide_progress_display().reset();
   set_geocoordinate_comparison_tolerance(0.005f);
-  std::vector<fs::path> files;
   std::error_code failed;
+  std::vector<fs::path> files;
   fs::recursive_directory_iterator walk(arguments.start_directory.c_str(),
                                         fs::directory_options::skip_permission_denied, failed);
   for (auto end = fs::recursive_directory_iterator(); !failed && walk != end; walk.increment(failed)) {

@@ -66,6 +66,8 @@ public:
 
   // Lists the "*.nc" files below the working folder and loads the points;
   // true when a file was found.
+  // Whether the output folder of the point databases is a folder (named when not).
+  bool output_folder_ready() const;
   virtual bool initialize();
   virtual bool is_valid() const { return true; }
   // Every series in turn; true when every one was imported.

@@ -21,7 +21,9 @@ int run(int argc, const char *const *argv) {
   int exit_code = 1;
   {
     Sarvelin_engine_CDL_direct engine(arguments);
-    if (!engine.initialize()) {
+    if (!engine.output_folder_ready()) {
+      // named
+    } else if (!engine.initialize()) {
       std::cerr << "error: no netCDF file (*.nc) found in " << arguments.start_directory.c_str() << " or below"
                 << std::endl;
     } else if (engine.process() && engine.databases_written > 0) {

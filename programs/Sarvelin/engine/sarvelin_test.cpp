@@ -242,6 +242,14 @@ TEST_F(Sarvelin_run, NoFileCutTextsAndNamesWithoutPeriodFail) {
   EXPECT_EQ(run(work, {"points.txt"}), 1);
   EXPECT_NE(output.find("warning: "), std::string::npos);
   EXPECT_NE(output.find("Tmax_1980.nc: the name gives no period"), std::string::npos) << output;
+
+  // A file where the output folder goes is named; it stays as it was.
+  fs::remove_all(work / "ZEB");
+  std::ofstream(work / "ZEB") << "mine";
+  EXPECT_EQ(run(work, {"points.txt"}), 1);
+  EXPECT_NE(output.find("the output folder " + (work / "ZEB").string() + " cannot be made"), std::string::npos)
+      << output;
+  EXPECT_EQ(fs::file_size(work / "ZEB"), 4u);
 }
 
 // An engine that records what the reader hands over.

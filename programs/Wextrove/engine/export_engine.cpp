@@ -1,4 +1,5 @@
 #include "programs/Wextrove/engine/export_engine.h"
+#include "platform/os/file_system.h"
 
 #include <algorithm>
 #include <cmath>
@@ -223,7 +224,13 @@ std::unique_ptr<netCDF_TS> netCDF_Export_engine::open_time_series(const Cluster 
     if (!variable) continue;
     const std::string file_name = compose(cluster.provider.base_folder, variable, range, false);
     std::error_code failed;
-    if (!fs::is_regular_file(file_name, failed)) continue;
+    if (!fs::exists(fs::symlink_status(file_name, failed))) continue;
+    if (!platform::os::is_regular_file(file_name)) {
+      std::cerr << "error: the cached grid " << file_name << " cannot be read: " << platform::os::last_failure().text
+                << std::endl;
+      ++failures;
+      continue;
+    }
     auto series = std::make_unique<netCDF::File_georeferenced_time_series>(
         file_name, 1, grid_units[element], element_standard_names[element][source], "lat", "lon", 1900001, 0x1900,
         arguments.is_verbose(1));

@@ -414,6 +414,14 @@ TEST_F(Wextrove_run, DamagedOrMismatchedCachedGridsAreNamedAndFailTheRun) {
     EXPECT_EQ(run({"2010001", "2010003", "--cluster=25km", "points.csv", "--download=false"}), 1);
     EXPECT_NE(errors.find("error: " + tmmx.string() + c.cause), std::string::npos) << errors;
   }
+  // A cached grid that is no regular file is named with its cause.
+  fs::remove(tmmx);
+  fs::create_directory(tmmx);
+  EXPECT_EQ(run({"2010001", "2010003", "--cluster=25km", "points.csv", "--download=false"}), 1);
+  EXPECT_NE(errors.find("error: the cached grid " + tmmx.string() + " cannot be read: Is a directory"),
+            std::string::npos)
+      << errors;
+  fs::remove(tmmx);
   // A whole file with an unlimited time dimension is read in full.
   std::ofstream(tmmx, std::ios::binary | std::ios::trunc) << unlimited;
   ASSERT_EQ(run({"2010001", "2010003", "--cluster=25km", "points.csv", "--download=false"}), 0) << errors;

@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <system_error>
 
 #include "geodesy/coordinate_text_format.h"
@@ -17,6 +19,7 @@
 #include "orvex/parameters/vv_file.h"
 #include "orvex/parameters/vv_section.h"
 #include "orvex/string/ascii.h"
+#include "platform/os/file_system.h"
 #include "programs/generator/engine/scenarios_generator_engine.h"
 
 namespace VD {
@@ -46,6 +49,23 @@ std::optional<fs::path> find_upward(const std::string &name, const fs::path &fol
   for (const fs::path &at : ORVEX::Word_arguments::folder_and_ancestors(folder))
     if (file_exists(at / name)) return at / name;
   return std::nullopt;
+}
+
+// The longest recognition file read: a list of folder names.
+constexpr std::uint64_t recognition_size_limit = 1 << 20;
+
+// Why a recognition file cannot serve (empty when it can): it must be a
+// regular text file that names at least one level.
+std::string recognition_file_problem(const fs::path &file) {
+  std::ifstream in;
+  if (!platform::os::open_regular(file.string(), in, std::ios::binary, recognition_size_limit))
+    return platform::os::last_failure().text;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return platform::os::error_text(EIO);
+  if (text.empty()) return "is empty";
+  if (text.find('\0') != std::string::npos) return "is damaged: not a text file";
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) return "names no scenario level";
+  return {};
 }
 
 }  // namespace
@@ -176,16 +196,33 @@ bool Scenarios_generator_engine::Arguments::take_assignment(const std::string &k
     return true;
   }
   if (key == "--recognition") {
-    std::optional<fs::path> found = find_upward(value, target);
+    // Any entry of the name is the one found: one that is no file is named.
+    std::optional<fs::path> found;
+    for (const fs::path &at : ORVEX::Word_arguments::folder_and_ancestors(target)) {
+      std::error_code error;
+      if (fs::symlink_status(at / value, error).type() == fs::file_type::not_found) continue;
+      found = at / value;
+      break;
+    }
     if (!found) {
-      std::cerr << "warn: recognition file not found: " << value << std::endl;
+      std::cerr << "error: recognition file not found: " << value << " (sought in "
+                << (target_text.empty() ? std::string(".") : std::string(target_text.begin(), target_text.end()))
+                << " and its parent folders)" << std::endl;
       ++input_errors;
-      return false;
+      return true;
+    }
+    if (const std::string problem = recognition_file_problem(*found); !problem.empty()) {
+      std::cerr << "error: recognition file " << found->string() << ": " << problem << std::endl;
+      ++input_errors;
+      return true;
     }
     if (verbosity > 1)
       std::clog << "info: found and loading recognition file (specified on the command line)" << found->string()
                 << '\n';
-    recognition.load_patterns(found->string(), true);
+    if (recognition.load_patterns(found->string(), true) == 0) {
+      std::cerr << "error: recognition file " << found->string() << ": names no scenario level" << std::endl;
+      ++input_errors;
+    }
     return true;
   }
   if (key == "--decode") {

@@ -88,10 +88,12 @@ int run_generator(int argc, char **argv) {
     ++arguments.input_errors;
   }
   if (arguments.input_errors > 0) return finish(1);
-  if (!copy_template(arguments)) return finish(1);
+  // Every input is read before the template is copied.
   Scenarios_generator_engine engine(arguments);
   if (!has_patterns(arguments.exclusions)) load_accessible_exclusion_files(arguments);
-  const bool done = engine.initialize() && engine.process();
+  const bool ready = engine.initialize();
+  if (ready && !copy_template(arguments)) return finish(1);
+  const bool done = ready && engine.process();
   if (!done && !arguments.Quentrel && engine.write_failures == 0)
     std::cerr << "error: no scenario folder was generated in " << arguments.target.string() << std::endl;
   if (!done && arguments.Quentrel) std::cerr << "error: no Quentrel cell folder was generated" << std::endl;

@@ -1,6 +1,8 @@
 // The generator end to end over trees the tests make: the scenario tree,
 // links, batch files and scripts, the Quentrel route, and bad input.
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -280,7 +282,64 @@ TEST_F(Generator_tree, BadInputIsNamedAndNothingIsWritten) {
   // Nothing recognized: no scenario folder, so the run fails.
   std::string errors;
   EXPECT_EQ(run({"--target=empty"}, &errors), 1);
-  EXPECT_NE(errors.find("no scenario folder was generated"), std::string::npos);
+  EXPECT_NE(errors.find("no scenario folder was generated"), std::string::npos) << errors;
+}
+
+// A recognition file or points table that cannot serve is named with its
+// cause before anything is made: no template copy, no batch file.
+TEST_F(Generator_tree, UnusableRecognitionFileOrPointsTableIsNamedBeforeAnythingIsMade) {
+  folder.write("Scenarios/project/empty.seclusion", "");
+  folder.write("Scenarios/project/nul.seclusion", std::string("Soil\0\0", 6));
+  folder.write("Scenarios/project/blank.seclusion", "\n \n");
+  fs::create_directories(project / "folder.seclusion");
+  ASSERT_EQ(::mkfifo((project / "fifo.seclusion").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", project / "device.seclusion");
+  generator_test::write_dbf(project / "none.dbf", "ID:N:10:0,MUKEY:C:8:0", "");
+  const struct {
+    std::vector<std::string> words;
+    std::string message;
+  } cases[] = {
+      {{"--recognition=empty.seclusion"}, "empty.seclusion: is empty"},
+      {{"--recognition=nul.seclusion"}, "nul.seclusion: is damaged"},
+      {{"--recognition=blank.seclusion"}, "blank.seclusion: names no scenario level"},
+      {{"--recognition=folder.seclusion"}, "folder.seclusion: Is a directory"},
+      {{"--recognition=fifo.seclusion"}, "fifo.seclusion: not a regular file: a FIFO"},
+      {{"--recognition=device.seclusion"}, "device.seclusion: not a regular file: a device"},
+      {{"--recognition=levels.seclusion", "none.dbf"}, "no points loaded from geocoordinate file"},
+  };
+  for (const auto &[words, message] : cases) {
+    std::vector<std::string> all{"--target=out", "--template=template"};
+    all.insert(all.end(), words.begin(), words.end());
+    std::string errors;
+    EXPECT_EQ(run(all, &errors), 1) << message;
+    EXPECT_NE(errors.find(message), std::string::npos) << message << "\n" << errors;
+    EXPECT_EQ(errors.find("option not recognized"), std::string::npos) << message << "\n" << errors;
+    EXPECT_FALSE(fs::exists(project / "out")) << message;
+  }
+}
+
+// A recognition file not found is named with the target folder as typed.
+TEST_F(Generator_tree, RecognitionFileNotFoundNamesTheTargetAsTyped) {
+  std::string errors;
+  EXPECT_EQ(run({"--target=../outside", "--recognition=levels.seclusion"}, &errors), 1);
+  EXPECT_NE(errors.find("levels.seclusion (sought in ../outside and its parent folders)"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("option not recognized"), std::string::npos) << errors;
+  EXPECT_FALSE(fs::exists(folder.path / "Scenarios/outside")) << errors;
+}
+
+// Without a target the run generates in the working folder: its databases
+// and template are inputs, and nothing is written into them.
+TEST_F(Generator_tree, DatabasesAndTemplateAreNoLeavesOfTheTarget) {
+  std::string errors;
+  run({"--template=template", "--recognition=levels.seclusion"}, &errors);
+  for (const auto &entry : fs::recursive_directory_iterator(project)) {
+    const std::string name = entry.path().lexically_relative(project).generic_string();
+    if (name.starts_with("Database") || name.starts_with("template")) {
+      EXPECT_EQ(entry.path().filename().string().find("run_V"), std::string::npos) << name << "\n" << errors;
+    }
+  }
+  EXPECT_FALSE(fs::exists(project / "Database/Soil/s1")) << errors;
+  EXPECT_FALSE(fs::exists(project / "template/s1")) << errors;
 }
 
 TEST_F(Generator_tree, UnplainDatabaseNamesAreSkippedAndNamed) {

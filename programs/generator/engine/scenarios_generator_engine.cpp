@@ -16,12 +16,16 @@
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/OS/file_system_engine.h"
 #include "orvex/geocoordinates/geolocation.h"
+#include "platform/os/file_system.h"
 
 namespace VD {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The longest points table of text read.
+constexpr std::uint64_t points_table_size_limit = std::uint64_t{1} << 30;
 
 bool path_exists(const fs::path &path) {
   std::error_code error;
@@ -202,17 +206,19 @@ bool Scenarios_generator_engine::initialize() {
     if (extension_is(table, "DBF")) {
       if (!predefined_scenarios.load_dBase_table(table)) return false;
     } else {
-      std::ifstream in(table, std::ios::binary);
-      if (!in) {
-        std::cerr << "error: unable to find open: " << table.string() << std::endl;
+      std::ifstream in;
+      if (!platform::os::open_regular(table.string(), in, std::ios::binary, points_table_size_limit)) {
+        std::cerr << "error: cannot read the points table " << table.string() << ": "
+                  << platform::os::last_failure().text << std::endl;
         return false;
       }
       if (!predefined_scenarios.load_text_table(in, table.string(), std::cerr)) return false;
     }
-    if (predefined_scenarios.count() == 0)
-      std::clog << "warn: no points loaded from geocoordinate file" << '\n'
-                << " user: make sure geocoordinates exist in the file in the prescribed column(s): " << '\n'
-                << table.string() << '\n';
+    if (predefined_scenarios.count() == 0) {
+      std::cerr << "error: no points loaded from geocoordinate file " << table.string() << '\n'
+                << " user: make sure geocoordinates exist in the file in the prescribed column(s)" << std::endl;
+      return false;
+    }
   }
   if (arguments.verbosity != 0) std::clog << "info: generating " << arguments.target.string() << '\n';
   return true;
@@ -256,8 +262,10 @@ bool Scenarios_generator_engine::process() {
     const fs::path relative = folder.lexically_relative(arguments.target);
     names.push_back(relative.empty() ? std::string(".") : relative.generic_string());
   }
-  write_run_batch(arguments.target, names, '5');
-  write_run_batch(arguments.target, names, '4');
+  if (!names.empty()) {
+    write_run_batch(arguments.target, names, '5');
+    write_run_batch(arguments.target, names, '4');
+  }
   return write_failures == 0 && (folders_made > 0 || !ultimates.empty());
 }
 
@@ -315,7 +323,16 @@ std::size_t Scenarios_generator_engine::identify_ultimates() {
   filter.include_pattern_cstr("*/");
   std::vector<fs::path> folders;
   list_folders_recursively(arguments.target, filter, arguments.target, folders);
+  // A database and the template are inputs, never leaves of the tree.
+  const auto is_input = [this](const fs::path &folder) {
+    const fs::path relative = folder.lexically_relative(arguments.target);
+    if (std::find(relative.begin(), relative.end(), fs::path("Database")) != relative.end()) return true;
+    if (!arguments.template_folder) return false;
+    const fs::path inside = folder.lexically_normal().lexically_relative(arguments.template_folder->lexically_normal());
+    return !inside.empty() && *inside.begin() != "..";
+  };
   for (const fs::path &folder : folders) {
+    if (is_input(folder)) continue;
     std::vector<fs::path> subfolders;
     list_folder(folder, nullptr, &subfolders);
     if (subfolders.empty()) ultimates.push_back(folder);
