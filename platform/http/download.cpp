@@ -133,7 +133,7 @@ std::optional<std::string> download_file(const std::string &url, const std::file
       failure = error_buffer[0] ? std::string(error_buffer) : std::string(curl_easy_strerror(result));
   }
   if (std::fclose(transfer.out) != 0 && !failure) failure = "cannot write " + file.string();
-  if (!failure && transfer.received != expected.size)
+  if (!failure && !expected.size_is_limit && transfer.received != expected.size)
     failure = std::to_string(transfer.received) + " bytes instead of the expected " + std::to_string(expected.size);
   if (!failure && !expected.sha256.empty()) {
     const auto hex = transfer.digest.hex();

@@ -23,6 +23,8 @@ struct Download_options {
 struct Expected_body {
   // The body must have this size; the transfer stops as soon as it grows past it.
   std::uint64_t size = 0;
+  // The size is only an upper limit (for a body of unknown size).
+  bool size_is_limit = false;
   // Lower-case hexadecimal SHA-256 of the body; empty: not checked.
   std::string sha256;
 };

@@ -17,6 +17,13 @@ using platform::http::Expected_body;
 
 const std::string body = "checked body\n";
 
+Expected_body expect(std::uint64_t size, const std::string &sha256 = {}) {
+  Expected_body expected;
+  expected.size = size;
+  expected.sha256 = sha256;
+  return expected;
+}
+
 class Download : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -45,7 +52,7 @@ protected:
 
 TEST_F(Download, MatchingBodyIsKept) {
   const fs::path target = folder.path() / "out";
-  const auto failure = download_file(url("files/a.txt"), target, {body.size(), actual_sha256}, options);
+  const auto failure = download_file(url("files/a.txt"), target, expect(body.size(), actual_sha256), options);
   ASSERT_FALSE(failure) << *failure;
   EXPECT_EQ(platform::http::file_sha256(target), actual_sha256);
 }
@@ -58,11 +65,11 @@ TEST_F(Download, EveryFaultLeavesNoFile) {
   };
   const std::string wrong(64, '0');
   const std::vector<Case> cases = {
-      {"files/a.txt", {body.size(), wrong}, "SHA-256"},
-      {"files/a.txt", {body.size() + 1, ""}, "instead of the expected"},
-      {"longer/a.txt", {body.size(), ""}, "longer than"},
-      {"drop/a.txt", {body.size(), ""}, ""},
-      {"files/missing", {1, ""}, "404"},
+      {"files/a.txt", expect(body.size(), wrong), "SHA-256"},
+      {"files/a.txt", expect(body.size() + 1), "instead of the expected"},
+      {"longer/a.txt", expect(body.size()), "longer than"},
+      {"drop/a.txt", expect(body.size()), ""},
+      {"files/missing", expect(1), "404"},
   };
   for (const auto &c : cases) {
     const fs::path target = folder.path() / "out";
@@ -76,10 +83,10 @@ TEST_F(Download, EveryFaultLeavesNoFile) {
 TEST_F(Download, UntrustedCertificateAndPlainHttpAreRefused) {
   const fs::path target = folder.path() / "out";
   platform::http::Download_options system_trust;
-  EXPECT_TRUE(download_file(url("files/a.txt"), target, {body.size(), ""}, system_trust));
+  EXPECT_TRUE(download_file(url("files/a.txt"), target, expect(body.size()), system_trust));
   EXPECT_FALSE(fs::exists(target));
   const auto plain = download_file("http://127.0.0.1:" + std::to_string(server->port) + "/files/a.txt", target,
-                                   {body.size(), ""}, options);
+                                   expect(body.size()), options);
   ASSERT_TRUE(plain);
   EXPECT_NE(plain->find("not an https address"), std::string::npos);
 }
