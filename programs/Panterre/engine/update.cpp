@@ -43,7 +43,7 @@ bool same_file(const fs::path &file, const Listed_file &listed) {
 void link_tree(const fs::path &from, const fs::path &to) {
   fs::create_directories(to);
   for (auto it = fs::recursive_directory_iterator(from); it != fs::recursive_directory_iterator(); ++it) {
-    const fs::path target = to / fs::relative(it->path(), from);
+    const fs::path target = to / it->path().lexically_relative(from);
     const auto status = it->symlink_status();
     if (fs::is_symlink(status)) {
       fs::copy_symlink(it->path(), target);
@@ -125,7 +125,7 @@ Update_result run_update(const Update_settings &settings, const Progress &progre
       fs::create_directories(staging);
     fs::create_directories(staging / "installation");
   } catch (const fs::filesystem_error &e) {
-    return failed(progress, "Cannot prepare " + staging.string() + ": " + e.code().message());
+    return failed(progress, "Cannot prepare " + staging.string() + ": " + e.what());
   }
 
   const std::string address = settings.server + "/" + layout.suite_name() + "/installation/";
