@@ -202,7 +202,7 @@ std::string mime_type(const std::string &key) { return "application/x-verdano-" 
 std::string desktop_entry_text(const std::string &name, const std::string &comment, const std::string &program,
                                const std::string &icon, const std::vector<std::string> &mime_types,
                                const std::string &category) {
-  std::string text = "[Desktop Entry]\nType=Application\nVersion=1.5\n";
+  std::string text = "[Desktop Entry]\nType=Application\nVersion=1.0\n";
   text += "Name=" + entry_value(name) + "\n";
   if (!comment.empty()) text += "Comment=" + entry_value(comment) + "\n";
   text += "Exec=" + platform::forms::shell::quote_program_argument(program) + (mime_types.empty() ? "" : " %f") + "\n";
@@ -292,7 +292,7 @@ Desktop_result add_menu_launchers(const Path_table &paths, const std::string &ve
   if (!result.error.empty()) return result;
   std::string error =
       write_file(folders.data_home / "desktop-directories" / (id + ".directory"),
-                 "[Desktop Entry]\nType=Directory\nVersion=1.5\nName=VD Suite " + version + "\n", result);
+                 "[Desktop Entry]\nType=Directory\nVersion=1.0\nName=VD Suite " + version + "\n", result);
   if (error.empty())
     error = write_file(folders.config_home / "menus" / "applications-merged" / (id + ".menu"),
                        "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
