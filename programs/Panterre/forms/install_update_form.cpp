@@ -21,7 +21,8 @@ void note(forms::Label &label, const std::string &text, bool info_colour = true)
 Tform_install_update::Tform_install_update(Settings settings)
     : forms::Form("VD Suite install and/or update"), settings_(std::move(settings)) {
   set_name("form_install_update");
-  set_client_size(587, 404);
+  // Larger than the designed 587 by 404, so that every choice shows whole.
+  set_client_size(800, 640);
   paths_[program_files_folder_slot] = settings_.program_files_folder.string();
   paths_[system_folder_slot] = (settings_.program_files_folder / "VD_suite_4" / "lib").string();
 
@@ -59,9 +60,11 @@ Tform_install_update::Tform_install_update(Settings settings)
                                    "Nimbrel (Synthetic weather data generation)",
                                    "(Not yet available) Pelorin (Pelorin  - includes Verdano and Nimbrel)"});
   radiogroup_components.set_item_index(0);
-  edit_source_URL.set_text(settings_.server + "/VD_suite_4/update_control_Verdano_complete.inf");
+  edit_source_URL.set_text(settings_.server.empty()
+                               ? "No server address is set in " + settings_.file.string()
+                               : settings_.server + "/VD_suite_4/update_control_Verdano_complete.inf");
   edit_source_URL.set_read_only(true);
-  panel_component_version.set_fixed_height(111);
+  panel_component_version.set_size(587, 111);
   panel_component_version.add(radio_group_version, 0, 0);
   panel_component_version.add(radiogroup_components, 0, 1);
   panel_component_version.add(edit_source_URL, 1, 0, 1, 2);
@@ -89,8 +92,8 @@ Tform_install_update::Tform_install_update(Settings settings)
            " directory, you can either continue to install in that directory or now install in \"Program files\".",
        false);
   note(label_system_directory, "Some common shared libraries are installed in the suite's lib folder.", false);
-  label_system_directory.set_fixed_width(84);
-  panel_installation_directory.set_fixed_height(68);
+  label_system_directory.set_fixed_width(160);
+  panel_installation_directory.set_size(587, 68);
   panel_installation_directory.add(radio_group_installation_directory);
   panel_installation_directory.add(label_previous_version, 1);
   panel_installation_directory.add(label_system_directory);
@@ -111,7 +114,10 @@ Tform_install_update::Tform_install_update(Settings settings)
        "the file in a file list.  (Also gives the files distinctive icons).");
   groupbox_file_types.add(label_file_types);
   groupbox_file_types.add(button_register_file_types);
-  button_add_icons_all_desktop.set_hint("There is no desktop shared by all users on this system.");
+  // Desktops are each user's own here: no set for all users can be made.
+  button_add_icons_all_desktop.set_caption(
+      "Add icons to all users' desktops (this system has no desktop shared by all users)");
+  button_add_icons_all_desktop.set_enabled(false);
   groupbox_all_users.add(button_add_icons_all_desktop);
   groupbox_all_users.add(button_add_icons_all_start);
   note(label_administrator,
@@ -132,7 +138,7 @@ Tform_install_update::Tform_install_update(Settings settings)
   PageControl1.set_active_page_index(0);
 
   label_status.set_visible(false);
-  panel_buttons.set_fixed_height(32);
+  panel_buttons.set_size(587, 32);
   panel_buttons.add(button_update);
   panel_buttons.add(BitBtn2);
   panel_buttons.add(label_status, 1);
