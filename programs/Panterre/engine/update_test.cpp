@@ -14,6 +14,7 @@
 #include "platform/http/testdata/test_certificates.h"
 #include "platform/os/testdata/folder_snapshot.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "programs/Panterre/engine/freedesktop.h"
 
 namespace panterre {
 namespace {
@@ -137,6 +138,11 @@ TEST_F(Update, FreshInstallationSwitchesToACheckedRelease) {
   }
   EXPECT_TRUE(fs::exists(settings.layout.installation_folder() / control));
   EXPECT_FALSE(fs::exists(settings.layout.staging_folder()));
+  // The registration without a run finds the installed files through the control file.
+  const Path_table paths = installed_paths(settings.layout, control);
+  EXPECT_EQ(paths[Ambrovel_path], (settings.layout.suite_folder() / "Verdano" / "Ambrovel").string());
+  EXPECT_EQ(paths[scenario_icon_path], (settings.layout.suite_folder() / "Verdano/icons/scenario.png").string());
+  EXPECT_EQ(paths[Kestrane_path], "");
 }
 
 TEST_F(Update, UpToDateAndChangedFiles) {
