@@ -1,7 +1,10 @@
 #include "programs/Panterre/engine/update.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <ctime>
+#include <fstream>
 #include <system_error>
 
 namespace panterre {
@@ -53,6 +56,25 @@ void link_tree(const fs::path &from, const fs::path &to) {
       fs::create_hard_link(it->path(), target);
     }
   }
+}
+
+// A downloaded program (an ELF file or a script) may be run: it gets the
+// execute bits the umask allows.
+void allow_running_if_program(const fs::path &file) {
+  char magic[4] = {};
+  {
+    std::ifstream in(file, std::ios::binary);
+    in.read(magic, sizeof magic);
+    if (in.gcount() < 2) return;
+  }
+  const bool elf = magic[0] == 0x7f && magic[1] == 'E' && magic[2] == 'L' && magic[3] == 'F';
+  const bool script = magic[0] == '#' && magic[1] == '!';
+  if (!elf && !script) return;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  const auto execute = static_cast<fs::perms>(0111 & ~mask);
+  std::error_code ignored;
+  fs::permissions(file, execute, fs::perm_options::add, ignored);
 }
 
 std::string release_name() {
@@ -220,7 +242,10 @@ Update_result run_update(const Update_settings &settings, const Progress &progre
       failure = platform::http::download_file(
           file.url, part, {.size = file.size, .size_is_limit = false, .sha256 = file.sha256}, settings.download);
     // The rename replaces the hard link to the installed file, never the file.
-    if (!failure) fs::rename(part, target, ec);
+    if (!failure) {
+      allow_running_if_program(part);
+      fs::rename(part, target, ec);
+    }
     if (!failure && ec) failure = ec.message();
     if (failure) {
       ++failures;

@@ -1,6 +1,7 @@
 #include "programs/Panterre/forms/install_update_form.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -118,6 +119,7 @@ TEST_F(Tform_install_update_test, RunsOfferBackupAndRefuseASecondStart) {
   EXPECT_FALSE(form.running());
   const fs::path suite = settings.program_files_folder / "VD_suite_4";
   EXPECT_EQ(form.paths()[Kestrane_path], (suite / "Verdano" / "Kestrane").string());
+  EXPECT_EQ(access(form.paths()[Kestrane_path].c_str(), X_OK), 0);  // a downloaded script may run
   EXPECT_TRUE(fs::exists(folder.path() / "home/Desktop/vd-explorer.desktop"));
   EXPECT_TRUE(fs::exists(folder.path() / "home/data/applications/vd-suite-4-update.desktop"));
 
