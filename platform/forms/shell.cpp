@@ -99,7 +99,19 @@ std::optional<std::vector<std::string>> desktop_entry_command(const std::string 
   return std::nullopt;
 }
 
-std::vector<std::string> split_program_line(std::string_view line) {
+std::vector<std::string> split_program_line(std::string_view raw) {
+  // The value's string escapes come before the quoting rules.
+  std::string unescaped;
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    const char next = i + 1 < raw.size() ? raw[i + 1] : '\0';
+    if (raw[i] == '\\' && (next == '\\' || next == 's' || next == 'n' || next == 't' || next == 'r')) {
+      unescaped += next == 's' ? ' ' : next == 'n' ? '\n' : next == 't' ? '\t' : next == 'r' ? '\r' : '\\';
+      ++i;
+    } else {
+      unescaped += raw[i];
+    }
+  }
+  const std::string_view line = unescaped;
   std::vector<std::string> arguments;
   std::string current;
   bool in_argument = false, quoted = false;
@@ -134,6 +146,29 @@ std::vector<std::string> split_program_line(std::string_view line) {
     argument = decoded;
   }
   return arguments;
+}
+
+std::string quote_program_argument(std::string_view argument) {
+  std::string quoted = "\"";
+  for (const char c : argument) {
+    if (c == '"' || c == '`' || c == '$') {
+      quoted += "\\\\";  // the quoting escape, its backslash escaped as a string
+      quoted += c;
+    } else if (c == '\\') {
+      quoted += "\\\\\\\\";
+    } else if (c == '%') {
+      quoted += "%%";
+    } else if (c == '\n') {
+      quoted += "\\n";
+    } else if (c == '\t') {
+      quoted += "\\t";
+    } else if (c == '\r') {
+      quoted += "\\r";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "\"";
 }
 
 std::vector<std::string> command_with_file(const std::vector<std::string> &program_line, const std::string &file) {

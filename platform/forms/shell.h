@@ -34,8 +34,14 @@ std::vector<std::string> command_with_file(const std::vector<std::string> &progr
 // the desktop's default opener when there is none.
 std::vector<std::string> viewer_command(const std::string &file);
 
-// The arguments of a desktop entry's program line (double quotes group,
-// backslash escapes within them, "%%" a percent sign).
+// The arguments of a desktop entry's program line as it stands in the file
+// (the string escapes "\\", "\s", "\n", "\t", "\r" undone first, then double
+// quotes group, backslash escapes within them, "%%" a percent sign).
 std::vector<std::string> split_program_line(std::string_view line);
+
+// One argument as it is written into a desktop entry's program line: in
+// double quotes, with the quoting and string escapes and "%" doubled, so that
+// split_program_line gives it back unchanged.
+std::string quote_program_argument(std::string_view argument);
 
 }  // namespace platform::forms::shell

@@ -1,0 +1,131 @@
+#include "programs/Panterre/engine/control_file.h"
+
+#include <charconv>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace panterre {
+namespace {
+
+using Sections = std::map<std::string, std::map<std::string, std::string>>;
+
+std::string lower(std::string_view text) {
+  std::string out(text);
+  for (char &c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+std::string_view trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+  return text;
+}
+
+Sections parse(std::string_view text, const std::string &file_name) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  Sections sections;
+  std::map<std::string, std::string> *current = nullptr;
+  std::size_t line_number = 0;
+  while (!text.empty()) {
+    ++line_number;
+    const std::size_t end = text.find('\n');
+    std::string_view line = trim(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (line.empty() || line.front() == ';') continue;
+    if (line.front() == '[') {
+      const std::size_t close = line.find(']');
+      if (close == std::string_view::npos)
+        throw Control_file_error(file_name + ", line " + std::to_string(line_number) + ": section name without \"]\"");
+      current = &sections[lower(trim(line.substr(1, close - 1)))];
+      continue;
+    }
+    const std::size_t equals = line.find('=');
+    if (!current || equals == std::string_view::npos) continue;
+    const std::string key = lower(trim(line.substr(0, equals)));
+    // The first occurrence of a key counts, as with the profile-string reader.
+    current->emplace(key, std::string(trim(line.substr(equals + 1))));
+  }
+  return sections;
+}
+
+bool whole_number(std::string_view text, std::uint64_t &value) {
+  if (text.empty()) return false;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+bool is_leap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+bool read_date(std::string_view text, Listed_file &file) {
+  int parts[3];
+  for (int i = 0; i < 3; ++i) {
+    const std::size_t slash = i < 2 ? text.find('/') : text.size();
+    if (slash == std::string_view::npos) return false;
+    std::uint64_t value = 0;
+    if (!whole_number(text.substr(0, slash), value) || value > 9999) return false;
+    parts[i] = static_cast<int>(value);
+    text.remove_prefix(i < 2 ? slash + 1 : slash);
+  }
+  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (parts[0] < 1601 || parts[1] < 1 || parts[1] > 12 || parts[2] < 1) return false;
+  const int last = days[parts[1] - 1] + (parts[1] == 2 && is_leap(parts[0]) ? 1 : 0);
+  if (parts[2] > last) return false;
+  file.year = parts[0];
+  file.month = parts[1];
+  file.day = parts[2];
+  return true;
+}
+
+}  // namespace
+
+std::vector<Listed_file> read_control_file(std::string_view text, const std::string &file_name) {
+  const Sections sections = parse(text, file_name);
+  const auto files = sections.find("files");
+  if (files == sections.end()) throw Control_file_error(file_name + ": no section [files]");
+  const auto count_entry = files->second.find("file:count");
+  std::uint64_t count = 0;
+  if (count_entry == files->second.end() || !whole_number(count_entry->second, count) || count > 100000)
+    throw Control_file_error(file_name + ", section [files]: \"file:count\" is not a number of files");
+  std::vector<Listed_file> listed;
+  for (std::uint64_t n = 1; n <= count; ++n) {
+    const std::string name = "file:" + std::to_string(n);
+    const std::string where = file_name + ", section [" + name + "]";
+    const auto section = sections.find(name);
+    if (section == sections.end())
+      throw Control_file_error(where + ": missing, though \"file:count\" is " + std::to_string(count));
+    const auto &keys = section->second;
+    auto value = [&](const char *key) -> const std::string & {
+      const auto found = keys.find(key);
+      if (found == keys.end() || found->second.empty())
+        throw Control_file_error(where + ": no \"" + std::string(key) + "\"");
+      return found->second;
+    };
+    Listed_file file;
+    file.number = static_cast<int>(n);
+    file.targetdir = value("targetdir");
+    file.localversion = value("localversion");
+    if (!read_date(value("date"), file))
+      throw Control_file_error(where + ": \"date\" " + value("date") + " is not a date of the form year/month/day");
+    file.url = value("url");
+    if (!whole_number(value("size"), file.size))
+      throw Control_file_error(where + ": \"size\" " + value("size") + " is not a number of bytes");
+    file.sha256 = lower(value("sha256"));
+    bool hex = file.sha256.size() == 64;
+    for (char c : file.sha256) hex = hex && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'));
+    if (!hex) throw Control_file_error(where + ": \"sha256\" is not 64 hexadecimal digits");
+    listed.push_back(std::move(file));
+  }
+  return listed;
+}
+
+std::vector<Listed_file> read_control_file(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw Control_file_error(path + ": cannot be read");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return read_control_file(text.str(), path);
+}
+
+}  // namespace panterre

@@ -1,0 +1,173 @@
+#include "programs/Panterre/engine/freedesktop.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/forms/shell.h"
+#include "platform/os/testdata/run_program.h"
+#include "platform/os/testdata/temporary_folder.h"
+#include "programs/Panterre/engine/backup.h"
+
+namespace panterre {
+namespace {
+
+std::string read(const fs::path &file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A user whose desktop folders are the test's.
+class Desktop : public ::testing::Test {
+protected:
+  void SetUp() override {
+    for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS",
+                             "XDG_DESKTOP_DIR", "XDG_CURRENT_DESKTOP"}) {
+      const char *value = std::getenv(name);
+      kept.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    setenv("HOME", folder.path().c_str(), 1);
+    setenv("XDG_DATA_HOME", folder.make_folder("data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", folder.make_folder("config").c_str(), 1);
+    setenv("XDG_DESKTOP_DIR", (folder / "Desktop").c_str(), 1);
+    setenv("XDG_DATA_DIRS", (folder.make_folder("shared") + ":/usr/share").c_str(), 1);
+    setenv("XDG_CONFIG_DIRS", folder.make_folder("etc-xdg").c_str(), 1);
+    unsetenv("XDG_CURRENT_DESKTOP");
+  }
+  void TearDown() override {
+    for (const auto &[name, value] : kept)
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
+  }
+
+  // Programs installed with hostile names in a suite folder.
+  Path_table installed() {
+    Path_table paths;
+    const std::string programs = folder.make_folder("opt/VD_suite_4/Verdano/it's 100% \"$HOME\" \\ `x`");
+    for (const char *name : {"Kestrane", "Wimbrestal", "Nimbrel", "Glimmerholt", "VD_explorer", "update"}) {
+      folder.write("opt/VD_suite_4/Verdano/it's 100% \"$HOME\" \\ `x`/" + std::string(name), "#!/bin/sh\n");
+      paths.match(programs + "/" + name);
+    }
+    paths.match(folder.write("opt/VD_suite_4/icons/project.png", "png"));
+    return paths;
+  }
+
+  static void validate(const fs::path &file) {
+    const auto out = test_support::run_program({"desktop-file-validate", file.string()}, {true, {}});
+    EXPECT_EQ(out.status, 0) << file << "\n" << out.output << read(file);
+    EXPECT_EQ(out.output.find("error"), std::string::npos) << out.output;
+  }
+
+  test_support::Temporary_folder folder;
+  std::vector<std::pair<std::string, std::optional<std::string>>> kept;
+};
+
+TEST_F(Desktop, FileTypesAreRegisteredAndDefault) {
+  const Path_table paths = installed();
+  const auto result = register_file_types(paths, "4", Desktop_folders::current_user());
+  ASSERT_EQ(result.error, "");
+  // Programs not installed are listed, the location type goes to the weather generator.
+  EXPECT_EQ(result.skipped.size(), 7u);
+  EXPECT_NE(result.skipped.front().find(".fmt (Verdano format): its program is not installed"), std::string::npos);
+  const fs::path package = folder.path() / "data/mime/packages/verdano-suite-4.xml";
+  const auto lint = test_support::run_program({"xmllint", "--noout", package.string()}, {true, {}});
+  EXPECT_EQ(lint.status, 0) << lint.output;
+  for (const fs::path &file : result.written)
+    if (file.extension() == ".desktop") validate(file);
+
+  const std::string document = folder.write("work/field.vdp", "[project]\n");
+  folder.write("work/site.loc", "[site]\n");
+  setenv("XDG_CURRENT_DESKTOP", "GNOME", 1);
+  const auto type = test_support::run_program({"xdg-mime", "query", "filetype", document});
+  EXPECT_EQ(type.output, "application/x-verdano-vdp\n");
+  const auto project = test_support::run_program({"xdg-mime", "query", "default", "application/x-verdano-vdp"});
+  EXPECT_EQ(project.output, "verdano-suite-4-kestrane.desktop\n");
+  const auto site = test_support::run_program({"xdg-mime", "query", "default", "application/x-verdano-loc"});
+  EXPECT_EQ(site.output, "verdano-suite-4-nimbrel.desktop\n");
+
+  // The program line gives back the hostile path as one argument.
+  const auto command = platform::forms::shell::desktop_entry_command("verdano-suite-4-kestrane.desktop");
+  ASSERT_TRUE(command);
+  EXPECT_EQ(platform::forms::shell::command_with_file(*command, document),
+            (std::vector<std::string>{paths[Kestrane_path], document}));
+}
+
+TEST_F(Desktop, LauncherSetsSkipWhatHasNoProgram) {
+  const Path_table paths = installed();
+  const auto desk = add_desktop_launchers(paths, Desktop_folders::current_user());
+  ASSERT_EQ(desk.error, "");
+  EXPECT_EQ(desk.written.size(), 2u);  // VD explorer and Nimbrel
+  EXPECT_EQ(desk.skipped, (std::vector<std::string>{"VD suite: no program installed for it",
+                                                    "ZEB tools: no program installed for it"}));
+  for (const fs::path &file : desk.written) validate(file);
+  EXPECT_NE(read(folder.path() / "Desktop" / "nimbrel.desktop").find("Comment=Synthetic weather data generator"),
+            std::string::npos);
+
+  for (int pass = 0; pass < 2; ++pass) {  // a second time replaces the same files
+    const auto menu = add_menu_launchers(paths, "4", Desktop_folders::current_user());
+    ASSERT_EQ(menu.error, "");
+    EXPECT_EQ(menu.written.size(), 5u);  // three launchers, the directory, the menu
+  }
+  validate(folder.path() / "data/applications/vd-suite-4-update.desktop");
+  validate(folder.path() / "data/desktop-directories/vd-suite-4.directory");
+  const auto lint = test_support::run_program(
+      {"xmllint", "--noout", (folder.path() / "config/menus/applications-merged/vd-suite-4.menu").string()},
+      {true, {}});
+  EXPECT_EQ(lint.status, 0) << lint.output;
+
+  const auto all = Desktop_folders::all_users();
+  ASSERT_TRUE(all);
+  EXPECT_EQ(all->data_home, folder.path() / "shared");
+  EXPECT_NE(add_desktop_launchers(paths, *all).error, "");
+}
+
+TEST(ProgramLine, HostileNamesRoundTrip) {
+  for (const std::string name :
+       {"/opt/a b/x", "it's", "100%", "%f", "$HOME", "a\\b", "\\\\", "say \"hi\"", "`id`", "tab\there", "end\\"}) {
+    const auto arguments =
+        platform::forms::shell::split_program_line(platform::forms::shell::quote_program_argument(name) + " %f");
+    EXPECT_EQ(arguments, (std::vector<std::string>{name, "%f"})) << name;
+  }
+}
+
+TEST(FileTypes, TheTailsRowsWin) {
+  const auto four = file_types("4");
+  ASSERT_EQ(four.size(), 10u);
+  EXPECT_EQ(four[1].key, "loc");
+  EXPECT_EQ(four[1].description, "Nimbrel site");
+  EXPECT_EQ(four[1].program, Nimbrel_path);
+  EXPECT_EQ(four.back().key, "ZEB");
+  EXPECT_EQ(file_types("5").size(), 8u);
+}
+
+TEST(Backup, CopiesTheWholeReleaseIntoTheDaysFolder) {
+  test_support::Temporary_folder folder;
+  folder.write("r1/Verdano/a", "one");
+  folder.make_folder("r1/empty");
+  fs::create_directory_symlink("r1", folder.path() / "VD_suite_4");
+  std::tm day{};
+  day.tm_year = 124;
+  day.tm_mon = 2;
+  day.tm_mday = 5;
+  const fs::path backup = backup_folder(folder.path() / "VD_suite_4", day);
+  EXPECT_EQ(backup, folder.path() / "VD_suite_4_2024-3-5");
+  EXPECT_EQ(copy_installation(folder.path() / "VD_suite_4", backup), std::nullopt);
+  folder.write("r1/Verdano/a", "two");
+  EXPECT_EQ(copy_installation(folder.path() / "VD_suite_4", backup), std::nullopt);
+  EXPECT_EQ(read(backup / "Verdano/a"), "two");
+  EXPECT_TRUE(fs::is_directory(backup / "empty"));
+  EXPECT_FALSE(fs::is_symlink(backup));
+  EXPECT_TRUE(copy_installation(folder.path() / "missing", folder.path() / "b"));
+  EXPECT_EQ(backup_question("/h/VD_suite_4"),
+            "There currently exists a VD Suite installation folder:/h/VD_suite_4.\nCreate a backup of the current "
+            "installation\n\n ([Yes] is recommended)?");
+}
+
+}  // namespace
+}  // namespace panterre

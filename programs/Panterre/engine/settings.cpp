@@ -1,0 +1,37 @@
+#include "programs/Panterre/engine/settings.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "programs/Panterre/engine/installation.h"
+
+namespace panterre {
+
+Settings load_settings() {
+  Settings settings;
+  settings.program_files_folder = program_files_folder();
+  settings.home_folder = home_folder();
+  const char *config = std::getenv("XDG_CONFIG_HOME");
+  const fs::path config_home = config && *config == '/' ? fs::path(config) : home_folder() / ".config";
+  settings.file = config_home / "VD_suite_4" / "Panterre.conf";
+  std::ifstream in(settings.file);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("server=", 0) == 0) {
+      settings.server = line.substr(7);
+      while (!settings.server.empty() && settings.server.back() == '/') settings.server.pop_back();
+    } else if (line.rfind("ca_file=", 0) == 0) {
+      settings.download.ca_file = line.substr(8);
+    }
+  }
+  settings.today = [] {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+  };
+  return settings;
+}
+
+}  // namespace panterre

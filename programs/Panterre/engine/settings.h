@@ -1,0 +1,26 @@
+#pragma once
+// Panterre's settings: the server's address and the certificate authorities
+// to trust, from "$XDG_CONFIG_HOME/VD_suite_4/Panterre.conf" (lines
+// "server=https://host[/folders]" and "ca_file=/path/ca.pem").
+
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/http/download.h"
+
+namespace panterre {
+
+struct Settings {
+  std::filesystem::path program_files_folder;  // ~/.local/opt
+  std::filesystem::path home_folder;           // the second installation-folder choice
+  std::string server;                          // empty: not set
+  platform::http::Download_options download;
+  std::filesystem::path file;      // where the settings come from
+  std::function<std::tm()> today;  // the local date of backups
+};
+
+Settings load_settings();
+
+}  // namespace panterre

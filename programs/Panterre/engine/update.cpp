@@ -1,0 +1,272 @@
+#include "programs/Panterre/engine/update.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <system_error>
+
+namespace panterre {
+
+const char *const retrieving_text = "Retrieving list of installation files...";
+const char *const retrieved_text = "Installation files retrieved.";
+const char *const identifying_text = "Identifing files to update and download ...";
+const char *const downloading_text = "Downloading files (this may take a few minutes) ...";
+const char *const complete_text = "Download complete, you can close this window now.";
+
+namespace {
+
+// A control file is small; anything longer is not one.
+constexpr std::uint64_t control_file_limit = 4 * 1024 * 1024;
+
+void say(const Progress &progress, const std::string &text, bool working) {
+  if (progress.label) progress.label(text, working);
+}
+void list(const Progress &progress, const std::string &line) {
+  if (progress.line) progress.line(line);
+}
+
+Update_result failed(const Progress &progress, const std::string &error) {
+  Update_result result;
+  result.error = error;
+  say(progress, error, false);
+  return result;
+}
+
+bool same_file(const fs::path &file, const Listed_file &listed) {
+  std::error_code ec;
+  if (!fs::is_regular_file(fs::symlink_status(file, ec)) || ec) return false;
+  if (fs::file_size(file, ec) != listed.size || ec) return false;
+  return platform::http::file_sha256(file) == listed.sha256;
+}
+
+// The release tree's files hard-linked into the staging folder (folders made
+// anew, links kept as links).
+void link_tree(const fs::path &from, const fs::path &to) {
+  fs::create_directories(to);
+  for (auto it = fs::recursive_directory_iterator(from); it != fs::recursive_directory_iterator(); ++it) {
+    const fs::path target = to / it->path().lexically_relative(from);
+    const auto status = it->symlink_status();
+    if (fs::is_symlink(status)) {
+      fs::copy_symlink(it->path(), target);
+    } else if (fs::is_directory(status)) {
+      fs::create_directory(target);
+    } else if (fs::is_regular_file(status)) {
+      fs::create_hard_link(it->path(), target);
+    }
+  }
+}
+
+// A downloaded program (an ELF file or a script) may be run: it gets the
+// execute bits the umask allows.
+void allow_running_if_program(const fs::path &file) {
+  char magic[4] = {};
+  {
+    std::ifstream in(file, std::ios::binary);
+    in.read(magic, sizeof magic);
+    if (in.gcount() < 2) return;
+  }
+  const bool elf = magic[0] == 0x7f && magic[1] == 'E' && magic[2] == 'L' && magic[3] == 'F';
+  const bool script = magic[0] == '#' && magic[1] == '!';
+  if (!elf && !script) return;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  const auto execute = static_cast<fs::perms>(0111 & ~mask);
+  std::error_code ignored;
+  fs::permissions(file, execute, fs::perm_options::add, ignored);
+}
+
+std::string release_name() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return std::string("release-") + text;
+}
+
+// Moves the staging folder to a release of its own and points the suite
+// folder at it with one rename of a new link.
+void switch_to(const Layout &layout) {
+  const fs::path releases = layout.releases_folder();
+  std::string name = release_name();
+  for (int n = 2; fs::exists(fs::symlink_status(releases / name)); ++n) name = release_name() + "-" + std::to_string(n);
+  fs::rename(layout.staging_folder(), releases / name);
+  const fs::path suite = layout.suite_folder();
+  const auto status = fs::symlink_status(suite);
+  if (fs::is_directory(status)) {
+    // An installation made without releases becomes the previous release.
+    fs::rename(suite, releases / (name + "-previous"));
+  }
+  const fs::path link = layout.base_folder / ("." + layout.suite_name() + ".new-link");
+  std::error_code ignored;
+  fs::remove(link, ignored);
+  fs::create_directory_symlink(fs::path(layout.suite_name() + ".releases") / name, link);
+  fs::rename(link, suite);
+}
+
+}  // namespace
+
+const std::vector<std::string> &control_file_names() {
+  static const std::vector<std::string> names = {
+      "update_control_Verdano_complete.inf", "update_control_Verdano_programs.inf",
+      "update_control_Verdano_documentation.inf", "update_control_Nimbrel_complete.inf"};
+  return names;
+}
+
+std::string chosen_control_file(int component, bool programs, bool documentation) {
+  if (component == 1) return control_file_names()[3];
+  if (component != 0) return {};
+  if (programs && documentation) return control_file_names()[0];
+  if (programs) return control_file_names()[1];
+  if (documentation) return control_file_names()[2];
+  return {};
+}
+
+fs::path current_release(const Layout &layout) {
+  std::error_code ec;
+  const fs::path suite = layout.suite_folder();
+  if (!fs::is_directory(suite, ec)) return {};
+  const fs::path real = fs::canonical(suite, ec);
+  return ec ? fs::path() : real;
+}
+
+Update_result run_update(const Update_settings &settings, const Progress &progress) {
+  const Layout &layout = settings.layout;
+  const fs::path staging = layout.staging_folder();
+  const fs::path current = current_release(layout);
+  say(progress, retrieving_text, true);
+  try {
+    // What an earlier, failed or interrupted run left behind.
+    fs::remove_all(staging);
+    fs::create_directories(layout.releases_folder());
+    if (!current.empty())
+      link_tree(current, staging);
+    else
+      fs::create_directories(staging);
+    fs::create_directories(staging / "installation");
+  } catch (const fs::filesystem_error &e) {
+    return failed(progress, "Cannot prepare " + staging.string() + ": " + e.what());
+  }
+
+  const std::string address = settings.server + "/" + layout.suite_name() + "/installation/";
+  std::string chosen_failure;
+  for (const std::string &name : control_file_names()) {
+    const fs::path file = staging / "installation" / name;
+    const fs::path part = file.string() + ".part";
+    const auto failure = platform::http::download_file(
+        address + name, part, {.size = control_file_limit, .size_is_limit = true, .sha256 = {}}, settings.download);
+    std::error_code ec;
+    if (!failure) fs::rename(part, file, ec);
+    const std::string why = failure ? *failure : ec ? ec.message() : std::string();
+    if (!why.empty()) {
+      list(progress, address + name + " : not retrieved: " + why);
+      if (name == settings.control_file)
+        chosen_failure = "The control file " + address + name + " could not be retrieved: " + why;
+    }
+  }
+  if (!chosen_failure.empty()) return failed(progress, chosen_failure);
+  say(progress, retrieved_text, false);
+
+  const fs::path installation = layout.installation_folder();
+  if (settings.control_file.empty()) {
+    list(progress, installation.string() + "/");
+    say(progress, "No file set chosen: nothing was downloaded.", false);
+    Update_result result;
+    result.ok = true;
+    return result;
+  }
+  list(progress, (installation / settings.control_file).string());
+  std::vector<Listed_file> listed;
+  try {
+    listed = read_control_file((staging / "installation" / settings.control_file).string());
+  } catch (const Control_file_error &e) {
+    return failed(progress, std::string("The control file is damaged: ") + e.what());
+  }
+
+  // Every target is checked before anything is fetched.
+  std::vector<fs::path> relatives;
+  std::string refused;
+  for (const Listed_file &file : listed) {
+    std::string why;
+    auto relative = relative_target(file, layout.suite_name(), why);
+    if (relative && passes_through_link(staging, *relative)) {
+      why = "target " + relative->string() + " passes through a link";
+      relative.reset();
+    }
+    if (!relative) {
+      const std::string line = settings.control_file + ", section [file:" + std::to_string(file.number) + "] (" +
+                               file.localversion + "): refused: " + why;
+      list(progress, line);
+      if (refused.empty()) refused = line;
+      continue;
+    }
+    relatives.push_back(*relative);
+  }
+  if (!refused.empty()) return failed(progress, "Nothing was installed. " + refused);
+
+  say(progress, identifying_text, true);
+  std::vector<std::size_t> to_fetch;
+  Update_result result;
+  for (std::size_t i = 0; i < listed.size(); ++i) {
+    const fs::path local = layout.suite_folder() / relatives[i];
+    const fs::path installed = current.empty() ? fs::path() : current / relatives[i];
+    std::string state;
+    if (installed.empty() || !fs::exists(fs::symlink_status(installed))) {
+      state = " : Not previously installed";
+      to_fetch.push_back(i);
+    } else if (same_file(installed, listed[i])) {
+      state = " : Up-to-date";
+    } else {
+      state = " : Updating";
+      to_fetch.push_back(i);
+    }
+    list(progress, local.string() + state);
+    result.local_paths.push_back(local);
+  }
+
+  say(progress, downloading_text, true);
+  std::size_t failures = 0;
+  std::string first_failure;
+  for (const std::size_t i : to_fetch) {
+    const Listed_file &file = listed[i];
+    const fs::path target = staging / relatives[i];
+    const fs::path part = target.string() + ".part";
+    std::optional<std::string> failure;
+    std::error_code ec;
+    fs::create_directories(target.parent_path(), ec);
+    if (ec)
+      failure = "cannot make " + target.parent_path().string() + ": " + ec.message();
+    else
+      failure = platform::http::download_file(
+          file.url, part, {.size = file.size, .size_is_limit = false, .sha256 = file.sha256}, settings.download);
+    // The rename replaces the hard link to the installed file, never the file.
+    if (!failure) {
+      allow_running_if_program(part);
+      fs::rename(part, target, ec);
+    }
+    if (!failure && ec) failure = ec.message();
+    if (failure) {
+      ++failures;
+      const std::string line = result.local_paths[i].string() + " : not downloaded: " + *failure;
+      list(progress, line);
+      if (first_failure.empty()) first_failure = line;
+    }
+  }
+  if (failures)
+    return failed(progress, std::to_string(failures) + " of " + std::to_string(to_fetch.size()) +
+                                " files could not be downloaded; the installation is unchanged. " + first_failure);
+  try {
+    switch_to(layout);
+  } catch (const fs::filesystem_error &e) {
+    return failed(progress,
+                  "Cannot switch " + layout.suite_folder().string() + " to the new release: " + e.code().message());
+  }
+  result.ok = true;
+  result.switched = true;
+  say(progress, complete_text, false);
+  return result;
+}
+
+}  // namespace panterre

@@ -1,0 +1,61 @@
+#pragma once
+// One installation run: the control files fetched, the chosen one read, the
+// listed files compared with the installed release, the changed ones
+// downloaded and checked, and the suite folder switched to the new release
+// only when every file is in place. A failed or interrupted run leaves the
+// installed release as it was.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/http/download.h"
+#include "programs/Panterre/engine/installation.h"
+
+namespace panterre {
+
+// The four control files, fetched on every run.
+const std::vector<std::string> &control_file_names();
+
+// The control file of a component choice (0 the suite, 1 the weather
+// generator, 2 not yet available) and its two file sets; empty for none.
+std::string chosen_control_file(int component, bool programs, bool documentation);
+
+// What a run reports while it works.
+struct Progress {
+  // The status label: a text and whether the step is still working.
+  std::function<void(const std::string &text, bool working)> label;
+  // One line of the status list.
+  std::function<void(const std::string &line)> line;
+};
+
+struct Update_settings {
+  Layout layout;
+  // The server's address before "/VD_suite_4/": "https://host[:port][/folders]".
+  std::string server;
+  std::string control_file;  // one of control_file_names(), or empty
+  platform::http::Download_options download;
+};
+
+struct Update_result {
+  bool ok = false;
+  std::string error;  // why the run failed, with the file at fault
+  bool switched = false;
+  // The local paths (inside the suite folder) of every listed file.
+  std::vector<fs::path> local_paths;
+};
+
+// The status texts of a run.
+extern const char *const retrieving_text;
+extern const char *const retrieved_text;
+extern const char *const identifying_text;
+extern const char *const downloading_text;
+extern const char *const complete_text;
+
+Update_result run_update(const Update_settings &settings, const Progress &progress);
+
+// The release the suite folder names now (its link resolved); empty when no
+// suite is installed.
+fs::path current_release(const Layout &layout);
+
+}  // namespace panterre

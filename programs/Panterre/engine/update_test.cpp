@@ -1,0 +1,272 @@
+#include "programs/Panterre/engine/update.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/http/testdata/local_http_server.h"
+#include "platform/http/testdata/test_certificates.h"
+#include "platform/os/testdata/folder_snapshot.h"
+#include "platform/os/testdata/temporary_folder.h"
+#include "programs/Panterre/engine/freedesktop.h"
+
+namespace panterre {
+namespace {
+
+const std::string control = "update_control_Verdano_complete.inf";
+
+std::string read(const fs::path &file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// One listed file of a control file: where it goes and what the server holds.
+struct Entry {
+  std::string targetdir = "{PF}\\VD_suite_4\\Verdano";
+  std::string name;
+  std::string content;
+  std::string kind = "files";  // how the server answers: files, longer, drop, stall
+  std::string sha256;          // empty: the content's
+  std::string date = "2012/3/7";
+};
+
+Entry entry(const std::string &name, const std::string &content,
+            const std::string &targetdir = "{PF}\\VD_suite_4\\Verdano") {
+  Entry e;
+  e.name = name;
+  e.content = content;
+  e.targetdir = targetdir;
+  return e;
+}
+Entry served(Entry e, const std::string &kind) {
+  e.kind = kind;
+  return e;
+}
+
+class Update : public ::testing::Test {
+protected:
+  void SetUp() override {
+    test_support::clear_proxy_environment();
+    certificates = test_support::make_test_certificates(folder.path());
+    ASSERT_TRUE(certificates.made);
+    fs::create_directories(root() / "VD_suite_4" / "installation");
+    server = std::make_unique<test_support::Local_http_server>(
+        SUITE_SOURCE_DIR "/platform/http/testdata/file_test_server.py",
+        std::vector<std::string>{root().string(), certificates.certificate_file, certificates.key_file});
+    ASSERT_NE(server->port, 0);
+    settings.layout.base_folder = folder.path() / "opt";
+    settings.server = "https://127.0.0.1:" + std::to_string(server->port) + "/files";
+    settings.control_file = control;
+    settings.download.ca_file = certificates.ca_file;
+    settings.download.timeout_seconds = 30;
+  }
+
+  fs::path root() const { return folder.path() / "server"; }
+
+  // Publishes the files and the control file that lists them.
+  void publish(const std::vector<Entry> &entries) {
+    std::string text = "[files]\r\nfile:count=" + std::to_string(entries.size()) + "\r\n";
+    int n = 0;
+    for (const Entry &e : entries) {
+      const fs::path file = root() / "content" / e.name;
+      fs::create_directories(file.parent_path());
+      std::ofstream(file, std::ios::binary) << e.content;
+      text += "[file:" + std::to_string(++n) + "]\r\ntargetdir=" + e.targetdir + "\r\nlocalversion=" + e.name + "\r\n" +
+              (e.date.empty() ? "" : "date=" + e.date + "\r\n") +
+              "url=https://127.0.0.1:" + std::to_string(server->port) + "/" + e.kind + "/content/" + e.name +
+              "\r\nsize=" + std::to_string(e.content.size()) +
+              "\r\nsha256=" + (e.sha256.empty() ? platform::http::file_sha256(file).value() : e.sha256) + "\r\n";
+    }
+    std::ofstream(root() / "VD_suite_4" / "installation" / control, std::ios::binary) << text;
+  }
+
+  Update_result run() {
+    labels.clear();
+    lines.clear();
+    return run_update(settings, {[this](const std::string &text, bool) { labels.push_back(text); },
+                                 [this](const std::string &line) { lines.push_back(line); }});
+  }
+
+  std::map<std::string, std::uint64_t> installed() const {
+    return test_support::folder_snapshot(fs::canonical(settings.layout.suite_folder()));
+  }
+  std::string installed_file(const std::string &relative) const {
+    return read(settings.layout.suite_folder() / relative);
+  }
+  bool listed(const std::string &tail) const {
+    for (const auto &line : lines)
+      if (line.find(tail) != std::string::npos) return true;
+    return false;
+  }
+
+  test_support::Temporary_folder folder;
+  test_support::Test_certificates certificates;
+  std::unique_ptr<test_support::Local_http_server> server;
+  Update_settings settings;
+  std::vector<std::string> labels, lines;
+};
+
+const std::vector<Entry> release_one = {
+    entry("Ambrovel", "scenario editor 1\n"),
+    entry("libcommon.so", std::string(200000, 'c'), "{WIN}"),
+    entry("scenario.png", "png", "{PF}\\VD_suite_4\\Verdano\\icons"),
+};
+
+TEST_F(Update, FreshInstallationSwitchesToACheckedRelease) {
+  publish(release_one);
+  const auto result = run();
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_TRUE(fs::is_symlink(settings.layout.suite_folder()));
+  EXPECT_EQ(labels, (std::vector<std::string>{retrieving_text, retrieved_text, identifying_text, downloading_text,
+                                              complete_text}));
+  EXPECT_TRUE(listed("/VD_suite_4/Verdano/Ambrovel : Not previously installed"));
+  // Every file as sha256sum sees it.
+  for (const Entry &e : release_one) {
+    const auto relative = e.targetdir == "{WIN}"     ? "lib/" + e.name
+                          : e.name == "scenario.png" ? "Verdano/icons/" + e.name
+                                                     : "Verdano/" + e.name;
+    const auto sum = test_support::run_program({"sha256sum", (settings.layout.suite_folder() / relative).string()});
+    EXPECT_EQ(sum.output.substr(0, 64), platform::http::file_sha256(root() / "content" / e.name)) << relative;
+  }
+  EXPECT_TRUE(fs::exists(settings.layout.installation_folder() / control));
+  EXPECT_FALSE(fs::exists(settings.layout.staging_folder()));
+  // The registration without a run finds the installed files through the control file.
+  const Path_table paths = installed_paths(settings.layout, control);
+  EXPECT_EQ(paths[Ambrovel_path], (settings.layout.suite_folder() / "Verdano" / "Ambrovel").string());
+  EXPECT_EQ(paths[scenario_icon_path], (settings.layout.suite_folder() / "Verdano/icons/scenario.png").string());
+  EXPECT_EQ(paths[Kestrane_path], "");
+}
+
+TEST_F(Update, UpToDateAndChangedFiles) {
+  publish(release_one);
+  ASSERT_TRUE(run().ok);
+  const fs::path first_release = fs::canonical(settings.layout.suite_folder());
+  ASSERT_TRUE(run().ok);
+  EXPECT_TRUE(listed("Verdano/Ambrovel : Up-to-date"));
+  EXPECT_TRUE(listed("lib/libcommon.so : Up-to-date"));
+
+  auto changed = release_one;
+  changed[0].content = "scenario editor 2, longer\n";
+  publish(changed);
+  const auto result = run();
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_TRUE(listed("Verdano/Ambrovel : Updating"));
+  EXPECT_EQ(installed_file("Verdano/Ambrovel"), changed[0].content);
+  // The earlier release is not written through its hard links.
+  EXPECT_EQ(read(first_release / "Verdano" / "Ambrovel"), release_one[0].content);
+  EXPECT_EQ(fs::hard_link_count(settings.layout.suite_folder() / "lib" / "libcommon.so"), 3u);
+}
+
+TEST_F(Update, FaultsLeaveTheInstallationByteForByte) {
+  publish(release_one);
+  ASSERT_TRUE(run().ok);
+  const auto before = installed();
+  const fs::path release = fs::canonical(settings.layout.suite_folder());
+  Entry wrong_sha256 = entry("Ambrovel", "new\n");
+  wrong_sha256.sha256 = std::string(64, '0');
+  Entry no_date = entry("Ambrovel", "new\n");
+  no_date.date.clear();
+  struct Case {
+    const char *what;
+    Entry entry;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"wrong SHA-256", wrong_sha256, "SHA-256"},
+      {"longer body", served(entry("Ambrovel", "new\n"), "longer"), "longer than"},
+      {"dropped connection", served(entry("Ambrovel", "new contents\n"), "drop"), "not downloaded"},
+      {"missing date", no_date, "[file:2]: no \"date\""},
+      {"other prefix", entry("x", "x", "C:\\Windows"), "[file:2] (x): refused"},
+      {"absolute", entry("x", "x", "/usr/lib"), "refused"},
+      {"parent", entry("x", "x", "{PF}\\VD_suite_4\\..\\elsewhere"), "refused"},
+      {"other suite", entry("x", "x", "{PF}\\other"), "refused"},
+      {"slash in name", entry("../../x", "x"), "refused"},
+  };
+  for (const Case &c : cases) {
+    publish({release_one[1], c.entry});
+    const auto result = run();
+    EXPECT_FALSE(result.ok) << c.what;
+    EXPECT_NE(result.error.find(c.message), std::string::npos) << c.what << ": " << result.error;
+    EXPECT_NE(labels.back(), complete_text) << c.what;
+    EXPECT_EQ(fs::canonical(settings.layout.suite_folder()), release) << c.what;
+    EXPECT_EQ(installed(), before) << c.what;
+    EXPECT_FALSE(fs::exists(folder.path() / "opt" / "elsewhere")) << c.what;
+  }
+}
+
+TEST_F(Update, ALinkLeadingOutIsRefusedBeforeAnyFetch) {
+  publish(release_one);
+  ASSERT_TRUE(run().ok);
+  const fs::path outside = folder.make_folder("outside");
+  fs::create_directory_symlink(outside, fs::canonical(settings.layout.suite_folder()) / "data");
+  publish({entry("x", "x", "{PF}\\VD_suite_4\\data")});
+  const auto result = run();
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.error.find("passes through a link"), std::string::npos) << result.error;
+  EXPECT_TRUE(fs::is_empty(outside));
+}
+
+TEST_F(Update, PlainHttpAndAMissingControlFileFail) {
+  publish(release_one);
+  settings.server = "http://127.0.0.1:" + std::to_string(server->port) + "/files";
+  auto result = run();
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.error.find("not an https address"), std::string::npos) << result.error;
+  settings.server = "https://127.0.0.1:" + std::to_string(server->port) + "/nothing";
+  result = run();
+  EXPECT_FALSE(result.ok);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(settings.layout.suite_folder())));
+  EXPECT_NE(labels.back(), complete_text);
+}
+
+TEST_F(Update, ARunKilledMidDownloadLeavesTheOldReleaseWorking) {
+  publish(release_one);
+  ASSERT_TRUE(run().ok);
+  const auto before = installed();
+  auto stalled = release_one;
+  stalled[1].content = std::string(300000, 'd');
+  stalled[1].kind = "stall";
+  publish(stalled);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    run();
+    _exit(0);
+  }
+  const fs::path part = settings.layout.staging_folder() / "lib" / "libcommon.so.part";
+  for (int i = 0; i < 500 && !(fs::exists(part) && fs::file_size(part) > 0); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(fs::exists(part));
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(installed(), before);
+  EXPECT_EQ(installed_file("Verdano/Ambrovel"), release_one[0].content);
+
+  stalled[1].kind = "files";
+  publish(stalled);
+  const auto result = run();
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(installed_file("lib/libcommon.so"), stalled[1].content);
+  EXPECT_FALSE(fs::exists(settings.layout.staging_folder()));
+}
+
+TEST(ChosenControlFile, FollowsComponentAndFileSets) {
+  EXPECT_EQ(chosen_control_file(0, true, true), "update_control_Verdano_complete.inf");
+  EXPECT_EQ(chosen_control_file(0, true, false), "update_control_Verdano_programs.inf");
+  EXPECT_EQ(chosen_control_file(0, false, true), "update_control_Verdano_documentation.inf");
+  EXPECT_EQ(chosen_control_file(0, false, false), "");
+  EXPECT_EQ(chosen_control_file(1, false, false), "update_control_Nimbrel_complete.inf");
+  EXPECT_EQ(chosen_control_file(2, true, true), "");
+}
+
+}  // namespace
+}  // namespace panterre

@@ -1,0 +1,157 @@
+#include "programs/Panterre/forms/install_update_form.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/forms/application.h"
+#include "platform/forms/dialogs.h"
+#include "platform/http/testdata/local_http_server.h"
+#include "platform/http/testdata/test_certificates.h"
+#include "platform/os/testdata/temporary_folder.h"
+#include "programs/Panterre/engine/backup.h"
+#include "programs/Panterre/engine/update.h"
+
+namespace panterre {
+namespace {
+
+std::filesystem::path screenshot_folder() {
+  const auto folder = std::filesystem::path(SCREENSHOT_DIR) / "Panterre";
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+class Tform_install_update_test : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { forms::ensure_application(); }
+
+  void SetUp() override {
+    test_support::clear_proxy_environment();
+    for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DESKTOP_DIR"}) {
+      const char *value = std::getenv(name);
+      kept.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    setenv("HOME", folder.make_folder("home").c_str(), 1);
+    setenv("XDG_DATA_HOME", folder.make_folder("home/data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", folder.make_folder("home/config").c_str(), 1);
+    setenv("XDG_DESKTOP_DIR", (folder / "home/Desktop").c_str(), 1);
+    certificates = test_support::make_test_certificates(folder.path());
+    ASSERT_TRUE(certificates.made);
+    server = std::make_unique<test_support::Local_http_server>(
+        SUITE_SOURCE_DIR "/platform/http/testdata/file_test_server.py",
+        std::vector<std::string>{folder.make_folder("server"), certificates.certificate_file, certificates.key_file});
+    ASSERT_NE(server->port, 0);
+    publish();
+    settings.program_files_folder = folder.path() / "home/.local/opt";
+    settings.home_folder = folder.path() / "home";
+    settings.server = "https://127.0.0.1:" + std::to_string(server->port) + "/files";
+    settings.download.ca_file = certificates.ca_file;
+    settings.file = folder.path() / "home/config/VD_suite_4/Panterre.conf";
+    settings.today = [] {
+      std::tm day{};
+      day.tm_year = 124;
+      day.tm_mon = 2;
+      day.tm_mday = 5;
+      return day;
+    };
+  }
+  void TearDown() override {
+    for (const auto &[name, value] : kept)
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
+  }
+
+  void publish() {
+    std::string text = "[files]\nfile:count=3\n";
+    int n = 0;
+    for (const char *name : {"VD_explorer", "Kestrane", "update"}) {
+      const std::string file = folder.write(std::string("server/content/") + name, "#!/bin/sh\n");
+      text += "[file:" + std::to_string(++n) + "]\ntargetdir={PF}\\VD_suite_4\\Verdano\nlocalversion=" + name +
+              "\ndate=2024/3/1\nurl=https://127.0.0.1:" + std::to_string(server->port) + "/files/content/" + name +
+              "\nsize=10\nsha256=" + platform::http::file_sha256(file).value() + "\n";
+    }
+    folder.write("server/VD_suite_4/installation/update_control_Verdano_complete.inf", text);
+  }
+
+  test_support::Temporary_folder folder;
+  test_support::Test_certificates certificates;
+  std::unique_ptr<test_support::Local_http_server> server;
+  Settings settings;
+  std::vector<std::pair<std::string, std::optional<std::string>>> kept;
+};
+
+TEST_F(Tform_install_update_test, RunsOfferBackupAndRefuseASecondStart) {
+  Tform_install_update form(settings);
+  EXPECT_FALSE(form.label_status.visible());
+  EXPECT_FALSE(form.tabsheet_installation_status.tab_visible());
+  ASSERT_TRUE(form.render_png((screenshot_folder() / "form_install_update.png").string()));
+  form.PageControl1.set_active_page_index(1);
+  ASSERT_TRUE(form.render_png((screenshot_folder() / "form_install_update_setup.png").string()));
+  form.PageControl1.set_active_page_index(0);
+
+  std::vector<std::string> texts;
+  bool tried_again = false;
+  form.on_status = [&](const std::string &text) {
+    texts.push_back(text);
+    if (!tried_again) {
+      tried_again = true;
+      form.button_update.click();  // a second start while the first runs
+    }
+  };
+  std::vector<std::string> questions;
+  forms::Scoped_dialog_hook hook([&](const forms::Dialog_request &request) {
+    questions.push_back(request.caption + ": " + request.text);
+    return forms::Dialog_answer{forms::Modal_result::yes, {}};
+  });
+  form.button_update.click();
+  EXPECT_TRUE(questions.empty());  // nothing installed yet: no backup question
+  EXPECT_EQ(texts, (std::vector<std::string>{retrieving_text, retrieved_text, identifying_text, downloading_text,
+                                             complete_text, "Adding icons to desktop...", "Desktop updated.",
+                                             "Adding programs to Start menu...", "Start menu updated."}));
+  EXPECT_EQ(form.listbox_installation_status.item(0), "An installation run is already under way.");
+  EXPECT_EQ(form.PageControl1.active_page_index(), 1);
+  EXPECT_TRUE(form.label_status.visible());
+  EXPECT_TRUE(form.tabsheet_installation_status.tab_visible());
+  EXPECT_FALSE(form.running());
+  const fs::path suite = settings.program_files_folder / "VD_suite_4";
+  EXPECT_EQ(form.paths()[Kestrane_path], (suite / "Verdano" / "Kestrane").string());
+  EXPECT_EQ(access(form.paths()[Kestrane_path].c_str(), X_OK), 0);  // a downloaded script may run
+  EXPECT_TRUE(fs::exists(folder.path() / "home/Desktop/vd-explorer.desktop"));
+  EXPECT_TRUE(fs::exists(folder.path() / "home/data/applications/vd-suite-4-update.desktop"));
+
+  // A second run offers the backup of what is installed.
+  texts.clear();
+  form.button_update.click();
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions[0], std::string(backup_title) + ": " + backup_question(suite));
+  EXPECT_EQ(texts.at(0), "Backing up current installation");
+  EXPECT_EQ(texts.at(1), "Backing up complete");
+  EXPECT_TRUE(fs::exists(settings.program_files_folder / "VD_suite_4_2024-3-5" / "Verdano" / "Kestrane"));
+  form.PageControl1.set_active_page_index(2);
+  ASSERT_TRUE(form.render_png((screenshot_folder() / "form_install_update_status.png").string()));
+}
+
+TEST_F(Tform_install_update_test, AFailedRunSaysWhyAndKeepsTheStatusList) {
+  settings.server = "https://127.0.0.1:" + std::to_string(server->port) + "/nothing";
+  Tform_install_update form(settings);
+  form.button_update.click();
+  const std::string label = form.label_status.caption();
+  EXPECT_NE(label.find("could not be retrieved"), std::string::npos) << label;
+  EXPECT_NE(label, complete_text);
+  const int lines = form.listbox_installation_status.count();
+  EXPECT_GT(lines, 0);
+  form.button_update.click();
+  EXPECT_GT(form.listbox_installation_status.count(), lines);  // the first run's lines stay first
+
+  form.radiogroup_components.set_item_index(1);
+  EXPECT_FALSE(form.groupbox_filesets.visible());
+  form.radiogroup_components.set_item_index(0);
+  EXPECT_TRUE(form.groupbox_filesets.visible());
+}
+
+}  // namespace
+}  // namespace panterre

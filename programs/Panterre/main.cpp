@@ -1,0 +1,62 @@
+// The suite's installer and updater.
+//
+//   Panterre                   the window
+//   Panterre reg_file_types    registers the installed suite's file types and ends
+//   Panterre --screenshot <file.png>   saves the window once it is up, and ends
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/forms/application.h"
+#include "programs/Panterre/engine/freedesktop.h"
+#include "programs/Panterre/engine/update.h"
+#include "programs/Panterre/forms/install_update_form.h"
+
+namespace {
+
+// Registration without a window: the installed release of either folder.
+int register_installed_file_types() {
+  const panterre::Settings settings = panterre::load_settings();
+  for (const auto &base : {settings.program_files_folder, settings.home_folder}) {
+    panterre::Layout layout;
+    layout.base_folder = base;
+    if (panterre::current_release(layout).empty()) continue;
+    for (const std::string &control : panterre::control_file_names()) {
+      if (!std::filesystem::exists(layout.installation_folder() / control)) continue;
+      const auto result = panterre::register_file_types(panterre::installed_paths(layout, control), layout.version,
+                                                        panterre::Desktop_folders::current_user());
+      for (const std::string &skipped : result.skipped) std::cout << "Skipped: " << skipped << "\n";
+      if (!result.error.empty()) {
+        std::cerr << "Panterre: " << result.error << "\n";
+        return 1;
+      }
+      std::cout << "File type registration complete\n";
+      return 0;
+    }
+  }
+  std::cout << "File type registration complete (no installed suite was found; nothing was registered)\n";
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  const std::vector<std::string> arguments(argv, argv + argc);
+  if (arguments.size() > 1 && arguments[1] == "reg_file_types") return register_installed_file_types();
+  std::string screenshot;
+  for (std::size_t i = 1; i + 1 < arguments.size(); ++i)
+    if (arguments[i] == "--screenshot") screenshot = arguments[i + 1];
+  platform::forms::ensure_application(argc, argv);
+  platform::forms::set_application_title("VD Suite install and/or update");
+  panterre::Tform_install_update form(panterre::load_settings());
+  form.show();
+  if (!screenshot.empty()) {
+    platform::forms::run_after(1000, [&] {
+      const bool saved = form.save_screen_png(screenshot);
+      if (!saved) std::cerr << "Panterre: cannot save the screenshot " << screenshot << "\n";
+      platform::forms::quit_application(saved ? 0 : 1);
+    });
+  }
+  return platform::forms::run_application();
+}
