@@ -55,6 +55,20 @@ unsigned radix_of(const ORVEX::VV_abstract_entry &entry) {
 
 // Why the value does not suit the entry; empty when it does. An empty value
 // leaves the key at its default.
+// The column keys of the older library generation's descriptions (those the
+// report format editor writes): read and ignored by this build, no typing
+// errors. Its "spread" is a flag there.
+bool older_generation_column_key(std::string_view section, std::string_view key) {
+  if (section.substr(0, 7) != "column:") return false;
+  for (const char *older : {"name_subsection", "description_URL", "width", "label", "columns", "missing", "sheet"})
+    if (key == older) return true;
+  return false;
+}
+
+bool older_generation_spread(std::string_view section, std::string_view key, std::string_view value) {
+  return section.substr(0, 7) == "column:" && key == "spread" && (value == "true" || value == "false");
+}
+
 std::string value_fault(ORVEX::VV_abstract_entry &entry, std::string_view key, std::string_view value) {
   const std::string_view text = trimmed(value);
   if (text.empty()) return {};
@@ -178,6 +192,8 @@ std::vector<Format_description_problem> format_description_problems(
     }
     if (!declares_section(records, section)) continue;  // reported at its header
     ORVEX::VV_abstract_entry *entry = declared_entry(records, section, key);
+    if (!entry && older_generation_column_key(section, key)) continue;
+    if (older_generation_spread(section, key, value)) continue;
     if (!entry) {
       fault("unknown key \"" + std::string(key) + "\" in [" + section + "]");
       continue;

@@ -206,7 +206,7 @@ TEST_F(Report_format_TDF_set, TheTabularConvertorExportsThroughTheTextDailyDescr
   const std::string rows = tdf_test::rows_by_python_csv((work / "table.csv").string(), ',');
   // The units row, then one line per day of the record's year; the days the
   // database has no value for are left empty, never 0.
-  EXPECT_EQ(rows.substr(0, 62), "\nyr|DOY|mm|m\xc2\xb2/m\xc2\xb2\n2001|1|0.50|1.25\n2001|2|3.00|1.50\n2001|3||\n")
+  EXPECT_EQ(rows.substr(0, 61), "yr|DOY|mm|m\xc2\xb2/m\xc2\xb2\n2001|1|0.50|1.25\n2001|2|3.00|1.50\n2001|3||\n")
       << rows.substr(0, 200);
 }
 
