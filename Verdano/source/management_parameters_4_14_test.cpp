@@ -195,6 +195,27 @@ TEST(Management_parameters, Version4_14KeepsHarvestTerminationAndReadsAutomaticI
   auto *automatic = event_at<Automatic_irrigation_mode_event>(version3.automatic_irrigation_events, 0);
   EXPECT_FLOAT_EQ(automatic->operation.max_application_mm, 80);
   EXPECT_EQ(automatic->operation.description, "Automatic irrigation enabled");
+
+  // The event's own entries of a version-3 file are those of "management".
+  const std::string own =
+      folder.write("own.mgt",
+                   "[management]\nautomatic_irrigation=true\nID=old automatic\ncontingency=postpone\nchecked=true\n"
+                   "[automatic_irrigation_period_1]\nID=not here\nmax_application=60\n");
+  Management_parameters with_own;
+  ASSERT_TRUE(load(with_own, own));
+  ASSERT_EQ(with_own.automatic_irrigation_events.count(), 1u);
+  automatic = event_at<Automatic_irrigation_mode_event>(with_own.automatic_irrigation_events, 0);
+  EXPECT_EQ(automatic->ID, "old automatic");
+  EXPECT_EQ(automatic->contingency.get(), 1);
+  EXPECT_TRUE(automatic->checked);
+  EXPECT_FLOAT_EQ(automatic->operation.max_application_mm, 60);
+  // Written, it is an event of the list like any other.
+  const std::string path_own = folder / "own_written.mgs";
+  ASSERT_TRUE(save(with_own, path_own));
+  const std::string written = read_text(path_own);
+  EXPECT_NE(written.find("[automatic_irrigation:1]\nID=old automatic\n"), std::string::npos) << written;
+  EXPECT_EQ(written.find("automatic_irrigation_1]"), std::string::npos) << written;
+  EXPECT_EQ(written.find("automatic_irrigation_period_1"), std::string::npos) << written;
 }
 
 TEST(Management_parameters, Version4_14DamagedFilesGiveWhatTheyHold) {
