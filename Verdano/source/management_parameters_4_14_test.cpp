@@ -240,3 +240,31 @@ TEST(Management_parameters, Version4_14DamagedFilesGiveWhatTheyHold) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tillage section carries the dust-mulch and oxidation entries; a residue
+// section of this build only the identity and field-operation entries.
+TEST(Management_parameters, Version4_14TillageAndResidueEntries) {
+  test_support::Temporary_folder folder;
+  const std::string path = folder / "field.mgs";
+  Management_parameters management;
+  management.tillage_events.append(version4_14::new_event<Tillage_event>());
+  management.residue_events.append(version4_14::new_event<Residue_event>());
+  ASSERT_TRUE(save(management, path));
+  const std::string dump = configparser_dump(path);
+  for (const char *key : {"SCS_code", "NRCS_field_op", "terminate_crop", "OP_ID", "dust_mulch", "dust_mulch_depth",
+                          "dust_mulch_effective_days", "dust_mulch_intensity", "sand_oxidation", "clay_oxidation"}) {
+    const std::string tillage = std::string("tillage:1/") + key + "=";
+    const std::string residue = std::string("residue:1/") + key + "=";
+    EXPECT_NE(dump.find(tillage), std::string::npos) << tillage;
+    const bool field_entry = std::string_view(key).find("dust") == std::string_view::npos &&
+                             std::string_view(key).find("oxidation") == std::string_view::npos;
+    EXPECT_EQ(dump.find(residue) != std::string::npos, field_entry) << residue;
+  }
+  Management_parameters again;
+  ASSERT_TRUE(load(again, path));
+  EXPECT_EQ(again.residue_events.count(), 1u);
+}
+
+}  // namespace
