@@ -268,3 +268,50 @@ TEST(Management_parameters, Version4_14TillageAndResidueEntries) {
 }
 
 }  // namespace
+
+namespace {
+
+// An inorganic fertilization of this build: the amounts keyed NO3_amount and
+// NH4_amount only; the newer NO3_N and NH4_N keys are not read.
+TEST(Management_parameters, Version4_14InorganicNitrogenEntries) {
+  test_support::Temporary_folder folder;
+  const std::string path = folder / "n.mgs";
+  Management_parameters management;
+  auto *event = version4_14::new_event<Inorganic_nitrogen_event>();
+  event->operation.NO3_N = 40;
+  event->operation.NH4_N = 10;
+  management.fertilization_events.append(event);
+  ASSERT_TRUE(save(management, path));
+  const std::string text = read_text(path);
+  const std::string section = text.substr(text.find("[fertilization:1]"));
+  EXPECT_NE(section.find("SCS_code=0\nNO3_amount=40.00000000\nNH4_amount=10.00000000\nammonium_source=urea\n"
+                         "NH4_appl_method=surface_broadcast\nNH4_volatilization_calculated=true\n"
+                         "NH4_volatilization=0.00000000\n"),
+            std::string::npos)
+      << section;
+  EXPECT_EQ(section.find("NO3_N="), std::string::npos) << section;
+  EXPECT_EQ(section.find("NH4_N="), std::string::npos) << section;
+  const std::string dump = configparser_dump(path);
+  EXPECT_NE(dump.find("fertilization:1/NO3_amount=40.00000000\n"), std::string::npos) << dump;
+
+  const struct {
+    const char *lines;
+    float NO3, NH4;
+  } cases[] = {
+      {"NO3_amount=12\nNH4_amount=3\n", 12, 3},
+      {"NO3_N=12\nNH4_N=3\n", 0, 0},
+  };
+  for (const auto &c : cases) {
+    const std::string file = folder.write(
+        "read.mgs",
+        std::string("[version]\nmajor=4\n[management]\nfertilization:count=1\n[fertilization:1]\n") + c.lines);
+    Management_parameters read;
+    ASSERT_TRUE(load(read, file));
+    auto *read_event = event_at<Inorganic_nitrogen_event>(read.fertilization_events, 0);
+    ASSERT_NE(read_event, nullptr) << c.lines;
+    EXPECT_FLOAT_EQ(read_event->operation.NO3_N, c.NO3) << c.lines;
+    EXPECT_FLOAT_EQ(read_event->operation.NH4_N, c.NH4) << c.lines;
+  }
+}
+
+}  // namespace

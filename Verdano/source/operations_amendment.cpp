@@ -305,6 +305,17 @@ void Inorganic_nitrogen_operation_class::scale_amounts(float factor) {
 Inorganic_nitrogen_operation::Inorganic_nitrogen_operation() = default;
 
 bool Inorganic_nitrogen_operation::setup_parameters(ORVEX::Data_record &record, bool for_write) {
+  if (version4_14) {
+    // The 4.14.13 entries: the amounts keyed by their NO3 and NH4 names only.
+    Field_operation_V4::setup_parameters(record, for_write);
+    record.expect_float32("NO3_amount", NO3_N);
+    record.expect_float32("NH4_amount", NH4_N);
+    record.expect_enum("ammonium_source", ammonium_source);
+    record.expect_enum("NH4_appl_method", NH4_application_method);
+    record.expect_bool("NH4_volatilization_calculated", NH4_volatilization_calculated, true_false);
+    record.expect_float32("NH4_volatilization", NH4_volatilization);
+    return true;
+  }
   Inorganic_nitrogen_operation_class::setup_parameters(record, for_write);
   record.expect_float32("NO3_amount", NO3_N);
   record.expect_float32("NH4_amount", NH4_N);
