@@ -315,3 +315,50 @@ TEST(Management_parameters, Version4_14InorganicNitrogenEntries) {
 }
 
 }  // namespace
+
+namespace {
+
+// The manure operations of this build: the ammonia keyed NH3_amount, no water
+// or solids entries, the organic source keyed org_N_source (organic
+// fertilization only, its own labels).
+TEST(Management_parameters, Version4_14OrganicNitrogenEntries) {
+  test_support::Temporary_folder folder;
+  const std::string path = folder / "o.mgs";
+  Management_parameters management;
+  auto *organic = version4_14::new_event<Organic_nitrogen_event>();
+  organic->operation.NH3_N = 7;
+  management.organic_fertilization_events.append(organic);
+  management.biomatter_application_events.append(version4_14::new_event<Biomatter_application_event>());
+  ASSERT_TRUE(save(management, path));
+  const std::string dump = configparser_dump(path);
+  const struct {
+    const char *line;
+    bool present;
+  } cases[] = {
+      {"organic_fertilization:1/NH3_amount=7.00000000 ", true},
+      {"organic_fertilization:1/org_N_source=swine\n", true},
+      {"organic_fertilization:1/long_term_org_N_volatilization=0.00000000\n", true},
+      {"organic_fertilization:1/decomposition_time=0\n", true},
+      {"biomatter_application:1/NH3_amount=", true},
+      {"biomatter_application:1/biomatter=", true},
+      {"biomatter_application:1/org_N_source=", false},
+      {"/NH3_N=", false},
+      {"/source=", false},
+      {"/total_solids=", false},
+      {"/water_depth=", false},
+      {"/water_volume=", false},
+  };
+  for (const auto &c : cases) EXPECT_EQ(dump.find(c.line) != std::string::npos, c.present) << c.line << dump;
+
+  const std::string file = folder.write("read.mgs",
+                                        "[version]\nmajor=4\n[management]\norganic_fertilization:count=1\n"
+                                        "[organic_fertilization:1]\norg_N_source=beef_aged_2.5\nNH3_amount=3\n");
+  Management_parameters read;
+  ASSERT_TRUE(load(read, file));
+  auto *read_event = event_at<Organic_nitrogen_event>(read.organic_fertilization_events, 0);
+  ASSERT_NE(read_event, nullptr);
+  EXPECT_EQ(read_event->operation.org_N_source.get(), 9);
+  EXPECT_FLOAT_EQ(read_event->operation.NH3_N, 3);
+}
+
+}  // namespace
