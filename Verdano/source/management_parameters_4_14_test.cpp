@@ -362,3 +362,29 @@ TEST(Management_parameters, Version4_14OrganicNitrogenEntries) {
 }
 
 }  // namespace
+
+namespace {
+
+// A harvest section of this build, in that build's order of the entries.
+TEST(Management_parameters, Version4_14HarvestEntriesInOrder) {
+  test_support::Temporary_folder folder;
+  const std::string path = folder / "h.mgs";
+  Management_parameters management;
+  management.harvest_events.append(version4_14::new_event<Harvest_or_clipping_event>());
+  ASSERT_TRUE(save(management, path));
+  const std::string dump = configparser_dump(path);
+  std::string keys;
+  for (std::size_t at = dump.find("harvest:1/"); at != std::string::npos; at = dump.find("harvest:1/", at + 1)) {
+    const std::size_t start = at + std::string("harvest:1/").size();
+    keys += dump.substr(start, dump.find('=', start) - start) + " ";
+  }
+  EXPECT_NE(keys.find("SCS_code min_LAI min_biomass reserve_biomass biomass_fate percent_N_as_OM percent_N_as_NH3 "
+                      "legumes harvest_amount_mode remove_amount accept_less min_retain_GAI max_retain_GAI use graze "
+                      "return_as_manure dispose residue live dead root_dead root_loss root_live "),
+            std::string::npos)
+      << keys;
+  for (const char *read_only : {"trim_biomass_removed", "clipping_fate", "trim_removed_to_surface", "retain_GAI "})
+    EXPECT_EQ(keys.find(std::string(" ") + read_only), std::string::npos) << keys;
+}
+
+}  // namespace
