@@ -136,9 +136,14 @@ const char *Common_event::label_string(std::string &buffer) const {
   return buffer.c_str();
 }
 
+// The run controller's build writes event dates as 2005/Apr/30(120).
+static const ORVEX::Date_format run_controller_event_date_format{
+    0123, ORVEX::Date_format::zero_padded | ORVEX::Date_format::month_abbreviated, '/', true};
+
 const char *Common_event::append_to_string(std::string &buffer) const {
   if (has_date()) {
-    date.append_to_string(buffer, &ORVEX::default_date_format);
+    date.append_to_string(
+        buffer, keys->run_controller_generation ? &run_controller_event_date_format : &ORVEX::default_date_format);
   } else {
     synchronization.append_to_string(buffer);
     if (has_period()) {

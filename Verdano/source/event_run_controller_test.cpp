@@ -266,6 +266,33 @@ TEST(Common_event, RunControllerKeysOfPeriodicAndSingleEvents) {
   EXPECT_EQ(written, "fortnight");
 }
 
+// This build's event dates: year, abbreviated month and day with "/" and the
+// day of year; the newer build keeps its own form.
+TEST(Common_event, RunControllerDateText) {
+  struct Case {
+    int32_t date;
+    const char *older, *newer;
+  };
+  const Case cases[] = {
+      {2005120, "2005/Apr/30(120)", "2005-04-30"},
+      {2004060, "2004/Feb/29(060)", "2004-02-29"},
+      {1999365, "1999/Dec/31(365)", "1999-12-31"},
+  };
+  for (const Case &c : cases) {
+    std::unique_ptr<Common_event> older(older_event());
+    older->date.set_date32(c.date);
+    std::string text;
+    EXPECT_STREQ(older->append_to_string(text), c.older);
+    std::ostringstream log;
+    older->log(log, false);
+    EXPECT_EQ(log.str().substr(0, log.str().find('\n')), "date=" + std::to_string(c.date) + " (" + c.older + ")");
+    Common_event newer;
+    newer.date.set_date32(c.date);
+    text.clear();
+    EXPECT_STREQ(newer.append_to_string(text), c.newer);
+  }
+}
+
 TEST(Common_event, RunControllerLogChangesNothingWritten) {
   test_support::Temporary_folder folder;
   std::unique_ptr<Common_event> event(older_event());

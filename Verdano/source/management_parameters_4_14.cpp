@@ -57,6 +57,20 @@ void adopt(Common_event &event) {
   if (auto *operation = dynamic_cast<Verdano::Operation *>(event.get_operation())) operation->version4_14 = true;
 }
 
+bool Version3_automatic_irrigation_mode::setup_structure(ORVEX::Data_record &record, bool for_write) {
+  if (for_write) return Automatic_irrigation_mode_event::setup_structure(record, for_write);
+  // The event's own entries alone, in the current section.
+  std::unique_ptr<Period> held_period = std::move(period);
+  set_operation(nullptr, false);
+  const bool result = Common_event::setup_structure(record, for_write);
+  set_operation(&operation, false);
+  period = std::move(held_period);
+  record.set_current_section("automatic_irrigation_period_1");
+  operation.setup_parameters(record, for_write);
+  if (period) period->setup_structure(record, for_write, *keys);
+  return result;
+}
+
 void convert_V3_clipping_fate(Verdano::Harvest_or_clipping_operation &clipping) {
   const int16_t t = clipping.trim_biomass_removed;
   const int16_t s = clipping.trim_removed_to_surface;
@@ -112,10 +126,8 @@ bool Management_parameters::expect_structure(bool for_write) {
     expect_bool("automatic_irrigation", V3_automatic_irrigation, true_false);
     // The automatic irrigation of version-3 files: its parameters and period
     // in a section of their own.
-    V3_automatic_irrigation_event.reset(new_event<Automatic_irrigation_mode_event>());
-    set_current_section("automatic_irrigation_period_1");
-    V3_automatic_irrigation_event->operation.setup_parameters(*this, false);
-    V3_automatic_irrigation_event->period->setup_structure(*this, false, Common_event::run_controller_keys);
+    V3_automatic_irrigation_event.reset(new_event<Version3_automatic_irrigation_mode>());
+    V3_automatic_irrigation_event->setup_structure(*this, false);
     set_current_section("management");
     V3_automatic_clipping_event.reset(new_event<Automatic_clip_biomass_mode_event>());
     Verdano::Auto_clip_biomass_mode &clipping = V3_automatic_clipping_event->operation;

@@ -50,6 +50,15 @@ public:
 // The clipping events of version-3 files: harvest events read from "clipping".
 class V3_clipping_event : public Harvest_or_clipping_event {};
 
+// The automatic irrigation of version-3 files. Read, its own entries come from
+// the record's current section (the file's "management"), its parameters and
+// period from "automatic_irrigation_period_1"; written, it is an automatic
+// irrigation event like any other.
+class Version3_automatic_irrigation_mode : public Automatic_irrigation_mode_event {
+public:
+  bool setup_structure(ORVEX::Data_record &record, bool for_write) override;
+};
+
 class Management_parameters : public Verdano::Management_parameters {
 public:
   Management_parameters();
@@ -65,7 +74,7 @@ public:
 
   // Reading aids of version-3 files, made by each read and released after it.
   bool V3_automatic_irrigation = false;
-  std::unique_ptr<Automatic_irrigation_mode_event> V3_automatic_irrigation_event;
+  std::unique_ptr<Version3_automatic_irrigation_mode> V3_automatic_irrigation_event;
   std::unique_ptr<Automatic_clip_biomass_mode_event> V3_automatic_clipping_event;
   V3_Biomass_fate_labeled V3_automatic_clipping_fate;
   int16_t V3_automatic_clipping_trim = 0;

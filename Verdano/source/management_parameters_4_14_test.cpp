@@ -195,6 +195,27 @@ TEST(Management_parameters, Version4_14KeepsHarvestTerminationAndReadsAutomaticI
   auto *automatic = event_at<Automatic_irrigation_mode_event>(version3.automatic_irrigation_events, 0);
   EXPECT_FLOAT_EQ(automatic->operation.max_application_mm, 80);
   EXPECT_EQ(automatic->operation.description, "Automatic irrigation enabled");
+
+  // The event's own entries of a version-3 file are those of "management".
+  const std::string own =
+      folder.write("own.mgt",
+                   "[management]\nautomatic_irrigation=true\nID=old automatic\ncontingency=postpone\nchecked=true\n"
+                   "[automatic_irrigation_period_1]\nID=not here\nmax_application=60\n");
+  Management_parameters with_own;
+  ASSERT_TRUE(load(with_own, own));
+  ASSERT_EQ(with_own.automatic_irrigation_events.count(), 1u);
+  automatic = event_at<Automatic_irrigation_mode_event>(with_own.automatic_irrigation_events, 0);
+  EXPECT_EQ(automatic->ID, "old automatic");
+  EXPECT_EQ(automatic->contingency.get(), 1);
+  EXPECT_TRUE(automatic->checked);
+  EXPECT_FLOAT_EQ(automatic->operation.max_application_mm, 60);
+  // Written, it is an event of the list like any other.
+  const std::string path_own = folder / "own_written.mgs";
+  ASSERT_TRUE(save(with_own, path_own));
+  const std::string written = read_text(path_own);
+  EXPECT_NE(written.find("[automatic_irrigation:1]\nID=old automatic\n"), std::string::npos) << written;
+  EXPECT_EQ(written.find("automatic_irrigation_1]"), std::string::npos) << written;
+  EXPECT_EQ(written.find("automatic_irrigation_period_1"), std::string::npos) << written;
 }
 
 TEST(Management_parameters, Version4_14DamagedFilesGiveWhatTheyHold) {
@@ -216,6 +237,154 @@ TEST(Management_parameters, Version4_14DamagedFilesGiveWhatTheyHold) {
     EXPECT_TRUE(load(management, folder.write("d.mgt", c.text))) << c.text;
     EXPECT_EQ(management.irrigation_events.count(), c.irrigations) << c.text;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A tillage section carries the dust-mulch and oxidation entries; a residue
+// section of this build only the identity and field-operation entries.
+TEST(Management_parameters, Version4_14TillageAndResidueEntries) {
+  test_support::Temporary_folder folder;
+  const std::string path = folder / "field.mgs";
+  Management_parameters management;
+  management.tillage_events.append(version4_14::new_event<Tillage_event>());
+  management.residue_events.append(version4_14::new_event<Residue_event>());
+  ASSERT_TRUE(save(management, path));
+  const std::string dump = configparser_dump(path);
+  for (const char *key : {"SCS_code", "NRCS_field_op", "terminate_crop", "OP_ID", "dust_mulch", "dust_mulch_depth",
+                          "dust_mulch_effective_days", "dust_mulch_intensity", "sand_oxidation", "clay_oxidation"}) {
+    const std::string tillage = std::string("tillage:1/") + key + "=";
+    const std::string residue = std::string("residue:1/") + key + "=";
+    EXPECT_NE(dump.find(tillage), std::string::npos) << tillage;
+    const bool field_entry = std::string_view(key).find("dust") == std::string_view::npos &&
+                             std::string_view(key).find("oxidation") == std::string_view::npos;
+    EXPECT_EQ(dump.find(residue) != std::string::npos, field_entry) << residue;
+  }
+  Management_parameters again;
+  ASSERT_TRUE(load(again, path));
+  EXPECT_EQ(again.residue_events.count(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// An inorganic fertilization of this build: the amounts keyed NO3_amount and
+// NH4_amount only; the newer NO3_N and NH4_N keys are not read.
+TEST(Management_parameters, Version4_14InorganicNitrogenEntries) {
+  test_support::Temporary_folder folder;
+  const std::string path = folder / "n.mgs";
+  Management_parameters management;
+  auto *event = version4_14::new_event<Inorganic_nitrogen_event>();
+  event->operation.NO3_N = 40;
+  event->operation.NH4_N = 10;
+  management.fertilization_events.append(event);
+  ASSERT_TRUE(save(management, path));
+  const std::string text = read_text(path);
+  const std::string section = text.substr(text.find("[fertilization:1]"));
+  EXPECT_NE(section.find("SCS_code=0\nNO3_amount=40.00000000\nNH4_amount=10.00000000\nammonium_source=urea\n"
+                         "NH4_appl_method=surface_broadcast\nNH4_volatilization_calculated=true\n"
+                         "NH4_volatilization=0.00000000\n"),
+            std::string::npos)
+      << section;
+  EXPECT_EQ(section.find("NO3_N="), std::string::npos) << section;
+  EXPECT_EQ(section.find("NH4_N="), std::string::npos) << section;
+  const std::string dump = configparser_dump(path);
+  EXPECT_NE(dump.find("fertilization:1/NO3_amount=40.00000000\n"), std::string::npos) << dump;
+
+  const struct {
+    const char *lines;
+    float NO3, NH4;
+  } cases[] = {
+      {"NO3_amount=12\nNH4_amount=3\n", 12, 3},
+      {"NO3_N=12\nNH4_N=3\n", 0, 0},
+  };
+  for (const auto &c : cases) {
+    const std::string file = folder.write(
+        "read.mgs",
+        std::string("[version]\nmajor=4\n[management]\nfertilization:count=1\n[fertilization:1]\n") + c.lines);
+    Management_parameters read;
+    ASSERT_TRUE(load(read, file));
+    auto *read_event = event_at<Inorganic_nitrogen_event>(read.fertilization_events, 0);
+    ASSERT_NE(read_event, nullptr) << c.lines;
+    EXPECT_FLOAT_EQ(read_event->operation.NO3_N, c.NO3) << c.lines;
+    EXPECT_FLOAT_EQ(read_event->operation.NH4_N, c.NH4) << c.lines;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The manure operations of this build: the ammonia keyed NH3_amount, no water
+// or solids entries, the organic source keyed org_N_source (organic
+// fertilization only, its own labels).
+TEST(Management_parameters, Version4_14OrganicNitrogenEntries) {
+  test_support::Temporary_folder folder;
+  const std::string path = folder / "o.mgs";
+  Management_parameters management;
+  auto *organic = version4_14::new_event<Organic_nitrogen_event>();
+  organic->operation.NH3_N = 7;
+  management.organic_fertilization_events.append(organic);
+  management.biomatter_application_events.append(version4_14::new_event<Biomatter_application_event>());
+  ASSERT_TRUE(save(management, path));
+  const std::string dump = configparser_dump(path);
+  const struct {
+    const char *line;
+    bool present;
+  } cases[] = {
+      {"organic_fertilization:1/NH3_amount=7.00000000 ", true},
+      {"organic_fertilization:1/org_N_source=swine\n", true},
+      {"organic_fertilization:1/long_term_org_N_volatilization=0.00000000\n", true},
+      {"organic_fertilization:1/decomposition_time=0\n", true},
+      {"biomatter_application:1/NH3_amount=", true},
+      {"biomatter_application:1/biomatter=", true},
+      {"biomatter_application:1/org_N_source=", false},
+      {"/NH3_N=", false},
+      {"/source=", false},
+      {"/total_solids=", false},
+      {"/water_depth=", false},
+      {"/water_volume=", false},
+  };
+  for (const auto &c : cases) EXPECT_EQ(dump.find(c.line) != std::string::npos, c.present) << c.line << dump;
+
+  const std::string file = folder.write("read.mgs",
+                                        "[version]\nmajor=4\n[management]\norganic_fertilization:count=1\n"
+                                        "[organic_fertilization:1]\norg_N_source=beef_aged_2.5\nNH3_amount=3\n");
+  Management_parameters read;
+  ASSERT_TRUE(load(read, file));
+  auto *read_event = event_at<Organic_nitrogen_event>(read.organic_fertilization_events, 0);
+  ASSERT_NE(read_event, nullptr);
+  EXPECT_EQ(read_event->operation.org_N_source.get(), 9);
+  EXPECT_FLOAT_EQ(read_event->operation.NH3_N, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// A harvest section of this build, in that build's order of the entries.
+TEST(Management_parameters, Version4_14HarvestEntriesInOrder) {
+  test_support::Temporary_folder folder;
+  const std::string path = folder / "h.mgs";
+  Management_parameters management;
+  management.harvest_events.append(version4_14::new_event<Harvest_or_clipping_event>());
+  ASSERT_TRUE(save(management, path));
+  const std::string dump = configparser_dump(path);
+  std::string keys;
+  for (std::size_t at = dump.find("harvest:1/"); at != std::string::npos; at = dump.find("harvest:1/", at + 1)) {
+    const std::size_t start = at + std::string("harvest:1/").size();
+    keys += dump.substr(start, dump.find('=', start) - start) + " ";
+  }
+  EXPECT_NE(keys.find("SCS_code min_LAI min_biomass reserve_biomass biomass_fate percent_N_as_OM percent_N_as_NH3 "
+                      "legumes harvest_amount_mode remove_amount accept_less min_retain_GAI max_retain_GAI use graze "
+                      "return_as_manure dispose residue live dead root_dead root_loss root_live "),
+            std::string::npos)
+      << keys;
+  for (const char *read_only : {"trim_biomass_removed", "clipping_fate", "trim_removed_to_surface", "retain_GAI "})
+    EXPECT_EQ(keys.find(std::string(" ") + read_only), std::string::npos) << keys;
 }
 
 }  // namespace

@@ -177,16 +177,16 @@ bool Verdano_Model_options::setup_structure(ORVEX::Data_record &record, bool for
   return true;
 }
 
-void Verdano_Model_options::declare_output(ORVEX::Data_record &record) {
-  record.set_current_section("output");
+void Verdano_Model_options::declare_output(ORVEX::Data_record &record, std::string_view section) {
+  record.set_current_section(section);
   record.expect_bool("run_time_graph", run_time_graph, true_false);
   record.expect_bool("display_profile", display_profile, true_false);
   record.expect_directory_entry_name("report_format", report_format, 128);
   record.expect_directory_entry_name("options", output_options, 128);
 }
 
-void Verdano_Model_options::declare_submodels(ORVEX::Data_record &record) {
-  record.set_current_section("submodels");
+void Verdano_Model_options::declare_submodels(ORVEX::Data_record &record, std::string_view section) {
+  record.set_current_section(section);
   record.expect_nat32("hourly", hourly, 2);
   record.expect_bool("run_chemical", run_chemical, true_false);
   record.expect_bool("run_nitrogen", run_nitrogen, true_false);
@@ -204,21 +204,11 @@ void Verdano_Model_options::declare_submodels(ORVEX::Data_record &record) {
   record.expect_enum("rain_event_distribution", rain_event_distribution);
 }
 
-bool Verdano_Model_options::setup_translator_structure(ORVEX::Data_record &record, bool) {
-  record.set_current_section("simulation");
-  const bool run_controller = profile == Profile::run_controller;
-  if (starting_date && ending_date) {
-    record.expect_int32("starting_date", *starting_date);
-    record.expect_int32("ending_date", *ending_date);
-    // The translator writes both pairs of keys with the same dates.
-    if (!run_controller) {
-      record.expect_int32("start_date", *starting_date);
-      record.expect_int32("stop_date", *ending_date);
-    }
-  }
-  declare_output(record);
-  declare_submodels(record);
-
+void Verdano_Model_options::declare_translator_output_and_submodels(ORVEX::Data_record &record,
+                                                                    std::string_view output_section,
+                                                                    std::string_view submodels_section) {
+  declare_output(record, output_section);
+  declare_submodels(record, submodels_section);
   record.expect_bool("rainfall_intensity", rainfall_intensity, true_false);
   record.expect_bool("CPF_irrigation_disable", CPF_irrigation_disable, true_false);
   record.expect_valid_int16(precipitaton_duration_parameter);
@@ -230,6 +220,24 @@ bool Verdano_Model_options::setup_translator_structure(ORVEX::Data_record &recor
         std::make_unique<ORVEX::Valid_float32>(Priestley_Taylor.PT_constant, 0x12, "PT_constant", 3, 1.26f, 1, 1.7f, 1,
                                                2, "1-2", "Priestley-Taylor constant", nullptr);
   record.expect_valid_float32(*PT_constant_parameter);
+}
+
+bool Verdano_Model_options::setup_translator_structure(ORVEX::Data_record &record, bool for_write) {
+  record.set_current_section("simulation");
+  const bool run_controller = profile == Profile::run_controller;
+  if (starting_date && ending_date) {
+    record.expect_int32("starting_date", *starting_date);
+    record.expect_int32("ending_date", *ending_date);
+    // The translator writes both pairs of keys with the same dates.
+    if (!run_controller) {
+      record.expect_int32("start_date", *starting_date);
+      record.expect_int32("stop_date", *ending_date);
+    }
+  }
+  declare_translator_output_and_submodels(record, "output", "submodels");
+  // Older scenario files of the run controller hold these in "simulation":
+  // read there too, never written there.
+  if (run_controller && !for_write) declare_translator_output_and_submodels(record, "simulation", "simulation");
   record.set_current_section("CO2");
   record.expect_bool("enable", CO2_enable, true_false);
   if (run_controller) record.expect_float32("annual_CO2_change", annual_CO2_change);

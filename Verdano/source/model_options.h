@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "Verdano/source/labeled_enum_clad.h"
 #include "Verdano/source/scenario_records.h"
@@ -75,9 +76,13 @@ public:
   // The sections of the translator's build.
   bool setup_translator_structure(ORVEX::Data_record &record, bool for_write);
   // The "output" keys and the "submodels" switches and models every build
-  // declares first.
-  void declare_output(ORVEX::Data_record &record);
-  void declare_submodels(ORVEX::Data_record &record);
+  // declares first (in the named sections).
+  void declare_output(ORVEX::Data_record &record, std::string_view section = "output");
+  void declare_submodels(ORVEX::Data_record &record, std::string_view section = "submodels");
+  // All "output" and "submodels" entries of the translator's and the run
+  // controller's builds.
+  void declare_translator_output_and_submodels(ORVEX::Data_record &record, std::string_view output_section,
+                                               std::string_view submodels_section);
   // Updates the derived biometeorology values; true when both groups did.
   virtual bool update_parameters();
   virtual void copy_from(const Verdano_Model_options &other);

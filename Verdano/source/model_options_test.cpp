@@ -91,6 +91,48 @@ TEST(Verdano_Model_options, RunControllerReadsHexPercentsBinaryHourlyAndMissingS
   }
 }
 
+// Older run controller files hold the output and submodels entries in
+// "simulation"; the run controller reads them there and writes them only in
+// their own sections.
+TEST(Verdano_Model_options, RunControllerReadsOutputAndSubmodelsFromSimulation) {
+  test_support::Temporary_folder folder;
+  struct Case {
+    const char *text;
+    bool run_time_graph;
+    uint32_t hourly;
+    float PT_constant;
+  };
+  const Case cases[] = {
+      {"[simulation]\nrun_time_graph=false\nhourly=101\nPT_constant=1.5\n", false, 5, 1.5f},
+      {"[simulation]\nhourly=101\n[submodels]\nhourly=11\n", true, 3, 1.26f},
+      {"[submodels]\nhourly=11\n[simulation]\nhourly=101\n", true, 5, 1.26f},
+      {"[output]\nrun_time_graph=false\n[simulation]\nstarting_date=2003001\n", false, 0, 1.26f},
+  };
+  for (const Case &c : cases) {
+    Verdano_Model_options options(Profile::run_controller);
+    ASSERT_TRUE(load(options, folder.write("s.vdn", c.text))) << c.text;
+    EXPECT_EQ(options.run_time_graph, c.run_time_graph) << c.text;
+    EXPECT_EQ(options.hourly, c.hourly) << c.text;
+    EXPECT_FLOAT_EQ(options.Priestley_Taylor.PT_constant, c.PT_constant) << c.text;
+  }
+  Verdano_Model_options options(Profile::run_controller);
+  const std::string path = folder.write("s.vdn", cases[0].text);
+  ASSERT_TRUE(load(options, path));
+  ASSERT_TRUE(save(options, path));
+  const std::string text = test_support::read_file(path).value_or("");
+  const auto simulation = text.find("[simulation]\n");
+  ASSERT_NE(simulation, std::string::npos) << text;
+  const std::string section = text.substr(simulation, text.find("\n[", simulation + 1) - simulation);
+  EXPECT_EQ(section.find("hourly"), std::string::npos) << section;
+  EXPECT_EQ(section.find("run_time_graph"), std::string::npos) << section;
+  EXPECT_EQ(test_support::outside_ini_value(path, "submodels", "hourly"), "101");
+  EXPECT_EQ(test_support::outside_ini_value(path, "output", "run_time_graph"), "false");
+  // The translator's build reads them only in their own sections.
+  Verdano_Model_options translator(Profile::translator);
+  ASSERT_TRUE(load(translator, folder.write("t.vdn", cases[0].text)));
+  EXPECT_TRUE(translator.run_time_graph);
+}
+
 TEST(Verdano_Model_options, RunControllerWritesItsSectionsReadBackByOutsideReader) {
   test_support::Temporary_folder folder;
   const std::string path = folder / "s.vdn";

@@ -80,6 +80,29 @@ const Enum_abstract::Label_description Verdano_Op_labeled::types_V4_17[] = {
     {"PROFILE_PRINT", "Profile print"},
     {nullptr, nullptr}};
 
+const Enum_abstract::Label_description Verdano_Op_labeled::types_V4_14[] = {
+    {"UNKNOWN", "Unknown"},
+    {"SOWING", "Sowing"},
+    {"HARVEST", "Harvest"},
+    {"TILLAGE", "Tillage"},
+    {"RESIDUE", "Residue"},
+    {"IRRIGATION", "Irrigation"},
+    {"INORGANIC_NITROGEN", "Inorganic nitrogen"},
+    {"ORGANIC_NITROGEN", "Organic nitrogen"},
+    {"BIOMATTER_APPLICATION", "Biomatter (manure) application"},
+    {"CHEMICAL", "Chemical application"},
+    {"AUTO_IRRIGATION", "Auto irrigation mode"},
+    {"AUTO_N_OPTIMAL", "Auto nitrogen mode: optimal"},
+    {"AUTO_NO3", "Auto nitrogen mode: NO3"},
+    {"AUTO_NO3_BALANCED", "Auto nitrogen mode: NO3 balanced based"},
+    {"AUTO_NO3_CALIBRATED", "Auto nitrogen mode: NO3 local calibration"},
+    {"AUTO_NO3_APPL", "Auto nitrogen mode: NO3 split application"},
+    {"SOIL_N_SAMPLING", "Soil N sampling"},
+    {"AUTO_CLIP_BIOMASS", "Auto clip biomass mode"},
+    {"RECALIBRATION", "Recalibration"},
+    {"PROFILE_PRINT", "Profile print"},
+    {nullptr, nullptr}};
+
 std::string Verdano_Op_labeled::caption() const {
   std::string text;
   append_description_to(text);

@@ -83,6 +83,10 @@ public:
   };
   // The table of version 4.17 (codes 0 to 18).
   static const Label_description types_V4_17[];
+  // The table of version 4.14 (codes 0 to 19): from 12 up the automatic
+  // nitrogen kinds by their NO3 names with a local calibration kind at 14,
+  // so the kinds after it are one code higher.
+  static const Label_description types_V4_14[];
   explicit Verdano_Op_labeled(int32_t initial = UNKNOWN, const Label_description *table = types_V4_17)
       : Labeled_enum_clad(table, initial) {}
   // The caption of the type.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ostream>
 
 #include "orvex/parameters/data_record.h"
@@ -114,6 +115,10 @@ const Valid_float32_row organic_rows[] = {
     {"long_term_org_N_volatilization", 3, "%", 3, 0, 0, 100, 0, 100,
      "Long term NH3 volatilization (including mineralized organic N)", nullptr}};
 
+// The ammonia as the 4.14 build keys it.
+const Valid_float32_row NH3_amount_row{
+    "NH3_amount", kg_per_ha, "kg/ha", 3, 0, 0, 1000, 0, 1000, "Amount of nitrogen in the form of ammonia (NH3)",
+    nullptr};
 const Valid_float32_row carbon_fraction_row{
     "carbon_fraction", 24, "fraction", 3, 0.5f, 0, 1, 0, 1, "Carbon fraction of biomass", nullptr};
 const Valid_int16_row decomposition_time_row{"decomposition_time",          "Days", 60, 0, 1000, 0, 3000,
@@ -305,6 +310,17 @@ void Inorganic_nitrogen_operation_class::scale_amounts(float factor) {
 Inorganic_nitrogen_operation::Inorganic_nitrogen_operation() = default;
 
 bool Inorganic_nitrogen_operation::setup_parameters(ORVEX::Data_record &record, bool for_write) {
+  if (version4_14) {
+    // The 4.14.13 entries: the amounts keyed by their NO3 and NH4 names only.
+    Field_operation_V4::setup_parameters(record, for_write);
+    record.expect_float32("NO3_amount", NO3_N);
+    record.expect_float32("NH4_amount", NH4_N);
+    record.expect_enum("ammonium_source", ammonium_source);
+    record.expect_enum("NH4_appl_method", NH4_application_method);
+    record.expect_bool("NH4_volatilization_calculated", NH4_volatilization_calculated, true_false);
+    record.expect_float32("NH4_volatilization", NH4_volatilization);
+    return true;
+  }
   Inorganic_nitrogen_operation_class::setup_parameters(record, for_write);
   record.expect_float32("NO3_amount", NO3_N);
   record.expect_float32("NH4_amount", NH4_N);
@@ -404,6 +420,15 @@ bool N_application_soil_observation_mode::log_parameters(std::ostream &out) cons
 
 bool Organic_nitrogen_operation_abstract_class::setup_parameters(ORVEX::Data_record &record, bool for_write) {
   Field_operation_V4::setup_parameters(record, for_write);
+  if (version4_14) {
+    // The 4.14.13 entries: the ammonia keyed NH3_amount, no water or solids.
+    validated.declare(record, "org_N");
+    validated.declare(record, "NH3_amount");
+    validated.declare(record, "dry_matter");
+    record.expect_enum("org_N_appl_method", organic_N_application_method);
+    record.expect_float32("long_term_org_N_volatilization", long_term_org_N_volatilization);
+    return true;
+  }
   validated.declare(record, "org_N");
   validated.declare(record, "NH3_N");
   if (!for_write) record.expect_float32("NH3_amount", NH3_N);
@@ -439,6 +464,7 @@ Organic_nitrogen_operation_abstract::Organic_nitrogen_operation_abstract(int32_t
     : Organic_nitrogen_operation_abstract_class(type_code) {
   float *const members[] = {&org_N, &NH3_N, &dry_matter, &long_term_org_N_volatilization};
   for (std::size_t i = 0; i < std::size(organic_rows); ++i) validated.add(*members[i], organic_rows[i]);
+  validated.add(NH3_N, NH3_amount_row);
 }
 
 bool Organic_nitrogen_operation_abstract::log_parameters(std::ostream &out) const {
@@ -454,8 +480,41 @@ Organic_nitrogen_operation::Organic_nitrogen_operation()
   validated.add(decomposition_time_50, decomposition_time_50_row);
 }
 
+const char *const Organic_nitrogen_operation::org_N_source_labels_V4_14[] = {"STRAW",
+                                                                             "poultry_layers",
+                                                                             "poultry_broilers_fresh",
+                                                                             "poultry_broilers_aged",
+                                                                             "swine",
+                                                                             "dairy_fresh",
+                                                                             "dairy_tank",
+                                                                             "dairy_lagoon",
+                                                                             "beef_fresh",
+                                                                             "beef_aged_2.5",
+                                                                             "beef_aged_1.5",
+                                                                             "beef_aged_2.5",
+                                                                             nullptr};
+
+bool Organic_nitrogen_operation::Org_N_source_labeled::set_label(const char *label) {
+  for (int32_t code = 0; label && org_N_source_labels_V4_14[code]; ++code)
+    if (std::strcmp(org_N_source_labels_V4_14[code], label) == 0) {
+      set(code);
+      return true;
+    }
+  return Labeled_enum_clad::set_label(label);
+}
+
 bool Organic_nitrogen_operation::setup_parameters(ORVEX::Data_record &record, bool for_write) {
   Organic_nitrogen_operation_abstract::setup_parameters(record, for_write);
+  if (version4_14) {
+    record.expect_enum("org_N_source", org_N_source);
+    record.expect_float32("carbon_fraction", carbon_fraction);
+    record.expect_bool("decomposition_time_calculated", decomposition_time_calculated, true_false);
+    record.expect_int16("decomposition_time", decomposition_time);
+    record.expect_int16("decomposition_time_50", decomposition_time_50);
+    record.expect_bool("org_N_volatilization_calculated", org_N_volatilization_calculated, true_false);
+    record.expect_enum("liquid", form);
+    return true;
+  }
   validated.declare(record, "carbon_fraction");
   record.expect_bool("decomposition_time_calculated", decomposition_time_calculated, true_false);
   validated.declare(record, "decomposition_time");

@@ -255,6 +255,13 @@ public:
   bool is_liquid() const override;
 
   Solid_liquid_form_labeled form;
+  // The organic source of the 4.14 build ("org_N_source"; 4 "swine"). A
+  // label standing twice in its table reads as its first code.
+  static const char *const org_N_source_labels_V4_14[];
+  struct Org_N_source_labeled : Labeled_enum_clad {
+    Org_N_source_labeled() : Labeled_enum_clad(org_N_source_labels_V4_14, 4) {}
+    bool set_label(const char *label) override;
+  } org_N_source;
   bool org_N_volatilization_calculated = true;
   bool decomposition_time_calculated = true;
   int16_t decomposition_time = 0;

@@ -220,6 +220,28 @@ Harvest_or_clipping_operation::Harvest_or_clipping_operation() {
 }
 
 bool Harvest_or_clipping_operation::setup_parameters(ORVEX::Data_record &record, bool for_write) {
+  if (version4_14) {
+    // The 4.14.13 order of the entries.
+    Field_operation_V4::setup_parameters(record, for_write);
+    for (const char *key : {"min_LAI", "min_biomass", "reserve_biomass"}) validated.declare(record, key);
+    if (!for_write) {
+      validated.declare(record, "trim_biomass_removed");
+      record.expect_enum("clipping_fate", clipping_fate);
+      validated.declare(record, "trim_removed_to_surface");
+    }
+    record.expect_enum("biomass_fate", harvest_fate_mode);
+    validated.declare(record, "percent_N_as_OM");
+    validated.declare(record, "percent_N_as_NH3");
+    record.expect_float32("legumes", legumes);
+    record.expect_enum("harvest_amount_mode", harvest_amount_mode);
+    validated.declare(record, "remove_amount");
+    record.expect_bool("accept_less", accept_less, true_false);
+    validated.declare(record, "min_retain_GAI");
+    if (!for_write) validated.declare(record, "retain_GAI");
+    validated.declare(record, "max_retain_GAI");
+    for (const Valid_int16_row &row : fate_rows) validated.declare(record, row.key);
+    return true;
+  }
   Harvest_or_clipping_operation_class::setup_parameters(record, for_write);
   if (!for_write) {
     validated.declare(record, "trim_biomass_removed");

@@ -59,6 +59,11 @@ public:
 class Residue_operation : public Tillage_operation {
 public:
   Residue_operation() : Tillage_operation(Verdano_Op_labeled::RESIDUE) {}
+  // The 4.14 build declares no dust-mulch or oxidation entries.
+  bool setup_parameters(ORVEX::Data_record &record, bool for_write) override {
+    return version4_14 ? Field_operation_V4::setup_parameters(record, for_write)
+                       : Tillage_operation::setup_parameters(record, for_write);
+  }
   std::string &describe(std::string &buffer) const override { return Field_operation_V4::describe(buffer); }
   bool log_parameters(std::ostream &out) const override { return Field_operation_V4::log_parameters(out); }
 };

@@ -65,6 +65,47 @@ TEST(Management_operations, ReportTheirTypesLabelsAndSCSCodes) {
   EXPECT_EQ(Verdano::Chemical_operation().get_type(), 9);
 }
 
+// The kind tables of both builds: equal up to 11, different from 12 up.
+TEST(Management_operations, KindTablesOfBothBuilds) {
+  struct Row {
+    int32_t code;
+    const char *label_V4_14, *caption_V4_14, *label_V4_17;
+  };
+  const Row rows[] = {
+      {11, "AUTO_N_OPTIMAL", "Auto nitrogen mode: optimal", "AUTO_N_OPTIMAL"},
+      {12, "AUTO_NO3", "Auto nitrogen mode: NO3", "AUTO_N"},
+      {13, "AUTO_NO3_BALANCED", "Auto nitrogen mode: NO3 balanced based", "AUTO_N_BALANCED"},
+      {14, "AUTO_NO3_CALIBRATED", "Auto nitrogen mode: NO3 local calibration", "AUTO_N_APPL"},
+      {15, "AUTO_NO3_APPL", "Auto nitrogen mode: NO3 split application", "SOIL_N_SAMPLING"},
+      {16, "SOIL_N_SAMPLING", "Soil N sampling", "AUTO_CLIP_BIOMASS"},
+      {17, "AUTO_CLIP_BIOMASS", "Auto clip biomass mode", "RECALIBRATION"},
+      {18, "RECALIBRATION", "Recalibration", "PROFILE_PRINT"},
+      {19, "PROFILE_PRINT", "Profile print", nullptr},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.code);
+    const Verdano_Op_labeled older(row.code, Verdano_Op_labeled::types_V4_14);
+    std::string label;
+    older.append_label_to(label);
+    EXPECT_EQ(label, row.label_V4_14);
+    EXPECT_EQ(older.caption(), row.caption_V4_14);
+    if (row.label_V4_17) {
+      const Verdano_Op_labeled newer(row.code);
+      std::string newer_label;
+      newer.append_label_to(newer_label);
+      EXPECT_EQ(newer_label, row.label_V4_17);
+    }
+  }
+  EXPECT_EQ(Verdano_Op_labeled::types_V4_14[20].label, nullptr);
+  EXPECT_EQ(Verdano_Op_labeled::types_V4_17[19].label, nullptr);
+  for (int32_t code = 0; code <= 11; ++code) {
+    std::string a, b;
+    Verdano_Op_labeled(code, Verdano_Op_labeled::types_V4_14).append_label_to(a);
+    Verdano_Op_labeled(code).append_label_to(b);
+    EXPECT_EQ(a, b) << code;
+  }
+}
+
 TEST(Management_operations, DescribeThemselves) {
   Verdano::Tillage_operation tillage;
   EXPECT_EQ(description_of(tillage), "Tillage:::: ");
