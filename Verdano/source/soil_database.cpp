@@ -4,6 +4,7 @@
 
 #include "Verdano/source/soil_provider.h"
 #include "orvex/parameters/vv_file.h"
+#include "platform/os/file_system.h"
 
 namespace VD {
 
@@ -38,7 +39,8 @@ bool Soil_database::set_soil(const std::string &soil_name, Soil_parameters_class
   const std::string path = file_for(soil_name);
   ORVEX::VV_File file(path.c_str());
   if (file.set(soil_parameters, false)) return true;
-  std::cerr << "error: unable to write soil file: " << path << std::endl;
+  std::cerr << "error: unable to write soil file: " << path << ": " << platform::os::last_failure().text << std::endl;
+  ++unwritten;
   return false;
 }
 

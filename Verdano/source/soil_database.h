@@ -39,6 +39,8 @@ public:
   std::string file_for(const std::string &soil_name) const;
 
   const std::string folder;
+  // How many soil files could not be written (each named with its cause).
+  unsigned unwritten = 0;
   const std::string extension;
 };
 

@@ -148,6 +148,16 @@ void Falvenor_convertor::place_regions(const std::string *sheet) {
 bool Falvenor_convertor::setup_export_columns() {
   load_format();
   export_columns.clear();
+  // A cut description would write its undescribed columns as empty ones.
+  if (const std::optional<std::string> file = arguments.format_file(); file && !error && TDF.columns.count() > 0) {
+    const std::vector<std::string> missing = ZEB::undescribed_columns(*file, TDF.column_keys);
+    if (!missing.empty()) {
+      report("error: the format description " + *file + " declares " + std::to_string(TDF.columns.count()) +
+             " columns but gives no [" + missing.front() + "] section (a cut file?); nothing is exported");
+      refused = true;
+      return false;
+    }
+  }
   ORVEX::for_each_item(TDF.columns, [&](ORVEX::Item *item) {
     auto *tdf_column = dynamic_cast<KD_tabular_file_format::Column *>(item);
     if (!tdf_column) return;

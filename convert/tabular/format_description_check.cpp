@@ -214,4 +214,18 @@ std::vector<Format_description_problem> tabular_format_description_problems(
   return format_description_problems(file_name, {&description, &layout});
 }
 
+std::vector<std::string> undescribed_columns(const std::string &file_name,
+                                             const ORVEX::Tabular_column::Key_set *column_keys) {
+  KD_tabular_file_format description;
+  description.column_keys = column_keys;
+  ORVEX::VV_File(file_name.c_str(), true).get(description);
+  std::vector<std::string> missing;
+  ORVEX::for_each_item(description.get_sections(), [&](ORVEX::Item *item) {
+    const auto *section = dynamic_cast<const ORVEX::VV_Section *>(item);
+    if (section && section->get_name().starts_with("column:") && !section->is_encountered())
+      missing.push_back(section->get_name());
+  });
+  return missing;
+}
+
 }  // namespace ZEB

@@ -34,4 +34,9 @@ std::vector<Format_description_problem> format_description_problems(
 std::vector<Format_description_problem> tabular_format_description_problems(
     const std::string &file_name, const ORVEX::Tabular_column::Key_set *column_keys);
 
+// The column sections ("column:N") that a description's column count
+// declares but no line of it (or of a file it inherits) gives: a cut file.
+std::vector<std::string> undescribed_columns(const std::string &file_name,
+                                             const ORVEX::Tabular_column::Key_set *column_keys);
+
 }  // namespace ZEB

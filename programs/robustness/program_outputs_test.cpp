@@ -72,6 +72,12 @@ TEST_F(Program_outputs, ARefusedRunLeavesEveryFileAsItWas) {
   fs::copy_file(path("daily.ZEB"), path("st/daily.ZEB"));
   folder.write("convert.rsp", "[convert]\noperation=export\nZEB_filename=" + path("daily.ZEB") + "\nformat_filename=" +
                                   path("daily.TDF") + "\ntarget_filename=" + path("daily.TDF") + "\n");
+  // A description cut after its second column still declares three.
+  const std::string described = daily_TDF;
+  folder.write("cut.TDF", described.substr(0, described.find("[column:3]")));
+  folder.write("old.csv", "old\n");
+  folder.write("cut.rsp", "[convert]\noperation=export\nZEB_filename=" + path("daily.ZEB") +
+                              "\nformat_filename=" + path("cut.TDF") + "\ntarget_filename=" + path("old.csv") + "\n");
   struct Case {
     std::string name, program;
     std::vector<std::string> words;
@@ -96,6 +102,12 @@ TEST_F(Program_outputs, ARefusedRunLeavesEveryFileAsItWas) {
        {"export", "daily.ZEB", "daily.TDF", "target_filename=/dev/null"},
        "not a regular file: a device"},
       {"2016: target is the description", PROGRAM_Falvenor_debug_2016, {"convert.rsp"}, "are the same file"},
+      {"cut description",
+       PROGRAM_Falvenor_debug,
+       {"export", "daily.ZEB", "cut.TDF", "target_filename=old.csv"},
+       "gives no [column:3] section"},
+      {"2016: cut description", PROGRAM_Falvenor_debug_2016, {"cut.rsp"}, "gives no [column:3] section"},
+      {"2014: cut description", PROGRAM_Falvenor, {"cut.rsp"}, "gives no [column:3] section"},
       {"a data file as response file", PROGRAM_Hobrenna, {"daily.txt"}, "is not a convert response file"},
       {"target folder inside the source", PROGRAM_Tindrel, {delta, "st", "st/adj"}, "lies inside"},
       {"a third name", PROGRAM_Tindrel, {delta, "daily.ZEB", "b.ZEB", "c.ZEB"}, "c.ZEB"},

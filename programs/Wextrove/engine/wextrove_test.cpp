@@ -371,6 +371,20 @@ TEST_F(Wextrove_run, PointDatabasesHoldTheirLocationAndElevation) {
   }
 }
 
+TEST_F(Wextrove_run, AnOptionNothingDeclaresIsRefusedByNameBeforeAnythingIsWritten) {
+  setenv("WEXTROVE_NCSS_URL", "http://127.0.0.1:9/thredds/ncss/", 1);  // never asked
+  for (const std::vector<std::string> &words :
+       {std::vector<std::string>{"--bogus", "2010001", "2010031", "--cluster=25km", "points.csv", "--download=false"},
+        std::vector<std::string>{"2010001", "2010031", "-x", "--cluster=25km", "points.csv"}}) {
+    const std::string word = words[0] == "--bogus" ? "--bogus" : "-x";
+    EXPECT_EQ(run(words), 1) << word << "\n" << errors;
+    EXPECT_NE(errors.find("error: " + word + " is no option of this program"), std::string::npos) << errors;
+    std::vector<std::string> entries;
+    for (const auto &entry : fs::directory_iterator(work)) entries.push_back(entry.path().filename().string());
+    EXPECT_EQ(entries, std::vector<std::string>{"points.csv"}) << word;
+  }
+}
+
 TEST_F(Wextrove_run, DamagedOrMismatchedCachedGridsAreNamedAndFailTheRun) {
   const auto service = subset_service(served.string(), log);
   setenv("WEXTROVE_NCSS_URL", ("http://127.0.0.1:" + std::to_string(service.port) + "/thredds/ncss/").c_str(), 1);

@@ -44,6 +44,7 @@ public:
   // Whether every survey provider finds its map unit table; each missing one named.
   bool survey_tables_found();
   uint32_t records_written() const { return soil_database.records_written; }
+  unsigned soil_files_unwritten() const { return soil_database.unwritten; }
 
 private:
   Arguments &vic_arguments;

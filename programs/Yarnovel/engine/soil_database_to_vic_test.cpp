@@ -121,6 +121,22 @@ TEST_F(Soil_database_to_VIC, FailuresEndWithStatusOneAndSayWhy) {
   EXPECT_NE(short_zone.errors.find("--UTMzone=10N is too short"), std::string::npos) << short_zone.errors;
 }
 
+TEST_F(Soil_database_to_VIC, ASoilFileThatCannotBeWrittenIsNamedWithItsCauseAndFailsTheRun) {
+  fs::create_directory(folder / "100.sil");
+  const Run_result run_result = run({"VIC=cal.txt", "layers=5", "--tabular=tabular"});
+  EXPECT_EQ(run_result.status, 1) << run_result.errors;
+  EXPECT_NE(run_result.errors.find("unable to write soil file: " + (folder / "100.sil") + ": Is a directory"),
+            std::string::npos)
+      << run_result.errors;
+  EXPECT_TRUE(fs::is_directory(folder / "100.sil"));
+  // The other map unit's file is written whole, nothing is left beside.
+  Smart_soil_parameters soil;
+  ORVEX::VV_File file((folder / "200.sil").c_str());
+  EXPECT_TRUE(file.get(soil));
+  for (const auto &entry : fs::directory_iterator(folder.path()))
+    EXPECT_EQ(entry.path().string().find(".saving"), std::string::npos) << entry.path();
+}
+
 TEST_F(Soil_database_to_VIC, ALayerCountOutsideOneToTwentyIsRefusedAsTyped) {
   for (const char *value : {"0", "21", "256", "261", "300", "-1", "5x", "", " 5"}) {
     const std::string word = std::string("layers=") + value;

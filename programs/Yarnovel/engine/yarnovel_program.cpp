@@ -35,6 +35,11 @@ int run(int argc, const char *const *argv, std::ostream &data, std::ostream &log
     std::cerr << "error: the run could not start (see the messages above)" << std::endl;
     return 1;
   }
+  if (const unsigned unwritten = engine.soil_files_unwritten(); unwritten > 0) {
+    std::cerr << "error: " << unwritten << " soil file" << (unwritten == 1 ? "" : "s")
+              << " could not be written (named above)" << std::endl;
+    return 1;
+  }
   if (engine.records_written() == 0) {
     std::cerr << "error: no VIC record was written" << std::endl;
     return 1;

@@ -13,6 +13,7 @@
 #include "orvex/container/bidirectional_list.h"
 #include "orvex/dbase/data_source_dbase.h"
 #include "orvex/string/string_conversion.h"
+#include "platform/os/file_system.h"
 
 namespace Verdano {
 
@@ -304,7 +305,12 @@ Brambolet_engine::Brambolet_engine(Arguments &arguments_, std::ostream &log_)
 
 bool Brambolet_engine::initialize() {
   const bool base = VD::Brambolet_engine::initialize();
-  return base && !(points && static_cast<Soil_points &>(*points).unreadable);
+  // A named table that cannot be read (missing too, named above) fails the
+  // run: its points would not limit the map units converted.
+  bool named_tables_read = true;
+  for (const std::string &table : arguments.points_tables())
+    named_tables_read = platform::os::is_regular_file(table) && named_tables_read;
+  return base && named_tables_read && !(points && static_cast<Soil_points &>(*points).unreadable);
 }
 
 std::unique_ptr<VD::Soil_provider> Brambolet_engine::new_survey_generator() {
@@ -341,6 +347,11 @@ int run(int argc, const char *const *argv, std::ostream &log) {
   }
   engine.process();
   log.flush();
+  if (const unsigned unwritten = engine.get_soil_database_object().unwritten; unwritten > 0) {
+    std::cerr << "error: " << unwritten << " soil file" << (unwritten == 1 ? "" : "s")
+              << " could not be written (named above)" << std::endl;
+    return 1;
+  }
   if (engine.get_soil_database_object().written == 0) {
     std::cerr << "error: no soil file was written (no map unit of the sources had a predominant component)"
               << std::endl;

@@ -73,6 +73,18 @@ TEST_F(convertor_program, WithoutPointsEveryMapUnitGetsASoilFile) {
   }
 }
 
+TEST_F(convertor_program, ASoilFileThatCannotBeWrittenIsNamedWithItsCauseAndFailsTheRun) {
+  fs::create_directory(work + "/100.sil");
+  const auto result = run({tabular_option, index_option});
+  EXPECT_EQ(result.status, 1) << result.output;
+  EXPECT_NE(result.output.find("unable to write soil file: " + work + "/100.sil: Is a directory"), std::string::npos)
+      << result.output;
+  EXPECT_TRUE(fs::is_directory(work + "/100.sil"));
+  EXPECT_TRUE(fs::is_regular_file(work + "/200.sil"));  // written whole
+  for (const auto &entry : fs::directory_iterator(work))
+    EXPECT_EQ(entry.path().string().find(".saving"), std::string::npos) << entry.path();
+}
+
 TEST_F(convertor_program, SoilFilesHaveTheConvertorsLayout) {
   ASSERT_EQ(run({tabular_option, index_option}).status, 0);
   // An outside reader: the STATSGO section without the component and with
@@ -248,8 +260,9 @@ TEST_F(convertor_program, WordsTheConvertorsOptionsDoNotTakeBecomeMapUnitPattern
       {"--MUKEY=200", 1, {}, "error: no soil file was written"},
       // Only ".DBF" and ".dbf" name tables: "points.Dbf" is a pattern as well.
       {"points.Dbf", 1, {}, "warn: points.Dbf is neither a dBase table"},
-      // A ".dbf" name is a table even when there is no such file.
-      {"missing.dbf", 0, {"100.sil", "200.sil"}, "missing.dbf"},
+      // A ".dbf" name is a table even when there is no such file: one that
+      // cannot be read fails the run before anything is converted.
+      {"missing.dbf", 1, {}, "missing.dbf"},
   };
   for (const Case &c : cases) {
     const auto result = run({c.word, tabular_option, index_option});
