@@ -36,6 +36,22 @@ namespace forms = platform::forms;
 inline constexpr forms::Color focus_color = 14483455;  // 255, 255, 220
 inline constexpr forms::Color disabled_color = forms::clSilver;
 
+// What a build of the edit bars does differently from the package's own
+// bars (the default profile).
+struct Bar_profile {
+  // The number bars' help button also opens a text holding "http:" or
+  // "HTTP:" that names no existing file.
+  bool help_opens_web_addresses = false;
+  // The file bar's text after clearing; with a leading "<", a bound name
+  // that begins with "<" counts as no selected file.
+  const char *not_selected = "(Currently not selected)";
+  // The file bar takes files dropped from the file manager.
+  bool accepts_dropped_files = false;
+};
+inline constexpr Bar_profile package_bar_profile{};
+// The bars as the report format editor links them.
+inline constexpr Bar_profile report_format_editor_bar_profile{true, "<Currently not selected>", true};
+
 // The help URL of a control: owned, created when first given.
 class Help_URL_holder {
 public:
@@ -44,6 +60,8 @@ public:
   void record_help_URL(const char *help_URL);
   // Opens the help page when it exists (an anchor is ignored for the test).
   bool open_help() const;
+  // As open_help; also opens a web address when the profile asks.
+  bool open_help(const Bar_profile &profile) const;
 
 private:
   std::unique_ptr<ORVEX::Smart_file_name> help_URL_;
@@ -152,7 +170,8 @@ public:
   void Update() override;
   void set_enabled(bool enabled) override;
   void clear_button_clicked();
-  void help_button_click() { edit_field.open_help(); }
+  void help_button_click() { edit_field.open_help(profile_); }
+  void set_profile(const Bar_profile &profile) { profile_ = profile; }
   // The stored value in the shown units, into the edit.
   void update_displayed_value();
   // The edit's number (in the shown units) into the stored variable.
@@ -173,6 +192,7 @@ public:
   forms::Speed_button help_button;
 
 private:
+  Bar_profile profile_;
   ORVEX::Valid_float32 *parameter_ = nullptr;
   std::vector<std::uint32_t> combo_codes_;  // the units code of each row
   float shown_value_ = 0;
@@ -187,7 +207,9 @@ public:
   void Update() override;
   void set_enabled(bool enabled) override;
   void clear_button_clicked();
-  void help_button_click() { edit_field.open_help(); }
+  void help_button_click() { edit_field.open_help(profile_); }
+  void set_profile(const Bar_profile &profile) { profile_ = profile; }
+  const Bar_profile &profile() const { return profile_; }
 
   TAutoValidStatusLED status_LED;
   forms::Label description_label;
@@ -197,6 +219,7 @@ public:
   forms::Speed_button help_button;
 
 private:
+  Bar_profile profile_;
   ORVEX::Valid_int16 *parameter_ = nullptr;
   std::int16_t *bare_ = nullptr;
 };
@@ -474,6 +497,10 @@ public:
   void validate_button_clicked();
   void cancel_button_clicked();
   void help_buttonClick() { filename_edit.open_help(); }
+  void set_profile(const Bar_profile &profile);
+  // Each dropped file in turn becomes the bound name (or, with none bound,
+  // the edit's text); the last one stays.
+  void files_dropped(const std::vector<std::string> &files);
   std::string Label() const { return label.caption(); }
   void set_Label(const std::string &text) { label.set_caption(text); }
   forms::Event<> OnChange;
@@ -486,6 +513,9 @@ public:
   forms::Button filename_button;
 
 private:
+  // A file name is bound and is not the profile's placeholder.
+  bool file_selected() const;
+  Bar_profile profile_;
   ORVEX::Smart_file_name *file_name_ = nullptr;
   File_details *details_ = nullptr;
   ORVEX::Validation_status own_status_ = ORVEX::unavailable_status;

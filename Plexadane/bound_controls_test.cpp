@@ -528,6 +528,82 @@ TEST_F(File_bar, EditAndViewStartProgramsWithExactArguments) {
   EXPECT_EQ(started.back(), (std::vector<std::string>{editor, file.text()}));
 }
 
+TEST_F(File_bar, NumberBarHelpOpensWebAddressesOnlyInTheEditorsProfile) {
+  const std::string page = (folder / "page.htm").string();
+  std::ofstream(page) << "<html></html>";
+  struct Case {
+    const Bar_profile *profile;
+    std::string URL;
+    bool opens;
+  };
+  const Case cases[] = {
+      {&package_bar_profile, page + "#anchor", true},
+      {&package_bar_profile, "http://example.org/help.htm", false},
+      {&report_format_editor_bar_profile, page, true},
+      {&report_format_editor_bar_profile, "http://example.org/help.htm", true},
+      {&report_format_editor_bar_profile, "HTTP://EXAMPLE.ORG/HELP.HTM", true},
+      {&report_format_editor_bar_profile, (folder / "missing.htm").string(), false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.URL);
+    started.clear();
+    std::int16_t value = 1;
+    float number = 1;
+    TAutoInt16EditBar int_bar;
+    TAutoFloat32EditBar float_bar;
+    int_bar.set_profile(*c.profile);
+    float_bar.set_profile(*c.profile);
+    int_bar.bind_to(&value, c.URL.c_str());
+    float_bar.bind_to(&number, 2, c.URL.c_str());
+    EXPECT_TRUE(int_bar.help_button.visible());
+    int_bar.help_button_click();
+    float_bar.help_button_click();
+    EXPECT_EQ(started.size(), c.opens ? 2u : 0u);
+  }
+  std::int16_t value = 1;
+  TAutoInt16EditBar without_help;
+  without_help.set_profile(report_format_editor_bar_profile);
+  without_help.bind_to(&value, nullptr);
+  EXPECT_FALSE(without_help.help_button.visible());
+}
+
+TEST_F(File_bar, EditorsProfileClearsToAPlaceholderThatSelectsNoFile) {
+  ORVEX::Smart_file_name file((folder / "soil.sil").string());
+  TAutoFileEditBar bar;
+  bar.set_profile(report_format_editor_bar_profile);
+  bar.bind_to(&file, "Soil", nullptr, nullptr, nullptr);
+  const forms::Color good = bar.label.color();
+  int changes = 0;
+  bar.OnChange = [&changes] { ++changes; };
+  bar.set_editor((std::string(TESTDATA_DIR) + "/record_arguments").c_str(), "");
+  bar.cancel_button_clicked();
+  EXPECT_EQ(bar.filename_edit.text(), "<Currently not selected>");
+  EXPECT_EQ(bar.label.color(), good);  // no status computed for the placeholder
+  bar.edit_button_clicked();
+  bar.relative_button_clicked();
+  bar.file_name_changed();
+  bar.filename_edit.simulate_exit();
+  EXPECT_TRUE(started.empty());
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(file.text(), "<Currently not selected>");
+}
+
+TEST_F(File_bar, DroppedFilesLeaveTheLastOneBound) {
+  const std::vector<std::string> files{(folder / "a.sil").string(), (folder / "b.sil").string(),
+                                       (folder / "c.sil").string()};
+  ORVEX::Smart_file_name file("old.sil");
+  TAutoFileEditBar bar;
+  bar.set_profile(report_format_editor_bar_profile);
+  bar.bind_to(&file, "Soil", nullptr, nullptr, nullptr);
+  bar.on_drop_files.raise(files);
+  EXPECT_EQ(file.text(), files[2]);
+  EXPECT_EQ(bar.filename_edit.text(), files[2]);
+  TAutoFileEditBar unbound;
+  unbound.set_profile(report_format_editor_bar_profile);
+  unbound.on_drop_files.raise(files);
+  EXPECT_EQ(unbound.filename_edit.text(), files[2]);
+}
+
 TEST_F(File_bar, ViewButtonGemTellsMissingOldAndCurrentFiles) {
   TAutoGem gem;
   const Date_time_64 long_ago(1990001.5), far_ahead(2990001.5);

@@ -252,6 +252,7 @@ void Treport_format_form::build() {
   build_report_page(annual, "YLY", "annual_clipboard_image");
   build_report_page(daily, "DLY", "daily_clipboard_image");
   DLY_timestep_edit.set_name("DLY_timestep_edit");
+  DLY_timestep_edit.set_profile(Plexadane::report_format_editor_bar_profile);
   daily.available_group.add(DLY_timestep_edit);
 
   soil_profile_tabsheet.set_name("soil_profile_tabsheet");
