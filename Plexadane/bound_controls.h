@@ -47,10 +47,19 @@ struct Bar_profile {
   const char *not_selected = "(Currently not selected)";
   // The file bar takes files dropped from the file manager.
   bool accepts_dropped_files = false;
+  // The labelled-enum combo stores the choice before the form's change
+  // handler (the package: after it, so the handler sees the old value).
+  bool enum_stores_before_change = false;
+  // The date button raises its click after the calendar has closed.
+  bool date_click_after_calendar = false;
 };
 inline constexpr Bar_profile package_bar_profile{};
 // The bars as the report format editor links them.
-inline constexpr Bar_profile report_format_editor_bar_profile{true, "<Currently not selected>", true};
+inline constexpr Bar_profile report_format_editor_bar_profile{.help_opens_web_addresses = true,
+                                                              .not_selected = "<Currently not selected>",
+                                                              .accepts_dropped_files = true,
+                                                              .enum_stores_before_change = true,
+                                                              .date_click_after_calendar = true};
 
 // The help URL of a control: owned, created when first given.
 class Help_URL_holder {
@@ -312,6 +321,7 @@ class TAutoLabeledEnumComboBox : public forms::Combo_box, public Help_URL_holder
 public:
   TAutoLabeledEnumComboBox();
   void bind_to(Enum_abstract *enumeration, const char *help_URL);
+  void set_profile(const Bar_profile &profile);
   void refill_list();
   void Update() override;
 
@@ -415,6 +425,7 @@ public:
   // on_click afterwards only when asked (the package build does not).
   void click() override;
   void set_click_after_calendar(bool raise_click) { click_after_calendar_ = raise_click; }
+  void set_profile(const Bar_profile &profile) { set_click_after_calendar(profile.date_click_after_calendar); }
 
 private:
   bool click_after_calendar_ = false;

@@ -210,6 +210,14 @@ TEST_F(Bound, LabelledEnumComboStopsAtTheFirstEmptyLabelAndStoresAfterTheHandler
   combo.Update();
   EXPECT_EQ(combo.item_index(), 0);
 
+  TAutoLabeledEnumComboBox editors_combo;
+  editors_combo.set_profile(report_format_editor_bar_profile);
+  editors_combo.bind_to(&crop, nullptr);
+  editors_combo.on_change = [&] { seen = crop.value; };
+  editors_combo.choose(1);
+  EXPECT_EQ(seen, 1);  // the editor's build stores first
+  EXPECT_EQ(crop.value, 1);
+
   TQXAutoRadioGroup radio;
   radio.bind_to(&crop, "Crop");
   EXPECT_EQ(radio.count(), 2);
@@ -353,7 +361,7 @@ TEST_F(Bound, DateButtonRaisesItsClickAfterTheCalendarOnlyWhenAsked) {
     TAutoDateButton button;
     Date date(2003, 10);
     button.bind_to(&date, "Distinguished date", false, nullptr);
-    button.set_click_after_calendar(after);
+    button.set_profile(after ? report_format_editor_bar_profile : package_bar_profile);
     std::int32_t seen = -1;
     button.on_click = [&] { seen = date.code(); };
     forms::Dialog_script script;

@@ -171,6 +171,14 @@ TAutoLabeledEnumComboBox::TAutoLabeledEnumComboBox() : forms::Combo_box(Style::d
     if (enumeration_ && item_index() >= 0) enumeration_->set_int32(item_index());
   };
 }
+void TAutoLabeledEnumComboBox::set_profile(const Bar_profile &profile) {
+  auto &store = profile.enum_stores_before_change ? on_change.before : on_change.after;
+  auto &other = profile.enum_stores_before_change ? on_change.after : on_change.before;
+  store = [this] {
+    if (enumeration_ && item_index() >= 0) enumeration_->set_int32(item_index());
+  };
+  other = nullptr;
+}
 void TAutoLabeledEnumComboBox::bind_to(Enum_abstract *enumeration, const char *help_URL) {
   enumeration_ = enumeration;
   refill_list();

@@ -309,6 +309,7 @@ void Treport_format_form::build() {
         "daily.TDF, season.TDF and annual.TDF."})
     Memo1.add_line(line);
   TDF_file_type_combobox.set_name("TDF_file_type_combobox");
+  TDF_file_type_combobox.set_profile(Plexadane::report_format_editor_bar_profile);
   TDF_file_type_combobox.set_style(forms::Combo_box::Style::drop_down_list);
   create_TDF_button.set_name("create_TDF_button");
   create_TDF_button.on_click = [this] { create_TDF_button_onclick(); };
