@@ -350,6 +350,8 @@ public:
   void bind_to(std::string *value, ORVEX::Container *choices, const char *help_URL);
   void refill_list();
   void Update() override;
+  // The shown text into the bound string (as a change does).
+  virtual void update_value();
 
 private:
   std::string *value_ = nullptr;

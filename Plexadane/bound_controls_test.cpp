@@ -245,6 +245,10 @@ TEST_F(Bound, ContainerListsRefillAndDeleteSelectedRows) {
   combo.bind_to(&value, &items, nullptr);
   EXPECT_EQ(combo.count(), 2);
   EXPECT_EQ(combo.text(), "not among them");
+  combo.set_text("typed");
+  EXPECT_EQ(value, "not among them");
+  combo.update_value();
+  EXPECT_EQ(value, "typed");
 }
 
 ORVEX::Valid_float32 temperature(float &value) {

@@ -222,9 +222,10 @@ void TAutoContainerListBox::delete_selected() {
 }
 
 TAutoContainerComboBox::TAutoContainerComboBox() {
-  on_change.after = [this] {
-    if (value_) *value_ = text();
-  };
+  on_change.after = [this] { update_value(); };
+}
+void TAutoContainerComboBox::update_value() {
+  if (value_) *value_ = text();
 }
 void TAutoContainerComboBox::bind_to(std::string *value, ORVEX::Container *choices, const char *help_URL) {
   choices_ = choices;
