@@ -23,6 +23,13 @@ bool Help_URL_holder::open_help() const {
   return help_URL_ && help_URL_->exists_ignoring_anchor() && help_URL_->invoke_viewer();
 }
 
+bool Help_URL_holder::open_help(const Bar_profile &profile) const {
+  if (!profile.help_opens_web_addresses || !help_URL_) return open_help();
+  const std::string &text = help_URL_->text();
+  const bool web = text.find("http:") != std::string::npos || text.find("HTTP:") != std::string::npos;
+  return (web || help_URL_->exists_ignoring_anchor()) && help_URL_->invoke_viewer();
+}
+
 bool filter_number_text(std::string &text, int &caret, bool allow_point) {
   std::string kept;
   int points = 0;

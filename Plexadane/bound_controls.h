@@ -36,6 +36,31 @@ namespace forms = platform::forms;
 inline constexpr forms::Color focus_color = 14483455;  // 255, 255, 220
 inline constexpr forms::Color disabled_color = forms::clSilver;
 
+// What a build of the edit bars does differently from the package's own
+// bars (the default profile).
+struct Bar_profile {
+  // The number bars' help button also opens a text holding "http:" or
+  // "HTTP:" that names no existing file.
+  bool help_opens_web_addresses = false;
+  // The file bar's text after clearing; with a leading "<", a bound name
+  // that begins with "<" counts as no selected file.
+  const char *not_selected = "(Currently not selected)";
+  // The file bar takes files dropped from the file manager.
+  bool accepts_dropped_files = false;
+  // The labelled-enum combo stores the choice before the form's change
+  // handler (the package: after it, so the handler sees the old value).
+  bool enum_stores_before_change = false;
+  // The date button raises its click after the calendar has closed.
+  bool date_click_after_calendar = false;
+};
+inline constexpr Bar_profile package_bar_profile{};
+// The bars as the report format editor links them.
+inline constexpr Bar_profile report_format_editor_bar_profile{.help_opens_web_addresses = true,
+                                                              .not_selected = "<Currently not selected>",
+                                                              .accepts_dropped_files = true,
+                                                              .enum_stores_before_change = true,
+                                                              .date_click_after_calendar = true};
+
 // The help URL of a control: owned, created when first given.
 class Help_URL_holder {
 public:
@@ -44,6 +69,8 @@ public:
   void record_help_URL(const char *help_URL);
   // Opens the help page when it exists (an anchor is ignored for the test).
   bool open_help() const;
+  // As open_help; also opens a web address when the profile asks.
+  bool open_help(const Bar_profile &profile) const;
 
 private:
   std::unique_ptr<ORVEX::Smart_file_name> help_URL_;
@@ -152,7 +179,8 @@ public:
   void Update() override;
   void set_enabled(bool enabled) override;
   void clear_button_clicked();
-  void help_button_click() { edit_field.open_help(); }
+  void help_button_click() { edit_field.open_help(profile_); }
+  void set_profile(const Bar_profile &profile) { profile_ = profile; }
   // The stored value in the shown units, into the edit.
   void update_displayed_value();
   // The edit's number (in the shown units) into the stored variable.
@@ -173,6 +201,7 @@ public:
   forms::Speed_button help_button;
 
 private:
+  Bar_profile profile_;
   ORVEX::Valid_float32 *parameter_ = nullptr;
   std::vector<std::uint32_t> combo_codes_;  // the units code of each row
   float shown_value_ = 0;
@@ -187,7 +216,9 @@ public:
   void Update() override;
   void set_enabled(bool enabled) override;
   void clear_button_clicked();
-  void help_button_click() { edit_field.open_help(); }
+  void help_button_click() { edit_field.open_help(profile_); }
+  void set_profile(const Bar_profile &profile) { profile_ = profile; }
+  const Bar_profile &profile() const { return profile_; }
 
   TAutoValidStatusLED status_LED;
   forms::Label description_label;
@@ -197,6 +228,7 @@ public:
   forms::Speed_button help_button;
 
 private:
+  Bar_profile profile_;
   ORVEX::Valid_int16 *parameter_ = nullptr;
   std::int16_t *bare_ = nullptr;
 };
@@ -289,6 +321,7 @@ class TAutoLabeledEnumComboBox : public forms::Combo_box, public Help_URL_holder
 public:
   TAutoLabeledEnumComboBox();
   void bind_to(Enum_abstract *enumeration, const char *help_URL);
+  void set_profile(const Bar_profile &profile);
   void refill_list();
   void Update() override;
 
@@ -317,6 +350,8 @@ public:
   void bind_to(std::string *value, ORVEX::Container *choices, const char *help_URL);
   void refill_list();
   void Update() override;
+  // The shown text into the bound string (as a change does).
+  virtual void update_value();
 
 private:
   std::string *value_ = nullptr;
@@ -392,6 +427,7 @@ public:
   // on_click afterwards only when asked (the package build does not).
   void click() override;
   void set_click_after_calendar(bool raise_click) { click_after_calendar_ = raise_click; }
+  void set_profile(const Bar_profile &profile) { set_click_after_calendar(profile.date_click_after_calendar); }
 
 private:
   bool click_after_calendar_ = false;
@@ -474,6 +510,10 @@ public:
   void validate_button_clicked();
   void cancel_button_clicked();
   void help_buttonClick() { filename_edit.open_help(); }
+  void set_profile(const Bar_profile &profile);
+  // Each dropped file in turn becomes the bound name (or, with none bound,
+  // the edit's text); the last one stays.
+  void files_dropped(const std::vector<std::string> &files);
   std::string Label() const { return label.caption(); }
   void set_Label(const std::string &text) { label.set_caption(text); }
   forms::Event<> OnChange;
@@ -486,6 +526,9 @@ public:
   forms::Button filename_button;
 
 private:
+  // A file name is bound and is not the profile's placeholder.
+  bool file_selected() const;
+  Bar_profile profile_;
   ORVEX::Smart_file_name *file_name_ = nullptr;
   File_details *details_ = nullptr;
   ORVEX::Validation_status own_status_ = ORVEX::unavailable_status;

@@ -210,6 +210,14 @@ TEST_F(Bound, LabelledEnumComboStopsAtTheFirstEmptyLabelAndStoresAfterTheHandler
   combo.Update();
   EXPECT_EQ(combo.item_index(), 0);
 
+  TAutoLabeledEnumComboBox editors_combo;
+  editors_combo.set_profile(report_format_editor_bar_profile);
+  editors_combo.bind_to(&crop, nullptr);
+  editors_combo.on_change = [&] { seen = crop.value; };
+  editors_combo.choose(1);
+  EXPECT_EQ(seen, 1);  // the editor's build stores first
+  EXPECT_EQ(crop.value, 1);
+
   TQXAutoRadioGroup radio;
   radio.bind_to(&crop, "Crop");
   EXPECT_EQ(radio.count(), 2);
@@ -237,6 +245,10 @@ TEST_F(Bound, ContainerListsRefillAndDeleteSelectedRows) {
   combo.bind_to(&value, &items, nullptr);
   EXPECT_EQ(combo.count(), 2);
   EXPECT_EQ(combo.text(), "not among them");
+  combo.set_text("typed");
+  EXPECT_EQ(value, "not among them");
+  combo.update_value();
+  EXPECT_EQ(value, "typed");
 }
 
 ORVEX::Valid_float32 temperature(float &value) {
@@ -353,7 +365,7 @@ TEST_F(Bound, DateButtonRaisesItsClickAfterTheCalendarOnlyWhenAsked) {
     TAutoDateButton button;
     Date date(2003, 10);
     button.bind_to(&date, "Distinguished date", false, nullptr);
-    button.set_click_after_calendar(after);
+    button.set_profile(after ? report_format_editor_bar_profile : package_bar_profile);
     std::int32_t seen = -1;
     button.on_click = [&] { seen = date.code(); };
     forms::Dialog_script script;
@@ -526,6 +538,82 @@ TEST_F(File_bar, EditAndViewStartProgramsWithExactArguments) {
   with_viewer.bind_to(file.c_str(), nullptr, nullptr, editor.c_str());
   with_viewer.click();
   EXPECT_EQ(started.back(), (std::vector<std::string>{editor, file.text()}));
+}
+
+TEST_F(File_bar, NumberBarHelpOpensWebAddressesOnlyInTheEditorsProfile) {
+  const std::string page = (folder / "page.htm").string();
+  std::ofstream(page) << "<html></html>";
+  struct Case {
+    const Bar_profile *profile;
+    std::string URL;
+    bool opens;
+  };
+  const Case cases[] = {
+      {&package_bar_profile, page + "#anchor", true},
+      {&package_bar_profile, "http://example.org/help.htm", false},
+      {&report_format_editor_bar_profile, page, true},
+      {&report_format_editor_bar_profile, "http://example.org/help.htm", true},
+      {&report_format_editor_bar_profile, "HTTP://EXAMPLE.ORG/HELP.HTM", true},
+      {&report_format_editor_bar_profile, (folder / "missing.htm").string(), false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.URL);
+    started.clear();
+    std::int16_t value = 1;
+    float number = 1;
+    TAutoInt16EditBar int_bar;
+    TAutoFloat32EditBar float_bar;
+    int_bar.set_profile(*c.profile);
+    float_bar.set_profile(*c.profile);
+    int_bar.bind_to(&value, c.URL.c_str());
+    float_bar.bind_to(&number, 2, c.URL.c_str());
+    EXPECT_TRUE(int_bar.help_button.visible());
+    int_bar.help_button_click();
+    float_bar.help_button_click();
+    EXPECT_EQ(started.size(), c.opens ? 2u : 0u);
+  }
+  std::int16_t value = 1;
+  TAutoInt16EditBar without_help;
+  without_help.set_profile(report_format_editor_bar_profile);
+  without_help.bind_to(&value, nullptr);
+  EXPECT_FALSE(without_help.help_button.visible());
+}
+
+TEST_F(File_bar, EditorsProfileClearsToAPlaceholderThatSelectsNoFile) {
+  ORVEX::Smart_file_name file((folder / "soil.sil").string());
+  TAutoFileEditBar bar;
+  bar.set_profile(report_format_editor_bar_profile);
+  bar.bind_to(&file, "Soil", nullptr, nullptr, nullptr);
+  const forms::Color good = bar.label.color();
+  int changes = 0;
+  bar.OnChange = [&changes] { ++changes; };
+  bar.set_editor((std::string(TESTDATA_DIR) + "/record_arguments").c_str(), "");
+  bar.cancel_button_clicked();
+  EXPECT_EQ(bar.filename_edit.text(), "<Currently not selected>");
+  EXPECT_EQ(bar.label.color(), good);  // no status computed for the placeholder
+  bar.edit_button_clicked();
+  bar.relative_button_clicked();
+  bar.file_name_changed();
+  bar.filename_edit.simulate_exit();
+  EXPECT_TRUE(started.empty());
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(file.text(), "<Currently not selected>");
+}
+
+TEST_F(File_bar, DroppedFilesLeaveTheLastOneBound) {
+  const std::vector<std::string> files{(folder / "a.sil").string(), (folder / "b.sil").string(),
+                                       (folder / "c.sil").string()};
+  ORVEX::Smart_file_name file("old.sil");
+  TAutoFileEditBar bar;
+  bar.set_profile(report_format_editor_bar_profile);
+  bar.bind_to(&file, "Soil", nullptr, nullptr, nullptr);
+  bar.on_drop_files.raise(files);
+  EXPECT_EQ(file.text(), files[2]);
+  EXPECT_EQ(bar.filename_edit.text(), files[2]);
+  TAutoFileEditBar unbound;
+  unbound.set_profile(report_format_editor_bar_profile);
+  unbound.on_drop_files.raise(files);
+  EXPECT_EQ(unbound.filename_edit.text(), files[2]);
 }
 
 TEST_F(File_bar, ViewButtonGemTellsMissingOldAndCurrentFiles) {

@@ -171,6 +171,14 @@ TAutoLabeledEnumComboBox::TAutoLabeledEnumComboBox() : forms::Combo_box(Style::d
     if (enumeration_ && item_index() >= 0) enumeration_->set_int32(item_index());
   };
 }
+void TAutoLabeledEnumComboBox::set_profile(const Bar_profile &profile) {
+  auto &store = profile.enum_stores_before_change ? on_change.before : on_change.after;
+  auto &other = profile.enum_stores_before_change ? on_change.after : on_change.before;
+  store = [this] {
+    if (enumeration_ && item_index() >= 0) enumeration_->set_int32(item_index());
+  };
+  other = nullptr;
+}
 void TAutoLabeledEnumComboBox::bind_to(Enum_abstract *enumeration, const char *help_URL) {
   enumeration_ = enumeration;
   refill_list();
@@ -214,9 +222,10 @@ void TAutoContainerListBox::delete_selected() {
 }
 
 TAutoContainerComboBox::TAutoContainerComboBox() {
-  on_change.after = [this] {
-    if (value_) *value_ = text();
-  };
+  on_change.after = [this] { update_value(); };
+}
+void TAutoContainerComboBox::update_value() {
+  if (value_) *value_ = text();
 }
 void TAutoContainerComboBox::bind_to(std::string *value, ORVEX::Container *choices, const char *help_URL) {
   choices_ = choices;

@@ -386,7 +386,33 @@ void TAutoFileEditBar::bind_to(ORVEX::Smart_file_name *file_name, const char *ca
   filename_edit.bind_to(file_name ? &file_name->text_reference() : nullptr, help_URL);
 }
 
+void TAutoFileEditBar::set_profile(const Bar_profile &profile) {
+  profile_ = profile;
+  set_accept_files(profile.accepts_dropped_files);
+  on_drop_files.before = [this](const std::vector<std::string> &files) { files_dropped(files); };
+}
+
+void TAutoFileEditBar::files_dropped(const std::vector<std::string> &files) {
+  for (const std::string &path : files) {
+    if (file_name_) {
+      file_name_->set(path);
+      filename_edit.Update();
+    } else {
+      filename_edit.set_text(path);
+    }
+  }
+}
+
+bool TAutoFileEditBar::file_selected() const {
+  if (!file_name_) return false;
+  return !(profile_.not_selected[0] == '<' && file_name_->text().starts_with('<'));
+}
+
 void TAutoFileEditBar::Update() {
+  if (file_name_ && !file_selected()) {  // the placeholder: no status, the validate button as it is
+    filename_edit.Update();
+    return;
+  }
   if (file_name_) own_status_ = file_name_->exists() ? ORVEX::good_status : ORVEX::unavailable_status;
   validate_button.set_visible(details_ && details_->has_details());
   update_status_label();
@@ -414,6 +440,7 @@ void TAutoFileEditBar::set_directory(const std::string &folder) {
 }
 
 void TAutoFileEditBar::file_name_changed() {
+  if (file_name_ && !file_selected()) return;
   raise(OnChange);
   if (!file_name_) return;
   // A bare name goes into the bar's folder unless the caller named one.
@@ -439,7 +466,7 @@ void TAutoFileEditBar::filename_button_clicked() {
 }
 
 void TAutoFileEditBar::relative_button_clicked() {
-  if (!file_name_) return;
+  if (!file_selected()) return;
   std::error_code error;
   if (file_name_->has_drive())
     file_name_->make_relative(std::filesystem::current_path(error).string());
@@ -449,7 +476,7 @@ void TAutoFileEditBar::relative_button_clicked() {
 }
 
 void TAutoFileEditBar::edit_button_clicked() {
-  if (!file_name_) return;
+  if (!file_selected()) return;
   if (editor_) {
     // The editor, the file, then the options as further arguments.
     std::vector<std::string> argv{editor_->text(), platform::os::native_path(file_name_->text())};
@@ -469,7 +496,7 @@ void TAutoFileEditBar::validate_button_clicked() {
 
 void TAutoFileEditBar::cancel_button_clicked() {
   if (!file_name_) return;
-  file_name_->set("(Currently not selected)");
+  file_name_->set(profile_.not_selected);
   Update();
 }
 

@@ -252,6 +252,7 @@ void Treport_format_form::build() {
   build_report_page(annual, "YLY", "annual_clipboard_image");
   build_report_page(daily, "DLY", "daily_clipboard_image");
   DLY_timestep_edit.set_name("DLY_timestep_edit");
+  DLY_timestep_edit.set_profile(Plexadane::report_format_editor_bar_profile);
   daily.available_group.add(DLY_timestep_edit);
 
   soil_profile_tabsheet.set_name("soil_profile_tabsheet");
@@ -308,6 +309,7 @@ void Treport_format_form::build() {
         "daily.TDF, season.TDF and annual.TDF."})
     Memo1.add_line(line);
   TDF_file_type_combobox.set_name("TDF_file_type_combobox");
+  TDF_file_type_combobox.set_profile(Plexadane::report_format_editor_bar_profile);
   TDF_file_type_combobox.set_style(forms::Combo_box::Style::drop_down_list);
   create_TDF_button.set_name("create_TDF_button");
   create_TDF_button.on_click = [this] { create_TDF_button_onclick(); };

@@ -82,6 +82,12 @@ TEST_F(Treport_format_form_test, LoadsTheFileIntoPagesAndWritesNothingUntilSaved
   EXPECT_EQ(slurp(document), original);
 }
 
+TEST_F(Treport_format_form_test, TimeStepBarUsesTheEditorsBarProfile) {
+  const Plexadane::Bar_profile &profile = editor.DLY_timestep_edit.profile();
+  EXPECT_TRUE(profile.help_opens_web_addresses);
+  EXPECT_STREQ(profile.not_selected, "<Currently not selected>");
+}
+
 TEST_F(Treport_format_form_test, InsertAppendAllAndClear) {
   bind();
   editor.reports_pagecontrol.choose_page(Treport_format_form::daily_page);
