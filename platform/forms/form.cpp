@@ -1,6 +1,8 @@
 #include "platform/forms/form.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <iostream>
 
 #include <QApplication>
 #include <QDialog>
@@ -9,6 +11,7 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include "platform/forms/application.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/text.h"
 
@@ -163,6 +166,18 @@ bool Form::render_png(const std::string &path) {
     dialog_->resize(std::max(dialog_->width(), hint.width()), std::max(dialog_->height(), hint.height()));
   if (QLayout *layout = dialog_->layout()) layout->activate();
   return dialog_->grab().save(to_qstring(path), "PNG");
+}
+
+void Form::quit_after_screenshot(const std::string &path, const std::string &program, int delay_ms, bool settle) {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder, error);
+  if (settle) run_after(std::max(0, delay_ms - 1000), [this] { set_bounds(0, 0, width(), height()); });
+  run_after(delay_ms, [this, path, program] {
+    const bool saved = save_screen_png(path);
+    if (!saved) std::cerr << program << ": cannot save the screenshot " << path << "\n";
+    quit_application(saved ? 0 : 1);
+  });
 }
 
 bool Form::save_screen_png(const std::string &path) {

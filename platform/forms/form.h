@@ -53,6 +53,12 @@ public:
   bool render_png(const std::string &path);
   // Saves what the display shows of the form's window (frame included).
   bool save_screen_png(const std::string &path);
+  // For a program's --screenshot option: `delay_ms` after this call saves
+  // what the display shows of the window to `path` (its folder made first)
+  // and ends the event loop with 0, or with 1 after naming the file on
+  // standard error behind `program`. With `settle`, the window is first
+  // moved to the screen's corner, a second before.
+  void quit_after_screenshot(const std::string &path, const std::string &program, int delay_ms, bool settle);
 
   Event<> on_show;
   Event<> on_close;

@@ -36,17 +36,7 @@ int main(int argc, char **argv) {
     platform::forms::set_application_title("Verdano Wizard");
     Lumbreck::TForm_Lumbreck form(*suite, *located.program);
     form.show();
-    if (!screenshot.empty()) {
-      std::error_code error;
-      const auto folder = std::filesystem::path(screenshot).parent_path();
-      if (!folder.empty()) std::filesystem::create_directories(folder, error);
-      platform::forms::run_after(1500, [&] { form.set_bounds(0, 0, form.width(), form.height()); });
-      platform::forms::run_after(2500, [&] {
-        const bool saved = form.save_screen_png(screenshot);
-        if (!saved) std::cerr << "Lumbreck: cannot save the screenshot " << screenshot << "\n";
-        platform::forms::quit_application(saved ? 0 : 1);
-      });
-    }
+    if (!screenshot.empty()) form.quit_after_screenshot(screenshot, "Lumbreck", 2500, true);
     platform::forms::run_application();
     return 0;
   } catch (const std::exception &error) {

@@ -45,13 +45,7 @@ int main(int argc, char **argv) {
       return 1;
     }
     form.show();
-    if (!screenshot.empty()) {
-      forms::run_after(1500, [&] {
-        const bool saved = form.save_screen_png(screenshot);
-        if (!saved) std::cerr << "Nestrival: cannot save the screenshot " << screenshot << "\n";
-        forms::quit_application(saved ? 0 : 1);
-      });
-    }
+    if (!screenshot.empty()) form.quit_after_screenshot(screenshot, "Nestrival", 1500, false);
     return forms::run_application();
   } catch (const std::exception &error) {
     std::cerr << "Nestrival: " << error.what() << "\n";

@@ -51,12 +51,6 @@ int main(int argc, char **argv) {
   platform::forms::set_application_title("VD Suite install and/or update");
   panterre::Tform_install_update form(panterre::load_settings());
   form.show();
-  if (!screenshot.empty()) {
-    platform::forms::run_after(1000, [&] {
-      const bool saved = form.save_screen_png(screenshot);
-      if (!saved) std::cerr << "Panterre: cannot save the screenshot " << screenshot << "\n";
-      platform::forms::quit_application(saved ? 0 : 1);
-    });
-  }
+  if (!screenshot.empty()) form.quit_after_screenshot(screenshot, "Panterre", 1000, false);
   return platform::forms::run_application();
 }

@@ -46,15 +46,7 @@ int main(int argc, char **argv) {
     if (!database.initialize()) std::cerr << "Skellimar: " << path << ": the database reads only in part\n";
     form.bind_to_database(database);
     form.show();
-    if (!screenshot.empty()) {
-      const auto folder = std::filesystem::path(screenshot).parent_path();
-      if (!folder.empty()) std::filesystem::create_directories(folder, error);
-      forms::run_after(1500, [&] {
-        const bool saved = form.save_screen_png(screenshot);
-        if (!saved) std::cerr << "Skellimar: cannot save the screenshot " << screenshot << "\n";
-        forms::quit_application(saved ? 0 : 1);
-      });
-    }
+    if (!screenshot.empty()) form.quit_after_screenshot(screenshot, "Skellimar", 1500, false);
     const int status = forms::run_application();
     database.finish();
     return status;

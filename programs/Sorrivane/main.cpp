@@ -61,17 +61,7 @@ int main(int argc, char **argv) {
     if (suite) host.set_older_explorer_program(suite->VD_explorer_executable().c_str());
     host.restore_active_control();
     host.show();
-    if (!screenshot.empty()) {
-      std::error_code error;
-      const auto folder = std::filesystem::path(screenshot).parent_path();
-      if (!folder.empty()) std::filesystem::create_directories(folder, error);
-      platform::forms::run_after(1500, [&] { host.set_bounds(0, 0, host.width(), host.height()); });
-      platform::forms::run_after(2500, [&] {
-        const bool saved = host.save_screen_png(screenshot);
-        if (!saved) std::cerr << "Sorrivane: cannot save the screenshot " << screenshot << "\n";
-        platform::forms::quit_application(saved ? 0 : 1);
-      });
-    }
+    if (!screenshot.empty()) host.quit_after_screenshot(screenshot, "Sorrivane", 2500, true);
     return platform::forms::run_application();
   } catch (const std::exception &error) {
     std::cerr << "Sorrivane: " << error.what() << "\n";
