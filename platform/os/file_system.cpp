@@ -298,11 +298,21 @@ bool copy_permissions(const std::string &source, const std::string &destination)
   });
 }
 
-unsigned new_file_mode() {
+namespace {
+
+mode_t current_umask() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  return 0666 & ~mask;
+  return mask;
 }
+
+}  // namespace
+
+unsigned new_file_mode() { return 0666 & ~current_umask(); }
+
+unsigned new_program_mode() { return 0777 & ~current_umask(); }
+
+bool folder_is_writable(const std::string &path) { return ::access(native_path(path).c_str(), W_OK) == 0; }
 
 bool set_new_file_permissions(const std::string &path) {
   return guarded(false, [&] { return ::chmod(native_path(path).c_str(), new_file_mode()) == 0 || fail(); });

@@ -62,6 +62,10 @@ bool rename_entry(const std::string &old_path, const std::string &new_path);
 bool copy_permissions(const std::string &source, const std::string &destination);
 // The permission bits of a new file: 0666 less the umask.
 unsigned new_file_mode();
+// The permission bits of a new program (a file that may be run): 0777 less the umask.
+unsigned new_program_mode();
+// Whether this process may make entries in the folder.
+bool folder_is_writable(const std::string &path);
 // Gives the file the permission bits of a new file.
 bool set_new_file_permissions(const std::string &path);
 

@@ -1,7 +1,5 @@
 #include "programs/Panterre/engine/freedesktop.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -9,6 +7,7 @@
 #include <sstream>
 
 #include "platform/forms/shell.h"
+#include "platform/os/file_system.h"
 #include "platform/os/process.h"
 #include "programs/Panterre/engine/update.h"
 
@@ -31,7 +30,7 @@ std::vector<fs::path> folder_list(const char *name, const char *otherwise) {
   return folders;
 }
 
-bool writable(const fs::path &folder) { return ::access(folder.c_str(), W_OK) == 0; }
+bool writable(const fs::path &folder) { return platform::os::folder_is_writable(folder.string()); }
 
 // A string value of a desktop entry: backslash and line breaks escaped.
 std::string entry_value(const std::string &text) {

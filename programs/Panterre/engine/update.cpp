@@ -1,11 +1,11 @@
 #include "programs/Panterre/engine/update.h"
 
-#include <sys/stat.h>
-
 #include <chrono>
 #include <ctime>
 #include <fstream>
 #include <system_error>
+
+#include "platform/os/file_system.h"
 
 namespace panterre {
 
@@ -70,9 +70,7 @@ void allow_running_if_program(const fs::path &file) {
   const bool elf = magic[0] == 0x7f && magic[1] == 'E' && magic[2] == 'L' && magic[3] == 'F';
   const bool script = magic[0] == '#' && magic[1] == '!';
   if (!elf && !script) return;
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  const auto execute = static_cast<fs::perms>(0111 & ~mask);
+  const auto execute = static_cast<fs::perms>(platform::os::new_program_mode() & 0111);
   std::error_code ignored;
   fs::permissions(file, execute, fs::perm_options::add, ignored);
 }

@@ -300,7 +300,7 @@ void Treport_format_form::build() {
   Memo1.set_name("Memo1");
   Memo1.set_read_only(true);
   for (const char *line :
-       {"", "The tabular data format (TDF) will eventually replace the Verdano report format specification.",
+       {"", "The tabular data format (TDF) will eventually replace the Verdano report format files.",
         "This utility creates TDF files that are used by the ZEB export utility to create reports similar to the "
         "current Verdano output ",
         "spreadsheets.",
