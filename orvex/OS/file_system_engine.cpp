@@ -426,30 +426,6 @@ Entry_name_owned File_system_engine_POSIX::get_special_folder(std::uint16_t csid
 
 namespace {
 
-// Escapes a value of a desktop entry.
-std::string desktop_value(const std::string &text) {
-  std::string value;
-  for (char c : text) {
-    switch (c) {
-      case '\n':
-        value += "\\n";
-        break;
-      case '\r':
-        value += "\\r";
-        break;
-      case '\t':
-        value += "\\t";
-        break;
-      case '\\':
-        value += "\\\\";
-        break;
-      default:
-        value += c;
-    }
-  }
-  return value;
-}
-
 std::string desktop_unescape(const std::string &value) {
   std::string text;
   for (std::size_t i = 0; i < value.size(); ++i) {

@@ -12,6 +12,17 @@
 
 namespace platform::forms {
 
+Editor_command_line read_editor_command_line(const std::vector<std::string> &arguments) {
+  Editor_command_line line;
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    if (arguments[i] == "--screenshot" && i + 1 < arguments.size())
+      line.screenshot = arguments[++i];
+    else if (line.document.empty() && arguments[i].rfind("--", 0) != 0)
+      line.document = arguments[i];
+  }
+  return line;
+}
+
 void ensure_application(int &argc, char **argv) {
   if (QApplication::instance()) return;
   new QApplication(argc, argv);  // lives as long as the program

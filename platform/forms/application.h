@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform::forms {
 
@@ -20,6 +21,13 @@ int run_application();
 void run_after(int milliseconds, std::function<void()> function);
 // Ends the event loop with an exit code.
 void quit_application(int code);
+// The command line of a document editor: its document (the first word that
+// is no option) and the file named by its --screenshot option.
+struct Editor_command_line {
+  std::string document;
+  std::string screenshot;
+};
+Editor_command_line read_editor_command_line(const std::vector<std::string> &arguments);
 // Sets the program's title (task bar, dialogs).
 void set_application_title(const std::string &title);
 // The mouse pointer's place on the screen.

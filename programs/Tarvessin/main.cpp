@@ -24,14 +24,9 @@
 
 int main(int argc, char **argv) {
   std::vector<std::string> arguments(argv, argv + argc);
-  std::string document;
-  std::string screenshot;
-  for (std::size_t i = 1; i < arguments.size(); ++i) {
-    if (arguments[i] == "--screenshot" && i + 1 < arguments.size())
-      screenshot = arguments[++i];
-    else if (document.empty() && arguments[i].rfind("--", 0) != 0)
-      document = arguments[i];
-  }
+  const platform::forms::Editor_command_line line = platform::forms::read_editor_command_line(arguments);
+  const std::string &document = line.document;
+  const std::string &screenshot = line.screenshot;
   platform::forms::ensure_application(argc, argv);
   try {
     const std::string program = platform::os::executable_path();
