@@ -350,10 +350,34 @@ void lay_out_bar(Bar &bar) {
   bar.cancel_button.set_font_bold(true);
   bar.help_button.set_name("help_button");
   bar.help_button.set_font_bold(true);
+  // The panels of the builds that show caption and units in panels.
+  bar.panel_caption.set_name("panel_caption");
+  bar.panel_units.set_name("panel_units");
+  for (forms::Panel *panel : {&bar.panel_caption, &bar.panel_units}) {
+    panel->set_bevel(forms::Panel::Bevel::none);
+    panel->set_caption_alignment(forms::Alignment::left);
+    panel->set_visible(false);
+  }
+  bar.panel_units.set_fixed_width(70);
   bar.add(bar.status_LED);
   bar.add(bar.description_label, 1);
+  bar.add(bar.panel_caption, 1);
   bar.add(bar.edit_field);
   bar.add(bar.units_label);
+  bar.add(bar.panel_units);
+}
+
+// The units text in the label or the panel, as the profile says.
+template <class Bar>
+void show_units_text(Bar &bar, const Bar_profile &profile, bool visible) {
+  bar.units_label.set_visible(visible && !profile.caption_panels);
+  bar.panel_units.set_visible(visible && profile.caption_panels);
+}
+
+template <class Bar>
+void show_caption_panels(Bar &bar, const Bar_profile &profile) {
+  bar.description_label.set_visible(!profile.caption_panels);
+  bar.panel_caption.set_visible(profile.caption_panels);
 }
 }  // namespace
 
@@ -394,15 +418,15 @@ void TAutoFloat32EditBar::bind_to(ORVEX::Valid_float32 *parameter, const char *h
     edit_field.bind_to(nullptr, 0, help_URL);
     status_LED.bind_to(nullptr, nullptr);
   } else {
-    if (parameter->get_description1()) description_label.set_caption(parameter->get_description1());
+    if (parameter->get_description1()) set_Description_label(parameter->get_description1());
     update_displayed_value();
     edit_field.bind_to(&shown_value_, parameter->get_decimals(), help_URL);
     if (parameter->get_units_label()) {
-      units_label.set_caption(parameter->get_units_label());
+      set_Units_label(parameter->get_units_label());
     } else if (parameter->ref_units_code().get() != 0) {
       std::string description, abbreviation;
       package::ORVEX::compose_description(parameter->ref_units_code().get(), description, abbreviation);
-      units_label.set_caption(abbreviation);
+      set_Units_label(abbreviation);
     }
     status_LED.bind_to([parameter] { return parameter->get_status(); });
   }
@@ -419,6 +443,23 @@ void TAutoFloat32EditBar::bind_to(float *value, std::uint8_t precision, const ch
   help_button.set_visible(help_URL != nullptr);
   update_units_combobox();
   Update();
+}
+
+void TAutoFloat32EditBar::set_profile(const Bar_profile &profile) {
+  profile_ = profile;
+  show_caption_panels(*this, profile_);
+  update_units_combobox();
+}
+
+void TAutoFloat32EditBar::set_Description_label(const std::string &text) {
+  description_label.set_caption(text);
+  panel_caption.set_caption(text);
+}
+
+void TAutoFloat32EditBar::set_Units_label(const std::string &text) {
+  units_label.set_caption(text);
+  panel_units.set_caption(text);
+  panel_units.set_hint(text);
 }
 
 void TAutoFloat32EditBar::Update() {
@@ -480,7 +521,7 @@ void TAutoFloat32EditBar::units_combobox_onchange() {
 void TAutoFloat32EditBar::update_units_combobox() {
   if (!parameter_ || !parameter_->get_alt_units_codes()) {
     units_combobox.set_visible(false);
-    units_label.set_visible(true);
+    show_units_text(*this, profile_, true);
     return;
   }
   units_combobox.clear();
@@ -495,7 +536,7 @@ void TAutoFloat32EditBar::update_units_combobox() {
     ++rows;
   }
   units_combobox.set_visible(rows > 1);
-  units_label.set_visible(rows < 2);
+  show_units_text(*this, profile_, rows < 2);
 }
 
 TAutoInt16EditBar::TAutoInt16EditBar()
@@ -517,9 +558,9 @@ void TAutoInt16EditBar::bind_to(ORVEX::Valid_int16 *parameter, const char *help_
   parameter_ = parameter;
   if (parameter) {
     bare_ = &parameter->ref_variable();
-    if (parameter->get_description1()) description_label.set_caption(parameter->get_description1());
+    if (parameter->get_description1()) set_Description_label(parameter->get_description1());
     edit_field.bind_to(bare_, help_URL);
-    if (parameter->get_units_label()) units_label.set_caption(parameter->get_units_label());
+    if (parameter->get_units_label()) set_Units_label(parameter->get_units_label());
     status_LED.bind_to([parameter] { return parameter->get_status(); });
   } else {
     edit_field.bind_to(nullptr, help_URL);
@@ -536,6 +577,22 @@ void TAutoInt16EditBar::bind_to(std::int16_t *value, const char *help_URL) {
   status_LED.set_visible(false);
   help_button.set_visible(help_URL != nullptr);
   Update();
+}
+
+void TAutoInt16EditBar::set_profile(const Bar_profile &profile) {
+  profile_ = profile;
+  show_caption_panels(*this, profile_);
+  show_units_text(*this, profile_, true);
+}
+
+void TAutoInt16EditBar::set_Description_label(const std::string &text) {
+  description_label.set_caption(text);
+  panel_caption.set_caption(text);
+}
+
+void TAutoInt16EditBar::set_Units_label(const std::string &text) {
+  units_label.set_caption(text);
+  panel_units.set_caption(text);
 }
 
 void TAutoInt16EditBar::Update() {

@@ -52,6 +52,16 @@ struct Bar_profile {
   bool enum_stores_before_change = false;
   // The date button raises its click after the calendar has closed.
   bool date_click_after_calendar = false;
+  // The bars show their caption and units in panels (panel_caption,
+  // panel_units) in place of the labels; the file bar's browse button reads
+  // "Select".
+  bool caption_panels = false;
+  // The file bar's edit button first takes the edit's text into the bound
+  // name and, after starting the editor, runs the change step.
+  bool edit_takes_typed_name = false;
+  // The view-file button raises its click after the file was shown (the
+  // package: before).
+  bool view_click_after_showing = false;
 };
 inline constexpr Bar_profile package_bar_profile{};
 // The bars as the report format editor links them.
@@ -59,7 +69,10 @@ inline constexpr Bar_profile report_format_editor_bar_profile{.help_opens_web_ad
                                                               .not_selected = "<Currently not selected>",
                                                               .accepts_dropped_files = true,
                                                               .enum_stores_before_change = true,
-                                                              .date_click_after_calendar = true};
+                                                              .date_click_after_calendar = true,
+                                                              .caption_panels = true,
+                                                              .edit_takes_typed_name = true,
+                                                              .view_click_after_showing = true};
 
 // The help URL of a control: owned, created when first given.
 class Help_URL_holder {
@@ -180,22 +193,26 @@ public:
   void set_enabled(bool enabled) override;
   void clear_button_clicked();
   void help_button_click() { edit_field.open_help(profile_); }
-  void set_profile(const Bar_profile &profile) { profile_ = profile; }
+  void set_profile(const Bar_profile &profile);
   // The stored value in the shown units, into the edit.
   void update_displayed_value();
   // The edit's number (in the shown units) into the stored variable.
   void convert_shown_value_to_value();
   void units_combobox_onchange();
   void update_units_combobox();
+  // The caption and the units, in the labels and the panels alike (the
+  // profile shows one of the two); the units also become the panel's hint.
   std::string Description_label() const { return description_label.caption(); }
-  void set_Description_label(const std::string &text) { description_label.set_caption(text); }
+  void set_Description_label(const std::string &text);
   std::string Units_label() const { return units_label.caption(); }
-  void set_Units_label(const std::string &text) { units_label.set_caption(text); }
+  void set_Units_label(const std::string &text);
 
   TAutoValidStatusLED status_LED;
   forms::Label description_label;
+  forms::Panel panel_caption{"Caption", Arrangement::horizontal};
   TAutoFloat32Edit edit_field;
   forms::Label units_label;
+  forms::Panel panel_units{"units", Arrangement::horizontal};
   forms::Combo_box units_combobox;
   forms::Speed_button cancel_button;
   forms::Speed_button help_button;
@@ -217,13 +234,20 @@ public:
   void set_enabled(bool enabled) override;
   void clear_button_clicked();
   void help_button_click() { edit_field.open_help(profile_); }
-  void set_profile(const Bar_profile &profile) { profile_ = profile; }
+  void set_profile(const Bar_profile &profile);
   const Bar_profile &profile() const { return profile_; }
+  // The caption and the units, in the labels and the panels alike.
+  std::string Description_label() const { return description_label.caption(); }
+  void set_Description_label(const std::string &text);
+  std::string Units_label() const { return units_label.caption(); }
+  void set_Units_label(const std::string &text);
 
   TAutoValidStatusLED status_LED;
   forms::Label description_label;
+  forms::Panel panel_caption{"Caption", Arrangement::horizontal};
   TAutoInt16Edit edit_field;
   forms::Label units_label;
+  forms::Panel panel_units{"units", Arrangement::horizontal};
   forms::Speed_button cancel_button;
   forms::Speed_button help_button;
 
@@ -504,6 +528,9 @@ public:
   virtual void set_editor(const char *editor, const char *options);
   virtual void set_directory(const std::string &folder);
   virtual void file_name_changed();
+  // The names the report format editor's build gives these two steps.
+  void value_changed() { file_name_changed(); }
+  void set_base_directory(const std::string &folder) { set_directory(folder); }
   void filename_button_clicked();
   void relative_button_clicked();
   void edit_button_clicked();
@@ -514,12 +541,15 @@ public:
   // Each dropped file in turn becomes the bound name (or, with none bound,
   // the edit's text); the last one stays.
   void files_dropped(const std::vector<std::string> &files);
+  // The caption, in the label and the caption panel alike.
   std::string Label() const { return label.caption(); }
-  void set_Label(const std::string &text) { label.set_caption(text); }
+  void set_Label(const std::string &text);
   forms::Event<> OnChange;
 
   forms::Panel filename_panel;
   forms::Label label;
+  // The caption and status colour in the builds that show it in a panel.
+  forms::Panel panel_caption{"caption", Arrangement::horizontal};
   TAutoStringEdit filename_edit;
   forms::Panel buttons_panel;
   forms::Speed_button help_button, validate_button, qualify_button, edit_button, cancel_button;
@@ -551,9 +581,14 @@ public:
   TAutoViewFileButton();
   void bind_to(const char *file_name, const Date_time_64 *reference, TAutoGem *gem, const char *viewer);
   void update_status_indicator();
+  // Shows or starts the file; raises on_click before that, or after it in
+  // the builds that ask.
   void click() override;
+  void set_profile(const Bar_profile &profile) { click_after_showing_ = profile.view_click_after_showing; }
 
 private:
+  void show_file();
+  bool click_after_showing_ = false;
   std::unique_ptr<ORVEX::Smart_file_name> file_;
   std::unique_ptr<ORVEX::Smart_file_name> viewer_;
   std::unique_ptr<Date_time_64> reference_;

@@ -616,6 +616,103 @@ TEST_F(File_bar, DroppedFilesLeaveTheLastOneBound) {
   EXPECT_EQ(unbound.filename_edit.text(), files[2]);
 }
 
+TEST_F(Bound, EditorsProfileShowsCaptionAndUnitsInPanels) {
+  std::int16_t days = 1;
+  float metres = 1.5f;
+  ORVEX::Valid_int16 steps(days, "steps", 1, 1, 365, 0, 366, "Days", "Output frequency", nullptr);
+  ORVEX::Valid_float32 depth(metres, 0, "depth", 2, 0.0f, 0.0f, 10.0f, 0.0f, 10.0f, "m", "Depth", nullptr);
+  for (const Bar_profile *profile : {&package_bar_profile, &report_format_editor_bar_profile}) {
+    const bool panels = profile == &report_format_editor_bar_profile;
+    SCOPED_TRACE(panels ? "editor's profile" : "package");
+    TAutoInt16EditBar int_bar;
+    int_bar.set_profile(*profile);
+    int_bar.bind_to(&steps, nullptr);
+    TAutoFloat32EditBar float_bar;
+    float_bar.set_profile(*profile);
+    float_bar.bind_to(&depth, nullptr);
+    EXPECT_EQ(int_bar.Description_label(), "Output frequency");
+    EXPECT_EQ(int_bar.panel_caption.caption(), "Output frequency");
+    EXPECT_EQ(int_bar.panel_units.caption(), "Days");
+    EXPECT_EQ(float_bar.panel_caption.caption(), "Depth");
+    EXPECT_EQ(float_bar.Units_label(), "m");
+    EXPECT_EQ(float_bar.panel_units.caption(), "m");
+    EXPECT_EQ(float_bar.panel_units.hint(), "m");
+    for (forms::Control *panel :
+         {&int_bar.panel_caption, &int_bar.panel_units, &float_bar.panel_caption, &float_bar.panel_units})
+      EXPECT_EQ(panel->visible(), panels) << panel->name();
+    for (forms::Control *label :
+         {&int_bar.description_label, &int_bar.units_label, &float_bar.description_label, &float_bar.units_label})
+      EXPECT_EQ(label->visible(), !panels) << label->name();
+    float_bar.set_Units_label("cm");
+    EXPECT_EQ(float_bar.units_label.caption(), "cm");
+    EXPECT_EQ(float_bar.panel_units.caption(), "cm");
+  }
+}
+
+TEST_F(File_bar, EditorsProfileShowsTheStatusInTheCaptionPanel) {
+  ORVEX::Smart_file_name file((folder / "soil.sil").string());
+  TAutoFileEditBar bar;
+  bar.set_profile(report_format_editor_bar_profile);
+  bar.bind_to(&file, "Soil", nullptr, nullptr, nullptr);
+  EXPECT_TRUE(bar.panel_caption.visible());
+  EXPECT_FALSE(bar.label.visible());
+  EXPECT_EQ(bar.panel_caption.caption(), "Soil");
+  EXPECT_EQ(bar.filename_button.caption(), "Select");
+  EXPECT_EQ(bar.panel_caption.color(), file_status_look(ORVEX::good_status).color);
+  EXPECT_EQ(bar.panel_caption.hint(), "File is good.");
+  file.set((folder / "gone.sil").string());
+  bar.Update();
+  EXPECT_EQ(bar.panel_caption.color(), file_status_look(ORVEX::unavailable_status).color);
+  // The placeholder: the status shown stays what the bar's status byte holds.
+  ORVEX::Validation_status status = ORVEX::warning_status;
+  bar.bind_to(&file, "Soil", nullptr, &status, nullptr);
+  EXPECT_EQ(bar.panel_caption.hint(), file_status_look(ORVEX::warning_status).hint);
+  bar.cancel_button_clicked();
+  status = ORVEX::error_status;
+  bar.Update();
+  EXPECT_EQ(bar.panel_caption.hint(), "File error, or contains invalid data.");
+}
+
+TEST_F(File_bar, EditorsProfileEditsTheTypedNameThenRunsTheChangeStep) {
+  std::ofstream(folder / "typed.sil") << "y";
+  const std::string editor = std::string(TESTDATA_DIR) + "/record_arguments";
+  for (const Bar_profile *profile : {&package_bar_profile, &report_format_editor_bar_profile}) {
+    const bool editors = profile == &report_format_editor_bar_profile;
+    SCOPED_TRACE(editors ? "editor's profile" : "package");
+    started.clear();
+    ORVEX::Smart_file_name file((folder / "soil.sil").string());
+    TAutoFileEditBar bar;
+    bar.set_profile(*profile);
+    bar.bind_to(&file, "Soil", nullptr, nullptr, nullptr);
+    bar.set_editor(editor.c_str(), "");
+    int changes = 0;
+    bar.OnChange = [&changes] { ++changes; };
+    bar.filename_edit.set_text((folder / "typed.sil").string());  // typed, the field not left
+    bar.edit_button_clicked();
+    ASSERT_EQ(started.size(), 1u);
+    const std::string edited = editors ? (folder / "typed.sil").string() : (folder / "soil.sil").string();
+    EXPECT_EQ(started[0], (std::vector<std::string>{editor, edited}));
+    EXPECT_EQ(file.text(), edited);
+    EXPECT_EQ(changes, editors ? 1 : 0);
+  }
+}
+
+TEST_F(File_bar, ViewButtonRaisesItsClickBeforeOrAfterShowingTheFile) {
+  const std::string name = (folder / "soil.sil").string();
+  for (const Bar_profile *profile : {&package_bar_profile, &report_format_editor_bar_profile}) {
+    const bool after = profile == &report_format_editor_bar_profile;
+    started.clear();
+    TAutoViewFileButton view;
+    view.set_profile(*profile);
+    view.bind_to(name.c_str(), nullptr, nullptr, nullptr);
+    std::size_t started_at_click = 99;
+    view.on_click = [&] { started_at_click = started.size(); };
+    view.click();
+    EXPECT_EQ(started.size(), 1u);
+    EXPECT_EQ(started_at_click, after ? 1u : 0u);
+  }
+}
+
 TEST_F(File_bar, ViewButtonGemTellsMissingOldAndCurrentFiles) {
   TAutoGem gem;
   const Date_time_64 long_ago(1990001.5), far_ahead(2990001.5);

@@ -326,6 +326,14 @@ TAutoFileEditBar::TAutoFileEditBar()
       "in the file, Green=The file appears OK, Blue=File not selected (not required), Purple=File not select but "
       "required.");
   filename_edit.set_name("filename_edit");
+  panel_caption.set_name("panel_caption");
+  panel_caption.set_bevel(forms::Panel::Bevel::none);
+  panel_caption.set_color(forms::clAqua);
+  panel_caption.set_font_bold(true);
+  panel_caption.set_font_name("Arial");
+  panel_caption.set_hint(label.hint());
+  panel_caption.set_visible(false);
+  filename_panel.add(panel_caption);
   filename_panel.add(label);
   filename_panel.add(filename_edit);
   add(filename_panel, 1);
@@ -375,9 +383,9 @@ void TAutoFileEditBar::bind_to(ORVEX::Smart_file_name *file_name, const char *ca
   details_ = details;
   if (label.caption() == "label" || label.caption().empty()) {
     if (caption)
-      label.set_caption(caption);
+      set_Label(caption);
     else if (file_name && !file_name->types.empty() && !file_name->types.front().description.starts_with("*"))
-      label.set_caption(file_name->types.front().description);
+      set_Label(file_name->types.front().description);
   }
   status_ = status ? status : &own_status_;
   help_button.set_visible(help_URL != nullptr);
@@ -386,8 +394,16 @@ void TAutoFileEditBar::bind_to(ORVEX::Smart_file_name *file_name, const char *ca
   filename_edit.bind_to(file_name ? &file_name->text_reference() : nullptr, help_URL);
 }
 
+void TAutoFileEditBar::set_Label(const std::string &text) {
+  label.set_caption(text);
+  panel_caption.set_caption(text);
+}
+
 void TAutoFileEditBar::set_profile(const Bar_profile &profile) {
   profile_ = profile;
+  label.set_visible(!profile.caption_panels);
+  panel_caption.set_visible(profile.caption_panels);
+  filename_button.set_caption(profile.caption_panels ? "Select" : "Browse");
   set_accept_files(profile.accepts_dropped_files);
   on_drop_files.before = [this](const std::vector<std::string> &files) { files_dropped(files); };
 }
@@ -409,7 +425,8 @@ bool TAutoFileEditBar::file_selected() const {
 }
 
 void TAutoFileEditBar::Update() {
-  if (file_name_ && !file_selected()) {  // the placeholder: no status, the validate button as it is
+  if (file_name_ && !file_selected()) {  // the placeholder: the status shown as it is, the validate button too
+    update_status_label();
     filename_edit.Update();
     return;
   }
@@ -423,6 +440,8 @@ void TAutoFileEditBar::update_status_label() {
   const File_status_look look = file_status_look(*status_);
   label.set_color(look.color);
   label.set_hint(look.hint);
+  panel_caption.set_color(look.color);
+  panel_caption.set_hint(look.hint);
 }
 
 void TAutoFileEditBar::set_editor(const char *editor, const char *options) {
@@ -477,6 +496,11 @@ void TAutoFileEditBar::relative_button_clicked() {
 
 void TAutoFileEditBar::edit_button_clicked() {
   if (!file_selected()) return;
+  if (profile_.edit_takes_typed_name) {
+    // A name typed but not yet confirmed by leaving the field is the one edited.
+    filename_edit.update_value();
+    if (!file_selected()) return;
+  }
   if (editor_) {
     // The editor, the file, then the options as further arguments.
     std::vector<std::string> argv{editor_->text(), platform::os::native_path(file_name_->text())};
@@ -485,6 +509,7 @@ void TAutoFileEditBar::edit_button_clicked() {
     const auto options = platform::os::split_command_line("editor " + editor_options_);
     argv.insert(argv.end(), options.begin() + 1, options.end());
     program_starter()(argv);
+    if (profile_.edit_takes_typed_name) file_name_changed();
   } else {
     file_name_->invoke_viewer();
   }
@@ -528,7 +553,12 @@ void TAutoViewFileButton::update_status_indicator() {
 }
 
 void TAutoViewFileButton::click() {
-  forms::Bit_button::click();
+  if (!click_after_showing_) forms::Bit_button::click();
+  show_file();
+  if (click_after_showing_) forms::Bit_button::click();
+}
+
+void TAutoViewFileButton::show_file() {
   if (!file_) return;
   if (viewer_ && viewer_->exists())
     program_starter()({viewer_->text(), platform::os::native_path(file_->text())});
