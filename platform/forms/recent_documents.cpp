@@ -2,6 +2,9 @@
 
 #include <QDateTime>
 #include <QDomDocument>
+#include <QUrl>
+#include <algorithm>
+#include <utility>
 
 #include "platform/os/file_system.h"
 
@@ -77,6 +80,36 @@ bool add_recent_document(const std::string &path, const std::string &application
   for (std::size_t slash = list.find('/', 1); slash != std::string::npos; slash = list.find('/', slash + 1))
     if (!platform::os::exists(list.substr(0, slash))) platform::os::make_directory(list.substr(0, slash));
   return platform::os::replace_file(list, document.toString(2).toStdString());
+}
+
+std::vector<std::string> recent_documents_in(const std::string &list_text) {
+  QDomDocument document;
+  if (!document.setContent(QByteArray::fromStdString(list_text))) return {};
+  const QDomElement root = document.documentElement();
+  if (root.tagName() != "xbel") return {};
+  std::vector<std::pair<QDateTime, std::string>> files;
+  for (QDomElement item = root.firstChildElement("bookmark"); !item.isNull();
+       item = item.nextSiblingElement("bookmark")) {
+    const QUrl url(item.attribute("href"), QUrl::StrictMode);
+    if (!url.isValid() || !url.isLocalFile()) continue;
+    const std::string path = url.toLocalFile().toStdString();
+    if (path.empty()) continue;
+    const QString stamp = item.hasAttribute("visited") ? item.attribute("visited") : item.attribute("modified");
+    files.emplace_back(QDateTime::fromString(stamp, Qt::ISODateWithMs), path);
+  }
+  // A stamp that does not read sorts as the oldest.
+  std::stable_sort(files.begin(), files.end(), [](const auto &a, const auto &b) {
+    return a.first.isValid() && (!b.first.isValid() || a.first > b.first);
+  });
+  std::vector<std::string> paths;
+  for (auto &file : files)
+    if (std::find(paths.begin(), paths.end(), file.second) == paths.end()) paths.push_back(std::move(file.second));
+  return paths;
+}
+
+std::vector<std::string> recent_documents() {
+  const std::optional<std::string> text = platform::os::read_file(recent_documents_file());
+  return text ? recent_documents_in(*text) : std::vector<std::string>{};
 }
 
 }  // namespace platform::forms

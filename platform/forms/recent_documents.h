@@ -4,6 +4,7 @@
 // managers and open dialogs show.
 
 #include <string>
+#include <vector>
 
 namespace platform::forms {
 
@@ -15,5 +16,12 @@ bool add_recent_document(const std::string &path, const std::string &application
 
 // Where the list lives.
 std::string recent_documents_file();
+
+// The local files of the list, the one used last first (by the bookmarks'
+// "visited", else "modified" stamps; equal stamps in the list's order); web
+// and other addresses are left out. Nothing for a missing or damaged list.
+std::vector<std::string> recent_documents();
+// The same of a list's text.
+std::vector<std::string> recent_documents_in(const std::string &list_text);
 
 }  // namespace platform::forms

@@ -47,4 +47,50 @@ TEST(Recent_documents, ADamagedListIsLeftAlone) {
   EXPECT_EQ(test_support::read_file(list), "<xbel><bookmark");
 }
 
+// GLib's bookmark-file code on a list (the desktop's own reader and writer).
+test_support::Program_output glib_bookmarks(const std::vector<std::string> &arguments) {
+  std::vector<std::string> argv{"/usr/bin/python3", std::string(TESTDATA_DIR) + "/glib_bookmarks.py"};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return test_support::run_program(argv, {.merge = true, .file = {}});
+}
+
+TEST(Recent_documents, ListsAsTheDesktopWritesThemGiveTheirLocalFilesLastUsedFirst) {
+  test_support::Temporary_folder folder;
+  test_support::Environment_override environment;
+  environment.set("XDG_DATA_HOME", folder.path().string());
+  const std::string list = platform::forms::recent_documents_file();
+  const auto written = glib_bookmarks({"write", list, "file:///home/user/a%20b/plots.FMT", "1700000000",
+                                       "https://example.org/web.FMT", "1700000300", "file:///home/user/soil.VD_soil",
+                                       "1700000200", "file:///home/user/%C3%A9t%C3%A9.FMT", "1600000000"});
+  ASSERT_EQ(written.status, 0) << written.output;
+  EXPECT_EQ(platform::forms::recent_documents(),
+            (std::vector<std::string>{"/home/user/soil.VD_soil", "/home/user/a b/plots.FMT",
+                                      "/home/user/\xC3\xA9t\xC3\xA9.FMT"}));
+  // What we add reads in GLib, the other entries kept, and comes first.
+  ASSERT_TRUE(platform::forms::add_recent_document("/work/new.FMT", "editor", "text/plain"));
+  const auto read = glib_bookmarks({"read", list});
+  ASSERT_EQ(read.status, 0) << read.output;
+  EXPECT_EQ(read.output,
+            "file:///home/user/a%20b/plots.FMT\nhttps://example.org/web.FMT\nfile:///home/user/soil.VD_soil\n"
+            "file:///home/user/%C3%A9t%C3%A9.FMT\nfile:///work/new.FMT\n");
+  EXPECT_EQ(platform::forms::recent_documents().front(), "/work/new.FMT");
+}
+
+TEST(Recent_documents, AMissingOrDamagedListHoldsNoFiles) {
+  test_support::Temporary_folder folder;
+  test_support::Environment_override environment;
+  environment.set("XDG_DATA_HOME", folder.path().string());
+  EXPECT_TRUE(platform::forms::recent_documents().empty());
+  for (const char *text : {"", "<xbel><bookmark href=\"file:///a\"", "<other><bookmark href=\"file:///a\"/></other>",
+                           "\xEF\xBB\xBF<?xml version=\"1.0\"?><xbel><bookmark href=\"file:///a\" visited=\"soon\"/>"
+                           "<bookmark href=\"file:///b\"/><bookmark href=\"file:///a\"/><bookmark/></xbel>"}) {
+    folder.write("recently-used.xbel", text);
+    const auto files = platform::forms::recent_documents();
+    if (std::string(text).find("</xbel>") == std::string::npos)
+      EXPECT_TRUE(files.empty()) << text;
+    else
+      EXPECT_EQ(files, (std::vector<std::string>{"/a", "/b"}));  // each once; unreadable stamps in list order
+  }
+}
+
 }  // namespace
