@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "orvex/application/common_parameters_directory.h"
+#include "platform/forms/recent_documents.h"
 #include "platform/os/file_system.h"
 #include "platform/os/process.h"
 
@@ -26,6 +27,7 @@ Older_parameter_file_form::Older_parameter_file_form(const std::vector<std::stri
   };
   Documentation.set_name("Documentation");
   edit_details_URL.set_name("edit_details_URL");
+  edit_details_URL.set_minimum_width(200);
   edit_details_URL.set_hint("Enter a URL show details text from an other web page.");
   details_panel.set_name("details_panel");
   BitBtn1.set_name("BitBtn1");
@@ -47,6 +49,8 @@ Older_parameter_file_form::Older_parameter_file_form(const std::vector<std::stri
   Documentation.add(edit_details_URL, 1);
   Documentation.add(details_panel);
   panel_description.add(Documentation, 1);
+  // The caption beside the description, clear of the Documentation panel.
+  panel_description.set_caption_alignment(forms::Alignment::left);
   // The notes button of this build stands beside the description.
   button_notes_obsolete.set_caption("Notes");
   button_notes_obsolete.set_visible(true);
@@ -54,6 +58,78 @@ Older_parameter_file_form::Older_parameter_file_form(const std::vector<std::stri
   tabsheet_inherit.set_tab_visible(false);
   button_app_explore.on_click = [this] { explore(); };
   button_windows_explore.on_click = [this] { open_document(associated_folder()); };
+  // The target languages of this build.
+  radiogroup_translation_target_language.set_items({"(native)", "English", "French", "Spanish", "Italian", "Catalan",
+                                                    "German", "Russian", "Uzbek", "Arabic", "(Other)"});
+  radiogroup_translation_target_language.set_item_index(0);
+  translation_charset_note.set_name("translation_charset_note");
+  translation_charset_note.set_word_wrap(true);
+  tabsheet_translation.add(translation_charset_note);
+  // The documentation buttons open this build's documentation folders.
+  for (const bool on_web : {false, true})
+    for (const auto &[button, subject] : documentation_buttons(on_web))
+      button->on_click = [this, subject, on_web] { open_documentation(subject, on_web); };
+  set_documentation_program(platform::os::executable_path());
+}
+
+std::array<std::pair<forms::Button *, legacy::ORVEX::Documentation_directory::Subject>, 4>
+Older_parameter_file_form::documentation_buttons(bool web) {
+  using Subject = legacy::ORVEX::Documentation_directory::Subject;
+  if (web)
+    return {{{&documentation_button_help_web, Subject::help},
+             {&documentation_button_FAQ_web, Subject::FAQ},
+             {&documentation_button_manual_web, Subject::manual},
+             {&documentation_button_tutorial_web, Subject::tutorial}}};
+  return {{{&documentation_button_help, Subject::help},
+           {&documentation_button_FAQ, Subject::FAQ},
+           {&documentation_button_manual, Subject::manual},
+           {&documentation_button_tutorial, Subject::tutorial}}};
+}
+
+void Older_parameter_file_form::select_target_language() {
+  constexpr int other_item = 10;
+  if (translation_loaded() && radiogroup_translation_target_language.item_index() == other_item)
+    translate_into(edit_translation_other.text());
+  else
+    Tparameter_file_form::select_target_language();
+}
+
+void Older_parameter_file_form::set_documentation_program(const std::string &executable) {
+  program_folder_ = std::make_unique<legacy::ORVEX::Program_directory>(executable.c_str(), false);
+  setup_older_documentation();
+}
+
+void Older_parameter_file_form::set_web_documentation(const char *web_root, const char *suite_path) {
+  web_folder_.reset();
+  if (web_root && *web_root) {
+    web_folder_ = std::make_unique<legacy::ORVEX::Documentation_directory>(program_folder_->get_executable());
+    web_folder_->relocate(web_root, suite_path ? suite_path : "");
+  }
+  setup_older_documentation();
+}
+
+void Older_parameter_file_form::setup_older_documentation() {
+  const legacy::ORVEX::Documentation_directory &local = program_folder_->get_documentation();
+  bool any = false;
+  for (const auto &[button, subject] : documentation_buttons(false)) {
+    const std::string document = local.find_document(subject).text();
+    button->set_hint(document);
+    button->set_visible(exists(document));
+    any = any || exists(document);
+  }
+  documentation_label_installed.set_caption(any ? "Installed documentation" : "No documentation found");
+  const bool connected = web_folder_ && connected_to_internet();
+  documentation_web_label.set_visible(connected);
+  for (const auto &[button, subject] : documentation_buttons(true)) {
+    button->set_visible(connected);
+    button->set_hint(web_folder_ ? web_folder_->find_document(subject).text() : std::string());
+  }
+}
+
+bool Older_parameter_file_form::open_documentation(legacy::ORVEX::Documentation_directory::Subject subject, bool web) {
+  if (web) return web_folder_ && open_document(web_folder_->find_document(subject).text());
+  const std::string document = program_folder_->get_documentation().find_document(subject).text();
+  return exists(document) && open_document(document);
 }
 
 bool Older_parameter_file_form::bind_older(forms::Form &editor, Common_parameters_data_record &record,
@@ -69,6 +145,7 @@ bool Older_parameter_file_form::bind_older(forms::Form &editor, Common_parameter
   // Entries of a newer build survive a save (the save re-reads them).
   record.set_preserve_unexpected_entries(true);
   if (details_URL) edit_details_URL.bind_to(details_URL);
+  setup_older_documentation();
   editor.Update();  // the editor's lists show the document read
   tabsheet_inherit.set_tab_visible(false);
   const std::string folder = associated_folder();
@@ -112,7 +189,8 @@ void Older_parameter_file_form::explore() {
 
 // ---- Recent-file selector
 
-Trecent_file_selector_form::Trecent_file_selector_form(ORVEX::Smart_file_name &file_name) : file_name_(file_name) {
+Trecent_file_selector_form::Trecent_file_selector_form(ORVEX::Smart_file_name &file_name, bool list_recent_files)
+    : file_name_(file_name) {
   set_name("recent_file_selector_form");
   set_caption("Enter or select file to edit");
   set_hint("You can select a recently edited file");
@@ -132,9 +210,26 @@ Trecent_file_selector_form::Trecent_file_selector_form(ORVEX::Smart_file_name &f
   bottom_panel.add(label_existing);
   bottom_panel.add(label_new);
   bottom_panel.add(buttons_panel);
+  recent_shelllistview.set_name("recent_shelllistview");
+  recent_shelllistview.on_dbl_click = [this] {
+    const int line = recent_shelllistview.item_index();
+    if (line >= 0) choose_recent(recent_shelllistview.item(line));
+  };
   add(selected_fileeditbar);
-  add_stretch();
+  if (list_recent_files) {
+    add(recent_shelllistview, 1);
+    refill_recent_files();
+  } else {
+    recent_shelllistview.set_visible(false);
+    add_stretch();
+  }
   add(bottom_panel);
+}
+
+void Trecent_file_selector_form::refill_recent_files() {
+  recent_shelllistview.clear();
+  for (const std::string &path : forms::recent_documents())
+    if (exists(path)) recent_shelllistview.add_item(path);
 }
 
 void Trecent_file_selector_form::Update() { selected_fileeditbar.Update(); }

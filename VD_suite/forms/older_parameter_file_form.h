@@ -5,12 +5,16 @@
 // like the file without its extension, holding "status.txt",
 // "explaination.html" and a backup copy made each time the document is
 // opened; and the recent-file selector of the same editors.
+#include <array>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Plexadane/bound_controls.h"
 #include "VD_suite/forms/parameter_file_form.h"
+#include "orvex/application/installation_directories.h"
 
 namespace VD_suite {
 
@@ -33,6 +37,25 @@ public:
   // The suite explorer on the folder, else the desktop's file manager.
   void explore();
   void set_older_explorer_program(const std::string &program) { explorer = program; }
+  // The languages of this build's list; "(Other)" takes the code typed
+  // beside the list.
+  void select_target_language() override;
+
+  // ---- Documentation of this build (installation folders of the older
+  // library generation)
+  // The program whose documentation folder the installed buttons open: the
+  // running program unless set.
+  void set_documentation_program(const std::string &executable);
+  // The web documentation: the running program's documentation folder moved
+  // from the local installation prefix (the suite's path) to the web root;
+  // a null or empty root removes it. Refreshes the buttons.
+  void set_web_documentation(const char *web_root, const char *suite_path);
+  // Each installed button shows while its document exists, each web button
+  // while a web root is set and the computer is connected.
+  void setup_older_documentation();
+  // Opens a document of the subject; false when there is none to open.
+  bool open_documentation(legacy::ORVEX::Documentation_directory::Subject subject, bool web);
+  legacy::ORVEX::Program_directory &documentation_program() { return *program_folder_; }
 
   forms::Panel Documentation{"", Arrangement::horizontal};
   forms::Label documentation_label{"Documentation"};
@@ -42,21 +65,36 @@ public:
   forms::Bit_button BitBtn1{forms::Bit_button::Kind::custom, "View"};
   forms::Button button_edit_details_HTML{"HTML"};
   forms::Button button_edit_details_text{"Text"};
+  forms::Label translation_charset_note{
+      "Russian, Uzbek and Arabic text will not display correctly unless Cyrillic or Arabic is the default character "
+      "set on the computer."};
 
   // Starts a program with its arguments without waiting (tests replace it).
   std::function<bool(const std::string &program, const std::vector<std::string> &arguments)> start_program;
 
 private:
+  // The four installed or web documentation buttons with their subjects.
+  std::array<std::pair<forms::Button *, legacy::ORVEX::Documentation_directory::Subject>, 4> documentation_buttons(
+      bool web);
   std::string explorer;
+  std::unique_ptr<legacy::ORVEX::Program_directory> program_folder_;
+  std::unique_ptr<legacy::ORVEX::Documentation_directory> web_folder_;
 };
 
-// Asks for the file to edit: a file bar and OK / Cancel.
+// Asks for the file to edit: a file bar and OK / Cancel; the editors that
+// list recent files also show the desktop's recently used files that exist.
 class Trecent_file_selector_form : public forms::Form {
 public:
-  explicit Trecent_file_selector_form(ORVEX::Smart_file_name &file_name);
+  explicit Trecent_file_selector_form(ORVEX::Smart_file_name &file_name, bool list_recent_files = false);
   void Update() override;
   // A recent file chosen: it becomes the file name and the form closes (OK).
   void choose_recent(const std::string &path);
+  // Lists the desktop's recently used files that exist, last used first.
+  void refill_recent_files();
+
+  // The recently used files; shown only when asked for. A double click
+  // chooses one.
+  forms::List_box recent_shelllistview;
 
   Plexadane::TAutoFileEditBar selected_fileeditbar;
   forms::Panel bottom_panel{"", Arrangement::vertical};

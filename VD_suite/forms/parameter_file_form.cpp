@@ -663,6 +663,11 @@ void Tparameter_file_form::select_target_language() {
   } else if (index > 0 && index < 10) {
     target_language = codes[index];
   }
+  translate_into(target_language);
+}
+
+void Tparameter_file_form::translate_into(const std::string &language) {
+  target_language = language;
   {
     forms::Event_guard guard(edit_translation_other);
     edit_translation_other.set_text(target_language);

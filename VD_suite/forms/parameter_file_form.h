@@ -127,7 +127,7 @@ public:
   void inherit_key(int key);
 
   // ---- Translation of the window texts
-  void select_target_language();
+  virtual void select_target_language();
   // One caption of the host form and one of the editor form per tick.
   void translate_windows();
   const std::string &get_target_language() const { return target_language; }
@@ -198,6 +198,12 @@ public:
   // The save dialog's state: the document's current file name among them.
   forms::File_dialog_options save_dialog;
   forms::File_dialog_options dialog_inherit_select;
+
+protected:
+  // Whether phrases are loaded (the Translation page works).
+  bool translation_loaded() const { return phrases != nullptr; }
+  // Translates into the language from the next tick on, showing its code.
+  void translate_into(const std::string &language);
 
 private:
   void build();

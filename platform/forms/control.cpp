@@ -188,6 +188,7 @@ void Control::set_font_name(const std::string &family) {
 
 void Control::set_size(int width, int height) { widget_->resize(width, height); }
 void Control::set_fixed_width(int width) { widget_->setFixedWidth(width); }
+void Control::set_minimum_width(int width) { widget_->setMinimumWidth(width); }
 void Control::set_fixed_height(int height) { widget_->setFixedHeight(height); }
 int Control::width() const { return widget_->width(); }
 int Control::height() const { return widget_->height(); }

@@ -84,6 +84,8 @@ public:
   void set_font_name(const std::string &family);
   void set_size(int width, int height);  // initial size; layouts may stretch it
   void set_fixed_width(int width);
+  // The width below which layouts do not shrink it.
+  void set_minimum_width(int width);
   void set_fixed_height(int height);
   int width() const;
   int height() const;

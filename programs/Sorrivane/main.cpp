@@ -5,16 +5,22 @@
 //
 // With --screenshot it saves what the display shows of the window once it is
 // up, and ends (without saving the report format).
+//
+// The address of the web documentation is the setting "web_root" of the
+// section [documentation] in the program's "default.ini"; without it the
+// Help page offers the installed documentation only.
 
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "VD_suite/forms/older_parameter_file_form.h"
 #include "Verdano/source/report_formats_parameters.h"
 #include "orvex/OS/directory_entry_name.h"
+#include "orvex/application/profile_strings.h"
 #include "orvex/application/suite_directory.h"
 #include "orvex/application/vd_suite_directory.h"
 #include "platform/forms/application.h"
@@ -40,8 +46,15 @@ int main(int argc, char **argv) {
     Sorrivane::Treport_format_form editor;
     Verdano::Report_formats_parameters record;
     Verdano::FMT_filename file_name(document.empty() ? "noname" : document.c_str());
-    const std::string program_folder = std::filesystem::path(program).parent_path().string();
-    editor.bind_to(record, host, program_folder + "/Documentation");
+    // Made at start and never shown, as in every older editor that lists no
+    // recent files.
+    VD_suite::Trecent_file_selector_form recent_file_selector(file_name);
+    legacy::ORVEX::Program_directory &program_directory = host.documentation_program();
+    editor.bind_to(record, host, program_directory.get_documentation().text());
+    const std::string settings_file = program_directory.get_default_ini().text();
+    const std::optional<std::string> web_root =
+        ORVEX::OS_FS::read_profile_string(settings_file, "documentation", "web_root");
+    host.set_web_documentation(web_root ? web_root->c_str() : nullptr, suite ? suite->c_str() : "");
     const std::string full_name = document.empty() ? std::string() : std::filesystem::absolute(document).string();
     if (!document.empty() && platform::os::exists(full_name) && !platform::os::read_file(full_name)) {
       std::cerr << "Sorrivane: cannot read the report format file " << full_name << "\n";

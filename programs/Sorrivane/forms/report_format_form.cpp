@@ -384,8 +384,8 @@ void Treport_format_form::bind_to(Verdano::Report_formats_parameters &record_,
     page->salinity_budget_check.bind_to(&report->salinity_budget, balances.c_str());
   }
   DLY_timestep_edit.bind_to(&record->daily.time_step_description, help("timestep").c_str());
-  DLY_timestep_edit.description_label.set_caption("Output frequency");
-  DLY_timestep_edit.units_label.set_caption("Days");
+  DLY_timestep_edit.set_Description_label("Output frequency");
+  DLY_timestep_edit.set_Units_label("Days");
   const std::string phenologic = help("phenologic");
   at_planting_check.bind_to(&record->at_planting, phenologic.c_str());
   at_emergence_check.bind_to(&record->at_emergence, phenologic.c_str());

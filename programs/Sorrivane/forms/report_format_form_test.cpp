@@ -82,10 +82,19 @@ TEST_F(Treport_format_form_test, LoadsTheFileIntoPagesAndWritesNothingUntilSaved
   EXPECT_EQ(slurp(document), original);
 }
 
-TEST_F(Treport_format_form_test, TimeStepBarUsesTheEditorsBarProfile) {
+TEST_F(Treport_format_form_test, TimeStepBarUsesTheEditorsBarProfileAndHelpInTheDocumentationFolder) {
   const Plexadane::Bar_profile &profile = editor.DLY_timestep_edit.profile();
   EXPECT_TRUE(profile.help_opens_web_addresses);
   EXPECT_STREQ(profile.not_selected, "<Currently not selected>");
+  bind();
+  EXPECT_TRUE(editor.DLY_timestep_edit.panel_caption.visible());
+  EXPECT_EQ(editor.DLY_timestep_edit.panel_caption.caption(), "Output frequency");
+  EXPECT_EQ(editor.DLY_timestep_edit.panel_units.caption(), "Days");
+  EXPECT_FALSE(editor.DLY_timestep_edit.description_label.visible());
+  ASSERT_NE(editor.DLY_timestep_edit.edit_field.get_help_URL(), nullptr);
+  EXPECT_EQ(editor.DLY_timestep_edit.edit_field.get_help_URL()->text(), "/doc/format/report.htm#timestep");
+  ASSERT_NE(editor.TDF_file_type_combobox.get_help_URL(), nullptr);
+  EXPECT_EQ(editor.TDF_file_type_combobox.get_help_URL()->text(), "/doc/format/report.htm#TDF");
 }
 
 TEST_F(Treport_format_form_test, InsertAppendAllAndClear) {
@@ -252,6 +261,14 @@ TEST_F(Treport_format_form_test, FileNameRequestNamesTheTypeLabel) {
 }
 
 TEST_F(Treport_format_form_test, RendersTheFormsToScreenshots) {
+  // Installed documentation of two subjects, and the web's.
+  const fs::path documentation = folder.path() / "bin/Sorrivane";
+  fs::create_directories(documentation / "manual");
+  std::ofstream(documentation / "manual/index.htm") << "<html></html>";
+  std::ofstream(documentation / "help.htm") << "<html></html>";
+  host.set_documentation_program(documentation.string());
+  host.connected_to_internet = [] { return true; };
+  host.set_web_documentation("https://docs.example.org", folder.path().string().c_str());
   bind();
   const fs::path shots = fs::path(SCREENSHOT_DIR) / "Sorrivane";
   fs::create_directories(shots);
