@@ -596,7 +596,10 @@ void TAutoInt16EditBar::set_Units_label(const std::string &text) {
 }
 
 void TAutoInt16EditBar::Update() {
-  if (!parameter_) return;
+  if (!parameter_) {
+    if (profile_.int_bar_updates_bare_value) edit_field.Update();
+    return;
+  }
   std::string message;
   parameter_->validate(message, true);
   edit_field.Update();

@@ -62,6 +62,9 @@ struct Bar_profile {
   // The view-file button raises its click after the file was shown (the
   // package: before).
   bool view_click_after_showing = false;
+  // The integer bar's Update shows its edit's variable also when no
+  // validated number is bound (the package: only with one).
+  bool int_bar_updates_bare_value = false;
 };
 inline constexpr Bar_profile package_bar_profile{};
 // The bars as the report format editor links them.
@@ -72,7 +75,8 @@ inline constexpr Bar_profile report_format_editor_bar_profile{.help_opens_web_ad
                                                               .date_click_after_calendar = true,
                                                               .caption_panels = true,
                                                               .edit_takes_typed_name = true,
-                                                              .view_click_after_showing = true};
+                                                              .view_click_after_showing = true,
+                                                              .int_bar_updates_bare_value = true};
 
 // The help URL of a control: owned, created when first given.
 class Help_URL_holder {

@@ -673,6 +673,34 @@ TEST_F(File_bar, EditorsProfileShowsTheStatusInTheCaptionPanel) {
   EXPECT_EQ(bar.panel_caption.hint(), "File error, or contains invalid data.");
 }
 
+TEST_F(File_bar, EditorsProfileOffersNoPlaceholderInTheDialog) {
+  ORVEX::Smart_file_name file((folder / "soil.sil").string());
+  TAutoFileEditBar bar;
+  bar.set_profile(report_format_editor_bar_profile);
+  bar.bind_to(&file, "Soil", nullptr, nullptr, nullptr);
+  bar.cancel_button_clicked();
+  forms::Dialog_script script;
+  script.expect(forms::Dialog_request::Kind::open_file, [&](const forms::Dialog_request &request) {
+    EXPECT_EQ(request.file->file_name, "");
+    return forms::Dialog_answer{forms::Modal_result::ok, {(folder / "soil.sil").string()}};
+  });
+  bar.filename_button_clicked();
+  EXPECT_EQ(file.text(), (folder / "soil.sil").string());
+  EXPECT_EQ(bar.panel_caption.color(), file_status_look(ORVEX::good_status).color);
+}
+
+TEST_F(Bound, EditorsIntegerBarShowsABareVariableOnUpdate) {
+  for (const Bar_profile *profile : {&package_bar_profile, &report_format_editor_bar_profile}) {
+    std::int16_t value = 3;
+    TAutoInt16EditBar bar;
+    bar.set_profile(*profile);
+    bar.bind_to(&value, nullptr);
+    value = 7;
+    bar.Update();
+    EXPECT_EQ(bar.edit_field.text(), profile == &report_format_editor_bar_profile ? "7" : "3");
+  }
+}
+
 TEST_F(File_bar, EditorsProfileEditsTheTypedNameThenRunsTheChangeStep) {
   std::ofstream(folder / "typed.sil") << "y";
   const std::string editor = std::string(TESTDATA_DIR) + "/record_arguments";

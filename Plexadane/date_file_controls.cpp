@@ -475,6 +475,8 @@ void TAutoFileEditBar::filename_button_clicked() {
   forms::File_dialog_options options;
   options.default_extension = file_name_ ? file_name_->default_extension() : "*";
   options.file_name = file_name_ ? file_name_->text() : "*.*";
+  // The placeholder is no name to offer.
+  if (profile_.not_selected[0] == '<' && options.file_name.find('<') != std::string::npos) options.file_name.clear();
   options.filter = file_name_ ? file_name_->filter_text() : "All files (*.*)|*.*|";
   options.initial_folder = directory_;
   const auto files = forms::open_file_dialog(options);

@@ -55,7 +55,9 @@ int main(int argc, char **argv) {
     const std::optional<std::string> web_root =
         ORVEX::OS_FS::read_profile_string(settings_file, "documentation", "web_root");
     host.set_web_documentation(web_root ? web_root->c_str() : nullptr, suite ? suite->c_str() : "");
-    const std::string full_name = document.empty() ? std::string() : std::filesystem::absolute(document).string();
+    // Without a document the file-name request starts from "noname.FMT" in
+    // the current folder, which stays the name when the dialog is cancelled.
+    const std::string full_name = std::filesystem::absolute(document.empty() ? file_name.text() : document).string();
     if (!document.empty() && platform::os::exists(full_name) && !platform::os::read_file(full_name)) {
       std::cerr << "Sorrivane: cannot read the report format file " << full_name << "\n";
       platform::forms::message_box("The report format file " + full_name + " cannot be read.", "Report format");

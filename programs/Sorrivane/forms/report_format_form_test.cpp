@@ -260,6 +260,27 @@ TEST_F(Treport_format_form_test, FileNameRequestNamesTheTypeLabel) {
                                {}, editor.get_page_control(), false, nullptr, nullptr));
 }
 
+TEST_F(Treport_format_form_test, FileNameRequestCancelledInTheDialogKeepsTheNameItHeld) {
+  const Verdano::FMT_filename noname;
+  const std::string start = (folder.path() / noname.text()).string();
+  EXPECT_EQ(fs::path(start).filename(), "noname.FMT");
+  forms::Dialog_script script;
+  script.expect(Dialog_request::Kind::message, [](const Dialog_request &) {
+    return forms::Dialog_answer{forms::Modal_result::ok, {}};
+  });
+  script.expect(Dialog_request::Kind::save_file, [&](const Dialog_request &request) {
+    EXPECT_EQ(request.file->file_name, start);
+    return forms::Dialog_answer{forms::Modal_result::cancel, {}};
+  });
+  editor.bind_to(record, host);
+  ASSERT_TRUE(host.bind_older(editor, record, &record.details_URL, Verdano::Report_formats_parameters::type_label(),
+                              start, editor.get_page_control(), false, nullptr, nullptr));
+  EXPECT_EQ(host.file_name(), start);
+  EXPECT_FALSE(fs::exists(start));  // nothing written until saved
+  host.save_and_close();
+  EXPECT_TRUE(fs::exists(start));
+}
+
 TEST_F(Treport_format_form_test, RendersTheFormsToScreenshots) {
   // Installed documentation of two subjects, and the web's.
   const fs::path documentation = folder.path() / "bin/Sorrivane";
