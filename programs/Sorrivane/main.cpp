@@ -7,8 +7,8 @@
 // up, and ends (without saving the report format).
 //
 // The address of the web documentation is the setting "web_root" of the
-// section [documentation] in the program's "default.ini"; without it the
-// Help page offers the installed documentation only.
+// section [documentation] in the "default.ini" beside the program; without
+// it the Help page offers the installed documentation only.
 
 #include <exception>
 #include <filesystem>
@@ -51,7 +51,10 @@ int main(int argc, char **argv) {
     VD_suite::Trecent_file_selector_form recent_file_selector(file_name);
     legacy::ORVEX::Program_directory &program_directory = host.documentation_program();
     editor.bind_to(record, host, program_directory.get_documentation().text());
-    const std::string settings_file = program_directory.get_default_ini().text();
+    // The settings file "default.ini" in the program's own folder, which is
+    // its documentation folder (the folder holding the executable when the
+    // program has no folder of its own).
+    const std::string settings_file = program_directory.get_documentation().text() + "/default.ini";
     const std::optional<std::string> web_root =
         ORVEX::OS_FS::read_profile_string(settings_file, "documentation", "web_root");
     host.set_web_documentation(web_root ? web_root->c_str() : nullptr, suite ? suite->c_str() : "");
