@@ -58,6 +58,12 @@ Older_parameter_file_form::Older_parameter_file_form(const std::vector<std::stri
   tabsheet_inherit.set_tab_visible(false);
   button_app_explore.on_click = [this] { explore(); };
   button_windows_explore.on_click = [this] { open_document(associated_folder()); };
+  // This build's names of the buttons (focus memory and translation find
+  // controls by name).
+  button_save_close.set_name("ok_button");
+  button_cancel.set_name("cancel_button");
+  button_save_as.set_name("save_as_button");
+  button_run.set_name("run_button");
   // The target languages of this build.
   radiogroup_translation_target_language.set_items({"(native)", "English", "French", "Spanish", "Italian", "Catalan",
                                                     "German", "Russian", "Uzbek", "Arabic", "(Other)"});

@@ -88,6 +88,20 @@ TEST_F(Older_parameter_file_form_test, TranslatesOneCaptionOfEachFormPerTickInto
   EXPECT_EQ(host.button_notes_obsolete.caption(), "Remarques");
 }
 
+TEST_F(Older_parameter_file_form_test, ButtonsCarryThisBuildsNamesAndTheirFocusIsNotRemembered) {
+  ASSERT_TRUE(bind());
+  EXPECT_EQ(host.find_named("ok_button"), &host.button_save_close);
+  EXPECT_EQ(host.find_named("cancel_button"), &host.button_cancel);
+  EXPECT_EQ(host.find_named("save_as_button"), &host.button_save_as);
+  EXPECT_EQ(host.find_named("run_button"), &host.button_run);
+  host.settings.active_control = "note";
+  host.on_control_focused.raise(host.button_save_close);
+  host.on_control_focused.raise(host.button_save_as);
+  EXPECT_EQ(host.settings.active_control, "note");
+  host.on_control_focused.raise(host.edit_details_URL);
+  EXPECT_EQ(host.settings.active_control, "edit_details_URL");
+}
+
 TEST_F(Older_parameter_file_form_test, DocumentationButtonsOpenTheProgramsDocumentsAndTheirWebPlaces) {
   // The program's documentation folder: its path without extension.
   const fs::path suite = folder.path() / "suite";
