@@ -480,6 +480,13 @@ TEST(Management_parameters, Version4_14ClippingEntriesAndSCSCodesWritten) {
     EXPECT_EQ(keys.find(std::string(" ") + read_only), std::string::npos) << read_only;
   // Set up for writing twice, its crop termination stays as set.
   EXPECT_NE(dump.find("auto_clip_biomass:1/terminate_crop=true\n"), std::string::npos) << dump;
+  // A split application of this build holds its share alone.
+  EXPECT_NE(
+      keys_of_section(dump, "auto_NO3_application:1").find(" OP_ID terminate_crop NRCS_field_op SCS_code percent "),
+      std::string::npos)
+      << dump;
+  for (const char *newer : {"NO3_N", "NH4_N", "ammonium_source", "NH4_volatilization"})
+    EXPECT_EQ(dump.find(std::string("auto_NO3_application:1/") + newer + "="), std::string::npos) << newer;
   for (const char *line : {"auto_clip_biomass:1/SCS_code=89\n", "harvest:1/SCS_code=89\n",
                            "auto_NO3_application:1/SCS_code=111\n", "tillage:1/SCS_code=0\n"})
     EXPECT_NE(dump.find(line), std::string::npos) << line << dump;

@@ -400,6 +400,8 @@ bool N_application_soil_observation_mode_class::Split_application::setup_paramet
                                                                                     bool for_write) {
   Field_operation_V4::setup_parameters(record, for_write);
   record.expect_int16("percent", percent_of_application);
+  // The 4.14 build's split application holds its share alone.
+  if (version4_14) return true;
   return Inorganic_nitrogen_operation_class::setup_parameters(record, for_write);
 }
 
