@@ -118,10 +118,10 @@ const Valid_float32_row organic_rows[] = {
     {"long_term_org_N_volatilization", 3, "%", 3, 0, 0, 100, 0, 100,
      "Long term NH3 volatilization (including mineralized organic N)", nullptr}};
 
-// The ammonia as the 4.14 build keys it.
 // The organic N as the 4.14 build captions it.
 const Valid_float32_row org_N_row_V4_14{
     "org_N", kg_per_ha, "kg/ha", 3, 0, 0, 400, 0, 2000, "Amount of nitrogen in the form of organic manure", nullptr};
+// The ammonia as the 4.14 build keys it.
 const Valid_float32_row NH3_amount_row{
     "NH3_amount", kg_per_ha, "kg/ha", 3, 0, 0, 1000, 0, 1000, "Amount of nitrogen in the form of ammonia (NH3)",
     nullptr};
