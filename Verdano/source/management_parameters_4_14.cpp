@@ -54,7 +54,7 @@ void adopt(Common_event &event) {
     adopt_synchronization(event.synchronization);
     if (event.period) adopt_synchronization(event.period->end_synchronization);
   }
-  if (auto *operation = dynamic_cast<Verdano::Operation *>(event.get_operation())) operation->version4_14 = true;
+  if (auto *operation = dynamic_cast<Verdano::Operation *>(event.get_operation())) operation->use_version4_14();
 }
 
 bool Version3_automatic_irrigation_mode::setup_structure(ORVEX::Data_record &record, bool for_write) {

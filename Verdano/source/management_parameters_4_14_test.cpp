@@ -388,3 +388,162 @@ TEST(Management_parameters, Version4_14HarvestEntriesInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string keys_of_section(const std::string &dump, const std::string &section) {
+  std::string keys;
+  const std::string prefix = section + "/";
+  for (std::size_t at = dump.find(prefix); at != std::string::npos; at = dump.find(prefix, at + 1)) {
+    if (at != 0 && dump[at - 1] != '\n') continue;
+    const std::size_t start = at + prefix.size();
+    keys += dump.substr(start, dump.find('=', start) - start) + " ";
+  }
+  return keys;
+}
+
+// The kinds of this build's operations: the 4.14 table's codes and captions
+// in their labels and logs; the automatic clip mode stores the harvest kind.
+TEST(Management_parameters, Version4_14OperationsReportTheKindsOfTheirTable) {
+  auto *split = version4_14::new_event<Automatic_N_event>();
+  auto *clipping = version4_14::new_event<Automatic_clip_biomass_mode_event>();
+  auto *harvest = version4_14::new_event<Harvest_or_clipping_event>();
+  auto *irrigation = version4_14::new_event<Automatic_irrigation_mode_event>();
+  Management_parameters management;
+  management.automatic_N_application_events.append(split);
+  management.automatic_clip_biomass_events.append(clipping);
+  management.harvest_events.append(harvest);
+  management.automatic_irrigation_events.append(irrigation);
+  Verdano::N_application_soil_observation_mode &sampling = *management.soil_N_sampling;
+  const struct {
+    const Verdano::Operation *operation;
+    int32_t type, stored;
+    const char *caption;
+    bool labelled = true;  // the label starts with the caption
+  } cases[] = {
+      {&split->operation, 15, 15, "Auto nitrogen mode: NO3 split application"},
+      {&clipping->operation, 17, 2, "Auto clip biomass mode"},
+      {&harvest->operation, 2, 2, "Harvest"},
+      {&irrigation->operation, 10, 10, "Auto irrigation mode"},
+      {&sampling, 11, 15, "Auto nitrogen mode: optimal", false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.caption);
+    EXPECT_EQ(c.operation->get_type(), c.type);
+    EXPECT_EQ(c.operation->get_op_kind(), c.stored);
+    std::string label;
+    c.operation->describe(label);
+    EXPECT_EQ(label.rfind(std::string(c.caption) + ":", 0) == 0, c.labelled) << label;
+    std::ostringstream log;
+    c.operation->log_identification(log);
+    EXPECT_NE(log.str().find(std::string("type=") + c.caption + "\n"), std::string::npos) << log.str();
+  }
+  const struct {
+    int32_t mode, type;
+    const char *caption;
+  } modes[] = {{Automatic_N_mode_cowl::balance_based, 13, "Auto nitrogen mode: NO3 balanced based"},
+               {Automatic_N_mode_cowl::local_calibration, 14, "Auto nitrogen mode: NO3 local calibration"},
+               {Automatic_N_mode_cowl::disabled, 11, "Auto nitrogen mode: optimal"}};
+  for (const auto &m : modes) {
+    sampling.automatic_N_mode.set(m.mode);
+    EXPECT_EQ(sampling.get_type(), m.type);
+    EXPECT_EQ(sampling.type_caption(), m.caption);
+  }
+  // The newer build keeps its own numbers.
+  EXPECT_EQ(Verdano::Auto_clip_biomass_mode().get_type(), 16);
+  EXPECT_EQ(Verdano::N_application_soil_observation_mode().get_type(), 15);
+}
+
+// Harvests, automatic clipping and split applications write the SCS code
+// their query answers; the automatic clipping writes every harvest entry in
+// this build's order before its own four numbers.
+TEST(Management_parameters, Version4_14ClippingEntriesAndSCSCodesWritten) {
+  test_support::Temporary_folder folder;
+  const std::string path = folder / "clip.mgs";
+  Management_parameters management;
+  auto *clipping = version4_14::new_event<Automatic_clip_biomass_mode_event>();
+  clipping->operation.terminate_crop = true;
+  management.automatic_clip_biomass_events.append(clipping);
+  management.harvest_events.append(version4_14::new_event<Harvest_or_clipping_event>());
+  management.automatic_N_application_events.append(version4_14::new_event<Automatic_N_event>());
+  management.tillage_events.append(version4_14::new_event<Tillage_event>());
+  ASSERT_TRUE(save(management, path));
+  const std::string dump = configparser_dump(path);
+  const std::string keys = keys_of_section(dump, "auto_clip_biomass:1");
+  EXPECT_NE(keys.find("OP_ID terminate_crop NRCS_field_op SCS_code min_LAI min_biomass reserve_biomass biomass_fate "
+                      "percent_N_as_OM percent_N_as_NH3 legumes harvest_amount_mode remove_amount accept_less "
+                      "min_retain_GAI max_retain_GAI use graze return_as_manure dispose residue live dead root_dead "
+                      "root_loss root_live adj_rel_growth max_LAI max_biomass after_flowering "),
+            std::string::npos)
+      << keys;
+  for (const char *read_only : {"trim_biomass_removed", "clipping_fate", "trim_removed_to_surface", "retain_GAI "})
+    EXPECT_EQ(keys.find(std::string(" ") + read_only), std::string::npos) << read_only;
+  // Set up for writing twice, its crop termination stays as set.
+  EXPECT_NE(dump.find("auto_clip_biomass:1/terminate_crop=true\n"), std::string::npos) << dump;
+  // A split application of this build holds its share alone.
+  EXPECT_NE(
+      keys_of_section(dump, "auto_NO3_application:1").find(" OP_ID terminate_crop NRCS_field_op SCS_code percent "),
+      std::string::npos)
+      << dump;
+  for (const char *newer : {"NO3_N", "NH4_N", "ammonium_source", "NH4_volatilization"})
+    EXPECT_EQ(dump.find(std::string("auto_NO3_application:1/") + newer + "="), std::string::npos) << newer;
+  for (const char *line : {"auto_clip_biomass:1/SCS_code=89\n", "harvest:1/SCS_code=89\n",
+                           "auto_NO3_application:1/SCS_code=111\n", "tillage:1/SCS_code=0\n"})
+    EXPECT_NE(dump.find(line), std::string::npos) << line << dump;
+
+  Management_parameters again;
+  ASSERT_TRUE(load(again, path));
+  auto *read = event_at<Automatic_clip_biomass_mode_event>(again.automatic_clip_biomass_events, 0);
+  ASSERT_NE(read, nullptr);
+  EXPECT_FLOAT_EQ(read->operation.max_retain_GAI, 20);
+  EXPECT_FLOAT_EQ(read->operation.max_biomass, 4000);
+  EXPECT_EQ(read->operation.get_SCS_code(), 89);
+  const std::string second = folder / "second.mgs";
+  ASSERT_TRUE(save(again, second));
+  EXPECT_EQ(read_text(second), read_text(path));
+}
+
+// Chemicals: a name longer than the declared 32 characters is kept whole and
+// the concentration is a plain number; the organic N carries this build's
+// caption; the ammonium sources lack the newer ammonium nitrosulfate.
+TEST(Management_parameters, Version4_14ChemicalOrganicAndAmmoniumEntries) {
+  test_support::Temporary_folder folder;
+  const std::string long_name = "2,4-dichlorophenoxyacetic acid dimethylamine salt";
+  ASSERT_GT(long_name.size(), 32u);
+  const std::string file =
+      folder.write("read.mgs",
+                   "[version]\nmajor=4\nrelease=14\nminor=13\n[management]\nchemical:count=1\n"
+                   "fertilization:count=4\norganic_fertilization:count=1\n[chemical:1]\nchemical=" +
+                       long_name +
+                       "\nconcentration=2.5\n[fertilization:1]\nammonium_source=anhydrous_ammonia\n"
+                       "[fertilization:2]\nammonium_source=ammonium_nitrosulfate\n"
+                       "[fertilization:3]\nammonium_source=AMMONIUM_SULFATE\n"
+                       "[fertilization:4]\nNH4_appl_method=inject\n[organic_fertilization:1]\norg_N=12\n");
+  Management_parameters management;
+  ASSERT_TRUE(load(management, file));
+  auto *chemical = event_at<Chemical_event>(management.chemical_events, 0);
+  ASSERT_NE(chemical, nullptr);
+  EXPECT_EQ(chemical->operation.chemical_name, long_name);
+  EXPECT_FLOAT_EQ(chemical->operation.concentration, 2.5f);
+  const int32_t sources[] = {4, 0, 2, 0};
+  for (uint32_t i = 0; i < 4; ++i) {
+    auto *fertilization = event_at<Inorganic_nitrogen_event>(management.fertilization_events, i);
+    ASSERT_NE(fertilization, nullptr) << i;
+    EXPECT_EQ(fertilization->operation.ammonium_source.get(), sources[i]) << i;
+  }
+  EXPECT_EQ(
+      event_at<Inorganic_nitrogen_event>(management.fertilization_events, 3)->operation.NH4_application_method.get(),
+      NH4_Appl_method_cowl::inject);
+
+  const std::string path = folder / "written.mgs";
+  ASSERT_TRUE(save(management, path));
+  const std::string dump = configparser_dump(path);
+  for (const char *line :
+       {"chemical:1/concentration=2.50000000\n",
+        "organic_fertilization:1/org_N=12.00000000 Amount of nitrogen in the form of organic manure",
+        "fertilization:1/ammonium_source=anhydrous_ammonia\n", "fertilization:2/ammonium_source=urea\n"})
+    EXPECT_NE(dump.find(line), std::string::npos) << line << "\n" << dump;
+  EXPECT_NE(dump.find("chemical:1/chemical=" + long_name + "\n"), std::string::npos) << dump;
+}
+
+}  // namespace

@@ -179,6 +179,8 @@ bool Verdano_Model_options::setup_structure(ORVEX::Data_record &record, bool for
 
 void Verdano_Model_options::declare_output(ORVEX::Data_record &record, std::string_view section) {
   record.set_current_section(section);
+  // Older scenario files of the run controller hold these in "simulation".
+  if (profile == Profile::run_controller) record.alias_section("simulation", section);
   record.expect_bool("run_time_graph", run_time_graph, true_false);
   record.expect_bool("display_profile", display_profile, true_false);
   record.expect_directory_entry_name("report_format", report_format, 128);
@@ -187,6 +189,7 @@ void Verdano_Model_options::declare_output(ORVEX::Data_record &record, std::stri
 
 void Verdano_Model_options::declare_submodels(ORVEX::Data_record &record, std::string_view section) {
   record.set_current_section(section);
+  if (profile == Profile::run_controller) record.alias_section("simulation", section);
   record.expect_nat32("hourly", hourly, 2);
   record.expect_bool("run_chemical", run_chemical, true_false);
   record.expect_bool("run_nitrogen", run_nitrogen, true_false);
@@ -222,7 +225,7 @@ void Verdano_Model_options::declare_translator_output_and_submodels(ORVEX::Data_
   record.expect_valid_float32(*PT_constant_parameter);
 }
 
-bool Verdano_Model_options::setup_translator_structure(ORVEX::Data_record &record, bool for_write) {
+bool Verdano_Model_options::setup_translator_structure(ORVEX::Data_record &record, [[maybe_unused]] bool for_write) {
   record.set_current_section("simulation");
   const bool run_controller = profile == Profile::run_controller;
   if (starting_date && ending_date) {
@@ -235,9 +238,6 @@ bool Verdano_Model_options::setup_translator_structure(ORVEX::Data_record &recor
     }
   }
   declare_translator_output_and_submodels(record, "output", "submodels");
-  // Older scenario files of the run controller hold these in "simulation":
-  // read there too, never written there.
-  if (run_controller && !for_write) declare_translator_output_and_submodels(record, "simulation", "simulation");
   record.set_current_section("CO2");
   record.expect_bool("enable", CO2_enable, true_false);
   if (run_controller) record.expect_float32("annual_CO2_change", annual_CO2_change);

@@ -17,6 +17,11 @@ ORVEX::Valid_float32 &Validated_parameters::add(float &variable, const Valid_flo
   return added;
 }
 
+ORVEX::Valid_float32 &Validated_parameters::replace(float &variable, const Valid_float32_row &row) {
+  std::erase_if(numbers, [&](const auto &number) { return number->get_key() == row.key; });
+  return add(variable, row);
+}
+
 ORVEX::Valid_int16 &Validated_parameters::add(int16_t &variable, const Valid_int16_row &row) {
   auto number =
       std::make_unique<ORVEX::Valid_int16>(variable, row.key, row.default_value, row.min_warning, row.max_warning,
@@ -103,6 +108,16 @@ const Enum_abstract::Label_description Verdano_Op_labeled::types_V4_14[] = {
     {"PROFILE_PRINT", "Profile print"},
     {nullptr, nullptr}};
 
+int32_t Verdano_Op_labeled::V4_14_code(int32_t V4_17_code) {
+  return V4_17_code >= AUTO_N_APPL ? V4_17_code + 1 : V4_17_code;
+}
+
+void Verdano_Op_labeled::use_V4_14() {
+  if (is_V4_14()) return;
+  set(V4_14_code(get()));
+  use_labels(types_V4_14);
+}
+
 std::string Verdano_Op_labeled::caption() const {
   std::string text;
   append_description_to(text);
@@ -148,12 +163,23 @@ bool Operation::setup_parameters(ORVEX::Data_record &record, bool for_write) {
   return true;
 }
 
-std::string &Operation::describe(std::string &buffer) const { return (buffer += operation_type.caption()) += ':'; }
+void Operation::use_version4_14() {
+  version4_14 = true;
+  operation_type.use_V4_14();
+}
+
+std::string Operation::type_caption() const {
+  return Verdano_Op_labeled(
+             get_type(), operation_type.is_V4_14() ? Verdano_Op_labeled::types_V4_14 : Verdano_Op_labeled::types_V4_17)
+      .caption();
+}
+
+std::string &Operation::describe(std::string &buffer) const { return (buffer += type_caption()) += ':'; }
 
 bool Operation::log_parameters(std::ostream &out) const { return log_identification(out); }
 
 bool Operation::log_identification(std::ostream &out) const {
-  out << "op_ID=" << OP_ID << '\n' << "type=" << operation_type.caption() << '\n';
+  out << "op_ID=" << OP_ID << '\n' << "type=" << type_caption() << '\n';
   return static_cast<bool>(out);
 }
 
@@ -184,6 +210,7 @@ bool Field_operation::log_parameters(std::ostream &out) const {
 
 bool Field_operation_V4::setup_parameters(ORVEX::Data_record &record, bool for_write) {
   Field_operation::setup_parameters(record, for_write);
+  if (version4_14 && for_write) SCS_code = get_SCS_code();
   record.expect_int16("SCS_code", SCS_code);
   return true;
 }

@@ -43,6 +43,9 @@ struct Valid_int16_row {
 class Validated_parameters {
 public:
   ORVEX::Valid_float32 &add(float &variable, const Valid_float32_row &row);
+  // The number of the row's key made again from the row (another build's
+  // caption or ranges for the same member).
+  ORVEX::Valid_float32 &replace(float &variable, const Valid_float32_row &row);
   ORVEX::Valid_int16 &add(int16_t &variable, const Valid_int16_row &row);
   ORVEX::Valid_number *find(std::string_view key) const;
   // Declares the number of the key in the record's current section.
@@ -81,6 +84,19 @@ public:
     RECALIBRATION,
     PROFILE_PRINT
   };
+  // The codes of version 4.14 from 12 up (those below are the same).
+  struct V4_14 {
+    enum : int32_t {
+      AUTO_NO3 = 12,
+      AUTO_NO3_BALANCED,
+      AUTO_NO3_CALIBRATED,
+      AUTO_NO3_APPL,
+      SOIL_N_SAMPLING,
+      AUTO_CLIP_BIOMASS,
+      RECALIBRATION,
+      PROFILE_PRINT
+    };
+  };
   // The table of version 4.17 (codes 0 to 18).
   static const Label_description types_V4_17[];
   // The table of version 4.14 (codes 0 to 19): from 12 up the automatic
@@ -89,6 +105,12 @@ public:
   static const Label_description types_V4_14[];
   explicit Verdano_Op_labeled(int32_t initial = UNKNOWN, const Label_description *table = types_V4_17)
       : Labeled_enum_clad(table, initial) {}
+  // The 4.14 code of a kind of the 4.17 table (the same up to 13, one
+  // higher from the split application on).
+  static int32_t V4_14_code(int32_t V4_17_code);
+  // This kind by the 4.14 table and code; nothing when it is already.
+  void use_V4_14();
+  bool is_V4_14() const { return label_description_table == types_V4_14; }
   // The caption of the type.
   std::string caption() const;
 };
@@ -121,6 +143,8 @@ public:
   virtual std::string get_operation_label() const { return "UNKNOWN"; }
   virtual int16_t get_SCS_code() const { return 0; }
   virtual void set_SCS_code(int16_t) {}
+  // The kind stored at construction (get_type answers the class's kind).
+  virtual int32_t get_op_kind() const { return get_type(); }
 
   std::string name;
   int16_t start_hour = 0;
@@ -138,7 +162,14 @@ public:
   std::string get_primary_section_name() const override { return "Verdano"; }
   bool setup_parameters(ORVEX::Data_record &record, bool for_write) override;
   int32_t get_type() const override { return operation_type.get(); }
-  // The type caption and ":".
+  int32_t get_op_kind() const override { return operation_type.get(); }
+  // Makes this an operation of the management files of version 4.14.13:
+  // their declarations (version4_14), kinds numbered by that build's table,
+  // its labels and captions. Nothing changes when it already is one.
+  virtual void use_version4_14();
+  // The caption of get_type, by the table of the operation's build.
+  std::string type_caption() const;
+  // The caption of get_type and ":".
   std::string &describe(std::string &buffer) const override;
   bool log_parameters(std::ostream &out) const override;
   // "op_ID=" and "type=" lines.
@@ -174,6 +205,8 @@ public:
   bool log_parameters(std::ostream &out) const override;
   int16_t get_SCS_code() const override { return SCS_code; }
   void set_SCS_code(int16_t code) override { SCS_code = code; }
+  // The 4.14 build writes the code that get_SCS_code answers (a harvest's
+  // 89, a split application's 111), so that its file and its labels agree.
   // Declared by the families (answers 0).
   virtual int32_t get_extra() const { return 0; }
 

@@ -25,6 +25,9 @@ const char *const ammonium_source_labels[] = {"urea",
                                               "anhydrous_ammonia",
                                               "ammonium_nitrosulfate",
                                               nullptr};
+// The 4.14 build's sources, the same codes without the last one.
+const char *const ammonium_source_labels_V4_14[] = {
+    "urea", "urea_ammonium_nitrate", "ammonium_sulfate", "ammonium_nitrate", "anhydrous_ammonia", nullptr};
 const char *const NH4_method_labels[] = {"surface_broadcast", "surface_dribble", "incorporate", "inject", nullptr};
 const char *const automatic_N_mode_labels[] = {"disabled", "balance_based", "local_calibration", nullptr};
 const Enum_abstract::Label_description organic_matter_source_labels[] = {
@@ -115,6 +118,9 @@ const Valid_float32_row organic_rows[] = {
     {"long_term_org_N_volatilization", 3, "%", 3, 0, 0, 100, 0, 100,
      "Long term NH3 volatilization (including mineralized organic N)", nullptr}};
 
+// The organic N as the 4.14 build captions it.
+const Valid_float32_row org_N_row_V4_14{
+    "org_N", kg_per_ha, "kg/ha", 3, 0, 0, 400, 0, 2000, "Amount of nitrogen in the form of organic manure", nullptr};
 // The ammonia as the 4.14 build keys it.
 const Valid_float32_row NH3_amount_row{
     "NH3_amount", kg_per_ha, "kg/ha", 3, 0, 0, 1000, 0, 1000, "Amount of nitrogen in the form of ammonia (NH3)",
@@ -302,6 +308,14 @@ bool Inorganic_nitrogen_operation_class::log_parameters(std::ostream &out) const
   return static_cast<bool>(out);
 }
 
+void Inorganic_nitrogen_operation_class::use_version4_14() {
+  if (operation_type.is_V4_14()) return;
+  Field_operation_V4::use_version4_14();
+  ammonium_source.use_labels(ammonium_source_labels_V4_14);
+  if (ammonium_source.get() >= Ammonium_source_cowl::ammonium_nitrosulfate)
+    ammonium_source.set(Ammonium_source_cowl::urea);
+}
+
 void Inorganic_nitrogen_operation_class::scale_amounts(float factor) {
   NO3_N *= factor;
   NH4_N *= factor;
@@ -346,6 +360,20 @@ bool N_application_soil_observation_mode_class::setup_parameters(ORVEX::Data_rec
   return true;
 }
 
+int32_t N_application_soil_observation_mode_class::get_type() const {
+  if (!operation_type.is_V4_14()) return Operation::get_type();
+  if (automatic_N_mode.is(Automatic_N_mode_cowl::balance_based)) return Verdano_Op_labeled::V4_14::AUTO_NO3_BALANCED;
+  if (automatic_N_mode.is(Automatic_N_mode_cowl::local_calibration))
+    return Verdano_Op_labeled::V4_14::AUTO_NO3_CALIBRATED;
+  return Verdano_Op_labeled::AUTO_N_OPTIMAL;
+}
+
+void N_application_soil_observation_mode_class::use_version4_14() {
+  if (operation_type.is_V4_14()) return;
+  Field_operation_V4::use_version4_14();
+  operation_type.set(Verdano_Op_labeled::V4_14::AUTO_NO3_APPL);
+}
+
 std::string &N_application_soil_observation_mode_class::describe(std::string &buffer) const {
   buffer += "Soil sampling depth " + fixed(sampling_depth, 1) + ". Total seasonal application to be applied: ";
   if (std::fabs(total_N_application) < 0.000001f)
@@ -372,6 +400,8 @@ bool N_application_soil_observation_mode_class::Split_application::setup_paramet
                                                                                     bool for_write) {
   Field_operation_V4::setup_parameters(record, for_write);
   record.expect_int16("percent", percent_of_application);
+  // The 4.14 build's split application holds its share alone.
+  if (version4_14) return true;
   return Inorganic_nitrogen_operation_class::setup_parameters(record, for_write);
 }
 
@@ -465,6 +495,12 @@ Organic_nitrogen_operation_abstract::Organic_nitrogen_operation_abstract(int32_t
   float *const members[] = {&org_N, &NH3_N, &dry_matter, &long_term_org_N_volatilization};
   for (std::size_t i = 0; i < std::size(organic_rows); ++i) validated.add(*members[i], organic_rows[i]);
   validated.add(NH3_N, NH3_amount_row);
+}
+
+void Organic_nitrogen_operation_abstract::use_version4_14() {
+  if (operation_type.is_V4_14()) return;
+  Organic_nitrogen_operation_abstract_class::use_version4_14();
+  validated.replace(org_N, org_N_row_V4_14);
 }
 
 bool Organic_nitrogen_operation_abstract::log_parameters(std::ostream &out) const {
@@ -568,6 +604,11 @@ bool Biomatter_application_operation::log_parameters(std::ostream &out) const {
 
 bool Chemical_operation_class::setup_parameters(ORVEX::Data_record &record, bool for_write) {
   Field_operation_V4::setup_parameters(record, for_write);
+  if (version4_14) {
+    record.expect_string("chemical", chemical_name, 32);
+    record.expect_float32("concentration", concentration);
+    return true;
+  }
   record.expect_string("chemical", chemical_name, 255);
   if (validated.find("concentration"))
     validated.declare(record, "concentration");

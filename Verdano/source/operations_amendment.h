@@ -163,6 +163,8 @@ public:
   bool log_parameters(std::ostream &out) const override;
   // Multiplies the nitrate and ammonium amounts.
   void scale_amounts(float factor);
+  // The 4.14 build's ammonium sources (no "ammonium_nitrosulfate").
+  void use_version4_14() override;
 };
 
 class Inorganic_nitrogen_operation : public Inorganic_nitrogen_operation_class {
@@ -190,6 +192,10 @@ public:
   class Split_application;
   N_application_soil_observation_mode_class();
   bool setup_parameters(ORVEX::Data_record &record, bool for_write) override;
+  // The 4.14 build stores the split application's kind and answers the
+  // kind of its mode: 13 balance based, 14 local calibration, else 11.
+  int32_t get_type() const override;
+  void use_version4_14() override;
   std::string &describe(std::string &buffer) const override;
   bool log_parameters(std::ostream &out) const override;
 };
@@ -244,6 +250,8 @@ class Organic_nitrogen_operation_abstract : public Organic_nitrogen_operation_ab
 public:
   explicit Organic_nitrogen_operation_abstract(int32_t type_code);
   bool log_parameters(std::ostream &out) const override;
+  // The 4.14 build's caption of "org_N".
+  void use_version4_14() override;
 };
 
 class Organic_nitrogen_operation : public Organic_nitrogen_operation_abstract {
@@ -288,6 +296,8 @@ struct Chemical_operation_struct {
 class Chemical_operation_class : public Field_operation_V4, public Chemical_operation_struct {
 public:
   Chemical_operation_class() : Field_operation_V4(Verdano_Op_labeled::CHEMICAL) {}
+  // The 4.14 build declares "chemical" 32 long (a longer stored name is
+  // still read and written whole) and "concentration" as a plain number.
   bool setup_parameters(ORVEX::Data_record &record, bool for_write) override;
 };
 

@@ -211,35 +211,42 @@ void Harvest_or_clipping_operation_class::declare_clipping_parameters(ORVEX::Dat
   for (const Valid_int16_row &row : fate_rows) validated.declare(record, row.key);
 }
 
-Harvest_or_clipping_operation::Harvest_or_clipping_operation() {
+void Harvest_or_clipping_operation_class::add_harvest_parameters() {
   validated.add(retain_GAI, ::retain_GAI);
   validated.add(max_retain_GAI, ::max_retain_GAI);
   validated.add(trim_biomass_removed, ::trim_biomass_removed);
   validated.add(trim_removed_to_surface, ::trim_removed_to_surface);
+}
+
+void Harvest_or_clipping_operation_class::declare_V4_14_harvest_entries(ORVEX::Data_record &record, bool for_write) {
+  Field_operation_V4::setup_parameters(record, for_write);
+  for (const char *key : {"min_LAI", "min_biomass", "reserve_biomass"}) validated.declare(record, key);
+  if (!for_write) {
+    validated.declare(record, "trim_biomass_removed");
+    record.expect_enum("clipping_fate", clipping_fate);
+    validated.declare(record, "trim_removed_to_surface");
+  }
+  record.expect_enum("biomass_fate", harvest_fate_mode);
+  validated.declare(record, "percent_N_as_OM");
+  validated.declare(record, "percent_N_as_NH3");
+  record.expect_float32("legumes", legumes);
+  record.expect_enum("harvest_amount_mode", harvest_amount_mode);
+  validated.declare(record, "remove_amount");
+  record.expect_bool("accept_less", accept_less, true_false);
+  validated.declare(record, "min_retain_GAI");
+  if (!for_write) validated.declare(record, "retain_GAI");
+  validated.declare(record, "max_retain_GAI");
+  for (const Valid_int16_row &row : fate_rows) validated.declare(record, row.key);
+}
+
+Harvest_or_clipping_operation::Harvest_or_clipping_operation() {
+  add_harvest_parameters();
   add_clipping_parameters();
 }
 
 bool Harvest_or_clipping_operation::setup_parameters(ORVEX::Data_record &record, bool for_write) {
   if (version4_14) {
-    // The 4.14.13 order of the entries.
-    Field_operation_V4::setup_parameters(record, for_write);
-    for (const char *key : {"min_LAI", "min_biomass", "reserve_biomass"}) validated.declare(record, key);
-    if (!for_write) {
-      validated.declare(record, "trim_biomass_removed");
-      record.expect_enum("clipping_fate", clipping_fate);
-      validated.declare(record, "trim_removed_to_surface");
-    }
-    record.expect_enum("biomass_fate", harvest_fate_mode);
-    validated.declare(record, "percent_N_as_OM");
-    validated.declare(record, "percent_N_as_NH3");
-    record.expect_float32("legumes", legumes);
-    record.expect_enum("harvest_amount_mode", harvest_amount_mode);
-    validated.declare(record, "remove_amount");
-    record.expect_bool("accept_less", accept_less, true_false);
-    validated.declare(record, "min_retain_GAI");
-    if (!for_write) validated.declare(record, "retain_GAI");
-    validated.declare(record, "max_retain_GAI");
-    for (const Valid_int16_row &row : fate_rows) validated.declare(record, row.key);
+    declare_V4_14_harvest_entries(record, for_write);
     return true;
   }
   Harvest_or_clipping_operation_class::setup_parameters(record, for_write);
@@ -261,6 +268,7 @@ Auto_clip_biomass_mode_class::Auto_clip_biomass_mode_class()
 }
 
 Auto_clip_biomass_mode::Auto_clip_biomass_mode() {
+  add_harvest_parameters();
   add_clipping_parameters();
   validated.add(adj_relative_growth_rate, adj_rel_growth);
   validated.add(max_LAI, ::max_LAI);
@@ -269,11 +277,28 @@ Auto_clip_biomass_mode::Auto_clip_biomass_mode() {
 }
 
 bool Auto_clip_biomass_mode::setup_parameters(ORVEX::Data_record &record, bool for_write) {
+  if (version4_14) {
+    // Its crop termination is cleared at construction only.
+    declare_V4_14_harvest_entries(record, for_write);
+    for (const char *key : {"adj_rel_growth", "max_LAI", "max_biomass", "after_flowering"})
+      validated.declare(record, key);
+    return true;
+  }
   Harvest_or_clipping_operation_class::setup_parameters(record, for_write);
   declare_clipping_parameters(record);
   for (const char *key : {"adj_rel_growth", "max_LAI", "max_biomass", "after_flowering"})
     validated.declare(record, key);
   return true;
+}
+
+int32_t Auto_clip_biomass_mode::get_type() const {
+  return operation_type.is_V4_14() ? Verdano_Op_labeled::V4_14::AUTO_CLIP_BIOMASS : Operation::get_type();
+}
+
+void Auto_clip_biomass_mode::use_version4_14() {
+  if (operation_type.is_V4_14()) return;
+  Auto_clip_biomass_mode_class::use_version4_14();
+  operation_type.set(Verdano_Op_labeled::HARVEST);
 }
 
 bool Auto_clip_biomass_mode::log_parameters(std::ostream &out) const {

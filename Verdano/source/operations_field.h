@@ -100,11 +100,24 @@ public:
   // percentage used.
   std::string &describe(std::string &buffer) const override;
 
+  // Of the harvest entries of every build; the 4.14 build's automatic clip
+  // mode holds and declares them too (version-3 values read only).
+  float retain_GAI = 0;  // older key, read only
+  float max_retain_GAI = 20;
+  V3_Biomass_fate_labeled clipping_fate;
+  int16_t trim_biomass_removed = 0;
+  int16_t trim_removed_to_surface = 0;
+
 protected:
   // The validated numbers shared with the automatic clip mode.
   void add_clipping_parameters();
+  // The validated numbers of the entries above.
+  void add_harvest_parameters();
   // "min_LAI" ... "min_retain_GAI" and the ten fate percentages in order.
   void declare_clipping_parameters(ORVEX::Data_record &record) const;
+  // The harvest entries in the order of the 4.14.13 build (the version-3
+  // values when reading only); terminate_crop is left as it is.
+  void declare_V4_14_harvest_entries(ORVEX::Data_record &record, bool for_write);
 };
 
 class Harvest_or_clipping_operation : public Harvest_or_clipping_operation_class {
@@ -112,12 +125,6 @@ public:
   Harvest_or_clipping_operation();
   bool setup_parameters(ORVEX::Data_record &record, bool for_write) override;
   int16_t get_SCS_code() const override { return 89; }
-
-  float retain_GAI = 0;  // older key, read only
-  float max_retain_GAI = 20;
-  V3_Biomass_fate_labeled clipping_fate;
-  int16_t trim_biomass_removed = 0;
-  int16_t trim_removed_to_surface = 0;
 };
 
 class Auto_clip_biomass_mode_class : public Harvest_or_clipping_operation_class {
@@ -134,7 +141,12 @@ public:
 class Auto_clip_biomass_mode : public Auto_clip_biomass_mode_class {
 public:
   Auto_clip_biomass_mode();
+  // The 4.14 build: every harvest entry in that build's order, then
+  // "adj_rel_growth", "max_LAI", "max_biomass", "after_flowering".
   bool setup_parameters(ORVEX::Data_record &record, bool for_write) override;
+  // The 4.14 build answers its own kind, 17, and stores the harvest kind.
+  int32_t get_type() const override;
+  void use_version4_14() override;
   bool log_parameters(std::ostream &out) const override;
   int16_t get_SCS_code() const override { return 89; }
 

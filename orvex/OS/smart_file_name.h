@@ -123,6 +123,8 @@ public:
   // the output as a folder name; this name keeps the rest. Without the
   // character the output takes the whole name and this name is emptied.
   void extract_leading_component(Directory_entry_name &output, char separator);
+  // The same under the name of the run controller's build.
+  void split_first(char separator, Directory_entry_name &first) { extract_leading_component(first, separator); }
   // ".FMT", or "" without an extension.
   std::string copy_extension_with_dot() const;
   // A relative name made absolute against the current folder, climbing one

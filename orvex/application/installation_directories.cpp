@@ -217,7 +217,7 @@ bool Suite_directory::locate_root(Suite_directory &suite, const Directory_entry_
 
 Program_directory::Program_directory(const File_name &executable_name, bool find)
     : Adjunct_directory(executable_name), documentation(executable_name) {
-  setup(find);
+  finish(find);
 }
 
 Program_directory::Program_directory(const char *executable_name, bool find)
@@ -225,12 +225,12 @@ Program_directory::Program_directory(const char *executable_name, bool find)
 
 Program_directory::Program_directory(const Directory_name &adjunct, bool find)
     : Adjunct_directory(adjunct), documentation(File_name(adjunct.text() + ".exe")) {
-  setup(find);
+  finish(find);
 }
 
 Program_directory::~Program_directory() = default;
 
-void Program_directory::setup(bool find) {
+void Program_directory::finish(bool find) {
   documentation.set(without_extension(executable));
   if (!documentation.exists()) documentation.set(containing_folder(executable));
   compose_into("default.ini", default_ini);

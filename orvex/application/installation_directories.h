@@ -116,6 +116,10 @@ public:
   // the suite's name (its caches reset when it changes) until is_valid holds
   // (true); false at a root or a folder that does not exist.
   static bool locate_root(Suite_directory &suite, const Directory_entry_name &start);
+  // The same search from a program file for this suite object (the run
+  // controller's build): its folder, then each folder above it. A search
+  // that finds nothing leaves the object at the root.
+  bool locate(const Directory_entry_name &program_file) { return locate_root(*this, program_file); }
   // The name from which the root was located.
   const File_name &get_located_from() const { return located_from; }
 
@@ -140,6 +144,10 @@ public:
   const File_name &get_default_ini() const { return default_ini; }
   // Looks for "default.ini" in the program folder.
   virtual bool find_default_ini();
+  // The last step of the construction: the documentation folder becomes the
+  // folder holding the program when its own does not exist, "default.ini"
+  // is placed in this folder, and with find it is looked for.
+  void finish(bool find);
   // The folder holding the executable, with the manual folder "Manual" and
   // the icon folder "Icons".
   Application_directory &get_application_directory() const;
@@ -147,8 +155,6 @@ public:
   Suite_directory &get_suite_directory() const;
 
 private:
-  void setup(bool find);
-
   Documentation_directory documentation;
   File_name default_ini;
   mutable std::unique_ptr<Application_directory> application;

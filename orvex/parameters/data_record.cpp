@@ -25,6 +25,7 @@ Data_record::~Data_record() = default;
 void Data_record::delete_structure() {
   current_section = nullptr;
   sections_by_name.clear();
+  section_aliases.clear();
   sections.delete_all_items();
   enumerated_sections.delete_all_items();
   structure_complete = false;
@@ -61,12 +62,31 @@ VV_Section *Data_record::append_section(std::string_view name) {
 VV_Section *Data_record::set_current_section(std::string_view name) {
   if (name.empty()) return current_section;
   current_section = find_section(name);
+  for (auto alias = section_aliases.begin(); !current_section && alias != section_aliases.end(); ++alias)
+    if (alias->first == name) current_section = find_section(alias->second);
   if (!current_section && (!structure_complete || preserve_unexpected)) current_section = append_section(name);
   return current_section;
 }
 
 bool Data_record::add_alias(std::string_view actual_key, std::string_view alias_text) {
   return get_current_section()->add_alias(actual_key, alias_text);
+}
+
+bool Data_record::alias_section(std::string_view alias, std::string_view actual) {
+  for (const auto &[known_alias, known_actual] : section_aliases)
+    if (known_alias == alias && known_actual == actual) return false;
+  section_aliases.emplace_back(alias, actual);
+  return true;
+}
+
+VV_Section *Data_record::section_declaring(VV_Section &section, std::string_view key) const {
+  if (section.find_entry(key)) return &section;
+  for (const auto &[alias, actual] : section_aliases) {
+    if (alias != section.get_name()) continue;
+    VV_Section *aliased = find_section(actual);
+    if (aliased && aliased != &section && aliased->find_entry(key)) return aliased;
+  }
+  return &section;
 }
 
 VV_Section *Data_record::get_current_section() {

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "orvex/container/bidirectional_list.h"
 #include "orvex/container/dynamic_array.h"
@@ -111,6 +113,17 @@ public:
   // Lets alias_text stand for actual_key in the current section (a key an
   // older file still uses).
   bool add_alias(std::string_view actual_key, std::string_view alias_text);
+  // Lets a file's section alias be read as the declared section actual
+  // (older files kept its entries there): when the record has no section
+  // alias, the file's lines go to actual; when it has one, each key that
+  // alias does not declare but actual does goes to actual. An alias may
+  // stand for several sections, tried in the order registered. Entries are
+  // written only in their own sections. False when the pair is known.
+  bool alias_section(std::string_view alias, std::string_view actual);
+  // The section that takes a file's key read in the given section: the
+  // section itself when it declares the key or no section it is an alias of
+  // does, else the first such section.
+  VV_Section *section_declaring(VV_Section &section, std::string_view key) const;
 
   // ---- Entry declarations --------------------------------------------------
   // Each declares one entry in the current section and returns it; when the
@@ -240,7 +253,8 @@ private:
   VV_Section *current_section = nullptr;  // one of sections, not owned
   int32_t position = 0;
   Bidirectional_list sections{false, true};
-  std::unordered_map<std::string, VV_Section *> sections_by_name;  // lookup of sections
+  std::unordered_map<std::string, VV_Section *> sections_by_name;    // lookup of sections
+  std::vector<std::pair<std::string, std::string>> section_aliases;  // (alias, actual), in registration order
   Bidirectional_list enumerated_sections{false, true};
   bool modified = false;
   bool structure_complete = false;

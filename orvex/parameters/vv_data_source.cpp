@@ -101,7 +101,7 @@ int VV_Data_source::parse_line(Data_record &record, std::string_view line, bool 
     // The count entry is bound to the family's count: it must not replace
     // the bounded count with the raw number of a damaged line.
     const uint16_t bounded = family ? family->get_count() : uint16_t{0};
-    const VV_abstract_entry *entry = current_section->add_entry(key, value, no_assign);
+    const VV_abstract_entry *entry = record.section_declaring(*current_section, key)->add_entry(key, value, no_assign);
     if (family) family->ref_count() = bounded;
     code = entry && !dynamic_cast<const VV_unexpected_entry *>(entry) ? line_applied : line_stored;
   }

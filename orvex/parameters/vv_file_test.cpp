@@ -454,3 +454,67 @@ TEST(VV_File, SavingThroughASymbolicLinkReplacesTheLinkedFile) {
 
 }  // namespace
 }  // namespace ORVEX
+
+namespace ORVEX {
+namespace {
+
+// An older file's section read as declared ones: "simulation" holds keys of
+// "output" and "submodels" beside its own; "initialize" is no section of the
+// record and reads as "initial_residue".
+class Aliased_sections_record : public Data_record {
+public:
+  Aliased_sections_record() : Data_record("simulation") {
+    expect_int32("starting_date", starting_date);
+    set_current_section("output");
+    alias_section("simulation", "output");
+    expect_bool("run_time_graph", run_time_graph, VV_bool_entry::form_true_false);
+    set_current_section("submodels");
+    alias_section("simulation", "submodels");
+    EXPECT_FALSE(alias_section("simulation", "submodels"));  // known already
+    expect_int32("hourly", hourly);
+    set_current_section("initial_residue");
+    alias_section("initialize", "initial_residue");
+    expect_float32("surface_biomass", surface_biomass);
+    set_current_section("simulation");
+    set_has_structure(true);
+  }
+  int32_t starting_date = 0, hourly = 0;
+  bool run_time_graph = true;
+  float surface_biomass = 0;
+};
+
+TEST(VV_File, AliasedSectionsAreReadAsTheirActualSections) {
+  const struct {
+    const char *text;
+    int32_t starting_date, hourly;
+    bool run_time_graph;
+    float surface_biomass;
+  } cases[] = {
+      {"[simulation]\nstarting_date=2003001\nrun_time_graph=false\nhourly=5\n", 2003001, 5, false, 0},
+      {"[simulation]\nhourly=5\n[submodels]\nhourly=3\n", 0, 3, true, 0},
+      {"[submodels]\nhourly=3\n[simulation]\nhourly=5\n", 0, 5, true, 0},
+      {"[initialize]\nsurface_biomass=2.5\n", 0, 0, true, 2.5f},
+      // The actual sections' keys are not read as those of the alias.
+      {"[output]\nstarting_date=2003001\n", 0, 0, true, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.text);
+    Aliased_sections_record record;
+    ASSERT_TRUE(read_text(record, c.text));
+    EXPECT_EQ(record.starting_date, c.starting_date);
+    EXPECT_EQ(record.hourly, c.hourly);
+    EXPECT_EQ(record.run_time_graph, c.run_time_graph);
+    EXPECT_FLOAT_EQ(record.surface_biomass, c.surface_biomass);
+  }
+  // An undeclared key of the alias stays in it; none goes to another section.
+  Aliased_sections_record record;
+  record.set_preserve_unexpected_entries(true);
+  ASSERT_TRUE(read_text(record, "[simulation]\nhourly=5\nequilibration=30\n[initialize]\nleft=1\n"));
+  EXPECT_NE(record.find_section("simulation")->find_entry("equilibration"), nullptr);
+  EXPECT_EQ(record.find_section("simulation")->find_entry("hourly"), nullptr);
+  EXPECT_NE(record.find_section("initial_residue")->find_entry("left"), nullptr);
+  EXPECT_EQ(record.find_section("initialize"), nullptr);
+}
+
+}  // namespace
+}  // namespace ORVEX
