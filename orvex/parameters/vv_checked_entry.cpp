@@ -97,6 +97,14 @@ VV_abstract_entry *expect_bounded_string(Data_record &record, std::string_view k
   });
 }
 
+VV_abstract_entry *expect_bounded_directory_entry_name(Data_record &record, std::string_view key,
+                                                     OS::Directory_entry_name &path, uint16_t max_length) {
+  return declare(record, key, [&] {
+    return std::make_unique<Checked_entry>(std::make_unique<VV_directory_entry_entry>(key, path, max_length),
+                                           no_longer_than(max_length));
+  });
+}
+
 VV_abstract_entry *expect_bounded_filename(Data_record &record, std::string_view key,
                                            legacy::ORVEX::File_name &file_name, uint16_t max_length) {
   return declare(record, key, [&] {
