@@ -39,14 +39,14 @@ TEST(Project_directory, NamesItsFoldersAndMakesOnlyThoseAskedToExist) {
 
 // The project editor's build: a temporary tree, the working folder checked
 // unchanged after every construction.
-class Verdano_project_directory_test : public ::testing::Test {
+class Verdano_project_directory : public ::testing::Test {
 protected:
   std::string at(const std::string &relative) const { return folder / relative; }
   test_support::Temporary_folder folder;
   const fs::path working_folder = fs::current_path();
 };
 
-TEST_F(Verdano_project_directory_test, DocumentNamesTheProjectFolder) {
+TEST_F(Verdano_project_directory, DocumentNamesTheProjectFolder) {
   folder.make_folder("Projects/Test");
   folder.write("Projects/Other.vdp", "[project]\n");
   struct Case {
@@ -59,7 +59,7 @@ TEST_F(Verdano_project_directory_test, DocumentNamesTheProjectFolder) {
       {"Projects/Dots..", "Projects/Dots"},
   };
   for (const Case &c : cases) {
-    Verdano_project_directory project(at(c.document), 0);
+    ::Verdano_project_directory project(at(c.document), 0);
     EXPECT_EQ(project.text(), at(c.folder)) << c.document;
     EXPECT_EQ(project.parent_directory.text(), at("Projects")) << c.document;
     EXPECT_EQ(project.Scenarios(false).text(), at(std::string(c.folder) + "/Scenarios")) << c.document;
@@ -80,7 +80,7 @@ TEST_F(Verdano_project_directory_test, DocumentNamesTheProjectFolder) {
   // A relative document is taken against the working folder, which stays.
   {
     test_support::Working_folder here(at("Projects"));
-    Verdano_project_directory project("Test", 0);
+    ::Verdano_project_directory project("Test", 0);
     EXPECT_EQ(fs::path(project.text()), fs::canonical(at("Projects/Test")));
     EXPECT_EQ(fs::current_path(), fs::canonical(at("Projects")));
     // Only on request does the parent become the working folder.
@@ -90,9 +90,9 @@ TEST_F(Verdano_project_directory_test, DocumentNamesTheProjectFolder) {
   }
 }
 
-TEST_F(Verdano_project_directory_test, GettersCreateOnlyWhenAsked) {
+TEST_F(Verdano_project_directory, GettersCreateOnlyWhenAsked) {
   folder.make_folder("Test");
-  Verdano_project_directory project(at("Test"), 0);
+  ::Verdano_project_directory project(at("Test"), 0);
   for (const ORVEX::Smart_directory_name *made :
        {&project.Scenarios(true), &project.Generated_scenarios(true), &project.aggregation(true),
         &project.Carbon_sequestration_optimization(true), &project.scenario_comparison(true)})
@@ -111,9 +111,9 @@ TEST_F(Verdano_project_directory_test, GettersCreateOnlyWhenAsked) {
   EXPECT_TRUE(project.has_project_file());
 }
 
-TEST_F(Verdano_project_directory_test, ProjectFileIsDotVdProjectElseTheFileBesideTheFolder) {
+TEST_F(Verdano_project_directory, ProjectFileIsDotVdProjectElseTheFileBesideTheFolder) {
   folder.make_folder("Test");
-  Verdano_project_directory project(at("Test"), 0);
+  ::Verdano_project_directory project(at("Test"), 0);
   legacy::ORVEX::File_name file;
   EXPECT_FALSE(project.get_project_filename(file));
   EXPECT_EQ(file.text(), at("Test.vdp"));
@@ -126,7 +126,7 @@ TEST_F(Verdano_project_directory_test, ProjectFileIsDotVdProjectElseTheFileBesid
   EXPECT_STREQ(project.get_type_caption(), "Verdano Suite project");
 }
 
-TEST_F(Verdano_project_directory_test, FolderIconFollowsTheProjectType) {
+TEST_F(Verdano_project_directory, FolderIconFollowsTheProjectType) {
   // A suite root of the test's own, with its icons.
   VD::Suite_Directory suite(
       ORVEX::OS::Directory_entry_name_concrete(at("Suite"), ORVEX::OS::entry_type_directory));
@@ -142,7 +142,7 @@ TEST_F(Verdano_project_directory_test, FolderIconFollowsTheProjectType) {
     folder.write(std::string("Suite/Icons/") + c.icon, "icon");
     const std::string name = "P" + std::to_string(c.type);
     folder.make_folder(name);
-    Verdano_project_directory project(at(name), c.type);
+    ::Verdano_project_directory project(at(name), c.type);
     legacy::ORVEX::File_name icon;
     std::int32_t index = 7;
     project.get_folder_icon_filename(icon, index);
@@ -155,9 +155,9 @@ TEST_F(Verdano_project_directory_test, FolderIconFollowsTheProjectType) {
   ORVEX::OS_FS::suite_directory = previous;
 }
 
-TEST_F(Verdano_project_directory_test, DatabaseFoldersAreMadeOnTheFirstRequestOnlyAndSTATSGOAtEvery) {
+TEST_F(Verdano_project_directory, DatabaseFoldersAreMadeOnTheFirstRequestOnlyAndSTATSGOAtEvery) {
   folder.make_folder("Test");
-  Verdano_project_directory project(at("Test"), 0);
+  ::Verdano_project_directory project(at("Test"), 0);
   legacy::Verdano::Database_directory &database = project.Database(true);
   EXPECT_TRUE(fs::is_directory(at("Test/Database")));
   EXPECT_EQ(&project.Database(false), &database);
@@ -199,10 +199,10 @@ TEST_F(Verdano_project_directory_test, DatabaseFoldersAreMadeOnTheFirstRequestOn
   EXPECT_TRUE(fs::is_directory(at("Test/Database/STATSGO/DOS/arc/data")));
 }
 
-TEST_F(Verdano_project_directory_test, MasterDatabaseLiesInTheMasterSimulationFolder) {
+TEST_F(Verdano_project_directory, MasterDatabaseLiesInTheMasterSimulationFolder) {
   test_support::Environment_override environment;
   environment.set("VD_DRIVE_C", folder.path().string());
-  const Simulation_paths paths(4, 14, 4, "VD_suite");
+  const ::Simulation_paths paths(4, 14, 4, "VD_suite");
   legacy::Verdano::Database_directory master(paths.get_simulation_dir());
   EXPECT_EQ(master.text(), "C:\\Simulation/Database");
   EXPECT_EQ(master.Soil(true).text(), "C:\\Simulation/Database/Soil");

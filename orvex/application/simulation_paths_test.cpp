@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 // A user's settings under a temporary $XDG_DATA_HOME, and drives C: to Z:
 // mapped to temporary folders ("c", "d" ...), all empty at first.
-class Simulation_paths_test : public ::testing::Test {
+class Simulation_paths : public ::testing::Test {
 protected:
   void SetUp() override {
     environment.set("XDG_DATA_HOME", folder / "data");
@@ -46,7 +46,7 @@ protected:
   test_support::Environment_override environment;
 };
 
-TEST_F(Simulation_paths_test, FirstStartWritesTheDefaultRootAndTheProgramsVersion) {
+TEST_F(Simulation_paths, FirstStartWritesTheDefaultRootAndTheProgramsVersion) {
   fs::create_directories(drive('c') / "Simulation");
   std::string master;
   const auto values = run_and_read_settings(&master);
@@ -61,7 +61,7 @@ TEST_F(Simulation_paths_test, FirstStartWritesTheDefaultRootAndTheProgramsVersio
   EXPECT_EQ(values.at("VD_suite/description"), "");
 }
 
-TEST_F(Simulation_paths_test, DriveScanFindsTheFolderOnTheFirstDriveThatHoldsIt) {
+TEST_F(Simulation_paths, DriveScanFindsTheFolderOnTheFirstDriveThatHoldsIt) {
   fs::create_directories(drive('d') / "Simulation");
   fs::create_directories(drive('f') / "Simulation");
   std::string master;
@@ -74,7 +74,7 @@ TEST_F(Simulation_paths_test, DriveScanFindsTheFolderOnTheFirstDriveThatHoldsIt)
   EXPECT_EQ(values.at("VD_suite/master_simulation_directory"), "D:\\Simulation");
 }
 
-TEST_F(Simulation_paths_test, NoDriveHoldingTheFolderMakesItOnC) {
+TEST_F(Simulation_paths, NoDriveHoldingTheFolderMakesItOnC) {
   std::string master;
   const auto values = run_and_read_settings(&master);
   EXPECT_EQ(master, "C:\\Simulation");
@@ -82,7 +82,7 @@ TEST_F(Simulation_paths_test, NoDriveHoldingTheFolderMakesItOnC) {
   EXPECT_EQ(values.at("VD_suite/master_simulation_directory"), "C:\\Simulation");
 }
 
-TEST_F(Simulation_paths_test, StoredRootIsTheOnlyOneWhoseProjectsFolderIsMade) {
+TEST_F(Simulation_paths, StoredRootIsTheOnlyOneWhoseProjectsFolderIsMade) {
   fs::create_directories(drive('e') / "Sim");
   folder.write("data/VD_suite/VD_suite.ini",
                "[version]\nmajor=4\nrelease=9\nminor=1\n[VD_suite]\ndescription=mine\n"
@@ -103,7 +103,7 @@ TEST_F(Simulation_paths_test, StoredRootIsTheOnlyOneWhoseProjectsFolderIsMade) {
   EXPECT_EQ(values.at("VD_suite/master_simulation_directory"), "E:\\Sim\\");
 }
 
-TEST_F(Simulation_paths_test, DamagedSettingsKeepTheDefaultOfWhatCannotBeRead) {
+TEST_F(Simulation_paths, DamagedSettingsKeepTheDefaultOfWhatCannotBeRead) {
   fs::create_directories(drive('c') / "Simulation");
   struct Case {
     const char *name, *text, *description;
@@ -128,7 +128,7 @@ TEST_F(Simulation_paths_test, DamagedSettingsKeepTheDefaultOfWhatCannotBeRead) {
   }
 }
 
-TEST_F(Simulation_paths_test, FailedWriteNamesTheFileAndTheCause) {
+TEST_F(Simulation_paths, FailedWriteNamesTheFileAndTheCause) {
   folder.write("data/VD_suite", "a file where the settings folder belongs");
   setup_simulation_paths(4, 14, 4, "VD_suite");
   std::ostringstream errors;
@@ -139,7 +139,7 @@ TEST_F(Simulation_paths_test, FailedWriteNamesTheFileAndTheCause) {
   EXPECT_NE(text.find("does not exist"), std::string::npos) << text;
 }
 
-TEST_F(Simulation_paths_test, AReadOnlySettingsFileIsNotReplaced) {
+TEST_F(Simulation_paths, AReadOnlySettingsFileIsNotReplaced) {
   if (test_support::running_as_superuser()) GTEST_SKIP() << "access rights do not bind the superuser";
   const std::string old = "[VD_suite]\nmaster_simulation_directory=C:\\Old\n";
   folder.write("data/VD_suite/VD_suite.ini", old);
@@ -151,17 +151,16 @@ TEST_F(Simulation_paths_test, AReadOnlySettingsFileIsNotReplaced) {
   EXPECT_EQ(test_support::read_file(ini()).value_or(""), old);
 }
 
-TEST(Simulation_paths, DefaultRootAndDerivedNamesBeforeAnyFileIsRead) {
-  test_support::Temporary_folder folder;
-  test_support::Working_folder here(folder.path());
-  const Simulation_paths paths(4, 14, 4, "VD_suite");
+TEST_F(Simulation_paths, DefaultRootAndDerivedNamesBeforeAnyFileIsRead) {
+  test_support::Working_folder here(folder.make_folder("empty"));
+  const ::Simulation_paths paths(4, 14, 4, "VD_suite");
   EXPECT_EQ(paths.get_simulation_dir().text(), "C:\\Simulation");
   EXPECT_EQ(paths.projects_dir.text(), "C:\\Simulation/Projects");
   EXPECT_EQ(paths.application_ini_filename.text(), "VD_suite.ini");
   EXPECT_EQ(paths.database_weather_NCDC_sodstn_txt.text(), "sodstn.txt");
   EXPECT_STREQ(paths.master_simulation_parameters.get_type_caption(), "Verdano Suite simulation paths");
   // Constructing looks at nothing and makes nothing.
-  EXPECT_TRUE(fs::is_empty(folder.path()));
+  EXPECT_TRUE(fs::is_empty(folder / "empty"));
 }
 
 }  // namespace
