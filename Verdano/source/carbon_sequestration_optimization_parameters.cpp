@@ -13,8 +13,7 @@ const char *const contingency_labels[] = {"none", "postpone", "not_viable", "abo
 Contingency_labeled::Contingency_labeled(int32_t initial) : Labeled_enum_clad(contingency_labels, initial) {}
 
 Carbon_sequestration_optimization_parameters::Carbon_sequestration_optimization_parameters()
-    : pasture_size_v(pasture_size, 0x2A02, "pasture_size", 1, 500, 1, 999999, 0, 999999, "ha", "Pasture size",
-                     nullptr),
+    : pasture_size_v(pasture_size, 0x2A02, "pasture_size", 1, 500, 1, 999999, 0, 999999, "ha", "Pasture size", nullptr),
       max_plots_v(max_plots, "max_plots", 10, 1, 32767, 1, 32767, "plots",
                   "Maximum number of plots/paddocks (pasture divisions)", nullptr),
       step_plots_v(step_plots, "step_plots", 1, 1, 32767, 1, 32767, "plots", "Step number of plots by", nullptr),

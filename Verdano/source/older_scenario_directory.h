@@ -52,9 +52,7 @@ public:
   const Smart_directory_name &Weather(bool create) { return kept(weather_folder, "Weather", create); }
   const Smart_directory_name &Management(bool create) { return management(create); }
   const Smart_directory_name &Rotation(bool create) { return kept(rotation_folder, "Rotation", create); }
-  const Smart_directory_name &recalibration(bool create) {
-    return kept(recalibration_folder, "recalibration", create);
-  }
+  const Smart_directory_name &recalibration(bool create) { return kept(recalibration_folder, "recalibration", create); }
   const Smart_directory_name &water_table(bool create) { return kept(water_table_folder, "water_table", create); }
   const Smart_directory_name &initialization(bool create) {
     return kept(initialization_folder, "initialization", create);

@@ -120,7 +120,7 @@ const Smart_directory_name &Common_simulation_project_directory::Generated_scena
 }
 
 std::string Common_simulation_project_directory::provide_operation_directory(const std::string &name,
-                                                                            Directory_entry_name &folder) {
+                                                                             Directory_entry_name &folder) {
   folder.set(in_folder(operations, name));
   Smart_directory_name(folder.text()).create();
   return folder.text();
@@ -175,7 +175,7 @@ bool Verdano_project_directory::get_project_filename(File_name &file_name) const
 
 File_name &Verdano_project_directory::get_folder_icon_filename(File_name &icon, std::int32_t &index) const {
   index = 0;
-  const char *name = project_type == 1 ? "VDGIS_project_folder.ico"
+  const char *name = project_type == 1   ? "VDGIS_project_folder.ico"
                      : project_type == 2 ? "wmp.ico"
                                          : "folder_project.ico";
   if (const ::ORVEX::OS_FS::Suite_directory *suite = ::ORVEX::OS_FS::suite_directory) {

@@ -128,16 +128,18 @@ TEST_F(Verdano_project_directory, ProjectFileIsDotVdProjectElseTheFileBesideTheF
 
 TEST_F(Verdano_project_directory, FolderIconFollowsTheProjectType) {
   // A suite root of the test's own, with its icons.
-  VD::Suite_Directory suite(
-      ORVEX::OS::Directory_entry_name_concrete(at("Suite"), ORVEX::OS::entry_type_directory));
+  VD::Suite_Directory suite(ORVEX::OS::Directory_entry_name_concrete(at("Suite"), ORVEX::OS::entry_type_directory));
   ORVEX::OS_FS::Suite_directory *const previous = ORVEX::OS_FS::suite_directory;
   ORVEX::OS_FS::suite_directory = &suite;
   struct Case {
     std::uint8_t type;
     const char *icon;
   };
-  const Case cases[] = {{0, "folder_project.ico"}, {1, "VDGIS_project_folder.ico"}, {2, "wmp.ico"},
-                        {3, "folder_project.ico"}, {4, "folder_project.ico"}};
+  const Case cases[] = {{0, "folder_project.ico"},
+                        {1, "VDGIS_project_folder.ico"},
+                        {2, "wmp.ico"},
+                        {3, "folder_project.ico"},
+                        {4, "folder_project.ico"}};
   for (const Case &c : cases) {
     folder.write(std::string("Suite/Icons/") + c.icon, "icon");
     const std::string name = "P" + std::to_string(c.type);
@@ -172,14 +174,10 @@ TEST_F(Verdano_project_directory, DatabaseFoldersAreMadeOnTheFirstRequestOnlyAnd
     const char *name;
   };
   using D = legacy::Verdano::Database_directory;
-  const Case cases[] = {{&D::Output, "Output"},
-                        {&D::Soil, "Soil"},
-                        {&D::Weather, "Weather"},
-                        {&D::Management, "Management"},
-                        {&D::Rotation, "Rotation"},
-                        {&D::recalibration, "recalibration"},
-                        {&D::water_table, "water_table"},
-                        {&D::initialization, "initialization"}};
+  const Case cases[] = {{&D::Output, "Output"},           {&D::Soil, "Soil"},
+                        {&D::Weather, "Weather"},         {&D::Management, "Management"},
+                        {&D::Rotation, "Rotation"},       {&D::recalibration, "recalibration"},
+                        {&D::water_table, "water_table"}, {&D::initialization, "initialization"}};
   for (const Case &c : cases) {
     const ORVEX::Smart_directory_name &made = (database.*c.getter)(true);
     EXPECT_EQ(made.text(), at(std::string("Test/Database/") + c.name));

@@ -145,7 +145,9 @@ const Tally_variable annual_rows[annual_tally_count] = {
 
 }  // namespace
 
-std::span<const Tally_variable, growing_season_tally_count> growing_season_tally_variables() { return growing_season_rows; }
+std::span<const Tally_variable, growing_season_tally_count> growing_season_tally_variables() {
+  return growing_season_rows;
+}
 std::span<const Tally_variable, annual_tally_count> annual_tally_variables() { return annual_rows; }
 
 bool is_talliable(const Tally_variable &row, bool growing_season) {

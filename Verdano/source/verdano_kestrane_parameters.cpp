@@ -66,8 +66,8 @@ bool Verdano_project::setup_parameters(ORVEX::Data_record &record, bool for_writ
                                        growing_season_words - 1);
   ORVEX::expect_hexadecimal_word_array(record, "annual_statistics", annual_statistics.data(), 0, annual_words - 1);
   if (!for_write) {
-    ORVEX::expect_hexadecimal_word_array(record, "GIS_growing_season_statistics", growing_season_statistics.data(),
-                                         0, growing_season_words - 1);
+    ORVEX::expect_hexadecimal_word_array(record, "GIS_growing_season_statistics", growing_season_statistics.data(), 0,
+                                         growing_season_words - 1);
     ORVEX::expect_hexadecimal_word_array(record, "GIS_annual_statistics", annual_statistics.data(), 0,
                                          annual_words - 1);
   }
@@ -128,7 +128,7 @@ bool Verdano_Kestrane_parameters::set_start() {
         pack({growing_season_statistic_selections[i], growing_season_probability_10_selections[i],
               growing_season_probability_5_selections[i]});
   for (int i = 0; i < annual_words; ++i)
-    annual_statistics[i] = pack(
-        {annual_statistic_selections[i], annual_probability_10_selections[i], annual_probability_5_selections[i]});
+    annual_statistics[i] =
+        pack({annual_statistic_selections[i], annual_probability_10_selections[i], annual_probability_5_selections[i]});
   return result;
 }

@@ -149,9 +149,10 @@ TEST_F(Verdano_Kestrane_parameters, WhatAnEntryCannotHoldKeepsItsDefault) {
   }
   // The same texts when they fit are read.
   ::Verdano_Kestrane_parameters project;
-  read("[project]\ntype=gis\n[carbon_sequestration_and_grazing_regimens]\ncontingency=abort\n"
-       "[growing_season_statistics]\n5= 1A \n",
-       project);
+  read(
+      "[project]\ntype=gis\n[carbon_sequestration_and_grazing_regimens]\ncontingency=abort\n"
+      "[growing_season_statistics]\n5= 1A \n",
+      project);
   EXPECT_EQ(project.project_type.get(), Verdano_project_type_labeled::GIS);
   EXPECT_EQ(project.carbon_sequestration.contingency.get(), Contingency_labeled::abort);
   EXPECT_EQ(project.growing_season_statistics[5], 0x1Au);
@@ -300,8 +301,8 @@ TEST(Carbon_sequestration_optimization_parameters, CountScenarios) {
       {"no recovery days", &C::max_recovery_days, 0, 41},
       {"herd counter near its end", &C::max_stocking_rate, 32767, 3267 * 219},
       // Plot counts 23 to 30 need more than 21 recovery days and add nothing.
-      {"plots beyond the recovery", &C::max_plots, 30, 41 * (219 + 11 * 2 + 12 + 13 + 14 + 15 + 16 + 17 + 18 + 19 +
-                                                             20 + 21 + 22)},
+      {"plots beyond the recovery", &C::max_plots, 30,
+       41 * (219 + 11 * 2 + 12 + 13 + 14 + 15 + 16 + 17 + 18 + 19 + 20 + 21 + 22)},
   };
   for (const Case &c : cases) {
     C parameters;

@@ -252,12 +252,8 @@ TEST(Directory_entry_name, FolderPathLiesBetweenDriveAndName) {
     const char *text, *expected;
   };
   const Case cases[] = {
-      {"C:\\A\\B\\name", "\\A\\B\\"},
-      {"A\\B", "A\\"},
-      {"C:/A/", "/A/"},
-      {"\\Simulation", "\\"},
-      {"name.txt", "unchanged"},
-      {"C:name.txt", "unchanged"},
+      {"C:\\A\\B\\name", "\\A\\B\\"}, {"A\\B", "A\\"},           {"C:/A/", "/A/"},
+      {"\\Simulation", "\\"},         {"name.txt", "unchanged"}, {"C:name.txt", "unchanged"},
   };
   for (const Case &c : cases) {
     std::string buffer = "unchanged";

@@ -78,7 +78,8 @@ void setup_simulation_paths(uint8_t major, uint8_t release, uint8_t minor, const
   settings_folder.compose_into(settings_name, own_folder, true);
   own_folder.create();
   simulation_paths->application_ini_filename.set_path(own_folder);
-  ORVEX::VV_File(simulation_paths->application_ini_filename.c_str()).get(simulation_paths->master_simulation_parameters);
+  ORVEX::VV_File(simulation_paths->application_ini_filename.c_str())
+      .get(simulation_paths->master_simulation_parameters);
   simulation_paths->set_simulation_root(simulation_paths->get_simulation_dir().text());
 }
 

@@ -52,8 +52,7 @@ const Directory_entry_name &Verdano_Directory::program(Program which) const {
   static const wchar_t *const file_names[program_count] = {
       nullptr,          L"Quorvane.exe",   L"Tollimer.exe",  L"Brunnick.exe", L"Vellamour.exe", L"Malquarrie.exe",
       L"Cadrillon.exe", L"Ambrovel.exe",   L"Yastrovan.exe", L"Tessivar.exe", L"Skellimar.exe", L"Brambolet.exe",
-      L"Pellakine.exe", L"Corbellane.exe", L"Spadderly.exe", L"Lumbreck.exe", L"Ostravine.exe",
-      L"Sorrivane.exe"};
+      L"Pellakine.exe", L"Corbellane.exe", L"Spadderly.exe", L"Lumbreck.exe", L"Ostravine.exe", L"Sorrivane.exe"};
   if (which >= program_count) which = Verdano;
   std::unique_ptr<Directory_entry_name> &slot = programs[which];
   if (!slot) slot = file_in(*this, which == Verdano ? model_program_file_name() : std::wstring(file_names[which]));

@@ -16,7 +16,8 @@ namespace {
 class Checked_entry final : public VV_abstract_entry {
 public:
   using Check = std::function<bool(std::string_view text)>;
-  Checked_entry(std::unique_ptr<VV_abstract_entry> held, Check check) : held(std::move(held)), check(std::move(check)) {}
+  Checked_entry(std::unique_ptr<VV_abstract_entry> held, Check check)
+      : held(std::move(held)), check(std::move(check)) {}
 
   const char *label_string(std::string &buffer) const override { return held->label_string(buffer); }
   const char *key_string(std::string &buffer) const override { return held->key_string(buffer); }
@@ -98,7 +99,7 @@ VV_abstract_entry *expect_bounded_string(Data_record &record, std::string_view k
 }
 
 VV_abstract_entry *expect_bounded_directory_entry_name(Data_record &record, std::string_view key,
-                                                     OS::Directory_entry_name &path, uint16_t max_length) {
+                                                       OS::Directory_entry_name &path, uint16_t max_length) {
   return declare(record, key, [&] {
     return std::make_unique<Checked_entry>(std::make_unique<VV_directory_entry_entry>(key, path, max_length),
                                            no_longer_than(max_length));

@@ -30,7 +30,7 @@ class Directory_entry_name;
 VV_abstract_entry *expect_bounded_string(Data_record &record, std::string_view key, std::string &variable,
                                          uint16_t max_length);
 VV_abstract_entry *expect_bounded_directory_entry_name(Data_record &record, std::string_view key,
-                                                     OS::Directory_entry_name &path, uint16_t max_length);
+                                                       OS::Directory_entry_name &path, uint16_t max_length);
 VV_abstract_entry *expect_bounded_filename(Data_record &record, std::string_view key,
                                            legacy::ORVEX::File_name &file_name, uint16_t max_length);
 // Written in lower-case hexadecimal without prefix; read from one to eight
