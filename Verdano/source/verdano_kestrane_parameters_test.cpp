@@ -7,6 +7,8 @@
 #include <random>
 #include <string>
 
+#include "orvex/OS/directory_entry_name.h"
+#include "orvex/application/vd_suite_directory.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/configparser_values.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -46,6 +48,7 @@ TEST_F(Verdano_Kestrane_parameters, NewProjectWrittenWithoutEdits) {
   EXPECT_EQ(values.at("recent/active"), "Scenarios/default.vdn");
   EXPECT_EQ(values.at("project/template_scenario"), "Scenarios/default.vdn");
   EXPECT_EQ(values.at("output/report_format"), "default.FMT");
+  EXPECT_EQ(values.at("project/cropping_system_model"), "Verdano_5.exe");  // no suite root in this test
   EXPECT_EQ(values.at("STATSGO/path"), "\\Simulation\\Database\\STATSGO");
   EXPECT_EQ(values.at("analysis/statistical"), "false");
   EXPECT_EQ(values.at("crop_production_function/water"), "false");
@@ -77,6 +80,18 @@ TEST_F(Verdano_Kestrane_parameters, NewProjectWrittenWithoutEdits) {
   EXPECT_EQ(values.at("GIS/recalibration_attribute"), "recalibration");
   EXPECT_EQ(values.at("analysis/quorbish"), "false");
   EXPECT_EQ(values.at("STATSGO/dryland"), "true");
+}
+
+TEST_F(Verdano_Kestrane_parameters, ModelProgramComesFromTheSuiteRoot) {
+  VD::Suite_Directory suite(
+      ORVEX::OS::Directory_entry_name_concrete(folder / "Suite", ORVEX::OS::entry_type_directory));
+  ORVEX::OS_FS::Suite_directory *const previous = ORVEX::OS_FS::suite_directory;
+  ORVEX::OS_FS::suite_directory = &suite;
+  const ::Verdano_Kestrane_parameters project;
+  ORVEX::OS_FS::suite_directory = previous;
+  EXPECT_EQ(project.cropping_system_model.text(), folder / "Suite/Verdano/Verdano_5.exe");
+  std::string filter;
+  EXPECT_EQ(project.cropping_system_model.get_filter(filter), "Cropping system simulation model(*.exe)|*.exe");
 }
 
 TEST_F(Verdano_Kestrane_parameters, StatisticsWordPacksThreeSelections) {

@@ -62,6 +62,9 @@ void Simulation_paths::set_simulation_root(const std::string &text) {
 void Simulation_paths::find_and_correct_simulation_directories() {
   ORVEX::Smart_directory_name &master = master_simulation_parameters.master_simulation_dir;
   for (char drive = 'C'; drive <= 'Z'; ++drive) {
+    // Only drives this platform maps to a folder: C: (the home folder) and
+    // those named by VD_DRIVE_<letter>.
+    if (drive != 'C' && !platform::os::environment_variable(std::string("VD_DRIVE_") + drive)) continue;
     master.set_drive(std::string(1, drive));
     if (master.exists()) return;
   }

@@ -43,7 +43,8 @@ public:
   // master folder when missing). Creation failures are not reported.
   void set_simulation_root(const std::string &text);
   // The master folder moved to the first drive from C: to Z: on which it
-  // exists (the drives this platform maps), else to C:.
+  // exists, else to C:. Only mapped drives are tried: C: and each drive X:
+  // that $VD_DRIVE_X names.
   void find_and_correct_simulation_directories();
   const ORVEX::Smart_directory_name &get_simulation_dir() const {
     return master_simulation_parameters.master_simulation_dir;

@@ -74,6 +74,17 @@ TEST_F(Simulation_paths, DriveScanFindsTheFolderOnTheFirstDriveThatHoldsIt) {
   EXPECT_EQ(values.at("VD_suite/master_simulation_directory"), "D:\\Simulation");
 }
 
+TEST_F(Simulation_paths, UnmappedDrivesAreNotTried) {
+  // "E:/Simulation" as a folder of the working folder is no drive E:.
+  environment.set("VD_DRIVE_E", std::nullopt);
+  test_support::Working_folder here(folder.make_folder("work"));
+  folder.make_folder("work/E:/Simulation");
+  fs::create_directories(drive('f') / "Simulation");
+  std::string master;
+  run_and_read_settings(&master);
+  EXPECT_EQ(master, "F:\\Simulation");
+}
+
 TEST_F(Simulation_paths, NoDriveHoldingTheFolderMakesItOnC) {
   std::string master;
   const auto values = run_and_read_settings(&master);
