@@ -116,14 +116,30 @@ Database_directory::Database_directory(const Directory_entry_name &containing_fo
     : Smart_directory_name(joined(containing_folder, "Database")) {}
 
 const Smart_directory_name &Database_directory::subdirectory(std::string_view name, bool create) {
+  return make_subdirectory(name, create);
+}
+
+Smart_directory_name &Database_directory::make_subdirectory(std::string_view name, bool create) {
   subfolders.push_back(std::make_unique<Smart_directory_name>(joined(*this, name)));
   if (create) subfolders.back()->create();
   return *subfolders.back();
 }
 
 const Smart_directory_name &Database_directory::management(bool create) {
-  if (!management_folder) management_folder = &subdirectory("Management", create);
-  return *management_folder;
+  return kept(management_folder, "Management", create);
+}
+
+const Smart_directory_name &Database_directory::kept(Kept_folder which, std::string_view name, bool create) {
+  Smart_directory_name *&slot = kept_folders[which];
+  if (!slot) slot = &make_subdirectory(name, create);
+  return *slot;
+}
+
+const Smart_directory_name &Database_directory::STATSGO(bool create) {
+  Smart_directory_name *&slot = kept_folders[STATSGO_folder];
+  if (!slot) slot = &make_subdirectory("STATSGO/DOS/arc/data", false);
+  if (create) slot->create();
+  return *slot;
 }
 
 // ---- Common_scenario_directory -----------------------------------------------

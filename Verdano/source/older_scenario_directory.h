@@ -5,6 +5,7 @@
 // of the generated variants and the Database folder with its subfolders.
 // Every object only names a path; nothing exists on disk until created.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,10 +44,42 @@ public:
   // "Management": the first call makes the object (and with create the
   // folder); later calls answer the same object.
   const Smart_directory_name &management(bool create);
+  // The element folders, each like management: made (and, with create,
+  // created on disk) by the first call only; later calls create nothing.
+  const Smart_directory_name &Crop(bool create) { return kept(crop_folder, "Crop", create); }
+  const Smart_directory_name &Output(bool create) { return kept(output_folder, "Output", create); }
+  const Smart_directory_name &Soil(bool create) { return kept(soil_folder, "Soil", create); }
+  const Smart_directory_name &Weather(bool create) { return kept(weather_folder, "Weather", create); }
+  const Smart_directory_name &Management(bool create) { return management(create); }
+  const Smart_directory_name &Rotation(bool create) { return kept(rotation_folder, "Rotation", create); }
+  const Smart_directory_name &recalibration(bool create) { return kept(recalibration_folder, "recalibration", create); }
+  const Smart_directory_name &water_table(bool create) { return kept(water_table_folder, "water_table", create); }
+  const Smart_directory_name &initialization(bool create) {
+    return kept(initialization_folder, "initialization", create);
+  }
+  // STATSGO/DOS/arc/data, made on the first call; with create it is created
+  // on disk (with its missing parents) at every call.
+  const Smart_directory_name &STATSGO(bool create);
 
 private:
+  enum Kept_folder : std::uint8_t {
+    crop_folder,
+    output_folder,
+    soil_folder,
+    weather_folder,
+    management_folder,
+    rotation_folder,
+    recalibration_folder,
+    water_table_folder,
+    initialization_folder,
+    STATSGO_folder,
+    kept_folder_count
+  };
+  const Smart_directory_name &kept(Kept_folder which, std::string_view name, bool create);
+  Smart_directory_name &make_subdirectory(std::string_view name, bool create);
+
   std::vector<std::unique_ptr<Smart_directory_name>> subfolders;
-  const Smart_directory_name *management_folder = nullptr;
+  std::array<Smart_directory_name *, kept_folder_count> kept_folders{};
 };
 
 class Common_scenario_directory : public ::legacy::ORVEX::Common_parameters_directory {

@@ -51,6 +51,28 @@ SIL_filename::SIL_filename(const char *name)
 WTB_filename::WTB_filename(const char *name)
     : ORVEX::Filtered_file_name(name_or_noname(name), "wtb", "Verdano Water table", "*.wtb") {}
 
+namespace {
+// A name given with an extension of its own is kept as given.
+void keep_given_name(ORVEX::Filtered_file_name &file_name, const char *name) {
+  if (!name) return;
+  const ORVEX::OS::Directory_entry_name_concrete given(name);
+  if (given.has_extension_component(false)) file_name.set_cstr(name);
+}
+}  // namespace
+
+ROT_filename::ROT_filename(const char *name)
+    : ORVEX::Filtered_file_name(name_or_noname(name), "rot", "Verdano Cropping system (rotation)", "*.rot") {
+  keep_given_name(*this, name);
+}
+Biomass_decomposition_parameters_filename::Biomass_decomposition_parameters_filename(const char *name)
+    : ORVEX::Filtered_file_name(name_or_noname(name), "VD_biomatter", "Verdano Biomatter", "*.VD_biomatter") {
+  keep_given_name(*this, name);
+}
+PAT_filename::PAT_filename(const char *name)
+    : ORVEX::Filtered_file_name(name_or_noname(name), "DBF", "Polygon attribute table", "*.DBF") {
+  keep_given_name(*this, name);
+}
+
 // ---- Enumerations -------------------------------------------------------------
 
 namespace {

@@ -81,6 +81,22 @@ class WTB_filename : public ORVEX::Filtered_file_name {
 public:
   explicit WTB_filename(const char *name = nullptr);
 };
+// The project editor's kinds: a name given with an extension keeps it as
+// given, one without takes the kind's extension.
+class ROT_filename : public ORVEX::Filtered_file_name {
+public:
+  explicit ROT_filename(const char *name = nullptr);
+};
+// Biomatter (residue and manure) decomposition parameters.
+class Biomass_decomposition_parameters_filename : public ORVEX::Filtered_file_name {
+public:
+  explicit Biomass_decomposition_parameters_filename(const char *name = nullptr);
+};
+// The polygon attribute table of a GIS coverage (a dBase file).
+class PAT_filename : public ORVEX::Filtered_file_name {
+public:
+  explicit PAT_filename(const char *name = nullptr);
+};
 
 class Cropping_system_mode_clad : public Labeled_enum_clad {
 public:

@@ -58,4 +58,10 @@ std::string &Filtered_file_name::get_default_extension(std::string &buffer) cons
   return buffer;
 }
 
+std::string &Filtered_file_name::get_default_caption(std::string &buffer) const {
+  const auto *first = dynamic_cast<const OS::File_type_description *>(file_types.get_at(0));
+  if (!first) return buffer = "*";
+  return wstring_to_string(first->caption, buffer);
+}
+
 }  // namespace ORVEX

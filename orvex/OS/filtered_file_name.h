@@ -46,6 +46,9 @@ public:
   void add_file_type(const char *extension, const char *caption, const char *filter);
   // The first description's extension, or "***" when there is none.
   virtual std::string &get_default_extension(std::string &buffer) const;
+  // The first description's caption, or "*" when there is none (a file
+  // bar's caption when it is given none).
+  std::string &get_default_caption(std::string &buffer) const;
 
   const Bidirectional_list &get_file_types() const { return file_types; }
 

@@ -67,6 +67,13 @@ TEST(Filtered_file_name, DefaultsWithoutExtensionCaptionOrFilter) {
   EXPECT_EQ(default_extension(empty), "***");
 }
 
+TEST(Filtered_file_name, DefaultCaptionIsTheFirstDescriptionsCaption) {
+  std::string caption;
+  EXPECT_EQ(ORVEX::Filtered_file_name("a", "DBF", "Polygon attribute table", "*.DBF").get_default_caption(caption),
+            "Polygon attribute table");
+  EXPECT_EQ(ORVEX::Filtered_file_name("a", "DBF", nullptr, nullptr).get_default_caption(caption), "*");
+}
+
 TEST(File_type_description, LabelAndKey) {
   const File_type_description no_caption("sil", "", "*.sil");
   std::string label;

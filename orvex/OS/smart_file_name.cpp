@@ -310,6 +310,21 @@ std::string Directory_entry_name::get_name(bool with_extension) const {
   return name;
 }
 
+std::string &Directory_entry_name::get_folder_path(std::string &buffer) const {
+  const Positions at = parse();
+  if (at.path == none) return buffer;
+  return buffer = text().substr(at.path, at.name - at.path);
+}
+
+void Directory_entry_name::set_drive(const std::string &drive) {
+  std::string composed = drive;
+  if (!composed.empty() && composed.back() != ':') composed += ':';
+  const Positions at = parse();
+  if (at.path != none) composed += text().substr(at.path, at.name - at.path);
+  composed += name_part();
+  set(composed);
+}
+
 std::string Directory_entry_name::get_path(bool without_trailing_separator) const {
   const std::size_t end = find_last_of("/\\:");
   if (end == npos) return std::string();
@@ -578,6 +593,23 @@ std::string &Filtered_file_name::get_filter(std::string &buffer) const {
     buffer += label;
   }
   return buffer;
+}
+
+Filtered_file_name &Filtered_file_name::copy_from(const Filtered_file_name &other) {
+  const auto it = other.file_types.iterator();
+  for (::ORVEX::Item *item = it->first(); item; item = it->next()) {
+    const auto *type = static_cast<const File_type_description *>(item);
+    file_types.append(new File_type_description(*type));
+  }
+  set(other.text());
+  return *this;
+}
+
+std::string &Filtered_file_name::get_default_caption(std::string &buffer) const {
+  const auto it = file_types.iterator();
+  const auto *first = dynamic_cast<const File_type_description *>(it->first());
+  if (!first) return buffer = "*";
+  return ::ORVEX::wstring_to_string(first->caption, buffer);
 }
 
 std::string &Filtered_file_name::get_default_extension(std::string &buffer) const {

@@ -141,6 +141,12 @@ public:
   // The folder part into the folder name (without one trailing separator
   // with strip_separator).
   void get_path(Directory_entry_name &folder, bool strip_separator) const;
+  // The folders between the drive designator and the name ("\\A\\B\\" of
+  // "C:\\A\\B\\name"); a text without a separator leaves the string as it was.
+  std::string &get_folder_path(std::string &buffer) const;
+  // The drive designator replaced by the drive ("D" and "D:" alike; an empty
+  // one removes it); folder path, name and extension stay as written.
+  void set_drive(const std::string &drive);
 
   // Operations of the bound-control package's build.
   static std::string with_extension_text(const std::string &text, const std::string &extension);
@@ -340,6 +346,11 @@ public:
   // The first type's extension, "*" without types.
   std::string &get_default_extension(std::string &buffer) const override;
   const ::ORVEX::Bidirectional_list &get_file_types() const { return file_types; }
+  // Appends copies of the other's file types after this name's own (none
+  // removed, none skipped), then takes the other's text; returns this name.
+  Filtered_file_name &copy_from(const Filtered_file_name &other);
+  // The first file type's caption, "*" without types.
+  std::string &get_default_caption(std::string &buffer) const;
 
 private:
   ::ORVEX::Bidirectional_list file_types{false, true};

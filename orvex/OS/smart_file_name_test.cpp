@@ -223,6 +223,68 @@ TEST(File_name, FileTypesMakeADialogFilter) {
   EXPECT_EQ(empty.text(), "");
 }
 
+TEST(Directory_entry_name, SetDriveReplacesOnlyTheDriveDesignator) {
+  struct Case {
+    const char *text, *drive, *expected;
+  };
+  const Case cases[] = {
+      {"C:\\Simulation", "D", "D:\\Simulation"},
+      {"C:\\Simulation", "D:", "D:\\Simulation"},  // no second ':'
+      {"\\Simulation\\Projects", "E", "E:\\Simulation\\Projects"},
+      {"C:\\Simulation\\Projects", "", "\\Simulation\\Projects"},
+      {"C:\\Data\\list.txt", "F", "F:\\Data\\list.txt"},
+      {"C:/Simulation/Projects", "D", "D:/Simulation/Projects"},
+      {"C:\\Sim\\", "Z", "Z:\\Sim\\"},
+      // Without a folder path the drive and the name remain.
+      {"C:name.txt", "D", "D:name.txt"},
+      {"name.txt", "D", "D:name.txt"},
+  };
+  for (const Case &c : cases) {
+    Directory_entry_name name(c.text);
+    name.set_drive(c.drive);
+    EXPECT_EQ(name.text(), c.expected) << c.text << " with drive " << c.drive;
+    EXPECT_EQ(name.copy_extension_with_dot(), Directory_entry_name(c.text).copy_extension_with_dot()) << c.text;
+  }
+}
+
+TEST(Directory_entry_name, FolderPathLiesBetweenDriveAndName) {
+  struct Case {
+    const char *text, *expected;
+  };
+  const Case cases[] = {
+      {"C:\\A\\B\\name", "\\A\\B\\"}, {"A\\B", "A\\"},           {"C:/A/", "/A/"},
+      {"\\Simulation", "\\"},         {"name.txt", "unchanged"}, {"C:name.txt", "unchanged"},
+  };
+  for (const Case &c : cases) {
+    std::string buffer = "unchanged";
+    EXPECT_EQ(Directory_entry_name(c.text).get_folder_path(buffer), c.expected) << c.text;
+  }
+}
+
+TEST(Filtered_file_name, CopyFromAppendsTheOthersTypesAndTakesItsText) {
+  Filtered_file_name own("mine", "FMT", "Report format", "*.FMT");
+  Filtered_file_name other("C:\\Scenarios\\default.vdn", "vdn", "Scenario", "*.vdn");
+  other.add_file_type("VD_scenario", "Newer scenario", "*.VD_scenario");
+  EXPECT_EQ(&own.copy_from(other), &own);
+  EXPECT_EQ(own.text(), "C:\\Scenarios\\default.vdn");
+  std::string filter;
+  EXPECT_EQ(own.get_filter(filter),
+            "Report format(*.FMT)|*.FMT|Scenario(*.vdn)|*.vdn|Newer scenario(*.VD_scenario)|*.VD_scenario");
+  // The copies belong to this name: the other may go first.
+  {
+    Filtered_file_name transient("x", "crp", "Crop", "*.crp");
+    own.copy_from(transient);
+  }
+  EXPECT_EQ(own.get_file_types().count(), 4u);
+  EXPECT_EQ(own.text(), "x.crp");
+}
+
+TEST(Filtered_file_name, DefaultCaptionIsTheFirstTypesCaption) {
+  std::string caption;
+  EXPECT_EQ(Filtered_file_name("a", "FMT", "Report format", "*.FMT").get_default_caption(caption), "Report format");
+  EXPECT_EQ(Filtered_file_name("a", nullptr, nullptr, nullptr).get_default_caption(caption), "*");
+}
+
 }  // namespace
 
 namespace shell {

@@ -179,6 +179,52 @@ TEST(Suite_Directory, NamesItsProgramsAndKeepsThemUntilReset) {
   EXPECT_EQ(text(suite.VD_explorer_executable()), "/opt/VD/VD_explorer.exe");
 }
 
+TEST_F(Suite_layout, ProjectEditorsProgramsFollowTheRootOfTheRunningProgram) {
+  // A suite installed in a folder of its own, the project editor in its model folder.
+  folder.write("Suite/Verdano/Kestrane", "");
+  folder.make_folder("Suite/Nimbrel");
+  ORVEX::OS_FS::Program_and_suite found = ORVEX::OS_FS::locate_program_and_suite(
+      file_name("Suite/Verdano/Kestrane"),
+      [](const ORVEX::OS::Directory_entry_name &root) -> std::unique_ptr<ORVEX::OS_FS::Suite_directory> {
+        return std::make_unique<VD::Suite_Directory>(root);
+      });
+  auto &suite = dynamic_cast<VD::Suite_Directory &>(*found.suite);
+  const std::string root = folder / "Suite";
+  struct Case {
+    const ORVEX::OS::Directory_entry_name &name;
+    std::string expected;
+  };
+  VD::Verdano_Directory &model = suite.Verdano();
+  const Case cases[] = {
+      {suite.VD_suite_executable(), root + "/VD_suite.exe"},
+      {suite.VD_explorer_executable(), root + "/VD_explorer.exe"},
+      {suite.ZEB().compare_executable(), root + "/ZEB/compare.exe"},
+      {model.Ambrovel_executable(), root + "/Verdano/Ambrovel.exe"},
+      {model.Sorrivane_executable(), root + "/Verdano/Sorrivane.exe"},
+      {model.Ostravine_executable(), root + "/Verdano/Ostravine.exe"},
+      {model.Pellakine_executable(), root + "/Verdano/Pellakine.exe"},
+      {model.Corbellane_executable(), root + "/Verdano/Corbellane.exe"},
+      {model.Spadderly_executable(), root + "/Verdano/Spadderly.exe"},
+  };
+  for (const Case &c : cases) EXPECT_EQ(text(c.name), c.expected);
+  EXPECT_TRUE(suite.is_valid());
+
+  // The same object on every request, its text unchanged whether or not the file came or went.
+  const ORVEX::OS::Directory_entry_name *editor = &model.Ambrovel_executable();
+  folder.write("Suite/Verdano/Ambrovel.exe", "");
+  EXPECT_EQ(&model.Ambrovel_executable(), editor);
+  fs::remove(folder / "Suite/Verdano/Ambrovel.exe");
+  EXPECT_EQ(&model.Ambrovel_executable(), editor);
+  EXPECT_EQ(text(*editor), root + "/Verdano/Ambrovel.exe");
+  EXPECT_EQ(&suite.VD_suite_executable(), &suite.VD_suite_executable());
+
+  // Moved into another folder, the model folder names its programs there.
+  model.set_path(folder_name("Elsewhere"));
+  EXPECT_EQ(text(model), folder / "Elsewhere/Verdano");
+  EXPECT_EQ(text(model.Ambrovel_executable()), folder / "Elsewhere/Verdano/Ambrovel.exe");
+  EXPECT_EQ(text(model.Sorrivane_executable()), folder / "Elsewhere/Verdano/Sorrivane.exe");
+}
+
 TEST_F(Suite_layout, ProgramsAreFoundOnlyInTheProgramFoldersOfTheLayout) {
   folder.write("S/Verdano/Brunnick.exe", "");
   folder.write("S/ZEB/convert/importer", "");

@@ -52,11 +52,19 @@ const Directory_entry_name &Verdano_Directory::program(Program which) const {
   static const wchar_t *const file_names[program_count] = {
       nullptr,          L"Quorvane.exe",   L"Tollimer.exe",  L"Brunnick.exe", L"Vellamour.exe", L"Malquarrie.exe",
       L"Cadrillon.exe", L"Ambrovel.exe",   L"Yastrovan.exe", L"Tessivar.exe", L"Skellimar.exe", L"Brambolet.exe",
-      L"Pellakine.exe", L"Corbellane.exe", L"Spadderly.exe", L"Lumbreck.exe", L"Ostravine.exe"};
+      L"Pellakine.exe", L"Corbellane.exe", L"Spadderly.exe", L"Lumbreck.exe", L"Ostravine.exe", L"Sorrivane.exe"};
   if (which >= program_count) which = Verdano;
   std::unique_ptr<Directory_entry_name> &slot = programs[which];
   if (!slot) slot = file_in(*this, which == Verdano ? model_program_file_name() : std::wstring(file_names[which]));
   return *slot;
+}
+
+void Verdano_Directory::set_path(const Directory_entry_name &folder) {
+  std::wstring own_name;
+  append_name_with_extension_to(own_name);
+  const Directory_entry_name_concrete moved(folder, own_name, ORVEX::OS::entry_type_directory);
+  set_wstr(moved.w_str());
+  for (auto &name : programs) name.reset();
 }
 
 void Verdano_Directory::reset() {
@@ -108,6 +116,11 @@ const Directory_entry_name &Suite_Directory::VD_explorer_executable() const {
   return *explorer;
 }
 
+const Directory_entry_name &Suite_Directory::VD_suite_executable() const {
+  if (!launcher) launcher = file_in(*this, L"VD_suite.exe");
+  return *launcher;
+}
+
 ORVEX::OS_FS::Program_directory &Suite_Directory::VD_explorer_program_directory() const {
   if (!explorer_program_directory) {
     const Directory_entry_name *folder = VD_explorer_executable().get_parent_directory();
@@ -144,6 +157,7 @@ void Suite_Directory::reset() {
   nimbrel_directory.reset();
   explorer_program_directory.reset();
   explorer.reset();
+  launcher.reset();
 }
 
 ORVEX::OS_FS::Suite_directory *start_up(const Directory_entry_name &executable, ORVEX::OS_FS::Suite_search search) {

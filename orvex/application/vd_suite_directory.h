@@ -47,6 +47,7 @@ public:
     Spadderly,
     Lumbreck,
     Ostravine,
+    Sorrivane,
     program_count
   };
 
@@ -75,6 +76,10 @@ public:
   const ORVEX::OS::Directory_entry_name &Spadderly_executable() const { return program(Spadderly); }
   const ORVEX::OS::Directory_entry_name &Lumbreck_executable() const { return program(Lumbreck); }
   const ORVEX::OS::Directory_entry_name &Ostravine_executable() const { return program(Ostravine); }
+  const ORVEX::OS::Directory_entry_name &Sorrivane_executable() const { return program(Sorrivane); }
+  // This folder, by its name, placed in another folder; every cached program
+  // name is dropped, so later requests name the programs there.
+  void set_path(const ORVEX::OS::Directory_entry_name &folder);
 
   const Suite_Directory &get_suite_root() const { return suite_root; }
   void reset() override;
@@ -113,6 +118,8 @@ public:
   ::ZEB::Application_directory &ZEB();
   // root/"VD_explorer.exe".
   const ORVEX::OS::Directory_entry_name &VD_explorer_executable() const;
+  // root/"VD_suite.exe", the suite launcher.
+  const ORVEX::OS::Directory_entry_name &VD_suite_executable() const;
   // The suite explorer's program directory (the folder of its executable),
   // made on the first call and kept until reset.
   ORVEX::OS_FS::Program_directory &VD_explorer_program_directory() const;
@@ -129,6 +136,7 @@ private:
   std::unique_ptr<::ZEB::Application_directory> zeb_directory;
   mutable std::unique_ptr<Nimbrel_Directory> nimbrel_directory;
   mutable std::unique_ptr<ORVEX::OS::Directory_entry_name> explorer;
+  mutable std::unique_ptr<ORVEX::OS::Directory_entry_name> launcher;
   mutable std::unique_ptr<ORVEX::OS_FS::Program_directory> explorer_program_directory;
 };
 

@@ -1,0 +1,99 @@
+#include "orvex/application/simulation_paths.h"
+
+#include <iostream>
+
+#include "orvex/parameters/vv_checked_entry.h"
+#include "orvex/parameters/vv_file.h"
+#include "platform/os/file_system.h"
+
+namespace {
+
+// Why the settings file could not be written there, as far as the folder
+// and the file tell.
+std::string write_failure_cause(const std::string &file) {
+  const std::string native = platform::os::native_path(file);
+  const std::size_t slash = native.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? std::string(".") : native.substr(0, slash);
+  if (platform::os::entry_type(folder) != 4) return "the folder " + folder + " does not exist";
+  const int type = platform::os::entry_type(native);
+  if (type != 0 && type != 8) return "it is not a regular file";
+  if (type == 8 && !platform::os::can_access(native, true)) return "the file is read-only";
+  if (!platform::os::folder_is_writable(folder)) return "the folder " + folder + " is not writable";
+  return "the file system refused the write";
+}
+
+}  // namespace
+
+Simulation_paths::Master_simulation_parameters::Master_simulation_parameters(
+    ORVEX::Version_number version, const std::string &settings_name_, const std::string &default_master_simulation_dir)
+    : Versioned_parameters_data_record(settings_name_, version),
+      settings_name(settings_name_),
+      master_simulation_dir(default_master_simulation_dir) {}
+
+bool Simulation_paths::Master_simulation_parameters::setup_parameters(ORVEX::Data_record &record, bool for_write) {
+  const bool result = Versioned_parameters_data_record::setup_parameters(record, for_write);
+  ORVEX::expect_bounded_string(record, "master_simulation_directory", master_simulation_dir.text_reference(), 255);
+  return result;
+}
+
+Simulation_paths::Simulation_paths(uint8_t major, uint8_t release, uint8_t minor, const std::string &settings_name,
+                                   const std::string &default_master_simulation_dir)
+    : application_ini_filename(settings_name),
+      master_simulation_parameters(ORVEX::Version_number{major, release, minor}, settings_name,
+                                   default_master_simulation_dir) {
+  compose_projects_dir();
+  application_ini_filename.set_extension("ini");
+}
+
+void Simulation_paths::compose_projects_dir() {
+  std::string composed = get_simulation_dir().text();
+  if (!composed.empty() && composed.back() != '\\' && composed.back() != '/') composed += '/';
+  projects_dir.set(composed + "Projects");
+}
+
+void Simulation_paths::set_simulation_root(const std::string &text) {
+  ORVEX::Smart_directory_name &master = master_simulation_parameters.master_simulation_dir;
+  master.set(text);
+  if (!master.exists()) find_and_correct_simulation_directories();
+  compose_projects_dir();
+  projects_dir.create();
+}
+
+void Simulation_paths::find_and_correct_simulation_directories() {
+  ORVEX::Smart_directory_name &master = master_simulation_parameters.master_simulation_dir;
+  for (char drive = 'C'; drive <= 'Z'; ++drive) {
+    // Only drives this platform maps to a folder: C: (the home folder) and
+    // those named by VD_DRIVE_<letter>.
+    if (drive != 'C' && !platform::os::environment_variable(std::string("VD_DRIVE_") + drive)) continue;
+    master.set_drive(std::string(1, drive));
+    if (master.exists()) return;
+  }
+  master.set_drive("C");
+}
+
+void setup_simulation_paths(uint8_t major, uint8_t release, uint8_t minor, const std::string &settings_name,
+                            const std::string &default_master_simulation_dir) {
+  delete simulation_paths;
+  simulation_paths = new Simulation_paths(major, release, minor, settings_name, default_master_simulation_dir);
+  ORVEX::Smart_directory_name settings_folder;
+  settings_folder.set_special_folder(0x1C);
+  ORVEX::Smart_directory_name own_folder(settings_name);
+  settings_folder.compose_into(settings_name, own_folder, true);
+  own_folder.create();
+  simulation_paths->application_ini_filename.set_path(own_folder);
+  ORVEX::VV_File(simulation_paths->application_ini_filename.c_str())
+      .get(simulation_paths->master_simulation_parameters);
+  simulation_paths->set_simulation_root(simulation_paths->get_simulation_dir().text());
+}
+
+bool setdown_simulation_paths(std::ostream &errors) {
+  if (!simulation_paths) return false;
+  const std::string file = simulation_paths->application_ini_filename.text();
+  const bool written = ORVEX::VV_File(file.c_str()).set(simulation_paths->master_simulation_parameters, false);
+  if (!written) errors << "error: could not write " << file << ": " << write_failure_cause(file) << '\n';
+  delete simulation_paths;
+  simulation_paths = nullptr;
+  return written;
+}
+
+bool setdown_simulation_paths() { return setdown_simulation_paths(std::cerr); }
