@@ -142,6 +142,7 @@ bool Tillage_operation_class::setup_parameters(ORVEX::Data_record &record, bool 
 
 std::string &Tillage_operation_class::describe(std::string &buffer) const {
   Field_operation_V4::describe(buffer);
+  if (version4_9) return terminate_crop ? buffer += " Terminate crop" : buffer;
   buffer += ": ";
   if (terminate_crop) buffer += " Terminate crop";
   return buffer;
@@ -163,9 +164,11 @@ Tillage_operation::Tillage_operation(int32_t type_code) : Tillage_operation_clas
 
 bool Tillage_operation::setup_parameters(ORVEX::Data_record &record, bool for_write) {
   Tillage_operation_class::setup_parameters(record, for_write);
-  for (const char *key :
-       {"dust_mulch_depth", "dust_mulch_effective_days", "dust_mulch_intensity", "sand_oxidation", "clay_oxidation"})
+  for (const char *key : {"dust_mulch_depth", "dust_mulch_effective_days", "dust_mulch_intensity"})
     validated.declare(record, key);
+  // The 4.9.2 files know no oxidation effects.
+  if (!version4_9)
+    for (const char *key : {"sand_oxidation", "clay_oxidation"}) validated.declare(record, key);
   return true;
 }
 
@@ -221,8 +224,13 @@ Harvest_or_clipping_operation::Harvest_or_clipping_operation() {
 
 bool Harvest_or_clipping_operation::setup_parameters(ORVEX::Data_record &record, bool for_write) {
   if (version4_14) {
-    // The 4.14.13 order of the entries.
+    // The 4.14.13 order of the entries; 4.9.2 files declare the crop's
+    // termination here (and once had a fixed-amount flag).
     Field_operation_V4::setup_parameters(record, for_write);
+    if (version4_9) {
+      record.expect_bool("terminate_crop", terminate_crop, true_false);
+      if (!for_write) record.expect_bool("remove_fixed_amount", remove_fixed_amount, true_false);
+    }
     for (const char *key : {"min_LAI", "min_biomass", "reserve_biomass"}) validated.declare(record, key);
     if (!for_write) {
       validated.declare(record, "trim_biomass_removed");

@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "Verdano/source/operation.h"
+#include "orvex/parameters/data_record.h"
+#include "orvex/parameters/vv_entry.h"
 
 class Harvest_amount_mode_cowl : public Labeled_enum_clad {
 public:
@@ -61,6 +63,10 @@ public:
   Residue_operation() : Tillage_operation(Verdano_Op_labeled::RESIDUE) {}
   // The 4.14 build declares no dust-mulch or oxidation entries.
   bool setup_parameters(ORVEX::Data_record &record, bool for_write) override {
+    if (version4_9) {
+      Field_operation_V4::setup_parameters(record, for_write);
+      return record.expect_bool("terminate_crop", terminate_crop, ORVEX::VV_bool_entry::form_true_false) != nullptr;
+    }
     return version4_14 ? Field_operation_V4::setup_parameters(record, for_write)
                        : Tillage_operation::setup_parameters(record, for_write);
   }
@@ -118,6 +124,7 @@ public:
   V3_Biomass_fate_labeled clipping_fate;
   int16_t trim_biomass_removed = 0;
   int16_t trim_removed_to_surface = 0;
+  bool remove_fixed_amount = false;  // 4.9.2 files, read only
 };
 
 class Auto_clip_biomass_mode_class : public Harvest_or_clipping_operation_class {
