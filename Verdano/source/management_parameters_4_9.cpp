@@ -103,9 +103,9 @@ void Management_parameters::expect_event_lists(bool reading) {
 }
 
 bool Management_parameters::get_end() {
-  const bool result = version4_14::Management_parameters::get_end();
+  // Only the entry moves: this build converts no version-3 events and adds
+  // no default harvests (a file without a version is no version-3 file here).
   ORVEX::apply_section_entry_changes(*this, file_version, get_section_entry_changes());
-  // Events the conversions of older files made.
   for (Common_event_list *events :
        {&irrigation_events, &automatic_irrigation_events, &fertilization_events, &organic_fertilization_events,
         &tillage_events, &residue_events, &chemical_events, &harvest_events, &automatic_N_application_events,
@@ -113,7 +113,7 @@ bool Management_parameters::get_end() {
     ORVEX::for_each_item(*events, [](ORVEX::Item *item) {
       if (auto *event = dynamic_cast<Common_event *>(item)) adopt(*event);
     });
-  return result;
+  return true;
 }
 
 std::span<const Verdano::Section_entry_change> Management_parameters::get_section_entry_changes() const {

@@ -32,8 +32,8 @@ class Management_parameters : public version4_14::Management_parameters {
 public:
   Management_parameters();
 
-  // After the reading of the run controller's build: the entry moves of
-  // older files, and every event of this build.
+  // After a reading: the entry moves of older files; every event is one of
+  // this build.
   bool get_end() override;
   // Four moves from "auto_NO3_1" to "automatic_nitrogen" for files before
   // 4.9.2.
