@@ -106,10 +106,9 @@ bool Management_parameters::get_end() {
   // Only the entry moves: this build converts no version-3 events and adds
   // no default harvests (a file without a version is no version-3 file here).
   ORVEX::apply_section_entry_changes(*this, file_version, get_section_entry_changes());
-  for (Common_event_list *events :
-       {&irrigation_events, &automatic_irrigation_events, &fertilization_events, &organic_fertilization_events,
-        &tillage_events, &residue_events, &chemical_events, &harvest_events, &automatic_N_application_events,
-        &automatic_clip_biomass_events})
+  for (Common_event_list *events : {&irrigation_events, &automatic_irrigation_events, &fertilization_events,
+                                    &organic_fertilization_events, &tillage_events, &residue_events, &chemical_events,
+                                    &harvest_events, &automatic_N_application_events, &automatic_clip_biomass_events})
     ORVEX::for_each_item(*events, [](ORVEX::Item *item) {
       if (auto *event = dynamic_cast<Common_event *>(item)) adopt(*event);
     });
@@ -122,7 +121,9 @@ std::span<const Verdano::Section_entry_change> Management_parameters::get_sectio
 }
 
 uint32_t Management_parameters::scale_irrigation(float factor) {
-  const auto amount = [factor](Verdano::Irrigation_operation_class &irrigation) { scale(irrigation.amount_mm, factor); };
+  const auto amount = [factor](Verdano::Irrigation_operation_class &irrigation) {
+    scale(irrigation.amount_mm, factor);
+  };
   return scale_list<Verdano::Irrigation_operation_class>(irrigation_events, amount) +
          scale_list<Verdano::Irrigation_operation_class>(automatic_irrigation_events, amount);
 }

@@ -108,8 +108,10 @@ TEST_F(Management_4_9, ATemplateKeepsWhatThisBuildDoesNotKnow) {
   EXPECT_EQ(management.irrigation_events.count(), 1u);
   EXPECT_TRUE(management.land_treatment.is(Land_treatment_labeled::CONTOUR));
   const std::string text = written(management);
-  for (const char *kept : {"biomatter_application:count=1\n", "[biomatter_application:1]\nbiomatter=\\Simulation\\Database\\biomatter\\dairy.VD_manure\norg_N=50\n",
-                           "[site_notes]\nauthor=A. Grower\n", "\n# kept from the template\n"})
+  for (const char *kept :
+       {"biomatter_application:count=1\n",
+        "[biomatter_application:1]\nbiomatter=\\Simulation\\Database\\biomatter\\dairy.VD_manure\norg_N=50\n",
+        "[site_notes]\nauthor=A. Grower\n", "\n# kept from the template\n"})
     EXPECT_NE(text.find(kept), std::string::npos) << kept << "\n" << text;
   EXPECT_EQ(text.find("=# kept"), std::string::npos) << text;
 }
@@ -132,9 +134,9 @@ TEST_F(Management_4_9, AFileOfThisBuildHasItsEntriesSectionsAndOrder) {
     EXPECT_EQ(text.find(absent), std::string::npos) << absent << "\n" << text;
   // The lists in this build's order.
   std::size_t at = 0;
-  for (const char *count : {"tillage:count", "residue:count", "harvest:count", "irrigation:count",
-                            "fertilization:count", "organic_fertilization:count", "chemical:count",
-                            "auto_clip_biomass:count", "automatic_irrigation:count"}) {
+  for (const char *count :
+       {"tillage:count", "residue:count", "harvest:count", "irrigation:count", "fertilization:count",
+        "organic_fertilization:count", "chemical:count", "auto_clip_biomass:count", "automatic_irrigation:count"}) {
     const std::size_t found = text.find(count);
     ASSERT_NE(found, std::string::npos) << count;
     EXPECT_GT(found, at) << count << " out of order\n" << text;

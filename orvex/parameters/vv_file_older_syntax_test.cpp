@@ -129,7 +129,8 @@ TEST(VV_File_older_syntax, CountKeysOfEveryFormDeclareTheElementsAtOnce) {
     read(record, c.text);
     ASSERT_NE(record.family, nullptr) << c.name;
     EXPECT_EQ(record.family->get_count(), c.count) << c.name;
-    for (const char *section : c.sections) EXPECT_NE(record.find_section(section), nullptr) << c.name << ": " << section;
+    for (const char *section : c.sections)
+      EXPECT_NE(record.find_section(section), nullptr) << c.name << ": " << section;
   }
 }
 

@@ -171,8 +171,8 @@ std::optional<std::string> generate_management_file(const std::string &folder, c
   if (!add(combination.irrigation, &combination.irrigation_multiplier, true, {"irrigation", "automatic_irrigation"}) ||
       !add(combination.fertilization, &combination.fertilization_multiplier, false,
            {"fertilization", "organic_fertilization"}) ||
-      !add(combination.harvest, nullptr, false, {"harvest"}) || !add(combination.tillage, nullptr, false, {"tillage"}) ||
-      !add(combination.residue, nullptr, false, {"residue"}))
+      !add(combination.harvest, nullptr, false, {"harvest"}) ||
+      !add(combination.tillage, nullptr, false, {"tillage"}) || !add(combination.residue, nullptr, false, {"residue"}))
     return std::nullopt;
 
   // ".mgt" after the whole name (labels such as 1.5 keep their dots); the
@@ -211,7 +211,8 @@ Generation_result generate_management_files(const Generation_request &request, c
 
   std::array<std::vector<std::string>, page_count> files;
   for (std::size_t page = 0; page < page_count; ++page) {
-    for (const std::string &listed : request.files[page]) files[page].push_back(place(request.management_folder, listed));
+    for (const std::string &listed : request.files[page])
+      files[page].push_back(place(request.management_folder, listed));
     if (files[page].empty()) files[page].push_back(place(request.management_folder, placeholder));
   }
   const Multiplier_association none{placeholder, 0};

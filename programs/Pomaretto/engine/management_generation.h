@@ -97,8 +97,7 @@ Generation_result generate_management_files(const Generation_request &request, c
 // One combination into the generation folder; the name written, or none
 // with the problem added.
 std::optional<std::string> generate_management_file(const std::string &folder, const std::string &identifier,
-                                                    const Combination &combination,
-                                                    std::vector<std::string> &problems);
+                                                    const Combination &combination, std::vector<std::string> &problems);
 
 // Deletes every file in the generation folder and its subfolders, keeping
 // the folders; a link is deleted itself, never followed, and a generation

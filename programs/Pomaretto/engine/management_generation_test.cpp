@@ -81,8 +81,7 @@ TEST_F(Generation, TheExampleCombinationComposesNameDescriptionAndScaledAmounts)
   Verdano::Management_parameters_class newest;
   ORVEX::VV_File file(generated("base_drip_high_urea_disk.mgt").c_str(), true);
   ASSERT_TRUE(file.get(newest));
-  EXPECT_EQ(newest.description,
-            "Base rotation|Drip irrigation|high|Urea and manure|Disk tillage|");
+  EXPECT_EQ(newest.description, "Base rotation|Drip irrigation|high|Urea and manure|Disk tillage|");
   EXPECT_EQ(irrigation_amounts(newest.irrigation_events), (std::vector<float>{10, 37.5f, 45}));
   EXPECT_EQ(newest.automatic_irrigation_events.count(), 1u);
   EXPECT_EQ(newest.fertilization_events.count(), 1u);
@@ -108,15 +107,16 @@ TEST_F(Generation, FilesWithoutLinesWithoutEqualsSignsReadAsINIFiles) {
   request.files[tillage_page] = {"disk.mgt"};
   ASSERT_EQ(run().written, (std::vector<std::string>{"drip_urea_disk.mgt"}));
   const std::string dump = configparser_dump(generated("drip_urea_disk.mgt"));
-  for (const char *line : {"management/description=Drip irrigation|Urea and manure|Disk tillage|",
-                           "management/irrigation:count=2", "irrigation:2/amount=30.0000000000",
-                           "fertilization:1/NH4_amount=40.0000000000", "tillage:1/NRCS_field_op=disk", "version/minor=2",
-                           "GUI/activepageindex=0", "options/advanced=false"})
+  for (const char *line :
+       {"management/description=Drip irrigation|Urea and manure|Disk tillage|", "management/irrigation:count=2",
+        "irrigation:2/amount=30.0000000000", "fertilization:1/NH4_amount=40.0000000000", "tillage:1/NRCS_field_op=disk",
+        "version/minor=2", "GUI/activepageindex=0", "options/advanced=false"})
     EXPECT_NE(dump.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << dump;
 }
 
 TEST_F(Generation, TwoFilesAndThreeLabelsGiveSixFilesFileByFileLabelByLabel) {
-  folder.write("mgt/sprinkler.mgt", "[management]\ndescription=Sprinkler\nirrigation:count=1\n[irrigation:1]\namount=8\n");
+  folder.write("mgt/sprinkler.mgt",
+               "[management]\ndescription=Sprinkler\nirrigation:count=1\n[irrigation:1]\namount=8\n");
   request.files[irrigation_page] = {"drip.mgt", "sprinkler.mgt"};
   request.irrigation_multipliers = {{"low", 0.5f}, {"mid", 1}, {"high", 2}};
   const Generation_result result = run();
@@ -142,11 +142,19 @@ TEST_F(Generation, PlaceholdersAndLabelsNameTheFilesAsTheRulesSay) {
   const std::vector<Placeholder_case> cases = {
       {"nothing chosen: the identifier names the one file", {}, {}, {}, no_template, {"run1.mgt"}},
       {"rows without files repeat the same file", {}, {{"a", 2}, {"b", 3}}, {}, no_template, {"run1.mgt", "run1.mgt"}},
-      {"a row labelled @ neither names nor scales", {"drip.mgt"}, {{"@", 5}, {"x", 2}}, {}, no_template,
+      {"a row labelled @ neither names nor scales",
+       {"drip.mgt"},
+       {{"@", 5}, {"x", 2}},
+       {},
+       no_template,
        {"drip.mgt", "drip_x.mgt"}},
       {"an empty fertilization grid adds no @", {"drip.mgt"}, {{"x", 2}}, {}, no_template, {"drip_x.mgt"}},
       {"a template that names no file", {"drip.mgt"}, {}, {}, "nothing_here.mgt", {"drip.mgt"}},
-      {"labels with dots keep them", {"drip.mgt"}, {{"1.5", 1.5f}, {"1.2", 1.2f}}, {}, no_template,
+      {"labels with dots keep them",
+       {"drip.mgt"},
+       {{"1.5", 1.5f}, {"1.2", 1.2f}},
+       {},
+       no_template,
        {"drip_1.5.mgt", "drip_1.2.mgt"}},
   };
   for (const Placeholder_case &c : cases) {
