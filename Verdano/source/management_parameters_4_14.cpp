@@ -109,9 +109,18 @@ Management_parameters::Management_parameters() : Verdano::Management_parameters(
 
 Management_parameters::~Management_parameters() { delete_structure(); }
 
-template <class Event>
-void Management_parameters::expect_events(const char *label, Common_event_list &events) {
-  expect_enumerated_section(std::make_unique<Event_section_VV<Event>>(label, events));
+void Management_parameters::expect_event_lists(bool reading) {
+  expect_events<Tillage_event>("tillage", tillage_events);
+  expect_events<Harvest_or_clipping_event>("harvest", harvest_events);
+  expect_events<Irrigation_event>("irrigation", irrigation_events);
+  expect_events<Inorganic_nitrogen_event>("fertilization", fertilization_events);
+  expect_events<Residue_event>("residue", residue_events);
+  expect_events<Organic_nitrogen_event>("organic_fertilization", organic_fertilization_events);
+  expect_events<Biomatter_application_event>("biomatter_application", biomatter_application_events);
+  expect_events<Chemical_event>("chemical", chemical_events);
+  expect_events<Automatic_clip_biomass_mode_event>("auto_clip_biomass", automatic_clip_biomass_events);
+  expect_events<Automatic_irrigation_mode_event>("automatic_irrigation", automatic_irrigation_events);
+  if (reading) expect_events<V3_clipping_event>("clipping", V3_clipping_events);
 }
 
 bool Management_parameters::expect_structure(bool for_write) {
@@ -126,10 +135,10 @@ bool Management_parameters::expect_structure(bool for_write) {
     expect_bool("automatic_irrigation", V3_automatic_irrigation, true_false);
     // The automatic irrigation of version-3 files: its parameters and period
     // in a section of their own.
-    V3_automatic_irrigation_event.reset(new_event<Version3_automatic_irrigation_mode>());
+    V3_automatic_irrigation_event.reset(new_event<Version3_automatic_irrigation_mode>(event_adoption));
     V3_automatic_irrigation_event->setup_structure(*this, false);
     set_current_section("management");
-    V3_automatic_clipping_event.reset(new_event<Automatic_clip_biomass_mode_event>());
+    V3_automatic_clipping_event.reset(new_event<Automatic_clip_biomass_mode_event>(event_adoption));
     Verdano::Auto_clip_biomass_mode &clipping = V3_automatic_clipping_event->operation;
     expect_enum("automatic_clipping", clipping.automatic_clipping_mode);
     expect_enum("clipping_fate", V3_automatic_clipping_fate);
@@ -144,7 +153,7 @@ bool Management_parameters::expect_structure(bool for_write) {
   expect_valid_float32(soil_conservation_factor_parameter);
   expect_date("latest_date_to_harvest", latest_date_to_harvest, 0);
   if (reading) {
-    V3_harvest_event.reset(new_event<Harvest_or_clipping_event>());
+    V3_harvest_event.reset(new_event<Harvest_or_clipping_event>(event_adoption));
     Synchronization &timing = V3_harvest_event->synchronization;
     set_current_section("harvest");
     expect_enum("phen_sync", timing.V3_synchronization);
@@ -153,17 +162,7 @@ bool Management_parameters::expect_structure(bool for_write) {
     expect_int32("date", V3_harvest_date);
     set_current_section("management");
   }
-  expect_events<Tillage_event>("tillage", tillage_events);
-  expect_events<Harvest_or_clipping_event>("harvest", harvest_events);
-  expect_events<Irrigation_event>("irrigation", irrigation_events);
-  expect_events<Inorganic_nitrogen_event>("fertilization", fertilization_events);
-  expect_events<Residue_event>("residue", residue_events);
-  expect_events<Organic_nitrogen_event>("organic_fertilization", organic_fertilization_events);
-  expect_events<Biomatter_application_event>("biomatter_application", biomatter_application_events);
-  expect_events<Chemical_event>("chemical", chemical_events);
-  expect_events<Automatic_clip_biomass_mode_event>("auto_clip_biomass", automatic_clip_biomass_events);
-  expect_events<Automatic_irrigation_mode_event>("automatic_irrigation", automatic_irrigation_events);
-  if (reading) expect_events<V3_clipping_event>("clipping", V3_clipping_events);
+  expect_event_lists(reading);
   N_application_soil_observation_mode_event &sampling = *soil_N_sampling;
   set_current_section("automatic_nitrogen");
   expect_enum("automatic_NO3_mode", sampling.automatic_N_mode);

@@ -18,33 +18,40 @@ inline constexpr Verdano::Version_number management_version{4, 14, 13};
 // stages already chosen keep their labels.
 void adopt(Common_event &event);
 
-// An event of this build, as the program makes one to write.
+// How a build gives an event its declarations.
+using Event_adoption = void (*)(Common_event &event);
+
+// An event of this build (or of the build whose adoption is given), as the
+// program makes one to write.
 template <class Event>
-Event *new_event() {
+Event *new_event(Event_adoption adoption = adopt) {
   auto *event = new Event();
   event->ID.clear();
-  adopt(*event);
+  adoption(*event);
   return event;
 }
 
 // The numbered sections of one list; an element beyond the list creates an
-// event of this build.
+// event of this build (or of the adoption's).
 template <class Event>
 class Event_section_VV : public ORVEX::VV_container_enumerated_section {
 public:
-  Event_section_VV(const char *label, Common_event_list &events)
-      : ORVEX::VV_container_enumerated_section(label, events, true) {}
+  Event_section_VV(const char *label, Common_event_list &events, Event_adoption adoption = adopt)
+      : ORVEX::VV_container_enumerated_section(label, events, true), adoption(adoption) {}
   bool setup_element_structure(ORVEX::Data_record &record, bool for_write, uint16_t index) override {
     if (index < 1) return false;
     const uint32_t position = index - 1u;
     ORVEX::Item *item = item_at(position);
     if (!item) {
-      item = new_event<Event>();
+      item = new_event<Event>(adoption);
       container.append(item);
       appended_at(position);
     }
     return item->setup_structure(record, for_write);
   }
+
+private:
+  Event_adoption adoption;
 };
 
 // The clipping events of version-3 files: harvest events read from "clipping".
@@ -82,9 +89,15 @@ public:
   int32_t V3_harvest_date = 0;
   Common_event_list V3_clipping_events;
 
-private:
+protected:
+  // The numbered sections of the event lists, in the file's order.
+  virtual void expect_event_lists(bool reading);
   template <class Event>
-  void expect_events(const char *label, Common_event_list &events);
+  void expect_events(const char *label, Common_event_list &events) {
+    expect_enumerated_section(std::make_unique<Event_section_VV<Event>>(label, events, event_adoption));
+  }
+  // What gives the events that the sections make their declarations.
+  Event_adoption event_adoption = adopt;
 };
 
 // The harvest fate of a version-3 clipping (its version-3 fate, trim

@@ -209,6 +209,14 @@ bool Field_operation::log_parameters(std::ostream &out) const {
 }
 
 bool Field_operation_V4::setup_parameters(ORVEX::Data_record &record, bool for_write) {
+  if (version4_9) {
+    Common_parameters_data_record::setup_parameters(record, for_write);
+    record.expect_string("name", name, 255);
+    record.expect_int16("SCS_code", SCS_code);
+    record.expect_string("NRCS_field_op", NRCS_field_op, 100);
+    record.expect_int16("OP_ID", OP_ID);
+    return true;
+  }
   Field_operation::setup_parameters(record, for_write);
   if (version4_14 && for_write) SCS_code = get_SCS_code();
   record.expect_int16("SCS_code", SCS_code);
@@ -216,6 +224,13 @@ bool Field_operation_V4::setup_parameters(ORVEX::Data_record &record, bool for_w
 }
 
 std::string &Field_operation_V4::describe(std::string &buffer) const {
+  if (version4_9) {
+    // The kind, the field operation and the stored SCS code, then ":".
+    buffer = operation_type.caption();
+    if (!NRCS_field_op.empty()) ((buffer += " (field operation:") += NRCS_field_op) += ')';
+    if (SCS_code != 0) ((buffer += " (SCS code:") += field_operation_description(SCS_code)) += ')';
+    return buffer += ':';
+  }
   Field_operation::describe(buffer);
   if (get_SCS_code() != 0) ((buffer += " (SCS code:") += field_operation_description(get_SCS_code())) += ')';
   return buffer += ':';

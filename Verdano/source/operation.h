@@ -182,6 +182,11 @@ public:
   // Declares as the management files of version 4.14.13 store it: no
   // "carbon_footprint"; the families' entries in that build's order.
   bool version4_14 = false;
+  // The management schedule generator's files of version 4.9.2 (set with
+  // version4_14, whose entries they share where they do not differ): the
+  // operation's own entries "description", "name", "SCS_code",
+  // "NRCS_field_op" and "OP_ID"; the kinds numbered without biomatter.
+  bool version4_9 = false;
 };
 
 class Field_operation : public Operation {

@@ -182,6 +182,15 @@ bool Irrigation_operation_class::setup_parameters(ORVEX::Data_record &record, bo
 
 std::string &Irrigation_operation_class::describe(std::string &buffer) const {
   Field_operation_V4::describe(buffer);
+  if (version4_9) {
+    buffer += "Irrigation ";
+    buffer += amount_mm == 0 ? std::string("Refill plant available water") : fixed(amount_mm, 3) + " mm ";
+    if (chemical == "salt")
+      buffer += fixed(salinity, 3) + " dS/m";
+    else
+      buffer += fixed(concentration, 3) + " kg " + chemical + "/m3 water";
+    return buffer;
+  }
   const std::string amount_part =
       amount_mm != 0 ? fixed(amount_mm, 3) + " mm " : std::string("Refill plant available water");
   buffer += "Irrigation ";
@@ -219,6 +228,23 @@ void Irrigation_operation_class::add_irrigation_parameters() {
 }
 
 void Irrigation_operation_class::declare_irrigation_parameters(ORVEX::Data_record &record, bool for_write) {
+  if (version4_9) {
+    Field_operation_V4::setup_parameters(record, for_write);
+    record.expect_float32("amount", amount_mm);
+    record.expect_string("chemical", chemical, 255);
+    record.expect_enum("application_mode", application_mode);
+    validated.declare(record, "net_irrigation_mult");
+    validated.declare(record, "refill_point");
+    record.expect_int16("duration", duration);
+    record.expect_float32("concentration", concentration);
+    validated.declare(record, "salinity");
+    validated.declare(record, "max_allowable_depletion");
+    record.expect_enum("depletion_observation_depth_mode", depletion_observation_depth_mode);
+    for (const char *key :
+         {"depletion_observe_depth", "depletion_observe_root_zone_fract", "min_application", "max_application"})
+      validated.declare(record, key);
+    return;
+  }
   if (version4_14) {
     // The 4.14.13 order; no wetting fractions, the amount as a plain number.
     Field_operation_V4::setup_parameters(record, for_write);
@@ -432,6 +458,13 @@ N_application_soil_observation_mode::N_application_soil_observation_mode() {
     validated.add(*members[i], soil_observation_rows[i]);
 }
 
+int32_t N_application_soil_observation_mode::get_type() const {
+  if (!version4_9) return N_application_soil_observation_mode_class::get_type();
+  if (automatic_N_mode.is(Automatic_N_mode_cowl::balance_based)) return 12;
+  if (automatic_N_mode.is(Automatic_N_mode_cowl::local_calibration)) return 13;
+  return 10;
+}
+
 bool N_application_soil_observation_mode::setup_parameters(ORVEX::Data_record &record, bool for_write) {
   N_application_soil_observation_mode_class::setup_parameters(record, for_write);
   for (const char *key : {"target_yield_N_uptake", "estimated_mineralization", "critical_soil_N_for_no_response",
@@ -540,6 +573,21 @@ bool Organic_nitrogen_operation::Org_N_source_labeled::set_label(const char *lab
 }
 
 bool Organic_nitrogen_operation::setup_parameters(ORVEX::Data_record &record, bool for_write) {
+  if (version4_9) {
+    // The 4.9.2 entries: no dry matter, no carbon fraction.
+    Field_operation_V4::setup_parameters(record, for_write);
+    record.expect_float32("org_N", org_N);
+    record.expect_float32("NH3_amount", NH3_N);
+    record.expect_enum("org_N_source", org_N_source);
+    record.expect_enum("org_N_appl_method", organic_N_application_method);
+    record.expect_bool("decomposition_time_calculated", decomposition_time_calculated, true_false);
+    record.expect_int16("decomposition_time", decomposition_time);
+    record.expect_int16("decomposition_time_50", decomposition_time_50);
+    record.expect_bool("org_N_volatilization_calculated", org_N_volatilization_calculated, true_false);
+    record.expect_float32("long_term_org_N_volatilization", long_term_org_N_volatilization);
+    record.expect_enum("liquid", form);
+    return true;
+  }
   Organic_nitrogen_operation_abstract::setup_parameters(record, for_write);
   if (version4_14) {
     record.expect_enum("org_N_source", org_N_source);

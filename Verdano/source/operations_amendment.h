@@ -105,6 +105,7 @@ struct Irrigation_operation_struct {
   float surface_evaporation_area_fraction = 1;
   float profile_volume_fraction = 1;
   std::string chemical;
+  float concentration = 0;  // of the chemical, kg/m³ water (4.9.2 files)
 };
 
 class Irrigation_operation_class : public Field_operation_V4, public Irrigation_operation_struct {
@@ -217,6 +218,9 @@ public:
 class N_application_soil_observation_mode : public N_application_soil_observation_mode_class {
 public:
   N_application_soil_observation_mode();
+  // The 4.9.2 kind follows the automatic NO3 mode: 12 balance based, 13
+  // local calibration, else 10 (optimal).
+  int32_t get_type() const override;
   bool setup_parameters(ORVEX::Data_record &record, bool for_write) override;
   bool log_parameters(std::ostream &out) const override;
   // The record declares these in its own sections.

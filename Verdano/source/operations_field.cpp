@@ -142,6 +142,7 @@ bool Tillage_operation_class::setup_parameters(ORVEX::Data_record &record, bool 
 
 std::string &Tillage_operation_class::describe(std::string &buffer) const {
   Field_operation_V4::describe(buffer);
+  if (version4_9) return terminate_crop ? buffer += " Terminate crop" : buffer;
   buffer += ": ";
   if (terminate_crop) buffer += " Terminate crop";
   return buffer;
@@ -163,9 +164,11 @@ Tillage_operation::Tillage_operation(int32_t type_code) : Tillage_operation_clas
 
 bool Tillage_operation::setup_parameters(ORVEX::Data_record &record, bool for_write) {
   Tillage_operation_class::setup_parameters(record, for_write);
-  for (const char *key :
-       {"dust_mulch_depth", "dust_mulch_effective_days", "dust_mulch_intensity", "sand_oxidation", "clay_oxidation"})
+  for (const char *key : {"dust_mulch_depth", "dust_mulch_effective_days", "dust_mulch_intensity"})
     validated.declare(record, key);
+  // The 4.9.2 files know no oxidation effects.
+  if (!version4_9)
+    for (const char *key : {"sand_oxidation", "clay_oxidation"}) validated.declare(record, key);
   return true;
 }
 
@@ -220,6 +223,7 @@ void Harvest_or_clipping_operation_class::add_harvest_parameters() {
 
 void Harvest_or_clipping_operation_class::declare_V4_14_harvest_entries(ORVEX::Data_record &record, bool for_write) {
   Field_operation_V4::setup_parameters(record, for_write);
+  if (version4_9) declare_V4_9_entries(record, for_write);
   for (const char *key : {"min_LAI", "min_biomass", "reserve_biomass"}) validated.declare(record, key);
   if (!for_write) {
     validated.declare(record, "trim_biomass_removed");
@@ -242,6 +246,13 @@ void Harvest_or_clipping_operation_class::declare_V4_14_harvest_entries(ORVEX::D
 Harvest_or_clipping_operation::Harvest_or_clipping_operation() {
   add_harvest_parameters();
   add_clipping_parameters();
+}
+
+// 4.9.2 files declare the crop's termination here (and once had a
+// fixed-amount flag).
+void Harvest_or_clipping_operation::declare_V4_9_entries(ORVEX::Data_record &record, bool for_write) {
+  record.expect_bool("terminate_crop", terminate_crop, true_false);
+  if (!for_write) record.expect_bool("remove_fixed_amount", remove_fixed_amount, true_false);
 }
 
 bool Harvest_or_clipping_operation::setup_parameters(ORVEX::Data_record &record, bool for_write) {

@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "Verdano/source/operation.h"
+#include "orvex/parameters/data_record.h"
+#include "orvex/parameters/vv_entry.h"
 
 class Harvest_amount_mode_cowl : public Labeled_enum_clad {
 public:
@@ -61,6 +63,10 @@ public:
   Residue_operation() : Tillage_operation(Verdano_Op_labeled::RESIDUE) {}
   // The 4.14 build declares no dust-mulch or oxidation entries.
   bool setup_parameters(ORVEX::Data_record &record, bool for_write) override {
+    if (version4_9) {
+      Field_operation_V4::setup_parameters(record, for_write);
+      return record.expect_bool("terminate_crop", terminate_crop, ORVEX::VV_bool_entry::form_true_false) != nullptr;
+    }
     return version4_14 ? Field_operation_V4::setup_parameters(record, for_write)
                        : Tillage_operation::setup_parameters(record, for_write);
   }
@@ -118,6 +124,8 @@ protected:
   // The harvest entries in the order of the 4.14.13 build (the version-3
   // values when reading only); terminate_crop is left as it is.
   void declare_V4_14_harvest_entries(ORVEX::Data_record &record, bool for_write);
+  // The entries 4.9.2 files hold after the field operation's (none here).
+  virtual void declare_V4_9_entries(ORVEX::Data_record &, bool) {}
 };
 
 class Harvest_or_clipping_operation : public Harvest_or_clipping_operation_class {
@@ -125,6 +133,11 @@ public:
   Harvest_or_clipping_operation();
   bool setup_parameters(ORVEX::Data_record &record, bool for_write) override;
   int16_t get_SCS_code() const override { return 89; }
+
+  bool remove_fixed_amount = false;  // 4.9.2 files, read only
+
+protected:
+  void declare_V4_9_entries(ORVEX::Data_record &record, bool for_write) override;
 };
 
 class Auto_clip_biomass_mode_class : public Harvest_or_clipping_operation_class {

@@ -34,6 +34,9 @@ struct Path_name_rules {
 };
 // The report format editor's and the calibrator's build, also the package's.
 inline constexpr Path_name_rules older_generation_path_rules{};
+// The management schedule generator's build: a file exists by its whole
+// path, a "#" in it included (its folders may hold one).
+inline constexpr Path_name_rules management_generator_path_rules{false, false};
 
 // How these names start programs; tests replace it to see (or wait for) the
 // exact argument vector. True when the program started.

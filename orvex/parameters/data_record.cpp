@@ -102,7 +102,16 @@ template <typename Make>
 VV_abstract_entry *Data_record::declare(std::string_view key, Make &&make) {
   VV_Section *section = get_current_section();
   if (VV_abstract_entry *existing = section->find_entry(key)) return existing;
-  return section->append_entry(make());
+  VV_abstract_entry *entry = section->append_entry(make());
+  if (older_text_forms) apply_text_form(*entry);
+  return entry;
+}
+
+void Data_record::apply_text_form(VV_abstract_entry &entry, uint8_t validated_decimals) const {
+  if (!older_text_forms) return;
+  if (auto *date = dynamic_cast<VV_date_entry *>(&entry)) date->set_text_form(true);
+  if (entry.get_type() == VV_type::float32)
+    entry.set_number_format(&fixed_decimals_format(validated_decimals == 0xFF ? 10 : validated_decimals));
 }
 
 VV_abstract_entry *Data_record::expect_string(std::string_view key, std::string &variable, uint16_t max_length,
@@ -220,6 +229,7 @@ VV_abstract_entry *declare_valid(Data_record &record, Number &number) {
   if (VV_abstract_entry *existing = section->find_entry(key)) return existing;
   VV_abstract_entry *entry = section->append_entry(std::make_unique<Entry>(
       key, number.ref_variable(), text_or_empty(number.get_description1()), text_or_empty(number.get_description2())));
+  record.apply_text_form(*entry, number.get_decimals());
   record.expect_valid_number(number);
   return entry;
 }

@@ -236,6 +236,13 @@ public:
   const Text_list &get_inherit_list() const { return inherit_list; }
   Enumeration_list &ref_enumeration_list() { return enumeration_list; }
   void set_has_structure(bool value) { structure_complete = value; }
+  // The older syntax's text forms of the entries declared from now on: a
+  // plain float32 in fixed notation with 10 decimals, a validated one with
+  // its own decimals, a date as its number and its text in parentheses.
+  void use_older_text_forms(bool value) { older_text_forms = value; }
+  bool uses_older_text_forms() const { return older_text_forms; }
+  // Gives a new entry the text form of this record's syntax.
+  void apply_text_form(VV_abstract_entry &entry, uint8_t validated_decimals = 0xFF) const;
 
 private:
   // The entry of key in the current section, or a new one made by make.
@@ -259,6 +266,7 @@ private:
   bool modified = false;
   bool structure_complete = false;
   bool preserve_unexpected = false;
+  bool older_text_forms = false;
   Text_list inherit_list{true, true};
   Bidirectional_list units_holders{false, true};
   Enumeration_list enumeration_list{false, true};

@@ -57,9 +57,20 @@ public:
   // Copies old entries into new ones for the rows newer than the file.
   void apply_section_entry_changes();
 
+  // The header's form: "details_URL" after the version (the model's
+  // files), or the management schedule generator's sections "GUI" (window
+  // place, active page) and "options" ("advanced") instead.
+  enum class Header : uint8_t { details_URL, GUI_and_options };
+  Header header = Header::details_URL;
+  struct Window_settings {
+    int16_t top = 0, left = 0, width = 0, height = 0, activepageindex = 0;
+  };
+
   Version_number program_version;
   Version_number file_version;  // 0.0.0 until a file gives its version
   std::string details_URL;
+  Window_settings GUI;  // of the GUI_and_options header
+  bool advanced = false;
 };
 
 }  // namespace ORVEX

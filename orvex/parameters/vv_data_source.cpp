@@ -1,6 +1,7 @@
 #include "orvex/parameters/vv_data_source.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -29,9 +30,38 @@ bool names_stale_element(const Data_record &record, std::string_view name) {
          }) != nullptr;
 }
 
+// The older element name "name_i" of a declared element "name:i".
+std::string declared_element_name(const Data_record &record, std::string_view name) {
+  const std::size_t underscore = name.rfind('_');
+  if (underscore == std::string_view::npos || underscore + 1 == name.size()) return {};
+  const std::string_view digits = name.substr(underscore + 1);
+  if (digits.find_first_not_of("0123456789") != std::string_view::npos) return {};
+  const std::string_view label = name.substr(0, underscore);
+  if (!record.find_enumerated_section(label)) return {};
+  std::string element(label);
+  (element += ':') += digits;
+  return record.find_section(element) ? element : std::string();
+}
+
+// The family that an older count key names: "name:count", else
+// "name_count", else a key ending in "s" ("names=3").
+VV_enumerated_section *older_count_family(const Data_record &record, std::string_view key) {
+  for (const std::string_view mark : {std::string_view(":count"), std::string_view("_count")}) {
+    const std::size_t at = key.find(mark);
+    if (at != std::string_view::npos) return record.find_enumerated_section(key.substr(0, at));
+  }
+  if (key.size() > 1 && key.back() == 's') return record.find_enumerated_section(key.substr(0, key.size() - 1));
+  return nullptr;
+}
+
 }  // namespace
 
 int VV_Data_source::parse_line(Data_record &record, std::string_view line, bool no_assign) {
+  if (line_rules.leading_blanks_skipped) {
+    const std::size_t first = line.find_first_not_of(" \t");
+    line.remove_prefix(first == std::string_view::npos ? line.size() : first);
+    if (line.empty()) return line_unused;
+  }
   if (!current_section && !dropping_section && line_rules.lines_before_first_header_stored)
     current_section = record.get_current_section();
 
@@ -40,7 +70,12 @@ int VV_Data_source::parse_line(Data_record &record, std::string_view line, bool 
     if (close != std::string_view::npos) {
       in_inherit_block = false;
       dropping_section = false;
-      const std::string_view name = line.substr(1, close - 1);
+      std::string_view name = line.substr(1, close - 1);
+      std::string element_name;
+      if (line_rules.older_count_keys && !record.find_section(name)) {
+        element_name = declared_element_name(record, name);
+        if (!element_name.empty()) name = element_name;
+      }
       if (name == "inherit" && line_rules.inheritance) {
         in_inherit_block = true;
         return line_header_dropped;
@@ -64,10 +99,15 @@ int VV_Data_source::parse_line(Data_record &record, std::string_view line, bool 
 
   const std::size_t equals = line.find('=');
   if (equals == std::string_view::npos) {
+    if (line_rules.bare_lines_verbatim && current_section && !in_inherit_block && !dropping_section) {
+      // Read again for a rewrite, the record already holds the file's lines.
+      if (!no_assign) current_section->append_entry(std::make_unique<VV_bare_line_entry>(line));
+      return line_stored;
+    }
     if (line_rules.bare_lines_kept && current_section) current_section->add_entry({}, line, no_assign, true);
     return current_section || dropping_section ? line_stored : line_unused;
   }
-  const std::string_view key = line.substr(0, equals);
+  std::string_view key = line.substr(0, equals);
   const std::string_view value = line.substr(equals + 1);
 
   if (in_inherit_block) {
@@ -84,18 +124,26 @@ int VV_Data_source::parse_line(Data_record &record, std::string_view line, bool 
   int code = line_stored;
   const std::size_t count_mark = key.find(":count");
   VV_enumerated_section *family = nullptr;
-  if (count_mark != std::string_view::npos) {
-    if ((family = record.find_enumerated_section(key.substr(0, count_mark)))) {
-      code = line_applied;
-      const std::string value_text(value);
-      // A damaged count gives no elements when it is negative or beyond 16
-      // bits, and no more elements than the text has bytes otherwise.
-      const int32_t given = ORVEX_str_to_int32(value_text.c_str(), 10);
-      const auto count =
-          given < 0 || given > UINT16_MAX ? uint16_t{0} : static_cast<uint16_t>(std::min<uint64_t>(given, text_size));
-      family->set_count(count, no_assign);
-      if (count != 0) family->setup_structure(record, false);
+  std::string count_key;
+  if (line_rules.older_count_keys) {
+    if ((family = older_count_family(record, key))) {
+      // The value goes to the family's count entry where the section has it.
+      count_key = family->get_label() + ":count";
+      if (current_section && current_section->find_entry(count_key)) key = count_key;
     }
+  } else if (count_mark != std::string_view::npos) {
+    family = record.find_enumerated_section(key.substr(0, count_mark));
+  }
+  if (family) {
+    code = line_applied;
+    const std::string value_text(value);
+    // A damaged count gives no elements when it is negative or beyond 16
+    // bits, and no more elements than the text has bytes otherwise.
+    const int32_t given = ORVEX_str_to_int32(value_text.c_str(), 10);
+    const auto count =
+        given < 0 || given > UINT16_MAX ? uint16_t{0} : static_cast<uint16_t>(std::min<uint64_t>(given, text_size));
+    family->set_count(count, no_assign);
+    if (count != 0) family->setup_structure(record, false);
   }
   if (current_section) {
     // The count entry is bound to the family's count: it must not replace

@@ -38,6 +38,15 @@ public:
     // Without inheritance "[inherit]" heads an ordinary section "inherit" and
     // no other file is read because of it.
     bool inheritance = true;
+    // Blanks and tabs at the start of a line are not part of it.
+    bool leading_blanks_skipped = false;
+    // Every line without "=" is kept as it stands, in its place, and
+    // written back unchanged (not only the last one of a section).
+    bool bare_lines_verbatim = false;
+    // The older counts and element names: besides "name:count", the keys
+    // "name_count" and "names" count the family "name", and a header
+    // "[name_i]" reaches the declared element "name:i".
+    bool older_count_keys = false;
   };
   // The plain profile: no comments, no inheritance ("[inherit]" is an
   // ordinary section), lines without "=" kept, key lines before the first
@@ -55,6 +64,17 @@ public:
   static Line_rules importer_rules() {
     Line_rules rules;
     rules.comments = false;
+    return rules;
+  }
+  // The older syntax of the management schedule generator and the legacy
+  // tools: no comments and no inheritance, leading blanks skipped, lines
+  // without "=" kept as they stand, the older count keys and element names.
+  static Line_rules older_syntax_rules() {
+    Line_rules rules = plain_rules();
+    rules.bare_lines_kept = false;
+    rules.bare_lines_verbatim = true;
+    rules.leading_blanks_skipped = true;
+    rules.older_count_keys = true;
     return rules;
   }
   void set_line_rules(const Line_rules &rules) { line_rules = rules; }

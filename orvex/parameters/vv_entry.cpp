@@ -116,6 +116,34 @@ std::string_view VV_base_entry::value_without_annotations(std::string_view text)
 
 // ---- Unexpected and text entries ---------------------------------------------------
 
+bool VV_bare_line_entry::set_str(const char *text) {
+  line = text ? text : "";
+  return true;
+}
+
+namespace {
+
+class Fixed_decimals_format final : public Number_format_source {
+public:
+  explicit Fixed_decimals_format(uint8_t decimals) : decimals(decimals) {}
+  uint16_t get_field_width() const override { return 0; }
+  uint8_t get_decimals() const override { return decimals; }
+
+private:
+  uint8_t decimals;
+};
+
+}  // namespace
+
+const Number_format_source &fixed_decimals_format(uint8_t decimals) {
+  static const Fixed_decimals_format formats[] = {
+      Fixed_decimals_format(0),  Fixed_decimals_format(1),  Fixed_decimals_format(2),  Fixed_decimals_format(3),
+      Fixed_decimals_format(4),  Fixed_decimals_format(5),  Fixed_decimals_format(6),  Fixed_decimals_format(7),
+      Fixed_decimals_format(8),  Fixed_decimals_format(9),  Fixed_decimals_format(10), Fixed_decimals_format(11),
+      Fixed_decimals_format(12), Fixed_decimals_format(13), Fixed_decimals_format(14), Fixed_decimals_format(15)};
+  return formats[decimals < 15 ? decimals : 15];
+}
+
 VV_unexpected_entry::VV_unexpected_entry(std::string_view key, std::string_view value)
     : VV_base_entry(key, 0, {}, {}), value(value) {}
 
@@ -287,11 +315,27 @@ VV_date_entry::VV_date_entry(std::string_view key, Date_abstract &date, uint8_t 
     : VV_base_entry(key, date_text_width(date), caption, hint), date(date), form(form) {}
 
 const char *VV_date_entry::append_to_string(std::string &buffer) const {
-  return ORVEX_append_int32_to_string(date.get_date32(), buffer, 10).c_str();
+  ORVEX_append_int32_to_string(date.get_date32(), buffer, 10);
+  if (text_form) {
+    buffer += " (";
+    date.append_to_string(buffer);
+    buffer += ')';
+  }
+  return buffer.c_str();
 }
 
 bool VV_date_entry::set_str(const char *text) {
   const char *value = text ? text : "";
+  if (text_form) {
+    // The number before the text in parentheses.
+    std::size_t digits = value[0] == '-' || value[0] == '+' ? 1 : 0;
+    const std::size_t sign = digits;
+    while (value[digits] >= '0' && value[digits] <= '9') ++digits;
+    if (digits > sign) {
+      date.set_date32(ORVEX_str_to_int32(std::string(value, digits).c_str(), 10));
+      return true;
+    }
+  }
   // A decimal mark of 0 is never seen: only whole numbers pass.
   if (is_number(value, 0))
     date.set_date32(ORVEX_str_to_int32(value, 10));

@@ -37,6 +37,10 @@ public:
   virtual uint8_t get_decimals() const = 0;
 };
 
+// Fixed notation with the decimals and no field width; one shared object
+// per number of decimals (0 to 15; more are taken as 15).
+const Number_format_source &fixed_decimals_format(uint8_t decimals);
+
 // Value type codes of the entries (get_type).
 namespace VV_type {
 constexpr uint32_t unexpected = 0;
@@ -148,6 +152,19 @@ public:
 
 private:
   std::string value;
+};
+
+// A line without "=" of the older syntax, kept as it stands: written back
+// as the same line (no key, no "="). Its key is empty.
+class VV_bare_line_entry final : public VV_base_entry {
+public:
+  explicit VV_bare_line_entry(std::string_view line) : VV_base_entry({}, 0, {}, {}), line(line) {}
+  const char *label_string(std::string &buffer) const override { return (buffer += line).c_str(); }
+  const char *append_to_string(std::string &buffer) const override { return (buffer += line).c_str(); }
+  bool set_str(const char *text) override;
+
+private:
+  std::string line;
 };
 
 class VV_string_entry final : public VV_base_entry {
@@ -285,10 +302,15 @@ class VV_date_entry : public VV_base_entry {
 public:
   VV_date_entry(std::string_view key, Date_abstract &date, uint8_t form, std::string_view caption = {},
                 std::string_view hint = {});
-  // The date code YYYYDDD in decimal.
+  // The date code YYYYDDD in decimal; with the text form, then " (", the
+  // date's text and ")".
   const char *append_to_string(std::string &buffer) const override;
   // A number is a date code; any other text is parsed in the date's format.
+  // With the text form a leading number is the date code and what follows
+  // it (the text in parentheses) is not read.
   bool set_str(const char *text) override;
+  // The older syntax's form "2021001 (<date text>)".
+  void set_text_form(bool with_text) { text_form = with_text; }
   uint32_t get_type() const override { return VV_type::date; }
   int32_t get_date32() const;
   // The year of two digits becomes year_offset plus it; true when completed.
@@ -297,6 +319,7 @@ public:
 private:
   Date_abstract &date;
   uint8_t form;  // kept for editors; not read here
+  bool text_form = false;
 };
 
 // Bound to a date-time (date number and time of day in one float64). Read

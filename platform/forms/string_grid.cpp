@@ -249,6 +249,15 @@ public:
         grid_.copy_selection_to_clipboard();
         return true;
       }
+      if (grid_.row_editing() && key->key() == Qt::Key_Insert && key->modifiers() == Qt::NoModifier) {
+        const int row = grid_.current_row();
+        grid_.insert_row(row >= grid_.fixed_rows() ? row : grid_.row_count());
+        return true;
+      }
+      if (grid_.row_editing() && key->key() == Qt::Key_Delete && key->modifiers() == Qt::ControlModifier) {
+        grid_.delete_row(grid_.current_row());
+        return true;
+      }
     }
     return QObject::eventFilter(watched, event);
   }
@@ -699,6 +708,38 @@ void String_grid::clear_sort_marks() {
   sort_marks_.clear();
   if (column_count() > 0 && row_count() > 0)
     emit model_->dataChanged(model_->index(0, 0), model_->index(0, column_count() - 1));
+}
+
+void String_grid::insert_row(int row) {
+  row = std::clamp(row, fixed_rows_, row_count());
+  Update_scope scope(*this);
+  set_row_count(row_count() + 1);
+  for (int moved = row_count() - 1; moved > row; --moved)
+    for (int column = 0; column < column_count(); ++column) {
+      set_cell(column, moved, cell(column, moved - 1));
+      set_cell_color(column, moved, cell_color(column, moved - 1));
+    }
+  for (int column = 0; column < column_count(); ++column) {
+    set_cell(column, row, {});
+    set_cell_color(column, row, clDefault);
+  }
+}
+
+bool String_grid::delete_row(int row) {
+  if (row < fixed_rows_ || row >= row_count()) return false;
+  Update_scope scope(*this);
+  for (int moved = row; moved + 1 < row_count(); ++moved)
+    for (int column = 0; column < column_count(); ++column) {
+      set_cell(column, moved, cell(column, moved + 1));
+      set_cell_color(column, moved, cell_color(column, moved + 1));
+    }
+  if (row_count() - 1 > fixed_rows_) {
+    set_row_count(row_count() - 1);
+  } else {
+    // The last row below the fixed ones stays, emptied (a grid keeps one).
+    for (int column = 0; column < column_count(); ++column) set_cell(column, row_count() - 1, {});
+  }
+  return true;
 }
 
 void String_grid::arrange_rows(const std::vector<int> &order) {

@@ -90,6 +90,15 @@ public:
   Range selection() const;
   void set_selection(const Range &range);
 
+  // Rows the user inserts (Insert: a blank row at the current row, or at
+  // the end) and deletes (Ctrl+Delete: the current row), below the fixed
+  // rows; the last such row is emptied, not removed.
+  void set_row_editing(bool allowed) { row_editing_ = allowed; }
+  bool row_editing() const { return row_editing_; }
+  void insert_row(int row);
+  // False for a fixed row or one outside the grid.
+  bool delete_row(int row);
+
   // As if the user typed the text into the cell and ended the edit.
   void edit_cell(int column, int row, const std::string &text);
   // Pastes the text at the current cell, clipped to the grid; the number of
@@ -154,6 +163,7 @@ private:
   bool editable_ = false;
   bool fixed_editable_ = false;
   bool column_moving_ = false;
+  bool row_editing_ = false;
   int dragged_column_ = -1;
   int current_column_ = -1;
   int current_row_ = -1;

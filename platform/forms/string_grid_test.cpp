@@ -216,3 +216,37 @@ TEST_F(String_grid_test, FixedRowsAndColumnsStayWhileTheDataScrolls) {
 
 }  // namespace
 }  // namespace platform::forms
+
+namespace platform::forms {
+namespace {
+
+TEST(String_grid_rows, InsertAndCtrlDeleteEditRowsBelowTheFixedOnes) {
+  ensure_application();
+  String_grid grid(3, 2);
+  grid.set_cell(0, 0, "Multiplier");
+  grid.set_cell(0, 1, "1.5");
+  grid.set_cell(0, 2, "2");
+  grid.set_row_editing(true);
+  grid.set_current_cell(0, 2);
+  QKeyEvent insert(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
+  QApplication::sendEvent(grid.widget(), &insert);
+  ASSERT_EQ(grid.row_count(), 4);
+  EXPECT_EQ(grid.cell(0, 1), "1.5");
+  EXPECT_EQ(grid.cell(0, 2), "");
+  EXPECT_EQ(grid.cell(0, 3), "2");
+  grid.set_current_cell(0, 1);
+  QKeyEvent remove(QEvent::KeyPress, Qt::Key_Delete, Qt::ControlModifier);
+  QApplication::sendEvent(grid.widget(), &remove);
+  ASSERT_EQ(grid.row_count(), 3);
+  EXPECT_EQ(grid.cell(0, 1), "");
+  EXPECT_EQ(grid.cell(0, 2), "2");
+  EXPECT_FALSE(grid.delete_row(0));  // the header
+  EXPECT_TRUE(grid.delete_row(1));
+  EXPECT_TRUE(grid.delete_row(1));  // the last row below the header: emptied
+  EXPECT_EQ(grid.row_count(), 2);
+  EXPECT_EQ(grid.cell(0, 1), "");
+  EXPECT_EQ(grid.cell(0, 0), "Multiplier");
+}
+
+}  // namespace
+}  // namespace platform::forms

@@ -1,0 +1,213 @@
+#include "Verdano/source/management_parameters_4_9.h"
+
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#include "orvex/parameters/item_walk.h"
+#include "orvex/parameters/vv_entry.h"
+#include "orvex/parameters/vv_file.h"
+#include "orvex/parameters/vv_section.h"
+
+namespace version4_9 {
+
+namespace {
+
+constexpr uint32_t version_4_9_2 = management_version.code();
+const Verdano::Section_entry_change management_changes[] = {
+    {version_4_9_2, "auto_NO3_1", "mode", "automatic_nitrogen", "automatic_NO3_mode"},
+    {version_4_9_2, "auto_NO3_1", "target_yield_N_uptake", "automatic_nitrogen", "target_yield_N_uptake"},
+    {version_4_9_2, "auto_NO3_1", "critical_soil_NO3_for_no_response", "automatic_nitrogen",
+     "critical_soil_NO3_for_no_response"},
+    {version_4_9_2, "auto_NO3_1", "sampling_depth", "automatic_nitrogen", "sampling_depth"}};
+
+// The product in double precision, stored back as a float.
+void scale(float &amount, float factor) { amount = static_cast<float>(double{amount} * double{factor}); }
+
+template <class Operation, typename F>
+uint32_t scale_list(Common_event_list &events, F &&f) {
+  uint32_t scaled = 0;
+  ORVEX::for_each_item(events, [&](ORVEX::Item *item) {
+    auto *event = dynamic_cast<Common_event *>(item);
+    if (auto *operation = event ? dynamic_cast<Operation *>(event->get_operation()) : nullptr) {
+      f(*operation);
+      ++scaled;
+    }
+  });
+  return scaled;
+}
+
+}  // namespace
+
+const Enum_abstract::Label_description operation_kinds[] = {
+    {"UNKNOWN", "Unknown"},
+    {"SOWING", "Sowing"},
+    {"HARVEST", "Harvest"},
+    {"TILLAGE", "Tillage"},
+    {"RESIDUE", "Residue"},
+    {"IRRIGATION", "Irrigation"},
+    {"INORGANIC_NITROGEN", "Inorganic nitrogen"},
+    {"ORGANIC_NITROGEN", "Organic nitrogen"},
+    {"CHEMICAL", "Chemical application"},
+    {"AUTO_IRRIGATION", "Auto irrigation mode"},
+    {"AUTO_N_OPTIMAL", "Auto nitrogen mode: optimal"},
+    {"AUTO_NO3", "Auto nitrogen mode: NO3"},
+    {"AUTO_NO3_BALANCED", "Auto nitrogen mode: NO3 balanced based"},
+    {"AUTO_NO3_CALIBRATED", "Auto nitrogen mode: NO3 local calibration"},
+    {"AUTO_NO3_APPL", "Auto nitrogen mode: NO3 split application"},
+    {"SOIL_N_SAMPLING", "Soil N sampling"},
+    {"AUTO_CLIP_BIOMASS", "Auto clip biomass mode"},
+    {"RECALIBRATION", "Recalibration"},
+    {"PROFILE_PRINT", "Profile print"},
+    {nullptr, nullptr}};
+
+int32_t kind_of_newest(int32_t newest_kind) {
+  if (newest_kind < Verdano_Op_labeled::BIOMATTER_APPLICATION) return newest_kind;
+  if (newest_kind == Verdano_Op_labeled::BIOMATTER_APPLICATION) return -1;
+  // Up to the balanced kind one lower; the split application keeps its code
+  // (the local calibration kind stands before it here).
+  return newest_kind <= Verdano_Op_labeled::AUTO_N_BALANCED ? newest_kind - 1 : newest_kind;
+}
+
+void adopt(Common_event &event) {
+  auto *operation = dynamic_cast<Verdano::Operation *>(event.get_operation());
+  if (operation && operation->version4_9) return;
+  // The kind in the newest numbering, before the 4.14 build renumbers it.
+  const int32_t newest_kind = operation ? operation->operation_type.get() : 0;
+  version4_14::adopt(event);
+  if (!operation) return;
+  operation->version4_9 = true;
+  const int32_t kind = kind_of_newest(newest_kind);
+  operation->operation_type.use_labels(operation_kinds);
+  operation->operation_type.set(kind < 0 ? Verdano_Op_labeled::UNKNOWN : kind);
+}
+
+Management_parameters::Management_parameters() {
+  program_version = management_version;
+  header = Header::GUI_and_options;
+  event_adoption = adopt;
+  adopt(*soil_N_sampling);
+  use_older_text_forms(true);
+  // Sections and keys of other builds are kept and written back.
+  set_preserve_unexpected_entries(true);
+}
+
+void Management_parameters::expect_event_lists(bool reading) {
+  expect_events<Tillage_event>("tillage", tillage_events);
+  expect_events<Residue_event>("residue", residue_events);
+  expect_events<Harvest_or_clipping_event>("harvest", harvest_events);
+  expect_events<Irrigation_event>("irrigation", irrigation_events);
+  expect_events<Inorganic_nitrogen_event>("fertilization", fertilization_events);
+  expect_events<Organic_nitrogen_event>("organic_fertilization", organic_fertilization_events);
+  expect_events<Chemical_event>("chemical", chemical_events);
+  expect_events<Automatic_clip_biomass_mode_event>("auto_clip_biomass", automatic_clip_biomass_events);
+  expect_events<Automatic_irrigation_mode_event>("automatic_irrigation", automatic_irrigation_events);
+  if (reading) expect_events<version4_14::V3_clipping_event>("clipping", V3_clipping_events);
+}
+
+bool Management_parameters::get_end() {
+  // Only the entry moves: this build converts no version-3 events and adds
+  // no default harvests (a file without a version is no version-3 file here).
+  ORVEX::apply_section_entry_changes(*this, file_version, get_section_entry_changes());
+  for (Common_event_list *events : {&irrigation_events, &automatic_irrigation_events, &fertilization_events,
+                                    &organic_fertilization_events, &tillage_events, &residue_events, &chemical_events,
+                                    &harvest_events, &automatic_N_application_events, &automatic_clip_biomass_events})
+    ORVEX::for_each_item(*events, [](ORVEX::Item *item) {
+      if (auto *event = dynamic_cast<Common_event *>(item)) adopt(*event);
+    });
+  return true;
+}
+
+std::span<const Verdano::Section_entry_change> Management_parameters::get_section_entry_changes() const {
+  if (file_version.code() == management_version.code()) return {};
+  return management_changes;
+}
+
+uint32_t Management_parameters::scale_irrigation(float factor) {
+  const auto amount = [factor](Verdano::Irrigation_operation_class &irrigation) {
+    scale(irrigation.amount_mm, factor);
+  };
+  return scale_list<Verdano::Irrigation_operation_class>(irrigation_events, amount) +
+         scale_list<Verdano::Irrigation_operation_class>(automatic_irrigation_events, amount);
+}
+
+uint32_t Management_parameters::scale_fertilization(float factor) {
+  return scale_list<Verdano::Inorganic_nitrogen_operation_class>(fertilization_events,
+                                                                 [factor](auto &inorganic) {
+                                                                   scale(inorganic.NO3_N, factor);
+                                                                   scale(inorganic.NH4_N, factor);
+                                                                 }) +
+         scale_list<Verdano::Organic_nitrogen_operation>(organic_fertilization_events, [factor](auto &organic) {
+           scale(organic.org_N, factor);
+           scale(organic.NH3_N, factor);
+         });
+}
+
+Common_event_list *Management_parameters::list(const char *label) {
+  const std::string_view name = label ? label : "";
+  const std::pair<const char *, Common_event_list *> lists[] = {
+      {"irrigation", &irrigation_events},
+      {"automatic_irrigation", &automatic_irrigation_events},
+      {"fertilization", &fertilization_events},
+      {"organic_fertilization", &organic_fertilization_events},
+      {"harvest", &harvest_events},
+      {"tillage", &tillage_events},
+      {"residue", &residue_events},
+      {"chemical", &chemical_events},
+      {"auto_clip_biomass", &automatic_clip_biomass_events},
+      {"auto_NO3_application", &automatic_N_application_events}};
+  for (const auto &[list_label, events] : lists)
+    if (name == list_label) return events;
+  return nullptr;
+}
+
+bool load(Management_parameters &management, const std::string &path, bool keep_unknown) {
+  ORVEX::VV_File file(path.c_str(), true);
+  file.set_line_rules(ORVEX::VV_Data_source::older_syntax_rules());
+  const bool result = file.get(management);
+  if (keep_unknown)
+    keep_unknown_lines(management);
+  else
+    management.delete_structure();
+  return result;
+}
+
+void keep_unknown_lines(Management_parameters &management) {
+  ORVEX::for_each_item(management.get_sections(), [&](ORVEX::Item *item) {
+    const auto *section = static_cast<const ORVEX::VV_Section *>(item);
+    ORVEX::for_each_item(section->get_entries(), [&](ORVEX::Item *entry_item) {
+      const auto *bare = dynamic_cast<const ORVEX::VV_bare_line_entry *>(entry_item);
+      const auto *unexpected = dynamic_cast<const ORVEX::VV_unexpected_entry *>(entry_item);
+      if (!bare && !unexpected) return;
+      Management_parameters::Kept_line line{section->get_name(), bare != nullptr, {}, {}};
+      if (unexpected) unexpected->get_key(line.key);
+      static_cast<const ORVEX::VV_abstract_entry *>(entry_item)->append_to_string(line.value);
+      management.kept_lines.push_back(std::move(line));
+    });
+  });
+  // The declarations of a reading refer to its aids, which are gone now.
+  management.delete_structure();
+}
+
+bool save(Management_parameters &management, const std::string &path) {
+  management.delete_structure();
+  management.expect_structure(true);
+  for (const Management_parameters::Kept_line &line : management.kept_lines) {
+    ORVEX::VV_Section *section = management.set_current_section(line.section);
+    if (!section) continue;
+    if (line.bare)
+      section->append_entry(std::make_unique<ORVEX::VV_bare_line_entry>(line.value));
+    else if (!section->find_entry(line.key))
+      section->append_entry(std::make_unique<ORVEX::VV_unexpected_entry>(line.key, line.value));
+  }
+  ORVEX::VV_File file(path.c_str());
+  file.set_line_rules(ORVEX::VV_Data_source::older_syntax_rules());
+  // What an earlier file of the name held is not merged into this one.
+  const bool preserving = management.preserve_unexpected_entries();
+  management.set_preserve_unexpected_entries(false);
+  const bool written = file.set(management, false);
+  management.set_preserve_unexpected_entries(preserving);
+  return written;
+}
+
+}  // namespace version4_9

@@ -1,0 +1,199 @@
+#include "Verdano/source/management_parameters_4_9.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Verdano/source/field_operation.h"
+#include "Verdano/source/testdata/management_4_9_fixtures.h"
+#include "orvex/parameters/item_walk.h"
+#include "platform/os/testdata/temporary_folder.h"
+
+namespace {
+
+using version4_9::Management_parameters;
+namespace fixtures = management_fixtures;
+
+template <class Event>
+Event *event_at(Common_event_list &events, uint32_t index) {
+  return dynamic_cast<Event *>(events.get_at(index));
+}
+
+class Management_4_9 : public ::testing::Test {
+protected:
+  std::string file(const char *name, const char *text) const { return folder.write(name, text); }
+  // What the record writes.
+  std::string written(Management_parameters &management) const {
+    const std::string path = folder / "written.mgt";
+    EXPECT_TRUE(version4_9::save(management, path));
+    return test_support::read_file(path).value_or("");
+  }
+  test_support::Temporary_folder folder;
+};
+
+TEST(Management_parameters_class_4_9, EachEventClassReportsItsKindOfThisBuild) {
+  struct Row {
+    const char *name;
+    std::function<Common_event *()> make;
+    int32_t kind;
+  };
+  using version4_14::new_event;
+  const std::vector<Row> rows = {
+      {"tillage", [] { return new_event<Tillage_event>(version4_9::adopt); }, 3},
+      {"residue", [] { return new_event<Residue_event>(version4_9::adopt); }, 4},
+      {"irrigation", [] { return new_event<Irrigation_event>(version4_9::adopt); }, 5},
+      {"inorganic", [] { return new_event<Inorganic_nitrogen_event>(version4_9::adopt); }, 6},
+      {"organic", [] { return new_event<Organic_nitrogen_event>(version4_9::adopt); }, 7},
+      {"chemical", [] { return new_event<Chemical_event>(version4_9::adopt); }, 8},
+      {"harvest", [] { return new_event<Harvest_or_clipping_event>(version4_9::adopt); }, 2},
+      {"V3 clipping", [] { return new_event<version4_14::V3_clipping_event>(version4_9::adopt); }, 2},
+      {"automatic irrigation", [] { return new_event<Automatic_irrigation_mode_event>(version4_9::adopt); }, 9},
+      {"automatic clipping", [] { return new_event<Automatic_clip_biomass_mode_event>(version4_9::adopt); }, 16},
+      {"split application", [] { return new_event<Automatic_N_event>(version4_9::adopt); }, 14},
+  };
+  for (const Row &row : rows) {
+    std::unique_ptr<Common_event> event(row.make());
+    ASSERT_NE(event->get_operation(), nullptr) << row.name;
+    EXPECT_EQ(event->get_operation()->get_type(), row.kind) << row.name;
+  }
+  EXPECT_EQ(version4_9::kind_of_newest(Verdano_Op_labeled::BIOMATTER_APPLICATION), -1);
+  EXPECT_STREQ(version4_9::operation_kinds[8].label, "CHEMICAL");
+  EXPECT_STREQ(version4_9::operation_kinds[16].label, "AUTO_CLIP_BIOMASS");
+}
+
+TEST(Management_parameters_class_4_9, ASplitApplicationIsAWholeSeasonalShare) {
+  std::unique_ptr<Automatic_N_event> event(version4_14::new_event<Automatic_N_event>(version4_9::adopt));
+  EXPECT_EQ(event->operation.percent_of_application, 100);
+  EXPECT_EQ(event->operation.get_type(), 14);
+}
+
+TEST(Management_parameters_class_4_9, TheNitrogenModeKindFollowsItsMode) {
+  Management_parameters management;
+  Verdano::N_application_soil_observation_mode &mode = *management.soil_N_sampling;
+  EXPECT_EQ(mode.get_type(), 10);  // disabled: optimal
+  mode.automatic_N_mode.set(Automatic_N_mode_cowl::local_calibration);
+  EXPECT_EQ(mode.get_type(), 13);
+  mode.automatic_N_mode.set(Automatic_N_mode_cowl::balance_based);
+  EXPECT_EQ(mode.get_type(), 12);
+}
+
+TEST(Management_parameters_class_4_9, OperationsAreDescribedByKindFieldOperationAndStoredCode) {
+  std::unique_ptr<Tillage_event> tillage(version4_14::new_event<Tillage_event>(version4_9::adopt));
+  std::unique_ptr<Chemical_event> chemical(version4_14::new_event<Chemical_event>(version4_9::adopt));
+  std::unique_ptr<Harvest_or_clipping_event> harvest(
+      version4_14::new_event<Harvest_or_clipping_event>(version4_9::adopt));
+  std::string text;
+  EXPECT_EQ(tillage->operation.describe(text), "Tillage:");
+  tillage->operation.terminate_crop = true;
+  EXPECT_EQ(tillage->operation.describe(text), "Tillage: Terminate crop");
+  chemical->operation.NRCS_field_op = "disk";
+  EXPECT_EQ(chemical->operation.describe(text), "Chemical application (field operation:disk):");
+  // The stored code, not the fixed one the harvest answers (89).
+  harvest->operation.SCS_code = 0;
+  EXPECT_EQ(harvest->operation.describe(text).find("Harvest:"), 0u);
+  EXPECT_EQ(text.find("SCS code"), std::string::npos) << text;
+  chemical->operation.SCS_code = 111;
+  EXPECT_EQ(chemical->operation.describe(text), std::string("Chemical application (field operation:disk) (SCS code:") +
+                                                    Verdano::field_operation_description(111) + "):");
+}
+
+TEST_F(Management_4_9, ATemplateKeepsWhatThisBuildDoesNotKnow) {
+  Management_parameters management;
+  ASSERT_TRUE(version4_9::load(management, file("base.mgt", fixtures::base_mgt), true));
+  EXPECT_EQ(management.description, "Base rotation");
+  EXPECT_EQ(management.irrigation_events.count(), 1u);
+  EXPECT_TRUE(management.land_treatment.is(Land_treatment_labeled::CONTOUR));
+  const std::string text = written(management);
+  for (const char *kept :
+       {"biomatter_application:count=1\n",
+        "[biomatter_application:1]\nbiomatter=\\Simulation\\Database\\biomatter\\dairy.VD_manure\norg_N=50\n",
+        "[site_notes]\nauthor=A. Grower\n", "\n# kept from the template\n"})
+    EXPECT_NE(text.find(kept), std::string::npos) << kept << "\n" << text;
+  EXPECT_EQ(text.find("=# kept"), std::string::npos) << text;
+}
+
+TEST_F(Management_4_9, AFileOfThisBuildHasItsEntriesSectionsAndOrder) {
+  Management_parameters management;
+  ASSERT_TRUE(version4_9::load(management, file("drip.mgt", fixtures::drip_mgt), true));
+  ASSERT_TRUE(version4_9::load(management, file("urea.mgt", fixtures::urea_mgt), true));
+  ASSERT_TRUE(version4_9::load(management, file("disk.mgt", fixtures::disk_mgt), true));
+  management.residue_events.append(version4_14::new_event<Residue_event>(version4_9::adopt));
+  management.harvest_events.append(version4_14::new_event<Harvest_or_clipping_event>(version4_9::adopt));
+  const std::string text = written(management);
+  for (const char *present : {"[version]\nmajor=4\nrelease=9\nminor=2\n", "[GUI]\n", "[options]\nadvanced=false\n",
+                              "duration=", "concentration=", "amount=25.0000000000\n", "org_N=60.0000000000\n",
+                              "NH3_amount=6.0000000000\n", "dust_mulch_depth=", "terminate_crop=", "SCS_code="})
+    EXPECT_NE(text.find(present), std::string::npos) << present << "\n" << text;
+  for (const char *absent : {"consideration_mode", "leaf_water_potential", "ECw_to_TDS", "NO3_N_concentration",
+                             "sand_oxidation", "clay_oxidation", "dry_matter", "carbon_fraction", "biomatter",
+                             "details_URL", "carbon_footprint", "start_hour"})
+    EXPECT_EQ(text.find(absent), std::string::npos) << absent << "\n" << text;
+  // The lists in this build's order.
+  std::size_t at = 0;
+  for (const char *count :
+       {"tillage:count", "residue:count", "harvest:count", "irrigation:count", "fertilization:count",
+        "organic_fertilization:count", "chemical:count", "auto_clip_biomass:count", "automatic_irrigation:count"}) {
+    const std::size_t found = text.find(count);
+    ASSERT_NE(found, std::string::npos) << count;
+    EXPECT_GT(found, at) << count << " out of order\n" << text;
+    at = found;
+  }
+}
+
+TEST_F(Management_4_9, ScalingMultipliesTheAmountsAndNothingElse) {
+  Management_parameters management;
+  EXPECT_EQ(management.scale_irrigation(2), 0u);
+  ASSERT_TRUE(version4_9::load(management, file("drip.mgt", fixtures::drip_mgt), false));
+  ASSERT_TRUE(version4_9::load(management, file("urea.mgt", fixtures::urea_mgt), false));
+  EXPECT_EQ(management.scale_irrigation(1.5f), 3u);
+  EXPECT_FLOAT_EQ(event_at<Irrigation_event>(management.irrigation_events, 0)->operation.amount_mm, 37.5f);
+  EXPECT_FLOAT_EQ(event_at<Irrigation_event>(management.irrigation_events, 1)->operation.amount_mm, 45.f);
+  auto *inorganic = event_at<Inorganic_nitrogen_event>(management.fertilization_events, 0);
+  auto *organic = event_at<Organic_nitrogen_event>(management.organic_fertilization_events, 0);
+  ASSERT_NE(inorganic, nullptr);
+  ASSERT_NE(organic, nullptr);
+  EXPECT_EQ(management.scale_fertilization(2), 2u);
+  EXPECT_FLOAT_EQ(inorganic->operation.NO3_N, 40.f);
+  EXPECT_FLOAT_EQ(inorganic->operation.NH4_N, 80.f);
+  EXPECT_FLOAT_EQ(inorganic->operation.NH4_volatilization, 5.f);
+  EXPECT_FLOAT_EQ(organic->operation.org_N, 120.f);
+  EXPECT_FLOAT_EQ(organic->operation.NH3_N, 12.f);
+  EXPECT_EQ(organic->operation.decomposition_time, 90);
+
+  // A factor of 1 changes no bit; 0 gives zeros.
+  inorganic->operation.NO3_N = 0.1f;
+  const float before = inorganic->operation.NO3_N;
+  management.scale_fertilization(1);
+  EXPECT_EQ(std::memcmp(&before, &inorganic->operation.NO3_N, sizeof before), 0);
+  management.scale_fertilization(0);
+  EXPECT_EQ(inorganic->operation.NO3_N, 0.f);
+  EXPECT_EQ(organic->operation.org_N, 0.f);
+}
+
+TEST_F(Management_4_9, OlderFilesMoveTheirAutomaticNitrogenSettings) {
+  Management_parameters older;
+  ASSERT_TRUE(version4_9::load(older, file("old.mgt", fixtures::auto_NO3_mgt), false));
+  EXPECT_TRUE(older.soil_N_sampling->automatic_N_mode.is(Automatic_N_mode_cowl::balance_based));
+  EXPECT_FLOAT_EQ(older.soil_N_sampling->target_yield_N_uptake, 150.f);
+  EXPECT_FLOAT_EQ(older.soil_N_sampling->critical_soil_N_for_no_response, 30.f);
+
+  std::string current = fixtures::auto_NO3_mgt;
+  current.replace(current.find("release=2"), 9, "release=9");
+  current.replace(current.find("minor=0"), 7, "minor=2");
+  Management_parameters same;
+  ASSERT_TRUE(version4_9::load(same, file("same.mgt", current.c_str()), false));
+  EXPECT_TRUE(same.soil_N_sampling->automatic_N_mode.is(Automatic_N_mode_cowl::disabled));
+}
+
+TEST_F(Management_4_9, AnOperationFileOfANewerBuildGivesNoBiomatterEvents) {
+  Management_parameters management;
+  ASSERT_TRUE(version4_9::load(management, file("base.mgt", fixtures::base_mgt), false));
+  EXPECT_EQ(management.biomatter_application_events.count(), 0u);
+  EXPECT_EQ(management.list("biomatter_application"), nullptr);
+}
+
+}  // namespace

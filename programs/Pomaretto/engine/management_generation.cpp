@@ -1,0 +1,267 @@
+#include "programs/Pomaretto/engine/management_generation.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <system_error>
+
+#include "Verdano/source/management_parameters_4_9.h"
+#include "Verdano/source/older_scenario_directory.h"
+#include "orvex/OS/smart_file_name.h"
+
+namespace Pomaretto {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The folder text, a separator unless it ends in one, and the name.
+std::string place(const std::string &folder, const std::string &name) {
+  if (folder.empty() || folder.back() == '/' || folder.back() == '\\') return folder + name;
+  return folder + "/" + name;
+}
+
+legacy::ORVEX::Smart_file_name file_name(const std::string &path) {
+  legacy::ORVEX::Smart_file_name name(path);
+  name.rules = &legacy::ORVEX::management_generator_path_rules;
+  return name;
+}
+
+bool exists(const std::string &path) { return !path.empty() && file_name(path).exists(); }
+
+std::string name_without_extension(const std::string &path) {
+  std::string name;
+  return file_name(path).get_name(name);
+}
+
+// Why an existing file gave nothing to read.
+std::string unreadable_cause(const std::string &path) {
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (fs::is_directory(status)) return "it is a folder, not a management file";
+  if (!fs::is_regular_file(status)) return "it is not a regular file";
+  std::ifstream probe(path, std::ios::binary);
+  if (!probe) return std::string("it cannot be opened (") + std::strerror(errno) + ")";
+  return "it holds no line of a management file";
+}
+
+// Why the output could not be written.
+std::string unwritable_cause(const std::string &path) {
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(path, error);
+  if (fs::is_directory(status)) return "a folder of that name is in the way";
+  if (fs::exists(status) && !fs::is_regular_file(status)) return "something that is not a regular file is in the way";
+  return "it could not be written (check that the folder is writable and the disk not full)";
+}
+
+struct Part {
+  const std::string &path;
+  std::vector<const char *> lists;
+};
+
+// Reads an operation file into a temporary record; false (with the problem)
+// when it exists but could not be read. A file that does not exist adds
+// nothing.
+bool read_operation_file(const std::string &path, std::unique_ptr<version4_9::Management_parameters> &record,
+                         std::vector<std::string> &problems) {
+  record.reset();
+  if (!exists(path)) return true;
+  record = std::make_unique<version4_9::Management_parameters>();
+  if (version4_9::load(*record, path, false)) return true;
+  problems.push_back(path + ": " + unreadable_cause(path));
+  record.reset();
+  return false;
+}
+
+// Appends a part of a name, with "_" after what is there.
+void append_name(std::string &name, const std::string &part) {
+  if (!name.empty()) name += '_';
+  name += part;
+}
+
+void move_events(version4_9::Management_parameters &from, version4_9::Management_parameters &to,
+                 std::initializer_list<const char *> lists) {
+  for (const char *label : lists) {
+    Common_event_list *source = from.list(label);
+    Common_event_list *target = to.list(label);
+    while (ORVEX::Item *event = source->pop_first()) target->append(event);
+  }
+}
+
+}  // namespace
+
+std::optional<Identifier_problem> check_identifier(const std::string &identifier) {
+  if (identifier.empty() || identifier == identifier_placeholder)
+    return Identifier_problem{"Generation ID required",
+                              "You must enter a generation ID. A folder with this name will be created in this "
+                              "management database to store the generated management files"};
+  if (identifier == "." || identifier == ".." || identifier.find_first_of("/\\") != std::string::npos ||
+      identifier.find('\0') != std::string::npos)
+    return Identifier_problem{"Generation ID not usable",
+                              "The generation ID \"" + identifier +
+                                  "\" cannot name the folder of the generated management files: it must be one "
+                                  "plain folder name (not \".\" or \"..\", and without \"/\" or \"\\\")."};
+  return std::nullopt;
+}
+
+std::string generation_folder(const std::string &management_folder, const std::string &identifier) {
+  return place(management_folder, identifier);
+}
+
+Gathered_multipliers gather_multipliers(const std::vector<std::pair<std::string, std::string>> &rows,
+                                        const std::string &grid_name) {
+  Gathered_multipliers gathered;
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    const auto &[multiplier_text, label] = rows[row];
+    if (label.empty()) continue;
+    char *end = nullptr;
+    const double multiplier = std::strtod(multiplier_text.c_str(), &end);
+    while (end && (*end == ' ' || *end == '\t')) ++end;
+    if (multiplier_text.empty() || !end || *end != '\0') {
+      if (gathered.problem.empty())
+        gathered.problem = "The multiplier \"" + multiplier_text + "\" of the row labelled \"" + label + "\" of the " +
+                           grid_name + " multipliers is not a number.";
+      continue;
+    }
+    gathered.rows.push_back({label, static_cast<float>(multiplier)});
+  }
+  if (gathered.rows.empty() && gathered.problem.empty()) gathered.rows.push_back({placeholder, 0});
+  return gathered;
+}
+
+std::optional<std::string> generate_management_file(const std::string &folder, const std::string &identifier,
+                                                    const Combination &combination,
+                                                    std::vector<std::string> &problems) {
+  std::string name;
+  std::string description;
+  version4_9::Management_parameters generated;
+  if (combination.template_file != no_template && exists(combination.template_file)) {
+    if (!version4_9::load(generated, combination.template_file, true)) {
+      problems.push_back(combination.template_file + ": " + unreadable_cause(combination.template_file));
+      return std::nullopt;
+    }
+    name = name_without_extension(combination.template_file);
+    description = generated.description + "|";
+  }
+
+  std::unique_ptr<version4_9::Management_parameters> part;
+  // The operation file of a page with its multiplier (none for the pages
+  // without one) and the lists it brings.
+  const auto add = [&](const std::string &path, const Multiplier_association *multiplier, bool irrigation,
+                       std::initializer_list<const char *> lists) {
+    if (!read_operation_file(path, part, problems)) return false;
+    if (!part) return true;
+    append_name(name, name_without_extension(path));
+    description += part->description + "|";
+    if (multiplier && !multiplier->label.empty() && multiplier->label != placeholder) {
+      append_name(name, multiplier->label);
+      if (irrigation)
+        part->scale_irrigation(multiplier->multiplier);
+      else
+        part->scale_fertilization(multiplier->multiplier);
+      description += multiplier->label + "|";
+    }
+    move_events(*part, generated, lists);
+    part.reset();
+    return true;
+  };
+  if (!add(combination.irrigation, &combination.irrigation_multiplier, true, {"irrigation", "automatic_irrigation"}) ||
+      !add(combination.fertilization, &combination.fertilization_multiplier, false,
+           {"fertilization", "organic_fertilization"}) ||
+      !add(combination.harvest, nullptr, false, {"harvest"}) ||
+      !add(combination.tillage, nullptr, false, {"tillage"}) || !add(combination.residue, nullptr, false, {"residue"}))
+    return std::nullopt;
+
+  // ".mgt" after the whole name (labels such as 1.5 keep their dots); the
+  // identifier names a combination that gathered no name.
+  const std::string output_name = (name.empty() ? identifier : name) + ".mgt";
+  const std::string output = place(folder, output_name);
+  generated.description = description;
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(output, error);
+  // Only a regular file of the name is replaced (never a link's target).
+  if ((fs::exists(status) && !fs::is_regular_file(status)) || !version4_9::save(generated, output)) {
+    problems.push_back(output + ": " + unwritable_cause(output));
+    return std::nullopt;
+  }
+  return output_name;
+}
+
+Generation_result generate_management_files(const Generation_request &request, const Generation_progress &progress) {
+  Generation_result result;
+  if (const std::optional<Identifier_problem> problem = check_identifier(request.identifier)) {
+    result.problems.push_back(problem->text);
+    return result;
+  }
+  std::error_code error;
+  if (!fs::is_directory(request.management_folder, error)) {
+    result.problems.push_back(request.management_folder + ": the management folder does not exist");
+    return result;
+  }
+  const std::string folder = generation_folder(request.management_folder, request.identifier);
+  fs::create_directory(folder, error);
+  if (!fs::is_directory(fs::symlink_status(folder, error))) {
+    result.problems.push_back(folder + ": the folder of the generated files could not be made" +
+                              (fs::exists(fs::symlink_status(folder, error)) ? " (something else has its name)" : ""));
+    return result;
+  }
+
+  std::array<std::vector<std::string>, page_count> files;
+  for (std::size_t page = 0; page < page_count; ++page) {
+    for (const std::string &listed : request.files[page])
+      files[page].push_back(place(request.management_folder, listed));
+    if (files[page].empty()) files[page].push_back(place(request.management_folder, placeholder));
+  }
+  const Multiplier_association none{placeholder, 0};
+  const std::vector<Multiplier_association> irrigation_multipliers =
+      request.irrigation_multipliers.empty() ? std::vector{none} : request.irrigation_multipliers;
+  const std::vector<Multiplier_association> fertilization_multipliers =
+      request.fertilization_multipliers.empty() ? std::vector{none} : request.fertilization_multipliers;
+
+  Combination combination;
+  combination.template_file = request.template_name;
+  for (const std::string &irrigation : files[irrigation_page])
+    for (const Multiplier_association &irrigation_multiplier : irrigation_multipliers)
+      for (const std::string &fertilization : files[fertilization_page])
+        for (const Multiplier_association &fertilization_multiplier : fertilization_multipliers)
+          for (const std::string &harvest : files[harvest_page])
+            for (const std::string &tillage : files[tillage_page])
+              for (const std::string &residue : files[residue_page]) {
+                combination.irrigation = irrigation;
+                combination.irrigation_multiplier = irrigation_multiplier;
+                combination.fertilization = fertilization;
+                combination.fertilization_multiplier = fertilization_multiplier;
+                combination.harvest = harvest;
+                combination.tillage = tillage;
+                combination.residue = residue;
+                if (std::optional<std::string> written =
+                        generate_management_file(folder, request.identifier, combination, result.problems)) {
+                  result.written.push_back(*written);
+                  if (result.generated_count < INT16_MAX) ++result.generated_count;
+                }
+                if (progress) progress(result.generated_count);
+              }
+  return result;
+}
+
+Clear_result clear_generation(const std::string &folder) {
+  Clear_result result;
+  std::error_code error;
+  if (fs::is_symlink(fs::symlink_status(folder, error))) {
+    result.folder_is_link = true;
+    return result;
+  }
+  std::string failures;
+  legacy::Verdano::delete_contents(legacy::Verdano::Smart_directory_name(folder), failures, true);
+  // What stayed, the link-free walk of what is left.
+  for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const fs::file_status status = it->symlink_status(error);
+    if (!fs::is_directory(status)) result.left.push_back(fs::relative(it->path(), folder, error).string());
+  }
+  return result;
+}
+
+}  // namespace Pomaretto

@@ -1,0 +1,112 @@
+#pragma once
+// The combinatorial generation of management files: one file for every
+// combination of a template, the operation files chosen on five pages and
+// the irrigation and fertilization multipliers, written into the generation
+// folder (a folder named after the generation identifier in the management
+// folder). Nothing here shows a window: the form hands in what its controls
+// hold and shows what comes back.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Pomaretto {
+
+// A multiplier row of a grid: its label (named in the file names) and the
+// factor of the amounts.
+struct Multiplier_association {
+  std::string label;
+  float multiplier = 0;
+};
+
+// The pages whose ticked files take part, in the order of the combinations.
+enum Page : uint8_t { irrigation_page, fertilization_page, harvest_page, tillage_page, residue_page, page_count };
+
+// The text of the template edit that names no template.
+inline constexpr const char *no_template = "{optional}";
+// The text of the identifier edit before one is typed.
+inline constexpr const char *identifier_placeholder = "{required}";
+// The name of an empty list's one entry: it names no file and no label.
+inline constexpr const char *placeholder = "@";
+
+// Why an identifier cannot name the generation folder; none when it can.
+// It must be one plain folder name: not empty, not the placeholder, not "."
+// or "..", without a separator.
+struct Identifier_problem {
+  std::string caption;
+  std::string text;
+};
+std::optional<Identifier_problem> check_identifier(const std::string &identifier);
+
+// The generation folder of an identifier in the management folder.
+std::string generation_folder(const std::string &management_folder, const std::string &identifier);
+
+// The rows of a grid (multiplier text, label text) below its header: rows
+// without a label are left out; a label whose multiplier is no number is
+// named in the problem. None labelled gives the placeholder.
+struct Gathered_multipliers {
+  std::vector<Multiplier_association> rows;
+  std::string problem;  // empty when every labelled row has a number
+};
+Gathered_multipliers gather_multipliers(const std::vector<std::pair<std::string, std::string>> &rows,
+                                        const std::string &grid_name);
+
+struct Generation_request {
+  std::string management_folder;
+  std::string identifier;
+  std::string template_name;  // as typed: not placed in the management folder
+  // The ticked files of each page, bare names as listed.
+  std::array<std::vector<std::string>, page_count> files;
+  std::vector<Multiplier_association> irrigation_multipliers;
+  std::vector<Multiplier_association> fertilization_multipliers;
+};
+
+struct Generation_result {
+  int16_t generated_count = 0;
+  std::vector<std::string> written;   // the names of the files written, in order
+  std::vector<std::string> problems;  // "<file>: <cause>", one per file not read or written
+};
+
+// One combination's inputs (full paths; the placeholder's path names no file).
+struct Combination {
+  std::string template_file;
+  std::string irrigation;
+  Multiplier_association irrigation_multiplier;
+  std::string fertilization;
+  Multiplier_association fertilization_multiplier;
+  std::string harvest;
+  std::string tillage;
+  std::string residue;
+};
+
+// Called after each combination with the count so far, so that a window
+// stays alive during long generations.
+using Generation_progress = std::function<void(int16_t generated_count)>;
+
+// Every combination, outermost first: irrigation files, irrigation
+// multipliers, fertilization files, fertilization multipliers, harvest,
+// tillage and residue files. The identifier must be valid (check_identifier)
+// and the management folder must exist; the generation folder is made when
+// missing. A combination whose existing inputs all read and whose file was
+// written is counted.
+Generation_result generate_management_files(const Generation_request &request, const Generation_progress &progress);
+
+// One combination into the generation folder; the name written, or none
+// with the problem added.
+std::optional<std::string> generate_management_file(const std::string &folder, const std::string &identifier,
+                                                    const Combination &combination, std::vector<std::string> &problems);
+
+// Deletes every file in the generation folder and its subfolders, keeping
+// the folders; a link is deleted itself, never followed, and a generation
+// folder that is a link is left alone. The files left afterwards, by their
+// paths below the folder.
+struct Clear_result {
+  bool folder_is_link = false;
+  std::vector<std::string> left;
+};
+Clear_result clear_generation(const std::string &folder);
+
+}  // namespace Pomaretto

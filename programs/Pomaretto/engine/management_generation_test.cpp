@@ -1,0 +1,306 @@
+#include "programs/Pomaretto/engine/management_generation.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "Verdano/source/management_parameters.h"
+#include "Verdano/source/testdata/management_4_9_fixtures.h"
+#include "orvex/parameters/item_walk.h"
+#include "orvex/parameters/vv_file.h"
+#include "platform/os/testdata/run_program.h"
+#include "platform/os/testdata/temporary_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace fixtures = management_fixtures;
+using namespace Pomaretto;
+
+// A management folder with the fixtures, and requests on it.
+class Generation : public ::testing::Test {
+protected:
+  void SetUp() override {
+    folder.write("mgt/base.mgt", fixtures::base_mgt);
+    folder.write("mgt/drip.mgt", fixtures::drip_mgt);
+    folder.write("mgt/urea.mgt", fixtures::urea_mgt);
+    folder.write("mgt/disk.mgt", fixtures::disk_mgt);
+    request.management_folder = management;
+    request.identifier = "run1";
+    request.template_name = no_template;
+  }
+  std::string generated(const std::string &name) const { return management + "/run1/" + name; }
+  std::string text(const std::string &name) const { return test_support::read_file(generated(name)).value_or(""); }
+  Generation_result run() { return generate_management_files(request, {}); }
+
+  test_support::Temporary_folder folder;
+  const std::string management = folder / "mgt";
+  Generation_request request;
+};
+
+// The amounts of a list's irrigation events, read by the newest build.
+std::vector<float> irrigation_amounts(Common_event_list &events) {
+  std::vector<float> amounts;
+  ORVEX::for_each_item(events, [&](ORVEX::Item *item) {
+    if (auto *event = dynamic_cast<Irrigation_event *>(item)) amounts.push_back(event->operation.amount_mm);
+  });
+  return amounts;
+}
+
+// Every section/key=value the standard INI reader of python3 sees, or its error.
+std::string configparser_dump(const std::string &path) {
+  const std::string script =
+      "import configparser, sys\n"
+      "p = configparser.ConfigParser(delimiters=('=',), interpolation=None, strict=False)\n"
+      "p.optionxform = str\n"
+      "p.read(sys.argv[1], encoding='latin-1')\n"
+      "for s in p.sections():\n"
+      "    for k, v in p.items(s):\n"
+      "        print(s + '/' + k + '=' + v)\n";
+  const test_support::Program_output output = test_support::run_program({"/usr/bin/python3", "-c", script, path});
+  return output.output;
+}
+
+TEST_F(Generation, TheExampleCombinationComposesNameDescriptionAndScaledAmounts) {
+  request.template_name = management + "/base.mgt";
+  request.files[irrigation_page] = {"drip.mgt"};
+  request.irrigation_multipliers = {{"high", 1.5f}};
+  request.files[fertilization_page] = {"urea.mgt"};
+  request.files[tillage_page] = {"disk.mgt"};
+  const Generation_result result = run();
+  EXPECT_EQ(result.generated_count, 1);
+  ASSERT_EQ(result.written, (std::vector<std::string>{"base_drip_high_urea_disk.mgt"}));
+  EXPECT_TRUE(result.problems.empty());
+
+  // Read back by the newest build of the management file.
+  Verdano::Management_parameters_class newest;
+  ORVEX::VV_File file(generated("base_drip_high_urea_disk.mgt").c_str(), true);
+  ASSERT_TRUE(file.get(newest));
+  EXPECT_EQ(newest.description, "Base rotation|Drip irrigation|high|Urea and manure|Disk tillage|");
+  EXPECT_EQ(irrigation_amounts(newest.irrigation_events), (std::vector<float>{10, 37.5f, 45}));
+  EXPECT_EQ(newest.automatic_irrigation_events.count(), 1u);
+  EXPECT_EQ(newest.fertilization_events.count(), 1u);
+  EXPECT_EQ(newest.tillage_events.count(), 1u);
+  auto *inorganic = dynamic_cast<Inorganic_nitrogen_event *>(newest.fertilization_events.get_at(0));
+  ASSERT_NE(inorganic, nullptr);
+  EXPECT_FLOAT_EQ(inorganic->operation.NO3_N, 20);  // no fertilization multiplier
+  auto *tillage = dynamic_cast<Tillage_event *>(newest.tillage_events.get_at(0));
+  ASSERT_NE(tillage, nullptr);
+  EXPECT_EQ(tillage->operation.NRCS_field_op, "disk");
+
+  // What the template alone held is there too.
+  const std::string written = text("base_drip_high_urea_disk.mgt");
+  if (std::getenv("SHOW_GENERATED")) std::cout << written;
+  EXPECT_NE(written.find("[site_notes]\nauthor=A. Grower\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("\n# kept from the template\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("[version]\nmajor=4\nrelease=9\nminor=2\n"), std::string::npos) << written;
+}
+
+TEST_F(Generation, FilesWithoutLinesWithoutEqualsSignsReadAsINIFiles) {
+  request.files[irrigation_page] = {"drip.mgt"};
+  request.files[fertilization_page] = {"urea.mgt"};
+  request.files[tillage_page] = {"disk.mgt"};
+  ASSERT_EQ(run().written, (std::vector<std::string>{"drip_urea_disk.mgt"}));
+  const std::string dump = configparser_dump(generated("drip_urea_disk.mgt"));
+  for (const char *line :
+       {"management/description=Drip irrigation|Urea and manure|Disk tillage|", "management/irrigation:count=2",
+        "irrigation:2/amount=30.0000000000", "fertilization:1/NH4_amount=40.0000000000", "tillage:1/NRCS_field_op=disk",
+        "version/minor=2", "GUI/activepageindex=0", "options/advanced=false"})
+    EXPECT_NE(dump.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << dump;
+}
+
+TEST_F(Generation, TwoFilesAndThreeLabelsGiveSixFilesFileByFileLabelByLabel) {
+  folder.write("mgt/sprinkler.mgt",
+               "[management]\ndescription=Sprinkler\nirrigation:count=1\n[irrigation:1]\namount=8\n");
+  request.files[irrigation_page] = {"drip.mgt", "sprinkler.mgt"};
+  request.irrigation_multipliers = {{"low", 0.5f}, {"mid", 1}, {"high", 2}};
+  const Generation_result result = run();
+  EXPECT_EQ(result.generated_count, 6);
+  EXPECT_EQ(result.written, (std::vector<std::string>{"drip_low.mgt", "drip_mid.mgt", "drip_high.mgt",
+                                                      "sprinkler_low.mgt", "sprinkler_mid.mgt", "sprinkler_high.mgt"}));
+  Verdano::Management_parameters_class low;
+  ORVEX::VV_File file(generated("sprinkler_low.mgt").c_str(), true);
+  ASSERT_TRUE(file.get(low));
+  EXPECT_EQ(irrigation_amounts(low.irrigation_events), (std::vector<float>{4}));
+}
+
+struct Placeholder_case {
+  const char *name;
+  std::vector<std::string> irrigation_files;
+  std::vector<Multiplier_association> irrigation_multipliers;
+  std::vector<Multiplier_association> fertilization_multipliers;
+  const char *template_name;
+  std::vector<std::string> written;
+};
+
+TEST_F(Generation, PlaceholdersAndLabelsNameTheFilesAsTheRulesSay) {
+  const std::vector<Placeholder_case> cases = {
+      {"nothing chosen: the identifier names the one file", {}, {}, {}, no_template, {"run1.mgt"}},
+      {"rows without files repeat the same file", {}, {{"a", 2}, {"b", 3}}, {}, no_template, {"run1.mgt", "run1.mgt"}},
+      {"a row labelled @ neither names nor scales",
+       {"drip.mgt"},
+       {{"@", 5}, {"x", 2}},
+       {},
+       no_template,
+       {"drip.mgt", "drip_x.mgt"}},
+      {"an empty fertilization grid adds no @", {"drip.mgt"}, {{"x", 2}}, {}, no_template, {"drip_x.mgt"}},
+      {"a template that names no file", {"drip.mgt"}, {}, {}, "nothing_here.mgt", {"drip.mgt"}},
+      {"labels with dots keep them",
+       {"drip.mgt"},
+       {{"1.5", 1.5f}, {"1.2", 1.2f}},
+       {},
+       no_template,
+       {"drip_1.5.mgt", "drip_1.2.mgt"}},
+  };
+  for (const Placeholder_case &c : cases) {
+    fs::remove_all(management + "/run1");
+    request.files[irrigation_page] = c.irrigation_files;
+    request.irrigation_multipliers = c.irrigation_multipliers;
+    request.fertilization_multipliers = c.fertilization_multipliers;
+    request.template_name = c.template_name;
+    const Generation_result result = run();
+    EXPECT_EQ(result.written, c.written) << c.name;
+    EXPECT_EQ(result.generated_count, static_cast<int16_t>(c.written.size())) << c.name;
+    EXPECT_TRUE(result.problems.empty()) << c.name << ": " << result.problems.front();
+    for (const std::string &name : c.written) EXPECT_TRUE(fs::is_regular_file(generated(name))) << c.name << name;
+  }
+  // The dotted labels scaled their own files.
+  Verdano::Management_parameters_class scaled;
+  ORVEX::VV_File file(generated("drip_1.2.mgt").c_str(), true);
+  ASSERT_TRUE(file.get(scaled));
+  const std::vector<float> amounts = irrigation_amounts(scaled.irrigation_events);
+  ASSERT_EQ(amounts.size(), 2u);
+  EXPECT_FLOAT_EQ(amounts[0], 30);
+  EXPECT_FLOAT_EQ(amounts[1], 36);
+}
+
+TEST_F(Generation, MultiplierRowsWithoutLabelsAreLeftOutAndOnesWithoutNumbersNamed) {
+  const Gathered_multipliers rows = gather_multipliers({{"1.5", "high"}, {"3", ""}, {" 2 ", "two"}}, "irrigation");
+  ASSERT_EQ(rows.rows.size(), 2u);
+  EXPECT_EQ(rows.rows[1].label, "two");
+  EXPECT_FLOAT_EQ(rows.rows[1].multiplier, 2);
+  EXPECT_TRUE(rows.problem.empty());
+  const Gathered_multipliers none = gather_multipliers({{"4", ""}}, "irrigation");
+  ASSERT_EQ(none.rows.size(), 1u);
+  EXPECT_EQ(none.rows[0].label, "@");
+  EXPECT_NE(gather_multipliers({{"lots", "high"}}, "fertilization").problem.find("\"lots\""), std::string::npos);
+}
+
+TEST_F(Generation, TheIdentifierMustBeOnePlainFolderName) {
+  for (const char *bad : {"", "{required}", ".", "..", "a/b", "a\\b", "../up"}) {
+    EXPECT_TRUE(check_identifier(bad)) << bad;
+    request.identifier = bad;
+    const Generation_result result = run();
+    EXPECT_EQ(result.generated_count, 0) << bad;
+    EXPECT_FALSE(result.problems.empty()) << bad;
+  }
+  EXPECT_EQ(check_identifier("")->caption, "Generation ID required");
+  EXPECT_FALSE(check_identifier("run 2.b"));
+  // Nothing was made beside the management folder's files.
+  EXPECT_EQ(std::distance(fs::directory_iterator(management), fs::directory_iterator()), 4);
+}
+
+TEST_F(Generation, AMissingManagementFolderIsReportedAndNothingMade) {
+  request.management_folder = folder / "gone";
+  const Generation_result result = run();
+  ASSERT_EQ(result.problems.size(), 1u);
+  EXPECT_NE(result.problems[0].find("does not exist"), std::string::npos);
+  EXPECT_FALSE(fs::exists(folder / "gone"));
+}
+
+TEST_F(Generation, InputsInFoldersWithAHashAreFound) {
+  folder.write("mgt#2/drip.mgt", fixtures::drip_mgt);
+  request.management_folder = folder / "mgt#2";
+  request.files[irrigation_page] = {"drip.mgt"};
+  const Generation_result result = run();
+  EXPECT_EQ(result.written, (std::vector<std::string>{"drip.mgt"}));
+}
+
+TEST_F(Generation, AnInputThatCannotBeReadIsReportedAndItsCombinationsNotCounted) {
+  folder.make_folder("mgt/folder.mgt");
+  folder.write("mgt/empty.mgt", "");
+  request.files[irrigation_page] = {"drip.mgt", "folder.mgt", "empty.mgt"};
+  const Generation_result result = run();
+  EXPECT_EQ(result.written, (std::vector<std::string>{"drip.mgt"}));
+  EXPECT_EQ(result.generated_count, 1);
+  ASSERT_EQ(result.problems.size(), 2u);
+  EXPECT_NE(result.problems[0].find("folder.mgt: it is a folder"), std::string::npos) << result.problems[0];
+  EXPECT_NE(result.problems[1].find("empty.mgt: it holds no line"), std::string::npos) << result.problems[1];
+}
+
+TEST_F(Generation, OutputsReplaceOnlyRegularFilesAndOnlyWhole) {
+  request.files[irrigation_page] = {"drip.mgt"};
+  // A link of the output's name to a file outside the generation folder.
+  folder.write("outside.mgt", "kept\n");
+  fs::create_directories(management + "/run1");
+  fs::create_symlink(folder / "outside.mgt", generated("drip.mgt"));
+  Generation_result result = run();
+  EXPECT_EQ(result.generated_count, 0);
+  ASSERT_EQ(result.problems.size(), 1u);
+  EXPECT_NE(result.problems[0].find("not a regular file"), std::string::npos) << result.problems[0];
+  EXPECT_EQ(test_support::read_file(folder / "outside.mgt").value_or(""), "kept\n");
+
+  fs::remove(generated("drip.mgt"));
+  folder.write("mgt/run1/drip.mgt", "an older generation\n");
+  const mode_t mask = ::umask(022);
+  result = run();
+  ::umask(mask);
+  EXPECT_EQ(result.generated_count, 1);
+  EXPECT_NE(text("drip.mgt").find("amount=25.0000000000"), std::string::npos);
+  EXPECT_EQ(text("drip.mgt").find("an older generation"), std::string::npos);
+  EXPECT_EQ(fs::status(generated("drip.mgt")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+  // No temporary file stays beside it.
+  EXPECT_EQ(std::distance(fs::directory_iterator(management + "/run1"), fs::directory_iterator()), 1);
+}
+
+TEST_F(Generation, DamagedInputsGiveWhatTheyHold) {
+  const std::string cut = std::string(fixtures::drip_mgt).substr(0, std::string(fixtures::drip_mgt).find("  amount"));
+  folder.write("mgt/cut.mgt", cut);
+  folder.write("mgt/counts.mgt",
+               "[management]\ndescription=Counts\nirrigations=60000\ntillage_count=-3\n[irrigation_2]\namount=x\n"
+               "[biomatter_application:1]\norg_N=5\n[mystery\n=\n");
+  request.files[irrigation_page] = {"cut.mgt", "counts.mgt"};
+  const Generation_result result = run();
+  EXPECT_EQ(result.written, (std::vector<std::string>{"cut.mgt", "counts.mgt"}));
+  Verdano::Management_parameters_class read_back;
+  ORVEX::VV_File file(generated("cut.mgt").c_str(), true);
+  ASSERT_TRUE(file.get(read_back));
+  EXPECT_EQ(irrigation_amounts(read_back.irrigation_events), (std::vector<float>{25, 0}));
+}
+
+TEST_F(Generation, ClearingDeletesFilesBelowTheFolderOnlyNeverThroughALink) {
+  folder.write("mgt/run1/a.mgt", "a");
+  folder.write("mgt/run1/sub/b.mgt", "b");
+  folder.write("elsewhere/c.mgt", "c");
+  fs::create_symlink(folder / "elsewhere", management + "/run1/link");
+  Clear_result result = clear_generation(management + "/run1");
+  EXPECT_FALSE(result.folder_is_link);
+  EXPECT_TRUE(result.left.empty());
+  EXPECT_FALSE(fs::exists(management + "/run1/a.mgt"));
+  EXPECT_TRUE(fs::is_directory(management + "/run1/sub"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(management + "/run1/link")));
+  EXPECT_TRUE(fs::exists(folder / "elsewhere/c.mgt"));
+
+  fs::create_symlink(folder / "elsewhere", management + "/run2");
+  result = clear_generation(management + "/run2");
+  EXPECT_TRUE(result.folder_is_link);
+  EXPECT_TRUE(fs::exists(folder / "elsewhere/c.mgt"));
+}
+
+TEST_F(Generation, ClearingListsTheFilesItLeft) {
+  if (test_support::running_as_superuser()) GTEST_SKIP() << "access rights do not bind the superuser";
+  folder.write("mgt/run1/a.mgt", "a");
+  folder.write("mgt/run1/sub/locked.mgt", "l");
+  fs::permissions(management + "/run1/sub", fs::perms::owner_write, fs::perm_options::remove);
+  const Clear_result result = clear_generation(management + "/run1");
+  fs::permissions(management + "/run1/sub", fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(result.left, (std::vector<std::string>{"sub/locked.mgt"}));
+}
+
+}  // namespace

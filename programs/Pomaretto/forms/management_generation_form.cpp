@@ -1,0 +1,322 @@
+#include "programs/Pomaretto/forms/management_generation_form.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "orvex/OS/directory_entry_name.h"
+#include "orvex/OS/smart_file_name.h"
+#include "orvex/application/adjunct_directory.h"
+#include "platform/forms/application.h"
+#include "platform/forms/dialogs.h"
+
+namespace Pomaretto {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char *const irrigation_hint =
+    "The optional multiplier will generate additional combinations of generated management with irrigation amounts "
+    "adjusted for each multiplier amount.";
+
+void set_up_grid(forms::String_grid &grid) {
+  grid.set_fixed_rows(1);
+  grid.set_fixed_columns(0);
+  grid.set_cell(0, 0, "Multiplier");
+  grid.set_cell(1, 0, "Label");
+  grid.set_editable(true);
+  grid.set_row_editing(true);
+  grid.set_column_width(0, 80);
+  grid.set_column_width(1, 100);
+  grid.set_fixed_width(200);
+  // A multiplier typed is shown with two decimals.
+  grid.on_edit_cell_done.handler = [&grid](int column, int row) {
+    if (column != 0) return;
+    const std::string text = grid.cell(column, row);
+    char *end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (!text.empty() && end && *end == '\0') grid.set_float(column, row, value, "%.2f");
+  };
+}
+
+std::vector<std::pair<std::string, std::string>> grid_rows(const forms::String_grid &grid) {
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (int row = 1; row < grid.row_count(); ++row) rows.emplace_back(grid.cell(0, row), grid.cell(1, row));
+  return rows;
+}
+
+std::vector<std::string> ticked(const forms::File_list &list) {
+  std::vector<std::string> names;
+  for (int index = 0; index < list.count(); ++index)
+    if (list.checked(index)) names.push_back(list.item(index));
+  return names;
+}
+
+bool is_folder(const std::string &path) {
+  std::error_code error;
+  return fs::is_directory(path, error);
+}
+
+}  // namespace
+
+Tmanagement_generation_form::Tmanagement_generation_form(const std::string &program_path)
+    : forms::Form("Combinatorial management file generation"), program_path(program_path) {
+  set_name("management_generation_form");
+  set_client_size(718, 476);
+  set_position(Position::screen_center);
+  explore = [](const std::string &folder) { return legacy::ORVEX::Smart_directory_name(folder).invoke_viewer(); };
+  open_document = [](const std::string &document) {
+    legacy::ORVEX::Smart_file_name file(document);
+    file.rules = &legacy::ORVEX::management_generator_path_rules;
+    return file.invoke_viewer();
+  };
+
+  const std::pair<forms::Control *, const char *> names[] = {
+      {&edit_generation_identifier, "edit_generation_identifier"},
+      {&label_generation_identifier, "label_generation_identifier"},
+      {&pagecontrol_generation, "pagecontrol_generation"},
+      {&Irrigation, "Irrigation"},
+      {&Fertilization, "Fertilization"},
+      {&tabsheet_tilage, "tabsheet_tilage"},
+      {&tabsheet_residue, "tabsheet_residue"},
+      {&filelist_irrigation, "filelist_irrigation"},
+      {&filelist_fertilization, "filelist_fertilization"},
+      {&filelist_harvest, "filelist_harvest"},
+      {&filelist_tillage, "filelist_tillage"},
+      {&filelist_residue, "filelist_residue"},
+      {&tabsheet_harvest_clipping, "tabsheet_harvest_clipping"},
+      {&stringgrid_irrigation_multiplier, "stringgrid_irrigation_multiplier"},
+      {&stringgrid_fertilization_multiplier, "stringgrid_fertilization_multiplier"},
+      {&button_generate, "button_generate"},
+      {&BitBtn2, "BitBtn2"},
+      {&advfilenameedit_template, "advfilenameedit_template"},
+      {&Label1, "Label1"},
+      {&tabsheet_generated, "tabsheet_generated"},
+      {&listbox_generated, "listbox_generated"},
+      {&button_clear, "button_clear"},
+      {&BitBtn3, "BitBtn3"},
+      {&label_generation_count, "label_generation_count"},
+      {&button_explore_management, "button_explore_management"},
+      {&button_explore_generated, "button_explore_generated"},
+      {&label_generated_count, "label_generated_count"},
+  };
+  for (const auto &[control, name] : names) control->set_name(name);
+
+  // The identifier and the template above the pages.
+  edit_generation_identifier.set_text(identifier_placeholder);
+  edit_generation_identifier.on_change.handler = [this] { edit_generation_identifierChange(); };
+  button_clear.set_visible(false);
+  button_clear.on_click.handler = [this] { button_clearClick(); };
+  panel_identifier.add(label_generation_identifier);
+  panel_identifier.add(edit_generation_identifier, 1);
+  panel_identifier.add(button_clear);
+  advfilenameedit_template.set_text(no_template);
+  advfilenameedit_template.dialog.filter = "Verdano management file|*.mgt";
+  advfilenameedit_template.dialog.default_extension = "mgt";
+  panel_template.add(Label1);
+  panel_template.add(advfilenameedit_template, 1);
+  add(panel_identifier);
+  add(panel_template);
+
+  // The pages.
+  for (forms::File_list *list :
+       {&filelist_irrigation, &filelist_fertilization, &filelist_harvest, &filelist_tillage, &filelist_residue})
+    list->set_mask("*.mgt");
+  set_up_grid(stringgrid_irrigation_multiplier);
+  set_up_grid(stringgrid_fertilization_multiplier);
+  stringgrid_irrigation_multiplier.set_hint(irrigation_hint);
+  Irrigation.add(filelist_irrigation, 1);
+  Irrigation.add(stringgrid_irrigation_multiplier);
+  Fertilization.add(filelist_fertilization, 1);
+  Fertilization.add(stringgrid_fertilization_multiplier);
+  tabsheet_harvest_clipping.add(filelist_harvest, 1);
+  tabsheet_tilage.add(filelist_tillage, 1);
+  tabsheet_residue.add(filelist_residue, 1);
+  button_explore_generated.on_click.handler = [this] { button_explore_generatedClick(); };
+  panel_generated.add(label_generation_count);
+  panel_generated.add(label_generated_count);
+  panel_generated.add_stretch();
+  panel_generated.add(button_explore_generated);
+  tabsheet_generated.add(panel_generated);
+  tabsheet_generated.add(listbox_generated, 1);
+  for (forms::Tab_sheet *page : {&Irrigation, &Fertilization, &tabsheet_harvest_clipping, &tabsheet_tilage,
+                                 &tabsheet_residue, &tabsheet_generated})
+    pagecontrol_generation.add_page(*page);
+  pagecontrol_generation.set_active_page_index(0);
+  tabsheet_generated.set_tab_visible(false);
+  add(pagecontrol_generation, 1);
+
+  // The buttons below.
+  button_explore_management.on_click.handler = [this] { button_explore_managementClick(); };
+  button_generate.on_click.handler = [this] { button_generateClick(); };
+  BitBtn2.on_click.handler = [this] { BitBtn2Click(); };
+  panel_buttons.add(button_explore_management);
+  panel_buttons.add_stretch();
+  panel_buttons.add(button_generate);
+  panel_buttons.add(BitBtn2);
+  panel_buttons.add(BitBtn3);
+  add(panel_buttons);
+
+  std::error_code error;
+  set_management_directory(fs::current_path(error).string());
+}
+
+void Tmanagement_generation_form::set_management_directory(const std::string &folder) {
+  management_directory = folder;
+  for (forms::File_list *list :
+       {&filelist_irrigation, &filelist_fertilization, &filelist_harvest, &filelist_tillage, &filelist_residue})
+    list->set_directory(folder);
+  button_explore_management.set_hint(folder);
+  advfilenameedit_template.dialog.initial_folder = folder;
+  edit_generation_identifierChange();
+}
+
+std::string Tmanagement_generation_form::generation_directory() const {
+  return generation_folder(management_directory, edit_generation_identifier.text());
+}
+
+Generation_request Tmanagement_generation_form::request_from_controls(std::string &problem) const {
+  Generation_request request;
+  request.management_folder = management_directory;
+  request.identifier = edit_generation_identifier.text();
+  request.template_name = advfilenameedit_template.text();
+  const forms::File_list *lists[page_count] = {&filelist_irrigation, &filelist_fertilization, &filelist_harvest,
+                                               &filelist_tillage, &filelist_residue};
+  for (std::size_t page = 0; page < page_count; ++page) request.files[page] = ticked(*lists[page]);
+  const Gathered_multipliers irrigation = gather_multipliers(grid_rows(stringgrid_irrigation_multiplier), "irrigation");
+  const Gathered_multipliers fertilization =
+      gather_multipliers(grid_rows(stringgrid_fertilization_multiplier), "fertilization");
+  problem = !irrigation.problem.empty() ? irrigation.problem : fertilization.problem;
+  request.irrigation_multipliers = irrigation.rows;
+  request.fertilization_multipliers = fertilization.rows;
+  return request;
+}
+
+void Tmanagement_generation_form::set_controls_enabled(bool enabled) {
+  for (forms::Control *control : std::initializer_list<forms::Control *>{
+           &button_generate, &button_clear, &edit_generation_identifier, &advfilenameedit_template,
+           &pagecontrol_generation, &button_explore_management, &BitBtn2, &BitBtn3})
+    control->set_enabled(enabled);
+}
+
+int16_t Tmanagement_generation_form::generate_management_files() {
+  generated_count = 0;
+  const std::string identifier = edit_generation_identifier.text();
+  if (const std::optional<Identifier_problem> problem = check_identifier(identifier)) {
+    const bool required = identifier.empty() || identifier == identifier_placeholder;
+    forms::message_box(problem->text, problem->caption,
+                       required ? forms::Message_buttons::ok_cancel : forms::Message_buttons::ok);
+    return 0;
+  }
+  if (!is_folder(management_directory)) {
+    forms::message_box("The management folder " + management_directory + " does not exist.",
+                       "Management folder missing");
+    return 0;
+  }
+  std::string problem;
+  const Generation_request request = request_from_controls(problem);
+  if (!problem.empty()) {
+    forms::message_box(problem, "Multiplier not a number");
+    return 0;
+  }
+  // Windows stay alive between files; no click may start a second run.
+  generating = true;
+  set_controls_enabled(false);
+  const Generation_result result = Pomaretto::generate_management_files(request, [this](int16_t count) {
+    label_generated_count.set_caption(std::to_string(count));
+    forms::process_messages();
+  });
+  set_controls_enabled(true);
+  generating = false;
+  listbox_generated.set_items(result.written);
+  generated_count = result.generated_count;
+  if (!result.problems.empty()) {
+    std::string text = "These files were not read or written, so their combinations were not generated:";
+    for (const std::string &line : result.problems) text += "\n" + line;
+    forms::message_box(text, "Management files not generated");
+  }
+  return generated_count;
+}
+
+void Tmanagement_generation_form::button_generateClick() {
+  if (generating) return;
+  const std::string caption = button_generate.caption();
+  button_generate.set_caption("Working...");
+  tabsheet_generated.set_tab_visible(true);
+  listbox_generated.clear();
+  pagecontrol_generation.set_active_page_index(pagecontrol_generation.page_count() - 1);
+  generated_count = generate_management_files();
+  label_generated_count.set_caption(std::to_string(generated_count));
+  button_generate.set_caption(caption);
+}
+
+void Tmanagement_generation_form::edit_generation_identifierChange() {
+  const std::string identifier = edit_generation_identifier.text();
+  const bool usable = !check_identifier(identifier);
+  const std::string folder = generation_directory();
+  button_clear.set_visible(usable && is_folder(folder));
+  button_explore_generated.set_hint(folder);
+}
+
+void Tmanagement_generation_form::button_clearClick() {
+  const std::string identifier = edit_generation_identifier.text();
+  if (const std::optional<Identifier_problem> problem = check_identifier(identifier)) {
+    forms::message_box(problem->text, problem->caption);
+    return;
+  }
+  if (!is_folder(management_directory)) {
+    forms::message_box("The management folder " + management_directory + " does not exist.",
+                       "Management folder missing");
+    return;
+  }
+  const std::string folder = generation_directory();
+  if (forms::message_box("Delete every file in\n" + folder + "\nand in its subfolders? The folders are kept.",
+                         "Clear previous generation", forms::Message_buttons::yes_no) != forms::Modal_result::yes)
+    return;
+  std::error_code error;
+  fs::create_directory(folder, error);
+  const Clear_result result = clear_generation(folder);
+  if (result.folder_is_link) {
+    forms::message_box(folder + " is a link to another folder: nothing was deleted.", "Clear previous generation");
+  } else if (!result.left.empty()) {
+    std::string text = "These files could not be deleted from " + folder + ":";
+    for (const std::string &left : result.left) text += "\n" + left;
+    forms::message_box(text, "Clear previous generation");
+  }
+  edit_generation_identifierChange();
+}
+
+void Tmanagement_generation_form::button_explore_generatedClick() {
+  const std::string folder = generation_directory();
+  if (!is_folder(folder)) {
+    forms::message_box("The folder " + folder + " does not exist (yet).", "Explore");
+    return;
+  }
+  if (!explore(folder)) forms::message_box("The file manager could not be started on " + folder + ".", "Explore");
+}
+
+void Tmanagement_generation_form::button_explore_managementClick() {
+  if (!is_folder(management_directory)) {
+    forms::message_box("The management folder " + management_directory + " does not exist.",
+                       "Management folder missing");
+    return;
+  }
+  if (!explore(management_directory))
+    forms::message_box("The file manager could not be started on " + management_directory + ".", "Explore");
+}
+
+std::string Tmanagement_generation_form::manual_path() const {
+  // The program's own folder when no folder is named like the program file.
+  ORVEX::OS_FS::Program_directory program(
+      ORVEX::OS::Directory_entry_name_concrete(program_path, ORVEX::OS::entry_type_file), false);
+  return (fs::path(program.documentation().c_str()) / "manual.htm").string();
+}
+
+void Tmanagement_generation_form::BitBtn2Click() {
+  const std::string manual = manual_path();
+  if (!open_document(manual)) forms::message_box("The manual " + manual + " could not be opened.", "Help");
+}
+
+}  // namespace Pomaretto

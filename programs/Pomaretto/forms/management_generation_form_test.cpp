@@ -1,0 +1,203 @@
+#include "programs/Pomaretto/forms/management_generation_form.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Verdano/source/testdata/management_4_9_fixtures.h"
+#include "orvex/application/testdata/stand_in_log.h"
+#include "platform/forms/application.h"
+#include "platform/forms/dialog_script.h"
+#include "platform/forms/dialogs.h"
+#include "platform/os/testdata/temporary_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace forms = platform::forms;
+namespace fixtures = management_fixtures;
+using Pomaretto::Tmanagement_generation_form;
+
+// A management folder of fixtures, and a stand-in xdg-open first on PATH
+// that logs each start.
+class Tmanagement_generation_form_test : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { forms::ensure_application(); }
+  void SetUp() override {
+    folder.write("mgt/base.mgt", fixtures::base_mgt);
+    folder.write("mgt/drip.mgt", fixtures::drip_mgt);
+    folder.write("mgt/urea.mgt", fixtures::urea_mgt);
+    folder.write("mgt/disk.mgt", fixtures::disk_mgt);
+    folder.write("mgt/notes.txt", "not a management file");
+    fs::create_directories(folder / "bin");
+    fs::copy_file(STAND_IN_PROGRAM, folder / "bin/xdg-open");
+    environment.set("PATH", (folder / "bin") + ":" + std::string(::getenv("PATH") ? ::getenv("PATH") : "/usr/bin"));
+    environment.set("STAND_IN_LOG", log);
+    environment.set("STAND_IN_DELAY", std::nullopt);
+    form = std::make_unique<Tmanagement_generation_form>(folder / "bin/Pomaretto");
+    form->set_management_directory(management);
+  }
+  std::vector<std::string> items(const forms::List_box &list) const {
+    std::vector<std::string> names;
+    for (int i = 0; i < list.count(); ++i) names.push_back(list.item(i));
+    return names;
+  }
+  void tick(forms::File_list &list, const std::string &name) {
+    for (int i = 0; i < list.count(); ++i)
+      if (list.item(i) == name) list.set_checked(i, true);
+  }
+  // The example's choices: base template, drip at 1.5 (high), urea, disk.
+  void choose_example() {
+    form->advfilenameedit_template.set_text(management + "/base.mgt");
+    tick(form->filelist_irrigation, "drip.mgt");
+    form->stringgrid_irrigation_multiplier.edit_cell(0, 1, "1.5");
+    form->stringgrid_irrigation_multiplier.edit_cell(1, 1, "high");
+    tick(form->filelist_fertilization, "urea.mgt");
+    tick(form->filelist_tillage, "disk.mgt");
+    form->edit_generation_identifier.set_text("run1");
+  }
+  void render(const std::string &name) {
+    form->show();
+    forms::process_messages();
+    const fs::path shots = fs::path(SCREENSHOT_DIR) / "Pomaretto";
+    fs::create_directories(shots);
+    EXPECT_TRUE(form->render_png((shots / name).string()));
+  }
+
+  test_support::Temporary_folder folder;
+  const std::string management = folder / "mgt";
+  const std::string log = folder / "runs.log";
+  test_support::Environment_override environment;
+  std::unique_ptr<Tmanagement_generation_form> form;
+};
+
+TEST_F(Tmanagement_generation_form_test, EveryPageListsTheManagementFilesOfTheFolder) {
+  const std::vector<std::string> expected = {"base.mgt", "disk.mgt", "drip.mgt", "urea.mgt"};
+  for (const forms::File_list *list : {&form->filelist_irrigation, &form->filelist_fertilization,
+                                       &form->filelist_harvest, &form->filelist_tillage, &form->filelist_residue})
+    EXPECT_EQ(items(*list), expected);
+  EXPECT_EQ(form->button_explore_management.hint(), management);
+  EXPECT_FALSE(form->tabsheet_generated.tab_visible());
+  EXPECT_EQ(form->pagecontrol_generation.active_page_index(), 0);
+  EXPECT_EQ(form->edit_generation_identifier.text(), "{required}");
+  EXPECT_EQ(form->advfilenameedit_template.text(), "{optional}");
+  EXPECT_FALSE(form->button_clear.visible());
+}
+
+TEST_F(Tmanagement_generation_form_test, WithoutAFolderTheWorkingFolderIsListed) {
+  test_support::Working_folder here(management);
+  Tmanagement_generation_form started(folder / "bin/Pomaretto");
+  EXPECT_EQ(items(started.filelist_irrigation).size(), 4u);
+  EXPECT_EQ(fs::path(started.button_explore_management.hint()), fs::current_path());
+}
+
+TEST_F(Tmanagement_generation_form_test, GeneratingListsAndCountsTheFilesOnTheGeneratedPage) {
+  choose_example();
+  render("Tmanagement_generation_form.png");
+  form->button_generate.click();
+  EXPECT_EQ(form->generated_count, 1);
+  EXPECT_EQ(items(form->listbox_generated), (std::vector<std::string>{"base_drip_high_urea_disk.mgt"}));
+  EXPECT_EQ(form->label_generated_count.caption(), "1");
+  EXPECT_EQ(form->button_generate.caption(), "Generate management files");
+  EXPECT_TRUE(form->tabsheet_generated.tab_visible());
+  EXPECT_EQ(form->pagecontrol_generation.active_page_index(), 5);
+  EXPECT_TRUE(fs::is_regular_file(management + "/run1/base_drip_high_urea_disk.mgt"));
+  EXPECT_EQ(form->stringgrid_irrigation_multiplier.cell(0, 1), "1.50");
+  render("Tmanagement_generation_form_GENERATED.png");
+}
+
+TEST_F(Tmanagement_generation_form_test, AnIdentifierIsRequiredAndMustBeAPlainName) {
+  forms::Dialog_script dialogs;
+  dialogs.expect_message(forms::Modal_result::ok);
+  dialogs.expect_message(forms::Modal_result::ok);
+  form->button_generate.click();
+  EXPECT_EQ(form->label_generated_count.caption(), "0");
+  EXPECT_EQ(form->button_generate.caption(), "Generate management files");
+  form->edit_generation_identifier.set_text("..");
+  form->button_generate.click();
+  ASSERT_EQ(dialogs.seen.size(), 2u);
+  EXPECT_EQ(dialogs.seen[0].caption, "Generation ID required");
+  EXPECT_EQ(dialogs.seen[0].buttons, forms::Message_buttons::ok_cancel);
+  EXPECT_EQ(dialogs.seen[1].caption, "Generation ID not usable");
+  EXPECT_EQ(std::distance(fs::directory_iterator(management), fs::directory_iterator()), 5);
+}
+
+TEST_F(Tmanagement_generation_form_test, NoClickStartsASecondGenerationWhileOneRuns) {
+  choose_example();
+  tick(form->filelist_irrigation, "base.mgt");
+  bool checked = false;
+  forms::run_after(0, [&] {
+    checked = true;
+    EXPECT_FALSE(form->button_generate.enabled());
+    EXPECT_FALSE(form->pagecontrol_generation.enabled());
+    form->button_generateClick();  // ignored: the run in progress goes on
+  });
+  form->button_generate.click();
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(form->generated_count, 2);
+  EXPECT_EQ(form->listbox_generated.count(), 2);
+  EXPECT_TRUE(form->button_generate.enabled());
+}
+
+TEST_F(Tmanagement_generation_form_test, ClearIsOfferedForAnExistingGenerationAndAsksFirst) {
+  choose_example();
+  form->button_generate.click();
+  form->edit_generation_identifier.set_text("run2");
+  EXPECT_FALSE(form->button_clear.visible());
+  form->edit_generation_identifier.set_text("run1");
+  EXPECT_TRUE(form->button_clear.visible());
+  EXPECT_EQ(form->button_explore_generated.hint(), management + "/run1");
+
+  forms::Dialog_script dialogs;
+  dialogs.expect_message(forms::Modal_result::no);
+  form->button_clear.click();
+  EXPECT_TRUE(fs::exists(management + "/run1/base_drip_high_urea_disk.mgt"));
+  dialogs.expect_message(forms::Modal_result::yes);
+  form->button_clear.click();
+  EXPECT_FALSE(fs::exists(management + "/run1/base_drip_high_urea_disk.mgt"));
+  EXPECT_TRUE(fs::is_directory(management + "/run1"));
+  EXPECT_TRUE(fs::exists(management + "/drip.mgt"));
+
+  // An identifier whose folder does not exist leaves a new empty folder.
+  form->edit_generation_identifier.set_text("fresh");
+  dialogs.expect_message(forms::Modal_result::yes);
+  form->button_clearClick();
+  EXPECT_TRUE(fs::is_directory(management + "/fresh"));
+  EXPECT_TRUE(form->button_clear.visible());
+}
+
+TEST_F(Tmanagement_generation_form_test, ExploreAndHelpOpenTheirFoldersAndTheManual) {
+  choose_example();
+  form->button_generate.click();
+  form->button_explore_generated.click();
+  form->button_explore_management.click();
+  form->BitBtn2.click();
+  const std::string text = test_support::stand_in_log(log, 3);
+  EXPECT_EQ(text, "xdg-open [" + management + "/run1] end\nxdg-open [" + management + "] end\nxdg-open [" +
+                      (folder / "bin/manual.htm") + "] end\n");
+
+  // A file manager that cannot start is said so.
+  form->explore = [](const std::string &) { return false; };
+  forms::Dialog_script dialogs;
+  dialogs.expect_message(forms::Modal_result::ok);
+  form->button_explore_management.click();
+  ASSERT_EQ(dialogs.seen.size(), 1u);
+  EXPECT_NE(dialogs.seen[0].text.find("could not be started"), std::string::npos);
+}
+
+TEST_F(Tmanagement_generation_form_test, AMissingManagementFolderGivesAMessage) {
+  form->set_management_directory(folder / "gone");
+  EXPECT_EQ(form->filelist_irrigation.count(), 0);
+  form->edit_generation_identifier.set_text("run1");
+  forms::Dialog_script dialogs;
+  dialogs.expect_message(forms::Modal_result::ok);
+  form->button_generate.click();
+  ASSERT_EQ(dialogs.seen.size(), 1u);
+  EXPECT_EQ(dialogs.seen[0].caption, "Management folder missing");
+  EXPECT_FALSE(fs::exists(folder / "gone"));
+}
+
+}  // namespace
