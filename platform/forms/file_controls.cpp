@@ -1,12 +1,14 @@
 #include "platform/forms/file_controls.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QStyledItemDelegate>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QTreeView>
 #include <QUrl>
 #include <algorithm>
@@ -110,6 +112,24 @@ void Shell_tree_view::set_folders_only(bool folders_only) {
   model_->setFilter(folders_only ? QDir::AllDirs | QDir::NoDotAndDotDot : QDir::AllEntries | QDir::NoDotAndDotDot);
 }
 void Shell_tree_view::expand_all() { view_->expandAll(); }
+
+namespace {
+void allow_drag_drop(QAbstractItemView &view, QFileSystemModel &model, bool allow) {
+  model.setReadOnly(!allow);
+  view.setDragEnabled(allow);
+  view.setAcceptDrops(allow);
+  view.setDropIndicatorShown(allow);
+  view.setDragDropMode(allow ? QAbstractItemView::DragDrop : QAbstractItemView::NoDragDrop);
+}
+}  // namespace
+
+void Shell_tree_view::set_drag_drop(bool allow) {
+  allow_drag_drop(*view_, *model_, allow);
+  view_->setEditTriggers(allow ? QAbstractItemView::EditKeyPressed : QAbstractItemView::NoEditTriggers);
+}
+bool Shell_tree_view::drag_drop() const { return view_->dragEnabled() && !model_->isReadOnly(); }
+void Shell_tree_view::set_root_decorated(bool decorated) { view_->setRootIsDecorated(decorated); }
+void Shell_tree_view::set_auto_expand_delay(int milliseconds) { view_->setAutoExpandDelay(milliseconds); }
 std::string Shell_tree_view::selected_path() const { return from_qstring(model_->filePath(view_->currentIndex())); }
 void Shell_tree_view::select(const std::string &path) { view_->setCurrentIndex(model_->index(to_qstring(path))); }
 
@@ -209,6 +229,32 @@ void Shell_list_view::click_item(const std::string &path) {
 void Shell_list_view::double_click_item(const std::string &path) {
   select(path);
   raise(on_dbl_click);
+}
+void Shell_list_view::set_icon_view(bool icons) {
+  view_->setViewMode(icons ? QListView::IconMode : QListView::ListMode);
+  // Icons stay where the view places them, so that dropping does not move them.
+  if (icons) view_->setMovement(QListView::Static);
+}
+bool Shell_list_view::icon_view() const { return view_->viewMode() == QListView::IconMode; }
+void Shell_list_view::set_drag_drop(bool allow) { allow_drag_drop(*view_, *model_, allow); }
+bool Shell_list_view::drag_drop() const { return view_->dragEnabled() && !model_->isReadOnly(); }
+std::vector<std::string> Shell_list_view::listed_names() const {
+  std::vector<std::string> names;
+  const QModelIndex root = view_->rootIndex();
+  // The model lists a folder on a thread of its own: wait (at most 10 s) for it.
+  if (root.isValid() && model_->canFetchMore(root)) model_->fetchMore(root);
+  QEventLoop loop;
+  QTimer limit;
+  limit.setSingleShot(true);
+  QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+  QObject::connect(model_, &QFileSystemModel::directoryLoaded, &loop, [&](const QString &path) {
+    if (path == model_->rootPath()) loop.quit();
+  });
+  limit.start(10000);
+  if (root.isValid() && model_->rowCount(root) == 0) loop.exec();
+  for (int row = 0; row < model_->rowCount(root); ++row)
+    names.push_back(from_qstring(model_->fileName(model_->index(row, 0, root))));
+  return names;
 }
 void Shell_list_view::set_multi_select(bool multi) {
   view_->setSelectionMode(multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);

@@ -89,6 +89,14 @@ public:
   void select(const std::string &path);
   // Opens every folder below the root (VCL FullExpand).
   void expand_all();
+  // Entries may be dragged out and dropped in (moving or copying files into
+  // the folder dropped on) and renamed in place (F2).
+  void set_drag_drop(bool allow);
+  bool drag_drop() const;
+  // Whether the root level shows expand marks (VCL ShowRoot).
+  void set_root_decorated(bool decorated);
+  // The delay before a folder opens under a dragged entry.
+  void set_auto_expand_delay(int milliseconds);
   Event<> on_change;
 
 private:
@@ -106,6 +114,15 @@ public:
   void set_multi_select(bool multi);
   // Only folders are listed (the mask then applies to them).
   void set_folders_only(bool folders_only);
+  // Large icons in rows (VCL icon view) instead of a list.
+  void set_icon_view(bool icons);
+  bool icon_view() const;
+  // Entries may be dragged out and dropped in (moving or copying files into
+  // the folder shown).
+  void set_drag_drop(bool allow);
+  bool drag_drop() const;
+  // The names of the entries listed now, in order.
+  std::vector<std::string> listed_names() const;
   std::vector<std::string> selected_paths() const;
   // Makes the entry the current and only selected one.
   void select(const std::string &path);
