@@ -1,5 +1,6 @@
 #include "platform/forms/file_controls.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileSystemModel>
@@ -105,9 +106,18 @@ Shell_tree_view::~Shell_tree_view() {
   view_->setModel(nullptr);
   delete model_;
 }
-void Shell_tree_view::set_root(const std::string &folder) {
-  view_->setRootIndex(model_->setRootPath(to_qstring(folder)));
+namespace {
+// The model's index of a root folder; one made a moment ago is looked up again
+// when the model's cache does not know it yet.
+QModelIndex root_index(QFileSystemModel &model, const std::string &folder) {
+  const QModelIndex index = model.setRootPath(to_qstring(folder));
+  if (index.isValid()) return index;
+  QCoreApplication::processEvents();
+  return model.index(to_qstring(folder));
 }
+}  // namespace
+
+void Shell_tree_view::set_root(const std::string &folder) { view_->setRootIndex(root_index(*model_, folder)); }
 void Shell_tree_view::set_folders_only(bool folders_only) {
   model_->setFilter(folders_only ? QDir::AllDirs | QDir::NoDotAndDotDot : QDir::AllEntries | QDir::NoDotAndDotDot);
 }
@@ -210,9 +220,7 @@ Shell_list_view::~Shell_list_view() {
   view_->setModel(nullptr);
   delete model_;
 }
-void Shell_list_view::set_root(const std::string &folder) {
-  view_->setRootIndex(model_->setRootPath(to_qstring(folder)));
-}
+void Shell_list_view::set_root(const std::string &folder) { view_->setRootIndex(root_index(*model_, folder)); }
 void Shell_list_view::set_mask(const std::string &mask) {
   QStringList filters;
   for (const auto &entry : parse_vcl_filter("x|" + mask))
