@@ -100,7 +100,6 @@ TCPF_form::TCPF_form(const VD::Suite_Directory &suite, std::ostream &log)
     const std::string folder = CPF_dirlistbox.selected_path();
     if (!folder.empty()) CPF_filelistbox.set_root(folder);
   };
-  CPF_filelistbox.on_dbl_click = [this] { CPF_filelistbox_ondblclick(); };
   run_CPF_button.on_click = [this] { run_CPF_buttonClick(); };
   CPF_abort_button.on_click = [this] { CPF_abort_button_onclick(); };
   // Close during a run ends the program once the model run under way has ended.

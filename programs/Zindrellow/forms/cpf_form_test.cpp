@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "platform/forms/application.h"
 #include "platform/os/process.h"
 #include "programs/Zindrellow/engine/zindrellow_test_support.h"
@@ -153,6 +155,19 @@ TEST_F(TCPF_form, FailuresAreShownAndNothingGoesThroughALink) {
             std::string::npos)
       << second.messages();
   EXPECT_TRUE(second.messages_label.visible());
+}
+
+TEST_F(TCPF_form, AScenarioFolderThatCannotBeWrittenRunsNothing) {
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser writes into any folder";
+  const fs::path folder = root.path() / "project/maize";
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+  form->run_CPF_buttonClick();
+  fs::permissions(folder, fs::perms::owner_all);
+  EXPECT_TRUE(form->failed());
+  EXPECT_NE(form->messages().find((root / "project/maize/CPF/water") + ": the folder cannot be made; nothing is run"),
+            std::string::npos)
+      << form->messages();
+  EXPECT_TRUE(run_names().empty());
 }
 
 TEST_F(TCPF_form, CloseDuringARunEndsAfterTheModelRunUnderWay) {
