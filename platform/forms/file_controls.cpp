@@ -101,6 +101,25 @@ Shell_tree_view::Shell_tree_view()
   for (int column = 1; column < model_->columnCount(); ++column) view_->hideColumn(column);
   view_->setHeaderHidden(true);
   QObject::connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, [this] { raise(on_change); });
+  start_program = [](const std::vector<std::string> &argv) { return platform::os::start_process(argv); };
+  menu_.add_item("Open", [this] { open_selected(); });
+  menu_.add_item("Rename", [this] { rename_current(); });
+  view_->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(view_, &QWidget::customContextMenuRequested, [this](const QPoint &at) {
+    const QModelIndex index = view_->indexAt(at);
+    if (!index.isValid()) return;
+    view_->setCurrentIndex(index);
+    const QPoint global = view_->viewport()->mapToGlobal(at);
+    menu_.popup(global.x(), global.y());
+  });
+}
+void Shell_tree_view::open_selected() {
+  const std::string path = selected_path();
+  if (!path.empty() && start_program) start_program(shell::open_command(path));
+}
+void Shell_tree_view::rename_current() {
+  const QModelIndex index = view_->currentIndex();
+  if (index.isValid() && !model_->isReadOnly()) view_->edit(index);
 }
 Shell_tree_view::~Shell_tree_view() {
   view_->setModel(nullptr);

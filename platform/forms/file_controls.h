@@ -97,11 +97,20 @@ public:
   void set_root_decorated(bool decorated);
   // The delay before a folder opens under a dragged entry.
   void set_auto_expand_delay(int milliseconds);
+  // A folder's context menu (right click), reduced to "Open" and "Rename":
+  // open_selected opens it with the desktop's program, rename_current edits
+  // its name in place (with drag and drop allowed).
+  Popup_menu &context_menu() { return menu_; }
+  void open_selected();
+  void rename_current();
+  // Starts a program from its arguments (tests put a stand-in here).
+  std::function<bool(const std::vector<std::string> &)> start_program;
   Event<> on_change;
 
 private:
   QTreeView *view_;
   QFileSystemModel *model_;
+  Popup_menu menu_;
 };
 
 // The entries of one folder, as a list or as a report (details) view.
