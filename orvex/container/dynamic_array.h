@@ -222,6 +222,16 @@ public:
     return value;
   }
 
+  // The index of the first of the get_count() elements equal to the value;
+  // false when none is.
+  bool find_index(T value, uint32_t &index) const {
+    for (uint32_t i = 0; i < get_count(); ++i)
+      if (data[i] == value) {
+        index = i;
+        return true;
+      }
+    return false;
+  }
   virtual T set(uint32_t index, T value) {
     if_necessary_resize_for(index);
     empty = false;

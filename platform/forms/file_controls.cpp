@@ -1,12 +1,15 @@
 #include "platform/forms/file_controls.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QStyledItemDelegate>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QTreeView>
 #include <QUrl>
 #include <algorithm>
@@ -98,18 +101,64 @@ Shell_tree_view::Shell_tree_view()
   for (int column = 1; column < model_->columnCount(); ++column) view_->hideColumn(column);
   view_->setHeaderHidden(true);
   QObject::connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, [this] { raise(on_change); });
+  start_program = [](const std::vector<std::string> &argv) { return platform::os::start_process(argv); };
+  menu_.add_item("Open", [this] { open_selected(); });
+  menu_.add_item("Rename", [this] { rename_current(); });
+  view_->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(view_, &QWidget::customContextMenuRequested, [this](const QPoint &at) {
+    const QModelIndex index = view_->indexAt(at);
+    if (!index.isValid()) return;
+    view_->setCurrentIndex(index);
+    const QPoint global = view_->viewport()->mapToGlobal(at);
+    menu_.popup(global.x(), global.y());
+  });
+}
+void Shell_tree_view::open_selected() {
+  const std::string path = selected_path();
+  if (!path.empty() && start_program) start_program(shell::open_command(path));
+}
+void Shell_tree_view::rename_current() {
+  const QModelIndex index = view_->currentIndex();
+  if (index.isValid() && !model_->isReadOnly()) view_->edit(index);
 }
 Shell_tree_view::~Shell_tree_view() {
   view_->setModel(nullptr);
   delete model_;
 }
-void Shell_tree_view::set_root(const std::string &folder) {
-  view_->setRootIndex(model_->setRootPath(to_qstring(folder)));
+namespace {
+// The model's index of a root folder; one made a moment ago is looked up again
+// when the model's cache does not know it yet.
+QModelIndex root_index(QFileSystemModel &model, const std::string &folder) {
+  const QModelIndex index = model.setRootPath(to_qstring(folder));
+  if (index.isValid()) return index;
+  QCoreApplication::processEvents();
+  return model.index(to_qstring(folder));
 }
+}  // namespace
+
+void Shell_tree_view::set_root(const std::string &folder) { view_->setRootIndex(root_index(*model_, folder)); }
 void Shell_tree_view::set_folders_only(bool folders_only) {
   model_->setFilter(folders_only ? QDir::AllDirs | QDir::NoDotAndDotDot : QDir::AllEntries | QDir::NoDotAndDotDot);
 }
 void Shell_tree_view::expand_all() { view_->expandAll(); }
+
+namespace {
+void allow_drag_drop(QAbstractItemView &view, QFileSystemModel &model, bool allow) {
+  model.setReadOnly(!allow);
+  view.setDragEnabled(allow);
+  view.setAcceptDrops(allow);
+  view.setDropIndicatorShown(allow);
+  view.setDragDropMode(allow ? QAbstractItemView::DragDrop : QAbstractItemView::NoDragDrop);
+}
+}  // namespace
+
+void Shell_tree_view::set_drag_drop(bool allow) {
+  allow_drag_drop(*view_, *model_, allow);
+  view_->setEditTriggers(allow ? QAbstractItemView::EditKeyPressed : QAbstractItemView::NoEditTriggers);
+}
+bool Shell_tree_view::drag_drop() const { return view_->dragEnabled() && !model_->isReadOnly(); }
+void Shell_tree_view::set_root_decorated(bool decorated) { view_->setRootIsDecorated(decorated); }
+void Shell_tree_view::set_auto_expand_delay(int milliseconds) { view_->setAutoExpandDelay(milliseconds); }
 std::string Shell_tree_view::selected_path() const { return from_qstring(model_->filePath(view_->currentIndex())); }
 void Shell_tree_view::select(const std::string &path) { view_->setCurrentIndex(model_->index(to_qstring(path))); }
 
@@ -190,9 +239,7 @@ Shell_list_view::~Shell_list_view() {
   view_->setModel(nullptr);
   delete model_;
 }
-void Shell_list_view::set_root(const std::string &folder) {
-  view_->setRootIndex(model_->setRootPath(to_qstring(folder)));
-}
+void Shell_list_view::set_root(const std::string &folder) { view_->setRootIndex(root_index(*model_, folder)); }
 void Shell_list_view::set_mask(const std::string &mask) {
   QStringList filters;
   for (const auto &entry : parse_vcl_filter("x|" + mask))
@@ -209,6 +256,32 @@ void Shell_list_view::click_item(const std::string &path) {
 void Shell_list_view::double_click_item(const std::string &path) {
   select(path);
   raise(on_dbl_click);
+}
+void Shell_list_view::set_icon_view(bool icons) {
+  view_->setViewMode(icons ? QListView::IconMode : QListView::ListMode);
+  // Icons stay where the view places them, so that dropping does not move them.
+  if (icons) view_->setMovement(QListView::Static);
+}
+bool Shell_list_view::icon_view() const { return view_->viewMode() == QListView::IconMode; }
+void Shell_list_view::set_drag_drop(bool allow) { allow_drag_drop(*view_, *model_, allow); }
+bool Shell_list_view::drag_drop() const { return view_->dragEnabled() && !model_->isReadOnly(); }
+std::vector<std::string> Shell_list_view::listed_names() const {
+  std::vector<std::string> names;
+  const QModelIndex root = view_->rootIndex();
+  // The model lists a folder on a thread of its own: wait (at most 10 s) for it.
+  if (root.isValid() && model_->canFetchMore(root)) model_->fetchMore(root);
+  QEventLoop loop;
+  QTimer limit;
+  limit.setSingleShot(true);
+  QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+  QObject::connect(model_, &QFileSystemModel::directoryLoaded, &loop, [&](const QString &path) {
+    if (path == model_->rootPath()) loop.quit();
+  });
+  limit.start(10000);
+  if (root.isValid() && model_->rowCount(root) == 0) loop.exec();
+  for (int row = 0; row < model_->rowCount(root); ++row)
+    names.push_back(from_qstring(model_->fileName(model_->index(row, 0, root))));
+  return names;
 }
 void Shell_list_view::set_multi_select(bool multi) {
   view_->setSelectionMode(multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);

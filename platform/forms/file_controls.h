@@ -89,11 +89,28 @@ public:
   void select(const std::string &path);
   // Opens every folder below the root (VCL FullExpand).
   void expand_all();
+  // Entries may be dragged out and dropped in (moving or copying files into
+  // the folder dropped on) and renamed in place (F2).
+  void set_drag_drop(bool allow);
+  bool drag_drop() const;
+  // Whether the root level shows expand marks (VCL ShowRoot).
+  void set_root_decorated(bool decorated);
+  // The delay before a folder opens under a dragged entry.
+  void set_auto_expand_delay(int milliseconds);
+  // A folder's context menu (right click), reduced to "Open" and "Rename":
+  // open_selected opens it with the desktop's program, rename_current edits
+  // its name in place (with drag and drop allowed).
+  Popup_menu &context_menu() { return menu_; }
+  void open_selected();
+  void rename_current();
+  // Starts a program from its arguments (tests put a stand-in here).
+  std::function<bool(const std::vector<std::string> &)> start_program;
   Event<> on_change;
 
 private:
   QTreeView *view_;
   QFileSystemModel *model_;
+  Popup_menu menu_;
 };
 
 // The entries of one folder, as a list or as a report (details) view.
@@ -106,6 +123,15 @@ public:
   void set_multi_select(bool multi);
   // Only folders are listed (the mask then applies to them).
   void set_folders_only(bool folders_only);
+  // Large icons in rows (VCL icon view) instead of a list.
+  void set_icon_view(bool icons);
+  bool icon_view() const;
+  // Entries may be dragged out and dropped in (moving or copying files into
+  // the folder shown).
+  void set_drag_drop(bool allow);
+  bool drag_drop() const;
+  // The names of the entries listed now, in order.
+  std::vector<std::string> listed_names() const;
   std::vector<std::string> selected_paths() const;
   // Makes the entry the current and only selected one.
   void select(const std::string &path);

@@ -142,5 +142,24 @@ TEST_F(File_controls, ShellListMenuOpensAndRenamesOnly) {
   EXPECT_FALSE(view.rename((folder.path() / "missing").string(), "d"));
 }
 
+TEST_F(File_controls, ShellTreeMenuOpensTheSelectedFolder) {
+  std::filesystem::create_directories(folder.path() / "water/10");
+  Shell_tree_view tree;
+  std::vector<std::vector<std::string>> started;
+  tree.start_program = [&](const std::vector<std::string> &argv) {
+    started.push_back(argv);
+    return true;
+  };
+  tree.set_root((folder.path() / "water").string());
+  ASSERT_EQ(tree.context_menu().count(), 2);
+  const std::string ten = (folder.path() / "water/10").string();
+  tree.select(ten);
+  tree.context_menu().click(0);  // Open
+  EXPECT_EQ(started, (std::vector<std::vector<std::string>>{{"xdg-open", ten}}));
+  EXPECT_FALSE(tree.drag_drop());
+  tree.set_drag_drop(true);
+  EXPECT_TRUE(tree.drag_drop());
+}
+
 }  // namespace
 }  // namespace platform::forms

@@ -41,7 +41,8 @@ void Time_stamped_record_item::write(std::ostream &stream) const {
   stream << static_cast<std::int64_t>(earliest_date_time) << ' ' << (index_node ? index_node->position : 0);
 }
 
-bool Variable_index_item::matches(std::uint16_t record_code, std::uint32_t variable, Variable_match rule) const {
+bool Variable_index_item::matches(std::uint16_t record_code, std::uint32_t variable, Variable_match rule,
+                                  bool float16_codes) const {
   // Variables match by their full code: a short property number would
   // otherwise match every variable whose low bits happen to equal it.
   const std::uint32_t number =
@@ -49,7 +50,7 @@ bool Variable_index_item::matches(std::uint16_t record_code, std::uint32_t varia
   const bool by_number = rule == Variable_match::standard_number_or_full_code && number == variable;
   if (variable != 0 && variable_code != variable && !by_number) return false;
   if (record_code != 0 && record_type_code != record_code &&
-      record_type_code != (record_code | record_code_float16_set))
+      (!float16_codes || record_type_code != (record_code | record_code_float16_set)))
     return false;
   return true;
 }
@@ -227,14 +228,16 @@ const Database_file_indexed::Items &Database_file_indexed::search_items(std::uin
       const auto found = indexes.find({code, variable_code});
       return found == indexes.end() ? nullptr : &found->second;
     };
-    const auto half = static_cast<std::uint16_t>(record_code | record_code_float16_set);
+    const auto half =
+        policy.float16_codes ? static_cast<std::uint16_t>(record_code | record_code_float16_set) : record_code;
     found_items = {item_of(record_code), half != record_code ? item_of(half) : nullptr};
     if (!found_items.first) std::swap(found_items.first, found_items.second);
   }
-  if (!found_items.first && (record_code == 0 || variable_code == 0 || variable_match != Variable_match::full_code)) {
+  if (!found_items.first &&
+      (record_code == 0 || variable_code == 0 || policy.variable_match != Variable_match::full_code)) {
     // The first match in order (Variable_index_item::matches).
     for (auto &[key, item] : indexes) {
-      if (item.matches(record_code, variable_code, variable_match)) {
+      if (item.matches(record_code, variable_code, policy.variable_match, policy.float16_codes)) {
         found_items.first = &item;
         break;
       }
@@ -417,15 +420,31 @@ bool Database_file_indexed::set_measure(const VD::Parameter &measure, const Time
 double Database_file_indexed::extreme_date_time(std::uint16_t record_code, std::uint32_t variable_code, bool latest) {
   double result = latest ? no_latest_date_time : no_earliest_date_time;
   bool found = false;
+  Time_stamped_record_item *holder = nullptr;
   for (auto &[key, item] : indexes) {
-    if (!item.matches(record_code, variable_code, variable_match)) continue;
+    if (!item.matches(record_code, variable_code, policy.variable_match, policy.float16_codes)) continue;
     for (auto &[first, entry] : item.records) {
       const double candidate = latest ? entry.latest_date_time : entry.earliest_date_time;
-      if (!found || (latest ? candidate > result : candidate < result)) result = candidate;
+      if (!found || (latest ? candidate > result : candidate < result)) {
+        result = candidate;
+        holder = &entry;
+      }
       found = true;
     }
   }
+  if (latest && holder && policy.latest_before_trailing_invalid) result = latest_before_trailing_invalid(*holder);
   return result;
+}
+
+double Database_file_indexed::latest_before_trailing_invalid(Time_stamped_record_item &entry) {
+  const Binary_data_record_cowl *record = load_entry_record(entry);
+  if (!record || !record->has_attribute_markers()) return entry.latest_date_time;
+  const std::size_t count = record->get_values().size();
+  std::size_t first_trailing = count;
+  while (first_trailing > 0 && record->quality_at(std::int32_t(first_trailing - 1)) >= ORVEX::quality_not_valid)
+    --first_trailing;
+  if (first_trailing == count) return entry.latest_date_time;
+  return record->get_date_time_for_index(static_cast<std::uint16_t>(first_trailing));
 }
 
 double Database_file_indexed::get_earliest_date_time(std::uint16_t record_code, std::uint32_t variable_code) {

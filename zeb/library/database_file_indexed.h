@@ -66,6 +66,23 @@ using Time_stamped_record_list = std::multimap<double, Time_stamped_record_item>
 // when bit 30 is set), as the phenology generation of the library matched.
 enum class Variable_match { full_code, standard_number_or_full_code };
 
+// How the index answers look-ups and latest date-times; the builds of the
+// library differ in these rules.
+struct Index_policy {
+  Variable_match variable_match = Variable_match::full_code;
+  // A look-up of a float32 series code also finds the variable's records of
+  // its 16-bit float code.
+  bool float16_codes = true;
+  // A variable's latest date-time ends at the first of the trailing values
+  // of quality 128 or more of the record that holds it (a record with
+  // per-value qualities); otherwise at its last value.
+  bool latest_before_trailing_invalid = false;
+};
+inline constexpr Index_policy newest_index_policy{};
+// The irrigation-level run controller's build: exact record codes, the
+// latest date-time before trailing missing values.
+inline constexpr Index_policy run_controller_index_policy{Variable_match::full_code, false, true};
+
 struct Variable_index_item {
   std::uint16_t record_type_code;
   std::uint32_t variable_code;
@@ -76,8 +93,8 @@ struct Variable_index_item {
   // The largest span end minus earliest date-time of the records: a record
   // whose earliest lies further before a date-time cannot hold it.
   double widest_span = 0;
-  bool matches(std::uint16_t record_code, std::uint32_t variable,
-               Variable_match rule = Variable_match::full_code) const;
+  bool matches(std::uint16_t record_code, std::uint32_t variable, Variable_match rule = Variable_match::full_code,
+               bool float16_codes = true) const;
   // The first record that can hold the date-time, in order of earliest.
   Time_stamped_record_list::iterator first_candidate(double date_time);
   // The first record, in order of earliest, that holds the date-time for the
@@ -146,9 +163,14 @@ public:
   virtual double get_latest_date_time(std::uint16_t record_code, std::uint32_t variable_code);
   const Variable_index_list &get_variable_index() const { return indexes; }
   void set_variable_match(Variable_match rule) {
-    variable_match = rule;
+    policy.variable_match = rule;
     found_valid = false;
   }
+  void set_index_policy(const Index_policy &rules) {
+    policy = rules;
+    found_valid = false;
+  }
+  const Index_policy &get_index_policy() const { return policy; }
 
 protected:
   void forget_index_node(Node *node) override;
@@ -253,6 +275,8 @@ private:
   bool index_from_header(Node &node, std::optional<std::pair<std::uint16_t, bool>> &class_known);
   // The smallest earliest or the largest latest date-time of the matching items.
   double extreme_date_time(std::uint16_t record_code, std::uint32_t variable_code, bool latest);
+  // The entry's latest date-time cut before its record's trailing invalid values.
+  double latest_before_trailing_invalid(Time_stamped_record_item &entry);
   bool initializing = false;
   bool index_initialized = false;
   // While initialize's pass runs: how many records from the first the pass
@@ -261,7 +285,7 @@ private:
   std::size_t indexed_in_pass = 0;
   bool indexing_in_pass = false;
   std::optional<std::pair<std::uint16_t, bool>> pass_class_known;
-  Variable_match variable_match = Variable_match::full_code;
+  Index_policy policy;
   // The items found last for a record code and variable (the next value
   // usually asks for the same); forgotten whenever an item is added.
   std::pair<std::uint16_t, std::uint32_t> found_key{0, 0};

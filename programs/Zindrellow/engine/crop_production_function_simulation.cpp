@@ -1,0 +1,349 @@
+#include "programs/Zindrellow/engine/crop_production_function_simulation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "Verdano/source/management_events.h"
+#include "Verdano/source/management_parameters_4_14.h"
+#include "Verdano/source/verdano_scenario_4_14.h"
+#include "orvex/application/suite_directory.h"
+#include "orvex/parameters/item_walk.h"
+#include "orvex/parameters/vv_file.h"
+#include "platform/os/file_system.h"
+#include "platform/os/process.h"
+#include "programs/Zindrellow/engine/irrigation_adjustment.h"
+#include "zeb/library/database_file_check.h"
+#include "zeb/library/database_file_indexed.h"
+#include "zeb/library/time_query.h"
+#include "zeb/library/zeb_date_time.h"
+
+namespace Zindrellow {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint32_t millimetre = 0x2043;
+constexpr uint32_t day_time_step = 0x1900;
+constexpr int level_count = 16;
+
+bool read_scenario(version4_14::Verdano_scenario &scenario, const std::string &file) {
+  ORVEX::VV_File reader(file.c_str());
+  return reader.get(scenario);
+}
+
+// The scenario's text without its [inherit] block (the variant names the
+// inherited files itself).
+std::string without_inherit_block(const std::string &text) {
+  std::istringstream in(text);
+  std::string line, kept;
+  bool inherit = false;
+  while (std::getline(in, line)) {
+    std::string_view header = line;
+    while (!header.empty() && (header.back() == '\r' || header.back() == ' ')) header.remove_suffix(1);
+    if (header.starts_with('[')) inherit = header == "[inherit]";
+    if (!inherit) kept += line + "\n";
+  }
+  return kept;
+}
+
+bool is_absolute_name(const std::string &name) {
+  return name.starts_with('/') || name.starts_with('\\') || (name.size() > 1 && name[1] == ':') ||
+         name.starts_with('<');
+}
+
+}  // namespace
+
+CPF_Irrigation_event::CPF_Irrigation_event(int32_t date_key, float amount_mm) : amount(amount_mm) {
+  date.set_date32(date_key);
+  synchronization.set_actual_date(ORVEX::Date_clad_32(date_key));
+}
+
+const char *CPF_Irrigation_event::label_string(std::string &buffer) const {
+  buffer.clear();
+  return buffer.c_str();
+}
+
+std::string variant_tag(int level, bool fixed) { return fixed ? "fixed_adj" : std::to_string(level); }
+
+bool is_scenario_argument(const std::string &argument) {
+  const legacy::ORVEX::File_name name(argument);
+  std::string extension = name.copy_extension_with_dot();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension == ".vdn" || extension == ".verdano_scenario";
+}
+
+std::string scenario_argument(const std::vector<std::string> &arguments) {
+  std::string scenario;
+  for (const std::string &argument : arguments)
+    if (is_scenario_argument(argument)) scenario = argument;
+  return scenario;
+}
+
+std::optional<std::string> scenario_fault(const std::string &scenario_file) {
+  std::error_code error;
+  if (scenario_file.empty()) return "no scenario file was given";
+  const fs::file_status status = fs::status(scenario_file, error);
+  if (!fs::exists(status)) return "the scenario file does not exist";
+  if (!fs::is_regular_file(status)) return "the scenario is not a file";
+  version4_14::Verdano_scenario scenario;
+  if (!read_scenario(scenario, scenario_file)) return "the file cannot be read as a scenario (parameter) file";
+  return std::nullopt;
+}
+
+std::optional<std::string> model_program(const VD::Suite_Directory &suite) {
+  const std::string folder = suite.Verdano().c_str();
+  for (const char *name : {"verdano_5.exe", "verdano_4.exe"}) {
+    const std::string path = (fs::path(platform::os::native_path(folder)) / name).string();
+    if (auto executable = platform::os::find_executable(path)) return executable;
+  }
+  return std::nullopt;
+}
+
+bool trash_below(const std::string &base_folder, const std::string &folder, std::string &why) {
+  std::error_code error;
+  const fs::path base = fs::absolute(fs::path(base_folder), error).lexically_normal();
+  const fs::path target = fs::absolute(fs::path(folder), error).lexically_normal();
+  const fs::path relative = target.lexically_relative(base);
+  if (relative.empty() || relative == "." || *relative.begin() == "..") {
+    why = "the folder does not lie below the scenario's folder " + base.string();
+    return false;
+  }
+  fs::path step = base;
+  for (const fs::path &component : relative) {
+    step /= component;
+    const fs::file_status status = fs::symlink_status(step, error);
+    if (!fs::exists(status)) return true;  // nothing to move
+    if (fs::is_symlink(status)) {
+      why = step.string() + " is a link: nothing is moved through it";
+      return false;
+    }
+  }
+  if (!legacy::Verdano::delete_through_shell(legacy::Verdano::Smart_directory_name(target.string()), false)) {
+    why = "it could not be moved to the trash: " + platform::os::last_failure().text;
+    return false;
+  }
+  return true;
+}
+
+Crop_production_function_simulation::Crop_production_function_simulation(const std::string &scenario_file,
+                                                                         const VD::Suite_Directory &suite,
+                                                                         std::ostream &log)
+    : legacy::ORVEX::Smart_file_name(scenario_file), suite(suite), log(log) {
+  run_program = [](const std::vector<std::string> &argv) { return platform::os::run_process(argv); };
+}
+
+Crop_production_function_simulation::~Crop_production_function_simulation() = default;
+
+void Crop_production_function_simulation::report(const std::string &message) {
+  failed = true;
+  log << "Zindrellow: " << message << std::endl;
+  if (on_message) on_message(message);
+}
+
+std::string Crop_production_function_simulation::resolved_against_scenario(const std::string &name) const {
+  if (is_absolute_name(name)) return platform::os::native_path(name);
+  return (fs::path(text()).parent_path() / platform::os::native_path(name)).string();
+}
+
+bool Crop_production_function_simulation::run_model(const std::string &scenario_file) {
+  if (!model) model = model_program(suite);
+  if (!model) {
+    report(std::string(suite.Verdano().c_str()) +
+           ": the model program (verdano_5.exe or verdano_4.exe) is not installed there");
+    return false;
+  }
+  // The scenario by its full path; the word NOGRAPH asks for no run-time graph.
+  std::error_code error;
+  const std::string scenario = fs::absolute(fs::path(scenario_file), error).string();
+  const std::optional<int> status = run_program({*model, scenario, "NOGRAPH"});
+  if (!status) {
+    report(*model + ": the model could not be started, or did not end normally, on " + scenario);
+    return false;
+  }
+  if (*status != 0) {
+    report(*model + ": the model ended with status " + std::to_string(*status) + " on " + scenario);
+    return false;
+  }
+  return true;
+}
+
+bool Crop_production_function_simulation::read_optimal_irrigation(const std::string &daily_database) {
+  irrigation_events.delete_all_items();
+  std::error_code error;
+  if (!fs::exists(fs::symlink_status(daily_database, error))) {
+    report(daily_database + ": the base run wrote no daily output");
+    return false;
+  }
+  if (const std::optional<std::string> fault = ZEB::database_fault(daily_database)) {
+    report(daily_database + ": " + *fault);
+    return false;
+  }
+  ZEB::Database_file_indexed database(daily_database.c_str(), ORVEX::binary_mode_read, false);
+  database.set_index_policy(ZEB::run_controller_index_policy);
+  if (!database.initialize()) {
+    report(daily_database + ": the daily output database cannot be read");
+    return false;
+  }
+  const double earliest = database.get_earliest_date_time(0, 0);
+  const double latest = database.get_latest_date_time(0, 0);
+  if (earliest > latest) {
+    report(daily_database + ": the daily output database holds no daily values");
+    database.finish();
+    return false;
+  }
+  for (double day = ZEB::date_part(earliest); day <= latest; day = ZEB::add_days(day, 1)) {
+    const ZEB::Time_query_single_date query(day, day_time_step, ZEB::Time_query::at);
+    uint32_t units = millimetre;
+    ORVEX::Quality_clad quality(0);
+    const float amount = database.get_value(daily_series_record, irrigation_variable, query, units, quality);
+    // A missing or invalid value is no irrigation.
+    if (quality.get_code() >= ORVEX::quality_not_valid) continue;
+    if (std::fabs(amount) >= 0.00001f) irrigation_events.append(new CPF_Irrigation_event(ZEB::date_part(day), amount));
+  }
+  database.finish();
+  return true;
+}
+
+Crop_production_function_simulation::Variant Crop_production_function_simulation::write_variant(
+    int level, const ORVEX::Dynamic_array<float> *factors, const ORVEX::Dynamic_array<uint32_t> *date_keys) {
+  const bool fixed = factors && date_keys;
+  const std::string tag = variant_tag(level, fixed);
+  Variant variant;
+  const legacy::Verdano::Verdano_scenario_directory base_directory(text());
+  variant.scenario_file = (fs::path(base_directory.CPF_water.text()) / (tag + ".vdn")).string();
+
+  version4_14::Verdano_scenario scenario;
+  if (!read_scenario(scenario, text())) {
+    report(text() + ": the scenario cannot be read again for the variant " + tag);
+    return variant;
+  }
+  legacy::Verdano::Verdano_scenario_directory variant_directory(variant.scenario_file);
+  legacy::Verdano::Database_directory &database = variant_directory.database(true);
+  variant.database_folder = database.text();
+  const legacy::Verdano::Smart_directory_name &management_folder = database.management(true);
+  std::error_code error;
+  if (!fs::is_directory(management_folder.text(), error) || !fs::is_directory(variant_directory.output.text(), error)) {
+    report(management_folder.text() + ": the folders of the variant " + tag + " cannot be made");
+    return variant;
+  }
+  const std::string management_file = (fs::path(management_folder.text()) / "irrigation.mgs").string();
+
+  scenario.CPF_irrigation_disable = true;
+  scenario.CPF_water = false;
+  scenario.CPF_water_percents = 0;
+  scenario.description += " crop production function " + tag + "% of optimal irrigation amounts";
+  scenario.fixed_management.set_string(management_file);
+  // The files the base inherits from, by their full names from the variant's folder.
+  ORVEX::Text_list &inherited = scenario.ref_inherit_list();
+  std::vector<std::string> names;
+  ORVEX::for_each_item(inherited, [&](ORVEX::Item *item) {
+    std::string name;
+    item->append_to_string(name);
+    names.push_back(resolved_against_scenario(name));
+  });
+  inherited.delete_all_items();
+  for (const std::string &name : names) inherited.add_string(name);
+
+  // Written over the base's own lines, so that what the record does not
+  // declare stays as the base has it.
+  const std::optional<std::string> base_text = platform::os::read_file(text());
+  if (!base_text || !platform::os::write_file(variant.scenario_file, without_inherit_block(*base_text)) ||
+      !ORVEX::VV_File(variant.scenario_file.c_str()).set(scenario, false)) {
+    report(variant.scenario_file + ": the variant scenario cannot be written");
+    return variant;
+  }
+
+  version4_14::Management_parameters management;
+  management.description = "crop production function simulation " + tag + "% of optimal irrigation amount";
+  if (level != 0 || fixed) {
+    ORVEX::for_each_item(irrigation_events, [&](ORVEX::Item *item) {
+      const auto *day = dynamic_cast<const CPF_Irrigation_event *>(item);
+      if (!day) return;
+      const int32_t key = day->date.get_date32();
+      float factor = static_cast<float>(level * 0.01);
+      if (fixed) {
+        uint32_t index = 0;
+        factor = date_keys->find_index(static_cast<uint32_t>(key), index) ? factors->get(index) : 1.0f;
+      }
+      auto *event = version4_14::new_event<Irrigation_event>();
+      event->date.set_date32(key);
+      event->synchronization.set_actual_date(ORVEX::Date_clad_32(key));
+      event->operation.amount_mm = day->amount * factor;
+      management.irrigation_events.append(event);
+    });
+  }
+  database.create();
+  if (!ORVEX::VV_File(management_file.c_str()).set(management, false)) {
+    report(management_file + ": the management file of the variant " + tag + " cannot be written");
+    return variant;
+  }
+  variant.written = true;
+  return variant;
+}
+
+bool Crop_production_function_simulation::run_variant(const Variant &variant) {
+  if (!variant.written) return false;
+  const bool ran = run_model(variant.scenario_file);
+  std::string why;
+  if (!trash_below(scenario_directory->text(), variant.database_folder, why))
+    report(variant.database_folder + ": " + why);
+  return ran;
+}
+
+bool Crop_production_function_simulation::run(bool &abort_requested, Progress &progress) {
+  failed = false;
+  version4_14::Verdano_scenario scenario;
+  if (const std::optional<std::string> fault = scenario_fault(text())) {
+    report(text() + ": " + *fault);
+    return false;
+  }
+  read_scenario(scenario, text());
+  scenario_directory = std::make_unique<legacy::Verdano::Verdano_scenario_directory>(text());
+  std::error_code error;
+  if (!fs::is_directory(scenario_directory->output.text(), error)) {
+    report(scenario_directory->output.text() + ": the scenario's Output folder cannot be made");
+    return false;
+  }
+  if (!run_model(text())) return false;
+  const std::string daily = scenario_directory->file(legacy::Verdano::Verdano_scenario_directory::daily_zeb).text();
+  if (!read_optimal_irrigation(daily)) return false;
+
+  const std::string adjustment_name = scenario.CPF_irrigation_adjustment.c_str();
+  const std::string adjustment_file = resolved_against_scenario(adjustment_name);
+  if (!adjustment_name.empty() && fs::is_regular_file(adjustment_file, error)) {
+    std::ifstream in(adjustment_file, std::ios::binary);
+    const Irrigation_adjustments adjustments = read_irrigation_adjustments(in);
+    if (adjustments.unreadable_line != 0)
+      report(adjustment_file + ": line " + std::to_string(adjustments.unreadable_line) + ": " +
+             adjustments.unreadable_reason + "; only the " + std::to_string(adjustments.count) +
+             " triples before it are used");
+    run_variant(write_variant(0, &adjustments.factors, &adjustments.date_keys));
+    return !failed;
+  }
+
+  const uint32_t mask = scenario.CPF_water_percents;
+  int selected = 0;
+  for (int i = 0; i < level_count; ++i) selected += (mask >> i) & 1u;
+  progress.set_maximum(selected);
+  for (int i = 0; i < level_count; ++i) {
+    if (abort_requested) break;
+    const int level = 10 * i;
+    std::string failures;
+    legacy::Verdano::delete_contents(
+        legacy::Verdano::subfolder(scenario_directory->CPF_water, variant_tag(level, false)), failures, true);
+    if ((mask >> i) & 1u) {
+      run_variant(write_variant(level, nullptr, nullptr));
+      progress.step();
+    }
+    if (process_messages) process_messages();
+  }
+  return !failed;
+}
+
+}  // namespace Zindrellow

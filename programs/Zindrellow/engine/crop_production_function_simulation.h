@@ -1,0 +1,120 @@
+#pragma once
+// The runs of a crop production function over water: the model on a base
+// scenario, then on variants of it whose only irrigation is a share of each
+// day's irrigation of the base run, by irrigation level (0 % to 150 %,
+// chosen by the scenario's level mask) or by the factors of a fixed
+// irrigation adjustment file.
+//
+// Every failure (a model that cannot be found or started or ends with a
+// status other than 0, a base run without daily output, a variant that
+// cannot be written, an adjustment file read only in part) is said on the
+// log stream and through on_message, naming the file; without the base
+// run's daily output no variant is run, as all would repeat the unirrigated
+// run. Folders are moved to the trash only below the scenario's own folder
+// and never through a link.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Verdano/source/event.h"
+#include "Verdano/source/older_scenario_directory.h"
+#include "orvex/OS/smart_file_name.h"
+#include "orvex/application/vd_suite_directory.h"
+#include "orvex/container/bidirectional_list.h"
+#include "orvex/container/dynamic_array.h"
+
+namespace Zindrellow {
+
+// The irrigation of one day of the base run; in memory only.
+class CPF_Irrigation_event : public Common_event {
+public:
+  CPF_Irrigation_event(int32_t date_key, float amount_mm);
+  const char *label_string(std::string &buffer) const override;
+  float amount;  // mm
+};
+
+// The progress of the runs (the form's progress bar).
+class Progress {
+public:
+  virtual ~Progress() = default;
+  virtual void set_maximum(int maximum) = 0;
+  virtual void step() = 0;
+};
+
+// What the model's daily output database holds of the base run's irrigation.
+inline constexpr uint32_t irrigation_variable = 0x85510001;
+inline constexpr uint16_t daily_series_record = 0x20;
+
+// The tag of a level (10 x index percent) or of the fixed-adjustment variant.
+std::string variant_tag(int level, bool fixed);
+// Why a file cannot be the base scenario (it does not exist, is no regular
+// file or reads as no parameter file); none when it can.
+std::optional<std::string> scenario_fault(const std::string &scenario_file);
+// Whether the argument names a scenario file: the extension "vdn" or
+// ".Verdano_scenario", in any letter case.
+bool is_scenario_argument(const std::string &argument);
+// The scenario of a command line's arguments: the last scenario argument;
+// empty when there is none.
+std::string scenario_argument(const std::vector<std::string> &arguments);
+// The model program of the suite: "verdano_5.exe" in its model folder, else
+// "verdano_4.exe" there; none when neither is installed.
+std::optional<std::string> model_program(const VD::Suite_Directory &suite);
+// Moves the folder to the trash when it lies below the base folder, with no
+// link on the way from the base folder to it (the folder included); true
+// when it went or did not exist. Otherwise the reason in why.
+bool trash_below(const std::string &base_folder, const std::string &folder, std::string &why);
+
+class Crop_production_function_simulation : public legacy::ORVEX::Smart_file_name {
+public:
+  using Program_runner = std::function<std::optional<int>(const std::vector<std::string> &argv)>;
+
+  Crop_production_function_simulation(const std::string &scenario_file, const VD::Suite_Directory &suite,
+                                      std::ostream &log);
+  ~Crop_production_function_simulation() override;
+
+  // The base run, then the variants; false when anything failed.
+  bool run(bool &abort_requested, Progress &progress);
+  // Fills irrigation_events from the daily output database; false, with a
+  // message, when it is missing, damaged or holds no data records.
+  bool read_optimal_irrigation(const std::string &daily_database);
+  struct Variant {
+    std::string scenario_file;
+    std::string database_folder;
+    bool written = false;
+  };
+  // Writes the variant of the level, or with both arrays the fixed-adjustment
+  // variant (the level is then not used).
+  Variant write_variant(int level, const ORVEX::Dynamic_array<float> *factors,
+                        const ORVEX::Dynamic_array<uint32_t> *date_keys);
+  // Runs the model on the scenario file and waits for it; false, with a
+  // message, when it could not be found or started or did not end with 0.
+  bool run_model(const std::string &scenario_file);
+
+  // The days of the base run with irrigation, in date order.
+  ORVEX::Bidirectional_list irrigation_events;
+  // Starts a program and waits for it: its exit status, none when it could
+  // not be started (the form keeps its windows painted meanwhile).
+  Program_runner run_program;
+  // Called between levels (the application processes its pending events).
+  std::function<void()> process_messages;
+  // Every message, also shown by the form.
+  std::function<void(const std::string &)> on_message;
+
+private:
+  void report(const std::string &message);
+  bool run_variant(const Variant &variant);
+  std::string resolved_against_scenario(const std::string &name) const;
+
+  const VD::Suite_Directory &suite;  // not owned
+  std::ostream &log;
+  std::unique_ptr<legacy::Verdano::Verdano_scenario_directory> scenario_directory;
+  std::optional<std::string> model;  // fixed on first use
+  bool failed = false;
+};
+
+}  // namespace Zindrellow

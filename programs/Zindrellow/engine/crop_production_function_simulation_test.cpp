@@ -1,0 +1,343 @@
+#include "programs/Zindrellow/engine/crop_production_function_simulation.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "platform/os/process.h"
+#include "programs/Zindrellow/engine/zindrellow_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Simulation = Zindrellow::Crop_production_function_simulation;
+using Zindrellow::CPF_Irrigation_event;
+using zindrellow_test::Environment_setting;
+
+class Recorded_progress : public Zindrellow::Progress {
+public:
+  void set_maximum(int value) override { maximum = value; }
+  void step() override { ++steps; }
+  int maximum = -1;
+  int steps = 0;
+};
+
+class Crop_production_function_simulation : public zindrellow_test::Suite_fixture {
+protected:
+  // A run of the base scenario: whether it succeeded, what it said.
+  bool run(Recorded_progress &progress, std::function<void(const std::vector<std::string> &)> after_model = {}) {
+    Simulation simulation(scenario, *suite, log);
+    if (after_model)
+      simulation.run_program = [&](const std::vector<std::string> &argv) {
+        const std::optional<int> status = platform::os::run_process(argv);
+        after_model(argv);
+        return status;
+      };
+    return simulation.run(abort_requested, progress);
+  }
+  // A simulation whose base run irrigated 25 mm on 2005152 and 12.5 mm on 2005166.
+  std::unique_ptr<Simulation> with_two_irrigations() {
+    auto simulation = std::make_unique<Simulation>(scenario, *suite, log);
+    simulation->irrigation_events.append(new CPF_Irrigation_event(2005152, 25));
+    simulation->irrigation_events.append(new CPF_Irrigation_event(2005166, 12.5f));
+    return simulation;
+  }
+  std::ostringstream log;
+  bool abort_requested = false;
+};
+
+std::vector<std::string> names(std::initializer_list<const char *> list) { return {list.begin(), list.end()}; }
+
+TEST_F(Crop_production_function_simulation, Mask2047RunsTheBaseAndLevels0To100) {
+  Recorded_progress progress;
+  ASSERT_TRUE(run(progress)) << log.str();
+  EXPECT_EQ(log.str(), "");
+  EXPECT_EQ(run_names(), names({"maize.vdn", "0.vdn", "10.vdn", "20.vdn", "30.vdn", "40.vdn", "50.vdn", "60.vdn",
+                                "70.vdn", "80.vdn", "90.vdn", "100.vdn"}));
+  EXPECT_EQ(progress.maximum, 11);
+  EXPECT_EQ(progress.steps, 11);
+  // The model by its full path, the scenario by its full path, NOGRAPH.
+  for (const auto &arguments : model_runs()) {
+    ASSERT_EQ(arguments.size(), 3u);
+    EXPECT_EQ(arguments[0], (root.path() / "suite/Verdano/verdano_5").string());
+    EXPECT_TRUE(fs::path(arguments[1]).is_absolute());
+    EXPECT_EQ(arguments[2], "NOGRAPH");
+  }
+  EXPECT_EQ(model_runs()[1][1], water("0.vdn"));
+  // Each variant applied its share of the base run's irrigation.
+  struct Day {
+    const char *tag;
+    int date;
+    float amount;
+  };
+  const Day days[] = {{"100", 2005152, 25}, {"100", 2005166, 12.5f}, {"50", 2005152, 12.5f},    {"50", 2005200, 4},
+                      {"0", 2005152, 0},    {"100", 2005170, 0},     {"100", 2005171, 0.00002f}};
+  for (const Day &day : days)
+    EXPECT_NEAR(irrigation_on(water(std::string(day.tag) + "/Output/daily.zeb"), day.date), day.amount, 1e-7)
+        << day.tag << " " << day.date;
+  // Each variant's Database folder went to the trash after its run.
+  EXPECT_FALSE(fs::exists(water("50/Database")));
+  const std::string trash = trash_listing();
+  for (const char *tag : {"0", "50", "100"})
+    EXPECT_NE(trash.find(water(std::string(tag) + "/Database")), std::string::npos) << trash;
+  EXPECT_FALSE(fs::exists(water("110.vdn")));
+}
+
+TEST_F(Crop_production_function_simulation, TheMaskChoosesTheLevels) {
+  struct Case {
+    uint32_t mask;
+    std::vector<std::string> runs;
+    int maximum;
+  };
+  const Case cases[] = {
+      {0, names({"maize.vdn"}), 0},
+      // Bits above 15 mean nothing.
+      {0xFFFF0003u, names({"maize.vdn", "0.vdn", "10.vdn"}), 2},
+      {0x8000u, names({"maize.vdn", "150.vdn"}), 1},
+  };
+  for (const Case &c : cases) {
+    fs::remove(log_file);
+    fs::remove_all(root.path() / "project/maize/CPF");
+    write_scenario(c.mask);
+    Recorded_progress progress;
+    EXPECT_TRUE(run(progress)) << log.str();
+    EXPECT_EQ(run_names(), c.runs) << std::hex << c.mask;
+    EXPECT_EQ(progress.maximum, c.maximum);
+    EXPECT_EQ(progress.steps, c.maximum);
+  }
+  EXPECT_NEAR(irrigation_on(water("150/Output/daily.zeb"), 2005166), 18.75f, 1e-5);
+}
+
+TEST_F(Crop_production_function_simulation, AbortIsSeenBetweenLevels) {
+  struct Case {
+    const char *abort_after;
+    std::vector<std::string> runs;
+  };
+  const Case cases[] = {
+      {"20.vdn", names({"maize.vdn", "0.vdn", "10.vdn", "20.vdn"})},
+      // During the base run: the base run and its irrigation still finish.
+      {"maize.vdn", names({"maize.vdn"})},
+  };
+  for (const Case &c : cases) {
+    fs::remove(log_file);
+    abort_requested = false;
+    Recorded_progress progress;
+    EXPECT_TRUE(run(progress, [&](const std::vector<std::string> &argv) {
+      if (fs::path(argv[1]).filename() == c.abort_after) abort_requested = true;
+    }));
+    EXPECT_EQ(run_names(), c.runs) << c.abort_after;
+    EXPECT_FALSE(fs::exists(water("30.vdn")));
+  }
+}
+
+TEST_F(Crop_production_function_simulation, AFixedAdjustmentFileGivesOneVariant) {
+  // As a spreadsheet saves it: a byte-order mark, CRLF lines; 2005 300 has no
+  // base irrigation, 2005166 and 2005200 are not listed (factor 1).
+  std::ofstream(root / "project/fixed.rcl", std::ios::binary) << "\xEF\xBB\xBF"
+                                                                 "2005 152 0.5\r\n2005\t300 2\r\n2005 152 3\r\n";
+  write_scenario(0x7FF, "fixed.rcl");
+  Recorded_progress progress;
+  ASSERT_TRUE(run(progress)) << log.str();
+  EXPECT_EQ(run_names(), names({"maize.vdn", "fixed_adj.vdn"}));
+  EXPECT_EQ(progress.maximum, -1);  // not consulted
+  const std::string daily = water("fixed_adj/Output/daily.zeb");
+  EXPECT_FLOAT_EQ(irrigation_on(daily, 2005152), 12.5f);  // the first of two listings
+  EXPECT_FLOAT_EQ(irrigation_on(daily, 2005166), 12.5f);
+  EXPECT_FLOAT_EQ(irrigation_on(daily, 2005200), 8.0f);
+  EXPECT_FLOAT_EQ(irrigation_on(daily, 2005300), 0.0f);
+  const std::string dump = zindrellow_test::configparser_dump(water("fixed_adj.vdn"));
+  EXPECT_NE(dump.find("scenario/description=Maize crop production function fixed_adj% of optimal irrigation amounts"),
+            std::string::npos)
+      << dump;
+}
+
+TEST_F(Crop_production_function_simulation, AnAdjustmentFileReadInPartIsNamedWithItsLine) {
+  std::ofstream(root / "project/fixed.rcl") << "2005 152 0.5\n2005 166 0.25\n2005 200 lots\n2005 171 0\n";
+  write_scenario(0x7FF, "fixed.rcl");
+  Recorded_progress progress;
+  EXPECT_FALSE(run(progress));
+  EXPECT_NE(log.str().find((root / "project/fixed.rcl") + ": line 3: \"lots\" is not a factor"), std::string::npos)
+      << log.str();
+  // The two triples before it count; the rest keep their full amount.
+  const std::string daily = water("fixed_adj/Output/daily.zeb");
+  EXPECT_FLOAT_EQ(irrigation_on(daily, 2005166), 3.125f);
+  EXPECT_FLOAT_EQ(irrigation_on(daily, 2005200), 8.0f);
+  EXPECT_NEAR(irrigation_on(daily, 2005171), 0.00002f, 1e-9);
+}
+
+TEST_F(Crop_production_function_simulation, WithoutASoundBaseRunNoVariantIsRun) {
+  struct Case {
+    const char *name;
+    const char *variable;
+    const char *value;
+    const char *message;
+  };
+  const Case cases[] = {
+      {"failing model", "ZINDRELLOW_MODEL_EXIT", "1", "the model ended with status 1"},
+      {"no output", "ZINDRELLOW_MODEL_OUTPUT", "none", "daily.zeb: the base run wrote no daily output"},
+      {"truncated output", "ZINDRELLOW_MODEL_OUTPUT", "truncated", "daily.zeb: "},
+  };
+  for (const Case &c : cases) {
+    fs::remove(log_file);
+    fs::remove_all(root.path() / "project/maize");
+    log.str("");
+    Environment_setting setting(c.variable, c.value);
+    Recorded_progress progress;
+    EXPECT_FALSE(run(progress)) << c.name;
+    EXPECT_NE(log.str().find(c.message), std::string::npos) << c.name << ": " << log.str();
+    EXPECT_EQ(run_names(), names({"maize.vdn"})) << c.name;
+    EXPECT_FALSE(fs::exists(water("0.vdn"))) << c.name;
+  }
+  // No model installed: said, nothing run or written.
+  fs::remove(root.path() / "suite/Verdano/verdano_5");
+  fs::remove(log_file);
+  log.str("");
+  Recorded_progress progress;
+  EXPECT_FALSE(run(progress));
+  EXPECT_NE(log.str().find("suite/Verdano: the model program (verdano_5.exe or verdano_4.exe) is not installed"),
+            std::string::npos)
+      << log.str();
+  EXPECT_TRUE(model_runs().empty());
+  EXPECT_FALSE(fs::exists(water("0.vdn")));
+}
+
+TEST_F(Crop_production_function_simulation, AFailingVariantIsNamedAndTheOthersRun) {
+  Environment_setting failing("ZINDRELLOW_MODEL_FAIL_LEVEL", "20.vdn");
+  // A variant whose scenario file cannot be written is named and not run.
+  fs::create_directories(water("30.vdn"));
+  Recorded_progress progress;
+  EXPECT_FALSE(run(progress));
+  EXPECT_NE(log.str().find("status 3 on " + water("20.vdn")), std::string::npos) << log.str();
+  EXPECT_NE(log.str().find(water("30.vdn") + ": the variant scenario cannot be written"), std::string::npos)
+      << log.str();
+  const std::vector<std::string> runs = run_names();
+  EXPECT_EQ(std::count(runs.begin(), runs.end(), "30.vdn"), 0);
+  EXPECT_EQ(runs.size(), 11u);  // the base and ten levels
+  EXPECT_EQ(progress.steps, 11);
+}
+
+TEST_F(Crop_production_function_simulation, Verdano5IsRunBeforeVerdano4) {
+  fs::remove(root.path() / "suite/Verdano/verdano_5");
+  install_model("verdano_4");
+  write_scenario(0);
+  Recorded_progress progress;
+  ASSERT_TRUE(run(progress)) << log.str();
+  install_model("verdano_5");
+  ASSERT_TRUE(run(progress)) << log.str();
+  const auto runs = model_runs();
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(fs::path(runs[0][0]).filename(), "verdano_4");
+  EXPECT_EQ(fs::path(runs[1][0]).filename(), "verdano_5");
+}
+
+TEST_F(Crop_production_function_simulation, Level100MatchesTheGoldenManagementFile) {
+  const auto simulation = with_two_irrigations();
+  const auto variant = simulation->write_variant(100, nullptr, nullptr);
+  ASSERT_TRUE(variant.written) << log.str();
+  EXPECT_EQ(variant.scenario_file, water("100.vdn"));
+  EXPECT_EQ(variant.database_folder, water("100/Database"));
+  const std::string management = water("100/Database/Management/irrigation.mgs");
+  std::string written = test_support::read_file(management).value_or("");
+  EXPECT_NE(written.find("\ndescription=crop production function simulation 100% of optimal irrigation amount\n"),
+            std::string::npos)
+      << written;
+  // The same file as the golden one but for its description and event identifiers.
+  written = std::regex_replace(written, std::regex("\ndescription=crop production function simulation [^\n]*\n"),
+                               "\ndescription=\n");
+  int number = 0;
+  std::string numbered;
+  std::istringstream lines(written);
+  for (std::string line; std::getline(lines, line);)
+    numbered += (line == "ID=" ? "ID=irrigation " + std::to_string(++number) : line) + "\n";
+  EXPECT_EQ(numbered, test_support::read_file(SUITE_SOURCE_DIR "/Verdano/source/testdata/irrigation.mgs"));
+}
+
+TEST_F(Crop_production_function_simulation, VariantScenariosHoldTheChangedOptions) {
+  const auto simulation = with_two_irrigations();
+  struct Case {
+    int level;
+    const char *count;
+    const char *amount;
+  };
+  const Case cases[] = {{0, "irrigation:count=0", nullptr},
+                        {50, "irrigation:count=2", "irrigation:2/amount=6.25000000"},
+                        {150, "irrigation:count=2", "irrigation:1/amount=37.50000000"}};
+  for (const Case &c : cases) {
+    const auto variant = simulation->write_variant(c.level, nullptr, nullptr);
+    ASSERT_TRUE(variant.written) << log.str();
+    const std::string tag = std::to_string(c.level);
+    const std::string dump = zindrellow_test::configparser_dump(variant.scenario_file);
+    std::string management_name = water(tag + "/Database/Management/irrigation.mgs");
+    // File names are stored with the separator of the suite's files.
+    std::string with_backslash = management_name;
+    std::replace(with_backslash.begin() + 1, with_backslash.end(), '/', '\\');
+    for (const std::string &line :
+         {"scenario/description=Maize crop production function " + tag + "% of optimal irrigation amounts\n",
+          std::string("submodels/CPF_irrigation_disable=true\n"), std::string("crop_production_function/water=false\n"),
+          std::string("crop_production_function/water_percents=0\n"),
+          "parameter_filenames/management=" + with_backslash + "\n",
+          "parameter_filenames/fixed_management=" + with_backslash + "\n",
+          std::string("parameter_filenames/soil=loam.sil\n"), std::string("own_section/key=value\n")})
+      EXPECT_NE(dump.find(line), std::string::npos) << line << dump;
+    const std::string management = zindrellow_test::configparser_dump(management_name);
+    EXPECT_NE(management.find(std::string("management/") + c.count + "\n"), std::string::npos) << management;
+    EXPECT_NE(management.find("management/description=crop production function simulation " + tag +
+                              "% of optimal irrigation amount\n"),
+              std::string::npos);
+    if (c.amount) {
+      EXPECT_NE(management.find(c.amount), std::string::npos) << management;
+    }
+    for (const char *other : {"tillage:count=0", "harvest:count=0", "fertilization:count=0"})
+      EXPECT_NE(management.find(other), std::string::npos) << other;
+  }
+  // The base scenario is left as it was.
+  EXPECT_EQ(zindrellow_test::configparser_dump(scenario).find("crop production function"), std::string::npos);
+}
+
+TEST_F(Crop_production_function_simulation, TheLastScenarioArgumentWins) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char *scenario;
+  };
+  const Case cases[] = {
+      {{"/a/first.VDN", "/b/second.Verdano_scenario"}, "/b/second.Verdano_scenario"},
+      {{"/a/first.vdn", "scenario", "/p/project.Verdano_project"}, "/a/first.vdn"},
+      {{"scenario", "x.txt"}, ""},
+      {{"/a/.vdn.bak", "/a/b.VERDANO_SCENARIO"}, "/a/b.VERDANO_SCENARIO"},
+  };
+  for (const Case &c : cases) EXPECT_EQ(Zindrellow::scenario_argument(c.arguments), c.scenario);
+}
+
+TEST_F(Crop_production_function_simulation, TrashOnlyBelowTheScenarioFolderAndNeverThroughALink) {
+  test_support::Temporary_folder tree;
+  fs::create_directories(tree.path() / "S/CPF/water/10");
+  fs::create_directories(tree.path() / "elsewhere/kept");
+  fs::create_symlink(tree.path() / "elsewhere", tree.path() / "S/linked");
+  struct Case {
+    const char *folder;
+    bool moved;
+    const char *why;
+  };
+  const Case cases[] = {
+      {"S/linked/kept", false, "is a link"},
+      {"S/linked", false, "is a link"},
+      {"elsewhere", false, "does not lie below"},
+      {"S", false, "does not lie below"},
+      {"S/missing", true, ""},
+      {"S/CPF", true, ""},
+  };
+  for (const Case &c : cases) {
+    std::string why;
+    EXPECT_EQ(Zindrellow::trash_below(tree / "S", tree / c.folder, why), c.moved) << c.folder;
+    EXPECT_NE(why.find(c.why), std::string::npos) << c.folder << ": " << why;
+  }
+  EXPECT_TRUE(fs::exists(tree.path() / "elsewhere/kept"));
+  EXPECT_FALSE(fs::exists(tree.path() / "S/CPF"));
+  EXPECT_NE(test_support::run_program({"trash-list"}).output.find(tree / "S/CPF"), std::string::npos);
+}
+
+}  // namespace

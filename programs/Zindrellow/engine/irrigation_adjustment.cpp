@@ -1,0 +1,103 @@
+#include "programs/Zindrellow/engine/irrigation_adjustment.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstdlib>
+#include <string_view>
+
+namespace Zindrellow {
+
+namespace {
+
+// The words of a text with the line each begins on.
+class Word_reader {
+public:
+  explicit Word_reader(std::istream &in) : in(in) {
+    if (in.peek() == 0xEF) {
+      char bom[3] = {};
+      in.read(bom, 3);
+      if (!(in.gcount() == 3 && bom[1] == '\xBB' && bom[2] == '\xBF')) {
+        in.clear();
+        in.seekg(0);
+      }
+    }
+  }
+  // The next word; false at the end of the text.
+  bool next(std::string &word, std::size_t &word_line) {
+    word.clear();
+    int c = 0;
+    while ((c = in.get()) != EOF && std::isspace(c))
+      if (c == '\n') ++line;
+    if (c == EOF) return false;
+    word_line = line;
+    do word.push_back(static_cast<char>(c));
+    while ((c = in.get()) != EOF && !std::isspace(c));
+    if (c == '\n') ++line;
+    return true;
+  }
+
+private:
+  std::istream &in;
+  std::size_t line = 1;
+};
+
+bool read_whole(std::string_view word, int32_t &value) {
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  return error == std::errc() && end == word.data() + word.size();
+}
+
+bool read_decimal(const std::string &word, float &value) {
+  // strtof for the C library's decimal forms ("1", ".5", "1e-1"), whole word only.
+  char *end = nullptr;
+  value = std::strtof(word.c_str(), &end);
+  return !word.empty() && end == word.c_str() + word.size();
+}
+
+}  // namespace
+
+float Irrigation_adjustments::factor_of(uint32_t date_key) const {
+  uint32_t index = 0;
+  if (count == 0 || !date_keys.find_index(date_key, index) || index >= count) return 1.0f;
+  return factors.get(index);
+}
+
+Irrigation_adjustments read_irrigation_adjustments(std::istream &in) {
+  Irrigation_adjustments adjustments;
+  Word_reader words(in);
+  std::string year_word, day_word, factor_word;
+  std::size_t year_line = 0, day_line = 0, factor_line = 0;
+  while (words.next(year_word, year_line)) {
+    int32_t year = 0, day = 0;
+    float factor = 0;
+    const auto unreadable = [&](std::size_t line, const std::string &reason) {
+      adjustments.unreadable_line = line;
+      adjustments.unreadable_reason = reason;
+    };
+    if (!read_whole(year_word, year)) {
+      unreadable(year_line, "\"" + year_word + "\" is not a year");
+      break;
+    }
+    if (!words.next(day_word, day_line)) {
+      unreadable(year_line, "the triple ends after its year");
+      break;
+    }
+    if (!read_whole(day_word, day)) {
+      unreadable(day_line, "\"" + day_word + "\" is not a day of year");
+      break;
+    }
+    if (!words.next(factor_word, factor_line)) {
+      unreadable(day_line, "the triple ends before its factor");
+      break;
+    }
+    if (!read_decimal(factor_word, factor)) {
+      unreadable(factor_line, "\"" + factor_word + "\" is not a factor");
+      break;
+    }
+    const uint32_t index = adjustments.count++;
+    adjustments.date_keys.set(index, static_cast<uint32_t>(int64_t{year} * 1000 + day));
+    adjustments.factors.set(index, factor);
+  }
+  return adjustments;
+}
+
+}  // namespace Zindrellow

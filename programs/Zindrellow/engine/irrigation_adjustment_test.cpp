@@ -1,0 +1,51 @@
+#include "programs/Zindrellow/engine/irrigation_adjustment.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+TEST(read_irrigation_adjustments, ReadsTriplesUpToTheFirstThatDoesNotReadWhole) {
+  struct Case {
+    const char *text;
+    uint32_t count;
+    std::size_t unreadable_line;
+    const char *reason;
+  };
+  const Case cases[] = {
+      {"2005 152 0.5\n2005 166 1.25\n", 2, 0, ""},
+      {"\xEF\xBB\xBF"
+       "2005 152 0.5\r\n2005\t166\t1.25\r\n",
+       2, 0, ""},
+      {"2005 152 0.5 2005\n166 .25", 2, 0, ""},  // any white space separates
+      {"2005 152 0.5\n2005 166 0.25\n2005 200 lots\n2005 201 1\n", 2, 3, "\"lots\" is not a factor"},
+      {"2005 152 0.5\n2005 16x 1\n", 1, 2, "\"16x\" is not a day of year"},
+      {"2005.5 152 1\n", 0, 1, "\"2005.5\" is not a year"},
+      {"2005 152 0.5\n\n2005 166\n", 1, 3, "the triple ends before its factor"},
+      {"2005 152 0.5\n2005", 1, 2, "the triple ends after its year"},
+      {"", 0, 0, ""},
+      {"\xEF\xBB", 0, 1, "is not a year"},
+  };
+  for (const Case &c : cases) {
+    std::istringstream in(c.text);
+    const Zindrellow::Irrigation_adjustments read = Zindrellow::read_irrigation_adjustments(in);
+    EXPECT_EQ(read.count, c.count) << c.text;
+    EXPECT_EQ(read.unreadable_line, c.unreadable_line) << c.text;
+    EXPECT_NE(read.unreadable_reason.find(c.reason), std::string::npos) << c.text << ": " << read.unreadable_reason;
+  }
+}
+
+TEST(read_irrigation_adjustments, TheFirstListingOfADayCountsAndUnlistedDaysKeepTheirAmount) {
+  std::istringstream in("2005 152 0.5\n2005 166 2\n2005 152 3\n");
+  const Zindrellow::Irrigation_adjustments read = Zindrellow::read_irrigation_adjustments(in);
+  EXPECT_EQ(read.date_keys.get(1), 2005166u);
+  EXPECT_FLOAT_EQ(read.factor_of(2005152), 0.5f);
+  EXPECT_FLOAT_EQ(read.factor_of(2005166), 2.0f);
+  EXPECT_FLOAT_EQ(read.factor_of(2005167), 1.0f);
+  EXPECT_FLOAT_EQ(read.factor_of(0), 1.0f);  // the unused room reads as 0: never a listed day
+  // Room for 20000 triples from the start, growing by 366.
+  EXPECT_EQ(read.date_keys.get_count(), 20000u);
+}
+
+}  // namespace

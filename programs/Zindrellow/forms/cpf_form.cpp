@@ -1,0 +1,214 @@
+#include "programs/Zindrellow/forms/cpf_form.h"
+
+#include <filesystem>
+
+#include "platform/forms/application.h"
+#include "platform/forms/program_wait.h"
+
+namespace Zindrellow {
+
+namespace forms = platform::forms;
+using Kind = forms::Bit_button::Kind;
+
+namespace {
+
+class Progress_of_bar : public Progress {
+public:
+  explicit Progress_of_bar(forms::Progress_bar &bar) : bar(bar) {}
+  void set_maximum(int maximum) override { bar.set_range(0, maximum); }
+  void step() override { bar.step_it(); }
+
+private:
+  forms::Progress_bar &bar;
+};
+
+}  // namespace
+
+TCPF_form::TCPF_form(const VD::Suite_Directory &suite, std::ostream &log)
+    : Form("Crop production function:"),
+      views({}, Arrangement::horizontal),
+      buttons({}, Arrangement::horizontal),
+      close_button(Kind::close, "Close"),
+      CPF_abort_button(Kind::abort, "Abort"),
+      run_CPF_button(Kind::custom, "Run"),
+      aborting_message("Aborting: please wait for current  run to finish"),
+      clearing_label("Clearing previous runs"),
+      suite(suite),
+      log(log) {
+  set_name("CPF_form");
+  set_client_size(646, 379);
+  set_position(Position::screen_center);
+  run_program = [](const std::vector<std::string> &argv) { return forms::run_program_waiting(argv); };
+
+  views.set_name("views");
+  views.set_bevel(forms::Panel::Bevel::none);
+  CPF_dirlistbox.set_name("CPF_dirlistbox");
+  CPF_dirlistbox.set_size(289, 313);
+  CPF_dirlistbox.set_folders_only(true);
+  CPF_dirlistbox.set_root_decorated(false);
+  CPF_dirlistbox.set_auto_expand_delay(2000);
+  CPF_dirlistbox.set_drag_drop(true);
+  CPF_filelistbox.set_name("CPF_filelistbox");
+  CPF_filelistbox.set_size(345, 313);
+  CPF_filelistbox.set_mask("*.xls;*.htm");
+  CPF_filelistbox.set_icon_view(true);
+  CPF_filelistbox.set_multi_select(true);
+  CPF_filelistbox.set_drag_drop(true);
+  views.add(CPF_dirlistbox, 289);
+  views.add(CPF_filelistbox, 345);
+  add(views, 1);
+
+  // What went wrong, in red; hidden while there is nothing to say.
+  messages_label.set_name("messages_label");
+  messages_label.set_word_wrap(true);
+  messages_label.set_font_color(forms::Color(0x0000C0));
+  messages_label.set_visible(false);
+  add(messages_label);
+
+  buttons.set_name("buttons");
+  buttons.set_bevel(forms::Panel::Bevel::none);
+  close_button.set_name("close_button");
+  close_button.set_size(81, 25);
+  CPF_abort_button.set_name("CPF_abort_button");
+  CPF_abort_button.set_size(81, 25);
+  CPF_abort_button.set_visible(false);
+  run_CPF_button.set_name("run_CPF_button");
+  run_CPF_button.set_size(75, 25);
+  run_CPF_button.set_visible(false);
+  aborting_message.set_name("aborting_message");
+  aborting_message.set_font_height(12);
+  aborting_message.set_font_bold(true);
+  aborting_message.set_visible(false);
+  clearing_label.set_name("clearing_label");
+  clearing_label.set_font_height(14);
+  clearing_label.set_visible(false);
+  sim_run_progressbar.set_name("sim_run_progressbar");
+  sim_run_progressbar.set_size(273, 25);
+  sim_run_progressbar.set_range(0, 100);
+  sim_run_progressbar.set_visible(false);
+  buttons.add(close_button);
+  buttons.add(CPF_abort_button);
+  buttons.add(run_CPF_button);
+  buttons.add(aborting_message);
+  buttons.add(clearing_label);
+  buttons.add_stretch();
+  buttons.add(sim_run_progressbar);
+  add(buttons);
+
+  // The tree's folder is the list's.
+  CPF_dirlistbox.on_change = [this] {
+    const std::string folder = CPF_dirlistbox.selected_path();
+    if (!folder.empty()) CPF_filelistbox.set_root(folder);
+  };
+  run_CPF_button.on_click = [this] { run_CPF_buttonClick(); };
+  CPF_abort_button.on_click = [this] { CPF_abort_button_onclick(); };
+  // Close during a run ends the program once the model run under way has ended.
+  close_button.on_click = [this] {
+    if (!running_) {
+      close();
+      return;
+    }
+    close_requested_ = true;
+    CPF_abort_button_onclick();
+  };
+  on_show = [this] { FormActivate(); };
+}
+
+TCPF_form::~TCPF_form() = default;
+
+void TCPF_form::bind_scenario(const std::string &scenario_file) {
+  scenario_directory = std::make_unique<legacy::Verdano::Verdano_scenario_directory>(scenario_file);
+  const std::string caption = "Crop production function:" + scenario_file;
+  set_caption(caption);
+  forms::set_application_title(caption);
+  scenario_filename.set(scenario_file);
+}
+
+void TCPF_form::show_message(const std::string &message) {
+  std::string text = messages_label.caption();
+  if (!text.empty()) text += "\n";
+  messages_label.set_caption(text + message);
+  messages_label.set_visible(true);
+}
+
+void TCPF_form::root_views_at(const std::string &folder) {
+  CPF_dirlistbox.set_root(folder);
+  CPF_filelistbox.set_root(folder);
+}
+
+bool TCPF_form::clear_previous_runs() {
+  if (!scenario_directory) {
+    show_message("No scenario is bound: nothing is run.");
+    failed_ = true;
+    return false;
+  }
+  // The views show the folder that holds the scenario while its CPF folder goes.
+  root_views_at(scenario_directory->containing_folder.text());
+  clearing_label.set_visible(true);
+  forms::process_messages();
+  std::string why;
+  const bool cleared = trash_below(scenario_directory->text(), scenario_directory->CPF.text(), why);
+  if (!cleared) {
+    const std::string message = scenario_directory->CPF.text() + ": " + why + "; nothing is run";
+    log << "Zindrellow: " << message << std::endl;
+    show_message(message);
+  }
+  const bool made = cleared && scenario_directory->CPF.create() && scenario_directory->CPF_water.create();
+  if (cleared && !made) {
+    const std::string message = scenario_directory->CPF_water.text() + ": the folder cannot be made; nothing is run";
+    log << "Zindrellow: " << message << std::endl;
+    show_message(message);
+  }
+  clearing_label.set_visible(false);
+  if (!made) {
+    failed_ = true;
+    return false;
+  }
+  root_views_at(scenario_directory->CPF_water.text());
+  return true;
+}
+
+void TCPF_form::FormActivate() {
+  if (activated_) return;
+  activated_ = true;
+  // After the window has been painted.
+  forms::run_after(0, [this] { run_CPF_buttonClick(); });
+}
+
+void TCPF_form::run_CPF_buttonClick() {
+  if (running_) return;
+  running_ = true;
+  messages_label.set_caption("");
+  messages_label.set_visible(false);
+  if (clear_previous_runs()) {
+    sim_run_progressbar.set_range(0, 16);
+    sim_run_progressbar.set_position(0);
+    sim_run_progressbar.set_step(1);
+    sim_run_progressbar.set_visible(true);
+    CPF_abort_button.set_visible(true);
+    run_CPF_button.set_visible(false);
+    abort_requested = false;
+    {
+      Crop_production_function_simulation simulation(scenario_filename.text(), suite, log);
+      simulation.run_program = run_program;
+      simulation.process_messages = [] { forms::process_messages(); };
+      simulation.on_message = [this](const std::string &message) { show_message(message); };
+      Progress_of_bar progress(sim_run_progressbar);
+      if (!simulation.run(abort_requested, progress)) failed_ = true;
+    }
+    root_views_at(scenario_directory->CPF_water.text());
+  }
+  sim_run_progressbar.set_visible(false);
+  CPF_abort_button.set_visible(false);
+  aborting_message.set_visible(false);
+  run_CPF_button.set_visible(true);
+  running_ = false;
+  if (close_requested_) close();
+}
+
+void TCPF_form::CPF_abort_button_onclick() {
+  abort_requested = true;
+  aborting_message.set_visible(true);
+}
+
+}  // namespace Zindrellow

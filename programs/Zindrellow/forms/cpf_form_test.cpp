@@ -1,0 +1,183 @@
+#include "programs/Zindrellow/forms/cpf_form.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "platform/forms/application.h"
+#include "platform/os/process.h"
+#include "programs/Zindrellow/engine/zindrellow_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace forms = platform::forms;
+
+class TCPF_form : public zindrellow_test::Suite_fixture {
+protected:
+  static void SetUpTestSuite() { forms::ensure_application(); }
+  void SetUp() override {
+    Suite_fixture::SetUp();
+    form = std::make_unique<Zindrellow::TCPF_form>(*suite, log);
+    form->bind_scenario(scenario);
+  }
+  // The model is started through the platform, and after each run the test
+  // does what a person would have done meanwhile (the click is seen once the
+  // model run has ended).
+  void after_each_model_run(std::function<void(const std::string &scenario_name)> act) {
+    form->run_program = [this, act](const std::vector<std::string> &argv) {
+      const std::optional<int> status = platform::os::run_process(argv);
+      act(fs::path(argv[1]).filename().string());
+      return status;
+    };
+  }
+  void expect_idle() const {
+    EXPECT_TRUE(form->run_CPF_button.visible());
+    EXPECT_FALSE(form->CPF_abort_button.visible());
+    EXPECT_FALSE(form->sim_run_progressbar.visible());
+    EXPECT_FALSE(form->aborting_message.visible());
+    EXPECT_FALSE(form->clearing_label.visible());
+    EXPECT_FALSE(form->running());
+  }
+  std::ostringstream log;
+  std::unique_ptr<Zindrellow::TCPF_form> form;
+};
+
+TEST_F(TCPF_form, BindingNamesTheScenarioAndMakesItsOutputFolder) {
+  EXPECT_EQ(form->caption(), "Crop production function:" + scenario);
+  EXPECT_TRUE(fs::is_directory(root.path() / "project/maize/Output"));
+  EXPECT_FALSE(form->run_CPF_button.visible());
+  EXPECT_TRUE(form->close_button.visible());
+  EXPECT_FALSE(form->CPF_abort_button.visible());
+}
+
+TEST_F(TCPF_form, RendersIdleAndRunning) {
+  const fs::path shots = fs::path(SCREENSHOT_DIR) / "Zindrellow";
+  fs::create_directories(shots);
+  form->show();
+  // The forms layer's own wait, which keeps the window painted.
+  const auto wait = form->run_program;
+  form->run_program = [&](const std::vector<std::string> &argv) {
+    const std::optional<int> status = wait(argv);
+    if (fs::path(argv[1]).filename() == "30.vdn") {
+      EXPECT_TRUE(form->CPF_abort_button.visible());
+      EXPECT_TRUE(form->sim_run_progressbar.visible());
+      EXPECT_FALSE(form->run_CPF_button.visible());
+      EXPECT_EQ(form->sim_run_progressbar.position(), 3);
+      EXPECT_TRUE(form->render_png((shots / "TCPF_form_running.png").string()));
+    }
+    return status;
+  };
+  form->run_CPF_buttonClick();
+  EXPECT_EQ(run_names().size(), 12u);
+  expect_idle();
+  form->CPF_dirlistbox.select(water("50/Output"));
+  EXPECT_EQ(form->CPF_filelistbox.listed_names().size(), 2u);
+  EXPECT_TRUE(form->render_png((shots / "TCPF_form.png").string()));
+  EXPECT_FALSE(form->failed()) << form->messages();
+}
+
+TEST_F(TCPF_form, FirstShowStartsTheRun) {
+  after_each_model_run([](const std::string &) {});
+  form->show();
+  for (int i = 0; i < 100 && run_names().empty(); ++i) forms::process_messages();
+  EXPECT_EQ(run_names().size(), 12u);
+  expect_idle();
+  // Showing it again starts nothing.
+  form->hide();
+  form->show();
+  forms::process_messages();
+  EXPECT_EQ(run_names().size(), 12u);
+}
+
+TEST_F(TCPF_form, AbortDuringTheThirdLevelStopsAfterIt) {
+  after_each_model_run([this](const std::string &name) {
+    if (name != "20.vdn") return;
+    form->CPF_abort_button.click();
+    EXPECT_TRUE(form->aborting_message.visible());
+  });
+  form->run_CPF_buttonClick();
+  EXPECT_EQ(run_names(), (std::vector<std::string>{"maize.vdn", "0.vdn", "10.vdn", "20.vdn"}));
+  EXPECT_FALSE(fs::exists(water("30.vdn")));
+  expect_idle();
+  EXPECT_FALSE(form->failed());
+}
+
+TEST_F(TCPF_form, ASecondRunTrashesTheFirstCPFFolder) {
+  after_each_model_run([](const std::string &) {});
+  form->run_CPF_buttonClick();
+  const fs::path marker = root.path() / "project/maize/CPF/water/50/Output/note.txt";
+  std::ofstream(marker) << "first run";
+  form->run_CPF_button.click();
+  EXPECT_FALSE(fs::exists(marker));
+  EXPECT_TRUE(fs::exists(water("50.vdn")));
+  const std::string trash = trash_listing();
+  EXPECT_NE(trash.find((root / "project/maize/CPF") + "\n"), std::string::npos) << trash;
+  EXPECT_EQ(run_names().size(), 24u);
+}
+
+TEST_F(TCPF_form, TheFileListShowsOnlyWorkbooksAndPages) {
+  after_each_model_run([](const std::string &) {});
+  form->run_CPF_buttonClick();
+  form->CPF_dirlistbox.select(water("50/Output"));
+  std::vector<std::string> listed = form->CPF_filelistbox.listed_names();
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, (std::vector<std::string>{"harvest.htm", "season.xls"}));  // not daily.zeb
+  EXPECT_TRUE(form->CPF_filelistbox.icon_view());
+  EXPECT_TRUE(form->CPF_filelistbox.drag_drop());
+  EXPECT_TRUE(form->CPF_dirlistbox.drag_drop());
+}
+
+TEST_F(TCPF_form, FailuresAreShownAndNothingGoesThroughALink) {
+  // A CPF folder that is a link to another folder: nothing is trashed or run.
+  fs::create_directories(root.path() / "elsewhere/water");
+  fs::create_symlink(root.path() / "elsewhere", root.path() / "project/maize/CPF");
+  form->run_CPF_buttonClick();
+  EXPECT_TRUE(form->failed());
+  EXPECT_NE(form->messages().find("is a link"), std::string::npos) << form->messages();
+  EXPECT_NE(log.str().find("is a link"), std::string::npos);
+  EXPECT_TRUE(fs::is_directory(root.path() / "elsewhere/water"));
+  EXPECT_TRUE(run_names().empty());
+  expect_idle();
+
+  // Without a model program: said on the form and on the log.
+  fs::remove(root.path() / "project/maize/CPF");
+  fs::remove(root.path() / "suite/Verdano/verdano_5");
+  Zindrellow::TCPF_form second(*suite, log);
+  second.bind_scenario(scenario);
+  second.run_CPF_buttonClick();
+  EXPECT_TRUE(second.failed());
+  EXPECT_NE(second.messages().find("the model program (verdano_5.exe or verdano_4.exe) is not installed"),
+            std::string::npos)
+      << second.messages();
+  EXPECT_TRUE(second.messages_label.visible());
+}
+
+TEST_F(TCPF_form, AScenarioFolderThatCannotBeWrittenRunsNothing) {
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser writes into any folder";
+  const fs::path folder = root.path() / "project/maize";
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+  form->run_CPF_buttonClick();
+  fs::permissions(folder, fs::perms::owner_all);
+  EXPECT_TRUE(form->failed());
+  EXPECT_NE(form->messages().find((root / "project/maize/CPF/water") + ": the folder cannot be made; nothing is run"),
+            std::string::npos)
+      << form->messages();
+  EXPECT_TRUE(run_names().empty());
+}
+
+TEST_F(TCPF_form, CloseDuringARunEndsAfterTheModelRunUnderWay) {
+  form->show();
+  after_each_model_run([this](const std::string &name) {
+    if (name == "10.vdn") form->close_button.click();
+  });
+  form->run_CPF_buttonClick();
+  EXPECT_EQ(run_names(), (std::vector<std::string>{"maize.vdn", "0.vdn", "10.vdn"}));
+  EXPECT_FALSE(form->showing());
+}
+
+}  // namespace
