@@ -126,23 +126,27 @@ bool Table_indexer::load(const std::string &table_path, std::ostream &log) {
   std::vector<Indice> all;
   uint64_t line_number = 0;
   bool damaged = false;
-  const bool read = for_each_line(index_file, [&](std::string_view line, uint64_t, bool ended) {
-    ++line_number;
-    if (damaged) return;
-    const std::size_t tab1 = line.find('\t');
-    const std::size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
-    Indice entry;
-    const auto parsed = std::from_chars(line.data(), line.data() + std::min(tab1, line.size()), entry.position);
-    if (!ended || tab2 == std::string_view::npos || parsed.ec != std::errc() || parsed.ptr != line.data() + tab1) {
-      log << "warning: damaged index file " << index_file << " at line " << line_number << ", rebuilding it" << '\n';
-      damaged = true;
-      return;
-    }
-    entry.key = line.substr(tab1 + 1, tab2 - tab1 - 1);
-    entry.parent_key = line.substr(tab2 + 1);
-    if (!entry.parent_key.empty() && entry.parent_key.back() == '\r') entry.parent_key.pop_back();
-    all.push_back(std::move(entry));
-  }, unread_cause);
+  const bool read = for_each_line(
+      index_file,
+      [&](std::string_view line, uint64_t, bool ended) {
+        ++line_number;
+        if (damaged) return;
+        const std::size_t tab1 = line.find('\t');
+        const std::size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
+        Indice entry;
+        const auto parsed = std::from_chars(line.data(), line.data() + std::min(tab1, line.size()), entry.position);
+        if (!ended || tab2 == std::string_view::npos || parsed.ec != std::errc() || parsed.ptr != line.data() + tab1) {
+          log << "warning: damaged index file " << index_file << " at line " << line_number << ", rebuilding it"
+              << '\n';
+          damaged = true;
+          return;
+        }
+        entry.key = line.substr(tab1 + 1, tab2 - tab1 - 1);
+        entry.parent_key = line.substr(tab2 + 1);
+        if (!entry.parent_key.empty() && entry.parent_key.back() == '\r') entry.parent_key.pop_back();
+        all.push_back(std::move(entry));
+      },
+      unread_cause);
   if (!read || damaged) return false;
 
   log << "Loading" << '\n' << "row\tincl\texcl\tKEY" << '\n';
@@ -192,45 +196,48 @@ void Table_indexer::build(const std::string &table_path, std::ostream &log) {
   std::string storage;
   uint64_t line_number = 0;
   std::string unread_cause;
-  const bool read = for_each_line(table_path, [&](std::string_view line, uint64_t position, bool) {
-    ++line_number;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty()) return;
-    split_import_export_line(line, fields, storage);
-    if (fields.size() < column_count) {
-      std::cerr << "warning: " << table_path << " line " << line_number << " has " << fields.size()
-                << " fields, fewer than the table's " << column_count << "; row skipped" << '\n';
-      return;
-    }
-    ++rows;
-    Indice entry;
-    entry.position = position;
-    if (key_column < fields.size()) entry.key = fields[key_column];
-    if (parent_column < fields.size()) entry.parent_key = fields[parent_column];
-    const bool selected = is_selected(entry);
-    append_progress(out, rows, included, excluded, entry.key);
-    out += selected ? '\n' : '\r';
-    index_text += std::to_string(entry.position);
-    index_text += '\t';
-    index_text += entry.key;
-    index_text += '\t';
-    index_text += entry.parent_key;
-    index_text += '\n';
-    if (selected) {
-      ++included;
-      list.push_back(std::move(entry));
-    } else {
-      ++excluded;
-    }
-    if (out.size() > chunk_size) {
-      log << out;
-      out.clear();
-    }
-    if (index_text.size() > chunk_size && index_out) {
-      index_out << index_text;
-      index_text.clear();
-    }
-  }, unread_cause);
+  const bool read = for_each_line(
+      table_path,
+      [&](std::string_view line, uint64_t position, bool) {
+        ++line_number;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty()) return;
+        split_import_export_line(line, fields, storage);
+        if (fields.size() < column_count) {
+          std::cerr << "warning: " << table_path << " line " << line_number << " has " << fields.size()
+                    << " fields, fewer than the table's " << column_count << "; row skipped" << '\n';
+          return;
+        }
+        ++rows;
+        Indice entry;
+        entry.position = position;
+        if (key_column < fields.size()) entry.key = fields[key_column];
+        if (parent_column < fields.size()) entry.parent_key = fields[parent_column];
+        const bool selected = is_selected(entry);
+        append_progress(out, rows, included, excluded, entry.key);
+        out += selected ? '\n' : '\r';
+        index_text += std::to_string(entry.position);
+        index_text += '\t';
+        index_text += entry.key;
+        index_text += '\t';
+        index_text += entry.parent_key;
+        index_text += '\n';
+        if (selected) {
+          ++included;
+          list.push_back(std::move(entry));
+        } else {
+          ++excluded;
+        }
+        if (out.size() > chunk_size) {
+          log << out;
+          out.clear();
+        }
+        if (index_text.size() > chunk_size && index_out) {
+          index_out << index_text;
+          index_text.clear();
+        }
+      },
+      unread_cause);
   log << out << '\n' << "Indexed." << '\n';
   if (!read) {
     std::cerr << "error: unable to read survey table " << table_path << ": " << unread_cause << std::endl;
