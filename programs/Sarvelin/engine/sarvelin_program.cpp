@@ -24,8 +24,9 @@ int run(int argc, const char *const *argv) {
     if (!engine.output_folder_ready()) {
       // named
     } else if (!engine.initialize()) {
-      std::cerr << "error: no netCDF file (*.nc) found in " << arguments.start_directory.c_str() << " or below"
-                << std::endl;
+      if (engine.unreadable_grids == 0)
+        std::cerr << "error: no netCDF file (*.nc) found in " << arguments.start_directory.c_str() << " or below"
+                  << std::endl;
     } else if (engine.process() && engine.databases_written > 0) {
       exit_code = 0;
     } else if (engine.databases_written == 0) {
