@@ -18,6 +18,11 @@ int run(int argc, const char *const *argv) {
     ORVEX::global_arguments = nullptr;
     return 0;
   }
+  // An option word nothing takes fails the run before anything is made.
+  if (!arguments.options_known) {
+    ORVEX::global_arguments = nullptr;
+    return 1;
+  }
   int exit_code = 1;
   {
     Sarvelin_engine_CDL_direct engine(arguments);

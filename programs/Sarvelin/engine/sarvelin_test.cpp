@@ -201,6 +201,21 @@ TEST_F(Sarvelin_run, AMissingValueOfOneOrTwoValuesStoresNothing) {
   }
 }
 
+TEST_F(Sarvelin_run, AnOptionNothingDeclaresIsRefusedByNameBeforeAnythingIsMade) {
+  fs::create_directories(work);
+  std::ofstream(work / "points.txt") << "ID,lat,lon\n1,-15.26,-47.74\n";
+  make_netcdf("Tmax_19800101_19800105", work);
+  for (const char *word : {"--bogus", "-x"}) {
+    EXPECT_EQ(run(work, {word, "points.txt"}), 1) << word;
+    EXPECT_NE(output.find(std::string("error: ") + word + " is no option of this program"), std::string::npos)
+        << output;
+    EXPECT_FALSE(fs::exists(work / "ZEB")) << word;
+    EXPECT_FALSE(fs::exists(work / "CDL")) << word;
+  }
+  EXPECT_EQ(run(work, {"--help"}), 0) << output;
+  EXPECT_FALSE(fs::exists(work / "ZEB"));
+}
+
 TEST_F(Sarvelin_run, NoFileCutTextsAndNamesWithoutPeriodFail) {
   fs::create_directories(work);
   std::ofstream(work / "points.txt") << "ID,lat,lon\n1,-15.26,-47.74\n";
