@@ -222,14 +222,15 @@ bool Import_engine_abstract::download_and_import() {
              << std::endl;
     } else {
       bool answered = false;
+      std::string cause = "the answer could not be written";
       {
         std::ofstream out(*temporary, std::ios::binary | std::ios::trunc);
-        answered =
-            out && ORVEX::http_request(false, ORVEX::OS::Uniform_resource_identifier(url), nullptr, nullptr, out);
+        answered = out && ORVEX::http_request(false, ORVEX::OS::Uniform_resource_identifier(url), nullptr, nullptr, out,
+                                              &cause);
         out.close();
         answered = answered && !out.fail();
       }
-      if (!answered) errors << "error: failed Internet request: " << url << std::endl;
+      if (!answered) errors << "error: failed Internet request: " << url << ": " << cause << std::endl;
       const std::optional<std::uint64_t> size = platform::os::file_size(*temporary);
       // The answer is read before it becomes the day's cache.
       const std::optional<std::string> fault = answered ? answer_fault(*temporary) : std::nullopt;

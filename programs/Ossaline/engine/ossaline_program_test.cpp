@@ -126,6 +126,10 @@ TEST_F(Ossaline_program, FailedAnswersAndBadTablesFailWithTheirCause) {
     ASSERT_NE(service.port, 0);
     EXPECT_EQ(run(service, {"--web", "-sites=01646500", "-url=http://water.example.net/nwis", "gauge.TDF"}), 1);
     EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+    // A failed request says why.
+    if (c.status >= 400) {
+      EXPECT_NE(errors.find(": HTTP status " + std::to_string(c.status) + "\n"), std::string::npos) << errors;
+    }
     EXPECT_EQ(cache_files().size(), c.cached ? 1u : 0u);
     if (c.body == no_sites) {
       EXPECT_NE(errors.find("error: no data lines were imported from " + (work / cache_name()).string()),
