@@ -142,7 +142,8 @@ public:
     return Parts::expect_structure(for_write);
   }
   bool get_end() override {
-    this->finished = ORVEX::Arguments::get_end() && Parts::get_end();
+    const bool options_known = refuse_unrecognized_options();
+    this->finished = ORVEX::Arguments::get_end() && Parts::get_end() && options_known;
     return this->finished;
   }
   bool take_option_name(const std::string &name) override {

@@ -15,6 +15,7 @@
 #include "orvex/chronometry/date_time.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/parameters/vv_section.h"
+#include "orvex/string/text_line.h"
 #include "platform/os/file_system.h"
 #include "platform/os/terminal.h"
 
@@ -23,6 +24,9 @@ namespace ZEB {
 namespace {
 
 constexpr std::uint32_t day_time_step = 0x1900;
+// The largest data file an importer reads: far beyond any station export, so
+// that a runaway file is refused instead of read for minutes.
+constexpr std::uint64_t largest_source = std::uint64_t{1} << 30;
 
 struct Suite_globals {
   std::unique_ptr<ORVEX::OS_FS::Application_data_directory> application_data;
@@ -239,10 +243,13 @@ bool Convertor::open_source(std::ifstream &stream, const std::string &descriptio
   std::string cause;
   if (source.empty())
     cause = "no file is named";
-  else if (!platform::os::open_regular(source, stream))
+  else if (!platform::os::open_regular(source, stream, std::ios::binary, largest_source))
     cause = platform::os::last_failure().text;
   else if (stream.peek() == std::ifstream::traits_type::eof())
     cause = "it is empty";
+  else if (const std::uint64_t line = ORVEX::first_line_longer_than(stream); line != 0)
+    cause = "line " + std::to_string(line) + " is longer than " + std::to_string(ORVEX::longest_text_line) +
+            " bytes (no text of this kind)";
   if (cause.empty()) {
     stream.clear();
     return true;

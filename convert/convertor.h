@@ -161,7 +161,9 @@ protected:
   void load_response_file(const char *response_file);
   // Opens the data file named by "target_filename" for the import: only an
   // existing, non-empty regular file is read (a folder, FIFO or device is
-  // never waited on). Otherwise the file, the key and the cause go to errors.
+  // never waited on), of at most 1 GiB and without a line longer than 1 MiB
+  // (no line is gathered without end). Otherwise the file, the key and the
+  // cause go to errors.
   bool open_source(std::ifstream &stream, const std::string &description);
   // The fields of a line split at "," or tab, empty fields kept.
   std::vector<std::string> split_fields(std::string_view line) const;

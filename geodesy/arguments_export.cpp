@@ -4,6 +4,7 @@
 
 #include "orvex/OS/file_system_engine.h"
 #include "orvex/container/bidirectional_list.h"
+#include "orvex/container/item_string.h"
 #include "orvex/string/string_conversion.h"
 
 namespace netCDF {
@@ -24,9 +25,10 @@ bool Arguments_export::get_start() {
 
 bool Arguments_export::get_end() {
   const bool ended = Arguments::get_end();
+  options_known = refuse_unrecognized_options();
   const bool checked = grid.check();
   load_bad_points();
-  return ended && checked;
+  return ended && checked && options_known;
 }
 
 bool Arguments_export::get_author(std::string &text) const {
@@ -36,6 +38,9 @@ bool Arguments_export::get_author(std::string &text) const {
 
 bool Arguments_export::take_word(const std::string &word) {
   if (Arguments::take_word(word) || grid.take_word(word)) return true;
+  // An option word nothing takes is refused at the end, never taken as a folder name.
+  if (word.size() >= 2 && word.front() == '-')
+    return keep_unrecognized(std::make_unique<ORVEX::Item_string>(word.c_str()));
   if (!word.empty() && is_number(word.c_str(), '.')) {
     const int32_t date_number = ORVEX_str_to_int32(word.c_str(), 10);
     if (!start_given) {

@@ -25,10 +25,12 @@ public:
   bool expect_structure(bool for_write) override;
   // Creates the points discovery, then the base.
   bool get_start() override;
-  // The base, the points check, then the bad points.
+  // The base, the refusal of option words nothing took, the points check,
+  // then the bad points.
   bool get_end() override;
   bool get_author(std::string &text) const override;
-  // The common words, the points words, then date words and folder words.
+  // The common words, the points words, then date words and folder words;
+  // another word beginning with "-" is kept to be refused by get_end.
   bool take_word(const std::string &word) override;
 
   const ORVEX::OS::Directory_entry_name &get_source_folder() const { return *source_folder; }
@@ -41,6 +43,8 @@ public:
   bool start_given = false;
   ORVEX::Date_clad_32 end_date{0};
   bool end_given = false;
+  // Every option word was taken (get_end names the others).
+  bool options_known = true;
 
 protected:
   // Finds the nearest "bad_points" file from the start directory upward.

@@ -16,6 +16,7 @@
 #include "orvex/OS/seclusion.h"
 #include "orvex/dbase/data_source_dbase.h"
 #include "orvex/parameters/vv_file.h"
+#include "orvex/string/text_line.h"
 #include "platform/os/file_system.h"
 #include "platform/os/terminal.h"
 
@@ -110,6 +111,12 @@ uint32_t Geocoordinates::load_text_file(const std::string &file_name) {
   std::ifstream file;
   if (!platform::os::open_regular(file_name, file)) {
     std::cerr << "error: unable to find open: " << file_name << ": " << platform::os::last_failure().text << '\n';
+    return count();
+  }
+  // A file without line ends is no points table: it is never gathered whole.
+  if (const std::uint64_t long_line = ORVEX::first_line_longer_than(file); long_line != 0) {
+    std::cerr << "error: unable to read " << file_name << ": line " << long_line << " is longer than "
+              << ORVEX::longest_text_line << " bytes" << '\n';
     return count();
   }
   std::string header;

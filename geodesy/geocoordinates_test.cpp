@@ -234,4 +234,16 @@ TEST(Geocoordinates, LoadTextFileReportsAMissingFile) {
             "error: unable to find open: " TESTDATA_DIR "/no such file.csv: No such file or directory\n");
 }
 
+TEST(Geocoordinates, LoadTextFileRefusesALineWithoutEnd) {
+  test_support::Temporary_folder folder;
+  const std::string file =
+      folder.write("points.csv", "ID,lat,lon\n1,-15,-48\n2,-15," + std::string((1u << 20) + 1, '4') + "\n");
+  Geocoordinates set;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(set.load_text_file(file), 0u);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("error: unable to read " + file +
+                                                        ": line 3 is longer than 1048576 bytes"),
+            std::string::npos);
+}
+
 }  // namespace

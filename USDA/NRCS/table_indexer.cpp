@@ -9,6 +9,7 @@
 
 #include "USDA/NRCS/survey_records.h"
 #include "orvex/OS/seclusion.h"
+#include "orvex/string/text_line.h"
 #include "platform/os/file_system.h"
 
 namespace USDA_NRCS::STATSGO2_SSURGO {
@@ -32,13 +33,19 @@ void append_progress(std::string &out, uint32_t rows, uint32_t included, uint32_
 }
 
 // Feeds the lines of a file (with their byte positions) to a visitor, the
-// last one even when it has no line end; false when the file cannot be read.
+// last one even when it has no line end; false with the cause when the file
+// cannot be read or a line is longer than any row of a table (a file without
+// line ends is never gathered whole).
 template <typename Visit>
-bool for_each_line(const std::string &path, Visit &&visit) {
+bool for_each_line(const std::string &path, Visit &&visit, std::string &cause) {
   std::ifstream in;
-  if (!platform::os::open_regular(path, in)) return false;
+  if (!platform::os::open_regular(path, in)) {
+    cause = platform::os::last_failure().text;
+    return false;
+  }
   std::string buffer;
   uint64_t buffer_position = 0;  // file position of buffer[0]
+  uint64_t lines = 0;
   std::vector<char> chunk(chunk_size);
   while (true) {
     in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
@@ -47,14 +54,21 @@ bool for_each_line(const std::string &path, Visit &&visit) {
     std::size_t start = 0;
     while (true) {
       const std::size_t end = buffer.find('\n', start);
-      if (end == std::string::npos) break;
+      if (end == std::string::npos || end - start > ORVEX::longest_text_line) break;
       visit(std::string_view(buffer).substr(start, end - start), buffer_position + start, true);
+      ++lines;
       start = end + 1;
     }
     buffer.erase(0, start);
     buffer_position += start;
+    if (buffer.size() > ORVEX::longest_text_line && buffer.find('\n') > ORVEX::longest_text_line) {
+      cause = "line " + std::to_string(lines + 1) + " is longer than " + std::to_string(ORVEX::longest_text_line) +
+              " bytes";
+      return false;
+    }
     if (got == 0 || !in) {
       if (!buffer.empty()) visit(std::string_view(buffer), buffer_position, false);
+      if (in.bad()) cause = "a read failed";
       return !in.bad();
     }
   }
@@ -108,26 +122,31 @@ bool Table_indexer::load(const std::string &table_path, std::ostream &log) {
   if (ec) return false;
 
   // Read it whole first: a damaged line means the file is rebuilt, not half used.
+  std::string unread_cause;
   std::vector<Indice> all;
   uint64_t line_number = 0;
   bool damaged = false;
-  const bool read = for_each_line(index_file, [&](std::string_view line, uint64_t, bool ended) {
-    ++line_number;
-    if (damaged) return;
-    const std::size_t tab1 = line.find('\t');
-    const std::size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
-    Indice entry;
-    const auto parsed = std::from_chars(line.data(), line.data() + std::min(tab1, line.size()), entry.position);
-    if (!ended || tab2 == std::string_view::npos || parsed.ec != std::errc() || parsed.ptr != line.data() + tab1) {
-      log << "warning: damaged index file " << index_file << " at line " << line_number << ", rebuilding it" << '\n';
-      damaged = true;
-      return;
-    }
-    entry.key = line.substr(tab1 + 1, tab2 - tab1 - 1);
-    entry.parent_key = line.substr(tab2 + 1);
-    if (!entry.parent_key.empty() && entry.parent_key.back() == '\r') entry.parent_key.pop_back();
-    all.push_back(std::move(entry));
-  });
+  const bool read = for_each_line(
+      index_file,
+      [&](std::string_view line, uint64_t, bool ended) {
+        ++line_number;
+        if (damaged) return;
+        const std::size_t tab1 = line.find('\t');
+        const std::size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
+        Indice entry;
+        const auto parsed = std::from_chars(line.data(), line.data() + std::min(tab1, line.size()), entry.position);
+        if (!ended || tab2 == std::string_view::npos || parsed.ec != std::errc() || parsed.ptr != line.data() + tab1) {
+          log << "warning: damaged index file " << index_file << " at line " << line_number << ", rebuilding it"
+              << '\n';
+          damaged = true;
+          return;
+        }
+        entry.key = line.substr(tab1 + 1, tab2 - tab1 - 1);
+        entry.parent_key = line.substr(tab2 + 1);
+        if (!entry.parent_key.empty() && entry.parent_key.back() == '\r') entry.parent_key.pop_back();
+        all.push_back(std::move(entry));
+      },
+      unread_cause);
   if (!read || damaged) return false;
 
   log << "Loading" << '\n' << "row\tincl\texcl\tKEY" << '\n';
@@ -176,47 +195,55 @@ void Table_indexer::build(const std::string &table_path, std::ostream &log) {
   std::vector<std::string_view> fields;
   std::string storage;
   uint64_t line_number = 0;
-  const bool read = for_each_line(table_path, [&](std::string_view line, uint64_t position, bool) {
-    ++line_number;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty()) return;
-    split_import_export_line(line, fields, storage);
-    if (fields.size() < column_count) {
-      std::cerr << "warning: " << table_path << " line " << line_number << " has " << fields.size()
-                << " fields, fewer than the table's " << column_count << "; row skipped" << '\n';
-      return;
-    }
-    ++rows;
-    Indice entry;
-    entry.position = position;
-    if (key_column < fields.size()) entry.key = fields[key_column];
-    if (parent_column < fields.size()) entry.parent_key = fields[parent_column];
-    const bool selected = is_selected(entry);
-    append_progress(out, rows, included, excluded, entry.key);
-    out += selected ? '\n' : '\r';
-    index_text += std::to_string(entry.position);
-    index_text += '\t';
-    index_text += entry.key;
-    index_text += '\t';
-    index_text += entry.parent_key;
-    index_text += '\n';
-    if (selected) {
-      ++included;
-      list.push_back(std::move(entry));
-    } else {
-      ++excluded;
-    }
-    if (out.size() > chunk_size) {
-      log << out;
-      out.clear();
-    }
-    if (index_text.size() > chunk_size && index_out) {
-      index_out << index_text;
-      index_text.clear();
-    }
-  });
+  std::string unread_cause;
+  const bool read = for_each_line(
+      table_path,
+      [&](std::string_view line, uint64_t position, bool) {
+        ++line_number;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty()) return;
+        split_import_export_line(line, fields, storage);
+        if (fields.size() < column_count) {
+          std::cerr << "warning: " << table_path << " line " << line_number << " has " << fields.size()
+                    << " fields, fewer than the table's " << column_count << "; row skipped" << '\n';
+          return;
+        }
+        ++rows;
+        Indice entry;
+        entry.position = position;
+        if (key_column < fields.size()) entry.key = fields[key_column];
+        if (parent_column < fields.size()) entry.parent_key = fields[parent_column];
+        const bool selected = is_selected(entry);
+        append_progress(out, rows, included, excluded, entry.key);
+        out += selected ? '\n' : '\r';
+        index_text += std::to_string(entry.position);
+        index_text += '\t';
+        index_text += entry.key;
+        index_text += '\t';
+        index_text += entry.parent_key;
+        index_text += '\n';
+        if (selected) {
+          ++included;
+          list.push_back(std::move(entry));
+        } else {
+          ++excluded;
+        }
+        if (out.size() > chunk_size) {
+          log << out;
+          out.clear();
+        }
+        if (index_text.size() > chunk_size && index_out) {
+          index_out << index_text;
+          index_text.clear();
+        }
+      },
+      unread_cause);
   log << out << '\n' << "Indexed." << '\n';
-  if (!read) std::cerr << "error: unable to open survey table: " << table_path << std::endl;
+  if (!read) {
+    std::cerr << "error: unable to read survey table " << table_path << ": " << unread_cause << std::endl;
+    // A table read only in part gives no entries: none of its rows is looked up.
+    list.clear();
+  }
   if (index_out) {
     index_out << index_text;
     index_out.close();

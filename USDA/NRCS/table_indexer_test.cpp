@@ -11,6 +11,7 @@
 #include "USDA/NRCS/survey_records.h"
 #include "USDA/NRCS/survey_test_support.h"
 #include "orvex/OS/seclusion.h"
+#include "orvex/string/text_line.h"
 
 namespace {
 
@@ -132,8 +133,32 @@ TEST_F(Table_indexer, UnsortedKeysAreMarkedAndSortedAndMissingTableGivesNoEntrie
   std::ostringstream log;
   testing::internal::CaptureStderr();
   const Index missing(folder / "none.txt", "t", "k", 0, 1, std::nullopt, nullptr, &all, log);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("none.txt"), std::string::npos);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("unable to read survey table " + (folder / "none.txt") +
+                                                        ": No such file or directory"),
+            std::string::npos);
   EXPECT_EQ(missing.count(), 0u);
+}
+
+TEST_F(Table_indexer, ATableThatIsNoRegularFileOrHasNoLineEndsIsRefusedWithItsCause) {
+  ORVEX::Seclusion all(false);
+  all.include_pattern_cstr("*");
+  const std::string long_line = "\"a\"|\"p\"\n\"b\"|" + std::string(ORVEX::longest_text_line + 1, 'x') + "\n";
+  struct Case {
+    std::string table, cause;
+  } cases[] = {
+      {"/dev/zero", "not a regular file: a device"},
+      {folder.make_folder("folder.txt"), "Is a directory"},
+      {folder.write("long.txt", long_line), "line 2 is longer than 1048576 bytes"},
+  };
+  for (const Case &c : cases) {
+    std::ostringstream log;
+    testing::internal::CaptureStderr();
+    const Index index(c.table, "t", "k", 0, 1, folder / "index", nullptr, &all, log);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("unable to read survey table " + c.table + ": " + c.cause), std::string::npos) << errors;
+    EXPECT_EQ(index.count(), 0u) << c.table;
+    EXPECT_FALSE(fs::exists(folder / "index/t_k.index")) << c.table;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/container/unidirectional_list.h"
 #include "orvex/dbase/data_source_dbase.h"
+#include "platform/os/file_system.h"
 
 namespace VD {
 
@@ -113,15 +114,20 @@ Brambolet_engine::~Brambolet_engine() = default;
 bool Brambolet_engine::initialize() {
   bool tables_read = true;
   for (const std::string &table_name : arguments.points_tables()) {
+    // A named table that cannot be read (missing, no regular file, empty or
+    // damaged) fails the run: its points would not limit the map units converted.
+    if (!platform::os::is_regular_file(table_name)) {
+      std::cerr << "error: unable to read the dBase points table " << table_name << ": "
+                << platform::os::last_failure().text << std::endl;
+      tables_read = false;
+      continue;
+    }
     ORVEX::Data_source_dBase table(table_name, 1);
     table.field_names_end_at_comma = field_names_end_at_comma();
     if (!table.initialize() || !table.damage().empty()) {
-      std::cerr << "error: unable to read the dBase points table (missing, empty or damaged): " << table_name;
-      if (!table.damage().empty()) std::cerr << ": " << table.damage();
-      std::cerr << std::endl;
-      // A damaged table fails the run; a missing one is only named.
-      std::error_code ec;
-      if (fs::exists(table_name, ec)) tables_read = false;
+      std::cerr << "error: unable to read the dBase points table " << table_name << ": "
+                << (table.damage().empty() ? std::string("empty, or no dBase table") : table.damage()) << std::endl;
+      tables_read = false;
       continue;
     }
     bool has_MUKEY = false, has_POLY_ID = false;

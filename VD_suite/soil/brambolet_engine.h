@@ -65,7 +65,8 @@ public:
   Brambolet_engine(Arguments &arguments, std::ostream &log);
   virtual ~Brambolet_engine();
   // Gathers the providers and the points and registers the map units;
-  // false when a points table that exists cannot be read (each one named).
+  // false when a named points table cannot be read, missing too (each one
+  // named with its cause).
   virtual bool initialize();
   // Every provider's own run; whether they produced anything.
   virtual bool process();

@@ -14,6 +14,7 @@
 #include "orvex/command/http_request.h"
 #include "orvex/command/record_walk.h"
 #include "orvex/string/string_conversion.h"
+#include "orvex/string/text_line.h"
 #include "platform/os/file_system.h"
 
 namespace VD {
@@ -184,6 +185,9 @@ std::string Import_engine_abstract::compose_cache_name() const {
 std::optional<std::string> Import_engine_abstract::answer_fault(const std::string &file) const {
   std::ifstream stream;
   if (!platform::os::open_regular(file, stream)) return "cannot be read: " + platform::os::last_failure().text;
+  // No answer of a service is text without line ends: it is never gathered whole.
+  if (const std::uint64_t line = ORVEX::first_line_longer_than(stream); line != 0)
+    return "line " + std::to_string(line) + " is longer than " + std::to_string(ORVEX::longest_text_line) + " bytes";
   return answer_text_fault(stream);
 }
 
@@ -218,14 +222,15 @@ bool Import_engine_abstract::download_and_import() {
              << std::endl;
     } else {
       bool answered = false;
+      std::string cause = "the answer could not be written";
       {
         std::ofstream out(*temporary, std::ios::binary | std::ios::trunc);
-        answered =
-            out && ORVEX::http_request(false, ORVEX::OS::Uniform_resource_identifier(url), nullptr, nullptr, out);
+        answered = out && ORVEX::http_request(false, ORVEX::OS::Uniform_resource_identifier(url), nullptr, nullptr, out,
+                                              &cause);
         out.close();
         answered = answered && !out.fail();
       }
-      if (!answered) errors << "error: failed Internet request: " << url << std::endl;
+      if (!answered) errors << "error: failed Internet request: " << url << ": " << cause << std::endl;
       const std::optional<std::uint64_t> size = platform::os::file_size(*temporary);
       // The answer is read before it becomes the day's cache.
       const std::optional<std::string> fault = answered ? answer_fault(*temporary) : std::nullopt;

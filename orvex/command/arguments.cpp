@@ -188,6 +188,19 @@ bool Arguments::keep_unrecognized(std::unique_ptr<Item_string> word) {
   return word && unrecognized_words.append(word.release()) != nullptr;
 }
 
+bool Arguments::refuse_unrecognized_options() const {
+  bool none = true;
+  auto it = unrecognized_words.iterator();
+  for (Item *item = it->first(); item; item = it->next()) {
+    std::string word;
+    item->append_to_string(word);
+    if (word.size() < 2 || word.front() != '-') continue;
+    std::cerr << "error: " << word << " is no option of this program" << std::endl;
+    none = false;
+  }
+  return none;
+}
+
 bool Arguments::take_option_name(const std::string &) { return false; }
 
 bool Arguments::take_assignment(const std::string &key, const std::string &value) {

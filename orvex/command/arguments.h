@@ -89,6 +89,9 @@ public:
   virtual bool take_word(const std::string &word);
   // Keeps a word nothing accepted (the list takes it over).
   virtual bool keep_unrecognized(std::unique_ptr<Item_string> word);
+  // Names on standard error each kept word that is an option word ("-" and
+  // more) nothing took; whether there was none.
+  bool refuse_unrecognized_options() const;
   // An option name without its dashes (or one letter of it); base: false.
   virtual bool take_option_name(const std::string &name);
   // key=value words that no declared entry took ("--progress..." options).

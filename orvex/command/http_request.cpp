@@ -8,10 +8,14 @@
 namespace ORVEX {
 
 bool http_request(bool post, const OS::Uniform_resource_identifier &uri, const char *headers, const char *body,
-                  std::ostream &out) {
+                  std::ostream &out, std::string *cause) {
+  const auto fail = [cause](const std::string &text) {
+    if (cause) *cause = text;
+    return false;
+  };
   try {
     const auto *authority = uri.get_authority();
-    if (!authority || !authority->get_host()) return false;
+    if (!authority || !authority->get_host()) return fail("the address names no host");
     platform::http::Request request;
     request.post = post;
     request.scheme = uri.get_scheme().value_or("http");
@@ -24,16 +28,16 @@ bool http_request(bool post, const OS::Uniform_resource_identifier &uri, const c
     // The fragment is never sent.
     if (uri.get_path()) uri.append_path_and_query_to(request.object);
     platform::http::Session session;
-    if (!session.is_open() || !session.request(request)) return false;
+    if (!session.is_open() || !session.request(request)) return fail(session.error());
     char buffer[16384];
     for (;;) {
       const auto got = session.read(buffer, sizeof buffer);
-      if (!got) return false;
+      if (!got) return fail(session.error());
       if (*got == 0) return true;
-      if (!out.write(buffer, static_cast<std::streamsize>(*got))) return false;
+      if (!out.write(buffer, static_cast<std::streamsize>(*got))) return fail("the answer could not be written");
     }
   } catch (...) {
-    return false;
+    return fail("the request failed");
   }
 }
 

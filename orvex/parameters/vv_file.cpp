@@ -260,8 +260,8 @@ bool VV_File::write_file(const std::string &native, Data_record &record, bool ap
 
   const std::string temporary = target + ".saving";
   {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
+    std::ofstream out;
+    if (!platform::os::open_for_writing(temporary, out)) return false;
     out << kept_content;
     const Text_list &inherited = record.get_inherit_list();
     if (!inherited.is_empty()) {

@@ -411,10 +411,25 @@ TEST(VV_File, AnInterruptedSaveLeavesTheOriginalIntact) {
   EXPECT_FALSE(std::filesystem::exists(abandoning.seen_temporary));
 }
 
-TEST(VV_File, SavingFailsWithoutAWritableFolder) {
+TEST(VV_File, SavingFailsWithoutAWritableFolderAndNamesItWithTheCause) {
   test_support::Temporary_folder folder;
+  const std::string plain = folder.write("plain", "x");
+  folder.make_folder("locked");
+  ASSERT_EQ(::chmod((folder / "locked").c_str(), 0500), 0);
+  struct Case {
+    std::string folder, cause;
+  } cases[] = {
+      {folder / "no_such_folder", "No such file or directory"},
+      {plain, "Not a directory"},
+      {folder / "locked", "Permission denied"},
+  };
   Soil_record record;
-  EXPECT_FALSE(VV_File((folder / "no_such_folder/soil.VD_soil").c_str()).set(record, false));
+  for (const Case &c : cases) {
+    if (c.cause == "Permission denied" && test_support::running_as_superuser()) continue;
+    EXPECT_FALSE(VV_File((c.folder + "/soil.VD_soil").c_str()).set(record, false)) << c.folder;
+    EXPECT_EQ(platform::os::last_failure().text, "cannot write in the folder " + c.folder + ": " + c.cause);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(folder / "locked"));
   EXPECT_FALSE(VV_File(nullptr).set(record, false));
 }
 

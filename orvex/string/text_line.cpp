@@ -27,4 +27,28 @@ Line_read read_bounded_line(std::istream &stream, std::string &line, std::size_t
   }
 }
 
+std::uint64_t first_line_longer_than(std::istream &stream, std::size_t limit) {
+  const std::istream::pos_type start = stream.tellg();
+  std::uint64_t line = 1, found = 0;
+  std::size_t length = 0;
+  char chunk[65536];
+  while (found == 0 && stream) {
+    stream.read(chunk, sizeof chunk);
+    const std::streamsize got = stream.gcount();
+    for (std::streamsize i = 0; i < got; ++i) {
+      if (chunk[i] == '\n') {
+        ++line;
+        length = 0;
+      } else if (++length > limit) {
+        found = line;
+        break;
+      }
+    }
+    if (got == 0) break;
+  }
+  stream.clear();
+  stream.seekg(start);
+  return found;
+}
+
 }  // namespace ORVEX

@@ -3,6 +3,7 @@
 // file without line ends (or a device that never ends) cannot exhaust memory.
 
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 
@@ -19,5 +20,10 @@ enum class Line_read {
 
 // Like std::getline with "\n", but stops after limit bytes of a line.
 Line_read read_bounded_line(std::istream &stream, std::string &line, std::size_t limit = longest_text_line);
+
+// The number (from 1) of the first line longer than limit bytes (its "\n"
+// not counted), or 0 when there is none; reads the stream to its end in
+// constant memory and puts it back where it stood.
+std::uint64_t first_line_longer_than(std::istream &stream, std::size_t limit = longest_text_line);
 
 }  // namespace ORVEX

@@ -44,4 +44,28 @@ TEST(read_bounded_line, StopsAtALineLongerThanTheLimit) {
   EXPECT_TRUE(endless.fail());
 }
 
+TEST(first_line_longer_than, NamesTheFirstLineOverTheLimitAndPutsTheStreamBack) {
+  const struct {
+    std::string text;
+    std::uint64_t line;
+  } cases[] = {
+      {"", 0},
+      {"12345", 0},
+      {"123456", 1},
+      {"1\n12345\n", 0},
+      {"1\n123456\n", 2},
+      {"\n\n\n123456", 4},
+      {"123456\n1234567", 1},
+      {std::string(200000, 'x'), 1},
+  };
+  for (const auto &c : cases) {
+    std::istringstream stream(c.text);
+    EXPECT_EQ(ORVEX::first_line_longer_than(stream, 5), c.line) << c.text.substr(0, 20);
+    // Put back: the first line reads as before.
+    std::string first;
+    std::getline(stream, first);
+    EXPECT_EQ(first, c.text.substr(0, c.text.find('\n'))) << c.text.substr(0, 20);
+  }
+}
+
 }  // namespace

@@ -455,6 +455,36 @@ bool open_regular(const std::string &path, std::fstream &stream, std::ios::openm
   return open_stream_regular(path, stream, mode & ~std::ios::trunc, no_size_limit, flags);
 }
 
+bool open_for_writing(const std::string &path, std::ofstream &stream, std::ios::openmode mode) {
+  return guarded(false, [&] {
+    const std::string native = native_path(path);
+    struct stat st;
+    if (::stat(native.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return fail_not_regular(st.st_mode);
+    // Never waits on a FIFO made in the meantime; only a regular file is emptied.
+    const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(fd, 0) != 0)) {
+      const int code = errno;
+      ::close(fd);
+      if (::stat(native.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return fail_not_regular(st.st_mode);
+      return fail_because(code, error_text(code));
+    }
+    if (fd < 0) {
+      const int code = errno;
+      if (lexists(native) || (code != EACCES && code != ENOENT && code != ENOTDIR && code != EROFS))
+        return fail_because(code, error_text(code));
+      std::string folder = fs::path(path).parent_path().string();
+      if (folder.empty()) folder = ".";
+      return fail_because(code, "cannot write in the folder " + folder + ": " + error_text(code));
+    }
+    const std::string by_descriptor = "/proc/self/fd/" + std::to_string(fd);
+    stream.open(lexists(by_descriptor) ? by_descriptor : native, mode | std::ios::out);
+    const int error = errno;
+    ::close(fd);
+    if (!stream.is_open()) return fail_because(error ? error : EIO, error_text(error ? error : EIO));
+    return true;
+  });
+}
+
 bool is_regular_file(const std::string &path) {
   return guarded(false, [&] {
     struct stat st;

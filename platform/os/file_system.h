@@ -102,6 +102,12 @@ constexpr std::uint64_t no_size_limit = ~std::uint64_t{0};
 bool open_regular(const std::string &path, std::ifstream &stream, std::ios::openmode mode = std::ios::binary,
                   std::uint64_t max_size = no_size_limit);
 bool open_regular(const std::string &path, std::fstream &stream, std::ios::openmode mode);
+// Opens a file for a writer, made (0666 less the umask) when missing and
+// emptied otherwise; a folder, FIFO or device is refused without waiting on
+// it. False with the cause otherwise; a folder that cannot take the new file
+// (missing, no folder, not writable) is named as the path gives it:
+// "cannot write in the folder F: Permission denied".
+bool open_for_writing(const std::string &path, std::ofstream &stream, std::ios::openmode mode = std::ios::binary);
 // Whether the path names a regular file, or a link to one; false with the
 // cause otherwise (a missing file, a folder, a FIFO, a device).
 bool is_regular_file(const std::string &path);

@@ -175,6 +175,42 @@ TEST_F(File_system, ReadsAndWritesOnlyRegularFilesAndSaysWhyNot) {
   EXPECT_FALSE(os::same_file(folder / "plain", folder / "missing"));
 }
 
+TEST_F(File_system, OpenForWritingNamesTheFolderThatCannotTakeTheFile) {
+  const std::string plain = folder.write("plain", "old");
+  const std::string fifo = folder / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  folder.make_folder("locked");
+  ASSERT_EQ(::chmod((folder / "locked").c_str(), 0500), 0);
+  struct Case {
+    std::string path, text;
+  } cases[] = {
+      {folder / "missing/new", "cannot write in the folder " + (folder / "missing") + ": No such file or directory"},
+      {plain + "/new", "cannot write in the folder " + plain + ": Not a directory"},
+      {folder / "locked/new", "cannot write in the folder " + (folder / "locked") + ": Permission denied"},
+      {fifo, "not a regular file: a FIFO"},
+      {"/dev/null", "not a regular file: a device"},
+      {folder / "locked", "Is a directory"},
+  };
+  for (const Case &c : cases) {
+    if (c.text.find("Permission") != std::string::npos && test_support::running_as_superuser()) continue;
+    std::ofstream stream;
+    EXPECT_FALSE(os::open_for_writing(c.path, stream)) << c.path;
+    EXPECT_FALSE(stream.is_open()) << c.path;
+    EXPECT_EQ(os::last_failure().text, c.text) << c.path;
+  }
+  // An existing file is emptied and written; a new one gets 0666 less the umask.
+  std::ofstream stream;
+  ASSERT_TRUE(os::open_for_writing(plain, stream));
+  stream << "new";
+  stream.close();
+  EXPECT_EQ(test_support::read_file(plain), "new");
+  ASSERT_TRUE(os::open_for_writing(folder / "made", stream));
+  stream.close();
+  struct stat st;
+  ASSERT_EQ(::stat((folder / "made").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, os::new_file_mode());
+}
+
 TEST_F(File_system, ReplaceFileRenamesAWholeFileOverTheOldOne) {
   const std::string page = folder.write("page.htm", "old");
   ASSERT_EQ(::chmod(page.c_str(), 0640), 0);

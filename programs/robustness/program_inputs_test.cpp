@@ -74,6 +74,21 @@ TEST_F(Program_inputs, ImportersRefuseADataFileThatIsNoRegularFile) {
     }
 }
 
+TEST_F(Program_inputs, ImportersRefuseADataFileWithALineWithoutEnd) {
+  // A line beyond 1 MiB (text without line ends) is never gathered whole.
+  const std::string data = folder.write("long.txt", "Date,Tmax\n" + std::string((1u << 20) + 1, 'x') + "\n1,2\n");
+  for (const std::string program : {PROGRAM_Hobrenna, PROGRAM_Mossvarrow, PROGRAM_Perrindal, PROGRAM_Gravossin,
+                                    PROGRAM_Querrasol, PROGRAM_Ilvandra}) {
+    write_response("r.rsp", {"operation=import", "target_filename=" + data, "ZEB_filename=" + path("o.ZEB")});
+    const Outcome result = run(program, {"r.rsp"});
+    EXPECT_EQ(result.status, 1) << program << "\n" << result.errors;
+    EXPECT_NE(result.errors.find(data + "\" (target_filename): line 2 is longer than 1048576 bytes"), std::string::npos)
+        << program << "\n"
+        << result.errors;
+    EXPECT_FALSE(fs::exists(path("o.ZEB"))) << program;
+  }
+}
+
 TEST_F(Program_inputs, TabularConvertorRefusesASourceDatabaseThatIsNoRegularFile) {
   folder.write("f.TDF", "[format]\ncolumn:count=1\n[column:1]\ncaption=year\nunits=year\nrecord_date=true\n");
   for (Input input : unreadable_inputs("ZEB")) {

@@ -87,7 +87,14 @@ int run(const std::vector<std::string> &words, const std::string &working_direct
       planting_given = planting_given || variable == "planting";
       continue;
     }
-    engine.take_file_name(word);
+    // A named file the run cannot take is refused: another file found in
+    // the folders would silently stand in for it.
+    if (!engine.take_file_name(word)) {
+      log << "error: " << word
+          << " is neither a crop parameter file (.crp, .VD_crop) nor a weather database (.ZEB); nothing is run"
+          << std::endl;
+      dates_valid = false;
+    }
   }
   if (!dates_valid) return 1;
   if (!planting_given && !words.empty()) {

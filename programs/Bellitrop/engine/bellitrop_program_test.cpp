@@ -66,6 +66,9 @@ TEST(Bellitrop, MissingOrBadInputsFailWithAMessageAndNoFragment) {
       {{"crop.crp", "wx.ZEB", "planting=120", "maturity=-5"}, "maturity=-5: the date is neither"},
       {{"crop.crp", "wx.ZEB", "planting=2001367"}, "planting=2001367: the date is neither"},
       {{"crop.crp", "wx.ZEB", "flowering=200"}, "error: no planting date was given"},
+      // A named file of another kind never lets a found one stand in for it.
+      {{"/dev/zero", "wx.ZEB", "planting=120"}, "error: /dev/zero is neither a crop parameter file"},
+      {{"crop.crp", "wx.ZEB", "notes.txt", "planting=120"}, "error: notes.txt is neither a crop parameter file"},
   };
   for (const Case &c : cases) {
     const auto result = folder.run(c.words);

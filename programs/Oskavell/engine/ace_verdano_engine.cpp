@@ -84,9 +84,20 @@ int run_oskavell(const std::vector<std::string> &words, std::ostream &out, std::
                  (cause.empty() ? std::string("it cannot be made or takes no files") : cause));
     return 1;
   }
-  ACE_Verdano_Engine engine(folder, report, out);
-  const bool whole = engine.run(in);
-  return whole && report.get_errors() == 0 ? 0 : 1;
+  bool whole = false;
+  {
+    ACE_Verdano_Engine engine(folder, report, out);
+    whole = engine.run(in);
+  }
+  if (!whole || report.get_errors() != 0) return 1;
+  // A data set of nothing the project takes makes no empty project.
+  const auto entries = platform::os::list_directory(folder, false);
+  if (entries && entries->empty()) {
+    report.error("holds no experiment, soil or weather data the project takes; nothing translated");
+    if (target_type == 0) platform::os::remove_directory(folder);
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace AgMIP

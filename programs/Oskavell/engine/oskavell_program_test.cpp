@@ -398,6 +398,21 @@ TEST_F(Oskavell, BadInputIsReportedWithItsFileAndLine) {
   EXPECT_NE(errors().find("error: " + fifo + ": cannot be read: not a regular file: a FIFO"), std::string::npos)
       << errors();
   EXPECT_FALSE(fs::exists(folder / "from_fifo"));
+
+  // A data set of nothing the project takes fails and leaves no empty project;
+  // a target folder that was there stays.
+  for (const char *text : {"{\"nothing\":1}", "{\"experiments\":[[[]]]}", "{}"}) {
+    SCOPED_TRACE(text);
+    const std::string file = folder / "nothing.json";
+    std::ofstream(file) << text;
+    EXPECT_EQ(run({file, folder / "nothing"}), 1);
+    EXPECT_NE(errors().find("error: " + file + ": holds no experiment, soil or weather data"), std::string::npos)
+        << errors();
+    EXPECT_FALSE(fs::exists(folder / "nothing"));
+    fs::create_directory(folder / "kept");
+    EXPECT_EQ(run({file, folder / "kept"}), 1);
+    EXPECT_TRUE(fs::is_directory(folder / "kept"));
+  }
 }
 
 TEST_F(Oskavell, ChoosesTheTargetFolderByTheNumberOfArguments) {

@@ -109,6 +109,7 @@ TEST_F(Ossaline_program, FailedAnswersAndBadTablesFailWithTheirCause) {
   const std::string cut = folder.write("cut.rdb", "# data\nagency_cd\tsite_no\tdatetime\t1_00060_00003\n");
   const std::string binary = folder.write("binary.rdb", std::string("agency_cd\tsite_no\n5s\t15s\n\0\x01\n", 28));
   const std::string page = folder.write("page.rdb", "<html><body>busy</body></html>\n");
+  const std::string endless = folder.write("endless.rdb", "agency_cd\tsite_no\n" + std::string((1u << 20) + 1, 'x'));
   for (const Case &c : {Case{404, answer, "error: failed Internet request: http://water.example.net/nwis/dv/?", false},
                         Case{500, answer, "error: failed Internet request: http://water.example.net/nwis/dv/?", false},
                         Case{200, "-", "error: download empty (deleting): ", false},
@@ -116,7 +117,8 @@ TEST_F(Ossaline_program, FailedAnswersAndBadTablesFailWithTheirCause) {
                         Case{200, no_sites, "The rdb table is missing the site_no column", false},
                         Case{200, cut, "is cut short (the column header has no format line); it is not kept", false},
                         Case{200, binary, "is binary", false},
-                        Case{200, page, "holds no data (no agency_cd column header line)", false}}) {
+                        Case{200, page, "holds no data (no agency_cd column header line)", false},
+                        Case{200, endless, "line 2 is longer than 1048576 bytes", false}}) {
     SCOPED_TRACE(c.status);
     for (const std::string &name : cache_files()) fs::remove(work / name);
     fs::remove(log);
@@ -124,6 +126,10 @@ TEST_F(Ossaline_program, FailedAnswersAndBadTablesFailWithTheirCause) {
     ASSERT_NE(service.port, 0);
     EXPECT_EQ(run(service, {"--web", "-sites=01646500", "-url=http://water.example.net/nwis", "gauge.TDF"}), 1);
     EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+    // A failed request says why.
+    if (c.status >= 400) {
+      EXPECT_NE(errors.find(": HTTP status " + std::to_string(c.status) + "\n"), std::string::npos) << errors;
+    }
     EXPECT_EQ(cache_files().size(), c.cached ? 1u : 0u);
     if (c.body == no_sites) {
       EXPECT_NE(errors.find("error: no data lines were imported from " + (work / cache_name()).string()),

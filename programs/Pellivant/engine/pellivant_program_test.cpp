@@ -167,6 +167,16 @@ TEST_F(Pellivant_program, WithoutWordsAndInputHelpsWritesNothingAndNeverWaits) {
   EXPECT_EQ(names, (std::vector<std::string>{"KS02.ZEB", "LTV1.ZEB", "a.wdb.xml"})) << "no response file";
 }
 
+TEST_F(Pellivant_program, AnOptionNothingDeclaresIsRefusedByNameBeforeAnythingIsConverted) {
+  write_weather("a.wdb.xml", two_stations);
+  for (const char *word : {"--bogus", "-x", "--forse"}) {
+    EXPECT_EQ(run({word}), 1) << word << ": " << output;
+    EXPECT_NE(output.find(std::string("error: ") + word + " is no option of this program"), std::string::npos)
+        << output;
+    EXPECT_FALSE(fs::exists(work / "LTV1.ZEB")) << word;
+  }
+}
+
 TEST_F(Pellivant_program, OutputFileThatCannotBeMadeFailsTheRun) {
   write_weather("a.wdb.xml", two_stations);
   EXPECT_EQ(run({"-o=" + (folder.path() / "missing" / "out.txt").string()}), 1) << output;

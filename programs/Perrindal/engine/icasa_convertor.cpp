@@ -4,11 +4,11 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 
 #include "ICASA/icasa_file.h"
 #include "orvex/chronometry/calendar.h"
-#include "platform/os/file_system.h"
 #include "zeb/library/geolocation_record.h"
 
 namespace {
@@ -90,15 +90,9 @@ std::string ICASA_Convertor::get_application_description() const {
 
 int ICASA_Convertor::import() {
   const std::string &source = response.target_filename;
-  const std::string native = platform::os::native_path(source);
-  const auto refuse = [&](const std::string &reason) {
-    errors << "Cannot read the ICASA file \"" << source << "\" (target_filename): " << reason << std::endl;
-    return -1;
-  };
-  if (source.empty()) return refuse("no file is named");
-  ICASA::File file(native, "WEATHER");
-  if (!file.is_open()) return refuse(platform::os::last_failure().text);
-  if (platform::os::file_size(native).value_or(0) == 0) return refuse("it is empty");
+  std::ifstream stream;
+  if (!open_source(stream, "ICASA file")) return -1;
+  ICASA::File file(stream, "WEATHER");
   file.read();
   int total = 0;
   while (std::unique_ptr<ICASA::Weather_unit> unit = ICASA::take_first(file.weather_units)) {

@@ -322,7 +322,7 @@ TEST_F(ICASA_Convertor_import, AHashInAResponsePathIsPartOfItAndAFailedRunKeepsT
   const std::string line = "target_filename=" + (folder / "site") + " #1/ST.WTH";
   const std::string cut = folder.write("c.rsp", "[convert]\noperation=import\n" + line + "\n");
   EXPECT_EQ(run_convertor<ICASA_Convertor>("Perrindal", {cut}), -1);
-  EXPECT_NE(errors.str().find("Cannot read the ICASA file \"" + (folder / "site") + "\""), std::string::npos)
+  EXPECT_NE(errors.str().find("Cannot open the ICASA file \"" + (folder / "site") + "\""), std::string::npos)
       << errors.str();
   EXPECT_NE(content_of(cut).find("\n" + line + "\n"), std::string::npos) << content_of(cut);
 }
@@ -343,7 +343,7 @@ TEST_F(ICASA_Convertor_import, StationIdentifiersThatAreNoPlainNameMakeNoFile) {
 
 TEST_F(ICASA_Convertor_import, UnreadableInputsAreReportedAndTheResponseIsWrittenBack) {
   EXPECT_EQ(run(folder / "missing.WTH"), -1);
-  EXPECT_NE(errors.str().find("Cannot read the ICASA file \"" + (folder / "missing.WTH") + "\""), std::string::npos);
+  EXPECT_NE(errors.str().find("Cannot open the ICASA file \"" + (folder / "missing.WTH") + "\""), std::string::npos);
   EXPECT_EQ(run(folder / "databases"), -1);
   EXPECT_NE(errors.str().find("Is a directory"), std::string::npos);
   EXPECT_EQ(run(folder.write("a.WTH", wth_file), "", "export"), -1);

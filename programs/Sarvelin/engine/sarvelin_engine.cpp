@@ -121,7 +121,14 @@ bool Sarvelin_engine::initialize() {
                                         fs::directory_options::skip_permission_denied, failed);
   for (auto end = fs::recursive_directory_iterator(); !failed && walk != end; walk.increment(failed)) {
     if (walk.depth() >= 255) walk.disable_recursion_pending();
-    if (walk->is_regular_file(failed) && walk->path().extension() == ".nc") files.push_back(walk->path());
+    if (walk->path().extension() != ".nc") continue;
+    if (platform::os::is_regular_file(walk->path().string())) {
+      files.push_back(walk->path());
+    } else {
+      std::cerr << "error: the grid " << walk->path().string()
+                << " cannot be read: " << platform::os::last_failure().text << std::endl;
+      ++unreadable_grids;
+    }
   }
   std::sort(files.begin(), files.end());
   for (const fs::path &file : files) {
@@ -136,7 +143,7 @@ bool Sarvelin_engine::initialize() {
     series_list.push_back(std::move(series));
   }
   points.load();
-  return !files.empty();
+  return !files.empty() && unreadable_grids == 0;
 }
 
 bool Sarvelin_engine::process() {

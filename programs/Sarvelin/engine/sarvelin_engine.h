@@ -64,10 +64,11 @@ public:
   explicit Sarvelin_engine(netCDF::Arguments_export &arguments);
   virtual ~Sarvelin_engine();
 
-  // Lists the "*.nc" files below the working folder and loads the points;
-  // true when a file was found.
   // Whether the output folder of the point databases is a folder (named when not).
   bool output_folder_ready() const;
+  // Lists the "*.nc" files below the working folder and loads the points;
+  // true when a file was found and every "*.nc" entry is a regular file
+  // (each other one, a FIFO, device or folder, is named with its cause).
   virtual bool initialize();
   virtual bool is_valid() const { return true; }
   // Every series in turn; true when every one was imported.
@@ -78,6 +79,8 @@ public:
   std::string ZEB_directory;
   Point_list points;
   std::vector<std::unique_ptr<NC_Time_series>> series_list;
+  // "*.nc" entries that are no regular file (named by initialize).
+  unsigned unreadable_grids = 0;
   std::vector<float> latitudes;
   std::vector<float> longitudes;
   std::vector<float> times;

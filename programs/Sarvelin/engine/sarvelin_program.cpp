@@ -18,14 +18,20 @@ int run(int argc, const char *const *argv) {
     ORVEX::global_arguments = nullptr;
     return 0;
   }
+  // An option word nothing takes fails the run before anything is made.
+  if (!arguments.options_known) {
+    ORVEX::global_arguments = nullptr;
+    return 1;
+  }
   int exit_code = 1;
   {
     Sarvelin_engine_CDL_direct engine(arguments);
     if (!engine.output_folder_ready()) {
       // named
     } else if (!engine.initialize()) {
-      std::cerr << "error: no netCDF file (*.nc) found in " << arguments.start_directory.c_str() << " or below"
-                << std::endl;
+      if (engine.unreadable_grids == 0)
+        std::cerr << "error: no netCDF file (*.nc) found in " << arguments.start_directory.c_str() << " or below"
+                  << std::endl;
     } else if (engine.process() && engine.databases_written > 0) {
       exit_code = 0;
     } else if (engine.databases_written == 0) {

@@ -2,6 +2,7 @@
 // databases are read back through the ZEB library and compared with what
 // python3-netcdf4 reads from the same files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
@@ -200,6 +201,21 @@ TEST_F(Sarvelin_run, AMissingValueOfOneOrTwoValuesStoresNothing) {
   }
 }
 
+TEST_F(Sarvelin_run, AnOptionNothingDeclaresIsRefusedByNameBeforeAnythingIsMade) {
+  fs::create_directories(work);
+  std::ofstream(work / "points.txt") << "ID,lat,lon\n1,-15.26,-47.74\n";
+  make_netcdf("Tmax_19800101_19800105", work);
+  for (const char *word : {"--bogus", "-x"}) {
+    EXPECT_EQ(run(work, {word, "points.txt"}), 1) << word;
+    EXPECT_NE(output.find(std::string("error: ") + word + " is no option of this program"), std::string::npos)
+        << output;
+    EXPECT_FALSE(fs::exists(work / "ZEB")) << word;
+    EXPECT_FALSE(fs::exists(work / "CDL")) << word;
+  }
+  EXPECT_EQ(run(work, {"--help"}), 0) << output;
+  EXPECT_FALSE(fs::exists(work / "ZEB"));
+}
+
 TEST_F(Sarvelin_run, NoFileCutTextsAndNamesWithoutPeriodFail) {
   fs::create_directories(work);
   std::ofstream(work / "points.txt") << "ID,lat,lon\n1,-15.26,-47.74\n";
@@ -250,6 +266,21 @@ TEST_F(Sarvelin_run, NoFileCutTextsAndNamesWithoutPeriodFail) {
   EXPECT_NE(output.find("the output folder " + (work / "ZEB").string() + " cannot be made"), std::string::npos)
       << output;
   EXPECT_EQ(fs::file_size(work / "ZEB"), 4u);
+  fs::remove(work / "ZEB");
+
+  // A grid that is a FIFO, a device or a folder is named with its cause and
+  // fails the run, the whole grid beside it notwithstanding.
+  make_netcdf("Tmax_19800101_19800105", work);
+  ASSERT_EQ(::mkfifo((work / "Tmin_19800101_19800105.nc").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", work / "Tavg_19800101_19800105.nc");
+  fs::create_directory(work / "Prec_19800101_19800105.nc");
+  EXPECT_EQ(run(work, {"points.txt"}), 1);
+  for (const char *c : {"Tmin_19800101_19800105.nc cannot be read: not a regular file: a FIFO",
+                        "Tavg_19800101_19800105.nc cannot be read: not a regular file: a device",
+                        "Prec_19800101_19800105.nc cannot be read: Is a directory"})
+    EXPECT_NE(output.find(c), std::string::npos) << output;
+  EXPECT_EQ(output.find("no netCDF file"), std::string::npos) << output;
+  EXPECT_FALSE(fs::exists(work / "ZEB" / "-15.00-048.00.ZEB"));
 }
 
 // An engine that records what the reader hands over.

@@ -294,6 +294,21 @@ uint32_t Wextrove_Engine::update() {
   } else if (N != 0 && arguments.download) {
     download_elevation();
   }
+  if (N != 0 && platform::os::exists(arguments.elevation_file_name)) {
+    // An elevation grid that is there but cannot give elevations fails the
+    // run before anything is exported: no point is written without its height.
+    const netCDF::File_georeferenced_time_series *grid = elevation_grid();
+    if (!grid->is_readable() || grid->latitudes.empty() || grid->longitudes.empty()) {
+      const std::string cause = !platform::os::is_regular_file(arguments.elevation_file_name)
+                                    ? platform::os::last_failure().text
+                                : !grid->get_error().empty() ? grid->get_error()
+                                                             : std::string("it holds no lat and lon coordinates");
+      std::cerr << "error: the elevation grid " << arguments.elevation_file_name << " cannot be read: " << cause
+                << " (delete it to download it again)" << std::endl;
+      ++failures;
+      return N;
+    }
+  }
   if (N != 0) {
     assign_elevations();
     std::vector<Date_range> ranges_provided;

@@ -104,19 +104,9 @@ std::string find_upward(const fs::path &start, const std::string &name, bool fol
 
 }  // namespace
 
-bool netCDF_Arguments_export::take_word(const std::string &word) {
-  if (word.size() < 2 || word.front() != '-') return netCDF::Arguments_export::take_word(word);
-  if (ORVEX::Arguments::take_word(word) || grid.take_word(word)) return true;
-  unknown_words.push_back(word);
-  return true;
-}
-
 bool netCDF_Arguments_export::get_end() {
   const bool ended = netCDF::Arguments_export::get_end();
-  for (const std::string &word : unknown_words) {
-    std::cerr << "error: " << word << " is no option of this program" << std::endl;
-    complete = false;
-  }
+  if (!options_known) complete = false;
   if (!cluster_text.empty() && !cluster_radius_of(cluster_text, cluster_radius_km)) {
     std::cerr << "error: --cluster=" << cluster_text << " is not a distance such as 25km or 2500m" << std::endl;
     complete = false;

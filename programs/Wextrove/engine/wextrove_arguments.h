@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
-#include <vector>
 
 #include "geodesy/arguments_export.h"
 
@@ -22,9 +21,6 @@ public:
   // scenario index, target and source folders, the period check.
   bool get_end() override;
   bool write_help(std::ostream &out) override;
-  // An option word that nothing declares is kept to be refused at the end,
-  // never taken as a folder name.
-  bool take_word(const std::string &word) override;
 
   // 0: observed historical grids; 1: the climate model's grids.
   uint8_t get_source() const { return GCM.empty() ? 0 : 1; }
@@ -45,7 +41,6 @@ public:
 
 private:
   bool complete = true;
-  std::vector<std::string> unknown_words;
 };
 
 // The radius in kilometres of "25km" or "2500m"; none for another text.

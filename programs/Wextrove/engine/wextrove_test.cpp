@@ -445,6 +445,35 @@ TEST_F(Wextrove_run, DamagedOrMismatchedCachedGridsAreNamedAndFailTheRun) {
   // A run whose grids hold none of the days asked stores nothing and fails.
   EXPECT_EQ(run({"2010010", "2010012", "--cluster=25km", "points.csv", "--download=false"}), 1);
   EXPECT_NE(errors.find("error: no value was stored"), std::string::npos) << errors;
+
+  // An elevation grid that cannot give elevations (a header of one huge
+  // lat dimension, a folder) fails the run before any point is exported.
+  const fs::path elevation = work / "elevation.nc";
+  const std::string kept = [&] {
+    std::ifstream in(elevation, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }();
+  const std::string lat_only =
+      std::string("CDF\x02\0\0\0\0\0\0\0\x0a\0\0\0\x01\0\0\0\x03lat\0\xec\x3d\x08\x02", 28) + std::string(16, '\0');
+  const struct {
+    bool folder;
+    const char *cause;
+  } elevation_cases[] = {{false, "it holds no lat and lon coordinates"}, {true, "Is a directory"}};
+  for (const auto &c : elevation_cases) {
+    SCOPED_TRACE(c.cause);
+    fs::remove_all(work / "historical" / "46.73N117.17W.ZEB");
+    fs::remove(elevation);
+    if (c.folder)
+      fs::create_directory(elevation);
+    else
+      std::ofstream(elevation, std::ios::binary) << lat_only;
+    EXPECT_EQ(run({"2010001", "2010003", "--cluster=25km", "points.csv", "--download=false"}), 1);
+    // Named as found: a folder is found by no upward search, so by its name.
+    EXPECT_NE(errors.find("elevation.nc cannot be read: " + std::string(c.cause)), std::string::npos) << errors;
+    EXPECT_FALSE(fs::exists(work / "historical" / "46.73N117.17W.ZEB"));
+    fs::remove_all(elevation);
+  }
+  std::ofstream(elevation, std::ios::binary) << kept;
 }
 
 TEST(Wextrove_export, HeavyRainIsKeptAsTheGridHoldsIt) {

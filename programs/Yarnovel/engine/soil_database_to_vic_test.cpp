@@ -1,6 +1,7 @@
 #include "programs/Yarnovel/engine/soil_database_to_vic.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -135,6 +136,30 @@ TEST_F(Soil_database_to_VIC, ASoilFileThatCannotBeWrittenIsNamedWithItsCauseAndF
   EXPECT_TRUE(file.get(soil));
   for (const auto &entry : fs::directory_iterator(folder.path()))
     EXPECT_EQ(entry.path().string().find(".saving"), std::string::npos) << entry.path();
+}
+
+TEST_F(Soil_database_to_VIC, ANamedPointsTableThatCannotBeReadFailsTheRunBeforeAnythingIsConverted) {
+  ASSERT_EQ(::mkfifo((folder / "fifo.dbf").c_str(), 0600), 0);
+  fs::create_directory(folder / "folder.dbf");
+  folder.write("empty.dbf", "");
+  struct Case {
+    const char *table, *cause;
+  } cases[] = {
+      {"missing.dbf", "No such file or directory"},
+      {"fifo.dbf", "not a regular file: a FIFO"},
+      {"folder.dbf", "Is a directory"},
+      {"empty.dbf", "empty, or no dBase table"},
+  };
+  for (const Case &c : cases) {
+    const Run_result refused = run({"VIC=cal.txt", "--tabular=tabular", c.table});
+    EXPECT_EQ(refused.status, 1) << c.table << ": " << refused.errors;
+    EXPECT_NE(refused.errors.find(std::string("unable to read the dBase points table ") + c.table + ": " + c.cause),
+              std::string::npos)
+        << refused.errors;
+    EXPECT_TRUE(refused.data.empty()) << c.table;
+    EXPECT_FALSE(fs::exists(folder / "100.sil")) << c.table;
+    EXPECT_FALSE(fs::exists(folder / "200.sil")) << c.table;
+  }
 }
 
 TEST_F(Soil_database_to_VIC, ALayerCountOutsideOneToTwentyIsRefusedAsTyped) {

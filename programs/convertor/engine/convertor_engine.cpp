@@ -13,7 +13,6 @@
 #include "orvex/container/bidirectional_list.h"
 #include "orvex/dbase/data_source_dbase.h"
 #include "orvex/string/string_conversion.h"
-#include "platform/os/file_system.h"
 
 namespace Verdano {
 
@@ -305,12 +304,7 @@ Brambolet_engine::Brambolet_engine(Arguments &arguments_, std::ostream &log_)
 
 bool Brambolet_engine::initialize() {
   const bool base = VD::Brambolet_engine::initialize();
-  // A named table that cannot be read (missing too, named above) fails the
-  // run: its points would not limit the map units converted.
-  bool named_tables_read = true;
-  for (const std::string &table : arguments.points_tables())
-    named_tables_read = platform::os::is_regular_file(table) && named_tables_read;
-  return base && named_tables_read && !(points && static_cast<Soil_points &>(*points).unreadable);
+  return base && !(points && static_cast<Soil_points &>(*points).unreadable);
 }
 
 std::unique_ptr<VD::Soil_provider> Brambolet_engine::new_survey_generator() {
