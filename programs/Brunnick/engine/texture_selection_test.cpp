@@ -61,6 +61,10 @@ TEST(Texture_selection, TheMarkerIsCentredOnTheClickAndOnTheTypedTexture) {
   const Marker_place typed = marker_at_texture(20, 30, 300, 300, 0, 0);
   EXPECT_EQ(typed.left + marker_half, 90);
   EXPECT_EQ(typed.top + marker_half, 240);
+  // A damaged file's texture keeps the marker a number of pixels.
+  const Marker_place far = marker_at_texture(-1e30f, 1e30f, 300, 300, 0, 0);
+  EXPECT_EQ(far.left + marker_half, 600);
+  EXPECT_EQ(far.top + marker_half, 600);
 }
 
 }  // namespace
