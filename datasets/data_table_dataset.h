@@ -10,6 +10,7 @@
 
 #include "datasets/single_datarec_dataset.h"
 #include "orvex/container/enumeration_list.h"
+#include "orvex/parameters/data_record.h"
 
 namespace ORVEX {
 class Data_table;
