@@ -77,8 +77,7 @@ Get_result TData_table_dataset::get_record(Record_buffer &buffer, Get_mode mode,
 Bookmark_item *TData_table_dataset::find_bookmark_for(const Record_buffer &buffer) const {
   const auto items = bookmarks.iterator();
   for (ORVEX::Item *item = items->first(); item; item = items->next())
-    if (auto *bookmark = dynamic_cast<Bookmark_item *>(item); bookmark && bookmark->buffer == &buffer)
-      return bookmark;
+    if (auto *bookmark = dynamic_cast<Bookmark_item *>(item); bookmark && bookmark->buffer == &buffer) return bookmark;
   return nullptr;
 }
 

@@ -92,10 +92,10 @@ public:
 
 private:
   void init_field_defs();
-  ORVEX::Data_table *table = nullptr;                   // not owned
-  const Data_record_generator *generator = nullptr;     // not owned
-  ORVEX::Enumeration_list bookmarks;                    // of Bookmark_item
-  Record_buffer *current_record = nullptr;              // the buffer last read, not owned
+  ORVEX::Data_table *table = nullptr;                // not owned
+  const Data_record_generator *generator = nullptr;  // not owned
+  ORVEX::Enumeration_list bookmarks;                 // of Bookmark_item
+  Record_buffer *current_record = nullptr;           // the buffer last read, not owned
   std::vector<Field_definition> fields;
   std::string error;
 };

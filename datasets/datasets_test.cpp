@@ -74,8 +74,8 @@ TEST(TSingle_datarec_dataset, ValuesWrittenReadBackTheSame) {
 TEST(Day_number, DaysCountFromTheFirstDayOfYearOne) {
   struct Case {
     std::int32_t date32, days;
-  } cases[] = {  // checked with Python: (date(y, m, d) - date(1, 1, 1)).days + 1
-      {1001, 1}, {1365, 365}, {2001, 366}, {1889365, 689943}, {1899364, 693594}, {2000060, 730179}};
+  } cases[] = {// checked with Python: (date(y, m, d) - date(1, 1, 1)).days + 1
+               {1001, 1}, {1365, 365}, {2001, 366}, {1889365, 689943}, {1899364, 693594}, {2000060, 730179}};
   for (const Case &c : cases) {
     EXPECT_EQ(day_number_of_date32(c.date32), Day_number{c.days}) << c.date32;
     EXPECT_EQ(date32_of_day_number(Day_number{c.days}), c.date32) << c.days;

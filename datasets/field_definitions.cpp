@@ -163,7 +163,8 @@ Field_value entry_value(const ORVEX::VV_abstract_entry &entry) {
   switch (type_of(entry.get_type())) {
     case Field_type::small_integer:
     case Field_type::integer:
-      if (const std::optional<double> number = read_number(first_word(text))) return std::int64_t(std::llround(*number));
+      if (const std::optional<double> number = read_number(first_word(text)))
+        return std::int64_t(std::llround(*number));
       return std::monostate{};
     case Field_type::floating:
       if (const std::optional<double> number = read_number(first_word(text))) return *number;

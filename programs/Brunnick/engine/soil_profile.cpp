@@ -22,12 +22,12 @@ struct Column_rule {
 };
 
 const Column_rule columns[Soil_profile::column_count] = {
-    {nullptr, 0, nullptr},                             // 0 layer number
-    {&Layers::thickness, 0, nullptr},                  // 1
-    {&Layers::sand, user_set::sand, nullptr},          // 2
-    {&Layers::clay, user_set::clay, nullptr},          // 3
-    {&Layers::silt, user_set::silt, nullptr},          // 4
-    {&Layers::bypass_coef, 0, nullptr},                // 5
+    {nullptr, 0, nullptr},                     // 0 layer number
+    {&Layers::thickness, 0, nullptr},          // 1
+    {&Layers::sand, user_set::sand, nullptr},  // 2
+    {&Layers::clay, user_set::clay, nullptr},  // 3
+    {&Layers::silt, user_set::silt, nullptr},  // 4
+    {&Layers::bypass_coef, 0, nullptr},        // 5
     {&Layers::perm_wilt_point, user_set::wilting_point, &Soil_texture_hydraulics::wilting_point_status},
     {&Layers::field_capacity, user_set::field_capacity, &Soil_texture_hydraulics::field_capacity_status},
     {&Layers::bulk_density, user_set::bulk_density, &Soil_texture_hydraulics::bulk_density_status},

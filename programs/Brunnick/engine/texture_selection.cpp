@@ -29,7 +29,9 @@ Marker_place marker_at_click(int x, int y, int picture_left, int picture_top) {
 
 Marker_place marker_at_texture(float sand, float clay, int width, int height, int picture_left, int picture_top) {
   // Held to the picture's range first: a damaged file's value stays a number of pixels.
-  const auto whole = [](float value) { return std::isfinite(value) ? int(std::trunc(std::clamp(value, -100.0f, 200.0f))) : 0; };
+  const auto whole = [](float value) {
+    return std::isfinite(value) ? int(std::trunc(std::clamp(value, -100.0f, 200.0f))) : 0;
+  };
   return {int(std::floor(whole(clay) * width * 0.01)) + picture_left - marker_half,
           int(std::floor(whole(100.0f - sand) * height * 0.01)) + picture_top - marker_half};
 }

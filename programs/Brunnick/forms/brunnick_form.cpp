@@ -17,14 +17,27 @@ namespace fs = std::filesystem;
 constexpr int VK_INSERT = 45;
 constexpr int VK_DELETE = 46;
 
-const char *const headers[Soil_profile::column_count] = {
-    "Layers",    "Thickness\nm", "Sand\n%",        "Clay\n%",           "Silt\n%",       "Layer\nbypass\n0-1",
-    "Permanent\nwilt point\nm³/m³", "Field\ncapacity\nm³/m³", "Bulk\ndensity\ng/cm³", "Water pot\nat FC\nkPa", "",
-    "Saturated\nhydr.conc.\nm/day", "Air entry\npotential\nJ/kg", "Campbell\nb", "Saturation\nm³/m³\n(Computed)",
-    "Cation\nexchange\ncapacity", "pH"};
+const char *const headers[Soil_profile::column_count] = {"Layers",
+                                                         "Thickness\nm",
+                                                         "Sand\n%",
+                                                         "Clay\n%",
+                                                         "Silt\n%",
+                                                         "Layer\nbypass\n0-1",
+                                                         "Permanent\nwilt point\nm³/m³",
+                                                         "Field\ncapacity\nm³/m³",
+                                                         "Bulk\ndensity\ng/cm³",
+                                                         "Water pot\nat FC\nkPa",
+                                                         "",
+                                                         "Saturated\nhydr.conc.\nm/day",
+                                                         "Air entry\npotential\nJ/kg",
+                                                         "Campbell\nb",
+                                                         "Saturation\nm³/m³\n(Computed)",
+                                                         "Cation\nexchange\ncapacity",
+                                                         "pH"};
 // The texture columns are wider than the original 44, 41 and 34 pixels, so
 // that "100.000" shows whole.
-const int column_widths[Soil_profile::column_count] = {40, 66, 60, 60, 60, 47, 72, 42, 39, 67, 4, 68, 62, 63, 70, 51, 33};
+const int column_widths[Soil_profile::column_count] = {40, 66, 60, 60, 60, 47, 72, 42, 39,
+                                                       67, 4,  68, 62, 63, 70, 51, 33};
 
 bool is_file(const std::string &path) {
   std::error_code error;
@@ -55,7 +68,9 @@ TBrunnick_form::TBrunnick_form() {
   build();
 }
 
-TBrunnick_form::~TBrunnick_form() { soil_pagecontrol.on_change = [] {}; }
+TBrunnick_form::~TBrunnick_form() {
+  soil_pagecontrol.on_change = [] {};
+}
 
 void TBrunnick_form::build() {
   set_name("Brunnick_form");
@@ -327,8 +342,7 @@ void TBrunnick_form::Update() {
            &radiogroup_hydro_group, &radiogroup_hydro_condition, &edit_steepness, &edit_slope_length,
            &edit_fallow_curve, &edit_override_curve_number, &checkbox_compute_surface_storage, &edit_surface_storage,
            &edit_albedo_dry, &edit_albedo_wet, &edit_water_vapor_conductance_atmosphere_adj,
-           &edit_evaporative_layer_thickness_cascade, &edit_evaporative_layer_thickness_finite_difference,
-           &edit_SLPF})
+           &edit_evaporative_layer_thickness_cascade, &edit_evaporative_layer_thickness_finite_difference, &edit_SLPF})
     control->Update();
   forms::Form::Update();
   show_surface_storage();

@@ -34,10 +34,11 @@ std::string slurp(const fs::path &path) {
 // What Python's configparser reads of the file (no interpolation, strict
 // off): "section key value" for each key asked, "missing" for one it lacks.
 std::string configparser_values(const fs::path &file, const std::vector<std::pair<std::string, std::string>> &keys) {
-  std::string script = "import configparser, sys\n"
-                       "c = configparser.ConfigParser(interpolation=None, strict=False)\n"
-                       "c.optionxform = str\n"
-                       "c.read(sys.argv[1], encoding='latin-1')\n";
+  std::string script =
+      "import configparser, sys\n"
+      "c = configparser.ConfigParser(interpolation=None, strict=False)\n"
+      "c.optionxform = str\n"
+      "c.read(sys.argv[1], encoding='latin-1')\n";
   for (const auto &[section, key] : keys)
     script += "print('" + section + " " + key + " ' + c.get('" + section + "', '" + key + "', fallback='missing'))\n";
   const fs::path script_file = file.parent_path() / "read.py";
@@ -179,15 +180,21 @@ TEST_F(TBrunnick_form_test, EditedValuesReachTheFileAsPythonReadsItAndTheMarksSt
   editor.texture_grid.set_current_cell(15, 1);
   EXPECT_EQ(editor.texture_grid.paste("abc\t6.9"), 1);  // not a number: left out
   ASSERT_TRUE(host.save());
-  const std::string values = configparser_values(
-      document, {{"soil", "albedo_dry"}, {"thickness", "3"}, {"bulk_density", "3"}, {"user_value", "1"},
-                 {"user_value", "2"}, {"user_value", "3"}, {"cation_exchange_capacity", "1"}, {"pH", "1"}, {"profile", "number_layers"}});
+  const std::string values = configparser_values(document, {{"soil", "albedo_dry"},
+                                                            {"thickness", "3"},
+                                                            {"bulk_density", "3"},
+                                                            {"user_value", "1"},
+                                                            {"user_value", "2"},
+                                                            {"user_value", "3"},
+                                                            {"cation_exchange_capacity", "1"},
+                                                            {"pH", "1"},
+                                                            {"profile", "number_layers"}});
   EXPECT_NE(values.find("soil albedo_dry 0.13"), std::string::npos) << values;
   EXPECT_NE(values.find("thickness 3 0.75"), std::string::npos) << values;
   EXPECT_NE(values.find("bulk_density 3 1.5"), std::string::npos) << values;
   EXPECT_NE(values.find("user_value 1 1538\n"), std::string::npos) << values;  // as read
   EXPECT_NE(values.find("user_value 2 3080\n"), std::string::npos) << values;
-  EXPECT_NE(values.find("user_value 3 8\n"), std::string::npos) << values;  // bulk density
+  EXPECT_NE(values.find("user_value 3 8\n"), std::string::npos) << values;                 // bulk density
   EXPECT_NE(values.find("cation_exchange_capacity 1 18.0"), std::string::npos) << values;  // "abc" refused
   EXPECT_NE(values.find("pH 1 6.9"), std::string::npos) << values;
   EXPECT_NE(values.find("profile number_layers 3\n"), std::string::npos) << values;
@@ -286,6 +293,11 @@ TEST_F(TBrunnick_form_test, RendersTheFormsToScreenshots) {
     host.page_control_parameters_etc.set_active_page_index(0);
     editor.soil_pagecontrol.choose_page(page);
     ASSERT_TRUE(host.render_png((shots / pages[page]).string())) << pages[page];
+  }
+  const char *host_pages[] = {"host_help.png", "host_commands.png"};
+  for (int i = 0; i < 2; ++i) {
+    host.page_control_parameters_etc.choose_page(i + 2);
+    ASSERT_TRUE(host.render_png((shots / host_pages[i]).string())) << host_pages[i];
   }
   Layer_array::value_type fc = 0.3f, wp = 0.12f, aep = 0, b = 0, bd = 0, k = 0, silt = 0, clay = 30, sand = 20;
   Tsoil_texture_form dialog;

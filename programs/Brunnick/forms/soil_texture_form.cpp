@@ -34,9 +34,12 @@ void Tsoil_texture_form::build() {
   const struct {
     Plexadane::TAutoFloat32Edit *edit;
     const char *name;
-  } read_outs[] = {{&vol_WC_at_1500_edit, "vol_WC_at_1500_edit"}, {&vol_WC_at_33_edit, "vol_WC_at_33_edit"},
-                   {&saturation_edit, "saturation_edit"},         {&bulk_density_edit, "bulk_density_edit"},
-                   {&sat_hydraul_cond_edit, "sat_hydraul_cond_edit"}, {&availwater_edit, "availwater_edit"}};
+  } read_outs[] = {{&vol_WC_at_1500_edit, "vol_WC_at_1500_edit"},
+                   {&vol_WC_at_33_edit, "vol_WC_at_33_edit"},
+                   {&saturation_edit, "saturation_edit"},
+                   {&bulk_density_edit, "bulk_density_edit"},
+                   {&sat_hydraul_cond_edit, "sat_hydraul_cond_edit"},
+                   {&availwater_edit, "availwater_edit"}};
   for (const auto &r : read_outs) {
     r.edit->set_name(r.name);
     r.edit->set_alignment(forms::Alignment::right);
@@ -117,8 +120,8 @@ void Tsoil_texture_form::paint_triangle(forms::Canvas &canvas, int width, int he
 }
 
 void Tsoil_texture_form::bind_to(float &field_capacity, float &wilting_point, const std::string &manual_folder,
-                                 float &air_entry_pot, float &Campbell_b, float &bulk_density,
-                                 float &sat_hydraul_cond, float &silt, float &clay, float &sand) {
+                                 float &air_entry_pot, float &Campbell_b, float &bulk_density, float &sat_hydraul_cond,
+                                 float &silt, float &clay, float &sand) {
   selection_ = std::make_unique<Texture_selection>(field_capacity, wilting_point, air_entry_pot, Campbell_b,
                                                    bulk_density, sat_hydraul_cond, silt, clay, sand);
   const auto help = [&manual_folder](const char *page) { return manual_folder + "/" + page; };
@@ -134,9 +137,9 @@ void Tsoil_texture_form::bind_to(float &field_capacity, float &wilting_point, co
 }
 
 void Tsoil_texture_form::refresh_edits() {
-  for (Plexadane::TAutoFloat32Edit *edit : {&availwater_edit, &sat_hydraul_cond_edit, &bulk_density_edit,
-                                            &vol_WC_at_33_edit, &vol_WC_at_1500_edit, &saturation_edit, &clay_edit,
-                                            &sand_edit})
+  for (Plexadane::TAutoFloat32Edit *edit :
+       {&availwater_edit, &sat_hydraul_cond_edit, &bulk_density_edit, &vol_WC_at_33_edit, &vol_WC_at_1500_edit,
+        &saturation_edit, &clay_edit, &sand_edit})
     edit->Update();
 }
 
@@ -154,8 +157,7 @@ void Tsoil_texture_form::triangle_onmousedown(int x, int y) {
 
 void Tsoil_texture_form::sand_clay_edit_onchange() {
   update_hydraulics();
-  if (selection_)
-    pointer_ = marker_at_texture(selection_->sand, selection_->clay, triangle_size, triangle_size, 0, 0);
+  if (selection_) pointer_ = marker_at_texture(selection_->sand, selection_->clay, triangle_size, triangle_size, 0, 0);
   image_triangle.invalidate();
 }
 

@@ -23,8 +23,7 @@ public:
 
   // The caller's values (not owned) and the folder of the help pages.
   void bind_to(float &field_capacity, float &wilting_point, const std::string &manual_folder, float &air_entry_pot,
-               float &Campbell_b, float &bulk_density, float &sat_hydraul_cond, float &silt, float &clay,
-               float &sand);
+               float &Campbell_b, float &bulk_density, float &sat_hydraul_cond, float &silt, float &clay, float &sand);
   void update_hydraulics();
   // A mouse press at a pixel of the triangle.
   void triangle_onmousedown(int x, int y);
