@@ -283,6 +283,25 @@ TEST_F(TBrunnick_form_test, TheTextureDialogTakesAClickAndOKCopiesItBack) {
   EXPECT_FLOAT_EQ(record.sand[3], 60.0f);
 }
 
+TEST_F(TBrunnick_form_test, InsertAndControlDeleteInsertAndDeleteTheCurrentLayer) {
+  bind();
+  editor.texture_grid.set_current_cell(1, 2);
+  int key = 45;  // Insert
+  editor.texture_grid_key_down(key, {});
+  EXPECT_EQ(key, 0);
+  EXPECT_EQ(record.number_layers, 4);
+  EXPECT_EQ(editor.edit_soil_layers.text(), "4");
+  EXPECT_EQ(editor.texture_grid.cell(1, 3), "0.300");  // the old layer 2 moved down
+  EXPECT_EQ(record.user_value[3], 0x0C08);
+  key = 46;  // Delete alone leaves the layer
+  editor.texture_grid_key_down(key, {});
+  EXPECT_EQ(record.number_layers, 4);
+  editor.texture_grid_key_down(key, {.control = true});
+  EXPECT_EQ(record.number_layers, 3);
+  EXPECT_EQ(editor.texture_grid.cell(1, 2), "0.300");
+  EXPECT_EQ(record.user_value[2], 0x0C08);
+}
+
 TEST_F(TBrunnick_form_test, RendersTheFormsToScreenshots) {
   bind();
   const fs::path shots = fs::path(SCREENSHOT_DIR) / "Brunnick";
