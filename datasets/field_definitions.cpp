@@ -221,34 +221,53 @@ std::string field_text(const Field_value &value) {
   return {};
 }
 
-std::optional<Field_value> field_value_of_text(Field_type type, const std::string &text) {
+namespace {
+
+// The cell's text into the value of the field type; false when it does not
+// read. (A value filled in place, not returned inside an optional, keeps
+// GCC 12 from its maybe-uninitialized false positive on the variant.)
+bool read_field_text(Field_type type, const std::string &text, Field_value &value) {
   switch (type) {
     case Field_type::small_integer:
     case Field_type::integer: {
       const std::optional<double> number = read_number(text);
-      if (!number || *number != std::trunc(*number) || std::fabs(*number) > 9.0e15) return std::nullopt;
-      return Field_value(std::int64_t(*number));
+      if (!number || *number != std::trunc(*number) || std::fabs(*number) > 9.0e15) return false;
+      value.emplace<std::int64_t>(std::int64_t(*number));
+      return true;
     }
-    case Field_type::floating:
-      if (const std::optional<double> number = read_number(text)) return Field_value(*number);
-      return std::nullopt;
+    case Field_type::floating: {
+      const std::optional<double> number = read_number(text);
+      if (!number) return false;
+      value.emplace<double>(*number);
+      return true;
+    }
     case Field_type::boolean:
-      if (text == "true" || text == "1") return Field_value(true);
-      if (text == "false" || text == "0") return Field_value(false);
-      return std::nullopt;
+      if (text != "true" && text != "1" && text != "false" && text != "0") return false;
+      value.emplace<bool>(text == "true" || text == "1");
+      return true;
     case Field_type::date: {
       int year = 0;
       unsigned month = 0, day = 0;
       char end = 0;
-      if (std::sscanf(text.c_str(), "%d-%u-%u%c", &year, &month, &day, &end) != 3) return std::nullopt;
+      if (std::sscanf(text.c_str(), "%d-%u-%u%c", &year, &month, &day, &end) != 3) return false;
       const ch::year_month_day ymd{ch::year{year}, ch::month{month}, ch::day{day}};
-      if (!ymd.ok() || year < 1 || year > 9999) return std::nullopt;
+      if (!ymd.ok() || year < 1 || year > 9999) return false;
       const ch::sys_days origin = ch::sys_days(ch::year{1} / ch::January / 1);
-      return Field_value(Day_number{std::int32_t((ch::sys_days(ymd) - origin).count() + 1)});
+      value.emplace<Day_number>(Day_number{std::int32_t((ch::sys_days(ymd) - origin).count() + 1)});
+      return true;
     }
     default:
-      return Field_value(text);
+      value.emplace<std::string>(text);
+      return true;
   }
+}
+
+}  // namespace
+
+std::optional<Field_value> field_value_of_text(Field_type type, const std::string &text) {
+  std::optional<Field_value> value(std::in_place);
+  if (!read_field_text(type, text, *value)) value.reset();
+  return value;
 }
 
 }  // namespace datasets
