@@ -40,10 +40,16 @@ inline constexpr int16_t field_capacity = 0x0002;
 inline constexpr int16_t wilting_point = 0x0004;
 inline constexpr int16_t bulk_density = 0x0008;
 inline constexpr int16_t reserved = 0x0010;
+inline constexpr int16_t water_pot_at_FC = reserved;  // the field-capacity potential
 inline constexpr int16_t sat_hydraul_cond = 0x0040;
 inline constexpr int16_t air_entry_potential = 0x0080;
 inline constexpr int16_t Campbell_b = 0x0100;
 inline constexpr int16_t saturation = 0x1000;
+// The texture fractions the soil editor counts as entered.
+inline constexpr int16_t sand = 0x0200;
+inline constexpr int16_t clay = 0x0400;
+inline constexpr int16_t silt = 0x0800;
+inline constexpr int16_t texture = sand | clay | silt;
 }  // namespace user_set
 
 class Soil_parameters_class_common : public Common_parameters_data_record {

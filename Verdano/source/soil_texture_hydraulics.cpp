@@ -231,6 +231,7 @@ Soil_texture_hydraulics *Smart_soil_parameters::provide_texture_hydraulics(uint8
       given(user_set::wilting_point), field_capacity[layer], given(user_set::field_capacity), sat_hydraul_cond[layer],
       given(user_set::sat_hydraul_cond), bulk_density[layer], given(user_set::bulk_density), b[layer],
       given(user_set::Campbell_b), air_entry_pot[layer], given(user_set::air_entry_potential));
+  if (given(user_set::water_pot_at_FC)) hydraulics[layer]->water_pot_at_FC_status = estimate_status::fixed;
   return hydraulics[layer].get();
 }
 
@@ -317,6 +318,22 @@ int32_t Smart_soil_parameters::set_saturation_user_set(uint8_t layer, bool on) {
   const int32_t status = set_mark(layer, user_set::saturation, on);
   if (Soil_texture_hydraulics *texture = texture_hydraulics(layer)) texture->saturation_status = status;
   return status;
+}
+
+int32_t Smart_soil_parameters::set_air_entry_potential_user_set(uint8_t layer, bool on) {
+  const int32_t status = set_mark(layer, user_set::air_entry_potential, on);
+  if (Soil_texture_hydraulics *texture = texture_hydraulics(layer)) texture->air_entry_potential_status = status;
+  return status;
+}
+
+int32_t Smart_soil_parameters::set_Campbell_b_user_set(uint8_t layer, bool on) {
+  const int32_t status = set_mark(layer, user_set::Campbell_b, on);
+  if (Soil_texture_hydraulics *texture = texture_hydraulics(layer)) texture->Campbell_b_status = status;
+  return status;
+}
+
+int32_t Smart_soil_parameters::set_water_pot_at_FC_user_set(uint8_t layer, bool on) {
+  return set_mark(layer, user_set::water_pot_at_FC, on);
 }
 
 int32_t Smart_soil_parameters::set_wilting_point_user_set(uint8_t layer, bool on) {

@@ -68,6 +68,10 @@ public:
   int32_t bulk_density_status;
   int32_t Campbell_b_status;
   int32_t air_entry_potential_status;
+  // Kept for the soil editor, which sets them: where the texture and the
+  // field-capacity potential came from.
+  int32_t texture_status = estimate_status::undetermined;
+  int32_t water_pot_at_FC_status = estimate_status::undetermined;
 
 private:
   float &sand;
@@ -109,6 +113,11 @@ public:
   virtual int32_t set_reserved_mark(uint8_t layer, bool on);
   virtual int32_t set_sat_hydraul_cond_user_set(uint8_t layer, bool on);
   virtual int32_t set_saturation_user_set(uint8_t layer, bool on);
+  // The soil editor's mark setters; the last two also set the estimator's
+  // status (3 on, 0 off), the first only the mark.
+  virtual int32_t set_water_pot_at_FC_user_set(uint8_t layer, bool on);
+  virtual int32_t set_air_entry_potential_user_set(uint8_t layer, bool on);
+  virtual int32_t set_Campbell_b_user_set(uint8_t layer, bool on);
   virtual double get_profile_depth() const;
   virtual double get_water_holding_capacity_to_depth(double depth) const;
   virtual double get_profile_water_holding_capacity() const;

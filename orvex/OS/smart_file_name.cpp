@@ -485,6 +485,9 @@ bool Smart_directory_name::set_special_folder(int code) {
     case 0x10:
       folder = platform::os::desktop_directory();
       break;
+    case 0x02:  // the programs of the start menu
+      folder = platform::os::data_home() + "/applications";
+      break;
     case 0x05:
       folder = platform::os::environment_variable("XDG_DOCUMENTS_DIR")
                    .value_or(platform::os::home_directory() + "/Documents");
@@ -610,6 +613,18 @@ std::string &Filtered_file_name::get_default_caption(std::string &buffer) const 
   const auto *first = dynamic_cast<const File_type_description *>(it->first());
   if (!first) return buffer = "*";
   return ::ORVEX::wstring_to_string(first->caption, buffer);
+}
+
+std::string Filtered_file_name::get_filter_text() const {
+  std::string filter;
+  const auto it = file_types.iterator();
+  for (::ORVEX::Item *item = it->first(); item; item = it->next())
+    if (const auto *type = dynamic_cast<const File_type_description *>(item)) {
+      std::string narrow;
+      ::ORVEX::wstring_to_string(type->filter, narrow);
+      filter += narrow;
+    }
+  return filter;
 }
 
 std::string &Filtered_file_name::get_default_extension(std::string &buffer) const {

@@ -94,6 +94,10 @@ public:
   // The extension, with its dot when the text begins with one, compared with
   // the text (by the rules' letter case). No extension matches only "".
   virtual bool has_extension(const char *extension) const;
+  // Whether the name has an extension that is not empty.
+  bool has_any_extension() const { return parse().extension + 1 < size(); }
+  // The extension with its dot into the buffer ("" without one).
+  std::string &get_extension_text(std::string &buffer) const { return buffer = copy_extension_with_dot(); }
   virtual std::string &get_name_with_extension(std::string &buffer) const;
   virtual std::string &append_name_with_extension(std::string &buffer) const;
   // The name without its extension (a folder's name keeps it).
@@ -311,7 +315,8 @@ public:
   // Creates the folder and its missing parents; the unsaved document's
   // folder "noname" is never created. Whether the folder exists now.
   bool create();
-  // The folder of a special-folder code: 0 the desktop, 5 the documents,
+  // The folder of a special-folder code: 0 the desktop, 2 the start
+  // menu's programs ($XDG_DATA_HOME/applications), 5 the documents,
   // 0x10 the desktop folder, 0x1A the per-user settings ($XDG_CONFIG_HOME),
   // 0x1C the local application data ($XDG_DATA_HOME), 0x28 the home folder.
   // False for other codes.
@@ -346,6 +351,9 @@ public:
   void add_file_type(const char *extension, const char *caption, const char *filter);
   // The dialog filter: each type's label, "|" between two of them.
   std::string &get_filter(std::string &buffer) const;
+  // The filter texts of the file types in order, joined without separators
+  // (the bound file bar's dialog filter).
+  std::string get_filter_text() const;
   // The first type's extension, "*" without types.
   std::string &get_default_extension(std::string &buffer) const override;
   const ::ORVEX::Bidirectional_list &get_file_types() const { return file_types; }

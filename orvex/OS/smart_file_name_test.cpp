@@ -221,6 +221,26 @@ TEST(File_name, FileTypesMakeADialogFilter) {
   EXPECT_EQ(own_extension.get_filter(filter), "Soil(*.sil)|*.sil");
   Filtered_file_name empty("", nullptr, nullptr, nullptr);
   EXPECT_EQ(empty.text(), "");
+  // The file bar's filter: the filters alone, one after another.
+  EXPECT_EQ(one.get_filter_text(), "*.FMT*.TDF");
+  EXPECT_EQ(empty.get_filter_text(), "");
+}
+
+TEST(File_name, ExtensionTestsOfTheSoilEditorsBuild) {
+  const File_name soil("x.sil");
+  EXPECT_TRUE(soil.has_extension(".sil"));
+  EXPECT_TRUE(soil.has_extension("sil"));
+  EXPECT_FALSE(soil.has_extension("SIL"));  // letter case counts
+  std::string extension;
+  EXPECT_EQ(soil.get_extension_text(extension), ".sil");
+  EXPECT_TRUE(soil.has_any_extension());
+  EXPECT_FALSE(File_name("x").has_any_extension());
+  EXPECT_FALSE(File_name("x.").has_any_extension());
+  EXPECT_FALSE(File_name("a.d/x").has_any_extension());
+  EXPECT_EQ(File_name("x").get_extension_text(extension), "");
+  File_name drive_relative("D:y.sil");
+  EXPECT_TRUE(drive_relative.qualify());
+  EXPECT_EQ(drive_relative.text(), "D:y.sil");
 }
 
 TEST(Directory_entry_name, SetDriveReplacesOnlyTheDriveDesignator) {
@@ -471,6 +491,7 @@ TEST(Smart_directory_name, SpecialFolders) {
   EXPECT_EQ(Smart_directory_name(0x1C).text(), folder / "data");
   EXPECT_EQ(Smart_directory_name(0x1A).text(), folder / "config");
   EXPECT_EQ(Smart_directory_name(0x28).text(), folder.path().string());
+  EXPECT_EQ(Smart_directory_name(0x02).text(), folder / "data/applications");
   Smart_directory_name unknown(folder / "kept");
   EXPECT_FALSE(unknown.set_special_folder(0x7F));
   EXPECT_EQ(unknown.text(), folder / "kept");

@@ -1,6 +1,8 @@
 #include "orvex/application/adjunct_directory.h"
 
 #include "orvex/OS/file_system_engine.h"
+#include "orvex/application/application_directory.h"
+#include "orvex/application/suite_directory.h"
 
 namespace ORVEX::OS_FS {
 namespace {
@@ -62,6 +64,27 @@ const wchar_t *document_kind_text(std::uint8_t kind) {
   static const wchar_t *const texts[document_kind_count] = {L"info", L"manual",       L"help",   L"tutorial",
                                                             L"FAQ",  L"explaination", L"history"};
   return kind < document_kind_count ? texts[kind] : L"";
+}
+
+Application_directory *Program_directory::get_application_directory() {
+  if (!application) {
+    const Directory_entry_name *parent = get_parent_directory();
+    if (!parent) return nullptr;
+    application = std::make_unique<Application_directory>(nullptr, parent->w_str());
+  }
+  return application.get();
+}
+
+Suite_directory *Program_directory::get_suite() {
+  if (suite) return suite.get();
+  if (const Directory_entry_name *parent = get_parent_directory()) {
+    suite = std::make_unique<Suite_directory>(Directory_entry_name_concrete(*parent, ORVEX::OS::Components(255)),
+                                              L"Documentation", L"Manual", L"Icons");
+    if (suite->is_valid()) return suite.get();
+    suite.reset();
+  }
+  Application_directory *owner = get_application_directory();
+  return owner ? owner->get_suite() : nullptr;
 }
 
 void Program_directory::set_documentation_kinds(const Documentation_kinds &kinds) {

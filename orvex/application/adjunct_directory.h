@@ -29,6 +29,8 @@ protected:
 
 class Documentation_directory;
 struct Documentation_kinds;
+class Suite_directory;
+class Application_directory;
 
 class Program_directory : public Adjunct_directory {
 public:
@@ -43,8 +45,19 @@ public:
   // table unless set); setting it builds that folder anew.
   void set_documentation_kinds(const Documentation_kinds &kinds);
 
+  // The older editors' look-ups around the program's folder (this folder),
+  // each made on first use and owned. The suite: the folder that holds this
+  // one, with "Documentation", "Manual" and "Icons"; when it does not prove
+  // valid, the application folder's suite instead (none without one).
+  Suite_directory *get_suite();
+  // The application: the folder that holds this one, with "Manual" and
+  // "Icons" and no documentation folder.
+  Application_directory *get_application_directory();
+
 protected:
   std::unique_ptr<Documentation_directory> documentation_directory;
+  std::unique_ptr<Suite_directory> suite;
+  std::unique_ptr<Application_directory> application;
   bool kept;
   const Documentation_kinds *documentation_kinds = nullptr;
 };

@@ -7,6 +7,7 @@
 
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/application/adjunct_directory.h"
+#include "orvex/application/application_directory.h"
 #include "orvex/application/parameters_directory.h"
 #include "orvex/application/vd_suite_directory.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -83,6 +84,21 @@ TEST_F(Suite_layout, ProgramDocumentationMovesToTheParentWhenItsFolderIsMissing)
   EXPECT_EQ(text(with_folder.documentation()), folder / "S/tool");
   ORVEX::OS_FS::Program_directory without_folder(file_name("S/other.exe"), false);
   EXPECT_EQ(text(without_folder.documentation()), folder / "S");
+}
+
+TEST_F(Suite_layout, ProgramFolderFindsItsApplicationAndSuiteInTheFolderAbove) {
+  ORVEX::OS_FS::Program_directory program(folder_name("S/Brunnick"), false);
+  ORVEX::OS_FS::Application_directory *application = program.get_application_directory();
+  ASSERT_NE(application, nullptr);
+  EXPECT_EQ(text(*application), folder / "S");
+  EXPECT_EQ(program.get_application_directory(), application);  // kept
+  ORVEX::OS_FS::Suite_directory *suite = program.get_suite();
+  ASSERT_NE(suite, nullptr);
+  EXPECT_EQ(text(*suite), folder / "S");
+  EXPECT_EQ(suite->get_documentation_folder_name(), L"Documentation");
+  EXPECT_EQ(suite->get_manual_folder_name(), L"Manual");
+  EXPECT_EQ(suite->get_icons_folder_name(), L"Icons");
+  EXPECT_EQ(program.get_suite(), suite);
 }
 
 TEST_F(Suite_layout, SuiteRootIsFoundOneTwoAndThreeFoldersAboveTheProgram) {

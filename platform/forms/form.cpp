@@ -152,6 +152,19 @@ void Form::embed_in(Container_control &container) {
   dialog_->show();
 }
 
+bool Form::focus_next_control() {
+  QWidget *start = QApplication::focusWidget();
+  if (!start || !dialog_->isAncestorOf(start)) start = dialog_;
+  for (QWidget *next = start->nextInFocusChain(); next && next != start; next = next->nextInFocusChain()) {
+    if (!dialog_->isAncestorOf(next) || !(next->focusPolicy() & Qt::TabFocus) || !next->isEnabled() ||
+        !next->isVisibleTo(dialog_))
+      continue;
+    next->setFocus(Qt::TabFocusReason);
+    return true;
+  }
+  return false;
+}
+
 void Form::set_key_preview(bool preview) {
   // Keys of children reach the form's filter first through the application.
   if (preview)

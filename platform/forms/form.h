@@ -49,6 +49,9 @@ public:
   // With key_preview the form sees every key first (on_key_press,
   // on_key_down of the form).
   void set_key_preview(bool preview);
+  // Moves the input focus to the next control of the form that takes it by
+  // the Tab key (VCL SelectNext); false when there is none.
+  bool focus_next_control();
   // Renders the form as it would show (laid out at its size) to a PNG file.
   bool render_png(const std::string &path);
   // Saves what the display shows of the form's window (frame included).
