@@ -102,9 +102,12 @@ struct Irrigation_operation_struct {
   float min_application_mm = 0;
   float max_application_mm = 200;
   float leaf_water_potential = -1000;
-  float surface_evaporation_area_fraction = 1;
+  float surface_evaporation_area_fraction = 1;  // the rotation editor's "wetting_surface"
   float profile_volume_fraction = 1;
   std::string chemical;
+  // Of the rotation editor's build.
+  float depletion_observe_depth_min_m = 0.3f;
+  uint16_t irrigation_type = 0;
 };
 
 class Irrigation_operation_class : public Field_operation_V4, public Irrigation_operation_struct {
@@ -151,6 +154,10 @@ struct Inorganic_nitrogen_operation_struct {
   float NH4_N = 0;  // kg/ha
   bool NH4_volatilization_calculated = true;
   float NH4_volatilization = 0;  // %
+  // Of the rotation editor's build.
+  float injection_depth = 10;
+  float N_soil_critical = 0;
+  float sampling_depth = 0;
 };
 
 class Inorganic_nitrogen_operation_class : public Field_operation_V4, public Inorganic_nitrogen_operation_struct {
@@ -163,6 +170,8 @@ public:
   bool log_parameters(std::ostream &out) const override;
   // Multiplies the nitrate and ammonium amounts.
   void scale_amounts(float factor);
+  // That build starts with 100 kg/ha of ammonium N.
+  void use_rotation_editor_build() override;
 };
 
 class Inorganic_nitrogen_operation : public Inorganic_nitrogen_operation_class {
@@ -225,8 +234,9 @@ struct Organic_nitrogen_operation_abstract_struct {
   float total_solids = 0;
   float dry_matter = 13;  // %
   float long_term_org_N_volatilization = 0;
-  float water_depth = 0;   // mm
-  float water_volume = 0;  // m3
+  float water_depth = 0;         // mm
+  float water_volume = 0;        // m3
+  float application_depth = 10;  // of the rotation editor's build
 };
 
 class Organic_nitrogen_operation_abstract_class : public Field_operation_V4,
