@@ -27,7 +27,10 @@ void adopt(Common_event &event) {
 Automatic_clip_biomass_mode_event::Automatic_clip_biomass_mode_event()
     : Event_of_build(Verdano_Op_labeled::AUTO_CLIP_BIOMASS) {}
 
-Management::Management() { adopt(*soil_N_sampling); }
+Management::Management() {
+  adopt(*soil_N_sampling);
+  set_number_test(Number_test::decimal_mark_ignored);
+}
 
 Management::~Management() { delete_structure(); }
 
