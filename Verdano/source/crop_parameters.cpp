@@ -781,6 +781,25 @@ void Crop_parameters::apply_key_changes() {
   }
 }
 
+void Crop_parameters::note_max_water_uptake_adjustment() {
+  max_water_uptake_by_event = false;
+  ORVEX::for_each_item(adjustments, [&](ORVEX::Item *item) {
+    const auto *event = dynamic_cast<const Adjustment_event *>(item);
+    if (event && event->parameter == "max_water_uptake") max_water_uptake_by_event = true;
+  });
+}
+
+void Crop_parameters::adjust_for_crop_model() {
+  if (locked) return;
+  if (model.get() == Crop_model_labeled::fruit) {
+    land_use.set(Land_use_labeled::FALLOW);
+    if (harvested_part.get() == Harvested_part_labeled::unset) harvested_part.set(Harvested_part_labeled::fruit);
+    life_cycle.set(Life_cycle_labeled::perennial);
+  } else if (harvested_part.get() == Harvested_part_labeled::unset) {
+    harvested_part.set(Harvested_part_labeled::seed);
+  }
+}
+
 void Crop_parameters::use_rotation_editor_build() {
   rotation_editor = true;
   residue.use_rotation_editor_build();
@@ -795,21 +814,9 @@ bool Crop_parameters::get_end() {
   nitrogen_crit_conc_in_file = crit && crit->is_encountered();
   if (!nitrogen_crit_conc_in_file) nitrogen.dilution_curve_based_on_max_conc = true;
   apply_key_changes();
-  max_water_uptake_by_event = false;
-  ORVEX::for_each_item(adjustments, [&](ORVEX::Item *item) {
-    const auto *event = dynamic_cast<const Adjustment_event *>(item);
-    if (event && event->parameter == "max_water_uptake") max_water_uptake_by_event = true;
-  });
+  note_max_water_uptake_adjustment();
   const bool is_fruit = model.get() == Crop_model_labeled::fruit;
-  if (!locked) {
-    if (is_fruit) {
-      land_use.set(Land_use_labeled::FALLOW);
-      if (harvested_part.get() == Harvested_part_labeled::unset) harvested_part.set(Harvested_part_labeled::fruit);
-      life_cycle.set(Life_cycle_labeled::perennial);
-    } else if (harvested_part.get() == Harvested_part_labeled::unset) {
-      harvested_part.set(Harvested_part_labeled::seed);
-    }
-  }
+  adjust_for_crop_model();
   if (is_fruit) {
     if (fruit.grape) deciduous = true;
     harvested_part.set(Harvested_part_labeled::fruit);
@@ -837,26 +844,13 @@ bool Crop_parameters::get_end_rotation_editor() {
     std::clog << "warning: The selected transpiration use efficiency model: " << label
               << " is obsolete, now always using TUE curve." << std::endl;
   }
-  max_water_uptake_by_event = false;
-  ORVEX::for_each_item(adjustments, [&](ORVEX::Item *item) {
-    const auto *event = dynamic_cast<const Adjustment_event *>(item);
-    if (event && event->parameter == "max_water_uptake") max_water_uptake_by_event = true;
-  });
+  note_max_water_uptake_adjustment();
   Phenology &p = phenology;
   if (p.accrescence_start == 0) p.accrescence_start = p.emergence;
   if (p.peak_LAI > 0 && p.accrescence_duration == 0) p.accrescence_duration = p.peak_LAI - p.accrescence_start;
   build_phenologic_periods();
   // The record's step.
-  const bool is_fruit = model.get() == Crop_model_labeled::fruit;
-  if (!locked) {
-    if (is_fruit) {
-      land_use.set(Land_use_labeled::FALLOW);
-      if (harvested_part.get() == Harvested_part_labeled::unset) harvested_part.set(Harvested_part_labeled::fruit);
-      life_cycle.set(Life_cycle_labeled::perennial);
-    } else if (harvested_part.get() == Harvested_part_labeled::unset) {
-      harvested_part.set(Harvested_part_labeled::seed);
-    }
-  }
+  adjust_for_crop_model();
   if (land_use.get() == Land_use_labeled::PASTURE) harvested_part.set(Harvested_part_labeled::leaf);
   if (!locked && std::fabs(vernalization.end) <= 0.000001f) vernalization.enabled = false;
   if (harvested_part.get() == Harvested_part_labeled::unset) harvested_part.set(Harvested_part_labeled::seed);

@@ -396,6 +396,12 @@ private:
   void declare_all(std::string_view section);
   void apply_key_changes();
   bool get_end_rotation_editor();
+  // Notes whether an adjustment changes "max_water_uptake".
+  void note_max_water_uptake_adjustment();
+  // Unless the values are fixed: a fruit crop is a perennial on fallow land
+  // harvested for its fruit, another crop without a harvested part gives its
+  // seed.
+  void adjust_for_crop_model();
   void build_phenologic_periods();
 
   std::vector<std::unique_ptr<Number>> numbers;

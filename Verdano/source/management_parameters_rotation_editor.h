@@ -91,9 +91,6 @@ public:
   // The version-3 retained GAI only: no default harvests are added.
   bool get_end() override { return convert_version_3_retained_GAI(); }
   std::span<const Verdano::Section_entry_change> get_section_entry_changes() const override { return {}; }
-  // A harvest in the amount mode "retain_GAI" whose version-3 "retain_GAI" is
-  // not 0 retains that GAI at least.
-  bool convert_version_3_retained_GAI();
 };
 
 }  // namespace rotation_editor

@@ -4,26 +4,21 @@
 #include "Verdano/source/management_parameters_rotation_editor.h"
 
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "Verdano/source/testdata/parameter_file_text.h"
 #include "orvex/parameters/vv_file.h"
-#include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 namespace {
 
 using rotation_editor::Management;
 
-std::string read_text(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test_support::configparser_dump;
 
+std::string read_text(const std::string &path) { return test_support::read_file(path).value_or(""); }
 void write_text(const std::string &path, const std::string &text) { std::ofstream(path, std::ios::binary) << text; }
 
 bool save(Management &management, const std::string &path) {
@@ -36,19 +31,6 @@ bool holds(const std::string &text, const std::string &part) { return text.find(
 template <class Event>
 Event *event_at(Common_event_list &events, uint32_t index) {
   return dynamic_cast<Event *>(events.get_at(index));
-}
-
-// Every section and key as Python's configparser reads it.
-std::string configparser_dump(const std::string &path) {
-  const std::string script =
-      "import configparser, sys\n"
-      "p = configparser.ConfigParser(delimiters=('=',), interpolation=None)\n"
-      "p.optionxform = str\n"
-      "p.read(sys.argv[1], encoding='latin-1')\n"
-      "for s in p.sections():\n"
-      "    for k, v in p.items(s):\n"
-      "        print(s + '/' + k + '=' + v)\n";
-  return test_support::run_program({"/usr/bin/python3", "-c", script, path}).output;
 }
 
 TEST(Management, NumberedSectionsMakeOneEventEachInFileOrder) {

@@ -5,8 +5,10 @@
 // biomatter (manure) application and chemicals.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "Verdano/source/biomass_decomposition_parameters.h"
 #include "Verdano/source/operation.h"
 #include "orvex/OS/directory_entry_name.h"
 
@@ -288,6 +290,9 @@ public:
   bool is_liquid() const override { return dry_matter < 20; }
 
   ORVEX::OS::Directory_entry_name_concrete biomatter{"\\Simulation\\Database\\biomatter\\swine.VD_manure"};
+  // Loaded from the biomatter file by a program that needs them; none at
+  // first (nothing in the parameter classes loads them).
+  std::unique_ptr<Biomass_decomposition_parameters> decomposition_parameters;
 };
 
 struct Chemical_operation_struct {

@@ -177,6 +177,7 @@ TEST(Inorganic_nitrogen_operation, SplitApplicationsAndBiomatter) {
   EXPECT_TRUE(holds(keys_of(split, true), "carbon_footprint terminate_crop NRCS_field_op percent ammonium_source"));
 
   rotation_editor::Biomatter_application_operation biomatter;
+  EXPECT_EQ(biomatter.decomposition_parameters, nullptr);
   lines_of(biomatter, false, "org_N=30\nNH3_amount=8\nwater_depth=4\nwater_volume=6\n");
   EXPECT_FLOAT_EQ(biomatter.NH3_N, 8);
   const std::string written = lines_of(biomatter, true);
