@@ -248,6 +248,8 @@ public:
   bool setup_parameters(ORVEX::Data_record &record, bool for_write) override;
   bool log_parameters(std::ostream &out) const override;
   virtual bool is_liquid() const = 0;
+  // Dry matter below 20 %.
+  bool is_low_dry_matter() const { return dry_matter < 20; }
   // Multiplies organic N, NH3 N, water depth and water volume.
   virtual bool scale_amounts(float factor);
 };
@@ -287,7 +289,7 @@ public:
   bool setup_parameters(ORVEX::Data_record &record, bool for_write) override;
   std::string &describe(std::string &buffer) const override;
   bool log_parameters(std::ostream &out) const override;
-  bool is_liquid() const override { return dry_matter < 20; }
+  bool is_liquid() const override { return is_low_dry_matter(); }
 
   ORVEX::OS::Directory_entry_name_concrete biomatter{"\\Simulation\\Database\\biomatter\\swine.VD_manure"};
   // Loaded from the biomatter file by a program that needs them; none at

@@ -198,6 +198,9 @@ TEST(Inorganic_nitrogen_operation, SplitApplicationsAndBiomatter) {
   EXPECT_FLOAT_EQ(biomatter.water_volume, 3);
   EXPECT_FLOAT_EQ(biomatter.dry_matter, 13);
   EXPECT_FLOAT_EQ(biomatter.application_depth, 10);
+  EXPECT_TRUE(biomatter.is_low_dry_matter());
+  biomatter.dry_matter = 20;
+  EXPECT_FALSE(biomatter.is_low_dry_matter());
   EXPECT_TRUE(holds(log_of(biomatter), "source=swine_manure\n"));
 }
 
