@@ -273,6 +273,11 @@ TEST(Harvest_or_clipping_operation, KeysOfThisBuild) {
         "max_biomass=4000.00000000", "max_retain_GAI=20.00000000", "max_cover=0.00000000", "automatic=false",
         "adj_rel_growth=1.00000000", "after_flowering=0", "terminate_crop=false"})
     EXPECT_TRUE(has_line(written, line)) << line << written;
+  // This build's shorter captions follow the values.
+  for (const char *line :
+       {"\nmin_LAI=0.00000000 Minimum LAI required\n", "\nmax_LAI=0.00000000 Maximum LAI that forces\n",
+        "\nmax_biomass=4000.00000000 Maximum biomass that forces\n"})
+    EXPECT_TRUE(holds(written, line)) << line << written;
   for (const char *absent : {"trim_biomass_removed", "clipping_fate", "trim_removed_to_surface", "\nretain_GAI",
                              "root_live", "root_loss", "SCS_code"})
     EXPECT_FALSE(holds(written, absent)) << absent << written;
