@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -574,9 +575,16 @@ bool Crop_parameters::expect_structure(bool for_write) {
   const auto part_is = [&](int32_t a, int32_t b) { return reading || part_unset || part == a || part == b; };
 
   ORVEX::Data_record::expect_structure(for_write);
-  set_current_section("crop");
-  expect_nat32("version", version_code, 10);
-  expect_string("details_URL", details_URL, 255);
+  if (rotation_editor) {
+    // The header of the library's records: [version] "code".
+    set_current_section("version");
+    expect_nat32("code", version_code, 10);
+    set_current_section("crop");
+  } else {
+    set_current_section("crop");
+    expect_nat32("version", version_code, 10);
+    expect_string("details_URL", details_URL, 255);
+  }
   expect_string("description", description, 255);
   expect_string("feed_name_immature", feed_name_immature, 50);
   expect_string("feed_name_midmature", feed_name_midmature, 50);
@@ -590,7 +598,12 @@ bool Crop_parameters::expect_structure(bool for_write) {
   expect_enum("photosynthetic_pathway", photosynthetic_pathway);
   expect_enum("life_cycle", life_cycle);
   expect_enum("land_use", land_use);
-  expect_enum("season_dormancy_mode", season_dormancy_mode);
+  if (!rotation_editor) {
+    expect_enum("season_dormancy_mode", season_dormancy_mode);
+  } else {
+    if (reading) expect_enum("season_dormancy_mode", season_dormancy_mode);
+    expect_enum("continuation_mode", season_dormancy_mode);
+  }
 
   set_current_section("water_use_efficiency");
   const char *const season_keys[] = {"season2_adj", "season3_adj", "season4_adj", "season5_adj"};
@@ -662,7 +675,7 @@ bool Crop_parameters::expect_structure(bool for_write) {
   set_current_section("crop");
   expect_enumerated_section(std::make_unique<Event_list_section_VV<Adjustment_event>>("adjustment", adjustments));
 
-  if (reading || part_unset || is_fruit) expect_bool("deciduous", deciduous, true_false);
+  if (!rotation_editor && (reading || part_unset || is_fruit)) expect_bool("deciduous", deciduous, true_false);
   if (reading) expect_enum("senesced_biomass_fate", senesced_biomass_fate);
   declare("crop", "linger");
   if (reading) {
@@ -694,6 +707,12 @@ bool Crop_parameters::expect_structure(bool for_write) {
     declare("phenology", key);
   expect_enum("resolution", thermal_time.resolution);
   for (const char *key : {"base_temp", "cutoff_temp", "optimal_temp", "maximum_temp"}) declare("phenology", key);
+  if (rotation_editor) {
+    expect_float32("duration.accrescence", phenology.accrescence_duration);
+    expect_float32("duration.culminescence", phenology.culminescence_duration);
+    expect_float32("duration.senescence", phenology.senescence_duration);
+    expect_float32("duration.root_elongation", phenology.root_elongation_duration);
+  }
 
   set_current_section("root");
   expect_float32("initial_depth", root.initial_depth);
@@ -762,28 +781,42 @@ void Crop_parameters::apply_key_changes() {
   }
 }
 
+void Crop_parameters::note_max_water_uptake_adjustment() {
+  max_water_uptake_by_event = false;
+  ORVEX::for_each_item(adjustments, [&](ORVEX::Item *item) {
+    const auto *event = dynamic_cast<const Adjustment_event *>(item);
+    if (event && event->parameter == "max_water_uptake") max_water_uptake_by_event = true;
+  });
+}
+
+void Crop_parameters::adjust_for_crop_model() {
+  if (locked) return;
+  if (model.get() == Crop_model_labeled::fruit) {
+    land_use.set(Land_use_labeled::FALLOW);
+    if (harvested_part.get() == Harvested_part_labeled::unset) harvested_part.set(Harvested_part_labeled::fruit);
+    life_cycle.set(Life_cycle_labeled::perennial);
+  } else if (harvested_part.get() == Harvested_part_labeled::unset) {
+    harvested_part.set(Harvested_part_labeled::seed);
+  }
+}
+
+void Crop_parameters::use_rotation_editor_build() {
+  rotation_editor = true;
+  residue.use_rotation_editor_build();
+  set_number_test(Number_test::decimal_mark_ignored);
+}
+
 bool Crop_parameters::get_end() {
+  if (rotation_editor) return get_end_rotation_editor();
   const ORVEX::VV_Section *nitrogen_section = find_section("nitrogen");
   const ORVEX::VV_abstract_entry *crit =
       nitrogen_section ? nitrogen_section->find_entry("biomass_to_start_dilution_crit_N_conc") : nullptr;
   nitrogen_crit_conc_in_file = crit && crit->is_encountered();
   if (!nitrogen_crit_conc_in_file) nitrogen.dilution_curve_based_on_max_conc = true;
   apply_key_changes();
-  max_water_uptake_by_event = false;
-  ORVEX::for_each_item(adjustments, [&](ORVEX::Item *item) {
-    const auto *event = dynamic_cast<const Adjustment_event *>(item);
-    if (event && event->parameter == "max_water_uptake") max_water_uptake_by_event = true;
-  });
+  note_max_water_uptake_adjustment();
   const bool is_fruit = model.get() == Crop_model_labeled::fruit;
-  if (!locked) {
-    if (is_fruit) {
-      land_use.set(Land_use_labeled::FALLOW);
-      if (harvested_part.get() == Harvested_part_labeled::unset) harvested_part.set(Harvested_part_labeled::fruit);
-      life_cycle.set(Life_cycle_labeled::perennial);
-    } else if (harvested_part.get() == Harvested_part_labeled::unset) {
-      harvested_part.set(Harvested_part_labeled::seed);
-    }
-  }
+  adjust_for_crop_model();
   if (is_fruit) {
     if (fruit.grape) deciduous = true;
     harvested_part.set(Harvested_part_labeled::fruit);
@@ -802,6 +835,75 @@ bool Crop_parameters::get_end() {
   return true;
 }
 
+bool Crop_parameters::get_end_rotation_editor() {
+  // The crop class's step.
+  const Simple_labeled &TUE_equation = biomass_production.TUE_equation;
+  if (TUE_equation.get() != 2) {
+    std::string label;
+    TUE_equation.append_label_to(label);
+    std::clog << "warning: The selected transpiration use efficiency model: " << label
+              << " is obsolete, now always using TUE curve." << std::endl;
+  }
+  note_max_water_uptake_adjustment();
+  Phenology &p = phenology;
+  if (p.accrescence_start == 0) p.accrescence_start = p.emergence;
+  if (p.peak_LAI > 0 && p.accrescence_duration == 0) p.accrescence_duration = p.peak_LAI - p.accrescence_start;
+  build_phenologic_periods();
+  // The record's step.
+  adjust_for_crop_model();
+  if (land_use.get() == Land_use_labeled::PASTURE) harvested_part.set(Harvested_part_labeled::leaf);
+  if (!locked && std::fabs(vernalization.end) <= 0.000001f) vernalization.enabled = false;
+  if (harvested_part.get() == Harvested_part_labeled::unset) harvested_part.set(Harvested_part_labeled::seed);
+  if (version_code < 5) {
+    switch (senesced_biomass_fate.get()) {
+      case Senesced_biomass_fate_labeled::endure:
+        abscission.set(Abscission_labeled::none);
+        break;
+      case Senesced_biomass_fate_labeled::shed:
+        abscission.set(Abscission_labeled::marcescent);
+        break;
+      case Senesced_biomass_fate_labeled::linger:
+        abscission.set(Abscission_labeled::semi_deciduous);
+        break;
+      default:
+        break;
+    }
+  }
+  return true;
+}
+
+void Crop_parameters::build_phenologic_periods() {
+  Phenology &p = phenology;
+  for (float *duration : {&p.accrescence_duration, &p.culminescence_duration, &p.senescence_duration})
+    if (std::fabs(*duration) <= 0.0000001f) *duration = 10.0f;
+  const uint8_t flags =
+      static_cast<uint8_t>((vernalization.enabled ? 1 : 0) | (photoperiod.photoperiodism.get() != 0 ? 2 : 0) |
+                           (p.maturity_significant ? 4 : 0));
+  const struct {
+    const char *name, *initiation;
+    uint32_t anchor;
+    float start, duration;
+    uint32_t variable_code;
+  } rows[4] = {
+      {"phenology/accrescence", "phenology/season", 1, p.accrescence_start, p.accrescence_duration, 0x80210027u},
+      {"phenology/culminescence", "phenology/accrescence", 2, 0, p.culminescence_duration, 0x00210024u},
+      {"phenology/senescence", "phenology/culminescence", 2, 0, p.senescence_duration, 0},
+      {"phenology/root_elongation", "phenology/accrescence", 1, 0, p.root_elongation_duration, 0},
+  };
+  for (std::size_t i = 0; i < 4; ++i) {
+    auto period = std::make_unique<Phenologic_period>();
+    period->name = rows[i].name;
+    period->initiation.name = rows[i].initiation;
+    period->initiation.anchor = rows[i].anchor;
+    period->start = rows[i].start;
+    period->duration = rows[i].duration;
+    period->response_flags = flags;
+    period->thermal_time = &thermal_time;
+    period->variable_code = rows[i].variable_code;
+    phenologic_periods[i] = std::move(period);  // the one it replaces goes
+  }
+}
+
 bool Crop_parameters::set_end() {
   writing = false;
   return Crop_parameters_class::set_end();
@@ -811,7 +913,7 @@ bool Crop_parameters::set_start() {
   Common_parameters_data_record::set_start();
   writing = true;
   if (description.empty()) description = "-";
-  version_code = format_version;
+  if (!rotation_editor) version_code = format_version;
   // An unset harvested part has no label: it is written as the finishing
   // step would make it.
   if (harvested_part.get() == Harvested_part_labeled::unset) harvested_part.set(Harvested_part_labeled::seed);
@@ -824,6 +926,14 @@ bool Crop_parameters::set_start() {
       {"crop", "C_species"}, {"growth", "max_RUE_mode"}, {"growth", "RUE_max"}, {"growth", "opt_temp_for_growth"}};
   for (const auto &entry : read_only)
     if (ORVEX::VV_Section *section = find_section(entry.section)) section->remove_entries(entry.key);
+  if (rotation_editor) {
+    // The older keys of that build's own.
+    if (ORVEX::VV_Section *section = find_section("crop")) section->remove_entries("season_dormancy_mode");
+    if (ORVEX::VV_Section *section = find_section("residue"))
+      for (const char *key : {"fast_cycling_decomposition_time_50", "slow_cycling_decomposition_time_50",
+                              "lignified_decomposition_time_50", "detrition_time_50"})
+        section->remove_entries(key);
+  }
   return true;
 }
 

@@ -4,6 +4,8 @@
 // with the conversion of older key names and the model-dependent
 // normalisations, writing starts by stamping the format version.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -65,6 +67,9 @@ class Season_dormancy_mode_labeled : public Labeled_enum_clad {
 public:
   explicit Season_dormancy_mode_labeled(int32_t initial = 0);
 };
+// The rotation editor's build keys the season dormancy mode as the crop's
+// continuation ("continuation_mode"), with the same codes and labels.
+using Continuation_clad = Season_dormancy_mode_labeled;
 class Senesced_biomass_fate_labeled : public Labeled_enum_clad {
 public:
   enum : int32_t { endure, shed, linger, decompose };
@@ -150,6 +155,11 @@ public:
     // Filled by the phenology adjustment from observed stages 9 and 10; not
     // part of the file.
     float veraison_observed = 0, rapid_fruit_development_observed = 0;
+    // Of the rotation editor's build: the thermal time at which accrescence
+    // begins (not in the file; the emergence when 0) and the durations of the
+    // phenologic periods ("duration.accrescence" ...).
+    float accrescence_start = 0;
+    float accrescence_duration = 0, culminescence_duration = 0, senescence_duration = 0, root_elongation_duration = 0;
   };
   struct Photoperiod {
     Simple_labeled photoperiodism;
@@ -269,6 +279,27 @@ public:
   bool locked = false;  // keeps the finishing step from normalising model-dependent values
 };
 
+// A period of the crop's development in thermal time, built after a crop file
+// of the rotation editor's build is read: its name (a path such as
+// "phenology/accrescence"), the event or period it starts from, its start and
+// duration, and what the development responds to.
+struct Phenologic_period {
+  struct Initiation {
+    std::string name;     // the event or period it starts from
+    uint32_t anchor = 0;  // 1: from the initiation's begin, 2: from its end
+  };
+  std::string name;
+  Initiation initiation;
+  float start = 0;
+  float duration = 0;
+  uint8_t always_one = 1;
+  // Bit 0 vernalization, bit 1 photoperiod, bit 2 maturity significant.
+  uint8_t response_flags = 0;
+  const Crop_parameters_class::Thermal_time *thermal_time = nullptr;  // the crop's
+  uint32_t variable_code = 0;
+  bool is_key_string(const std::string &text) const { return name == text; }
+};
+
 class Crop_parameters : public Crop_parameters_class {
 public:
   Crop_parameters();
@@ -286,6 +317,19 @@ public:
   // the record holds.
   bool preserve_unexpected_entries() const override {
     return !writing && Crop_parameters_class::preserve_unexpected_entries();
+  }
+
+  // Declares, finishes and prepares writing as the rotation editor's build:
+  // [version] "code" instead of the crop section's "version", no
+  // "deciduous", "continuation_mode" (the older "season_dormancy_mode" read
+  // into it), the phenology durations, the residue half-lives; after
+  // reading the phenologic periods are built, and no older key names, light
+  // to biomass or nitrogen defaults are applied.
+  void use_rotation_editor_build();
+  bool is_rotation_editor_build() const { return rotation_editor; }
+  // The periods built by the last finishing step of that build (null before).
+  const Phenologic_period *get_phenologic_period(std::size_t index) const {
+    return index < phenologic_periods.size() ? phenologic_periods[index].get() : nullptr;
   }
 
   bool is_deciduous() const { return abscission.get() == Abscission_labeled::deciduous; }
@@ -351,11 +395,34 @@ private:
   void declare(std::string_view section, std::string_view key);
   void declare_all(std::string_view section);
   void apply_key_changes();
+  bool get_end_rotation_editor();
+  // Notes whether an adjustment changes "max_water_uptake".
+  void note_max_water_uptake_adjustment();
+  // Unless the values are fixed: a fruit crop is a perennial on fallow land
+  // harvested for its fruit, another crop without a harvested part gives its
+  // seed.
+  void adjust_for_crop_model();
+  void build_phenologic_periods();
 
   std::vector<std::unique_ptr<Number>> numbers;
   bool max_water_uptake_by_event = false;
   bool nitrogen_crit_conc_in_file = false;
   bool writing = false;  // between set_start and set_end
+  bool rotation_editor = false;
+  // Accrescence, culminescence, senescence, root elongation; owned here and
+  // replaced by each finishing step.
+  std::array<std::unique_ptr<Phenologic_period>, 4> phenologic_periods;
 };
 
 }  // namespace Verdano
+
+namespace rotation_editor {
+
+// The crop record as the rotation editor's build of the model classes
+// declares and finishes it.
+class Crop_parameters : public Verdano::Crop_parameters {
+public:
+  Crop_parameters() { use_rotation_editor_build(); }
+};
+
+}  // namespace rotation_editor

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -209,6 +210,180 @@ TEST_F(Crop_parameters, DerivedCoverAndFallow) {
   uint16_t count = 0;
   Crop::get_key_changes(count);
   EXPECT_EQ(count, 72);
+}
+
+// ---- The rotation editor's build ---------------------------------------------
+
+using Rotation_crop = rotation_editor::Crop_parameters;
+using Part = Verdano::Harvested_part_labeled;
+using Use = Verdano::Land_use_labeled;
+using Abscission = Verdano::Abscission_labeled;
+
+TEST_F(Crop_parameters, RotationEditorBuildFinishesByItsOwnRules) {
+  struct Case {
+    const char *file;
+    bool values_fixed;
+    int32_t part, land_use, life_cycle, abscission;
+  } cases[] = {
+      // A fruit crop without a harvested part: fruit, fallow, perennial.
+      {"[crop]\nmodel=fruit\nland_use=ROW_CROPS\n", false, Part::fruit, Use::FALLOW, 3, Abscission::marcescent},
+      {"[crop]\nmodel=crop\nlife_cycle=annual\n", false, Part::seed, Use::ROW_CROPS, 1, Abscission::marcescent},
+      // Pasture harvests the leaf, also for a fruit crop whose values are fixed.
+      {"[crop]\nland_use=PASTURE\nharvested_part=seed\n", false, Part::leaf, Use::PASTURE, 1, Abscission::marcescent},
+      {"[crop]\nmodel=fruit\nland_use=PASTURE\n", true, Part::leaf, Use::PASTURE, 1, Abscission::marcescent},
+      // Below version 5 the senesced biomass fate gives the abscission.
+      {"[crop]\nsenesced_biomass_fate=endure\nabscission=evergreen\n", false, Part::seed, Use::ROW_CROPS, 1,
+       Abscission::none},
+      {"[crop]\nsenesced_biomass_fate=linger\n", false, Part::seed, Use::ROW_CROPS, 1, Abscission::semi_deciduous},
+      {"[crop]\nsenesced_biomass_fate=decompose\nabscission=evergreen\n", false, Part::seed, Use::ROW_CROPS, 1,
+       Abscission::evergreen},
+      {"[version]\ncode=4\n[crop]\nsenesced_biomass_fate=endure\nabscission=deciduous\n", false, Part::seed,
+       Use::ROW_CROPS, 1, Abscission::none},
+      // From version 5 on the abscission stays as read.
+      {"[version]\ncode=5\n[crop]\nsenesced_biomass_fate=endure\nabscission=deciduous\n", false, Part::seed,
+       Use::ROW_CROPS, 1, Abscission::deciduous},
+  };
+  for (const Case &c : cases) {
+    Rotation_crop crop;
+    crop.locked = c.values_fixed;
+    read(crop, c.file);
+    EXPECT_EQ(crop.harvested_part.get(), c.part) << c.file;
+    EXPECT_EQ(crop.land_use.get(), c.land_use) << c.file;
+    EXPECT_EQ(crop.life_cycle.get(), c.life_cycle) << c.file;
+    EXPECT_EQ(crop.abscission.get(), c.abscission) << c.file;
+    EXPECT_FALSE(crop.deciduous) << c.file;  // not a value of this build
+  }
+}
+
+TEST_F(Crop_parameters, RotationEditorBuildBuildsThePhenologicPeriods) {
+  struct Case {
+    const char *phenology;
+    float start, accrescence, culminescence, senescence, root_elongation;
+  } cases[] = {
+      // Zero durations become 10, but for the root elongation.
+      {"emergence=120\npeak_LAI=0\n", 120, 10, 10, 10, 0},
+      // The accrescence lasts to the old end of canopy growth.
+      {"emergence=100\npeak_LAI=1040\nduration.culminescence=300\nduration.root_elongation=800\n", 100, 940, 300, 10,
+       800},
+      {"emergence=100\npeak_LAI=1040\nduration.accrescence=500\nduration.senescence=0.00000001\n", 100, 500, 10, 10, 0},
+  };
+  for (const Case &c : cases) {
+    Rotation_crop crop;
+    read(crop, std::string("[phenology]\n") + c.phenology + "[vernalization]\nenabled=true\nend=40\n");
+    ASSERT_NE(crop.get_phenologic_period(3), nullptr);
+    EXPECT_EQ(crop.get_phenologic_period(4), nullptr);
+    const float durations[4] = {c.accrescence, c.culminescence, c.senescence, c.root_elongation};
+    const char *const names[4] = {"phenology/accrescence", "phenology/culminescence", "phenology/senescence",
+                                  "phenology/root_elongation"};
+    const char *const initiations[4] = {"phenology/season", "phenology/accrescence", "phenology/culminescence",
+                                        "phenology/accrescence"};
+    const uint32_t anchors[4] = {1, 2, 2, 1};
+    const uint32_t codes[4] = {0x80210027u, 0x00210024u, 0, 0};
+    for (std::size_t i = 0; i < 4; ++i) {
+      const Verdano::Phenologic_period &period = *crop.get_phenologic_period(i);
+      EXPECT_EQ(period.name, names[i]);
+      EXPECT_TRUE(period.is_key_string(names[i]));
+      EXPECT_EQ(period.initiation.name, initiations[i]);
+      EXPECT_EQ(period.initiation.anchor, anchors[i]);
+      EXPECT_FLOAT_EQ(period.duration, durations[i]) << c.phenology << names[i];
+      EXPECT_FLOAT_EQ(period.start, i == 0 ? c.start : 0) << c.phenology << names[i];
+      EXPECT_EQ(period.variable_code, codes[i]);
+      EXPECT_EQ(period.always_one, 1);
+      EXPECT_EQ(period.response_flags, 1 | 4);  // vernalization and maturity significant
+      EXPECT_EQ(period.thermal_time, &crop.thermal_time);
+    }
+    // A second finishing step replaces the periods (the old ones are released).
+    crop.get_end();
+    EXPECT_EQ(crop.get_phenologic_period(0)->name, "phenology/accrescence");
+  }
+}
+
+TEST_F(Crop_parameters, RotationEditorBuildWritesItsOwnKeys) {
+  Rotation_crop crop;
+  // An obsolete transpiration use efficiency model is reported on the log.
+  std::ostringstream log;
+  std::streambuf *const clog_buffer = std::clog.rdbuf(log.rdbuf());
+  read(crop,
+       "[crop]\nseason_dormancy_mode=dormancy\nC_species=C4\n[growth]\nTUE_equation=water_productivity\n"
+       "[leaf]\nsenesces=F\n[fruit]\ngrape=T\n");
+  std::clog.rdbuf(clog_buffer);
+  EXPECT_EQ(log.str(),
+            "warning: The selected transpiration use efficiency model: water_productivity is obsolete, now always "
+            "using TUE curve.\n");
+  EXPECT_EQ(crop.season_dormancy_mode.get(), 2);
+  EXPECT_EQ(crop.biomass_production.TUE_equation.get(), 1);  // left as read
+  EXPECT_FALSE(crop.senesces);
+  EXPECT_TRUE(crop.fruit.grape);
+  const std::string out = (folder.path() / "rotation.crp").string();
+  ORVEX::VV_File writer(out.c_str());
+  ASSERT_TRUE(writer.set(crop, false));
+  const std::string text = slurp(out);
+  for (const char *line :
+       {"\ncontinuation_mode=dormancy\n", "\ndescription=-\n", "[version]\ncode=0\n", "\nphotosynthetic_pathway=C4\n",
+        "\nsenesces=false\n", "\nduration.accrescence=", "\nduration.root_elongation="})
+    EXPECT_NE(text.find(line), std::string::npos) << line << text;
+  for (const char *absent : {"season_dormancy_mode", "C_species", "deciduous", "\nversion=", "details_URL"})
+    EXPECT_EQ(text.find(absent), std::string::npos) << absent << text;
+
+  Rotation_crop again;
+  ORVEX::VV_File reader(out.c_str());
+  ASSERT_TRUE(reader.get(again));
+  EXPECT_EQ(again.season_dormancy_mode.get(), 2);
+  EXPECT_EQ(again.photosynthetic_pathway.get(), Verdano::Photosynthetic_pathway_labeled::C4);
+  EXPECT_FLOAT_EQ(again.phenology.accrescence_duration, crop.phenology.accrescence_duration);
+  const std::string second = (folder.path() / "second.crp").string();
+  ORVEX::VV_File rewriter(second.c_str());
+  ASSERT_TRUE(rewriter.set(again, false));
+  EXPECT_EQ(slurp(second), text);
+}
+
+TEST_F(Crop_parameters, RotationEditorBuildAdjustmentOfMaxWaterUptake) {
+  Rotation_crop crop;
+  read(crop,
+       "[crop]\nmodel=fruit\nadjustment:count=1\n[adjustment:1]\nparameter=max_water_uptake\nvalue=12\n"
+       "[fruit]\nmax_water_uptake_during_veraison=7\n[transpiration]\nmax_water_uptake=9\n");
+  EXPECT_TRUE(crop.max_water_uptake_adjusted());
+  for (int32_t stage : {0, 5, 8, 9, 10, 11, 13})
+    EXPECT_DOUBLE_EQ(crop.get_max_water_uptake_m(stage), 9.0f * 0.001) << stage;
+}
+
+// The residue section of the rotation editor's build.
+class Residue_decomposition_parameters : public Crop_parameters {};
+
+TEST_F(Residue_decomposition_parameters, HalfLivesReplaceTheOlderKeys) {
+  struct Case {
+    const char *residue;
+    float fast, detrition;
+  } cases[] = {
+      {"fast_cycling_decomposition_time_50=3\n", 3, 720},
+      {"fast_cycling_halflife=4\ndetrition_time_50=500\n", 4, 500},
+      {"detrition_halflife=365\nfast_cycling_halflife=2.5\n", 2.5f, 365},
+  };
+  for (const Case &c : cases) {
+    Rotation_crop crop;
+    read(crop, std::string("[residue]\nRUSLE2_type=nonfragil\n") + c.residue);
+    EXPECT_FLOAT_EQ(crop.residue.fast_cycling_decomposition_time_50, c.fast) << c.residue;
+    EXPECT_FLOAT_EQ(crop.residue.detrition_time_50, c.detrition) << c.residue;
+    EXPECT_EQ(crop.residue.get_RUSLE2_type(), RUSLE2_Residue_type_labeled::nonfragil);
+    const std::string out = (folder.path() / "residue.crp").string();
+    ORVEX::VV_File writer(out.c_str());
+    ASSERT_TRUE(writer.set(crop, false));
+    std::string text = slurp(out);
+    text = text.substr(text.find("[residue]"));
+    text = text.substr(0, text.find("\n[", 1) + 1);
+    for (const char *key :
+         {"\nRUSLE2_type=nonfragil\n", "\nfast_cycling_halflife=", "\nslow_cycling_halflife=", "\nlignified_halflife=",
+          "\ndetrition_halflife=", "\ncarbon_fraction=", "\narea_covered_to_mass_ratio="})
+      EXPECT_NE(text.find(key), std::string::npos) << key << text;
+    for (const char *absent :
+         {"_decomposition_time_50", "detrition_time_50", "decomposition_time=", "max_decomposition_rate"})
+      EXPECT_EQ(text.find(absent), std::string::npos) << absent << text;
+    Rotation_crop again;
+    ORVEX::VV_File reader(out.c_str());
+    ASSERT_TRUE(reader.get(again));
+    EXPECT_FLOAT_EQ(again.residue.fast_cycling_decomposition_time_50, c.fast);
+    EXPECT_FLOAT_EQ(again.residue.detrition_time_50, c.detrition);
+  }
 }
 
 }  // namespace

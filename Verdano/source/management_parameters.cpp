@@ -51,14 +51,28 @@ Management_parameters_class::Management_parameters_class(Version_number version)
 
 Management_parameters_class::~Management_parameters_class() { delete_structure(); }
 
-template <class Section>
-void Management_parameters_class::expect_list(const char *label, Common_event_list &events) {
-  expect_enumerated_section(std::make_unique<Section>(label, events));
-}
-
 bool Management_parameters_class::expect_structure(bool for_write) {
   const bool result = Versioned_parameters_data_record::expect_structure(for_write);
   set_has_structure(false);
+  expect_field_settings();
+  expect_list<tillage_operation_section_VV>("tillage", tillage_events);
+  expect_list<harvest_or_clipping_operation_section_VV>("harvest", harvest_events);
+  expect_list<irrigation_operation_section_VV>("irrigation", irrigation_events);
+  expect_list<inorganic_nitrogen_operation_section_VV>("fertilization", fertilization_events);
+  expect_list<biomatter_application_operation_section_VV>("biomatter_application", biomatter_application_events);
+  expect_list<chemical_operation_section_VV>("chemical", chemical_events);
+  expect_list<auto_clip_biomass_section_VV>("auto_clip_biomass", automatic_clip_biomass_events);
+  expect_list<auto_irrigation_section_VV>("automatic_irrigation", automatic_irrigation_events);
+  expect_automatic_nitrogen_mode(for_write);
+  soil_N_sampling->parameters().declare(*this, "sampling_depth");
+  expect_list<auto_N_appl_section_VV>("auto_N_application", automatic_N_application_events);
+  set_current_section("Pelorin");
+  expect_bool("Pelorin_support", Pelorin_support, true_false);
+  set_has_structure(true);
+  return result;
+}
+
+void Management_parameters_class::expect_field_settings() {
   set_current_section("management");
   expect_enum("land_treatment", land_treatment);
   expect_bool("crop_management", crop_management, true_false);
@@ -68,14 +82,9 @@ bool Management_parameters_class::expect_structure(bool for_write) {
   expect_float32("seasonal_irrigation", seasonal_irrigation_carbon_footprint);
   expect_float32("irrigation_application", irrigation_application_carbon_footprint);
   set_current_section("management");
-  expect_list<tillage_operation_section_VV>("tillage", tillage_events);
-  expect_list<harvest_or_clipping_operation_section_VV>("harvest", harvest_events);
-  expect_list<irrigation_operation_section_VV>("irrigation", irrigation_events);
-  expect_list<inorganic_nitrogen_operation_section_VV>("fertilization", fertilization_events);
-  expect_list<biomatter_application_operation_section_VV>("biomatter_application", biomatter_application_events);
-  expect_list<chemical_operation_section_VV>("chemical", chemical_events);
-  expect_list<auto_clip_biomass_section_VV>("auto_clip_biomass", automatic_clip_biomass_events);
-  expect_list<auto_irrigation_section_VV>("automatic_irrigation", automatic_irrigation_events);
+}
+
+void Management_parameters_class::expect_automatic_nitrogen_mode(bool for_write) {
   set_current_section("automatic_nitrogen");
   N_application_soil_observation_mode_event &sampling = *soil_N_sampling;
   expect_enum("automatic_N_mode", sampling.automatic_N_mode);
@@ -83,12 +92,6 @@ bool Management_parameters_class::expect_structure(bool for_write) {
   if (!for_write) expect_bool("split_auto_N_applications", sampling.split_applications, true_false);
   set_current_section("soil_N_sampling");
   sampling.synchronization.setup_structure(*this, for_write, "");
-  sampling.parameters().declare(*this, "sampling_depth");
-  expect_list<auto_N_appl_section_VV>("auto_N_application", automatic_N_application_events);
-  set_current_section("Pelorin");
-  expect_bool("Pelorin_support", Pelorin_support, true_false);
-  set_has_structure(true);
-  return result;
 }
 
 bool Management_parameters_class::set_start() {
@@ -185,13 +188,18 @@ bool Management_parameters::expect_structure(bool for_write) {
 }
 
 bool Management_parameters::get_end() {
+  convert_version_3_retained_GAI();
+  if (file_version.major < 4) add_default_harvest_events(3);
+  return true;
+}
+
+bool Management_parameters::convert_version_3_retained_GAI() {
   for_each_event<Harvest_or_clipping_event>(harvest_events, [](Harvest_or_clipping_event &event) {
     Harvest_or_clipping_operation &harvest = event.operation;
     if (harvest.harvest_amount_mode.is(Harvest_amount_mode_cowl::retain_GAI) && harvest.retain_GAI != 0)
       harvest.min_retain_GAI = harvest.retain_GAI;
     return true;
   });
-  if (file_version.major < 4) add_default_harvest_events(3);
   return true;
 }
 

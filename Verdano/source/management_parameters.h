@@ -69,7 +69,16 @@ protected:
   explicit Management_parameters_class(Version_number version);
   // Each list once; the order of the file's numbered sections.
   template <class Section>
-  void expect_list(const char *label, Common_event_list &events);
+  void expect_list(const char *label, Common_event_list &events) {
+    expect_enumerated_section(std::make_unique<Section>(label, events));
+  }
+  // [management] land treatment, crop management and automatic nitrogen;
+  // [carbon_footprint]; [management] current again.
+  void expect_field_settings();
+  // [automatic_nitrogen] the mode and the split flag (the older
+  // "split_auto_N_applications" read into it); [soil_N_sampling] the
+  // sampling's synchronization without prefix, left current.
+  void expect_automatic_nitrogen_mode(bool for_write);
 };
 
 class Management_parameters : public Management_parameters_class {
@@ -81,6 +90,9 @@ public:
   // GAI retention of older harvests; default harvest events for files of
   // major version below 4. The section and key changes are not applied.
   bool get_end() override;
+  // A harvest in the amount mode "retain_GAI" whose older "retain_GAI" is not
+  // 0 retains that GAI at least.
+  bool convert_version_3_retained_GAI();
   // Empty for files of 4.17.4; four rows of 4.0.0 otherwise.
   std::span<const Section_entry_change> get_section_entry_changes() const override;
   void set_events_owner(int32_t owner) override;

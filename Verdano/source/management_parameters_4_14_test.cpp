@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Verdano/source/field_operation.h"
+#include "Verdano/source/testdata/parameter_file_text.h"
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/run_program.h"
@@ -28,18 +29,7 @@ bool load(Management_parameters &management, const std::string &path) {
   return file.get(management);
 }
 
-// Every section/key=value the standard INI reader of python3 sees.
-std::string configparser_dump(const std::string &path) {
-  const std::string script =
-      "import configparser, sys\n"
-      "p = configparser.ConfigParser(delimiters=('=',), interpolation=None)\n"
-      "p.optionxform = str\n"
-      "p.read(sys.argv[1], encoding='latin-1')\n"
-      "for s in p.sections():\n"
-      "    for k, v in p.items(s):\n"
-      "        print(s + '/' + k + '=' + v)\n";
-  return test_support::run_program({"/usr/bin/python3", "-c", script, path}).output;
-}
+using test_support::configparser_dump;
 
 template <class Event>
 Event *event_at(Common_event_list &events, uint32_t index) {

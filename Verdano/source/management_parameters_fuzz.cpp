@@ -1,12 +1,14 @@
 // Management and translated scenario files: any text read into a
-// management record and a scenario record and finished (default harvests,
-// section and key changes), then the structure declared for writing.
+// management record (of the newest build and of the rotation editor's) and
+// a scenario record and finished (default harvests, section and key changes,
+// retained GAI), then the structure declared for writing.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
 #include <string>
 
 #include "Verdano/source/management_parameters.h"
+#include "Verdano/source/management_parameters_rotation_editor.h"
 #include "Verdano/source/verdano_scenario.h"
 #include "orvex/parameters/vv_file.h"
 
@@ -31,6 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const std::string text(reinterpret_cast<const char *>(data), size);
   Verdano::Management_parameters management;
   read_and_finish(text, management);
+  rotation_editor::Management rotation_management;
+  read_and_finish(text, rotation_management);
   Verdano_scenario scenario;
   read_and_finish(text, scenario);
   return 0;

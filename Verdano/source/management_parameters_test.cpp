@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Verdano/source/testdata/parameter_file_text.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -195,20 +196,7 @@ TEST(Management_parameters, ReadsCountsOlderKeysAndScalesFertilization) {
 
 namespace {
 
-// Every section and key of a file as Python's configparser reads it (the
-// way outside programs read parameter files), one "section/key=value" line
-// each.
-std::string configparser_dump(const std::string &path) {
-  const std::string script =
-      "import configparser, sys\n"
-      "p = configparser.ConfigParser(delimiters=('=',), interpolation=None)\n"
-      "p.optionxform = str\n"
-      "p.read(sys.argv[1], encoding='latin-1')\n"
-      "for s in p.sections():\n"
-      "    for k, v in p.items(s):\n"
-      "        print(s + '/' + k + '=' + v)\n";
-  return test_support::run_program({"/usr/bin/python3", "-c", script, path}).output;
-}
+using test_support::configparser_dump;
 
 TEST(Management_parameters, IsReadByConfigparserAsWritten) {
   test_support::Temporary_folder folder;

@@ -37,6 +37,10 @@ ORVEX::Valid_number *Validated_parameters::find(std::string_view key) const {
   return nullptr;
 }
 
+void Validated_parameters::remove(std::string_view key) {
+  std::erase_if(numbers, [key](const auto &number) { return number->get_key() == key; });
+}
+
 void Validated_parameters::declare(ORVEX::Data_record &record, std::string_view key) const {
   ORVEX::Valid_number *number = find(key);
   if (auto *real = dynamic_cast<ORVEX::Valid_float32 *>(number))
@@ -129,6 +133,11 @@ Common_operation::Common_operation() : Common_parameters_data_record(0, "Verdano
   validated.add(duration, duration_row);
 }
 
+Common_operation::Common_operation(const Common_operation &other) : Common_operation() {
+  start_hour = other.start_hour;
+  duration = other.duration;
+}
+
 Common_operation::~Common_operation() = default;
 
 bool Common_operation::expect_structure(bool for_write) {
@@ -155,6 +164,14 @@ bool Common_operation::log_identification(std::ostream &out) const { return stat
 namespace Verdano {
 
 Operation::Operation(int32_t type_code) : operation_type(type_code) {}
+
+Operation::Operation(const Operation &other)
+    : Common_operation(other),
+      operation_type(other.operation_type),
+      OP_ID(other.OP_ID),
+      carbon_footprint(other.carbon_footprint),
+      version4_14(other.version4_14),
+      rotation_editor(other.rotation_editor) {}
 
 bool Operation::setup_parameters(ORVEX::Data_record &record, bool for_write) {
   Common_operation::setup_parameters(record, for_write);
@@ -192,7 +209,7 @@ std::string Operation::get_operation_label() const {
 bool Field_operation::setup_parameters(ORVEX::Data_record &record, bool for_write) {
   Operation::setup_parameters(record, for_write);
   record.expect_bool("terminate_crop", terminate_crop, true_false);
-  record.expect_string("NRCS_field_op", NRCS_field_op, 255);
+  record.expect_string("NRCS_field_op", NRCS_field_op, rotation_editor ? 100 : 255);
   return true;
 }
 
@@ -218,6 +235,7 @@ bool Field_operation_V4::setup_parameters(ORVEX::Data_record &record, bool for_w
     return true;
   }
   Field_operation::setup_parameters(record, for_write);
+  if (rotation_editor) return true;
   if (version4_14 && for_write) SCS_code = get_SCS_code();
   record.expect_int16("SCS_code", SCS_code);
   return true;
@@ -232,13 +250,14 @@ std::string &Field_operation_V4::describe(std::string &buffer) const {
     return buffer += ':';
   }
   Field_operation::describe(buffer);
+  if (rotation_editor) return buffer;
   if (get_SCS_code() != 0) ((buffer += " (SCS code:") += field_operation_description(get_SCS_code())) += ')';
   return buffer += ':';
 }
 
 bool Field_operation_V4::log_parameters(std::ostream &out) const {
   Field_operation::log_parameters(out);
-  if (get_SCS_code() != 0) out << "SCS_code=" << get_SCS_code() << '\n';
+  if (get_SCS_code() != 0 && !rotation_editor) out << "SCS_code=" << get_SCS_code() << '\n';
   return static_cast<bool>(out);
 }
 

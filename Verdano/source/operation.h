@@ -48,6 +48,9 @@ public:
   ORVEX::Valid_float32 &replace(float &variable, const Valid_float32_row &row);
   ORVEX::Valid_int16 &add(int16_t &variable, const Valid_int16_row &row);
   ORVEX::Valid_number *find(std::string_view key) const;
+  // Drops the number of the key (a build that describes it otherwise adds
+  // its own).
+  void remove(std::string_view key);
   // Declares the number of the key in the record's current section.
   void declare(ORVEX::Data_record &record, std::string_view key) const;
   // The number's log line (key=value caption hint, then its units line).
@@ -60,7 +63,8 @@ private:
 }  // namespace Verdano
 
 // The operation types: code, label (written) and caption (described). Older
-// builds number some kinds differently and bring tables of their own.
+// builds number some kinds differently and bring tables of their own; the
+// rotation editor's build numbers them as version 4.17.
 class Verdano_Op_labeled : public Labeled_enum_clad {
 public:
   enum : int32_t {
@@ -114,6 +118,8 @@ public:
   // The caption of the type.
   std::string caption() const;
 };
+// The name the rotation editor's build gives the operation types.
+using Verdano_Op_clad = Verdano_Op_labeled;
 
 // What every operation is. As a parameter file of its own its primary
 // section is the program's; inside a schedule event the event declares the
@@ -121,6 +127,9 @@ public:
 class Common_operation : public Common_parameters_data_record {
 public:
   Common_operation();
+  // A copy keeps the hours of the day; its name and description start empty.
+  Common_operation(const Common_operation &other);
+  Common_operation &operator=(const Common_operation &) = delete;
   ~Common_operation() override;
 
   // Its own file: the header, then setup_parameters on itself.
@@ -159,6 +168,8 @@ namespace Verdano {
 class Operation : public Common_operation {
 public:
   explicit Operation(int32_t type_code);
+  // A copy keeps type, ID, carbon footprint and the build's declarations.
+  Operation(const Operation &other);
   std::string get_primary_section_name() const override { return "Verdano"; }
   bool setup_parameters(ORVEX::Data_record &record, bool for_write) override;
   int32_t get_type() const override { return operation_type.get(); }
@@ -187,11 +198,19 @@ public:
   // operation's own entries "description", "name", "SCS_code",
   // "NRCS_field_op" and "OP_ID"; the kinds numbered without biomatter.
   bool version4_9 = false;
+  // Declares as the rotation editor's build: no SCS code layer, the
+  // families' keys, lengths and older keys of that build.
+  bool rotation_editor = false;
+  // Gives the operation that build's declarations and, where that build's
+  // initial values differ, its initial values.
+  virtual void use_rotation_editor_build() { rotation_editor = true; }
 };
 
 class Field_operation : public Operation {
 public:
   explicit Field_operation(int32_t type_code) : Operation(type_code) {}
+  // A copy keeps the NRCS code; it does not terminate the crop.
+  Field_operation(const Field_operation &other) : Operation(other), NRCS_field_op(other.NRCS_field_op) {}
   bool setup_parameters(ORVEX::Data_record &record, bool for_write) override;
   std::string &describe(std::string &buffer) const override;
   bool log_parameters(std::ostream &out) const override;
@@ -200,7 +219,9 @@ public:
   std::string NRCS_field_op;
 };
 
-// The base of every operation family.
+// The base of every operation family. In the rotation editor's build the
+// families stand on the field operation itself: no "SCS_code", no SCS part of
+// the description.
 class Field_operation_V4 : public Field_operation {
 public:
   explicit Field_operation_V4(int32_t type_code, int16_t SCS_code = 0)

@@ -79,7 +79,8 @@ const Valid_float32_row irrigation_rows[] = {
     {"net_irrigation_mult", 0, "(-)", 2, 1, 0, 2, 0, 10, "Net irrigation multiplier", nullptr},
     {"refill_point", 20, "0-1", 2, 1, 0, 1, 0, 2, "Refill point", nullptr},
     {"surface_evaporation_area", 24, "fraction", 3, 1, 0, 1, 0, 1, "Soil surface subject to soil evaporation", nullptr},
-    {"profile_volume", 24, "fraction", 3, 1, 0, 1, 0, 1, "Soil profile volume", nullptr}};
+    {"profile_volume", 24, "fraction", 3, 1, 0, 1, 0, 1, "Soil profile volume", nullptr},
+    {"depletion_observe_depth_min", 8192, "m", 2, 0.3f, 0, 2, 0, 4, "Depletion observation depth minimum", nullptr}};
 const char *const irrigation_keys_declared[] = {"amount",
                                                 "net_irrigation_mult",
                                                 "refill_point",
@@ -94,6 +95,19 @@ const char *const irrigation_keys_declared[] = {"amount",
                                                 "max_application",
                                                 "surface_evaporation_area",
                                                 "profile_volume"};
+// The rotation editor's build: after the amount, in its order.
+const char *const rotation_irrigation_keys[] = {"net_irrigation_mult",
+                                                "refill_point",
+                                                "salinity",
+                                                "NO3_N_concentration",
+                                                "NH4_N_concentration",
+                                                "leaf_water_potential",
+                                                "max_allowable_depletion",
+                                                "depletion_observe_depth_min",
+                                                "depletion_observe_depth",
+                                                "depletion_observe_root_zone_fract",
+                                                "min_application",
+                                                "max_application"};
 
 const Valid_float32_row inorganic_rows[] = {
     {"NO3_N", 0, "kg/ha", 3, 0, 0, 1000, 0, 1000, "Amount of nitrogen in the form of nitrate (NO3)", nullptr},
@@ -171,6 +185,17 @@ Irrigation_operation_class::Irrigation_operation_class(int32_t type_code) : Fiel
 
 bool Irrigation_operation_class::setup_parameters(ORVEX::Data_record &record, bool for_write) {
   Field_operation_V4::setup_parameters(record, for_write);
+  if (rotation_editor) {
+    record.expect_string("chemical", chemical, 32767);
+    record.expect_enum("application_mode", application_mode);
+    record.expect_enum("consideration_mode", consideration_mode);
+    record.expect_enum("depletion_observation_depth_mode", depletion_observation_depth_mode);
+    if (!for_write)
+      record.expect_float32("wetting_surface_evaporation_area_fraction", surface_evaporation_area_fraction);
+    record.expect_float32("wetting_surface", surface_evaporation_area_fraction);
+    record.expect_nat16("irrigation_type", irrigation_type);
+    return true;
+  }
   record.expect_string("chemical", chemical, 255);
   record.expect_enum("application_mode", application_mode);
   record.expect_enum("consideration_mode", consideration_mode);
@@ -198,13 +223,14 @@ std::string &Irrigation_operation_class::describe(std::string &buffer) const {
   buffer += fixed(salinity, 3) + " (dS/m) ";
   buffer += fixed(NO3_N_concentration, 3) + " (kgN/m\xB3H2O) ";
   buffer += fixed(NH4_N_concentration, 3) + " (kgN/m\xB3H2O) ";
+  if (rotation_editor) return buffer;
   buffer += chemical == "salt" ? std::string("Refill plant available water") : amount_part;
   return buffer;
 }
 
 bool Irrigation_operation_class::log_parameters(std::ostream &out) const {
   Field_operation_V4::log_parameters(out);
-  if (std::fabs(amount_mm) < 0.00001f) out << "refill_PAW=true\n";
+  if (std::fabs(amount_mm) < (rotation_editor ? 0.0000001f : 0.00001f)) out << "refill_PAW=true\n";
   return static_cast<bool>(out);
 }
 
@@ -223,7 +249,8 @@ void Irrigation_operation_class::add_irrigation_parameters() {
                             &net_irrigation_mult,
                             &refill_point,
                             &surface_evaporation_area_fraction,
-                            &profile_volume_fraction};
+                            &profile_volume_fraction,
+                            &depletion_observe_depth_min_m};
   for (std::size_t i = 0; i < std::size(irrigation_rows); ++i) validated.add(*members[i], irrigation_rows[i]);
 }
 
@@ -264,6 +291,11 @@ void Irrigation_operation_class::declare_irrigation_parameters(ORVEX::Data_recor
     return;
   }
   Irrigation_operation_class::setup_parameters(record, for_write);
+  if (rotation_editor) {
+    record.expect_float32("amount", amount_mm);
+    for (const char *key : rotation_irrigation_keys) validated.declare(record, key);
+    return;
+  }
   for (const char *key : irrigation_keys_declared) validated.declare(record, key);
 }
 
@@ -298,8 +330,9 @@ bool Automatic_irrigation_mode::setup_parameters(ORVEX::Data_record &record, boo
 
 bool Automatic_irrigation_mode::log_parameters(std::ostream &out) const {
   Irrigation_operation_class::log_parameters(out);
-  for (const char *key : {"max_allowable_depletion", "depletion_observe_depth", "min_application", "max_application"})
-    validated.log(out, key);
+  validated.log(out, "max_allowable_depletion");
+  if (rotation_editor) validated.log(out, "depletion_observe_depth_min");
+  for (const char *key : {"depletion_observe_depth", "min_application", "max_application"}) validated.log(out, key);
   return static_cast<bool>(out);
 }
 
@@ -316,6 +349,16 @@ bool Inorganic_nitrogen_operation_class::setup_parameters(ORVEX::Data_record &re
   record.expect_enum("ammonium_source", ammonium_source);
   record.expect_enum("NH4_appl_method", NH4_application_method);
   record.expect_bool("NH4_volatilization_calculated", NH4_volatilization_calculated, true_false);
+  if (rotation_editor) {
+    // Plain numbers; the validated ones are for editors.
+    record.expect_float32("NO3_N", NO3_N);
+    record.expect_float32("NH4_N", NH4_N);
+    record.expect_float32("injection_depth", injection_depth);
+    record.expect_float32("NH4_volatilization", NH4_volatilization);
+    record.expect_float32("N_soil_critical", N_soil_critical);
+    record.expect_float32("sampling_depth", sampling_depth);
+    return true;
+  }
   for (const Valid_float32_row &row : inorganic_rows) validated.declare(record, row.key);
   return true;
 }
@@ -347,6 +390,11 @@ void Inorganic_nitrogen_operation_class::scale_amounts(float factor) {
   NH4_N *= factor;
 }
 
+void Inorganic_nitrogen_operation_class::use_rotation_editor_build() {
+  Field_operation_V4::use_rotation_editor_build();
+  NH4_N = 100;
+}
+
 Inorganic_nitrogen_operation::Inorganic_nitrogen_operation() = default;
 
 bool Inorganic_nitrogen_operation::setup_parameters(ORVEX::Data_record &record, bool for_write) {
@@ -364,6 +412,7 @@ bool Inorganic_nitrogen_operation::setup_parameters(ORVEX::Data_record &record, 
   Inorganic_nitrogen_operation_class::setup_parameters(record, for_write);
   record.expect_float32("NO3_amount", NO3_N);
   record.expect_float32("NH4_amount", NH4_N);
+  if (rotation_editor) record.expect_float32("application_depth", injection_depth);
   return true;
 }
 
@@ -435,8 +484,10 @@ std::string &N_application_soil_observation_mode_class::Split_application::descr
   Field_operation_V4::describe(buffer);
   const auto part = [&](const char *label, float amount) {
     buffer += label;
-    buffer += " " + std::to_string(percent_of_application) + "%";
-    if (std::fabs(amount) >= 0.000001f) buffer += " (" + fixed(amount * 10000.0, 1) + ") kg/ha";
+    if (!rotation_editor) buffer += ' ';
+    buffer += std::to_string(percent_of_application) + "%";
+    if (std::fabs(amount) >= (rotation_editor ? 0.0000001f : 0.000001f))
+      buffer += " (" + fixed(amount * 10000.0, 1) + ") kg/ha";
   };
   buffer += "Percent of seasonal application";
   part(" NO3: ", NO3_amount);
@@ -496,10 +547,14 @@ bool Organic_nitrogen_operation_abstract_class::setup_parameters(ORVEX::Data_rec
   validated.declare(record, "NH3_N");
   if (!for_write) record.expect_float32("NH3_amount", NH3_N);
   validated.declare(record, "dry_matter");
-  validated.declare(record, "long_term_org_N_volatilization");
+  if (rotation_editor)
+    record.expect_float32("long_term_org_N_volatilization", long_term_org_N_volatilization);
+  else
+    validated.declare(record, "long_term_org_N_volatilization");
   record.expect_float32("total_solids", total_solids);
   record.expect_float32("water_depth", water_depth);
   record.expect_float32("water_volume", water_volume);
+  if (rotation_editor) record.expect_float32("application_depth", application_depth);
   // The material and how it is applied, which a file would otherwise lose.
   record.expect_enum("source", organic_matter_source);
   record.expect_enum("org_N_appl_method", organic_N_application_method);
@@ -633,7 +688,7 @@ Biomatter_application_operation::Biomatter_application_operation()
 
 bool Biomatter_application_operation::setup_parameters(ORVEX::Data_record &record, bool for_write) {
   Organic_nitrogen_operation_abstract::setup_parameters(record, for_write);
-  record.expect_directory_entry_name("biomatter", biomatter, 255);
+  record.expect_directory_entry_name("biomatter", biomatter, rotation_editor ? 128 : 255);
   return true;
 }
 
@@ -657,8 +712,8 @@ bool Chemical_operation_class::setup_parameters(ORVEX::Data_record &record, bool
     record.expect_float32("concentration", concentration);
     return true;
   }
-  record.expect_string("chemical", chemical_name, 255);
-  if (validated.find("concentration"))
+  record.expect_string("chemical", chemical_name, rotation_editor ? 32 : 255);
+  if (validated.find("concentration") && !rotation_editor)
     validated.declare(record, "concentration");
   else
     record.expect_float32("concentration", concentration);

@@ -5,8 +5,10 @@
 // biomatter (manure) application and chemicals.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "Verdano/source/biomass_decomposition_parameters.h"
 #include "Verdano/source/operation.h"
 #include "orvex/OS/directory_entry_name.h"
 
@@ -102,10 +104,13 @@ struct Irrigation_operation_struct {
   float min_application_mm = 0;
   float max_application_mm = 200;
   float leaf_water_potential = -1000;
-  float surface_evaporation_area_fraction = 1;
+  float surface_evaporation_area_fraction = 1;  // the rotation editor's "wetting_surface"
   float profile_volume_fraction = 1;
   std::string chemical;
   float concentration = 0;  // of the chemical, kg/m³ water (4.9.2 files)
+  // Of the rotation editor's build.
+  float depletion_observe_depth_min_m = 0.3f;
+  uint16_t irrigation_type = 0;
 };
 
 class Irrigation_operation_class : public Field_operation_V4, public Irrigation_operation_struct {
@@ -152,6 +157,10 @@ struct Inorganic_nitrogen_operation_struct {
   float NH4_N = 0;  // kg/ha
   bool NH4_volatilization_calculated = true;
   float NH4_volatilization = 0;  // %
+  // Of the rotation editor's build.
+  float injection_depth = 10;
+  float N_soil_critical = 0;
+  float sampling_depth = 0;
 };
 
 class Inorganic_nitrogen_operation_class : public Field_operation_V4, public Inorganic_nitrogen_operation_struct {
@@ -166,6 +175,8 @@ public:
   void scale_amounts(float factor);
   // The 4.14 build's ammonium sources (no "ammonium_nitrosulfate").
   void use_version4_14() override;
+  // That build starts with 100 kg/ha of ammonium N.
+  void use_rotation_editor_build() override;
 };
 
 class Inorganic_nitrogen_operation : public Inorganic_nitrogen_operation_class {
@@ -235,8 +246,9 @@ struct Organic_nitrogen_operation_abstract_struct {
   float total_solids = 0;
   float dry_matter = 13;  // %
   float long_term_org_N_volatilization = 0;
-  float water_depth = 0;   // mm
-  float water_volume = 0;  // m3
+  float water_depth = 0;         // mm
+  float water_volume = 0;        // m3
+  float application_depth = 10;  // of the rotation editor's build
 };
 
 class Organic_nitrogen_operation_abstract_class : public Field_operation_V4,
@@ -246,6 +258,8 @@ public:
   bool setup_parameters(ORVEX::Data_record &record, bool for_write) override;
   bool log_parameters(std::ostream &out) const override;
   virtual bool is_liquid() const = 0;
+  // Dry matter below 20 %.
+  bool is_low_dry_matter() const { return dry_matter < 20; }
   // Multiplies organic N, NH3 N, water depth and water volume.
   virtual bool scale_amounts(float factor);
 };
@@ -287,9 +301,12 @@ public:
   bool setup_parameters(ORVEX::Data_record &record, bool for_write) override;
   std::string &describe(std::string &buffer) const override;
   bool log_parameters(std::ostream &out) const override;
-  bool is_liquid() const override { return dry_matter < 20; }
+  bool is_liquid() const override { return is_low_dry_matter(); }
 
   ORVEX::OS::Directory_entry_name_concrete biomatter{"\\Simulation\\Database\\biomatter\\swine.VD_manure"};
+  // Loaded from the biomatter file by a program that needs them; none at
+  // first (nothing in the parameter classes loads them).
+  std::unique_ptr<Biomass_decomposition_parameters> decomposition_parameters;
 };
 
 struct Chemical_operation_struct {

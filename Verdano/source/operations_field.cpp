@@ -116,6 +116,19 @@ const Valid_float32_row max_biomass{
 const Valid_int16_row after_flowering{
     "after_flowering", "Days", 0, 0, 365, 0, 366, "Number of days after flowering forces clipping", nullptr};
 
+// The clipping numbers as the rotation editor's build describes them.
+const Valid_float32_row rotation_min_LAI{"min_LAI", 0,  "m\xB2/m\xB2",          2,      0, 0, 6,
+                                         0,         30, "Minimum LAI required", nullptr};
+const Valid_float32_row rotation_max_LAI{"max_LAI", 0, "m\xB2/m\xB2", 2, 5, 2, 10, 0, 15, "Maximum LAI that forces",
+                                         nullptr};
+const Valid_float32_row rotation_max_biomass{
+    "max_biomass", kg_per_ha, "kg/ha", 2, 4000, 2000, 6000, 0, 100000, "Maximum biomass that forces", nullptr};
+const Valid_int16_row rotation_after_flowering{
+    "after_flowering", "Days", 0, 0, 365, 0, 366, "Number of days after flowering forces", nullptr};
+// The eight fate percentages of that build, in its order.
+const char *const rotation_fate_keys[] = {"use",  "graze", "return_as_manure", "dispose", "residue",
+                                          "live", "dead",  "root_dead"};
+
 }  // namespace
 
 Harvest_amount_mode_cowl::Harvest_amount_mode_cowl(int32_t initial)
@@ -184,6 +197,7 @@ bool Harvest_or_clipping_operation_class::setup_parameters(ORVEX::Data_record &r
   record.expect_float32("legumes", legumes);
   record.expect_enum("harvest_amount_mode", harvest_amount_mode);
   record.expect_bool("accept_less", accept_less, true_false);
+  if (rotation_editor) record.expect_bool("automatic", automatic, true_false);
   return true;
 }
 
@@ -243,7 +257,8 @@ void Harvest_or_clipping_operation_class::declare_V4_14_harvest_entries(ORVEX::D
   for (const Valid_int16_row &row : fate_rows) validated.declare(record, row.key);
 }
 
-Harvest_or_clipping_operation::Harvest_or_clipping_operation() {
+Harvest_or_clipping_operation::Harvest_or_clipping_operation(int32_t type_code)
+    : Harvest_or_clipping_operation_class(type_code) {
   add_harvest_parameters();
   add_clipping_parameters();
 }
@@ -268,8 +283,32 @@ bool Harvest_or_clipping_operation::setup_parameters(ORVEX::Data_record &record,
     validated.declare(record, "retain_GAI");
   }
   validated.declare(record, "max_retain_GAI");
+  if (rotation_editor) {
+    // Eight fate percentages, then the clipping thresholds.
+    for (const char *key : {"min_LAI", "min_biomass", "reserve_biomass", "percent_N_as_OM", "percent_N_as_NH3",
+                            "remove_amount", "min_retain_GAI"})
+      validated.declare(record, key);
+    for (const char *key : rotation_fate_keys) validated.declare(record, key);
+    validated.declare(record, "adj_rel_growth");
+    validated.declare(record, "max_LAI");
+    record.expect_float32("max_cover", max_cover);
+    validated.declare(record, "max_biomass");
+    validated.declare(record, "after_flowering");
+    return true;
+  }
   declare_clipping_parameters(record);
   return true;
+}
+
+void Harvest_or_clipping_operation::use_rotation_editor_build() {
+  Harvest_or_clipping_operation_class::use_rotation_editor_build();
+  validated.remove("min_LAI");
+  validated.add(min_LAI, rotation_min_LAI);
+  for (const char *key : {"adj_rel_growth", "max_LAI", "max_biomass", "after_flowering"}) validated.remove(key);
+  validated.add(adj_relative_growth_rate, adj_rel_growth);
+  validated.add(max_LAI, rotation_max_LAI);
+  validated.add(max_biomass, rotation_max_biomass);
+  validated.add(days_after_flowering, rotation_after_flowering);
 }
 
 Auto_clip_biomass_mode_class::Auto_clip_biomass_mode_class()

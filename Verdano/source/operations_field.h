@@ -74,7 +74,8 @@ public:
   bool log_parameters(std::ostream &out) const override { return Field_operation_V4::log_parameters(out); }
 };
 
-// The fate of the removed and remaining biomass, in percent.
+// The fate of the removed and remaining biomass, in percent. The rotation
+// editor's build stores eight of them (no root live, no root loss).
 struct Biomass_fate_percents {
   int16_t use = 0, graze = 0, residue = 0, dispose = 0, dead = 0, live = 0, root_dead = 0, root_live = 0, root_loss = 0,
           return_as_manure = 0;
@@ -93,6 +94,14 @@ struct Harvest_or_clipping_operation_struct {
   float legumes = 0;
   int16_t percent_N_as_OM = 50;
   int16_t percent_N_as_NH3 = 50;
+  // The clipping thresholds of the automatic clip modes; the rotation
+  // editor's build stores them with every harvest, with "automatic".
+  bool automatic = false;
+  float adj_relative_growth_rate = 1.0f;
+  float max_LAI = 0;
+  float max_cover = 0;
+  float max_biomass = 4000;
+  int16_t days_after_flowering = 0;
 };
 
 class Harvest_or_clipping_operation_class : public Field_operation_V4, public Harvest_or_clipping_operation_struct {
@@ -105,6 +114,8 @@ public:
   // The field operation description, " Remove from field " and the
   // percentage used.
   std::string &describe(std::string &buffer) const override;
+  // The automatic clip biomass kind.
+  bool is_automatic_mode() const override { return get_type() == Verdano_Op_labeled::AUTO_CLIP_BIOMASS; }
 
   // Of the harvest entries of every build; the 4.14 build's automatic clip
   // mode holds and declares them too (version-3 values read only).
@@ -130,9 +141,13 @@ protected:
 
 class Harvest_or_clipping_operation : public Harvest_or_clipping_operation_class {
 public:
-  Harvest_or_clipping_operation();
+  // The rotation editor's automatic clip biomass events hold one of the kind
+  // AUTO_CLIP_BIOMASS.
+  explicit Harvest_or_clipping_operation(int32_t type_code = Verdano_Op_labeled::HARVEST);
   bool setup_parameters(ORVEX::Data_record &record, bool for_write) override;
   int16_t get_SCS_code() const override { return 89; }
+  // That build's captions of the clipping numbers and its thresholds.
+  void use_rotation_editor_build() override;
 
   bool remove_fixed_amount = false;  // 4.9.2 files, read only
 
@@ -144,11 +159,6 @@ class Auto_clip_biomass_mode_class : public Harvest_or_clipping_operation_class 
 public:
   Auto_clip_biomass_mode_class();
   bool is_automatic_mode() const override { return true; }
-
-  float adj_relative_growth_rate = 1.0f;
-  float max_LAI = 0;
-  float max_biomass = 4000;
-  int16_t days_after_flowering = 0;
 };
 
 class Auto_clip_biomass_mode : public Auto_clip_biomass_mode_class {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Verdano/source/labeled_enum_clad.h"
+#include "orvex/validate/parameter_number.h"
 #include "orvex/validate/valid_number.h"
 
 namespace ORVEX {
@@ -27,7 +28,11 @@ public:
   Residue_decomposition_parameters &operator=(const Residue_decomposition_parameters &) = delete;
 
   // Makes [residue] current and declares its entries (the same for writing).
+  // The rotation editor's build declares the four half-lives by their
+  // "_halflife" keys (the older "_decomposition_time_50" keys are read only),
+  // no 16-bit decomposition times, and thirteen values with units.
   bool setup_structure(ORVEX::Data_record &record, bool for_write);
+  void use_rotation_editor_build() { rotation_editor = true; }
 
   int32_t get_RUSLE2_type() const { return RUSLE2_type.get(); }
   int32_t set_RUSLE2_type(int32_t value) { return RUSLE2_type.set(value); }
@@ -55,4 +60,6 @@ private:
   std::vector<std::unique_ptr<ORVEX::Valid_int16>> int16_numbers;
   std::vector<std::unique_ptr<ORVEX::Valid_float32>> float32_numbers;  // in declaration order
   std::unique_ptr<ORVEX::Valid_float32> max_decomposition_rate_number;
+  std::vector<std::unique_ptr<ORVEX::Parameter_number>> parameters;  // of the rotation editor's build
+  bool rotation_editor = false;
 };

@@ -194,7 +194,7 @@ std::uint32_t Translations_phrases::load(const char *language_code, const OS::Di
       if (!file) continue;
       std::string key = platform::os::native_path(file->c_str());
       if (auto real = platform::os::real_path(key)) key = *real;
-      if (!read_already.insert(key).second) continue;
+      if (!read_already.insert(key).second && !keep_duplicate_files) continue;
       total += unicode ? load_Unicode_file(language_code, *file) : load_ANSI_file(language_code, *file);
     }
   };

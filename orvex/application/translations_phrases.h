@@ -52,7 +52,9 @@ public:
   // Reads the phrase files of the folders (each may be null) and of every
   // folder below them: first every "*.ANSI" file, then every "*.Unicode"
   // file, the suite's "common" folder last. A file is read once even when
-  // two folders list it. Returns the sum of the files' counts.
+  // two folders list it, unless keep_duplicate_files is set (the rotation
+  // editor's build reads every file found, in the order found). Returns the
+  // sum of the files' counts.
   std::uint32_t load(const char *language, const OS::Directory_entry_name *first_folder,
                      const OS::Directory_entry_name *second_folder, const Suite_directory *suite_folder);
   // Each returns the file's count of terminator lines (0 when unreadable).
@@ -63,6 +65,7 @@ public:
   Translation *find_phrase(const std::string &caption) const;
 
   std::string language;
+  bool keep_duplicate_files = false;
 };
 
 // Narrows UTF-16 units through a table of (code point, byte) rows; the

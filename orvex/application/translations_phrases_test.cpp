@@ -160,3 +160,23 @@ TEST(Translations_phrases, PhraseFileExtensionsAreReadWithoutRegardToCase) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rotation editor's build reads a phrase file as often as the folders
+// list it.
+TEST(Translations_phrases, KeepingDuplicateFilesReadsEachListing) {
+  test_support::Temporary_folder folder;
+  folder.write("program/a.ANSI", "L_1,\nen One\nfr Un\n*/\n");
+  Name program(folder / "program", 4);
+  Translations_phrases once;
+  EXPECT_EQ(once.load("en", &program, &program, nullptr), 2u);
+  EXPECT_EQ(once.count(), 1u);
+  Translations_phrases twice;
+  twice.keep_duplicate_files = true;
+  EXPECT_EQ(twice.load("en", &program, &program, nullptr), 4u);
+  EXPECT_EQ(twice.count(), 2u);
+  EXPECT_STREQ(twice.find_phrase("One")->get_translation("fr"), "Un");
+}
+
+}  // namespace

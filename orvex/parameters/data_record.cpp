@@ -157,7 +157,11 @@ VV_abstract_entry *Data_record::expect_nat32(std::string_view key, uint32_t &var
 
 VV_abstract_entry *Data_record::expect_float32(std::string_view key, float &variable, std::string_view caption,
                                                std::string_view hint) {
-  return declare(key, [&] { return std::make_unique<VV_float32_entry>(key, variable, caption, hint); });
+  return declare(key, [&] {
+    auto entry = std::make_unique<VV_float32_entry>(key, variable, caption, hint);
+    entry->set_number_test(number_test);
+    return entry;
+  });
 }
 
 VV_abstract_entry *Data_record::expect_float64(std::string_view key, double &variable, std::string_view caption,
@@ -227,8 +231,11 @@ VV_abstract_entry *declare_valid(Data_record &record, Number &number) {
   const std::string &key = number.get_key();
   VV_Section *section = record.get_current_section();
   if (VV_abstract_entry *existing = section->find_entry(key)) return existing;
-  VV_abstract_entry *entry = section->append_entry(std::make_unique<Entry>(
-      key, number.ref_variable(), text_or_empty(number.get_description1()), text_or_empty(number.get_description2())));
+  auto made = std::make_unique<Entry>(key, number.ref_variable(), text_or_empty(number.get_description1()),
+                                      text_or_empty(number.get_description2()));
+  if constexpr (requires { made->set_number_test(Number_test::newest); })
+    made->set_number_test(record.get_number_test());
+  VV_abstract_entry *entry = section->append_entry(std::move(made));
   record.apply_text_form(*entry, number.get_decimals());
   record.expect_valid_number(number);
   return entry;

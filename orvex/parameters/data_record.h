@@ -82,6 +82,10 @@ public:
   virtual bool expect_structure(bool for_write);
   virtual bool preserve_unexpected_entries() const { return preserve_unexpected; }
   virtual void set_preserve_unexpected_entries(bool preserve) { preserve_unexpected = preserve; }
+  // The test of a float text that its entries declared from now on bind to
+  // their validation status (the library build's rule).
+  void set_number_test(Number_test test) { number_test = test; }
+  Number_test get_number_test() const { return number_test; }
   // Before a file is read: declares the structure for reading when needed.
   virtual bool get_start();
   virtual bool get_end() { return true; }
@@ -267,6 +271,7 @@ private:
   bool structure_complete = false;
   bool preserve_unexpected = false;
   bool older_text_forms = false;
+  Number_test number_test = Number_test::newest;
   Text_list inherit_list{true, true};
   Bidirectional_list units_holders{false, true};
   Enumeration_list enumeration_list{false, true};

@@ -256,7 +256,7 @@ template <typename T, uint32_t type_code, uint16_t width, int decimals>
 bool VV_floating_entry<T, type_code, width, decimals>::set_str(const char *text) {
   const char *value = text ? text : "";
   variable = static_cast<T>(ORVEX_str_to_float64(value));
-  if (validation_status) *validation_status = is_number(value, '.') ? status_number : status_not_a_number;
+  if (validation_status) *validation_status = is_number(value, number_test) ? status_number : status_not_a_number;
   return true;
 }
 
@@ -336,7 +336,8 @@ bool VV_date_entry::set_str(const char *text) {
       return true;
     }
   }
-  // A decimal mark of 0 is never seen: only whole numbers pass.
+  // A decimal mark of 0 is never seen: only whole numbers pass (the rule of
+  // every build, which ignore the mark here).
   if (is_number(value, 0))
     date.set_date32(ORVEX_str_to_int32(value, 10));
   else
@@ -374,29 +375,6 @@ VV_datetime64_entry::VV_datetime64_entry(std::string_view key, Date_time_abstrac
 
 VV_datetime64_entry::~VV_datetime64_entry() = default;
 
-namespace {
-
-// The console number test: a letter, or a minus after a digit, makes the text
-// no number; white space after a digit ends the test.
-bool is_console_number(const char *text) {
-  bool number = true;
-  bool digit = false;
-  for (const char *c = text; *c; ++c) {
-    const auto u = static_cast<unsigned char>(*c);
-    if (*c == '-' && digit)
-      number = false;
-    else if (std::isdigit(u))
-      digit = true;
-    else if (std::isspace(u) && digit)
-      return true;
-    else if (std::isalpha(u))
-      number = false;
-  }
-  return number;
-}
-
-}  // namespace
-
 const char *VV_datetime64_entry::append_to_string(std::string &buffer) const {
   if (profile == Profile::console) return (buffer += ORVEX_float64_to_str(date_time.get_datetime64(), 30)).c_str();
   if (!date_format && !time_format) return (buffer += ORVEX_float64_to_str(date_time.get_datetime64(), 6)).c_str();
@@ -406,7 +384,9 @@ const char *VV_datetime64_entry::append_to_string(std::string &buffer) const {
 bool VV_datetime64_entry::set_str(const char *text) {
   const char *value = text ? text : "";
   const bool console = profile == Profile::console;
-  const bool number = console ? is_console_number(value) : is_number(value, '.');
+  // The console test: a letter, or a minus after a digit, makes the text no
+  // number; white space after a digit ends the test.
+  const bool number = is_number(value, console ? Number_test::decimal_mark_ignored : Number_test::newest);
   if (number)
     date_time.set_datetime64(console ? std::strtod(value, nullptr) : ORVEX_str_to_float64(value));
   else if (console)

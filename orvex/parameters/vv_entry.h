@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "orvex/container/item.h"
+#include "orvex/string/string_conversion.h"
 
 class Enum_abstract;
 
@@ -264,9 +265,12 @@ public:
   const char *append_to_string(std::string &buffer) const override;
   bool set_str(const char *text) override;
   uint32_t get_type() const override { return type_code; }
+  // The test that gives the validation status of a text read.
+  void set_number_test(Number_test test) { number_test = test; }
 
 private:
   T &variable;
+  Number_test number_test = Number_test::newest;
 };
 
 using VV_float32_entry = VV_floating_entry<float, VV_type::float32, 10, 8>;

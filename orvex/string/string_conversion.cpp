@@ -400,17 +400,18 @@ namespace {
 // The number test on character codes: narrow text by its bytes, wide text by
 // the low byte of each character.
 // The station importers' older test knows neither the minus sign after a
-// digit nor the decimal mark.
+// digit nor the decimal mark; the rotation editor's knows the minus sign only.
 template <typename Char>
 bool scan_is_number(const Char *text, unsigned decimal_mark, Number_test test = Number_test::newest) {
   if (!text) return true;
   const bool newest = test == Number_test::newest;
+  const bool minus_rule = test != Number_test::station_importers;
   bool result = true;
   bool digit_seen = false;
   bool mark_seen = false;
   for (const Char *p = text; *p; ++p) {
     const unsigned c = static_cast<unsigned>(static_cast<std::make_unsigned_t<Char>>(*p)) & 0xFFu;
-    if (newest && c == '-' && digit_seen) result = false;
+    if (minus_rule && c == '-' && digit_seen) result = false;
     if (is_digit(c)) digit_seen = true;
     if (is_blank(c) && digit_seen) return true;
     if (is_letter(c)) result = false;

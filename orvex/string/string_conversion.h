@@ -84,8 +84,11 @@ bool is_number(const char *text, char decimal_mark = '.');
 bool is_number(const wchar_t *text, wchar_t decimal_mark = L'.');
 // The test of a library build: the newest (above), or the station importers'
 // older one, where a blank after a digit passes at once and otherwise only a
-// letter fails the text ("1-2" passes, "2.5E-4" and "1e3" fail).
-enum class Number_test : uint8_t { newest, station_importers };
+// letter fails the text ("1-2" passes, "2.5E-4" and "1e3" fail); or the rotation
+// editor's and the console build's, which is the newest without the decimal
+// mark: it scans on past the mark, so letters and minus signs after it still
+// fail the text ("1.5e3" fails, "1.5 mm" passes).
+enum class Number_test : uint8_t { newest, station_importers, decimal_mark_ignored };
 bool is_number(const char *text, Number_test test);
 
 namespace ORVEX {

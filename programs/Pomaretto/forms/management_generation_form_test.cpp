@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -175,9 +177,15 @@ TEST_F(Tmanagement_generation_form_test, ExploreAndHelpOpenTheirFoldersAndTheMan
   form->button_explore_generated.click();
   form->button_explore_management.click();
   form->BitBtn2.click();
-  const std::string text = test_support::stand_in_log(log, 3);
-  EXPECT_EQ(text, "xdg-open [" + management + "/run1] end\nxdg-open [" + management + "] end\nxdg-open [" +
-                      (folder / "bin/manual.htm") + "] end\n");
+  // The three openers run detached: their lines come in any order.
+  std::istringstream text(test_support::stand_in_log(log, 3));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  std::vector<std::string> expected = {"xdg-open [" + management + "/run1] end", "xdg-open [" + management + "] end",
+                                       "xdg-open [" + (folder / "bin/manual.htm") + "] end"};
+  std::sort(lines.begin(), lines.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(lines, expected);
 
   // A file manager that cannot start is said so.
   form->explore = [](const std::string &) { return false; };
