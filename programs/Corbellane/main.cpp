@@ -51,6 +51,8 @@ int main(int argc, char **argv) {
     std::error_code error;
     if (!project_file.empty() && std::filesystem::is_regular_file(project_file, error))
       ORVEX::VV_File(project_file.c_str()).get(parameters);
+    else if (!project_file.empty())
+      std::cerr << "Corbellane: " << project_file << ": the project file does not exist; no results to show\n";
     form.bind_project(parameters, directory.get());
     form.show();
     if (!screenshot.empty()) form.quit_after_screenshot(screenshot, "Corbellane", 1500, false);

@@ -6,11 +6,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "platform/os/testdata/temporary_folder.h"
 
 namespace Corbellane::test_support {
 
@@ -58,25 +57,33 @@ inline std::string daily_file(const std::vector<double> &biomass) {
 
 // Writes project.vdp (with the grazing settings) and the scenarios; the
 // project file's path.
-inline std::string write_project(const ::test_support::Temporary_folder &folder,
-                                 const std::vector<Fixture_scenario> &scenarios, int begin_grazing = 30,
-                                 int season = 250, float dry_matter = 6.25f) {
+// A file (with its folders) under the root; its path.
+inline std::string write_file(const std::filesystem::path &root, const std::string &relative,
+                              const std::string &contents) {
+  const std::filesystem::path file = root / relative;
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << contents;
+  return file.string();
+}
+
+inline std::string write_project(const std::filesystem::path &folder, const std::vector<Fixture_scenario> &scenarios,
+                                 int begin_grazing = 30, int season = 250, float dry_matter = 6.25f) {
   std::ostringstream project;
   project << "[version]\r\nmajor=4\r\nrelease=14\r\nminor=4\r\n\r\n[project]\r\ntype=Verdano\r\n\r\n"
           << "[carbon_sequestration_and_grazing_regimens]\r\nbegin_grazing=" << begin_grazing
           << "\r\ngrazing_season_duration=" << season << "\r\ndry_matter_requirements=" << dry_matter << "\r\n";
-  const std::string file = folder.write("project.vdp", project.str());
-  folder.make_folder("project/Carbon_sequestration_optimization");
+  const std::string file = write_file(folder, "project.vdp", project.str());
+  std::filesystem::create_directories(folder / "project/Carbon_sequestration_optimization");
   for (const Fixture_scenario &s : scenarios) {
     std::ostringstream scenario;
     scenario << "[version]\r\nmajor=4\r\nrelease=14\r\nminor=4\r\n\r\n[scenario]\r\ndescription=" << s.name
              << "\r\n\r\n[simulation]\r\nstarting_date=" << s.starting_date << "\r\nending_date=" << s.ending_date
              << "\r\n\r\n[field]\r\nnumber=" << s.field_number << "\r\nsize=" << s.field_size << " ha\r\n";
     const std::string base = "project/Carbon_sequestration_optimization/";
-    folder.write(base + s.name, scenario.str());
+    write_file(folder, base + s.name, scenario.str());
     const std::string stem = std::filesystem::path(s.name).stem().string();
-    if (!s.results.empty()) folder.write(base + stem + "/output/grazing_regimen.dat", s.results);
-    if (!s.daily.empty()) folder.write(base + stem + "/output/daily_grazing.txt", s.daily);
+    if (!s.results.empty()) write_file(folder, base + stem + "/output/grazing_regimen.dat", s.results);
+    if (!s.daily.empty()) write_file(folder, base + stem + "/output/daily_grazing.txt", s.daily);
   }
   return file;
 }

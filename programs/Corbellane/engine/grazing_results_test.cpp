@@ -108,7 +108,7 @@ TEST_F(Carbon_sequestration_scenario_results_data_record, PasturesGroupByFieldNu
     std::vector<Fixture_scenario> scenarios;
     for (std::size_t i = 0; i < c.numbers.size(); ++i)
       scenarios.push_back({std::string(1, char('a' + i)) + ".vdn", c.numbers[i], 1, "", "", 2003001, 2003010});
-    write_project(project, scenarios);
+    write_project(project.path(), scenarios);
     const auto rows = load_results_by_pasture(
         list_scenarios(project.path() / "project/Carbon_sequestration_optimization"), Grazing_settings{});
     std::vector<std::string> names;
@@ -131,7 +131,7 @@ TEST_F(Carbon_sequestration_scenario_results_data_record, TablesOfAFixtureProjec
       // A pasture "b" without results: pending, zeros.
       {"b.vdn", 1, 2, "", "", 2003001, 2003010},
   };
-  write_project(folder, scenarios);
+  write_project(folder.path(), scenarios);
   const auto list = list_scenarios(optimisation());
   ASSERT_EQ(list.size(), 3u);
   Grazing_settings settings;
@@ -211,7 +211,7 @@ TEST_F(Carbon_sequestration_scenario_results_data_record, AgreesWithAnIndependen
                         80.0f + float(plot), 700.0f + float(p), 20.0f * float(p), 90.0f, 800.0f, grazed, required),
            "", 2003001, 2003010});
     }
-  write_project(folder, scenarios, 20, 100, 5.5f);
+  write_project(folder.path(), scenarios, 20, 100, 5.5f);
   const auto list = list_scenarios(optimisation());
   Grazing_settings settings{20, 100, 5.5f};
   std::ostringstream ours;

@@ -136,6 +136,7 @@ Tcorbellane_form::Tcorbellane_form() : forms::Form("Carbon sequestration and gra
   plot_ranking_grid.set_row_count(1);
 
   setup_grid(pasture_ranking_grid, pasture_sorting, true);
+  pasture_ranking_grid.set_fixed_columns(0);
   pasture_ranking_grid.set_row_height(0, 84);
   pasture_ranking_grid.set_default_column_width(110);
   pasture_ranking_grid.set_column_width(0, 150);

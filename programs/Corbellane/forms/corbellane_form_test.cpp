@@ -45,7 +45,7 @@ protected:
                            results_file(plot == 2 ? "not_viable" : "success", plot == 2 ? 9 : 0, 800, 200,
                                         300.0f * float(plot), 1500, 200, 400, 2000, {100, 200}, {400, 400}),
                            "", 2003001, 2003010});
-    project_file = Corbellane::test_support::write_project(folder, scenarios);
+    project_file = Corbellane::test_support::write_project(folder.path(), scenarios);
   }
   void open(const std::string &file) {
     directory = std::make_unique<legacy::Verdano_project_directory>(file, 0);
@@ -104,7 +104,12 @@ TEST_F(Tcorbellane_form, ShowsThePagesOfAProject) {
   render("Tcorbellane_form_by_plot.png");
   form->results_pagecontrol.set_active_page_index(2);
   render("Tcorbellane_form_recovery_note.png");
-  form->carbon_seq_reload_button.click();
+  {
+    // The daily pass writes nothing, in the working folder or elsewhere.
+    ::test_support::Working_folder here(folder.path());
+    form->carbon_seq_reload_button.click();
+    EXPECT_FALSE(fs::exists(folder / "test_daily_biomass.txt"));
+  }
   EXPECT_TRUE(form->recovery_dynamics_grid.visible());
   EXPECT_FALSE(form->recovery_dynamics_note.visible());
   EXPECT_FALSE(form->progress_bar.visible());
@@ -190,6 +195,20 @@ TEST_F(Tcorbellane_form, NoProjectOrNoScenarios) {
   }
   form->show();
   render("Tcorbellane_form_no_scenarios.png");
+}
+
+// The project that the executable shows under a virtual X display.
+TEST(Corbellane_display_fixture, WritesTheDisplayProject) {
+  const char *target = std::getenv("CORBELLANE_DISPLAY_PROJECT");
+  if (!target) GTEST_SKIP() << "CORBELLANE_DISPLAY_PROJECT is not set";
+  fs::remove_all(target);
+  std::vector<Fixture_scenario> scenarios;
+  for (int plot = 1; plot <= 3; ++plot)
+    scenarios.push_back({"north_plot=" + std::to_string(plot) + ".vdn", std::int16_t(plot), 2,
+                         results_file("success", 0, 1000.0f * float(plot), 300, 500, 2500, 100, 400, 2000,
+                                      {300, 500, 400}, {400, 400, 400}),
+                         daily_file({0, 0.01, 0.02, 0.03, 0, 0.02, 0.04, 0, 0, 0}), 2003001, 2003010});
+  EXPECT_TRUE(fs::is_regular_file(Corbellane::test_support::write_project(target, scenarios)));
 }
 
 }  // namespace
