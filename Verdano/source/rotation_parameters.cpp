@@ -132,6 +132,11 @@ const char *Sowing_event::label_string(std::string &buffer) const {
   return buffer.c_str();
 }
 
+void Sowing_event::set_operation(Common_operation *operation, bool owned) {
+  sowing = dynamic_cast<Sowing_operation *>(operation);
+  Common_event::set_operation(operation, owned);
+}
+
 Sowing_operation &Sowing_event::sowing_operation() {
   if (!sowing) {
     sowing = new Sowing_operation();
