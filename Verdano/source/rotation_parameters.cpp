@@ -132,6 +132,13 @@ const char *Sowing_event::label_string(std::string &buffer) const {
   return buffer.c_str();
 }
 
+const wchar_t *Sowing_event::label_wstring(std::wstring &buffer) const {
+  std::string narrow;
+  label_string(narrow);
+  for (const char character : narrow) buffer += static_cast<wchar_t>(static_cast<unsigned char>(character));
+  return buffer.c_str();
+}
+
 void Sowing_event::set_operation(Common_operation *operation, bool owned) {
   sowing = dynamic_cast<Sowing_operation *>(operation);
   Common_event::set_operation(operation, owned);

@@ -70,6 +70,8 @@ public:
   bool setup_structure(ORVEX::Data_record &record, bool for_write) override;
   // The event's text, a blank, the operation's description.
   const char *label_string(std::string &buffer) const override;
+  // The same text widened (what list controls show).
+  const wchar_t *label_wstring(std::wstring &buffer) const override;
   // Remembers a sowing operation, then gives it to the event.
   void set_operation(Common_operation *operation, bool owned) override;
   // Made on the first request; owned by the event.
