@@ -367,6 +367,7 @@ public:
   void refill_list();
   void Update() override { refill_list(); }
   virtual void delete_selected();
+  ORVEX::Container *container() const { return container_; }
 
 private:
   ORVEX::Container *container_ = nullptr;
@@ -730,7 +731,33 @@ private:
   Enum_abstract *enumeration_ = nullptr;
 };
 
-class TQXAutoContainerListBox : public TAutoContainerListBox {};
+// The newer container list: the older one's binding, and moving the first
+// highlighted item to the front or the end of the container.
+class TQXAutoContainerListBox : public TAutoContainerListBox {
+public:
+  void bind_to(ORVEX::Container *container) { TAutoContainerListBox::bind_to(container, nullptr); }
+  void move_selected_to(bool to_first);
+  void move_selected_to_first() { move_selected_to(true); }
+  void move_selected_to_last() { move_selected_to(false); }
+};
+
+// The newer container check list: the items' wide labels, several lines
+// highlighted at once, and the clicked line's check state passed to its item
+// as both its selected and its checked flag (the item may refuse the check).
+class TQXAutoContainerCheckListBox : public forms::Check_list_box {
+public:
+  TQXAutoContainerCheckListBox();
+  void bind_to(ORVEX::Container *container);
+  void refill_list();
+  void Update() override { refill_list(); }
+  // The items of the highlighted lines, deleted from the last to the first.
+  void delete_selected();
+  // The indexes of the highlighted lines.
+  std::vector<std::uint32_t> selected_indexes() const;
+
+private:
+  ORVEX::Container *container_ = nullptr;
+};
 // The newer package's bit check list and container combo box: the older
 // controls' binding, under the package's names.
 class TQXAutoBitCheckListBox : public TAutoBitCheckListBox {};

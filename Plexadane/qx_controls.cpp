@@ -240,4 +240,90 @@ const std::vector<Control_entry> &package_controls() {
   return list;
 }
 
+// ---- Container lists of the newer package
+
+namespace {
+// An item's wide label as the forms layer shows text (UTF-8).
+std::string wide_label(const ORVEX::Item &item) {
+  std::wstring wide;
+  item.label_wstring(wide);
+  std::string text;
+  for (const wchar_t character : wide) {
+    const auto code = static_cast<std::uint32_t>(character);
+    if (code < 0x80) {
+      text += static_cast<char>(code);
+    } else if (code < 0x800) {
+      text += static_cast<char>(0xC0 | (code >> 6));
+      text += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      text += static_cast<char>(0xE0 | ((code >> 12) & 0x0F));
+      text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      text += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+  return text;
+}
+}  // namespace
+
+void TQXAutoContainerListBox::move_selected_to(bool to_first) {
+  ORVEX::Container *items = container();
+  if (!items) return;
+  for (int row = 0; row < count(); ++row) {
+    if (!selected(row)) continue;
+    ORVEX::Item *item = items->get_at(std::uint32_t(row));
+    if (!item) return;
+    items->detach(item);
+    if (to_first)
+      items->prepend(item);
+    else
+      items->append(item);
+    Update();
+    return;
+  }
+}
+
+TQXAutoContainerCheckListBox::TQXAutoContainerCheckListBox() {
+  on_click_check.before = [this] {
+    if (!container_) return;
+    const int row = clicked_index();
+    ORVEX::Item *item = container_->get_at(std::uint32_t(row));
+    if (!item) return;
+    item->set_selected(checked(row));
+    const bool taken = item->set_checked(checked(row));
+    Event_guard guard(*this);
+    set_checked(row, taken);
+  };
+}
+
+void TQXAutoContainerCheckListBox::bind_to(ORVEX::Container *container) {
+  container_ = container;
+  refill_list();
+  set_multi_select(true);
+}
+
+void TQXAutoContainerCheckListBox::refill_list() {
+  clear();
+  if (!container_) return;
+  auto iterator = container_->iterator();
+  int row = 0;
+  for (ORVEX::Item *item = iterator->first(); item; item = iterator->next(), ++row) {
+    add_item(wide_label(*item));
+    set_selected(row, item->is_selected());
+    set_checked(row, item->is_checked());
+  }
+}
+
+void TQXAutoContainerCheckListBox::delete_selected() {
+  if (!container_) return;
+  detail::delete_selected_rows(*this, *container_);
+  refill_list();
+}
+
+std::vector<std::uint32_t> TQXAutoContainerCheckListBox::selected_indexes() const {
+  std::vector<std::uint32_t> rows;
+  for (int row = 0; row < count(); ++row)
+    if (selected(row)) rows.push_back(std::uint32_t(row));
+  return rows;
+}
+
 }  // namespace Plexadane

@@ -327,8 +327,10 @@ void List_box::click_item(int index) {
 // ---- Check_list_box
 
 Check_list_box::Check_list_box() {
-  QObject::connect(list_, &QListWidget::itemChanged, [this](QListWidgetItem *) {
-    if (!setting_) raise(on_click_check);
+  QObject::connect(list_, &QListWidget::itemChanged, [this](QListWidgetItem *row) {
+    if (setting_) return;
+    clicked_ = list_->row(row);
+    raise(on_click_check);
   });
 }
 void Check_list_box::set_checked(int index, bool checked) {

@@ -213,9 +213,12 @@ public:
   // As if the user clicked the row's check box (raises on_click_check).
   void click_check(int index);
   Event<> on_click_check;
+  // The row whose check box changed last (-1 before any).
+  int clicked_index() const { return clicked_; }
 
 private:
   bool setting_ = false;
+  int clicked_ = -1;
 };
 
 enum class Modal_result : int {

@@ -1,0 +1,149 @@
+#include "programs/Cadrillon/engine/rotation_build.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "orvex/application/vd_suite_directory.h"
+#include "platform/os/testdata/temporary_folder.h"
+
+namespace {
+
+using Verdano::Rotation_parameters;
+using Verdano::Sowing_event;
+
+Sowing_event *add_sowing(Rotation_parameters &rotation, int32_t date, const char *crop = "wheat.crp") {
+  auto *event = new Sowing_event();
+  event->synchronization.mode.set(Synchronization_mode_clad::actual_date);
+  event->synchronization.set_date32(date);
+  event->sowing_operation().crop.set_cstr(crop);
+  rotation.sowing_events.append(event);
+  return event;
+}
+
+Sowing_event &sowing(Rotation_parameters &rotation, uint32_t index) {
+  return *dynamic_cast<Sowing_event *>(rotation.sowing_events.get_at(index));
+}
+
+std::vector<int32_t> dates_after(Rotation_parameters &rotation, uint32_t first) {
+  std::vector<int32_t> dates;
+  for (uint32_t index = first; index < rotation.sowing_events.count(); ++index)
+    dates.push_back(sowing(rotation, index).synchronization.get_date32());
+  return dates;
+}
+
+TEST(Rotation_build, RepeatsEachChosenSowingUpToTheEndYear) {
+  struct Case {
+    const char *name;
+    std::vector<int32_t> sowings;
+    std::vector<uint32_t> chosen;
+    int16_t years, end_year;
+    int expected_result;
+    std::vector<int32_t> added;
+  } cases[] = {
+      {"none chosen: all, pass by pass", {2001100, 2003100}, {}, 4, 2012, 4, {2005100, 2007100, 2009100, 2011100}},
+      {"out of date order", {2001100, 2010100}, {0, 1}, 3, 2012, 3, {2004100, 2007100, 2010100}},
+      {"only the chosen one", {2001100, 2003100}, {1}, 4, 2012, 2, {2007100, 2011100}},
+      {"empty rotation", {}, {}, 2, 2012, 0, {}},
+      {"end year 0", {2001100}, {}, 2, 0, 0, {}},
+      {"years 0 refused", {2001100}, {}, 0, 2012, -1, {}},
+      {"years below 0 refused", {2001100}, {}, -3, 2012, -1, {}},
+      {"day 366 in common years", {2000366}, {}, 2, 2006, 3, {2002365, 2004366, 2006365}},
+      {"end year reached exactly", {2001100}, {}, 11, 2012, 1, {2012100}},
+  };
+  for (const Case &c : cases) {
+    Rotation_parameters rotation;
+    rotation.years = c.years;
+    rotation.end_year = c.end_year;
+    for (const int32_t date : c.sowings) add_sowing(rotation, date);
+    EXPECT_EQ(Cadrillon::build_rotation(rotation, c.chosen), c.expected_result) << c.name;
+    EXPECT_EQ(dates_after(rotation, static_cast<uint32_t>(c.sowings.size())), c.added) << c.name;
+  }
+}
+
+TEST(Rotation_build, CopiesKeepTheOperationWithoutNameAndDescription) {
+  Rotation_parameters rotation;
+  rotation.years = 2;
+  rotation.end_year = 2003;
+  Sowing_event *original = add_sowing(rotation, 2001120);
+  auto &operation = original->sowing_operation();
+  operation.name = "first";
+  operation.description = "crop:wheat.crp | management:plan.mgt";
+  operation.management.set_cstr("plan.mgt");
+  operation.mode.set(Sowing_date_mode_labeled::days_to_emerge);
+  operation.expected_days_to_emerge = 9;
+  operation.seeding.sowing_depth = 3;
+  ASSERT_EQ(Cadrillon::build_rotation(rotation, {}), 1);
+  Sowing_event &copy = sowing(rotation, 1);
+  const auto &copied = copy.sowing_operation();
+  EXPECT_TRUE(copied.name.empty());
+  EXPECT_TRUE(copied.description.empty());
+  EXPECT_STREQ(copied.crop.c_str(), "wheat.crp");
+  EXPECT_STREQ(copied.management.c_str(), "plan.mgt");
+  EXPECT_EQ(copied.mode.get(), Sowing_date_mode_labeled::days_to_emerge);
+  EXPECT_EQ(copied.expected_days_to_emerge, 9);
+  EXPECT_FLOAT_EQ(copied.seeding.sowing_depth, 3.0f);
+  EXPECT_EQ(copy.synchronization.mode.get(), Synchronization_mode_clad::actual_date);
+  EXPECT_EQ(copy.date.get_date32(), 2003120);
+  // The original is not changed.
+  EXPECT_EQ(original->sowing_operation().name, "first");
+}
+
+TEST(Rotation_build, EditedCopyReachesTheEventOnlyWhenCommitted) {
+  Rotation_parameters rotation;
+  Sowing_event *event = add_sowing(rotation, 2001120);
+  event->ID = "wheat";
+  std::unique_ptr<Sowing_event> copy(Cadrillon::copy_sowing_event(*event));
+  copy->sowing_operation().crop.set_cstr("maize.crp");
+  copy->synchronization.set_date32(2001150);
+  copy->checked = false;
+  EXPECT_STREQ(event->sowing_operation().crop.c_str(), "wheat.crp");
+  EXPECT_EQ(event->synchronization.get_date32(), 2001120);
+  Cadrillon::commit_sowing_copy(*copy, *event);
+  EXPECT_STREQ(event->sowing_operation().crop.c_str(), "maize.crp");
+  EXPECT_EQ(event->synchronization.get_date32(), 2001150);
+  EXPECT_FALSE(event->checked);
+  EXPECT_EQ(event->ID, "wheat");
+}
+
+TEST(Rotation_build, RelativeNamesAreResolvedAgainstTheRotationFolder) {
+  EXPECT_EQ(Cadrillon::resolve_against("..\\Crop\\wheat.crp", "/data/project/Rotation"),
+            "/data/project/Crop/wheat.crp");
+  EXPECT_EQ(Cadrillon::resolve_against("plan.mgt", "/data/project"), "/data/project/plan.mgt");
+  EXPECT_EQ(Cadrillon::resolve_against("/elsewhere/plan.mgt", "/data/project"), "/elsewhere/plan.mgt");
+  EXPECT_EQ(Cadrillon::resolve_against("plan.mgt", ""), "plan.mgt");
+}
+
+TEST(Rotation_build, EditorsStartFromTheModelFolderWithTheFileAsOneArgument) {
+  test_support::Temporary_folder folder;
+  std::filesystem::create_directories(folder.path() / "Verdano");
+  const auto editor = folder.path() / "Verdano" / "Quorvane";
+  std::ofstream(editor) << "#!/bin/sh\n";
+  std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
+  // A program of the same name elsewhere below the suite is never taken.
+  std::filesystem::create_directories(folder.path() / "Data");
+  std::ofstream(folder.path() / "Data" / "Vellamour") << "#!/bin/sh\n";
+  std::filesystem::permissions(folder.path() / "Data" / "Vellamour", std::filesystem::perms::owner_all);
+
+  const ORVEX::OS::Directory_entry_name_concrete root(folder.path().string(), ORVEX::OS::entry_type_directory);
+  const VD::Suite_Directory suite(root);
+  std::vector<std::vector<std::string>> started;
+  Cadrillon::Editor_launcher launcher{&suite, [&](const std::vector<std::string> &argv) {
+                                        started.push_back(argv);
+                                        return true;
+                                      }};
+  std::string failure;
+  EXPECT_TRUE(launcher.start_editor("Quorvane", "/data/my crop.crp", failure)) << failure;
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0], (std::vector<std::string>{editor.string(), "/data/my crop.crp"}));
+  EXPECT_FALSE(launcher.start_editor("Vellamour", "/data/plan.mgt", failure));
+  EXPECT_NE(failure.find("Vellamour"), std::string::npos) << failure;
+  EXPECT_EQ(started.size(), 1u);
+  const Cadrillon::Editor_launcher no_suite;
+  EXPECT_FALSE(no_suite.start_editor("Quorvane", "a.crp", failure));
+}
+
+}  // namespace
