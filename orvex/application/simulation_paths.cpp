@@ -73,8 +73,13 @@ void Simulation_paths::find_and_correct_simulation_directories() {
 
 void setup_simulation_paths(uint8_t major, uint8_t release, uint8_t minor, const std::string &settings_name,
                             const std::string &default_master_simulation_dir) {
-  delete simulation_paths;
-  simulation_paths = new Simulation_paths(major, release, minor, settings_name, default_master_simulation_dir);
+  setup_simulation_paths(new Simulation_paths(major, release, minor, settings_name, default_master_simulation_dir),
+                         settings_name);
+}
+
+void setup_simulation_paths(Simulation_paths *object, const std::string &settings_name) {
+  if (object != simulation_paths) delete simulation_paths;
+  simulation_paths = object;
   ORVEX::Smart_directory_name settings_folder;
   settings_folder.set_special_folder(0x1C);
   ORVEX::Smart_directory_name own_folder(settings_name);

@@ -41,7 +41,7 @@ public:
   // Makes the text the master folder; when it does not exist, the drive scan
   // moves it; then composes the Projects folder and makes it (with the
   // master folder when missing). Creation failures are not reported.
-  void set_simulation_root(const std::string &text);
+  virtual void set_simulation_root(const std::string &text);
   // The master folder moved to the first drive from C: to Z: on which it
   // exists, else to C:. Only mapped drives are tried: C: and each drive X:
   // that $VD_DRIVE_X names.
@@ -79,6 +79,8 @@ inline Simulation_paths *simulation_paths = nullptr;
 // master folder read (or the default).
 void setup_simulation_paths(uint8_t major, uint8_t release, uint8_t minor, const std::string &settings_name,
                             const std::string &default_master_simulation_dir = Simulation_paths::default_root);
+// The same with a program's own build of the object (taken over).
+void setup_simulation_paths(Simulation_paths *object, const std::string &settings_name);
 // Writes the settings file and destroys the object. A failed write is
 // reported on errors ("error: could not write <file>: <cause>"); whether the
 // file was written. Nothing happens before setup_simulation_paths.

@@ -1,0 +1,259 @@
+#include "programs/Tollimer/engine/crop_parameters.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "orvex/parameters/vv_file.h"
+#include "platform/os/testdata/configparser_values.h"
+#include "platform/os/testdata/temporary_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Tollimer::Crop_parameters;
+namespace labels = Tollimer::crop_labels;
+
+class Crop_parameters_file : public ::testing::Test {
+protected:
+  std::string file(const std::string &name, const std::string &text) {
+    const std::string path = folder / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  static bool read(Crop_parameters &crop, const std::string &path) { return ORVEX::VV_File(path.c_str()).get(crop); }
+  static bool write(Crop_parameters &crop, const std::string &path) {
+    return ORVEX::VV_File(path.c_str()).set(crop, false);
+  }
+  static std::string text_of(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  // Writes the record, checks the file with configparser and returns its
+  // values.
+  std::map<std::string, std::string> written(Crop_parameters &crop, const std::string &name) {
+    const std::string path = folder / name;
+    EXPECT_TRUE(write(crop, path));
+    const auto parsed = test_support::read_with_configparser(path);
+    EXPECT_EQ(parsed.status, 0);
+    return parsed.values;
+  }
+  test_support::Temporary_folder folder;
+};
+
+// The number that starts a written value (the entry's captions follow it).
+double number(const std::map<std::string, std::string> &values, const std::string &key) {
+  return std::stod(values.at(key));
+}
+
+const char *const seed_crop =
+    "[version]\nmajor=4\nrelease=12\nminor=19\n"
+    "[crop]\ndescription=Winter wheat\nmodel=crop\nharvested_part=seed\nland_use=SMALL_GRAIN\nlinger=45\n"
+    "[phenology]\nemergence=120\nflowering=1100\npeak_LAI=1150\nfilling=1200\nmaturity=1650.5\nbase_temp=0\n"
+    "[transpiration]\nkc=0.45\n"
+    "[growth]\nWUE_changes=true\nTUE_at_1pKa_VPD=6\nTUE_at_1pKa_VPD_veg=7.5\nmax_RUE_mode=total_radiation\n"
+    "RUE_max=3.2\n"
+    "[vernalization]\nenabled=true\nend=45\n"
+    "[harvest_index]\nunstressed=0.42\nflowering_sensitivity=0.9\nfilling_duration=35\n"
+    "[hardiness]\nenabled=true\nsalvageable_days_before_maturity=3\ndamage_cold_temp=-7\n";
+
+TEST_F(Crop_parameters_file, a_seed_crop_round_trips_and_writes_only_its_keys) {
+  Crop_parameters crop;
+  ASSERT_TRUE(read(crop, file("wheat.crp", seed_crop)));
+  EXPECT_EQ(crop.harvested_part.get(), labels::seed);
+  EXPECT_EQ(crop.phenology.emergence, 120);
+  EXPECT_FLOAT_EQ(crop.phenology.maturity, 1650.5f);
+  EXPECT_FLOAT_EQ(crop.get_kc(), 0.45f);
+  EXPECT_EQ(crop.linger, 45);
+  EXPECT_FLOAT_EQ(crop.get_TUE_at_1pKa_VPD(false), 6);
+  EXPECT_FLOAT_EQ(crop.get_TUE_at_1pKa_VPD(true), 7.5f);
+  EXPECT_FLOAT_EQ(crop.get_RUE_max(), 3.2f);
+  EXPECT_TRUE(crop.vernalization->enabled);
+  EXPECT_FLOAT_EQ(crop.get_damage_cold_temperature(), -7);
+  EXPECT_FALSE(crop.deciduous);  // only a fruit crop is deciduous
+  EXPECT_TRUE(crop.harvests_yield());
+
+  const auto values = written(crop, "written.crp");
+  EXPECT_EQ(values.at("version/major"), "4");
+  EXPECT_EQ(values.at("version/release"), "12");
+  EXPECT_EQ(values.at("version/minor"), "19");
+  EXPECT_EQ(values.at("crop/description"), "Winter wheat");
+  EXPECT_EQ(values.at("crop/harvested_part"), "seed");
+  EXPECT_EQ(number(values, "phenology/emergence"), 120);
+  EXPECT_EQ(number(values, "harvest_index/filling_duration"), 35);
+  EXPECT_TRUE(values.count("harvest_index/flowering_sensitivity"));
+  EXPECT_TRUE(values.count("growth/light_to_biomass_units"));
+  EXPECT_TRUE(values.count("growth/light_to_biomass_units_shown"));
+  EXPECT_TRUE(values.count("root/max_root_depth"));
+  for (const char *absent :
+       {"phenology/tuber_init", "phenology/rapid_fruit_growth", "harvest_index/tuber_init_sensitivity",
+        "harvest_index/tuber_growth_sensitivity", "crop/deciduous", "fruit/grape", "dormancy/chill_requirement",
+        "canopy_characteristics/initial_width", "layout/row_spacing", "morphology/max_root_depth",
+        "growth/opt_temp_for_growth"})
+    EXPECT_EQ(values.count(absent), 0u) << absent;
+
+  // Read back, every value equal; written again, the same text.
+  Crop_parameters again;
+  ASSERT_TRUE(read(again, folder / "written.crp"));
+  EXPECT_EQ(again.phenology.filling, 1200);
+  EXPECT_FLOAT_EQ(again.get_TUE_at_1pKa_VPD(true), 7.5f);
+  EXPECT_FLOAT_EQ(again.get_unstressed_harvest_index(), 0.42f);
+  EXPECT_EQ(again.hardiness->salvageable_days_before_maturity, 3);
+  EXPECT_TRUE(write(again, folder / "again.crp"));
+  EXPECT_EQ(text_of(folder / "again.crp"), text_of(folder / "written.crp"));
+}
+
+TEST_F(Crop_parameters_file, superseded_keys_convert_only_in_older_files) {
+  const std::string old_keys =
+      "[crop]\nkc=0.6\nclass=tuber\nmax_root_depth=1.2\n"
+      "[hardiness]\nsalvagable_days=3\n"
+      "[morphology]\nsurface_root_density=4.5\n";
+  Crop_parameters old;
+  ASSERT_TRUE(read(old, file("old.crp", old_keys)));
+  EXPECT_FLOAT_EQ(old.get_kc(), 0.6f);
+  EXPECT_EQ(old.harvested_part.get(), labels::tuber);
+  EXPECT_FLOAT_EQ(old.get_max_root_depth(), 1.2f);
+  EXPECT_FLOAT_EQ(old.root.surface_root_density, 4.5f);
+  ASSERT_TRUE(old.hardiness);
+  EXPECT_EQ(old.hardiness->salvageable_days_before_maturity, 3);
+  const auto values = written(old, "converted.crp");
+  EXPECT_FLOAT_EQ(number(values, "transpiration/kc"), 0.6f);
+  EXPECT_EQ(values.at("crop/harvested_part"), "tuber");
+  EXPECT_EQ(number(values, "hardiness/salvageable_days_before_maturity"), 3);
+  EXPECT_EQ(values.count("hardiness/salvagable_days"), 0u);
+  EXPECT_EQ(number(values, "root/surface_root_density"), 4.5);
+  EXPECT_EQ(values.count("morphology/surface_root_density"), 0u);
+  EXPECT_TRUE(values.count("phenology/tuber_init"));  // a tuber's keys
+  EXPECT_TRUE(values.count("harvest_index/tuber_growth_sensitivity"));
+  EXPECT_EQ(values.count("crop/kc"), 0u);
+
+  Crop_parameters current;
+  ASSERT_TRUE(read(current, file("current.crp", std::string("[version]\nmajor=4\nrelease=12\nminor=19\n") + old_keys)));
+  EXPECT_FLOAT_EQ(current.get_kc(), 0.5f);
+  EXPECT_EQ(current.harvested_part.get(), labels::seed);
+}
+
+TEST_F(Crop_parameters_file, fruit_crops) {
+  Crop_parameters grape;
+  ASSERT_TRUE(read(grape, file("grape.crp",
+                               "[crop]\nmodel=fruit\nland_use=ROW_CROPS\n[fruit]\ngrape=true\nmax_fruit_load=15000\n"
+                               "[layout]\nrow_spacing=3\n[vernalization]\nend=40\n[hardiness]\nenabled=false\n"
+                               "[canopy_characteristics]\nfruit_damage_cold_temp=-3\n")));
+  EXPECT_EQ(grape.harvested_part.get(), labels::fruit_part);
+  EXPECT_EQ(grape.life_cycle.get(), labels::perennial);
+  EXPECT_EQ(grape.stem_type.get(), labels::woody);
+  EXPECT_EQ(grape.land_use.get(), labels::FALLOW);
+  EXPECT_TRUE(grape.deciduous);
+  EXPECT_FALSE(grape.vernalization || grape.photoperiod || grape.salinity || grape.residue || grape.nitrogen);
+  EXPECT_FLOAT_EQ(grape.get_fruit_damage_cold_temperature(), -3);
+  const auto values = written(grape, "grape_written.crp");
+  EXPECT_EQ(number(values, "fruit/max_fruit_load"), 15000);
+  EXPECT_EQ(number(values, "layout/row_spacing"), 3);
+  EXPECT_EQ(values.at("crop/deciduous"), "true");
+  EXPECT_EQ(number(values, "canopy_characteristics/fruit_damage_cold_temp"), -3);
+  EXPECT_TRUE(values.count("dormancy/chill_requirement"));
+  EXPECT_TRUE(values.count("phenology/rapid_fruit_growth"));
+  for (const char *absent : {"vernalization/end", "photoperiod/start", "nitrogen/fixation", "salinity/tolerance_P",
+                             "residue/carbon_fraction", "leaf/fract_LAI_mature", "growth/early_growth_limit_temp"})
+    EXPECT_EQ(values.count(absent), 0u) << absent;
+  Crop_parameters again;
+  ASSERT_TRUE(read(again, folder / "grape_written.crp"));
+  EXPECT_FLOAT_EQ(again.fruit.max_fruit_load, 15000);
+  EXPECT_FLOAT_EQ(again.layout->row_spacing, 3);
+}
+
+TEST_F(Crop_parameters_file, normalisations_after_reading) {
+  const struct {
+    const char *text;
+    int32_t harvested_part;
+  } cases[] = {
+      {"[crop]\nmodel=crop\n", labels::seed},
+      {"[crop]\nmodel=crop\nharvested_part=root\nland_use=PASTURE\n", labels::leaf},
+      {"[crop]\nmodel=crop\ndeciduous=true\nharvested_part=tuber\n", labels::tuber},
+  };
+  for (const auto &c : cases) {
+    Crop_parameters crop;
+    ASSERT_TRUE(read(crop, file("case.crp", c.text)));
+    EXPECT_EQ(crop.harvested_part.get(), c.harvested_part) << c.text;
+    EXPECT_FALSE(crop.deciduous) << c.text;
+    // Without [hardiness] no hardiness, and none written.
+    EXPECT_FALSE(crop.hardiness);
+    EXPECT_EQ(crop.get_lethal_cold_temperature(), 0);
+  }
+  Crop_parameters pasture;
+  ASSERT_TRUE(read(pasture, file("pasture.crp", "[crop]\nland_use=PASTURE\n")));
+  EXPECT_FALSE(pasture.harvests_yield());
+  const auto values = written(pasture, "pasture_written.crp");
+  EXPECT_EQ(values.at("crop/harvested_part"), "leaf");
+  EXPECT_EQ(values.at("crop/description"), "-");
+  EXPECT_TRUE(values.count("harvest_index/growth_sensitivity"));
+  EXPECT_EQ(values.count("hardiness/enabled"), 0u);
+
+  Crop_parameters crop;
+  ASSERT_TRUE(read(crop, file("switches.crp",
+                              "[vernalization]\nenabled=true\nend=0\n[photoperiod]\nenabled=1\nstart=0\nend=0\n"
+                              "[growth]\nmax_RUE_mode=unspecified\nlight_to_biomass=0.0025\nWUE_changes=false\n"
+                              "TUE_at_1pKa_VPD_veg=9\n")));
+  EXPECT_FALSE(crop.vernalization->enabled);
+  EXPECT_FALSE(crop.photoperiod->enabled);
+  EXPECT_NEAR(crop.get_RUE_max(), 2.5, 1e-5);
+  EXPECT_EQ(crop.max_RUE_mode.get(), labels::photosynthetically_active_radiation);
+  EXPECT_FLOAT_EQ(crop.get_TUE_at_1pKa_VPD(true), 5);  // WUE_changes off: the main value
+}
+
+TEST_F(Crop_parameters_file, a_harvested_part_fruit_drops_its_sections_when_written) {
+  Crop_parameters crop;
+  ASSERT_TRUE(read(crop, file("crop.crp", "[crop]\nmodel=crop\nharvested_part=fruit\n")));
+  EXPECT_TRUE(crop.vernalization);
+  const auto values = written(crop, "fruit_part.crp");
+  EXPECT_EQ(values.count("vernalization/enabled"), 0u);
+  EXPECT_EQ(values.count("photoperiod/enabled"), 0u);
+  EXPECT_EQ(values.count("nitrogen/fixation"), 0u);
+  EXPECT_FALSE(crop.vernalization || crop.photoperiod || crop.nitrogen);
+}
+
+TEST_F(Crop_parameters_file, damaged_files_read_without_harm) {
+  const char *const damaged[] = {
+      "",
+      "\xEF\xBB\xBF[crop]\r\nmodel=fruit\r\n[phenology]\r\nemergence=abc\r\nmaturity=1e999\r\n",
+      "[crop]\nharvested_part=nonsense\nmodel=\n[phenology]\nemergence=99999999\n[phenology]\nemergence=12\n",
+      "[version]\nmajor=300\nrelease=-1\n[inactive_period]\nstart_valid_date=x\n[crop",
+      "[hardiness]\nsalvagable_days=\n[crop]\nclass\n=\n[",
+  };
+  for (const char *text : damaged) {
+    Crop_parameters crop;
+    // A file that holds nothing leaves the record as constructed.
+    if (read(crop, file("damaged.crp", text))) {
+      EXPECT_NE(crop.harvested_part.get(), labels::undetermined) << text;
+    }
+    written(crop, "damaged_written.crp");
+  }
+  Crop_parameters crop;
+  EXPECT_FALSE(read(crop, folder / "missing.crp"));
+  EXPECT_FALSE(fs::exists(folder / "missing.crp"));
+}
+
+TEST_F(Crop_parameters_file, seeding_parameters_and_fallow) {
+  Tollimer::Seeding_parameters seeding;
+  Crop_parameters crop;
+  crop.set_current_section("sowing");
+  seeding.setup_structure(crop);
+  EXPECT_NE(crop.find_section("sowing")->find_entry("sowing_depth"), nullptr);
+
+  crop.set_fallow();
+  EXPECT_EQ(crop.description, "Fallow");
+  EXPECT_EQ(crop.get_land_use(), labels::FALLOW);
+  EXPECT_FALSE(crop.hardiness || crop.harvest_index || crop.vernalization);
+  EXPECT_FLOAT_EQ(crop.nitrogen->root_conc, 0.01f);
+  EXPECT_EQ(crop.get_unstressed_harvest_index(), 0);
+  crop.phenology.offset_thermal_time(-5);
+  EXPECT_EQ(crop.phenology.peak_LAI, 995);
+  EXPECT_FLOAT_EQ(crop.phenology.maturity, -4);
+}
+
+}  // namespace
