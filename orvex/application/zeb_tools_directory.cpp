@@ -41,9 +41,9 @@ const ORVEX::OS::Directory_entry_name &Application_directory::formats_directory(
 }
 
 // The convert folder's programs, named as on this platform (no ".exe").
-#define CONVERT_PROGRAM(accessor, slot, file_name)                                    \
-  const ORVEX::OS::Directory_entry_name &Application_directory::accessor() const {   \
-    return tool(convert_directory(), convert_entries[slot], file_name);                \
+#define CONVERT_PROGRAM(accessor, slot, file_name)                                 \
+  const ORVEX::OS::Directory_entry_name &Application_directory::accessor() const { \
+    return tool(convert_directory(), convert_entries[slot], file_name);            \
   }
 CONVERT_PROGRAM(tabular_format_editor_executable, editor, L"Mirrowdale")
 CONVERT_PROGRAM(tabular_convertor_executable, tabular, L"Falvenor")

@@ -45,7 +45,19 @@ public:
 private:
   mutable std::unique_ptr<ORVEX::OS::Directory_entry_name> condense;
   mutable std::unique_ptr<ORVEX::OS::Directory_entry_name> compare;
-  enum Convert_entry { convert, formats, editor, tabular, verdano, wendrassil, nordavell, dyresm, dremmick, noaa, swat };
+  enum Convert_entry {
+    convert,
+    formats,
+    editor,
+    tabular,
+    verdano,
+    wendrassil,
+    nordavell,
+    dyresm,
+    dremmick,
+    noaa,
+    swat
+  };
   mutable std::unique_ptr<ORVEX::OS::Directory_entry_name> convert_entries[swat + 1];
 };
 

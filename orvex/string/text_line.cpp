@@ -68,8 +68,8 @@ std::istream &read_line(std::istream &stream, std::string &line, bool skip_leadi
       const traits::int_type c = buffer->sgetc();
       if (traits::eq_int_type(c, traits::eof())) break;
       const char character = traits::to_char_type(c);
-      if (character == '\n' || !(character == ' ' || character == '\t' || character == '\r' || character == '\v' ||
-                                 character == '\f'))
+      if (character == '\n' ||
+          !(character == ' ' || character == '\t' || character == '\r' || character == '\v' || character == '\f'))
         break;
       buffer->sbumpc();
     }
