@@ -7,6 +7,7 @@
 // up, and ends.
 
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -64,7 +65,11 @@ int main(int argc, char **argv) {
     const std::string ZEB_folder = suite ? suite->ZEB().c_str() : std::string();
     const std::string convert_folder = suite ? suite->ZEB().convert_directory().c_str() : std::string();
     Vollicrane::TZEB_Vollicrane_form form(ZEB_folder, convert_folder, settings);
+    form.documentation_folder = (std::filesystem::path(program).parent_path() / "Documentation").string();
     form.save_settings = [&] {
+      // The database and location names are kept absolute ("<...>" names as they are).
+      for (std::string *name : {&settings.database, &settings.location})
+        if (!name->empty() && name->front() != '<') *name = std::filesystem::absolute(*name).string();
       if (!ORVEX::OS_FS::save_settings(settings_folder, settings, "position"))
         std::cerr << "Vollicrane: could not write the settings file " << settings_folder.settings_file().c_str()
                   << "\n";

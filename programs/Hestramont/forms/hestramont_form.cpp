@@ -9,6 +9,7 @@
 #include "platform/forms/shell.h"
 #include "platform/os/file_system.h"
 #include "platform/os/process.h"
+#include "programs/Vollicrane/engine/import_wizard.h"
 
 namespace Hestramont {
 
@@ -147,6 +148,10 @@ TXexport_form::TXexport_form(const ZEB::Application_directory *ZEB_folder_)
   TDF_filelistbox.on_change = [this] { TDF_filelistboxItemSelected(); };
   TDF_filebar.on_change = [this] { choices.TDF_filename = TDF_filebar.text(); };
   close_button.on_click = [this] { close(); };
+  button_help.on_click = [this] {
+    if (const std::optional<std::string> manual = Vollicrane::find_help_page(documentation_folder, "manual"))
+      platform::os::start_process(forms::shell::open_command(*manual));
+  };
   set_database({});
 }
 

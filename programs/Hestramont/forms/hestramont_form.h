@@ -33,6 +33,8 @@ public:
 
   // Runs a convertor and waits (tests replace it): its exit status, or none.
   std::function<std::optional<int>(const std::vector<std::string> &argv)> run_waiting;
+  // The program's documentation folder, where the manual button finds "manual".
+  std::string documentation_folder;
   // Shows a folder in the file manager (tests replace it).
   std::function<void(const std::string &folder)> explore_folder;
 

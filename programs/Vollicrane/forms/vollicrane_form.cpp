@@ -254,6 +254,10 @@ TZEB_Vollicrane_form::TZEB_Vollicrane_form(std::string ZEB_folder_, std::string 
     if (row >= 0) open_document(output_filelistview.path(row));
   };
   close_button.on_click = [this] { close(); };
+  help_button.on_click = [this] {
+    if (const std::optional<std::string> manual = find_help_page(documentation_folder, "manual"))
+      open_document(*manual);
+  };
 
   if (fs::path(settings.database).extension() != ".zeb" && fs::path(settings.database).extension() != ".ZEB")
     settings.database = fs::path(settings.database).replace_extension("zeb").string();
