@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <set>
 #include <string>
 
 #include "orvex/OS/directory_entry_name.h"
@@ -179,6 +180,9 @@ public:
   std::string station_ID, name, province;
   double latitude = 0, longitude = 0, elevation = 0;
 };
+
+Geolocation UCAR_geolocation(const UCAR_location &entry);
+Geolocation Canadian_geolocation(const Nordavell_station_record &row);
 
 }  // namespace
 
@@ -402,21 +406,26 @@ std::unique_ptr<Geolocation> All_known_weather_stations::find_UCAR_geolocation(c
     if (!found) return nullptr;
     remembered_UCAR = found;
   }
-  const UCAR_location &entry = *remembered_UCAR;
-  auto location = std::make_unique<Geolocation>();
-  location->set_latitude_dec_deg(entry.latitude / 100.0f);
+  return std::make_unique<Geolocation>(UCAR_geolocation(*remembered_UCAR));
+}
+
+namespace {
+Geolocation UCAR_geolocation(const UCAR_location &entry) {
+  Geolocation location;
+  location.set_latitude_dec_deg(entry.latitude / 100.0f);
   const float x = entry.longitude / 100.0f;
-  location->set_longitude_dec_deg(x > 180.0f ? 360.0f - x : -x);
-  location->set_elevation_meter(entry.elevation);
-  location->station_number = static_cast<std::uint32_t>(whole_number(entry.ID));
-  location->station_ID = std::to_string(location->station_number);
-  location->station_name = trim_end(entry.name);
-  location->country = trim_end(entry.rest);
-  location->presence |= Geolocation::geocoordinate_present | Geolocation::station_number_present |
-                        Geolocation::station_ID_present | Geolocation::station_name_present |
-                        Geolocation::geopolitical_names_present;
+  location.set_longitude_dec_deg(x > 180.0f ? 360.0f - x : -x);
+  location.set_elevation_meter(entry.elevation);
+  location.station_number = static_cast<std::uint32_t>(whole_number(entry.ID));
+  location.station_ID = std::to_string(location.station_number);
+  location.station_name = trim_end(entry.name);
+  location.country = trim_end(entry.rest);
+  location.presence |= Geolocation::geocoordinate_present | Geolocation::station_number_present |
+                       Geolocation::station_ID_present | Geolocation::station_name_present |
+                       Geolocation::geopolitical_names_present;
   return location;
 }
+}  // namespace
 
 bool All_known_weather_stations::load_WMO_stations() {
   const std::optional<std::string> file_name = find_list_file("globalSOD_stnlist-sorted.txt");
@@ -466,17 +475,73 @@ std::unique_ptr<Geolocation> All_known_weather_stations::find_Canadian_geolocati
     }
     ++Canadian_row_reads;
   }
-  auto location = std::make_unique<Geolocation>();
-  location->station_ID = trim(row.station_ID);
-  location->station_name = trim_end(row.name);
-  location->country = "Canada";
-  location->state = trim(row.province);
-  location->set_latitude_dec_deg(row.latitude);
-  location->set_longitude_dec_deg(row.longitude);
-  location->set_elevation_meter(static_cast<float>(row.elevation));
-  location->presence |= Geolocation::geocoordinate_present | Geolocation::station_ID_present |
-                        Geolocation::station_name_present | Geolocation::geopolitical_names_present;
+  return std::make_unique<Geolocation>(Canadian_geolocation(row));
+}
+
+namespace {
+Geolocation Canadian_geolocation(const Nordavell_station_record &row) {
+  Geolocation location;
+  location.station_ID = trim(row.station_ID);
+  location.station_name = trim_end(row.name);
+  location.country = "Canada";
+  location.state = trim(row.province);
+  location.set_latitude_dec_deg(row.latitude);
+  location.set_longitude_dec_deg(row.longitude);
+  location.set_elevation_meter(static_cast<float>(row.elevation));
+  location.presence |= Geolocation::geocoordinate_present | Geolocation::station_ID_present |
+                       Geolocation::station_name_present | Geolocation::geopolitical_names_present;
   return location;
+}
+}  // namespace
+
+std::vector<Geolocation> All_known_weather_stations::stations_of_region(std::uint32_t of_network,
+                                                                        const std::string &region) {
+  std::vector<Geolocation> stations;
+  switch (of_network) {
+    case network_NCDC:
+      if (NCDC_stations.empty()) load_NCDC_stations(NCDC_stations, false);
+      for (const NCDC_WBAN_location &entry : NCDC_stations)
+        if (entry.state == region) stations.push_back(*geolocation_of(entry));
+      break;
+    case network_WBAN:
+      if (WBAN_stations.empty()) load_NCDC_stations(WBAN_stations, true);
+      for (const NCDC_WBAN_location &entry : WBAN_stations) stations.push_back(*geolocation_of(entry));
+      break;
+    case network_UCAR:
+      if (UCAR_stations.empty()) load_UCAR_stations();
+      for (const UCAR_location &entry : UCAR_stations) {
+        Geolocation location = UCAR_geolocation(entry);
+        if (location.country == region) stations.push_back(std::move(location));
+      }
+      break;
+    case network_WMO:
+      if (WMO_stations.empty()) load_WMO_stations();
+      for (const auto &[number, location] : WMO_stations) stations.push_back(location);
+      break;
+    case network_Canadian: {
+      if (!provide_Canadian_stations()) break;
+      Nordavell_station_record row;
+      Canadian_stations->goto_BOF();
+      while (Canadian_stations->get_next(row)) {
+        ++Canadian_row_reads;
+        if (trim(row.province) == region) stations.push_back(Canadian_geolocation(row));
+        row.clear_values();
+      }
+      // The look-up's remembered row is no longer current.
+      if (Canadian_row) static_cast<Nordavell_station_record &>(*Canadian_row).clear_values();
+      break;
+    }
+    default:
+      break;
+  }
+  return stations;
+}
+
+std::vector<std::string> All_known_weather_stations::UCAR_countries() {
+  if (UCAR_stations.empty()) load_UCAR_stations();
+  std::set<std::string> countries;
+  for (const UCAR_location &entry : UCAR_stations) countries.insert(trim_end(entry.rest));
+  return {countries.begin(), countries.end()};
 }
 
 std::unique_ptr<Geolocation> All_known_weather_stations::find_AgriMet_geolocation(std::string_view code) {

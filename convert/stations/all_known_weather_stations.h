@@ -113,6 +113,14 @@ public:
   std::unique_ptr<Geolocation> find_AgriMet_geolocation(std::string_view code);
   std::unique_ptr<Geolocation> find_Quarnish_geolocation(std::int32_t number);
 
+  // The stations of a network in list order: the NCDC list's (1) of the
+  // state region, the Canadian catalogue's (4) of the province region, the
+  // UCAR library's (6) of the country region (regions compared exactly);
+  // every station of the WMO (7) and WBAN (9) lists; none for other networks.
+  std::vector<Geolocation> stations_of_region(std::uint32_t network, const std::string &region);
+  // The distinct countries of the UCAR library, sorted.
+  std::vector<std::string> UCAR_countries();
+
   // The FIPS code of a state abbreviation or name (any case); 0 for none.
   static std::int16_t find_state_code(std::string_view abbreviation_or_name);
   // The state's name, empty for an unassigned code.

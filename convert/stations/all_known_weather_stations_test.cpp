@@ -288,3 +288,39 @@ TEST(degrees_minutes_to_decimal, TakesTheMinutesWithTheSignOfTheValue) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> identifiers(const std::vector<Geolocation> &stations) {
+  std::vector<std::string> found;
+  for (const Geolocation &station : stations) found.push_back(station.station_ID);
+  return found;
+}
+
+TEST_F(Station_lists, StationsOfARegionByNetwork) {
+  All_known_weather_stations stations(folder.path().string(), &progress);
+  EXPECT_EQ(identifiers(stations.stations_of_region(network_NCDC, "AK")), std::vector<std::string>{"03103"});
+  EXPECT_EQ(identifiers(stations.stations_of_region(network_NCDC, "A")), std::vector<std::string>{});
+  EXPECT_EQ(identifiers(stations.stations_of_region(network_UCAR, "NORWAY")), std::vector<std::string>{"10010"});
+  EXPECT_EQ(stations.UCAR_countries(), (std::vector<std::string>{"NORWAY", "UNITED STATES", "X"}));
+  // The WMO list has no region kind: every station whatever the text.
+  EXPECT_EQ(stations.stations_of_region(network_WMO, "anything").size(), 2u);
+  EXPECT_TRUE(stations.stations_of_region(network_AgriMet, "WA").empty());
+  EXPECT_EQ(stations.NCDC_loads, 1);
+}
+
+TEST(All_known_weather_stations, CanadianStationsOfAProvince) {
+  test_support::Temporary_folder folder;
+  const std::string table = folder.make_folder("convert/Canada") + "/StationCatOct20_99.DBF";
+  ASSERT_EQ(test_support::run_program({"/usr/bin/python3", TESTDATA_DIR "/make_station_dbf.py", table}).status, 0);
+  All_known_weather_stations stations(folder.path().string());
+  const std::vector<Geolocation> found = stations.stations_of_region(network_Canadian, "MB");
+  ASSERT_EQ(identifiers(found), std::vector<std::string>{"5010480"});
+  EXPECT_EQ(found[0].country, "Canada");
+  EXPECT_NEAR(found[0].latitude, 49.91, 1e-4);
+  // A look-up after the listing still reads its row.
+  ASSERT_NE(stations.find_Canadian_geolocation("1012010"), nullptr);
+  EXPECT_EQ(stations.find_Canadian_geolocation("1012010")->station_name, "ABBOTSFORD A");
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -31,8 +32,9 @@ protected:
   fs::path drive(char letter) const { return folder.path() / std::string(1, letter); }
   std::string ini() const { return folder / "data/VD_suite/VD_suite.ini"; }
   // Starts and ends a run; the values of the settings file written at exit.
-  std::map<std::string, std::string> run_and_read_settings(std::string *master = nullptr) {
-    setup_simulation_paths(4, 14, 4, "VD_suite");
+  std::map<std::string, std::string> run_and_read_settings(std::string *master = nullptr, uint8_t release = 14,
+                                                           uint8_t minor = 4) {
+    setup_simulation_paths(4, release, minor, "VD_suite");
     if (master) *master = simulation_paths->get_simulation_dir().text();
     std::ostringstream errors;
     EXPECT_TRUE(setdown_simulation_paths(errors)) << errors.str();
@@ -59,6 +61,18 @@ TEST_F(Simulation_paths, FirstStartWritesTheDefaultRootAndTheProgramsVersion) {
   EXPECT_EQ(values.at("version/minor"), "4");
   EXPECT_EQ(values.at("VD_suite/details_URL"), "");
   EXPECT_EQ(values.at("VD_suite/description"), "");
+}
+
+// The import and export wizards' profile: version 4.6.8 of the same file.
+TEST_F(Simulation_paths, WizardsProfileFindsTheMasterFolderOnDriveDAndMakesItsProjects) {
+  fs::create_directories(drive('d') / "Simulation");
+  std::string master;
+  const auto values = run_and_read_settings(&master, 6, 8);
+  EXPECT_EQ(master, "D:\\Simulation");
+  EXPECT_TRUE(fs::is_directory(drive('d') / "Simulation/Projects"));
+  EXPECT_EQ(values.at("VD_suite/master_simulation_directory"), "D:\\Simulation");
+  EXPECT_EQ(values.at("version/release"), "6");
+  EXPECT_EQ(values.at("version/minor"), "8");
 }
 
 TEST_F(Simulation_paths, DriveScanFindsTheFolderOnTheFirstDriveThatHoldsIt) {

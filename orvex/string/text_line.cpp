@@ -52,3 +52,51 @@ std::uint64_t first_line_longer_than(std::istream &stream, std::size_t limit) {
 }
 
 }  // namespace ORVEX
+
+namespace ORVEX {
+
+std::istream &read_line(std::istream &stream, std::string &line, bool skip_leading_blanks) {
+  using traits = std::istream::traits_type;
+  line.clear();
+  std::streambuf *buffer = stream.rdbuf();
+  if (!buffer || !stream.good()) {
+    stream.setstate(std::ios::failbit);
+    return stream;
+  }
+  if (skip_leading_blanks)
+    for (;;) {
+      const traits::int_type c = buffer->sgetc();
+      if (traits::eq_int_type(c, traits::eof())) break;
+      const char character = traits::to_char_type(c);
+      if (character == '\n' ||
+          !(character == ' ' || character == '\t' || character == '\r' || character == '\v' || character == '\f'))
+        break;
+      buffer->sbumpc();
+    }
+  for (;;) {
+    const traits::int_type c = buffer->sbumpc();
+    if (traits::eq_int_type(c, traits::eof())) {
+      stream.setstate(std::ios::eofbit);
+      break;
+    }
+    const char character = traits::to_char_type(c);
+    if (character == '\n') break;
+    line.push_back(character);
+  }
+  return stream;
+}
+
+void append_quoted(const std::string &file_name, std::string &list, bool append) {
+  if (!append)
+    list.clear();
+  else if (!list.empty())
+    list += ',';
+  list += '"';
+  for (const char character : file_name) {
+    if (character == '"') list += '"';
+    list += character;
+  }
+  list += '"';
+}
+
+}  // namespace ORVEX

@@ -27,3 +27,19 @@ Line_read read_bounded_line(std::istream &stream, std::string &line, std::size_t
 std::uint64_t first_line_longer_than(std::istream &stream, std::size_t limit = longest_text_line);
 
 }  // namespace ORVEX
+
+namespace ORVEX {
+
+// Reads one line into line, whatever its length, and answers the stream for
+// chaining. With skip_leading_blanks, white space other than "\n" before the
+// line is dropped first. The "\n" ending the line is consumed; a last line
+// without one is returned whole.
+std::istream &read_line(std::istream &stream, std::string &line, bool skip_leading_blanks = false);
+
+// Appends file_name to a comma-separated list of quoted names: a comma first
+// when appending to a list that is not empty (without append the list is
+// emptied first), then the name in double quotes, each double quote inside
+// it doubled.
+void append_quoted(const std::string &file_name, std::string &list, bool append = true);
+
+}  // namespace ORVEX

@@ -69,3 +69,42 @@ TEST(first_line_longer_than, NamesTheFirstLineOverTheLimitAndPutsTheStreamBack) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Read_line, LinesOfAnyLengthWithAndWithoutTheirEnd) {
+  const std::string long_line(300, 'x');
+  struct Case {
+    std::string text;
+    bool skip;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {long_line + "\nnext", false, {long_line, "next"}},
+      {"last without end", false, {"last without end"}},
+      {"  \t indented\n\n  b\n", true, {"indented", "", "b"}},
+      {"  kept\n", false, {"  kept"}},
+  };
+  for (const Case &c : cases) {
+    std::istringstream stream(c.text);
+    std::vector<std::string> lines;
+    std::string line;
+    while (stream && stream.peek() != std::char_traits<char>::eof()) {
+      ORVEX::read_line(stream, line, c.skip);
+      lines.push_back(line);
+    }
+    EXPECT_EQ(lines, c.lines) << c.text;
+  }
+}
+
+TEST(Append_quoted, CommaSeparatedQuotedNamesWithInnerQuotesDoubled) {
+  std::string list = "old";
+  ORVEX::append_quoted("/data/a.ZEB", list, false);
+  EXPECT_EQ(list, "\"/data/a.ZEB\"");
+  ORVEX::append_quoted("/data/say \"b\".ZEB", list);
+  EXPECT_EQ(list, "\"/data/a.ZEB\",\"/data/say \"\"b\"\".ZEB\"");
+  std::string empty;
+  ORVEX::append_quoted("c", empty);
+  EXPECT_EQ(empty, "\"c\"");
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+#include "programs/Hestramont/forms/hestramont_form.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "orvex/application/vd_suite_directory.h"
+#include "orvex/application/zeb_tools_directory.h"
+#include "platform/forms/application.h"
+#include "platform/forms/dialog_script.h"
+#include "platform/os/process.h"
+#include "platform/os/testdata/temporary_folder.h"
+
+namespace Hestramont {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TXexport_form_test : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { forms::ensure_application(); }
+  void SetUp() override {
+    const ORVEX::OS::Directory_entry_name_concrete root(folder / "suite", ORVEX::OS::entry_type_directory);
+    suite = std::make_unique<VD::Suite_Directory>(root);
+    fs::create_directories(suite->ZEB().formats_directory().c_str());
+    folder.write("suite/ZEB/convert/formats/daily.TDF", "[format]\n");
+    for (const Format_page &page : format_pages)
+      fs::create_symlink(STAND_IN_CONVERTOR, convertor_of(suite->ZEB(), page.format));
+    environment.set("STAND_IN_LOG", folder / "log");
+    database = folder.write("data/site.ZEB", "db");
+    folder.write("data/other.ZEB", "db");
+    form = std::make_unique<TXexport_form>(&suite->ZEB());
+    form->run_waiting = [](const std::vector<std::string> &argv) { return platform::os::run_process(argv); };
+    form->explore_folder = [this](const std::string &shown) { explored.push_back(shown); };
+    form->run.response_file = folder / "convert.rsp";
+    form->set_client_size(720, 520);
+  }
+  void shoot(const std::string &name) {
+    const fs::path shots = fs::path(SCREENSHOT_DIR) / "Hestramont";
+    fs::create_directories(shots);
+    EXPECT_TRUE(form->render_png((shots / (name + ".png")).string()));
+  }
+  int runs() const {
+    std::ifstream log(folder / "log");
+    int count = 0;
+    for (std::string line; std::getline(log, line);) count += line == "--";
+    return count;
+  }
+
+  test_support::Temporary_folder folder;
+  test_support::Environment_override environment;
+  std::unique_ptr<VD::Suite_Directory> suite;
+  std::string database;
+  std::unique_ptr<TXexport_form> form;
+  std::vector<std::string> explored;
+};
+
+TEST_F(TXexport_form_test, ExportsStayDisabledUntilADatabaseIsChosen) {
+  EXPECT_FALSE(form->NOAA_export_button.enabled());
+  form->set_database(database);
+  EXPECT_TRUE(form->NOAA_export_button.enabled());
+  EXPECT_EQ(form->verdano_prefix_edit.text(), "site_");
+  EXPECT_EQ(form->checkfilelistbox_ZEB_filenames.count(), 2);
+  // A folder that does not exist leaves the list as it is.
+  form->directoryedit_multiple_ZEB.set_text(folder / "nowhere");
+  EXPECT_EQ(form->checkfilelistbox_ZEB_filenames.count(), 2);
+}
+
+TEST_F(TXexport_form_test, EachPressRunsTheConvertorAndSaysTheOutcome) {
+  form->set_database(database);
+  form->navbar_ZEB_export.set_active_panel_index(3);
+  form->export_pages.set_active_page_index(2);
+  forms::Dialog_script dialogs;
+  for (int press = 0; press < 2; ++press) {
+    dialogs.expect_message(forms::Modal_result::ok);
+    dialogs.expect_message(forms::Modal_result::yes);
+  }
+  form->NOAA_export_button.click();
+  form->NOAA_export_button.click();
+  EXPECT_EQ(runs(), 2);
+  EXPECT_EQ(explored, (std::vector<std::string>{folder / "data", folder / "data"}));
+  EXPECT_TRUE(form->NOAA_export_button.visible());
+
+  environment.set("STAND_IN_STATUS", "1");
+  std::string said;
+  dialogs.expect(forms::Dialog_request::Kind::message, [&](const forms::Dialog_request &request) {
+    said = request.caption + "|" + request.text;
+    return forms::Dialog_answer{forms::Modal_result::ok, {}};
+  });
+  dialogs.expect_message(forms::Modal_result::no);
+  form->export_button_Dremmick.click();
+  EXPECT_EQ(said, "Export failed|Export failed: the convertor " +
+                      std::string(suite->ZEB().Dremmick_executable().c_str()) + " ended with status 1.");
+}
+
+TEST_F(TXexport_form_test, TabularExportWithoutADescriptionAsksForOne) {
+  form->set_database(database);
+  forms::Dialog_script dialogs;
+  dialogs.expect_message(forms::Modal_result::ok);
+  form->export_with_TDF_button.click();
+  EXPECT_EQ(runs(), 0);
+}
+
+TEST_F(TXexport_form_test, RendersEveryPanelAndFormatPage) {
+  form->set_database(database);
+  const char *panels[] = {"instructions", "step_1", "step_2", "step_3"};
+  for (int panel = 0; panel < 4; ++panel) {
+    form->navbar_ZEB_export.set_active_panel_index(panel);
+    if (panel < 3) shoot(std::string("panel_") + panels[panel]);
+  }
+  for (int page = 0; page < 8; ++page) {
+    form->export_pages.set_active_page_index(page);
+    std::string name = format_pages[page].caption;
+    for (char &c : name)
+      if (c == '/' || c == ' ') c = '_';
+    shoot("format_" + name);
+  }
+}
+
+}  // namespace
+}  // namespace Hestramont

@@ -1,0 +1,146 @@
+#include "programs/Vollicrane/forms/vollicrane_form.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/forms/application.h"
+#include "platform/forms/dialog_script.h"
+#include "platform/os/process.h"
+#include "platform/os/testdata/temporary_folder.h"
+
+namespace Vollicrane {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TZEB_Vollicrane_form_test : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { forms::ensure_application(); }
+  void SetUp() override {
+    environment.set("STAND_IN_LOG", folder / "log");
+    ZEB_folder = folder.make_folder("suite/ZEB");
+    fs::create_directories(folder / "suite/ZEB/convert/formats");
+    folder.write("suite/ZEB/convert/formats/daily.TDF", "[format]\n");
+    fs::create_symlink(STAND_IN_CONVERTOR, folder / "suite/ZEB/convert/Mossvarrow");
+    char line[200];
+    std::snprintf(line, sizeof line, "%-6s %-6s%-30s%-32s%-3s%-26s%3d%7d%7d%.1f", "503000", "99999", "NORTH POINT",
+                  "UNITED STATES", "AK", "SOME COUNTY", 1, 6100, -15000, 10.0);
+    folder.write("suite/ZEB/stations/sodstn.txt", std::string("h1\nh2\n") + line + "\n");
+    form = std::make_unique<TZEB_Vollicrane_form>(ZEB_folder, ZEB_folder + "/convert", settings);
+    form->run_waiting = [](const std::vector<std::string> &argv) { return platform::os::run_process(argv); };
+    form->set_client_size(760, 560);
+  }
+  void shoot(const std::string &name) {
+    const fs::path shots = fs::path(SCREENSHOT_DIR) / "Vollicrane";
+    fs::create_directories(shots);
+    EXPECT_TRUE(form->render_png((shots / (name + ".png")).string()));
+  }
+  std::vector<std::string> listed() const {
+    std::vector<std::string> items;
+    for (int i = 0; i < form->imported_files_listbox.count(); ++i)
+      items.push_back(form->imported_files_listbox.item(i));
+    return items;
+  }
+
+  test_support::Temporary_folder folder;
+  test_support::Environment_override environment;
+  std::string ZEB_folder;
+  Nimbrel_Settings settings;
+  std::unique_ptr<TZEB_Vollicrane_form> form;
+};
+
+TEST_F(TZEB_Vollicrane_form_test, ImportsTheSelectedFilesAndListsTheOutcome) {
+  form->editdir_target_ZEB_output.set_text(folder.make_folder("out"));
+  shoot("import_page");
+  form->complex_format_list_box.click_item(14);
+  EXPECT_FALSE(form->station_tabsheet.tab_visible() == false);
+  const std::string a = folder.write("in/a.csv", "x"), b = folder.write("in/b.csv", "x");
+  forms::Dialog_script dialogs;
+  dialogs.expect_open({a, b});
+  form->select_and_import_button.click();
+  EXPECT_EQ(listed(), (std::vector<std::string>{"a.csv", "b.csv", "Import complete.",
+                                                "Click on Geolocation tab and edit the imported ZEB file(s)",
+                                                "to specify and/or verify the geolocation parameters."}));
+  EXPECT_TRUE(fs::exists(folder / "out/a.zeb"));
+  EXPECT_TRUE(fs::exists(folder / "out/b.zeb"));
+  EXPECT_EQ(form->response_file, folder / "in/convert.rsp");
+  // The stand-in stored a geolocation: no warning.
+  EXPECT_FALSE(form->no_geolocation_found_output.visible());
+  EXPECT_EQ(settings.import_directory, folder / "in");
+  shoot("import_status_page");
+  form->Vollicrane_pages.set_active_page_index(5);
+  shoot("geolocation_tabsheet");
+}
+
+TEST_F(TZEB_Vollicrane_form_test, AMissingConvertorIsListedAndCounted) {
+  form->complex_format_list_box.click_item(7);
+  const std::string a = folder.write("in/a.wth", "x");
+  forms::Dialog_script dialogs;
+  dialogs.expect_open({a});
+  form->select_and_import_button.click();
+  const std::vector<std::string> items = listed();
+  ASSERT_GE(items.size(), 4u);
+  EXPECT_EQ(items[1], "a.wth: the convertor Haskerby was not found in " + ZEB_folder);
+  EXPECT_EQ(items[2], "Import complete.");
+  EXPECT_EQ(items[3], "1 of 1 files failed.");
+  EXPECT_TRUE(form->no_geolocation_found_output.visible());
+}
+
+TEST_F(TZEB_Vollicrane_form_test, StationPagesListTheRegionsStations) {
+  form->complex_format_list_box.click_item(2);
+  form->Vollicrane_pages.set_active_page_index(2);
+  form->import_stations_pagecontrol.choose_page(2);
+  EXPECT_TRUE(form->reporting_agency_pagecontrol.visible());
+  EXPECT_EQ(form->reporting_agency_pagecontrol.active_page_index(), 1);
+  ASSERT_EQ(form->NCDC_state_combobox.count(), 60);
+  EXPECT_EQ(form->NCDC_state_combobox.text(), "") << "the state combo starts empty";
+  form->NCDC_state_combobox.choose(1);
+  ASSERT_EQ(form->multi_station_checklistbox.count(), 1);
+  form->checkbox_station_select_multiple_all.click();
+  EXPECT_EQ(form->station_IDs_edit.text(), "503000 ");
+  shoot("station_tabsheet");
+  form->import_stations_pagecontrol.choose_page(1);
+  form->single_station_combobox.choose(0);
+  EXPECT_EQ(form->station_ID_edit.text(), "503000");
+  // The agency page "Unknown" hides the lists.
+  form->reporting_agency_pagecontrol.choose_page(0);
+  EXPECT_FALSE(form->single_station_combobox.visible());
+  EXPECT_FALSE(form->multi_station_checklistbox.visible());
+  form->Vollicrane_pages.set_active_page_index(1);
+  shoot("years_tabsheet");
+}
+
+TEST_F(TZEB_Vollicrane_form_test, ClearingADatabaseAsksFirst) {
+  form->formats_pagecontrol.choose_page(1);
+  form->TDF_filelistbox.click_item(0);
+  EXPECT_EQ(form->choices.TDF_filename, ZEB_folder + "/convert/formats/daily.TDF");
+  const std::string database = folder.write("old.zeb", "db");
+  form->ZEB_file_bar.set_text(database);
+  EXPECT_TRUE(form->existing_database_box.visible());
+  form->Vollicrane_pages.set_active_page_index(3);
+  shoot("database_tabsheet");
+  forms::Dialog_script dialogs;
+  dialogs.expect_message(forms::Modal_result::no);
+  form->clear_database_button.click();
+  EXPECT_TRUE(fs::exists(database));
+  dialogs.expect_message(forms::Modal_result::yes);
+  dialogs.expect_message(forms::Modal_result::ok);
+  form->clear_database_button.click();
+  EXPECT_FALSE(fs::exists(database));
+  EXPECT_FALSE(form->existing_database_box.visible());
+}
+
+TEST_F(TZEB_Vollicrane_form_test, AZEBArgumentIsTheDatabaseAndTheTargetFolder) {
+  form->apply_argument("/data/site.ZEB");
+  EXPECT_EQ(form->ZEB_file_bar.text(), "/data/site.ZEB");
+  EXPECT_EQ(form->choices.target_output_folder, "/data/site.ZEB");
+}
+
+}  // namespace
+}  // namespace Vollicrane
