@@ -10,6 +10,8 @@ using Verdano::slow_cycling_pool;
 Biomass_decomposition_parameters_filename::Biomass_decomposition_parameters_filename(const std::string &text)
     : Filtered_file_name(text.c_str(), "VD_biomatter", "Verdano Biomatter", "*.VD_biomatter") {
   rules = &legacy::ORVEX::biomatter_editor_path_rules;
+  // No name, or a placeholder ("<..."), names no file: no extension is added.
+  if (text.empty() || text.starts_with('<')) set(text);
 }
 
 Tform_organic_matter_editor::Tform_organic_matter_editor()

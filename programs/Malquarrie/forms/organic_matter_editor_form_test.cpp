@@ -71,6 +71,21 @@ protected:
   std::vector<std::vector<std::string>> started;
 };
 
+TEST_F(Malquarrie_form, ARelativeDocumentNameIsQualifiedWithoutChangingTheWorkingFolder) {
+  fs::create_directories(folder.path() / "a/b");
+  test_support::Working_folder inside(folder.path() / "a/b");
+  Biomass_decomposition_parameters_filename name("../x.VD_biomatter");
+  name.qualify();
+  EXPECT_EQ(name.text(), (folder.path() / "a/x.VD_biomatter").string());
+  EXPECT_EQ(fs::current_path(), folder.path() / "a/b");
+  Biomass_decomposition_parameters_filename placeholder("<Currently not selected>");
+  placeholder.qualify();
+  EXPECT_EQ(placeholder.text(), "<Currently not selected>");
+  EXPECT_EQ(Biomass_decomposition_parameters_filename("").text(), "");
+  EXPECT_EQ(name.get_type_filter(), "*.VD_biomatter");
+  EXPECT_TRUE(name.has_extension("vd_BIOMATTER"));
+}
+
 TEST_F(Malquarrie_form, OpensTheFileTitledByItsNameAndWritesNothingUnasked) {
   ASSERT_TRUE(bind(document.string()));
   EXPECT_EQ(forms::application_title(), "manure: dairy");
