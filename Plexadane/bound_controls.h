@@ -65,6 +65,12 @@ struct Bar_profile {
   // The integer bar's Update shows its edit's variable also when no
   // validated number is bound (the package: only with one).
   bool int_bar_updates_bare_value = false;
+  // The file bar's design caption, which binding replaces when it is empty
+  // or the designer's placeholder, is the caption panel's ("caption"), not
+  // the label's ("label").
+  bool design_caption_in_panel = false;
+  // The file bar tells when its editor program cannot be started.
+  bool reports_failed_editor_start = false;
 };
 inline constexpr Bar_profile package_bar_profile{};
 // The bars as the report format editor links them.
@@ -77,6 +83,16 @@ inline constexpr Bar_profile report_format_editor_bar_profile{.help_opens_web_ad
                                                               .edit_takes_typed_name = true,
                                                               .view_click_after_showing = true,
                                                               .int_bar_updates_bare_value = true};
+// The bars as the biomatter editor links them: the report format editor's
+// file and number bars, the design caption read from the caption panel;
+// a failed editor start is told.
+inline constexpr Bar_profile biomatter_editor_bar_profile{.help_opens_web_addresses = true,
+                                                          .not_selected = "<Currently not selected>",
+                                                          .accepts_dropped_files = true,
+                                                          .caption_panels = true,
+                                                          .edit_takes_typed_name = true,
+                                                          .design_caption_in_panel = true,
+                                                          .reports_failed_editor_start = true};
 
 // The help URL of a control: owned, created when first given.
 class Help_URL_holder {

@@ -616,6 +616,78 @@ TEST_F(File_bar, DroppedFilesLeaveTheLastOneBound) {
   EXPECT_EQ(unbound.filename_edit.text(), files[2]);
 }
 
+TEST_F(File_bar, BiomatterProfileReplacesOnlyThePanelsCaptionPlaceholder) {
+  ORVEX::Smart_file_name file((folder / "dairy.VD_biomatter").string(),
+                              {ORVEX::File_type{"*.VD_biomatter", "Verdano Biomatter"}});
+  TAutoFileEditBar designed;
+  designed.set_profile(biomatter_editor_bar_profile);
+  designed.set_Label("label");  // the selector's design caption
+  designed.bind_to(&file, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(designed.panel_caption.caption(), "label");
+  TAutoFileEditBar placeholder;  // left at "caption"
+  placeholder.set_profile(biomatter_editor_bar_profile);
+  placeholder.bind_to(&file, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(placeholder.panel_caption.caption(), "Verdano Biomatter");
+  TAutoFileEditBar labelled;
+  labelled.set_profile(biomatter_editor_bar_profile);
+  labelled.bind_to(&file, "Manure", nullptr, nullptr, nullptr);
+  EXPECT_EQ(labelled.panel_caption.caption(), "Manure");
+}
+
+TEST_F(File_bar, BiomatterProfileClearsDropsAndBrowsesInTheBarsFolder) {
+  ORVEX::Smart_file_name file((folder / "sub" / "dairy.VD_biomatter").string());
+  TAutoFileEditBar bar;
+  bar.set_profile(biomatter_editor_bar_profile);
+  bar.bind_to(&file, nullptr, nullptr, nullptr, nullptr);
+  bar.set_directory((folder / "sub").string());
+  bar.cancel_button_clicked();
+  EXPECT_EQ(bar.filename_edit.text(), "<Currently not selected>");
+  forms::Dialog_script script;
+  script.expect(forms::Dialog_request::Kind::open_file, [&](const forms::Dialog_request &request) {
+    EXPECT_EQ(request.file->file_name, "");
+    EXPECT_EQ(request.file->initial_folder, (folder / "sub").string());
+    return forms::Dialog_answer{forms::Modal_result::cancel, {}};
+  });
+  bar.filename_button_clicked();
+  const std::vector<std::string> files{(folder / "a.VD_biomatter").string(), (folder / "b.VD_biomatter").string(),
+                                       (folder / "c.VD_biomatter").string()};
+  bar.on_drop_files.raise(files);
+  EXPECT_EQ(file.text(), files[2]);
+  EXPECT_EQ(bar.filename_edit.text(), files[2]);
+}
+
+TEST_F(File_bar, BiomatterProfileTellsAnEditorThatCannotStart) {
+  ORVEX::Smart_file_name file((folder / "soil.sil").string());
+  TAutoFileEditBar bar;
+  bar.set_profile(biomatter_editor_bar_profile);
+  bar.bind_to(&file, nullptr, nullptr, nullptr, nullptr);
+  const std::string missing = (folder / "no_such_editor").string();
+  bar.set_editor(missing.c_str(), "");
+  forms::Dialog_script script;
+  script.expect(forms::Dialog_request::Kind::message, [&](const forms::Dialog_request &request) {
+    EXPECT_NE(request.text.find(missing), std::string::npos) << request.text;
+    EXPECT_NE(request.text.find("soil.sil"), std::string::npos) << request.text;
+    return forms::Dialog_answer{forms::Modal_result::ok, {}};
+  });
+  bar.edit_button_clicked();
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0], (std::vector<std::string>{missing, file.text()}));
+}
+
+TEST_F(Bound, BiomatterNumberBarShowsItsUnitsLabelWhateverTheCode) {
+  float nitrogen = 1.6f;
+  for (std::uint32_t code : {0u, 3u, 0x0014u}) {
+    ORVEX::Valid_float32 number(nitrogen, code, "nitrogen", 3, 0.03f, 0, 5, 0, 100, "%",
+                                "Nitrogen percent of dry weight biomass", nullptr);
+    TAutoFloat32EditBar bar;
+    bar.set_profile(biomatter_editor_bar_profile);
+    bar.bind_to(&number, nullptr);
+    EXPECT_EQ(bar.panel_units.caption(), "%") << code;
+    EXPECT_EQ(bar.panel_caption.caption(), "Nitrogen percent of dry weight biomass");
+    EXPECT_FALSE(bar.help_button.visible());
+  }
+}
+
 TEST_F(Bound, EditorsProfileShowsCaptionAndUnitsInPanels) {
   std::int16_t days = 1;
   float metres = 1.5f;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "Plexadane/bound_controls.h"
+#include "platform/forms/dialogs.h"
 #include "platform/os/file_system.h"
 #include "platform/os/process.h"
 
@@ -381,7 +382,8 @@ void TAutoFileEditBar::bind_to(ORVEX::Smart_file_name *file_name, const char *ca
                                ORVEX::Validation_status *status, const char *help_URL) {
   file_name_ = file_name;
   details_ = details;
-  if (label.caption() == "label" || label.caption().empty()) {
+  const std::string design = profile_.design_caption_in_panel ? panel_caption.caption() : label.caption();
+  if (design == (profile_.design_caption_in_panel ? "caption" : "label") || design.empty()) {
     if (caption)
       set_Label(caption);
     else if (file_name && !file_name->types.empty() && !file_name->types.front().description.starts_with("*"))
@@ -510,7 +512,9 @@ void TAutoFileEditBar::edit_button_clicked() {
     // program name, which is dropped).
     const auto options = platform::os::split_command_line("editor " + editor_options_);
     argv.insert(argv.end(), options.begin() + 1, options.end());
-    program_starter()(argv);
+    if (!program_starter()(argv) && profile_.reports_failed_editor_start)
+      forms::message_box("The editor " + editor_->text() + " could not be started on " + file_name_->text() + ".",
+                         "Edit file");
     if (profile_.edit_takes_typed_name) file_name_changed();
   } else {
     file_name_->invoke_viewer();

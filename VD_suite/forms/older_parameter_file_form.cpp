@@ -1,6 +1,11 @@
 #include "VD_suite/forms/older_parameter_file_form.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+
+#include "orvex/string/ascii.h"
+#include "platform/forms/application.h"
 
 #include "orvex/application/common_parameters_directory.h"
 #include "platform/forms/recent_documents.h"
@@ -78,6 +83,13 @@ Older_parameter_file_form::Older_parameter_file_form(const std::vector<std::stri
   set_documentation_program(platform::os::executable_path());
 }
 
+Older_parameter_file_form::~Older_parameter_file_form() {
+  // The pages go before the controls they show: no handler runs meanwhile.
+  details_pages.on_change.handler = nullptr;
+  details_pages.on_changing.handler = nullptr;
+  page_control_parameters_etc.on_changing.after = nullptr;
+}
+
 std::array<std::pair<forms::Button *, legacy::ORVEX::Documentation_directory::Subject>, 4>
 Older_parameter_file_form::documentation_buttons(bool web) {
   using Subject = legacy::ORVEX::Documentation_directory::Subject;
@@ -146,8 +158,27 @@ bool Older_parameter_file_form::bind_older(forms::Form &editor, Common_parameter
                                            const char *native_language) {
   record_type_label = type_label;
   save_dialog.filter = "*.*";
-  if (!bind_to(editor, record, file_name, nullptr, editor_pages, file_name_given, settings_folder, native_language))
+  std::string document = file_name;
+  if (features_.recent_file_selector && !file_name_given) {
+    // The document is asked for among the recent files of its kind.
+    selected_name_ = std::make_unique<ORVEX::Smart_file_name>("");
+    selector_ = std::make_unique<Trecent_file_selector_form>(*selected_name_, true);
+    const std::string help = documentation_program().get_documentation().text();
+    selector_->setup(recent_pattern_, recent_required_, help.c_str());
+    if (selector_->show_modal() != forms::Modal_result::ok) return false;
+    selector_->selected_fileeditbar.filename_edit.update_value();  // a name typed, the field not left
+    document = selected_name_->text();
+    // OK without a name (or on the placeholder) gives no document either.
+    if (document.empty() || document.starts_with('<')) return false;
+    selected_name_->qualify();
+    document = selected_name_->text();
+    file_name_given = true;
+  }
+  if (!bind_to(editor, record, document, nullptr, editor_pages, file_name_given, settings_folder, native_language))
     return false;
+  if (features_.title_with_bare_name)
+    forms::set_application_title(record.get_primary_section_name() + ": " +
+                                 std::filesystem::path(this->file_name()).stem().string());
   // Entries of a newer build survive a save (the save re-reads them).
   record.set_preserve_unexpected_entries(true);
   if (details_URL) edit_details_URL.bind_to(details_URL);
@@ -164,6 +195,13 @@ bool Older_parameter_file_form::bind_older(forms::Form &editor, Common_parameter
     }
     if (const auto status = platform::os::read_file(folder + "/status.txt")) status_memo.set_text(*status);
   }
+  if (features_.details_and_notes_pages) {
+    if (const auto notes = platform::os::read_file(folder + "/notes.txt")) notes_memo.set_text(*notes);
+    notes_memo.set_modified(false);
+    if (const auto details = platform::os::read_file(folder + "/details.htm")) details_edit_memo.set_text(*details);
+    details_edit_memo.set_modified(false);
+    load_details();
+  }
   Update();
   page_control_parameters_etc.set_active_page_index(0);
   return true;
@@ -176,10 +214,10 @@ std::string Older_parameter_file_form::associated_folder() const {
 void Older_parameter_file_form::Update() {
   Tparameter_file_form::Update();
   const std::string folder = associated_folder();
-  tabsheet_status.set_tab_visible(exists(folder + "/status.txt"));
+  tabsheet_status.set_tab_visible(features_.companion_pages_always || exists(folder + "/status.txt"));
   const std::string explanation = folder + "/explaination.html";
   const bool explained = exists(explanation);
-  tabsheet_explaination.set_tab_visible(explained);
+  tabsheet_explaination.set_tab_visible(features_.companion_pages_always || explained);
   if (explained) CppWebBrowser_explaination.navigate(explanation);
   tabsheet_inherit.set_tab_visible(false);
 }
@@ -191,6 +229,147 @@ void Older_parameter_file_form::explore() {
     return;
   }
   open_document(folder);
+}
+
+// ---- Features of the build
+
+void Older_parameter_file_form::set_features(const Older_host_features &features) {
+  features_ = features;
+  if (features_.details_and_notes_pages) build_details_and_notes();
+}
+
+void Older_parameter_file_form::set_recent_file_kind(const std::string &pattern, bool required) {
+  recent_pattern_ = pattern.empty() ? "*" : pattern;
+  recent_required_ = required;
+}
+
+void Older_parameter_file_form::build_details_and_notes() {
+  if (details_built_) return;
+  details_built_ = true;
+  tabsheet_details.set_name("tabsheet_details");
+  details_pages.set_name("details_pages");
+  details_html_viewer.set_name("details_html_viewer");
+  details_URL_link.set_name("details_URL_link");
+  details_URL_link.set_word_wrap(true);
+  button_open_details_URL.set_name("button_open_details_URL");
+  button_open_details_URL.set_hint("Open the external documentation address of this file in the web browser.");
+  button_open_details_URL.on_click = [this] { open_details_URL(); };
+  details_URL_panel.add(details_URL_link, 1);
+  details_URL_panel.add(button_open_details_URL);
+  tabsheet_details_view.add(details_URL_panel);
+  tabsheet_details_view.add(details_html_viewer, 1);
+  details_edit_memo.set_name("details_edit_memo");
+  tabsheet_details_edit.add(details_edit_memo, 1);
+  button_details_HTML_editor.set_name("button_details_HTML_editor");
+  button_details_text_editor.set_name("button_details_text_editor");
+  button_details_reload.set_name("button_details_reload");
+  button_details_local.set_name("button_details_local");
+  button_details_HTML_editor.on_click = [this] {
+    if (save_details()) open_document(associated_folder() + "/details.htm");
+  };
+  button_details_text_editor.on_click = [this] {
+    if (save_details()) open_document(associated_folder() + "/details.htm");
+  };
+  button_details_reload.on_click = [this] {
+    if (const auto details = platform::os::read_file(associated_folder() + "/details.htm")) {
+      details_edit_memo.set_text(*details);
+      details_edit_memo.set_modified(false);
+    }
+    load_details();
+  };
+  button_details_local.on_click = [this] { load_details(); };
+  for (forms::Button *button :
+       {&button_details_HTML_editor, &button_details_text_editor, &button_details_reload, &button_details_local})
+    tabsheet_details_external.add(*button);
+  tabsheet_details_external.add_stretch();
+  for (forms::Tab_sheet *sheet : {&tabsheet_details_view, &tabsheet_details_edit, &tabsheet_details_external})
+    details_pages.add_page(*sheet);
+  // Leaving the memo's page writes the edited details, then shows them.
+  details_pages.on_changing = [this](bool &allow) {
+    allow = true;
+    if (details_edit_memo.modified()) save_details();
+  };
+  details_pages.on_change = [this] { load_details(); };
+  tabsheet_details.add(details_pages, 1);
+  notes_memo.set_name("notes_memo");
+  tabsheet_notes.add(notes_memo, 1);
+  page_control_parameters_etc.add_page(tabsheet_details);
+  page_control_parameters_etc.add_page(tabsheet_notes);
+  // Leaving the Details page with edited details writes them.
+  page_control_parameters_etc.on_changing.after = [this](bool &allow) {
+    allow = true;
+    if (details_edit_memo.modified()) save_details();
+  };
+  // Save/Close writes the notes once the document is saved.
+  button_save_close.on_click = [this] {
+    const bool saved = save_dialog.file_name.empty() ? save_as() : save();
+    if (!saved) return;
+    save_notes();
+    set_modal_result(forms::Modal_result::ok);
+    close();
+  };
+}
+
+bool Older_parameter_file_form::write_companion(const std::string &name, const std::string &text) {
+  const std::string folder = associated_folder();
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  const std::string path = folder + "/" + name;
+  errno = 0;
+  if (!error && platform::os::replace_file(path, text)) return true;
+  const std::string cause = error ? error.message() : (errno ? std::strerror(errno) : "it cannot be written");
+  forms::message_box("The file " + path + " could not be written: " + cause + ".", "Unable to save");
+  return false;
+}
+
+bool Older_parameter_file_form::save_details() {
+  if (!write_companion("details.htm", details_edit_memo.text())) return false;
+  details_edit_memo.set_modified(false);
+  load_details();
+  return true;
+}
+
+bool Older_parameter_file_form::save_notes() {
+  if (!notes_memo.modified() || notes_memo.text().empty()) return true;
+  if (!write_companion("notes.txt", notes_memo.text())) return false;
+  notes_memo.set_modified(false);
+  return true;
+}
+
+namespace {
+
+bool is_web_address(const std::string &address) {
+  const std::string lower = ::ORVEX::ascii::to_lower(address);
+  return lower.starts_with("http://") || lower.starts_with("https://");
+}
+
+}  // namespace
+
+bool Older_parameter_file_form::load_details() {
+  const std::string folder = associated_folder();
+  const std::string details = folder + "/details.htm";
+  const bool local = exists(details);
+  if (local) details_html_viewer.navigate(details);
+  // The address is a link, opened only on request: never loaded here.
+  details_address_ = edit_details_URL.text();
+  const bool address = !details_address_.empty();
+  details_URL_link.set_caption(address ? "External documentation URL: " + details_address_ : std::string());
+  details_URL_panel.set_visible(address);
+  button_open_details_URL.set_enabled(is_web_address(details_address_));
+  std::error_code error;
+  const bool folder_exists = std::filesystem::is_directory(folder, error);
+  button_app_explore.set_visible(folder_exists);
+  button_windows_explore.set_visible(folder_exists);
+  details_html_viewer.set_visible(local);
+  return local || address;
+}
+
+bool Older_parameter_file_form::open_details_URL() {
+  if (!is_web_address(details_address_)) return false;
+  if (start_program("xdg-open", {details_address_})) return true;
+  forms::message_box("The address " + details_address_ + " could not be opened: xdg-open did not start.",
+                     "External documentation");
+  return false;
 }
 
 // ---- Recent-file selector
@@ -234,8 +413,23 @@ Trecent_file_selector_form::Trecent_file_selector_form(ORVEX::Smart_file_name &f
 
 void Trecent_file_selector_form::refill_recent_files() {
   recent_shelllistview.clear();
-  for (const std::string &path : forms::recent_documents())
-    if (exists(path)) recent_shelllistview.add_item(path);
+  const bool any = pattern_ == "*" || !pattern_.starts_with("*.");
+  const std::string extension = any ? std::string() : ::ORVEX::ascii::to_lower(pattern_.substr(1));
+  for (const std::string &path : forms::recent_documents()) {
+    if (!exists(path)) continue;
+    if (!any && ::ORVEX::ascii::to_lower(std::filesystem::path(path).extension().string()) != extension) continue;
+    recent_shelllistview.add_item(path);
+  }
+}
+
+void Trecent_file_selector_form::setup(const std::string &pattern, bool required, const char *help_folder) {
+  pattern_ = pattern.empty() ? "*" : pattern;
+  selected_fileeditbar.set_profile(Plexadane::biomatter_editor_bar_profile);
+  selected_fileeditbar.set_Label("label");  // the design caption, kept by binding
+  selected_fileeditbar.bind_to(&file_name_, nullptr, nullptr, nullptr, help_folder);
+  cancel_button.set_visible(!required);
+  label_existing.set_visible(required);
+  refill_recent_files();
 }
 
 void Trecent_file_selector_form::Update() { selected_fileeditbar.Update(); }

@@ -18,9 +18,30 @@
 
 namespace VD_suite {
 
+class Trecent_file_selector_form;
+
+// What a build of the older host form does besides the report format
+// editor's (the default).
+struct Older_host_features {
+  // Without a document the file-name step asks through the recent-file
+  // selector (Cancel: no document, bind_older answers false).
+  bool recent_file_selector = false;
+  // Details ("details.htm") and Notes ("notes.txt") pages of the document's
+  // folder; a details address is shown as a link, opened on request.
+  bool details_and_notes_pages = false;
+  // The Status and Explaination pages are always shown.
+  bool companion_pages_always = false;
+  // The application is titled with the file's name without folder and
+  // extension (else its whole path).
+  bool title_with_bare_name = false;
+};
+inline constexpr Older_host_features report_format_editor_host_features{};
+inline constexpr Older_host_features biomatter_editor_host_features{true, true, true, true};
+
 class Older_parameter_file_form : public Tparameter_file_form {
 public:
   explicit Older_parameter_file_form(const std::vector<std::string> &program_arguments = {});
+  ~Older_parameter_file_form() override;
 
   // The host form's binding for the older editors: the file-name request
   // names the record's type label, edit_details_URL shows the record's
@@ -69,6 +90,42 @@ public:
       "Russian, Uzbek and Arabic text will not display correctly unless Cyrillic or Arabic is the default character "
       "set on the computer."};
 
+  // ---- Features of the build (before bind_older)
+  void set_features(const Older_host_features &features);
+  const Older_host_features &features() const { return features_; }
+  // The selector's file kind: its list shows the recent files of this
+  // pattern ("*.VD_biomatter"); required hides its Cancel button.
+  void set_recent_file_kind(const std::string &pattern, bool required);
+  // Details: "details.htm" of the document's folder into the viewer; a
+  // details address becomes the link beside it. False when neither exists.
+  bool load_details();
+  // The details memo into "details.htm" (the folder made when missing),
+  // written whole; a failure is told with the file and its cause.
+  bool save_details();
+  // The notes memo into "notes.txt" when it holds a line and was modified.
+  bool save_notes();
+  // Opens the details address with the desktop's opener: http(s) only.
+  bool open_details_URL();
+  // The selector shown by the file-name step (tests drive it).
+  Trecent_file_selector_form *recent_file_selector() { return selector_.get(); }
+
+  forms::Tab_sheet tabsheet_details{"Details"};
+  forms::Page_control details_pages;
+  forms::Tab_sheet tabsheet_details_view{"Details"};
+  forms::Html_view details_html_viewer;
+  forms::Panel details_URL_panel{"", Arrangement::horizontal};
+  forms::Label details_URL_link;
+  forms::Button button_open_details_URL{"Open address"};
+  forms::Tab_sheet tabsheet_details_edit{"Edit details"};
+  forms::Memo details_edit_memo;
+  forms::Tab_sheet tabsheet_details_external{"External editor"};
+  forms::Button button_details_HTML_editor{"Edit details with HTML editor"};
+  forms::Button button_details_text_editor{"Edit details with text editor"};
+  forms::Button button_details_reload{"Reload details text (after edit)"};
+  forms::Button button_details_local{"View local details associated with this file."};
+  forms::Tab_sheet tabsheet_notes{"Notes"};
+  forms::Memo notes_memo;
+
   // Starts a program with its arguments without waiting (tests replace it).
   std::function<bool(const std::string &program, const std::vector<std::string> &arguments)> start_program;
 
@@ -76,7 +133,16 @@ private:
   // The four installed or web documentation buttons with their subjects.
   std::array<std::pair<forms::Button *, legacy::ORVEX::Documentation_directory::Subject>, 4> documentation_buttons(
       bool web);
+  void build_details_and_notes();
+  bool write_companion(const std::string &name, const std::string &text);
   std::string explorer;
+  Older_host_features features_;
+  std::string recent_pattern_ = "*";
+  bool recent_required_ = false;
+  std::string details_address_;
+  bool details_built_ = false;
+  std::unique_ptr<ORVEX::Smart_file_name> selected_name_;
+  std::unique_ptr<Trecent_file_selector_form> selector_;
   std::unique_ptr<legacy::ORVEX::Program_directory> program_folder_;
   std::unique_ptr<legacy::ORVEX::Documentation_directory> web_folder_;
 };
@@ -91,6 +157,10 @@ public:
   void choose_recent(const std::string &path);
   // Lists the desktop's recently used files that exist, last used first.
   void refill_recent_files();
+  // The recent-file kind: the list shows only files of the pattern ("*" or
+  // "*.<extension>", letter case ignored); required shows the note and
+  // hides Cancel.
+  void setup(const std::string &pattern, bool required, const char *help_folder);
 
   // The recently used files; shown only when asked for. A double click
   // chooses one.
@@ -107,6 +177,7 @@ public:
 
 private:
   ORVEX::Smart_file_name &file_name_;
+  std::string pattern_ = "*";
 };
 
 }  // namespace VD_suite

@@ -615,6 +615,19 @@ std::string &Filtered_file_name::get_default_caption(std::string &buffer) const 
   return ::ORVEX::wstring_to_string(first->caption, buffer);
 }
 
+std::string Filtered_file_name::get_type_description() const {
+  std::string description;
+  return get_default_caption(description);
+}
+
+std::string Filtered_file_name::get_type_filter() const {
+  const auto it = file_types.iterator();
+  const auto *first = dynamic_cast<const File_type_description *>(it->first());
+  std::string filter = "*";
+  if (first) ::ORVEX::wstring_to_string(first->filter, filter);
+  return filter;
+}
+
 std::string Filtered_file_name::get_filter_text() const {
   std::string filter;
   const auto it = file_types.iterator();

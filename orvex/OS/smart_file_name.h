@@ -37,6 +37,8 @@ inline constexpr Path_name_rules older_generation_path_rules{};
 // The management schedule generator's build: a file exists by its whole
 // path, a "#" in it included (its folders may hold one).
 inline constexpr Path_name_rules management_generator_path_rules{false, false};
+// The biomatter editor's build: extensions compare without regard to case.
+inline constexpr Path_name_rules biomatter_editor_path_rules{true, true};
 
 // How these names start programs; tests replace it to see (or wait for) the
 // exact argument vector. True when the program started.
@@ -362,6 +364,10 @@ public:
   Filtered_file_name &copy_from(const Filtered_file_name &other);
   // The first file type's caption, "*" without types.
   std::string &get_default_caption(std::string &buffer) const;
+  // The first file type's description and filter, each "*" without types
+  // (callers take a text beginning with "*" for none).
+  std::string get_type_description() const;
+  std::string get_type_filter() const;
 
 private:
   ::ORVEX::Bidirectional_list file_types{false, true};

@@ -498,4 +498,19 @@ TEST(Smart_directory_name, SpecialFolders) {
   EXPECT_EQ(Smart_directory_name(-1).text(), fs::current_path().string());
 }
 
+TEST(Filtered_file_name, BiomatterEditorsBuildReadsExtensionsWithoutCaseAndNamesItsFirstType) {
+  legacy::ORVEX::Smart_file_name shortcut("report.LNK");
+  EXPECT_FALSE(shortcut.has_extension("lnk"));  // the older generation compares case
+  shortcut.rules = &legacy::ORVEX::biomatter_editor_path_rules;
+  for (const char *extension : {"lnk", ".lnk", "LNK"}) EXPECT_TRUE(shortcut.has_extension(extension)) << extension;
+  EXPECT_FALSE(shortcut.has_extension("ln"));
+
+  const legacy::ORVEX::Filtered_file_name biomatter("", "VD_biomatter", "Verdano Biomatter", "*.VD_biomatter");
+  EXPECT_EQ(biomatter.get_type_description(), "Verdano Biomatter");
+  EXPECT_EQ(biomatter.get_type_filter(), "*.VD_biomatter");
+  const legacy::ORVEX::Filtered_file_name untyped("", nullptr, nullptr, nullptr);
+  EXPECT_EQ(untyped.get_type_description(), "*");
+  EXPECT_EQ(untyped.get_type_filter(), "*");
+}
+
 }  // namespace

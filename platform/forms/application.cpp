@@ -48,6 +48,8 @@ void run_after(int milliseconds, std::function<void()> function) {
 void quit_application(int code) { QApplication::exit(code); }
 void set_application_title(const std::string &title) { QApplication::setApplicationDisplayName(to_qstring(title)); }
 
+std::string application_title() { return QApplication::applicationDisplayName().toStdString(); }
+
 Screen_point cursor_position() {
   const QPoint at = QCursor::pos();
   return {at.x(), at.y()};

@@ -30,6 +30,7 @@ struct Editor_command_line {
 Editor_command_line read_editor_command_line(const std::vector<std::string> &arguments);
 // Sets the program's title (task bar, dialogs).
 void set_application_title(const std::string &title);
+std::string application_title();
 // The mouse pointer's place on the screen.
 struct Screen_point {
   int x = 0;
