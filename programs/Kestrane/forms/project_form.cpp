@@ -218,6 +218,8 @@ void TVerdano_project_form::Update() {
   if (!parameters) return;
   // A type not given on the command line is the project file's own.
   if (!type_given) project_type = static_cast<std::uint8_t>(parameters->project_type.get_int32());
+  active_scenario_editbar.Update();
+  template_scenario_filebar.Update();
   relist_scenarios_button_onclick();
   update_view();
 }
@@ -285,6 +287,7 @@ void TVerdano_project_form::relist_scenarios_button_onclick() {
     std::vector<std::string> names;
     for (const std::string &file : list_files(folder, "vdn")) names.push_back(file_name_of(file));
     list.set_items(names);
+    for (int item = 0; item < list.count(); ++item) list.set_checked(item, false);
   };
   fill(created_scenarios_filelistbox, native(project.Scenarios(false).text()));
   fill(generated_scenarios_filelistbox, native(project.Generated_scenarios(false).text()));
