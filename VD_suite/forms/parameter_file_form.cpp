@@ -538,6 +538,12 @@ bool Tparameter_file_form::run_with_document(const std::string &program, const s
   return run_program(program, get_document_file_name(), second_file, options, true, wait, working_folder);
 }
 
+void Tparameter_file_form::set_run_button(const std::string &caption, const std::string &program) {
+  button_run.set_caption(caption);
+  run_program_name = program;
+  button_run.set_visible(!program.empty());
+}
+
 void Tparameter_file_form::append_commands_file() {
   const auto text = platform::os::read_file("commands.txt");
   if (!text) return;

@@ -105,6 +105,9 @@ public:
   bool run_with_document(const std::string &program, const std::string &second_file, const std::string &options,
                          bool wait, const std::string &working_folder = {});
   const std::string &get_last_command() const { return last_command; }
+  // The Run button runs the program on the document; shown with the
+  // caption while a program is named.
+  void set_run_button(const std::string &caption, const std::string &program);
 
   // ---- Suite and documents
   std::uint16_t suite_version();

@@ -597,6 +597,19 @@ bool put_in_place(const std::string &working, const std::string &path) {
   });
 }
 
+std::optional<std::string> make_private_directory() {
+  return guarded(std::optional<std::string>{}, [&]() -> std::optional<std::string> {
+    std::error_code ec;
+    const fs::path parent = fs::temp_directory_path(ec);
+    std::string pattern = ((ec ? fs::path("/tmp") : parent) / "vd-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+      fail();
+      return std::nullopt;
+    }
+    return pattern;
+  });
+}
+
 bool move_to_trash(const std::string &path) {
   return guarded(false, [&] {
     std::string native = native_path(path);

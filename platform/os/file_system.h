@@ -131,6 +131,10 @@ bool replace_file(const std::string &path, const std::string &contents);
 // working file is removed and the cause kept.
 bool put_in_place(const std::string &working, const std::string &path);
 
+// A new folder (mode 0700) under a unique name in the system's temporary
+// folder, for working files no other user can see or replace; its name, or none.
+std::optional<std::string> make_private_directory();
+
 // Moves an entry to the freedesktop trash ($XDG_DATA_HOME/Trash).
 bool move_to_trash(const std::string &path);
 

@@ -1,0 +1,112 @@
+#include "programs/Kestrane/engine/scenario_files.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+
+#include "orvex/parameters/vv_file.h"
+#include "platform/os/ascii.h"
+#include "platform/os/file_system.h"
+
+namespace Kestrane {
+
+namespace fs = std::filesystem;
+
+std::vector<Section_text> split_sections(std::string_view text) {
+  std::vector<Section_text> sections;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    end = end == std::string_view::npos ? text.size() : end + 1;
+    std::string_view line = text.substr(at, end - at);
+    std::string_view trimmed = line;
+    while (!trimmed.empty() && (trimmed.back() == '\n' || trimmed.back() == '\r')) trimmed.remove_suffix(1);
+    if (trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']') {
+      sections.push_back({std::string(trimmed.substr(1, trimmed.size() - 2)), {}});
+    } else if (sections.empty()) {
+      sections.push_back({});
+    }
+    sections.back().text.append(line);
+    at = end;
+  }
+  return sections;
+}
+
+std::string join_sections(const std::vector<Section_text> &sections) {
+  std::string text;
+  for (const Section_text &section : sections) {
+    text += section.text;
+    if (!text.empty() && text.back() != '\n') text += '\n';
+  }
+  return text;
+}
+
+std::string parameter_file_problem(const std::string &file) {
+  std::optional<std::string> text = platform::os::read_file(file);
+  if (!text) return "cannot be read";
+  if (text->find('\0') != std::string::npos) return "is not a parameter file";
+  for (const Section_text &section : split_sections(*text))
+    if (!section.name.empty()) return {};
+  return "is not a parameter file";
+}
+
+bool read_scenario(const std::string &file, Verdano_scenario &record) {
+  if (!parameter_file_problem(file).empty()) return false;
+  record.set_preserve_unexpected_entries(true);
+  ORVEX::VV_File reader(file.c_str(), true);
+  return reader.get(record);
+}
+
+std::string render_scenario(Verdano_scenario &record, const std::string &working_folder) {
+  const std::string file = (fs::path(working_folder) / "rendered.vdn").string();
+  ORVEX::VV_File writer(file.c_str(), true);
+  if (!writer.set(record, false)) return {};
+  std::optional<std::string> text = platform::os::read_file(file);
+  platform::os::remove_file(file);
+  return text ? *text : std::string();
+}
+
+namespace {
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return platform::ascii::to_lower(x) == platform::ascii::to_lower(y);
+         });
+}
+
+}  // namespace
+
+std::vector<std::string> list_files(const std::string &folder, std::string_view extension) {
+  std::vector<std::string> files;
+  std::optional<std::vector<platform::os::Directory_entry>> entries = platform::os::list_directory(folder, true);
+  if (!entries) return files;
+  for (const platform::os::Directory_entry &entry : *entries) {
+    if (entry.is_directory || entry.name.empty() || entry.name.front() == '.') continue;
+    const std::string ext = fs::path(entry.name).extension().string();
+    if (ext.size() < 2 || !same_ignoring_case(std::string_view(ext).substr(1), extension)) continue;
+    files.push_back((fs::path(folder) / entry.name).string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::vector<std::string> list_folders(const std::string &folder) {
+  std::vector<std::string> folders;
+  std::optional<std::vector<platform::os::Directory_entry>> entries = platform::os::list_directory(folder, false);
+  if (!entries) return folders;
+  for (const platform::os::Directory_entry &entry : *entries)
+    if (entry.is_directory && !entry.is_link && !entry.name.empty() && entry.name.front() != '.')
+      folders.push_back((fs::path(folder) / entry.name).string());
+  std::sort(folders.begin(), folders.end());
+  return folders;
+}
+
+std::string scenario_folder(const std::string &scenario_file) {
+  fs::path path(scenario_file);
+  return (path.parent_path() / path.stem()).string();
+}
+
+std::string file_name_of(const std::string &path) { return fs::path(path).filename().string(); }
+std::string stem_of(const std::string &path) { return fs::path(path).stem().string(); }
+
+}  // namespace Kestrane

@@ -1,0 +1,49 @@
+#pragma once
+// Scenario parameter files as the project editor handles them: rendering a
+// scenario record to its file text, splitting that text into sections, and
+// the folder and file listings the scenario commands work on.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Verdano/source/verdano_scenario.h"
+
+namespace Kestrane {
+
+// One "[name]" section of a parameter file, with its header line and the
+// lines up to the next header.
+struct Section_text {
+  std::string name;
+  std::string text;
+};
+
+// The sections of a parameter file's text in file order; lines before the
+// first header form a section without name.
+std::vector<Section_text> split_sections(std::string_view text);
+std::string join_sections(const std::vector<Section_text> &sections);
+
+// Why a parameter file cannot be used ("cannot be read", "is not a
+// parameter file": a NUL byte or no section header), or empty.
+std::string parameter_file_problem(const std::string &file);
+
+// Reads a scenario file into the record, keeping the record's sections and
+// the sections the file holds beyond them; false when the file cannot be
+// read, is no parameter file or holds no usable line.
+bool read_scenario(const std::string &file, Verdano_scenario &record);
+// The text the record writes: its sections with their values, in the order
+// of its section list. Empty when it could not be rendered.
+std::string render_scenario(Verdano_scenario &record, const std::string &working_folder);
+
+// The files of a folder whose extension (without dot) matches, letter case
+// ignored; full names, sorted. Empty for a missing folder.
+std::vector<std::string> list_files(const std::string &folder, std::string_view extension);
+// The sub-folders of a folder (no links, no dot names); full names, sorted.
+std::vector<std::string> list_folders(const std::string &folder);
+// The folder of a scenario's results: the folder named like the file
+// without its (one) extension, beside it.
+std::string scenario_folder(const std::string &scenario_file);
+std::string file_name_of(const std::string &path);
+std::string stem_of(const std::string &path);
+
+}  // namespace Kestrane

@@ -1,0 +1,235 @@
+#include "programs/Kestrane/engine/scenario_generation.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <optional>
+
+#include "Verdano/source/project_directory.h"
+#include "Verdano/source/verdano_scenario.h"
+#include "orvex/parameters/vv_file.h"
+#include "platform/os/file_system.h"
+#include "programs/Kestrane/engine/scenario_files.h"
+
+namespace Kestrane {
+
+namespace fs = std::filesystem;
+
+std::string generated_scenario_name(std::uint32_t number) {
+  std::string digits = std::to_string(number);
+  if (digits.size() < 5) digits.insert(0, 5 - digits.size(), '0');
+  return digits + ".vdn";
+}
+
+namespace {
+
+enum Element : std::size_t { soil, weather, rotation, recalibration, water_table, element_count };
+
+struct Element_folder {
+  const char *folder;
+  const char *extension;
+};
+constexpr std::array<Element_folder, element_count> element_folders{{
+    {"Soil", "sil"},
+    {"Weather", "ZEB"},
+    {"Rotation", "rot"},
+    {"recalibration", "rcl"},
+    {"water_table", "wtb"},
+}};
+
+std::string element_of(const Verdano_scenario &scenario, Element element) {
+  switch (element) {
+    case soil:
+      return scenario.soil.c_str();
+    case weather:
+      return scenario.weather_database.c_str();
+    case rotation:
+      return scenario.rotation.c_str();
+    case recalibration:
+      return scenario.recalibration.c_str();
+    default:
+      return scenario.water_table.c_str();
+  }
+}
+
+void set_element(Verdano_scenario &scenario, Element element, const std::string &file) {
+  switch (element) {
+    case soil:
+      scenario.soil.set_cstr(file.c_str());
+      break;
+    case weather:
+      scenario.weather_database.set_cstr(file.c_str());
+      break;
+    case rotation:
+      scenario.rotation.set_cstr(file.c_str());
+      break;
+    case recalibration:
+      scenario.recalibration.set_cstr(file.c_str());
+      break;
+    default:
+      scenario.water_table.set_cstr(file.c_str());
+      break;
+  }
+}
+
+bool is_file(const std::string &path) {
+  std::error_code ec;
+  return !path.empty() && fs::is_regular_file(path, ec);
+}
+
+class Generator {
+public:
+  Generator(const Generation_request &request, const Generation_progress &progress, Generation_outcome &outcome,
+            const std::string &working)
+      : request(request), progress(progress), outcome(outcome), working(working) {}
+
+  void run();
+
+private:
+  // The next scenario's full name in the generated folder, announced.
+  std::string next_scenario() {
+    const std::string name = generated_scenario_name(++outcome.written);
+    if (progress.written) progress.written(name, outcome.written);
+    return (fs::path(request.generated_folder) / name).string();
+  }
+  bool write(Verdano_scenario &scenario, const std::string &file) {
+    ORVEX::VV_File writer(file.c_str());
+    if (writer.set(scenario, false)) return true;
+    outcome.problems.push_back(file + ": cannot be written (" + platform::os::error_text(platform::os::last_error()) +
+                               ")");
+    return false;
+  }
+  void apply_initialization_sets(const std::string &base, std::vector<std::string> sets);
+
+  const Generation_request &request;
+  const Generation_progress &progress;
+  Generation_outcome &outcome;
+  const std::string &working;
+  std::uint32_t intermediate_count = 0;
+};
+
+void Generator::apply_initialization_sets(const std::string &base, std::vector<std::string> sets) {
+  if (sets.empty()) return;
+  const std::string set = sets.front();
+  sets.erase(sets.begin());
+  const std::vector<std::string> files = list_files(set, "VD_init");
+  if (files.empty()) {
+    if (std::find(outcome.empty_sets.begin(), outcome.empty_sets.end(), set) == outcome.empty_sets.end())
+      outcome.empty_sets.push_back(set);
+    return;
+  }
+  for (const std::string &initialization : files) {
+    Verdano_scenario scenario;
+    ORVEX::VV_File base_reader(base.c_str());
+    ORVEX::VV_File initialization_reader(initialization.c_str());
+    const std::string problem = parameter_file_problem(initialization);
+    if (!problem.empty()) {
+      const std::string report = initialization + ": " + problem + ", skipped";
+      if (std::find(outcome.problems.begin(), outcome.problems.end(), report) == outcome.problems.end())
+        outcome.problems.push_back(report);
+      continue;
+    }
+    base_reader.get(scenario);
+    initialization_reader.get(scenario);
+    scenario.description += " " + file_name_of(initialization);
+    if (!sets.empty()) {
+      const std::string intermediate =
+          (fs::path(working) / ("level_" + std::to_string(++intermediate_count) + ".vdn")).string();
+      if (write(scenario, intermediate)) apply_initialization_sets(intermediate, sets);
+      platform::os::remove_file(intermediate);
+    } else {
+      if (progress.described) progress.described(scenario.description);
+      write(scenario, next_scenario());
+    }
+  }
+}
+
+void Generator::run() {
+  Verdano_scenario template_record;
+  bool template_usable = false;
+  if (!request.template_scenario.empty()) {
+    const std::string problem = parameter_file_problem(request.template_scenario);
+    template_usable = problem.empty() && ORVEX::VV_File(request.template_scenario.c_str()).get(template_record);
+    if (!template_usable)
+      outcome.problems.push_back(request.template_scenario + ": the template scenario " +
+                                 (problem.empty() ? std::string("cannot be read") : problem) + "; defaults used");
+  }
+  std::array<std::vector<std::string>, element_count> elements;
+  for (std::size_t element = 0; element < element_count; ++element) {
+    elements[element] = list_files((fs::path(request.database_folder) / element_folders[element].folder).string(),
+                                   element_folders[element].extension);
+    if (elements[element].empty()) elements[element].push_back(element_of(template_record, Element(element)));
+  }
+  const std::vector<std::string> sets = list_folders((fs::path(request.database_folder) / "initialization").string());
+  const std::string template_stem = request.template_scenario.empty() ? "default" : stem_of(request.template_scenario);
+  std::array<std::size_t, element_count> at{};
+  while (true) {
+    Verdano_scenario scenario;
+    if (template_usable) ORVEX::VV_File(request.template_scenario.c_str()).get(scenario);
+    std::string description = scenario.description;
+    std::string name = template_stem;
+    for (std::size_t element = 0; element < element_count; ++element) {
+      const std::string &file = elements[element][at[element]];
+      if (is_file(file)) {
+        description += " " + file_name_of(file);
+        name += "_" + stem_of(file);
+      }
+      set_element(scenario, Element(element), file);
+    }
+    scenario.description = description + " ";
+    if (!sets.empty()) {
+      const std::string base = (fs::path(working) / (name + ".vdn")).string();
+      if (write(scenario, base)) apply_initialization_sets(base, sets);
+      platform::os::remove_file(base);
+    } else {
+      write(scenario, next_scenario());
+    }
+    // The next combination: water table innermost, soil outermost.
+    std::size_t element = element_count;
+    while (element > 0) {
+      --element;
+      if (++at[element] < elements[element].size()) break;
+      at[element] = 0;
+      if (element == 0) return;
+    }
+  }
+}
+
+}  // namespace
+
+Generation_outcome generate_combinatorial_scenarios(const Generation_request &request,
+                                                    const Generation_progress &progress) {
+  Generation_outcome outcome;
+  if (!VD::make_folders(request.generated_folder)) {
+    outcome.problems.push_back(request.generated_folder + ": the folder cannot be made");
+    return outcome;
+  }
+  const std::optional<std::string> working = platform::os::make_private_directory();
+  if (!working) {
+    outcome.problems.push_back("no working folder could be made");
+    return outcome;
+  }
+  Generator(request, progress, outcome, *working).run();
+  platform::os::remove_tree(*working);
+  return outcome;
+}
+
+std::string generation_message(const Generation_outcome &outcome) {
+  std::string text;
+  if (outcome.written == 0) {
+    text = "No scenario was generated";
+    if (!outcome.empty_sets.empty()) {
+      text += ": the initialization set";
+      for (const std::string &set : outcome.empty_sets) text += " \"" + file_name_of(set) + "\"";
+      text += " holds no .VD_init file";
+    }
+    text += ".";
+  } else {
+    text = std::to_string(outcome.written) + (outcome.written == 1 ? " scenario was" : " scenarios were") +
+           " generated. The generated scenarios are found under /Simulation scenarios\\ [Generated scenarios]";
+  }
+  for (const std::string &problem : outcome.problems) text += "\n" + problem;
+  return text;
+}
+
+}  // namespace Kestrane

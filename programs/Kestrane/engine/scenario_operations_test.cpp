@@ -1,0 +1,297 @@
+// The scenario operations of the project editor on fixture projects: reset
+// from the active scenario, combinatorial generation, output comparison.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/os/process.h"
+#include "platform/os/testdata/temporary_folder.h"
+#include "programs/Kestrane/engine/scenario_comparison.h"
+#include "programs/Kestrane/engine/scenario_files.h"
+#include "programs/Kestrane/engine/scenario_generation.h"
+#include "programs/Kestrane/engine/scenario_reset.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::read_file;
+using test_support::Temporary_folder;
+
+// The section of that name in a file, or empty.
+std::string section_of(const std::string &file, const std::string &name) {
+  for (const Kestrane::Section_text &section : Kestrane::split_sections(read_file(file).value_or("")))
+    if (section.name == name) return section.text;
+  return {};
+}
+std::vector<std::string> section_names(const std::string &file) {
+  std::vector<std::string> names;
+  for (const Kestrane::Section_text &section : Kestrane::split_sections(read_file(file).value_or("")))
+    names.push_back(section.name);
+  return names;
+}
+
+// Whether Python's configparser reads the file (latin-1: units carry ³ and ²).
+bool configparser_reads(const std::string &file) {
+  if (!platform::os::find_executable("python3")) return true;
+  const std::optional<int> status = platform::os::run_process({"python3", "-c",
+                                                               "import configparser,sys\n"
+                                                               "p=configparser.RawConfigParser(strict=True)\n"
+                                                               "p.optionxform=str\n"
+                                                               "p.read_file(open(sys.argv[1],encoding='latin-1'))\n",
+                                                               file});
+  return status && *status == 0;
+}
+
+std::vector<std::string> files_in(const fs::path &folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const fs::directory_entry &entry : fs::directory_iterator(folder, ec)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// ---- Reset ---------------------------------------------------------------------
+
+class Scenario_reset : public ::testing::Test {
+protected:
+  void SetUp() override {
+    active = folder.write(
+        "Scenarios/a.vdn",
+        "\xEF\xBB\xBF[scenario]\r\ndescription=active\r\n[H2O]\r\nrecalibrate_date=2001100\r\n"
+        "[salt]\r\nwater_table_salinity=2.5\r\n[CO2]\r\ninitial_CO2_conc=400.00000000\r\n[co2]\r\nx=1\r\n");
+    b = folder.write("Scenarios/b.vdn",
+                     "[scenario]\ndescription=bee\n[H2O]\nrecalibrate_date=2002200\n[CO2]\n"
+                     "initial_CO2_conc=300.00000000\n[co2]\nx=2\n");
+    c = folder.write("Scenarios/c.vdn", "[scenario]\ndescription=sea\n");
+    d = folder.write("Scenarios/d.vdn", "[scenario]\ndescription=unchecked\n");
+  }
+  std::vector<Kestrane::Scenario_item> items() const {
+    return {{"a.vdn", true}, {"b.vdn", true}, {"c.vdn", true}, {"d.vdn", false}, {"missing.vdn", true}};
+  }
+  Temporary_folder folder;
+  std::string active, b, c, d;
+};
+
+TEST_F(Scenario_reset, SoilWaterReplacesH2OAppendsSaltAndLeavesTheRest) {
+  const std::string a_before = *read_file(active), d_before = *read_file(d);
+  int steps = 0;
+  const Kestrane::Reset_outcome outcome =
+      Kestrane::reset_scenarios(active, folder / "Scenarios", items(), Kestrane::reset_soil_water, [&] { ++steps; });
+  EXPECT_TRUE(outcome.failure.empty());
+  EXPECT_EQ(steps, 5);  // every item counts
+  EXPECT_EQ(outcome.written, (std::vector<std::string>{b, c}));
+  ASSERT_EQ(outcome.skipped.size(), 1u);
+  EXPECT_NE(outcome.skipped[0].find("missing.vdn: cannot be read"), std::string::npos);
+  EXPECT_EQ(*read_file(active), a_before);  // never its own target
+  EXPECT_EQ(*read_file(d), d_before);
+
+  const std::vector<std::string> names = section_names(b);
+  ASSERT_GE(names.size(), 2u);
+  EXPECT_EQ(names[names.size() - 2], "H2O");  // copied sections last, in the active file's order
+  EXPECT_EQ(names.back(), "salt");
+  EXPECT_NE(section_of(b, "H2O").find("recalibrate_date=2001100"), std::string::npos);
+  EXPECT_NE(section_of(b, "salt").find("water_table_salinity=2.5"), std::string::npos);
+  EXPECT_NE(section_of(b, "CO2").find("initial_CO2_conc=300"), std::string::npos);
+  EXPECT_NE(section_of(b, "co2").find("x=2"), std::string::npos);
+  EXPECT_NE(section_of(b, "scenario").find("description=bee"), std::string::npos);
+  EXPECT_NE(section_of(c, "H2O").find("recalibrate_date=2001100"), std::string::npos);
+  EXPECT_TRUE(configparser_reads(b));
+  EXPECT_TRUE(configparser_reads(c));
+}
+
+TEST_F(Scenario_reset, GroupsSelectSectionsByExactName) {
+  struct Case {
+    std::uint32_t groups;
+    const char *CO2, *co2, *H2O;
+  };
+  const Case cases[] = {
+      {Kestrane::reset_CO2, "initial_CO2_conc=400", "x=2", "recalibrate_date=2002200"},  // lower-case co2 is not CO2
+      {Kestrane::reset_crop_production_function, "initial_CO2_conc=300", "x=2", "recalibrate_date=2002200"},
+      {0, "initial_CO2_conc=300", "x=2", "recalibrate_date=2002200"},  // read and written back with its own sections
+  };
+  for (const Case &test : cases) {
+    SetUp();
+    Kestrane::reset_scenarios(active, folder / "Scenarios", items(), test.groups);
+    EXPECT_NE(section_of(b, "CO2").find(test.CO2), std::string::npos) << test.groups;
+    EXPECT_NE(section_of(b, "co2").find(test.co2), std::string::npos) << test.groups;
+    EXPECT_NE(section_of(b, "H2O").find(test.H2O), std::string::npos) << test.groups;
+  }
+}
+
+TEST_F(Scenario_reset, AnUnreadableActiveScenarioWritesNoTarget) {
+  const std::string b_before = *read_file(b);
+  const Kestrane::Reset_outcome outcome = Kestrane::reset_scenarios(folder / "Scenarios/none.vdn", folder / "Scenarios",
+                                                                    items(), Kestrane::reset_soil_water);
+  EXPECT_NE(outcome.failure.find("none.vdn cannot be read"), std::string::npos);
+  EXPECT_TRUE(outcome.written.empty());
+  EXPECT_EQ(*read_file(b), b_before);
+}
+
+// ---- Generation ----------------------------------------------------------------
+
+class Scenario_generation : public ::testing::Test {
+protected:
+  void SetUp() override {
+    folder.write("Database/Soil/deep.sil", "[soil]\n");
+    folder.write("Database/Soil/sandy.SIL", "[soil]\n");
+    folder.write("Database/Soil/notes.txt", "not a soil");
+    folder.write("Database/Weather/valley.ZEB", "");
+    folder.write("Database/Rotation/readme", "");  // no .rot: the template's rotation
+    request.template_scenario =
+        folder.write("Scenarios/template.vdn",
+                     "[scenario]\ndescription=base\n[parameter_filenames]\nrotation=" + (folder / "corn.rot") + "\n");
+    folder.write("corn.rot", "[rotation]\n");
+    request.database_folder = folder / "Database";
+    request.generated_folder = folder / "Generated_scenarios";
+  }
+  Kestrane::Generation_outcome generate() {
+    names.clear();
+    return Kestrane::generate_combinatorial_scenarios(
+        request, {[&](const std::string &name, std::uint32_t) { names.push_back(name); }, {}});
+  }
+  std::string generated(const std::string &name) const { return folder / ("Generated_scenarios/" + name); }
+  std::string description(const std::string &name) const {
+    Verdano_scenario scenario;
+    Kestrane::read_scenario(generated(name), scenario);
+    return scenario.description;
+  }
+  Temporary_folder folder;
+  Kestrane::Generation_request request;
+  std::vector<std::string> names;
+};
+
+TEST_F(Scenario_generation, OneScenarioPerCombinationWithTheTemplatesOtherFiles) {
+  const Kestrane::Generation_outcome outcome = generate();
+  EXPECT_EQ(outcome.written, 2u);
+  EXPECT_TRUE(outcome.problems.empty());
+  EXPECT_EQ(names, (std::vector<std::string>{"00001.vdn", "00002.vdn"}));
+  EXPECT_EQ(files_in(folder.path() / "Generated_scenarios"), names);
+  EXPECT_EQ(description("00001.vdn"), "base deep.sil valley.ZEB corn.rot ");
+  EXPECT_EQ(description("00002.vdn"), "base sandy.SIL valley.ZEB corn.rot ");
+  Verdano_scenario second;
+  Kestrane::read_scenario(generated("00002.vdn"), second);
+  // Names are kept in the parameter files' own form, with backslashes.
+  const auto stored = [](const std::string &path) {
+    std::string text = path;
+    std::replace(text.begin(), text.end(), '/', '\\');
+    return text;
+  };
+  EXPECT_EQ(stored(second.soil.c_str()), stored(folder / "Database/Soil/sandy.SIL"));
+  EXPECT_EQ(stored(second.rotation.c_str()), stored(folder / "corn.rot"));
+  EXPECT_TRUE(configparser_reads(generated("00002.vdn")));
+  EXPECT_NE(Kestrane::generation_message(outcome).find("2 scenarios were generated"), std::string::npos);
+}
+
+TEST_F(Scenario_generation, InitializationSetsMultiplyAndLeaveNothingBehind) {
+  folder.write("Database/initialization/moisture/dry.VD_init", "[H2O]\nrecalibrate_date=2001111\n");
+  folder.write("Database/initialization/moisture/wet.VD_init", "[H2O]\nrecalibrate_date=2001222\n");
+  folder.write("Database/initialization/moisture/broken.VD_init", std::string("\0\x01\x02 binary", 10));
+  const fs::path working = fs::current_path();
+  const std::vector<std::string> before = files_in(working);
+  const Kestrane::Generation_outcome outcome = generate();
+  EXPECT_EQ(outcome.written, 4u);
+  EXPECT_EQ(files_in(folder.path() / "Generated_scenarios"),
+            (std::vector<std::string>{"00001.vdn", "00002.vdn", "00003.vdn", "00004.vdn"}));
+  EXPECT_EQ(description("00001.vdn"), "base deep.sil valley.ZEB corn.rot  dry.VD_init");
+  EXPECT_EQ(description("00004.vdn"), "base sandy.SIL valley.ZEB corn.rot  wet.VD_init");
+  EXPECT_NE(section_of(generated("00002.vdn"), "H2O").find("recalibrate_date=2001222"), std::string::npos);
+  ASSERT_EQ(outcome.problems.size(), 1u);  // the damaged file, by name, once
+  EXPECT_NE(outcome.problems[0].find("broken.VD_init: is not a parameter file, skipped"), std::string::npos);
+  EXPECT_EQ(files_in(working), before);  // no intermediate file in the working folder
+
+  // A second set of three: six per combination; a rerun numbers from 1 again.
+  for (const char *name : {"a", "b", "c"})
+    folder.write(std::string("Database/initialization/wind/") + name + ".VD_init", "[scenario]\n");
+  EXPECT_EQ(generate().written, 12u);
+  EXPECT_EQ(names.front(), "00001.vdn");
+  EXPECT_EQ(files_in(folder.path() / "Generated_scenarios").size(), 12u);
+}
+
+TEST_F(Scenario_generation, AnEmptyInitializationSetGeneratesNothingAndSaysWhy) {
+  folder.make_folder("Database/initialization/empty");
+  const Kestrane::Generation_outcome outcome = generate();
+  EXPECT_EQ(outcome.written, 0u);
+  EXPECT_EQ(files_in(folder.path() / "Generated_scenarios"), std::vector<std::string>{});
+  EXPECT_EQ(Kestrane::generation_message(outcome),
+            "No scenario was generated: the initialization set \"empty\" holds no .VD_init file.");
+  EXPECT_EQ(Kestrane::generated_scenario_name(123456), "123456.vdn");
+}
+
+// ---- Comparison ----------------------------------------------------------------
+
+class Scenario_comparison : public ::testing::Test {
+protected:
+  void SetUp() override {
+    for (const char *database : {"daily.zeb", "season.zeb", "annual.zeb", "harvest.zeb"}) {
+      folder.write(std::string("Scenarios/a/Output/") + database, "a");
+      if (std::string(database) != "harvest.zeb") folder.write(std::string("Scenarios/b/Output/") + database, "b");
+    }
+    active = folder.write("Scenarios/a.vdn", "[scenario]\n");
+    other = folder.write("Scenarios/b.vdn", "[scenario]\n");
+    log = folder / "started.log";
+    setenv("KESTRANE_STAND_IN_LOG", log.c_str(), 1);
+  }
+  Kestrane::Comparison_outcome compare(const std::string &with) {
+    return Kestrane::compare_scenario_outputs(
+        active, with, root, SUITE_SOURCE_DIR "/programs/Kestrane/testdata/stand_in",
+        [](const std::string &program, const std::vector<std::string> &arguments, bool wait) {
+          EXPECT_TRUE(wait);
+          std::vector<std::string> argv{program};
+          argv.insert(argv.end(), arguments.begin(), arguments.end());
+          const std::optional<int> status = platform::os::run_process(argv);
+          return status && *status == 0;
+        });
+  }
+  std::string lines() const { return read_file(log).value_or(""); }
+  Temporary_folder folder;
+  std::string active, other, log;
+  std::string root = folder / "scenario_comparison";
+};
+
+TEST_F(Scenario_comparison, RunsTheToolPerDatabaseBothHave) {
+  const Kestrane::Comparison_outcome outcome = compare(other);
+  ASSERT_TRUE(outcome.compared);
+  EXPECT_EQ(outcome.failures, std::vector<std::string>{});
+  EXPECT_EQ(outcome.folder, root + "/a vs b");
+  EXPECT_EQ(outcome.databases, (std::vector<std::string>{"daily.zeb", "season.zeb", "annual.zeb"}));
+  const std::string out = root + "/a vs b/Output/";
+  EXPECT_EQ(lines(), "stand_in [" + out + "daily.zeb] [" + folder / "Scenarios/a/Output/daily.zeb" + "] [" +
+                         folder / "Scenarios/b/Output/daily.zeb" + "]\n" + "stand_in [" + out + "season.zeb] [" +
+                         folder / "Scenarios/a/Output/season.zeb" + "] [" + folder / "Scenarios/b/Output/season.zeb" +
+                         "]\n" + "stand_in [" + out + "annual.zeb] [" + folder / "Scenarios/a/Output/annual.zeb" +
+                         "] [" + folder / "Scenarios/b/Output/annual.zeb" + "]\n");
+  EXPECT_EQ(Kestrane::list_comparisons(root), std::vector<std::string>{"a vs b"});
+}
+
+TEST_F(Scenario_comparison, ARepeatReplacesOnlyItsOwnFolder) {
+  compare(other);
+  folder.write("scenario_comparison/a vs b/Output/stale.zeb", "old");
+  // "b.v2" loses one extension only: "a vs b.v2" is a folder of its own.
+  folder.write("Scenarios/b.v2/Output/daily.zeb", "b2");
+  const Kestrane::Comparison_outcome second = compare(folder.write("Scenarios/b.v2.vdn", "[scenario]\n"));
+  EXPECT_EQ(second.folder, root + "/a vs b.v2");
+  EXPECT_TRUE(fs::exists(root + "/a vs b/Output/stale.zeb"));
+  compare(other);
+  EXPECT_FALSE(fs::exists(root + "/a vs b/Output/stale.zeb"));
+  EXPECT_EQ(Kestrane::list_comparisons(root), (std::vector<std::string>{"a vs b", "a vs b.v2"}));
+}
+
+TEST_F(Scenario_comparison, NothingRunsForItselfOrAScenarioWithoutOutputs) {
+  EXPECT_FALSE(compare(active).compared);
+  EXPECT_FALSE(compare(folder.write("Scenarios/c.vdn", "[scenario]\n")).compared);
+  EXPECT_EQ(lines(), "");
+  EXPECT_FALSE(fs::exists(root));
+  EXPECT_TRUE(Kestrane::has_outputs(active));
+  // A tool that cannot start is named.
+  const Kestrane::Comparison_outcome failed = Kestrane::compare_scenario_outputs(
+      active, other, root, "no-such-compare",
+      [](const std::string &, const std::vector<std::string> &, bool) { return false; });
+  ASSERT_EQ(failed.failures.size(), 3u);
+  EXPECT_EQ(failed.failures[0], "no-such-compare (daily.zeb)");
+}
+
+}  // namespace

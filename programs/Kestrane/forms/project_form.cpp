@@ -1,0 +1,593 @@
+#include "programs/Kestrane/forms/project_form.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+
+#include "orvex/parameters/vv_file.h"
+#include "platform/forms/application.h"
+#include "platform/forms/dialogs.h"
+#include "platform/os/ascii.h"
+#include "platform/os/file_system.h"
+#include "programs/Kestrane/engine/scenario_comparison.h"
+#include "programs/Kestrane/engine/scenario_files.h"
+#include "programs/Kestrane/engine/scenario_generation.h"
+#include "programs/Kestrane/engine/scenario_reset.h"
+
+namespace Kestrane {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char *const type_labels[] = {"Verdano", "GIS", "Watershed", "Grazing", "Brisquane"};
+
+bool is_directory(const std::string &path) {
+  std::error_code ec;
+  return !path.empty() && fs::is_directory(path, ec);
+}
+bool is_file(const std::string &path) {
+  std::error_code ec;
+  return !path.empty() && fs::is_regular_file(path, ec);
+}
+
+// Folder names of the older generation carry backslashes.
+std::string native(const std::string &path) { return platform::os::native_path(path); }
+
+}  // namespace
+
+std::uint8_t project_type_from_label(const std::string &label) {
+  for (std::uint8_t type = 0; type < 5; ++type)
+    if (label == type_labels[type]) return type;
+  for (std::uint8_t type = 0; type < 5; ++type)
+    if (platform::ascii::to_lower(label) == platform::ascii::to_lower(type_labels[type])) return type;
+  return 0;
+}
+
+TVerdano_project_form::TVerdano_project_form() {
+  show_message = [](const std::string &text, const std::string &caption) { forms::message_box(text, caption); };
+  confirm = [](const std::string &text, const std::string &caption) {
+    return forms::message_box(text, caption, forms::Message_buttons::yes_no) == forms::Modal_result::yes;
+  };
+  build();
+}
+
+TVerdano_project_form::~TVerdano_project_form() {
+  project_pagecontrol.on_change = [] {};
+  pagecontrol_scenarios.on_change = [] {};
+}
+
+void TVerdano_project_form::build() {
+  set_name("Verdano_project_form");
+  set_caption("Verdano project: ");
+  set_client_size(760, 480);
+
+  // Scenarios page.
+  active_scenario_editbar.set_name("active_scenario_editbar");
+  created_scenarios_filelistbox.set_name("created_scenarios_filelistbox");
+  generated_scenarios_filelistbox.set_name("generated_scenarios_filelistbox");
+  tabsheet_created_scenarios.add(created_scenarios_filelistbox, 1);
+  tabsheet_generated_scenarios.add(generated_scenarios_filelistbox, 1);
+  pagecontrol_scenarios.set_name("pagecontrol_scenarios");
+  pagecontrol_scenarios.add_page(tabsheet_created_scenarios);
+  pagecontrol_scenarios.add_page(tabsheet_generated_scenarios);
+  pagecontrol_scenarios.on_change = [this] { pagecontrol_scenarios_onchange(); };
+  scenerios_select_all_button.on_click = [this] { senerios_select_all_button_onclick(); };
+  scenerios_select_none_button.on_click = [this] { scenerios_select_none_button_onclick(); };
+  relist_scenarios_button.on_click = [this] { relist_scenarios_button_onclick(); };
+  panel_list_buttons.add(scenerios_select_all_button);
+  panel_list_buttons.add(scenerios_select_none_button);
+  panel_list_buttons.add(relist_scenarios_button);
+  panel_list_buttons.add_stretch();
+  panel_scenarios_left.add(pagecontrol_scenarios, 1);
+  panel_scenarios_left.add(panel_list_buttons);
+
+  scenario_create_button.on_click = [this] { scenario_create_button_onclick(); };
+  scenario_open_active_button.on_click = [this] { scenario_open_active_button_onclick(); };
+  scenario_delete_button.on_click = [this] { scenario_delete_button_onclick(); };
+  edit_new_scenario_name.set_name("edit_new_scenario_name");
+  scenario_edit_tabsheet.add(edit_new_scenario_name);
+  scenario_edit_tabsheet.add(scenario_create_button);
+  scenario_edit_tabsheet.add(checkbox_copy_active_scenario);
+  scenario_edit_tabsheet.add(scenario_open_active_button);
+  scenario_edit_tabsheet.add(scenario_delete_button);
+  scenario_edit_tabsheet.add_stretch();
+  senerios_run_button.on_click = [this] { senerios_run_button_onclick(); };
+  scenario_run_tabsheet.add(senerios_run_button);
+  scenario_run_tabsheet.add(run_statistical_analysis_checkbox);
+  scenario_run_tabsheet.add_stretch();
+  for (forms::Check_box *box :
+       {&reset_submodels_checkbox, &reset_CO2_checkbox, &reset_output_checkbox, &reset_soil_profile_checkbox,
+        &reset_residue_checkbox, &reset_organic_matter_checkbox, &reset_manure_checkbox, &reset_soil_N_checkbox,
+        &reset_CPF_checkbox, &reset_weather_checkbox, &reset_soil_checkbox, &reset_rotation_checkbox,
+        &reset_recalibration_checkbox})
+    reset_tabsheet.add(*box);
+  for (forms::Check_box *box :
+       {&reset_weather_checkbox, &reset_soil_checkbox, &reset_rotation_checkbox, &reset_recalibration_checkbox})
+    box->set_enabled(false);
+  reset_scenario_button.set_hint(
+      "Copy selected options and parameters from the active scenario to the selected scenarios.");
+  reset_scenario_button.on_click = [this] { reset_scenario_button_onclick(); };
+  reset_tabsheet.add(reset_scenario_button);
+  button_compare_project_scenarios.on_click = [this] { button_compare_project_scenariosClick(); };
+  analysis_tabsheet.add(button_compare_project_scenarios);
+  analysis_tabsheet.add(button_compare_other_scenario);
+  analysis_tabsheet.add_stretch();
+  edit_run_pagecontrol.set_name("edit_run_pagecontrol");
+  edit_run_pagecontrol.add_page(scenario_edit_tabsheet);
+  edit_run_pagecontrol.add_page(scenario_run_tabsheet);
+  edit_run_pagecontrol.add_page(reset_tabsheet);
+  edit_run_pagecontrol.add_page(analysis_tabsheet);
+  view_output_button.on_click = [this] { view_output_button_onclick(); };
+  panel_scenarios_right.add(view_output_button);
+  panel_scenarios_right.add(edit_run_pagecontrol, 1);
+  sim_run_progressbar.set_visible(false);
+  panel_scenarios_right.add(sim_run_progressbar);
+  panel_scenarios_body.add(panel_scenarios_left, 1);
+  panel_scenarios_body.add(panel_scenarios_right, 1);
+  scenarios_tabsheet.add(active_scenario_editbar);
+  scenarios_tabsheet.add(panel_scenarios_body, 1);
+
+  // Options page.
+  label_template_scenario_notes.set_word_wrap(true);
+  tabsheet_scenario_generation.add(label_template_scenario_notes);
+  template_scenario_filebar.set_name("template_scenario_filebar");
+  tabsheet_scenario_generation.add(template_scenario_filebar);
+  combinatorial_scenario_generation_button.on_click = [this] { combinatorial_scenario_generation_buttonClick(); };
+  combinatorial_scenario_generation_help_button.on_click = [this] {
+    combinatorial_scenario_generation_help_buttonClick();
+  };
+  panel_combinatorial_generation.add(combinatorial_scenario_generation_button);
+  panel_combinatorial_generation.add(combinatorial_scenario_generation_help_button);
+  panel_combinatorial_generation.add_stretch();
+  tabsheet_scenario_generation.add(panel_combinatorial_generation);
+  tabsheet_scenario_generation.add_stretch();
+  options_pagecontrol.add_page(tabsheet_scenario_generation);
+  options_tabsheet.add(options_pagecontrol, 1);
+
+  tabsheet_optimization.add(optimization_note);
+  tabsheet_optimization.add_stretch();
+  GIS_coverage_label.set_name("GIS_coverage_label");
+  GIS_tabsheet.add(GIS_coverage_label);
+  GIS_tabsheet.add_stretch();
+  tabsheet_statistical_tally.add(GIS_GS_variable_listbox, 1);
+  comparison_button_view_output.on_click = [this] { comparison_button_view_outputClick(); };
+  tabsheet_scenario_comparison.add(comparisons_checklistbox, 1);
+  tabsheet_scenario_comparison.add(comparison_button_view_output);
+  tabsheet_scenario_comparison.on_show = [this] { list_comparisons(); };
+
+  project_pagecontrol.set_name("project_pagecontrol");
+  project_pagecontrol.add_page(scenarios_tabsheet);
+  project_pagecontrol.add_page(options_tabsheet);
+  project_pagecontrol.add_page(tabsheet_optimization);
+  project_pagecontrol.add_page(GIS_tabsheet);
+  project_pagecontrol.add_page(tabsheet_statistical_tally);
+  project_pagecontrol.add_page(tabsheet_scenario_comparison);
+  project_pagecontrol.on_change = [this] { run_button_for_type(); };
+
+  explore_scenarios_button.on_click = [this] { explore_scenarios_buttonClick(); };
+  show_GIS_button.set_hint("Promote this to a GIS project");
+  show_GIS_button.on_click = [this] { show_GIS_buttonClick(); };
+  show_optimization_model_button.set_hint("Show optimization models");
+  show_optimization_model_button.on_click = [this] { show_optimization_model_buttonClick(); };
+  button_launch_VD_suite.on_click = [this] { button_launch_VD_suiteClick(); };
+  panel_buttons.add(explore_scenarios_button);
+  panel_buttons.add(show_GIS_button);
+  panel_buttons.add(show_optimization_model_button);
+  panel_buttons.add_stretch();
+  panel_buttons.add(button_launch_VD_suite);
+  add(project_pagecontrol, 1);
+  add(panel_buttons);
+}
+
+void TVerdano_project_form::bind_to(Verdano_Kestrane_parameters &bound, std::uint8_t type, bool given,
+                                    VD_suite::Tparameter_file_form &host_form) {
+  parameters = &bound;
+  host = &host_form;
+  project_type = type;
+  type_given = given;
+  edit_run_pagecontrol.set_active_page_index(0);
+  active_scenario_editbar.bind_to(&parameters->active_scenario, "Active scenario", nullptr, nullptr, nullptr);
+  template_scenario_filebar.bind_to(&parameters->template_scenario, "Template scenario file (optional)", nullptr,
+                                    nullptr, nullptr);
+  active_scenario_editbar.set_editor(programs.Ambrovel.c_str(), "");
+  template_scenario_filebar.set_editor(programs.Ambrovel.c_str(), "");
+  GIS_coverage_label.set_caption("Polygon attribute table (.DBF file)  for the combined coverage: " +
+                                 std::string(parameters->GIS.coverage_PAT_filename.c_str()));
+  std::vector<std::string> variables;
+  const auto table = Verdano::growing_season_tally_variables();
+  for (int row = 0; row < Verdano::growing_season_tally_count; ++row)
+    variables.push_back(Verdano::tally_list_text(table, true, row));
+  GIS_GS_variable_listbox.set_items(variables);
+}
+
+bool TVerdano_project_form::template_mode() const {
+  return host && platform::ascii::to_lower(fs::path(host->file_name()).filename().string()) == ".vd_project";
+}
+
+void TVerdano_project_form::Update() {
+  if (template_mode()) {
+    project_pagecontrol.set_active_page_index(1);
+    scenarios_tabsheet.set_tab_visible(false);
+    label_template_scenario_notes.set_caption(
+        "A scenario to be used as a template to generate and/or run GIS simulations.");
+  }
+  refreshing = true;
+  forms::Form::Update();
+  refreshing = false;
+  if (!parameters) return;
+  // A type not given on the command line is the project file's own.
+  if (!type_given) project_type = static_cast<std::uint8_t>(parameters->project_type.get_int32());
+  active_scenario_editbar.Update();
+  template_scenario_filebar.Update();
+  relist_scenarios_button_onclick();
+  update_view();
+}
+
+void TVerdano_project_form::update_view() {
+  if (refreshing || viewing || !parameters) return;
+  viewing = true;
+  parameters->project_type.set_int32(project_type);
+  const bool GIS = project_type == 1;
+  scenarios_tabsheet.set_tab_visible(!GIS && !template_mode());
+  GIS_tabsheet.set_tab_visible(project_type == 1 || project_type == 2);
+  tabsheet_statistical_tally.set_tab_visible(project_type == 1 || project_type == 2 ||
+                                             parameters->statistical_analysis);
+  panel_combinatorial_generation.set_visible(!template_mode());
+  tabsheet_optimization.set_tab_visible(project_type == 3);
+  show_GIS_button.set_visible(project_type == 0);
+  show_optimization_model_button.set_visible(project_type == 0);
+  const bool generated = is_directory(native(provide_project_directory().Generated_scenarios(false).text()));
+  tabsheet_generated_scenarios.set_tab_visible(generated);
+  run_button_for_type();
+  viewing = false;
+}
+
+void TVerdano_project_form::run_button_for_type() {
+  if (!host) return;
+  const int page = project_pagecontrol.active_page_index();
+  if (page == 2 && project_type == 3)
+    host->set_run_button("Run optimization", programs.Pellakine);
+  else if (page == 3 && (project_type == 1 || project_type == 2))
+    host->set_run_button("Run GIS simulation", programs.Spadderly);
+  else
+    host->set_run_button("Run", "");
+}
+
+// ---- Project folder and lists ----------------------------------------------------
+
+legacy::Verdano_project_directory &TVerdano_project_form::provide_project_directory() {
+  const std::string document = host ? host->file_name() : std::string();
+  if (!project_directory || document != project_directory_document) {
+    project_directory = std::make_unique<legacy::Verdano_project_directory>(document, project_type);
+    project_directory_document = document;
+  }
+  return *project_directory;
+}
+
+bool TVerdano_project_form::generated_page_shown() const { return pagecontrol_scenarios.active_page_index() == 1; }
+
+forms::Check_list_box &TVerdano_project_form::active_list() {
+  return generated_page_shown() ? generated_scenarios_filelistbox : created_scenarios_filelistbox;
+}
+
+std::string TVerdano_project_form::active_list_folder() {
+  legacy::Verdano_project_directory &project = provide_project_directory();
+  return native(generated_page_shown() ? project.Generated_scenarios(true).text() : project.Scenarios(true).text());
+}
+
+std::string TVerdano_project_form::active_scenario_file() const {
+  return parameters ? native(parameters->active_scenario.text()) : std::string();
+}
+
+void TVerdano_project_form::relist_scenarios_button_onclick() {
+  if (!parameters) return;
+  legacy::Verdano_project_directory &project = provide_project_directory();
+  const auto fill = [](forms::Check_list_box &list, const std::string &folder) {
+    std::vector<std::string> names;
+    for (const std::string &file : list_files(folder, "vdn")) names.push_back(file_name_of(file));
+    list.set_items(names);
+    for (int item = 0; item < list.count(); ++item) list.set_checked(item, false);
+  };
+  fill(created_scenarios_filelistbox, native(project.Scenarios(false).text()));
+  fill(generated_scenarios_filelistbox, native(project.Generated_scenarios(false).text()));
+}
+
+void TVerdano_project_form::pagecontrol_scenarios_onchange() {}
+
+// ---- Scenario commands -------------------------------------------------------------
+
+void TVerdano_project_form::report(const std::string &text, const std::string &caption) {
+  if (show_message) show_message(text, caption);
+}
+
+bool TVerdano_project_form::run_program(const std::string &program, const std::string &file,
+                                        const std::string &second_file, bool wait) {
+  if (!host) return false;
+  const bool started = host->run_program(program, file, second_file, "", true, wait);
+  if (!started) report("The program " + program + " could not be started.", "Program not started");
+  return started;
+}
+
+void TVerdano_project_form::senerios_select_all_button_onclick() {
+  forms::Check_list_box &list = active_list();
+  for (int item = 0; item < list.count(); ++item) list.set_checked(item, true);
+  if (list.count() > 0) senerios_run_button.set_enabled(true);
+}
+
+void TVerdano_project_form::scenerios_select_none_button_onclick() {
+  forms::Check_list_box &list = active_list();
+  for (int item = 0; item < list.count(); ++item) list.set_checked(item, false);
+}
+
+bool TVerdano_project_form::run_scenario(const std::string &scenario, bool wait) {
+  return run_program(programs.model, host->file_name(), scenario, wait);
+}
+
+void TVerdano_project_form::senerios_run_button_onclick() {
+  if (!parameters) return;
+  forms::Check_list_box &list = active_list();
+  std::vector<std::string> checked;
+  const std::string folder = active_list_folder();
+  for (int item = 0; item < list.count(); ++item)
+    if (list.checked(item)) checked.push_back((fs::path(folder) / list.item(item)).string());
+  if (checked.empty()) {
+    if (is_file(active_scenario_file())) run_scenario(active_scenario_file(), false);
+    return;
+  }
+  if (checked.size() == 1) {
+    run_scenario(checked.front(), false);
+    return;
+  }
+  // Several: one after the other, each waited for; one that cannot start
+  // is named and the next follows.
+  sim_run_progressbar.set_range(0, int(checked.size()));
+  sim_run_progressbar.set_position(0);
+  sim_run_progressbar.set_visible(true);
+  for (const std::string &scenario : checked) {
+    run_scenario(scenario, true);
+    sim_run_progressbar.step_it();
+    forms::process_messages();
+  }
+  sim_run_progressbar.set_visible(false);
+}
+
+void TVerdano_project_form::scenario_delete_button_onclick() {
+  if (!parameters) return;
+  forms::Check_list_box &list = active_list();
+  std::vector<std::string> targets;
+  const std::string folder = active_list_folder();
+  for (int item = 0; item < list.count(); ++item)
+    if (list.checked(item)) targets.push_back((fs::path(folder) / list.item(item)).string());
+  std::string prompt;
+  if (targets.empty()) {
+    if (!is_file(active_scenario_file())) return;
+    targets.push_back(active_scenario_file());
+    prompt = "No scenario is checked. Delete the active scenario " + active_scenario_file() +
+             " and its folder (to the trash)?";
+  } else {
+    prompt = "Delete the " + std::to_string(targets.size()) + " checked scenario(s) and their folders (to the trash)?";
+  }
+  if (!confirm || !confirm(prompt, "Delete scenarios")) return;
+  std::string failures;
+  for (const std::string &scenario : targets) {
+    // A link is moved itself, never what it points to.
+    if (!platform::os::move_to_trash(scenario)) failures += "\n" + scenario;
+    const std::string folder_of = scenario_folder(scenario);
+    if (platform::os::exists(folder_of) && !platform::os::move_to_trash(folder_of)) failures += "\n" + folder_of;
+  }
+  if (!failures.empty()) report("These could not be deleted:" + failures, "Delete scenarios");
+  relist_scenarios_button_onclick();
+}
+
+void TVerdano_project_form::scenario_create_button_onclick() {
+  if (!parameters) return;
+  std::string name = edit_new_scenario_name.text();
+  if (name.empty()) return;
+  if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name == "." || name == "..") {
+    report("A scenario name cannot hold a folder: " + name, "New scenario");
+    return;
+  }
+  if (fs::path(name).extension() != ".vdn") name += ".vdn";
+  const std::string file = (fs::path(native(provide_project_directory().Scenarios(true).text())) / name).string();
+  if (!platform::os::exists(file)) {
+    Verdano_scenario scenario;
+    if (checkbox_copy_active_scenario.checked()) read_scenario(active_scenario_file(), scenario);
+    ORVEX::VV_File writer(file.c_str());
+    if (!writer.set(scenario, false)) {
+      report("The scenario " + file + " cannot be written.", "New scenario");
+      return;
+    }
+  }
+  parameters->active_scenario.set_cstr(file.c_str());
+  active_scenario_editbar.Update();
+  relist_scenarios_button_onclick();
+  scenario_open_active_button_onclick();
+}
+
+void TVerdano_project_form::scenario_open_active_button_onclick() {
+  if (!parameters) return;
+  forms::Check_list_box &list = active_list();
+  if (list.item_index() >= 0) {
+    const std::string chosen = (fs::path(active_list_folder()) / list.item(list.item_index())).string();
+    parameters->active_scenario.set_cstr(chosen.c_str());
+    active_scenario_editbar.Update();
+  }
+  run_program(programs.Ambrovel, active_scenario_file());
+}
+
+void TVerdano_project_form::view_output_button_onclick() {
+  if (!parameters) return;
+  const std::string scenario = active_scenario_file();
+  const std::string folder = scenario_folder(scenario);
+  if (!is_directory(output_folder(scenario))) {
+    report("The active scenario has no outputs: " + output_folder(scenario), "No outputs");
+    return;
+  }
+  host->run_program(programs.Ostravine, scenario, "",
+                    "\"" + output_folder(scenario) + "\" \"" + (fs::path(folder) / "CPF").string() + "\" \"" +
+                        native(parameters->comparison_output_options.text()) + "\"",
+                    true, false);
+}
+
+std::uint32_t TVerdano_project_form::reset_groups() const {
+  std::uint32_t groups = 0;
+  const struct {
+    const forms::Check_box *box;
+    Reset_group group;
+  } boxes[] = {{&reset_submodels_checkbox, reset_submodels},
+               {&reset_CO2_checkbox, reset_CO2},
+               {&reset_output_checkbox, reset_output},
+               {&reset_soil_profile_checkbox, reset_soil_water},
+               {&reset_residue_checkbox, reset_residue},
+               {&reset_organic_matter_checkbox, reset_organic_matter},
+               {&reset_manure_checkbox, reset_manure},
+               {&reset_soil_N_checkbox, reset_soil_nitrogen},
+               {&reset_CPF_checkbox, reset_crop_production_function}};
+  for (const auto &entry : boxes)
+    if (entry.box->checked()) groups |= entry.group;
+  return groups;
+}
+
+void TVerdano_project_form::reset_scenario_button_onclick() {
+  if (!parameters) return;
+  forms::Check_list_box &list = active_list();
+  if (list.count() == 0) return;
+  std::vector<Scenario_item> items;
+  for (int item = 0; item < list.count(); ++item) items.push_back({list.item(item), list.checked(item)});
+  sim_run_progressbar.set_range(0, list.count());
+  sim_run_progressbar.set_position(0);
+  sim_run_progressbar.set_visible(true);
+  const Reset_outcome outcome = reset_scenarios(active_scenario_file(), active_list_folder(), items, reset_groups(),
+                                                [this] { sim_run_progressbar.step_it(); });
+  sim_run_progressbar.set_visible(false);
+  if (!outcome.failure.empty()) {
+    report("No scenario was reset: " + outcome.failure + ".", "Reset scenarios");
+  } else if (!outcome.skipped.empty()) {
+    std::string text = "These scenarios were left as they were:";
+    for (const std::string &skipped : outcome.skipped) text += "\n" + skipped;
+    report(text, "Reset scenarios");
+  }
+}
+
+void TVerdano_project_form::combinatorial_scenario_generation_buttonClick() {
+  if (!parameters) return;
+  tabsheet_generated_scenarios.set_tab_visible(true);
+  project_pagecontrol.set_active_page_index(0);
+  pagecontrol_scenarios.set_active_page_index(1);
+  legacy::Verdano_project_directory &project = provide_project_directory();
+  Generation_request request;
+  const std::string template_file = native(parameters->template_scenario.text());
+  request.template_scenario = is_file(template_file) ? template_file : std::string();
+  request.database_folder = native(project.Database(false).text());
+  request.generated_folder = native(project.Generated_scenarios(true).text());
+  Generation_progress progress;
+  progress.written = [this](const std::string &name, std::uint32_t number) {
+    generated_scenarios_filelistbox.add_item(name);
+    generated_scenarios_filelistbox.set_top_index(int(number) - 1);
+    forms::process_messages();
+  };
+  progress.described = [](const std::string &description) { std::cout << description << '\n'; };
+  const Generation_outcome outcome = generate_combinatorial_scenarios(request, progress);
+  update_view();
+  relist_scenarios_button_onclick();
+  report(generation_message(outcome), "Scenarios have been generated");
+}
+
+void TVerdano_project_form::combinatorial_scenario_generation_help_buttonClick() {
+  if (host) host->open_document((fs::path(programs.documentation_folder) / "combinatorial_generation.htm").string());
+}
+
+void TVerdano_project_form::button_compare_project_scenariosClick() {
+  if (!parameters) return;
+  const std::string active = active_scenario_file();
+  if (!is_file(active)) {
+    report("The active scenario has not been selected or does not exist", "Active scenario not found");
+    return;
+  }
+  forms::Check_list_box &list = active_list();
+  sim_run_progressbar.set_range(0, list.count());
+  sim_run_progressbar.set_position(0);
+  sim_run_progressbar.set_visible(true);
+  bool outputs = has_outputs(active);
+  if (!outputs && confirm &&
+      confirm("The active scenario does not appear to have been run. Run the active scenario now?",
+              "Active scenario has no outputs to compare")) {
+    run_scenario(active, false);
+    outputs = has_outputs(active);
+  }
+  int count = 0;
+  if (!outputs) {
+    report("It is not possible to perform the comparison because there is no output folder for the active scenario.",
+           "Active scenario has no outputs to compare");
+  } else {
+    const std::string folder = active_list_folder();
+    const std::string root = native(provide_project_directory().scenario_comparison(true).text());
+    for (int item = 0; item < list.count(); ++item) {
+      if (list.checked(item)) {
+        list.set_item_index(item);
+        const Comparison_outcome outcome = compare_scenario_outputs(
+            active, (fs::path(folder) / list.item(item)).string(), root, programs.compare,
+            [this](const std::string &program, const std::vector<std::string> &arguments, bool wait) {
+              return host->run_program(program, arguments[0], arguments[1], "\"" + arguments[2] + "\"", true, wait);
+            });
+        if (outcome.compared) ++count;
+        for (const std::string &failure : outcome.failures)
+          report("The program " + failure + " could not be started.", "Program not started");
+        list.set_checked(item, false);
+      }
+      sim_run_progressbar.step_it();
+      forms::process_messages();
+    }
+  }
+  if (count > 0) {
+    list_comparisons();
+    project_pagecontrol.set_active_page_index(5);
+  } else if (outputs) {
+    report("To compare scenarios, you must select scenarios to compare (click check boxes)",
+           "No scenarios selected to compare");
+  }
+  sim_run_progressbar.set_visible(false);
+}
+
+void TVerdano_project_form::list_comparisons() {
+  if (!parameters) return;
+  comparisons_checklistbox.set_items(
+      Kestrane::list_comparisons(native(provide_project_directory().scenario_comparison(false).text())));
+}
+
+void TVerdano_project_form::comparison_button_view_outputClick() {
+  for (int item = 0; item < comparisons_checklistbox.count(); ++item)
+    if (comparisons_checklistbox.checked(item)) view_comparison_output(comparisons_checklistbox.item(item) + ".vdn");
+}
+
+void TVerdano_project_form::view_comparison_output(const std::string &comparison) {
+  const std::string root = native(provide_project_directory().scenario_comparison(true).text());
+  const std::string file = (fs::path(root) / comparison).string();
+  const std::string output = output_folder(file);
+  if (!is_directory(output)) return;
+  host->run_program(programs.Ostravine, file, "",
+                    "\"" + output + "\" \"" + (fs::path(scenario_folder(file)) / "CPF").string() + "\" \"" +
+                        native(parameters->comparison_output_options.text()) + "\"",
+                    true, false);
+}
+
+void TVerdano_project_form::explore_scenarios_buttonClick() {
+  if (!parameters) return;
+  run_program(programs.VD_explorer, native(provide_project_directory().Scenarios(true).text()));
+}
+
+void TVerdano_project_form::show_GIS_buttonClick() {
+  project_type = 1;
+  type_given = true;
+  update_view();
+}
+
+void TVerdano_project_form::show_optimization_model_buttonClick() {
+  tabsheet_optimization.set_tab_visible(true);
+  project_pagecontrol.set_active_page_index(2);
+}
+
+void TVerdano_project_form::button_launch_VD_suiteClick() { run_program(programs.VD_suite, ""); }
+
+}  // namespace Kestrane

@@ -1,0 +1,170 @@
+#pragma once
+// The project editor's form: the project's scenarios (lists, the active
+// scenario, running, deleting, resetting and comparing them), the options
+// page with combinatorial generation, the optimisation, GIS, statistical
+// tally and comparison pages. The host form embeds it and owns the project
+// file; the form binds its controls to the project parameter object.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Plexadane/bound_controls.h"
+#include "VD_suite/forms/parameter_file_form.h"
+#include "Verdano/source/project_directory.h"
+#include "Verdano/source/verdano_kestrane_parameters.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+
+namespace Kestrane {
+
+namespace forms = platform::forms;
+
+// The full names of the programs the project editor starts.
+struct Program_locations {
+  std::string model, compare, Ostravine, Ambrovel, Sorrivane, Pellakine, Spadderly, Corbellane, VD_explorer, VD_suite;
+  std::string documentation_folder;
+};
+
+// The project type given on the command line: an exact label first, then
+// one that ignores letter case, else "Verdano" (0).
+std::uint8_t project_type_from_label(const std::string &label);
+
+class TVerdano_project_form : public forms::Form {
+public:
+  TVerdano_project_form();
+  ~TVerdano_project_form() override;
+
+  // The parameter object and the host form (neither owned). With
+  // type_given the type is the one given; else the project file's type is
+  // kept (read at every refresh).
+  void bind_to(Verdano_Kestrane_parameters &parameters, std::uint8_t project_type, bool type_given,
+               VD_suite::Tparameter_file_form &host);
+  forms::Page_control *get_page_control() { return &project_pagecontrol; }
+  void Update() override;
+  void update_view();
+
+  Program_locations programs;
+
+  // ---- Project folder and scenario lists
+  legacy::Verdano_project_directory &provide_project_directory();
+  void relist_scenarios_button_onclick();
+  void pagecontrol_scenarios_onchange();
+  bool generated_page_shown() const;
+  forms::Check_list_box &active_list();
+  std::string active_list_folder();
+  std::string active_scenario_file() const;
+
+  // ---- Scenario commands
+  void senerios_select_all_button_onclick();
+  void scenerios_select_none_button_onclick();
+  void senerios_run_button_onclick();
+  bool run_scenario(const std::string &scenario, bool wait);
+  void scenario_delete_button_onclick();
+  void scenario_create_button_onclick();
+  void scenario_open_active_button_onclick();
+  void view_output_button_onclick();
+  void reset_scenario_button_onclick();
+  void combinatorial_scenario_generation_buttonClick();
+  void combinatorial_scenario_generation_help_buttonClick();
+  void button_compare_project_scenariosClick();
+  void list_comparisons();
+  void comparison_button_view_outputClick();
+  void view_comparison_output(const std::string &comparison);
+  void explore_scenarios_buttonClick();
+  void show_GIS_buttonClick();
+  void show_optimization_model_buttonClick();
+  void button_launch_VD_suiteClick();
+  void run_button_for_type();
+  // Starts a program through the host form (the project file saved first,
+  // the command logged); a program that cannot start is reported by name.
+  bool run_program(const std::string &program, const std::string &file, const std::string &second_file = {},
+                   bool wait = false);
+
+  std::uint8_t project_type = 0;
+  // Every message the form shows, with its caption; tests replace them.
+  std::function<void(const std::string &text, const std::string &caption)> show_message;
+  std::function<bool(const std::string &text, const std::string &caption)> confirm;
+
+  forms::Page_control project_pagecontrol;
+  forms::Tab_sheet scenarios_tabsheet{"Simulation scenarios"};
+  Plexadane::TAutoFileEditBar active_scenario_editbar;
+  forms::Panel panel_scenarios_body{"", Arrangement::horizontal};
+  forms::Panel panel_scenarios_left;
+  forms::Page_control pagecontrol_scenarios;
+  forms::Tab_sheet tabsheet_created_scenarios{"Scenarios created for this project"};
+  forms::Check_list_box created_scenarios_filelistbox;
+  forms::Tab_sheet tabsheet_generated_scenarios{"Generated scenarios"};
+  forms::Check_list_box generated_scenarios_filelistbox;
+  forms::Panel panel_list_buttons{"", Arrangement::horizontal};
+  forms::Button scenerios_select_all_button{"All"};
+  forms::Button scenerios_select_none_button{"None"};
+  forms::Button relist_scenarios_button{"Relist"};
+  forms::Panel panel_scenarios_right;
+  forms::Button view_output_button{"View output"};
+  forms::Page_control edit_run_pagecontrol;
+  forms::Tab_sheet scenario_edit_tabsheet{"Edit"};
+  forms::Edit edit_new_scenario_name;
+  forms::Button scenario_create_button{"<- New"};
+  forms::Check_box checkbox_copy_active_scenario{"Copy defaults from active scenario"};
+  forms::Button scenario_open_active_button{"Open active scenario"};
+  forms::Button scenario_delete_button{"Delete selected scenarios"};
+  forms::Tab_sheet scenario_run_tabsheet{"Run"};
+  forms::Button senerios_run_button{"Run selected scenarios"};
+  forms::Check_box run_statistical_analysis_checkbox{"Run statistical analysis"};
+  forms::Tab_sheet reset_tabsheet{"Reset"};
+  forms::Check_box reset_submodels_checkbox{"Submodels"}, reset_CO2_checkbox{"CO2"}, reset_output_checkbox{"Output"},
+      reset_soil_profile_checkbox{"Soil water"}, reset_residue_checkbox{"Residue"},
+      reset_organic_matter_checkbox{"Organic matter"}, reset_manure_checkbox{"Manure"},
+      reset_soil_N_checkbox{"Soil nitrogen"}, reset_CPF_checkbox{"Crop prod. f."},
+      reset_weather_checkbox{"(NYI) Weather "}, reset_soil_checkbox{"(NYI) Soil "},
+      reset_rotation_checkbox{"(NYI) Rotation"}, reset_recalibration_checkbox{"(NYI) Recalibration"};
+  forms::Button reset_scenario_button{"Copy from active scenario"};
+  forms::Tab_sheet analysis_tabsheet{"Analysis"};
+  forms::Button button_compare_project_scenarios{"Compare project scenarios"};
+  forms::Button button_compare_other_scenario{"Compare to another scenario"};
+  forms::Progress_bar sim_run_progressbar;
+
+  forms::Tab_sheet options_tabsheet{"Options"};
+  forms::Page_control options_pagecontrol;
+  forms::Tab_sheet tabsheet_scenario_generation{"Scenario generation"};
+  forms::Label label_template_scenario_notes;
+  Plexadane::TAutoFileEditBar template_scenario_filebar;
+  forms::Panel panel_combinatorial_generation{"", Arrangement::horizontal};
+  forms::Button combinatorial_scenario_generation_button{"Combinatorial scenario generation"};
+  forms::Button combinatorial_scenario_generation_help_button{"Help"};
+
+  forms::Tab_sheet tabsheet_optimization{"Optimization models"};
+  forms::Label optimization_note{"Carbon sequestration for grazing regimens"};
+  forms::Tab_sheet GIS_tabsheet{"GIS"};
+  forms::Label GIS_coverage_label;
+  forms::Tab_sheet tabsheet_statistical_tally{"Statistical tallies"};
+  forms::List_box GIS_GS_variable_listbox;
+  forms::Tab_sheet tabsheet_scenario_comparison{"Scenario comparisons"};
+  forms::Check_list_box comparisons_checklistbox;
+  forms::Button comparison_button_view_output{"View output"};
+
+  forms::Panel panel_buttons{"", Arrangement::horizontal};
+  forms::Button explore_scenarios_button{"Explore scenarios"};
+  forms::Button show_GIS_button{"GIS"};
+  forms::Button show_optimization_model_button{"Optimization"};
+  forms::Button button_launch_VD_suite{"Launch VD suite"};
+
+private:
+  void build();
+  void report(const std::string &text, const std::string &caption);
+  std::uint32_t reset_groups() const;
+  bool template_mode() const;
+
+  Verdano_Kestrane_parameters *parameters = nullptr;
+  VD_suite::Tparameter_file_form *host = nullptr;
+  bool type_given = false;
+  bool refreshing = false;
+  bool viewing = false;
+  std::unique_ptr<legacy::Verdano_project_directory> project_directory;
+  std::string project_directory_document;
+};
+
+}  // namespace Kestrane

@@ -1,0 +1,272 @@
+// The project form inside the host form, offscreen, on a fixture project
+// whose programs are stand-ins that record how they were started.
+
+#include "programs/Kestrane/forms/project_form.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "VD_suite/forms/older_parameter_file_form.h"
+#include "platform/forms/application.h"
+#include "platform/forms/dialog_script.h"
+#include "platform/forms/recent_documents.h"
+#include "platform/os/testdata/temporary_folder.h"
+
+namespace Kestrane {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::read_file;
+
+const char *const program_names[] = {"Verdano_5", "compare",   "Ostravine",  "Ambrovel",    "Sorrivane",
+                                     "Pellakine", "Spadderly", "Corbellane", "VD_explorer", "VD_suite"};
+
+class Project_form_test : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { forms::ensure_application(); }
+  void SetUp() override {
+    log = folder / "started.log";
+    setenv("KESTRANE_STAND_IN_LOG", log.c_str(), 1);
+    const fs::path stand_in = fs::path(SUITE_SOURCE_DIR) / "programs/Kestrane/testdata/stand_in";
+    std::vector<std::string> paths;
+    for (const char *name : program_names) {
+      fs::create_symlink(stand_in, folder.path() / name);
+      paths.push_back(folder / name);
+    }
+    editor.programs = {paths[0],
+                       paths[1],
+                       paths[2],
+                       paths[3],
+                       paths[4],
+                       paths[5],
+                       paths[6],
+                       paths[7],
+                       paths[8],
+                       paths[9],
+                       folder / "Documentation"};
+    editor.show_message = [this](const std::string &text, const std::string &caption) {
+      messages.push_back(caption + ": " + text);
+    };
+    editor.confirm = [this](const std::string &text, const std::string &) {
+      prompts.push_back(text);
+      return answer;
+    };
+    for (const char *scenario : {"a", "b", "c"})
+      folder.write(std::string("demo/Scenarios/") + scenario + ".vdn", "[scenario]\n");
+    for (const char *database : {"daily.zeb", "season.zeb", "annual.zeb", "harvest.zeb"}) {
+      folder.write(std::string("demo/Scenarios/a/Output/") + database, "a");
+      if (std::string(database) != "harvest.zeb") folder.write(std::string("demo/Scenarios/b/Output/") + database, "b");
+    }
+  }
+  void open(const std::string &type_line, std::uint8_t type, bool type_given) {
+    project = folder.write("demo.vdp", "[version]\nmajor=4\nrelease=14\nminor=4\n\n[project]\ndescription=Demo\n" +
+                                           type_line + "\ntemplate_scenario=" + (folder / "demo/Scenarios/a.vdn") +
+                                           "\n\n[recent]\nactive=" + (folder / "demo/Scenarios/a.vdn") + "\n");
+    editor.bind_to(parameters, type, type_given, host);
+    ASSERT_TRUE(host.bind_older(editor, parameters, nullptr, "Verdano project", project, editor.get_page_control(),
+                                true, nullptr, "en"));
+  }
+  std::vector<std::string> started() const {
+    std::vector<std::string> lines;
+    const std::string text = read_file(log).value_or("");
+    std::size_t at = 0;
+    while (at < text.size()) {
+      const std::size_t end = text.find('\n', at);
+      lines.push_back(text.substr(at, end - at));
+      at = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+  }
+  // A program started without waiting writes its line soon after.
+  std::vector<std::string> started_eventually(std::size_t count) const {
+    for (int attempt = 0; attempt < 200 && started().size() < count; ++attempt)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return started();
+  }
+  void check(forms::Check_list_box &list, const std::vector<std::string> &names) {
+    for (int item = 0; item < list.count(); ++item)
+      list.set_checked(item, std::find(names.begin(), names.end(), list.item(item)) != names.end());
+  }
+  std::string in(const std::string &relative) const { return folder / relative; }
+
+  test_support::Temporary_folder folder;
+  std::string log, project;
+  VD_suite::Older_parameter_file_form host;
+  TVerdano_project_form editor;
+  Verdano_Kestrane_parameters parameters;
+  std::vector<std::string> messages, prompts;
+  bool answer = false;
+};
+
+TEST_F(Project_form_test, PagesFollowTheProjectType) {
+  struct Case {
+    const char *type_line;
+    std::uint8_t type;
+    bool given;
+    bool scenarios, GIS, tally, optimization, promote;
+    std::int32_t stored_type;
+  };
+  const Case cases[] = {
+      {"type=Verdano", 0, true, true, false, false, false, true, 0},
+      {"type=Verdano", 1, true, false, true, true, false, false, 1},
+      {"type=Verdano", 2, true, true, true, true, false, false, 2},
+      {"type=Verdano", 3, true, true, false, false, true, false, 3},
+      // A GIS project opened without a type keeps its type.
+      {"type=GIS", 0, false, false, true, true, false, false, 1},
+  };
+  for (const Case &test : cases) {
+    SCOPED_TRACE(std::to_string(test.type) + " " + test.type_line);
+    open(test.type_line, test.type, test.given);
+    EXPECT_EQ(editor.scenarios_tabsheet.tab_visible(), test.scenarios);
+    EXPECT_EQ(editor.GIS_tabsheet.tab_visible(), test.GIS);
+    EXPECT_EQ(editor.tabsheet_statistical_tally.tab_visible(), test.tally);
+    EXPECT_EQ(editor.tabsheet_optimization.tab_visible(), test.optimization);
+    EXPECT_EQ(editor.show_GIS_button.visible(), test.promote);
+    EXPECT_EQ(parameters.project_type.get_int32(), test.stored_type);
+    EXPECT_FALSE(editor.tabsheet_generated_scenarios.tab_visible());  // no Generated_scenarios folder
+  }
+  // The run button: the optimiser on the optimisation page of a grazing project.
+  open("type=Verdano", 3, true);
+  editor.project_pagecontrol.choose_page(2);
+  EXPECT_TRUE(host.button_run.visible());
+  editor.project_pagecontrol.choose_page(0);
+  EXPECT_FALSE(host.button_run.visible());
+  // Statistical analysis shows the tallies of an ordinary project.
+  parameters.statistical_analysis = true;
+  editor.show_GIS_buttonClick();
+  EXPECT_EQ(parameters.project_type.get_int32(), 1);
+}
+
+TEST_F(Project_form_test, RunsCheckedScenariosInTurnAndLogsEachCommand) {
+  open("type=Verdano", 0, true);
+  ASSERT_EQ(editor.created_scenarios_filelistbox.count(), 3);
+  check(editor.created_scenarios_filelistbox, {"b.vdn", "c.vdn"});
+  editor.senerios_run_button.click();  // two: each waited for
+  const std::string model = in("Verdano_5");
+  EXPECT_EQ(started(), (std::vector<std::string>{"Verdano_5 [" + project + "] [" + in("demo/Scenarios/b.vdn") + "]",
+                                                 "Verdano_5 [" + project + "] [" + in("demo/Scenarios/c.vdn") + "]"}));
+  EXPECT_NE(host.command_history_memo.text().find("\"" + model + "\"  \"" + project + "\" \"" +
+                                                  in("demo/Scenarios/c.vdn") + "\" "),
+            std::string::npos);
+  // One checked: started without waiting.
+  check(editor.created_scenarios_filelistbox, {"a.vdn"});
+  editor.senerios_run_button.click();
+  EXPECT_EQ(started_eventually(3).back(), "Verdano_5 [" + project + "] [" + in("demo/Scenarios/a.vdn") + "]");
+  // A program that cannot start is reported by name.
+  editor.programs.model = in("missing_model");
+  editor.senerios_run_button.click();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("missing_model could not be started"), std::string::npos);
+}
+
+TEST_F(Project_form_test, ComparesCheckedScenariosIntoComparisonFolders) {
+  open("type=Verdano", 0, true);
+  check(editor.created_scenarios_filelistbox, {"a.vdn", "b.vdn", "c.vdn"});
+  editor.button_compare_project_scenarios.click();
+  const std::vector<std::string> runs = started();
+  ASSERT_EQ(runs.size(), 3u);  // daily, season, annual: b has no harvest
+  EXPECT_EQ(runs[0], "compare [" + in("demo/scenario_comparison/a vs b/Output/daily.zeb") + "] [" +
+                         in("demo/Scenarios/a/Output/daily.zeb") + "] [" + in("demo/Scenarios/b/Output/daily.zeb") +
+                         "]");
+  EXPECT_EQ(editor.project_pagecontrol.active_page_index(), 5);
+  ASSERT_EQ(editor.comparisons_checklistbox.count(), 1);
+  EXPECT_EQ(editor.comparisons_checklistbox.item(0), "a vs b");
+  EXPECT_FALSE(editor.created_scenarios_filelistbox.checked(1));  // compared items are unchecked
+  EXPECT_TRUE(messages.empty());
+  // Nothing checked: the message says so.
+  editor.button_compare_project_scenarios.click();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0],
+            "No scenarios selected to compare: To compare scenarios, you must select scenarios to compare "
+            "(click check boxes)");
+  // The comparison's output in the output manager.
+  editor.comparisons_checklistbox.set_checked(0, true);
+  editor.comparison_button_view_output.click();
+  EXPECT_EQ(started_eventually(4).back().rfind("Ostravine [" + in("demo/scenario_comparison/a vs b.vdn") + "] [" +
+                                                   in("demo/scenario_comparison/a vs b/Output") + "]",
+                                               0),
+            0u);
+}
+
+TEST_F(Project_form_test, ResetGenerationAndDeleteFromTheForm) {
+  open("type=Verdano", 0, true);
+  folder.write("demo/Scenarios/a.vdn", "[scenario]\ndescription=active\n[H2O]\nrecalibrate_date=2001100\n");
+  check(editor.created_scenarios_filelistbox, {"b.vdn"});
+  editor.reset_soil_profile_checkbox.set_checked(true);
+  editor.reset_scenario_button.click();
+  EXPECT_NE(read_file(in("demo/Scenarios/b.vdn"))->find("recalibrate_date=2001100"), std::string::npos);
+  EXPECT_FALSE(editor.sim_run_progressbar.visible());
+
+  folder.write("demo/Database/Soil/deep.sil", "[soil]\n");
+  folder.write("demo/Database/Soil/sandy.sil", "[soil]\n");
+  editor.combinatorial_scenario_generation_button.click();
+  EXPECT_TRUE(editor.tabsheet_generated_scenarios.tab_visible());
+  EXPECT_EQ(editor.generated_scenarios_filelistbox.count(), 2);
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back().rfind("Scenarios have been generated: 2 scenarios were generated.", 0), 0u);
+
+  // Delete with nothing checked names the active scenario; refused, nothing goes.
+  setenv("XDG_DATA_HOME", in("data").c_str(), 1);
+  editor.pagecontrol_scenarios.set_active_page_index(0);
+  check(editor.created_scenarios_filelistbox, {});
+  editor.scenario_delete_button.click();
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_NE(prompts[0].find(in("demo/Scenarios/a.vdn")), std::string::npos);
+  EXPECT_TRUE(fs::exists(in("demo/Scenarios/a.vdn")));
+  // Agreed with c checked: c goes to the trash, a link in its place is not followed.
+  answer = true;
+  check(editor.created_scenarios_filelistbox, {"c.vdn"});
+  editor.scenario_delete_button.click();
+  EXPECT_FALSE(fs::exists(in("demo/Scenarios/c.vdn")));
+  EXPECT_TRUE(fs::exists(in("data/Trash/files/c.vdn")));
+  EXPECT_EQ(editor.created_scenarios_filelistbox.count(), 2);
+}
+
+TEST_F(Project_form_test, RendersEveryPageToScreenshots) {
+  open("type=Verdano", 2, true);
+  folder.make_folder("demo/Generated_scenarios");
+  editor.update_view();
+  const fs::path shots = fs::path(SCREENSHOT_DIR) / "Kestrane";
+  fs::create_directories(shots);
+  const char *pages[] = {"project_scenarios.png", "project_options.png", "project_optimization.png",
+                         "project_GIS.png",       "project_tallies.png", "project_comparisons.png"};
+  for (int page = 0; page < 6; ++page) {
+    host.page_control_parameters_etc.set_active_page_index(0);
+    editor.project_pagecontrol.set_active_page_index(page);
+    ASSERT_TRUE(host.render_png((shots / pages[page]).string())) << pages[page];
+  }
+  const char *edit_pages[] = {"scenario_edit.png", "scenario_run.png", "scenario_reset.png", "scenario_analysis.png"};
+  editor.project_pagecontrol.set_active_page_index(0);
+  for (int page = 0; page < 4; ++page) {
+    editor.edit_run_pagecontrol.set_active_page_index(page);
+    ASSERT_TRUE(host.render_png((shots / edit_pages[page]).string())) << edit_pages[page];
+  }
+  for (int page = 1; page < host.page_control_parameters_etc.page_count(); ++page) {
+    if (!host.page_control_parameters_etc.page(page).tab_visible()) continue;
+    host.page_control_parameters_etc.set_active_page_index(page);
+    ASSERT_TRUE(host.render_png((shots / ("host_page_" + std::to_string(page) + ".png")).string()));
+  }
+  setenv("XDG_DATA_HOME", in("data").c_str(), 1);
+  forms::add_recent_document(project, "Verdano project", "text/plain");
+  ORVEX::Smart_file_name chosen("noname.vdp");
+  VD_suite::Trecent_file_selector_form selector(chosen, true);
+  ASSERT_EQ(selector.recent_shelllistview.count(), 1);
+  EXPECT_EQ(selector.recent_shelllistview.item(0), project);
+  ASSERT_TRUE(selector.render_png((shots / "recent_file_selector.png").string()));
+}
+
+TEST(Project_type, LabelsMatchExactlyThenIgnoringCase) {
+  EXPECT_EQ(project_type_from_label("GIS"), 1);
+  EXPECT_EQ(project_type_from_label("grazing"), 3);
+  EXPECT_EQ(project_type_from_label("Forest"), 0);
+  EXPECT_EQ(project_type_from_label("Brisquane"), 4);
+}
+
+}  // namespace
+}  // namespace Kestrane
