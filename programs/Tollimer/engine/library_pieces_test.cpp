@@ -2,8 +2,11 @@
 // date-time from a date and seconds, and the quality comparisons.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "orvex/chronometry/legacy_date_time_64.h"
 #include "orvex/quality/quality.h"
+#include "programs/Tollimer/engine/location_labels.h"
 
 namespace {
 
@@ -20,6 +23,22 @@ TEST(Calibrator_library_pieces, quality_comparisons) {
   EXPECT_EQ(&ORVEX::worse_quality(estimated, measured), &estimated);
   EXPECT_EQ(&ORVEX::worse_quality(measured, estimated), &estimated);
   EXPECT_EQ(&ORVEX::worse_quality(measured, measured), &measured);
+}
+
+TEST(Calibrator_library_pieces, location_enumerations_by_label) {
+  Tollimer::LOC_ET_Model_labeled model;
+  std::string text;
+  EXPECT_STREQ(model.append_label_to(text), "PENMAN-MONTEITH");
+  text.clear();
+  EXPECT_STREQ(model.append_description_to(text), "Penman - Monteith (FAO implementation)");
+  EXPECT_TRUE(model.set_label("PRIESTLEY-TAYLOR"));
+  EXPECT_EQ(model.get(), Tollimer::LOC_ET_Model_labeled::PRIESTLEY_TAYLOR);
+
+  Tollimer::Wind_speed_classification_labeled wind;
+  text.clear();
+  EXPECT_STREQ(wind.append_label_to(text), "medium");
+  EXPECT_TRUE(wind.set_label("specified"));
+  EXPECT_EQ(wind.get(), 6);
 }
 
 }  // namespace
