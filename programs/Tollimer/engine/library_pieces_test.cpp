@@ -1,0 +1,44 @@
+// The library pieces the calibrator relies on in the form it uses them: the
+// date-time from a date and seconds, and the quality comparisons.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "orvex/chronometry/legacy_date_time_64.h"
+#include "orvex/quality/quality.h"
+#include "programs/Tollimer/engine/location_labels.h"
+
+namespace {
+
+TEST(Calibrator_library_pieces, date_time_from_a_date_and_seconds) {
+  EXPECT_DOUBLE_EQ(legacy::ORVEX::Date_time_64(2009152, 43200).get_datetime64(), 2009152.5);
+  EXPECT_DOUBLE_EQ(legacy::ORVEX::Date_time_64(2009152, 0).get_datetime64(), 2009152.0);
+}
+
+TEST(Calibrator_library_pieces, quality_comparisons) {
+  const ORVEX::Quality_clad measured(0), estimated(4);
+  EXPECT_TRUE(estimated.is_worse_than(measured.get_code()));
+  EXPECT_TRUE(measured.is_better_than(estimated));
+  EXPECT_FALSE(measured.is_better_than(measured));
+  EXPECT_EQ(&ORVEX::worse_quality(estimated, measured), &estimated);
+  EXPECT_EQ(&ORVEX::worse_quality(measured, estimated), &estimated);
+  EXPECT_EQ(&ORVEX::worse_quality(measured, measured), &measured);
+}
+
+TEST(Calibrator_library_pieces, location_enumerations_by_label) {
+  Tollimer::LOC_ET_Model_labeled model;
+  std::string text;
+  EXPECT_STREQ(model.append_label_to(text), "PENMAN-MONTEITH");
+  text.clear();
+  EXPECT_STREQ(model.append_description_to(text), "Penman - Monteith (FAO implementation)");
+  EXPECT_TRUE(model.set_label("PRIESTLEY-TAYLOR"));
+  EXPECT_EQ(model.get(), Tollimer::LOC_ET_Model_labeled::PRIESTLEY_TAYLOR);
+
+  Tollimer::Wind_speed_classification_labeled wind;
+  text.clear();
+  EXPECT_STREQ(wind.append_label_to(text), "medium");
+  EXPECT_TRUE(wind.set_label("specified"));
+  EXPECT_EQ(wind.get(), 6);
+}
+
+}  // namespace
