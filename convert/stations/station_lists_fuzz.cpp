@@ -39,5 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   stations.find_UCAR_geolocation("10010");
   stations.find_WMO_geolocation(725650);
   stations.find_Canadian_geolocation("5010480");
+  // Whole lists by region, as the import wizard shows them.
+  for (const std::uint32_t network : {network_NCDC, network_Canadian, network_UCAR, network_WMO, network_WBAN})
+    stations.stations_of_region(network, "AK");
+  stations.UCAR_countries();
   return 0;
 }
