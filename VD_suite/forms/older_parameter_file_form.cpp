@@ -248,6 +248,7 @@ void Older_parameter_file_form::build_details_and_notes() {
   details_built_ = true;
   tabsheet_details.set_name("tabsheet_details");
   details_pages.set_name("details_pages");
+  details_pages.set_tab_position(forms::Page_control::Tab_position::right);
   details_html_viewer.set_name("details_html_viewer");
   details_URL_link.set_name("details_URL_link");
   details_URL_link.set_word_wrap(true);

@@ -8,68 +8,14 @@
 // With --screenshot it saves what the display shows of the window once it is
 // up, and ends (without saving the file).
 
-#include <exception>
-#include <iostream>
 #include <string>
 #include <vector>
 
-#include "VD_suite/forms/older_parameter_file_form.h"
-#include "Verdano/source/biomass_decomposition_parameters.h"
-#include "orvex/OS/directory_entry_name.h"
-#include "orvex/application/suite_directory.h"
-#include "orvex/application/user_settings.h"
-#include "orvex/application/vd_suite_directory.h"
 #include "platform/forms/application.h"
-#include "platform/forms/dialogs.h"
-#include "platform/os/file_system.h"
-#include "programs/Malquarrie/forms/organic_matter_editor_form.h"
+#include "programs/Malquarrie/forms/editor_entry.h"
 
 int main(int argc, char **argv) {
-  std::vector<std::string> arguments(argv, argv + argc);
-  const platform::forms::Editor_command_line line = platform::forms::read_editor_command_line(arguments);
+  const std::vector<std::string> arguments(argv, argv + argc);
   platform::forms::ensure_application(argc, argv);
-  try {
-    const std::string program = platform::os::executable_path();
-    const ORVEX::OS::Directory_entry_name_concrete program_file_name(program, ORVEX::OS::entry_type_file);
-    ORVEX::OS_FS::Program_and_suite located = ORVEX::OS_FS::locate_program_and_suite(
-        program_file_name,
-        [](const ORVEX::OS::Directory_entry_name &root) { return std::make_unique<VD::Suite_Directory>(root); });
-    auto *suite = dynamic_cast<VD::Suite_Directory *>(located.suite.get());
-    ORVEX::OS_FS::program_directory = located.program.get();
-    ORVEX::OS_FS::suite_directory = located.suite.get();
-
-    VD_suite::Older_parameter_file_form host(arguments);
-    host.set_features(VD_suite::biomatter_editor_host_features);
-    Malquarrie::Tform_organic_matter_editor editor;
-    Verdano::Biomass_decomposition_parameters record(Verdano::startup_preset);
-    Malquarrie::Biomass_decomposition_parameters_filename file_name(line.document);
-    editor.bind_to(record, host);
-    file_name.qualify();
-    const bool document_given = !line.document.empty();
-    // The web documentation's address is a setting (none by default).
-    const char *web_root = std::getenv("MALQUARRIE_WEB_DOCUMENTATION");
-    host.set_web_documentation(web_root, suite ? suite->c_str() : "");
-    const ORVEX::OS_FS::Application_data_directory settings_folder(program_file_name);
-    host.set_program_directory(located.program.get());
-    host.set_suite_directory(suite);
-    host.set_recent_file_kind(file_name.get_type_filter(),
-                              Verdano::Biomass_decomposition_parameters::has_associated_directory());
-    if (!host.bind_older(editor, record, &record.details_URL,
-                         Verdano::Biomass_decomposition_parameters::get_type_label(), file_name.text(), nullptr,
-                         document_given, &settings_folder, "en"))
-      return 1;  // no document chosen: nothing read or written
-    if (suite) host.set_older_explorer_program(suite->VD_explorer_executable().c_str());
-    host.restore_active_control();
-    host.show();
-    if (!line.screenshot.empty()) host.quit_after_screenshot(line.screenshot, "Malquarrie", 2500, true);
-    return platform::forms::run_application();
-  } catch (const std::exception &error) {
-    std::cerr << "Malquarrie: " << error.what() << "\n";
-    platform::forms::message_box(error.what(), "Malquarrie");
-    return 1;
-  } catch (...) {
-    std::cerr << "Malquarrie: an unexpected error ended the program\n";
-    platform::forms::message_box("An unexpected error ended the program.", "Malquarrie");
-    return 1;
-  }
+  return Malquarrie::run_editor(arguments);
 }

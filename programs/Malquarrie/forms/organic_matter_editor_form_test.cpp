@@ -15,6 +15,7 @@
 #include "platform/forms/dialog_script.h"
 #include "platform/forms/recent_documents.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "programs/Malquarrie/forms/editor_entry.h"
 
 namespace Malquarrie {
 namespace {
@@ -288,6 +289,25 @@ TEST_F(Malquarrie_form, RendersTheFormsToScreenshots) {
   VD_suite::Trecent_file_selector_form selector(chosen, true);
   selector.setup("*.VD_biomatter", false, nullptr);
   ASSERT_TRUE(selector.render_png((shots / "recent_file_selector.png").string()));
+}
+
+TEST(Malquarrie_entry, WithoutADocumentTheSelectorsCancelEndsWithStatusOneWritingNothing) {
+  forms::ensure_application();
+  test_support::Temporary_folder folder;
+  test_support::Environment_override environment;
+  environment.set("XDG_DATA_HOME", (folder.path() / "data").string());
+  environment.set("XDG_CONFIG_HOME", (folder.path() / "config").string());
+  environment.set("HOME", folder.path().string());
+  test_support::Working_folder inside(folder.path());
+  forms::Dialog_script script;
+  script.expect_form([](forms::Form &form) {
+    auto &selector = dynamic_cast<VD_suite::Trecent_file_selector_form &>(form);
+    EXPECT_TRUE(selector.cancel_button.visible());
+    EXPECT_FALSE(selector.label_existing.visible());
+    selector.cancel_button.click();
+  });
+  EXPECT_EQ(run_editor({"Malquarrie"}), 1);
+  EXPECT_TRUE(fs::is_empty(folder.path())) << fs::directory_iterator(folder.path())->path();
 }
 
 }  // namespace
