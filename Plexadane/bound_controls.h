@@ -474,6 +474,10 @@ public:
   void set_click_after_calendar(bool raise_click) { click_after_calendar_ = raise_click; }
   void set_profile(const Bar_profile &profile) { set_click_after_calendar(profile.date_click_after_calendar); }
 
+protected:
+  // The calendar dialog of the package's build.
+  virtual std::unique_ptr<TAutoCalendar_form> make_calendar() const;
+
 private:
   bool click_after_calendar_ = false;
   Date *date_ = nullptr;
@@ -517,6 +521,9 @@ public:
   forms::Label Label1;
   TAutoInt16Edit DOY_edit;
   forms::Bit_button today_button, nodate_button, ok_button, cancel_button;
+
+protected:
+  Date *bound_date() const { return date_; }
 
 private:
   void build();
@@ -678,6 +685,10 @@ public:
   void Update() override;
   void click() override;
 
+protected:
+  // The newer calendar dialog (TQXAutoCalendarForm).
+  std::unique_ptr<TAutoCalendar_form> make_calendar() const override;
+
 private:
   ORVEX::Date_abstract *library_date_ = nullptr;
   Date shown_;
@@ -715,6 +726,21 @@ private:
   std::int16_t *signed_ = nullptr;
   std::uint16_t *unsigned_ = nullptr;
   std::uint8_t radix_ = 10;
+};
+
+// The newer calendar dialog: also a day-of-month edit (set on leaving it),
+// and leaving the year edit sets the year as a change does.
+class TQXAutoCalendarForm : public TAutoCalendar_form {
+public:
+  TQXAutoCalendarForm();
+  void update_display() override;
+  void edit_DOMChange();
+
+  forms::Panel panel_DOM{"Day of month", Arrangement::horizontal};
+  TQXAutoIntegerEdit edit_DOM;
+
+private:
+  std::int16_t DOM_ = 0;
 };
 
 class TQXAutoParameterEditBar : public forms::Frame {

@@ -1,3 +1,4 @@
+#include <algorithm>
 
 #include <ctime>
 #include <filesystem>
@@ -28,11 +29,45 @@ void TAutoDateButton::Update() {
 }
 void TAutoDateButton::click() {
   if (!date_ || !enabled()) return;
-  calendar_ = std::make_unique<TAutoCalendar_form>();
+  calendar_ = make_calendar();
   calendar_->bind_to(date_, caption_, allow_no_date_, get_help_URL() ? get_help_URL()->c_str() : "");
   calendar_->show_modal();
   Update();
   if (click_after_calendar_) raise(on_click);
+}
+
+std::unique_ptr<TAutoCalendar_form> TAutoDateButton::make_calendar() const {
+  return std::make_unique<TAutoCalendar_form>();
+}
+std::unique_ptr<TAutoCalendar_form> TQXAutoDateButton::make_calendar() const {
+  return std::make_unique<TQXAutoCalendarForm>();
+}
+
+TQXAutoCalendarForm::TQXAutoCalendarForm() {
+  set_name("QXAutoCalendarForm");
+  edit_DOM.set_name("edit_DOM");
+  edit_DOM.bind_to(&DOM_);
+  panel_DOM.add(edit_DOM);
+  add(panel_DOM);
+  edit_DOM.on_exit = [this] { edit_DOMChange(); };
+  year_intedit.on_exit = [this] { year_intedit_onchange(); };
+}
+void TQXAutoCalendarForm::update_display() {
+  TAutoCalendar_form::update_display();
+  if (Date *date = bound_date()) {
+    DOM_ = date->get_DOM();
+    edit_DOM.Update();
+  }
+}
+void TQXAutoCalendarForm::edit_DOMChange() {
+  Date *date = bound_date();
+  if (!date || date->code() == 0) return;
+  std::int16_t year = 0;
+  std::uint8_t month = 0, day = 0;
+  date->gregorian(year, month, day);
+  const int last = date->days_in_month();
+  date->set_YMD(year, month, std::uint8_t(std::clamp<int>(DOM_, 1, last)));
+  update_display();
 }
 
 void TQXAutoDateButton::bind_to(ORVEX::Date_abstract *date, bool allow_no_date) {

@@ -295,7 +295,11 @@ TEST_F(TQXAutoCalendarForm, CancelRestoresTheBoundDate) {
   dialog.bind_to_sowing_event(&event, "", 5);
   Dialog_script script;
   script.expect_form([](forms::Form &calendar) {
-    auto &form = dynamic_cast<Plexadane::TAutoCalendar_form &>(calendar);
+    auto &form = dynamic_cast<Plexadane::TQXAutoCalendarForm &>(calendar);
+    EXPECT_EQ(form.edit_DOM.text(), "29");  // 29 February 2004
+    form.edit_DOM.set_text("12");
+    form.edit_DOM.simulate_exit();
+    EXPECT_EQ(form.DOY_edit.text(), "43");
     form.year_intedit.set_text("1999");
     form.select_month(7);
     ASSERT_TRUE(form.render_png((screenshot_folder() / "calendar.png").string()));
