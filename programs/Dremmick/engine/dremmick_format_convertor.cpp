@@ -271,6 +271,8 @@ int run_dremmick(int argc, const char *const *argv, std::ostream &errors) {
     errors << "usage: Dremmick <response file> [key=value ...] [[section] key=value ...]" << std::endl;
     return 1;
   }
+  if (const std::optional<int> answered = ZEB::answer_help_or_option_word(argc, argv, std::cout, errors))
+    return *answered;
   const std::string response_file = argv[1];
   if (!platform::os::exists(response_file)) {
     errors << "Cannot open the response file \"" << response_file << "\": it does not exist" << std::endl;
