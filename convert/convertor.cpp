@@ -61,13 +61,38 @@ void release_suite_globals() {
 
 Nimbrel_Settings *suite_settings() { return globals.settings.get(); }
 
-int run_convertor(Convertor &convertor, int argc, const char *const *argv, std::ostream &errors) {
-  if (argc < 2) {
-    const std::string program = argc > 0 && argv[0] ? std::string(argv[0]) : std::string("convertor");
-    errors << "usage: " << program.substr(program.find_last_of("/\\") + 1)
-           << " <response file> [key=value ...] [[section] key=value ...]" << std::endl;
+namespace {
+
+std::string usage_of(int argc, const char *const *argv) {
+  const std::string program = argc > 0 && argv[0] ? std::string(argv[0]) : std::string("convertor");
+  return "usage: " + program.substr(program.find_last_of("/\\") + 1) +
+         " <response file> [key=value ...] [[section] key=value ...]";
+}
+
+}  // namespace
+
+std::optional<int> answer_help_or_option_word(int argc, const char *const *argv, std::ostream &out,
+                                              std::ostream &errors) {
+  for (int i = 1; i < argc; ++i)
+    if (argv[i] && (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h")) {
+      out << usage_of(argc, argv) << "\n"
+          << "The response file (section [convert]) names the operation (import or export), the file to convert\n"
+             "(target_filename) and the ZEB database (ZEB_filename); key=value words after it set further entries.\n";
+      return out.flush() ? 0 : 1;
+    }
+  if (argc > 1 && argv[1] && argv[1][0] == '-' && !platform::os::exists(platform::os::native_path(argv[1]))) {
+    errors << "error: unknown option " << argv[1] << "; nothing is converted\n" << usage_of(argc, argv) << std::endl;
     return 1;
   }
+  return std::nullopt;
+}
+
+int run_convertor(Convertor &convertor, int argc, const char *const *argv, std::ostream &errors) {
+  if (argc < 2) {
+    errors << usage_of(argc, argv) << std::endl;
+    return 1;
+  }
+  if (const std::optional<int> answered = answer_help_or_option_word(argc, argv, std::cout, errors)) return *answered;
   // A response file named at a prompt that is not there is a typing error,
   // not a request for the defaults.
   if (!platform::os::exists(platform::os::native_path(argv[1]))) {

@@ -211,4 +211,11 @@ bool database_is_writable(const std::string &file_name, std::string &reason);
 // exits 0 (a count does not fit the 8 bits of an exit status).
 int run_convertor(Convertor &convertor, int argc, const char *const *argv, std::ostream &errors);
 
+// The command line of a response-file convertor before anything is read:
+// "--help" or "-h" among the words writes the usage to out and answers 0; a
+// first word that begins with "-" and names no file is refused by name on
+// errors (1). None when the run goes on.
+std::optional<int> answer_help_or_option_word(int argc, const char *const *argv, std::ostream &out,
+                                              std::ostream &errors);
+
 }  // namespace ZEB

@@ -1,24 +1,21 @@
 // Shows the form of every bound control. With --screenshot <file.png> it
 // saves what the display shows of the window once it is up, and ends.
 
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "Plexadane/controls_form.h"
 #include "platform/forms/application.h"
 
 int main(int argc, char **argv) {
-  std::string screenshot;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
-      screenshot = argv[++i];
-    } else {
-      std::cerr << "Usage: Plexadane_controls [--screenshot <file.png>]\n";
-      return 1;
-    }
-  }
+  const platform::forms::Editor_command_line line =
+      platform::forms::read_editor_command_line(std::vector<std::string>(argv, argv + argc), 0);
+  if (const auto answered =
+          platform::forms::answer_editor_command_line(line, "Plexadane_controls [--screenshot <file.png>]"))
+    return *answered;
+  const std::string &screenshot = line.screenshot;
   if (!screenshot.empty()) {
     std::error_code error;
     const auto folder = std::filesystem::path(screenshot).parent_path();

@@ -139,6 +139,13 @@ int VD::run_importer(int argc, const char *const *argv) {
   ORVEX::global_arguments = &arguments;
   if (argc <= 1) arguments.write_help(std::clog);
   bool success = source.get(arguments) && arguments.finished;
+  // Help (written while reading) is all a run asking for it does; an option
+  // nothing knows stops the run before anything is read or written.
+  if (arguments.help || !arguments.refuse_unrecognized_options()) {
+    std::clog.flush();
+    ORVEX::global_arguments = nullptr;
+    return arguments.help ? 0 : 1;
+  }
   if (success) {
     Engine engine(arguments, std::clog, std::cerr);
     success = engine.go();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "convert/console_convertor.h"
+#include "convert/convertor.h"
 #include "convert/tabular/falvenor_older_convertors.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/parameters/vv_section.h"
@@ -125,6 +126,7 @@ void fill_arguments(const Convert_response_data_record &record, Convertor_argume
 }
 
 int run(Build build, int argc, const char *const *argv, std::ostream &errors, std::ostream &log) {
+  if (const std::optional<int> answered = answer_help_or_option_word(argc, argv, std::cout, errors)) return *answered;
   Command_line line(build);
   if (!read_command_line(build, argc, argv, line, errors)) {
     console::pause_at_terminal();

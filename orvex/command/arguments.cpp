@@ -170,12 +170,7 @@ bool Arguments::take_word(const std::string &word) {
     accepted = true;
   }
   if (!accepted && !word.empty() && word.front() == '-') {
-    const std::string rest = word.substr(word.size() > 1 && word[1] == '-' ? 2 : 1);
-    accepted = take_option_name(rest);
-    if (!accepted) {
-      accepted = true;
-      for (const char letter : rest) accepted = take_option_name(std::string(1, letter)) && accepted;
-    }
+    accepted = take_option_word(word, [this](const std::string &name) { return take_option_name(name); });
   }
   if (!accepted)
     accepted = for_each_discovery(path_discoveries,

@@ -129,6 +129,8 @@ bool Arguments::recognize(const std::string &word) {
       taken = true;
       for (const char letter : name) taken = recognize_option(std::string(1, letter)) && taken;
     }
+    // An option nothing knows is kept as unrecognized, never taken for a file name.
+    if (!taken) return false;
   }
   if (taken || equals != std::string::npos) return taken;
   return recognize_filename(std::make_unique<Directory_entry_name_concrete>(word));

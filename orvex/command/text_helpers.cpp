@@ -68,4 +68,14 @@ std::vector<std::string> texts_of(const Container &list) {
   return texts;
 }
 
+bool take_option_word(const std::string &word, const std::function<bool(const std::string &)> &take) {
+  const bool long_form = word.size() > 1 && word[1] == '-';
+  const std::string name = word.substr(long_form ? 2 : 1);
+  if (take(name)) return true;
+  if (long_form && !name.empty()) return false;
+  bool taken = true;
+  for (const char letter : name) taken = take(std::string(1, letter)) && taken;
+  return taken;
+}
+
 }  // namespace ORVEX

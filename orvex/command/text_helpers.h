@@ -4,6 +4,7 @@
 // number texts.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,13 @@ std::string &append_int16(int16_t value, std::string &text, uint8_t radix, uint1
 
 // The non-empty pieces of text between separators, in order.
 std::vector<std::string> split_text(std::string_view text, char separator);
+
+// Offers an option word ("-name" or "--name") to take by its name; a word of
+// one dash whose name is not taken is a group of option letters ("-vq"),
+// each letter offered in turn even after one is refused. The letters of a
+// word of two dashes are never offered, so an unknown long option sets
+// nothing. Whether the name, or every letter, was taken ("-" and "--": true).
+bool take_option_word(const std::string &word, const std::function<bool(const std::string &)> &take);
 
 // The leading number of a text ("." as the decimal point); 0 when there is
 // none or the text is null.

@@ -63,4 +63,30 @@ TEST(cstr_to_float64, LeadingNumberOrZero) {
   EXPECT_DOUBLE_EQ(ORVEX::cstr_to_float64(nullptr), 0.0);
 }
 
+TEST(take_option_word, LettersAreAGroupOnlyAfterOneDash) {
+  struct Case {
+    std::string word;
+    bool taken;
+    std::vector<std::string> offered;
+  } cases[] = {
+      {"--help", true, {"help"}},
+      {"-vq", true, {"vq", "v", "q"}},
+      // An unknown long option offers none of its letters ("h" would be help).
+      {"--hv", false, {"hv"}},
+      // Every letter is offered, even after one is refused.
+      {"-xv", false, {"xv", "x", "v"}},
+      {"-", true, {""}},
+      {"--", true, {""}},
+  };
+  for (const Case &c : cases) {
+    std::vector<std::string> offered;
+    const bool taken = ORVEX::take_option_word(c.word, [&offered](const std::string &name) {
+      offered.push_back(name);
+      return name == "help" || name == "v" || name == "q" || name.empty();
+    });
+    EXPECT_EQ(taken, c.taken) << c.word;
+    EXPECT_EQ(offered, c.offered) << c.word;
+  }
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/command/progress_display.h"
+#include "orvex/command/text_helpers.h"
 
 namespace ORVEX {
 
@@ -78,11 +79,7 @@ bool Word_arguments::take_word(const std::string &word) {
   if (!taken && !word.empty() && word.front() == '-') {
     const std::string rest = word.substr(word.size() > 1 && word[1] == '-' ? 2 : 1);
     if (rest.empty()) return true;
-    taken = take_option_name(rest);
-    if (!taken) {
-      taken = true;
-      for (const char letter : rest) taken = take_option_name(std::string(1, letter)) && taken;
-    }
+    taken = take_option_word(word, [this](const std::string &name) { return take_option_name(name); });
   }
   if (!taken && word.find('=') == std::string::npos)
     taken = take_file_name(ORVEX::OS::Directory_entry_name_concrete(word, ORVEX::OS::entry_type_file));

@@ -7,20 +7,39 @@
 #include <QTimer>
 #include <clocale>
 #include <cstdlib>
+#include <iostream>
 
 #include "platform/forms/text.h"
 
 namespace platform::forms {
 
-Editor_command_line read_editor_command_line(const std::vector<std::string> &arguments) {
+Editor_command_line read_editor_command_line(const std::vector<std::string> &arguments, std::size_t documents) {
   Editor_command_line line;
   for (std::size_t i = 1; i < arguments.size(); ++i) {
-    if (arguments[i] == "--screenshot" && i + 1 < arguments.size())
+    const std::string &word = arguments[i];
+    if (word == "--screenshot" && i + 1 < arguments.size()) {
       line.screenshot = arguments[++i];
-    else if (line.document.empty() && arguments[i].rfind("--", 0) != 0)
-      line.document = arguments[i];
+    } else if (word == "--help" || word == "-h") {
+      line.help = true;
+    } else if (word.starts_with('-') || line.documents.size() == documents) {
+      if (line.stray.empty()) line.stray = word;
+    } else {
+      line.documents.push_back(word);
+    }
   }
+  if (!line.documents.empty()) line.document = line.documents.front();
   return line;
+}
+
+std::optional<int> answer_editor_command_line(const Editor_command_line &line, const std::string &usage) {
+  if (line.help) {
+    std::cout << "usage: " << usage << std::endl;
+    return std::cout ? 0 : 1;
+  }
+  if (line.stray.empty()) return std::nullopt;
+  std::cerr << "error: " << (line.stray.starts_with('-') ? "unknown option " : "a word too many: ") << line.stray
+            << "\nusage: " << usage << std::endl;
+  return 1;
 }
 
 void ensure_application(int &argc, char **argv) {

@@ -1,7 +1,9 @@
 #pragma once
 // The program's application object of the forms, and the event loop.
 
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,13 +23,23 @@ int run_application();
 void run_after(int milliseconds, std::function<void()> function);
 // Ends the event loop with an exit code.
 void quit_application(int code);
-// The command line of a document editor: its document (the first word that
-// is no option) and the file named by its --screenshot option.
+// The command line of a graphical program (word 0 is the program): its
+// documents (the words that are no option, at most as many as it takes) and
+// the first of them, the file named by its --screenshot option, whether
+// --help or -h asked for help, and the first word it takes as nothing (an
+// unknown option, a word beyond its documents).
 struct Editor_command_line {
   std::string document;
+  std::vector<std::string> documents;
   std::string screenshot;
+  bool help = false;
+  std::string stray;
 };
-Editor_command_line read_editor_command_line(const std::vector<std::string> &arguments);
+Editor_command_line read_editor_command_line(const std::vector<std::string> &arguments, std::size_t documents = 1);
+// Before any window is made: for help the usage on standard output (0); for
+// a stray word that word named and the usage on standard error (1); none
+// when the program goes on.
+std::optional<int> answer_editor_command_line(const Editor_command_line &line, const std::string &usage);
 // Sets the program's title (task bar, dialogs).
 void set_application_title(const std::string &title);
 std::string application_title();

@@ -20,10 +20,11 @@
 #include "programs/Lumbreck/forms/lumbreck_form.h"
 
 int main(int argc, char **argv) {
-  const std::vector<std::string> arguments(argv, argv + argc);
-  std::string screenshot;
-  for (std::size_t i = 1; i + 1 < arguments.size(); ++i)
-    if (arguments[i] == "--screenshot") screenshot = arguments[i + 1];
+  const platform::forms::Editor_command_line line =
+      platform::forms::read_editor_command_line(std::vector<std::string>(argv, argv + argc), 0);
+  if (const auto answered = platform::forms::answer_editor_command_line(line, "Lumbreck [--screenshot <file.png>]"))
+    return *answered;
+  const std::string &screenshot = line.screenshot;
   platform::forms::ensure_application(argc, argv);
   try {
     // The suite: the program's folder, its parent or its grandparent.

@@ -2,7 +2,7 @@
 // database it shows an empty grid. With --screenshot <file.png> first it
 // saves what the display shows of the window once it is up, and ends.
 
-#include <cstring>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -15,14 +15,12 @@
 #include "programs/Nestrival/forms/glimmerholt.h"
 
 int main(int argc, char **argv) {
-  std::string screenshot;
-  std::vector<std::string> arguments;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc)
-      screenshot = argv[++i];
-    else
-      arguments.emplace_back(argv[i]);
-  }
+  const platform::forms::Editor_command_line line =
+      platform::forms::read_editor_command_line(std::vector<std::string>(argv, argv + argc), SIZE_MAX);
+  if (const auto answered =
+          platform::forms::answer_editor_command_line(line, "Nestrival [database.ZEB] [--screenshot <file.png>]"))
+    return *answered;
+  const std::string &screenshot = line.screenshot;
   if (!screenshot.empty()) {
     std::error_code error;
     const auto folder = std::filesystem::path(screenshot).parent_path();
@@ -40,8 +38,8 @@ int main(int argc, char **argv) {
     // The program's own geolocation form instance; never shown (the editor
     // embeds one of its own).
     Nestrival::Geolocation_form geolocation_form;
-    if (arguments.size() == 1 && !form.open(arguments.front())) {
-      std::cerr << "Nestrival: cannot open " << arguments.front() << "\n";
+    if (line.documents.size() == 1 && !form.open(line.document)) {
+      std::cerr << "Nestrival: cannot open " << line.document << "\n";
       return 1;
     }
     form.show();

@@ -42,11 +42,16 @@ int register_installed_file_types() {
 }  // namespace
 
 int main(int argc, char **argv) {
-  const std::vector<std::string> arguments(argv, argv + argc);
-  if (arguments.size() > 1 && arguments[1] == "reg_file_types") return register_installed_file_types();
-  std::string screenshot;
-  for (std::size_t i = 1; i + 1 < arguments.size(); ++i)
-    if (arguments[i] == "--screenshot") screenshot = arguments[i + 1];
+  const platform::forms::Editor_command_line line =
+      platform::forms::read_editor_command_line(std::vector<std::string>(argv, argv + argc));
+  const char *const usage = "Panterre [reg_file_types] [--screenshot <file.png>]";
+  if (const auto answered = platform::forms::answer_editor_command_line(line, usage)) return *answered;
+  if (line.document == "reg_file_types") return register_installed_file_types();
+  if (!line.document.empty()) {
+    std::cerr << "error: a word too many: " << line.document << "\nusage: " << usage << std::endl;
+    return 1;
+  }
+  const std::string &screenshot = line.screenshot;
   platform::forms::ensure_application(argc, argv);
   platform::forms::set_application_title("VD Suite install and/or update");
   panterre::Tform_install_update form(panterre::load_settings());

@@ -18,6 +18,9 @@
 int main(int argc, char **argv) {
   const platform::forms::Editor_command_line command =
       platform::forms::read_editor_command_line(std::vector<std::string>(argv, argv + argc));
+  if (const auto answered = platform::forms::answer_editor_command_line(
+          command, "Pomaretto [management folder] [--screenshot <file.png>]"))
+    return *answered;
   platform::forms::ensure_application(argc, argv);
   try {
     Pomaretto::Tmanagement_generation_form form(platform::os::executable_path());

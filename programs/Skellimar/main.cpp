@@ -2,7 +2,6 @@
 // database. With --screenshot <file.png> first it saves what the display
 // shows of the window once it is up, and ends.
 
-#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -14,19 +13,16 @@
 #include "programs/Skellimar/forms/skellimar_form.h"
 
 int main(int argc, char **argv) {
-  std::string screenshot;
-  std::vector<std::string> arguments;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc)
-      screenshot = argv[++i];
-    else
-      arguments.emplace_back(argv[i]);
-  }
-  if (arguments.size() != 1) {
-    std::cerr << "usage: Skellimar <daily output database.ZEB>\n";
+  const platform::forms::Editor_command_line line =
+      platform::forms::read_editor_command_line(std::vector<std::string>(argv, argv + argc));
+  const char *const usage = "Skellimar <daily output database.ZEB> [--screenshot <file.png>]";
+  if (const auto answered = platform::forms::answer_editor_command_line(line, usage)) return *answered;
+  if (line.document.empty()) {
+    std::cerr << "usage: " << usage << "\n";
     return 1;
   }
-  const std::string &path = arguments.front();
+  const std::string &path = line.document;
+  const std::string &screenshot = line.screenshot;
   namespace forms = platform::forms;
   forms::ensure_application(argc, argv);
   forms::set_application_title("Skellimar");

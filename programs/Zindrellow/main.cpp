@@ -5,6 +5,7 @@
 // are ignored. With --screenshot <file.png> it saves what the display shows
 // of the window a while after the runs and ends.
 
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <iostream>
@@ -26,6 +27,12 @@ int main(int argc, char **argv) {
     else
       arguments.emplace_back(argv[i]);
   }
+  // Help is answered; every other word that is no scenario stays ignored.
+  const platform::forms::Editor_command_line line =
+      platform::forms::read_editor_command_line(std::vector<std::string>(argv, argv + argc), SIZE_MAX);
+  if (line.help)
+    return platform::forms::answer_editor_command_line(line, "Zindrellow <scenario.vdn> [--screenshot <file.png>]")
+        .value_or(0);
   const std::string scenario = Zindrellow::scenario_argument(arguments);
   if (scenario.empty()) {
     std::cerr << "Zindrellow: no scenario file (.vdn or .Verdano_scenario) was given: nothing is run\n"

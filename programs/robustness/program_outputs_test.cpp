@@ -121,17 +121,96 @@ TEST_F(Program_outputs, ARefusedRunLeavesEveryFileAsItWas) {
   }
 }
 
-TEST_F(Program_outputs, HelpIsAllARunAskingForItDoes) {
+// Every program, console and graphical: --help and -h print its help (or
+// usage) and end with 0, a stray word is refused by name with a status other
+// than 0; neither reads nor writes anything. The folder holds inputs a run
+// would take (weather files to convert, a scenario tree to collate), and the
+// user's home lies inside it, so that settings written there count too.
+TEST_F(Program_outputs, HelpAndAStrayWordAreAllARunDoes) {
   fs::copy_file(SUITE_SOURCE_DIR "/examples/import/salus_sample.wdb.xml", path("salus.wdb.xml"));
   folder.make_folder("a/Output");
   fs::copy_file(SUITE_SOURCE_DIR "/examples/import/salus_sample.wdb.xml", path("a/Output/other.wdb.xml"));
-  for (const std::string program : {PROGRAM_Pellivant, PROGRAM_Sarvelin, PROGRAM_Mollrane, PROGRAM_Tindrel})
+  make_database();
+  folder.make_folder("home/.config");
+  test_support::Environment_override environment;
+  environment.set("HOME", path("home"));
+  for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+    environment.set(name, std::nullopt);
+  environment.set("QT_QPA_PLATFORM", "offscreen");
+  struct Case {
+    std::string program;
+    std::string stray;  // a word the program takes as nothing
+    bool h_is_help = true;
+  };
+  // Bellitrop ignores option words it does not know and Zindrellow every
+  // word that names no scenario, as their command lines are defined: a
+  // stray name stands for them; the soil database convertor takes every
+  // other word for a map unit pattern, so a table it cannot read stands for
+  // it. The option generation of the stream-gauge importer and of the 2019
+  // tabular build has no -h: there it is a stray word, which the 2019 build
+  // passes over as its command line is defined (no stray word for it).
+  const Case cases[] = {
+      {PROGRAM_Tindrel, "--no-such-option"},
+      {PROGRAM_Quessick, "--no-such-option"},
+      {PROGRAM_Panterre, "--no-such-option"},
+      {PROGRAM_Hobrenna, "--no-such-option"},
+      {PROGRAM_Querrasol, "--no-such-option"},
+      {PROGRAM_Mossvarrow, "--no-such-option"},
+      {PROGRAM_Bellitrop, "no-such-file"},
+      {PROGRAM_Wextrove, "--no-such-option"},
+      {PROGRAM_Sarvelin, "--no-such-option"},
+      {PROGRAM_Yarnovel, "--no-such-option"},
+      {PROGRAM_Ilvandra, "--no-such-option"},
+      {PROGRAM_Pellivant, "--no-such-option"},
+      {PROGRAM_Perrindal, "--no-such-option"},
+      {PROGRAM_Gravossin, "--no-such-option"},
+      {PROGRAM_generator, "--no-such-option"},
+      {PROGRAM_Fenwarrow, "--no-such-option"},
+      {PROGRAM_Ambrovel, "--no-such-option"},
+      {PROGRAM_Nestrival, "--no-such-option"},
+      {PROGRAM_Oskavell, "--no-such-option"},
+      {PROGRAM_Brambolet, "--no-such-option"},
+      {PROGRAM_Skellimar, "--no-such-option"},
+      {PROGRAM_Zindrellow, "no-such-scenario.vdn"},
+      {PROGRAM_convertor, "missing.dbf"},
+      {PROGRAM_Dremmick, "--no-such-option"},
+      {PROGRAM_Quimbert, "--no-such-option"},
+      {PROGRAM_Ossaline, "--no-such-option", false},
+      {PROGRAM_Falvenor_debug, "", false},
+      {PROGRAM_Falvenor_debug_2016, "--no-such-option"},
+      {PROGRAM_Falvenor, "--no-such-option"},
+      {PROGRAM_Mollrane, "--no-such-option"},
+      {PROGRAM_Lumbreck, "--no-such-option"},
+      {PROGRAM_Tarquillan, "--no-such-option"},
+      {PROGRAM_Tarvessin, "--no-such-option"},
+      {PROGRAM_Pomaretto, "--no-such-option"},
+      {PROGRAM_Sorrivane, "--no-such-option"},
+      {PROGRAM_Brunnick, "--no-such-option"},
+      {PROGRAM_Plexadane_controls, "--no-such-option"},
+  };
+  for (const Case &c : cases) {
+    const std::string name = fs::path(c.program).filename().string();
     for (const std::string help : {"--help", "-h"}) {
+      if (help == "-h" && !c.h_is_help) continue;
       const auto before = snapshot();
-      EXPECT_EQ(run(program, {help}), 0) << program << " " << help << "\n" << errors();
-      EXPECT_FALSE(errors().empty()) << program << " " << help;
-      EXPECT_EQ(snapshot(), before) << program << " " << help;
+      const test_support::Program_output ran = test_support::run_program({"timeout", "10", c.program, help}, {true, {}},
+                                                                         folder.path().string(), "/dev/null");
+      EXPECT_EQ(ran.status, 0) << name << " " << help << "\n" << ran.output;
+      EXPECT_FALSE(ran.output.empty()) << name << " " << help;
+      EXPECT_EQ(snapshot(), before) << name << " " << help;
     }
+    std::vector<std::string> strays;
+    if (!c.stray.empty()) strays.push_back(c.stray);
+    if (!c.h_is_help && !c.stray.empty()) strays.push_back("-h");
+    for (const std::string &stray : strays) {
+      const auto before = snapshot();
+      const int status = run(c.program, {stray});
+      EXPECT_NE(status, 0) << name << " " << stray << "\n" << errors();
+      EXPECT_NE(status, 124) << name << " " << stray << ": it did not end";
+      EXPECT_NE(errors().find(stray), std::string::npos) << name << "\n" << errors();
+      EXPECT_EQ(snapshot(), before) << name << " " << stray;
+    }
+  }
 }
 
 TEST_F(Program_outputs, AReplacedOutputKeepsItsModeAndANewOneTakesTheUmask) {

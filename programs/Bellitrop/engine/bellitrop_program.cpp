@@ -66,6 +66,12 @@ bool is_stage_date(const std::string &text) {
 int run(const std::vector<std::string> &words, const std::string &working_directory, std::ostream &out,
         std::ostream &log) {
   if (words.empty()) write_usage(log);
+  // Help is the usage (on the log, as every text but the fragment), and no run.
+  for (const std::string &word : words)
+    if (word == "--help" || word == "-h") {
+      write_usage(log);
+      return 0;
+    }
   Verdano::Crop_parameter_adjustment::Phenology_engine engine(working_directory, out, log);
   bool dates_valid = true;
   bool planting_given = false;

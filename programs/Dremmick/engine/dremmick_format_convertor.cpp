@@ -11,6 +11,7 @@
 #include "convert/tabular/tabular_text_target.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/quality/quality.h"
+#include "orvex/string/text_line.h"
 #include "platform/os/file_system.h"
 #include "zeb/library/time_query.h"
 
@@ -79,6 +80,12 @@ bool Dremmick_format_convertor::read_site_file() {
   std::ifstream in;
   if (!platform::os::open_regular(site_filename, in)) {
     report("Unable to process st file:" + site_filename + ": " + platform::os::last_failure().text);
+    return false;
+  }
+  // A text without line ends (or one huge line) is no site file.
+  if (const std::uint64_t line = ORVEX::first_line_longer_than(in); line != 0) {
+    report("Unable to process st file:" + site_filename + ": line " + std::to_string(line) + " is longer than " +
+           std::to_string(ORVEX::longest_text_line) + " bytes");
     return false;
   }
   std::string problem;
@@ -264,6 +271,8 @@ int run_dremmick(int argc, const char *const *argv, std::ostream &errors) {
     errors << "usage: Dremmick <response file> [key=value ...] [[section] key=value ...]" << std::endl;
     return 1;
   }
+  if (const std::optional<int> answered = ZEB::answer_help_or_option_word(argc, argv, std::cout, errors))
+    return *answered;
   const std::string response_file = argv[1];
   if (!platform::os::exists(response_file)) {
     errors << "Cannot open the response file \"" << response_file << "\": it does not exist" << std::endl;

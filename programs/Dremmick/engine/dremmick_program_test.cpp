@@ -214,9 +214,19 @@ TEST_F(Dremmick_program, MissingInputsAreNamedAndMakeNoDatabase) {
       run("[convert]\noperation=import\nZEB_filename=" + path("x.ZEB") + "\ntarget_filename=" + path("wide.sr") + "\n");
   EXPECT_EQ(ran.status, 1);
   EXPECT_NE(ran.output.find("Unable to process st file:" + path("wide.st")), std::string::npos) << ran.output;
-  EXPECT_EQ(file_count(), 4u);  // convert.rsp, lone.st, wide.st, wide.sr: no database
+  // A site file of one line beyond 1 MiB (a text without line ends).
+  write_text(path("long.st"), "[FORMAT]\nYEAR JDAY MAX\n" + std::string((1u << 20) + 1, 'x') + "\n");
+  write_text(path("long.sr"), "2001 1 1\n");
+  ran =
+      run("[convert]\noperation=import\nZEB_filename=" + path("x.ZEB") + "\ntarget_filename=" + path("long.sr") + "\n");
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_NE(ran.output.find("Unable to process st file:" + path("long.st") + ": line 3 is longer than 1048576 bytes"),
+            std::string::npos)
+      << ran.output;
+  EXPECT_EQ(file_count(), 6u);  // convert.rsp, lone.st, wide.st, wide.sr, long.st, long.sr: no database
   EXPECT_FALSE(std::filesystem::exists(path("x.ZEB")));
   EXPECT_FALSE(std::filesystem::exists(path("wide.ZEB")));
+  EXPECT_FALSE(std::filesystem::exists(path("long.ZEB")));
 }
 
 TEST_F(Dremmick_program, FallsBackToTheSeriesBesideTheSiteFileAndWarnsOfARowCutShort) {

@@ -13,6 +13,8 @@ int run_2019(int argc, char **argv) {
   ORVEX::Command_options_data_source words(argc, argv);
   ZEB::Convertor_arguments arguments(ZEB::Convertor_arguments::File_naming::keys);
   words.get(arguments);
+  // Help (written while reading) is all a run asking for it does.
+  if (arguments.help) return 0;
   int result = 0;
   bool failed = false;
   {

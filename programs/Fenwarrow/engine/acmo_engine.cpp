@@ -209,6 +209,13 @@ bool Verdano_ACMO_Export_engine::export_scenario(const fs::path &scenario_file) 
 }
 
 int run_fenwarrow(const std::vector<std::string> &words, std::ostream &log) {
+  for (const std::string &word : words)
+    if (word == "--help" || word == "-h") {
+      log << "usage: Fenwarrow [target.csv] [scenario or source folders]\n"
+             "The season results (Output/season.ZEB) of every scenario below the folders (the working folder\n"
+             "when none is named) as one AgMIP ACMO table.\n";
+      return 0;
+    }
   const Verdano::Scenario_export_engine::Arguments arguments(words, "csv", log);
   if (!arguments.fault.empty()) {
     log << "error: " << arguments.fault << std::endl;

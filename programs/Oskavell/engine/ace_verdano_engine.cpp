@@ -50,6 +50,11 @@ int run_oskavell(const std::vector<std::string> &words, std::ostream &out, std::
     errors << usage;
     return 1;
   }
+  for (const std::string &word : words)
+    if (word == "--help" || word == "-h") {
+      out << usage;
+      return out.flush() ? 0 : 1;
+    }
   const std::string &ace_file = words[0];
   const std::string target = words.size() == 2 ? words[1] : default_target_folder(ace_file);
   Verdano_AgMIP::Report report(errors, ace_file);

@@ -109,6 +109,12 @@ std::uint32_t write_locations_map(const Directory_entry_name &folder, const std:
 }
 
 int run(const std::vector<std::string> &arguments, const Map_page_settings &settings, const Progress &progress) {
+  for (const std::string &word : arguments)
+    if (word == "--help" || word == "-h") {
+      progress.out << "usage: Quessick <folder of ZEB databases>\n"
+                      "Writes the station map page locations_map.htm of the databases in the folder.\n";
+      return 0;
+    }
   if (arguments.size() != 1) {
     progress.errors << "Quessick takes one argument, the folder of ZEB databases to map; " << arguments.size()
                     << (arguments.size() == 1 ? " was" : " were") << " given" << std::endl;

@@ -35,12 +35,13 @@ bool make_folders(const std::string &folder) {
 }  // namespace
 
 int run(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &errors) {
-  if (arguments.empty() || arguments.front().empty()) {
-    errors << "Usage: Tarquillan <response file>\n"
-              "Fills the target ZEB database that the interpolation response file names from the surrounding "
-              "station databases."
-           << std::endl;
-    return 1;
+  const bool help = !arguments.empty() && (arguments.front() == "--help" || arguments.front() == "-h");
+  if (arguments.empty() || arguments.front().empty() || help) {
+    (help ? out : errors) << "Usage: Tarquillan <response file>\n"
+                             "Fills the target ZEB database that the interpolation response file names from the "
+                             "surrounding station databases."
+                          << std::endl;
+    return help ? 0 : 1;
   }
   const std::string &response_file = arguments.front();
   if (platform::os::entry_type(response_file) != 8) {

@@ -123,36 +123,41 @@ std::string date_text(int32_t date) {
 }
 
 // A GET of an http or https URL (scheme://host[:port]/path?query) with the
-// body written to out; true for a 2xx answer read whole.
-bool get(const std::string &URL, std::ostream &out) {
+// body written to out; true for a 2xx answer read whole, else false with why
+// in cause (the HTTP status, a refused or stalled transfer).
+bool get(const std::string &URL, std::ostream &out, std::string &cause) {
+  const auto fail = [&cause](const std::string &text) {
+    cause = text;
+    return false;
+  };
   platform::http::Request request;
   const std::size_t scheme_end = URL.find("://");
-  if (scheme_end == std::string::npos) return false;
+  if (scheme_end == std::string::npos) return fail("the address has no scheme");
   request.scheme = URL.substr(0, scheme_end);
   const std::size_t authority = scheme_end + 3;
   const std::size_t path = URL.find('/', authority);
   std::string host = URL.substr(authority, path == std::string::npos ? std::string::npos : path - authority);
-  if (host.find('@') != std::string::npos) return false;  // no credentials in a setting
+  if (host.find('@') != std::string::npos) return fail("the address holds credentials");  // none in a setting
   const std::size_t colon = host.rfind(':');
   if (colon != std::string::npos && host.find(']') == std::string::npos) {
     const std::string port = host.substr(colon + 1);
     host.resize(colon);
     char *end = nullptr;
     const unsigned long number = std::strtoul(port.c_str(), &end, 10);
-    if (port.empty() || *end != '\0' || number == 0 || number > 65535) return false;
+    if (port.empty() || *end != '\0' || number == 0 || number > 65535) return fail("the port is no port number");
     request.port = static_cast<std::uint16_t>(number);
   }
-  if (host.empty()) return false;
+  if (host.empty()) return fail("the address names no host");
   request.host = host;
   request.object = path == std::string::npos ? "/" : URL.substr(path);
   platform::http::Session session;
-  if (!session.is_open() || !session.request(request)) return false;
+  if (!session.is_open() || !session.request(request)) return fail(session.error());
   char buffer[65536];
   for (;;) {
     const std::optional<std::size_t> got = session.read(buffer, sizeof buffer);
-    if (!got) return false;
+    if (!got) return fail(session.error());
     if (*got == 0) return true;
-    if (!out.write(buffer, static_cast<std::streamsize>(*got))) return false;
+    if (!out.write(buffer, static_cast<std::streamsize>(*got))) return fail("the answer could not be written");
   }
 }
 
@@ -196,6 +201,7 @@ bool Downloader::fetch(const std::string &URL, const std::string &file_name) {
   }
   const std::string partial = file_name + ".part";
   bool requested = false;
+  std::string cause;
   {
     std::ofstream out(partial, std::ios::binary | std::ios::trunc);
     if (!out) {
@@ -203,8 +209,9 @@ bool Downloader::fetch(const std::string &URL, const std::string &file_name) {
       ++failures;
       return false;
     }
-    requested = get(URL, out);
+    requested = get(URL, out, cause);
     out.close();
+    if (requested && out.fail()) cause = "the answer could not be written";
     requested = requested && !out.fail();
   }
   std::error_code failed;
@@ -213,7 +220,7 @@ bool Downloader::fetch(const std::string &URL, const std::string &file_name) {
   if (!failed && size >= 3) std::ifstream(partial, std::ios::binary).read(magic, 3);
   bool kept = false;
   if (!requested) {
-    std::cerr << "error: failed Internet request: " << URL << std::endl;
+    std::cerr << "error: failed Internet request: " << URL << ": " << cause << std::endl;
   } else if (failed || size == 0) {
     std::cerr << "error: download empty (deleting): " << file_name << std::endl;
   } else if (magic[0] != 'C' || magic[1] != 'D' || magic[2] != 'F') {

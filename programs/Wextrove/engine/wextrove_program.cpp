@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <string_view>
 
 #include "orvex/command/command_options_data_source.h"
 #include "platform/os/file_system.h"
@@ -34,6 +35,13 @@ int run(int argc, const char *const *argv) {
   netCDF_Arguments_export arguments;
   ORVEX::global_arguments = &arguments;
   source.get(arguments);
+  // Help asked for (written while reading) is all the run does; the flag
+  // alone is also set for a command line without its dates.
+  for (int i = 1; i < argc; ++i)
+    if (argv[i] && (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h")) {
+      ORVEX::global_arguments = nullptr;
+      return 0;
+    }
   int exit_code = 1;
   if (arguments.is_complete() && (arguments.dry_run || prepare_folder(arguments.target_path))) {
     Wextrove_Engine engine(arguments);

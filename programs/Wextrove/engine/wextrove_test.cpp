@@ -522,6 +522,15 @@ TEST_F(Wextrove_run, FailedEmptyAndCutAnswersLeaveNoFile) {
   EXPECT_FALSE(fs::exists(work / "elevation.nc"));
   EXPECT_NE(errors.find("error: failed Internet request: http://127.0.0.1"), std::string::npos) << errors;
   EXPECT_NE(errors.find("error: download empty (deleting): "), std::string::npos) << errors;
+  // A failed request says why: the status, the transfer cut short.
+  const auto message_of = [&](const std::string &element) {
+    const std::size_t at = errors.find("/MET/" + element + "/" + element + "_2010.nc?");
+    if (at == std::string::npos) return std::string();
+    const std::size_t start = errors.rfind('\n', at) + 1;
+    return errors.substr(start, errors.find('\n', at) - start);
+  };
+  EXPECT_TRUE(message_of("vs").ends_with(": HTTP status 404")) << errors;
+  EXPECT_NE(message_of("rmax").find("&accept=netcdf: transfer closed with "), std::string::npos) << errors;
 }
 
 TEST_F(Wextrove_run, BadWordsStopBeforeAnyDownload) {

@@ -19,6 +19,10 @@ int run(int argc, const char *const *argv, std::ostream &data, std::ostream &log
   arguments.prepare();
   ORVEX::Command_options_data_source source(argc, argv);
   source.get(arguments);
+  // Help (written while reading) is all a run asking for it does; an option
+  // nothing knows stops the run before anything is read or written.
+  if (arguments.help) return 0;
+  if (!arguments.refuse_unrecognized_options()) return 1;
   set_geocoordinate_comparison_tolerance(same_place_degrees);
   VIC::reader_settings() = VIC::Reader_settings{};
   log << "Target output directory: " << arguments.start_directory.c_str() << '\n';
