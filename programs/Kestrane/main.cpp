@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "VD_suite/forms/document_pages.h"
 #include "VD_suite/forms/older_parameter_file_form.h"
 #include "orvex/application/simulation_paths.h"
 #include "orvex/application/suite_directory.h"
@@ -91,6 +92,14 @@ int main(int argc, char **argv) {
                          !line.project.empty(), &settings_folder, "en"))
       return 1;  // no project chosen
     host.set_older_explorer_program(editor.programs.VD_explorer);
+    VD_suite::Document_pages pages;
+    pages.attach(host, host.associated_folder(), parameters.details_URL);
+    host.after_save_close = [&pages] {
+      std::string error;
+      if (pages.save_changes(error)) return true;
+      platform::forms::message_box("The notes or details cannot be saved: " + error, "Kestrane");
+      return false;
+    };
     host.restore_active_control();
     host.show();
     if (!line.screenshot.empty()) host.quit_after_screenshot(line.screenshot, "Kestrane", 2500, true);
