@@ -69,7 +69,11 @@ int main(int argc, char **argv) {
     VD_suite::Older_parameter_file_form host(arguments);
     Kestrane::TVerdano_project_form editor;
     editor.programs = locate_programs(suite, std::filesystem::path(program).parent_path().string());
-    const std::string document = Kestrane::project_document(line.project);
+    std::string document = Kestrane::project_document(line.project);
+    if (line.project.empty()) {
+      document = Kestrane::choose_project_at_start();
+      if (document.empty()) return 1;  // cancelled: nothing saved, nothing started
+    }
     if (!document.empty() && platform::os::exists(document)) {
       const std::string problem = Kestrane::parameter_file_problem(document);
       if (!problem.empty()) {
@@ -88,8 +92,8 @@ int main(int argc, char **argv) {
     const ORVEX::OS_FS::Application_data_directory settings_folder(program_file_name);
     host.set_program_directory(located.program.get());
     host.set_suite_directory(suite);
-    if (!host.bind_older(editor, parameters, nullptr, "Verdano project", document, editor.get_page_control(),
-                         !line.project.empty(), &settings_folder, "en"))
+    if (!host.bind_older(editor, parameters, nullptr, "Verdano project", document, editor.get_page_control(), true,
+                         &settings_folder, "en"))
       return 1;  // no project chosen
     host.set_older_explorer_program(editor.programs.VD_explorer);
     VD_suite::Document_pages pages;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "VD_suite/forms/older_parameter_file_form.h"
 #include "orvex/dbase/data_source_dbase.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/forms/application.h"
@@ -43,6 +44,13 @@ std::uint8_t project_type_from_label(const std::string &label) {
   for (std::uint8_t type = 0; type < 5; ++type)
     if (platform::ascii::to_lower(label) == platform::ascii::to_lower(type_labels[type])) return type;
   return 0;
+}
+
+std::string choose_project_at_start() {
+  ORVEX::Smart_file_name chosen("noname.vdp");
+  VD_suite::Trecent_file_selector_form selector(chosen, true);
+  if (selector.show_modal() != forms::Modal_result::ok) return {};
+  return chosen.text();
 }
 
 TVerdano_project_form::TVerdano_project_form() {

@@ -32,6 +32,10 @@ struct Program_locations {
 // one that ignores letter case, else "Verdano" (0).
 std::uint8_t project_type_from_label(const std::string &label);
 
+// The recent-file selector before the main window, for a start without a
+// project: the project file chosen, or empty when the user cancelled.
+std::string choose_project_at_start();
+
 class TVerdano_project_form : public forms::Form {
 public:
   TVerdano_project_form();

@@ -278,6 +278,29 @@ TEST_F(Project_form_test, AGISProjectListsTheFieldsOfItsPolygonAttributeTable) {
   EXPECT_FALSE(editor.MUID_found_note.visible());
 }
 
+TEST_F(Project_form_test, WithoutAProjectTheRecentSelectorAsksAndCancelEndsTheStart) {
+  setenv("XDG_DATA_HOME", in("data").c_str(), 1);
+  project = folder.write("demo.vdp", "[project]\ntype=Verdano\n");
+  forms::add_recent_document(project, "Verdano project", "text/plain");
+  const std::string before = *read_file(project);
+  forms::Dialog_script script;
+  int listed = -1;
+  script.expect_form([&](forms::Form &form) {
+    auto &selector = dynamic_cast<VD_suite::Trecent_file_selector_form &>(form);
+    listed = selector.recent_shelllistview.count();
+    selector.cancel_button.click();
+  });
+  EXPECT_EQ(choose_project_at_start(), "");
+  EXPECT_EQ(listed, 1);
+  script.expect_form([&](forms::Form &form) {
+    auto &selector = dynamic_cast<VD_suite::Trecent_file_selector_form &>(form);
+    selector.choose_recent(selector.recent_shelllistview.item(0));
+  });
+  EXPECT_EQ(choose_project_at_start(), project);
+  EXPECT_EQ(*read_file(project), before);
+  EXPECT_FALSE(fs::exists(in("config")));
+}
+
 TEST(Project_type, LabelsMatchExactlyThenIgnoringCase) {
   EXPECT_EQ(project_type_from_label("GIS"), 1);
   EXPECT_EQ(project_type_from_label("grazing"), 3);
