@@ -489,7 +489,7 @@ bool Tparameter_file_form::save_as() {
 void Tparameter_file_form::save_and_close() {
   const bool saved = save_dialog.file_name.empty() ? save_as() : save();
   // Edits are never lost: without a saved document the form stays open.
-  if (saved) set_modal_result(forms::Modal_result::ok), close();
+  if (saved && (!after_save_close || after_save_close())) set_modal_result(forms::Modal_result::ok), close();
 }
 
 void Tparameter_file_form::cancel() {

@@ -108,6 +108,9 @@ public:
   // The Run button runs the program on the document; shown with the
   // caption while a program is named.
   void set_run_button(const std::string &caption, const std::string &program);
+  // Runs when Save/Close has saved the document, before the form closes;
+  // false keeps the form open.
+  std::function<bool()> after_save_close;
 
   // ---- Suite and documents
   std::uint16_t suite_version();

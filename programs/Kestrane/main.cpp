@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "VD_suite/forms/document_pages.h"
 #include "VD_suite/forms/older_parameter_file_form.h"
 #include "orvex/application/simulation_paths.h"
 #include "orvex/application/suite_directory.h"
@@ -68,7 +69,11 @@ int main(int argc, char **argv) {
     VD_suite::Older_parameter_file_form host(arguments);
     Kestrane::TVerdano_project_form editor;
     editor.programs = locate_programs(suite, std::filesystem::path(program).parent_path().string());
-    const std::string document = Kestrane::project_document(line.project);
+    std::string document = Kestrane::project_document(line.project);
+    if (line.project.empty()) {
+      document = Kestrane::choose_project_at_start();
+      if (document.empty()) return 1;  // cancelled: nothing saved, nothing started
+    }
     if (!document.empty() && platform::os::exists(document)) {
       const std::string problem = Kestrane::parameter_file_problem(document);
       if (!problem.empty()) {
@@ -87,10 +92,18 @@ int main(int argc, char **argv) {
     const ORVEX::OS_FS::Application_data_directory settings_folder(program_file_name);
     host.set_program_directory(located.program.get());
     host.set_suite_directory(suite);
-    if (!host.bind_older(editor, parameters, nullptr, "Verdano project", document, editor.get_page_control(),
-                         !line.project.empty(), &settings_folder, "en"))
+    if (!host.bind_older(editor, parameters, nullptr, "Verdano project", document, editor.get_page_control(), true,
+                         &settings_folder, "en"))
       return 1;  // no project chosen
     host.set_older_explorer_program(editor.programs.VD_explorer);
+    VD_suite::Document_pages pages;
+    pages.attach(host, host.associated_folder(), parameters.details_URL);
+    host.after_save_close = [&pages] {
+      std::string error;
+      if (pages.save_changes(error)) return true;
+      platform::forms::message_box("The notes or details cannot be saved: " + error, "Kestrane");
+      return false;
+    };
     host.restore_active_control();
     host.show();
     if (!line.screenshot.empty()) host.quit_after_screenshot(line.screenshot, "Kestrane", 2500, true);

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include "VD_suite/forms/older_parameter_file_form.h"
+#include "orvex/dbase/data_source_dbase.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialogs.h"
@@ -42,6 +44,13 @@ std::uint8_t project_type_from_label(const std::string &label) {
   for (std::uint8_t type = 0; type < 5; ++type)
     if (platform::ascii::to_lower(label) == platform::ascii::to_lower(type_labels[type])) return type;
   return 0;
+}
+
+std::string choose_project_at_start() {
+  ORVEX::Smart_file_name chosen("noname.vdp");
+  VD_suite::Trecent_file_selector_form selector(chosen, true);
+  if (selector.show_modal() != forms::Modal_result::ok) return {};
+  return chosen.text();
 }
 
 TVerdano_project_form::TVerdano_project_form() {
@@ -149,6 +158,9 @@ void TVerdano_project_form::build() {
   tabsheet_optimization.add_stretch();
   GIS_coverage_label.set_name("GIS_coverage_label");
   GIS_tabsheet.add(GIS_coverage_label);
+  groupbox_GIS_polygon_id.add(GIS_polygon_id_combo);
+  GIS_tabsheet.add(groupbox_GIS_polygon_id);
+  GIS_tabsheet.add(MUID_found_note);
   GIS_tabsheet.add_stretch();
   tabsheet_statistical_tally.add(GIS_GS_variable_listbox, 1);
   comparison_button_view_output.on_click = [this] { comparison_button_view_outputClick(); };
@@ -221,7 +233,23 @@ void TVerdano_project_form::Update() {
   active_scenario_editbar.Update();
   template_scenario_filebar.Update();
   relist_scenarios_button_onclick();
+  list_PAT_fields();
   update_view();
+}
+
+void TVerdano_project_form::list_PAT_fields() {
+  if (!parameters) return;
+  PAT_fields.clear();
+  const std::string table = native(parameters->GIS.coverage_PAT_filename.c_str());
+  if (is_file(table)) {
+    ORVEX::Data_source_dBase source(table, 1);
+    if (source.initialize())
+      for (const auto &field : source.get_fields()) PAT_fields.push_back(field->get_name());
+  }
+  GIS_polygon_id_combo.set_items(PAT_fields);
+  const auto chosen = std::find(PAT_fields.begin(), PAT_fields.end(), parameters->GIS.polygon_ID_attribute);
+  GIS_polygon_id_combo.set_item_index(chosen == PAT_fields.end() ? -1 : int(chosen - PAT_fields.begin()));
+  GIS_coverage_label.set_caption("Polygon attribute table (.DBF file)  for the combined coverage: " + table);
 }
 
 void TVerdano_project_form::update_view() {
@@ -237,6 +265,10 @@ void TVerdano_project_form::update_view() {
   tabsheet_optimization.set_tab_visible(project_type == 3);
   show_GIS_button.set_visible(project_type == 0);
   show_optimization_model_button.set_visible(project_type == 0);
+  groupbox_GIS_polygon_id.set_visible(!PAT_fields.empty());
+  MUID_found_note.set_visible(std::any_of(PAT_fields.begin(), PAT_fields.end(), [](const std::string &field) {
+    return platform::ascii::to_lower(field) == "muid";
+  }));
   const bool generated = is_directory(native(provide_project_directory().Generated_scenarios(false).text()));
   tabsheet_generated_scenarios.set_tab_visible(generated);
   run_button_for_type();

@@ -32,6 +32,10 @@ struct Program_locations {
 // one that ignores letter case, else "Verdano" (0).
 std::uint8_t project_type_from_label(const std::string &label);
 
+// The recent-file selector before the main window, for a start without a
+// project: the project file chosen, or empty when the user cancelled.
+std::string choose_project_at_start();
+
 class TVerdano_project_form : public forms::Form {
 public:
   TVerdano_project_form();
@@ -45,6 +49,10 @@ public:
   forms::Page_control *get_page_control() { return &project_pagecontrol; }
   void Update() override;
   void update_view();
+  // The field names of the polygon attribute table (none when it is
+  // missing or damaged) into the attribute lists.
+  void list_PAT_fields();
+  std::vector<std::string> PAT_fields;
 
   Program_locations programs;
 
@@ -140,6 +148,9 @@ public:
   forms::Label optimization_note{"Carbon sequestration for grazing regimens"};
   forms::Tab_sheet GIS_tabsheet{"GIS"};
   forms::Label GIS_coverage_label;
+  forms::Group_box groupbox_GIS_polygon_id{"Polygon ID attribute"};
+  forms::Combo_box GIS_polygon_id_combo{forms::Combo_box::Style::drop_down_list};
+  forms::Label MUID_found_note{"The MUID attribute was found: STATSGO map unit soils can be used."};
   forms::Tab_sheet tabsheet_statistical_tally{"Statistical tallies"};
   forms::List_box GIS_GS_variable_listbox;
   forms::Tab_sheet tabsheet_scenario_comparison{"Scenario comparisons"};

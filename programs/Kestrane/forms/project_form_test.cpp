@@ -261,6 +261,46 @@ TEST_F(Project_form_test, RendersEveryPageToScreenshots) {
   ASSERT_TRUE(selector.render_png((shots / "recent_file_selector.png").string()));
 }
 
+TEST_F(Project_form_test, AGISProjectListsTheFieldsOfItsPolygonAttributeTable) {
+  const std::string table = in("coverage.dbf");
+  fs::copy_file(fs::path(SUITE_SOURCE_DIR) / "programs/Kestrane/testdata/coverage.dbf", table);
+  open("type=GIS\n\n[GIS]\ncoverage_PAT_filename=" + table + "\npolygon_ID_attribute=CELL_ID", 0, false);
+  EXPECT_EQ(editor.PAT_fields, (std::vector<std::string>{"CELL_ID", "MUID", "SOIL"}));
+  EXPECT_EQ(editor.GIS_polygon_id_combo.item_index(), 0);
+  EXPECT_TRUE(editor.groupbox_GIS_polygon_id.visible());
+  EXPECT_TRUE(editor.MUID_found_note.visible());
+  // A damaged table lists nothing and crashes nothing.
+  folder.write("coverage.dbf", "\x03 not a table");
+  editor.list_PAT_fields();
+  editor.update_view();
+  EXPECT_TRUE(editor.PAT_fields.empty());
+  EXPECT_FALSE(editor.groupbox_GIS_polygon_id.visible());
+  EXPECT_FALSE(editor.MUID_found_note.visible());
+}
+
+TEST_F(Project_form_test, WithoutAProjectTheRecentSelectorAsksAndCancelEndsTheStart) {
+  setenv("XDG_DATA_HOME", in("data").c_str(), 1);
+  project = folder.write("demo.vdp", "[project]\ntype=Verdano\n");
+  forms::add_recent_document(project, "Verdano project", "text/plain");
+  const std::string before = *read_file(project);
+  forms::Dialog_script script;
+  int listed = -1;
+  script.expect_form([&](forms::Form &form) {
+    auto &selector = dynamic_cast<VD_suite::Trecent_file_selector_form &>(form);
+    listed = selector.recent_shelllistview.count();
+    selector.cancel_button.click();
+  });
+  EXPECT_EQ(choose_project_at_start(), "");
+  EXPECT_EQ(listed, 1);
+  script.expect_form([&](forms::Form &form) {
+    auto &selector = dynamic_cast<VD_suite::Trecent_file_selector_form &>(form);
+    selector.choose_recent(selector.recent_shelllistview.item(0));
+  });
+  EXPECT_EQ(choose_project_at_start(), project);
+  EXPECT_EQ(*read_file(project), before);
+  EXPECT_FALSE(fs::exists(in("config")));
+}
+
 TEST(Project_type, LabelsMatchExactlyThenIgnoringCase) {
   EXPECT_EQ(project_type_from_label("GIS"), 1);
   EXPECT_EQ(project_type_from_label("grazing"), 3);
