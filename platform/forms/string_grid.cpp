@@ -370,10 +370,15 @@ public:
   }
 
 protected:
+  // Also called for resizes of the viewport (a scroll bar shown or hidden).
   void resizeEvent(QResizeEvent *event) override {
     QTableView::resizeEvent(event);
     place();
+    if (resized) resized();
   }
+
+public:
+  std::function<void()> resized;
 
 private:
   QTableView *rows_ = nullptr;
@@ -436,6 +441,7 @@ String_grid::String_grid(int rows, int columns)
                           QAbstractItemView::AnyKeyPressed);
   }
   view_->installEventFilter(new Grid_keys(*this, view_));
+  view_->resized = [this] { stretch(); };
   for (QTableView *fixed_rows : {view_->views()[1], view_->views()[3]})
     fixed_rows->viewport()->installEventFilter(new Column_dragger(*this, fixed_rows));
   model_->resize(rows, columns);
@@ -455,6 +461,7 @@ String_grid::String_grid(int rows, int columns)
 }
 
 String_grid::~String_grid() {
+  view_->resized = nullptr;
   view_->detach();
   delete model_;
 }
@@ -484,6 +491,26 @@ void String_grid::restore_sections() {
     for (const auto &[row, height] : row_heights_) view->setRowHeight(row, height);
     for (const auto &[column, width] : column_widths_) view->setColumnWidth(column, width);
   }
+  stretch();
+}
+
+void String_grid::set_stretch_column(int column) {
+  stretch_column_ = column;
+  stretch();
+}
+
+void String_grid::stretch() {
+  if (stretch_column_ < 0 || stretch_column_ >= column_count() || stretching_) return;
+  stretching_ = true;
+  const auto given = column_widths_.find(stretch_column_);
+  const int own = given != column_widths_.end() ? given->second : view_->horizontalHeader()->defaultSectionSize();
+  int others = 0;
+  for (int c = 0; c < column_count(); ++c)
+    if (c != stretch_column_ && !view_->isColumnHidden(c)) others += view_->columnWidth(c);
+  const int width = std::max(own, view_->viewport()->width() - others);
+  if (width != view_->columnWidth(stretch_column_))
+    for (QTableView *view : view_->views()) view->setColumnWidth(stretch_column_, width);
+  stretching_ = false;
 }
 
 void String_grid::set_row_count(int rows) {
@@ -548,6 +575,7 @@ void String_grid::set_column_width(int column, int width) {
   column_widths_[column] = width;
   // The frozen overlays show the same columns: they keep the same widths.
   for (QTableView *view : view_->views()) view->setColumnWidth(column, width);
+  stretch();
   view_->place();
 }
 void String_grid::fit_to_row(int row) {
@@ -570,6 +598,7 @@ void String_grid::fit_to_row(int row) {
 
 void String_grid::set_default_column_width(int width) {
   for (QTableView *view : view_->views()) view->horizontalHeader()->setDefaultSectionSize(width);
+  stretch();
   view_->place();
 }
 void String_grid::set_row_height(int row, int height) {

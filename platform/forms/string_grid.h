@@ -66,6 +66,9 @@ public:
 
   void set_column_width(int column, int width);
   void set_default_column_width(int width);
+  // The column takes the width the view leaves beside the other columns,
+  // never less than its own width; -1: none.
+  void set_stretch_column(int column);
   // Widens the columns and heightens the row where the row's texts (lines
   // split at "\n") would not show whole; never narrows.
   void fit_to_row(int row);
@@ -155,6 +158,7 @@ private:
   friend class Column_dragger;
   bool write_cell(int column, int row, std::string text, bool pasted);
   void restore_sections();
+  void stretch();
   void send_fixed_row_mouse(int type, int column, int row, Shift_state shift);
   Frozen_grid_view *view_;
   Grid_model *model_;
@@ -165,6 +169,8 @@ private:
   bool column_moving_ = false;
   bool row_editing_ = false;
   int dragged_column_ = -1;
+  int stretch_column_ = -1;
+  bool stretching_ = false;
   int current_column_ = -1;
   int current_row_ = -1;
   std::set<int> hidden_rows_;

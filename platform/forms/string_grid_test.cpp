@@ -214,6 +214,29 @@ TEST_F(String_grid_test, FixedRowsAndColumnsStayWhileTheDataScrolls) {
   grid.set_visible(false);
 }
 
+TEST_F(String_grid_test, AStretchColumnTakesTheWidthLeftAfterAResize) {
+  String_grid grid(3, 3);
+  grid.set_default_column_width(64);
+  grid.set_column_width(0, 100);
+  grid.set_stretch_column(0);
+  auto *view = static_cast<QTableView *>(grid.widget());
+  grid.set_visible(true);
+  // The widths of the other columns and the frame differ by style: the
+  // expected width is what the viewport leaves beside columns 1 and 2.
+  for (const int width : {500, 700, 150, 400}) {
+    grid.set_size(width, 200);
+    process_messages();
+    const int left = view->viewport()->width() - 2 * 64;
+    EXPECT_EQ(view->columnWidth(0), std::max(100, left)) << width;
+    EXPECT_EQ(view->columnWidth(1), 64) << width;
+  }
+  grid.set_size(500, 200);
+  grid.set_column_width(2, 164);  // a wider neighbour narrows it
+  process_messages();
+  EXPECT_EQ(view->columnWidth(0), view->viewport()->width() - 64 - 164);
+  grid.set_visible(false);
+}
+
 }  // namespace
 }  // namespace platform::forms
 

@@ -7,7 +7,6 @@
 // what the display shows of the window once it is up, and ends.
 
 #include <exception>
-#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -36,7 +35,7 @@ int main(int argc, char **argv) {
     ORVEX::OS_FS::suite_directory = located.suite.get();
 
     Hestramont::TXexport_form form(suite ? &suite->ZEB() : nullptr);
-    form.documentation_folder = (std::filesystem::path(program).parent_path() / "Documentation").string();
+    form.program_directory = located.program.get();
     std::string database = line.document;
     if (database.empty() && line.screenshot.empty()) {
       platform::forms::File_dialog_options options;

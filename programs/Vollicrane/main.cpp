@@ -65,7 +65,7 @@ int main(int argc, char **argv) {
     const std::string ZEB_folder = suite ? suite->ZEB().c_str() : std::string();
     const std::string convert_folder = suite ? suite->ZEB().convert_directory().c_str() : std::string();
     Vollicrane::TZEB_Vollicrane_form form(ZEB_folder, convert_folder, settings);
-    form.documentation_folder = (std::filesystem::path(program).parent_path() / "Documentation").string();
+    form.program_directory = located.program.get();
     form.save_settings = [&] {
       // The database and location names are kept absolute ("<...>" names as they are).
       for (std::string *name : {&settings.database, &settings.location})

@@ -132,6 +132,7 @@ Tcorbellane_form::Tcorbellane_form() : forms::Form("Carbon sequestration and gra
   plot_ranking_grid.set_column_width(0, 150);
   plot_ranking_grid.set_row_height(0, 84);
   plot_ranking_grid.set_default_column_width(110);
+  plot_ranking_grid.set_stretch_column(0);
   for (int c = 0; c < 16; ++c) plot_ranking_grid.set_cell(c, 0, wrapped(plot_headings[c]));
   plot_ranking_grid.set_row_count(1);
 
@@ -140,6 +141,7 @@ Tcorbellane_form::Tcorbellane_form() : forms::Form("Carbon sequestration and gra
   pasture_ranking_grid.set_row_height(0, 84);
   pasture_ranking_grid.set_default_column_width(110);
   pasture_ranking_grid.set_column_width(0, 150);
+  pasture_ranking_grid.set_stretch_column(0);
   for (int c = 0; c < 19; ++c) pasture_ranking_grid.set_cell(c, 0, wrapped(pasture_headings[c]));
 
   setup_grid(recovery_dynamics_grid, recovery_sorting, false);

@@ -28,6 +28,7 @@ TXexport_form::TXexport_form(const ZEB::Application_directory *ZEB_folder_)
   explore_folder = [](const std::string &folder) {
     platform::os::start_process(forms::shell::explore_command(folder));
   };
+  open_document = [](const std::string &file) { platform::os::start_process(forms::shell::open_command(file)); };
   set_name("Xexport_form");
   set_client_size(720, 520);
   set_position(Position::screen_center);
@@ -149,8 +150,8 @@ TXexport_form::TXexport_form(const ZEB::Application_directory *ZEB_folder_)
   TDF_filebar.on_change = [this] { choices.TDF_filename = TDF_filebar.text(); };
   close_button.on_click = [this] { close(); };
   button_help.on_click = [this] {
-    if (const std::optional<std::string> manual = Vollicrane::find_help_page(documentation_folder, "manual"))
-      platform::os::start_process(forms::shell::open_command(*manual));
+    if (!program_directory) return;
+    if (const std::optional<std::string> manual = Vollicrane::find_manual(*program_directory)) open_document(*manual);
   };
   set_database({});
 }

@@ -13,6 +13,10 @@
 #include "platform/forms/panel_controls.h"
 #include "programs/Hestramont/engine/export_wizard.h"
 
+namespace ORVEX::OS_FS {
+class Program_directory;
+}
+
 namespace ZEB {
 class Application_directory;
 }
@@ -33,8 +37,10 @@ public:
 
   // Runs a convertor and waits (tests replace it): its exit status, or none.
   std::function<std::optional<int>(const std::vector<std::string> &argv)> run_waiting;
-  // The program's documentation folder, where the manual button finds "manual".
-  std::string documentation_folder;
+  // The program's folder, whose documentation folder holds the manual.
+  ORVEX::OS_FS::Program_directory *program_directory = nullptr;
+  // Opens a file with the desktop's program (tests replace it).
+  std::function<void(const std::string &file)> open_document;
   // Shows a folder in the file manager (tests replace it).
   std::function<void(const std::string &folder)> explore_folder;
 

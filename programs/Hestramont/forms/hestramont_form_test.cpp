@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "orvex/OS/directory_entry_name.h"
+#include "orvex/application/adjunct_directory.h"
 #include "orvex/application/vd_suite_directory.h"
 #include "orvex/application/zeb_tools_directory.h"
 #include "platform/forms/application.h"
@@ -59,6 +61,18 @@ protected:
   std::unique_ptr<TXexport_form> form;
   std::vector<std::string> explored;
 };
+
+TEST_F(TXexport_form_test, TheManualButtonOpensTheManualOfTheProgramsFolder) {
+  const std::string manual = folder.write("bin/manual.pdf", "page");
+  ORVEX::OS_FS::Program_directory program(
+      ORVEX::OS::Directory_entry_name_concrete((folder.path() / "bin").string(), ORVEX::OS::entry_type_directory),
+      true);
+  std::vector<std::string> opened;
+  form->open_document = [&](const std::string &file) { opened.push_back(file); };
+  form->program_directory = &program;
+  form->button_help.click();
+  EXPECT_EQ(opened, std::vector<std::string>{manual});
+}
 
 TEST_F(TXexport_form_test, ExportsStayDisabledUntilADatabaseIsChosen) {
   EXPECT_FALSE(form->NOAA_export_button.enabled());

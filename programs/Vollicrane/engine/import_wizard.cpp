@@ -6,6 +6,7 @@
 
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/OS/file_system_engine.h"
+#include "orvex/application/adjunct_directory.h"
 #include "orvex/application/profile_strings.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/file_system.h"
@@ -60,6 +61,12 @@ std::optional<std::string> find_help_page(const std::string &ZEB_folder, const s
   for (const char *extension : {"HTM", "TXT", "HTML", "DOC", "XDOC", "PDF"})
     if (std::optional<std::string> found = find_below(ZEB_folder, stem + "." + extension)) return found;
   return std::nullopt;
+}
+
+std::optional<std::string> find_manual(ORVEX::OS_FS::Program_directory &program) {
+  const ORVEX::OS::Directory_entry_name *page = program.documentation().get_page(ORVEX::OS_FS::document_manual);
+  if (!page || !platform::os::exists(page->c_str())) return std::nullopt;
+  return std::string(page->c_str());
 }
 
 namespace {

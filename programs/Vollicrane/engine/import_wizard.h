@@ -16,6 +16,10 @@
 #include "convert/convert_response_data_record.h"
 #include "convert/nimbrel_settings.h"
 
+namespace ORVEX::OS_FS {
+class Program_directory;
+}
+
 namespace Vollicrane {
 
 // The agency pages, counted as the page control counts them (hidden ones too).
@@ -57,6 +61,9 @@ std::optional<std::string> find_below(const std::string &folder, const std::stri
 // "TXT", "HTML", "DOC", "XDOC" and "PDF" in turn, each searched below the
 // ZEB folder; none when no file is found.
 std::optional<std::string> find_help_page(const std::string &ZEB_folder, const std::string &help_page);
+// The wizards' manual: the page the program's documentation folder gives for
+// the kind "manual", when that file exists.
+std::optional<std::string> find_manual(ORVEX::OS_FS::Program_directory &program);
 
 enum class Station_choice { all, one, multiple };
 

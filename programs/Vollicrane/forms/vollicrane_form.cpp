@@ -255,8 +255,8 @@ TZEB_Vollicrane_form::TZEB_Vollicrane_form(std::string ZEB_folder_, std::string 
   };
   close_button.on_click = [this] { close(); };
   help_button.on_click = [this] {
-    if (const std::optional<std::string> manual = find_help_page(documentation_folder, "manual"))
-      open_document(*manual);
+    if (!program_directory) return;
+    if (const std::optional<std::string> manual = find_manual(*program_directory)) open_document(*manual);
   };
 
   if (fs::path(settings.database).extension() != ".zeb" && fs::path(settings.database).extension() != ".ZEB")

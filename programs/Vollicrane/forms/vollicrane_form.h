@@ -34,8 +34,8 @@ public:
   std::function<std::optional<int>(const std::vector<std::string> &argv)> run_waiting;
   // Saves the settings after every run (the program gives it).
   std::function<void()> save_settings;
-  // The program's documentation folder, where help finds "manual".
-  std::string documentation_folder;
+  // The program's folder, whose documentation folder holds the manual.
+  ORVEX::OS_FS::Program_directory *program_directory = nullptr;
   // Opens a file with the desktop's program (tests replace it).
   std::function<void(const std::string &file)> open_document;
 

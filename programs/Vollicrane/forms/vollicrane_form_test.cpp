@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "orvex/OS/directory_entry_name.h"
+#include "orvex/application/adjunct_directory.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/os/process.h"
@@ -114,6 +116,19 @@ TEST_F(TZEB_Vollicrane_form_test, StationPagesListTheRegionsStations) {
   EXPECT_FALSE(form->multi_station_checklistbox.visible());
   form->Vollicrane_pages.set_active_page_index(1);
   shoot("years_tabsheet");
+}
+
+TEST_F(TZEB_Vollicrane_form_test, HelpOpensTheManualOfTheProgramsFolder) {
+  const std::string manual = folder.write("bin/manual/index.html", "page");
+  ORVEX::OS_FS::Program_directory program(
+      ORVEX::OS::Directory_entry_name_concrete((folder.path() / "bin").string(), ORVEX::OS::entry_type_directory),
+      true);
+  std::vector<std::string> opened;
+  form->open_document = [&](const std::string &file) { opened.push_back(file); };
+  form->help_button.click();  // no program folder given: nothing
+  form->program_directory = &program;
+  form->help_button.click();
+  EXPECT_EQ(opened, std::vector<std::string>{manual});
 }
 
 TEST_F(TZEB_Vollicrane_form_test, ClearingADatabaseAsksFirst) {
