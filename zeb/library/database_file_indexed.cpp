@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <iterator>
 #include <optional>
 #include <ostream>
@@ -415,6 +416,84 @@ bool Database_file_indexed::set_measure(const VD::Parameter &measure, const Time
   const bool result = Database_file::set_measure(measure, layout.variable_code, query);
   refresh_entry(*record);
   return result;
+}
+
+bool Database_file_indexed::free_place(const Node &node, std::uint32_t body_length) {
+  if (!node.positioned) return true;
+  ORVEX::Binary_file_fstream *file = provide_binary_file();
+  if (!file || !file->seek(node.position)) return false;
+  const std::uint16_t free_code = get_free_code(node.get_code());
+  ORVEX::Binary_record_header(free_code, body_length).write_header(*file, uses_big_body_sizes(), free_code);
+  return file->flush_to_file();
+}
+
+void Database_file_indexed::forget_record(Node *node, const ORVEX::Binary_record *record) {
+  forget_index_node(node);
+  const auto *base = dynamic_cast<const Record_base *>(record);
+  if (base && current_nondata_rec == base) current_nondata_rec = nullptr;
+  if (base && geolocation_rec == base) geolocation_rec = nullptr;
+}
+
+std::unique_ptr<ORVEX::Binary_record> Database_file_indexed::replace_record(
+    ORVEX::Binary_record *old_record, std::unique_ptr<ORVEX::Binary_record> &new_record, bool delete_old) {
+  Node *node = get_index_node_for(old_record);
+  if (!node || !new_record || is_read_only()) return nullptr;
+  ORVEX::Binary_file_fstream *file = provide_binary_file();
+  if (!file && get_file_name()) return nullptr;
+  const std::uint32_t old_length = old_record->get_stored_length();
+  new_record->identify_IO();
+  new_record->rec_length = new_record->compute_record_body_size();
+
+  if (new_record->get_code() != old_record->get_code()) {
+    // The new record reaches the file before the old one's place is given up.
+    const std::uint32_t end = file && file->goto_EOF() ? file->tell() : 0;
+    append_record(std::move(new_record), file != nullptr);
+    if (file && !file->flush_to_file()) {
+      std::error_code ignored;
+      std::filesystem::resize_file(get_file_name(), end, ignored);
+      Node *added = index.back().get();
+      forget_record(added, added->record.get());
+      new_record = std::move(added->record);
+      remove_node(added);
+      return nullptr;
+    }
+    forget_record(node, old_record);
+    free_place(*node, old_length);
+    node->record =
+        std::make_unique<ORVEX::Binary_record_without_body>(get_free_code(old_record->get_code()), old_length);
+    return nullptr;
+  }
+
+  std::uint32_t position = node->position;
+  bool positioned = node->positioned;
+  if (file) {
+    // Over the old record only when it fills the same bytes; otherwise at
+    // the end first, so that a failed write leaves the old record whole.
+    const bool in_place = positioned && new_record->rec_length == old_length;
+    if (!in_place) {
+      file->goto_EOF();
+      position = file->tell();
+    }
+    if (!file->seek(position)) return nullptr;
+    new_record->write(*file, uses_big_body_sizes());
+    if (!file->flush_to_file()) {
+      // A record cut short at the end would be read as damage: the end goes.
+      std::error_code ignored;
+      if (!in_place) std::filesystem::resize_file(get_file_name(), position, ignored);
+      return nullptr;
+    }
+    if (!in_place && positioned) free_place(*node, old_length);
+    positioned = true;
+  }
+  forget_record(node, old_record);
+  std::unique_ptr<ORVEX::Binary_record> old = std::move(node->record);
+  node->record = std::move(new_record);
+  node->position = position;
+  node->positioned = positioned;
+  if (auto *data = as_data_record(node->record.get()))
+    update_variable_index(data->get_span(), data->get_variable_code(), node, false);
+  if (delete_old) return nullptr;
+  return old;
 }
 
 double Database_file_indexed::extreme_date_time(std::uint16_t record_code, std::uint32_t variable_code, bool latest) {

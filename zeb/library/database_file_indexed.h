@@ -159,6 +159,18 @@ public:
   Binary_data_record_cowl *locate_or_create_data_record(const Time_query &query,
                                                         const Data_record_creation_layout &layout,
                                                         bool &record_created);
+  // Puts new_record in the place of old_record (a record of this file),
+  // written to the file at once; new_record is taken only when the
+  // replacement is made. Of the same record code: the old record's index
+  // entry holds the new one, written over the old where the body length is
+  // the same, else at the end with the old place then freed; the old record
+  // is returned unless delete_old. Of another code: the new record is
+  // appended, then the old one's place is freed (null returned). Null, with
+  // new_record and the file as they were, when the old record is not in the
+  // index, the file is read only, or the new record could not be written.
+  std::unique_ptr<ORVEX::Binary_record> replace_record(ORVEX::Binary_record *old_record,
+                                                       std::unique_ptr<ORVEX::Binary_record> &new_record,
+                                                       bool delete_old);
   virtual double get_earliest_date_time(std::uint16_t record_code, std::uint32_t variable_code);
   virtual double get_latest_date_time(std::uint16_t record_code, std::uint32_t variable_code);
   const Variable_index_list &get_variable_index() const { return indexes; }
@@ -273,6 +285,11 @@ private:
   // false when its class is not one whose reading this follows. class_known
   // remembers that answer for the code last asked.
   bool index_from_header(Node &node, std::optional<std::pair<std::uint16_t, bool>> &class_known);
+  // Marks the node's place on file free space: a header of the free code
+  // over the body length it holds. False when that could not be written.
+  bool free_place(const Node &node, std::uint32_t body_length);
+  // The node and its record leave the variable index and the current records.
+  void forget_record(Node *node, const ORVEX::Binary_record *record);
   // The smallest earliest or the largest latest date-time of the matching items.
   double extreme_date_time(std::uint16_t record_code, std::uint32_t variable_code, bool latest);
   // The entry's latest date-time cut before its record's trailing invalid values.

@@ -424,3 +424,183 @@ TEST(Database_file_indexed, StoresAndReadsVectors) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr int days_2020 = 366;
+
+// A year of daily maxima, 2020: value first + day, of quality 0, or with
+// per-value qualities when mixed (every third day estimated), which makes
+// the record larger.
+std::unique_ptr<ORVEX::Binary_record> daily_record(float first, bool mixed) {
+  const Data_record_creation_layout layout(0x20, tmax, 0x0100, UT_day, UT_year, 0);
+  auto record = make_data_record(layout, 2020001.0, false);
+  for (int day = 0; day < days_2020; ++day) {
+    ORVEX::Quality_clad quality(mixed && day % 3 == 0 ? 4 : 0);
+    record->set_value(first + static_cast<float>(day), quality, add_days(2020001.0, day), false);
+  }
+  return record;
+}
+
+ORVEX::Binary_record *loaded_record_of(Database_file_indexed &file, std::uint32_t variable) {
+  return file.locate_data_record(0x20, variable, Time_query_single_date(2020001.0, UT_day, Time_query::at));
+}
+
+float read_back(Database_file_indexed &file, std::uint32_t variable, int day, ORVEX::Quality_clad &quality) {
+  std::uint32_t units = 0;
+  return file.get_value(0x20, variable, Time_query_single_date(add_days(2020001.0, day), UT_day, Time_query::at), units,
+                        quality);
+}
+
+// A database of the maxima (daily_record from 20) and a year of minima.
+void write_two_series(const Temp_path &path, bool mixed) {
+  {
+    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+    file.initialize();
+    const Data_record_creation_layout layout(0x20, tmin, 0x0100, UT_day, UT_year, 0);
+    for (int day = 0; day < days_2020; ++day) {
+      ORVEX::Quality_clad q(0);
+      bool created = false;
+      file.set_value(5.0f + static_cast<float>(day % 7),
+                     Time_query_single_date(add_days(2020001.0, day), UT_day, Time_query::at), 0x0100, q, layout,
+                     created, false);
+    }
+    ASSERT_TRUE(file.finish());
+  }
+  Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+  file.initialize();
+  file.append_record(daily_record(20.0f, mixed), true);
+  ASSERT_TRUE(file.finish());
+}
+
+}  // namespace
+
+// A record replaced by a larger, a smaller and an equal one reads back as the
+// new one, through the index now and after reopening, and through the
+// independent reader; the other series is untouched and the file holds no
+// second copy.
+TEST(Database_file_indexed, ReplacedRecordReadsBackEverywhere) {
+  struct Case {
+    const char *name;
+    bool old_mixed, new_mixed;
+  };
+  for (const Case c : {Case{"larger", false, true}, Case{"smaller", true, false}, Case{"same", false, false}}) {
+    SCOPED_TRACE(c.name);
+    Temp_path path(std::string("replace_") + c.name);
+    write_two_series(path, c.old_mixed);
+    const auto length_before = std::filesystem::file_size(path.path);
+    {
+      Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+      ASSERT_TRUE(file.initialize());
+      ORVEX::Binary_record *old = loaded_record_of(file, tmax);
+      ASSERT_NE(old, nullptr);
+      std::unique_ptr<ORVEX::Binary_record> replacement = daily_record(100.0f, c.new_mixed);
+      std::unique_ptr<ORVEX::Binary_record> returned = file.replace_record(old, replacement, false);
+      EXPECT_EQ(replacement, nullptr);  // taken
+      EXPECT_EQ(returned.get(), old);   // the old record, kept
+      ORVEX::Quality_clad q(191);
+      EXPECT_EQ(read_back(file, tmax, 0, q), 100.0f);
+      EXPECT_EQ(q.get_code(), c.new_mixed ? 4 : 0);
+      EXPECT_EQ(read_back(file, tmax, days_2020 - 1, q), 100.0f + float(days_2020 - 1));
+      EXPECT_EQ(read_back(file, tmin, 3, q), 8.0f);
+      ASSERT_TRUE(file.finish());
+    }
+    const auto length_after = std::filesystem::file_size(path.path);
+    if (c.old_mixed == c.new_mixed) {
+      EXPECT_EQ(length_after, length_before);  // written over the old record
+    } else {
+      EXPECT_GT(length_after, length_before);  // at the end, the old place freed
+    }
+
+    Database_file_indexed reopened(path.c_str(), ORVEX::binary_mode_read, false);
+    ASSERT_TRUE(reopened.initialize());
+    ORVEX::Quality_clad q(191);
+    for (int day = 0; day < days_2020; ++day) {
+      ASSERT_EQ(read_back(reopened, tmax, day, q), 100.0f + float(day)) << day;
+      ASSERT_EQ(q.get_code(), c.new_mixed && day % 3 == 0 ? 4 : 0) << day;
+    }
+    EXPECT_EQ(read_back(reopened, tmin, 99, q), 5.0f + float(99 % 7));
+
+    const auto dumped = python_dump(path);
+    ASSERT_EQ(dumped.size(), 2u);  // the old place is free space, not a record
+    const auto maxima = std::find_if(dumped.begin(), dumped.end(), [](const auto &r) { return r.variable == tmax; });
+    ASSERT_NE(maxima, dumped.end());
+    ASSERT_EQ(maxima->bits.size(), std::size_t(days_2020));
+    EXPECT_EQ(maxima->bits.front(), float_bits(100.0f));
+    EXPECT_EQ(maxima->bits.back(), float_bits(100.0f + float(days_2020 - 1)));
+  }
+}
+
+// Deleting the old record, a record of another code, and the cases that
+// change nothing: an old record not in the file, a file opened read only, a
+// write refused (a file size limit, as a full disk).
+TEST(Database_file_indexed, ReplaceRecordOutcomes) {
+  Temp_path path("replace_outcomes");
+  write_two_series(path, false);
+  {
+    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+    ASSERT_TRUE(file.initialize());
+    std::unique_ptr<ORVEX::Binary_record> replacement = daily_record(1.0f, false);
+    EXPECT_EQ(file.replace_record(loaded_record_of(file, tmax), replacement, true), nullptr);
+    EXPECT_EQ(replacement, nullptr);
+
+    // Not in the file: nothing taken.
+    std::unique_ptr<ORVEX::Binary_record> stranger = daily_record(9.0f, false);
+    std::unique_ptr<ORVEX::Binary_record> other = daily_record(3.0f, false);
+    EXPECT_EQ(file.replace_record(stranger.get(), other, false), nullptr);
+    EXPECT_NE(other, nullptr);
+
+    // Another code: the minima give way to a comment.
+    const std::size_t records = file.record_count();
+    std::unique_ptr<ORVEX::Binary_record> comment = std::make_unique<Text_record>(code_general_comment, "replaced");
+    EXPECT_EQ(file.replace_record(loaded_record_of(file, tmin), comment, false), nullptr);
+    EXPECT_EQ(comment, nullptr);
+    EXPECT_EQ(file.record_count(), records + 1);
+    ORVEX::Quality_clad q(191);
+    read_back(file, tmin, 0, q);
+    EXPECT_EQ(q.get_code(), quality_missing);
+    ASSERT_TRUE(file.finish());
+  }
+  {
+    Database_file_indexed reopened(path.c_str(), ORVEX::binary_mode_read, false);
+    ASSERT_TRUE(reopened.initialize());
+    ORVEX::Quality_clad q(191);
+    EXPECT_EQ(read_back(reopened, tmax, 1, q), 2.0f);
+    read_back(reopened, tmin, 0, q);
+    EXPECT_EQ(q.get_code(), quality_missing);
+    ORVEX::Text_list comments(true, true);
+    EXPECT_EQ(reopened.list_general_comments(comments), 1);
+    EXPECT_EQ(python_dump(path).size(), 1u);
+
+    std::unique_ptr<ORVEX::Binary_record> refused = daily_record(4.0f, false);
+    EXPECT_EQ(reopened.replace_record(loaded_record_of(reopened, tmax), refused, false), nullptr);
+    EXPECT_NE(refused, nullptr);
+  }
+
+  // A larger record that cannot be written leaves the old one whole.
+  const auto bytes_before = std::filesystem::file_size(path.path);
+  {
+    struct rlimit old_limit;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+    ASSERT_TRUE(file.initialize());
+    ORVEX::Binary_record *old = loaded_record_of(file, tmax);
+    ASSERT_NE(old, nullptr);
+    struct rlimit limit = old_limit;
+    limit.rlim_cur = bytes_before + 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    std::unique_ptr<ORVEX::Binary_record> larger = daily_record(7.0f, true);
+    EXPECT_EQ(file.replace_record(old, larger, false), nullptr);
+    ::setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_NE(larger, nullptr);
+    ORVEX::Quality_clad q(191);
+    EXPECT_EQ(read_back(file, tmax, 1, q), 2.0f);
+  }
+  EXPECT_EQ(std::filesystem::file_size(path.path), bytes_before);  // no record cut short at the end
+  Database_file_indexed reopened(path.c_str(), ORVEX::binary_mode_read, false);
+  EXPECT_TRUE(reopened.initialize());
+  ORVEX::Quality_clad q(191);
+  EXPECT_EQ(read_back(reopened, tmax, 1, q), 2.0f);
+}

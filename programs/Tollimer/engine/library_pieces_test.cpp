@@ -1,5 +1,6 @@
 // The library pieces the calibrator relies on in the form it uses them: the
-// date-time from a date and seconds, and the quality comparisons.
+// date-time from a date and seconds, the quality comparisons, the location
+// enumerations and the location's aridity factor.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,6 +40,32 @@ TEST(Calibrator_library_pieces, location_enumerations_by_label) {
   EXPECT_STREQ(wind.append_label_to(text), "medium");
   EXPECT_TRUE(wind.set_label("specified"));
   EXPECT_EQ(wind.get(), 6);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Calibrator_library_pieces, aridity_factor_of_the_location) {
+  struct Case {
+    float seasonal, general, expected;
+  };
+  const Case cases[] = {
+      {0.03f, 0.05f, 0.05f},                             // the seasonal factor left at its default gives way
+      {0.030005f, 0.05f, 0.05f},                         // within the tolerance of the default
+      {0.04f, 0.05f, 0.04f},                             // a seasonal factor of its own wins
+      {0.04f, 0.03f, 0.04f},     {0.03f, 0.03f, 0.03f},  // both default
+      {0.03f, 0.0f, 0.0f},                               // a general factor set to 0 is not the default
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.seasonal << " / " << c.general);
+    Tollimer::Location_parameters location(false);
+    location.seasonal_aridity_factors[0] = c.seasonal;
+    location.seasonal_aridity_factors[1] = 0.07f;  // only the first season counts
+    location.VPD_parameters.aridity_factor = c.general;
+    EXPECT_FLOAT_EQ(location.get_aridity_factor(), c.expected);
+  }
+  EXPECT_FLOAT_EQ(Tollimer::Location_parameters(false).get_aridity_factor(), 0.03f);
 }
 
 }  // namespace
