@@ -301,6 +301,8 @@ TEST_F(TQXAutoCalendarForm, CancelRestoresTheBoundDate) {
     form.edit_DOM.simulate_exit();
     EXPECT_EQ(form.DOY_edit.text(), "43");
     form.year_intedit.set_text("1999");
+    form.year_intedit.simulate_exit();
+    EXPECT_NE(form.date_text_output.text().find("1999"), std::string::npos) << form.date_text_output.text();
     form.select_month(7);
     ASSERT_TRUE(form.render_png((screenshot_folder() / "calendar.png").string()));
     form.cancel_button.click();
