@@ -25,6 +25,7 @@ public:
   // "GIS", "analysis", then "STATSGO" (left current). A text longer than
   // its entry's maximum is not read.
   virtual void setup_structure(ORVEX::Data_record &record);
+  using ORVEX::Smart_directory_name::setup_structure;
 
   PAT_filename coverage_PAT_filename{"Coverage polygon attribute table (required).dbf"};
   std::string polygon_ID_attribute = "cell_ID";

@@ -322,7 +322,7 @@ public:
 
 private:
   Date_abstract &date;
-  uint8_t form;  // kept for editors; not read here
+  [[maybe_unused]] uint8_t form;  // kept for editors; not read here
   bool text_form = false;
 };
 
