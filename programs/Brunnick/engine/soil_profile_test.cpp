@@ -1,4 +1,5 @@
 #include "programs/Brunnick/engine/soil_profile.h"
+#include "platform/os/testdata/run_program.h"
 
 #include <gtest/gtest.h>
 
@@ -116,11 +117,11 @@ TEST_F(Soil_profile_test, TheLegendResetsACellToItsEstimate) {
 }
 
 std::string python_value(const std::string &expression) {
-  const std::string command = "/usr/bin/python3 -c 'import math; print(repr(float(" + expression + ")))'";
-  std::unique_ptr<FILE, int (*)(FILE *)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return {};
-  char buffer[64] = {};
-  return fgets(buffer, sizeof buffer, pipe.get()) ? std::string(buffer) : std::string();
+  const std::string output =
+      test_support::run_program({"/usr/bin/python3", "-c", "import math; print(repr(float(" + expression + ")))"})
+          .output;
+  // The first line, as the interpreter printed it.
+  return output.substr(0, output.find('\n') == std::string::npos ? output.size() : output.find('\n') + 1);
 }
 
 TEST_F(Soil_profile_test, FieldCapacityPotentialFollowsClayAgainstPythonsLogarithm) {

@@ -14,6 +14,7 @@
 #include "orvex/parameters/vv_file.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"
+#include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Brunnick/engine/document_name.h"
 #include "programs/Brunnick/forms/soil_texture_form.h"
@@ -43,12 +44,7 @@ std::string configparser_values(const fs::path &file, const std::vector<std::pai
     script += "print('" + section + " " + key + " ' + c.get('" + section + "', '" + key + "', fallback='missing'))\n";
   const fs::path script_file = file.parent_path() / "read.py";
   std::ofstream(script_file) << script;
-  const std::string command = "/usr/bin/python3 '" + script_file.string() + "' '" + file.string() + "'";
-  std::unique_ptr<FILE, int (*)(FILE *)> pipe(popen(command.c_str(), "r"), pclose);
-  std::string output;
-  char buffer[256];
-  while (pipe && fgets(buffer, sizeof buffer, pipe.get())) output += buffer;
-  return output;
+  return test_support::run_program({"/usr/bin/python3", script_file.string(), file.string()}).output;
 }
 
 class TBrunnick_form_test : public ::testing::Test {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Corbellane/engine/grazing_project_fixture.h"
 #include "programs/Corbellane/engine/results_loading.h"
@@ -226,11 +227,10 @@ TEST_F(Carbon_sequestration_scenario_results_data_record, AgreesWithAnIndependen
     for (int c = 0; c < requirement.columns; ++c) ours << "\t" << text_of(row[std::size_t(c)]);
     ours << "\n";
   }
-  const std::string output = folder / "python.tsv";
-  const std::string command = "python3 '" + std::string(GRID_CHECK_SCRIPT) + "' '" + optimisation().string() +
-                              "' 20 100 5.5 > '" + output + "'";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  std::ifstream theirs_file(output);
+  const ::test_support::Program_output python =
+      ::test_support::run_program({"/usr/bin/python3", GRID_CHECK_SCRIPT, optimisation().string(), "20", "100", "5.5"});
+  ASSERT_EQ(python.status, 0);
+  std::istringstream theirs_file(python.output);
   std::istringstream ours_text(ours.str());
   std::string theirs_line, ours_line;
   int line = 0;

@@ -14,6 +14,7 @@
 #include "orvex/application/testdata/stand_in_log.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/forms/application.h"
+#include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Corbellane/engine/grazing_project_fixture.h"
 
@@ -158,14 +159,13 @@ TEST_F(Tcorbellane_form, CopiesReadAsTabSeparatedText) {
   form->opt_C_seq_clip_requirements_grid_buttonClick();
   const std::string copied = form->requirements_satisfaction_grid.selection_text();
   const std::string file = folder.write("copied.txt", copied);
-  const std::string checked = folder / "checked.txt";
-  const std::string command =
-      "python3 -c \"import csv,sys; rows=list(csv.reader(open(sys.argv[1], newline=''), "
-      "'excel-tab')); print(len(rows), len(rows[0]), rows[0][1].replace(chr(10), ' '), "
-      "rows[1][0], rows[2][1])\" '" +
-      file + "' > '" + checked + "'";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  EXPECT_EQ(::test_support::read_file(checked).value_or(""), "3 5 % Satisfied (avg of all seasons) north 87.50\n");
+  const ::test_support::Program_output checked = ::test_support::run_program(
+      {"/usr/bin/python3", "-c",
+       "import csv,sys; rows=list(csv.reader(open(sys.argv[1], newline=''), 'excel-tab')); print(len(rows), "
+       "len(rows[0]), rows[0][1].replace(chr(10), ' '), rows[1][0], rows[2][1])",
+       file});
+  ASSERT_EQ(checked.status, 0);
+  EXPECT_EQ(checked.output, "3 5 % Satisfied (avg of all seasons) north 87.50\n");
   // The plot grid copies its 16 columns.
   form->opt_C_seq_clip_plot_grid_button_onclick();
   const std::string plot_text = form->plot_ranking_grid.selection_text();
