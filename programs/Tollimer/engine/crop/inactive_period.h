@@ -12,8 +12,7 @@ namespace Tollimer {
 
 class Inactive_period_requirement {
 public:
-  explicit Inactive_period_requirement(const Crop_parameters::Inactive_period &parameters)
-      : parameters(parameters) {}
+  explicit Inactive_period_requirement(const Crop_parameters::Inactive_period &parameters) : parameters(parameters) {}
   virtual ~Inactive_period_requirement() = default;
   // The count has reached consider_inactive_days (at once when that is 0 or less).
   virtual bool is_satisfied() const;
@@ -21,7 +20,7 @@ public:
 
 protected:
   const Crop_parameters::Inactive_period &parameters;  // not owned
-  uint32_t count = 0;  // consecutive qualifying days
+  uint32_t count = 0;                                  // consecutive qualifying days
 };
 
 class Inactive_period_start_requirement : public Inactive_period_requirement {

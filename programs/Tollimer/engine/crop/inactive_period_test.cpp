@@ -20,9 +20,9 @@ TEST(Inactive_period_start_requirement, WindowExcludesBothBoundsAndMaySpanTheTur
     bool inside;
   };
   const Case cases[] = {
-      {250, 330, 250, false}, {250, 330, 251, true},  {250, 330, 329, true},  {250, 330, 330, false},
-      {250, 330, 100, false}, {300, 60, 300, false},  {300, 60, 301, true},   {300, 60, 365, true},
-      {300, 60, 1, true},     {300, 60, 59, true},    {300, 60, 60, false},   {300, 60, 200, false},
+      {250, 330, 250, false}, {250, 330, 251, true}, {250, 330, 329, true}, {250, 330, 330, false},
+      {250, 330, 100, false}, {300, 60, 300, false}, {300, 60, 301, true},  {300, 60, 365, true},
+      {300, 60, 1, true},     {300, 60, 59, true},   {300, 60, 60, false},  {300, 60, 200, false},
   };
   for (const Case &c : cases) {
     const auto parameters = window(c.start, c.end);
@@ -67,7 +67,7 @@ TEST(Inactive_period_end_requirement, WaitsForTheWindowEndThenCountsWarmDays) {
   EXPECT_EQ(requirement.get_days_to_wait(), 365 - 320 + 60);
   for (int day = 1; day <= 105; ++day) requirement.feed(25);
   EXPECT_EQ(requirement.get_count(), 0u);  // warm days during the wait count for nothing
-  requirement.feed(25);  // the 106th day: the wait is negative
+  requirement.feed(25);                    // the 106th day: the wait is negative
   EXPECT_EQ(requirement.get_count(), 1u);
   requirement.feed(3);
   EXPECT_EQ(requirement.get_count(), 0u);
