@@ -117,6 +117,8 @@ public:
 
 public:
   using Current::Current;
+  Older_data_record(const ::ZEB::Data_record_creation_layout &layout, double date_time)
+      : Current(layout, date_time, false) {}
   Older_data_record(const Older_data_record &other) = default;
 
   std::unique_ptr<::ZEB::Record_base> clone() const override { return std::make_unique<Older_data_record>(*this); }

@@ -1,5 +1,7 @@
 #include "zeb/library/legacy_database.h"
 
+#include "zeb/library/zeb_date_time.h"
+
 #include <algorithm>
 #include <type_traits>
 
@@ -73,6 +75,11 @@ std::unique_ptr<::ORVEX::Binary_record> Older_database<Current>::instanciate_rec
 template <typename Current>
 bool Older_database<Current>::convert(float from_value, ::ORVEX::Units_code from, float &to_value,
                                       ::ORVEX::Units_code to) const {
+  if (profile.build == Build::oldest && from != to) {
+    constexpr std::uint32_t percent = 0x0003, decimal_percent = 0x0004, fraction = 0x0008;
+    for (const std::uint32_t code : {from, to})
+      if (code == percent || code == decimal_percent || code == fraction) return false;
+  }
   return Current::convert(from_value, current_units_code(from), to_value, current_units_code(to));
 }
 
@@ -90,6 +97,15 @@ float Older_database<Current>::record_value(const Binary_data_record_cowl &recor
   value = record.get_value(answer, date_time);
   quality = static_cast<std::uint8_t>(answer.get_code());
   return value;
+}
+
+template <typename Current>
+bool Older_database<Current>::holds(const Binary_data_record_cowl &record, std::uint32_t variable_code,
+                                    double date_time) const {
+  if (!record.contains_time_step(variable_code, date_time)) return false;
+  if (profile.build == Build::oldest && record.time_stamp_form() == ::ZEB::stamp_year)
+    return ::ZEB::year_of(date_time) == ::ZEB::year_of(record.get_time_stamp());
+  return true;
 }
 
 template <typename Current>
@@ -113,7 +129,7 @@ float Older_database<Current>::get_value(std::uint32_t variable_code, const ZEB_
                                          std::uint8_t &quality) {
   const double target = query.get_target();
   Binary_data_record_cowl *record = this->current_data_rec;
-  if (!record || record->get_variable_code() != variable_code || !record->contains_time_step(variable_code, target)) {
+  if (!record || record->get_variable_code() != variable_code || !holds(*record, variable_code, target)) {
     ZEB_invalidate(quality);
     return 0.0f;
   }
@@ -181,7 +197,7 @@ std::uint16_t Older_database<Current>::get_vector(std::vector<float> &values, st
                                                   std::uint32_t &units, std::uint8_t &quality) {
   Binary_data_record_cowl *record = this->current_data_rec;
   const double target = query.get_target();
-  if (!record || record->get_variable_code() != variable_code || !record->contains_time_step(variable_code, target) ||
+  if (!record || record->get_variable_code() != variable_code || !holds(*record, variable_code, target) ||
       record->value_kind() != ::ZEB::kind_vector) {
     ZEB_invalidate(quality);
     return 0;

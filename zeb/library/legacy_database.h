@@ -24,6 +24,12 @@ using ZEB_time_query = ::ZEB::Time_query;
 using ZEB_time_query_single_date = ::ZEB::Time_query_single_date;
 using ZEB_time_search = ::ZEB::Time_search;
 using ZEB_period_record = ::ZEB::Period_record;
+// The index of data records by record code and variable, each with its
+// records by earliest date-time.
+using ZEB_variable_index_list = ::ZEB::Variable_index_list;
+using ZEB_variable_index_item = ::ZEB::Variable_index_item;
+using ZEB_time_stamped_record_list = ::ZEB::Time_stamped_record_list;
+using ZEB_time_stamped_record_item = ::ZEB::Time_stamped_record_item;
 
 // What a build of this generation loads and answers.
 struct Database_profile {
@@ -55,7 +61,8 @@ public:
   // The record kinds this generation knows; null for any other code.
   std::unique_ptr<::ORVEX::Binary_record> instanciate_record(std::uint16_t code) override;
   // Units codes of this generation, converted through the current
-  // convertor in the current numbering.
+  // convertor in the current numbering. The oldest build converts no
+  // percent, decimal percent or fraction into another unit.
   using Current::convert;
   bool convert(float from_value, ::ORVEX::Units_code from, float &to_value, ::ORVEX::Units_code to) const override;
 
@@ -127,6 +134,9 @@ protected:
                                                          double first_date_time);
   // The value rules of this generation on a record.
   float record_value(const ::ZEB::Binary_data_record_cowl &record, double date_time, std::uint8_t &quality) const;
+  // Whether the record holds the date-time for the variable; in the oldest
+  // build a year-stamped record holds only dates of its own year.
+  bool holds(const ::ZEB::Binary_data_record_cowl &record, std::uint32_t variable_code, double date_time) const;
   float store_record_value(::ZEB::Binary_data_record_cowl &record, float value, double date_time, std::uint8_t &quality,
                            bool override_safety) const;
   bool convert_to(float value, std::uint32_t from, float &result, std::uint32_t to) const {

@@ -240,6 +240,36 @@ TEST(ZEB_indexed_database, UnitsAreConvertedInTheOlderNumberingAndRefusedWhenThe
   EXPECT_NEAR(db.set_value(0.5f, day(2021001), 0x0004, quality, humidity, made, false), 50.0f, 1e-4);
 }
 
+TEST(ZEB_indexed_database, TheOldestBuildConvertsNoPercentsAndHoldsAYearlySeriesToItsYear) {
+  zeb_test::Temp_path path("oldest.ZEB");
+  const ZEB_data_record_creation_layout yearly(ZEB_data_set_year_var_units, PRECIP, 0x2043, ::ZEB::UT_year, 0,
+                                               ZEB_missing);
+  for (const Database_profile *profile : {&later_database_profile, &oldest_database_profile}) {
+    const bool oldest = profile == &oldest_database_profile;
+    SCOPED_TRACE(oldest ? "oldest" : "later");
+    std::filesystem::remove(path.path);
+    ZEB_indexed_database db(path.str().c_str(), false, *profile);
+    std::uint8_t quality = ZEB_measured;
+    bool made = false;
+    const ZEB_data_record_creation_layout humidity = daily_layout(ZEB_STD_VC_max_relative_humidity, 0x3);
+    EXPECT_NEAR(db.set_value(0.5f, day(2021001), 0x0004, quality, humidity, made, false), oldest ? 0.0f : 50.0f, 1e-4);
+  }
+  // A yearly series of two values from 2001: the second year is the record's in the later build only.
+  for (const Database_profile *profile : {&later_database_profile, &oldest_database_profile}) {
+    const bool oldest = profile == &oldest_database_profile;
+    SCOPED_TRACE(oldest ? "oldest" : "later");
+    std::filesystem::remove(path.path);
+    ZEB_database db(path.str().c_str(), false, *profile);
+    bool made = false;
+    ASSERT_TRUE(db.set_vector({400.0f, 500.0f}, 2001001, 0x2043, ZEB_measured, yearly, made));
+    std::uint32_t units = 0;
+    std::uint8_t quality = ZEB_measured;
+    const ZEB_time_query_single_date second_year(2002001, ::ZEB::UT_year, Time_query::at);
+    EXPECT_EQ(db.get_value(PRECIP, second_year, units, quality), oldest ? 0.0f : 500.0f);
+    EXPECT_EQ(quality, oldest ? ZEB_not_valid : ZEB_measured);
+  }
+}
+
 TEST(ZEB_indexed_database, UnitsDefinitionsAreComposedOnceAndDefinitionsIncludedOnce) {
   zeb_test::Temp_path path("definitions.ZEB");
   {
