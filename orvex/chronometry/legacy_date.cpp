@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <istream>
+#include <ostream>
 #include <string_view>
 
 #include "orvex/chronometry/calendar.h"
@@ -38,6 +40,10 @@ constexpr Ordering orderings[] = {
     {202, {day_of_month_part, year_part, month_part}},
     {209, {day_of_month_part, month_part, year_part}},
 };
+// The base-8 ordering of each enumerated code of the earliest build (index
+// is the code; 0 for none).
+constexpr uint16_t enumerated_orderings[13] = {0, 83, 90, 139, 153, 202, 209, 19, 26, 12, 33, 0, 1};
+
 const Ordering *find_ordering(uint16_t code) {
   for (const Ordering &o : orderings)
     if (o.code == code) return &o;
@@ -78,10 +84,44 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
 // ---- Date_format -----------------------------------------------------------------------
 
 bool Date_format::set_format_string(const char *pattern) {
+  if (!pattern && rules->date_pattern_sets_ordering_only) return false;
   separator = 0;
   if (!pattern) return false;
   const std::size_t length = std::strlen(pattern);
   const auto at = [&](std::size_t i) { return i < length ? pattern[i] : '\0'; };
+  if (rules->date_pattern_sets_ordering_only) {
+    uint16_t running = 0;
+    uint8_t last = 0;
+    const auto append = [&](uint8_t code) {
+      if (code != last) running = static_cast<uint16_t>(running * 8 + code);
+      last = code;
+    };
+    for (std::size_t i = 0; i < length; ++i) {
+      const char c = pattern[i];
+      if (c == '-' || c == '/') {
+        separator = c;
+      } else if (c == 'D') {
+        if (at(i + 1) == 'D' && at(i + 2) == 'D') {
+          i += 2;
+          append(day_of_year_part);
+        } else {
+          if (at(i + 1) == 'D') ++i;
+          append(day_of_month_part);
+        }
+      } else if (c == 'M') {
+        // A run of "M" next to ":" or just before "S" is a minute.
+        const std::size_t start = i;
+        while (at(i + 1) == 'M') ++i;
+        const bool minute =
+            (start > 0 && pattern[start - 1] == ':') || at(i + 1) == ':' || at(i + 1) == 'S' || at(start + 2) == 'S';
+        if (!minute) append(month_part);
+      } else if (c == 'Y') {
+        append(year_part);
+      }
+    }
+    ordering = running;
+    return true;
+  }
   uint16_t running = 0;
   uint8_t last = 0;
   bool zero_fill = false, blank_fill = false, four_digit_year = false, abbreviated = false, full_name = false;
@@ -189,6 +229,36 @@ bool Date::set_relative(bool relative) {
 }
 
 bool Date::leap_year(int16_t year) { return ::ORVEX::date_leap_year(year); }
+
+bool Date::leap_year() const {
+  if (!rules->julian_leap_year_member_only) return leap_year(get_year(), *rules);
+  const int year = get_year();
+  return year % 4 == 0 && (year <= 1581 || year % 100 != 0 || year % 400 == 0);
+}
+
+uint16_t Date::ordering_code() const {
+  const uint16_t code = ordering & rules->format_code_mask;
+  if (!rules->enumerated_orderings) return code;
+  return code < 13 ? enumerated_orderings[code] : 0;
+}
+
+int32_t Date::days_to(const Date &other) const {
+  const int32_t days = days_between(other, false);
+  return other.number < number ? -days : days;
+}
+
+uint8_t Date::day_of_week() const {
+  int16_t year;
+  uint8_t month, day;
+  gregorian(year, month, day);
+  int32_t y = year, m = month;
+  if (m < 3) {
+    m += 12;
+    --y;
+  }
+  const int32_t w = ((26 * m + 26) / 10 + day + (125 * y) / 100 + y / 400 - y / 100 - 1) % 7;
+  return static_cast<uint8_t>((w < 0 ? w + 7 : w) + 1);
+}
 uint16_t Date::days_in_year(int16_t year) { return ::ORVEX::date_days_in_year(year); }
 
 bool Date::leap_year(int16_t year, const Temporal_rules &build) {
@@ -280,12 +350,13 @@ double Date::dec() {
 }
 
 double Date::inc_day(int32_t days) {
+  if (days < 0 && rules->negative_day_counts_reverse) return dec_day(-days);
   for (int32_t i = 0; i < days; ++i) inc();
   return number;
 }
 
 double Date::dec_day(int32_t days) {
-  if (days < 0) return inc_day(-days);
+  if (days < 0) return days == INT32_MIN ? number : inc_day(-days);
   int16_t year = get_year();
   int32_t J = get_DOY();
   while (days > 0) {
@@ -347,8 +418,9 @@ Date &Date::format(uint16_t new_ordering, uint16_t new_styles, char new_separato
 }
 
 std::string &Date::append_to_string(std::string &buffer) const {
+  if (rules->ordering_zero_writes_nothing && (ordering & rules->format_code_mask) == 0) return buffer;
   if (number == 0) return buffer += "Date omitted";
-  const uint16_t code = ordering & rules->format_code_mask;
+  const uint16_t code = ordering_code();
   const uint16_t style = styles & rules->format_code_mask;
   const Ordering *known = find_ordering(code);
   // Without a fallback an unknown ordering writes no parts, only the suffix.
@@ -401,10 +473,13 @@ std::string &Date::append_to_string(std::string &buffer) const {
 
 double Date::set_c_str(const char *text) {
   set_YD(0, 0);
-  const uint16_t code = ordering & rules->format_code_mask;
-  if (!text || code == 0) return get_datetime64();
+  const uint16_t code = ordering_code();
+  const bool unformatted = rules->unformatted_reads_date_number && (ordering & rules->format_code_mask) == 0 &&
+                           (styles & rules->format_code_mask) == 0;
+  if (!text || (code == 0 && !unformatted)) return get_datetime64();
   const std::string_view whole(text);
-  if (code == 12 && whole.find_first_not_of("0123456789") == std::string_view::npos) {
+  if ((code == 12 || unformatted) && !whole.empty() &&
+      whole.find_first_not_of("0123456789") == std::string_view::npos) {
     int64_t value = 0;
     for (const char c : whole) {
       value = value * 10 + (c - '0');
@@ -420,7 +495,7 @@ double Date::set_c_str(const char *text) {
   const std::size_t year_width = (style & 0x01) ? 2 : ((style & 0x02) ? 3 : 4);
   const std::size_t two_wide = (style & 0x10) ? 0 : ((style & 0x08) ? 2 : 0);
   const std::size_t three_wide = (style & 0x10) ? 0 : ((style & 0x08) ? 3 : 0);
-  const bool month_by_name = !(style & 0x80) && (style & (0x20 | 0x40));
+  const bool month_by_name = !(style & 0x80) && ((style & (0x20 | 0x40)) || rules->month_word_without_numeric_style);
   int32_t year = 0, month = 0, day = 0, day_of_year = 0;
   ::ORVEX::Text_scanner scanner(whole);
   for (int i = 0; i < 3 && known->parts[i]; ++i) {
@@ -440,8 +515,10 @@ double Date::set_c_str(const char *text) {
       default:
         if (month_by_name) {
           std::string word;
-          read = scanner.read_letters((style & 0x40) ? 19 : 3, word);
-          const char *const *names = (style & 0x40) && !(style & 0x20) ? date_month_names : date_month_abbreviations;
+          const bool full_names =
+              rules->month_word_without_numeric_style ? !(style & 0x20) : (style & 0x40) && !(style & 0x20);
+          read = scanner.read_letters(full_names || (style & 0x40) ? 19 : 3, word);
+          const char *const *names = full_names ? date_month_names : date_month_abbreviations;
           for (int m = 1; read && m <= 12; ++m)
             if (equal_ignoring_case(word, names[m])) month = m;
         } else if (style & 0x80) {
@@ -452,9 +529,26 @@ double Date::set_c_str(const char *text) {
     if (!read) break;
   }
   if (style & 0x01) year += 1900;
+  if ((style & 0x02) && rules->apostrophe_year_adds_1000) year += 1000;
   const bool has_month = code != 12 && code != 33;
   if (has_month) return set_YMD(static_cast<int16_t>(year), static_cast<uint8_t>(month), static_cast<uint8_t>(day));
   return set_YD(static_cast<int16_t>(year), static_cast<uint16_t>(day_of_year));
+}
+
+std::ostream &operator<<(std::ostream &stream, const Date &date) {
+  std::string text;
+  return stream << date.text_str(text);
+}
+
+std::istream &operator>>(std::istream &stream, Date &date) {
+  std::string token;
+  if (!(stream >> token) || token.empty()) return stream;
+  if (token.back() == '/') {
+    std::string next;
+    if (stream >> next) token += next;
+  }
+  date.set_c_str(token.c_str());
+  return stream;
 }
 
 }  // namespace legacy::ORVEX

@@ -4,6 +4,7 @@
 // own text format.
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 #include "orvex/chronometry/legacy_temporal.h"
@@ -100,8 +101,9 @@ public:
   static bool leap_year(int16_t year, const Temporal_rules &rules);
   static uint16_t days_in_year(int16_t year, const Temporal_rules &rules);
   static uint8_t days_in_month(int16_t year, uint8_t month, const Temporal_rules &rules);
-  // By the date's own rules.
-  bool leap_year() const { return leap_year(get_year(), *rules); }
+  // By the date's own rules (the Julian rule up to 1581 in builds that keep
+  // it to this member).
+  bool leap_year() const;
   uint16_t days_in_year() const { return days_in_year(get_year(), *rules); }
   uint8_t days_in_month() const;
   bool is_last_DOY() const { return get_DOY() == days_in_year(); }
@@ -111,7 +113,11 @@ public:
   // Of a period of years 0 (recurring each year) days of year compare
   // strictly, over the year's end when end < start.
   bool within_period(const Date &start, const Date &end) const;
+  // Days to the other date, negative when it is earlier.
+  int32_t days_to(const Date &other) const;
   int32_t get_days() const { return days_between(Date(0), false); }
+  // 1 Sunday to 7 Saturday.
+  uint8_t day_of_week() const;
   int compare_date(const Date &other) const { return number < other.number ? -1 : (number > other.number ? 1 : 0); }
 
   std::string &append_to_string(std::string &buffer) const override;
@@ -121,7 +127,15 @@ public:
   Date &format(uint16_t new_ordering, uint16_t new_styles, char new_separator, bool new_DOY_indicator);
 
 private:
+  // The ordering as base-8 digits (enumerated codes translated).
+  uint16_t ordering_code() const;
+
   int32_t number = 0;
 };
+
+// The text of the date; reading takes one token (and the next one when the
+// first ends in "/") through set_c_str; an empty token leaves the date.
+std::ostream &operator<<(std::ostream &stream, const Date &date);
+std::istream &operator>>(std::istream &stream, Date &date);
 
 }  // namespace legacy::ORVEX

@@ -17,7 +17,7 @@ int32_t date32_of(double date_part) {
 }  // namespace
 
 Date_time_64::Date_time_64(double value, const Temporal_rules &rules)
-    : date_format(Date_format::default_ordering, Date_format::default_styles, '/', false, rules),
+    : date_format(rules.date_time_default_ordering, Date_format::default_styles, '/', false, rules),
       value(value),
       rules(&rules) {
   time_format.set_rules(rules);
@@ -32,7 +32,7 @@ Date_time_64::Date_time_64(int32_t date_number, uint32_t seconds_after_midnight)
 
 Date_time_64::Date_time_64(const Date_time_64 &other)
     : Temporal_base(other),
-      date_format(Date_format::default_ordering, Date_format::default_styles, '/', false, *other.rules),
+      date_format(other.rules->date_time_default_ordering, Date_format::default_styles, '/', false, *other.rules),
       value(other.value),
       rules(other.rules) {
   time_format.set_rules(*rules);
@@ -175,6 +175,7 @@ double Date_time_64::inc_time_fract(double fraction) {
 }
 
 double Date_time_64::set_c_str(const char *text) {
+  if (!rules->date_time_reads_text) return value;
   Date day(0);
   day.copy_format(date_format);
   day.set_c_str(text);

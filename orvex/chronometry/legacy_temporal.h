@@ -33,6 +33,37 @@ struct Temporal_rules {
   // not hold the separator (a date alone), instead of taking its first
   // number as the first field.
   bool time_needs_separator = false;
+  // Orderings are the enumerated codes of the earliest build (1 year, month,
+  // day; 2 year, day, month; 3 month, year, day; 4 month, day, year; 5 day,
+  // year, month; 6 day, month, year; 7 month, day; 8 day, month; 9 year, day
+  // of year; 10 day of year, year; 12 year) instead of base-8 digits.
+  bool enumerated_orderings = false;
+  // An ordering of 0 writes nothing, also for no date.
+  bool ordering_zero_writes_nothing = false;
+  // The member leap_year follows the Julian rule up to 1581 while the days of
+  // years and months keep the Gregorian rule.
+  bool julian_leap_year_member_only = false;
+  // With ordering and styles both 0 a text of digits is a date number.
+  bool unformatted_reads_date_number = false;
+  // A year read with the apostrophe style (bit 1) gets 1000 added.
+  bool apostrophe_year_adds_1000 = false;
+  // inc_day and dec_day of a negative count move the other way (else a
+  // negative inc_day does nothing).
+  bool negative_day_counts_reverse = false;
+  // Without the numeric style (bit 7) the month is read as a word: an
+  // abbreviation with bit 5, else a full name.
+  bool month_word_without_numeric_style = false;
+  // A date pattern sets only the ordering and the separator, and an "M" of a
+  // minute is passed over instead of refusing the pattern.
+  bool date_pattern_sets_ordering_only = false;
+  // The hour of a time text always has two digits.
+  bool time_hour_always_two_digits = false;
+  // "PM" in capitals marks the afternoon also without a 12-hour style.
+  bool time_capital_PM_always = false;
+  // A date-time takes its value from a text (else set_c_str leaves it).
+  bool date_time_reads_text = true;
+  // The date ordering of a new date-time.
+  uint16_t date_time_default_ordering = 83;
 };
 
 // The phenology tool's build (Falvenor, Hobrenna and Fenwarrow carry it too).
@@ -66,6 +97,36 @@ inline constexpr Temporal_rules report_format_editor_rules{.format_code_mask = 0
                                                            .time_reads_AM_PM = false,
                                                            .time_reads_types_6_and_7 = true,
                                                            .time_needs_separator = true};
+
+// The Canadian climate file tool's build, the earliest of the older
+// generation: enumerated orderings, the Julian rule in the member leap_year
+// only, two-digit hours, and a date-time that reads no text.
+inline constexpr Temporal_rules climate_file_tool_rules{.unknown_ordering_writes_YMD = false,
+                                                        .text_always_carries_time = true,
+                                                        .enumerated_orderings = true,
+                                                        .ordering_zero_writes_nothing = true,
+                                                        .julian_leap_year_member_only = true,
+                                                        .unformatted_reads_date_number = true,
+                                                        .apostrophe_year_adds_1000 = true,
+                                                        .negative_day_counts_reverse = true,
+                                                        .month_word_without_numeric_style = true,
+                                                        .time_hour_always_two_digits = true,
+                                                        .date_time_reads_text = false,
+                                                        .date_time_default_ordering = 1};
+// The vendor daily-file importer's build (the Spanish record importer and the
+// exporters carry it too): base-8 orderings with the pattern formats, the
+// Julian rule in the member leap_year only.
+inline constexpr Temporal_rules vendor_importer_rules{.format_code_mask = 0xFFFF,
+                                                      .unknown_ordering_writes_YMD = false,
+                                                      .text_always_carries_time = true,
+                                                      .ordering_zero_writes_nothing = true,
+                                                      .julian_leap_year_member_only = true,
+                                                      .unformatted_reads_date_number = true,
+                                                      .apostrophe_year_adds_1000 = true,
+                                                      .negative_day_counts_reverse = true,
+                                                      .month_word_without_numeric_style = true,
+                                                      .date_pattern_sets_ordering_only = true,
+                                                      .time_capital_PM_always = true};
 
 namespace ORVEX {
 

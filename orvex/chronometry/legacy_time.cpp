@@ -83,7 +83,7 @@ uint32_t Time::plus_seconds(uint32_t added) {
 std::string &Time::append_to_string(std::string &buffer) const {
   if (type == 0) return buffer;
   const uint32_t hour = seconds / 3600 % 24, minute = seconds / 60 % 60, second = seconds % 60;
-  if (hour < 10 && (hour_style & 0x03) == 2) buffer += '0';
+  if (hour < 10 && ((hour_style & 0x03) == 2 || rules->time_hour_always_two_digits)) buffer += '0';
   buffer += std::to_string(hour);
   if (separator) buffer += separator;
   if (minute < 10) buffer += '0';
@@ -128,6 +128,7 @@ double Time::set_c_str(const char *text) {
     afternoon = rest.find("PM") != std::string_view::npos || rest.find("pm") != std::string_view::npos;
     morning = rest.find("AM") != std::string_view::npos || rest.find("am") != std::string_view::npos;
   }
+  if (rules->time_capital_PM_always && rest.find("PM") != std::string_view::npos) afternoon = true;
   ::ORVEX::Text_scanner scanner(rest);
   if (type >= 8) {
     uint64_t count = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // A set of float32 values with its descriptive statistics (count, extremes,
-// sum, mean, sample standard deviation, coefficient of variation), computed
-// again on request after any change of the values.
+// sum, mean, sample standard deviation, coefficient of variation, median,
+// probability values and a Weibull fit), computed again on request after any
+// change of the values.
 
 #include <cstdint>
 
@@ -53,10 +54,34 @@ public:
   float get_last_appended() const { return last_appended; }
   void recompute();
 
+  // Status bits beside the current statistics (0x1F).
+  static constexpr int16_t median_current = 0x20;
+  static constexpr int16_t sorted_descending = static_cast<int16_t>(0x8000);
+  // Sorts the values from the greatest down, once until they change.
+  void sort_descending();
+  // The middle value, or the mean of the two middle values; 0 when empty.
+  float calc_median();
+  float get_median();
+  // The value at the percentage P of the descending plotting positions
+  // 100 i / (n + 1), linear between ranks; 0 outside ranks 1 to n.
+  float get_probability_value(float percentage);
+  // The maximum-likelihood equation of the Weibull shape alpha; 0 where it
+  // cannot be formed.
+  float Weibull_f(float alpha);
+  // The root of Weibull_f bracketed outward from the initial alpha and
+  // bisected until |f| < 0.001 (at most 101 evaluations).
+  float bisection_method(float initial_alpha);
+  // Shape alpha and scale beta of a two-parameter Weibull fit.
+  void get_Weibull_alpha_beta(float &alpha, float &beta);
+
 private:
   float last_appended = 0;
+  float median = 0;
   float coefficient_of_variation = 0;
   float further = 0;
 };
+
+// 0 for no flag, else 1 + the index of the lowest set bit of the low 16 bits.
+uint8_t statistic_flag_to_index(uint32_t flag);
 
 }  // namespace ORVEX

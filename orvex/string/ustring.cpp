@@ -31,4 +31,18 @@ int Ustring::find_substring(std::string_view text) const {
   return found == npos ? -1 : static_cast<int>(found);
 }
 
+Ustring &Ustring::get_SDF(Ustring &result, bool append) const {
+  if (append && !result.empty())
+    result += ',';
+  else
+    result.clear();
+  result += '"';
+  for (const char c : *this) {
+    if (c == '"') result += '"';
+    result += c;
+  }
+  result += '"';
+  return result;
+}
+
 }  // namespace ORVEX

@@ -33,6 +33,10 @@ public:
   // Index of the first occurrence, -1 for none; the empty text is found at
   // 0 unless the string is empty.
   int find_substring(std::string_view text) const;
+  // The string as one quoted field of a comma-delimited line (each double
+  // quote doubled), appended after a comma to a non-empty result when
+  // appending, else replacing it; returns result.
+  Ustring &get_SDF(Ustring &result, bool append) const;
 };
 
 }  // namespace ORVEX
