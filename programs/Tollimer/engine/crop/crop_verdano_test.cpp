@@ -1,0 +1,342 @@
+#include "programs/Tollimer/engine/crop/crop_verdano.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <sstream>
+
+#include "Verdano/source/operations_field.h"
+
+namespace {
+
+using Tollimer::Crop_parameters;
+using Tollimer::Crop_Verdano;
+namespace stage = Tollimer::stage;
+namespace labels = Tollimer::crop_labels;
+
+// Weather of constant daily extremes unless a date has its own.
+class Constant_weather : public Tollimer::Crop_weather {
+public:
+  int32_t date = 2001001;
+  double max = 30, min = 10, deficit_max = 2, deficit_daytime = 1, radiation = 20, day_length = 12;
+  std::map<int32_t, std::pair<double, double>> extremes;  // date -> (max, min)
+
+  int32_t get_date_value() const override { return date; }
+  double get_air_temperature_max() const override { return get_air_temperature_max_of(date); }
+  double get_air_temperature_min() const override { return get_air_temperature_min_of(date); }
+  double get_air_temperature_avg() const override {
+    return (get_air_temperature_max() + get_air_temperature_min()) / 2;
+  }
+  double get_vapor_pressure_deficit_max() const override { return deficit_max; }
+  double get_vapor_pressure_deficit_daytime() const override { return deficit_daytime; }
+  double get_solar_radiation() const override { return radiation; }
+  double get_day_length(uint16_t) const override { return day_length; }
+  double get_air_temperature_max_of(int32_t day) const override {
+    const auto found = extremes.find(day);
+    return found == extremes.end() ? max : found->second.first;
+  }
+  double get_air_temperature_min_of(int32_t day) const override {
+    const auto found = extremes.find(day);
+    return found == extremes.end() ? min : found->second.second;
+  }
+};
+
+// A plain annual seed crop: base 3 °C, cutoff 22 °C, daily thermal time, so
+// that 30/10 °C days give 17 degree days each.
+struct Crop_fixture : ::testing::Test {
+  Crop_parameters parameters;
+  Constant_weather weather;
+  std::unique_ptr<Crop_Verdano> crop;
+  ORVEX::Date_clad_32 today{2001001};
+  std::map<uint32_t, int> first_day_of_event;  // event flag -> day number
+  int day_number = 0;
+
+  void SetUp() override {
+    parameters.model.set(labels::crop);
+    parameters.harvested_part.set(labels::seed);
+    parameters.life_cycle.set(labels::annual);
+    parameters.phenology.emergence = 100;
+    parameters.phenology.flowering = 1000;
+    parameters.phenology.filling = 1020;
+    parameters.phenology.maturity = 1500;
+    parameters.phenology.peak_LAI = 1040;
+  }
+  void start() {
+    crop = std::make_unique<Crop_Verdano>(&parameters, false, 0, weather);
+    crop->initialize();
+    crop->plant(today);
+  }
+  // One day as the calibrator drives it.
+  void day(double reference_ET = 0.004) {
+    ++day_number;
+    today.inc_day(1);
+    weather.date = today.get_date32();
+    crop->start_day();
+    crop->set_reference_ET(reference_ET);
+    crop->compute_potential_transpiration();
+    crop->process_day(today);
+    for (uint32_t bit = 1; bit <= 0x20000; bit <<= 1)
+      if ((crop->get_todays_events() & bit) && !first_day_of_event.count(bit)) first_day_of_event[bit] = day_number;
+  }
+  void days(int count) {
+    for (int i = 0; i < count; ++i) day();
+  }
+  int day_of(uint32_t event) const {
+    const auto found = first_day_of_event.find(event);
+    return found == first_day_of_event.end() ? -1 : found->second;
+  }
+};
+
+TEST_F(Crop_fixture, a_constant_season_reaches_each_stage_on_its_hand_computed_day) {
+  start();
+  EXPECT_EQ(crop->get_growth_stage(), stage::preemergence);
+  EXPECT_EQ(crop->get_stage_description(), "Sowing");
+  days(100);
+  // 17 degree days a day: 100 on day 6, 1000 on day 59, 1020 on day 60, 1500 on day 89.
+  EXPECT_EQ(day_of(stage::emergence), 6);
+  EXPECT_EQ(day_of(stage::flowering), 59);
+  EXPECT_EQ(day_of(stage::filling), 60);  // equal to the day's accumulation: reached
+  EXPECT_EQ(day_of(stage::maturity), 89);
+  EXPECT_EQ(crop->get_growth_stage(), stage::maturity);
+  EXPECT_EQ(crop->get_stage_description(), "Maturity");
+  EXPECT_DOUBLE_EQ(crop->get_accumulated_thermal_time(), 1700);
+  EXPECT_EQ(crop->get_emergence_date().get_date32(), 2001007);
+  EXPECT_EQ(crop->get_maturity_date().get_date32(), 2001090);
+  // Without a soil the crop transpires what it may: no water stress.
+  EXPECT_DOUBLE_EQ(crop->get_water_stress_index(), 0);
+  EXPECT_GT(crop->get_canopy_biomass(), 0.1);
+  EXPECT_TRUE(std::isfinite(crop->get_canopy_biomass()));
+  EXPECT_GT(crop->get_root_biomass(), 0);
+  EXPECT_GT(crop->get_GAI(), 0.1);
+  // After maturity a crop other than fruit grows no more.
+  const double at_maturity = crop->get_canopy_biomass();
+  days(5);
+  EXPECT_DOUBLE_EQ(crop->get_canopy_biomass(), at_maturity);
+}
+
+TEST_F(Crop_fixture, growth_before_maturity_is_the_smaller_of_radiation_and_transpiration_limits) {
+  start();
+  days(30);
+  ASSERT_EQ(crop->get_growth_stage(), stage::active_growth);
+  const double biomass = crop->get_canopy_biomass();
+  day();
+  // Without water limitation the day's growth is the attainable growth, and it
+  // is no more than the radiation limit (RUE 2 g/MJ of intercepted radiation).
+  const double growth = crop->get_canopy_biomass() - biomass;
+  EXPECT_NEAR(growth, crop->get_attainable_growth(), 1e-12);
+  EXPECT_LE(growth, 2 * 0.001 * crop->get_intercepted_radiation() + 1e-12);
+  EXPECT_DOUBLE_EQ(crop->get_actual_transpiration(), crop->get_potential_transpiration());
+  EXPECT_DOUBLE_EQ(crop->get_temperature_limitation(), 1);  // mean 20 °C above the 10 °C limit
+}
+
+TEST_F(Crop_fixture, flowering_and_filling_on_one_day_end_in_filling_with_both_events) {
+  parameters.phenology.filling = 1000;
+  start();
+  days(59);
+  EXPECT_EQ(crop->get_growth_stage(), stage::filling);
+  EXPECT_EQ(day_of(stage::flowering), 59);
+  EXPECT_EQ(day_of(stage::filling), 59);
+}
+
+TEST_F(Crop_fixture, stages_set_to_zero_are_skipped_and_without_significant_maturity_the_crop_never_matures) {
+  parameters.phenology.flowering = 0;
+  parameters.phenology.maturity_significant = false;
+  start();
+  days(120);
+  EXPECT_EQ(day_of(stage::flowering), -1);
+  EXPECT_EQ(day_of(stage::filling), 60);
+  EXPECT_EQ(day_of(stage::maturity), -1);
+  EXPECT_EQ(crop->get_growth_stage(), stage::filling);
+}
+
+TEST_F(Crop_fixture, a_clipping_during_flowering_disables_flowering_for_this_season_only) {
+  start();
+  days(59);
+  ASSERT_EQ(crop->get_growth_stage(), stage::flowering);
+  Verdano::Harvest_or_clipping_operation clip;
+  clip.harvest_amount_mode.set(Crop_Verdano::remove_biomass);
+  clip.terminate_crop = false;
+  clip.biomass_fate_percents.use = 100;
+  parameters.land_use.set(labels::PASTURE);  // clipped, not harvested by index
+  const double before = crop->get_canopy_biomass();
+  const double removed = crop->harvest_or_clip(today, 0.05, &clip);
+  EXPECT_NEAR(removed, 0.05, 1e-9);
+  EXPECT_NEAR(crop->get_canopy().get_biomass(3), before - 0.05, 1e-9);
+  EXPECT_EQ(crop->get_growth_stage(), stage::active_growth);
+  EXPECT_EQ(crop->get_phenology().flowering, 0);
+  EXPECT_EQ(crop->get_phenology().filling, 0);
+  EXPECT_DOUBLE_EQ(crop->get_accumulated_thermal_time(true), 100);  // back to the emergence threshold
+  ASSERT_NE(crop->get_fate_today(), nullptr);
+  EXPECT_NEAR(crop->get_fate_today()->secondary_yield, 0.05, 1e-9);
+  // The saved record keeps its thresholds, and the next season uses them.
+  EXPECT_EQ(parameters.phenology.flowering, 1000);
+  EXPECT_EQ(parameters.phenology.filling, 1020);
+  crop->initialize();
+  EXPECT_EQ(crop->get_phenology().flowering, 1000);
+}
+
+TEST_F(Crop_fixture, a_harvest_by_index_takes_the_yield_first_and_terminates) {
+  parameters.harvest_index->unstressed = 0.5f;
+  parameters.harvest_index->filling_duration = 20;  // 29 days of filling: a whole filling fraction
+  start();
+  days(95);
+  ASSERT_EQ(crop->get_growth_stage(), stage::maturity);
+  const double biomass = crop->get_canopy_biomass();
+  Verdano::Harvest_or_clipping_operation harvest;
+  harvest.biomass_fate_percents.dead = 100;
+  harvest.terminate_crop = true;
+  crop->harvest_or_clip(today, 0, &harvest);
+  const auto *fate = crop->get_fate_today();
+  ASSERT_NE(fate, nullptr);
+  // No water stress, no heat.
+  EXPECT_NEAR(fate->primary_yield, biomass * 0.5, 1e-9);
+  EXPECT_NEAR(fate->standing_dead, biomass * 0.5, 1e-9);
+  EXPECT_DOUBLE_EQ(fate->uncut, 0);
+  EXPECT_NEAR(crop->get_canopy().get_biomass(3), 0, 1e-12);
+  EXPECT_TRUE(crop->is_terminated());
+  EXPECT_TRUE(crop->get_todays_events() & stage::harvest);
+  EXPECT_TRUE(crop->get_todays_events() & stage::terminated);
+  EXPECT_EQ(crop->get_stage_description(), "Harvest");
+  // A terminated crop does nothing but zero its transpiration.
+  day();
+  EXPECT_DOUBLE_EQ(crop->get_actual_transpiration(), 0);
+  EXPECT_EQ(crop->get_growth_stage(), stage::harvest);
+}
+
+TEST_F(Crop_fixture, the_day_after_a_harvest_a_crop_returns_to_its_stage_and_a_fruit_crop_to_maturity) {
+  for (const bool fruit : {false, true}) {
+    parameters.harvested_part.set(fruit ? labels::fruit_part : labels::leaf);
+    first_day_of_event.clear();
+    start();
+    days(40);
+    ASSERT_EQ(crop->get_growth_stage(), stage::active_growth);
+    Verdano::Harvest_or_clipping_operation harvest;
+    harvest.terminate_crop = false;
+    harvest.biomass_fate_percents.use = 50;
+    crop->harvest_or_clip(today, 0, &harvest);
+    EXPECT_EQ(crop->get_growth_stage(), stage::harvest);
+    day();
+    EXPECT_EQ(crop->get_growth_stage(), fruit ? stage::maturity : stage::active_growth) << fruit;
+    EXPECT_EQ(crop->get_stage_description(), "Harvest");  // for the day after, too
+    day();
+    EXPECT_EQ(crop->get_stage_description(), fruit ? "Post fruit harvest" : "Active growth");
+    // After a fruit harvest nothing more is taken.
+    if (fruit) {
+      EXPECT_EQ(crop->harvest_or_clip(today, 0, &harvest), 0);
+    }
+  }
+}
+
+TEST_F(Crop_fixture, grazing_returns_its_manure_share_and_two_removals_of_a_day_add_up) {
+  parameters.land_use.set(labels::PASTURE);
+  start();
+  days(40);
+  const double biomass = crop->get_canopy().get_biomass(3);
+  Verdano::Harvest_or_clipping_operation graze;
+  graze.harvest_amount_mode.set(Crop_Verdano::percent_biomass);
+  graze.terminate_crop = false;
+  graze.biomass_fate_percents.graze = 60;
+  graze.biomass_fate_percents.return_as_manure = 80;
+  graze.biomass_fate_percents.live = 40;
+  crop->harvest_or_clip(today, 0, &graze);
+  const auto *fate = crop->get_fate_today();
+  ASSERT_NE(fate, nullptr);
+  EXPECT_NEAR(fate->grazed_returned, 0.48 * biomass, 1e-9);
+  EXPECT_NEAR(fate->grazed_consumed, 0.12 * biomass, 1e-9);
+  EXPECT_NEAR(fate->uncut, 0.4 * biomass, 1e-9);
+  EXPECT_EQ(fate->cause, 3);  // grazing
+  // A clipping on the same day adds to the day's record under "multiple".
+  Verdano::Harvest_or_clipping_operation clip;
+  clip.harvest_amount_mode.set(Crop_Verdano::remove_biomass);
+  clip.terminate_crop = false;
+  clip.biomass_fate_percents.use = 100;
+  const double left = crop->get_canopy().get_biomass(3);
+  crop->harvest_or_clip(today, 10.0, &clip);  // more than there is
+  EXPECT_NEAR(crop->get_fate_today()->secondary_yield, left - crop->get_canopy().get_biomass(3), 1e-9);
+  EXPECT_EQ(crop->get_fate_today()->cause, Tollimer::Crop_mass_fate::multiple);
+  EXPECT_EQ(crop->get_fate_season()->cause, Tollimer::Crop_mass_fate::multiple);
+}
+
+TEST_F(Crop_fixture, frost_kills_an_annual_before_filling_strips_a_filling_seed_crop_and_a_perennial) {
+  parameters.hardiness = std::make_unique<Crop_parameters::Hardiness>();
+  parameters.hardiness->enabled = true;  // damage -5, lethal -10
+  struct Case {
+    int days_before;
+    int life_cycle;
+    bool dies;
+  };
+  for (const Case c :
+       {Case{40, labels::annual, true}, Case{70, labels::annual, false}, Case{40, labels::perennial, false}}) {
+    parameters.life_cycle.set(c.life_cycle);
+    start();
+    days(c.days_before);
+    const uint32_t stage_before = crop->get_growth_stage();
+    ORVEX::Date_clad_32 frost(today);
+    frost.inc_day(1);
+    weather.extremes[frost.get_date32()] = {0, -12};
+    day();
+    weather.extremes.clear();
+    EXPECT_EQ(crop->is_terminated(), c.dies) << c.days_before << " " << c.life_cycle;
+    if (c.dies) {
+      EXPECT_EQ(crop->get_growth_stage(), stage::harvest);
+      EXPECT_TRUE(crop->get_todays_events() & stage::terminated);
+      EXPECT_EQ(crop->get_freezing_death_date().get_date32(), frost.get_date32());
+      ASSERT_NE(crop->get_fate_today(), nullptr);
+      EXPECT_EQ(crop->get_fate_today()->cause, 13);
+      EXPECT_NEAR(crop->get_canopy().get_biomass(3), 0, 1e-12);
+    } else {
+      EXPECT_EQ(crop->get_growth_stage(), stage_before);
+      EXPECT_LT(crop->get_canopy().get_GAI(3), 0.02);  // the leaves are gone
+    }
+  }
+}
+
+TEST_F(Crop_fixture, heat_during_flowering_lowers_the_seed_yield) {
+  parameters.harvest_index->temperature_stress_sensitivity = 0.125f;
+  start();
+  // Days 59 to 61 at 34 °C every hour: flowering begins on day 59 (which
+  // clears the heat stress), day 60 is a whole flowering day before filling.
+  for (const int32_t date : {2001060, 2001061, 2001062}) weather.extremes[date] = {34, 34};
+  days(59);
+  ASSERT_EQ(crop->get_growth_stage(), stage::flowering);
+  EXPECT_DOUBLE_EQ(crop->get_heat_stress(), 0);
+  day();
+  ASSERT_EQ(crop->get_growth_stage(), stage::filling);
+  // 24 hours × 3 degrees × 60 minutes; with sensitivity 1/8 the factor of
+  // three such hours at sensitivity 1.
+  EXPECT_NEAR(crop->get_heat_stress(), 24 * 3 * 60, 1e-3);
+  crop->harvestable_yield();
+  EXPECT_NEAR(crop->get_heat_stress_factor(), 0.906, 1e-4);
+}
+
+TEST_F(Crop_fixture, the_event_log_numbers_each_event_and_names_the_model) {
+  std::ostringstream log;
+  start();
+  crop->set_event_stream(&log);
+  days(6);
+  const std::string text = log.str();
+  EXPECT_NE(text.find("]\ndate=2001007 ("), std::string::npos) << text;
+  EXPECT_NE(text.find("type=Active growth\ndescription=Active growth\nmodel=Verdano:crop\n"), std::string::npos)
+      << text;
+  EXPECT_EQ(text.rfind("[crop_event_", 0), 0u);
+}
+
+TEST(Crop_Verdano, stress_response_and_tuber_temperature_factors) {
+  EXPECT_NEAR(Crop_Verdano::stress_response(0.6, 1), 0.8, 1e-12);
+  EXPECT_DOUBLE_EQ(Crop_Verdano::stress_response(0.8, 1), 1);
+  EXPECT_DOUBLE_EQ(Crop_Verdano::stress_response(0.6, 0), 1);
+  EXPECT_GT(Crop_Verdano::stress_response(0, 1), 0);  // never exactly 0
+  struct Case {
+    double T, initiation, bulking;
+  };
+  for (const Case c :
+       {Case{20, 1 - std::pow(3 * 0.0156, 2), 1 - 1.0 / 14}, Case{8, 1, 6.0 / 13}, Case{4, 0.2, 2.0 / 13},
+        Case{16, 1, 1}, Case{25, 0, 1 - 6.0 / 14}, Case{40, 0, 0}, Case{0, 0, 0}}) {
+    EXPECT_NEAR(Crop_Verdano::tuber_initiation_factor(c.T, 17), c.initiation, 1e-12) << c.T;
+    EXPECT_NEAR(Crop_Verdano::tuber_bulking_factor(c.T), c.bulking, 1e-12) << c.T;
+  }
+  EXPECT_NEAR(Crop_Verdano::tuber_initiation_factor(20, 17), 0.9978, 1e-4);
+}
+
+}  // namespace
