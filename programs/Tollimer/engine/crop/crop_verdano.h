@@ -32,6 +32,8 @@ struct Biomass_fate_percents;
 namespace Tollimer {
 
 class Crop_transpiration_abstract;
+class Crop_root_interface;
+class Crop_root_vital;
 class Crop_emergence_hydrothermal_time;
 class Inactive_period_start_requirement;
 class Inactive_period_end_requirement;
@@ -110,6 +112,8 @@ public:
   virtual double get_GAI() const;
   virtual double get_LAI() const;
   virtual double get_canopy_LAI(bool recompute) const { return canopy->get_LAI(recompute); }
+  // The vital root's fraction by layer, or none.
+  virtual const Layer_values *get_root_fractions() const;
   virtual double get_interception_fraction() const { return canopy->get_interception_green(); }
   virtual double get_crop_coefficient() const;
   virtual double compute_potential_transpiration();
@@ -171,6 +175,7 @@ public:
     return thermal_time.get_accumulated(phenological);
   }
   const Crop_thermal_time &get_thermal_time() const { return thermal_time; }
+  const Crop_root_interface *get_root() const { return root.get(); }
   const Canopy_growth_leaf_area_index_based &get_canopy() const { return *canopy; }
   double get_canopy_biomass() const { return canopy_biomass; }
   double get_green_area_index() const { return green_area_index; }
@@ -227,6 +232,8 @@ protected:
   Crop_parameters::Phenology phenology;  // this season's thresholds
   Crop_thermal_time thermal_time;
   std::unique_ptr<Canopy_growth_leaf_area_index_based> canopy;
+  std::unique_ptr<Crop_root_interface> root;  // only with a soil
+  Crop_root_vital *vital_root = nullptr;      // the same root while it lives
   std::unique_ptr<Inactive_period_start_requirement> inactive_start;
   std::unique_ptr<Inactive_period_end_requirement> inactive_end;
   std::unique_ptr<Crop_emergence_hydrothermal_time> hydrothermal_emergence;
