@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "Verdano/source/operations_field.h"
+#include "programs/Tollimer/engine/crop/roots.h"
+#include "programs/Tollimer/engine/crop/soil_stand_in_test.h"
 
 namespace {
 
@@ -320,6 +322,225 @@ TEST_F(Crop_fixture, the_event_log_numbers_each_event_and_names_the_model) {
   EXPECT_NE(text.find("type=Active growth\ndescription=Active growth\nmodel=Verdano:crop\n"), std::string::npos)
       << text;
   EXPECT_EQ(text.rfind("[crop_event_", 0), 0u);
+}
+
+// The crop with its day's values open to the growth tests.
+struct Growth_probe : Crop_Verdano {
+  using Crop_Verdano::Crop_Verdano;
+  using Crop_Verdano::potential_transpiration;
+  using Crop_Verdano::reference_ET;
+  using Crop_Verdano::season_number;
+  using Crop_Verdano::thermal_time;
+  using Crop_Verdano::vapor_pressure_deficit_daytime;
+  using Crop_Verdano::water_uptake;
+};
+
+struct Growth_fixture : Crop_fixture {
+  std::unique_ptr<Growth_probe> probe;
+  // An emerged crop with plenty of light, so that transpiration limits.
+  void emerge_probe() {
+    probe = std::make_unique<Growth_probe>(&parameters, false, 0, weather);
+    probe->initialize();
+    probe->plant(today);
+    probe->emerge(today);
+  }
+  double transpiration_limited(double Tp_m, double deficit) {
+    probe->potential_transpiration = Tp_m;
+    probe->vapor_pressure_deficit_daytime = deficit;
+    return probe->attainable_growth(20, 1e6);
+  }
+};
+
+TEST_F(Growth_fixture, transpiration_limits_by_each_use_equation) {
+  struct Case {
+    int equation;
+    double Tp_m, deficit, expected;
+  };
+  for (const Case c : {Case{0, 0.002, 1, 0.01},                              // 2 mm × 5 Pa × 0.001 / 1 kPa
+                       Case{2, 0.002, 2, 2 * 0.005 * std::pow(2.0, -0.45)},  // TUE curve
+                       Case{1, 0.002, 1, 2 * 5 * 0.001 / 4.0},               // water productivity, ET0 4 mm
+                       Case{0, 0, 1, 1e-5},                                  // a zero limit becomes 1e-5
+                       Case{7, 0.002, 1, 1e-5}}) {                           // an unknown equation
+    parameters.TUE_equation.set(c.equation);
+    emerge_probe();
+    probe->reference_ET = 0.004;
+    EXPECT_NEAR(transpiration_limited(c.Tp_m, c.deficit), c.expected, 1e-7 * c.expected) << c.equation << " " << c.Tp_m;
+  }
+  // Water productivity without reference evapotranspiration stays finite.
+  parameters.TUE_equation.set(1);
+  emerge_probe();
+  probe->reference_ET = 0;
+  EXPECT_DOUBLE_EQ(transpiration_limited(0.002, 1), 1e-5);
+}
+
+TEST_F(Growth_fixture, radiation_limit_by_total_radiation_or_PAR) {
+  for (const int mode :
+       {Tollimer::crop_labels::total_radiation, Tollimer::crop_labels::photosynthetically_active_radiation}) {
+    parameters.max_RUE_mode.set(mode);
+    emerge_probe();
+    probe->potential_transpiration = 1;  // no transpiration limit
+    probe->vapor_pressure_deficit_daytime = 1;
+    const double growth = probe->attainable_growth(20, 20);
+    const double LAI = probe->get_LAI();
+    const double expected = mode == Tollimer::crop_labels::total_radiation
+                                ? 2 * 0.001 * 20 * probe->get_canopy().interception_fraction(LAI, false, true)
+                                : 0.003 * 20 * 0.5 * probe->get_canopy().interception_fraction(LAI, true, true);
+    EXPECT_NEAR(growth, expected, 1e-7 * expected) << mode;
+    EXPECT_GT(growth, 0);
+  }
+}
+
+TEST_F(Growth_fixture, low_temperature_limitation) {
+  struct Case {
+    float limit;
+    int model;
+    double mean, expected;
+  };
+  for (const Case c :
+       {Case{10, Tollimer::crop_labels::crop, 10, 1}, Case{10, Tollimer::crop_labels::crop, 6.5, 0.5},
+        Case{10, Tollimer::crop_labels::crop, 3.05, 1e-8}, Case{10, Tollimer::crop_labels::crop, 1, 1e-8},
+        Case{3, Tollimer::crop_labels::crop, 20, 1e-8}, Case{10, Tollimer::crop_labels::fruit, 1, 1}}) {
+    parameters.early_growth_limit_temp = c.limit;
+    parameters.model.set(c.model);
+    emerge_probe();
+    probe->potential_transpiration = 1;
+    probe->vapor_pressure_deficit_daytime = 1;
+    probe->attainable_growth(c.mean, 20);
+    EXPECT_NEAR(probe->get_temperature_limitation(), c.expected, 1e-12) << c.limit << " " << c.mean;
+  }
+}
+
+TEST_F(Growth_fixture, perennial_seasons_and_the_change_of_water_use_efficiency) {
+  parameters.life_cycle.set(Tollimer::crop_labels::perennial);
+  parameters.season_adjustment[5] = 0.5f;
+  emerge_probe();
+  const double first = transpiration_limited(0.002, 1);
+  probe->season_number = 7;
+  EXPECT_NEAR(transpiration_limited(0.002, 1), first * 0.5, 1e-12);
+
+  // A senescing crop takes the "_veg" coefficient once accumulation 0 passes WUE_change.
+  parameters.life_cycle.set(Tollimer::crop_labels::annual);
+  parameters.WUE_changes = true;
+  parameters.biomass_transpiration_coef[1] = 10;
+  parameters.phenology.WUE_change = 100;
+  emerge_probe();
+  EXPECT_NEAR(transpiration_limited(0.002, 1), 0.01, 1e-12);
+  for (int i = 0; i < 6; ++i) probe->thermal_time.advance_day(30, 10, 20, {}, 12, stage::active_growth);
+  EXPECT_NEAR(transpiration_limited(0.002, 1), 0.02, 1e-12);
+  // One that does not senesce from its first day; without WUE_changes never.
+  parameters.deciduous = parameters.senesces = false;
+  parameters.life_cycle.set(Tollimer::crop_labels::indeterminate);
+  emerge_probe();
+  EXPECT_NEAR(transpiration_limited(0.002, 1), 0.02, 1e-12);
+  parameters.WUE_changes = false;
+  EXPECT_NEAR(transpiration_limited(0.002, 1), 0.01, 1e-12);
+}
+
+TEST_F(Growth_fixture, water_limited_growth_follows_the_uptake_ratio) {
+  emerge_probe();
+  probe->potential_transpiration = 0.002;
+  probe->vapor_pressure_deficit_daytime = 1;
+  probe->water_uptake = 0.001;
+  const double attainable = probe->attainable_growth(20, 1e6);
+  // The crop stores the attainable growth in its day step; do as it does.
+  struct Store : Growth_probe {
+    static void set(Growth_probe &crop, double value) { static_cast<Store &>(crop).attainable = value; }
+  };
+  Store::set(*probe, attainable);
+  double for_expansion = -1;
+  EXPECT_NEAR(probe->water_limited_growth(for_expansion), attainable / 2, 1e-12);
+  EXPECT_NEAR(probe->get_water_stress_factor(), 0.5, 1e-12);
+  // Leaf water potential 0 (above both limits): expansion is not reduced.
+  EXPECT_NEAR(for_expansion, attainable / 2, 1e-12);
+  probe->potential_transpiration = 0;
+  for_expansion = -1;
+  EXPECT_EQ(probe->water_limited_growth(for_expansion), 0);
+  EXPECT_EQ(for_expansion, -1);  // kept
+}
+
+TEST_F(Crop_fixture, with_a_soil_the_roots_take_the_water_the_crop_transpires) {
+  Tollimer::testing::Soil_stand_in soil({0.05, 0.1, 0.2, 0.3, 0.4, 0.5});
+  crop = std::make_unique<Crop_Verdano>(&parameters, false, 0, weather, nullptr, &soil);
+  crop->initialize();
+  crop->plant(today);
+  days(40);
+  ASSERT_NE(crop->get_root(), nullptr);
+  EXPECT_GT(crop->get_root()->get_depth(), 0.10001);
+  EXPECT_EQ(soil.last_mode, 2);
+  EXPECT_GT(crop->get_water_uptake(), 0);
+  EXPECT_LE(crop->get_actual_transpiration(), crop->get_potential_transpiration() + 1e-15);
+  EXPECT_DOUBLE_EQ(soil.extracted[1], 0);  // layer 1 holds no roots
+  EXPECT_GT(crop->get_root_biomass(), 0);
+  EXPECT_TRUE(std::isfinite(crop->get_canopy_biomass()));
+}
+
+TEST_F(Crop_fixture, dormancy_leaves_the_share_that_does_not_senesce_on_the_plant) {
+  parameters.life_cycle.set(Tollimer::crop_labels::perennial);
+  parameters.season_dormancy_mode.set(2);  // "dormancy"
+  parameters.inactive_period.start_valid_date = ORVEX::Date_clad_32(int32_t{30});
+  parameters.inactive_period.end_valid_date = ORVEX::Date_clad_32(int32_t{300});
+  parameters.inactive_period.consider_inactive_days = 7;
+  for (const double senesce : {40.0, 100.0}) {
+    parameters.dormancy.senesce = static_cast<float>(senesce);
+    today = ORVEX::Date_clad_32(int32_t{2001001});
+    weather.max = 30;
+    weather.min = 10;
+    first_day_of_event.clear();
+    day_number = 0;
+    start();
+    days(40);
+    weather.max = 5;  // cold: a mean of 1.5 °C, below the inducement temperature
+    weather.min = -2;
+    double biomass = crop->get_canopy().get_biomass(3);
+    for (int i = 0; i < 20 && crop->get_growth_stage() != stage::dormant_or_inactive; ++i) {
+      biomass = crop->get_canopy().get_biomass(3);
+      day();
+    }
+    ASSERT_EQ(crop->get_growth_stage(), stage::dormant_or_inactive) << senesce;
+    const auto *fate = crop->get_fate_today();
+    ASSERT_NE(fate, nullptr);
+    EXPECT_EQ(fate->cause, 14);
+    if (senesce == 40) {
+      EXPECT_NEAR(fate->standing_dead, 0.4 * biomass, 1e-9);
+      EXPECT_NEAR(fate->uncut, 0.6 * biomass, 1e-9);
+      EXPECT_NEAR(crop->get_canopy().get_biomass(3), 0.6 * biomass, 1e-9);
+    } else {
+      EXPECT_NEAR(fate->residue + fate->standing_dead, biomass, 1e-9);
+      EXPECT_NEAR(crop->get_canopy().get_biomass(3), 0, 1e-12);  // the canopy is rebuilt empty
+    }
+    EXPECT_DOUBLE_EQ(crop->get_accumulated_thermal_time(true), 0);
+  }
+}
+
+TEST_F(Crop_fixture, the_root_estimate_without_a_soil_survives_equal_thresholds) {
+  parameters.phenology.peak_LAI = 100;  // the end of vegetative growth equals emergence
+  start();
+  days(30);
+  EXPECT_TRUE(std::isfinite(crop->get_root_biomass()));
+  EXPECT_GE(crop->get_root_biomass(), 0);
+}
+
+TEST(Crop_biomass, merge_keeps_carbon_and_nitrogen_of_both_records) {
+  struct Record : Tollimer::Biomass_abstract {
+    using Biomass_abstract::Biomass_abstract;
+  };
+  Record a(2, 0.4, 20);  // carbon 0.8, nitrogen 0.04
+  Record b(1, 0.5, 10);  // carbon 0.5, nitrogen 0.05
+  EXPECT_DOUBLE_EQ(a.merge(b), 3);
+  EXPECT_NEAR(a.get_carbon_fraction(), 1.3 / 3, 1e-12);
+  EXPECT_NEAR(a.get_carbon_nitrogen_ratio(), 1.3 / 0.09, 1e-9);
+  EXPECT_NEAR(a.get_nitrogen(), 0.09, 1e-12);
+  Record empty(0, 0, 0);
+  EXPECT_DOUBLE_EQ(empty.merge(Record(0, 0, 0)), 0);
+  EXPECT_EQ(empty.get_carbon_fraction(), 0);
+  EXPECT_EQ(empty.get_nitrogen_concentration(), 0);
+  // set: adds to an empty record, scales a filled one.
+  Record c(0, 0.4, 0);
+  EXPECT_DOUBLE_EQ(c.set(2), 0);
+  EXPECT_DOUBLE_EQ(c.set(3), 2);
+  EXPECT_DOUBLE_EQ(c.get_mass(), 3);
+  EXPECT_DOUBLE_EQ(c.remove(5), 3);
+  EXPECT_DOUBLE_EQ(c.get_mass(), 0);
 }
 
 TEST(Crop_Verdano, stress_response_and_tuber_temperature_factors) {
