@@ -53,7 +53,7 @@ Crop_common::~Crop_common() = default;
 //--- construction and the season
 
 Crop_Verdano::Crop_Verdano(const Crop_parameters *parameters, bool owns_parameters, int32_t transpiration_model,
-                           const Crop_weather &weather, const Seeding_parameters *seeding, Soil_interface *soil)
+                           Weather_for_crop_interface &weather, const Seeding_parameters *seeding, Soil_interface *soil)
     : Crop_common(parameters, owns_parameters, transpiration_model),
       weather(weather),
       soil(soil),
@@ -255,7 +255,8 @@ void Crop_Verdano::process_day(const ORVEX::Date_const &date) {
   const double Tx = weather.get_air_temperature_max();
   const double Tn = weather.get_air_temperature_min();
   const double Ta = weather.get_air_temperature_avg();
-  const double Dx = weather.get_vapor_pressure_deficit_max();
+  int32_t deficit_quality = 0;
+  const double Dx = weather.get_vapor_pressure_deficit_max(deficit_quality);
   const double Dd = weather.get_vapor_pressure_deficit_daytime();
   const double R = weather.get_solar_radiation();
   const double day_length = weather.get_day_length(0);

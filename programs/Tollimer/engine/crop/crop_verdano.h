@@ -23,6 +23,7 @@
 #include "programs/Tollimer/engine/crop_mass_fate.h"
 #include "programs/Tollimer/engine/crop_parameters.h"
 #include "programs/Tollimer/engine/weather/time_step_estimators.h"
+#include "programs/Tollimer/engine/weather/weather_interface.h"
 
 namespace Verdano {
 class Harvest_or_clipping_operation;
@@ -82,29 +83,12 @@ protected:
   ORVEX::Statistical_running_index transpiration_ratio;
 };
 
-// The crop's view of the day's weather.
-class Crop_weather {
-public:
-  virtual ~Crop_weather() = default;
-  virtual int32_t get_date_value() const = 0;  // YYYYDDD
-  virtual double get_air_temperature_max() const = 0;
-  virtual double get_air_temperature_min() const = 0;
-  virtual double get_air_temperature_avg() const = 0;
-  virtual double get_vapor_pressure_deficit_max() const = 0;      // kPa
-  virtual double get_vapor_pressure_deficit_daytime() const = 0;  // kPa
-  virtual double get_solar_radiation() const = 0;                 // MJ/m² per day
-  // Hours; day of year 0: the current day.
-  virtual double get_day_length(uint16_t day_of_year) const = 0;
-  virtual double get_air_temperature_max_of(int32_t date) const = 0;
-  virtual double get_air_temperature_min_of(int32_t date) const = 0;
-};
-
 class Crop_Verdano : public Crop_common {
 public:
   // The weather, seeding parameters and soil are not owned; without a soil
   // there are no roots and the crop transpires what it may.
   Crop_Verdano(const Crop_parameters *parameters, bool owns_parameters, int32_t transpiration_model,
-               const Crop_weather &weather, const Seeding_parameters *seeding = nullptr,
+               Weather_for_crop_interface &weather, const Seeding_parameters *seeding = nullptr,
                Soil_interface *soil = nullptr);
   ~Crop_Verdano() override;
 
@@ -226,7 +210,7 @@ protected:
   bool has_inactive_periods() const;
   double carbon_fraction() const;
 
-  const Crop_weather &weather;           // not owned
+  Weather_for_crop_interface &weather;   // not owned
   Soil_interface *soil;                  // not owned, may be null
   const Seeding_parameters *seeding;     // not owned, may be null
   Crop_parameters::Phenology phenology;  // this season's thresholds

@@ -18,28 +18,34 @@ namespace stage = Tollimer::stage;
 namespace labels = Tollimer::crop_labels;
 
 // Weather of constant daily extremes unless a date has its own.
-class Constant_weather : public Tollimer::Crop_weather {
+class Constant_weather : public Tollimer::Weather_for_crop_interface {
 public:
   int32_t date = 2001001;
   double max = 30, min = 10, deficit_max = 2, deficit_daytime = 1, radiation = 20, day_length = 12;
   std::map<int32_t, std::pair<double, double>> extremes;  // date -> (max, min)
 
   int32_t get_date_value() const override { return date; }
-  double get_air_temperature_max() const override { return get_air_temperature_max_of(date); }
-  double get_air_temperature_min() const override { return get_air_temperature_min_of(date); }
-  double get_air_temperature_avg() const override {
-    return (get_air_temperature_max() + get_air_temperature_min()) / 2;
+  double get_air_temperature_max() override { return get_air_temperature_max_of(date); }
+  double get_air_temperature_min() override { return get_air_temperature_min_of(date); }
+  bool is_available() const override { return true; }
+  double get_hourly_temperature(int32_t) override { return 0; }
+  uint8_t get_season_quarter() override { return 1; }
+  double get_air_temperature_avg() override { return (get_air_temperature_max() + get_air_temperature_min()) / 2; }
+  double get_vapor_pressure_deficit_max(int32_t &quality) override {
+    quality = 0;
+    return deficit_max;
   }
-  double get_vapor_pressure_deficit_max() const override { return deficit_max; }
-  double get_vapor_pressure_deficit_daytime() const override { return deficit_daytime; }
-  double get_solar_radiation() const override { return radiation; }
-  double get_day_length(uint16_t) const override { return day_length; }
-  double get_air_temperature_max_of(int32_t day) const override {
-    const auto found = extremes.find(day);
+  double get_vapor_pressure_deficit_daytime() override { return deficit_daytime; }
+  double get_solar_radiation() override { return radiation; }
+  double get_day_length(uint16_t) override { return day_length; }
+  double get_cloud_cover() const override { return 0; }
+  int32_t set_date(int32_t new_date) override { return date = new_date; }
+  double get_air_temperature_max_of(int32_t day) override {
+    const auto found = extremes.find(day ? day : date);
     return found == extremes.end() ? max : found->second.first;
   }
-  double get_air_temperature_min_of(int32_t day) const override {
-    const auto found = extremes.find(day);
+  double get_air_temperature_min_of(int32_t day) override {
+    const auto found = extremes.find(day ? day : date);
     return found == extremes.end() ? min : found->second.second;
   }
 };
