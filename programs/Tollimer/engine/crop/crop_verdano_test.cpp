@@ -518,6 +518,39 @@ TEST_F(Crop_fixture, dormancy_leaves_the_share_that_does_not_senesce_on_the_plan
   }
 }
 
+TEST_F(Crop_fixture, hydrothermal_emergence_late_moves_this_seasons_thresholds_not_the_saved_ones) {
+  parameters.emergence.model.set(1);    // "hydrothermal_time"
+  parameters.phenology.emergence = 20;  // reached long before the seedlings appear
+  Tollimer::testing::Soil_stand_in soil({0.05, 0.1, 0.2, 0.3}, 20, -33);
+  crop = std::make_unique<Crop_Verdano>(&parameters, false, 0, weather, nullptr, &soil);
+  crop->initialize();
+  crop->plant(today);
+  double at_emergence = -1;
+  for (int i = 0; i < 60 && at_emergence < 0; ++i) {
+    day();
+    if (crop->get_todays_events() & stage::emergence) at_emergence = crop->get_accumulated_thermal_time(true);
+  }
+  ASSERT_GT(at_emergence, 20) << "no emergence within 60 days";
+  const int shift = static_cast<int>(at_emergence - 20);
+  EXPECT_EQ(crop->get_phenology().emergence, 20 + shift);
+  EXPECT_EQ(crop->get_phenology().flowering, 1000 + shift);
+  EXPECT_EQ(crop->get_phenology().filling, 1020 + shift);
+  EXPECT_FLOAT_EQ(crop->get_phenology().maturity, 1500.0f + shift);
+  EXPECT_EQ(parameters.phenology.emergence, 20);
+  EXPECT_EQ(parameters.phenology.flowering, 1000);
+  EXPECT_FLOAT_EQ(parameters.phenology.maturity, 1500);
+}
+
+TEST_F(Crop_fixture, natural_expiration_of_an_annual_without_leaves) {
+  start();
+  EXPECT_TRUE(crop->check_natural_expiration(today));  // no green area before emergence
+  EXPECT_TRUE(crop->is_terminated());
+  EXPECT_TRUE(crop->get_todays_events() & stage::terminated);
+  parameters.life_cycle.set(labels::perennial);
+  start();
+  EXPECT_FALSE(crop->check_natural_expiration(today));
+}
+
 TEST_F(Crop_fixture, the_root_estimate_without_a_soil_survives_equal_thresholds) {
   parameters.phenology.peak_LAI = 100;  // the end of vegetative growth equals emergence
   start();
