@@ -516,6 +516,18 @@ TEST_F(Crop_fixture, dormancy_leaves_the_share_that_does_not_senesce_on_the_plan
     }
     EXPECT_DOUBLE_EQ(crop->get_accumulated_thermal_time(true), 0);
   }
+  // Warm again after the window's end: seven warm days end the dormancy and a
+  // new season starts in active growth.
+  weather.max = 30;
+  weather.min = 10;
+  const int dormant_since = day_number;
+  for (int i = 0; i < 400 && crop->get_growth_stage() == stage::dormant_or_inactive; ++i) day();
+  EXPECT_EQ(crop->get_growth_stage(), stage::active_growth);
+  EXPECT_TRUE(crop->get_todays_events() & stage::restart);
+  EXPECT_EQ(crop->get_season_number(), 2);
+  EXPECT_GE(crop->get_GAI(), 0.25);
+  EXPECT_GT(day_number - dormant_since, 7);
+  EXPECT_EQ(crop->get_inactive_end_date().get_DOY() > 300 || crop->get_inactive_end_date().get_DOY() < 30, true);
 }
 
 TEST_F(Crop_fixture, hydrothermal_emergence_late_moves_this_seasons_thresholds_not_the_saved_ones) {
