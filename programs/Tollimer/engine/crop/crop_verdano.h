@@ -123,6 +123,11 @@ public:
   virtual void check_inactive_period(const ORVEX::Date_const &date, double temperature_1, double temperature_2);
   virtual void await_inactive_period_end(uint16_t day_of_year);
   virtual void start_active_growth(double biomass, double GAI, bool adjust, bool restart);
+  // Points where a derived crop may add behaviour; this crop adds none.
+  virtual void extension_hook_a() {}
+  virtual void extension_hook_b() {}
+  virtual void extension_hook_c() {}
+  virtual double extension_value_a() const { return 0; }
   virtual double extra_emergence_thermal_time(const ORVEX::Date_const &, uint32_t) const { return 0; }
   virtual double attainable_growth(double mean_temperature, double solar_radiation);
   virtual double water_limited_growth(double &growth_for_expansion);

@@ -594,6 +594,23 @@ TEST(Crop_biomass, merge_keeps_carbon_and_nitrogen_of_both_records) {
   EXPECT_DOUBLE_EQ(c.get_mass(), 0);
 }
 
+TEST(Stress_adjusted_temperature_estimator, the_day_rises_to_the_adjusted_maximum_after_the_morning) {
+  Tollimer::Stress_adjusted_temperature_estimator adjusted;
+  Tollimer::Temperature_estimator plain(60);
+  adjusted.initialize(30, 20, 10, 12);
+  plain.initialize(30, 20, 10, 12);
+  adjusted.set_stress_adjusted_max(34);
+  std::vector<float> hours, plain_hours;
+  adjusted.fill_hours(hours);
+  plain.fill(plain_hours);
+  ASSERT_EQ(hours.size(), 24u);
+  for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(hours[i], plain_hours[i]) << i;  // from yesterday's maximum
+  const float gamma_10 = adjusted.diurnal_fraction[10];
+  EXPECT_FLOAT_EQ(hours[9], static_cast<float>(gamma_10 * 34 + (1 - gamma_10) * 10));
+  for (int i = 5; i < 24; ++i) EXPECT_GT(hours[i], plain_hours[i]) << i;
+  EXPECT_DOUBLE_EQ(adjusted.get_max_today(), 34);
+}
+
 TEST(Crop_Verdano, stress_response_and_tuber_temperature_factors) {
   EXPECT_NEAR(Crop_Verdano::stress_response(0.6, 1), 0.8, 1e-12);
   EXPECT_DOUBLE_EQ(Crop_Verdano::stress_response(0.8, 1), 1);
