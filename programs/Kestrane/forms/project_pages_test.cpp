@@ -242,6 +242,7 @@ TEST_F(Project_pages_test, RendersTheChangedPagesToScreenshots) {
     editor.opt_C_seq_pagecontrol.set_active_page_index(page);
     shoot("optimization_page_" + std::to_string(page));
   }
+  editor.STATSGO_directory_edit.set_text(folder.make_folder("STATSGO"));
   editor.project_pagecontrol.set_active_page_index(3);
   for (int page = 0; page < editor.GIS_pagecontrol.page_count(); ++page) {
     editor.GIS_pagecontrol.set_active_page_index(page);
