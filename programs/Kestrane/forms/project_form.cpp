@@ -11,6 +11,7 @@
 #include "platform/forms/dialogs.h"
 #include "platform/os/ascii.h"
 #include "platform/os/file_system.h"
+#include "programs/Kestrane/engine/scenario_commands.h"
 #include "programs/Kestrane/engine/scenario_comparison.h"
 #include "programs/Kestrane/engine/scenario_files.h"
 #include "programs/Kestrane/engine/scenario_generation.h"
@@ -58,6 +59,7 @@ TVerdano_project_form::TVerdano_project_form() {
   confirm = [](const std::string &text, const std::string &caption) {
     return forms::message_box(text, caption, forms::Message_buttons::yes_no) == forms::Modal_result::yes;
   };
+  set_minimized = [](bool minimized) { minimized ? forms::minimize_application() : forms::restore_application(); };
   build();
 }
 
@@ -100,8 +102,12 @@ void TVerdano_project_form::build() {
   scenario_edit_tabsheet.add(checkbox_copy_active_scenario);
   scenario_edit_tabsheet.add(scenario_open_active_button);
   scenario_edit_tabsheet.add(scenario_delete_button);
+  scenario_edit_tabsheet.add(scenario_open_other);
+  scenario_edit_tabsheet.add(scenario_open_V3_SIM);
   scenario_edit_tabsheet.add_stretch();
   senerios_run_button.on_click = [this] { senerios_run_button_onclick(); };
+  scenario_run_tabsheet.add(format_groupbox);
+  scenario_run_tabsheet.add(report_format_filebar);
   scenario_run_tabsheet.add(senerios_run_button);
   scenario_run_tabsheet.add(run_statistical_analysis_checkbox);
   scenario_run_tabsheet.add_stretch();
@@ -183,6 +189,7 @@ void TVerdano_project_form::build() {
   show_optimization_model_button.set_hint("Show optimization models");
   show_optimization_model_button.on_click = [this] { show_optimization_model_buttonClick(); };
   button_launch_VD_suite.on_click = [this] { button_launch_VD_suiteClick(); };
+  panel_buttons.add(parameter_database);
   panel_buttons.add(explore_scenarios_button);
   panel_buttons.add(show_GIS_button);
   panel_buttons.add(show_optimization_model_button);
@@ -190,6 +197,7 @@ void TVerdano_project_form::build() {
   panel_buttons.add(button_launch_VD_suite);
   add(project_pagecontrol, 1);
   add(panel_buttons);
+  build_scenario_commands();
 }
 
 void TVerdano_project_form::bind_to(Verdano_Kestrane_parameters &bound, std::uint8_t type, bool given,
@@ -203,6 +211,8 @@ void TVerdano_project_form::bind_to(Verdano_Kestrane_parameters &bound, std::uin
   template_scenario_filebar.bind_to(&parameters->template_scenario, "Template scenario file (optional)", nullptr,
                                     nullptr, nullptr);
   active_scenario_editbar.set_editor(programs.Ambrovel.c_str(), "");
+  report_format_filebar.bind_to(&parameters->report_format, "Report format", nullptr, nullptr, nullptr);
+  report_format_filebar.set_editor(programs.Sorrivane.c_str(), "");
   template_scenario_filebar.set_editor(programs.Ambrovel.c_str(), "");
   GIS_coverage_label.set_caption("Polygon attribute table (.DBF file)  for the combined coverage: " +
                                  std::string(parameters->GIS.coverage_PAT_filename.c_str()));
@@ -232,6 +242,7 @@ void TVerdano_project_form::Update() {
   if (!type_given) project_type = static_cast<std::uint8_t>(parameters->project_type.get_int32());
   active_scenario_editbar.Update();
   template_scenario_filebar.Update();
+  report_format_filebar.Update();
   relist_scenarios_button_onclick();
   list_PAT_fields();
   update_view();
@@ -337,7 +348,10 @@ bool TVerdano_project_form::run_program(const std::string &program, const std::s
                                         const std::string &second_file, bool wait) {
   if (!host) return false;
   const bool started = host->run_program(program, file, second_file, "", true, wait);
-  if (!started) report("The program " + program + " could not be started.", "Program not started");
+  if (!started && unstarted_runs)
+    unstarted_runs->push_back(second_file.empty() ? file : second_file);
+  else if (!started)
+    report("The program " + program + " could not be started.", "Program not started");
   return started;
 }
 
@@ -353,35 +367,60 @@ void TVerdano_project_form::scenerios_select_none_button_onclick() {
 }
 
 bool TVerdano_project_form::run_scenario(const std::string &scenario, bool wait) {
-  return run_program(programs.model, host->file_name(), scenario, wait);
+  if (!host) return false;
+  const std::string options = model_run_options(one_format_for_all_runs(), native(parameters->report_format.text()));
+  const bool started = host->run_program(programs.model, host->file_name(), scenario, options, false, wait);
+  if (!started && unstarted_runs)
+    unstarted_runs->push_back(scenario);
+  else if (!started)
+    report("The program " + programs.model + " could not be started.", "Program not started");
+  return started;
 }
 
 void TVerdano_project_form::senerios_run_button_onclick() {
   if (!parameters) return;
   forms::Check_list_box &list = active_list();
-  std::vector<std::string> checked;
-  const std::string folder = active_list_folder();
-  for (int item = 0; item < list.count(); ++item)
-    if (list.checked(item)) checked.push_back((fs::path(folder) / list.item(item)).string());
-  if (checked.empty()) {
-    if (is_file(active_scenario_file())) run_scenario(active_scenario_file(), false);
-    return;
+  int checked = 0;
+  for (int item = 0; item < list.count(); ++item) checked += list.checked(item) ? 1 : 0;
+  const bool batch = checked > 1;
+  if (batch) {
+    if (!confirm || !confirm("Multiple scenarios were selected, these will need to be run sequentially. the project "
+                             "editor will be suspended during the runs. Continue?",
+                             "Sequential batch run"))
+      return;
+    if (set_minimized) set_minimized(true);
   }
-  if (checked.size() == 1) {
-    run_scenario(checked.front(), false);
-    return;
-  }
-  // Several: one after the other, each waited for; one that cannot start
-  // is named and the next follows.
-  sim_run_progressbar.set_range(0, int(checked.size()));
+  sim_run_progressbar.set_range(0, list.count());
   sim_run_progressbar.set_position(0);
   sim_run_progressbar.set_visible(true);
-  for (const std::string &scenario : checked) {
-    run_scenario(scenario, true);
+  // A batch runs one scenario after the other, each waited for; those that
+  // cannot start are named once the batch is over.
+  std::vector<std::string> unstarted;
+  if (batch) unstarted_runs = &unstarted;
+  const std::string folder = active_list_folder();
+  for (int item = 0; item < list.count(); ++item) {
+    if (list.checked(item)) {
+      list.set_item_index(item);
+      run_scenario((fs::path(folder) / list.item(item)).string(), batch);
+      list.set_checked(item, false);
+    }
     sim_run_progressbar.step_it();
     forms::process_messages();
   }
+  unstarted_runs = nullptr;
+  if (checked == 0) {
+    if (is_file(active_scenario_file()))
+      run_scenario(active_scenario_file(), false);
+    else
+      report("The active scenario " + active_scenario_file() + " does not exist.", "Active scenario not found");
+  }
   sim_run_progressbar.set_visible(false);
+  if (batch && set_minimized) set_minimized(false);
+  if (!unstarted.empty()) {
+    std::string text = "The program " + programs.model + " could not be started for these scenarios:";
+    for (const std::string &scenario : unstarted) text += "\n" + scenario;
+    report(text, "Program not started");
+  }
 }
 
 void TVerdano_project_form::scenario_delete_button_onclick() {
@@ -532,8 +571,7 @@ void TVerdano_project_form::combinatorial_scenario_generation_help_buttonClick()
 
 void TVerdano_project_form::button_compare_project_scenariosClick() {
   if (!parameters) return;
-  const std::string active = active_scenario_file();
-  if (!is_file(active)) {
+  if (!is_file(active_scenario_file())) {
     report("The active scenario has not been selected or does not exist", "Active scenario not found");
     return;
   }
@@ -541,44 +579,23 @@ void TVerdano_project_form::button_compare_project_scenariosClick() {
   sim_run_progressbar.set_range(0, list.count());
   sim_run_progressbar.set_position(0);
   sim_run_progressbar.set_visible(true);
-  bool outputs = has_outputs(active);
-  if (!outputs && confirm &&
-      confirm("The active scenario does not appear to have been run. Run the active scenario now?",
-              "Active scenario has no outputs to compare")) {
-    run_scenario(active, false);
-    outputs = has_outputs(active);
-  }
+  bool outputs = true;
   int count = 0;
-  if (!outputs) {
-    report("It is not possible to perform the comparison because there is no output folder for the active scenario.",
-           "Active scenario has no outputs to compare");
-  } else {
-    const std::string folder = active_list_folder();
-    const std::string root = native(provide_project_directory().scenario_comparison(true).text());
-    for (int item = 0; item < list.count(); ++item) {
-      if (list.checked(item)) {
-        list.set_item_index(item);
-        const Comparison_outcome outcome = compare_scenario_outputs(
-            active, (fs::path(folder) / list.item(item)).string(), root, programs.compare,
-            [this](const std::string &program, const std::vector<std::string> &arguments, bool wait) {
-              return host->run_program(program, arguments[0], arguments[1], "\"" + arguments[2] + "\"", true, wait);
-            });
-        if (outcome.compared) ++count;
-        for (const std::string &failure : outcome.failures)
-          report("The program " + failure + " could not be started.", "Program not started");
-        list.set_checked(item, false);
-      }
-      sim_run_progressbar.step_it();
-      forms::process_messages();
+  const std::string folder = list.count() > 0 ? active_list_folder() : std::string();
+  for (int item = 0; item < list.count(); ++item) {
+    if (list.checked(item) && outputs) {
+      list.set_item_index(item);
+      if (compare_scenario_outputs((fs::path(folder) / list.item(item)).string(), outputs)) ++count;
+      list.set_checked(item, false);
     }
+    sim_run_progressbar.step_it();
+    forms::process_messages();
   }
-  if (count > 0) {
-    list_comparisons();
+  if (count > 0)
     project_pagecontrol.set_active_page_index(5);
-  } else if (outputs) {
+  else
     report("To compare scenarios, you must select scenarios to compare (click check boxes)",
            "No scenarios selected to compare");
-  }
   sim_run_progressbar.set_visible(false);
 }
 
