@@ -17,6 +17,7 @@
 #include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/forms/recent_documents.h"
+#include "platform/os/ascii.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 namespace Kestrane {
@@ -98,7 +99,7 @@ protected:
 
   test_support::Temporary_folder folder;
   std::string log, project;
-  VD_suite::Older_parameter_file_form host;
+  VD_suite::Older_parameter_file_form host{{"Kestrane"}, VD_suite::project_editor_host_features};
   TVerdano_project_form editor;
   Verdano_Kestrane_parameters parameters;
   std::vector<std::string> messages, prompts;
@@ -342,10 +343,23 @@ TEST_F(Project_form_test, RendersEveryPageToScreenshots) {
     editor.edit_run_pagecontrol.set_active_page_index(page);
     ASSERT_TRUE(host.render_png((shots / edit_pages[page]).string())) << edit_pages[page];
   }
+  // The host form's own pages, by their captions; the Details page with
+  // each of its side pages.
+  folder.write("demo/details.htm", "<h3>Demonstration project</h3><p>Two scenarios of irrigated wheat.</p>");
   for (int page = 1; page < host.page_control_parameters_etc.page_count(); ++page) {
-    if (!host.page_control_parameters_etc.page(page).tab_visible()) continue;
+    forms::Tab_sheet &sheet = host.page_control_parameters_etc.page(page);
+    if (!sheet.tab_visible() && &sheet != &host.tabsheet_translation) continue;
+    sheet.set_tab_visible(true);
     host.page_control_parameters_etc.set_active_page_index(page);
-    ASSERT_TRUE(host.render_png((shots / ("host_page_" + std::to_string(page) + ".png")).string()));
+    if (&sheet == &host.tabsheet_details) {
+      const char *side_pages[] = {"host_details_view.png", "host_details_edit.png", "host_details_external.png"};
+      for (int side = 0; side < 3; ++side) {
+        host.details_pages.choose_page(side);
+        ASSERT_TRUE(host.render_png((shots / side_pages[side]).string()));
+      }
+      continue;
+    }
+    ASSERT_TRUE(host.render_png((shots / ("host_" + platform::ascii::to_lower(sheet.caption()) + ".png")).string()));
   }
   setenv("XDG_DATA_HOME", in("data").c_str(), 1);
   forms::add_recent_document(project, "Verdano project", "text/plain");
