@@ -248,6 +248,11 @@ void Older_parameter_file_form::set_features(const Older_host_features &features
   features_ = features;
   features_.project_editor_details = details_at_construction;
   translate_every_caption = features_.translate_all_captions;
+  if (features_.run_button_reports_failure)
+    button_run.on_click = [this] {
+      if (!run_with_document(run_button_program(), {}, {}, false))
+        forms::message_box("The program " + run_button_program() + " was not started.", "Program not started");
+    };
   if (features_.details_and_notes_pages) build_details_and_notes();
 }
 

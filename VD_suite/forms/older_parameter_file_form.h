@@ -45,10 +45,12 @@ struct Older_host_features {
   bool translate_all_captions = false;
   // The "Explaination" page of the document's folder.
   bool explanation_page = true;
+  // The Run button names its program when it could not be started.
+  bool run_button_reports_failure = false;
 };
 inline constexpr Older_host_features report_format_editor_host_features{};
 inline constexpr Older_host_features biomatter_editor_host_features{true, true, true, true};
-inline constexpr Older_host_features project_editor_host_features{false, true, true, false, true, true, false};
+inline constexpr Older_host_features project_editor_host_features{false, true, true, false, true, true, false, true};
 
 class Older_parameter_file_form : public Tparameter_file_form {
 public:

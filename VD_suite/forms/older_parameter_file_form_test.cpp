@@ -8,6 +8,7 @@
 #include "orvex/application/adjunct_directory.h"
 #include "orvex/parameters/data_record.h"
 #include "platform/forms/application.h"
+#include "platform/forms/dialog_script.h"
 #include "platform/forms/recent_documents.h"
 #include "platform/os/testdata/temporary_folder.h"
 
@@ -288,6 +289,21 @@ TEST_F(Project_editor_host_test, TranslatesEveryCaptionInOneTickAndChoosesTheNat
   EXPECT_EQ(host.get_target_language(), "en");
   EXPECT_EQ(host.settings.language, "");
   EXPECT_EQ(host.edit_translation_other.text(), "en");
+}
+
+TEST_F(Project_editor_host_test, TheRunButtonNamesAProgramThatCannotStart) {
+  ASSERT_TRUE(bind());
+  const std::string missing = folder / "Pellakine";
+  host.set_run_button("Run optimization", missing);
+  ASSERT_TRUE(host.button_run.visible());
+  platform::forms::Dialog_script script;
+  script.expect_message(forms::Modal_result::ok);
+  host.button_run.click();
+  ASSERT_EQ(script.seen.size(), 1u);
+  EXPECT_EQ(script.seen[0].text, "The program " + missing + " was not started.");
+  EXPECT_NE(host.command_history_memo.text().find("\"" + missing + "\"  \"" + document + "\" "), std::string::npos);
+  host.set_run_button("Run", "/bin/true");
+  host.button_run.click();  // started: nothing to say
 }
 
 TEST_F(Project_editor_host_test, WithoutPhrasesThereIsNoTranslationPage) {

@@ -108,6 +108,7 @@ public:
   // The Run button runs the program on the document; shown with the
   // caption while a program is named.
   void set_run_button(const std::string &caption, const std::string &program);
+  const std::string &run_button_program() const { return run_program_name; }
   // Runs when Save/Close has saved the document, before the form closes;
   // false keeps the form open.
   std::function<bool()> after_save_close;

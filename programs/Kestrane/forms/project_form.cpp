@@ -345,9 +345,10 @@ void TVerdano_project_form::report(const std::string &text, const std::string &c
 }
 
 bool TVerdano_project_form::run_program(const std::string &program, const std::string &file,
-                                        const std::string &second_file, bool wait) {
+                                        const std::string &second_file, bool wait, const std::string &options,
+                                        bool options_after_files) {
   if (!host) return false;
-  const bool started = host->run_program(program, file, second_file, "", true, wait);
+  const bool started = host->run_program(program, file, second_file, options, options_after_files, wait);
   if (!started && unstarted_runs)
     unstarted_runs->push_back(second_file.empty() ? file : second_file);
   else if (!started)
@@ -369,12 +370,7 @@ void TVerdano_project_form::scenerios_select_none_button_onclick() {
 bool TVerdano_project_form::run_scenario(const std::string &scenario, bool wait) {
   if (!host) return false;
   const std::string options = model_run_options(one_format_for_all_runs(), native(parameters->report_format.text()));
-  const bool started = host->run_program(programs.model, host->file_name(), scenario, options, false, wait);
-  if (!started && unstarted_runs)
-    unstarted_runs->push_back(scenario);
-  else if (!started)
-    report("The program " + programs.model + " could not be started.", "Program not started");
-  return started;
+  return run_program(programs.model, host->file_name(), scenario, wait, options, false);
 }
 
 void TVerdano_project_form::senerios_run_button_onclick() {
@@ -495,10 +491,9 @@ void TVerdano_project_form::view_output_button_onclick() {
     report("The active scenario has no outputs: " + output_folder(scenario), "No outputs");
     return;
   }
-  host->run_program(programs.Ostravine, scenario, "",
-                    "\"" + output_folder(scenario) + "\" \"" + (fs::path(folder) / "CPF").string() + "\" \"" +
-                        native(parameters->comparison_output_options.text()) + "\"",
-                    true, false);
+  run_program(programs.Ostravine, scenario, "", false,
+              "\"" + output_folder(scenario) + "\" \"" + (fs::path(folder) / "CPF").string() + "\" \"" +
+                  native(parameters->comparison_output_options.text()) + "\"");
 }
 
 std::uint32_t TVerdano_project_form::reset_groups() const {
@@ -615,10 +610,9 @@ void TVerdano_project_form::view_comparison_output(const std::string &comparison
   const std::string file = (fs::path(root) / comparison).string();
   const std::string output = output_folder(file);
   if (!is_directory(output)) return;
-  host->run_program(programs.Ostravine, file, "",
-                    "\"" + output + "\" \"" + (fs::path(scenario_folder(file)) / "CPF").string() + "\" \"" +
-                        native(parameters->comparison_output_options.text()) + "\"",
-                    true, false);
+  run_program(programs.Ostravine, file, "", false,
+              "\"" + output + "\" \"" + (fs::path(scenario_folder(file)) / "CPF").string() + "\" \"" +
+                  native(parameters->comparison_output_options.text()) + "\"");
 }
 
 void TVerdano_project_form::explore_scenarios_buttonClick() {

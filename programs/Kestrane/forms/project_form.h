@@ -109,7 +109,7 @@ public:
   // Starts a program through the host form (the project file saved first,
   // the command logged); a program that cannot start is reported by name.
   bool run_program(const std::string &program, const std::string &file, const std::string &second_file = {},
-                   bool wait = false);
+                   bool wait = false, const std::string &options = {}, bool options_after_files = true);
 
   std::uint8_t project_type = 0;
   // Every message the form shows, with its caption; tests replace them.
