@@ -8,6 +8,7 @@
 #include "orvex/dbase/data_source_dbase.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/forms/application.h"
+#include "platform/forms/comma_text.h"
 #include "platform/forms/dialogs.h"
 #include "platform/os/ascii.h"
 #include "platform/os/file_system.h"
@@ -66,6 +67,9 @@ TVerdano_project_form::TVerdano_project_form() {
 TVerdano_project_form::~TVerdano_project_form() {
   project_pagecontrol.on_change = [] {};
   pagecontrol_scenarios.on_change = [] {};
+  // Pages destroyed after the form's own members show no other page.
+  STATSGO_tabsheet.on_show = [] {};
+  parameters = nullptr;
 }
 
 void TVerdano_project_form::build() {
@@ -160,17 +164,10 @@ void TVerdano_project_form::build() {
   options_pagecontrol.add_page(tabsheet_scenario_generation);
   options_tabsheet.add(options_pagecontrol, 1);
 
-  tabsheet_optimization.add(optimization_note);
-  tabsheet_optimization.add_stretch();
-  GIS_coverage_label.set_name("GIS_coverage_label");
-  GIS_tabsheet.add(GIS_coverage_label);
-  groupbox_GIS_polygon_id.add(GIS_polygon_id_combo);
-  GIS_tabsheet.add(groupbox_GIS_polygon_id);
-  GIS_tabsheet.add(MUID_found_note);
-  GIS_tabsheet.add_stretch();
-  tabsheet_statistical_tally.add(GIS_GS_variable_listbox, 1);
+  build_option_pages();
   comparison_button_view_output.on_click = [this] { comparison_button_view_outputClick(); };
   tabsheet_scenario_comparison.add(comparisons_checklistbox, 1);
+  tabsheet_scenario_comparison.add(comparison_output_generation_filebar);
   tabsheet_scenario_comparison.add(comparison_button_view_output);
   tabsheet_scenario_comparison.on_show = [this] { list_comparisons(); };
 
@@ -181,7 +178,7 @@ void TVerdano_project_form::build() {
   project_pagecontrol.add_page(GIS_tabsheet);
   project_pagecontrol.add_page(tabsheet_statistical_tally);
   project_pagecontrol.add_page(tabsheet_scenario_comparison);
-  project_pagecontrol.on_change = [this] { run_button_for_type(); };
+  project_pagecontrol.on_change = [this] { project_pagecontrol_onchange(); };
 
   explore_scenarios_button.on_click = [this] { explore_scenarios_buttonClick(); };
   show_GIS_button.set_hint("Promote this to a GIS project");
@@ -214,13 +211,12 @@ void TVerdano_project_form::bind_to(Verdano_Kestrane_parameters &bound, std::uin
   report_format_filebar.bind_to(&parameters->report_format, "Report format", nullptr, nullptr, nullptr);
   report_format_filebar.set_editor(programs.Sorrivane.c_str(), "");
   template_scenario_filebar.set_editor(programs.Ambrovel.c_str(), "");
-  GIS_coverage_label.set_caption("Polygon attribute table (.DBF file)  for the combined coverage: " +
-                                 std::string(parameters->GIS.coverage_PAT_filename.c_str()));
   std::vector<std::string> variables;
   const auto table = Verdano::growing_season_tally_variables();
   for (int row = 0; row < Verdano::growing_season_tally_count; ++row)
     variables.push_back(Verdano::tally_list_text(table, true, row));
   GIS_GS_variable_listbox.set_items(variables);
+  bind_option_pages();
 }
 
 bool TVerdano_project_form::template_mode() const {
@@ -231,8 +227,11 @@ void TVerdano_project_form::Update() {
   if (template_mode()) {
     project_pagecontrol.set_active_page_index(1);
     scenarios_tabsheet.set_tab_visible(false);
+    template_scenario_filebar.set_Label("Template scenario file (required)");
+    template_scenario_filebar.set_focus();
     label_template_scenario_notes.set_caption(
-        "A scenario to be used as a template to generate and/or run GIS simulations.");
+        "A scenario to be used as a template to generate and/or run GIS, watershed, and optimization modules; must "
+        "be selected");
   }
   refreshing = true;
   forms::Form::Update();
@@ -244,8 +243,10 @@ void TVerdano_project_form::Update() {
   template_scenario_filebar.Update();
   report_format_filebar.Update();
   relist_scenarios_button_onclick();
+  update_option_pages();
   list_PAT_fields();
   update_view();
+  STATSGO_directory_edit.set_text(native(parameters->STATSGO_path.text()));
 }
 
 void TVerdano_project_form::list_PAT_fields() {
@@ -257,10 +258,24 @@ void TVerdano_project_form::list_PAT_fields() {
     if (source.initialize())
       for (const auto &field : source.get_fields()) PAT_fields.push_back(field->get_name());
   }
-  GIS_polygon_id_combo.set_items(PAT_fields);
-  const auto chosen = std::find(PAT_fields.begin(), PAT_fields.end(), parameters->GIS.polygon_ID_attribute);
-  GIS_polygon_id_combo.set_item_index(chosen == PAT_fields.end() ? -1 : int(chosen - PAT_fields.begin()));
-  GIS_coverage_label.set_caption("Polygon attribute table (.DBF file)  for the combined coverage: " + table);
+  // A table gone or damaged leaves the attribute lists as they were.
+  if (PAT_fields.empty()) return;
+  GIS_Project_parameters &GIS = parameters->GIS;
+  const std::string choices = forms::join_comma_text(PAT_fields);
+  const std::pair<Plexadane::TAutoComboBoxSDF *, std::string *> combos[] = {
+      {&GIS_polygon_id_combo, &GIS.polygon_ID_attribute},
+      {&GIS_soil_combo, &GIS.soil_attribute},
+      {&GIS_soil_sand_combo, &GIS.uniform_sand_attribute},
+      {&GIS_soil_clay_combo, &GIS.uniform_clay_attribute},
+      {&GIS_soil_depth_combo, &GIS.soil_depth_attribute},
+      {&GIS_steepness_combo, &GIS.steepness_attribute},
+      {&GIS_init_PAW_combo, &GIS.init_PAW_attribute},
+      {&GIS_init_NO3_combo, &GIS.init_NO3_attribute},
+      {&GIS_weather_combo, &GIS.weather_attribute},
+      {&GIS_rotations_combo, &GIS.rotation_attribute},
+      {&GIS_recalibration_combo, &GIS.recalibration_attribute},
+      {&GIS_water_table_combo, &GIS.water_table_attribute}};
+  for (const auto &[combo, attribute] : combos) combo->bind_to(attribute, &choices, nullptr);
 }
 
 void TVerdano_project_form::update_view() {
@@ -282,20 +297,11 @@ void TVerdano_project_form::update_view() {
   }));
   const bool generated = is_directory(native(provide_project_directory().Generated_scenarios(false).text()));
   tabsheet_generated_scenarios.set_tab_visible(generated);
-  run_button_for_type();
+  update_page_views();
   viewing = false;
 }
 
-void TVerdano_project_form::run_button_for_type() {
-  if (!host) return;
-  const int page = project_pagecontrol.active_page_index();
-  if (page == 2 && project_type == 3)
-    host->set_run_button("Run optimization", programs.Pellakine);
-  else if (page == 3 && (project_type == 1 || project_type == 2))
-    host->set_run_button("Run GIS simulation", programs.Spadderly);
-  else
-    host->set_run_button("Run", "");
-}
+void TVerdano_project_form::run_button_for_type() { show_hide_run_buttons(); }
 
 // ---- Project folder and lists ----------------------------------------------------
 
@@ -627,7 +633,9 @@ void TVerdano_project_form::show_GIS_buttonClick() {
 }
 
 void TVerdano_project_form::show_optimization_model_buttonClick() {
+  if (!parameters) return;
   tabsheet_optimization.set_tab_visible(true);
+  show_optimization_model_button.set_down(true);
   project_pagecontrol.set_active_page_index(2);
 }
 

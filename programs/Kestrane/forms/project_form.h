@@ -18,6 +18,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
+#include "programs/Kestrane/forms/project_pages.h"
 
 namespace Kestrane {
 
@@ -37,7 +38,7 @@ std::uint8_t project_type_from_label(const std::string &label);
 // project: the project file chosen, or empty when the user cancelled.
 std::string choose_project_at_start();
 
-class TVerdano_project_form : public forms::Form {
+class TVerdano_project_form : public forms::Form, public Project_page_controls {
 public:
   TVerdano_project_form();
   ~TVerdano_project_form() override;
@@ -111,6 +112,24 @@ public:
   bool run_program(const std::string &program, const std::string &file, const std::string &second_file = {},
                    bool wait = false, const std::string &options = {}, bool options_after_files = true);
 
+  // ---- Optimisation, GIS, STATSGO, tally and option pages (project_pages.cpp)
+  void show_hide_run_button();
+  void show_hide_run_buttons();
+  void project_pagecontrol_onchange() { show_hide_run_buttons(); }
+  void carbon_seq_update_scenarios_count();
+  // The scenarios the optimisation ranges give (not wrapped to 16 bits).
+  std::int32_t carbon_seq_scenario_count = 0;
+  void opt_C_seq_view_results_buttonClick();
+  void GIS_coverage_filebar_onchange();
+  void attribute_option_checked() { update_view(); }
+  void bind_growing_season_tallies(int variable);
+  void bind_annual_tallies(int variable);
+  void GIS_GS_variable_listbox_onclick();
+  void GIS_annl_variable_listbox_onclick();
+  void STATSGO_directory_edit_onchange();
+  void STATSGO_tabsheetShow();
+  void run_statistical_analysis_checkbox_onclick();
+
   std::uint8_t project_type = 0;
   // Every message the form shows, with its caption; tests replace them.
   std::function<void(const std::string &text, const std::string &caption)> show_message;
@@ -145,7 +164,7 @@ public:
   forms::Radio_group format_groupbox{"Use the report format"};
   Plexadane::TAutoFileEditBar report_format_filebar;
   forms::Button senerios_run_button{"Run selected scenarios"};
-  forms::Check_box run_statistical_analysis_checkbox{"Run statistical analysis"};
+  Plexadane::TAutoCheckBox run_statistical_analysis_checkbox;
   forms::Tab_sheet reset_tabsheet{"Reset"};
   forms::Check_box reset_submodels_checkbox{"Submodels"}, reset_CO2_checkbox{"CO2"}, reset_output_checkbox{"Output"},
       reset_soil_profile_checkbox{"Soil water"}, reset_residue_checkbox{"Residue"},
@@ -171,9 +190,8 @@ public:
   forms::Tab_sheet tabsheet_optimization{"Optimization models"};
   forms::Label optimization_note{"Carbon sequestration for grazing regimens"};
   forms::Tab_sheet GIS_tabsheet{"GIS"};
-  forms::Label GIS_coverage_label;
   forms::Group_box groupbox_GIS_polygon_id{"Polygon ID attribute"};
-  forms::Combo_box GIS_polygon_id_combo{forms::Combo_box::Style::drop_down_list};
+  Plexadane::TAutoComboBoxSDF GIS_polygon_id_combo;
   forms::Label MUID_found_note{"The MUID attribute was found: STATSGO map unit soils can be used."};
   forms::Tab_sheet tabsheet_statistical_tally{"Statistical tallies"};
   forms::List_box GIS_GS_variable_listbox;
@@ -185,8 +203,8 @@ public:
   forms::Button parameter_database{"Parameter database manager"};
   forms::Popup_menu database_popup;
   forms::Button explore_scenarios_button{"Explore scenarios"};
-  forms::Button show_GIS_button{"GIS"};
-  forms::Button show_optimization_model_button{"Optimization"};
+  forms::Speed_button show_GIS_button{"GIS"};
+  forms::Speed_button show_optimization_model_button{"Optimization"};
   forms::Button button_launch_VD_suite{"Launch VD suite"};
   forms::File_dialog_options VDN_filedialog;
   forms::File_dialog_options SIM_dialog;
@@ -197,6 +215,14 @@ private:
   void report(const std::string &text, const std::string &caption);
   std::uint32_t reset_groups() const;
   bool template_mode() const;
+  // The pages of project_pages.cpp: built, bound, refreshed.
+  void build_option_pages();
+  void bind_option_pages();
+  void update_option_pages();
+  void update_page_views();
+  // A name of the project file, taken against the folder holding the project folder.
+  std::string resolved(const std::string &name);
+  std::string master_output_folder, project_output_folder, help_page;
 
   Verdano_Kestrane_parameters *parameters = nullptr;
   VD_suite::Tparameter_file_form *host = nullptr;
