@@ -12,6 +12,7 @@
 #include "platform/forms/dialogs.h"
 #include "platform/os/ascii.h"
 #include "platform/os/file_system.h"
+#include "programs/Kestrane/engine/scenario_commands.h"
 #include "programs/Kestrane/engine/scenario_comparison.h"
 #include "programs/Kestrane/engine/scenario_files.h"
 #include "programs/Kestrane/engine/scenario_generation.h"
@@ -59,6 +60,7 @@ TVerdano_project_form::TVerdano_project_form() {
   confirm = [](const std::string &text, const std::string &caption) {
     return forms::message_box(text, caption, forms::Message_buttons::yes_no) == forms::Modal_result::yes;
   };
+  set_minimized = [](bool minimized) { minimized ? forms::minimize_application() : forms::restore_application(); };
   build();
 }
 
@@ -104,8 +106,12 @@ void TVerdano_project_form::build() {
   scenario_edit_tabsheet.add(checkbox_copy_active_scenario);
   scenario_edit_tabsheet.add(scenario_open_active_button);
   scenario_edit_tabsheet.add(scenario_delete_button);
+  scenario_edit_tabsheet.add(scenario_open_other);
+  scenario_edit_tabsheet.add(scenario_open_V3_SIM);
   scenario_edit_tabsheet.add_stretch();
   senerios_run_button.on_click = [this] { senerios_run_button_onclick(); };
+  scenario_run_tabsheet.add(format_groupbox);
+  scenario_run_tabsheet.add(report_format_filebar);
   scenario_run_tabsheet.add(senerios_run_button);
   scenario_run_tabsheet.add(run_statistical_analysis_checkbox);
   scenario_run_tabsheet.add_stretch();
@@ -180,6 +186,7 @@ void TVerdano_project_form::build() {
   show_optimization_model_button.set_hint("Show optimization models");
   show_optimization_model_button.on_click = [this] { show_optimization_model_buttonClick(); };
   button_launch_VD_suite.on_click = [this] { button_launch_VD_suiteClick(); };
+  panel_buttons.add(parameter_database);
   panel_buttons.add(explore_scenarios_button);
   panel_buttons.add(show_GIS_button);
   panel_buttons.add(show_optimization_model_button);
@@ -187,6 +194,7 @@ void TVerdano_project_form::build() {
   panel_buttons.add(button_launch_VD_suite);
   add(project_pagecontrol, 1);
   add(panel_buttons);
+  build_scenario_commands();
 }
 
 void TVerdano_project_form::bind_to(Verdano_Kestrane_parameters &bound, std::uint8_t type, bool given,
@@ -200,6 +208,8 @@ void TVerdano_project_form::bind_to(Verdano_Kestrane_parameters &bound, std::uin
   template_scenario_filebar.bind_to(&parameters->template_scenario, "Template scenario file (optional)", nullptr,
                                     nullptr, nullptr);
   active_scenario_editbar.set_editor(programs.Ambrovel.c_str(), "");
+  report_format_filebar.bind_to(&parameters->report_format, "Report format", nullptr, nullptr, nullptr);
+  report_format_filebar.set_editor(programs.Sorrivane.c_str(), "");
   template_scenario_filebar.set_editor(programs.Ambrovel.c_str(), "");
   std::vector<std::string> variables;
   const auto table = Verdano::growing_season_tally_variables();
@@ -231,6 +241,7 @@ void TVerdano_project_form::Update() {
   if (!type_given) project_type = static_cast<std::uint8_t>(parameters->project_type.get_int32());
   active_scenario_editbar.Update();
   template_scenario_filebar.Update();
+  report_format_filebar.Update();
   relist_scenarios_button_onclick();
   update_option_pages();
   list_PAT_fields();
@@ -340,10 +351,14 @@ void TVerdano_project_form::report(const std::string &text, const std::string &c
 }
 
 bool TVerdano_project_form::run_program(const std::string &program, const std::string &file,
-                                        const std::string &second_file, bool wait) {
+                                        const std::string &second_file, bool wait, const std::string &options,
+                                        bool options_after_files) {
   if (!host) return false;
-  const bool started = host->run_program(program, file, second_file, "", true, wait);
-  if (!started) report("The program " + program + " could not be started.", "Program not started");
+  const bool started = host->run_program(program, file, second_file, options, options_after_files, wait);
+  if (!started && unstarted_runs)
+    unstarted_runs->push_back(second_file.empty() ? file : second_file);
+  else if (!started)
+    report("The program " + program + " could not be started.", "Program not started");
   return started;
 }
 
@@ -359,35 +374,55 @@ void TVerdano_project_form::scenerios_select_none_button_onclick() {
 }
 
 bool TVerdano_project_form::run_scenario(const std::string &scenario, bool wait) {
-  return run_program(programs.model, host->file_name(), scenario, wait);
+  if (!host) return false;
+  const std::string options = model_run_options(one_format_for_all_runs(), native(parameters->report_format.text()));
+  return run_program(programs.model, host->file_name(), scenario, wait, options, false);
 }
 
 void TVerdano_project_form::senerios_run_button_onclick() {
   if (!parameters) return;
   forms::Check_list_box &list = active_list();
-  std::vector<std::string> checked;
-  const std::string folder = active_list_folder();
-  for (int item = 0; item < list.count(); ++item)
-    if (list.checked(item)) checked.push_back((fs::path(folder) / list.item(item)).string());
-  if (checked.empty()) {
-    if (is_file(active_scenario_file())) run_scenario(active_scenario_file(), false);
-    return;
+  int checked = 0;
+  for (int item = 0; item < list.count(); ++item) checked += list.checked(item) ? 1 : 0;
+  const bool batch = checked > 1;
+  if (batch) {
+    if (!confirm || !confirm("Multiple scenarios were selected, these will need to be run sequentially. the project "
+                             "editor will be suspended during the runs. Continue?",
+                             "Sequential batch run"))
+      return;
+    if (set_minimized) set_minimized(true);
   }
-  if (checked.size() == 1) {
-    run_scenario(checked.front(), false);
-    return;
-  }
-  // Several: one after the other, each waited for; one that cannot start
-  // is named and the next follows.
-  sim_run_progressbar.set_range(0, int(checked.size()));
+  sim_run_progressbar.set_range(0, list.count());
   sim_run_progressbar.set_position(0);
   sim_run_progressbar.set_visible(true);
-  for (const std::string &scenario : checked) {
-    run_scenario(scenario, true);
+  // A batch runs one scenario after the other, each waited for; those that
+  // cannot start are named once the batch is over.
+  std::vector<std::string> unstarted;
+  if (batch) unstarted_runs = &unstarted;
+  const std::string folder = active_list_folder();
+  for (int item = 0; item < list.count(); ++item) {
+    if (list.checked(item)) {
+      list.set_item_index(item);
+      run_scenario((fs::path(folder) / list.item(item)).string(), batch);
+      list.set_checked(item, false);
+    }
     sim_run_progressbar.step_it();
     forms::process_messages();
   }
+  unstarted_runs = nullptr;
+  if (checked == 0) {
+    if (is_file(active_scenario_file()))
+      run_scenario(active_scenario_file(), false);
+    else
+      report("The active scenario " + active_scenario_file() + " does not exist.", "Active scenario not found");
+  }
   sim_run_progressbar.set_visible(false);
+  if (batch && set_minimized) set_minimized(false);
+  if (!unstarted.empty()) {
+    std::string text = "The program " + programs.model + " could not be started for these scenarios:";
+    for (const std::string &scenario : unstarted) text += "\n" + scenario;
+    report(text, "Program not started");
+  }
 }
 
 void TVerdano_project_form::scenario_delete_button_onclick() {
@@ -462,10 +497,9 @@ void TVerdano_project_form::view_output_button_onclick() {
     report("The active scenario has no outputs: " + output_folder(scenario), "No outputs");
     return;
   }
-  host->run_program(programs.Ostravine, scenario, "",
-                    "\"" + output_folder(scenario) + "\" \"" + (fs::path(folder) / "CPF").string() + "\" \"" +
-                        native(parameters->comparison_output_options.text()) + "\"",
-                    true, false);
+  run_program(programs.Ostravine, scenario, "", false,
+              "\"" + output_folder(scenario) + "\" \"" + (fs::path(folder) / "CPF").string() + "\" \"" +
+                  native(parameters->comparison_output_options.text()) + "\"");
 }
 
 std::uint32_t TVerdano_project_form::reset_groups() const {
@@ -538,8 +572,7 @@ void TVerdano_project_form::combinatorial_scenario_generation_help_buttonClick()
 
 void TVerdano_project_form::button_compare_project_scenariosClick() {
   if (!parameters) return;
-  const std::string active = active_scenario_file();
-  if (!is_file(active)) {
+  if (!is_file(active_scenario_file())) {
     report("The active scenario has not been selected or does not exist", "Active scenario not found");
     return;
   }
@@ -547,44 +580,23 @@ void TVerdano_project_form::button_compare_project_scenariosClick() {
   sim_run_progressbar.set_range(0, list.count());
   sim_run_progressbar.set_position(0);
   sim_run_progressbar.set_visible(true);
-  bool outputs = has_outputs(active);
-  if (!outputs && confirm &&
-      confirm("The active scenario does not appear to have been run. Run the active scenario now?",
-              "Active scenario has no outputs to compare")) {
-    run_scenario(active, false);
-    outputs = has_outputs(active);
-  }
+  bool outputs = true;
   int count = 0;
-  if (!outputs) {
-    report("It is not possible to perform the comparison because there is no output folder for the active scenario.",
-           "Active scenario has no outputs to compare");
-  } else {
-    const std::string folder = active_list_folder();
-    const std::string root = native(provide_project_directory().scenario_comparison(true).text());
-    for (int item = 0; item < list.count(); ++item) {
-      if (list.checked(item)) {
-        list.set_item_index(item);
-        const Comparison_outcome outcome = compare_scenario_outputs(
-            active, (fs::path(folder) / list.item(item)).string(), root, programs.compare,
-            [this](const std::string &program, const std::vector<std::string> &arguments, bool wait) {
-              return host->run_program(program, arguments[0], arguments[1], "\"" + arguments[2] + "\"", true, wait);
-            });
-        if (outcome.compared) ++count;
-        for (const std::string &failure : outcome.failures)
-          report("The program " + failure + " could not be started.", "Program not started");
-        list.set_checked(item, false);
-      }
-      sim_run_progressbar.step_it();
-      forms::process_messages();
+  const std::string folder = list.count() > 0 ? active_list_folder() : std::string();
+  for (int item = 0; item < list.count(); ++item) {
+    if (list.checked(item) && outputs) {
+      list.set_item_index(item);
+      if (compare_scenario_outputs((fs::path(folder) / list.item(item)).string(), outputs)) ++count;
+      list.set_checked(item, false);
     }
+    sim_run_progressbar.step_it();
+    forms::process_messages();
   }
-  if (count > 0) {
-    list_comparisons();
+  if (count > 0)
     project_pagecontrol.set_active_page_index(5);
-  } else if (outputs) {
+  else
     report("To compare scenarios, you must select scenarios to compare (click check boxes)",
            "No scenarios selected to compare");
-  }
   sim_run_progressbar.set_visible(false);
 }
 
@@ -604,10 +616,9 @@ void TVerdano_project_form::view_comparison_output(const std::string &comparison
   const std::string file = (fs::path(root) / comparison).string();
   const std::string output = output_folder(file);
   if (!is_directory(output)) return;
-  host->run_program(programs.Ostravine, file, "",
-                    "\"" + output + "\" \"" + (fs::path(scenario_folder(file)) / "CPF").string() + "\" \"" +
-                        native(parameters->comparison_output_options.text()) + "\"",
-                    true, false);
+  run_program(programs.Ostravine, file, "", false,
+              "\"" + output + "\" \"" + (fs::path(scenario_folder(file)) / "CPF").string() + "\" \"" +
+                  native(parameters->comparison_output_options.text()) + "\"");
 }
 
 void TVerdano_project_form::explore_scenarios_buttonClick() {

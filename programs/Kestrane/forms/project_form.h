@@ -16,6 +16,7 @@
 #include "Verdano/source/project_directory.h"
 #include "Verdano/source/verdano_kestrane_parameters.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "programs/Kestrane/forms/project_pages.h"
 
@@ -87,10 +88,29 @@ public:
   void show_optimization_model_buttonClick();
   void button_launch_VD_suiteClick();
   void run_button_for_type();
+
+  // ---- Scenario commands of the edit, run and analysis pages and the
+  // database popup (scenario_commands.cpp)
+  void scenario_open_other_onclick();
+  // Imports the chosen version 3 simulation control files as scenarios;
+  // those that cannot be read are named.
+  void scenario_open_SIM_onclick();
+  void button_compare_other_scenarioClick();
+  // Compares the active scenario with another; has_outputs says whether
+  // the active scenario has outputs (the user may have it run first).
+  bool compare_scenario_outputs(const std::string &other_scenario, bool &has_outputs);
+  void parameter_database_onclick();
+  void open_master_database();
+  void open_project_database();
+  bool one_format_for_all_runs() const { return format_groupbox.item_index() == 1; }
+  // Minimises the program during a batch of runs, and restores it (tests
+  // replace it).
+  std::function<void(bool minimized)> set_minimized;
+
   // Starts a program through the host form (the project file saved first,
   // the command logged); a program that cannot start is reported by name.
   bool run_program(const std::string &program, const std::string &file, const std::string &second_file = {},
-                   bool wait = false);
+                   bool wait = false, const std::string &options = {}, bool options_after_files = true);
 
   // ---- Optimisation, GIS, STATSGO, tally and option pages (project_pages.cpp)
   void show_hide_run_button();
@@ -138,7 +158,11 @@ public:
   forms::Check_box checkbox_copy_active_scenario{"Copy defaults from active scenario"};
   forms::Button scenario_open_active_button{"Open active scenario"};
   forms::Button scenario_delete_button{"Delete selected scenarios"};
+  forms::Button scenario_open_other{"Open another project scenario"};
+  forms::Button scenario_open_V3_SIM{"Import version 3 (.SIM) file"};
   forms::Tab_sheet scenario_run_tabsheet{"Run"};
+  forms::Radio_group format_groupbox{"Use the report format"};
+  Plexadane::TAutoFileEditBar report_format_filebar;
   forms::Button senerios_run_button{"Run selected scenarios"};
   Plexadane::TAutoCheckBox run_statistical_analysis_checkbox;
   forms::Tab_sheet reset_tabsheet{"Reset"};
@@ -176,13 +200,18 @@ public:
   forms::Button comparison_button_view_output{"View output"};
 
   forms::Panel panel_buttons{"", Arrangement::horizontal};
+  forms::Button parameter_database{"Parameter database manager"};
+  forms::Popup_menu database_popup;
   forms::Button explore_scenarios_button{"Explore scenarios"};
   forms::Speed_button show_GIS_button{"GIS"};
   forms::Speed_button show_optimization_model_button{"Optimization"};
   forms::Button button_launch_VD_suite{"Launch VD suite"};
+  forms::File_dialog_options VDN_filedialog;
+  forms::File_dialog_options SIM_dialog;
 
 private:
   void build();
+  void build_scenario_commands();
   void report(const std::string &text, const std::string &caption);
   std::uint32_t reset_groups() const;
   bool template_mode() const;
@@ -201,6 +230,9 @@ private:
   bool refreshing = false;
   bool viewing = false;
   std::unique_ptr<legacy::Verdano_project_directory> project_directory;
+  std::unique_ptr<legacy::Verdano::Database_directory> master_database;
+  // While a batch runs: the scenarios whose run could not be started.
+  std::vector<std::string> *unstarted_runs = nullptr;
   std::string project_directory_document;
 };
 
