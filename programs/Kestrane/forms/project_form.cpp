@@ -474,6 +474,7 @@ void TVerdano_project_form::scenario_create_button_onclick() {
   }
   parameters->active_scenario.set_cstr(file.c_str());
   active_scenario_editbar.Update();
+  show_hide_run_button();
   relist_scenarios_button_onclick();
   scenario_open_active_button_onclick();
 }
@@ -485,6 +486,7 @@ void TVerdano_project_form::scenario_open_active_button_onclick() {
     const std::string chosen = (fs::path(active_list_folder()) / list.item(list.item_index())).string();
     parameters->active_scenario.set_cstr(chosen.c_str());
     active_scenario_editbar.Update();
+    show_hide_run_button();
   }
   run_program(programs.Ambrovel, active_scenario_file());
 }

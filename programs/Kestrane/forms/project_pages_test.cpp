@@ -106,6 +106,16 @@ TEST_F(Project_pages_test, RunButtonsFollowTheTemplateTheTableAndThePage) {
   }
 }
 
+TEST_F(Project_pages_test, TheScenarioRunButtonShowsOnceTheActiveScenarioExists) {
+  open("demo.vdp", "Verdano", scenario, folder / "demo/Scenarios/missing.vdn");
+  EXPECT_FALSE(editor.senerios_run_button.visible());
+  editor.edit_new_scenario_name.set_text("fresh");
+  editor.scenario_create_button.click();
+  EXPECT_TRUE(fs::exists(folder / "demo/Scenarios/fresh.vdn"));
+  EXPECT_TRUE(editor.senerios_run_button.visible());
+  EXPECT_TRUE(editor.senerios_run_button.enabled());
+}
+
 TEST_F(Project_pages_test, TheScenarioCountFollowsTheOptimisationBarsAndIsNotWrapped) {
   open("demo.vdp", "Grazing", scenario, scenario);
   EXPECT_EQ(editor.carbon_seq_scenario_count_output.text(), "8979");
