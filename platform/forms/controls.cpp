@@ -703,7 +703,6 @@ Page_control::Page_control() : Container_control(new QTabWidget), tabs_(static_c
 }
 Page_control::~Page_control() {
   tabs_->blockSignals(true);
-  for (Tab_sheet *sheet : sheets_) sheet->owner_ = nullptr;
 }
 void Page_control::add_page(Tab_sheet &sheet) {
   adopt(sheet);
