@@ -648,7 +648,8 @@ public:
   forms::Label no_database_note;
   forms::Label any_dir_note;
 
-private:
+protected:
+  // Builds of the bar (the project editor's) set these themselves.
   const std::string *selected_database() const;
   ORVEX::Smart_file_name *file_name_ = nullptr;
   const std::string *master_ = nullptr;

@@ -17,5 +17,9 @@ namespace ORVEX {
 // answers 1.
 int translate_child_window_captions(platform::forms::Control &window, const char *language,
                                     const Translations_phrases *phrases);
+// The same for every caption below the window with a text in the language;
+// the number replaced.
+int translate_all_child_window_captions(platform::forms::Control &window, const char *language,
+                                        const Translations_phrases *phrases);
 
 }  // namespace ORVEX

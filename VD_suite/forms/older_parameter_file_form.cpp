@@ -24,7 +24,12 @@ bool exists(const std::string &path) {
 }  // namespace
 
 Older_parameter_file_form::Older_parameter_file_form(const std::vector<std::string> &program_arguments)
+    : Older_parameter_file_form(program_arguments, report_format_editor_host_features) {}
+
+Older_parameter_file_form::Older_parameter_file_form(const std::vector<std::string> &program_arguments,
+                                                     const Older_host_features &features)
     : Tparameter_file_form(program_arguments) {
+  features_.project_editor_details = features.project_editor_details;
   start_program = [](const std::string &program, const std::vector<std::string> &arguments) {
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
@@ -51,9 +56,10 @@ Older_parameter_file_form::Older_parameter_file_form(const std::vector<std::stri
   details_panel.add(button_edit_details_HTML);
   details_panel.add(button_edit_details_text);
   Documentation.add(documentation_label);
-  Documentation.add(edit_details_URL, 1);
+  if (!features_.project_editor_details) Documentation.add(edit_details_URL, 1);
   Documentation.add(details_panel);
   panel_description.add(Documentation, 1);
+  Documentation.set_visible(!features_.project_editor_details);
   // The caption beside the description, clear of the Documentation panel.
   panel_description.set_caption_alignment(forms::Alignment::left);
   // The notes button of this build stands beside the description.
@@ -81,6 +87,7 @@ Older_parameter_file_form::Older_parameter_file_form(const std::vector<std::stri
     for (const auto &[button, subject] : documentation_buttons(on_web))
       button->on_click = [this, subject, on_web] { open_documentation(subject, on_web); };
   set_documentation_program(platform::os::executable_path());
+  set_features(features);
 }
 
 Older_parameter_file_form::~Older_parameter_file_form() {
@@ -181,6 +188,7 @@ bool Older_parameter_file_form::bind_older(forms::Form &editor, Common_parameter
                                  std::filesystem::path(this->file_name()).stem().string());
   // Entries of a newer build survive a save (the save re-reads them).
   record.set_preserve_unexpected_entries(true);
+  details_URL_ = details_URL;
   if (details_URL) edit_details_URL.bind_to(details_URL);
   setup_older_documentation();
   editor.Update();  // the editor's lists show the document read
@@ -202,6 +210,7 @@ bool Older_parameter_file_form::bind_older(forms::Form &editor, Common_parameter
     details_edit_memo.set_modified(false);
     load_details();
   }
+  if (features_.project_editor_details) details_pages.set_active_page_index(2);  // "External editor"
   Update();
   page_control_parameters_etc.set_active_page_index(0);
   return true;
@@ -217,7 +226,7 @@ void Older_parameter_file_form::Update() {
   tabsheet_status.set_tab_visible(features_.companion_pages_always || exists(folder + "/status.txt"));
   const std::string explanation = folder + "/explaination.html";
   const bool explained = exists(explanation);
-  tabsheet_explaination.set_tab_visible(features_.companion_pages_always || explained);
+  tabsheet_explaination.set_tab_visible(features_.explanation_page && (features_.companion_pages_always || explained));
   if (explained) CppWebBrowser_explaination.navigate(explanation);
   tabsheet_inherit.set_tab_visible(false);
 }
@@ -234,7 +243,16 @@ void Older_parameter_file_form::explore() {
 // ---- Features of the build
 
 void Older_parameter_file_form::set_features(const Older_host_features &features) {
+  // Where the details address edit stands is settled at construction.
+  const bool details_at_construction = features_.project_editor_details;
   features_ = features;
+  features_.project_editor_details = details_at_construction;
+  translate_every_caption = features_.translate_all_captions;
+  if (features_.run_button_reports_failure)
+    button_run.on_click = [this] {
+      if (!run_with_document(run_button_program(), {}, {}, false))
+        forms::message_box("The program " + run_button_program() + " was not started.", "Program not started");
+    };
   if (features_.details_and_notes_pages) build_details_and_notes();
 }
 
@@ -278,19 +296,41 @@ void Older_parameter_file_form::build_details_and_notes() {
     }
     load_details();
   };
-  button_details_local.on_click = [this] { load_details(); };
+  button_details_local.on_click = [this] {
+    if (features_.project_editor_details) {
+      // The local page instead of the address: the address is cleared.
+      if (details_URL_) details_URL_->clear();
+      edit_details_URL.set_text("");
+      load_details();
+      details_pages.set_active_page_index(0);
+      return;
+    }
+    load_details();
+  };
   for (forms::Button *button :
        {&button_details_HTML_editor, &button_details_text_editor, &button_details_reload, &button_details_local})
     tabsheet_details_external.add(*button);
+  if (features_.project_editor_details) {
+    details_URL_label.set_name("details_URL_label");
+    tabsheet_details_external.add(details_URL_label);
+    tabsheet_details_external.add(edit_details_URL);
+  }
   tabsheet_details_external.add_stretch();
   for (forms::Tab_sheet *sheet : {&tabsheet_details_view, &tabsheet_details_edit, &tabsheet_details_external})
     details_pages.add_page(*sheet);
   // Leaving the memo's page writes the edited details, then shows them.
   details_pages.on_changing = [this](bool &allow) {
     allow = true;
-    if (details_edit_memo.modified()) save_details();
+    // The project editor's build writes the memo only when it holds a line.
+    if (details_edit_memo.modified() && !(features_.project_editor_details && details_edit_memo.text().empty()))
+      save_details();
   };
-  details_pages.on_change = [this] { load_details(); };
+  details_pages.on_change = [this] {
+    if (features_.project_editor_details)
+      details_page_entered();
+    else
+      load_details();
+  };
   tabsheet_details.add(details_pages, 1);
   notes_memo.set_name("notes_memo");
   tabsheet_notes.add(notes_memo, 1);
@@ -309,6 +349,20 @@ void Older_parameter_file_form::build_details_and_notes() {
     set_modal_result(forms::Modal_result::ok);
     close();
   };
+}
+
+void Older_parameter_file_form::details_page_entered() {
+  if (details_pages.active_page_index() == 1) {
+    // The file as it is now (an outside editor may have changed it), unless
+    // the memo holds edits not yet written.
+    if (details_edit_memo.modified()) return;
+    if (const auto details = platform::os::read_file(associated_folder() + "/details.htm")) {
+      details_edit_memo.set_text(*details);
+      details_edit_memo.set_modified(false);
+    }
+  } else if (details_pages.active_page_index() == 0) {
+    load_details();
+  }
 }
 
 bool Older_parameter_file_form::write_companion(const std::string &name, const std::string &text) {
@@ -334,6 +388,11 @@ bool Older_parameter_file_form::save_notes() {
   if (!notes_memo.modified() || notes_memo.text().empty()) return true;
   if (!write_companion("notes.txt", notes_memo.text())) return false;
   notes_memo.set_modified(false);
+  // The folder may be new: the explore buttons show it.
+  std::error_code error;
+  const bool folder_exists = std::filesystem::is_directory(associated_folder(), error);
+  button_app_explore.set_visible(folder_exists);
+  button_windows_explore.set_visible(folder_exists);
   return true;
 }
 

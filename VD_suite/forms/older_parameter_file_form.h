@@ -34,13 +34,28 @@ struct Older_host_features {
   // The application is titled with the file's name without folder and
   // extension (else its whole path).
   bool title_with_bare_name = false;
+  // The project editor's Details page: its "External editor" page shown
+  // first, holding the details address edit under "External documentation
+  // URL:" (no Documentation panel); entering "Edit details" reloads the
+  // file, leaving it writes the memo only when it holds a line; "View local
+  // details" clears the address. Given at construction.
+  bool project_editor_details = false;
+  // Each translation tick translates every caption of the host and editor
+  // forms (else one of each).
+  bool translate_all_captions = false;
+  // The "Explaination" page of the document's folder.
+  bool explanation_page = true;
+  // The Run button names its program when it could not be started.
+  bool run_button_reports_failure = false;
 };
 inline constexpr Older_host_features report_format_editor_host_features{};
 inline constexpr Older_host_features biomatter_editor_host_features{true, true, true, true};
+inline constexpr Older_host_features project_editor_host_features{false, true, true, false, true, true, false, true};
 
 class Older_parameter_file_form : public Tparameter_file_form {
 public:
   explicit Older_parameter_file_form(const std::vector<std::string> &program_arguments = {});
+  Older_parameter_file_form(const std::vector<std::string> &program_arguments, const Older_host_features &features);
   ~Older_parameter_file_form() override;
 
   // The host form's binding for the older editors: the file-name request
@@ -123,6 +138,7 @@ public:
   forms::Button button_details_text_editor{"Edit details with text editor"};
   forms::Button button_details_reload{"Reload details text (after edit)"};
   forms::Button button_details_local{"View local details associated with this file."};
+  forms::Label details_URL_label{"External documentation URL:"};
   forms::Tab_sheet tabsheet_notes{"Notes"};
   forms::Memo notes_memo;
 
@@ -134,12 +150,15 @@ private:
   std::array<std::pair<forms::Button *, legacy::ORVEX::Documentation_directory::Subject>, 4> documentation_buttons(
       bool web);
   void build_details_and_notes();
+  // The side page entered (project editor's build).
+  void details_page_entered();
   bool write_companion(const std::string &name, const std::string &text);
   std::string explorer;
   Older_host_features features_;
   std::string recent_pattern_ = "*";
   bool recent_required_ = false;
   std::string details_address_;
+  std::string *details_URL_ = nullptr;
   bool details_built_ = false;
   std::unique_ptr<ORVEX::Smart_file_name> selected_name_;
   std::unique_ptr<Trecent_file_selector_form> selector_;

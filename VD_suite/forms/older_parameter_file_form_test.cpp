@@ -8,6 +8,7 @@
 #include "orvex/application/adjunct_directory.h"
 #include "orvex/parameters/data_record.h"
 #include "platform/forms/application.h"
+#include "platform/forms/dialog_script.h"
 #include "platform/forms/recent_documents.h"
 #include "platform/os/testdata/temporary_folder.h"
 
@@ -165,6 +166,150 @@ TEST_F(Older_parameter_file_form_test, RecentFileSelectorListsExistingRecentFile
   host.tabsheet_translation.set_tab_visible(true);
   host.page_control_parameters_etc.choose_page(6);
   ASSERT_TRUE(host.render_png((shots / "translation_page.png").string()));
+}
+
+// ---- The project editor's build
+
+class Project_editor_host_test : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { forms::ensure_application(); }
+  void SetUp() override {
+    document = folder.write("plots.vdp", "[test]\ndescription=Plots\n");
+    host.start_program = [this](const std::string &program, const std::vector<std::string> &arguments) {
+      started.push_back(program + " " + (arguments.empty() ? std::string() : arguments.front()));
+      return true;
+    };
+  }
+  bool bind() { return host.bind_older(editor, record, &address, "Test", document, nullptr, true, nullptr, "en"); }
+  std::string file(const std::string &relative) const {
+    return test_support::read_file(folder / relative).value_or("");
+  }
+  test_support::Temporary_folder folder;
+  std::string document, address;
+  Older_parameter_file_form host{{"Kestrane"}, project_editor_host_features};
+  Test_editor editor;
+  Test_record record;
+  std::vector<std::string> started;
+};
+
+TEST_F(Project_editor_host_test, TheDetailsSidePagesWriteEditedDetailsAndTheNotesAreKept) {
+  folder.write("plots/notes.txt", "Irrigated plots, 2019 to 2021.\n");
+  folder.write("plots/details.htm", "<p>Local</p>");
+  folder.write("plots/explaination.html", "<p>Why</p>");
+  address = "https://example.org/plots.htm";
+  ASSERT_TRUE(bind());
+  // The pages of this build: the notes as the file has them, the external
+  // editor page first with the address on it, no Documentation panel and no
+  // Explaination page.
+  EXPECT_EQ(host.notes_memo.text(), "Irrigated plots, 2019 to 2021.\n");
+  EXPECT_EQ(host.details_pages.active_page_index(), 2);
+  EXPECT_EQ(host.tabsheet_details_external.find_named("edit_details_URL"), &host.edit_details_URL);
+  EXPECT_EQ(host.edit_details_URL.text(), address);
+  EXPECT_FALSE(host.Documentation.visible());
+  EXPECT_FALSE(host.tabsheet_explaination.tab_visible());
+  EXPECT_TRUE(host.tabsheet_status.tab_visible());
+  EXPECT_TRUE(started.empty());  // the address opens only on request
+  ASSERT_TRUE(host.button_open_details_URL.enabled());
+  host.button_open_details_URL.click();
+  EXPECT_EQ(started, (std::vector<std::string>{"xdg-open " + address}));
+
+  // Entering "Edit details" shows the file as an outside editor left it;
+  // leaving it writes the edits.
+  folder.write("plots/details.htm", "<p>Outside</p>");
+  host.details_pages.choose_page(1);
+  EXPECT_EQ(host.details_edit_memo.text(), "<p>Outside</p>");
+  host.details_edit_memo.set_text("<p>Edited</p>");
+  host.details_edit_memo.set_modified(true);
+  host.details_pages.choose_page(0);
+  EXPECT_EQ(file("plots/details.htm"), "<p>Edited</p>");
+  EXPECT_TRUE(host.details_html_viewer.visible());
+  // A memo emptied is not written over the file.
+  host.details_pages.choose_page(1);
+  host.details_edit_memo.set_text("");
+  host.details_edit_memo.set_modified(true);
+  host.details_pages.choose_page(2);
+  EXPECT_EQ(file("plots/details.htm"), "<p>Edited</p>");
+
+  // "View local details" gives up the address for the local page.
+  host.button_details_local.click();
+  EXPECT_EQ(address, "");
+  EXPECT_EQ(host.edit_details_URL.text(), "");
+  EXPECT_EQ(host.details_pages.active_page_index(), 0);
+  EXPECT_FALSE(host.button_open_details_URL.enabled());
+
+  // Save/Close: unchanged notes are left alone, changed ones written once
+  // the document is saved.
+  host.button_save_close.click();
+  EXPECT_EQ(file("plots/notes.txt"), "Irrigated plots, 2019 to 2021.\n");
+  host.notes_memo.set_text("Irrigated plots, 2019 to 2022.");
+  host.notes_memo.set_modified(true);
+  host.button_save_close.click();
+  EXPECT_EQ(file("plots/notes.txt"), "Irrigated plots, 2019 to 2022.");
+}
+
+TEST_F(Project_editor_host_test, DetailsEditedForANewProjectMakeItsFolder) {
+  ASSERT_TRUE(bind());
+  EXPECT_FALSE(host.button_app_explore.visible());
+  host.page_control_parameters_etc.choose_page(1);  // Details
+  host.details_pages.choose_page(1);
+  host.details_edit_memo.set_text("<p>New</p>");
+  host.details_edit_memo.set_modified(true);
+  host.page_control_parameters_etc.choose_page(0);  // leaving the Details page
+  EXPECT_EQ(file("plots/details.htm"), "<p>New</p>");
+  EXPECT_TRUE(host.button_app_explore.visible());
+  // Addresses that are not on the web are never opened.
+  for (const char *other : {"file:///etc/passwd", "javascript:alert(1)", "ftp://example.org/p"}) {
+    host.edit_details_URL.set_text(other);
+    host.details_pages.choose_page(0);
+    EXPECT_FALSE(host.button_open_details_URL.enabled()) << other;
+    EXPECT_FALSE(host.open_details_URL()) << other;
+    host.details_pages.choose_page(2);
+  }
+  EXPECT_TRUE(started.empty());
+}
+
+TEST_F(Project_editor_host_test, TranslatesEveryCaptionInOneTickAndChoosesTheNativeLanguageBack) {
+  const fs::path program = folder.path() / "Kestrane";
+  fs::create_directories(program);
+  std::ofstream(program / "phrases.ANSI") << "L_SAVE_AS,\nen Save as\nuz Saqlash\n*/\n"
+                                             "L_CANCEL,\nen Cancel\nuz Bekor\n*/\n";
+  const ORVEX::OS::Directory_entry_name_concrete program_name(program.string(), ORVEX::OS::entry_type_directory);
+  ORVEX::OS_FS::Program_directory program_directory(program_name, true);
+  host.set_program_directory(&program_directory);
+  ASSERT_TRUE(bind());
+  ASSERT_TRUE(host.tabsheet_translation.tab_visible());
+  host.radiogroup_translation_target_language.click_item(8);  // Uzbek
+  EXPECT_EQ(host.edit_translation_other.text(), "uz");
+  host.timer_translation.fire();
+  EXPECT_EQ(editor.note.caption(), "Bekor");
+  EXPECT_EQ(host.button_cancel.caption(), "Bekor");
+  EXPECT_EQ(host.button_save_as.caption(), "Saqlash");
+  EXPECT_TRUE(host.timer_translation.enabled());              // the timer goes on
+  host.radiogroup_translation_target_language.click_item(0);  // (native)
+  EXPECT_EQ(host.get_target_language(), "en");
+  EXPECT_EQ(host.settings.language, "");
+  EXPECT_EQ(host.edit_translation_other.text(), "en");
+}
+
+TEST_F(Project_editor_host_test, TheRunButtonNamesAProgramThatCannotStart) {
+  ASSERT_TRUE(bind());
+  const std::string missing = folder / "Pellakine";
+  host.set_run_button("Run optimization", missing);
+  ASSERT_TRUE(host.button_run.visible());
+  platform::forms::Dialog_script script;
+  script.expect_message(forms::Modal_result::ok);
+  host.button_run.click();
+  ASSERT_EQ(script.seen.size(), 1u);
+  EXPECT_EQ(script.seen[0].text, "The program " + missing + " was not started.");
+  EXPECT_NE(host.command_history_memo.text().find("\"" + missing + "\"  \"" + document + "\" "), std::string::npos);
+  host.set_run_button("Run", "/bin/true");
+  host.button_run.click();  // started: nothing to say
+}
+
+TEST_F(Project_editor_host_test, WithoutPhrasesThereIsNoTranslationPage) {
+  ASSERT_TRUE(bind());
+  EXPECT_FALSE(host.tabsheet_translation.tab_visible());
+  EXPECT_FALSE(host.timer_translation.enabled());
 }
 
 }  // namespace

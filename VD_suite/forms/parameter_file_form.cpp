@@ -682,8 +682,10 @@ void Tparameter_file_form::translate_into(const std::string &language) {
 }
 
 void Tparameter_file_form::translate_windows() {
-  ORVEX::translate_child_window_captions(*this, target_language.c_str(), phrases.get());
-  if (editor_form) ORVEX::translate_child_window_captions(*editor_form, target_language.c_str(), phrases.get());
+  const auto translate =
+      translate_every_caption ? ORVEX::translate_all_child_window_captions : ORVEX::translate_child_window_captions;
+  translate(*this, target_language.c_str(), phrases.get());
+  if (editor_form) translate(*editor_form, target_language.c_str(), phrases.get());
 }
 
 // ---- Help

@@ -108,6 +108,7 @@ public:
   // The Run button runs the program on the document; shown with the
   // caption while a program is named.
   void set_run_button(const std::string &caption, const std::string &program);
+  const std::string &run_button_program() const { return run_program_name; }
   // Runs when Save/Close has saved the document, before the form closes;
   // false keeps the form open.
   std::function<bool()> after_save_close;
@@ -134,7 +135,8 @@ public:
 
   // ---- Translation of the window texts
   virtual void select_target_language();
-  // One caption of the host form and one of the editor form per tick.
+  // One caption of the host form and one of the editor form per tick (or
+  // every caption of both).
   void translate_windows();
   const std::string &get_target_language() const { return target_language; }
 
@@ -210,6 +212,8 @@ protected:
   bool translation_loaded() const { return phrases != nullptr; }
   // Translates into the language from the next tick on, showing its code.
   void translate_into(const std::string &language);
+  // Every caption of both forms per tick (else one of each).
+  bool translate_every_caption = false;
 
 private:
   void build();

@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QCursor>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QWidget>
 #include <clocale>
 #include <cstdlib>
 #include <iostream>
+#include <vector>
 
 #include "platform/forms/text.h"
 
@@ -65,6 +68,27 @@ void run_after(int milliseconds, std::function<void()> function) {
   QTimer::singleShot(milliseconds, QApplication::instance(), std::move(function));
 }
 void quit_application(int code) { QApplication::exit(code); }
+namespace {
+// The windows minimise_application minimised, shown again by restore_application.
+std::vector<QPointer<QWidget>> minimized_windows;
+}  // namespace
+
+void minimize_application() {
+  for (QWidget *window : QApplication::topLevelWidgets())
+    if (window->isVisible() && !window->isMinimized()) {
+      minimized_windows.emplace_back(window);
+      window->showMinimized();
+    }
+}
+
+void restore_application() {
+  for (const QPointer<QWidget> &window : minimized_windows)
+    if (window) window->showNormal();
+  minimized_windows.clear();
+}
+
+bool application_minimized() { return !minimized_windows.empty(); }
+
 void set_application_title(const std::string &title) { QApplication::setApplicationDisplayName(to_qstring(title)); }
 
 std::string application_title() { return QApplication::applicationDisplayName().toStdString(); }

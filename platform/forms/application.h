@@ -40,6 +40,11 @@ Editor_command_line read_editor_command_line(const std::vector<std::string> &arg
 // a stray word that word named and the usage on standard error (1); none
 // when the program goes on.
 std::optional<int> answer_editor_command_line(const Editor_command_line &line, const std::string &usage);
+// Minimises the program's shown windows (while a batch of runs goes on),
+// and shows them again as they were.
+void minimize_application();
+void restore_application();
+bool application_minimized();
 // Sets the program's title (task bar, dialogs).
 void set_application_title(const std::string &title);
 std::string application_title();

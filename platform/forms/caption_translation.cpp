@@ -50,10 +50,10 @@ std::vector<Caption_slot> slots_of(Control &root) {
   return found;
 }
 
-}  // namespace
-
-bool translate_first_caption(Control &root, const Caption_lookup &lookup) {
-  if (!lookup) return false;
+// Replaces the captions that have a text, in walk order; at most `limit`.
+int translate_captions(Control &root, const Caption_lookup &lookup, int limit) {
+  if (!lookup) return 0;
+  int replaced = 0;
   for (const Caption_slot &slot : slots_of(root)) {
     std::string caption = from_qstring(slot.read());
     if (caption.empty()) continue;
@@ -61,10 +61,18 @@ bool translate_first_caption(Control &root, const Caption_lookup &lookup) {
     const char *translation = lookup(caption);
     if (!translation) continue;
     slot.write(to_qstring(translation));
-    return true;
+    if (++replaced == limit) break;
   }
-  return false;
+  return replaced;
 }
+
+}  // namespace
+
+bool translate_first_caption(Control &root, const Caption_lookup &lookup) {
+  return translate_captions(root, lookup, 1) == 1;
+}
+
+int translate_all_captions(Control &root, const Caption_lookup &lookup) { return translate_captions(root, lookup, -1); }
 
 std::vector<std::string> captions_in_walk_order(Control &root) {
   std::vector<std::string> captions;

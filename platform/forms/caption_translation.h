@@ -19,6 +19,9 @@ using Caption_lookup = std::function<const char *(const std::string &caption)>;
 
 // Whether a caption was replaced.
 bool translate_first_caption(Control &root, const Caption_lookup &lookup);
+// Every caption for which the look-up has a text is replaced, in one walk;
+// the number replaced.
+int translate_all_captions(Control &root, const Caption_lookup &lookup);
 // Every caption the walk would visit, in its order (for inspection).
 std::vector<std::string> captions_in_walk_order(Control &root);
 

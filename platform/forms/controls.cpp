@@ -701,6 +701,7 @@ Page_control::Page_control() : Container_control(new QTabWidget), tabs_(static_c
     raise(on_change);
   });
 }
+Page_control::~Page_control() { tabs_->blockSignals(true); }
 void Page_control::add_page(Tab_sheet &sheet) {
   adopt(sheet);
   sheet.owner_ = this;

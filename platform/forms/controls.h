@@ -472,6 +472,8 @@ class Page_control : public Container_control {
 public:
   enum class Tab_position { top, bottom, left, right };
   Page_control();
+  // Pages that outlive the control leave it without raising its events.
+  ~Page_control() override;
   void add_page(Tab_sheet &sheet);
   int page_count() const { return int(sheets_.size()); }
   Tab_sheet &page(int index) const { return *sheets_.at(std::size_t(index)); }

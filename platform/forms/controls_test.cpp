@@ -155,6 +155,20 @@ TEST_F(Forms, ClosingAModalFormWithoutAResultGivesCancel) {
   EXPECT_EQ(form.show_modal(), Modal_result::cancel);
 }
 
+TEST_F(Forms, MinimisedWindowsComeBackAndHiddenOnesStayHidden) {
+  Form shown, hidden;
+  shown.show();
+  minimize_application();
+  EXPECT_TRUE(application_minimized());
+  EXPECT_TRUE(shown.widget()->isMinimized());
+  EXPECT_FALSE(hidden.widget()->isVisible());
+  restore_application();
+  EXPECT_FALSE(application_minimized());
+  EXPECT_FALSE(shown.widget()->isMinimized());
+  EXPECT_TRUE(shown.widget()->isVisible());
+  EXPECT_FALSE(hidden.widget()->isVisible());
+}
+
 TEST_F(Forms, MessageBoxesGoThroughTheHook) {
   Dialog_script script;
   script.expect_message(Modal_result::retry);

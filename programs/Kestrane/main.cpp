@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "VD_suite/forms/document_pages.h"
 #include "VD_suite/forms/older_parameter_file_form.h"
 #include "orvex/application/simulation_paths.h"
 #include "orvex/application/suite_directory.h"
@@ -66,7 +65,7 @@ int main(int argc, char **argv) {
     ORVEX::OS_FS::suite_directory = located.suite.get();
     setup_simulation_paths(4, 14, 4, "VD_suite");
 
-    VD_suite::Older_parameter_file_form host(arguments);
+    VD_suite::Older_parameter_file_form host(arguments, VD_suite::project_editor_host_features);
     Kestrane::TVerdano_project_form editor;
     editor.programs = locate_programs(suite, std::filesystem::path(program).parent_path().string());
     std::string document = Kestrane::project_document(line.project);
@@ -92,18 +91,10 @@ int main(int argc, char **argv) {
     const ORVEX::OS_FS::Application_data_directory settings_folder(program_file_name);
     host.set_program_directory(located.program.get());
     host.set_suite_directory(suite);
-    if (!host.bind_older(editor, parameters, nullptr, "Verdano project", document, editor.get_page_control(), true,
-                         &settings_folder, "en"))
+    if (!host.bind_older(editor, parameters, &parameters.details_URL, "Verdano project", document,
+                         editor.get_page_control(), true, &settings_folder, "en"))
       return 1;  // no project chosen
     host.set_older_explorer_program(editor.programs.VD_explorer);
-    VD_suite::Document_pages pages;
-    pages.attach(host, host.associated_folder(), parameters.details_URL);
-    host.after_save_close = [&pages] {
-      std::string error;
-      if (pages.save_changes(error)) return true;
-      platform::forms::message_box("The notes or details cannot be saved: " + error, "Kestrane");
-      return false;
-    };
     host.restore_active_control();
     host.show();
     if (!line.screenshot.empty()) host.quit_after_screenshot(line.screenshot, "Kestrane", 2500, true);

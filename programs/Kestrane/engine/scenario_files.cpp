@@ -106,6 +106,11 @@ std::string scenario_folder(const std::string &scenario_file) {
   return (path.parent_path() / path.stem()).string();
 }
 
+Private_working_folder::Private_working_folder() : path(platform::os::make_private_directory()) {}
+Private_working_folder::~Private_working_folder() {
+  if (path) platform::os::remove_tree(*path);
+}
+
 std::string file_name_of(const std::string &path) { return fs::path(path).filename().string(); }
 std::string stem_of(const std::string &path) { return fs::path(path).stem().string(); }
 

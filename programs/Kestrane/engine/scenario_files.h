@@ -3,6 +3,7 @@
 // scenario record to its file text, splitting that text into sections, and
 // the folder and file listings the scenario commands work on.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,18 @@ std::vector<std::string> list_folders(const std::string &folder);
 // without its (one) extension, beside it.
 std::string scenario_folder(const std::string &scenario_file);
 std::string file_name_of(const std::string &path);
+
+// A private temporary folder (mode 0700) for the files a command renders on
+// its way; removed with its contents at the end. No path when none could be
+// made.
+class Private_working_folder {
+public:
+  Private_working_folder();
+  ~Private_working_folder();
+  Private_working_folder(const Private_working_folder &) = delete;
+  Private_working_folder &operator=(const Private_working_folder &) = delete;
+  std::optional<std::string> path;
+};
 std::string stem_of(const std::string &path);
 
 }  // namespace Kestrane

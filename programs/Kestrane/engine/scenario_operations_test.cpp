@@ -1,5 +1,6 @@
 // The scenario operations of the project editor on fixture projects: reset
-// from the active scenario, combinatorial generation, output comparison.
+// from the active scenario, combinatorial generation, output comparison,
+// the import of version 3 simulation control files.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include "platform/os/process.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "programs/Kestrane/engine/scenario_commands.h"
 #include "programs/Kestrane/engine/scenario_comparison.h"
 #include "programs/Kestrane/engine/scenario_files.h"
 #include "programs/Kestrane/engine/scenario_generation.h"
@@ -292,6 +294,56 @@ TEST_F(Scenario_comparison, NothingRunsForItselfOrAScenarioWithoutOutputs) {
       [](const std::string &, const std::vector<std::string> &, bool) { return false; });
   ASSERT_EQ(failed.failures.size(), 3u);
   EXPECT_EQ(failed.failures[0], "no-such-compare (daily.zeb)");
+}
+
+// ---- Version 3 simulation control files ----------------------------------------
+
+TEST(Version_3_import, ImportsEachReadableFileAndNamesTheOthers) {
+  Temporary_folder folder;
+  const std::string wheat = folder.write("old/wheat.SIM",
+                                         "[version]\nmajor=3\nrelease=2\nminor=1\n\n[simulation]\n"
+                                         "description=Wheat after fallow\nsoil_filename=deep.sil\n\n[initialize]\n"
+                                         "surface_residue=0.2\n[V3_only]\nkept=1\n");
+  // As the world writes them: a byte-order mark, CRLF, blank fields.
+  const std::string fallow = folder.write("old/fallow.sim",
+                                          "\xEF\xBB\xBF[version]\r\nmajor=3\r\n\r\n[simulation]\r\ndescription=\r\n"
+                                          "location_filename=\r\n");
+  const std::string binary = folder.write("old/binary.SIM", std::string("[simulation]\n\0\x01\x02", 16));
+  const std::string prose = folder.write("old/prose.SIM", "Not a parameter file at all.\n");
+  const std::string missing = folder / "old/missing.SIM";
+  // An existing scenario of the name is replaced.
+  folder.write("project/Scenarios/fallow.vdn", "[scenario]\ndescription=earlier\n");
+
+  const Kestrane::Import_outcome outcome =
+      Kestrane::import_version_3_simulations({wheat, binary, fallow, prose, missing}, folder / "project/Scenarios");
+  EXPECT_EQ(outcome.written, (std::vector<std::string>{folder / "project/Scenarios/wheat.vdn",
+                                                       folder / "project/Scenarios/fallow.vdn"}));
+  EXPECT_EQ(outcome.failures,
+            (std::vector<std::string>{binary + ": is not a parameter file", prose + ": is not a parameter file",
+                                      missing + ": cannot be read"}));
+  EXPECT_EQ(files_in(folder / "project/Scenarios"), (std::vector<std::string>{"fallow.vdn", "wheat.vdn"}));
+  // The keys of version 3 land in the sections of the current scenario file.
+  const std::string written = folder / "project/Scenarios/wheat.vdn";
+  EXPECT_NE(section_of(written, "scenario").find("description=Wheat after fallow\n"), std::string::npos);
+  EXPECT_NE(section_of(written, "parameter_filenames").find("soil=deep.sil"), std::string::npos);
+  EXPECT_NE(section_of(written, "V3_only").find("kept=1"), std::string::npos);
+  const std::string replaced = folder / "project/Scenarios/fallow.vdn";
+  EXPECT_EQ(read_file(replaced)->find("earlier"), std::string::npos);
+  EXPECT_TRUE(configparser_reads(written));
+  EXPECT_TRUE(configparser_reads(replaced));
+
+  // A scenarios folder that cannot be made imports nothing and says so.
+  folder.write("blocked", "a file where the folder would go");
+  const Kestrane::Import_outcome blocked =
+      Kestrane::import_version_3_simulations({wheat}, folder / "blocked/Scenarios");
+  EXPECT_TRUE(blocked.written.empty());
+  ASSERT_EQ(blocked.failures.size(), 1u);
+  EXPECT_NE(blocked.failures[0].find("cannot be made"), std::string::npos);
+}
+
+TEST(Model_run_options, OneFormatForAllRunsIsQuotedAfterABlank) {
+  EXPECT_EQ(Kestrane::model_run_options(false, "/formats/plots.FMT"), "");
+  EXPECT_EQ(Kestrane::model_run_options(true, "/formats/my plots.FMT"), " \"/formats/my plots.FMT\"");
 }
 
 }  // namespace

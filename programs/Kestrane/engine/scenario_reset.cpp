@@ -40,15 +40,6 @@ std::optional<std::vector<Section_text>> scenario_sections(const std::string &fi
   return split_sections(text);
 }
 
-class Working_folder {
-public:
-  Working_folder() : path(platform::os::make_private_directory()) {}
-  ~Working_folder() {
-    if (path) platform::os::remove_tree(*path);
-  }
-  std::optional<std::string> path;
-};
-
 }  // namespace
 
 bool reset_selects(std::uint32_t groups, const std::string &section) {
@@ -64,7 +55,7 @@ Reset_outcome reset_scenarios(const std::string &active_scenario, const std::str
                               const std::function<void()> &step) {
   Reset_outcome outcome;
   if (items.empty()) return outcome;
-  Working_folder working;
+  Private_working_folder working;
   if (!working.path) {
     outcome.failure = "no working folder could be made: " + platform::os::error_text(platform::os::last_error());
     return outcome;

@@ -8,9 +8,11 @@
 #include "orvex/dbase/data_source_dbase.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/forms/application.h"
+#include "platform/forms/comma_text.h"
 #include "platform/forms/dialogs.h"
 #include "platform/os/ascii.h"
 #include "platform/os/file_system.h"
+#include "programs/Kestrane/engine/scenario_commands.h"
 #include "programs/Kestrane/engine/scenario_comparison.h"
 #include "programs/Kestrane/engine/scenario_files.h"
 #include "programs/Kestrane/engine/scenario_generation.h"
@@ -58,12 +60,16 @@ TVerdano_project_form::TVerdano_project_form() {
   confirm = [](const std::string &text, const std::string &caption) {
     return forms::message_box(text, caption, forms::Message_buttons::yes_no) == forms::Modal_result::yes;
   };
+  set_minimized = [](bool minimized) { minimized ? forms::minimize_application() : forms::restore_application(); };
   build();
 }
 
 TVerdano_project_form::~TVerdano_project_form() {
   project_pagecontrol.on_change = [] {};
   pagecontrol_scenarios.on_change = [] {};
+  // Pages destroyed after the form's own members show no other page.
+  STATSGO_tabsheet.on_show = [] {};
+  parameters = nullptr;
 }
 
 void TVerdano_project_form::build() {
@@ -100,8 +106,12 @@ void TVerdano_project_form::build() {
   scenario_edit_tabsheet.add(checkbox_copy_active_scenario);
   scenario_edit_tabsheet.add(scenario_open_active_button);
   scenario_edit_tabsheet.add(scenario_delete_button);
+  scenario_edit_tabsheet.add(scenario_open_other);
+  scenario_edit_tabsheet.add(scenario_open_V3_SIM);
   scenario_edit_tabsheet.add_stretch();
   senerios_run_button.on_click = [this] { senerios_run_button_onclick(); };
+  scenario_run_tabsheet.add(format_groupbox);
+  scenario_run_tabsheet.add(report_format_filebar);
   scenario_run_tabsheet.add(senerios_run_button);
   scenario_run_tabsheet.add(run_statistical_analysis_checkbox);
   scenario_run_tabsheet.add_stretch();
@@ -154,17 +164,10 @@ void TVerdano_project_form::build() {
   options_pagecontrol.add_page(tabsheet_scenario_generation);
   options_tabsheet.add(options_pagecontrol, 1);
 
-  tabsheet_optimization.add(optimization_note);
-  tabsheet_optimization.add_stretch();
-  GIS_coverage_label.set_name("GIS_coverage_label");
-  GIS_tabsheet.add(GIS_coverage_label);
-  groupbox_GIS_polygon_id.add(GIS_polygon_id_combo);
-  GIS_tabsheet.add(groupbox_GIS_polygon_id);
-  GIS_tabsheet.add(MUID_found_note);
-  GIS_tabsheet.add_stretch();
-  tabsheet_statistical_tally.add(GIS_GS_variable_listbox, 1);
+  build_option_pages();
   comparison_button_view_output.on_click = [this] { comparison_button_view_outputClick(); };
   tabsheet_scenario_comparison.add(comparisons_checklistbox, 1);
+  tabsheet_scenario_comparison.add(comparison_output_generation_filebar);
   tabsheet_scenario_comparison.add(comparison_button_view_output);
   tabsheet_scenario_comparison.on_show = [this] { list_comparisons(); };
 
@@ -175,7 +178,7 @@ void TVerdano_project_form::build() {
   project_pagecontrol.add_page(GIS_tabsheet);
   project_pagecontrol.add_page(tabsheet_statistical_tally);
   project_pagecontrol.add_page(tabsheet_scenario_comparison);
-  project_pagecontrol.on_change = [this] { run_button_for_type(); };
+  project_pagecontrol.on_change = [this] { project_pagecontrol_onchange(); };
 
   explore_scenarios_button.on_click = [this] { explore_scenarios_buttonClick(); };
   show_GIS_button.set_hint("Promote this to a GIS project");
@@ -183,6 +186,7 @@ void TVerdano_project_form::build() {
   show_optimization_model_button.set_hint("Show optimization models");
   show_optimization_model_button.on_click = [this] { show_optimization_model_buttonClick(); };
   button_launch_VD_suite.on_click = [this] { button_launch_VD_suiteClick(); };
+  panel_buttons.add(parameter_database);
   panel_buttons.add(explore_scenarios_button);
   panel_buttons.add(show_GIS_button);
   panel_buttons.add(show_optimization_model_button);
@@ -190,6 +194,7 @@ void TVerdano_project_form::build() {
   panel_buttons.add(button_launch_VD_suite);
   add(project_pagecontrol, 1);
   add(panel_buttons);
+  build_scenario_commands();
 }
 
 void TVerdano_project_form::bind_to(Verdano_Kestrane_parameters &bound, std::uint8_t type, bool given,
@@ -203,14 +208,15 @@ void TVerdano_project_form::bind_to(Verdano_Kestrane_parameters &bound, std::uin
   template_scenario_filebar.bind_to(&parameters->template_scenario, "Template scenario file (optional)", nullptr,
                                     nullptr, nullptr);
   active_scenario_editbar.set_editor(programs.Ambrovel.c_str(), "");
+  report_format_filebar.bind_to(&parameters->report_format, "Report format", nullptr, nullptr, nullptr);
+  report_format_filebar.set_editor(programs.Sorrivane.c_str(), "");
   template_scenario_filebar.set_editor(programs.Ambrovel.c_str(), "");
-  GIS_coverage_label.set_caption("Polygon attribute table (.DBF file)  for the combined coverage: " +
-                                 std::string(parameters->GIS.coverage_PAT_filename.c_str()));
   std::vector<std::string> variables;
   const auto table = Verdano::growing_season_tally_variables();
   for (int row = 0; row < Verdano::growing_season_tally_count; ++row)
     variables.push_back(Verdano::tally_list_text(table, true, row));
   GIS_GS_variable_listbox.set_items(variables);
+  bind_option_pages();
 }
 
 bool TVerdano_project_form::template_mode() const {
@@ -221,8 +227,11 @@ void TVerdano_project_form::Update() {
   if (template_mode()) {
     project_pagecontrol.set_active_page_index(1);
     scenarios_tabsheet.set_tab_visible(false);
+    template_scenario_filebar.set_Label("Template scenario file (required)");
+    template_scenario_filebar.set_focus();
     label_template_scenario_notes.set_caption(
-        "A scenario to be used as a template to generate and/or run GIS simulations.");
+        "A scenario to be used as a template to generate and/or run GIS, watershed, and optimization modules; must "
+        "be selected");
   }
   refreshing = true;
   forms::Form::Update();
@@ -232,9 +241,12 @@ void TVerdano_project_form::Update() {
   if (!type_given) project_type = static_cast<std::uint8_t>(parameters->project_type.get_int32());
   active_scenario_editbar.Update();
   template_scenario_filebar.Update();
+  report_format_filebar.Update();
   relist_scenarios_button_onclick();
+  update_option_pages();
   list_PAT_fields();
   update_view();
+  STATSGO_directory_edit.set_text(native(parameters->STATSGO_path.text()));
 }
 
 void TVerdano_project_form::list_PAT_fields() {
@@ -246,10 +258,24 @@ void TVerdano_project_form::list_PAT_fields() {
     if (source.initialize())
       for (const auto &field : source.get_fields()) PAT_fields.push_back(field->get_name());
   }
-  GIS_polygon_id_combo.set_items(PAT_fields);
-  const auto chosen = std::find(PAT_fields.begin(), PAT_fields.end(), parameters->GIS.polygon_ID_attribute);
-  GIS_polygon_id_combo.set_item_index(chosen == PAT_fields.end() ? -1 : int(chosen - PAT_fields.begin()));
-  GIS_coverage_label.set_caption("Polygon attribute table (.DBF file)  for the combined coverage: " + table);
+  // A table gone or damaged leaves the attribute lists as they were.
+  if (PAT_fields.empty()) return;
+  GIS_Project_parameters &GIS = parameters->GIS;
+  const std::string choices = forms::join_comma_text(PAT_fields);
+  const std::pair<Plexadane::TAutoComboBoxSDF *, std::string *> combos[] = {
+      {&GIS_polygon_id_combo, &GIS.polygon_ID_attribute},
+      {&GIS_soil_combo, &GIS.soil_attribute},
+      {&GIS_soil_sand_combo, &GIS.uniform_sand_attribute},
+      {&GIS_soil_clay_combo, &GIS.uniform_clay_attribute},
+      {&GIS_soil_depth_combo, &GIS.soil_depth_attribute},
+      {&GIS_steepness_combo, &GIS.steepness_attribute},
+      {&GIS_init_PAW_combo, &GIS.init_PAW_attribute},
+      {&GIS_init_NO3_combo, &GIS.init_NO3_attribute},
+      {&GIS_weather_combo, &GIS.weather_attribute},
+      {&GIS_rotations_combo, &GIS.rotation_attribute},
+      {&GIS_recalibration_combo, &GIS.recalibration_attribute},
+      {&GIS_water_table_combo, &GIS.water_table_attribute}};
+  for (const auto &[combo, attribute] : combos) combo->bind_to(attribute, &choices, nullptr);
 }
 
 void TVerdano_project_form::update_view() {
@@ -271,20 +297,11 @@ void TVerdano_project_form::update_view() {
   }));
   const bool generated = is_directory(native(provide_project_directory().Generated_scenarios(false).text()));
   tabsheet_generated_scenarios.set_tab_visible(generated);
-  run_button_for_type();
+  update_page_views();
   viewing = false;
 }
 
-void TVerdano_project_form::run_button_for_type() {
-  if (!host) return;
-  const int page = project_pagecontrol.active_page_index();
-  if (page == 2 && project_type == 3)
-    host->set_run_button("Run optimization", programs.Pellakine);
-  else if (page == 3 && (project_type == 1 || project_type == 2))
-    host->set_run_button("Run GIS simulation", programs.Spadderly);
-  else
-    host->set_run_button("Run", "");
-}
+void TVerdano_project_form::run_button_for_type() { show_hide_run_buttons(); }
 
 // ---- Project folder and lists ----------------------------------------------------
 
@@ -334,10 +351,14 @@ void TVerdano_project_form::report(const std::string &text, const std::string &c
 }
 
 bool TVerdano_project_form::run_program(const std::string &program, const std::string &file,
-                                        const std::string &second_file, bool wait) {
+                                        const std::string &second_file, bool wait, const std::string &options,
+                                        bool options_after_files) {
   if (!host) return false;
-  const bool started = host->run_program(program, file, second_file, "", true, wait);
-  if (!started) report("The program " + program + " could not be started.", "Program not started");
+  const bool started = host->run_program(program, file, second_file, options, options_after_files, wait);
+  if (!started && unstarted_runs)
+    unstarted_runs->push_back(second_file.empty() ? file : second_file);
+  else if (!started)
+    report("The program " + program + " could not be started.", "Program not started");
   return started;
 }
 
@@ -353,35 +374,55 @@ void TVerdano_project_form::scenerios_select_none_button_onclick() {
 }
 
 bool TVerdano_project_form::run_scenario(const std::string &scenario, bool wait) {
-  return run_program(programs.model, host->file_name(), scenario, wait);
+  if (!host) return false;
+  const std::string options = model_run_options(one_format_for_all_runs(), native(parameters->report_format.text()));
+  return run_program(programs.model, host->file_name(), scenario, wait, options, false);
 }
 
 void TVerdano_project_form::senerios_run_button_onclick() {
   if (!parameters) return;
   forms::Check_list_box &list = active_list();
-  std::vector<std::string> checked;
-  const std::string folder = active_list_folder();
-  for (int item = 0; item < list.count(); ++item)
-    if (list.checked(item)) checked.push_back((fs::path(folder) / list.item(item)).string());
-  if (checked.empty()) {
-    if (is_file(active_scenario_file())) run_scenario(active_scenario_file(), false);
-    return;
+  int checked = 0;
+  for (int item = 0; item < list.count(); ++item) checked += list.checked(item) ? 1 : 0;
+  const bool batch = checked > 1;
+  if (batch) {
+    if (!confirm || !confirm("Multiple scenarios were selected, these will need to be run sequentially. the project "
+                             "editor will be suspended during the runs. Continue?",
+                             "Sequential batch run"))
+      return;
+    if (set_minimized) set_minimized(true);
   }
-  if (checked.size() == 1) {
-    run_scenario(checked.front(), false);
-    return;
-  }
-  // Several: one after the other, each waited for; one that cannot start
-  // is named and the next follows.
-  sim_run_progressbar.set_range(0, int(checked.size()));
+  sim_run_progressbar.set_range(0, list.count());
   sim_run_progressbar.set_position(0);
   sim_run_progressbar.set_visible(true);
-  for (const std::string &scenario : checked) {
-    run_scenario(scenario, true);
+  // A batch runs one scenario after the other, each waited for; those that
+  // cannot start are named once the batch is over.
+  std::vector<std::string> unstarted;
+  if (batch) unstarted_runs = &unstarted;
+  const std::string folder = active_list_folder();
+  for (int item = 0; item < list.count(); ++item) {
+    if (list.checked(item)) {
+      list.set_item_index(item);
+      run_scenario((fs::path(folder) / list.item(item)).string(), batch);
+      list.set_checked(item, false);
+    }
     sim_run_progressbar.step_it();
     forms::process_messages();
   }
+  unstarted_runs = nullptr;
+  if (checked == 0) {
+    if (is_file(active_scenario_file()))
+      run_scenario(active_scenario_file(), false);
+    else
+      report("The active scenario " + active_scenario_file() + " does not exist.", "Active scenario not found");
+  }
   sim_run_progressbar.set_visible(false);
+  if (batch && set_minimized) set_minimized(false);
+  if (!unstarted.empty()) {
+    std::string text = "The program " + programs.model + " could not be started for these scenarios:";
+    for (const std::string &scenario : unstarted) text += "\n" + scenario;
+    report(text, "Program not started");
+  }
 }
 
 void TVerdano_project_form::scenario_delete_button_onclick() {
@@ -433,6 +474,7 @@ void TVerdano_project_form::scenario_create_button_onclick() {
   }
   parameters->active_scenario.set_cstr(file.c_str());
   active_scenario_editbar.Update();
+  show_hide_run_button();
   relist_scenarios_button_onclick();
   scenario_open_active_button_onclick();
 }
@@ -444,6 +486,7 @@ void TVerdano_project_form::scenario_open_active_button_onclick() {
     const std::string chosen = (fs::path(active_list_folder()) / list.item(list.item_index())).string();
     parameters->active_scenario.set_cstr(chosen.c_str());
     active_scenario_editbar.Update();
+    show_hide_run_button();
   }
   run_program(programs.Ambrovel, active_scenario_file());
 }
@@ -456,10 +499,9 @@ void TVerdano_project_form::view_output_button_onclick() {
     report("The active scenario has no outputs: " + output_folder(scenario), "No outputs");
     return;
   }
-  host->run_program(programs.Ostravine, scenario, "",
-                    "\"" + output_folder(scenario) + "\" \"" + (fs::path(folder) / "CPF").string() + "\" \"" +
-                        native(parameters->comparison_output_options.text()) + "\"",
-                    true, false);
+  run_program(programs.Ostravine, scenario, "", false,
+              "\"" + output_folder(scenario) + "\" \"" + (fs::path(folder) / "CPF").string() + "\" \"" +
+                  native(parameters->comparison_output_options.text()) + "\"");
 }
 
 std::uint32_t TVerdano_project_form::reset_groups() const {
@@ -532,8 +574,7 @@ void TVerdano_project_form::combinatorial_scenario_generation_help_buttonClick()
 
 void TVerdano_project_form::button_compare_project_scenariosClick() {
   if (!parameters) return;
-  const std::string active = active_scenario_file();
-  if (!is_file(active)) {
+  if (!is_file(active_scenario_file())) {
     report("The active scenario has not been selected or does not exist", "Active scenario not found");
     return;
   }
@@ -541,44 +582,23 @@ void TVerdano_project_form::button_compare_project_scenariosClick() {
   sim_run_progressbar.set_range(0, list.count());
   sim_run_progressbar.set_position(0);
   sim_run_progressbar.set_visible(true);
-  bool outputs = has_outputs(active);
-  if (!outputs && confirm &&
-      confirm("The active scenario does not appear to have been run. Run the active scenario now?",
-              "Active scenario has no outputs to compare")) {
-    run_scenario(active, false);
-    outputs = has_outputs(active);
-  }
+  bool outputs = true;
   int count = 0;
-  if (!outputs) {
-    report("It is not possible to perform the comparison because there is no output folder for the active scenario.",
-           "Active scenario has no outputs to compare");
-  } else {
-    const std::string folder = active_list_folder();
-    const std::string root = native(provide_project_directory().scenario_comparison(true).text());
-    for (int item = 0; item < list.count(); ++item) {
-      if (list.checked(item)) {
-        list.set_item_index(item);
-        const Comparison_outcome outcome = compare_scenario_outputs(
-            active, (fs::path(folder) / list.item(item)).string(), root, programs.compare,
-            [this](const std::string &program, const std::vector<std::string> &arguments, bool wait) {
-              return host->run_program(program, arguments[0], arguments[1], "\"" + arguments[2] + "\"", true, wait);
-            });
-        if (outcome.compared) ++count;
-        for (const std::string &failure : outcome.failures)
-          report("The program " + failure + " could not be started.", "Program not started");
-        list.set_checked(item, false);
-      }
-      sim_run_progressbar.step_it();
-      forms::process_messages();
+  const std::string folder = list.count() > 0 ? active_list_folder() : std::string();
+  for (int item = 0; item < list.count(); ++item) {
+    if (list.checked(item) && outputs) {
+      list.set_item_index(item);
+      if (compare_scenario_outputs((fs::path(folder) / list.item(item)).string(), outputs)) ++count;
+      list.set_checked(item, false);
     }
+    sim_run_progressbar.step_it();
+    forms::process_messages();
   }
-  if (count > 0) {
-    list_comparisons();
+  if (count > 0)
     project_pagecontrol.set_active_page_index(5);
-  } else if (outputs) {
+  else
     report("To compare scenarios, you must select scenarios to compare (click check boxes)",
            "No scenarios selected to compare");
-  }
   sim_run_progressbar.set_visible(false);
 }
 
@@ -598,10 +618,9 @@ void TVerdano_project_form::view_comparison_output(const std::string &comparison
   const std::string file = (fs::path(root) / comparison).string();
   const std::string output = output_folder(file);
   if (!is_directory(output)) return;
-  host->run_program(programs.Ostravine, file, "",
-                    "\"" + output + "\" \"" + (fs::path(scenario_folder(file)) / "CPF").string() + "\" \"" +
-                        native(parameters->comparison_output_options.text()) + "\"",
-                    true, false);
+  run_program(programs.Ostravine, file, "", false,
+              "\"" + output + "\" \"" + (fs::path(scenario_folder(file)) / "CPF").string() + "\" \"" +
+                  native(parameters->comparison_output_options.text()) + "\"");
 }
 
 void TVerdano_project_form::explore_scenarios_buttonClick() {
@@ -616,7 +635,9 @@ void TVerdano_project_form::show_GIS_buttonClick() {
 }
 
 void TVerdano_project_form::show_optimization_model_buttonClick() {
+  if (!parameters) return;
   tabsheet_optimization.set_tab_visible(true);
+  show_optimization_model_button.set_down(true);
   project_pagecontrol.set_active_page_index(2);
 }
 

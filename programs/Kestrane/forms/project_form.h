@@ -16,7 +16,9 @@
 #include "Verdano/source/project_directory.h"
 #include "Verdano/source/verdano_kestrane_parameters.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
+#include "programs/Kestrane/forms/project_pages.h"
 
 namespace Kestrane {
 
@@ -36,7 +38,7 @@ std::uint8_t project_type_from_label(const std::string &label);
 // project: the project file chosen, or empty when the user cancelled.
 std::string choose_project_at_start();
 
-class TVerdano_project_form : public forms::Form {
+class TVerdano_project_form : public forms::Form, public Project_page_controls {
 public:
   TVerdano_project_form();
   ~TVerdano_project_form() override;
@@ -86,10 +88,47 @@ public:
   void show_optimization_model_buttonClick();
   void button_launch_VD_suiteClick();
   void run_button_for_type();
+
+  // ---- Scenario commands of the edit, run and analysis pages and the
+  // database popup (scenario_commands.cpp)
+  void scenario_open_other_onclick();
+  // Imports the chosen version 3 simulation control files as scenarios;
+  // those that cannot be read are named.
+  void scenario_open_SIM_onclick();
+  void button_compare_other_scenarioClick();
+  // Compares the active scenario with another; has_outputs says whether
+  // the active scenario has outputs (the user may have it run first).
+  bool compare_scenario_outputs(const std::string &other_scenario, bool &has_outputs);
+  void parameter_database_onclick();
+  void open_master_database();
+  void open_project_database();
+  bool one_format_for_all_runs() const { return format_groupbox.item_index() == 1; }
+  // Minimises the program during a batch of runs, and restores it (tests
+  // replace it).
+  std::function<void(bool minimized)> set_minimized;
+
   // Starts a program through the host form (the project file saved first,
   // the command logged); a program that cannot start is reported by name.
   bool run_program(const std::string &program, const std::string &file, const std::string &second_file = {},
-                   bool wait = false);
+                   bool wait = false, const std::string &options = {}, bool options_after_files = true);
+
+  // ---- Optimisation, GIS, STATSGO, tally and option pages (project_pages.cpp)
+  void show_hide_run_button();
+  void show_hide_run_buttons();
+  void project_pagecontrol_onchange() { show_hide_run_buttons(); }
+  void carbon_seq_update_scenarios_count();
+  // The scenarios the optimisation ranges give (not wrapped to 16 bits).
+  std::int32_t carbon_seq_scenario_count = 0;
+  void opt_C_seq_view_results_buttonClick();
+  void GIS_coverage_filebar_onchange();
+  void attribute_option_checked() { update_view(); }
+  void bind_growing_season_tallies(int variable);
+  void bind_annual_tallies(int variable);
+  void GIS_GS_variable_listbox_onclick();
+  void GIS_annl_variable_listbox_onclick();
+  void STATSGO_directory_edit_onchange();
+  void STATSGO_tabsheetShow();
+  void run_statistical_analysis_checkbox_onclick();
 
   std::uint8_t project_type = 0;
   // Every message the form shows, with its caption; tests replace them.
@@ -119,9 +158,13 @@ public:
   forms::Check_box checkbox_copy_active_scenario{"Copy defaults from active scenario"};
   forms::Button scenario_open_active_button{"Open active scenario"};
   forms::Button scenario_delete_button{"Delete selected scenarios"};
+  forms::Button scenario_open_other{"Open another project scenario"};
+  forms::Button scenario_open_V3_SIM{"Import version 3 (.SIM) file"};
   forms::Tab_sheet scenario_run_tabsheet{"Run"};
+  forms::Radio_group format_groupbox{"Use the report format"};
+  Plexadane::TAutoFileEditBar report_format_filebar;
   forms::Button senerios_run_button{"Run selected scenarios"};
-  forms::Check_box run_statistical_analysis_checkbox{"Run statistical analysis"};
+  Plexadane::TAutoCheckBox run_statistical_analysis_checkbox;
   forms::Tab_sheet reset_tabsheet{"Reset"};
   forms::Check_box reset_submodels_checkbox{"Submodels"}, reset_CO2_checkbox{"CO2"}, reset_output_checkbox{"Output"},
       reset_soil_profile_checkbox{"Soil water"}, reset_residue_checkbox{"Residue"},
@@ -147,9 +190,8 @@ public:
   forms::Tab_sheet tabsheet_optimization{"Optimization models"};
   forms::Label optimization_note{"Carbon sequestration for grazing regimens"};
   forms::Tab_sheet GIS_tabsheet{"GIS"};
-  forms::Label GIS_coverage_label;
   forms::Group_box groupbox_GIS_polygon_id{"Polygon ID attribute"};
-  forms::Combo_box GIS_polygon_id_combo{forms::Combo_box::Style::drop_down_list};
+  Plexadane::TAutoComboBoxSDF GIS_polygon_id_combo;
   forms::Label MUID_found_note{"The MUID attribute was found: STATSGO map unit soils can be used."};
   forms::Tab_sheet tabsheet_statistical_tally{"Statistical tallies"};
   forms::List_box GIS_GS_variable_listbox;
@@ -158,16 +200,29 @@ public:
   forms::Button comparison_button_view_output{"View output"};
 
   forms::Panel panel_buttons{"", Arrangement::horizontal};
+  forms::Button parameter_database{"Parameter database manager"};
+  forms::Popup_menu database_popup;
   forms::Button explore_scenarios_button{"Explore scenarios"};
-  forms::Button show_GIS_button{"GIS"};
-  forms::Button show_optimization_model_button{"Optimization"};
+  forms::Speed_button show_GIS_button{"GIS"};
+  forms::Speed_button show_optimization_model_button{"Optimization"};
   forms::Button button_launch_VD_suite{"Launch VD suite"};
+  forms::File_dialog_options VDN_filedialog;
+  forms::File_dialog_options SIM_dialog;
 
 private:
   void build();
+  void build_scenario_commands();
   void report(const std::string &text, const std::string &caption);
   std::uint32_t reset_groups() const;
   bool template_mode() const;
+  // The pages of project_pages.cpp: built, bound, refreshed.
+  void build_option_pages();
+  void bind_option_pages();
+  void update_option_pages();
+  void update_page_views();
+  // A name of the project file, taken against the folder holding the project folder.
+  std::string resolved(const std::string &name);
+  std::string master_output_folder, project_output_folder, help_page;
 
   Verdano_Kestrane_parameters *parameters = nullptr;
   VD_suite::Tparameter_file_form *host = nullptr;
@@ -175,6 +230,9 @@ private:
   bool refreshing = false;
   bool viewing = false;
   std::unique_ptr<legacy::Verdano_project_directory> project_directory;
+  std::unique_ptr<legacy::Verdano::Database_directory> master_database;
+  // While a batch runs: the scenarios whose run could not be started.
+  std::vector<std::string> *unstarted_runs = nullptr;
   std::string project_directory_document;
 };
 

@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "VD_suite/forms/older_parameter_file_form.h"
+#include "orvex/application/simulation_paths.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/forms/recent_documents.h"
+#include "platform/os/ascii.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 namespace Kestrane {
@@ -97,7 +99,7 @@ protected:
 
   test_support::Temporary_folder folder;
   std::string log, project;
-  VD_suite::Older_parameter_file_form host;
+  VD_suite::Older_parameter_file_form host{{"Kestrane"}, VD_suite::project_editor_host_features};
   TVerdano_project_form editor;
   Verdano_Kestrane_parameters parameters;
   std::vector<std::string> messages, prompts;
@@ -145,24 +147,61 @@ TEST_F(Project_form_test, PagesFollowTheProjectType) {
 
 TEST_F(Project_form_test, RunsCheckedScenariosInTurnAndLogsEachCommand) {
   open("type=Verdano", 0, true);
-  ASSERT_EQ(editor.created_scenarios_filelistbox.count(), 3);
-  check(editor.created_scenarios_filelistbox, {"b.vdn", "c.vdn"});
-  editor.senerios_run_button.click();  // two: each waited for
+  std::vector<bool> minimized;
+  editor.set_minimized = [&](bool state) { minimized.push_back(state); };
+  forms::Check_list_box &list = editor.created_scenarios_filelistbox;
+  ASSERT_EQ(list.count(), 3);
+  // Two checked: asked first; refused, nothing runs.
+  check(list, {"b.vdn", "c.vdn"});
+  editor.senerios_run_button.click();
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_EQ(prompts[0].rfind("Multiple scenarios were selected, these will need to be run sequentially.", 0), 0u);
+  EXPECT_TRUE(started().empty());
+  EXPECT_TRUE(minimized.empty());
+  EXPECT_TRUE(list.checked(1));
+  // Agreed: minimised, each waited for in turn, each unchecked, restored.
+  answer = true;
+  editor.senerios_run_button.click();
   const std::string model = in("Verdano_5");
   EXPECT_EQ(started(), (std::vector<std::string>{"Verdano_5 [" + project + "] [" + in("demo/Scenarios/b.vdn") + "]",
                                                  "Verdano_5 [" + project + "] [" + in("demo/Scenarios/c.vdn") + "]"}));
+  EXPECT_EQ(minimized, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(list.checked(1));
+  EXPECT_FALSE(list.checked(2));
+  EXPECT_FALSE(editor.sim_run_progressbar.visible());
   EXPECT_NE(host.command_history_memo.text().find("\"" + model + "\"  \"" + project + "\" \"" +
                                                   in("demo/Scenarios/c.vdn") + "\" "),
             std::string::npos);
-  // One checked: started without waiting.
-  check(editor.created_scenarios_filelistbox, {"a.vdn"});
+  // One checked, one report format for all runs: started without waiting or
+  // asking, the format between the model and the project.
+  editor.format_groupbox.click_item(1);
+  parameters.report_format.set_cstr(in("formats/plots.FMT").c_str());
+  check(list, {"a.vdn"});
   editor.senerios_run_button.click();
-  EXPECT_EQ(started_eventually(3).back(), "Verdano_5 [" + project + "] [" + in("demo/Scenarios/a.vdn") + "]");
-  // A program that cannot start is reported by name.
+  EXPECT_EQ(started_eventually(3).back(),
+            "Verdano_5 [" + in("formats/plots.FMT") + "] [" + project + "] [" + in("demo/Scenarios/a.vdn") + "]");
+  EXPECT_NE(host.command_history_memo.text().find("\"" + model + "\"  \"" + in("formats/plots.FMT") + "\" \"" +
+                                                  project + "\" \"" + in("demo/Scenarios/a.vdn") + "\" "),
+            std::string::npos);
+  EXPECT_EQ(prompts.size(), 2u);
+  // Nothing checked: the active scenario.
+  editor.format_groupbox.click_item(0);
+  check(list, {});
+  editor.senerios_run_button.click();
+  EXPECT_EQ(started_eventually(4).back(), "Verdano_5 [" + project + "] [" + in("demo/Scenarios/a.vdn") + "]");
+  // A model that cannot start is named: at once for one run, after a batch
+  // with every scenario it could not run.
   editor.programs.model = in("missing_model");
   editor.senerios_run_button.click();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find("missing_model could not be started"), std::string::npos);
+  check(list, {"a.vdn", "b.vdn"});
+  editor.senerios_run_button.click();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1], "Program not started: The program " + in("missing_model") +
+                             " could not be started for these scenarios:\n" + in("demo/Scenarios/a.vdn") + "\n" +
+                             in("demo/Scenarios/b.vdn"));
+  EXPECT_EQ(minimized.back(), false);
 }
 
 TEST_F(Project_form_test, ComparesCheckedScenariosIntoComparisonFolders) {
@@ -192,6 +231,63 @@ TEST_F(Project_form_test, ComparesCheckedScenariosIntoComparisonFolders) {
                                                    in("demo/scenario_comparison/a vs b/Output") + "]",
                                                0),
             0u);
+}
+
+TEST_F(Project_form_test, ImportsComparesWithAnotherAndOpensDatabasesThroughTheirDialogs) {
+  open("type=Verdano", 0, true);
+  // Version 3 files chosen together: the readable ones become scenarios, a
+  // damaged one is named.
+  const std::string wheat = folder.write("old/wheat.SIM", "[version]\nmajor=3\n[simulation]\ndescription=Wheat\n");
+  const std::string damaged = folder.write("old/damaged.SIM", std::string("\0\x01[sim", 6));
+  {
+    forms::Dialog_script script;
+    script.expect_open({});  // cancelled: nothing happens
+    script.expect_open({wheat, damaged});
+    editor.scenario_open_V3_SIM.click();
+    EXPECT_TRUE(messages.empty());
+    editor.scenario_open_V3_SIM.click();
+    ASSERT_EQ(script.seen.size(), 2u);
+    EXPECT_EQ(script.seen[1].file->filter, "Verdano version 3 simulation control file (*.sim)|*.sim");
+    EXPECT_TRUE(script.seen[1].file->multi_select);
+  }
+  EXPECT_NE(read_file(in("demo/Scenarios/wheat.vdn")).value_or("").find("description=Wheat"), std::string::npos);
+  EXPECT_EQ(editor.created_scenarios_filelistbox.count(), 4);  // relisted
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "Import version 3 simulation files: These files were not imported:\n" + damaged +
+                             ": is not a parameter file");
+
+  // Compared with another scenario: the active one itself runs nothing, b
+  // runs the tool for the three databases both have; the comparisons show.
+  {
+    forms::Dialog_script script;
+    script.expect_open({in("demo/Scenarios/a.vdn")});
+    script.expect_open({in("demo/Scenarios/b.vdn")});
+    editor.button_compare_other_scenario.click();
+    EXPECT_TRUE(started().empty());
+    EXPECT_EQ(editor.project_pagecontrol.active_page_index(), 5);
+    editor.project_pagecontrol.set_active_page_index(0);
+    editor.button_compare_other_scenario.click();
+  }
+  EXPECT_EQ(started().size(), 3u);
+  EXPECT_EQ(editor.project_pagecontrol.active_page_index(), 5);
+  ASSERT_EQ(editor.comparisons_checklistbox.count(), 1);
+  EXPECT_EQ(editor.comparisons_checklistbox.item(0), "a vs b");
+  // Without an active scenario no dialog is shown.
+  parameters.active_scenario.set_cstr(in("demo/Scenarios/gone.vdn").c_str());
+  editor.button_compare_other_scenario.click();
+  EXPECT_EQ(messages.back(), "Active scenario not found: The active scenario has not been selected or does not exist");
+
+  // The database popup: the suite explorer on the master or the project database.
+  ASSERT_EQ(editor.database_popup.count(), 2);
+  Simulation_paths paths(4, 14, 4, "VD_suite", in("Simulation"));
+  simulation_paths = &paths;
+  editor.database_popup.click(0);
+  simulation_paths = nullptr;
+  EXPECT_EQ(started_eventually(4).back(), "VD_explorer [" + in("Simulation/Database") + "]");
+  editor.database_popup.click(1);
+  EXPECT_EQ(started_eventually(5).back(), "VD_explorer [" + in("demo/Database") + "]");
+  EXPECT_TRUE(fs::is_directory(in("demo/Database")));
+  EXPECT_FALSE(editor.scenario_open_other.visible());
 }
 
 TEST_F(Project_form_test, ResetGenerationAndDeleteFromTheForm) {
@@ -247,10 +343,23 @@ TEST_F(Project_form_test, RendersEveryPageToScreenshots) {
     editor.edit_run_pagecontrol.set_active_page_index(page);
     ASSERT_TRUE(host.render_png((shots / edit_pages[page]).string())) << edit_pages[page];
   }
+  // The host form's own pages, by their captions; the Details page with
+  // each of its side pages.
+  folder.write("demo/details.htm", "<h3>Demonstration project</h3><p>Two scenarios of irrigated wheat.</p>");
   for (int page = 1; page < host.page_control_parameters_etc.page_count(); ++page) {
-    if (!host.page_control_parameters_etc.page(page).tab_visible()) continue;
+    forms::Tab_sheet &sheet = host.page_control_parameters_etc.page(page);
+    if (!sheet.tab_visible() && &sheet != &host.tabsheet_translation) continue;
+    sheet.set_tab_visible(true);
     host.page_control_parameters_etc.set_active_page_index(page);
-    ASSERT_TRUE(host.render_png((shots / ("host_page_" + std::to_string(page) + ".png")).string()));
+    if (&sheet == &host.tabsheet_details) {
+      const char *side_pages[] = {"host_details_view.png", "host_details_edit.png", "host_details_external.png"};
+      for (int side = 0; side < 3; ++side) {
+        host.details_pages.choose_page(side);
+        ASSERT_TRUE(host.render_png((shots / side_pages[side]).string()));
+      }
+      continue;
+    }
+    ASSERT_TRUE(host.render_png((shots / ("host_" + platform::ascii::to_lower(sheet.caption()) + ".png")).string()));
   }
   setenv("XDG_DATA_HOME", in("data").c_str(), 1);
   forms::add_recent_document(project, "Verdano project", "text/plain");
