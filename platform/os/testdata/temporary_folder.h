@@ -3,6 +3,7 @@
 // environment variables set for the test and restored afterwards, and whether
 // the tests run as the superuser.
 
+#include <errno.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace test_support {
@@ -23,7 +25,12 @@ public:
   // A new folder in parent (the system's temporary folder by default).
   explicit Temporary_folder(const std::filesystem::path &parent = std::filesystem::temp_directory_path()) {
     std::string pattern = (parent / "orvex-test-XXXXXX").string();
-    if (char *made = ::mkdtemp(pattern.data())) path_ = made;
+    char *made = ::mkdtemp(pattern.data());
+    // Without its folder a test would write into the current folder: stop it.
+    if (!made)
+      throw std::filesystem::filesystem_error("cannot make a temporary folder", parent,
+                                              std::error_code(errno, std::generic_category()));
+    path_ = made;
   }
   ~Temporary_folder() {
     std::error_code ec;
