@@ -94,7 +94,8 @@ bool TVerdano_project_form::compare_scenario_outputs(const std::string &other_sc
 
 void TVerdano_project_form::button_compare_other_scenarioClick() {
   if (!parameters) return;
-  if (!fs::is_regular_file(active_scenario_file())) {
+  std::error_code error;
+  if (!fs::is_regular_file(active_scenario_file(), error)) {
     report("The active scenario has not been selected or does not exist", "Active scenario not found");
     return;
   }
