@@ -14,9 +14,13 @@ const Geolocation *geolocation_of(Weather_ZEB_database *database) {
   return database != nullptr ? database->get_geolocation() : nullptr;
 }
 
+// The height of the wind measurement; one that is not a height above the
+// roughness of the surface (the logarithmic profile needs more than 0.1 m)
+// counts as the standard 2 m.
 double screening_height_of(Weather_ZEB_database *database) {
   const Geolocation *geolocation = geolocation_of(database);
-  return geolocation != nullptr ? geolocation->screening_height : 2.0;
+  const double height = geolocation != nullptr ? geolocation->screening_height : 2.0;
+  return height > 0.1 && height < 1000.0 ? height : 2.0;
 }
 
 int32_t day_after(int32_t date, int32_t days) {

@@ -223,6 +223,40 @@ TEST(WeatherProvider, WindClassesAndTheSpecifiedSeasons) {
   }
 }
 
+TEST(WeatherProvider, NearZeroWindSpeedIsReplacedByTheClassEstimate) {
+  for (const double stored : {0.000005, 0.00002}) {
+    July_weather july(false);
+    july.database->set_wind_speed(2023185, stored, 0);
+    july.weather->set_date(2023185);
+    if (stored < 0.00001) {
+      EXPECT_DOUBLE_EQ(july.weather->get_wind_speed_m_per_day(), 259200.0);
+      EXPECT_EQ(july.weather->get_wind_speed_quality(), 37);
+    } else {
+      EXPECT_NEAR(july.weather->get_wind_speed_m_per_day(), 0.0001, 1e-12);  // never below 0.0001 m per day
+      EXPECT_EQ(july.weather->get_wind_speed_quality(), 0);
+    }
+  }
+}
+
+TEST(WeatherProvider, EstimatorsAreMadeOncePerTimeStepAndNotForZeroMinutes) {
+  July_weather july;
+  Weather &w = *july.weather;
+  w.set_date(2023187);
+  Min_max_to_timestep_estimator *hourly = w.temperature_estimator(0x1800);
+  ASSERT_NE(hourly, nullptr);
+  EXPECT_EQ(w.temperature_estimator(0x1800), hourly);
+  EXPECT_EQ(w.temperature_estimator(0x140F)->intervals, 96);
+  EXPECT_EQ(w.temperature_estimator(0x1400), nullptr);
+  EXPECT_DOUBLE_EQ(w.get_time_step_temperature(0x1400, 3), 0.0);
+  // Yesterday's maximum and tomorrow's minimum from the database.
+  auto &temperature = static_cast<Temperature_estimator &>(*w.temperature_estimator(0x1700));
+  EXPECT_NEAR(temperature.max_yesterday, 20.0, 1e-5);
+  EXPECT_NEAR(temperature.min_tomorrow, 14.0, 1e-5);
+  std::vector<float> minutes;
+  w.fill_time_step_temperatures(0x1700, minutes);
+  EXPECT_EQ(minutes.size(), 1440u);
+}
+
 TEST(WeatherProvider, HourlyTemperaturesFollowTheDailyExtremes) {
   July_weather july;
   Weather &w = *july.weather;
