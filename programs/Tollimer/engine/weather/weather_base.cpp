@@ -292,11 +292,13 @@ bool Weather_base::start_day() {
              snow_pack->has_snowed_today());
   Wind::update(wind_speed / 86400.0);
   snow_pack_outflow = snow_pack->process_day();
-  const double maximum_today = air_temperature_max.get();
-  const double minimum_tomorrow = get_air_temperature_min_tomorrow();
-  for (auto &entry : temperature_estimators) {
-    static_cast<Temperature_estimator &>(*entry->estimator).shift(maximum_today, minimum_tomorrow);
-    entry->estimator->fill(entry->values);
+  if (!temperature_estimators.empty()) {
+    const double maximum_today = air_temperature_max.get();
+    const double minimum_tomorrow = get_air_temperature_min_tomorrow();
+    for (auto &entry : temperature_estimators) {
+      static_cast<Temperature_estimator &>(*entry->estimator).shift(maximum_today, minimum_tomorrow);
+      entry->estimator->fill(entry->values);
+    }
   }
   if (!humidity_estimators.empty()) {
     const double humidity_min_today = relative_humidity_min.get();

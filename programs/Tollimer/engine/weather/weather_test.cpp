@@ -144,6 +144,25 @@ TEST(WeatherProvider, MinimumAboveMaximumMakesBothUndetermined) {
   EXPECT_GE(et.ET_m, 0.0);
 }
 
+TEST(WeatherProvider, OneMissingExtremeIsNoMinimumAboveMaximumAndABadScreeningHeightIsTwoMetres) {
+  Temp_file file("one_extreme.zeb");
+  {
+    std::ofstream csv(file.path.string() + ".csv");
+    csv << "year,doy,tmax,tmin\n2023,150,,15\n";
+  }
+  weather_fixture::Station station;
+  station.screening_height = 0.0f;
+  weather_fixture::write_zeb_from_csv(file.path.string() + ".csv", file.path, station);
+  std::filesystem::remove(file.path.string() + ".csv");
+  Weather_ZEB_database database(file.path.string());
+  Weather w(&database, nullptr, true, false, false);
+  EXPECT_DOUBLE_EQ(w.Wind::measurement_height, 2.0);
+  w.set_date(2023150);
+  EXPECT_EQ(w.get_air_temperature_max_quality(), wq::missing);
+  EXPECT_EQ(w.get_air_temperature_min_quality(), 0);  // the valid minimum is kept
+  EXPECT_DOUBLE_EQ(w.get_air_temperature_min(), 15.0);
+}
+
 TEST(WeatherProvider, MeasuredOverrideMarksLoadedValuesMeasuredOnlyInMemory) {
   July_weather july(true, 4);  // every value of the file estimated
   const std::string before = bytes_of(july.file.path);
@@ -447,8 +466,10 @@ TEST(RefET, WindAtTwoMetresIsNotConverted) {
   EXPECT_EQ(two.quality, 4);
   EXPECT_NEAR(two.get_aerodynamic_resistance(),
               std::log(2.001 / 0.001) * std::log(2.0002 / 0.0002) / (3.0 * 0.41 * 0.41), 1e-9);
-  // Grass at 2 m: ra ≈ 208 / u2 (s/m), FAO-56 equation 4.
+  // Grass: ra ≈ 208 / u2 (s/m), FAO-56 equation 4, for the speed at 2 m
+  // whatever height the anemometer stands at.
   EXPECT_NEAR(two.crop_height_resistance(2.0, 0.12), 208.0 / 2.0, 0.5);
+  EXPECT_DOUBLE_EQ(ten.crop_height_resistance(2.0, 0.12), two.crop_height_resistance(2.0, 0.12));
 }
 
 TEST(RefET, PriestleyTaylorCoefficientFloorAndChoice) {
