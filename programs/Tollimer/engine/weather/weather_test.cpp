@@ -411,6 +411,32 @@ TEST(RefET, AgreesWithTheIndependentPythonComputation) {
   EXPECT_EQ(compared, 5);
 }
 
+// The hourly temperatures of a run day after day against the same curve in
+// Python from the CSV's neighbouring days.
+TEST(WeatherHours, HourlyTemperaturesAgreeWithThePythonComputation) {
+  July_weather july;
+  const test_support::Program_output run =
+      test_support::run_program({"/usr/bin/python3", std::string(TESTDATA_DIR) + "/reference_et.py", "--hourly",
+                                 std::string(TESTDATA_DIR) + "/example_july.csv"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  july.weather->set_date(2023184);
+  std::istringstream lines(run.output);
+  int days = 0;
+  for (std::string line; std::getline(lines, line); ++days) {
+    std::istringstream fields(line);
+    std::string field;
+    std::getline(fields, field, ',');
+    july.weather->set_date(std::stoi(field));
+    const Weather_hours &hours = *july.weather->get_weather_hours();
+    for (int e = 0; e < 24; ++e) {
+      ASSERT_TRUE(std::getline(fields, field, ','));
+      const double expected = std::stod(field);
+      EXPECT_NEAR(hours.get_hourly_temperature(e), expected, 1e-4 * std::fabs(expected) + 1e-6) << line << " " << e;
+    }
+  }
+  EXPECT_EQ(days, 6);
+}
+
 TEST(RefET, MethodsAndTheirQualities) {
   July_weather july(false);
   Weather &w = *july.weather;

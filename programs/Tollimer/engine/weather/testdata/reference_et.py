@@ -6,6 +6,11 @@ usage: reference_et.py <csv> <latitude> <longitude> <elevation> <screening heigh
 prints "date,hargreaves,penman_monteith" (mm per day) for each day whose
 temperatures, radiation, humidities and wind are all given and whose minimum
 is not above its maximum.
+
+usage: reference_et.py --hourly <csv>
+prints "date,t1,...,t24": the hourly air temperatures (hour ending at 01:00
+first) of each day that has a day before and after it, from yesterday's
+maximum, today's extremes and tomorrow's minimum.
 """
 import csv
 import math
@@ -40,7 +45,29 @@ def extraterrestrial_hours(day, latitude, longitude):
     return total / 24 * 1e-6 * 86400
 
 
+def hourly(path):
+    with open(path, newline="") as table:
+        rows = [r for r in csv.DictReader(table)]
+    n = 24
+    h = n // 2
+    gamma = [0.0] + [f32(0.44 - 0.46 * math.sin(i * math.pi / h + 0.9) + 0.11 * math.sin(2 * i * math.pi / h + 0.9))
+                     for i in range(1, n + 1)]
+    morning, afternoon = int(n * 0.20833333333333334), int(n * 0.5833333381944444)
+    for before, today, after in zip(rows, rows[1:], rows[2:]):
+        x_yesterday, x_today = f32(before["tmax"]), f32(today["tmax"])
+        n_today, n_tomorrow = f32(today["tmin"]), f32(after["tmin"])
+        values = []
+        for i in range(1, n + 1):
+            tx = x_yesterday if i <= morning else x_today
+            tn = n_tomorrow if i > afternoon else n_today
+            values.append(repr(f32(gamma[i] * tx + (1 - gamma[i]) * tn)))
+        print(f"{today['year']}{int(today['doy']):03d}," + ",".join(values))
+
+
 def main():
+    if sys.argv[1] == "--hourly":
+        hourly(sys.argv[2])
+        return
     path, latitude, longitude, elevation, height = sys.argv[1:6]
     latitude, longitude = f32(latitude), f32(longitude)
     elevation, height = f32(elevation), f32(height)
