@@ -1,6 +1,5 @@
 // The calibrator's weather over 30 years of daily weather, beside reading
-// the same days' maximum and minimum temperatures (what the phenology needs)
-// through the suite's weather database.
+// the same days' elements through the suite's weather database.
 
 #include <benchmark/benchmark.h>
 
@@ -60,10 +59,17 @@ void BM_weather_30_years_vs_plain_reads(benchmark::State &state) {
     {
       ::Weather_ZEB_database database(file.path.c_str(), 1, 0, nullptr);
       ORVEX::Date_clad_32 date(first_year * 1000 + 1);
+      // The elements the weather model loads each day, and tomorrow's minimum.
+      const std::pair<uint32_t, uint32_t> elements[] = {
+          {0x05820001, 0x2000}, {0x02870001, 0x100},      {0x03870001, 0x100}, {0x05860201, 0x28804C06},
+          {0x02870002, 0x100},  {0x03870002, 0x100},      {0x01870002, 0x100}, {0x02830001, 3},
+          {0x03830001, 3},      {0x01A20001, 0x16802000}, {0x01830605, 0x5803}};
       for (int i = 0; i < days; ++i, date.inc_day(1)) {
         ORVEX::Quality_clad quality(130);
-        checksum += daily_weather::read_value(*database.get_database(), 0x02870001, date.get_date32(), 0x100, quality);
-        checksum += daily_weather::read_value(*database.get_database(), 0x03870001, date.get_date32(), 0x100, quality);
+        for (const auto &[variable, units] : elements)
+          checksum += daily_weather::read_value(*database.get_database(), variable, date.get_date32(), units, quality);
+        checksum +=
+            daily_weather::read_value(*database.get_database(), 0x03870001, date.get_date32() + 1, 0x100, quality);
       }
     }
     plain += std::chrono::duration<double>(Clock::now() - start).count();
@@ -73,7 +79,7 @@ void BM_weather_30_years_vs_plain_reads(benchmark::State &state) {
   state.counters["weather_ms"] = ours / n * 1000.0;
   state.counters["plain_ms"] = plain / n * 1000.0;
   state.counters["ratio"] = plain > 0 ? ours / plain : 0.0;
-  std::printf("weather model over %d days %.1f ms, plain reads of the temperatures %.1f ms, ratio %.2f\n", days,
+  std::printf("weather model over %d days %.1f ms, plain reads of the same elements %.1f ms, ratio %.2f\n", days,
               ours / n * 1000.0, plain / n * 1000.0, plain > 0 ? ours / plain : 0.0);
 }
 BENCHMARK(BM_weather_30_years_vs_plain_reads)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
