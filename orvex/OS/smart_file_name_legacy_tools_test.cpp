@@ -121,7 +121,7 @@ TEST(Smart_directory_name, DeleteCompletelyListsTheFilesThatStay) {
   EXPECT_FALSE(fs::exists(folder / "tree/y.txt"));
 }
 
-TEST(Smart_file_name, DeleteCompletelyRemovesALinkNotItsTarget) {
+TEST(Smart_file_name_legacy_tools, DeleteCompletelyRemovesALinkNotItsTarget) {
   test_support::Temporary_folder folder;
   const std::string target = folder.write("target.txt", "t");
   fs::create_symlink(target, folder / "link.txt");
@@ -138,7 +138,7 @@ TEST(Smart_file_name, DeleteCompletelyRemovesALinkNotItsTarget) {
   EXPECT_TRUE(fs::exists(folder / "sub"));
 }
 
-TEST(Smart_file_name, ViewerAndPrinterGetTheNameAsOneArgument) {
+TEST(Smart_file_name_legacy_tools, ViewerAndPrinterGetTheNameAsOneArgument) {
   std::vector<std::vector<std::string>> started;
   const legacy::ORVEX::Program_starter kept = legacy::ORVEX::program_starter();
   legacy::ORVEX::program_starter() = [&](const std::vector<std::string> &argv) {
