@@ -22,17 +22,15 @@ bool Versioned_parameters_data_record::expect_structure(bool for_write) {
   expect_nat8("major", file_version.major, 10);
   expect_nat8("release", file_version.release, 10);
   expect_nat8("minor", file_version.minor, 10);
-  if (header == Header::GUI_and_options || header == Header::GUI) {
+  if (header == Header::GUI_and_options) {
     set_current_section("GUI");
     expect_int16("top", GUI.top);
     expect_int16("left", GUI.left);
     expect_int16("width", GUI.width);
     expect_int16("height", GUI.height);
     expect_int16("activepageindex", GUI.activepageindex);
-    if (header == Header::GUI_and_options) {
-      set_current_section("options");
-      expect_bool("advanced", advanced, VV_bool_entry::form_true_false);
-    }
+    set_current_section("options");
+    expect_bool("advanced", advanced, VV_bool_entry::form_true_false);
     set_current_section(get_primary_section_name());
   } else {
     set_current_section(get_primary_section_name());

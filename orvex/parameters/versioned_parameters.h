@@ -59,9 +59,8 @@ public:
 
   // The header's form: "details_URL" after the version (the model's
   // files), or the management schedule generator's sections "GUI" (window
-  // place, active page) and "options" ("advanced") instead, or the legacy
-  // tools' "GUI" alone (then "description").
-  enum class Header : uint8_t { details_URL, GUI_and_options, GUI };
+  // place, active page) and "options" ("advanced") instead.
+  enum class Header : uint8_t { details_URL, GUI_and_options };
   Header header = Header::details_URL;
   struct Window_settings {
     int16_t top = 0, left = 0, width = 0, height = 0, activepageindex = 0;

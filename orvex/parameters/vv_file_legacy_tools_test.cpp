@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "orvex/container/bidirectional_list.h"
+#include "orvex/parameters/common_parameters.h"
 #include "orvex/parameters/data_record.h"
 #include "orvex/parameters/item_walk.h"
-#include "orvex/parameters/versioned_parameters.h"
 #include "orvex/parameters/vv_entry.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/parameters/vv_section.h"
@@ -45,15 +45,15 @@ public:
   }
 };
 
-class Station_record : public Versioned_parameters_data_record {
+class Station_record : public Common_parameters_data_record {
 public:
-  Station_record() : Versioned_parameters_data_record("station", Version_number{4, 3, 0}) {
-    header = Header::GUI;
+  Station_record() : Common_parameters_data_record(0, "station") {
+    use_older_header(4, 3, 0);
     use_older_text_forms(true);
     set_preserve_unexpected_entries(true);
   }
   bool setup_parameters(Data_record &record, bool for_write) override {
-    Versioned_parameters_data_record::setup_parameters(record, for_write);
+    Common_parameters_data_record::setup_parameters(record, for_write);
     record.expect_string("name", name, 128);
     record.expect_float32("height", height);
     record.expect_float64("latitude", latitude);
