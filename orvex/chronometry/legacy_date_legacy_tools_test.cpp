@@ -256,6 +256,30 @@ TEST(Date_time_64, LegacyToolsTimeOfDayAndText) {
   EXPECT_DOUBLE_EQ(read.get_datetime64(), 2005071.75);
 }
 
+TEST(Date_time_64, VendorImporterPatternSetsBothFormats) {
+  Date_time_64 moment(0.0, vendor_importer_rules);
+  ASSERT_TRUE(moment.set_format_string("YYYY-MM-DD HH:MM"));
+  EXPECT_EQ(moment.date_format.ordering, 83);
+  EXPECT_EQ(moment.date_format.separator, '-');
+  EXPECT_EQ(moment.time_format.type, 2);
+  moment.set_c_str("2005-03-12 18:30");
+  EXPECT_DOUBLE_EQ(moment.get_datetime64(), 2005071.0 + 18.5 / 24);
+  EXPECT_FALSE(moment.set_format_string(nullptr));
+}
+
+TEST(Time, StreamsHoursAndMinutes) {
+  Time time(0.0);
+  time.set_rules(vendor_importer_rules);
+  std::istringstream input("14:05 9");
+  input >> time;
+  EXPECT_EQ(time.get_hour_minute_second(), 140500);
+  input >> time;
+  EXPECT_EQ(time.get_hour_minute_second(), 90000);
+  std::ostringstream output;
+  output << time;
+  EXPECT_EQ(output.str(), "9:00:00");
+}
+
 TEST(Date, VendorImporterStreamsDates) {
   Date date = dated(0, vendor_importer_rules, 209, 132, '/');
   std::istringstream input("12/ 3/2005 rest");

@@ -174,6 +174,12 @@ double Date_time_64::inc_time_fract(double fraction) {
   return join(day.get_datetime64(), x - days);
 }
 
+bool Date_time_64::set_format_string(const char *pattern) {
+  if (!pattern) return false;
+  const bool date_set = date_format.set_format_string(pattern);
+  return time_format.set_format_string(pattern) && date_set;
+}
+
 double Date_time_64::set_c_str(const char *text) {
   if (!rules->date_time_reads_text) return value;
   Date day(0);

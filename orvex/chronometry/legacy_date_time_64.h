@@ -128,6 +128,8 @@ public:
   double dec_day(int32_t days) override;
   // Date and time from one text, by the two formats.
   double set_c_str(const char *text) override;
+  // One pattern ("YYYY-MM-DD HH:MM:SS") to both formats; false for none.
+  bool set_format_string(const char *pattern);
 
   double set_time64(double fraction) override;
   double set_time(const Time &time) override { return set_S(time.get_seconds_after_midnight()); }

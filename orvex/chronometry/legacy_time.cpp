@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <istream>
+#include <ostream>
 #include <string_view>
 
 #include "orvex/chronometry/local_clock.h"
@@ -160,6 +162,19 @@ double Time::set_c_str(const char *text) {
   seconds = static_cast<uint32_t>(static_cast<uint8_t>(minutes)) * 60u + hour * 3600u +
             static_cast<uint32_t>(static_cast<uint8_t>(secs));
   return get_datetime64();
+}
+
+std::ostream &operator<<(std::ostream &stream, const Time &time) { return stream << time.c_str(); }
+
+std::istream &operator>>(std::istream &stream, Time &time) {
+  std::string token;
+  if (!(stream >> token)) return stream;
+  ::ORVEX::Text_scanner scanner(token);
+  int32_t hours = 0, minutes = 0;
+  if (scanner.read_int(0, hours) && scanner.match(":")) scanner.read_int(0, minutes);
+  time.set_seconds(static_cast<uint32_t>(static_cast<uint8_t>(hours)) * 3600u +
+                   static_cast<uint32_t>(static_cast<uint8_t>(minutes)) * 60u);
+  return stream;
 }
 
 }  // namespace legacy::ORVEX

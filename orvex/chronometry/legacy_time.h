@@ -3,6 +3,7 @@
 // its own text format.
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 #include "orvex/chronometry/legacy_temporal.h"
@@ -66,5 +67,9 @@ public:
 private:
   uint32_t seconds = 0;
 };
+
+// The time's text; reading takes one token as hours ":" minutes (seconds 0).
+std::ostream &operator<<(std::ostream &stream, const Time &time);
+std::istream &operator>>(std::istream &stream, Time &time);
 
 }  // namespace legacy::ORVEX
