@@ -244,8 +244,20 @@ void Dynamic_string_indexed_dBase_data_source::build_index() {
     // Only the first record of a repeated key is kept, so that it is the one found.
     Index_item item(keys.key_field_value, record_number);
     if (!find_equal(tree_index, item)) tree_index.add(new Index_item(item.rec_key_value, record_number));
+    keys_in_record_order.emplace_back(keys.key_field_value, record_number);
   });
   index_built = true;
+}
+
+bool Dynamic_string_indexed_dBase_data_source::find_record(const std::string &key, bool from_first_record) {
+  if (!index_built) build_index();
+  for (std::size_t at = from_first_record ? 0 : last_found_in_record_order; at < keys_in_record_order.size(); ++at) {
+    if (keys_in_record_order[at].first != key) continue;
+    if (!goto_record(static_cast<int32_t>(keys_in_record_order[at].second))) return false;
+    last_found_in_record_order = at + 1;
+    return true;
+  }
+  return false;
 }
 
 uint32_t Dynamic_string_indexed_dBase_data_source::find_record(const std::string &key) {

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "orvex/container/bidirectional_list.h"
 #include "orvex/container/binary_tree.h"
@@ -205,6 +207,11 @@ public:
   // The number of the record holding the key (1 or more), which becomes
   // current; 0 when no record holds it (the current record stays).
   uint32_t find_record(const std::string &key);
+  // The older library's search, which walks a repeated key: the first record
+  // in record order holding the key, from the first record or from after the
+  // record this search found last; it becomes current. Not found: false, the
+  // current record stays.
+  bool find_record(const std::string &key, bool from_first_record);
 
   // Selections: only the index field can be selected. True when a record has
   // the key; the selected record is then the one get_next reads, once. A
@@ -223,6 +230,9 @@ public:
 
 protected:
   Binary_tree tree_index{true, true};
+  // Every record's key and number in record order, for the older search.
+  std::vector<std::pair<std::string, uint32_t>> keys_in_record_order;
+  std::size_t last_found_in_record_order = 0;  // 0: none yet, else position + 1
   bool positioned_by_key = false;
   bool key_found = false;
   std::string last_where_key;

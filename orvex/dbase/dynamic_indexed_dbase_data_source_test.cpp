@@ -262,6 +262,26 @@ TEST(Dynamic_string_indexed_dBase_data_source, FindsTheRecordNumberOfAKeyText) {
   EXPECT_TRUE(table.is_index_built());
 }
 
+TEST(Dynamic_string_indexed_dBase_data_source, TheOlderSearchWalksARepeatedKeyInRecordOrder) {
+  Dynamic_string_indexed_dBase_data_source table(testdata + "/identifiers.dbf", "STATIONID", read_only);
+  Identifier_record row;
+  const auto found = [&](const char *key, bool from_first) -> std::string {
+    if (!table.find_record(key, from_first)) return "-";
+    row.name.clear();
+    return table.get(row) ? row.name : "?";
+  };
+  EXPECT_EQ(found("A", true), "first");
+  EXPECT_EQ(found("A", false), "second") << "resumes after the record found last";
+  EXPECT_EQ(found("A", false), "-") << "no third record";
+  ASSERT_TRUE(table.get(row));
+  EXPECT_EQ(row.name, "second") << "not found keeps the current record";
+  EXPECT_EQ(found("A", true), "first") << "from the first record again";
+  EXPECT_EQ(found("a", false), "lower") << "case-sensitive, and record 3 lies after record 2";
+  EXPECT_EQ(found("12", false), "twelve");
+  EXPECT_EQ(found("5010480", false), "-") << "record 1 lies before the last found";
+  EXPECT_EQ(found("5010480", true), "brandon");
+}
+
 TEST(Dynamic_string_indexed_dBase_data_source, SelectionReadsTheSelectedRecordOnce) {
   Dynamic_string_indexed_dBase_data_source table(testdata + "/identifiers.dbf", "STATIONID", read_only);
   Identifier_record row;
