@@ -8,6 +8,7 @@
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_entry.h"
 #include "orvex/parameters/vv_file.h"
+#include "programs/Tollimer/engine/calibration/calibrator.h"
 #include "programs/Tollimer/engine/calibration/curve_fitter.h"
 
 namespace Tollimer {
@@ -196,6 +197,8 @@ Crop_calibration::Crop_calibration(Parameters &parameters_) : parameters(&parame
 Crop_calibration::~Crop_calibration() = default;
 
 Weather *Crop_calibration::get_weather() { return nullptr; }
+
+Calibration_weather *Crop_calibration::get_daily_weather() { return daily_weather.get(); }
 
 bool Crop_calibration::dates_match(const ORVEX::Date_const &a, const ORVEX::Date_const &b) const {
   if (parameters->observed_data_mode.get() == Observed_data_mode_labeled::typical_season_mode)

@@ -26,6 +26,7 @@
 namespace Tollimer {
 
 class Weather;
+class Calibration_weather;
 
 using Phenology_parameters = Crop_parameters::Phenology;
 
@@ -172,10 +173,14 @@ public:
   // The weather model over the record's ZEB database, made on first use;
   // null while the database is missing or cannot be read.
   Weather *get_weather();
+  // The day-by-day view of that weather that the calibration runs read
+  // (daily_weather when it is set); null without weather.
+  Calibration_weather *get_daily_weather();
 
   // Phenology.
   void get_calibration_period(ORVEX::Date_clad_32 &start, ORVEX::Date_clad_32 &end) const;
-  void calibrate_phenology();
+  // False without weather (the crop is then not changed).
+  bool calibrate_phenology();
   bool test_phenology();
   void clear_DOY_errors();
 
@@ -191,6 +196,9 @@ public:
                                             float &simulated_yield);
   bool test_production();
 
+  // The season planted on the date: the typical season in typical-season
+  // mode, else the last enabled observed season planted then; or none.
+  Season_phenology *season_planted_on(const ORVEX::Date_const &date);
   // Whether two stage dates match in the record's observed-data mode.
   bool dates_match(const ORVEX::Date_const &a, const ORVEX::Date_const &b) const;
 
@@ -198,6 +206,7 @@ public:
   Parameters *parameters;
   Common_simulation_log log;
   ORVEX::Statistical_data_set statistics[25];
+  std::unique_ptr<Calibration_weather> daily_weather;
 
 private:
   std::vector<std::unique_ptr<Season_phenology>> made_seasons;
