@@ -59,4 +59,16 @@ float Statistical_running_tally::get_coefficient_of_variation() {
   return coef_var;
 }
 
+bool Statistical_running_index::reset() {
+  latest = 1;
+  index = 0;
+  return Statistical_running_tally::reset();
+}
+
+float Statistical_running_index::append(float value) {
+  latest = value;
+  index = 1 - value;
+  return Statistical_running_tally::append(value);
+}
+
 }  // namespace ORVEX

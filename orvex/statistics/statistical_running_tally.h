@@ -60,4 +60,20 @@ protected:
   std::uint32_t count = 0;
 };
 
+// A running tally that also keeps the latest value and an index of 1 minus
+// it (a stress index from a ratio); reset makes the latest value 1 and the
+// index 0.
+class Statistical_running_index : public Statistical_running_tally {
+public:
+  Statistical_running_index() { reset(); }
+  bool reset() override;
+  float append(float value) override;
+  float get_latest() const { return latest; }
+  float get_index() const { return index; }
+
+protected:
+  float latest = 1;
+  float index = 0;
+};
+
 }  // namespace ORVEX

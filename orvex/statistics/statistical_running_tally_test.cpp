@@ -71,4 +71,19 @@ TEST(Statistical_running_tally, MeanOfTwoLatitudes) {
   EXPECT_EQ(tally.get_mean(), 41.0f);
 }
 
+TEST(Statistical_running_index, IndexIsOneMinusTheLatestValueAndResetMakesItZero) {
+  ORVEX::Statistical_running_index ratio;
+  EXPECT_EQ(ratio.get_latest(), 1.0f);
+  EXPECT_EQ(ratio.get_index(), 0.0f);
+  ratio.append(0.25f);
+  ratio.append(0.75f);
+  EXPECT_EQ(ratio.get_latest(), 0.75f);
+  EXPECT_EQ(ratio.get_index(), 0.25f);
+  EXPECT_EQ(ratio.get_mean(), 0.5f);
+  ratio.reset();
+  EXPECT_EQ(ratio.get_latest(), 1.0f);
+  EXPECT_EQ(ratio.get_index(), 0.0f);
+  EXPECT_EQ(ratio.get_count(), 0u);
+}
+
 }  // namespace

@@ -45,7 +45,8 @@ void Crop_emergence_hydrothermal_time::advance_emergence(const Soil_interface &s
     // A seed layer at the germination base temperature gives no finite time: no progress.
     if (std::isfinite(t) && t > 0) {
       cohort_tallies[i].append(t);
-      if (static_cast<float>(days_elapsed) >= static_cast<float>(days_without_progress[i]) + cohort_tallies[i].get_mean()) {
+      if (static_cast<float>(days_elapsed) >=
+          static_cast<float>(days_without_progress[i]) + cohort_tallies[i].get_mean()) {
         next_cohort = i + 1;
         new_plants += seeding->seeding_rate * share;
         if (i == 1) first_cohort_today = true;

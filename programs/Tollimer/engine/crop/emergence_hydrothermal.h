@@ -56,7 +56,7 @@ private:
   float GAI_today = 0;
   float biomass_today = 0;
   std::array<ORVEX::Statistical_running_tally, cohorts + 1> cohort_tallies;  // index 1 to 10
-  std::array<int32_t, cohorts + 1> days_without_progress{};                   // index 1 to 10
+  std::array<int32_t, cohorts + 1> days_without_progress{};                  // index 1 to 10
   float emerged_plants = 0;
 };
 

@@ -21,8 +21,8 @@ double layer_fraction(const Layer_values &fractions, int32_t layer) {
 
 }  // namespace
 
-double Crop_transpiration::take_up(double Tp, double interception, const Layer_values &given_fractions,
-                                   int32_t layers, const Layer_values &water_potentials, Layer_values &uptake,
+double Crop_transpiration::take_up(double Tp, double interception, const Layer_values &given_fractions, int32_t layers,
+                                   const Layer_values &water_potentials, Layer_values &uptake,
                                    const Layer_values *divisors, const Layer_values *offsets) {
   const int32_t n = limited_layers(layers);
   const double closure = parameters.get_stomatal_closure_leaf_water_potential();

@@ -27,8 +27,8 @@ using Crop_transpiration_test = Uptake_fixture;
 TEST_F(Crop_transpiration_test, UniformSoilGivesEachLayerItsRootShareButLayerOneGivesNothing) {
   Crop_transpiration model(parameters);
   uptake.fill(7);  // stale values are cleared
-  const double total = model.take_up(0.001, 1, layers({0.25, 0.25, 0.25, 0.25}), 4,
-                                     layers({-100, -100, -100, -100}), uptake);
+  const double total =
+      model.take_up(0.001, 1, layers({0.25, 0.25, 0.25, 0.25}), 4, layers({-100, -100, -100, -100}), uptake);
   // 1.5 Tp through the conductance of (-closure - 33) J/kg: the leaf lies 66.7 J/kg below the soil.
   EXPECT_NEAR(model.get_leaf_water_potential(), -166.7, 1e-9);
   EXPECT_EQ(uptake[0], 0);
