@@ -58,6 +58,8 @@ Calibrator::Calibrator(Crop_calibration &calibration_, Calibration_weather &weat
                        const ORVEX::Date_clad_32 &start_date_, const ORVEX::Date_clad_32 &end_date_)
     : calibration(&calibration_), start_date(start_date_), end_date(end_date_), weather(&weather_) {}
 
+Season *Calibrator::season_starting_on(const ORVEX::Date_clad_32 &date) { return calibration->season_planted_on(date); }
+
 void Calibrator::abandon_season() {
   if (season) season->valid = false;
   season = nullptr;
@@ -81,7 +83,7 @@ void Calibrator::run() {
     const bool valid_day = weather->is_air_temperature_max_valid() && weather->is_air_temperature_min_valid();
     if (!valid_day) abandon_season();
     if (!season) {
-      if (Season *planted = calibration->season_planted_on(today)) {
+      if (Season *planted = season_starting_on(today)) {
         if (valid_day) {
           plantings.append(today.get_DOY());
           season = planted;

@@ -14,6 +14,7 @@
 namespace Tollimer {
 
 class Crop_thermal_time;
+class Crop_weather;
 
 // The day-by-day weather the calibration runs read: one current day, moved
 // to a date and advanced a day at a time.
@@ -37,6 +38,10 @@ public:
   virtual double get_day_length() = 0;
   virtual double get_air_temperature_max_of(const ORVEX::Date_const &date) = 0;
   virtual double get_air_temperature_min_of(const ORVEX::Date_const &date) = 0;
+  // The crop model's view of the current day.
+  virtual const Crop_weather &get_crop_weather() = 0;
+  // Computes the current day's reference evapotranspiration, in m.
+  virtual double update_reference_ET_m() = 0;
 };
 
 // The stages the phenology calibration handles, in this order.
@@ -68,6 +73,9 @@ public:
   // False ends the season.
   virtual bool process_day(const ORVEX::Date_clad_32 &date) = 0;
   virtual void start_season(const ORVEX::Date_clad_32 &date) = 0;
+  // The season planted on the date, if any (base: the record's, by the
+  // observed-data mode).
+  virtual Crop_calibration::Season_phenology *season_starting_on(const ORVEX::Date_clad_32 &date);
   // Marks the running season not valid and forgets it.
   virtual void abandon_season();
   // Runs from the start date through the day after the end date.

@@ -190,10 +190,14 @@ public:
   // Biomass and yield. A season made from the typical season is kept by
   // the calibration object (in no list of the record) until it is destroyed.
   Season_phenology *season_phenology_of_year(int16_t year);
+  // False without weather (nothing is changed then).
   bool calibrate_production(Progress_indicator *progress);
+  // The coefficient whose run meets the target biomass (kg/ha), also left
+  // in the crop parameters. With a season, that season is planted on the
+  // start date.
   float calibrate_transpiration_coefficient(float target_biomass, const ORVEX::Date_clad_32 &start,
                                             const ORVEX::Date_clad_32 &end, float &simulated_biomass,
-                                            float &simulated_yield);
+                                            float &simulated_yield, Season_phenology *season = nullptr);
   bool test_production();
 
   // The season planted on the date: the typical season in typical-season

@@ -14,6 +14,7 @@
 #include "orvex/chronometry/date_clad_32.h"
 #include "orvex/quality/quality.h"
 #include "programs/Tollimer/engine/calibration/calibrator.h"
+#include "programs/Tollimer/engine/crop/crop_verdano.h"
 #include "zeb/library/data_record_creation_layout.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/time_query.h"
@@ -59,8 +60,10 @@ inline std::string constant_days(int32_t first, int32_t last, float max, float m
 }
 
 // The stand-in weather: maximum and minimum from the database, their mean,
-// 24 hourly values at the mean, days of 12 hours. Records the days visited.
-class Zeb_daily_weather : public Tollimer::Calibration_weather {
+// 24 hourly values at the mean, days of 12 hours; for the crop 20 MJ/m2 of
+// radiation, deficits of 1.5 kPa (maximum) and 1 kPa (daytime) and a
+// reference evapotranspiration of 5 mm. Records the days visited.
+class Zeb_daily_weather : public Tollimer::Calibration_weather, private Tollimer::Crop_weather {
 public:
   explicit Zeb_daily_weather(const std::string &path)
       : file(std::make_unique<ZEB::Database_file_indexed>(path.c_str(), ORVEX::binary_mode_read, false)) {
@@ -91,12 +94,28 @@ public:
     return value(Tmin_code, ORVEX::Date_clad_32(date.get_date32())).first;
   }
 
+  const Tollimer::Crop_weather &get_crop_weather() override { return *this; }
+  double update_reference_ET_m() override { return 0.005; }
+
   bool opened = false;
   int moves = 0;
   mutable std::vector<int32_t> visited;  // every date asked for, in order
 
 private:
-  std::pair<double, bool> value(uint32_t variable, const ORVEX::Date_clad_32 &date) {
+  // The crop's view.
+  double get_air_temperature_max() const override { return value(Tmax_code, today).first; }
+  double get_air_temperature_min() const override { return value(Tmin_code, today).first; }
+  double get_air_temperature_avg() const override {
+    return (value(Tmax_code, today).first + value(Tmin_code, today).first) / 2;
+  }
+  double get_vapor_pressure_deficit_max() const override { return 1.5; }
+  double get_vapor_pressure_deficit_daytime() const override { return 1.0; }
+  double get_solar_radiation() const override { return 20; }
+  double get_day_length(uint16_t) const override { return 12; }
+  double get_air_temperature_max_of(int32_t date) const override { return value(Tmax_code, date).first; }
+  double get_air_temperature_min_of(int32_t date) const override { return value(Tmin_code, date).first; }
+
+  std::pair<double, bool> value(uint32_t variable, const ORVEX::Date_clad_32 &date) const {
     const ZEB::Time_query_single_date query(date.get_date32(), ZEB::UT_day, ZEB::Time_query::at);
     ORVEX::Quality_clad quality(191);
     uint32_t units = 0x0100;
