@@ -1,0 +1,305 @@
+#include "programs/Tollimer/engine/weather/weather.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "orvex/chronometry/date_clad_32.h"
+
+namespace Tollimer {
+
+namespace wq = weather_quality;
+
+namespace {
+constexpr double pi = 3.141592653589793;
+
+int32_t add_days(int32_t date, int32_t days) {
+  ORVEX::Date_clad_32 day(date);
+  day.inc_day(days);
+  return day.get_date32();
+}
+}  // namespace
+
+// ---- Weather_daily ---------------------------------------------------------------
+
+int32_t Weather_daily::tomorrow() const { return add_days(get_date_value(), 1); }
+
+double Weather_daily::get_air_temperature_max_of(int32_t date) {
+  Air_temperature_maximum_parameter element;
+  load_air_temperature_max(element, date_or_today(date));
+  return element.value;
+}
+
+double Weather_daily::get_air_temperature_min_of(int32_t date) {
+  Air_temperature_minimum_parameter element;
+  load_air_temperature_min(element, date_or_today(date));
+  return element.value;
+}
+
+double Weather_daily::get_dew_point_temperature_max_of(int32_t date) {
+  Dew_point_temperature_maximum_parameter element;
+  load_dew_point_temperature_max(element, date_or_today(date));
+  return element.value;
+}
+
+double Weather_daily::get_dew_point_temperature_min_of(int32_t date) {
+  Dew_point_temperature_minimum_parameter element;
+  load_dew_point_temperature_min(element, date_or_today(date));
+  return element.value;
+}
+
+double Weather_daily::get_dew_point_temperature_avg_of(int32_t date) {
+  Dew_point_temperature_average_parameter element;
+  load_dew_point_temperature_avg(element, date_or_today(date));
+  return element.value;
+}
+
+double Weather_daily::get_relative_humidity_max_of(int32_t date) {
+  Weather_parameter element;  // the value as the database holds it
+  load_relative_humidity_max(element, date_or_today(date));
+  return element.value;
+}
+
+double Weather_daily::get_relative_humidity_min_of(int32_t date) {
+  Weather_parameter element;
+  load_relative_humidity_min(element, date_or_today(date));
+  return element.value;
+}
+
+double Weather_daily::get_solar_radiation_of(int32_t date) {
+  int32_t quality = wq::measured;
+  return read_solar_radiation(quality, date_or_today(date));
+}
+
+double Weather_daily::get_precipitation_of(int32_t date) {
+  int32_t quality = wq::measured;
+  return read_precipitation_m(quality, date_or_today(date));
+}
+
+double Weather_daily::get_wind_speed_of(int32_t date) {
+  int32_t quality = wq::measured;
+  return read_wind_speed_m_per_day(quality, date_or_today(date));
+}
+
+double Weather_daily::get_air_temperature_avg_of(int32_t date) {
+  return (get_air_temperature_max_of(date) + get_air_temperature_min_of(date)) / 2.0;
+}
+
+double Weather_daily::get_air_temperature_min_tomorrow() { return get_air_temperature_min_of(tomorrow()); }
+double Weather_daily::get_relative_humidity_min_tomorrow() { return get_relative_humidity_min_of(tomorrow()); }
+double Weather_daily::get_relative_humidity_max_tomorrow() { return get_relative_humidity_max_of(tomorrow()); }
+
+double Weather_daily::get_cloudiness_factor(double clear_sky_radiation) {
+  // No clear-sky radiation (a polar night) counts as a clear sky.
+  const double ratio = clear_sky_radiation > 0.0 ? std::min(solar_radiation / clear_sky_radiation, 1.0) : 1.0;
+  return 1.35 * ratio - 0.35;
+}
+
+// ---- Weather_with_solar_rad_estimation ---------------------------------------------
+
+double Weather_with_solar_rad_estimation::read_solar_radiation(int32_t &quality, int32_t date) {
+  const double stored = Weather_base::read_solar_radiation(quality, date);
+  const bool today = date == get_date_value();
+  // The temperatures of the date: the day's own elements on the current day.
+  int32_t q_max = wq::missing, q_min = wq::missing;
+  if (today) {
+    q_max = air_temperature_max.quality;
+    q_min = air_temperature_min.quality;
+  } else {
+    Air_temperature_maximum_parameter maximum;
+    Air_temperature_minimum_parameter minimum;
+    load_air_temperature_max(maximum, date);
+    load_air_temperature_min(minimum, date);
+    q_max = maximum.quality;
+    q_min = minimum.quality;
+  }
+  const int32_t q_temperatures = wq::worse(q_max, q_min);
+  if (wq::is_valid(quality) || !wq::is_valid(q_temperatures)) return stored;
+  const int32_t from_temperatures = wq::derived(wq::estimated, q_temperatures);
+  quality = wq::derived(wq::estimated, from_temperatures == wq::estimated ? wq::generated : from_temperatures);
+  const double estimate = estimate_solar_radiation(date);
+  if (today) return set_solar_radiation(estimate, quality);
+  return write_solar_radiation(date, estimate, quality);
+}
+
+double Weather_with_solar_rad_estimation::estimate_solar_radiation(int32_t date) {
+  const double maximum = get_air_temperature_max_of(date);
+  const double minimum = get_air_temperature_min_of(date);
+  const double range = maximum - minimum;
+  const auto day = static_cast<uint16_t>(date % 1000);
+  const double extraterrestrial = Solar_irradiance_day::get_extraterrestrial_radiation(day);
+  const Weather_location_parameters *location = get_location_parameters();
+  const double transmission = location ? location->solar_radiation.clear_sky_transmission_coef : 0.75;
+  const double fitted_B = location ? location->solar_radiation.fitted_B : 0.0;
+  if (location && std::fabs(fitted_B) >= 1e-5) {
+    double scale = location->solar_radiation.Tnc;
+    if (std::fabs(scale) < 1e-5) scale = 15.0;
+    const double average = (maximum + minimum) / 2.0;
+    const double f = 0.017 * std::exp(std::exp(-0.053 * average));
+    const double g = std::exp(minimum / scale);
+    return std::max(extraterrestrial * transmission * (1.0 - std::exp(-fitted_B * f * range * range * g)), 0.8);
+  }
+  const double latitude = site.latitude == 0.0f ? 0.0001 : std::fabs(static_cast<double>(site.latitude));
+  const double phi = latitude * pi / 180.0;
+  const bool warm = site.latitude >= 0.0f ? (day >= 82 && day <= 264) : (day <= 80 || day >= 266);
+  const double b = warm ? 0.282 * std::pow(phi, -0.431) : 0.17 * std::pow(phi, -0.979);
+  const auto day_30_later = static_cast<uint16_t>(add_days(date, 30) % 1000);
+  const double extraterrestrial_30 = Solar_irradiance_day::get_extraterrestrial_radiation(day_30_later);
+  return extraterrestrial * transmission * (1.0 - std::exp(-b * range * range / extraterrestrial_30));
+}
+
+void Weather_with_solar_rad_estimation::select_day_in_database(int32_t date) {
+  Weather_base::select_day_in_database(date);
+  set_date(date);
+}
+
+bool Weather_with_solar_rad_estimation::store_storm_vector(int32_t date, const std::vector<float> &values_mm,
+                                                           int32_t quality) {
+  return database != nullptr && database->store_storm_vector(date, values_mm, quality);
+}
+
+bool Weather_with_solar_rad_estimation::store_daily_vector(Weather_ZEB_database::Element element, int32_t date,
+                                                           const std::vector<float> &values, int32_t quality) {
+  return database != nullptr && database->store_daily_vector(element, date, values, quality);
+}
+
+// ---- Weather_day -----------------------------------------------------------------
+
+Weather_day::Weather_day(Weather_ZEB_database *database_, bool measured_override_, bool unused_flag,
+                         uint8_t snow_pack_selector, double slope_percent, double aspect_degrees, bool canopy,
+                         bool unused_flag_2)
+    : Weather_with_solar_rad_estimation(database_, measured_override_, unused_flag, snow_pack_selector, slope_percent,
+                                        aspect_degrees, canopy, unused_flag_2) {
+  atmospheric_pressure.geolocation = get_geolocation();
+  vapor_pressure_deficit_daytime.vapor_pressure_deficit_max = &vapor_pressure_deficit_max;
+  vapor_pressure_deficit_daytime.vapor_pressure_deficit_fullday = &vapor_pressure_deficit_fullday;
+}
+
+void Weather_day::reset_day() {
+  Weather_with_solar_rad_estimation::reset_day();
+  atmospheric_pressure.reset();
+  vapor_pressure_deficit_daytime.reset();
+}
+
+// ---- solar geometry of the hours ---------------------------------------------------
+
+Sun_days::Sun_days(double reference_longitude, double site_longitude) {
+  for (int day = 1; day <= 366; ++day) {
+    const double j = day;
+    const double sin_declination = 0.39785 * std::sin(4.869 + 0.0172 * j + 0.03345 * std::sin(6.224 + 0.0172 * j));
+    table[0][day] = sin_declination;
+    table[1][day] = std::asin(sin_declination);
+    table[2][day] = 1.0 + 0.0334 * std::cos(0.01721 * j - 0.0552);
+    const double f = (0.9856 * j + 279.575) * pi / 180.0;
+    const double equation_of_time = -104.7 * std::sin(f) + 596.2 * std::sin(2 * f) + 4.3 * std::sin(3 * f) -
+                                    12.7 * std::sin(4 * f) - 429.3 * std::cos(f) - 2.0 * std::cos(2 * f) +
+                                    19.3 * std::cos(3 * f);
+    table[3][day] = 12.0 - (site_longitude - reference_longitude) / 15.0 - equation_of_time / 3600.0;
+  }
+}
+
+Sun_hours::Sun_hours(const Sun_days &days, double latitude_degrees) : sun_days(days), zenith_angle(367) {
+  const double phi = latitude_degrees * 0.017453293;
+  for (uint16_t day = 1; day <= 366; ++day) {
+    const double delta = days.declination(day);
+    const double noon = days.solar_noon(day);
+    for (int32_t e = 0; e < 24; ++e) {
+      const double hour = e + 1;
+      const double cos_psi =
+          std::cos((hour - noon) * 0.2618) * std::cos(phi) * std::cos(delta) + std::sin(delta) * std::sin(phi);
+      zenith_angle[day][e] = cos_psi >= 0.0 ? pi / 2.0 - std::asin(std::min(cos_psi, 1.0)) : pi / 2.0;
+    }
+  }
+}
+
+void Extraterrestrial_solar_irradiance_hour::update(uint16_t day) {
+  if (day < 1 || day > 366) day = 1;
+  const double dr = sun_days.distance_factor(day);
+  double sum = 0.0;
+  for (int32_t e = 0; e < 24; ++e) {
+    const double zenith = sun_hours.zenith(day, e);
+    irradiance[e] = zenith < pi / 2.0 ? std::max(0.0, 1360.0 * dr * dr * std::cos(zenith)) : 0.0;
+    sum += irradiance[e];
+  }
+  for (int32_t e = 0; e < 24; ++e) fraction[e] = sum > 0.0 ? irradiance[e] / sum : 0.0;
+  daily_total = sum / 24.0 * 1e-6 * 86400.0;
+}
+
+void Solar_irradiance_hour::update() {
+  const double radiation = weather.get_solar_radiation();
+  const double total = extraterrestrial.get_daily_total();
+  // Without sun (a polar night) the whole day's radiation is diffuse.
+  const double clearness = total > 0.0 ? std::min(radiation / total, 0.8) : 0.0;
+  const double diffuse_share = clearness > 0.0 ? 1.0 - std::exp(1.0 - 0.96 / clearness) : 1.0;
+  for (int32_t e = 0; e < 24; ++e) {
+    global[e] = radiation * extraterrestrial.get_fraction(e);
+    diffuse[e] = global[e] * diffuse_share;
+    direct[e] = global[e] - diffuse[e];
+  }
+}
+
+Weather_hours::Weather_hours(Weather_base &weather_, const Sun_days &days)
+    : sun_hours(days, weather_.get_latitude_deg()),
+      weather(weather_),
+      extraterrestrial(days, sun_hours),
+      global(weather_, extraterrestrial),
+      temperatures(24, 0.0f),
+      relative_humidities(24, 0.0f) {}
+
+void Weather_hours::update(uint16_t day_of_year) {
+  if (Min_max_to_timestep_estimator *estimator = weather.temperature_estimator(Weather_base::hour_time_step))
+    estimator->fill(temperatures);
+  if (Min_max_to_timestep_estimator *estimator = weather.humidity_estimator(Weather_base::hour_time_step))
+    estimator->fill(relative_humidities);
+  extraterrestrial.update(day_of_year);
+  global.update();
+}
+
+double Weather_hours::get_hourly_temperature(int32_t hour_index) const {
+  return hour_index >= 0 && hour_index < 24 ? temperatures[hour_index] : 0.0;
+}
+
+// ---- Weather ---------------------------------------------------------------------
+
+Weather::Weather(Weather_ZEB_database *database_, Sun_days *sun_days_, bool owns_sun_days_, bool create_hours,
+                 bool measured_override_, bool unused_flag, uint8_t snow_pack_selector, double slope_percent,
+                 double aspect_degrees, bool canopy, bool unused_flag_2)
+    : Weather_day(database_, measured_override_, unused_flag, snow_pack_selector, slope_percent, aspect_degrees, canopy,
+                  unused_flag_2),
+      sun_days(sun_days_),
+      owns_sun_days(owns_sun_days_) {
+  if (sun_days == nullptr) {  // the site's own table
+    sun_days = new Sun_days(site.longitude, site.longitude);
+    owns_sun_days = true;
+  }
+  if (create_hours) hours = std::make_unique<Weather_hours>(*this, *sun_days);
+}
+
+Weather::~Weather() {
+  hours.reset();
+  if (owns_sun_days) delete sun_days;
+}
+
+bool Weather::start_day() {
+  const bool started = Weather_day::start_day();
+  if (hours) hours->update(get_day_of_year());
+  return started;
+}
+
+int32_t Weather::set_date(int32_t date) {
+  change_date(date);
+  return date;
+}
+
+double Weather::get_extraterrestrial_radiation() {
+  return hours ? hours->get_daily_extraterrestrial() : get_extraterrestrial_radiation_today();
+}
+
+Weather_hours *Weather::get_weather_hours() {
+  if (!hours) {
+    hours = std::make_unique<Weather_hours>(*this, *sun_days);
+    if (get_date_value() != 0) hours->update(get_day_of_year());
+  }
+  return hours.get();
+}
+
+}  // namespace Tollimer

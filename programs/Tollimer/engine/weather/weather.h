@@ -1,0 +1,181 @@
+#pragma once
+// The weather object of the calibration runs: the daily provider with the
+// element queries of any date (`Weather_daily`), the solar radiation
+// estimated where the database has none (`Weather_with_solar_rad_estimation`),
+// the day's atmospheric pressure and daytime deficit (`Weather_day`), and in
+// `Weather` the hourly view: 24 hourly temperatures and humidities and the
+// hourly course of extraterrestrial and global radiation.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "programs/Tollimer/engine/weather/weather_base.h"
+
+namespace Tollimer {
+
+class Weather_daily : public Weather_base {
+public:
+  static constexpr double not_available = 9999999.9;
+
+  Weather_daily(Weather_ZEB_database *database, bool measured_override, bool unused_flag, uint8_t snow_pack_selector,
+                double slope_percent, double aspect_degrees, bool canopy, bool unused_flag_2)
+      : Weather_base(database, measured_override, unused_flag, snow_pack_selector, slope_percent, aspect_degrees,
+                     canopy, unused_flag_2) {}
+
+  // Each of a date YYYYDDD (0: the current date), read from the database.
+  double get_air_temperature_max_of(int32_t date) override;
+  double get_air_temperature_min_of(int32_t date) override;
+  double get_dew_point_temperature_max_of(int32_t date);
+  double get_dew_point_temperature_min_of(int32_t date);
+  double get_dew_point_temperature_avg_of(int32_t date);
+  double get_relative_humidity_max_of(int32_t date);
+  double get_relative_humidity_min_of(int32_t date);
+  double get_empty_element() const { return 0.0; }
+  double get_solar_radiation_of(int32_t date);  // estimated where missing
+  double get_precipitation_of(int32_t date) override;
+  double get_wind_speed_of(int32_t date);  // m per day
+  double get_air_temperature_avg_of(int32_t date);
+  double get_air_temperature_min_tomorrow() override;
+  double get_relative_humidity_min_tomorrow() override;
+  double get_relative_humidity_max_tomorrow() override;
+  double get_cloudiness_factor(double clear_sky_radiation) override;
+  double get_vapor_pressure_actual() override { return not_available; }
+  double get_atmospheric_pressure() override { return not_available; }
+  double get_vapor_pressure_deficit_daytime() override { return not_available; }
+  double get_vapor_pressure_deficit_fullday(int32_t &quality) override {
+    return vapor_pressure_deficit_fullday.get(quality);
+  }
+
+protected:
+  int32_t date_or_today(int32_t date) const { return date == 0 ? get_date_value() : date; }
+  int32_t tomorrow() const;
+};
+
+class Weather_with_solar_rad_estimation : public Weather_daily {
+public:
+  using Weather_daily::Weather_daily;
+
+  // The database's radiation; where it is missing and the day's
+  // temperatures are valid, the estimate, written back with its code.
+  double read_solar_radiation(int32_t &quality, int32_t date) override;
+  void select_day_in_database(int32_t date) override;
+  bool store_storm_vector(int32_t date, const std::vector<float> &values_mm, int32_t quality);
+  bool store_daily_vector(Weather_ZEB_database::Element element, int32_t date, const std::vector<float> &values,
+                          int32_t quality);
+
+  // The radiation (MJ/m² per day) of a date from its temperatures: the
+  // fitted form when the location has a fitted coefficient, else the
+  // latitude form.
+  double estimate_solar_radiation(int32_t date);
+};
+
+class Weather_day : public Weather_with_solar_rad_estimation {
+public:
+  Weather_day(Weather_ZEB_database *database, bool measured_override, bool unused_flag, uint8_t snow_pack_selector,
+              double slope_percent, double aspect_degrees, bool canopy, bool unused_flag_2);
+
+  void reset_day() override;
+  double get_vapor_pressure_actual() override { return vapor_pressure_actual.get(); }
+  double get_atmospheric_pressure() override { return atmospheric_pressure.get(); }
+  double get_vapor_pressure_deficit_daytime() override { return vapor_pressure_deficit_daytime.get(); }
+
+  Atmospheric_pressure_parameter atmospheric_pressure;
+  Vapor_pressure_deficit_daytime_parameter vapor_pressure_deficit_daytime;
+};
+
+// Solar geometry of each day of year 1 ... 366 (index 0 unused).
+class Sun_days {
+public:
+  // Longitudes in degrees east: the time zone's reference, then the site's.
+  Sun_days(double reference_longitude, double site_longitude);
+  double sin_declination(uint16_t day) const { return table[0][day]; }
+  double declination(uint16_t day) const { return table[1][day]; }
+  double distance_factor(uint16_t day) const { return table[2][day]; }
+  double solar_noon(uint16_t day) const { return table[3][day]; }  // hours
+
+  std::array<std::array<double, 367>, 4> table{};
+};
+
+// Solar zenith angle (rad) of each day and hour index (hour e ends at e + 1
+// o'clock); π/2 with the sun below the horizon.
+class Sun_hours {
+public:
+  Sun_hours(const Sun_days &days, double latitude_degrees);
+  double zenith(uint16_t day, int32_t hour_index) const { return zenith_angle[day][hour_index]; }
+
+  const Sun_days &sun_days;                          // not owned
+  std::vector<std::array<double, 24>> zenith_angle;  // 367 days
+};
+
+class Extraterrestrial_solar_irradiance_hour {
+public:
+  Extraterrestrial_solar_irradiance_hour(const Sun_days &days, const Sun_hours &hours)
+      : sun_days(days), sun_hours(hours) {}
+  virtual ~Extraterrestrial_solar_irradiance_hour() = default;
+  // A polar night (no sun in any hour) leaves every fraction and the total 0.
+  virtual void update(uint16_t day_of_year);
+  virtual double get_daily_total() const { return daily_total; }
+  virtual double get_fraction(int32_t hour_index) const { return fraction[hour_index]; }
+
+  static constexpr uint32_t units_code = 0x28804C06;
+  static constexpr int32_t time_step_seconds = 3600;
+  const Sun_days &sun_days;
+  const Sun_hours &sun_hours;
+  std::array<double, 24> irradiance{};  // W/m²
+  std::array<double, 24> fraction{};
+  double daily_total = 0.0;  // MJ/m² per day
+};
+
+class Solar_irradiance_hour {
+public:
+  Solar_irradiance_hour(Weather_interface &weather, const Extraterrestrial_solar_irradiance_hour &extraterrestrial)
+      : weather(weather), extraterrestrial(extraterrestrial) {}
+  virtual ~Solar_irradiance_hour() = default;
+  virtual void update();
+
+  Weather_interface &weather;  // not owned
+  const Extraterrestrial_solar_irradiance_hour &extraterrestrial;
+  std::array<double, 24> diffuse{};  // MJ/m² in the hour
+  std::array<double, 24> direct{};
+  std::array<double, 24> global{};
+};
+
+class Weather_hours {
+public:
+  Weather_hours(Weather_base &weather, const Sun_days &days);
+  void update(uint16_t day_of_year);
+  double get_daily_extraterrestrial() const { return extraterrestrial.get_daily_total(); }
+  // Hour index 0 ... 23; 0 outside.
+  double get_hourly_temperature(int32_t hour_index) const;
+
+  Sun_hours sun_hours;
+  Weather_base &weather;  // not owned
+  Extraterrestrial_solar_irradiance_hour extraterrestrial;
+  Solar_irradiance_hour global;
+  std::vector<float> temperatures;
+  std::vector<float> relative_humidities;
+};
+
+class Weather : public Weather_day {
+public:
+  // sun_days: deleted with the weather when owns_sun_days; create_hours:
+  // the hourly weather exists from the start. Then the provider's arguments.
+  Weather(Weather_ZEB_database *database, Sun_days *sun_days, bool owns_sun_days, bool create_hours,
+          bool measured_override, bool unused_flag = false, uint8_t snow_pack_selector = 1, double slope_percent = 0.0,
+          double aspect_degrees = 0.0, bool canopy = false, bool unused_flag_2 = false);
+  ~Weather() override;
+
+  bool start_day() override;
+  int32_t set_date(int32_t date) override;
+  double get_extraterrestrial_radiation() override;
+  // Created and brought to the current day on first request.
+  Weather_hours *get_weather_hours();
+
+  Sun_days *sun_days;
+  bool owns_sun_days;
+  std::unique_ptr<Weather_hours> hours;
+};
+
+}  // namespace Tollimer

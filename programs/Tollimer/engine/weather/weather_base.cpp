@@ -1,0 +1,509 @@
+#include "programs/Tollimer/engine/weather/weather_base.h"
+
+#include <cmath>
+
+#include "orvex/chronometry/date_clad_32.h"
+
+namespace Tollimer {
+
+namespace wq = weather_quality;
+
+namespace {
+
+const Geolocation *geolocation_of(Weather_ZEB_database *database) {
+  return database != nullptr ? database->get_geolocation() : nullptr;
+}
+
+double screening_height_of(Weather_ZEB_database *database) {
+  const Geolocation *geolocation = geolocation_of(database);
+  return geolocation != nullptr ? geolocation->screening_height : 2.0;
+}
+
+int32_t day_after(int32_t date, int32_t days) {
+  ORVEX::Date_clad_32 day(date);
+  if (days > 0)
+    day.inc_day(days);
+  else if (days < 0)
+    day.dec_day(-days);
+  return day.get_date32();
+}
+
+}  // namespace
+
+Weather_base::Time_step_variable_estimator::Time_step_variable_estimator(
+    uint32_t time_step_code_, std::unique_ptr<Min_max_to_timestep_estimator> estimator_)
+    : time_step_code(time_step_code_),
+      values(static_cast<size_t>(estimator_->intervals), 0.0f),
+      estimator(std::move(estimator_)) {}
+
+Weather_base::Weather_base(Weather_ZEB_database *database_, bool measured_override_, bool, uint8_t snow_pack_selector,
+                           double slope_percent, double aspect_degrees, bool canopy, bool)
+    : Sky(0x28804C06, geolocation_of(database_)),
+      Wind(screening_height_of(database_), 2.0),
+      database(database_),
+      measured_override(measured_override_) {
+  if (snow_pack_selector == energy_based_snow_pack)
+    snow_pack = std::make_unique<Snow_pack_energy_based>(*this, slope_percent, aspect_degrees, canopy);
+  else
+    snow_pack = std::make_unique<Snow_pack_temperature_based>(*this);
+  link_parameters();
+}
+
+Weather_base::~Weather_base() = default;
+
+void Weather_base::link_parameters() {
+  const Weather_location_parameters *location = get_location_parameters();
+  dew_point_temperature_max.relative_humidity_min = &relative_humidity_min;
+  dew_point_temperature_max.air_temperature_max = &air_temperature_max;
+  dew_point_temperature_max.vapor_pressure_deficit_max = &vapor_pressure_deficit_max;
+  dew_point_temperature_max.dew_point_temperature_avg = &dew_point_temperature_avg;
+  dew_point_temperature_min.relative_humidity_max = &relative_humidity_max;
+  dew_point_temperature_min.air_temperature_min = &air_temperature_min;
+  dew_point_temperature_min.dew_point_temperature_avg = &dew_point_temperature_avg;
+  dew_point_temperature_min.vapor_pressure_min = &vapor_pressure_min;
+  relative_humidity_max.dew_point_temperature_avg = &dew_point_temperature_avg;
+  relative_humidity_max.air_temperature_min = &air_temperature_min;
+  relative_humidity_max.dew_point_temperature_min = &dew_point_temperature_min;
+  relative_humidity_max.vapor_pressure_min = &vapor_pressure_min;
+  relative_humidity_min.dew_point_temperature_avg = &dew_point_temperature_avg;
+  relative_humidity_min.vapor_pressure_deficit_max = &vapor_pressure_deficit_max;
+  relative_humidity_min.air_temperature_max = &air_temperature_max;
+  relative_humidity_min.dew_point_temperature_max = &dew_point_temperature_max;
+  vapor_pressure_max.dew_point_temperature_max = &dew_point_temperature_max;
+  vapor_pressure_max.air_temperature_max = &air_temperature_max;
+  vapor_pressure_max.relative_humidity_min = &relative_humidity_min;
+  vapor_pressure_min.dew_point_temperature_min = &dew_point_temperature_min;
+  vapor_pressure_min.dew_point_temperature_max = &dew_point_temperature_max;
+  vapor_pressure_min.air_temperature_min = &air_temperature_min;
+  vapor_pressure_min.location = location;
+  vapor_pressure_min.vapor_pressure_max = &vapor_pressure_max;
+  vapor_pressure_min.relative_humidity_max = &relative_humidity_max;
+  vapor_pressure_actual.dew_point_temperature_max = &dew_point_temperature_max;
+  vapor_pressure_actual.relative_humidity_min = &relative_humidity_min;
+  vapor_pressure_actual.air_temperature_max = &air_temperature_max;
+  vapor_pressure_actual.air_temperature_min = &air_temperature_min;
+  vapor_pressure_actual.vapor_pressure_deficit_max = &vapor_pressure_deficit_max;
+  vapor_pressure_actual.dew_point_temperature_min = &dew_point_temperature_min;
+  vapor_pressure_actual.relative_humidity_max = &relative_humidity_max;
+  vapor_pressure_actual.vapor_pressure_deficit_fullday = &vapor_pressure_deficit_fullday;
+  vapor_pressure_deficit_max.dew_point_temperature_max = &dew_point_temperature_max;
+  vapor_pressure_deficit_max.relative_humidity_min = &relative_humidity_min;
+  vapor_pressure_deficit_max.air_temperature_max = &air_temperature_max;
+  vapor_pressure_deficit_max.air_temperature_min = &air_temperature_min;
+  vapor_pressure_deficit_max.location = location;
+  vapor_pressure_deficit_fullday.air_temperature_max = &air_temperature_max;
+  vapor_pressure_deficit_fullday.air_temperature_min = &air_temperature_min;
+  vapor_pressure_deficit_fullday.vapor_pressure_deficit_max = &vapor_pressure_deficit_max;
+  vapor_pressure_deficit_fullday.vapor_pressure_actual = &vapor_pressure_actual;
+}
+
+int32_t Weather_base::set_date(int32_t date) {
+  change_date(date);
+  return date;
+}
+
+// ---- loading ------------------------------------------------------------------
+
+void Weather_base::load(Loader loader, Weather_parameter &parameter, int32_t date) {
+  int32_t quality = wq::missing;
+  double value = 0.0;
+  if (database != nullptr)
+    value = (database->*loader)(quality, date);
+  else
+    quality |= wq::not_valid;
+  parameter.set(value, quality);
+}
+
+void Weather_base::load_air_temperature_max(Weather_parameter &p, int32_t date) {
+  load(&Weather_ZEB_database::get_air_temperature_max, p, date);
+}
+void Weather_base::load_air_temperature_min(Weather_parameter &p, int32_t date) {
+  load(&Weather_ZEB_database::get_air_temperature_min, p, date);
+}
+void Weather_base::load_relative_humidity_max(Weather_parameter &p, int32_t date) {
+  load(&Weather_ZEB_database::get_relative_humidity_max, p, date);
+}
+void Weather_base::load_relative_humidity_min(Weather_parameter &p, int32_t date) {
+  load(&Weather_ZEB_database::get_relative_humidity_min, p, date);
+}
+void Weather_base::load_dew_point_temperature_max(Weather_parameter &p, int32_t date) {
+  load(&Weather_ZEB_database::get_dew_point_temperature_max, p, date);
+}
+void Weather_base::load_dew_point_temperature_min(Weather_parameter &p, int32_t date) {
+  load(&Weather_ZEB_database::get_dew_point_temperature_min, p, date);
+}
+void Weather_base::load_dew_point_temperature_avg(Weather_parameter &p, int32_t date) {
+  load(&Weather_ZEB_database::get_dew_point_temperature_avg, p, date);
+}
+void Weather_base::load_vapor_pressure_deficit_fullday(Weather_parameter &p, int32_t date) {
+  load(&Weather_ZEB_database::get_vapor_pressure_deficit_fullday, p, date);
+}
+
+double Weather_base::read_precipitation_m(int32_t &quality, int32_t date) {
+  if (database == nullptr) {
+    quality |= wq::not_valid;
+    return 0.0;
+  }
+  return database->get_precipitation_m(quality, date);
+}
+
+double Weather_base::read_solar_radiation(int32_t &quality, int32_t date) {
+  if (database == nullptr) {
+    quality |= wq::not_valid;
+    return 0.0;
+  }
+  return database->get_solar_radiation(quality, date);
+}
+
+double Weather_base::read_wind_speed_m_per_day(int32_t &quality, int32_t date) {
+  if (database == nullptr) {
+    quality |= wq::not_valid;
+    return 0.0;
+  }
+  return database->get_wind_speed_m_per_day(quality, date);
+}
+
+double Weather_base::invalidate_cloud_cover(int32_t &quality) {
+  cloud_cover_quality = wq::not_valid;
+  quality = wq::not_valid;
+  return 0.0;
+}
+
+double Weather_base::invalidate_additional_depth(int32_t &quality) {
+  quality = wq::not_valid;
+  additional_depth_quality = wq::not_valid;
+  return 0.0;
+}
+
+double Weather_base::write_solar_radiation(int32_t date, double value, int32_t quality) {
+  return database != nullptr ? database->set_solar_radiation(date, value, quality) : value;
+}
+
+void Weather_base::load_precipitation() {
+  precipitation_quality = wq::measured;
+  precipitation = read_precipitation_m(precipitation_quality, get_date_value());
+}
+
+void Weather_base::load_solar_radiation() {
+  solar_radiation_quality = wq::measured;
+  solar_radiation = read_solar_radiation(solar_radiation_quality, get_date_value());
+}
+
+double Weather_base::classified_wind_speed(uint16_t day_of_year) const {
+  const Weather_location_parameters *location = get_location_parameters();
+  const uint32_t wind_class = location != nullptr ? location->wind_speed_classification.get() : 2;
+  switch (wind_class) {
+    case 0:
+      return 86400.0;
+    case 1:
+      return 172800.0;
+    case 2:
+      return 259200.0;
+    case 3:
+      return 345600.0;
+    case 4:
+      return 518400.0;
+    case 5:
+      return 691200.0;
+    case 6: {
+      if (day_of_year == 0) day_of_year = get_day_of_year();
+      const bool warm =
+          site.latitude >= 0.0f ? (day_of_year >= 91 && day_of_year <= 269) : (day_of_year >= 271 || day_of_year <= 89);
+      const double m_per_s = warm ? location->wind_speed_spring_summer : location->wind_speed_fall_winter;
+      return std::max(m_per_s * 86400.0, 0.0001);
+    }
+    default:
+      return 0.0001;
+  }
+}
+
+void Weather_base::load_wind_speed() {
+  wind_speed_quality = wq::measured;
+  wind_speed = read_wind_speed_m_per_day(wind_speed_quality, get_date_value());
+  if (!wq::is_valid(wind_speed_quality) || (wind_speed > -0.00001 && wind_speed < 0.00001)) {
+    wind_speed = classified_wind_speed(0);
+    wind_speed_quality = wq::derived(wq::forecasted, wq::estimated);
+  }
+  if (wind_speed < 0.0001) wind_speed = 0.0001;
+}
+
+double Weather_base::clear_cloud_cover() {
+  cloud_cover_quality = wq::not_valid;
+  return 0.0;
+}
+
+double Weather_base::clear_additional_depth() {
+  additional_depth_quality = wq::not_valid;
+  return 0.0;
+}
+
+void Weather_base::load_day() {
+  load_precipitation();
+  load_air_temperature_max_of_day();
+  load_air_temperature_min_of_day();
+  load_solar_radiation();
+  load_dew_point_temperature_max_of_day();
+  dew_point_temperature_max.clear_changed();
+  load_dew_point_temperature_min_of_day();
+  dew_point_temperature_min.clear_changed();
+  load_dew_point_temperature_avg_of_day();
+  dew_point_temperature_avg.clear_changed();
+  load_relative_humidity_max_of_day();
+  relative_humidity_max.clear_changed();
+  load_relative_humidity_min_of_day();
+  relative_humidity_min.clear_changed();
+  load_wind_speed();
+  additional_depth = 0.0;
+  additional_depth_quality = wq::not_valid;
+  vapor_pressure_actual.reset();
+  load_vapor_pressure_deficit_fullday_of_day();
+  const double maximum = air_temperature_max.value;
+  const double minimum = air_temperature_min.value;
+  if (wq::is_valid(air_temperature_max.quality) && wq::is_valid(air_temperature_min.quality) && minimum > maximum) {
+    air_temperature_max.set_quality_code(wq::undetermined);
+    air_temperature_min.set_quality_code(wq::undetermined);
+  }
+  air_temperature_avg = (maximum + minimum) * 0.5;
+  if (measured_override) {
+    for (int32_t *quality :
+         {&precipitation_quality, &solar_radiation_quality, &wind_speed_quality, &preset_value_quality})
+      if (wq::is_valid(*quality)) *quality = wq::measured;
+    for (Weather_parameter *parameter : std::initializer_list<Weather_parameter *>{
+             &air_temperature_max, &air_temperature_min, &dew_point_temperature_max, &dew_point_temperature_min,
+             &dew_point_temperature_avg, &relative_humidity_max, &relative_humidity_min})
+      if (parameter->is_valid()) parameter->set_quality_code(wq::measured);
+  }
+}
+
+bool Weather_base::start_day() {
+  const uint16_t day = get_day_of_year();
+  load_day();
+  vapor_pressure_min.day_of_year = day;
+  relative_humidity_min.calculate();
+  dew_point_temperature_max.calculate();
+  relative_humidity_max.calculate();
+  dew_point_temperature_min.calculate();
+  season_quarter = get_season_quarter();
+  update_sky(get_air_temperature_avg(), Solar_irradiance_day::get_extraterrestrial_radiation(day), solar_radiation,
+             snow_pack->has_snowed_today());
+  Wind::update(wind_speed / 86400.0);
+  snow_pack_outflow = snow_pack->process_day();
+  const double maximum_today = air_temperature_max.get();
+  const double minimum_tomorrow = get_air_temperature_min_tomorrow();
+  for (auto &entry : temperature_estimators) {
+    static_cast<Temperature_estimator &>(*entry->estimator).shift(maximum_today, minimum_tomorrow);
+    entry->estimator->fill(entry->values);
+  }
+  if (!humidity_estimators.empty()) {
+    const double humidity_min_today = relative_humidity_min.get();
+    const double humidity_max_tomorrow = get_relative_humidity_max_tomorrow();
+    for (auto &entry : humidity_estimators)
+      static_cast<Relative_humidity_estimator &>(*entry->estimator).shift(humidity_min_today, humidity_max_tomorrow);
+  }
+  return true;
+}
+
+void Weather_base::reset_day() {
+  Sky::reset_day();
+  precipitation_quality = wq::not_valid;
+  solar_radiation_quality = wq::not_valid;
+  for (Weather_parameter *parameter : std::initializer_list<Weather_parameter *>{
+           &air_temperature_max, &air_temperature_min, &dew_point_temperature_max, &dew_point_temperature_min,
+           &relative_humidity_max, &relative_humidity_min, &vapor_pressure_deficit_max})
+    parameter->reset();
+  for (Weather_parameter *parameter : std::initializer_list<Weather_parameter *>{
+           &vapor_pressure_deficit_max, &vapor_pressure_max, &vapor_pressure_min, &air_temperature_max,
+           &air_temperature_min, &dew_point_temperature_max, &dew_point_temperature_min, &dew_point_temperature_avg,
+           &relative_humidity_max, &relative_humidity_min, &vapor_pressure_actual, &vapor_pressure_deficit_fullday})
+    parameter->invalidate();
+  wind_speed_quality = wq::undetermined;
+  additional_depth_quality = wq::undetermined;
+}
+
+void Weather_base::commit_day(int32_t date) {
+  if (database == nullptr || date == 0) return;
+  using Setter = double (Weather_ZEB_database::*)(int32_t, double, int32_t);
+  const std::pair<Weather_parameter *, Setter> written[] = {
+      {&air_temperature_max, &Weather_ZEB_database::set_air_temperature_max},
+      {&air_temperature_min, &Weather_ZEB_database::set_air_temperature_min},
+      {&relative_humidity_max, &Weather_ZEB_database::set_relative_humidity_max},
+      {&relative_humidity_min, &Weather_ZEB_database::set_relative_humidity_min},
+      {&dew_point_temperature_max, &Weather_ZEB_database::set_dew_point_temperature_max},
+      {&dew_point_temperature_min, &Weather_ZEB_database::set_dew_point_temperature_min},
+  };
+  for (const auto &[parameter, setter] : written) {
+    if (!parameter->is_changed()) continue;
+    int32_t quality = wq::undetermined;
+    const double value = parameter->get(quality);
+    (database->*setter)(date, value, quality);
+  }
+}
+
+uint8_t Weather_base::get_season_quarter() {
+  const uint16_t d = get_day_of_year();
+  uint8_t north = 4;
+  if (d >= 61 && d <= 151)
+    north = 1;
+  else if (d >= 152 && d <= 244)
+    north = 2;
+  else if (d >= 245 && d <= 334)
+    north = 3;
+  static constexpr uint8_t southern[] = {0, 3, 4, 1, 2};
+  season_quarter = site.latitude >= 0.0f ? north : southern[north];
+  return season_quarter;
+}
+
+double Weather_base::get_air_temperature_avg() {
+  air_temperature_avg = (air_temperature_max.get() + air_temperature_min.get()) * 0.5;
+  return air_temperature_avg;
+}
+
+double Weather_base::get_air_temperature_daytime() {
+  return (air_temperature_max.get() + get_air_temperature_avg()) / 2.0;
+}
+
+bool Weather_base::has_valid_data() const {
+  for (const int32_t quality :
+       {precipitation_quality, air_temperature_max.quality, air_temperature_min.quality, solar_radiation_quality,
+        dew_point_temperature_max.quality, dew_point_temperature_min.quality, relative_humidity_max.quality,
+        relative_humidity_min.quality})
+    if (wq::is_valid(quality)) return true;
+  return false;
+}
+
+double Weather_base::get_time_step_temperature(uint32_t time_step_code, int32_t index) {
+  if (temperature_estimator(time_step_code) == nullptr) return 0.0;
+  for (const auto &entry : temperature_estimators)
+    if (entry->time_step_code == time_step_code)
+      return index >= 0 && static_cast<size_t>(index) < entry->values.size() ? entry->values[index] : 0.0;
+  return 0.0;
+}
+
+void Weather_base::fill_time_step_temperatures(uint32_t time_step_code, std::vector<float> &values) {
+  if (Min_max_to_timestep_estimator *found = temperature_estimator(time_step_code)) found->fill(values);
+}
+
+// ---- setters ------------------------------------------------------------------
+
+double Weather_base::set_precipitation_mm(double value, int32_t quality) {
+  const double stored = database ? database->set_precipitation_mm(get_date_value(), value, quality) : value;
+  precipitation = stored * 0.001;
+  precipitation_quality = quality;
+  return stored;
+}
+
+double Weather_base::set_air_temperature_max(double value, int32_t quality, bool force) {
+  const double stored = database ? database->set_air_temperature_max(get_date_value(), value, quality) : value;
+  return air_temperature_max.set(stored, quality, force);
+}
+
+double Weather_base::set_air_temperature_min(double value, int32_t quality, bool force) {
+  const double stored = database ? database->set_air_temperature_min(get_date_value(), value, quality) : value;
+  return air_temperature_min.set(stored, quality, force);
+}
+
+double Weather_base::set_solar_radiation(double value, int32_t quality) {
+  solar_radiation = write_solar_radiation(get_date_value(), value, quality);
+  solar_radiation_quality = quality;
+  return solar_radiation;
+}
+
+double Weather_base::set_relative_humidity_max(double value, int32_t quality, bool force) {
+  const double stored = database ? database->set_relative_humidity_max(get_date_value(), value, quality) : value;
+  return relative_humidity_max.set(stored, quality, force);
+}
+
+double Weather_base::set_relative_humidity_min(double value, int32_t quality, bool force) {
+  const double stored = database ? database->set_relative_humidity_min(get_date_value(), value, quality) : value;
+  return relative_humidity_min.set(stored, quality, force);
+}
+
+double Weather_base::set_dew_point_temperature_max(double value, int32_t quality, bool force) {
+  const double stored = database ? database->set_dew_point_temperature_max(get_date_value(), value, quality) : value;
+  return dew_point_temperature_max.set(stored, quality, force);
+}
+
+double Weather_base::set_dew_point_temperature_min(double value, int32_t quality, bool force) {
+  const double stored = database ? database->set_dew_point_temperature_min(get_date_value(), value, quality) : value;
+  return dew_point_temperature_min.set(stored, quality, force);
+}
+
+double Weather_base::set_dew_point_temperature_avg(double value, int32_t quality, bool force) {
+  const double stored = database ? database->set_dew_point_temperature_avg(get_date_value(), value, quality) : value;
+  return dew_point_temperature_avg.set(stored, quality, force);
+}
+
+double Weather_base::set_wind_speed(double value, int32_t quality) {
+  wind_speed = database ? database->set_wind_speed(get_date_value(), value, quality) : value;
+  wind_speed_quality = quality;
+  return wind_speed;
+}
+
+double Weather_base::set_cloud_percent(double value, int32_t quality) {
+  const double stored = database ? database->set_cloud_percent(get_date_value(), value, quality) : value;
+  cloud_cover = stored * 0.01;
+  cloud_cover_quality = quality;
+  return stored;
+}
+
+double Weather_base::set_additional_depth_mm(double value, int32_t quality) {
+  const double stored = database ? database->set_additional_depth_mm(get_date_value(), value, quality) : value;
+  additional_depth = stored * 0.001;
+  additional_depth_quality = quality;
+  return stored;
+}
+
+double Weather_base::set_vapor_pressure_deficit_fullday(double value, int32_t quality, bool force) {
+  const double stored =
+      database ? database->set_vapor_pressure_deficit_fullday(get_date_value(), value, quality) : value;
+  return vapor_pressure_deficit_fullday.set(stored, quality, force);
+}
+
+const char *Weather_base::get_description(std::string &text) {
+  if (database == nullptr) {
+    text.clear();
+    return text.c_str();
+  }
+  return database->get_description(text);
+}
+
+void Weather_base::select_day_in_database(int32_t date) {
+  if (database != nullptr) database->select_day(date);
+}
+
+// ---- estimators ---------------------------------------------------------------
+
+Min_max_to_timestep_estimator *Weather_base::estimator(std::vector<std::unique_ptr<Time_step_variable_estimator>> &list,
+                                                       uint32_t time_step_code, bool temperature) {
+  for (auto &entry : list)
+    if (entry->time_step_code == time_step_code) return entry->estimator.get();
+  const int32_t minutes = minutes_per_time_step(time_step_code);
+  if (minutes <= 0) return nullptr;  // a count of 0 minutes has no steps
+  std::unique_ptr<Min_max_to_timestep_estimator> made;
+  if (temperature) {
+    auto estimator_made = std::make_unique<Temperature_estimator>(minutes);
+    estimator_made->initialize(air_temperature_max.get(), get_air_temperature_max_of(day_after(get_date_value(), -1)),
+                               air_temperature_min.get(), get_air_temperature_min_tomorrow());
+    made = std::move(estimator_made);
+  } else {
+    auto estimator_made = std::make_unique<Relative_humidity_estimator>(minutes);
+    const double maximum = relative_humidity_max.get();
+    const double minimum = relative_humidity_min.get();
+    estimator_made->initialize(maximum, maximum, minimum, minimum);
+    made = std::move(estimator_made);
+  }
+  list.push_back(std::make_unique<Time_step_variable_estimator>(time_step_code, std::move(made)));
+  // The value slots hold the day's steps, refilled each day.
+  list.back()->estimator->fill(list.back()->values);
+  return list.back()->estimator.get();
+}
+
+Min_max_to_timestep_estimator *Weather_base::temperature_estimator(uint32_t time_step_code) {
+  return estimator(temperature_estimators, time_step_code, true);
+}
+
+Min_max_to_timestep_estimator *Weather_base::humidity_estimator(uint32_t time_step_code) {
+  return estimator(humidity_estimators, time_step_code, false);
+}
+
+}  // namespace Tollimer

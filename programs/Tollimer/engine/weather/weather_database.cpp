@@ -1,0 +1,133 @@
+#include "programs/Tollimer/engine/weather/weather_database.h"
+
+#include "common/weather/daily_weather_access.h"
+#include "orvex/chronometry/date_clad_32.h"
+#include "programs/Tollimer/engine/weather/weather_quality.h"
+#include "zeb/library/time_query.h"
+
+namespace Tollimer {
+
+namespace {
+
+struct Element_source {
+  uint32_t variable;  // 0: no variable is read from the file
+  uint32_t fallback;  // another variable of the same element, or 0
+  uint32_t units;
+  double factor;  // from the read units to those answered
+};
+
+Element_source source_of(Weather_ZEB_database::Element element) {
+  using E = Weather_ZEB_database::Element;
+  using namespace daily_weather::units;
+  switch (element) {
+    case E::air_temperature_max:
+      return {0x02870001, 0, celsius, 1.0};
+    case E::air_temperature_min:
+      return {0x03870001, 0, celsius, 1.0};
+    case E::solar_radiation:
+      return {0x05860201, 0x01860201, megajoule_per_square_metre, 1.0};
+    case E::relative_humidity_max:
+      return {0x02830001, 0, percent, 1.0};
+    case E::relative_humidity_min:
+      return {0x03830001, 0, percent, 1.0};
+    case E::precipitation:
+      return {0x05820001, 0, metre, 1.0};
+    case E::wind_speed:
+      return {0x01A20001, 0, metre_per_second, 86400.0};
+    case E::dew_point_temperature_max:
+      return {0x02870002, 0, celsius, 1.0};
+    case E::dew_point_temperature_min:
+      return {0x03870002, 0, celsius, 1.0};
+    case E::dew_point_temperature_avg:
+      return {0x01870002, 0, celsius, 1.0};
+    case E::vapor_pressure_deficit_fullday:
+      return {0x01830605, 0, kilopascal, 1.0};
+    case E::cloud_percent:
+      return {0x01830010, 0, percent, 1.0};
+    case E::additional_depth:
+      return {0, 0, metre, 1.0};
+  }
+  return {0, 0, 0, 1.0};
+}
+
+}  // namespace
+
+Weather_ZEB_database::Weather_ZEB_database(const std::string &file_name, int32_t open_mode, int32_t second_value,
+                                           std::unique_ptr<Weather_location_parameters> location_)
+    : file(file_name.c_str(), 1, 0, nullptr), location(std::move(location_)) {
+  (void)open_mode;  // always read-only: the user's file is never written
+  (void)second_value;
+}
+
+double Weather_ZEB_database::read_file(Element element, int32_t &quality, int32_t date) {
+  quality = weather_quality::missing;
+  const Element_source source = source_of(element);
+  VD_ZEB::Database_file_indexed *database = file.is_open() ? file.get_database() : nullptr;
+  if (database == nullptr || source.variable == 0) return 0.0;
+  const ZEB::Time_query_single_date query(static_cast<double>(date), daily_weather::day_step, ZEB::Time_query::at);
+  for (const uint32_t variable : {source.variable, source.fallback}) {
+    if (variable == 0) break;
+    uint32_t units = source.units;
+    ORVEX::Quality_clad stored(weather_quality::missing);
+    const float value = database->get_value(daily_weather::record_code, variable, query, units, stored);
+    if (!stored.is_valid()) continue;
+    if (units != source.units) {  // a unit that cannot be converted is refused
+      quality = weather_quality::not_valid;
+      return 0.0;
+    }
+    quality = stored.get_code();
+    return value * source.factor;
+  }
+  return 0.0;
+}
+
+double Weather_ZEB_database::get(Element element, int32_t &quality, int32_t date) {
+  const auto found = held.find(key_of(element, date));
+  if (found != held.end()) {
+    quality = found->second.quality;
+    return found->second.value;
+  }
+  return read_file(element, quality, date);
+}
+
+double Weather_ZEB_database::set(Element element, int32_t date, double value, int32_t quality) {
+  int32_t current_quality = weather_quality::missing;
+  const double current = get(element, current_quality, date);
+  if (quality > current_quality) return current;
+  const double stored = static_cast<float>(value);  // the file's values are float32
+  held[key_of(element, date)] = Held{stored, quality};
+  return stored;
+}
+
+bool Weather_ZEB_database::store_storm_vector(int32_t date, const std::vector<float> &values_mm, int32_t quality) {
+  double total = 0.0;
+  for (const float value : values_mm) total += value;
+  set(Element::precipitation, date, total * 0.001, quality);
+  return true;
+}
+
+bool Weather_ZEB_database::store_daily_vector(Element element, int32_t date, const std::vector<float> &values,
+                                              int32_t quality) {
+  ORVEX::Date_clad_32 day(date);
+  for (const float value : values) {
+    set(element, day.get_date32(), value, quality);
+    day.inc_day(1);
+  }
+  return true;
+}
+
+const Geolocation *Weather_ZEB_database::get_geolocation() {
+  if (file.is_open())
+    if (const ZEB::Geolocation_record *record = file.get_database()->get_geolocation_record())
+      return &record->geolocation;
+  return location ? location->get_geolocation() : nullptr;
+}
+
+const char *Weather_ZEB_database::get_description(std::string &text) {
+  text = location ? location->get_description() : std::string();
+  if (text.empty())
+    if (const Geolocation *geolocation = get_geolocation()) text = geolocation->station_name;
+  return text.c_str();
+}
+
+}  // namespace Tollimer

@@ -1,0 +1,142 @@
+#pragma once
+// The calibrator's weather database: one operation per daily element over a
+// ZEB weather file. The file is opened read-only and never changed: what the
+// weather model writes back (changed temperatures and humidities, estimated
+// solar radiation) is held in memory for the run, and later reads of that
+// day and element answer it.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "common/weather/weather_zeb_database.h"
+#include "programs/Tollimer/engine/weather/weather_location.h"
+
+namespace Tollimer {
+
+class Weather_ZEB_database {
+public:
+  // The daily elements, each with the units the operations answer in.
+  enum class Element : uint8_t {
+    air_temperature_max,  // °C
+    air_temperature_min,
+    solar_radiation,        // MJ/m² per day
+    relative_humidity_max,  // %
+    relative_humidity_min,
+    precipitation,              // m
+    wind_speed,                 // m per day
+    dew_point_temperature_max,  // °C
+    dew_point_temperature_min,
+    dew_point_temperature_avg,
+    vapor_pressure_deficit_fullday,  // kPa
+    cloud_percent,                   // %
+    additional_depth,                // m
+  };
+
+  // open_mode and second_value are those the calibrator passes (1 and 0);
+  // the file is read-only whatever they say. location: the station's
+  // location parameters, or null.
+  Weather_ZEB_database(const std::string &file_name, int32_t open_mode = 1, int32_t second_value = 0,
+                       std::unique_ptr<Weather_location_parameters> location = nullptr);
+
+  // False when the file is missing or not a ZEB database: every read then
+  // gives 0 with code 130.
+  bool is_open() const { return file.is_open(); }
+
+  // The day's value and its stored code; 0 and a code that is not valid (130
+  // missing, 128 for units that cannot be converted) when there is none.
+  double get(Element element, int32_t &quality, int32_t date);
+  // Holds the value for the day when its code is the same as or better than
+  // the one the day has; answers the value held then.
+  double set(Element element, int32_t date, double value, int32_t quality);
+
+  double get_air_temperature_max(int32_t &q, int32_t date) { return get(Element::air_temperature_max, q, date); }
+  double get_air_temperature_min(int32_t &q, int32_t date) { return get(Element::air_temperature_min, q, date); }
+  double get_solar_radiation(int32_t &q, int32_t date) { return get(Element::solar_radiation, q, date); }
+  double get_relative_humidity_max(int32_t &q, int32_t date) { return get(Element::relative_humidity_max, q, date); }
+  double get_relative_humidity_min(int32_t &q, int32_t date) { return get(Element::relative_humidity_min, q, date); }
+  double get_precipitation_m(int32_t &q, int32_t date) { return get(Element::precipitation, q, date); }
+  double get_wind_speed_m_per_day(int32_t &q, int32_t date) { return get(Element::wind_speed, q, date); }
+  double get_dew_point_temperature_max(int32_t &q, int32_t date) {
+    return get(Element::dew_point_temperature_max, q, date);
+  }
+  double get_dew_point_temperature_min(int32_t &q, int32_t date) {
+    return get(Element::dew_point_temperature_min, q, date);
+  }
+  double get_dew_point_temperature_avg(int32_t &q, int32_t date) {
+    return get(Element::dew_point_temperature_avg, q, date);
+  }
+  double get_vapor_pressure_deficit_fullday(int32_t &q, int32_t date) {
+    return get(Element::vapor_pressure_deficit_fullday, q, date);
+  }
+
+  double set_air_temperature_max(int32_t date, double v, int32_t q) {
+    return set(Element::air_temperature_max, date, v, q);
+  }
+  double set_air_temperature_min(int32_t date, double v, int32_t q) {
+    return set(Element::air_temperature_min, date, v, q);
+  }
+  double set_relative_humidity_max(int32_t date, double v, int32_t q) {
+    return set(Element::relative_humidity_max, date, v, q);
+  }
+  double set_relative_humidity_min(int32_t date, double v, int32_t q) {
+    return set(Element::relative_humidity_min, date, v, q);
+  }
+  double set_dew_point_temperature_max(int32_t date, double v, int32_t q) {
+    return set(Element::dew_point_temperature_max, date, v, q);
+  }
+  double set_dew_point_temperature_min(int32_t date, double v, int32_t q) {
+    return set(Element::dew_point_temperature_min, date, v, q);
+  }
+  double set_dew_point_temperature_avg(int32_t date, double v, int32_t q) {
+    return set(Element::dew_point_temperature_avg, date, v, q);
+  }
+  double set_solar_radiation(int32_t date, double v, int32_t q) { return set(Element::solar_radiation, date, v, q); }
+  // m per day.
+  double set_wind_speed(int32_t date, double v, int32_t q) { return set(Element::wind_speed, date, v, q); }
+  double set_cloud_percent(int32_t date, double v, int32_t q) { return set(Element::cloud_percent, date, v, q); }
+  double set_vapor_pressure_deficit_fullday(int32_t date, double v, int32_t q) {
+    return set(Element::vapor_pressure_deficit_fullday, date, v, q);
+  }
+  // Millimetres in, millimetres answered.
+  double set_precipitation_mm(int32_t date, double v, int32_t q) {
+    return set(Element::precipitation, date, v * 0.001, q) * 1000.0;
+  }
+  double set_additional_depth_mm(int32_t date, double v, int32_t q) {
+    return set(Element::additional_depth, date, v * 0.001, q) * 1000.0;
+  }
+  // Vectors of values from a date: sub-daily precipitation (storm events,
+  // mm) and daily values; held as the day's precipitation and, for daily
+  // values, one day each.
+  bool store_storm_vector(int32_t date, const std::vector<float> &values_mm, int32_t quality);
+  bool store_daily_vector(Element element, int32_t date, const std::vector<float> &values, int32_t quality);
+
+  void select_day(int32_t date) { (void)date; }
+
+  Weather_location_parameters *get_location_parameters() { return location.get(); }
+  // The file's geolocation record, else that of the location parameters,
+  // else null.
+  const Geolocation *get_geolocation();
+  const char *get_description(std::string &text);
+
+  // Number of day values written back during the run (never to the file).
+  size_t get_held_count() const { return held.size(); }
+
+private:
+  struct Held {
+    double value;
+    int32_t quality;
+  };
+  static uint64_t key_of(Element element, int32_t date) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(date)) << 8) | static_cast<uint8_t>(element);
+  }
+  double read_file(Element element, int32_t &quality, int32_t date);
+
+  ::Weather_ZEB_database file;
+  std::unique_ptr<Weather_location_parameters> location;
+  std::unordered_map<uint64_t, Held> held;
+};
+
+}  // namespace Tollimer

@@ -1,0 +1,330 @@
+#include "programs/Tollimer/engine/weather/weather.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "programs/Tollimer/engine/weather/verdano_et.h"
+#include "programs/Tollimer/engine/weather/weather_test_fixture.h"
+
+namespace Tollimer {
+namespace {
+
+namespace wq = weather_quality;
+using weather_test::Temp_file;
+
+std::string bytes_of(const std::filesystem::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The July days of testdata/example_july.csv at the FAO-56 example station
+// (50.8° N, 100 m, wind measured at 10 m), with the calibrator's weather.
+struct July_weather {
+  Temp_file file{"july.zeb"};
+  std::unique_ptr<Weather_ZEB_database> database;
+  std::unique_ptr<Weather> weather;
+
+  explicit July_weather(bool measured_override = true, int32_t quality = 0,
+                        std::unique_ptr<Weather_location_parameters> location = nullptr) {
+    weather_fixture::Station station;
+    station.screening_height = 10.0f;
+    weather_fixture::write_zeb_from_csv(std::filesystem::path(TESTDATA_DIR) / "example_july.csv", file.path, station,
+                                        quality);
+    open(measured_override, std::move(location));
+  }
+  void open(bool measured_override, std::unique_ptr<Weather_location_parameters> location = nullptr) {
+    weather.reset();
+    database = std::make_unique<Weather_ZEB_database>(file.path.string(), 1, 0, std::move(location));
+    weather = std::make_unique<Weather>(database.get(), nullptr, true, true, measured_override);
+  }
+};
+
+TEST(WeatherProvider, LoadsTheDayWithItsQualities) {
+  July_weather july;
+  ASSERT_TRUE(july.database->is_open());
+  Weather &w = *july.weather;
+  EXPECT_EQ(w.set_date(2023187), 2023187);
+  EXPECT_DOUBLE_EQ(w.get_air_temperature_max(), 21.5);
+  EXPECT_NEAR(w.get_air_temperature_min(), 12.3, 1e-5);
+  EXPECT_NEAR(w.get_solar_radiation(), 22.07, 1e-5);
+  EXPECT_NEAR(w.get_wind_speed_m_per_day(), 2.78 * 86400, 0.1);
+  EXPECT_EQ(w.get_wind_speed_quality(), 0);
+  int32_t q = 0;
+  EXPECT_NEAR(w.get_relative_humidity_min(q), 63.0, 1e-5);
+  EXPECT_EQ(q, 0);
+  // Dew points derived from the humidities, calculated.
+  EXPECT_NEAR(w.get_dew_point_temperature_max(q), dew_point_of_relative_humidity(63.0, 21.5), 1e-4);
+  EXPECT_EQ(q, 1);
+  EXPECT_DOUBLE_EQ(w.get_air_temperature_avg(), (21.5 + w.get_air_temperature_min()) / 2.0);
+  EXPECT_NEAR(w.get_latitude_deg(), 50.8, 1e-5);
+  EXPECT_DOUBLE_EQ(w.Wind::measurement_height, 10.0);
+  EXPECT_TRUE(w.has_valid_data());
+  EXPECT_NEAR(w.get_air_temperature_min_tomorrow(), 14.0, 1e-5);
+  EXPECT_NEAR(w.get_air_temperature_max_of(2023186), 20.0, 1e-5);
+  EXPECT_NEAR(w.get_precipitation_of(2023186), 0.0032, 1e-8);
+}
+
+TEST(WeatherProvider, FaoExample18ReferenceEvapotranspiration) {
+  July_weather july;
+  Weather &w = *july.weather;
+  w.set_date(2023187);
+  Verdano_ET et(w, Reference_ET_FAO::penman_monteith, 1.26);
+  et.update();
+  EXPECT_NEAR(et.get_ET_mm(2), 3.9, 3.9 * 0.03);
+  EXPECT_DOUBLE_EQ(et.get_ET_mm(0), et.get_ET_mm(2));
+  EXPECT_EQ(et.get_quality(2), wq::derived(wq::estimated, 0));
+  EXPECT_EQ(et.chosen_index, 2);
+  EXPECT_DOUBLE_EQ(et.ET_m, et.get_ET_mm(2) * 0.001);
+  // FAO-56 example 14: 3.2 m/s at 10 m is about 2.4 m/s at 2 m.
+  EXPECT_NEAR(w.wind_speed_at_2m(3.2), 2.4, 0.01);
+  EXPECT_NEAR(w.get_atmospheric_pressure(), 100.1, 0.05);
+}
+
+TEST(WeatherProvider, MissingWindGetsTheClassEstimateAndPriestleyTaylorServes) {
+  July_weather july(false);
+  july.weather->set_date(2023188);
+  EXPECT_DOUBLE_EQ(july.weather->get_wind_speed_m_per_day(), 259200.0);  // class 2 without location parameters
+  EXPECT_EQ(july.weather->get_wind_speed_quality(), 37);
+  // The measured override relabels the estimate in memory.
+  july.open(true);
+  Weather &w = *july.weather;
+  w.set_date(2023188);
+  EXPECT_EQ(w.get_wind_speed_quality(), 0);
+  // An estimated wind invalidates nothing, a missing one would: make it so.
+  w.wind_speed_quality = wq::missing;
+  Verdano_ET et(w, Reference_ET_FAO::penman_monteith, 1.26);
+  et.update();
+  EXPECT_EQ(et.get_quality(2), wq::not_valid);
+  EXPECT_EQ(et.get_quality(0), wq::undetermined);
+  EXPECT_DOUBLE_EQ(et.get_ET_mm(2), 0.0);
+  EXPECT_EQ(et.chosen_index, 1);
+  EXPECT_DOUBLE_EQ(et.ET_m, et.get_ET_mm(1) * 0.001);
+  EXPECT_GE(et.get_ET_mm(1), 0.05);
+}
+
+TEST(WeatherProvider, MissingSolarRadiationIsEstimatedAndHeldButTheFileKeepsEveryByte) {
+  July_weather july(false);
+  const std::string before = bytes_of(july.file.path);
+  {
+    Weather &w = *july.weather;
+    w.set_date(2023186);
+    EXPECT_EQ(w.get_solar_radiation_quality(), 52);  // estimated from measured temperatures
+    const double estimate = w.get_solar_radiation();
+    EXPECT_GT(estimate, 0.0);
+    int32_t q = 0;
+    EXPECT_NEAR(july.database->get_solar_radiation(q, 2023186), estimate, 1e-5);
+    EXPECT_EQ(q, 52);
+    // Valid radiation stays as stored, whatever the temperatures.
+    w.set_date(2023187);
+    EXPECT_NEAR(w.get_solar_radiation(), 22.07, 1e-5);
+    for (int day = 184; day <= 191; ++day) w.set_date(2023000 + day);
+    EXPECT_GT(july.database->get_held_count(), 0u);
+  }
+  july.weather.reset();
+  july.database.reset();
+  EXPECT_EQ(bytes_of(july.file.path), before);
+}
+
+TEST(WeatherProvider, MinimumAboveMaximumMakesBothUndetermined) {
+  July_weather july;
+  Weather &w = *july.weather;
+  w.set_date(2023189);
+  EXPECT_EQ(w.get_air_temperature_max_quality(), wq::undetermined);
+  EXPECT_EQ(w.get_air_temperature_min_quality(), wq::undetermined);
+  EXPECT_DOUBLE_EQ(w.air_temperature_avg, 11.0);
+  Verdano_ET et(w, Reference_ET_FAO::penman_monteith, 1.26);
+  et.update();
+  EXPECT_EQ(et.get_quality(2), wq::not_valid);
+  EXPECT_TRUE(std::isfinite(et.ET_m));
+  EXPECT_GE(et.ET_m, 0.0);
+}
+
+TEST(WeatherProvider, MeasuredOverrideMarksLoadedValuesMeasuredOnlyInMemory) {
+  July_weather july(true, 4);  // every value of the file estimated
+  const std::string before = bytes_of(july.file.path);
+  Weather &w = *july.weather;
+  w.set_date(2023185);
+  EXPECT_EQ(w.get_air_temperature_max_quality(), 0);
+  w.set_date(2023186);  // leaving the day writes the temperatures back
+  int32_t q = 99;
+  EXPECT_NEAR(july.database->get_air_temperature_max(q, 2023185), 23.5, 1e-5);
+  EXPECT_EQ(q, 0);
+  july.weather.reset();
+  july.database.reset();
+  EXPECT_EQ(bytes_of(july.file.path), before);
+  // A fresh run reads the file's own quality again.
+  july.open(false);
+  july.weather->set_date(2023185);
+  EXPECT_EQ(july.weather->get_air_temperature_max_quality(), 4);
+}
+
+TEST(WeatherProvider, WithoutWeatherNothingIsReadAndNothingCrashes) {
+  Temp_file missing("absent.zeb");
+  Weather_ZEB_database database(missing.path.string());
+  EXPECT_FALSE(database.is_open());
+  for (Weather_ZEB_database *source : {&database, static_cast<Weather_ZEB_database *>(nullptr)}) {
+    Weather w(source, nullptr, true, true, true);
+    w.set_date(2023100);
+    EXPECT_FALSE(w.has_valid_data());
+    EXPECT_DOUBLE_EQ(w.get_air_temperature_max(), 0.0);
+    EXPECT_DOUBLE_EQ(w.get_wind_speed_m_per_day(), 259200.0);
+    Verdano_ET et(w, Reference_ET_FAO::penman_monteith, 1.26);
+    et.update();
+    EXPECT_TRUE(std::isfinite(et.ET_m));
+    for (int i = 0; i < 24; ++i) EXPECT_TRUE(std::isfinite(w.get_weather_hours()->get_hourly_temperature(i)));
+    w.set_date(2023101);
+  }
+  EXPECT_FALSE(std::filesystem::exists(missing.path));
+}
+
+TEST(WeatherProvider, SeasonQuarterByHemisphere) {
+  struct Case {
+    int day;
+    uint8_t north, south;
+  };
+  const Case cases[] = {{100, 1, 3}, {200, 2, 4}, {300, 3, 1}, {20, 4, 2}, {60, 4, 2},
+                        {61, 1, 3},  {244, 2, 4}, {245, 3, 1}, {335, 4, 2}};
+  for (const float latitude : {0.0f, 45.0f, -30.0f}) {
+    Weather_location_parameters *location = nullptr;
+    auto owned = std::make_unique<Weather_location_parameters>(true);
+    location = owned.get();
+    location->geolocation->set_latitude_and_presence(latitude);
+    Weather_ZEB_database database("no such file.zeb", 1, 0, std::move(owned));
+    Weather w(&database, nullptr, true, false, true);
+    for (const Case &c : cases) {
+      w.set_date(2023000 + c.day);
+      EXPECT_EQ(w.get_season_quarter(), latitude >= 0.0f ? c.north : c.south) << latitude << " " << c.day;
+    }
+  }
+}
+
+TEST(WeatherProvider, WindClassesAndTheSpecifiedSeasons) {
+  struct Case {
+    uint32_t wind_class;
+    int day;
+    double expected;
+  };
+  for (const Case &c : {Case{0, 100, 86400}, Case{4, 100, 518400}, Case{5, 100, 691200}, Case{6, 100, 2.0 * 86400},
+                        Case{6, 300, 5.0 * 86400}, Case{9, 100, 0.0001}}) {
+    auto location = std::make_unique<Weather_location_parameters>(true);
+    location->geolocation->set_latitude_and_presence(40.0f);
+    location->wind_speed_classification.set(c.wind_class);
+    location->wind_speed_spring_summer = 2.0f;
+    location->wind_speed_fall_winter = 5.0f;
+    Weather_ZEB_database database("no such file.zeb", 1, 0, std::move(location));
+    Weather w(&database, nullptr, true, false, true);
+    w.set_date(2023000 + c.day);
+    EXPECT_DOUBLE_EQ(w.get_wind_speed_m_per_day(), c.expected) << c.wind_class << " " << c.day;
+  }
+}
+
+TEST(WeatherProvider, HourlyTemperaturesFollowTheDailyExtremes) {
+  July_weather july;
+  Weather &w = *july.weather;
+  w.set_date(2023187);
+  Weather_hours &hours = *w.get_weather_hours();
+  double highest = -100, lowest = 100;
+  for (int i = 0; i < 24; ++i) {
+    highest = std::max(highest, hours.get_hourly_temperature(i));
+    lowest = std::min(lowest, hours.get_hourly_temperature(i));
+    EXPECT_NEAR(w.get_hourly_temperature(i), hours.get_hourly_temperature(i), 1e-5) << i;
+  }
+  EXPECT_LE(highest, 21.5 + 1e-4);
+  EXPECT_GT(highest, 20.0);
+  EXPECT_GE(lowest, 12.0 - 1e-4);
+  EXPECT_DOUBLE_EQ(hours.get_hourly_temperature(24), 0.0);
+  // Next day: the estimator shifted to the new extremes.
+  w.set_date(2023188);
+  EXPECT_NEAR(*std::max_element(hours.temperatures.begin(), hours.temperatures.end()), 24.0, 0.5);
+}
+
+TEST(WeatherHours, SunDaysAtTheSolsticeAndNewYear) {
+  const Sun_days days(10.0, 10.0);
+  EXPECT_NEAR(days.sin_declination(172), 0.39778, 5e-5);
+  EXPECT_NEAR(days.declination(172) * 180.0 / 3.141592653589793, 23.44, 0.01);
+  EXPECT_NEAR(days.distance_factor(172), 0.96753, 5e-5);
+  EXPECT_NEAR(days.solar_noon(172), 12.0264, 5e-4);
+  EXPECT_NEAR(days.sin_declination(1), -0.39195, 5e-5);
+  EXPECT_NEAR(days.distance_factor(1), 1.03338, 5e-5);
+  EXPECT_NEAR(days.solar_noon(1), 12.0566, 5e-4);
+  const Sun_days east(0.0, 15.0);
+  EXPECT_NEAR(east.solar_noon(172), 11.0264, 5e-4);
+}
+
+TEST(WeatherHours, ZenithAnglesAndExtraterrestrialHoursAt45North) {
+  const Sun_days days(0.0, 0.0);
+  const Sun_hours hours(days, 45.0);
+  const double half_pi = 3.141592653589793 / 2.0;
+  for (int e : {0, 1, 2, 3, 19, 20, 21, 22, 23}) EXPECT_DOUBLE_EQ(hours.zenith(172, e), half_pi) << e;
+  int smallest = 0;
+  for (int e = 1; e < 24; ++e)
+    if (hours.zenith(172, e) < hours.zenith(172, smallest)) smallest = e;
+  EXPECT_EQ(smallest, 11);
+  EXPECT_NEAR(hours.zenith(172, 11) * 180.0 / 3.141592653589793, 21.56, 0.01);
+  Extraterrestrial_solar_irradiance_hour extraterrestrial(days, hours);
+  extraterrestrial.update(172);
+  EXPECT_NEAR(extraterrestrial.get_daily_total(), 40.38, 0.01);
+  double sum = 0.0;
+  for (int e = 0; e < 24; ++e) sum += extraterrestrial.get_fraction(e);
+  EXPECT_NEAR(sum, 1.0, 1e-12);
+  // Polar night: no sun in any hour, fractions and total 0.
+  const Sun_hours polar(days, 80.0);
+  Extraterrestrial_solar_irradiance_hour night(days, polar);
+  night.update(1);
+  EXPECT_DOUBLE_EQ(night.get_daily_total(), 0.0);
+  EXPECT_DOUBLE_EQ(night.get_fraction(11), 0.0);
+}
+
+TEST(WeatherHours, DiffuseShareAndCloudinessFactor) {
+  July_weather july;
+  Weather &w = *july.weather;
+  w.set_date(2023187);
+  Weather_hours &hours = *w.get_weather_hours();
+  w.solar_radiation = hours.get_daily_extraterrestrial() * 0.9;  // clearer than 0.8
+  hours.global.update();
+  for (int e = 0; e < 24; ++e)
+    if (hours.global.global[e] > 0) {
+      EXPECT_NEAR(hours.global.diffuse[e] / hours.global.global[e], 0.18127, 5e-6);
+    }
+  w.solar_radiation = 20.0;
+  EXPECT_DOUBLE_EQ(w.get_cloudiness_factor(20.0), 1.0);
+  EXPECT_DOUBLE_EQ(w.get_cloudiness_factor(10.0), 1.0);
+  w.solar_radiation = 0.0;
+  EXPECT_DOUBLE_EQ(w.get_cloudiness_factor(20.0), -0.35);
+  EXPECT_TRUE(std::isfinite(w.get_cloudiness_factor(0.0)));
+}
+
+TEST(WeatherProvider, SolarRadiationEstimateForms) {
+  // Tmax equal to Tmin: 0 by the latitude form, 0.8 by the fitted form.
+  Temp_file file("flat.zeb");
+  {
+    std::ofstream csv(file.path.string() + ".csv");
+    csv << "year,doy,tmax,tmin\n2023,150,15,15\n2023,151,25,10\n";
+  }
+  weather_fixture::write_zeb_from_csv(file.path.string() + ".csv", file.path, weather_fixture::Station{});
+  std::filesystem::remove(file.path.string() + ".csv");
+  {
+    Weather_ZEB_database database(file.path.string());
+    Weather w(&database, nullptr, true, false, false);
+    w.set_date(2023150);
+    EXPECT_DOUBLE_EQ(w.get_solar_radiation(), 0.0);
+    EXPECT_EQ(w.get_solar_radiation_quality(), 52);
+    w.set_date(2023151);
+    const double ra = w.Solar_irradiance_day::get_extraterrestrial_radiation(151);
+    const double ra30 = w.Solar_irradiance_day::get_extraterrestrial_radiation(181);
+    const double b = 0.282 * std::pow(50.8f * 3.141592653589793 / 180.0, -0.431);
+    EXPECT_NEAR(w.get_solar_radiation(), ra * 0.75 * (1.0 - std::exp(-b * 225.0 / ra30)), 1e-5);
+  }
+  auto location = std::make_unique<Weather_location_parameters>();
+  location->solar_radiation.fitted_B = 0.1f;
+  Weather_ZEB_database database(file.path.string(), 1, 0, std::move(location));
+  Weather w(&database, nullptr, true, false, true);
+  w.set_date(2023150);
+  EXPECT_NEAR(w.get_solar_radiation(), 0.8, 1e-7);
+}
+
+}  // namespace
+}  // namespace Tollimer
