@@ -192,14 +192,6 @@ bool Crop_calibration::Parameters::write_file(const std::string &path) {
 
 // ---- Crop_calibration ---------------------------------------------------------------
 
-Crop_calibration::Crop_calibration(Parameters &parameters_) : parameters(&parameters_), log("calibration.log") {}
-
-Crop_calibration::~Crop_calibration() = default;
-
-Weather *Crop_calibration::get_weather() { return nullptr; }
-
-Calibration_weather *Crop_calibration::get_daily_weather() { return daily_weather.get(); }
-
 bool Crop_calibration::dates_match(const ORVEX::Date_const &a, const ORVEX::Date_const &b) const {
   if (parameters->observed_data_mode.get() == Observed_data_mode_labeled::typical_season_mode)
     return a.get_DOY() == b.get_DOY();

@@ -26,6 +26,7 @@
 namespace Tollimer {
 
 class Weather;
+class Weather_ZEB_database;
 class Calibration_weather;
 
 using Phenology_parameters = Crop_parameters::Phenology;
@@ -170,8 +171,9 @@ public:
   Crop_calibration(const Crop_calibration &) = delete;
   Crop_calibration &operator=(const Crop_calibration &) = delete;
 
-  // The weather model over the record's ZEB database, made on first use;
-  // null while the database is missing or cannot be read.
+  // The weather model over the record's ZEB database (opened read-only:
+  // the calibrations never change the file), made on first use; null
+  // while the database is missing or cannot be read.
   Weather *get_weather();
   // The day-by-day view of that weather that the calibration runs read
   // (daily_weather when it is set); null without weather.
@@ -209,6 +211,8 @@ public:
   ORVEX::Enumeration_list season_results{false, true};
   Parameters *parameters;
   Common_simulation_log log;
+  std::unique_ptr<Weather_ZEB_database> weather_database;
+  std::unique_ptr<Weather> weather;
   ORVEX::Statistical_data_set statistics[25];
   std::unique_ptr<Calibration_weather> daily_weather;
 
