@@ -43,9 +43,10 @@ std::unique_ptr<Crop_thermal_time> new_calibration_thermal_time(const Crop_param
 }
 
 double advance_thermal_time(Crop_thermal_time &thermal_time, Calibration_weather &weather, double max_temperature,
-                            double min_temperature) {
+                            double min_temperature, bool thermal_time_is_hourly) {
+  // The hourly temperatures count only for an hourly thermal time.
   std::vector<float> hourly;
-  weather.fill_time_step_temperatures(0x1501, hourly);
+  if (thermal_time_is_hourly) weather.fill_time_step_temperatures(0x1501, hourly);
   const double day_length = weather.get_day_length();
   const double mean = weather.get_air_temperature_avg();
   thermal_time.advance_day(max_temperature, min_temperature, mean, hourly, day_length, 0);
@@ -116,8 +117,8 @@ bool Thermal_time_calibrator::process_day(const ORVEX::Date_clad_32 &date) {
   if (!thermal_time || !season) return false;
   const double max_temperature = weather->get_air_temperature_max_of(date);
   const double min_temperature = weather->get_air_temperature_min_of(date);
-  const auto accumulated =
-      static_cast<float>(advance_thermal_time(*thermal_time, *weather, max_temperature, min_temperature));
+  const auto accumulated = static_cast<float>(advance_thermal_time(
+      *thermal_time, *weather, max_temperature, min_temperature, calibration->parameters->thermal_time.is_hourly()));
   const bool result = check_stage_dates(date, accumulated, *season);
   if (!result) thermal_time.reset();
   return result;
@@ -218,7 +219,7 @@ bool Crop_calibration::test_phenology() {
     }
     if (thermal_time) {
       const double t = advance_thermal_time(*thermal_time, *daily, daily->get_air_temperature_max(),
-                                            daily->get_air_temperature_min());
+                                            daily->get_air_temperature_min(), parameters->thermal_time.is_hourly());
       for (std::size_t i = 0; i < maturity_stage; ++i) {
         const Calibration_stage &stage = calibration_stages[i];
         if (t < get_requirement(requirements, stage)) statistics[stage.simulated_DOY_set].set(n, d);

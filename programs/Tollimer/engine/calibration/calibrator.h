@@ -116,8 +116,9 @@ public:
 std::unique_ptr<Crop_thermal_time> new_calibration_thermal_time(const Crop_parameters &crop);
 
 // Advances the thermal time by the weather's current day (maximum and
-// minimum as given); the accumulation since the last clearing.
+// minimum as given; the hourly temperatures when it is hourly); the
+// accumulation since the last clearing.
 double advance_thermal_time(Crop_thermal_time &thermal_time, Calibration_weather &weather, double max_temperature,
-                            double min_temperature);
+                            double min_temperature, bool thermal_time_is_hourly);
 
 }  // namespace Tollimer
