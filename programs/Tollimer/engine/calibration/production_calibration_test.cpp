@@ -182,4 +182,22 @@ TEST_F(Production_calibration, a_year_without_biomass_adds_no_harvest_index) {
   EXPECT_EQ(calibration.statistics[22].get_count(), 2u);
 }
 
+TEST_F(Production_calibration, a_year_without_an_observed_season_runs_the_typical_one_moved_to_it) {
+  // 2002 has no observed season here: the typical season, moved to 2002,
+  // is planted on its own day (the observed-data mode is experimental).
+  record.phenology_observed.delete_all_items();
+  observe(2001110, 2001250);
+  record.typical_season.planting_date.set_date32(2000115);
+  record.typical_season.maturity_date.set_date32(2000255);
+  Crop_calibration calibration(record);
+  use_weather(calibration);
+  ASSERT_TRUE(calibration.test_production());
+  const auto years = years_of(record);
+  EXPECT_GT(years[1]->simulated_biomass_at_maturity, 100);
+  ASSERT_EQ(calibration.season_results.count(), 2u);
+  const auto *second = static_cast<const Crop_calibration::Season_results *>(calibration.season_results.get_at(1));
+  EXPECT_EQ(second->year, 2002);
+  EXPECT_GT(second->day_count, 100u);
+}
+
 }  // namespace

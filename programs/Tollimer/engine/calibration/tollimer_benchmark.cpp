@@ -53,9 +53,8 @@ Fixture &fixture() {
 double direct_seconds = 0;  // per iteration, of the last direct run
 
 void direct_reads(benchmark::State &state) {
-  const Element elements[] = {Element::air_temperature_max, Element::air_temperature_min,
-                              Element::solar_radiation,     Element::relative_humidity_max,
-                              Element::relative_humidity_min, Element::wind_speed};
+  const Element elements[] = {Element::air_temperature_max,   Element::air_temperature_min,   Element::solar_radiation,
+                              Element::relative_humidity_max, Element::relative_humidity_min, Element::wind_speed};
   double total = 0;
   int64_t runs = 0;
   for (auto _ : state) {
