@@ -50,7 +50,8 @@ double Sun::get_day_length(uint16_t day_of_year) {
     for (int day = 1; day <= 366; ++day) {
       const double b = 0.0172 * day;
       const double sin_declination = 0.3979 * std::sin(b + 4.869 + 0.03345 * std::sin(b + 6.224));
-      const double denominator = std::sqrt(1.0 - sin_declination * sin_declination) * std::cos(latitude);
+      // cos φ ≥ 0 for every latitude; at a pole rounding can make it negative.
+      const double denominator = std::sqrt(1.0 - sin_declination * sin_declination) * std::max(std::cos(latitude), 0.0);
       const double numerator = -std::sin(latitude) * sin_declination;
       // Beyond the polar circles the sun stays up (c ≤ -1) or down (c ≥ 1).
       const double c = std::fabs(denominator) < 1e-12 ? (numerator > 0 ? 2.0 : -2.0) : numerator / denominator;

@@ -14,9 +14,13 @@ const Geolocation *geolocation_of(Weather_ZEB_database *database) {
   return database != nullptr ? database->get_geolocation() : nullptr;
 }
 
+// The height of the wind measurement; one that is not a height above the
+// roughness of the surface (the logarithmic profile needs more than 0.1 m)
+// counts as the standard 2 m.
 double screening_height_of(Weather_ZEB_database *database) {
   const Geolocation *geolocation = geolocation_of(database);
-  return geolocation != nullptr ? geolocation->screening_height : 2.0;
+  const double height = geolocation != nullptr ? geolocation->screening_height : 2.0;
+  return height > 0.1 && height < 1000.0 ? height : 2.0;
 }
 
 int32_t day_after(int32_t date, int32_t days) {
@@ -288,11 +292,13 @@ bool Weather_base::start_day() {
              snow_pack->has_snowed_today());
   Wind::update(wind_speed / 86400.0);
   snow_pack_outflow = snow_pack->process_day();
-  const double maximum_today = air_temperature_max.get();
-  const double minimum_tomorrow = get_air_temperature_min_tomorrow();
-  for (auto &entry : temperature_estimators) {
-    static_cast<Temperature_estimator &>(*entry->estimator).shift(maximum_today, minimum_tomorrow);
-    entry->estimator->fill(entry->values);
+  if (!temperature_estimators.empty()) {
+    const double maximum_today = air_temperature_max.get();
+    const double minimum_tomorrow = get_air_temperature_min_tomorrow();
+    for (auto &entry : temperature_estimators) {
+      static_cast<Temperature_estimator &>(*entry->estimator).shift(maximum_today, minimum_tomorrow);
+      entry->estimator->fill(entry->values);
+    }
   }
   if (!humidity_estimators.empty()) {
     const double humidity_min_today = relative_humidity_min.get();

@@ -67,6 +67,7 @@ double Weather_ZEB_database::read_file(Element element, int32_t &quality, int32_
   const ZEB::Time_query_single_date query(static_cast<double>(date), daily_weather::day_step, ZEB::Time_query::at);
   for (const uint32_t variable : {source.variable, source.fallback}) {
     if (variable == 0) break;
+    if (!may_hold(variable, date)) continue;
     uint32_t units = source.units;
     ORVEX::Quality_clad stored(weather_quality::missing);
     const float value = database->get_value(daily_weather::record_code, variable, query, units, stored);
@@ -79,6 +80,19 @@ double Weather_ZEB_database::read_file(Element element, int32_t &quality, int32_
     return value * source.factor;
   }
   return 0.0;
+}
+
+bool Weather_ZEB_database::may_hold(uint32_t variable, int32_t date) {
+  auto found = spans.find(variable);
+  if (found == spans.end()) {
+    VD_ZEB::Database_file_indexed &database = *file.get_database();
+    const double earliest = database.get_earliest_date_time(daily_weather::record_code, variable);
+    const double latest = database.get_latest_date_time(daily_weather::record_code, variable);
+    const Span span =
+        earliest <= latest ? Span{static_cast<int32_t>(earliest), static_cast<int32_t>(latest)} : Span{1, 0};
+    found = spans.emplace(variable, span).first;
+  }
+  return date >= found->second.first && date <= found->second.last;
 }
 
 double Weather_ZEB_database::get(Element element, int32_t &quality, int32_t date) {

@@ -133,6 +133,15 @@ private:
     return (static_cast<uint64_t>(static_cast<uint32_t>(date)) << 8) | static_cast<uint8_t>(element);
   }
   double read_file(Element element, int32_t &quality, int32_t date);
+  // Whether the file may hold the variable on the date: within the dates of
+  // its records (found once per variable, so that absent elements cost
+  // nothing per day).
+  bool may_hold(uint32_t variable, int32_t date);
+  struct Span {
+    int32_t first;
+    int32_t last;  // first > last: the file has no such variable
+  };
+  std::unordered_map<uint32_t, Span> spans;
 
   ::Weather_ZEB_database file;
   std::unique_ptr<Weather_location_parameters> location;

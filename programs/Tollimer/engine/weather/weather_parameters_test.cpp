@@ -184,6 +184,16 @@ TEST(WeatherParam, FullDayDeficitOfCode3GivesTheActualVapourPressure) {
   EXPECT_EQ(q, 1);  // derived from the maximum temperature's quality
 }
 
+TEST(WeatherParam, ActualVapourPressureIsNeverNegative) {
+  Network n;
+  n.t_max.set(10.0, 0);
+  n.t_min.set(2.0, 0);
+  n.vpd_fullday.set(3.0, 3);  // more than the mean saturation pressure
+  int32_t q = 0;
+  EXPECT_DOUBLE_EQ(n.vp_actual.get(q), 0.0);
+  EXPECT_EQ(q, 1);
+}
+
 TEST(WeatherParam, DeficitMaximumWithoutLocationComesFromHumidityOrDewPoint) {
   Network n;
   n.t_max.set(30.0, 0);

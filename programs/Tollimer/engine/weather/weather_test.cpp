@@ -5,7 +5,9 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
+#include "platform/os/testdata/run_program.h"
 #include "programs/Tollimer/engine/weather/verdano_et.h"
 #include "programs/Tollimer/engine/weather/weather_test_fixture.h"
 
@@ -142,6 +144,25 @@ TEST(WeatherProvider, MinimumAboveMaximumMakesBothUndetermined) {
   EXPECT_GE(et.ET_m, 0.0);
 }
 
+TEST(WeatherProvider, OneMissingExtremeIsNoMinimumAboveMaximumAndABadScreeningHeightIsTwoMetres) {
+  Temp_file file("one_extreme.zeb");
+  {
+    std::ofstream csv(file.path.string() + ".csv");
+    csv << "year,doy,tmax,tmin\n2023,150,,15\n";
+  }
+  weather_fixture::Station station;
+  station.screening_height = 0.0f;
+  weather_fixture::write_zeb_from_csv(file.path.string() + ".csv", file.path, station);
+  std::filesystem::remove(file.path.string() + ".csv");
+  Weather_ZEB_database database(file.path.string());
+  Weather w(&database, nullptr, true, false, false);
+  EXPECT_DOUBLE_EQ(w.Wind::measurement_height, 2.0);
+  w.set_date(2023150);
+  EXPECT_EQ(w.get_air_temperature_max_quality(), wq::missing);
+  EXPECT_EQ(w.get_air_temperature_min_quality(), 0);  // the valid minimum is kept
+  EXPECT_DOUBLE_EQ(w.get_air_temperature_min(), 15.0);
+}
+
 TEST(WeatherProvider, MeasuredOverrideMarksLoadedValuesMeasuredOnlyInMemory) {
   July_weather july(true, 4);  // every value of the file estimated
   const std::string before = bytes_of(july.file.path);
@@ -219,6 +240,40 @@ TEST(WeatherProvider, WindClassesAndTheSpecifiedSeasons) {
     w.set_date(2023000 + c.day);
     EXPECT_DOUBLE_EQ(w.get_wind_speed_m_per_day(), c.expected) << c.wind_class << " " << c.day;
   }
+}
+
+TEST(WeatherProvider, NearZeroWindSpeedIsReplacedByTheClassEstimate) {
+  for (const double stored : {0.000005, 0.00002}) {
+    July_weather july(false);
+    july.database->set_wind_speed(2023185, stored, 0);
+    july.weather->set_date(2023185);
+    if (stored < 0.00001) {
+      EXPECT_DOUBLE_EQ(july.weather->get_wind_speed_m_per_day(), 259200.0);
+      EXPECT_EQ(july.weather->get_wind_speed_quality(), 37);
+    } else {
+      EXPECT_NEAR(july.weather->get_wind_speed_m_per_day(), 0.0001, 1e-12);  // never below 0.0001 m per day
+      EXPECT_EQ(july.weather->get_wind_speed_quality(), 0);
+    }
+  }
+}
+
+TEST(WeatherProvider, EstimatorsAreMadeOncePerTimeStepAndNotForZeroMinutes) {
+  July_weather july;
+  Weather &w = *july.weather;
+  w.set_date(2023187);
+  Min_max_to_timestep_estimator *hourly = w.temperature_estimator(0x1800);
+  ASSERT_NE(hourly, nullptr);
+  EXPECT_EQ(w.temperature_estimator(0x1800), hourly);
+  EXPECT_EQ(w.temperature_estimator(0x140F)->intervals, 96);
+  EXPECT_EQ(w.temperature_estimator(0x1400), nullptr);
+  EXPECT_DOUBLE_EQ(w.get_time_step_temperature(0x1400, 3), 0.0);
+  // Yesterday's maximum and tomorrow's minimum from the database.
+  auto &temperature = static_cast<Temperature_estimator &>(*w.temperature_estimator(0x1700));
+  EXPECT_NEAR(temperature.max_yesterday, 20.0, 1e-5);
+  EXPECT_NEAR(temperature.min_tomorrow, 14.0, 1e-5);
+  std::vector<float> minutes;
+  w.fill_time_step_temperatures(0x1700, minutes);
+  EXPECT_EQ(minutes.size(), 1440u);
 }
 
 TEST(WeatherProvider, HourlyTemperaturesFollowTheDailyExtremes) {
@@ -324,6 +379,139 @@ TEST(WeatherProvider, SolarRadiationEstimateForms) {
   Weather w(&database, nullptr, true, false, true);
   w.set_date(2023150);
   EXPECT_NEAR(w.get_solar_radiation(), 0.8, 1e-7);
+}
+
+}  // namespace
+}  // namespace Tollimer
+
+namespace Tollimer {
+namespace {
+
+// Hargreaves and Penman–Monteith of our weather against an independent
+// computation in Python from the same CSV, to 1e-4 relative.
+TEST(RefET, AgreesWithTheIndependentPythonComputation) {
+  July_weather july;
+  const std::string csv = std::string(TESTDATA_DIR) + "/example_july.csv";
+  const test_support::Program_output run = test_support::run_program(
+      {"/usr/bin/python3", std::string(TESTDATA_DIR) + "/reference_et.py", csv, "50.8", "4.35", "100", "10"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::istringstream lines(run.output);
+  int compared = 0;
+  for (std::string line; std::getline(lines, line);) {
+    int32_t date = 0;
+    double hargreaves = 0, penman_monteith = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%d,%lf,%lf", &date, &hargreaves, &penman_monteith), 3) << line;
+    july.weather->set_date(date);
+    Reference_ET_FAO et(*july.weather, Reference_ET_FAO::all_methods);
+    et.update();
+    EXPECT_NEAR(et.get_ET_mm(Reference_ET_FAO::hargreaves), hargreaves, 1e-4 * hargreaves) << date;
+    EXPECT_NEAR(et.get_ET_mm(Reference_ET_FAO::penman_monteith), penman_monteith, 1e-4 * penman_monteith) << date;
+    ++compared;
+  }
+  EXPECT_EQ(compared, 5);
+}
+
+// The hourly temperatures of a run day after day against the same curve in
+// Python from the CSV's neighbouring days.
+TEST(WeatherHours, HourlyTemperaturesAgreeWithThePythonComputation) {
+  July_weather july;
+  const test_support::Program_output run =
+      test_support::run_program({"/usr/bin/python3", std::string(TESTDATA_DIR) + "/reference_et.py", "--hourly",
+                                 std::string(TESTDATA_DIR) + "/example_july.csv"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  july.weather->set_date(2023184);
+  std::istringstream lines(run.output);
+  int days = 0;
+  for (std::string line; std::getline(lines, line); ++days) {
+    std::istringstream fields(line);
+    std::string field;
+    std::getline(fields, field, ',');
+    july.weather->set_date(std::stoi(field));
+    const Weather_hours &hours = *july.weather->get_weather_hours();
+    for (int e = 0; e < 24; ++e) {
+      ASSERT_TRUE(std::getline(fields, field, ','));
+      const double expected = std::stod(field);
+      EXPECT_NEAR(hours.get_hourly_temperature(e), expected, 1e-4 * std::fabs(expected) + 1e-6) << line << " " << e;
+    }
+  }
+  EXPECT_EQ(days, 6);
+}
+
+TEST(RefET, MethodsAndTheirQualities) {
+  July_weather july(false);
+  Weather &w = *july.weather;
+  w.set_date(2023187);
+  {
+    // Either humidity source keeps Penman–Monteith valid: here the full-day
+    // deficit, once derived.
+    int32_t deficit_quality = 0;
+    w.get_vapor_pressure_deficit_fullday(deficit_quality);
+    ASSERT_TRUE(wq::is_valid(deficit_quality));
+    w.relative_humidity_max.quality = wq::missing;
+    Reference_ET_FAO et(w, Reference_ET_FAO::penman_monteith);
+    et.update();
+    EXPECT_EQ(et.get_quality(2), wq::derived(wq::estimated, deficit_quality));
+    EXPECT_GT(et.get_ET_mm(2), 0.0);
+    // Only Penman–Monteith was asked for.
+    EXPECT_EQ(et.get_quality(4), wq::undetermined);
+  }
+  {
+    // No location parameters: adjusted Hargreaves stays 0, not valid.
+    Reference_ET_FAO et(w, Reference_ET_FAO::all_methods);
+    et.update();
+    EXPECT_GT(et.get_ET_mm(4), 0.0);
+    EXPECT_EQ(et.get_quality(4), 4);
+    EXPECT_DOUBLE_EQ(et.get_ET_mm(3), 0.0);
+    EXPECT_EQ(et.get_quality(3), wq::not_valid);
+    EXPECT_DOUBLE_EQ(et.get_ET_m(4), et.get_ET_mm(4) * 0.001);
+  }
+  // Equal extremes give a Hargreaves value of 0; a location adjusts it.
+  auto location = std::make_unique<Weather_location_parameters>();
+  location->hargreaves_slope = 1.5f;
+  location->hargreaves_intercept = 0.25f;
+  july.open(false, std::move(location));
+  Weather &adjusted = *july.weather;
+  adjusted.set_date(2023187);
+  Reference_ET_FAO et(adjusted, Reference_ET_FAO::all_methods);
+  et.update();
+  EXPECT_NEAR(et.get_ET_mm(3), et.get_ET_mm(4) * 1.5 + 0.25, 1e-9);
+  adjusted.air_temperature_min.value = adjusted.air_temperature_max.value;
+  et.update();
+  EXPECT_DOUBLE_EQ(et.get_ET_mm(4), 0.0);
+}
+
+TEST(RefET, WindAtTwoMetresIsNotConverted) {
+  Wind two(2.0);
+  EXPECT_DOUBLE_EQ(two.wind_speed_at_2m(3.0), 3.0);
+  Wind ten(10.0);
+  EXPECT_NEAR(ten.wind_speed_at_2m(2.78), 2.078, 0.002);  // FAO-56 example 18
+  // Calm air: resistance 1e-6 with quality 2; the smooth surface assumes 3 m/s.
+  EXPECT_DOUBLE_EQ(two.crop_height_resistance(0.0, 0.12), 1e-6);
+  EXPECT_EQ(two.quality, 2);
+  two.update(0.0);
+  EXPECT_EQ(two.quality, 4);
+  EXPECT_NEAR(two.get_aerodynamic_resistance(),
+              std::log(2.001 / 0.001) * std::log(2.0002 / 0.0002) / (3.0 * 0.41 * 0.41), 1e-9);
+  // Grass: ra ≈ 208 / u2 (s/m), FAO-56 equation 4, for the speed at 2 m
+  // whatever height the anemometer stands at.
+  EXPECT_NEAR(two.crop_height_resistance(2.0, 0.12), 208.0 / 2.0, 0.5);
+  EXPECT_DOUBLE_EQ(ten.crop_height_resistance(2.0, 0.12), two.crop_height_resistance(2.0, 0.12));
+}
+
+TEST(RefET, PriestleyTaylorCoefficientFloorAndChoice) {
+  July_weather july;
+  Weather &w = *july.weather;
+  w.set_date(2023187);
+  Verdano_ET et(w, Reference_ET_FAO::penman_monteith, 1.26);
+  et.update();
+  const double base = et.calc_priestley_taylor(0.8);
+  EXPECT_NEAR(et.calc_priestley_taylor(2.0) / base, 1.52 / 1.26, 1e-12);
+  EXPECT_NEAR(base, (et.net_radiation * et.slope * 1.26 / (et.slope + et.psychrometric_constant) / et.latent_heat),
+              1e-12);
+  EXPECT_EQ(et.get_quality(1), 4);
+  et.net_radiation = -1.0;
+  EXPECT_DOUBLE_EQ(et.calc_priestley_taylor(1.0), 0.05);
+  EXPECT_STREQ(et.get_label(), "et");
 }
 
 }  // namespace
