@@ -7,6 +7,7 @@
 #include "Verdano/source/operations_field.h"
 #include "programs/Tollimer/engine/crop/emergence_hydrothermal.h"
 #include "programs/Tollimer/engine/crop/inactive_period.h"
+#include "programs/Tollimer/engine/crop/roots.h"
 #include "programs/Tollimer/engine/crop/soil_water_uptake.h"
 
 namespace Tollimer {
@@ -52,7 +53,7 @@ Crop_common::~Crop_common() = default;
 //--- construction and the season
 
 Crop_Verdano::Crop_Verdano(const Crop_parameters *parameters, bool owns_parameters, int32_t transpiration_model,
-                           const Crop_weather &weather, const Seeding_parameters *seeding, Soil_interface *soil)
+                           Weather_for_crop_interface &weather, const Seeding_parameters *seeding, Soil_interface *soil)
     : Crop_common(parameters, owns_parameters, transpiration_model),
       weather(weather),
       soil(soil),
@@ -63,6 +64,12 @@ Crop_Verdano::Crop_Verdano(const Crop_parameters *parameters, bool owns_paramete
           parameters->vernalization && parameters->vernalization->enabled ? parameters->vernalization.get() : nullptr,
           parameters->photoperiod && parameters->photoperiod->enabled ? parameters->photoperiod.get() : nullptr) {
   create_canopy();
+  if (soil) {
+    auto vital =
+        std::make_unique<Crop_root_vital>(parameters->root, phenology, thermal_time, soil->get_layers(), 0.10001);
+    vital_root = vital.get();
+    root = std::move(vital);
+  }
   const int32_t today = weather.get_date_value();
   ORVEX::Date_clad_32 yesterday(today);
   yesterday.inc_day(-1);
@@ -225,6 +232,11 @@ void Crop_Verdano::start_day() {
   fate_today.reset();
   todays_events = 0;
   carbon_of_growth = carbon_of_roots = 0;
+  if (root) root->start_day();
+}
+
+const Layer_values *Crop_Verdano::get_root_fractions() const {
+  return vital_root ? vital_root->get_root_fractions() : nullptr;
 }
 
 double Crop_Verdano::compute_potential_transpiration() {
@@ -243,7 +255,8 @@ void Crop_Verdano::process_day(const ORVEX::Date_const &date) {
   const double Tx = weather.get_air_temperature_max();
   const double Tn = weather.get_air_temperature_min();
   const double Ta = weather.get_air_temperature_avg();
-  const double Dx = weather.get_vapor_pressure_deficit_max();
+  int32_t deficit_quality = 0;
+  const double Dx = weather.get_vapor_pressure_deficit_max(deficit_quality);
   const double Dd = weather.get_vapor_pressure_deficit_daytime();
   const double R = weather.get_solar_radiation();
   const double day_length = weather.get_day_length(0);
@@ -269,6 +282,7 @@ void Crop_Verdano::core_steps(const ORVEX::Date_const &date, double Tx, double T
   compute_potential_transpiration();
   if (vapor_pressure_deficit_daytime <= 0) vapor_pressure_deficit_daytime = 1e-5;
   if (stage_code >= stage::preemergence) {
+    if (vital_root && stage_code >= stage::active_growth) vital_root->deepen(get_transpiration_ratio());
     yesterday_thermal_time[0] = thermal_time.get_accumulated(false);
     yesterday_thermal_time[1] = thermal_time.get_accumulated(true);
     if (stage_code == stage::dormant_or_inactive) {
@@ -291,7 +305,10 @@ void Crop_Verdano::core_steps(const ORVEX::Date_const &date, double Tx, double T
                        (stage_code == stage::maturity && is_fruit_model());
     attainable = grows ? attainable_growth((Tx + Tn) / 2, R) : 0.0;
     const bool transpires = stage_code >= stage::active_growth && stage_code <= stage::harvestable && get_GAI() > 0;
-    if (!transpires) potential_transpiration = actual_transpiration = water_uptake = 0;
+    if (!transpires)
+      potential_transpiration = actual_transpiration = water_uptake = 0;
+    else if (soil && vital_root)
+      vital_root->update(terminated);
   }
   if (hydrothermal_emergence && soil) {
     Crop_emergence_hydrothermal_time &model = *hydrothermal_emergence;
@@ -397,8 +414,12 @@ void Crop_Verdano::grow(const ORVEX::Date_const &date, double mean_temperature, 
   }
   total_LAI = canopy->update_LAI_for_maturity(thermal_time.get_accumulated(true));
   update_phenology(date);
-  root_biomass = estimated_root_biomass();
-  carbon_of_roots = 0;
+  if (vital_root) vital_root->update(terminated);
+  if (soil)
+    root_biomass = root ? root->get_biomass() : 0.0;
+  else
+    root_biomass = estimated_root_biomass();
+  carbon_of_roots = (root ? root->get_biomass_growth() : 0.0) * carbon_fraction();
 }
 
 double Crop_Verdano::estimated_root_biomass() const {

@@ -23,6 +23,7 @@
 #include "programs/Tollimer/engine/crop_mass_fate.h"
 #include "programs/Tollimer/engine/crop_parameters.h"
 #include "programs/Tollimer/engine/weather/time_step_estimators.h"
+#include "programs/Tollimer/engine/weather/weather_interface.h"
 
 namespace Verdano {
 class Harvest_or_clipping_operation;
@@ -32,6 +33,8 @@ struct Biomass_fate_percents;
 namespace Tollimer {
 
 class Crop_transpiration_abstract;
+class Crop_root_interface;
+class Crop_root_vital;
 class Crop_emergence_hydrothermal_time;
 class Inactive_period_start_requirement;
 class Inactive_period_end_requirement;
@@ -80,29 +83,12 @@ protected:
   ORVEX::Statistical_running_index transpiration_ratio;
 };
 
-// The crop's view of the day's weather.
-class Crop_weather {
-public:
-  virtual ~Crop_weather() = default;
-  virtual int32_t get_date_value() const = 0;  // YYYYDDD
-  virtual double get_air_temperature_max() const = 0;
-  virtual double get_air_temperature_min() const = 0;
-  virtual double get_air_temperature_avg() const = 0;
-  virtual double get_vapor_pressure_deficit_max() const = 0;      // kPa
-  virtual double get_vapor_pressure_deficit_daytime() const = 0;  // kPa
-  virtual double get_solar_radiation() const = 0;                 // MJ/m² per day
-  // Hours; day of year 0: the current day.
-  virtual double get_day_length(uint16_t day_of_year) const = 0;
-  virtual double get_air_temperature_max_of(int32_t date) const = 0;
-  virtual double get_air_temperature_min_of(int32_t date) const = 0;
-};
-
 class Crop_Verdano : public Crop_common {
 public:
   // The weather, seeding parameters and soil are not owned; without a soil
   // there are no roots and the crop transpires what it may.
   Crop_Verdano(const Crop_parameters *parameters, bool owns_parameters, int32_t transpiration_model,
-               const Crop_weather &weather, const Seeding_parameters *seeding = nullptr,
+               Weather_for_crop_interface &weather, const Seeding_parameters *seeding = nullptr,
                Soil_interface *soil = nullptr);
   ~Crop_Verdano() override;
 
@@ -110,6 +96,8 @@ public:
   virtual double get_GAI() const;
   virtual double get_LAI() const;
   virtual double get_canopy_LAI(bool recompute) const { return canopy->get_LAI(recompute); }
+  // The vital root's fraction by layer, or none.
+  virtual const Layer_values *get_root_fractions() const;
   virtual double get_interception_fraction() const { return canopy->get_interception_green(); }
   virtual double get_crop_coefficient() const;
   virtual double compute_potential_transpiration();
@@ -135,6 +123,11 @@ public:
   virtual void check_inactive_period(const ORVEX::Date_const &date, double temperature_1, double temperature_2);
   virtual void await_inactive_period_end(uint16_t day_of_year);
   virtual void start_active_growth(double biomass, double GAI, bool adjust, bool restart);
+  // Points where a derived crop may add behaviour; this crop adds none.
+  virtual void extension_hook_a() {}
+  virtual void extension_hook_b() {}
+  virtual void extension_hook_c() {}
+  virtual double extension_value_a() const { return 0; }
   virtual double extra_emergence_thermal_time(const ORVEX::Date_const &, uint32_t) const { return 0; }
   virtual double attainable_growth(double mean_temperature, double solar_radiation);
   virtual double water_limited_growth(double &growth_for_expansion);
@@ -171,6 +164,7 @@ public:
     return thermal_time.get_accumulated(phenological);
   }
   const Crop_thermal_time &get_thermal_time() const { return thermal_time; }
+  const Crop_root_interface *get_root() const { return root.get(); }
   const Canopy_growth_leaf_area_index_based &get_canopy() const { return *canopy; }
   double get_canopy_biomass() const { return canopy_biomass; }
   double get_green_area_index() const { return green_area_index; }
@@ -221,12 +215,14 @@ protected:
   bool has_inactive_periods() const;
   double carbon_fraction() const;
 
-  const Crop_weather &weather;           // not owned
+  Weather_for_crop_interface &weather;   // not owned
   Soil_interface *soil;                  // not owned, may be null
   const Seeding_parameters *seeding;     // not owned, may be null
   Crop_parameters::Phenology phenology;  // this season's thresholds
   Crop_thermal_time thermal_time;
   std::unique_ptr<Canopy_growth_leaf_area_index_based> canopy;
+  std::unique_ptr<Crop_root_interface> root;  // only with a soil
+  Crop_root_vital *vital_root = nullptr;      // the same root while it lives
   std::unique_ptr<Inactive_period_start_requirement> inactive_start;
   std::unique_ptr<Inactive_period_end_requirement> inactive_end;
   std::unique_ptr<Crop_emergence_hydrothermal_time> hydrothermal_emergence;

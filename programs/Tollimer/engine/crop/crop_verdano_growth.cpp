@@ -100,10 +100,11 @@ double Crop_Verdano::take_up_water(double potential, Soil_interface *soil_now) {
     if (soil_now) {
       Layer_values potentials{};
       for (int32_t layer = 0; layer <= layers; ++layer) potentials[layer] = soil_now->get_water_potential(layer);
-      // The root fractions come from a root model; without one nothing is taken up.
-      Layer_values root_fractions{};
-      actual_transpiration =
-          transpiration->take_up(potential, get_interception_fraction(), root_fractions, layers, potentials, uptake);
+      // Without a vital root (a dormant one) no layer holds roots.
+      static const Layer_values no_roots{};
+      const Layer_values *fractions = get_root_fractions();
+      actual_transpiration = transpiration->take_up(potential, get_interception_fraction(),
+                                                    fractions ? *fractions : no_roots, layers, potentials, uptake);
     } else {
       actual_transpiration = potential;
     }

@@ -6,6 +6,7 @@
 
 #include "Verdano/source/operations_field.h"
 #include "programs/Tollimer/engine/crop/crop_verdano.h"
+#include "programs/Tollimer/engine/crop/roots.h"
 
 namespace Tollimer {
 
@@ -46,9 +47,10 @@ double Crop_Verdano::harvest_or_clip(const ORVEX::Date_const &date, double amoun
   const uint8_t cause = fates.graze >= 1 ? grazing : terminate_now ? last_clipping : clipping;
   const int32_t part = parameters->harvested_part.get();
   const bool by_index =
-      parameters->tea || (parameters->model.get() == crop_labels::crop &&
-                          (part == seed || part == root || part == tuber || part == leaf || part == fruit_part) &&
-                          parameters->land_use.get() != PASTURE);
+      parameters->tea ||
+      (parameters->model.get() == crop_labels::crop &&
+       (part == seed || part == crop_labels::root || part == tuber || part == leaf || part == fruit_part) &&
+       parameters->land_use.get() != PASTURE);
   const double before = canopy->get_biomass(canopy_which::both);
   if ((by_index && cause != grazing) || mode == crop_param)
     harvest_by_index(mode, amount, reserve_GAI, fates, terminate_now);
@@ -132,13 +134,32 @@ std::unique_ptr<Crop_mass_fate_biomass_and_nitrogen> Crop_Verdano::distribute_bi
     event->uncut = 0;
     removed_total += rest;
   }
-  // No root model keeps biomass by layer here: the layer arrays stay empty.
-  Layer_array roots_by_layer{};
+  // The roots' biomass by layer comes from the root model (all zero without one).
+  Layer_values roots_by_layer{};
+  if (root) root->get_biomass_by_layer(&roots_by_layer);
+  Layer_array by_layer{};
+  std::copy(roots_by_layer.begin(), roots_by_layer.end(), by_layer.begin());
   if (final_removal) {
-    copy_layers(event->roots_dead, roots_by_layer);
+    copy_layers(event->roots_dead, by_layer);
+    if (root) root->reset();
     event->root_biomass_copy = 0;
+  } else if (fates.root_dead > 0 && vital_root && cause == dormancy) {
+    const double dying = fates.root_dead / 100.0;
+    Layer_array surviving{};
+    double live = 0;
+    for (size_t layer = 0; layer < by_layer.size(); ++layer) {
+      surviving[layer] = by_layer[layer] * (1 - dying);
+      event->roots_dead[layer] = by_layer[layer] * dying;
+      live += surviving[layer];
+    }
+    root_biomass = live;
+    const double depth = vital_root->get_effective_depth();
+    vital_root = nullptr;
+    root = std::make_unique<Crop_root_dormant>(depth, live, std::span<const double>(surviving));
+    copy_layers(event->roots_remaining, surviving);
+    event->root_biomass_copy = live;
   } else {
-    copy_layers(event->roots_remaining, roots_by_layer);
+    copy_layers(event->roots_remaining, by_layer);
   }
   event->canopy_biomass_copy = canopy->get_biomass(canopy_which::both);
   accumulate_biomass_fate(*event);

@@ -1,5 +1,8 @@
 #include "programs/Tollimer/engine/crop/soil_water_uptake.h"
 
+#include "programs/Tollimer/engine/crop/roots.h"
+#include "programs/Tollimer/engine/crop/soil_stand_in_test.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -151,6 +154,27 @@ TEST_F(Crop_transpiration_2_test, EqualPotentialLimitsGiveFiniteValues) {
   const double total = same_wilting.take_up(0.002, 1, layers({1}), 1, layers({-20}), uptake);
   EXPECT_TRUE(std::isfinite(total));
   EXPECT_TRUE(std::isfinite(same_wilting.get_leaf_water_potential()));
+}
+
+TEST_F(Crop_transpiration_2_test, RootFractionsOfTheVitalRootShareTheSoilsWaterByLayer) {
+  struct : Crop_thermal_time_interface_immutable {
+    double get_accumulated(bool) const override { return 0; }
+  } thermal_time;
+  testing::Soil_stand_in soil({0.1, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2}, 20, -100);
+  Crop_root_vital root(parameters.root, parameters.phenology, thermal_time, soil, 1.0);
+  root.update(false);
+  Layer_values potentials{};
+  const int32_t n = soil.get_layers().get_number_layers();
+  for (int32_t i = 0; i <= n; ++i) potentials[i] = soil.get_water_potential(i);
+  Crop_transpiration_2 model(10, -700, -1600);
+  // In a uniform unstressed soil each layer gives the potential transpiration times its root fraction.
+  const double total = model.take_up(0.004, 1, *root.get_root_fractions(), n, potentials, uptake);
+  EXPECT_NEAR(total, 0.004, 1e-12);
+  for (int32_t i = 0; i <= n; ++i)
+    EXPECT_NEAR(uptake[i], 0.004 * (*root.get_root_fractions())[i], 1e-12) << "layer " << i;
+  EXPECT_EQ(uptake[1], 0);
+  EXPECT_GT(uptake[2], uptake[3]);
+  EXPECT_NEAR(soil.extract_water(uptake, 2), 0.004, 1e-12);
 }
 
 }  // namespace
