@@ -11,7 +11,7 @@ namespace Tollimer {
 using Season = Crop_calibration::Season_phenology;
 
 Crop_for_calibration::Crop_for_calibration(const Crop_parameters &parameters, int32_t transpiration_model,
-                                           std::ostream &, const Crop_weather &weather)
+                                           std::ostream &, Weather_for_crop_interface &weather)
     : Crop_Verdano(&parameters, false, transpiration_model, weather, nullptr, nullptr) {}
 
 Biomass_yield_calibrator::Biomass_yield_calibrator(Crop_calibration &calibration_, Calibration_weather &weather_,

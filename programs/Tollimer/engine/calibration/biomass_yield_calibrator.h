@@ -17,7 +17,7 @@ class Crop_for_calibration : public Crop_Verdano {
 public:
   // The log stream is not kept. The crop only reads the parameters.
   Crop_for_calibration(const Crop_parameters &parameters, int32_t transpiration_model, std::ostream &log,
-                       const Crop_weather &weather);
+                       Weather_for_crop_interface &weather);
 
   virtual double get_potential_transpiration_m() const { return get_potential_transpiration(); }
   virtual double get_actual_transpiration_m() const { return get_actual_transpiration(); }

@@ -6,7 +6,6 @@
 
 #include "programs/Tollimer/engine/calibration/calibrator.h"
 #include "programs/Tollimer/engine/calibration/crop_calibration.h"
-#include "programs/Tollimer/engine/crop/crop_verdano.h"
 #include "programs/Tollimer/engine/weather/verdano_et.h"
 #include "programs/Tollimer/engine/weather/weather.h"
 #include "programs/Tollimer/engine/weather/weather_database.h"
@@ -17,10 +16,10 @@ namespace {
 
 constexpr uint8_t temperature_based_snow_pack = 1;
 
-// The calibrators' and the crop's view of the weather model, with the
-// reference evapotranspiration of each day (Penman-Monteith, else
+// The calibrators' view of the weather model, with the reference
+// evapotranspiration of each day (Penman-Monteith, else
 // Priestley-Taylor with alpha 1.26).
-class Weather_calibration_view : public Calibration_weather, private Crop_weather {
+class Weather_calibration_view : public Calibration_weather {
 public:
   explicit Weather_calibration_view(Weather &weather_) : weather(weather_), ET(weather_, 2, 1.26) {}
 
@@ -42,26 +41,13 @@ public:
   double get_air_temperature_min_of(const ORVEX::Date_const &date) override {
     return weather.get_air_temperature_min_of(date.get_date32());
   }
-  const Crop_weather &get_crop_weather() override { return *this; }
+  Weather_for_crop_interface &get_crop_weather() override { return weather; }
   double update_reference_ET_m() override {
     ET.update();
     return ET.ET_m;
   }
 
 private:
-  double get_air_temperature_max() const override { return weather.get_air_temperature_max(); }
-  double get_air_temperature_min() const override { return weather.get_air_temperature_min(); }
-  double get_air_temperature_avg() const override { return weather.get_air_temperature_avg(); }
-  double get_vapor_pressure_deficit_max() const override {
-    int32_t quality = 0;
-    return weather.get_vapor_pressure_deficit_max(quality);
-  }
-  double get_vapor_pressure_deficit_daytime() const override { return weather.get_vapor_pressure_deficit_daytime(); }
-  double get_solar_radiation() const override { return weather.get_solar_radiation(); }
-  double get_day_length(uint16_t day_of_year) const override { return weather.get_day_length(day_of_year); }
-  double get_air_temperature_max_of(int32_t date) const override { return weather.get_air_temperature_max_of(date); }
-  double get_air_temperature_min_of(int32_t date) const override { return weather.get_air_temperature_min_of(date); }
-
   Weather &weather;  // not owned
   Verdano_ET ET;
 };

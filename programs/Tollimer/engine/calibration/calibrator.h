@@ -14,7 +14,7 @@
 namespace Tollimer {
 
 class Crop_thermal_time;
-class Crop_weather;
+class Weather_for_crop_interface;
 
 // The day-by-day weather the calibration runs read: one current day, moved
 // to a date and advanced a day at a time.
@@ -39,7 +39,7 @@ public:
   virtual double get_air_temperature_max_of(const ORVEX::Date_const &date) = 0;
   virtual double get_air_temperature_min_of(const ORVEX::Date_const &date) = 0;
   // The crop model's view of the current day.
-  virtual const Crop_weather &get_crop_weather() = 0;
+  virtual Weather_for_crop_interface &get_crop_weather() = 0;
   // Computes the current day's reference evapotranspiration, in m.
   virtual double update_reference_ET_m() = 0;
 };

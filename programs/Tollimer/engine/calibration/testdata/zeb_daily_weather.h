@@ -14,7 +14,7 @@
 #include "orvex/chronometry/date_clad_32.h"
 #include "orvex/quality/quality.h"
 #include "programs/Tollimer/engine/calibration/calibrator.h"
-#include "programs/Tollimer/engine/crop/crop_verdano.h"
+#include "programs/Tollimer/engine/weather/weather_interface.h"
 #include "zeb/library/data_record_creation_layout.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/time_query.h"
@@ -63,7 +63,7 @@ inline std::string constant_days(int32_t first, int32_t last, float max, float m
 // 24 hourly values at the mean, days of 12 hours; for the crop 20 MJ/m2 of
 // radiation, deficits of 1.5 kPa (maximum) and 1 kPa (daytime) and a
 // reference evapotranspiration of 5 mm. Records the days visited.
-class Zeb_daily_weather : public Tollimer::Calibration_weather, private Tollimer::Crop_weather {
+class Zeb_daily_weather : public Tollimer::Calibration_weather, private Tollimer::Weather_for_crop_interface {
 public:
   explicit Zeb_daily_weather(const std::string &path)
       : file(std::make_unique<ZEB::Database_file_indexed>(path.c_str(), ORVEX::binary_mode_read, false)) {
@@ -94,7 +94,7 @@ public:
     return value(Tmin_code, ORVEX::Date_clad_32(date.get_date32())).first;
   }
 
-  const Tollimer::Crop_weather &get_crop_weather() override { return *this; }
+  Tollimer::Weather_for_crop_interface &get_crop_weather() override { return *this; }
   double update_reference_ET_m() override { return 0.005; }
 
   bool opened = false;
@@ -103,17 +103,23 @@ public:
 
 private:
   // The crop's view.
-  double get_air_temperature_max() const override { return value(Tmax_code, today).first; }
-  double get_air_temperature_min() const override { return value(Tmin_code, today).first; }
-  double get_air_temperature_avg() const override {
-    return (value(Tmax_code, today).first + value(Tmin_code, today).first) / 2;
+  bool is_available() const override { return opened; }
+  double get_hourly_temperature(int32_t) override { return get_air_temperature_avg(); }
+  uint8_t get_season_quarter() override { return 2; }
+  double get_air_temperature_max_of(int32_t date) override { return value(Tmax_code, date).first; }
+  double get_air_temperature_min_of(int32_t date) override { return value(Tmin_code, date).first; }
+  double get_vapor_pressure_deficit_max(int32_t &quality) override {
+    quality = 0;
+    return 1.5;
   }
-  double get_vapor_pressure_deficit_max() const override { return 1.5; }
-  double get_vapor_pressure_deficit_daytime() const override { return 1.0; }
-  double get_solar_radiation() const override { return 20; }
-  double get_day_length(uint16_t) const override { return 12; }
-  double get_air_temperature_max_of(int32_t date) const override { return value(Tmax_code, date).first; }
-  double get_air_temperature_min_of(int32_t date) const override { return value(Tmin_code, date).first; }
+  double get_day_length(uint16_t) override { return 12; }
+  double get_vapor_pressure_deficit_daytime() override { return 1.0; }
+  double get_solar_radiation() override { return 20; }
+  double get_cloud_cover() const override { return 0; }
+  int32_t set_date(int32_t date) override {
+    today = ORVEX::Date_clad_32(date);
+    return date;
+  }
 
   std::pair<double, bool> value(uint32_t variable, const ORVEX::Date_clad_32 &date) const {
     const ZEB::Time_query_single_date query(date.get_date32(), ZEB::UT_day, ZEB::Time_query::at);
