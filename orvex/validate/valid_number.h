@@ -93,6 +93,8 @@ public:
 
   uint8_t get_decimals() const { return uint8_decimals; }
   double get_default_value() const { return default_value; }
+  double get_min_warning() const { return min_warning; }
+  double get_max_warning() const { return max_warning; }
   Units_clad &ref_units_code() { return units_code; }
   Units_clad &ref_shown_units_code() { return shown_units_code; }
   const uint32_t *get_alt_units_codes() const { return alt_units_codes; }

@@ -1,0 +1,296 @@
+// The calibration file: defaults of a plain crop file, the calibrator's
+// sections and numbered sections with their older "_" spellings, the text
+// forms of dates and switches, round trips, damaged files, and the search of
+// seasons by year.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "orvex/chronometry/date_clad_32.h"
+#include "orvex/parameters/item_walk.h"
+#include "platform/os/testdata/run_program.h"
+#include "platform/os/testdata/temporary_folder.h"
+#include "programs/Tollimer/engine/calibration/crop_calibration.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Tollimer::Crop_calibration;
+using Parameters = Crop_calibration::Parameters;
+using Season = Crop_calibration::Season_phenology;
+
+// A value configparser read, or a mark of its absence.
+std::string at(const std::map<std::string, std::string> &values, const std::string &key) {
+  const auto found = values.find(key);
+  return found == values.end() ? "(no " + key + ")" : found->second;
+}
+
+// The values of a written file as Python's configparser reads it, keyed
+// "section/key"; only "=" separates a key from its value (keys hold ":").
+struct Parsed {
+  int status = -1;
+  std::map<std::string, std::string> values;
+};
+Parsed read_with_configparser(const std::string &path) {
+  const std::string script = path + ".py";
+  std::ofstream(script) << "import configparser, sys\n"
+                           "c = configparser.ConfigParser(interpolation=None, strict=False, delimiters=('=',))\n"
+                           "c.optionxform = str\n"
+                           "c.read(sys.argv[1], encoding='latin-1')\n"
+                           "for s in c.sections():\n"
+                           "    for k, v in c.items(s):\n"
+                           "        print(s + '/' + k + '=' + v)\n";
+  const test_support::Program_output run = test_support::run_program({"/usr/bin/python3", script, path});
+  Parsed parsed;
+  parsed.status = run.status;
+  std::istringstream lines(run.output);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const std::size_t equal = line.find('=');
+    if (equal != std::string::npos) parsed.values[line.substr(0, equal)] = line.substr(equal + 1);
+  }
+  return parsed;
+}
+
+template <typename T>
+std::vector<T *> items(const ORVEX::Enumeration_list &list) {
+  std::vector<T *> found;
+  ORVEX::for_each_item(list, [&](ORVEX::Item *item) { found.push_back(static_cast<T *>(item)); });
+  return found;
+}
+
+class Calibration_file : public ::testing::Test {
+protected:
+  void SetUp() override {
+    previous = fs::current_path();
+    fs::current_path(folder.path());  // the calibration object writes "calibration.log" here
+  }
+  void TearDown() override { fs::current_path(previous); }
+  std::string file(const std::string &name, const std::string &text) { return folder.write(name, text); }
+  static std::string fixture() { return std::string(TESTDATA_DIR) + "/two_seasons.crp"; }
+  static std::string text_of(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  test_support::Temporary_folder folder;
+  fs::path previous;
+};
+
+TEST_F(Calibration_file, a_crop_file_without_calibration_sections_has_every_default) {
+  const ORVEX::Date_clad_32 today;
+  Parameters record;
+  ASSERT_TRUE(record.read_file(file("plain.crp", "[crop]\ndescription=Wheat\n[phenology]\nemergence=120\n")));
+  EXPECT_EQ(record.phenology.emergence, 120);
+  EXPECT_EQ(record.ZEB_filename.text(), "noname.zeb");
+  EXPECT_EQ(record.observed_data_mode.get(), Crop_calibration::Observed_data_mode_labeled::typical_season_mode);
+  EXPECT_EQ(record.biomass_LAI_calibration_mode.get(), Parameters::Biomass_LAI_calibration_mode_labeled::both_SLA_SLP);
+  const Season &typical = record.typical_season;
+  EXPECT_TRUE(typical.enabled);
+  EXPECT_TRUE(typical.typical);
+  EXPECT_EQ(typical.phenology, &record.phenology);
+  for (const ORVEX::Date_clad_32 *date :
+       {&typical.planting_date, &typical.emergence_date, &typical.tuber_initiation_date, &typical.peak_LAI_date,
+        &typical.begin_flowering_date, &typical.begin_grain_filling_date, &typical.begin_rapid_fruit_growth_date,
+        &typical.maturity_date})
+    EXPECT_EQ(date->get_date32(), today.get_date32());
+  EXPECT_EQ(typical.complete_senescence_date.get_date32(), 0);
+  EXPECT_EQ(record.phenology_observed.count(), 0u);
+  EXPECT_EQ(record.observations.count(), 0u);
+  EXPECT_EQ(record.production.count(), 0u);
+}
+
+TEST_F(Calibration_file, the_fixture_reads_counts_aliases_dates_and_switches) {
+  const ORVEX::Date_clad_32 today;
+  Parameters record;
+  ASSERT_TRUE(record.read_file(fixture()));
+  EXPECT_EQ(record.ZEB_filename.text(), "station.zeb");
+  EXPECT_EQ(record.observed_data_mode.get(),
+            Crop_calibration::Observed_data_mode_labeled::experimental_measurment_mode);
+  EXPECT_EQ(record.biomass_LAI_calibration_mode.get(), Parameters::Biomass_LAI_calibration_mode_labeled::only_SLA);
+  EXPECT_FLOAT_EQ(record.canopy_growth_LAI_based.specific_leaf_area, 18);
+
+  // The typical season's rapid fruit growth comes only from its own key.
+  EXPECT_EQ(record.typical_season.begin_rapid_fruit_growth_date.get_date32(), 2000200);
+  EXPECT_EQ(record.typical_season.planting_date.get_date32(), 2000120);
+
+  const auto seasons = items<Season>(record.phenology_observed);
+  ASSERT_EQ(seasons.size(), 2u);
+  EXPECT_TRUE(seasons[0]->enabled);
+  EXPECT_FALSE(seasons[0]->typical);
+  EXPECT_NE(seasons[0]->phenology, &record.phenology);
+  EXPECT_EQ(seasons[0]->planting_date.get_date32(), 2001120);
+  EXPECT_EQ(seasons[0]->begin_flowering_date.get_date32(), 2001180);
+  // An observed season's rapid fruit growth comes only from the "begin_" key.
+  EXPECT_EQ(seasons[0]->begin_rapid_fruit_growth_date.get_date32(), 2001200);
+  EXPECT_EQ(seasons[0]->complete_senescence_date.get_date32(), 0);
+  EXPECT_EQ(seasons[0]->get_key_nat32(), 2001u);
+  // The section spelled "phenology_observed_1": Off, a date with any text in
+  // parentheses, and missing dates at their defaults.
+  EXPECT_FALSE(seasons[1]->enabled);
+  EXPECT_EQ(seasons[1]->emergence_date.get_date32(), 2002150);
+  EXPECT_EQ(seasons[1]->peak_LAI_date.get_date32(), today.get_date32());
+  EXPECT_EQ(seasons[1]->complete_senescence_date.get_date32(), 0);
+
+  // "observation_count" and "[observation_2]".
+  const auto points = items<Crop_calibration::Biomass_GAI_point>(record.observations);
+  ASSERT_EQ(points.size(), 4u);
+  EXPECT_EQ(points[2]->date.get_date32(), 2001200);
+  EXPECT_FLOAT_EQ(points[2]->biomass, 6000);
+  EXPECT_FLOAT_EQ(points[3]->GAI, 3.9f);
+  EXPECT_EQ(points[1]->get_key_nat32(), 2001180u);
+
+  const auto years = items<Crop_calibration::Season_production>(record.production);
+  ASSERT_EQ(years.size(), 2u);
+  EXPECT_EQ(years[1]->year, 2002);
+  EXPECT_FLOAT_EQ(years[1]->yield, 8000.5f);
+  EXPECT_FLOAT_EQ(years[0]->biomass_at_maturity, 12000);
+  EXPECT_EQ(record.active_growth_observations.count(), 0u);
+}
+
+TEST_F(Calibration_file, switches_read_by_their_first_letters_or_number) {
+  const struct {
+    const char *text;
+    bool enabled;
+  } cases[] = {{"Off", false}, {"on", true},   {"ON", true},     {"2", true},   {"0", false},
+               {"", false},    {"true", true}, {"False", false}, {"yes", false}};
+  for (const auto &c : cases) {
+    Parameters record;
+    record.read_file(file("switch.crp", std::string("[crop]\nphenology_observed:count=1\n[phenology_observed:0]\n"
+                                                    "maturity_date=2001250\nenabled=") +
+                                            c.text + "\n"));
+    const auto seasons = items<Season>(record.phenology_observed);
+    ASSERT_EQ(seasons.size(), 1u) << c.text;
+    EXPECT_EQ(seasons[0]->enabled, c.enabled) << '"' << c.text << '"';
+  }
+}
+
+TEST_F(Calibration_file, writing_gives_counts_in_crop_and_numbered_sections_that_read_back) {
+  Parameters record;
+  ASSERT_TRUE(record.read_file(fixture()));
+  auto *third = new Season(false, new Tollimer::Phenology_parameters());
+  third->planting_date = ORVEX::Date_clad_32(2003, uint16_t{121});
+  third->maturity_date = ORVEX::Date_clad_32(2003, uint16_t{152});
+  third->complete_senescence_date = ORVEX::Date_clad_32(2003, uint16_t{160});
+  record.phenology_observed.append(third);
+  record.ZEB_filename.assign(std::string(300, 'w') + "/daily.zeb");
+  const std::string path = folder / "written.crp";
+  ASSERT_TRUE(record.write_file(path));
+
+  const auto parsed = read_with_configparser(path);
+  ASSERT_EQ(parsed.status, 0) << text_of(path);
+  const auto &values = parsed.values;
+  EXPECT_EQ(at(values, "crop/phenology_observed:count"), "3");
+  EXPECT_EQ(at(values, "crop/observation:count"), "4");
+  EXPECT_EQ(at(values, "crop/production:count"), "2");
+  EXPECT_EQ(at(values, "phenology_observed:1/enabled"), "false");
+  EXPECT_EQ(at(values, "phenology_observed:0/enabled"), "true");
+  EXPECT_EQ(values.count("phenology_observed:3/enabled"), 0u);
+  EXPECT_EQ(at(values, "phenology_observed:2/maturity_date").rfind("2003152 (", 0), 0u);
+  EXPECT_EQ(at(values, "phenology_typical_season/rapid_fruit_growth_date").rfind("2000200 (", 0), 0u);
+  EXPECT_EQ(values.count("phenology_typical_season/complete_senescence_date"), 0u);
+  EXPECT_EQ(at(values, "phenology_calibration/observed_data_mode"), "experimental_measurment_mode");
+  EXPECT_EQ(at(values, "calibrate_biomass_LAI/biomass_LAI_calibration_mode"), "only_SLA");
+  EXPECT_EQ(at(values, "calibration/ZEB_filename"), std::string(300, 'w') + "/daily.zeb");
+  EXPECT_EQ(at(values, "production:1/year"), "2002");
+
+  Parameters again;
+  ASSERT_TRUE(again.read_file(path));
+  EXPECT_EQ(again.ZEB_filename.text(), record.ZEB_filename.text());
+  const auto seasons = items<Season>(again.phenology_observed);
+  ASSERT_EQ(seasons.size(), 3u);
+  EXPECT_FALSE(seasons[1]->enabled);
+  EXPECT_EQ(seasons[2]->complete_senescence_date.get_date32(), 2003160);
+  EXPECT_EQ(seasons[1]->emergence_date.get_date32(), 2002150);
+  EXPECT_EQ(items<Crop_calibration::Biomass_GAI_point>(again.observations).at(3)->date.get_date32(), 2001220);
+  EXPECT_FLOAT_EQ(items<Crop_calibration::Season_production>(again.production).at(1)->yield, 8000.5f);
+  // A second write of what was read gives the same file.
+  const std::string path2 = folder / "again.crp";
+  ASSERT_TRUE(again.write_file(path2));
+  EXPECT_EQ(text_of(path2), text_of(path));
+}
+
+TEST_F(Calibration_file, damaged_files_read_into_defaults) {
+  const ORVEX::Date_clad_32 today;
+  const struct {
+    const char *name;
+    const char *text;
+    std::size_t seasons;
+  } cases[] = {
+      {"count beyond the sections", "[crop]\nphenology_observed:count=3\n[phenology_observed:0]\nenabled=false\n", 3},
+      {"negative count", "[crop]\nphenology_observed:count=-4\n[phenology_observed:0]\nenabled=false\n", 0},
+      {"count of letters", "[crop]\nphenology_observed:count=many\n", 0},
+      {"count beyond 16 bits", "[crop]\nphenology_observed:count=99999999\n", 0},
+      {"cut short in a section", "[crop]\nphenology_observed:count=1\n[phenology_observed:0]\nplanting_da", 1},
+      {"cut short in a header", "[crop]\nphenology_observed:count=1\n[phenology_obs", 1},
+      {"bad dates", "[crop]\nphenology_observed:count=1\n[phenology_observed:0]\nplanting_date=(2001/5/1)\n", 1},
+      {"a section without count", "[phenology_observed:0]\nenabled=false\n", 0},
+  };
+  for (const auto &c : cases) {
+    Parameters record;
+    record.read_file(file("damaged.crp", c.text));
+    const auto seasons = items<Season>(record.phenology_observed);
+    ASSERT_LE(seasons.size(), c.seasons) << c.name;
+    if (c.seasons > 0 && c.seasons < 10) {
+      ASSERT_EQ(seasons.size(), c.seasons) << c.name;
+      EXPECT_EQ(seasons.back()->maturity_date.get_date32(), today.get_date32()) << c.name;
+      EXPECT_TRUE(seasons.back()->enabled) << c.name;
+    }
+  }
+}
+
+TEST_F(Calibration_file, a_missing_file_leaves_the_defaults) {
+  Parameters record;
+  EXPECT_FALSE(record.read_file(folder / "missing.crp"));
+  EXPECT_EQ(record.ZEB_filename.text(), "noname.zeb");
+}
+
+TEST_F(Calibration_file, seasons_are_found_by_the_year_they_mature_in) {
+  Parameters record;
+  ASSERT_TRUE(record.read_file(fixture()));
+  // A second season maturing in 2001: the first in list order is found.
+  auto *late = new Season();
+  late->maturity_date = ORVEX::Date_clad_32(2001, uint16_t{300});
+  record.phenology_observed.append(late);
+  Crop_calibration calibration(record);
+  EXPECT_EQ(calibration.season_phenology_of_year(2001), items<Season>(record.phenology_observed)[0]);
+  EXPECT_EQ(static_cast<Season *>(record.phenology_observed.find(2001)), items<Season>(record.phenology_observed)[0]);
+
+  // Years without an observed season take the typical one, moved so that it
+  // matures in that year.
+  record.typical_season.planting_date = ORVEX::Date_clad_32(2000, uint16_t{300});
+  record.typical_season.emergence_date = ORVEX::Date_clad_32(2000, uint16_t{320});
+  record.typical_season.maturity_date = ORVEX::Date_clad_32(2001, uint16_t{200});
+  record.typical_season.complete_senescence_date = ORVEX::Date_clad_32(0);
+  for (const int16_t year : {int16_t{2005}, int16_t{2006}}) {
+    const Season *made = calibration.season_phenology_of_year(year);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->planting_date.get_date32(), (year - 1) * 1000 + 300);
+    EXPECT_EQ(made->emergence_date.get_date32(), (year - 1) * 1000 + 320);
+    EXPECT_EQ(made->maturity_date.get_date32(), year * 1000 + 200);
+    EXPECT_EQ(made->complete_senescence_date.get_date32(), 0);
+    EXPECT_TRUE(made->typical);
+    EXPECT_EQ(made->phenology, &record.phenology);
+  }
+  EXPECT_EQ(record.phenology_observed.count(), 3u);
+}
+
+TEST_F(Calibration_file, the_calibration_log_is_replaced_empty) {
+  std::ofstream("calibration.log") << "an older log\n";
+  Parameters record;
+  {
+    Crop_calibration calibration(record);
+    calibration.calibrate_biomass_LAI();
+    EXPECT_TRUE(fs::exists("calibration.log"));
+  }
+  EXPECT_EQ(fs::file_size("calibration.log"), 0u);
+}
+
+}  // namespace

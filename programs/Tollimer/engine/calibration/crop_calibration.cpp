@@ -1,0 +1,259 @@
+#include "programs/Tollimer/engine/calibration/crop_calibration.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "orvex/parameters/data_record.h"
+#include "orvex/parameters/item_walk.h"
+#include "orvex/parameters/vv_entry.h"
+#include "orvex/parameters/vv_file.h"
+#include "programs/Tollimer/engine/calibration/calibrator.h"
+#include "programs/Tollimer/engine/calibration/curve_fitter.h"
+
+namespace Tollimer {
+
+namespace {
+
+const char *const observed_data_mode_labels[] = {"experimental_measurment_mode", "typical_season_mode", nullptr};
+const char *const biomass_LAI_calibration_mode_labels[] = {"no_calibration", "only_SLA", "only_SLP", "both_SLA_SLP",
+                                                           nullptr};
+
+// Longer paths than the file format's 128 characters are read and written
+// whole.
+constexpr uint16_t ZEB_filename_length = 4096;
+
+// A date written as its YYYYDDD number and its text in parentheses, read
+// from the leading number.
+void expect_dated(ORVEX::Data_record &record, const char *key, ORVEX::Date_clad_32 &date) {
+  if (auto *entry = dynamic_cast<ORVEX::VV_date_entry *>(record.expect_date(key, date))) entry->set_text_form(true);
+}
+
+// Numbered sections over a list of the record whose elements beyond the
+// list are made (as defaults) when a file names them.
+template <typename Element>
+class Element_list_section_VV : public ORVEX::VV_container_enumerated_section {
+public:
+  Element_list_section_VV(const char *label, ORVEX::Enumeration_list &list)
+      : ORVEX::VV_container_enumerated_section(label, list, false) {}
+  bool setup_element_structure(ORVEX::Data_record &record, bool for_write, uint16_t index) override {
+    ORVEX::Item *item = item_at(index);
+    if (!item) {
+      item = new Element();
+      container.append(item);
+      appended_at(index);
+    }
+    item->setup_structure(record, for_write);
+    return true;
+  }
+};
+
+}  // namespace
+
+using season_phenology_section_VV = Element_list_section_VV<Crop_calibration::Season_phenology>;
+using biomass_GAI_point_section_VV = Element_list_section_VV<Crop_calibration::Biomass_GAI_point>;
+using production_section_VV = Element_list_section_VV<Crop_calibration::Season_production>;
+
+Crop_calibration::Observed_data_mode_labeled::Observed_data_mode_labeled(int32_t initial)
+    : Labeled(observed_data_mode_labels, initial) {}
+
+Crop_calibration::Parameters::Biomass_LAI_calibration_mode_labeled::Biomass_LAI_calibration_mode_labeled(
+    int32_t initial)
+    : Labeled(biomass_LAI_calibration_mode_labels, initial) {}
+
+// ---- Season_phenology --------------------------------------------------------------
+
+Crop_calibration::Season_phenology::Season_phenology() : phenology(new Phenology_parameters()) {}
+
+Crop_calibration::Season_phenology::Season_phenology(bool typical_, Phenology_parameters *phenology_)
+    : typical(typical_), phenology(phenology_) {
+  if (!phenology) {
+    typical = false;
+    phenology = new Phenology_parameters();
+  }
+}
+
+Crop_calibration::Season_phenology::Season_phenology(const Season_phenology &other)
+    : ORVEX::Item(other),
+      enabled(other.enabled),
+      typical(other.typical),
+      tested(other.tested),
+      matured(other.matured),
+      planting_date(other.planting_date),
+      emergence_date(other.emergence_date),
+      tuber_initiation_date(other.tuber_initiation_date),
+      peak_LAI_date(other.peak_LAI_date),
+      begin_flowering_date(other.begin_flowering_date),
+      begin_grain_filling_date(other.begin_grain_filling_date),
+      begin_rapid_fruit_growth_date(other.begin_rapid_fruit_growth_date),
+      maturity_date(other.maturity_date),
+      complete_senescence_date(other.complete_senescence_date),
+      phenology(other.typical ? other.phenology : new Phenology_parameters(*other.phenology)),
+      valid(other.valid) {
+  for (int i = 0; i < 7; ++i) DOY_error[i] = other.DOY_error[i];
+}
+
+Crop_calibration::Season_phenology::~Season_phenology() {
+  if (!typical) delete phenology;
+}
+
+uint32_t Crop_calibration::Season_phenology::get_key_nat32() const {
+  return static_cast<uint32_t>(maturity_date.get_year());
+}
+
+bool Crop_calibration::Season_phenology::setup_structure(ORVEX::Data_record &record, bool) {
+  record.expect_bool("enabled", enabled, ORVEX::VV_bool_entry::form_true_false);
+  expect_dated(record, "planting_date", planting_date);
+  expect_dated(record, "emergence_date", emergence_date);
+  expect_dated(record, "tuber_initiation_date", tuber_initiation_date);
+  expect_dated(record, "peak_LAI_date", peak_LAI_date);
+  expect_dated(record, "begin_flowering_date", begin_flowering_date);
+  expect_dated(record, "begin_grain_filling_date", begin_grain_filling_date);
+  expect_dated(record, "begin_rapid_fruit_growth_date", begin_rapid_fruit_growth_date);
+  expect_dated(record, "maturity_date", maturity_date);
+  expect_dated(record, "complete_senescence_date", complete_senescence_date);
+  return true;
+}
+
+bool Crop_calibration::Biomass_GAI_point::setup_structure(ORVEX::Data_record &record, bool) {
+  expect_dated(record, "date", date);
+  record.expect_float32("biomass", biomass);
+  record.expect_float32("GAI", GAI);
+  return true;
+}
+
+bool Crop_calibration::Season_production::setup_structure(ORVEX::Data_record &record, bool) {
+  record.expect_int16("year", year);
+  record.expect_float32("biomass_at_maturity", biomass_at_maturity);
+  record.expect_float32("yield", yield);
+  return true;
+}
+
+// ---- Parameters ----------------------------------------------------------------------
+
+Crop_calibration::Parameters::Parameters()
+    : Crop_parameters(true, true, true, true), typical_season(true, &phenology) {}
+
+Crop_calibration::Parameters::~Parameters() = default;
+
+bool Crop_calibration::Parameters::expect_structure(bool for_write) {
+  const bool result = Crop_parameters::expect_structure(for_write);
+  set_has_structure(false);
+
+  set_current_section("calibration");
+  expect_filename("ZEB_filename", ZEB_filename, ZEB_filename_length);
+
+  set_current_section("phenology_calibration");
+  expect_enum("observed_data_mode", observed_data_mode);
+
+  set_current_section("phenology_typical_season");
+  expect_bool("enabled", typical_season.enabled, ORVEX::VV_bool_entry::form_true_false);
+  typical_season.typical = true;
+  expect_dated(*this, "planting_date", typical_season.planting_date);
+  expect_dated(*this, "emergence_date", typical_season.emergence_date);
+  expect_dated(*this, "tuber_initiation_date", typical_season.tuber_initiation_date);
+  expect_dated(*this, "peak_LAI_date", typical_season.peak_LAI_date);
+  expect_dated(*this, "begin_flowering_date", typical_season.begin_flowering_date);
+  expect_dated(*this, "begin_grain_filling_date", typical_season.begin_grain_filling_date);
+  expect_dated(*this, "rapid_fruit_growth_date", typical_season.begin_rapid_fruit_growth_date);
+  expect_dated(*this, "maturity_date", typical_season.maturity_date);
+
+  set_current_section("crop");
+  expect_enumerated_section(std::make_unique<season_phenology_section_VV>("phenology_observed", phenology_observed));
+  set_current_section("crop");
+  expect_enumerated_section(std::make_unique<biomass_GAI_point_section_VV>("observation", observations));
+  set_current_section("crop");
+  expect_enumerated_section(std::make_unique<production_section_VV>("production", production));
+
+  set_current_section("calibrate_biomass_LAI");
+  expect_enum("biomass_LAI_calibration_mode", biomass_LAI_calibration_mode);
+
+  set_has_structure(true);
+  return result;
+}
+
+ORVEX::VV_Data_source::Line_rules Crop_calibration::Parameters::file_line_rules() {
+  ORVEX::VV_Data_source::Line_rules rules;
+  rules.older_count_keys = true;
+  return rules;
+}
+
+bool Crop_calibration::Parameters::read_file(const std::string &path) {
+  ORVEX::VV_File file(path.c_str());
+  file.set_line_rules(file_line_rules());
+  return file.get(*this);
+}
+
+bool Crop_calibration::Parameters::write_file(const std::string &path) {
+  ORVEX::VV_File file(path.c_str());
+  file.set_line_rules(file_line_rules());
+  return file.set(*this, false);
+}
+
+// ---- Crop_calibration ---------------------------------------------------------------
+
+bool Crop_calibration::dates_match(const ORVEX::Date_const &a, const ORVEX::Date_const &b) const {
+  if (parameters->observed_data_mode.get() == Observed_data_mode_labeled::typical_season_mode)
+    return a.get_DOY() == b.get_DOY();
+  return a.get_date32() == b.get_date32();
+}
+
+Crop_calibration::Season_phenology *Crop_calibration::season_phenology_of_year(int16_t year) {
+  Season_phenology *found =
+      static_cast<Season_phenology *>(ORVEX::find_item(parameters->phenology_observed, [year](ORVEX::Item *item) {
+        return static_cast<Season_phenology *>(item)->get_key_nat32() == static_cast<uint32_t>(year);
+      }));
+  if (found) return found;
+  const Season_phenology &typical = parameters->typical_season;
+  auto made = std::make_unique<Season_phenology>(typical);
+  const int planting_year = typical.planting_date.get_year();
+  const int new_planting_year = year - (typical.maturity_date.get_year() - planting_year);
+  for (ORVEX::Date_clad_32 *date :
+       {&made->planting_date, &made->emergence_date, &made->tuber_initiation_date, &made->peak_LAI_date,
+        &made->begin_flowering_date, &made->begin_grain_filling_date, &made->begin_rapid_fruit_growth_date,
+        &made->maturity_date, &made->complete_senescence_date}) {
+    if (date->get_date32() == 0) continue;  // an empty date stays empty
+    const int moved_year = new_planting_year + (date->get_year() - planting_year);
+    date->set_YD(static_cast<int16_t>(moved_year), date->get_DOY());
+  }
+  made_seasons.push_back(std::move(made));
+  return made_seasons.back().get();
+}
+
+void Crop_calibration::calibrate_biomass_LAI() {
+  using Mode = Parameters::Biomass_LAI_calibration_mode_labeled;
+  float &S = parameters->canopy_growth_LAI_based.specific_leaf_area;
+  float &P = parameters->canopy_growth_LAI_based.stem_leaf_partition;
+  const auto n = static_cast<int32_t>(parameters->active_growth_observations.count());
+  std::unique_ptr<ORVEX::Non_linear_curve_fitter> fitter;
+  switch (parameters->biomass_LAI_calibration_mode.get()) {
+    case Mode::only_SLA:
+      fitter = std::make_unique<Non_linear_curve_fitter_SLA>(P, n);
+      break;
+    case Mode::only_SLP:
+      fitter = std::make_unique<Non_linear_curve_fitter_stem_leaf>(S, n);
+      break;
+    case Mode::both_SLA_SLP:
+      fitter = std::make_unique<Non_linear_curve_fitter_SLA_and_stem_leaf>(n);
+      break;
+    default:
+      return;
+  }
+  ORVEX::for_each_item(parameters->active_growth_observations, [&](ORVEX::Item *item) {
+    const auto *point = static_cast<const Biomass_GAI_point *>(item);
+    fitter->add_point(point->biomass * 0.0001f, point->GAI);  // kg/ha to kg/m2
+  });
+  // The fitted values replace the crop's whether or not the fit converged.
+  switch (parameters->biomass_LAI_calibration_mode.get()) {
+    case Mode::only_SLA:
+      static_cast<Non_linear_curve_fitter_SLA &>(*fitter).fit(S, S);
+      break;
+    case Mode::only_SLP:
+      static_cast<Non_linear_curve_fitter_stem_leaf &>(*fitter).fit(P, P);
+      break;
+    default:
+      static_cast<Non_linear_curve_fitter_SLA_and_stem_leaf &>(*fitter).fit(S, P, S, P);
+  }
+}
+
+}  // namespace Tollimer

@@ -1,0 +1,223 @@
+#pragma once
+// The calibration file and the calibration object. A calibration file is a
+// crop parameter file with the calibrator's sections added: the daily
+// weather database, the observed phenology (a typical season or dated
+// seasons), biomass and green area index observations, biomass and yield by
+// year, and the mode of the biomass/leaf-area fit. The calibration object
+// runs the calibrations over that record: it owns the weather model, the
+// statistical sets that collect per-season values, the results of the
+// biomass and yield runs and the log file.
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "orvex/OS/smart_file_name.h"
+#include "orvex/chronometry/date_clad_32.h"
+#include "orvex/container/dynamic_float_array.h"
+#include "orvex/container/enumeration_list.h"
+#include "orvex/parameters/vv_data_source.h"
+#include "orvex/parameters/vv_section.h"
+#include "orvex/statistics/statistical_data_set.h"
+#include "programs/Tollimer/engine/crop_parameters.h"
+
+namespace Tollimer {
+
+class Weather;
+class Weather_ZEB_database;
+class Calibration_weather;
+
+using Phenology_parameters = Crop_parameters::Phenology;
+
+// The name of a daily weather database.
+class ZEB_File_name : public legacy::ORVEX::File_name {
+public:
+  ZEB_File_name() : File_name(std::string("noname.zeb")) {}
+  explicit ZEB_File_name(const std::string &text) : File_name(text) {}
+  std::string &get_default_extension(std::string &buffer) const override { return buffer = "zeb"; }
+};
+
+// The calibration's log: a text file replaced when it is opened.
+class Common_simulation_log : public std::ofstream {
+public:
+  explicit Common_simulation_log(const std::string &file_name) : std::ofstream(file_name, std::ios::trunc) {}
+};
+
+// A progress bar the production calibration advances once per year, and
+// lets the application process its pending messages.
+class Progress_indicator {
+public:
+  virtual ~Progress_indicator() = default;
+  virtual void set_maximum(uint32_t maximum) = 0;
+  virtual void step() = 0;
+};
+
+class Crop_calibration {
+public:
+  class Observed_data_mode_labeled : public Labeled {
+  public:
+    enum : int32_t { experimental_measurment_mode, typical_season_mode };
+    explicit Observed_data_mode_labeled(int32_t initial = typical_season_mode);
+  };
+
+  // One season of observed (or typical) stage dates; its key is the year in
+  // which it matures.
+  class Season_phenology : public ORVEX::Item {
+  public:
+    // An observed season read from a file: it owns a new default phenology.
+    Season_phenology();
+    // The typical season passes true and the crop's own phenology (not
+    // owned); an observed season false and a new phenology it then owns.
+    Season_phenology(bool typical, Phenology_parameters *phenology);
+    // A copy owns a copy of the other's phenology unless it is typical.
+    Season_phenology(const Season_phenology &other);
+    Season_phenology &operator=(const Season_phenology &) = delete;
+    ~Season_phenology() override;
+
+    uint32_t get_key_nat32() const override;
+    bool is_key_nat32(uint32_t key) const override { return key == get_key_nat32(); }
+    // The keys of an observed season in the current section.
+    bool setup_structure(ORVEX::Data_record &record, bool for_write) override;
+
+    bool enabled = true;
+    bool typical = false;
+    bool tested = false;
+    bool matured = false;
+    ORVEX::Date_clad_32 planting_date, emergence_date, tuber_initiation_date, peak_LAI_date, begin_flowering_date,
+        begin_grain_filling_date, begin_rapid_fruit_growth_date, maturity_date;
+    ORVEX::Date_clad_32 complete_senescence_date{0};
+    Phenology_parameters *phenology = nullptr;
+    // Simulated minus observed day of year: emergence, tuber initiation,
+    // peak LAI, begin flowering, begin grain filling, begin rapid fruit
+    // growth, maturity.
+    float DOY_error[7] = {0, 0, 0, 0, 0, 0, 0};
+    bool valid = true;
+  };
+
+  class Biomass_GAI_point : public ORVEX::Item {
+  public:
+    Biomass_GAI_point() = default;
+    Biomass_GAI_point(int16_t year, uint16_t day_of_year, float biomass = 0, float GAI = 0)
+        : date(year, day_of_year), biomass(biomass), GAI(GAI) {}
+    uint32_t get_key_nat32() const override { return static_cast<uint32_t>(date.get_date32()); }
+    bool is_key_nat32(uint32_t key) const override { return key == get_key_nat32(); }
+    bool setup_structure(ORVEX::Data_record &record, bool for_write) override;
+
+    ORVEX::Date_clad_32 date{0};
+    float biomass = 0;  // above ground, kg/ha dry
+    float GAI = 0;      // m2/m2
+  };
+
+  class Season_production : public ORVEX::Item {
+  public:
+    uint32_t get_key_nat32() const override { return static_cast<uint32_t>(year); }
+    bool is_key_nat32(uint32_t key) const override { return key == get_key_nat32(); }
+    bool setup_structure(ORVEX::Data_record &record, bool for_write) override;
+
+    int16_t year = 0;
+    float biomass_at_maturity = 0;  // kg/ha dry
+    float yield = 0;                // kg/ha dry
+    float harvest_index = 0;
+    float biomass_transpiration_coef = 0;
+    float simulated_biomass_at_maturity = 0;  // kg/ha
+    float simulated_yield = 0;                // kg/ha
+  };
+
+  // The daily series of one simulated season.
+  class Season_results : public ORVEX::Item {
+  public:
+    uint32_t get_key_nat32() const override { return static_cast<uint32_t>(year); }
+    bool is_key_nat32(uint32_t key) const override { return key == get_key_nat32(); }
+
+    int16_t year = 0;  // the year of the first day at maturity
+    uint32_t day_count = 0;
+    ORVEX::Dynamic_float_array GAI{0, 10};
+    ORVEX::Dynamic_float_array biomass{0, 10};  // canopy, kg/ha
+  };
+
+  class Parameters : public Crop_parameters {
+  public:
+    class Biomass_LAI_calibration_mode_labeled : public Labeled {
+    public:
+      enum : int32_t { no_calibration, only_SLA, only_SLP, both_SLA_SLP };
+      explicit Biomass_LAI_calibration_mode_labeled(int32_t initial = both_SLA_SLP);
+    };
+
+    Parameters();
+    ~Parameters() override;
+    bool expect_structure(bool for_write) override;
+
+    // How calibration files are read: the newest rules, with "name_count"
+    // and "[name_i]" taken for "name:count" and "[name:i]".
+    static ORVEX::VV_Data_source::Line_rules file_line_rules();
+    // Reads or writes the calibration file with those rules.
+    bool read_file(const std::string &path);
+    bool write_file(const std::string &path);
+
+    ZEB_File_name ZEB_filename;
+    Observed_data_mode_labeled observed_data_mode;
+    Biomass_LAI_calibration_mode_labeled biomass_LAI_calibration_mode;
+    Season_phenology typical_season;
+    ORVEX::Enumeration_list phenology_observed{false, true};
+    ORVEX::Enumeration_list observations{false, true};
+    ORVEX::Enumeration_list active_growth_observations{false, true};
+    ORVEX::Enumeration_list production{false, true};
+  };
+
+  explicit Crop_calibration(Parameters &parameters);
+  ~Crop_calibration();
+  Crop_calibration(const Crop_calibration &) = delete;
+  Crop_calibration &operator=(const Crop_calibration &) = delete;
+
+  // The weather model over the record's ZEB database (opened read-only:
+  // the calibrations never change the file), made on first use; null
+  // while the database is missing or cannot be read.
+  Weather *get_weather();
+  // The day-by-day view of that weather that the calibration runs read
+  // (daily_weather when it is set); null without weather.
+  Calibration_weather *get_daily_weather();
+
+  // Phenology.
+  void get_calibration_period(ORVEX::Date_clad_32 &start, ORVEX::Date_clad_32 &end) const;
+  // False without weather (the crop is then not changed).
+  bool calibrate_phenology();
+  bool test_phenology();
+  void clear_DOY_errors();
+
+  // Biomass and leaf area.
+  void calibrate_biomass_LAI();
+
+  // Biomass and yield. A season made from the typical season is kept by
+  // the calibration object (in no list of the record) until it is destroyed.
+  Season_phenology *season_phenology_of_year(int16_t year);
+  // False without weather (nothing is changed then).
+  bool calibrate_production(Progress_indicator *progress);
+  // The coefficient whose run meets the target biomass (kg/ha), also left
+  // in the crop parameters. With a season, that season is planted on the
+  // start date.
+  float calibrate_transpiration_coefficient(float target_biomass, const ORVEX::Date_clad_32 &start,
+                                            const ORVEX::Date_clad_32 &end, float &simulated_biomass,
+                                            float &simulated_yield, Season_phenology *season = nullptr);
+  bool test_production();
+
+  // The season planted on the date: the typical season in typical-season
+  // mode, else the last enabled observed season planted then; or none.
+  Season_phenology *season_planted_on(const ORVEX::Date_const &date);
+  // Whether two stage dates match in the record's observed-data mode.
+  bool dates_match(const ORVEX::Date_const &a, const ORVEX::Date_const &b) const;
+
+  ORVEX::Enumeration_list season_results{false, true};
+  Parameters *parameters;
+  Common_simulation_log log;
+  std::unique_ptr<Weather_ZEB_database> weather_database;
+  std::unique_ptr<Weather> weather;
+  ORVEX::Statistical_data_set statistics[25];
+  std::unique_ptr<Calibration_weather> daily_weather;
+
+private:
+  std::vector<std::unique_ptr<Season_phenology>> made_seasons;
+};
+
+}  // namespace Tollimer

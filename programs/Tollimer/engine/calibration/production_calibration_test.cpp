@@ -1,0 +1,220 @@
+// The biomass and yield calibration over a small ZEB weather database: each
+// year's coefficient meets its observed biomass to 0.1 %, the crop takes the
+// means, the test reproduces the calibrated years, the debug trace is a
+// table Python's csv reads, and nothing runs without weather.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "orvex/parameters/item_walk.h"
+#include "platform/os/testdata/run_program.h"
+#include "platform/os/testdata/temporary_folder.h"
+#include "programs/Tollimer/engine/calibration/biomass_yield_calibrator.h"
+#include "programs/Tollimer/engine/calibration/crop_calibration.h"
+#include "programs/Tollimer/engine/calibration/testdata/zeb_daily_weather.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Tollimer::Crop_calibration;
+using Season = Crop_calibration::Season_phenology;
+using Production = Crop_calibration::Season_production;
+using Mode = Crop_calibration::Observed_data_mode_labeled;
+
+std::vector<Production *> years_of(const Crop_calibration::Parameters &record) {
+  std::vector<Production *> years;
+  ORVEX::for_each_item(record.production, [&](ORVEX::Item *item) { years.push_back(static_cast<Production *>(item)); });
+  return years;
+}
+
+class Production_calibration : public ::testing::Test {
+protected:
+  void SetUp() override {
+    previous = fs::current_path();
+    fs::current_path(folder.path());
+    database = folder / "station.zeb";
+    ASSERT_TRUE(calibration_test::write_daily_database(
+        database, "date,Tmax,Tmin\n" + calibration_test::constant_days(2000300, 2002365, 24, 10)));
+    record.ZEB_filename.assign(database);
+    record.observed_data_mode.set(Mode::experimental_measurment_mode);
+    observe(2001110, 2001250);
+    observe(2002120, 2002260);
+    produce(2001, 0, 0);
+    produce(2002, 0, 0);
+  }
+  void TearDown() override { fs::current_path(previous); }
+
+  Season *observe(int32_t planting, int32_t maturity) {
+    auto *season = new Season();
+    season->planting_date.set_date32(planting);
+    season->maturity_date.set_date32(maturity);
+    record.phenology_observed.append(season);
+    return season;
+  }
+  Production *produce(int16_t year, float biomass, float yield) {
+    auto *production = new Production();
+    production->year = year;
+    production->biomass_at_maturity = biomass;
+    production->yield = yield;
+    record.production.append(production);
+    return production;
+  }
+  void use_weather(Crop_calibration &calibration) {
+    auto weather = std::make_unique<calibration_test::Zeb_daily_weather>(database);
+    ASSERT_TRUE(weather->opened);
+    calibration.daily_weather = std::move(weather);
+  }
+
+  test_support::Temporary_folder folder;
+  fs::path previous;
+  std::string database;
+  Crop_calibration::Parameters record;
+};
+
+TEST_F(Production_calibration, each_year_meets_its_biomass_and_the_crop_takes_the_means) {
+  Crop_calibration calibration(record);
+  use_weather(calibration);
+  // What the crop makes with its coefficient of 5.
+  ASSERT_TRUE(calibration.test_production());
+  const auto years = years_of(record);
+  const float made_2001 = years[0]->simulated_biomass_at_maturity;
+  ASSERT_GT(made_2001, 100) << "the crop must reach maturity in the fixture";
+  EXPECT_EQ(calibration.season_results.count(), 2u);
+
+  // Targets the crop can meet with other coefficients.
+  years[0]->biomass_at_maturity = made_2001 * 0.8f;
+  years[0]->yield = years[0]->biomass_at_maturity * 0.5f;
+  years[1]->biomass_at_maturity = years[1]->simulated_biomass_at_maturity * 1.3f;
+  years[1]->yield = years[1]->biomass_at_maturity * 0.4f;
+  struct Counting : Tollimer::Progress_indicator {
+    void set_maximum(uint32_t value) override { maximum = value; }
+    void step() override { ++steps; }
+    uint32_t maximum = 0, steps = 0;
+  } progress;
+  ASSERT_TRUE(calibration.calibrate_production(&progress));
+  EXPECT_EQ(progress.maximum, 2u);
+  EXPECT_EQ(progress.steps, 2u);
+  for (const Production *year : years) {
+    EXPECT_NEAR(year->simulated_biomass_at_maturity, year->biomass_at_maturity, year->biomass_at_maturity * 0.001)
+        << year->year;
+    EXPECT_GE(year->biomass_transpiration_coef, 1) << year->year;
+    EXPECT_LE(year->biomass_transpiration_coef, 15) << year->year;
+  }
+  EXPECT_LT(years[0]->biomass_transpiration_coef, 5);
+  EXPECT_GT(years[1]->biomass_transpiration_coef, 5);
+  EXPECT_FLOAT_EQ(years[0]->harvest_index, 0.5f);
+  EXPECT_FLOAT_EQ(years[1]->harvest_index, 0.4f);
+  EXPECT_FLOAT_EQ(record.get_unstressed_harvest_index(), 0.45f);
+  EXPECT_FLOAT_EQ(record.biomass_transpiration_coef[0],
+                  (years[0]->biomass_transpiration_coef + years[1]->biomass_transpiration_coef) / 2);
+  // Every run of the bisection kept its series.
+  EXPECT_GT(calibration.season_results.count(), 4u);
+
+  // A year run with its own coefficient gives its biomass again.
+  record.biomass_transpiration_coef[0] = years[1]->biomass_transpiration_coef;
+  ASSERT_TRUE(calibration.test_production());
+  EXPECT_NEAR(years[1]->simulated_biomass_at_maturity, years[1]->biomass_at_maturity,
+              years[1]->biomass_at_maturity * 0.001);
+  EXPECT_NEAR(years[1]->simulated_yield, years[1]->simulated_biomass_at_maturity * 0.45f, 1);
+  ASSERT_EQ(calibration.season_results.count(), 2u);
+  const auto *results = static_cast<const Crop_calibration::Season_results *>(calibration.season_results.get_at(1));
+  EXPECT_EQ(results->year, 2002);
+  EXPECT_EQ(results->day_count, results->biomass.get_count());
+  EXPECT_EQ(results->GAI.get_count(), results->day_count);
+}
+
+TEST_F(Production_calibration, the_debug_trace_holds_the_last_run_and_reads_as_a_table) {
+  Crop_calibration calibration(record);
+  use_weather(calibration);
+  ASSERT_TRUE(calibration.test_production());
+  const std::string script = folder.write("read.py",
+                                          "import csv, sys\n"
+                                          "rows = list(csv.reader(open(sys.argv[1], newline=''), delimiter='\\t'))\n"
+                                          "print(len(rows), rows[0][:8] == ['Date', 'Growth stage', 'Accum deg day',"
+                                          " 'canopy biomass', 'root biomass', 'GAI', 'Pot transp', 'Act transp'])\n"
+                                          "print(rows[1][0], rows[-1][0], set(len(r) for r in rows))\n"
+                                          "print(max(float(r[3]) for r in rows[1:]))\n");
+  const auto run = test_support::run_program({"/usr/bin/python3", script, "biomass_calib_debug.txt"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::istringstream out(run.output);
+  int rows = 0;
+  std::string header_ok, first, last, widths;
+  double largest_biomass = 0;
+  out >> rows >> header_ok >> first >> last >> widths >> largest_biomass;
+  // The second year only: planting on day 120 to 60 days after maturity
+  // (and one day more), unless the harvest ended it earlier.
+  EXPECT_EQ(header_ok, "True");
+  EXPECT_EQ(first, "2002120");
+  EXPECT_LE(rows, 1 + (320 - 120 + 2));
+  EXPECT_EQ(widths, "{9}");  // eight fields, each with its tab
+  EXPECT_GT(largest_biomass, 100);
+}
+
+TEST_F(Production_calibration, without_weather_nothing_runs_and_nothing_changes) {
+  record.ZEB_filename.assign(folder / "missing.zeb");
+  years_of(record)[0]->biomass_at_maturity = 10000;
+  years_of(record)[0]->yield = 5000;
+  Crop_calibration calibration(record);
+  EXPECT_FALSE(calibration.calibrate_production(nullptr));
+  EXPECT_FALSE(calibration.test_production());
+  EXPECT_FLOAT_EQ(record.biomass_transpiration_coef[0], 5);
+  EXPECT_FLOAT_EQ(record.get_unstressed_harvest_index(), 0.5f);
+  EXPECT_FALSE(fs::exists("biomass_calib_debug.txt"));
+}
+
+TEST_F(Production_calibration, a_year_without_biomass_adds_no_harvest_index) {
+  auto years = years_of(record);
+  years[0]->biomass_at_maturity = 0;
+  years[0]->yield = 3000;
+  years[1]->biomass_at_maturity = 8000;
+  years[1]->yield = 2000;
+  Crop_calibration calibration(record);
+  use_weather(calibration);
+  ASSERT_TRUE(calibration.calibrate_production(nullptr));
+  EXPECT_EQ(calibration.statistics[21].get_count(), 1u);
+  EXPECT_FLOAT_EQ(record.get_unstressed_harvest_index(), 0.25f);
+  EXPECT_TRUE(std::isfinite(record.biomass_transpiration_coef[0]));
+  EXPECT_EQ(calibration.statistics[22].get_count(), 2u);
+}
+
+TEST_F(Production_calibration, a_crop_that_never_matures_drives_the_coefficient_to_the_upper_limit) {
+  // Observed maturity 20 days after planting: the run ends 30 days later,
+  // long before the crop matures, so every run simulates no biomass.
+  record.phenology_observed.delete_all_items();
+  observe(2001110, 2001130);
+  record.production.delete_all_items();
+  produce(2001, 10000, 5000);
+  Crop_calibration calibration(record);
+  use_weather(calibration);
+  ASSERT_TRUE(calibration.calibrate_production(nullptr));
+  // K from 0 through 7.5, 11.25 ... until the interval is below 0.001:
+  // 15 runs, the last K 15 - 15 / 2^15.
+  EXPECT_EQ(calibration.season_results.count(), 15u);
+  EXPECT_NEAR(record.biomass_transpiration_coef[0], 15 - 15 / 32768.0, 1e-5);
+  EXPECT_FLOAT_EQ(years_of(record)[0]->simulated_biomass_at_maturity, 0);
+}
+
+TEST_F(Production_calibration, a_year_without_an_observed_season_runs_the_typical_one_moved_to_it) {
+  // 2002 has no observed season here: the typical season, moved to 2002,
+  // is planted on its own day (the observed-data mode is experimental).
+  record.phenology_observed.delete_all_items();
+  observe(2001110, 2001250);
+  record.typical_season.planting_date.set_date32(2000115);
+  record.typical_season.maturity_date.set_date32(2000255);
+  Crop_calibration calibration(record);
+  use_weather(calibration);
+  ASSERT_TRUE(calibration.test_production());
+  const auto years = years_of(record);
+  EXPECT_GT(years[1]->simulated_biomass_at_maturity, 100);
+  ASSERT_EQ(calibration.season_results.count(), 2u);
+  const auto *second = static_cast<const Crop_calibration::Season_results *>(calibration.season_results.get_at(1));
+  EXPECT_EQ(second->year, 2002);
+  EXPECT_GT(second->day_count, 100u);
+}
+
+}  // namespace
