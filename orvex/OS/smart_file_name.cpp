@@ -354,6 +354,45 @@ bool Directory_entry_name::exists_ignoring_anchor() const {
   return Directory_entry_name(anchor == npos ? text() : text().substr(0, anchor)).exists();
 }
 
+bool Directory_entry_name::ext_is(const char *extension) const {
+  std::string wanted = extension ? extension : "";
+  if (!wanted.empty() && wanted.front() != '.') wanted.insert(0, ".");
+  return ::ORVEX::ascii::equal_ignoring_case(copy_extension_with_dot(), wanted);
+}
+
+std::string Directory_entry_name::set_path_with_respect_to(const Directory_entry_name &reference) {
+  if (reference.text() == text()) return "matches";
+  constexpr std::size_t most = 30;
+  const auto folders_of = [](const Directory_entry_name &name) {
+    std::vector<std::string> folders = components_of(name.folder_part());
+    if (folders.size() > most) folders.resize(most);
+    return folders;
+  };
+  const std::vector<std::string> reference_folders = folders_of(reference);
+  const std::vector<std::string> own_folders = folders_of(*this);
+  const std::string root = !reference.empty() && is_separator(reference.front()) ? std::string(1, separator) : "";
+  const std::string file = name_part();
+  const auto usable = [](const std::string &folder) { return !folder.empty() && folder != ".."; };
+  for (std::size_t i = 1; i < reference_folders.size(); ++i) {
+    std::string start = root;
+    for (std::size_t r = 0; r <= i; ++r)
+      if (usable(reference_folders[r])) start += reference_folders[r] + separator;
+    for (std::size_t j = 0; j < own_folders.size(); ++j) {
+      std::string candidate = start;
+      for (std::size_t k = 0; k <= j; ++k)
+        if (usable(own_folders[k])) candidate += own_folders[k] + separator;
+      candidate += file;
+      if (platform::os::exists(native(candidate))) {
+        set(candidate);
+        return "new path assigned";
+      }
+    }
+  }
+  return "file not found";
+}
+
+bool Directory_entry_name::recycle() { return !empty() && platform::os::move_to_trash(native(text())); }
+
 std::string Directory_entry_name::copy_to() const {
   return copy_path && copy_extension ? text() : get_name(copy_extension);
 }
@@ -431,6 +470,24 @@ bool Smart_file_name::exists() const {
   const std::size_t hash = find('#', 1);
   if (hash == npos) return File_name::exists();
   return File_name(text().substr(0, hash)).exists();
+}
+
+double Smart_file_name::get_date_time() const {
+  const std::optional<platform::os::Local_time> stamp = platform::os::modification_time(native(text()));
+  if (!stamp || platform::os::entry_type(native(text())) != 8)
+    return Date_time_64(vendor_importer_rules).get_datetime64();
+  Date_time_64 value(0.0, vendor_importer_rules);
+  value.set_YD(static_cast<int16_t>(stamp->year), static_cast<uint16_t>(stamp->day_of_year));
+  value.set_HMS(static_cast<uint8_t>(stamp->hour), static_cast<uint8_t>(stamp->minute),
+                static_cast<uint8_t>(stamp->second / 2 * 2));
+  return value.get_datetime64();
+}
+
+bool Smart_file_name::delete_completely() {
+  const std::string path = native(text());
+  if (empty() || (!platform::os::is_symbolic_link(path) && !platform::os::exists(path))) return true;
+  if (platform::os::entry_type(path) == 4 && !platform::os::is_symbolic_link(path)) return false;
+  return platform::os::remove_file(path);
 }
 
 double Smart_file_name::get_file_date_time() const {
@@ -522,6 +579,7 @@ void Smart_directory_name::list_entries(::ORVEX::Container &list, bool recurse, 
     Directory_entry_name *added = nullptr;
     if (kind == 8 && !entry.is_directory) {
       auto file = std::make_unique<File_name>(entry.name);
+      file->rules = rules;
       if (qualify)
         compose_into(entry.name, *file);
       else if (relative_base)
@@ -533,6 +591,7 @@ void Smart_directory_name::list_entries(::ORVEX::Container &list, bool recurse, 
       added = file.release();
     } else if (kind == 4 && entry.is_directory) {
       auto folder = std::make_unique<Smart_directory_name>(entry.name);
+      folder->rules = rules;
       if (qualify)
         compose_into(entry.name, *folder);
       else if (relative_base)
@@ -554,6 +613,34 @@ void Smart_directory_name::list_entries(::ORVEX::Container &list, bool recurse, 
     subfolder.list_entries(list, recurse, qualify, keep_extension, show_qualified_, show_extension_, kind,
                            extension_filter, sub_base.c_str());
   }
+}
+
+void Smart_directory_name::list_contents_by_type(::ORVEX::Container &list, bool qualified, bool folders,
+                                                 const char *extension) const {
+  list_entries(list, false, qualified, true, qualified, true, folders ? 4 : 8,
+               folders || !extension || !*extension ? nullptr : extension, nullptr);
+}
+
+bool Smart_directory_name::delete_completely(std::string &undeleted) {
+  const std::string folder = native(text());
+  if (empty() || (!platform::os::exists(folder) && !platform::os::is_symbolic_link(folder))) return true;
+  // A link to a folder goes itself; what it points to stays.
+  if (platform::os::is_symbolic_link(folder)) return platform::os::remove_file(folder);
+  const std::optional<std::vector<platform::os::Directory_entry>> entries = platform::os::list_directory(folder, false);
+  if (!entries) return false;
+  bool all = true;
+  for (const platform::os::Directory_entry &entry : *entries) {
+    if (entry.name.empty() || entry.name.front() == '.') continue;
+    Smart_directory_name inner{std::string()};
+    compose_into(entry.name, inner);
+    if (entry.is_directory && !entry.is_link) {
+      if (!inner.delete_completely(undeleted)) all = false;
+    } else if (!platform::os::remove_file(native(inner.text()))) {
+      undeleted += inner.text() + ", ";
+      all = false;
+    }
+  }
+  return platform::os::remove_directory(folder) && all;
 }
 
 // ---- File types ----------------------------------------------------------------------
@@ -618,6 +705,21 @@ std::string &Filtered_file_name::get_default_caption(std::string &buffer) const 
 std::string Filtered_file_name::get_type_description() const {
   std::string description;
   return get_default_caption(description);
+}
+
+std::string File_type_description::label_cstr() const {
+  std::string label;
+  label_string(label);
+  return label + "|";
+}
+
+std::string Filtered_file_name::get_file_type_pattern_for_Windows() const {
+  std::string pattern;
+  const auto it = file_types.iterator();
+  for (::ORVEX::Item *item = it->first(); item; item = it->next()) {
+    if (const auto *type = dynamic_cast<const File_type_description *>(item)) pattern += type->label_cstr();
+  }
+  return pattern;
 }
 
 std::string Filtered_file_name::get_type_filter() const {

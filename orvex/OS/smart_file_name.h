@@ -39,6 +39,9 @@ inline constexpr Path_name_rules older_generation_path_rules{};
 inline constexpr Path_name_rules management_generator_path_rules{false, false};
 // The biomatter editor's build: extensions compare without regard to case.
 inline constexpr Path_name_rules biomatter_editor_path_rules{true, true};
+// The legacy import and export tools' build: extensions compare without
+// regard to case, a file exists by the part before a "#".
+inline constexpr Path_name_rules legacy_tools_path_rules{true, true};
 
 // How these names start programs; tests replace it to see (or wait for) the
 // exact argument vector. True when the program started.
@@ -181,6 +184,20 @@ public:
   void set_default_ext() { set_extension("*"); }
   // Existence of the part before the first '#' at position 1 or later.
   bool exists_ignoring_anchor() const;
+
+  // Operations of the legacy tools' build.
+  // The extension compared without regard to case, a dot put in front of
+  // the given one when it has none ("ZEB", ".zeb" and ".ZEB" alike).
+  bool ext_is(const char *extension) const;
+  // This name found again from a reference name (a file that names it, both
+  // possibly moved): "matches" when the two are equal (nothing is looked
+  // up); else the first existing name made of the reference's first i + 1
+  // folders (i from 1), this name's first j + 1 folders (j from 0; empty and
+  // ".." ones left out) and this name's file part becomes this name, "new
+  // path assigned"; "file not found" when none exists.
+  std::string set_path_with_respect_to(const Directory_entry_name &reference);
+  // Moves the file or folder to the desktop's trash; true when it went.
+  bool recycle();
   // What copy_to gives: the whole text when both flags are set, else the
   // name (with its extension when copy_extension is set).
   bool copy_path = true;
@@ -285,6 +302,13 @@ public:
   // The file's last change as a date-time of the report format editor's
   // build (now when the file cannot be read).
   double get_file_date_time() const;
+  // The legacy tools' names: the last change (seconds in even numbers, as
+  // the file system of the original tools kept them), printing with lp.
+  double get_date_time() const;
+  bool invoke_printer() { return print(); }
+  // Removes the file (a link itself, never what it points to); true unless
+  // it stays.
+  bool delete_completely();
 
   // The package's dialog: its file types, their filter ("Soil file
   // (*.sil)|*.sil|"; all files without types), the first type's extension
@@ -333,6 +357,16 @@ public:
   void list_entries(::ORVEX::Container &list, bool recurse, bool qualify, bool keep_extension, bool show_qualified,
                     bool show_extension, std::uint8_t kind, const char *extension_filter,
                     const char *relative_base) const;
+  // The legacy tools' listing: the files (or, with folders, the subfolders)
+  // of this folder, of the extension when one is given, qualified with the
+  // folder when asked.
+  void list_contents_by_type(::ORVEX::Container &list, bool qualified, bool folders, const char *extension) const;
+  // Removes the folder with everything in it, without changing the current
+  // folder and without following a link out of it (a link is removed
+  // itself). Entries beginning with "." are left, so their folder stays.
+  // The names of files left undeleted are appended to undeleted, each with
+  // ", ". True when the folder is gone (or never existed).
+  bool delete_completely(std::string &undeleted);
 };
 
 // One kind of file of an open or save dialog.
@@ -340,6 +374,8 @@ class File_type_description : public ::ORVEX::OS::File_type_description {
 public:
   using ::ORVEX::OS::File_type_description::File_type_description;
   std::string get_extension() const;
+  // caption "(*." extension ")|" filter "|" (the legacy tools' form).
+  std::string label_cstr() const;
 };
 
 class Filtered_file_name : public Smart_file_name {
@@ -368,6 +404,9 @@ public:
   // (callers take a text beginning with "*" for none).
   std::string get_type_description() const;
   std::string get_type_filter() const;
+  // Each file type as caption "(*." extension ")|" filter "|", one after
+  // another: an open dialog's filter of the legacy tools.
+  std::string get_file_type_pattern_for_Windows() const;
 
 private:
   ::ORVEX::Bidirectional_list file_types{false, true};

@@ -203,14 +203,15 @@ Data_source_dBase::~Data_source_dBase() {
   if (header_modified) write_record_count();
 }
 
-std::string Data_source_dBase::variable_to_dBase_field_name(std::string_view name) {
+std::string Data_source_dBase::variable_to_dBase_field_name(std::string_view name, bool upper_case) {
   std::string converted(name.substr(0, 11));
   std::replace(converted.begin(), converted.end(), ' ', '_');
+  if (upper_case) converted = ascii::to_upper(converted);
   return converted;
 }
 
 const Data_source_dBase::Field_item *Data_source_dBase::lookup_field(std::string_view name) const {
-  const std::string converted = variable_to_dBase_field_name(name);
+  const std::string converted = variable_to_dBase_field_name(name, field_names_upper_case);
   for (const std::string &wanted : {converted, converted.substr(0, 10)})
     for (const auto &field : fields)
       if (field_names_match_ignoring_case ? ascii::equal_ignoring_case(field->name, wanted) : field->name == wanted)
@@ -503,6 +504,7 @@ bool Data_source_dBase::create(Data_record &record) {
             break;
         }
         auto field = std::make_unique<Field_item>(key, letter, width, decimals);
+        if (field_names_upper_case) field->name = ascii::to_upper(field->name);
         field->position = static_cast<std::uint16_t>(std::min<std::uint32_t>(position, 0xFFFF));
         position += field->length;
         made.push_back(std::move(field));

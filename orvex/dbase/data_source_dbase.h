@@ -162,6 +162,10 @@ public:
   bool field_names_end_at_comma = true;
   // Whether entries and fields are matched without regard to case.
   bool field_names_match_ignoring_case = false;
+  // The older library's name rule (the legacy tools' tables): a variable's
+  // field name is in upper case ("station id" is the field STATION_ID), and
+  // the fields a table is created with are named so.
+  bool field_names_upper_case = false;
   bool is_initialized() const { return initialized; }
   const Header &get_header() const { return header; }
   const std::vector<std::unique_ptr<Field_item>> &get_fields() const { return fields; }
@@ -172,8 +176,9 @@ public:
   // its first 10 characters (without regard to case when
   // field_names_match_ignoring_case); null when none.
   const Field_item *lookup_field(std::string_view name) const;
-  // At most 11 characters of the name, spaces replaced by "_".
-  static std::string variable_to_dBase_field_name(std::string_view name);
+  // At most 11 characters of the name, spaces replaced by "_" (and letters
+  // in upper case with upper_case).
+  static std::string variable_to_dBase_field_name(std::string_view name, bool upper_case = false);
 
 private:
   bool position_record_pointer(std::int32_t number);

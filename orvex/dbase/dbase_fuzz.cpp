@@ -45,5 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   by_component.find_record(10, 1, true);
   ORVEX::Dynamic_string_int32_indexed_dBase_data_source by_name(path, "NAME", "ELEV", read_only);
   by_name.find_record("Pullman", 766, true);
+  // The older name rule of the legacy tools' station catalogues.
+  ORVEX::Dynamic_string_indexed_dBase_data_source by_station(path, "station id", read_only);
+  by_station.field_names_upper_case = true;
+  by_station.find_record("3033880");
+  walk(by_station);
   return 0;
 }

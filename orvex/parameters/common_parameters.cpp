@@ -28,8 +28,20 @@ Common_parameters_data_record::Common_parameters_data_record(int32_t code, std::
 bool Common_parameters_data_record::expect_structure(bool for_write) {
   const bool result = ORVEX::Data_record::expect_structure(for_write);
   set_current_section("version");
-  expect_nat32("code", version_code, 10);
-  expect_date("program", program_date, 0);
+  if (header_strategy == Header_strategy::version_and_GUI) {
+    expect_nat8("major", older_header.major, 10);
+    expect_nat8("release", older_header.release, 10);
+    expect_nat8("minor", older_header.minor, 10);
+    set_current_section("GUI");
+    expect_int16("top", older_header.top);
+    expect_int16("left", older_header.left);
+    expect_int16("width", older_header.width);
+    expect_int16("height", older_header.height);
+    expect_int16("activepageindex", older_header.activepageindex);
+  } else {
+    expect_nat32("code", version_code, 10);
+    expect_date("program", program_date, 0);
+  }
   set_current_section(get_primary_section_name());
   setup_parameters(*this, for_write);
   set_has_structure(true);
@@ -38,6 +50,11 @@ bool Common_parameters_data_record::expect_structure(bool for_write) {
 
 bool Common_parameters_data_record::set_start() {
   program_date.set_date32(build_date.get_date32());
+  if (header_strategy == Header_strategy::version_and_GUI) {
+    older_header.major = program_major;
+    older_header.release = program_release;
+    older_header.minor = program_minor;
+  }
   return true;
 }
 

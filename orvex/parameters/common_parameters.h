@@ -42,6 +42,25 @@ class Common_parameters_data_record : public ORVEX::Data_record, public Common_p
 public:
   Common_parameters_data_record(int32_t code, std::string_view primary_section_name);
 
+  // The header's form: the version code and the program date (the newest),
+  // or the older generation's sections "version" (major, release, minor)
+  // and "GUI" (window place and active page), then "description".
+  enum class Header_strategy : uint8_t { version_code, version_and_GUI };
+  Header_strategy header_strategy = Header_strategy::version_code;
+  struct Older_header {
+    uint8_t major = 0, release = 0, minor = 0;  // of the file; the program's before writing
+    int16_t top = 0, left = 0, width = 0, height = 0, activepageindex = 0;
+  };
+  Older_header older_header;
+  // The version an older header is written with.
+  uint8_t program_major = 0, program_release = 0, program_minor = 0;
+  void use_older_header(uint8_t major, uint8_t release, uint8_t minor) {
+    header_strategy = Header_strategy::version_and_GUI;
+    program_major = major;
+    program_release = release;
+    program_minor = minor;
+  }
+
   // The header entries, then setup_parameters; sets has-structure.
   bool expect_structure(bool for_write) override;
   // Before writing: the program date becomes the build date.

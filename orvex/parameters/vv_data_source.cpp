@@ -70,7 +70,8 @@ int VV_Data_source::parse_line(Data_record &record, std::string_view line, bool 
     if (close != std::string_view::npos) {
       in_inherit_block = false;
       dropping_section = false;
-      std::string_view name = line.substr(1, close - 1);
+      std::string_view name =
+          line_rules.header_name_to_last_but_one ? line.substr(1, line.size() - 2) : line.substr(1, close - 1);
       std::string element_name;
       if (line_rules.older_count_keys && !record.find_section(name)) {
         element_name = declared_element_name(record, name);
@@ -143,7 +144,13 @@ int VV_Data_source::parse_line(Data_record &record, std::string_view line, bool 
     const auto count =
         given < 0 || given > UINT16_MAX ? uint16_t{0} : static_cast<uint16_t>(std::min<uint64_t>(given, text_size));
     family->set_count(count, no_assign);
-    if (count != 0) family->setup_structure(record, false);
+    if (count == 0 && line_rules.zero_count_sets_up && !no_assign) {
+      // The elements the record already holds are declared.
+      const uint32_t held = family->get_element_count();
+      family->set_count(static_cast<uint16_t>(std::min<uint32_t>(held, UINT16_MAX)), false);
+    }
+    if (family->get_count() != 0 && (count != 0 || line_rules.zero_count_sets_up))
+      family->setup_structure(record, false);
   }
   if (current_section) {
     // The count entry is bound to the family's count: it must not replace

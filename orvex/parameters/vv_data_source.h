@@ -47,6 +47,12 @@ public:
     // "name_count" and "names" count the family "name", and a header
     // "[name_i]" reaches the declared element "name:i".
     bool older_count_keys = false;
+    // A header's name runs from its second character to the last but one of
+    // the line (the line taken to end in "]"), not to the first "]".
+    bool header_name_to_last_but_one = false;
+    // A count of 0 raises the count to the elements the record already holds
+    // and declares them.
+    bool zero_count_sets_up = false;
   };
   // The plain profile: no comments, no inheritance ("[inherit]" is an
   // ordinary section), lines without "=" kept, key lines before the first
@@ -75,6 +81,16 @@ public:
     rules.bare_lines_verbatim = true;
     rules.leading_blanks_skipped = true;
     rules.older_count_keys = true;
+    return rules;
+  }
+  // The legacy import and export tools' build of the older syntax (both
+  // its builds): headers named by their whole inside, counts of 0 set up.
+  // The later build's single-section reading is VV_File::read's
+  // stop_at_second_section.
+  static Line_rules legacy_tools_syntax_rules() {
+    Line_rules rules = older_syntax_rules();
+    rules.header_name_to_last_but_one = true;
+    rules.zero_count_sets_up = true;
     return rules;
   }
   void set_line_rules(const Line_rules &rules) { line_rules = rules; }

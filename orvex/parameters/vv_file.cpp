@@ -100,6 +100,11 @@ void VV_File::use_phenology_rules() {
   success_once_open = true;
 }
 
+void VV_File::use_legacy_tools_rules() {
+  set_line_rules(legacy_tools_syntax_rules());
+  success_once_open = true;
+}
+
 void VV_File::set_file_name(const char *name) {
   if (name) file_name = std::make_unique<OS::Directory_entry_name_concrete>(name, OS::entry_type_file);
 }

@@ -53,6 +53,9 @@ public:
   // lines before the first header, bare lines kept, inherited names not
   // kept (so not written), success once open.
   void use_phenology_rules();
+  // The rules of the legacy import and export tools: their older syntax,
+  // and success once the file opens.
+  void use_legacy_tools_rules();
 
 protected:
   // Between writing the temporary file and renaming it over the file;
