@@ -1,0 +1,47 @@
+#pragma once
+// Test helper of the legacy tools: a small ZEB database written through the
+// older generation's shim, daily values stored in the units given.
+
+#include "zeb/library/legacy_database.h"
+
+#include <cstdint>
+#include <string>
+
+namespace legacy_fixture {
+
+using namespace legacy::ZEB;
+
+inline ZEB_data_record_creation_layout daily_layout(std::uint32_t variable, std::uint32_t units) {
+  return {ZEB_data_set_year_var_units, variable, units, ::ZEB::UT_day, ::ZEB::UT_year, ZEB_measured};
+}
+
+// Stores one daily value (quality measured unless given).
+inline void store(ZEB_indexed_database &db, std::uint32_t variable, std::uint32_t units, double date, float value,
+                  std::uint8_t quality = ZEB_measured) {
+  bool created = false;
+  const ZEB_time_query_single_date query(date, ::ZEB::UT_day, ::ZEB::Time_query::at);
+  db.set_value(value, query, units, quality, daily_layout(variable, units), created, true);
+}
+
+// Reads one daily value back; quality receives its quality.
+inline float read(ZEB_indexed_database &db, std::uint32_t variable, std::uint32_t units, double date,
+                  std::uint8_t &quality) {
+  const ZEB_time_query_single_date query(date, ::ZEB::UT_day, ::ZEB::Time_query::at);
+  return db.get_no_create(ZEB_data_set_year_var_units, variable, query, units, quality);
+}
+
+}  // namespace legacy_fixture
+
+#include "platform/os/testdata/run_program.h"
+
+#include <cstdlib>
+
+namespace legacy_fixture {
+
+// The factor GNU units gives from one unit to another (0 when it cannot run).
+inline double units_factor(const std::string &from, const std::string &to) {
+  const test_support::Program_output result = test_support::run_program({"units", "-t", from, to});
+  return result.status == 0 ? std::strtod(result.output.c_str(), nullptr) : 0.0;
+}
+
+}  // namespace legacy_fixture

@@ -1,0 +1,9 @@
+#include "programs/Wendrassil/engine/wendrassil_exporter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Wendrassil, Placeholder) {}
+
+}  // namespace
