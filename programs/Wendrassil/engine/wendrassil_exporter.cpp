@@ -32,7 +32,7 @@ std::string date_text(const Day &day) {
 
 void output_Wendrassil_location_header(std::ostream &file, const legacy::ZEB::ZEB_location_record &location,
                                        int years, int first_year, int years_simulated, const std::string &description) {
-  const ORVEX::Geolocation &where = location.get_geolocation();
+  const ::Geolocation &where = location.get_geolocation();
   file << "=   Station:  " << where.station_name << ' ' << where.state << "         NIMBREL VERSION 4.2.0 "
        << description << '\n';
   file << "= Latitude Longitude Elevation(m)  Obs. Years   Beginning year  Years simulated\n";
