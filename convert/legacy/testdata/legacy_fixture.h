@@ -45,3 +45,34 @@ inline double units_factor(const std::string &from, const std::string &to) {
 }
 
 }  // namespace legacy_fixture
+
+#include <filesystem>
+#include <fstream>
+
+namespace legacy_fixture {
+
+// Runs legacy_formats.py to make a file of one format.
+inline bool make_format_file(const std::string &format, const std::filesystem::path &path) {
+  const test_support::Program_output result = test_support::run_program(
+      {"/usr/bin/python3", SUITE_SOURCE_DIR "/convert/legacy/testdata/legacy_formats.py", format, path.string()});
+  return result.status == 0;
+}
+
+// A response file of the older importers.
+inline void write_response(const std::filesystem::path &path, const std::string &command,
+                           const std::filesystem::path &source, const std::string &filter = {}) {
+  std::ofstream(path) << "[convert]\ncommand=" << command << "\nZEB_filename=\ntarget_filename=" << source.string()
+                      << "\nstation_ID_filter=" << filter << "\n";
+}
+
+// Runs a program whose standard error goes to a file; the text it wrote there.
+inline test_support::Program_output run_with_errors(const std::vector<std::string> &argv,
+                                                    const std::filesystem::path &errors_file, std::string &errors) {
+  test_support::Program_output result = test_support::run_program(argv, {.merge = false, .file = errors_file.string()},
+                                                                  {}, "/dev/null");
+  std::ifstream in(errors_file);
+  errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return result;
+}
+
+}  // namespace legacy_fixture
