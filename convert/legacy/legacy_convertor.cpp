@@ -230,7 +230,7 @@ bool ZEB_convertor::finish() {
   bool written = true;
   if (press_return_before_exit) {
     out << "Press [Return] key or click [X] close button." << std::endl;
-    platform::os::wait_for_key_press();
+    if (wait_for_key) platform::os::wait_for_key_press();
   }
   if (response_read) {
     ::ZEB::Convert_response_file file(response_filename, ::ZEB::Convert_response_file::Comments::none);

@@ -140,6 +140,8 @@ public:
   std::string response_filename;
   std::string this_programs_ini;
   bool press_return_before_exit = false;
+  // Whether finish waits for a key after warnings (at a terminal only).
+  bool wait_for_key = true;
   Nimbrel_options nimbrel_options;
   const Common_weather_creators creators{ZEB::ZEB_measured};
   // The response file could be read.
