@@ -51,12 +51,14 @@ inline double units_factor(const std::string &from, const std::string &to) {
 
 namespace legacy_fixture {
 
+#ifdef SUITE_SOURCE_DIR
 // Runs legacy_formats.py to make a file of one format.
 inline bool make_format_file(const std::string &format, const std::filesystem::path &path) {
   const test_support::Program_output result = test_support::run_program(
       {"/usr/bin/python3", SUITE_SOURCE_DIR "/convert/legacy/testdata/legacy_formats.py", format, path.string()});
   return result.status == 0;
 }
+#endif
 
 // A response file of the older importers.
 inline void write_response(const std::filesystem::path &path, const std::string &command,
@@ -73,6 +75,38 @@ inline test_support::Program_output run_with_errors(const std::vector<std::strin
   std::ifstream in(errors_file);
   errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return result;
+}
+
+}  // namespace legacy_fixture
+
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+
+#include "platform/os/testdata/temporary_folder.h"
+
+namespace legacy_fixture {
+
+// One fuzz run of an older importer: the input as the source file of an
+// import in a scratch folder (emptied first), the convertor run and
+// finished without waiting for a key.
+template <typename Convertor>
+void fuzz_import(const char *program, const std::uint8_t *data, std::size_t size) {
+  static const std::filesystem::path folder = test_support::path_removed_at_exit(std::string(program) + "_fuzz");
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+  std::filesystem::create_directories(folder, ec);
+  ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+  const std::filesystem::path source = folder / "source", response = folder / "convert.rsp";
+  std::ofstream(source, std::ios::binary).write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
+  write_response(response, "import", source);
+  const std::string response_name = response.string();
+  const char *argv[] = {program, response_name.c_str()};
+  std::ostringstream out, errors;
+  Convertor convertor(2, argv, out, errors);
+  convertor.wait_for_key = false;
+  convertor.convert();
+  convertor.finish();
 }
 
 }  // namespace legacy_fixture
