@@ -113,8 +113,9 @@ bool write_nimbrel_location(const Geolocation &location, const std::string &loca
   return platform::os::replace_file(location_file, text.str());
 }
 
-Station_database::Station_database(std::string station_ID_, std::string file_name_)
-    : station_ID(std::move(station_ID_)), file_name(std::move(file_name_)) {}
+Station_database::Station_database(std::string station_ID_, std::string file_name_,
+                                   const ZEB::Database_profile &profile_)
+    : station_ID(std::move(station_ID_)), file_name(std::move(file_name_)), profile(profile_) {}
 
 Station_database::~Station_database() {
   zeb_file.reset();
@@ -136,7 +137,7 @@ bool Station_database::open(std::string &cause) {
     cause = "it cannot be copied";
     return false;
   }
-  zeb_file = std::make_unique<ZEB::ZEB_indexed_database>(working_name.c_str(), false);
+  zeb_file = std::make_unique<ZEB::ZEB_indexed_database>(working_name.c_str(), false, profile);
   if (!zeb_file->initialize()) {
     cause = "it does not read as a ZEB database";
     return false;

@@ -83,7 +83,8 @@ bool write_nimbrel_location(const Geolocation &location, const std::string &loca
 // file) beside it; commit puts the copy in the file's place.
 class Station_database {
 public:
-  Station_database(std::string station_ID, std::string file_name);
+  Station_database(std::string station_ID, std::string file_name,
+                   const ZEB::Database_profile &profile = ZEB::later_database_profile);
   ~Station_database();
   Station_database(const Station_database &) = delete;
   Station_database &operator=(const Station_database &) = delete;
@@ -101,6 +102,7 @@ private:
   std::string station_ID;
   std::string file_name;
   std::string working_name;
+  ZEB::Database_profile profile;
   std::unique_ptr<ZEB::ZEB_indexed_database> zeb_file;
 };
 

@@ -86,22 +86,43 @@ def group(value, flag=" "):
 
 
 def canadian(path):
+    import calendar
     lines = []
-    # Daily maximum temperature of January and February 1999, station 3012345 (tenths of a degree).
-    for month, days in ((1, 31), (2, 28)):
-        groups = [group(100 + d if not (month == 1 and d == 5) else 99999, "E" if d in (5, 6) else " ")
-                  for d in range(1, 32)]
+    # Daily maximum temperature of 1999 at station 3012345 (tenths of a degree): 5 January missing
+    # (99999 flagged E), 6 January estimated (E).
+    for month in range(1, 13):
+        groups = []
+        for d in range(1, 32):
+            if (month, d) == (1, 5):
+                groups.append(group(99999, "E"))
+            else:
+                groups.append(group(month * 10 + d - 60, "E" if (month, d) == (1, 6) else " "))
         lines.append(f"30123451999{month:02}001" + "".join(groups))
-    # Hourly wind speed (element 76, km/h) of 2 January 1999: hours 1 to 24 hold 10; hour 3 missing.
-    hours = [group(99999, "M") if h == 3 else group(10) for h in range(24)]
-    lines.append("301234519990102076" + "".join(hours))
-    # Hourly element not used.
+    # Minimum temperature of 1999 without December: nothing is stored.
+    for month in range(1, 12):
+        lines.append(f"30123451999{month:02}002" + "".join(group(-d) for d in range(1, 32)))
+    # Hourly wind speed (element 76, km/h) of every day of 1999; hour 3 of 2 January missing.
+    for doy in range(1, 366):
+        month = 1
+        day = doy
+        while day > calendar.monthrange(1999, month)[1]:
+            day -= calendar.monthrange(1999, month)[1]
+            month += 1
+        hours = [group(99999, "M") if (doy, h) == (2, 3) else group(10 + doy % 5) for h in range(24)]
+        lines.append(f"3012345{1999:04}{month:02}{day:02}076" + "".join(hours))
+    # An hourly element that is not used.
     lines.append("301234519990102078" + "".join(group(5) for _ in range(24)))
-    # A 15-minute record of rainfall rate (element 123).
+    # A 15-minute record of the hourly rainfall rate (element 123, tenths of a mm).
     lines.append("301234519990103123" + "".join(group(i % 3) for i in range(96)) + "X")
+    # A monthly record: parsed, not stored.
+    lines.append("30123461999001" + "".join(group(7) for _ in range(12)))
+    # A second station: daily maximum temperature of the leap year 2000.
+    for month in range(1, 13):
+        lines.append(f"30123462000{month:02}001" + "".join(group(200 + d) for d in range(1, 32)))
     lines.append("301234519990103123" + "short")
+    lines.append("30123451999X1001" + "0" * 217)
     with open(path, "w", newline="") as out:
-        out.write("\n".join(lines) + "\n")
+        out.write("\r\n".join(lines) + "\r\n")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,2 @@
+#include "programs/Nordavell/engine/nordavell_convertor.h"
+#include <gtest/gtest.h>
