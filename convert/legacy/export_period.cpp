@@ -17,7 +17,8 @@ Day day_of(std::int16_t year, std::uint16_t day_of_year) {
   day.day_of_year = day_of_year;
   std::uint16_t left = day_of_year;
   std::uint8_t month = 1;
-  while (month < 12 && left > ::ORVEX::date_days_in_month(year, month)) left -= ::ORVEX::date_days_in_month(year, month++);
+  while (month < 12 && left > ::ORVEX::date_days_in_month(year, month))
+    left -= ::ORVEX::date_days_in_month(year, month++);
   day.month = month;
   day.day = static_cast<std::uint8_t>(left);
   return day;

@@ -69,9 +69,9 @@ static_assert(std::size(older_layouts) == Common_weather_creators::count);
 
 Common_weather_creators::Common_weather_creators(std::uint8_t default_quality) {
   for (std::size_t i = 0; i < count; ++i)
-    layouts[i] = ZEB::ZEB_data_record_creation_layout(ZEB::ZEB_data_set_year_var_units, older_layouts[i].variable,
-                                                      older_layouts[i].units, ::ZEB::UT_day, ::ZEB::UT_year,
-                                                      default_quality);
+    layouts[i] =
+        ZEB::ZEB_data_record_creation_layout(ZEB::ZEB_data_set_year_var_units, older_layouts[i].variable,
+                                             older_layouts[i].units, ::ZEB::UT_day, ::ZEB::UT_year, default_quality);
 }
 
 std::string program_settings_file(const std::string &program_path) {
@@ -174,7 +174,8 @@ ZEB_convertor::ZEB_convertor(int argc, const char *const *argv, std::ostream &ou
     if (!response_read) errors << "error: " << response_filename << ": no response record could be read" << std::endl;
   }
   if (!parameters.has_structure()) parameters.expect_structure(false);
-  const std::string &folder_of = !parameters.ZEB_filename.empty() ? parameters.ZEB_filename : parameters.target_filename;
+  const std::string &folder_of =
+      !parameters.ZEB_filename.empty() ? parameters.ZEB_filename : parameters.target_filename;
   zeb_file_path = fs::path(folder_of).parent_path().string();
   if (!zeb_file_path.empty()) zeb_file_path += '/';
 }

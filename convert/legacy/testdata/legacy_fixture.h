@@ -70,8 +70,8 @@ inline void write_response(const std::filesystem::path &path, const std::string 
 // Runs a program whose standard error goes to a file; the text it wrote there.
 inline test_support::Program_output run_with_errors(const std::vector<std::string> &argv,
                                                     const std::filesystem::path &errors_file, std::string &errors) {
-  test_support::Program_output result = test_support::run_program(argv, {.merge = false, .file = errors_file.string()},
-                                                                  {}, "/dev/null");
+  test_support::Program_output result =
+      test_support::run_program(argv, {.merge = false, .file = errors_file.string()}, {}, "/dev/null");
   std::ifstream in(errors_file);
   errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return result;
@@ -98,7 +98,8 @@ void fuzz_import(const char *program, const std::uint8_t *data, std::size_t size
   std::filesystem::create_directories(folder, ec);
   ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
   const std::filesystem::path source = folder / "source", response = folder / "convert.rsp";
-  std::ofstream(source, std::ios::binary).write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
+  std::ofstream(source, std::ios::binary)
+      .write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
   write_response(response, "import", source);
   const std::string response_name = response.string();
   const char *argv[] = {program, response_name.c_str()};

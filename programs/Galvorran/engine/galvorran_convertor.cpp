@@ -11,10 +11,9 @@ namespace Galvorran {
 
 namespace {
 
-constexpr std::uint8_t state_numbers[57] = {99, 99, 1,  99, 2,  3,  4,  99, 5,  6,  7,  99, 8,  9,  99,
-                                            99, 10, 11, 12, 13, 99, 15, 16, 17, 18, 19, 20, 21, 22, 23,
-                                            24, 99, 26, 27, 28, 29, 30, 31, 32, 33, 34, 34, 36, 99, 37,
-                                            38, 40, 41, 42, 43, 44, 67, 99, 45, 46, 47, 48};
+constexpr std::uint8_t state_numbers[57] = {99, 99, 1,  99, 2,  3,  4,  99, 5,  6,  7,  99, 8,  9,  99, 99, 10, 11, 12,
+                                            13, 99, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 99, 26, 27, 28, 29, 30, 31,
+                                            32, 33, 34, 34, 36, 99, 37, 38, 40, 41, 42, 43, 44, 67, 99, 45, 46, 47, 48};
 
 constexpr std::uint16_t missing_word_1 = 0xDFFE;
 constexpr std::uint16_t missing_word_2 = 0xDFFF;
@@ -70,7 +69,9 @@ Galvorran_record parse_record(std::string_view bytes) {
   return record;
 }
 
-std::uint8_t FIPS_to_NCDC_state_number(std::uint8_t FIPS) { return FIPS < std::size(state_numbers) ? state_numbers[FIPS] : 99; }
+std::uint8_t FIPS_to_NCDC_state_number(std::uint8_t FIPS) {
+  return FIPS < std::size(state_numbers) ? state_numbers[FIPS] : 99;
+}
 
 std::string station_ID_code(const Galvorran_record &record) {
   char code[16];

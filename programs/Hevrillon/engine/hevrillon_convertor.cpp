@@ -131,28 +131,29 @@ bool Hevrillon_ZEB_convertor::import_line(const std::string &line, std::size_t l
   }
   const Record_format format = identify_record_format(line);
   switch (format) {
-  case UNRECOGNIZED_FORMAT:
-    errors << "Unrecognized record format:" << line << " (" << parameters.target_filename << ", line " << line_number
-           << ")" << std::endl;
-    press_return_before_exit = true;
-    return false;
-  case OSTREL_T1_MAX_TEMPERATURE:
-  case OSTREL_T2_MIN_TEMPERATURE:
-  case OSTREL_P1_PRECIPITATION:
-  case OSTREL_P2_METEO: {
-    const std::string &filter = parameters.station_ID_filter;
-    if (!filter.empty() && filter != "all" && filter.substr(0, 4) != std::string_view(line).substr(2, 4)) return false;
-    return import_record_Ostrel(line, format);
-  }
-  case OSTREL_DTS_MAX_TEMPERATURE:
-  case OSTREL_DTS_MIN_TEMPERATURE:
-    return import_record_DTS_temperature(line, format);
-  case OSTREL_DTS_PRECIPITATION:
-    return import_record_DTS_precipitation(line);
-  case OSTREL_DTS_STATIONS:
-    return import_record_DTS_stations(line);
-  case HEVRILLON_PRECIPITATION:
-    return import_record_Pradmor_precipitation(line);
+    case UNRECOGNIZED_FORMAT:
+      errors << "Unrecognized record format:" << line << " (" << parameters.target_filename << ", line " << line_number
+             << ")" << std::endl;
+      press_return_before_exit = true;
+      return false;
+    case OSTREL_T1_MAX_TEMPERATURE:
+    case OSTREL_T2_MIN_TEMPERATURE:
+    case OSTREL_P1_PRECIPITATION:
+    case OSTREL_P2_METEO: {
+      const std::string &filter = parameters.station_ID_filter;
+      if (!filter.empty() && filter != "all" && filter.substr(0, 4) != std::string_view(line).substr(2, 4))
+        return false;
+      return import_record_Ostrel(line, format);
+    }
+    case OSTREL_DTS_MAX_TEMPERATURE:
+    case OSTREL_DTS_MIN_TEMPERATURE:
+      return import_record_DTS_temperature(line, format);
+    case OSTREL_DTS_PRECIPITATION:
+      return import_record_DTS_precipitation(line);
+    case OSTREL_DTS_STATIONS:
+      return import_record_DTS_stations(line);
+    case HEVRILLON_PRECIPITATION:
+      return import_record_Pradmor_precipitation(line);
   }
   return false;
 }
@@ -276,8 +277,9 @@ bool Hevrillon_ZEB_convertor::import_record_DTS_temperature(std::string_view lin
   if (!checksum) data.checksum_tally = 0;
   bool created = false;
   legacy::ZEB::ZEB_indexed_database *database = get_station_ZEB_file(header->station_ID, created);
-  const auto &layout = creators[format == OSTREL_DTS_MAX_TEMPERATURE ? legacy::Common_weather_creators::max_temperature
-                                                                     : legacy::Common_weather_creators::min_temperature];
+  const auto &layout =
+      creators[format == OSTREL_DTS_MAX_TEMPERATURE ? legacy::Common_weather_creators::max_temperature
+                                                    : legacy::Common_weather_creators::min_temperature];
   return set_ZEB_with_decena_data(database, *header, data, layout);
 }
 
@@ -371,8 +373,8 @@ bool Hevrillon_ZEB_convertor::import_record_Pradmor_precipitation(std::string_vi
   const auto full_year = static_cast<std::int16_t>(*year + 1900);
   const std::uint8_t days = ::ORVEX::date_days_in_month(full_year, static_cast<std::uint8_t>(*month));
   if (line.size() != 16 + 7 * std::size_t(days)) {
-    line_problem("a line of " + std::to_string(line.size()) + " characters for " + std::to_string(days) +
-                 " days (" + std::to_string(16 + 7 * days) + " expected)");
+    line_problem("a line of " + std::to_string(line.size()) + " characters for " + std::to_string(days) + " days (" +
+                 std::to_string(16 + 7 * days) + " expected)");
     return false;
   }
   float values[31] = {};

@@ -73,7 +73,8 @@ private:
   bool import_record_DTS_stations(std::string_view line);
   bool import_record_Pradmor_precipitation(std::string_view line);
   bool set_ZEB_with_decena_data(legacy::ZEB::ZEB_indexed_database *database, const Ostrel_header &header,
-                                const Ostrel_decena_data &data, const legacy::ZEB::ZEB_data_record_creation_layout &layout);
+                                const Ostrel_decena_data &data,
+                                const legacy::ZEB::ZEB_data_record_creation_layout &layout);
   // The line's problem: file, line and cause on errors; the pause flag set.
   void line_problem(const std::string &cause);
   std::size_t current_line = 0;

@@ -54,17 +54,17 @@ TEST_F(Hevrillon_import, EveryFamilyStoresItsValuesWithTheirQualities) {
       {"0201", ZEB_STD_VC_max_temperature, 0x100, 1998001, 10.0f, ZEB_measured},
       {"0201", ZEB_STD_VC_max_temperature, 0x100, 1998003, 0.0f, ZEB_missing},  // 1000
       {"0201", ZEB_STD_VC_max_temperature, 0x100, 1998010, 10.9f, ZEB_measured},
-      {"0201", ZEB_STD_VC_max_temperature, 0x100, 1998011, 0.0f, ZEB_missing},  // no day 11 in decade 1
-      {"0201", ZEB_STD_VC_min_temperature, 0x100, 1998052, -2.0f, ZEB_measured},  // 21 February
-      {"0201", ZEB_STD_VC_min_temperature, 0x100, 1998059, -2.7f, ZEB_measured},  // 28 February
-      {"0201", ZEB_STD_VC_min_temperature, 0x100, 1998060, 0.0f, ZEB_missing},    // 1 March: dropped
-      {"0201", ZEB_STD_VC_precipitation, 0x2043, 1998015, 0.0f, ZEB_missing},     // P1 with a bad checksum
-      {"0201", ZEB_STD_VC_max_temperature, 0x100, 1998121, 15.0f, ZEB_measured},  // DTS, 1 May
-      {"0201", ZEB_STD_VC_precipitation, 0x2043, 1998121, 0.0001f, ZEB_measured}, // trace
+      {"0201", ZEB_STD_VC_max_temperature, 0x100, 1998011, 0.0f, ZEB_missing},     // no day 11 in decade 1
+      {"0201", ZEB_STD_VC_min_temperature, 0x100, 1998052, -2.0f, ZEB_measured},   // 21 February
+      {"0201", ZEB_STD_VC_min_temperature, 0x100, 1998059, -2.7f, ZEB_measured},   // 28 February
+      {"0201", ZEB_STD_VC_min_temperature, 0x100, 1998060, 0.0f, ZEB_missing},     // 1 March: dropped
+      {"0201", ZEB_STD_VC_precipitation, 0x2043, 1998015, 0.0f, ZEB_missing},      // P1 with a bad checksum
+      {"0201", ZEB_STD_VC_max_temperature, 0x100, 1998121, 15.0f, ZEB_measured},   // DTS, 1 May
+      {"0201", ZEB_STD_VC_precipitation, 0x2043, 1998121, 0.0001f, ZEB_measured},  // trace
       {"0201", ZEB_STD_VC_precipitation, 0x2043, 1998122, 0.0f, ZEB_missing},
-      {"0201", ZEB_STD_VC_precipitation, 0x2043, 1998123, 0.0f, ZEB_not_valid},   // -888
+      {"0201", ZEB_STD_VC_precipitation, 0x2043, 1998123, 0.0f, ZEB_not_valid},  // -888
       {"0201", ZEB_STD_VC_precipitation, 0x2043, 1998124, 1.2f, ZEB_measured},
-      {"1234", ZEB_STD_VC_precipitation, 0x2043, 1998032, 0.1f, ZEB_measured},    // daily form, station "1234"
+      {"1234", ZEB_STD_VC_precipitation, 0x2043, 1998032, 0.1f, ZEB_measured},  // daily form, station "1234"
       {"1234", ZEB_STD_VC_precipitation, 0x2043, 1998059, 2.8f, ZEB_measured},
   };
   for (const auto &c : cases) {

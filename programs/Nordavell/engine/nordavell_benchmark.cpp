@@ -52,24 +52,24 @@ struct Seconds {
 double processor_seconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 Seconds python_seconds(const std::filesystem::path &file) {
-  const test_support::Program_output run =
-      test_support::run_program({"/usr/bin/python3", "-c",
-                                 "import sys, time\n"
-                                 "start, processor = time.perf_counter(), time.process_time()\n"
-                                 "total = 0.0\n"
-                                 "with open(sys.argv[1]) as f:\n"
-                                 "    for line in f:\n"
-                                 "        line = line.rstrip('\\n')\n"
-                                 "        station, year, month, element = line[0:7], int(line[7:11]), int(line[11:13]), "
-                                 "int(line[13:16])\n"
-                                 "        for i in range(31):\n"
-                                 "            at = 16 + 7 * i\n"
-                                 "            value = int(line[at + 1:at + 6]) * 0.1\n"
-                                 "            if line[at] == '-': value = -value\n"
-                                 "            flag = line[at + 6]\n"
-                                 "            total += value\n"
-                                 "print(time.perf_counter() - start, time.process_time() - processor)\n",
-                                 file.string()});
+  const test_support::Program_output run = test_support::run_program(
+      {"/usr/bin/python3", "-c",
+       "import sys, time\n"
+       "start, processor = time.perf_counter(), time.process_time()\n"
+       "total = 0.0\n"
+       "with open(sys.argv[1]) as f:\n"
+       "    for line in f:\n"
+       "        line = line.rstrip('\\n')\n"
+       "        station, year, month, element = line[0:7], int(line[7:11]), int(line[11:13]), "
+       "int(line[13:16])\n"
+       "        for i in range(31):\n"
+       "            at = 16 + 7 * i\n"
+       "            value = int(line[at + 1:at + 6]) * 0.1\n"
+       "            if line[at] == '-': value = -value\n"
+       "            flag = line[at + 6]\n"
+       "            total += value\n"
+       "print(time.perf_counter() - start, time.process_time() - processor)\n",
+       file.string()});
   Seconds seconds;
   if (run.status != 0) return seconds;
   char *end = nullptr;
@@ -89,8 +89,7 @@ void BM_nordavell_import_vs_python(benchmark::State &state) {
     const auto start = Clock::now();
     const double processor_start = processor_seconds();
     std::ostringstream out, errors;
-    Nordavell::Nordavell_format_convertor convertor((folder.path() / "one.zeb").string(), source.string(), out,
-                                                    errors);
+    Nordavell::Nordavell_format_convertor convertor((folder.path() / "one.zeb").string(), source.string(), out, errors);
     const bool imported = convertor.import("all") && convertor.finish();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     ours_processor += processor_seconds() - processor_start;

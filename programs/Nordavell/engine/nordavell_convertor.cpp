@@ -115,18 +115,23 @@ std::optional<Element_line> parse_element_line(std::string_view line, std::strin
   return parsed;
 }
 
-std::string element_record_line(const std::string &station_ID, Record_kind kind, std::int16_t year,
-                                std::uint8_t month, std::uint8_t day, std::uint16_t element,
-                                const std::vector<float> &values, const std::vector<std::uint8_t> &qualities,
-                                char trailing) {
+std::string element_record_line(const std::string &station_ID, Record_kind kind, std::int16_t year, std::uint8_t month,
+                                std::uint8_t day, std::uint16_t element, const std::vector<float> &values,
+                                const std::vector<std::uint8_t> &qualities, char trailing) {
   std::string line;
   if (station_ID.size() < 6) line.assign(6 - station_ID.size(), '0');
   line += station_ID;
   char stamp[32];
   switch (kind) {
-  case Record_kind::daily_by_month: std::snprintf(stamp, sizeof stamp, "%04d%02u", year, unsigned(month)); break;
-  case Record_kind::monthly: std::snprintf(stamp, sizeof stamp, "%04d", year); break;
-  default: std::snprintf(stamp, sizeof stamp, "%04d%02u%02u", year, unsigned(month), unsigned(day)); break;
+    case Record_kind::daily_by_month:
+      std::snprintf(stamp, sizeof stamp, "%04d%02u", year, unsigned(month));
+      break;
+    case Record_kind::monthly:
+      std::snprintf(stamp, sizeof stamp, "%04d", year);
+      break;
+    default:
+      std::snprintf(stamp, sizeof stamp, "%04d%02u%02u", year, unsigned(month), unsigned(day));
+      break;
   }
   line += stamp;
   std::snprintf(stamp, sizeof stamp, "%03u", unsigned(element % 1000));
@@ -148,8 +153,10 @@ std::string element_record_line(const std::string &station_ID, Record_kind kind,
 Nordavell_format_convertor::Nordavell_format_convertor(std::string preferred_ZEB_filename_,
                                                        std::string target_filename_, std::ostream &out_,
                                                        std::ostream &errors_)
-    : preferred_ZEB_filename(std::move(preferred_ZEB_filename_)), target_filename(std::move(target_filename_)),
-      out(out_), errors(errors_) {}
+    : preferred_ZEB_filename(std::move(preferred_ZEB_filename_)),
+      target_filename(std::move(target_filename_)),
+      out(out_),
+      errors(errors_) {}
 
 Nordavell_format_convertor::~Nordavell_format_convertor() = default;
 
@@ -212,69 +219,70 @@ void Nordavell_format_convertor::write_annual_record(const std::string &station,
 void Nordavell_format_convertor::import_line(const Element_line &line, const std::string &filter) {
   const Element_conversion &row = element_conversion(line.element);
   switch (line.kind) {
-  case Record_kind::monthly: return;  // parsed, not stored
-  case Record_kind::daily_by_month:
-  case Record_kind::hourly: {
-    const bool hourly = line.kind == Record_kind::hourly;
-    if (hourly && line.element != wind_speed_element) {
-      if (line.element != last_omitted)
-        out << "Omitting records not used by Nimbrel..." << line.element << ' ' << row.element_number << ' '
-            << row.description << '\r' << std::flush;
-      last_omitted = line.element;
+    case Record_kind::monthly:
+      return;  // parsed, not stored
+    case Record_kind::daily_by_month:
+    case Record_kind::hourly: {
+      const bool hourly = line.kind == Record_kind::hourly;
+      if (hourly && line.element != wind_speed_element) {
+        if (line.element != last_omitted)
+          out << "Omitting records not used by Nimbrel..." << line.element << ' ' << row.element_number << ' '
+              << row.description << '\r' << std::flush;
+        last_omitted = line.element;
+        return;
+      }
+      const std::uint16_t days = ::ORVEX::date_days_in_year(line.year);
+      Daily_data_record &annual = pending[{line.station_ID, line.year, line.element}];
+      if (annual.values.empty()) {
+        annual.units = hourly ? kilometres_per_day : row.units_code;
+        annual.values.assign(days, 0.0f);
+        annual.qualities.assign(days, ZEB_missing);
+        annual.days_completed.assign(days, false);
+      }
+      auto complete = [&](std::size_t index, float value, std::uint8_t quality) {
+        annual.values[index] = value;
+        annual.qualities[index] = quality;
+        if (!annual.days_completed[index]) ++annual.completed;
+        annual.days_completed[index] = true;
+      };
+      if (hourly) {
+        float sum = 0;
+        std::uint8_t quality = 0;
+        for (std::size_t h = 0; h < 24; ++h) {
+          if (line.qualities[h] < ZEB_not_valid) sum += line.values[h];
+          quality = std::max(quality, line.qualities[h]);
+        }
+        complete(day_of_year(line.year, line.month, line.day) - 1u, sum, quality);
+      } else {
+        const std::uint16_t first = day_of_year(line.year, line.month, 1);
+        for (std::uint8_t d = 0; d < ::ORVEX::date_days_in_month(line.year, line.month); ++d)
+          complete(first - 1u + d, line.values[d], line.qualities[d]);
+      }
+      if (annual.completed == days) {
+        const Daily_data_record done = std::move(annual);
+        pending.erase({line.station_ID, line.year, line.element});
+        write_annual_record(line.station_ID, line.year, line.element, done.units, done.values, done.qualities, !hourly,
+                            filter);
+      }
       return;
     }
-    const std::uint16_t days = ::ORVEX::date_days_in_year(line.year);
-    Daily_data_record &annual = pending[{line.station_ID, line.year, line.element}];
-    if (annual.values.empty()) {
-      annual.units = hourly ? kilometres_per_day : row.units_code;
-      annual.values.assign(days, 0.0f);
-      annual.qualities.assign(days, ZEB_missing);
-      annual.days_completed.assign(days, false);
-    }
-    auto complete = [&](std::size_t index, float value, std::uint8_t quality) {
-      annual.values[index] = value;
-      annual.qualities[index] = quality;
-      if (!annual.days_completed[index]) ++annual.completed;
-      annual.days_completed[index] = true;
-    };
-    if (hourly) {
-      float sum = 0;
-      std::uint8_t quality = 0;
-      for (std::size_t h = 0; h < 24; ++h) {
-        if (line.qualities[h] < ZEB_not_valid) sum += line.values[h];
-        quality = std::max(quality, line.qualities[h]);
+    case Record_kind::fifteen_minutes: {
+      out << line.year << ' ' << row.description << '\n';
+      ZEB_indexed_database *database = get_station_database(line.station_ID, filter);
+      if (!database) return;
+      const ZEB_data_record_creation_layout layout(ZEB_data_set_date_var_units, row.var_code, row.units_code,
+                                                   quarter_hour_step, ::ZEB::UT_day, ZEB_measured);
+      const double date = line.year * 1000.0 + day_of_year(line.year, line.month, line.day);
+      for (std::size_t i = 0; i < line.values.size(); ++i) {
+        std::uint8_t quality = line.qualities[i];
+        bool created = false;
+        const ZEB_time_query_single_date query(date + static_cast<double>(i) / 96.0, quarter_hour_step,
+                                               ::ZEB::Time_query::at);
+        database->set_value(line.values[i], query, row.units_code, quality, layout, created, true);
+        ++values_stored;
       }
-      complete(day_of_year(line.year, line.month, line.day) - 1u, sum, quality);
-    } else {
-      const std::uint16_t first = day_of_year(line.year, line.month, 1);
-      for (std::uint8_t d = 0; d < ::ORVEX::date_days_in_month(line.year, line.month); ++d)
-        complete(first - 1u + d, line.values[d], line.qualities[d]);
+      return;
     }
-    if (annual.completed == days) {
-      const Daily_data_record done = std::move(annual);
-      pending.erase({line.station_ID, line.year, line.element});
-      write_annual_record(line.station_ID, line.year, line.element, done.units, done.values, done.qualities, !hourly,
-                          filter);
-    }
-    return;
-  }
-  case Record_kind::fifteen_minutes: {
-    out << line.year << ' ' << row.description << '\n';
-    ZEB_indexed_database *database = get_station_database(line.station_ID, filter);
-    if (!database) return;
-    const ZEB_data_record_creation_layout layout(ZEB_data_set_date_var_units, row.var_code, row.units_code,
-                                                 quarter_hour_step, ::ZEB::UT_day, ZEB_measured);
-    const double date = line.year * 1000.0 + day_of_year(line.year, line.month, line.day);
-    for (std::size_t i = 0; i < line.values.size(); ++i) {
-      std::uint8_t quality = line.qualities[i];
-      bool created = false;
-      const ZEB_time_query_single_date query(date + static_cast<double>(i) / 96.0, quarter_hour_step,
-                                             ::ZEB::Time_query::at);
-      database->set_value(line.values[i], query, row.units_code, quality, layout, created, true);
-      ++values_stored;
-    }
-    return;
-  }
   }
 }
 
@@ -295,11 +303,12 @@ bool Nordavell_format_convertor::import(const std::string &station_filter) {
     if (text.empty()) continue;
     std::string cause;
     std::optional<Element_line> line;
-    if (text.size() <= longest_line) line = parse_element_line(text, cause);
-    else cause = "a line of " + std::to_string(text.size()) + " characters is no record";
+    if (text.size() <= longest_line)
+      line = parse_element_line(text, cause);
+    else
+      cause = "a line of " + std::to_string(text.size()) + " characters is no record";
     if (!line) {
-      errors << "warning: " << target_filename << ": line " << line_number << ": " << cause << "; skipped"
-             << std::endl;
+      errors << "warning: " << target_filename << ": line " << line_number << ": " << cause << "; skipped" << std::endl;
       continue;
     }
     import_line(*line, station_filter);

@@ -42,10 +42,9 @@ std::optional<Element_line> parse_element_line(std::string_view line, std::strin
 
 // The export's line of one record: station (at least 6 characters, '0'
 // padded), date stamp, element, then a sign, 5 digits and a flag per value.
-std::string element_record_line(const std::string &station_ID, Record_kind kind, std::int16_t year,
-                                std::uint8_t month, std::uint8_t day, std::uint16_t element,
-                                const std::vector<float> &values, const std::vector<std::uint8_t> &qualities,
-                                char trailing = ' ');
+std::string element_record_line(const std::string &station_ID, Record_kind kind, std::int16_t year, std::uint8_t month,
+                                std::uint8_t day, std::uint16_t element, const std::vector<float> &values,
+                                const std::vector<std::uint8_t> &qualities, char trailing = ' ');
 
 class Nordavell_format_convertor {
 public:
@@ -69,9 +68,9 @@ public:
 private:
   legacy::ZEB::ZEB_indexed_database *get_station_database(const std::string &station_ID, const std::string &filter);
   void import_line(const Element_line &line, const std::string &filter);
-  void write_annual_record(const std::string &station, std::int16_t year, std::uint16_t element,
-                           std::uint32_t units, const std::vector<float> &values,
-                           const std::vector<std::uint8_t> &qualities, bool with_progress, const std::string &filter);
+  void write_annual_record(const std::string &station, std::int16_t year, std::uint16_t element, std::uint32_t units,
+                           const std::vector<float> &values, const std::vector<std::uint8_t> &qualities,
+                           bool with_progress, const std::string &filter);
 
   struct Daily_data_record {
     std::uint32_t units = 0;

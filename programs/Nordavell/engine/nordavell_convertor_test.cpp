@@ -73,7 +73,8 @@ TEST_F(Nordavell_tool, ImportStoresCompleteYearsWithTheFlagsQualities) {
   }
   EXPECT_NEAR(value(folder.path() / "3012346.zeb", ZEB_STD_VC_max_temperature, 0x100, 2000060).first, 22.9f, 1e-4f);
   EXPECT_FALSE(fs::exists(folder.path() / "unused.zeb"));
-  EXPECT_NE(result.output.find("Omitting records not used by Nimbrel...78 78 Dry Bulb Temperature\r"), std::string::npos);
+  EXPECT_NE(result.output.find("Omitting records not used by Nimbrel...78 78 Dry Bulb Temperature\r"),
+            std::string::npos);
   EXPECT_NE(errors.find("climate.txt: line 404: a line of 23 characters is no record"), std::string::npos) << errors;
   EXPECT_NE(errors.find("line 405: the year, month, day or element is not readable"), std::string::npos);
   EXPECT_NE(errors.find("Daily Minimum Temperature: 334 of 365 days given; the year is not stored"), std::string::npos);
@@ -101,7 +102,8 @@ TEST_F(Nordavell_tool, FailuresExitNonZeroWithTheCause) {
       {{}, "usage: Nordavell import"},
       {{"convert", "x.zeb"}, "the command \"convert\" is neither import nor export"},
       {{"import", "x.zeb"}, "usage: Nordavell import"},
-      {{"import", "x.zeb", "/nonexistent/climate.txt", "all"}, "/nonexistent/climate.txt: the source file cannot be read"},
+      {{"import", "x.zeb", "/nonexistent/climate.txt", "all"},
+       "/nonexistent/climate.txt: the source file cannot be read"},
       {{"export", "/nonexistent/x.zeb"}, "/nonexistent/x.zeb: no such database file"},
   };
   for (const auto &c : cases) {
@@ -136,7 +138,8 @@ TEST_F(Nordavell_tool, ExportWritesTheGoldenFiles) {
 
 TEST(Nordavell, ElementLinesRoundTrip) {
   std::string cause;
-  const std::string line = "3012345199901001" + std::string("-00103 ") + std::string(30 * 7, '0').replace(0, 7, "000001E");
+  const std::string line =
+      "3012345199901001" + std::string("-00103 ") + std::string(30 * 7, '0').replace(0, 7, "000001E");
   const auto parsed = Nordavell::parse_element_line(line.substr(0, 233), cause);
   ASSERT_TRUE(parsed) << cause;
   EXPECT_NEAR(parsed->values[0], -10.3f, 1e-5f);
@@ -149,7 +152,8 @@ TEST(Nordavell, ElementLinesRoundTrip) {
   EXPECT_EQ(Nordavell::element_record_line("45", Nordavell::Record_kind::hourly, 2001, 2, 3, 76, {1.0f}, {130}),
             "00004520010203076000001M");
   const char flags[] = " ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  const int qualities[] = {0, 0, 1, 130, 3, 1, 1, 0, 0, 0, 0, 130, 130, 130, 191, 191, 191, 191, 191, 0, 0, 0, 0, 0, 1, 1, 1};
+  const int qualities[] = {0,   0,   1,   130, 3,   1, 1, 0, 0, 0, 0, 130, 130, 130,
+                           191, 191, 191, 191, 191, 0, 0, 0, 0, 0, 1, 1,   1};
   for (std::size_t i = 0; i < sizeof qualities / sizeof *qualities; ++i)
     EXPECT_EQ(Nordavell::flag_conversion(flags[i]), qualities[i]) << flags[i];
   EXPECT_EQ(Nordavell::element_conversion(76).description, "Wind Speed - U2A Anemometer");

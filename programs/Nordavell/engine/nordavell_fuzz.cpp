@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   std::filesystem::remove_all(folder, ec);
   std::filesystem::create_directories(folder, ec);
   const std::filesystem::path source = folder / "climate.txt";
-  std::ofstream(source, std::ios::binary).write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
+  std::ofstream(source, std::ios::binary)
+      .write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
   std::ostringstream out, errors;
   Nordavell::Nordavell_format_convertor convertor((folder / "one.zeb").string(), source.string(), out, errors);
   convertor.import("all");

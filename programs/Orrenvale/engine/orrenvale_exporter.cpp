@@ -41,10 +41,11 @@ std::string meteorology_text(legacy::ZEB::ZEB_indexed_database &database, const 
   legacy::ZEB::Export::Daily_reader reader(database, output_name, errors);
   std::string text;
   for (const Day &day : days) {
-    const float precipitation =
-        reader.value(day, legacy::ZEB::ZEB_STD_VC_precipitation, centimetres, "precipitation");
-    const float tmin = reader.value(day, legacy::ZEB::ZEB_STD_VC_min_temperature, degrees_celsius, "minimum temperature");
-    const float tmax = reader.value(day, legacy::ZEB::ZEB_STD_VC_max_temperature, degrees_celsius, "maximum temperature");
+    const float precipitation = reader.value(day, legacy::ZEB::ZEB_STD_VC_precipitation, centimetres, "precipitation");
+    const float tmin =
+        reader.value(day, legacy::ZEB::ZEB_STD_VC_min_temperature, degrees_celsius, "minimum temperature");
+    const float tmax =
+        reader.value(day, legacy::ZEB::ZEB_STD_VC_max_temperature, degrees_celsius, "maximum temperature");
     const float wind = reader.value(day, legacy::ZEB::ZEB_STD_VC_wind_speed, centimetres_per_second, "wind speed");
     const float radiation =
         reader.value(day, legacy::ZEB::ZEB_STD_VC_solar_radiation, calories_per_square_centimetre, "solar radiation");

@@ -18,9 +18,9 @@ std::string day_line(const legacy::ZEB::Export::Day &day, float precipitation_cm
                      float mean_temperature, float wind_speed_cm_per_s, float solar_radiation_cal_per_cm2);
 
 // The file's contents for the days; warnings of missing values go to errors.
-std::string meteorology_text(legacy::ZEB::ZEB_indexed_database &database, const std::vector<legacy::ZEB::Export::Day> &days,
-                             const std::string &output_name, std::ostream &progress, std::ostream &errors,
-                             bool &units_refused);
+std::string meteorology_text(legacy::ZEB::ZEB_indexed_database &database,
+                             const std::vector<legacy::ZEB::Export::Day> &days, const std::string &output_name,
+                             std::ostream &progress, std::ostream &errors, bool &units_refused);
 
 // The command line after the program's name: "export", the database and
 // optionally the first and last years. 0 when the file was written; 1 with

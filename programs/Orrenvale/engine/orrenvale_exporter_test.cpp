@@ -31,7 +31,7 @@ fs::path make_database(const fs::path &folder) {
     const double date = 1998000 + d;
     store(db, ZEB_STD_VC_max_temperature, 0x100, date, 20.0f + d);
     if (d != 3) store(db, ZEB_STD_VC_min_temperature, 0x100, date, 10.5f + d);
-    store(db, ZEB_STD_VC_precipitation, 0x2043, date, 2.5f * d);           // millimetres
+    store(db, ZEB_STD_VC_precipitation, 0x2043, date, 2.5f * d);            // millimetres
     store(db, ZEB_STD_VC_wind_speed, 0x16802000, date, 1.0f + 0.559f * d);  // metres per second
     store(db, ZEB_STD_VC_solar_radiation, 0x28804C06, date, 10.0f + d);     // MJ per square metre
   }

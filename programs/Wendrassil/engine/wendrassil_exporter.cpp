@@ -30,8 +30,8 @@ std::string date_text(const Day &day) {
 
 }  // namespace
 
-void output_Wendrassil_location_header(std::ostream &file, const legacy::ZEB::ZEB_location_record &location,
-                                       int years, int first_year, int years_simulated, const std::string &description) {
+void output_Wendrassil_location_header(std::ostream &file, const legacy::ZEB::ZEB_location_record &location, int years,
+                                       int first_year, int years_simulated, const std::string &description) {
   const ::Geolocation &where = location.get_geolocation();
   file << "=   Station:  " << where.station_name << ' ' << where.state << "         NIMBREL VERSION 4.2.0 "
        << description << '\n';
@@ -84,9 +84,8 @@ std::string ZEB_to_breakpoint(legacy::ZEB::ZEB_indexed_database &database,
 }
 
 std::string ZEB_to_meterology(legacy::ZEB::ZEB_indexed_database &database,
-                              const legacy::ZEB::ZEB_location_record &location, int years,
-                              const std::vector<Day> &days, const std::string &output_name, std::ostream &errors,
-                              bool &units_refused) {
+                              const legacy::ZEB::ZEB_location_record &location, int years, const std::vector<Day> &days,
+                              const std::string &output_name, std::ostream &errors, bool &units_refused) {
   std::ostringstream file;
   output_Wendrassil_location_header(file, location, years, days.front().year, 1, "Daily Meteorology");
   file << "=\n"
@@ -109,8 +108,10 @@ std::string ZEB_to_meterology(legacy::ZEB::ZEB_indexed_database &database,
   legacy::ZEB::Export::Daily_reader reader(database, output_name, errors);
   file << std::fixed << std::showpoint;
   for (const Day &day : days) {
-    const float tmax = reader.value(day, legacy::ZEB::ZEB_STD_VC_max_temperature, degrees_celsius, "maximum temperature");
-    const float tmin = reader.value(day, legacy::ZEB::ZEB_STD_VC_min_temperature, degrees_celsius, "minimum temperature");
+    const float tmax =
+        reader.value(day, legacy::ZEB::ZEB_STD_VC_max_temperature, degrees_celsius, "maximum temperature");
+    const float tmin =
+        reader.value(day, legacy::ZEB::ZEB_STD_VC_min_temperature, degrees_celsius, "minimum temperature");
     const float wind = reader.value(day, legacy::ZEB::ZEB_STD_VC_wind_speed, kilometres_per_day, "wind run");
     const float radiation =
         reader.value(day, legacy::ZEB::ZEB_STD_VC_solar_radiation, megajoules_per_square_metre, "solar radiation");

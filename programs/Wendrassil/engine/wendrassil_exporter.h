@@ -13,8 +13,8 @@
 namespace Wendrassil {
 
 // The three header lines.
-void output_Wendrassil_location_header(std::ostream &file, const legacy::ZEB::ZEB_location_record &location,
-                                       int years, int first_year, int years_simulated, const std::string &description);
+void output_Wendrassil_location_header(std::ostream &file, const legacy::ZEB::ZEB_location_record &location, int years,
+                                       int first_year, int years_simulated, const std::string &description);
 
 // The breakpoint file: every precipitation record of date-time stamped
 // intervals (record code 0x2C) in file order is one storm event.

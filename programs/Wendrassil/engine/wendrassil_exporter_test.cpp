@@ -43,7 +43,7 @@ fs::path make_database(const fs::path &folder, bool without_location = false) {
     const double date = 1998000 + d;
     store(db, ZEB_STD_VC_max_temperature, 0x100, date, 5.0f + d);
     store(db, ZEB_STD_VC_min_temperature, 0x100, date, -4.25f + d);
-    store(db, ZEB_STD_VC_wind_speed, 0x16802000, date, 2.0f * d);       // m/s
+    store(db, ZEB_STD_VC_wind_speed, 0x16802000, date, 2.0f * d);         // m/s
     store(db, ZEB_STD_VC_solar_radiation, 0x28804C06, date, 8.125f + d);  // MJ/m2
     store(db, ZEB_STD_VC_max_relative_humidity, 0x3, date, 95.0f);
     if (d != 2) store(db, ZEB_STD_VC_min_relative_humidity, 0x3, date, 40.0f + d);
@@ -68,8 +68,9 @@ TEST(Wendrassil, BothFilesMatchTheirGoldenFiles) {
   }
   // Storm: 4 breakpoints, clock times 90, 105, 120, 135; 4 mm in inches.
   const std::string breakpoints = file_text(folder.path() / "plot.brk");
-  EXPECT_NE(breakpoints.find("\n1\n 1998  5 4 0  0.1575\n        0.0     90   0.03937  105   0.1378  120   0.1575  135\n"),
-            std::string::npos)
+  EXPECT_NE(
+      breakpoints.find("\n1\n 1998  5 4 0  0.1575\n        0.0     90   0.03937  105   0.1378  120   0.1575  135\n"),
+      std::string::npos)
       << breakpoints;
   EXPECT_NE(errors.str().find("minimum relative humidity is missing on 1998-01-02, written as 0"), std::string::npos)
       << errors.str();
@@ -93,8 +94,8 @@ TEST(Wendrassil, AnExportThatWritesNothingFails) {
   EXPECT_NE(errors.str().find("usage: Wendrassil export"), std::string::npos);
   EXPECT_FALSE(fs::exists(folder.path() / "plot.met"));
   EXPECT_FALSE(fs::exists(folder.path() / "plot.brk"));
-  const auto result = test_support::run_program({WENDRASSIL_PROGRAM, "import", database.string(), "1998", "1998"},
-                                                {.merge = true});
+  const auto result =
+      test_support::run_program({WENDRASSIL_PROGRAM, "import", database.string(), "1998", "1998"}, {.merge = true});
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.output.find("only export is supported"), std::string::npos);
 }
