@@ -84,7 +84,15 @@ TEST_F(Galvorran_import, EachStationOfEachStateGetsOneDatabaseWithOneLocationRec
   EXPECT_NEAR(read(other, ZEB_STD_VC_max_temperature, 0x100, 2000100, quality), 100.0f, 1e-4f);
   EXPECT_EQ(other.get_location_record()->get_geolocation().station_name, "DAVIS");
   // The response file was written back and the settings beside the program's data.
-  EXPECT_TRUE(fs::exists(folder.path() / "data" / "Galvorran" / "Galvorran.ini"));
+  const fs::path settings = folder.path() / "data" / "Galvorran" / "Galvorran.ini";
+  const auto parsed =
+      test_support::run_program({"/usr/bin/python3", "-c",
+                                 "import configparser, sys\n"
+                                 "settings = configparser.ConfigParser(interpolation=None)\n"
+                                 "settings.read(sys.argv[1])\n"
+                                 "print(settings['options']['language'], settings['recent']['database'])\n",
+                                 settings.string()});
+  EXPECT_EQ(parsed.output, "en " + (folder.path() / "040123.zeb").string() + "\n");  // the last made
 }
 
 TEST_F(Galvorran_import, ExportAndAMissingSourceFail) {

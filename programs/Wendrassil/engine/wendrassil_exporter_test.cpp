@@ -94,8 +94,8 @@ TEST(Wendrassil, AnExportThatWritesNothingFails) {
   EXPECT_NE(errors.str().find("usage: Wendrassil export"), std::string::npos);
   EXPECT_FALSE(fs::exists(folder.path() / "plot.met"));
   EXPECT_FALSE(fs::exists(folder.path() / "plot.brk"));
-  const auto result =
-      test_support::run_program({WENDRASSIL_PROGRAM, "import", database.string(), "1998", "1998"}, {.merge = true});
+  const auto result = test_support::run_program({WENDRASSIL_PROGRAM, "import", database.string(), "1998", "1998"},
+                                                {.merge = true, .file = {}});
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.output.find("only export is supported"), std::string::npos);
 }
