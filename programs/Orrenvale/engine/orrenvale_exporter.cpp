@@ -1,6 +1,7 @@
 #include "programs/Orrenvale/engine/orrenvale_exporter.h"
 
 #include "platform/os/file_system.h"
+#include "platform/os/terminal.h"
 
 #include <cmath>
 #include <cstdio>
@@ -74,8 +75,11 @@ int run(const std::vector<std::string> &words, std::ostream &out, std::ostream &
   const std::string output = legacy::ZEB::Export::file_beside(line->database, ".met");
   out << "exporting to file:" << output << '\n';
   bool units_refused = false;
-  const std::string text = meteorology_text(*database, days, output, out, errors, units_refused);
-  out << '\n';
+  // The day shown over itself: at a terminal only, not in a log.
+  std::ostringstream unseen;
+  const bool at_terminal = platform::os::standard_output_is_terminal();
+  const std::string text = meteorology_text(*database, days, output, at_terminal ? out : unseen, errors, units_refused);
+  if (at_terminal) out << '\n';
   if (units_refused) {
     errors << "error: " << output << ": not written\n";
     return 1;
