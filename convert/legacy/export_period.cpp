@@ -1,0 +1,146 @@
+#include "convert/legacy/export_period.h"
+
+#include "orvex/chronometry/calendar.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+
+namespace legacy::ZEB::Export {
+
+Day day_of(std::int16_t year, std::uint16_t day_of_year) {
+  Day day;
+  day.year = year;
+  day.day_of_year = day_of_year;
+  std::uint16_t left = day_of_year;
+  std::uint8_t month = 1;
+  while (month < 12 && left > ::ORVEX::date_days_in_month(year, month))
+    left -= ::ORVEX::date_days_in_month(year, month++);
+  day.month = month;
+  day.day = static_cast<std::uint8_t>(left);
+  return day;
+}
+
+namespace {
+
+std::optional<int> read_year(const std::string &word) {
+  int year = 0;
+  const char *end = word.data() + word.size();
+  const auto [stop, error] = std::from_chars(word.data(), end, year);
+  if (word.empty() || error != std::errc() || stop != end || year < 0 || year > 9999) return std::nullopt;
+  return year;
+}
+
+}  // namespace
+
+std::optional<Command_line> read_command_line(const std::vector<std::string> &words, bool years_optional,
+                                              const std::string &usage, std::ostream &errors) {
+  const std::size_t least = years_optional ? 2 : 4;
+  if (words.size() < least || words.size() > 4 || words[0] != "export") {
+    if (!words.empty() && words[0] != "export")
+      errors << "error: the command \"" << words[0] << "\" is not known; only export is supported\n";
+    errors << usage;
+    return std::nullopt;
+  }
+  Command_line line;
+  line.database = words[1];
+  for (std::size_t i = 2; i < words.size(); ++i) {
+    const std::optional<int> year = read_year(words[i]);
+    if (!year) {
+      errors << "error: \"" << words[i] << "\" is no year (0 to 9999)\n" << usage;
+      return std::nullopt;
+    }
+    (i == 2 ? line.first_year : line.last_year) = *year;
+  }
+  if (line.first_year > line.last_year) {
+    errors << "error: the first year " << line.first_year << " comes after the last year " << line.last_year << '\n';
+    return std::nullopt;
+  }
+  return line;
+}
+
+std::unique_ptr<ZEB_indexed_database> open_for_export(const std::string &name, std::ostream &errors) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(name, ec)) {
+    errors << "error: " << name << ": no such database file\n";
+    return nullptr;
+  }
+  if (!std::ifstream(name, std::ios::binary)) {
+    errors << "error: " << name << ": cannot be read\n";
+    return nullptr;
+  }
+  auto database = std::make_unique<ZEB_indexed_database>(name.c_str(), true);
+  if (!database->initialize()) {
+    errors << "error: " << name << ": is not a readable ZEB database\n";
+    return nullptr;
+  }
+  return database;
+}
+
+std::vector<Day> export_days(ZEB_indexed_database &database, int first_year, int last_year) {
+  std::vector<Day> days;
+  const double earliest = database.get_earliest_date_time(0, 0);
+  const double latest = database.get_latest_date_time(0, 0);
+  if (!(earliest <= latest)) return days;
+  const int from = std::max(static_cast<int>(earliest / 1000.0), first_year);
+  const int to = std::min(static_cast<int>(latest / 1000.0), last_year);
+  for (int year = from; year <= to; ++year) {
+    const auto y = static_cast<std::int16_t>(year);
+    for (std::uint16_t doy = 1; doy <= ::ORVEX::date_days_in_year(y); ++doy) days.push_back(day_of(y, doy));
+  }
+  return days;
+}
+
+std::string file_beside(const std::string &database, const std::string &extension) {
+  return std::filesystem::path(database).replace_extension(extension).string();
+}
+
+float Daily_reader::value(const Day &day, std::uint32_t variable_code, std::uint32_t units, const char *element) {
+  std::uint8_t quality = ZEB_missing;
+  const std::uint32_t asked = units;
+  const ZEB_time_query_single_date query(day.date(), ::ZEB::UT_day, ::ZEB::Time_query::at);
+  const float found = database.get_no_create(ZEB_data_set_year_var_units, variable_code, query, units, quality);
+  if (quality < ZEB_not_valid) {
+    if (const auto run = missing_runs.find(element); run != missing_runs.end()) {
+      report(element, run->second.first, run->second.second);
+      missing_runs.erase(run);
+    }
+    if (units == asked) return found;
+    if (!units_refused) {
+      char code[16];
+      std::snprintf(code, sizeof code, "0x%X", unsigned(asked));
+      errors << "error: " << output_name << ": " << element << " cannot be converted to the units " << code << '\n';
+    }
+    units_refused = true;
+    return 0.0f;
+  }
+  ++missing_count;
+  missing_runs.try_emplace(element, day, day).first->second.second = day;
+  return 0.0f;
+}
+
+namespace {
+
+std::string iso_date(const Day &day) {
+  char date[16];
+  std::snprintf(date, sizeof date, "%04d-%02u-%02u", day.year, unsigned(day.month), unsigned(day.day));
+  return date;
+}
+
+}  // namespace
+
+void Daily_reader::report(const std::string &element, const Day &first, const Day &last) {
+  errors << "warning: " << output_name << ": " << element << " is missing on " << iso_date(first);
+  if (last.date() != first.date()) errors << " to " << iso_date(last);
+  errors << ", written as 0\n";
+}
+
+void Daily_reader::finish() {
+  for (const auto &[element, run] : missing_runs) report(element, run.first, run.second);
+  missing_runs.clear();
+}
+
+}  // namespace legacy::ZEB::Export

@@ -1,0 +1,81 @@
+#pragma once
+// What the legacy exporters share: their command line (the command, a ZEB
+// database and the years), the database opened read-only with its index,
+// the days of the years asked that the database covers, and the warning for
+// a day that holds no valid value.
+
+#include "zeb/library/legacy_database.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace legacy::ZEB::Export {
+
+// A calendar day and its date number YYYYDDD.
+struct Day {
+  std::int16_t year = 0;
+  std::uint8_t month = 0;
+  std::uint8_t day = 0;
+  std::uint16_t day_of_year = 0;
+  double date() const { return year * 1000.0 + day_of_year; }
+};
+
+// The day of the date number YYYYDDD (its month and day of month).
+Day day_of(std::int16_t year, std::uint16_t day_of_year);
+
+// The command line of an exporter: "export", the database and the years.
+struct Command_line {
+  std::string database;
+  int first_year = 0;
+  int last_year = 9999;
+};
+
+// Reads the words after the program's name; the years are required unless
+// years_optional (then 0 and 9999). None after a message on errors.
+std::optional<Command_line> read_command_line(const std::vector<std::string> &words, bool years_optional,
+                                              const std::string &usage, std::ostream &errors);
+
+// The database opened read-only with its index built; none after a message
+// naming the file when it is no readable database.
+std::unique_ptr<ZEB_indexed_database> open_for_export(const std::string &name, std::ostream &errors);
+
+// The whole years from the first to the last asked that the database's data
+// records cover, as days; empty when the database holds no data in them.
+std::vector<Day> export_days(ZEB_indexed_database &database, int first_year, int last_year);
+
+// The database's name with its extension replaced (".met", ".brk").
+std::string file_beside(const std::string &database, const std::string &extension);
+
+// A daily value of the database, in the units asked. A day without a valid
+// value answers 0 (as the format has no marker for it), and a warning naming
+// the file, the element and the date goes to errors (one line for a run of
+// days; finish ends the runs going on). A value whose units do
+// not convert answers 0 and is refused once with a message.
+class Daily_reader {
+  ZEB_indexed_database &database;
+  std::string output_name;
+  std::ostream &errors;
+  std::size_t missing_count = 0;
+  bool units_refused = false;
+  // Per element, the first and last day of the run of missing days going on.
+  std::map<std::string, std::pair<Day, Day>> missing_runs;
+  void report(const std::string &element, const Day &first, const Day &last);
+
+public:
+  Daily_reader(ZEB_indexed_database &database_, std::string output_name_, std::ostream &errors_)
+      : database(database_), output_name(std::move(output_name_)), errors(errors_) {}
+  ~Daily_reader() { finish(); }
+  float value(const Day &day, std::uint32_t variable_code, std::uint32_t units, const char *element);
+  void finish();
+  std::size_t missing() const { return missing_count; }
+  // True once a stored value could not be converted to the units asked (a
+  // message was written); the export must then fail.
+  bool refused_units() const { return units_refused; }
+};
+
+}  // namespace legacy::ZEB::Export

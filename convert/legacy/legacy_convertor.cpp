@@ -1,0 +1,259 @@
+#include "convert/legacy/legacy_convertor.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <ostream>
+#include <sstream>
+
+#include "convert/convert_response_file.h"
+#include "convert/stations/station_key.h"
+#include "orvex/parameters/vv_entry.h"
+#include "orvex/parameters/vv_file.h"
+#include "platform/os/file_system.h"
+#include "platform/os/terminal.h"
+
+namespace legacy {
+
+namespace fs = std::filesystem;
+
+bool Convert_response_data_record::expect_structure(bool for_write) {
+  const bool result = ::ORVEX::Data_record::expect_structure(for_write);
+  constexpr auto true_false = ::ORVEX::VV_bool_entry::form_true_false;
+  set_current_section("convert");
+  expect_string("command", operation, 255);
+  expect_string("ZEB_filename", ZEB_filename, 128);
+  expect_string("target_filename", target_filename, 128);
+  expect_string("station_ID_filter", station_ID_filter, 255);
+  expect_string("format_filename", format_filename, 128);
+  set_current_section("import");
+  expect_bool("calculate_daily", calculate_daily, true_false);
+  set_current_section("status");
+  expect_bool("location_info_imported", location_info_imported, true_false);
+  set_current_section(get_primary_section_name());
+  set_has_structure(true);
+  return result;
+}
+
+namespace {
+
+struct Layout_row {
+  std::uint32_t variable, units;
+};
+
+// In the order of Common_weather_creators::Element.
+constexpr Layout_row older_layouts[] = {
+    {ZEB::ZEB_STD_VC_max_temperature, 0x100},
+    {ZEB::ZEB_STD_VC_min_temperature, 0x100},
+    {ZEB::ZEB_STD_VC_obs_temperature, 0x100},
+    {ZEB::ZEB_STD_VC_solar_radiation, 0x28804C06},
+    {ZEB::ZEB_STD_VC_max_relative_humidity, 0x3},
+    {ZEB::ZEB_STD_VC_min_relative_humidity, 0x3},
+    {ZEB::ZEB_STD_VC_avg_relative_humidity, 0x3},
+    {ZEB::ZEB_STD_VC_precipitation, 0x2043},
+    {ZEB::ZEB_STD_VC_max_dew_point_temperature, 0x100},
+    {ZEB::ZEB_STD_VC_min_dew_point_temperature, 0x100},
+    {ZEB::ZEB_STD_VC_wind_speed, 0x16802000},
+    {ZEB::ZEB_STD_VC_wind_direction, 0x4006},
+    {ZEB::ZEB_STD_VC_cloud_cover, 0x3},
+    {ZEB::ZEB_STD_VC_pot_evapotranspiration, 0x2043},
+    {ZEB::ZEB_STD_VC_avg_daytime_vapor_pressure_deficit, 0x5803},
+    {ZEB::ZEB_STD_VC_avg_fullday_vapor_pressure_deficit, 0x5803},
+    {ZEB::ZEB_STD_VC_snow_depth, 0x2043},
+    {ZEB::ZEB_STD_VC_snow_fall, 0x2043},
+};
+static_assert(std::size(older_layouts) == Common_weather_creators::count);
+
+}  // namespace
+
+Common_weather_creators::Common_weather_creators(std::uint8_t default_quality) {
+  for (std::size_t i = 0; i < count; ++i)
+    layouts[i] =
+        ZEB::ZEB_data_record_creation_layout(ZEB::ZEB_data_set_year_var_units, older_layouts[i].variable,
+                                             older_layouts[i].units, ::ZEB::UT_day, ::ZEB::UT_year, default_quality);
+}
+
+std::string program_settings_file(const std::string &program_path) {
+  const std::string program = fs::path(program_path).stem().string();
+  return (fs::path(platform::os::data_home()) / program / (program + ".ini")).string();
+}
+
+bool write_nimbrel_options(const Nimbrel_options &options, const std::string &file_name) {
+  Nimbrel_options values = options;
+  ::ORVEX::Data_record record("options");
+  record.expect_structure(true);
+  record.set_current_section("options");
+  record.expect_string("language", values.language, 255);
+  record.set_current_section("recent");
+  record.expect_string("location", values.location, 128);
+  record.expect_string("database", values.database, 128);
+  record.expect_string("import_directory", values.import_directory, 255);
+  record.set_has_structure(true);
+  std::error_code ec;
+  fs::create_directories(fs::path(file_name).parent_path(), ec);
+  ::ORVEX::VV_File file(file_name.c_str());
+  file.use_legacy_tools_rules();
+  return file.write_record(record, false);
+}
+
+bool write_nimbrel_location(const Geolocation &location, const std::string &location_file,
+                            const std::string &database_file) {
+  std::ostringstream text;
+  text << "[location]\n"
+       << "description=" << location.station_name << '\n'
+       << "station=" << location.station_ID << '\n'
+       << "country=" << location.country << '\n'
+       << "state=" << location.state << '\n'
+       << "county=" << location.county << '\n'
+       << "latitude=" << location.latitude << " decimal degrees\n"
+       << "longitude=" << location.longitude << " decimal degrees\n"
+       << "elevation=" << location.elevation << " meters\n"
+       << "database=" << database_file << '\n';
+  return platform::os::replace_file(location_file, text.str());
+}
+
+Station_database::Station_database(std::string station_ID_, std::string file_name_,
+                                   const ZEB::Database_profile &profile_)
+    : station_ID(std::move(station_ID_)), file_name(std::move(file_name_)), profile(profile_) {}
+
+Station_database::~Station_database() {
+  zeb_file.reset();
+  if (!working_name.empty()) {
+    std::error_code ec;
+    fs::remove(working_name, ec);
+  }
+}
+
+bool Station_database::open(std::string &cause) {
+  const std::optional<std::string> working = platform::os::make_file_beside(file_name);
+  if (!working) {
+    cause = "no working file can be made beside it";
+    return false;
+  }
+  working_name = *working;
+  std::error_code ec;
+  if (fs::exists(file_name, ec) && !platform::os::copy_file(file_name, working_name, false)) {
+    cause = "it cannot be copied";
+    return false;
+  }
+  zeb_file = std::make_unique<ZEB::ZEB_indexed_database>(working_name.c_str(), false, profile);
+  if (!zeb_file->initialize()) {
+    cause = "it does not read as a ZEB database";
+    return false;
+  }
+  return true;
+}
+
+bool Station_database::commit(std::string &cause) {
+  if (!zeb_file) return false;
+  const bool finished = zeb_file->finish();
+  zeb_file.reset();
+  if (!finished) {
+    cause = "the database could not be written";
+    return false;
+  }
+  const bool placed = platform::os::put_in_place(working_name, file_name);
+  working_name.clear();
+  if (!placed) cause = "the database could not be put in place";
+  return placed;
+}
+
+ZEB_convertor::ZEB_convertor(int argc, const char *const *argv, std::ostream &out_, std::ostream &errors_)
+    : out(out_), errors(errors_) {
+  this_programs_ini = program_settings_file(argc > 0 && argv[0] ? argv[0] : "convertor");
+  if (argc > 1 && argv[1]) response_filename = argv[1];
+  if (response_filename.empty()) {
+    errors << "usage: " << fs::path(argc > 0 && argv[0] ? argv[0] : "convertor").filename().string()
+           << " <response file>" << std::endl;
+  } else if (const std::optional<std::string> problem = response_file_problem(response_filename)) {
+    errors << "error: " << *problem << std::endl;
+  } else {
+    ::ZEB::Convert_response_file file(response_filename, ::ZEB::Convert_response_file::Comments::none);
+    response_read = file.read(parameters);
+    if (!response_read) errors << "error: " << response_filename << ": no response record could be read" << std::endl;
+  }
+  if (!parameters.has_structure()) parameters.expect_structure(false);
+  const std::string &folder_of =
+      !parameters.ZEB_filename.empty() ? parameters.ZEB_filename : parameters.target_filename;
+  zeb_file_path = fs::path(folder_of).parent_path().string();
+  if (!zeb_file_path.empty()) zeb_file_path += '/';
+}
+
+ZEB_convertor::~ZEB_convertor() = default;
+
+int ZEB_convertor::convert() {
+  if (!response_read) return 1;
+  return parameters.operation == "import" ? import() : export_();
+}
+
+ZEB::ZEB_indexed_database *ZEB_convertor::get_station_ZEB_file(const std::string &station_ID, bool &created) {
+  created = false;
+  if (const auto found = station_databases.find(station_ID); found != station_databases.end())
+    return &found->second->database();
+  const std::string name = station_ID.empty() ? "noname" : station_ID;
+  if (!::ZEB::is_plain_file_name(name)) {
+    errors << "warning: " << parameters.target_filename << ": the station identifier \"" << station_ID
+           << "\" cannot name a database file; its records are skipped" << std::endl;
+    press_return_before_exit = true;
+    return nullptr;
+  }
+  const std::string file_name = zeb_file_path + name + ".zeb";
+  auto station = std::make_unique<Station_database>(station_ID, file_name);
+  std::string cause;
+  if (!station->open(cause)) {
+    errors << "error: " << file_name << ": " << cause << "; the station's records are skipped" << std::endl;
+    press_return_before_exit = true;
+    return nullptr;
+  }
+  std::error_code ec;
+  nimbrel_options.database = fs::absolute(file_name, ec).string();
+  created = true;
+  ZEB::ZEB_indexed_database &database = station->database();
+  station_databases.emplace(station_ID, std::move(station));
+  return &database;
+}
+
+std::string ZEB_convertor::station_file_name(const std::string &station_ID) const {
+  const auto found = station_databases.find(station_ID);
+  return found == station_databases.end() ? std::string() : found->second->get_file_name();
+}
+
+bool ZEB_convertor::generate_nimbrel_location(const Geolocation &location, const std::string &database_file) {
+  const std::string location_file = fs::path(database_file).replace_extension("loc").string();
+  std::error_code ec;
+  nimbrel_options.location = fs::absolute(location_file, ec).string();
+  if (write_nimbrel_location(location, location_file, database_file)) return true;
+  errors << "error: " << location_file << ": cannot be written" << std::endl;
+  return false;
+}
+
+bool ZEB_convertor::finish() {
+  bool written = true;
+  if (press_return_before_exit) {
+    out << "Press [Return] key or click [X] close button." << std::endl;
+    if (wait_for_key) platform::os::wait_for_key_press();
+  }
+  if (response_read) {
+    ::ZEB::Convert_response_file file(response_filename, ::ZEB::Convert_response_file::Comments::none);
+    if (!file.write(parameters)) {
+      errors << "error: " << response_filename << ": cannot be written back" << std::endl;
+      written = false;
+    }
+  }
+  for (auto &[station_ID, station] : station_databases) {
+    std::string cause;
+    if (!station->commit(cause)) {
+      errors << "error: " << station->get_file_name() << ": " << cause << std::endl;
+      written = false;
+    }
+  }
+  station_databases.clear();
+  if (!write_nimbrel_options(nimbrel_options, this_programs_ini)) {
+    errors << "error: " << this_programs_ini << ": cannot be written" << std::endl;
+    written = false;
+  }
+  return written;
+}
+
+}  // namespace legacy

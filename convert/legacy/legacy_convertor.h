@@ -1,0 +1,158 @@
+#pragma once
+// The older convertor framework of the legacy importers: the response
+// record with the older key set (the operation under "command" only, no
+// further words on the command line), the table of the older daily creation
+// layouts, one ZEB database per station kept in a working copy until the run
+// ends, the weather generator's location file and settings.
+
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "convert/convert_response_data_record.h"
+#include "zeb/library/legacy_database.h"
+
+namespace legacy {
+
+// The convert response record as the older importers read and write it:
+// the section "convert" with "command", "ZEB_filename", "target_filename",
+// "station_ID_filter" and "format_filename", "calculate_daily" of "import"
+// and "location_info_imported" of "status"; every other line of the file is
+// kept as it was when the record is written back.
+class Convert_response_data_record : public ::Convert_response_data_record {
+public:
+  bool expect_structure(bool for_write) override;
+};
+
+// The older daily creation layouts (float32 values of a year, day step),
+// all with one default quality.
+class Common_weather_creators {
+public:
+  enum Element : std::size_t {
+    max_temperature,
+    min_temperature,
+    instantaneous_temperature,
+    solar_radiation,
+    max_relative_humidity,
+    min_relative_humidity,
+    avg_relative_humidity,
+    precipitation,
+    max_dew_point_temperature,
+    min_dew_point_temperature,
+    wind_speed,
+    wind_direction,
+    cloud_cover,
+    pot_evapotranspiration,
+    avg_daytime_vapor_pressure_deficit,
+    avg_fullday_vapor_pressure_deficit,
+    snow_depth,
+    snow_fall,
+    count
+  };
+  explicit Common_weather_creators(std::uint8_t default_quality);
+  const ZEB::ZEB_data_record_creation_layout &operator[](Element element) const { return layouts[element]; }
+
+private:
+  ZEB::ZEB_data_record_creation_layout layouts[count];
+};
+
+// The weather generator's settings the legacy tools write: its language and
+// the location file and database used last.
+struct Nimbrel_options {
+  std::string language = "en";
+  std::string location = "noname.loc";
+  std::string database = "noname.zeb";
+  std::string import_directory;
+};
+
+// Where a legacy tool keeps its settings: "<program>.ini" in the folder
+// "<program>" of the per-user data folder.
+std::string program_settings_file(const std::string &program_path);
+// Writes the options to the file (older parameter syntax); false on failure.
+bool write_nimbrel_options(const Nimbrel_options &options, const std::string &file_name);
+
+// The location file of the weather generator: "[location]" and the
+// station's description, identifier, country, state, county, coordinates
+// and database; replaces the file once complete.
+bool write_nimbrel_location(const Geolocation &location, const std::string &location_file,
+                            const std::string &database_file);
+
+// One station's database, opened on a working copy of the file (or a new
+// file) beside it; commit puts the copy in the file's place.
+class Station_database {
+public:
+  Station_database(std::string station_ID, std::string file_name,
+                   const ZEB::Database_profile &profile = ZEB::later_database_profile);
+  ~Station_database();
+  Station_database(const Station_database &) = delete;
+  Station_database &operator=(const Station_database &) = delete;
+  // False, with the cause, when the working copy cannot be made or an
+  // existing file does not read as a database.
+  bool open(std::string &cause);
+  ZEB::ZEB_indexed_database &database() { return *zeb_file; }
+  const std::string &get_key() const { return station_ID; }
+  const std::string &get_file_name() const { return file_name; }
+  // Writes the database and renames the copy over the file; false with the
+  // cause otherwise (the file is then left as it was).
+  bool commit(std::string &cause);
+
+private:
+  std::string station_ID;
+  std::string file_name;
+  std::string working_name;
+  ZEB::Database_profile profile;
+  std::unique_ptr<ZEB::ZEB_indexed_database> zeb_file;
+};
+
+// The base of the older importers. The program's entry constructs the
+// derived convertor, calls convert and then finish, and exits with the
+// result.
+class ZEB_convertor {
+public:
+  // Reads the response file named by argv[1] (when argc > 1). Progress goes
+  // to out, problems to errors.
+  ZEB_convertor(int argc, const char *const *argv, std::ostream &out, std::ostream &errors);
+  virtual ~ZEB_convertor();
+  ZEB_convertor(const ZEB_convertor &) = delete;
+  ZEB_convertor &operator=(const ZEB_convertor &) = delete;
+
+  // "import" (exactly) runs import, anything else export; 1 without a
+  // usable response file.
+  virtual int convert();
+  virtual int import() = 0;
+  virtual int export_() = 0;
+  // The key wait after warnings (only at a terminal), the response file
+  // written back, the station databases put in place and the settings
+  // written. False when a database or a file could not be written.
+  bool finish();
+
+  // The station's database, created on first use (created set) as
+  // "<station ID>.zeb" in the station folder; none, with a message, when the
+  // identifier is no plain file name or the database cannot be opened.
+  ZEB::ZEB_indexed_database *get_station_ZEB_file(const std::string &station_ID, bool &created);
+  // The location file beside the database ("loc" extension).
+  bool generate_nimbrel_location(const Geolocation &location, const std::string &database_file);
+  // The database file of a station opened before.
+  std::string station_file_name(const std::string &station_ID) const;
+
+  Convert_response_data_record parameters;
+  std::string zeb_file_path;  // folder of the station databases, with a trailing "/" when not empty
+  std::string response_filename;
+  std::string this_programs_ini;
+  bool press_return_before_exit = false;
+  // Whether finish waits for a key after warnings (at a terminal only).
+  bool wait_for_key = true;
+  Nimbrel_options nimbrel_options;
+  const Common_weather_creators creators{ZEB::ZEB_measured};
+  // The response file could be read.
+  bool response_read = false;
+
+protected:
+  std::ostream &out;
+  std::ostream &errors;
+  std::map<std::string, std::unique_ptr<Station_database>> station_databases;
+};
+
+}  // namespace legacy

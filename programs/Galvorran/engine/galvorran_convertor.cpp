@@ -1,0 +1,193 @@
+#include "programs/Galvorran/engine/galvorran_convertor.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+
+#include "orvex/chronometry/calendar.h"
+
+namespace Galvorran {
+
+namespace {
+
+constexpr std::uint8_t state_numbers[57] = {99, 99, 1,  99, 2,  3,  4,  99, 5,  6,  7,  99, 8,  9,  99, 99, 10, 11, 12,
+                                            13, 99, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 99, 26, 27, 28, 29, 30, 31,
+                                            32, 33, 34, 34, 36, 99, 37, 38, 40, 41, 42, 43, 44, 67, 99, 45, 46, 47, 48};
+
+constexpr std::uint16_t missing_word_1 = 0xDFFE;
+constexpr std::uint16_t missing_word_2 = 0xDFFF;
+constexpr std::uint32_t degrees_fahrenheit = 0x8100;
+constexpr float feet_factor = 0.32808398950131235f;
+
+std::uint16_t u16(std::string_view bytes, std::size_t at) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
+                                    (static_cast<unsigned char>(bytes[at + 1]) << 8));
+}
+
+float f32(std::string_view bytes, std::size_t at) {
+  std::uint32_t bits = 0;
+  for (int i = 3; i >= 0; --i) bits = (bits << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+  float value = 0;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+std::string trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+}  // namespace
+
+Galvorran_record parse_record(std::string_view bytes) {
+  Galvorran_record record;
+  if (bytes.size() < record_size) return record;
+  auto u8 = [&](std::size_t at) { return static_cast<std::uint8_t>(bytes[at]); };
+  record.ID = u16(bytes, 0);
+  record.station_name = std::string(bytes.substr(2, 23));
+  record.county = std::string(bytes.substr(25, 20));
+  record.latitude = std::string(bytes.substr(45, 4));
+  record.longitude = std::string(bytes.substr(49, 5));
+  record.parameter = u8(54);
+  record.start_month = u8(55);
+  record.start_year_1800 = u8(56);
+  record.end_month = u8(57);
+  record.end_year_1800 = u8(58);
+  record.observation_time = u8(59);
+  record.miss_days_critrn = u8(60);
+  record.miss_mons_critrn = u8(61);
+  record.state_FIPS = u8(63);
+  record.year_1800 = u8(64);
+  record.record_years = static_cast<std::int16_t>(u16(bytes, 65));
+  record.percent_coverage = f32(bytes, 67);
+  record.elevation = f32(bytes, 71);
+  for (std::size_t month = 0; month < 12; ++month)
+    for (std::size_t day = 0; day < 31; ++day) record.data[month][day] = u16(bytes, 75 + 2 * (month * 31 + day));
+  return record;
+}
+
+std::uint8_t FIPS_to_NCDC_state_number(std::uint8_t FIPS) {
+  return FIPS < std::size(state_numbers) ? state_numbers[FIPS] : 99;
+}
+
+std::string station_ID_code(const Galvorran_record &record) {
+  char code[16];
+  std::snprintf(code, sizeof code, "%02u%04u", unsigned(FIPS_to_NCDC_state_number(record.state_FIPS)),
+                unsigned(record.ID));
+  return code;
+}
+
+std::optional<float> deg_minute_to_dec_deg(std::string_view text) {
+  const std::string digits = trimmed(text);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  const long n = std::stol(digits);
+  return static_cast<float>(n / 100) + static_cast<float>(n % 100) * (1.0f / 60.0f);
+}
+
+int Galvorran_ZEB_convertor::import() {
+  const std::string &source = parameters.target_filename;
+  std::error_code ec;
+  std::ifstream file;
+  if (std::filesystem::is_regular_file(source, ec)) file.open(source, std::ios::binary);
+  if (!file.is_open() || !file) {
+    errors << "error: " << source << ": the source file cannot be read" << std::endl;
+    return -1;
+  }
+  const auto size = std::filesystem::file_size(source, ec);
+  if (!ec && size % record_size != 0) {
+    errors << "warning: " << source << ": " << size << " bytes are no whole number of " << record_size
+           << "-byte records; the last " << size % record_size << " bytes are skipped" << std::endl;
+    press_return_before_exit = true;
+  }
+  int reads = 0;
+  std::string bytes(record_size, '\0');
+  while (file.read(bytes.data(), static_cast<std::streamsize>(record_size))) {
+    ++reads;
+    import_Galvorran_record(parse_record(bytes), static_cast<std::size_t>(reads));
+  }
+  return reads;
+}
+
+int Galvorran_ZEB_convertor::import_Galvorran_record(const Galvorran_record &record, std::size_t number) {
+  const std::string code = station_ID_code(record);
+  bool created = false;
+  // Named by the state and number: equal numbers of two states are two stations.
+  legacy::ZEB::ZEB_indexed_database *database = get_station_ZEB_file(code, created);
+  if (!database) return 0;
+  if (created) {
+    auto location = std::make_unique<legacy::ZEB::ZEB_location_record>();
+    Geolocation &where = location->ref_geolocation();
+    where.presence = 0;
+    const std::optional<float> latitude = deg_minute_to_dec_deg(record.latitude);
+    const std::optional<float> longitude = deg_minute_to_dec_deg(record.longitude);
+    if (!latitude || !longitude) {
+      errors << "warning: " << parameters.target_filename << ": record " << number << ": the coordinates \""
+             << record.latitude << "\" \"" << record.longitude << "\" are not digits; stored without coordinates"
+             << std::endl;
+      press_return_before_exit = true;
+    }
+    where.latitude = latitude.value_or(0.0f);
+    where.longitude = longitude.value_or(0.0f);
+    where.elevation = record.elevation * feet_factor;
+    if (where.latitude != 0 || where.longitude != 0 || where.elevation != 0)
+      where.presence |= Geolocation::geocoordinate_present;
+    where.country_code = 840;
+    where.state_code = record.state_FIPS;
+    if (record.state_FIPS != 0) where.presence |= Geolocation::geopolitical_codes_present;
+    location->set_county_name(trimmed(record.county));
+    where.station_number = record.ID;
+    if (record.ID != 0) where.presence |= Geolocation::station_number_present;
+    location->set_station_ID_code(code);
+    location->set_station_name(trimmed(record.station_name));
+    database->take_location_record(std::move(location));
+  }
+  if (record.parameter != 4) {
+    errors << "unrecognized parameter encountered:" << unsigned(record.parameter) << " (" << parameters.target_filename
+           << ", record " << number << ")" << std::endl;
+    press_return_before_exit = true;
+    return 1;
+  }
+  const auto &layout = creators[legacy::Common_weather_creators::max_temperature];
+  const auto year = static_cast<std::int16_t>(record.year_1800 + 1800);
+  std::uint16_t day_of_year = 0;
+  for (std::uint8_t month = 1; month <= 12; ++month) {
+    for (std::uint8_t day = 1; day <= ::ORVEX::date_days_in_month(year, month); ++day) {
+      ++day_of_year;
+      const std::uint16_t word = record.data[month - 1u][day - 1u];
+      const bool missing = word == missing_word_1 || word == missing_word_2;
+      std::uint8_t quality = missing ? legacy::ZEB::ZEB_missing : legacy::ZEB::ZEB_measured;
+      const float value = missing ? 0.0f : static_cast<float>(static_cast<std::int16_t>(word));
+      const legacy::ZEB::ZEB_time_query_single_date query(year * 1000.0 + day_of_year, ::ZEB::UT_day,
+                                                          ::ZEB::Time_query::at);
+      bool record_created = false;
+      database->set_value(value, query, degrees_fahrenheit, quality, layout, record_created, false);
+      ++values_stored;
+    }
+  }
+  return 1;
+}
+
+int Galvorran_ZEB_convertor::export_() {
+  errors << "Export from ZEB databases to the vendor's daily binary format is not supported." << std::endl;
+  errors << "The vendor offers no way to import files of that format, so such an export is not needed." << std::endl;
+  errors << "Choose another export format for the data of this database." << std::endl;
+  press_return_before_exit = true;
+  return -1;
+}
+
+int run(int argc, const char *const *argv, std::ostream &out, std::ostream &errors) {
+  Galvorran_ZEB_convertor convertor(argc, argv, out, errors);
+  int result = convertor.convert();
+  const bool imported = result > 0 && convertor.parameters.operation == "import";
+  if (imported) out << "records read: " << result << std::endl;
+  if (imported && convertor.values_stored == 0) {
+    errors << "error: nothing was imported from " << convertor.parameters.target_filename << std::endl;
+  }
+  const bool finished = convertor.finish();
+  return imported && convertor.values_stored > 0 && finished ? 0 : 1;
+}
+
+}  // namespace Galvorran

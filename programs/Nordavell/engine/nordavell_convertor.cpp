@@ -1,0 +1,507 @@
+#include "programs/Nordavell/engine/nordavell_convertor.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+
+#include "convert/stations/station_key.h"
+#include "orvex/chronometry/calendar.h"
+#include "platform/os/file_system.h"
+
+namespace Nordavell {
+
+namespace fs = std::filesystem;
+using namespace legacy::ZEB;
+
+namespace {
+
+constexpr std::uint16_t wind_speed_element = 76;
+constexpr std::uint32_t kilometres_per_day = 0x19802003;
+constexpr std::uint32_t hourly_step = ::ZEB::UT_minutes_base + 60;
+constexpr std::uint32_t quarter_hour_step = ::ZEB::UT_minutes_base + 15;
+constexpr std::size_t longest_line = 4096;
+
+struct Layout_of_kind {
+  std::size_t length;
+  Record_kind kind;
+  int month_at, day_at;
+  std::size_t element_at, values;
+};
+
+constexpr Layout_of_kind kinds[] = {{98, Record_kind::monthly, -1, -1, 11, 12},
+                                    {186, Record_kind::hourly, 11, 13, 15, 24},
+                                    {233, Record_kind::daily_by_month, 11, -1, 13, 31},
+                                    {691, Record_kind::fifteen_minutes, 11, 13, 15, 96}};
+
+std::optional<int> digits(std::string_view line, std::size_t at, std::size_t width) {
+  int value = 0;
+  for (std::size_t i = at; i < at + width; ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(line[i]))) return std::nullopt;
+    value = value * 10 + (line[i] - '0');
+  }
+  return value;
+}
+
+std::uint16_t day_of_year(std::int16_t year, std::uint8_t month, std::uint8_t day) {
+  std::uint16_t doy = day;
+  for (std::uint8_t m = 1; m < month; ++m) doy = static_cast<std::uint16_t>(doy + ::ORVEX::date_days_in_month(year, m));
+  return doy;
+}
+
+// Year, month and day of a day of the year.
+void month_and_day(std::int16_t year, std::uint16_t doy, std::uint8_t &month, std::uint8_t &day) {
+  month = 1;
+  while (month < 12 && doy > ::ORVEX::date_days_in_month(year, month))
+    doy = static_cast<std::uint16_t>(doy - ::ORVEX::date_days_in_month(year, month++));
+  day = static_cast<std::uint8_t>(doy);
+}
+
+// The day of the date number YYYYDDD moved by days.
+void advance(std::int16_t &year, std::uint16_t &doy, long days) {
+  long d = doy + days;
+  while (d > ::ORVEX::date_days_in_year(year)) d -= ::ORVEX::date_days_in_year(year++);
+  while (d < 1) d += ::ORVEX::date_days_in_year(--year);
+  doy = static_cast<std::uint16_t>(d);
+}
+
+}  // namespace
+
+std::optional<Element_line> parse_element_line(std::string_view line, std::string &cause) {
+  const Layout_of_kind *layout = nullptr;
+  for (const Layout_of_kind &candidate : kinds)
+    if (candidate.length == line.size()) layout = &candidate;
+  if (!layout) {
+    cause = "a line of " + std::to_string(line.size()) + " characters is no record (98, 186, 233 or 691)";
+    return std::nullopt;
+  }
+  Element_line parsed;
+  parsed.kind = layout->kind;
+  const std::string_view station = line.substr(0, 7);
+  parsed.station_ID = std::string(station.substr(0, station.find_last_not_of(' ') + 1));
+  const std::optional<int> year = digits(line, 7, 4);
+  const std::optional<int> month = layout->month_at < 0 ? std::optional<int>(1) : digits(line, 11, 2);
+  const std::optional<int> day = layout->day_at < 0 ? std::optional<int>(1) : digits(line, 13, 2);
+  const std::optional<int> element = digits(line, layout->element_at, 3);
+  if (!year || !month || !day || !element || *month < 1 || *month > 12) {
+    cause = "the year, month, day or element is not readable";
+    return std::nullopt;
+  }
+  parsed.year = static_cast<std::int16_t>(*year);
+  parsed.month = static_cast<std::uint8_t>(*month);
+  parsed.day = static_cast<std::uint8_t>(*day);
+  if (*day < 1 || *day > ::ORVEX::date_days_in_month(parsed.year, parsed.month)) {
+    cause = "the day " + std::to_string(*day) + " is not in the month";
+    return std::nullopt;
+  }
+  parsed.element = static_cast<std::uint16_t>(*element);
+  const float factor = element_conversion(parsed.element).normalization_factor;
+  for (std::size_t i = 0; i < layout->values; ++i) {
+    const std::size_t at = layout->element_at + 3 + 7 * i;
+    const std::optional<int> magnitude = digits(line, at + 1, 5);
+    if (!magnitude) {
+      cause = "value " + std::to_string(i + 1) + " is not 5 digits";
+      return std::nullopt;
+    }
+    float value = static_cast<float>(*magnitude) * factor;
+    if (line[at] == '-') value = -value;
+    parsed.values.push_back(value);
+    parsed.qualities.push_back(*magnitude == 99999 ? std::uint8_t(ZEB_missing) : flag_conversion(line[at + 6]));
+  }
+  if (layout->kind == Record_kind::fifteen_minutes) parsed.trailing = line[690];
+  return parsed;
+}
+
+std::string element_record_line(const std::string &station_ID, Record_kind kind, std::int16_t year, std::uint8_t month,
+                                std::uint8_t day, std::uint16_t element, const std::vector<float> &values,
+                                const std::vector<std::uint8_t> &qualities, char trailing) {
+  std::string line;
+  if (station_ID.size() < 6) line.assign(6 - station_ID.size(), '0');
+  line += station_ID;
+  char stamp[32];
+  switch (kind) {
+    case Record_kind::daily_by_month:
+      std::snprintf(stamp, sizeof stamp, "%04d%02u", year, unsigned(month));
+      break;
+    case Record_kind::monthly:
+      std::snprintf(stamp, sizeof stamp, "%04d", year);
+      break;
+    default:
+      std::snprintf(stamp, sizeof stamp, "%04d%02u%02u", year, unsigned(month), unsigned(day));
+      break;
+  }
+  line += stamp;
+  std::snprintf(stamp, sizeof stamp, "%03u", unsigned(element % 1000));
+  line += stamp;
+  const float factor = element_conversion(element).normalization_factor;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    // Truncated to whole magnitudes; the float's last bits (10.3 / 0.1 =
+    // 102.99999) do not take one off.
+    double magnitude = factor > 0 ? std::floor(std::fabs(values[i]) / factor + 1e-4) : 0.0;
+    magnitude = std::min(magnitude, 99999.0);
+    std::snprintf(stamp, sizeof stamp, "%c%05ld%c", values[i] < 0 ? '-' : '0', static_cast<long>(magnitude),
+                  quality_flag(qualities[i]));
+    line += stamp;
+  }
+  if (kind == Record_kind::fifteen_minutes) line += trailing;
+  return line;
+}
+
+Nordavell_format_convertor::Nordavell_format_convertor(std::string preferred_ZEB_filename_,
+                                                       std::string target_filename_, std::ostream &out_,
+                                                       std::ostream &errors_)
+    : preferred_ZEB_filename(std::move(preferred_ZEB_filename_)),
+      target_filename(std::move(target_filename_)),
+      out(out_),
+      errors(errors_) {}
+
+Nordavell_format_convertor::~Nordavell_format_convertor() = default;
+
+ZEB_indexed_database *Nordavell_format_convertor::get_station_database(const std::string &station_ID,
+                                                                       const std::string &filter) {
+  if (const auto found = encountered_station_databases.find(station_ID); found != encountered_station_databases.end())
+    return &found->second->database();
+  if (refused_stations.count(station_ID)) return nullptr;
+  const bool single = filter == station_ID;
+  if (!single && filter != "all" && !filter.empty()) {
+    refused_stations[station_ID] = true;
+    return nullptr;
+  }
+  std::string file_name = preferred_ZEB_filename;
+  if (!single) {
+    if (!::ZEB::is_plain_file_name(station_ID)) {
+      errors << "warning: " << target_filename << ": the station identifier \"" << station_ID
+             << "\" cannot name a database file; its records are skipped" << std::endl;
+      refused_stations[station_ID] = true;
+      return nullptr;
+    }
+    file_name = (fs::path(target_filename).parent_path() / (station_ID + ".zeb")).string();
+  }
+  auto station = std::make_unique<legacy::Station_database>(station_ID, file_name);
+  out << "Openning and indexing database...\r" << std::flush;
+  std::string cause;
+  if (!station->open(cause)) {
+    errors << "error: " << file_name << ": " << cause << "; the station's records are skipped" << std::endl;
+    refused_stations[station_ID] = true;
+    return nullptr;
+  }
+  std::error_code ec;
+  nimbrel_options.database = fs::absolute(file_name, ec).string();
+  ZEB_indexed_database &database = station->database();
+  encountered_station_databases.emplace(station_ID, std::move(station));
+  return &database;
+}
+
+void Nordavell_format_convertor::write_annual_record(const std::string &station, std::int16_t year,
+                                                     std::uint16_t element, std::uint32_t units,
+                                                     const std::vector<float> &values,
+                                                     const std::vector<std::uint8_t> &qualities, bool with_progress,
+                                                     const std::string &filter) {
+  const Element_conversion &row = element_conversion(element);
+  if (with_progress) out << year << ' ' << row.description << '\n';
+  ZEB_indexed_database *database = get_station_database(station, filter);
+  if (!database) return;
+  const ZEB_data_record_creation_layout layout(ZEB_data_set_year_var_units, row.var_code, units, ::ZEB::UT_day,
+                                               ::ZEB::UT_year, ZEB_measured);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    std::uint8_t quality = qualities[i];
+    bool created = false;
+    const ZEB_time_query_single_date query(year * 1000.0 + static_cast<double>(i + 1), ::ZEB::UT_day,
+                                           ::ZEB::Time_query::at);
+    database->set_value(values[i], query, units, quality, layout, created, true);
+    ++values_stored;
+  }
+}
+
+void Nordavell_format_convertor::import_line(const Element_line &line, const std::string &filter) {
+  const Element_conversion &row = element_conversion(line.element);
+  switch (line.kind) {
+    case Record_kind::monthly:
+      return;  // parsed, not stored
+    case Record_kind::daily_by_month:
+    case Record_kind::hourly: {
+      const bool hourly = line.kind == Record_kind::hourly;
+      if (hourly && line.element != wind_speed_element) {
+        if (line.element != last_omitted)
+          out << "Omitting records not used by Nimbrel..." << line.element << ' ' << row.element_number << ' '
+              << row.description << '\r' << std::flush;
+        last_omitted = line.element;
+        return;
+      }
+      const std::uint16_t days = ::ORVEX::date_days_in_year(line.year);
+      Daily_data_record &annual = pending[{line.station_ID, line.year, line.element}];
+      if (annual.values.empty()) {
+        annual.units = hourly ? kilometres_per_day : row.units_code;
+        annual.values.assign(days, 0.0f);
+        annual.qualities.assign(days, ZEB_missing);
+        annual.days_completed.assign(days, false);
+      }
+      auto complete = [&](std::size_t index, float value, std::uint8_t quality) {
+        annual.values[index] = value;
+        annual.qualities[index] = quality;
+        if (!annual.days_completed[index]) ++annual.completed;
+        annual.days_completed[index] = true;
+      };
+      if (hourly) {
+        float sum = 0;
+        std::uint8_t quality = 0;
+        for (std::size_t h = 0; h < 24; ++h) {
+          if (line.qualities[h] < ZEB_not_valid) sum += line.values[h];
+          quality = std::max(quality, line.qualities[h]);
+        }
+        complete(day_of_year(line.year, line.month, line.day) - 1u, sum, quality);
+      } else {
+        const std::uint16_t first = day_of_year(line.year, line.month, 1);
+        for (std::uint8_t d = 0; d < ::ORVEX::date_days_in_month(line.year, line.month); ++d)
+          complete(first - 1u + d, line.values[d], line.qualities[d]);
+      }
+      if (annual.completed == days) {
+        const Daily_data_record done = std::move(annual);
+        pending.erase({line.station_ID, line.year, line.element});
+        write_annual_record(line.station_ID, line.year, line.element, done.units, done.values, done.qualities, !hourly,
+                            filter);
+      }
+      return;
+    }
+    case Record_kind::fifteen_minutes: {
+      out << line.year << ' ' << row.description << '\n';
+      ZEB_indexed_database *database = get_station_database(line.station_ID, filter);
+      if (!database) return;
+      const ZEB_data_record_creation_layout layout(ZEB_data_set_date_var_units, row.var_code, row.units_code,
+                                                   quarter_hour_step, ::ZEB::UT_day, ZEB_measured);
+      const double date = line.year * 1000.0 + day_of_year(line.year, line.month, line.day);
+      for (std::size_t i = 0; i < line.values.size(); ++i) {
+        std::uint8_t quality = line.qualities[i];
+        bool created = false;
+        const ZEB_time_query_single_date query(date + static_cast<double>(i) / 96.0, quarter_hour_step,
+                                               ::ZEB::Time_query::at);
+        database->set_value(line.values[i], query, row.units_code, quality, layout, created, true);
+        ++values_stored;
+      }
+      return;
+    }
+  }
+}
+
+bool Nordavell_format_convertor::import(const std::string &station_filter) {
+  std::error_code ec;
+  std::ifstream file;
+  if (fs::is_regular_file(target_filename, ec)) file.open(target_filename, std::ios::binary);
+  if (!file.is_open() || !file) {
+    errors << "error: " << target_filename << ": the source file cannot be read" << std::endl;
+    return false;
+  }
+  std::string text;
+  line_number = 0;
+  while (std::getline(file, text)) {
+    ++line_number;
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    if (line_number == 1 && text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+    if (text.empty()) continue;
+    std::string cause;
+    std::optional<Element_line> line;
+    if (text.size() <= longest_line)
+      line = parse_element_line(text, cause);
+    else
+      cause = "a line of " + std::to_string(text.size()) + " characters is no record";
+    if (!line) {
+      errors << "warning: " << target_filename << ": line " << line_number << ": " << cause << "; skipped" << std::endl;
+      continue;
+    }
+    import_line(*line, station_filter);
+  }
+  for (const auto &[key, annual] : pending)
+    errors << "warning: " << target_filename << ": station " << std::get<0>(key) << ", " << std::get<1>(key) << ", "
+           << element_conversion(std::get<2>(key)).description << ": " << annual.completed << " of "
+           << annual.values.size() << " days given; the year is not stored" << std::endl;
+  if (values_stored == 0) {
+    errors << "error: nothing was imported from " << target_filename << std::endl;
+    return false;
+  }
+  return true;
+}
+
+bool Nordavell_format_convertor::finish() {
+  bool written = true;
+  for (auto &[station_ID, station] : encountered_station_databases) {
+    std::string cause;
+    if (!station->commit(cause)) {
+      errors << "error: " << station->get_file_name() << ": " << cause << std::endl;
+      written = false;
+    }
+  }
+  encountered_station_databases.clear();
+  return written;
+}
+
+namespace {
+
+struct Export_record {
+  std::vector<float> values;
+  std::vector<std::uint8_t> qualities;
+  explicit Export_record(std::size_t count) : values(count, 0.0f), qualities(count, 0) {}
+};
+
+using Export_container = std::map<std::pair<std::int16_t, std::uint16_t>, Export_record>;
+
+Export_record &record_in(Export_container &container, std::int16_t year, std::uint16_t element, std::size_t count) {
+  return container.try_emplace({year, element}, count).first->second;
+}
+
+}  // namespace
+
+bool Nordavell_format_convertor::export_(const std::string &ZEB_filename) {
+  out << "Openning and indexing database...\r" << std::flush;
+  std::error_code ec;
+  if (!fs::is_regular_file(ZEB_filename, ec)) {
+    errors << "error: " << ZEB_filename << ": no such database file" << std::endl;
+    return false;
+  }
+  ZEB_indexed_database database(ZEB_filename.c_str(), true);
+  if (!database.initialize()) {
+    errors << "error: " << ZEB_filename << ": is not a readable ZEB database" << std::endl;
+    return false;
+  }
+  const fs::path path(ZEB_filename);
+  const std::string short_name = path.stem().string().substr(0, 7);
+  export_station_ID = short_name;
+  if (const ZEB_location_record *location = database.get_location_record())
+    if (!location->get_geolocation().station_ID.empty()) export_station_ID = location->get_geolocation().station_ID;
+  std::string wind = "Date\tWindspeed\nYYYYDDD\tkm/day\n";
+  out << "Indexing completed." << std::endl;
+  std::array<Export_container, 13> month_daily;
+  std::array<Export_container, 367> day_hourly, day_15min;
+  std::size_t values_exported = 0;
+  database.goto_BOF();
+  for (auto *record = database.goto_next_data_record(); record; record = database.goto_next_data_record()) {
+    const Element_conversion &row = element_of_variable(record->get_variable_code());
+    const double stamp = record->get_time_stamp();
+    std::int16_t year = static_cast<std::int16_t>(std::floor(stamp / 1000.0));
+    std::uint16_t doy = static_cast<std::uint16_t>(static_cast<long>(std::floor(stamp)) % 1000);
+    if (doy == 0 || doy > ::ORVEX::date_days_in_year(year)) continue;
+    out << year << ' ' << row.description << '\n';
+    const std::uint32_t record_units = record->get_units_code();
+    const bool wind_speed = record->get_variable_code() == ZEB_STD_VC_wind_speed;
+    const std::uint32_t target_units = wind_speed ? kilometres_per_day : row.units_code;
+    const std::uint32_t step = record->get_time_step();
+    const std::size_t count = record->get_values().size();
+    bool refused = false;
+    const long start_steps = std::lround((stamp - std::floor(stamp)) * (step == hourly_step ? 24.0 : 96.0));
+    for (std::size_t i = 0; i < count && !refused; ++i) {
+      float value = record->value_at(static_cast<std::int32_t>(i));
+      const std::uint8_t quality = record->quality_at(static_cast<std::int32_t>(i));
+      if (target_units != 0 && record_units != 0 && target_units != record_units) {
+        float converted = 0;
+        if (!database.convert(value, record_units, converted, target_units)) {
+          errors << "warning: " << ZEB_filename << ": the values of " << row.description
+                 << " cannot be converted to the file's units; the record is not exported" << std::endl;
+          refused = true;
+          break;
+        }
+        value = converted;
+      }
+      std::int16_t y = year;
+      std::uint16_t d = doy;
+      std::uint8_t month = 0, dom = 0;
+      if (step == ::ZEB::UT_day) {
+        advance(y, d, static_cast<long>(i));
+        month_and_day(y, d, month, dom);
+        if (wind_speed) {
+          char line[64];
+          std::snprintf(line, sizeof line, "%04d%03u\t%g\n", y, unsigned(d), double(value));
+          wind += line;
+          Export_record &hours = record_in(day_hourly[d], y, wind_speed_element, 24);
+          for (std::size_t h = 0; h < 24; ++h) {
+            hours.values[h] = value / 24.0f;
+            hours.qualities[h] = ZEB_calculated_from(quality);
+          }
+        } else {
+          Export_record &days = record_in(month_daily[month], y, row.element_number, 31);
+          days.values[dom - 1u] = value;
+          days.qualities[dom - 1u] = quality;
+        }
+      } else if (step == hourly_step || step == quarter_hour_step) {
+        const long per_day = step == hourly_step ? 24 : 96;
+        const long steps = start_steps + static_cast<long>(i);
+        advance(y, d, steps / per_day);
+        Export_record &slots = record_in(step == hourly_step ? day_hourly[d] : day_15min[d], y, row.element_number,
+                                         static_cast<std::size_t>(per_day));
+        slots.values[static_cast<std::size_t>(steps % per_day)] = value;
+        slots.qualities[static_cast<std::size_t>(steps % per_day)] = quality;
+      } else {
+        break;  // other steps are not exported
+      }
+      ++values_exported;
+    }
+  }
+  if (values_exported == 0) {
+    errors << "error: " << ZEB_filename << ": holds no daily, hourly or 15-minute values; nothing written" << std::endl;
+    return false;
+  }
+  bool written = true;
+  auto write = [&](const std::string &extension, const std::string &text) {
+    const std::string name = fs::path(ZEB_filename).replace_extension(extension).string();
+    if (!platform::os::replace_file(name, text)) {
+      errors << "error: " << name << ": cannot be written" << std::endl;
+      written = false;
+    }
+  };
+  std::string text;
+  for (std::uint8_t month = 1; month <= 12; ++month)
+    for (const auto &[key, record] : month_daily[month])
+      text += element_record_line(export_station_ID, Record_kind::daily_by_month, key.first, month, 1, key.second,
+                                  record.values, record.qualities) +
+              '\n';
+  if (!text.empty()) write(".DLY04", text);
+  for (const auto *days : {&day_hourly, &day_15min}) {
+    text.clear();
+    const bool hourly = days == &day_hourly;
+    for (std::uint16_t d = 1; d <= 366; ++d)
+      for (const auto &[key, record] : (*days)[d]) {
+        if (d > ::ORVEX::date_days_in_year(key.first)) continue;
+        std::uint8_t month = 0, dom = 0;
+        month_and_day(key.first, d, month, dom);
+        text += element_record_line(export_station_ID, hourly ? Record_kind::hourly : Record_kind::fifteen_minutes,
+                                    key.first, month, dom, key.second, record.values, record.qualities) +
+                '\n';
+      }
+    if (!text.empty()) write(hourly ? ".HLY15" : ".FIF21", text);
+  }
+  const std::string wind_name = (path.parent_path() / (short_name + ".windspeed")).string();
+  if (!platform::os::replace_file(wind_name, wind)) {
+    errors << "error: " << wind_name << ": cannot be written" << std::endl;
+    written = false;
+  }
+  return written;
+}
+
+int run(const std::vector<std::string> &words, const std::string &program_path, std::ostream &out,
+        std::ostream &errors) {
+  const char usage[] =
+      "usage: Nordavell import <database.zeb> <climate file> [all | <station>]\n"
+      "       Nordavell export <database.zeb>\n";
+  std::string command = words.empty() ? std::string() : words[0];
+  std::transform(command.begin(), command.end(), command.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const bool importing = command == "import";
+  if ((command != "import" && command != "export") || words.size() < (importing ? 3u : 2u) || words.size() > 4) {
+    if (!command.empty() && command != "import" && command != "export")
+      errors << "error: the command \"" << words[0] << "\" is neither import nor export\n";
+    errors << usage;
+    return 1;
+  }
+  Nordavell_format_convertor convertor(words[1], importing ? words[2] : std::string(), out, errors);
+  bool done = importing ? convertor.import(words.size() > 3 ? words[3] : std::string()) : convertor.export_(words[1]);
+  if (!convertor.finish()) done = false;
+  const std::string settings = legacy::program_settings_file(program_path);
+  if (!legacy::write_nimbrel_options(convertor.nimbrel_options, settings)) {
+    errors << "error: " << settings << ": cannot be written" << std::endl;
+    done = false;
+  }
+  return done ? 0 : 1;
+}
+
+}  // namespace Nordavell

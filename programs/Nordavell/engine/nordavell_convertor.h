@@ -1,0 +1,98 @@
+#pragma once
+// The Canadian climate file tool: import of fixed-column element records
+// (told apart by their length: monthly 98, hourly 186, daily by month 233,
+// 15-minute 691 characters) into one ZEB database per station, and export
+// of one ZEB database to the same layouts (".DLY04", ".HLY15", ".FIF21")
+// and a daily wind-run table (".windspeed").
+
+#include <array>
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "convert/legacy/legacy_convertor.h"
+#include "programs/Nordavell/engine/nordavell_elements.h"
+
+namespace Nordavell {
+
+enum class Record_kind { monthly, hourly, daily_by_month, fifteen_minutes };
+
+// One element line as read.
+struct Element_line {
+  Record_kind kind = Record_kind::monthly;
+  std::string station_ID;
+  std::int16_t year = 0;
+  std::uint8_t month = 0;
+  std::uint8_t day = 0;
+  std::uint16_t element = 0;
+  std::vector<float> values;
+  std::vector<std::uint8_t> qualities;
+  char trailing = ' ';
+};
+
+// The line parsed; none with the cause for a line of another length or
+// with fields that are not digits.
+std::optional<Element_line> parse_element_line(std::string_view line, std::string &cause);
+
+// The export's line of one record: station (at least 6 characters, '0'
+// padded), date stamp, element, then a sign, 5 digits and a flag per value.
+std::string element_record_line(const std::string &station_ID, Record_kind kind, std::int16_t year, std::uint8_t month,
+                                std::uint8_t day, std::uint16_t element, const std::vector<float> &values,
+                                const std::vector<std::uint8_t> &qualities, char trailing = ' ');
+
+class Nordavell_format_convertor {
+public:
+  Nordavell_format_convertor(std::string preferred_ZEB_filename, std::string target_filename, std::ostream &out,
+                             std::ostream &errors);
+  ~Nordavell_format_convertor();
+
+  // Imports the source file; false when it cannot be read or nothing was stored.
+  bool import(const std::string &station_filter);
+  // Exports the database; false when it cannot be read or nothing was written.
+  bool export_(const std::string &ZEB_filename);
+  // Puts the station databases in place; false when one cannot be written.
+  bool finish();
+
+  std::string preferred_ZEB_filename;
+  std::string target_filename;
+  std::string export_station_ID;
+  legacy::Nimbrel_options nimbrel_options;
+  std::size_t values_stored = 0;
+
+private:
+  legacy::ZEB::ZEB_indexed_database *get_station_database(const std::string &station_ID, const std::string &filter);
+  void import_line(const Element_line &line, const std::string &filter);
+  void write_annual_record(const std::string &station, std::int16_t year, std::uint16_t element, std::uint32_t units,
+                           const std::vector<float> &values, const std::vector<std::uint8_t> &qualities,
+                           bool with_progress, const std::string &filter);
+
+  struct Daily_data_record {
+    std::uint32_t units = 0;
+    std::vector<float> values;
+    std::vector<std::uint8_t> qualities;
+    std::vector<bool> days_completed;
+    std::size_t completed = 0;
+  };
+  std::map<std::tuple<std::string, std::int16_t, std::uint16_t>, Daily_data_record> pending;
+  std::map<std::string, std::unique_ptr<legacy::Station_database>> encountered_station_databases;
+  std::map<std::string, bool> refused_stations;
+  std::ostream &out;
+  std::ostream &errors;
+  std::size_t line_number = 0;
+  std::uint16_t last_omitted = 0xFFFF;
+};
+
+// The program's command line after its name: "import", the ZEB file, the
+// source file and the station filter ("all", empty or one station); or
+// "export" and the ZEB file (the years the export wizard adds are not
+// used). 0 on success; 1 with the cause on errors.
+int run(const std::vector<std::string> &words, const std::string &program_path, std::ostream &out,
+        std::ostream &errors);
+
+}  // namespace Nordavell

@@ -1,0 +1,128 @@
+#include "programs/Orrenvale/engine/orrenvale_exporter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "convert/legacy/testdata/legacy_fixture.h"
+#include "platform/os/testdata/run_program.h"
+#include "platform/os/testdata/temporary_folder.h"
+
+namespace {
+
+using namespace legacy_fixture;
+namespace fs = std::filesystem;
+
+std::string file_text(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Five days of January 1998; the minimum temperature of the third is missing.
+fs::path make_database(const fs::path &folder) {
+  const fs::path path = folder / "station.ZEB";
+  ZEB_indexed_database db(path.c_str(), false);
+  for (int d = 1; d <= 5; ++d) {
+    const double date = 1998000 + d;
+    store(db, ZEB_STD_VC_max_temperature, 0x100, date, 20.0f + d);
+    if (d != 3) store(db, ZEB_STD_VC_min_temperature, 0x100, date, 10.5f + d);
+    store(db, ZEB_STD_VC_precipitation, 0x2043, date, 2.5f * d);            // millimetres
+    store(db, ZEB_STD_VC_wind_speed, 0x16802000, date, 1.0f + 0.559f * d);  // metres per second
+    store(db, ZEB_STD_VC_solar_radiation, 0x28804C06, date, 10.0f + d);     // MJ per square metre
+  }
+  db.finish();
+  return path;
+}
+
+TEST(Orrenvale, TheExportMatchesItsGoldenFileAndNamesTheMissingDays) {
+  test_support::Temporary_folder folder;
+  const fs::path database = make_database(folder.path());
+  std::ostringstream out, errors;
+  ASSERT_EQ(Orrenvale::run({"export", database.string()}, out, errors), 0) << errors.str();
+  const std::string written = file_text(folder.path() / "station.met");
+  if (std::getenv("UPDATE_GOLDEN")) std::ofstream(TESTDATA_DIR "/station.met", std::ios::binary) << written;
+  EXPECT_EQ(written, file_text(TESTDATA_DIR "/station.met"));
+  // 5 January 1998: " " then " 1 598"; pan evaporation 0.000; wind 3.795 m/s truncated to 379 cm/s.
+  EXPECT_EQ(written.substr(4 * 59, 7), "  1 598");
+  EXPECT_NE(out.str().find("exporting to file:" + (folder.path() / "station.met").string() + "\n"), std::string::npos);
+  EXPECT_NE(errors.str().find("minimum temperature is missing on 1998-01-03, written as 0\n"), std::string::npos)
+      << errors.str();
+  EXPECT_NE(errors.str().find("maximum temperature is missing on 1998-01-06 to 1998-12-31, written as 0\n"),
+            std::string::npos);
+}
+
+TEST(Orrenvale, TheConvertedUnitsAgreeWithGnuUnits) {
+  test_support::Temporary_folder folder;
+  ZEB_indexed_database db(make_database(folder.path()).c_str(), true);
+  ASSERT_TRUE(db.initialize());
+  const struct {
+    std::uint32_t variable, units;
+    float stored;
+    const char *from, *to;
+  } cases[] = {{ZEB_STD_VC_solar_radiation, 0x28C2CC00, 11.0f, "MJ/m^2", "cal/cm^2"},
+               {ZEB_STD_VC_wind_speed, 0x16802042, 1.559f, "m/s", "cm/s"},
+               {ZEB_STD_VC_precipitation, 0x2042, 2.5f, "mm", "cm"}};
+  for (const auto &c : cases) {
+    std::uint8_t quality = 0;
+    const double factor = units_factor(c.from, c.to);
+    ASSERT_GT(factor, 0.0) << "GNU units (package units) is needed";
+    EXPECT_NEAR(read(db, c.variable, c.units, 1998001, quality), c.stored * factor, 1e-4 * c.stored * factor) << c.to;
+  }
+}
+
+TEST(Orrenvale, DayLineFields) {
+  const auto day = legacy::ZEB::Export::day_of(1998, 5);
+  EXPECT_EQ(Orrenvale::day_line(day, 1.25f, 0.0f, -3.5f, -12.9f, 250.126f),
+            "  1 598     1.250     0.000    -3.500       -12     250.13\n");
+  EXPECT_EQ(Orrenvale::day_line(legacy::ZEB::Export::day_of(2004, 366), 0, 0, 0, 0, 0).substr(0, 7), " 123104");
+}
+
+TEST(Orrenvale, TheYearsNarrowThePeriodAndAnExportOfNothingFails) {
+  test_support::Temporary_folder folder;
+  const fs::path database = make_database(folder.path());
+  std::ostringstream out, errors;
+  EXPECT_EQ(Orrenvale::run({"export", database.string(), "1990", "1998"}, out, errors), 0);
+  EXPECT_EQ(file_text(folder.path() / "station.met").size(), 365u * 59u);
+  fs::remove(folder.path() / "station.met");
+  EXPECT_EQ(Orrenvale::run({"export", database.string(), "1999", "2005"}, out, errors), 1);
+  EXPECT_NE(errors.str().find("holds no data in the years 1999 to 2005"), std::string::npos);
+  EXPECT_FALSE(fs::exists(folder.path() / "station.met"));
+}
+
+TEST(Orrenvale, TheCommandLineIsChecked) {
+  const struct {
+    std::vector<std::string> words;
+    const char *message;
+  } cases[] = {
+      {{}, "usage: Orrenvale export"},
+      {{"export"}, "usage: Orrenvale export"},
+      {{"import", "x.ZEB"}, "the command \"import\" is not known"},
+      {{"export", "x.ZEB", "19x8"}, "\"19x8\" is no year"},
+      {{"export", "x.ZEB", "2000", "1999"}, "comes after the last year"},
+      {{"export", "/nonexistent/x.ZEB"}, "/nonexistent/x.ZEB: no such database file"},
+  };
+  for (const auto &c : cases) {
+    std::ostringstream out, errors;
+    EXPECT_EQ(Orrenvale::run(c.words, out, errors), 1) << c.message;
+    EXPECT_NE(errors.str().find(c.message), std::string::npos) << errors.str();
+  }
+}
+
+TEST(Orrenvale, TheProgramExitsNonZeroOnADamagedDatabase) {
+  test_support::Temporary_folder folder;
+  const fs::path database = folder.path() / "damaged.ZEB";
+  std::ofstream(database, std::ios::binary) << "not a database at all";
+  const auto result = test_support::run_program({ORRENVALE_PROGRAM, "export", database.string()});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_FALSE(fs::exists(folder.path() / "damaged.met"));
+  const auto good = test_support::run_program({ORRENVALE_PROGRAM, "export", make_database(folder.path()).string()},
+                                              {.merge = false, .file = (folder.path() / "errors").string()});
+  EXPECT_EQ(good.status, 0);
+}
+
+}  // namespace

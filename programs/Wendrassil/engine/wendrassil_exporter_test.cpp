@@ -1,0 +1,103 @@
+#include "programs/Wendrassil/engine/wendrassil_exporter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "convert/legacy/testdata/legacy_fixture.h"
+#include "platform/os/testdata/run_program.h"
+#include "platform/os/testdata/temporary_folder.h"
+
+namespace {
+
+using namespace legacy_fixture;
+namespace fs = std::filesystem;
+
+std::string file_text(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Three days of January 1998 (the second without minimum humidity), a storm of
+// three 15-minute intervals from 90 minutes after midnight of 5 January, and,
+// unless without_location, a location record.
+fs::path make_database(const fs::path &folder, bool without_location = false) {
+  const fs::path path = folder / "plot.ZEB";
+  ZEB_indexed_database db(path.c_str(), false);
+  if (!without_location) {
+    auto location = std::make_unique<ZEB_location_record>();
+    ::Geolocation &where = location->ref_geolocation();
+    where.station_name = "Valley plot";
+    where.state = "Colorado";
+    where.latitude = 40.5f;
+    where.longitude = -104.75f;
+    where.elevation = 1524.0f;
+    db.take_location_record(std::move(location));
+  }
+  for (int d = 1; d <= 3; ++d) {
+    const double date = 1998000 + d;
+    store(db, ZEB_STD_VC_max_temperature, 0x100, date, 5.0f + d);
+    store(db, ZEB_STD_VC_min_temperature, 0x100, date, -4.25f + d);
+    store(db, ZEB_STD_VC_wind_speed, 0x16802000, date, 2.0f * d);         // m/s
+    store(db, ZEB_STD_VC_solar_radiation, 0x28804C06, date, 8.125f + d);  // MJ/m2
+    store(db, ZEB_STD_VC_max_relative_humidity, 0x3, date, 95.0f);
+    if (d != 2) store(db, ZEB_STD_VC_min_relative_humidity, 0x3, date, 40.0f + d);
+  }
+  bool created = false;
+  const ZEB_data_record_creation_layout storm(ZEB_data_set_date_time_var_units, ZEB_STD_VC_precipitation, 0x2043,
+                                              0x140F, 0, ZEB_measured);
+  db.set_vector({1.0f, 2.5f, 0.5f}, 1998005 + 90.0 / 1440.0, 0x2043, ZEB_measured, storm, created);
+  db.finish();
+  return path;
+}
+
+TEST(Wendrassil, BothFilesMatchTheirGoldenFiles) {
+  test_support::Temporary_folder folder;
+  const fs::path database = make_database(folder.path());
+  std::ostringstream out, errors;
+  ASSERT_EQ(Wendrassil::run({"export", database.string(), "1990", "2010"}, out, errors), 0) << errors.str();
+  for (const char *name : {"plot.met", "plot.brk"}) {
+    const std::string written = file_text(folder.path() / name);
+    if (std::getenv("UPDATE_GOLDEN")) std::ofstream(std::string(TESTDATA_DIR "/") + name, std::ios::binary) << written;
+    EXPECT_EQ(written, file_text(std::string(TESTDATA_DIR "/") + name)) << name;
+  }
+  // Storm: 4 breakpoints, clock times 90, 105, 120, 135; 4 mm in inches.
+  const std::string breakpoints = file_text(folder.path() / "plot.brk");
+  EXPECT_NE(
+      breakpoints.find("\n1\n 1998  5 4 0  0.1575\n        0.0     90   0.03937  105   0.1378  120   0.1575  135\n"),
+      std::string::npos)
+      << breakpoints;
+  EXPECT_NE(errors.str().find("minimum relative humidity is missing on 1998-01-02, written as 0"), std::string::npos)
+      << errors.str();
+}
+
+TEST(Wendrassil, TheInchFactorAgreesWithGnuUnits) {
+  const double factor = units_factor("mm", "inch");
+  ASSERT_GT(factor, 0.0) << "GNU units (package units) is needed";
+  EXPECT_NEAR(factor, 0.03937007874015748, 1e-9);  // units prints 8 significant digits
+}
+
+TEST(Wendrassil, AnExportThatWritesNothingFails) {
+  test_support::Temporary_folder folder;
+  const fs::path database = make_database(folder.path(), true);
+  std::ostringstream out, errors;
+  EXPECT_EQ(Wendrassil::run({"export", database.string(), "1998", "1998"}, out, errors), 1);
+  EXPECT_NE(errors.str().find("holds no location record; nothing written"), std::string::npos);
+  EXPECT_EQ(Wendrassil::run({"export", database.string(), "2000", "2001"}, out, errors), 1);
+  EXPECT_NE(errors.str().find("holds no data in the years 2000 to 2001"), std::string::npos);
+  EXPECT_EQ(Wendrassil::run({"export", database.string(), "1998"}, out, errors), 1);
+  EXPECT_NE(errors.str().find("usage: Wendrassil export"), std::string::npos);
+  EXPECT_FALSE(fs::exists(folder.path() / "plot.met"));
+  EXPECT_FALSE(fs::exists(folder.path() / "plot.brk"));
+  const auto result = test_support::run_program({WENDRASSIL_PROGRAM, "import", database.string(), "1998", "1998"},
+                                                {.merge = true, .file = {}});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.output.find("only export is supported"), std::string::npos);
+}
+
+}  // namespace
