@@ -31,6 +31,12 @@ T *item_at(const ORVEX::Enumeration_list &list, uint32_t index) {
   return dynamic_cast<T *>(list.get_at(index));
 }
 
+std::string html_text(const std::string &text) {
+  std::string escaped;
+  for (char c : text) escaped += c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '&' ? "&amp;" : std::string(1, c);
+  return escaped;
+}
+
 std::string program_name_of(const std::string &path) { return std::filesystem::path(path).filename().string(); }
 
 }  // namespace
@@ -828,7 +834,10 @@ void Tcrop_calibration_form::bind_to_calibration(std::unique_ptr<Crop_calibratio
   Crop_calibration::Parameters &record = *parameters;
   RUE_g_per_MJ = record.get_light_to_biomass_g_per_MJ();
   RUE_g_MJ_editbar.bind_to(&RUE_g_per_MJ, 2, help("attainable_growth.htm#light_biomass_conv"));
-  if (suite_paths) instructions_browser.navigate(suite_paths->calibrator_instructions_page());
+  if (!suite_paths || !instructions_browser.navigate(suite_paths->calibrator_instructions_page()))
+    instructions_browser.set_html("<p>The calibrator's instructions page " +
+                                  html_text(suite_paths ? suite_paths->calibrator_instructions_page() : std::string()) +
+                                  " is not installed.</p>");
   ZEB_file_name.set(record.ZEB_filename.text());
   ZEB_filebar.bind_to(&ZEB_file_name, "Daily weather data file (ZEB format)", nullptr, nullptr, nullptr);
   if (suite_paths) ZEB_filebar.set_editor(suite_paths->Glimmerholt_program().c_str(), "");
@@ -937,7 +946,15 @@ void Tcrop_calibration_form::bind_phenology() {
   summary->add(adjust_note, 9, 0, 1, 7);
   summary->add(mean_values_note, 10, 0, 1, 7);
   summary->add(Label1, 11, 0, 1, 7);
+  mean_DOY_error_panel.set_fixed_height(24);
   summary->add(mean_DOY_error_panel, 0, 2);
+  const char *headings[5] = {"Thermal time requirements", "Mean", "Minimum", "Maximum", "Std Dev"};
+  const int heading_columns[5] = {1, 3, 4, 5, 6};
+  for (int k = 0; k < 5; ++k) {
+    summary_headings[k].set_caption(headings[k]);
+    summary->add(summary_headings[k], 0, heading_columns[k]);
+  }
+  summary_headings[0].set_color(forms::clYellow);
   season_tabs_.push_back(std::move(summary));
   const bool tuber = part == crop_labels::tuber, fruit = part == crop_labels::fruit_part;
   for (forms::Control *control : std::initializer_list<forms::Control *>{

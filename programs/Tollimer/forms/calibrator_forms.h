@@ -244,6 +244,8 @@ public:
   forms::Label label_phenology_DOY_error_minimized{"mean DOY error has been minimized"};
   forms::Label adjust_note, mean_values_note, Label1;
   forms::Panel mean_DOY_error_panel{"mean DOY error"};
+  // Column headings: requirements, then the statistics.
+  forms::Label summary_headings[5];
 
   // Biomass and LAI page.
   Plexadane::TAutoFloat32EditBar specific_leaf_area_edit, stem_leaf_partition_edit;
