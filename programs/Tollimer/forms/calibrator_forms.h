@@ -21,11 +21,14 @@ namespace Tollimer {
 
 namespace forms = platform::forms;
 
-// The number bars as the calibrator links them: plain caption and units
-// labels; a bar bound to a plain variable shows it again on every refresh;
-// a dropped file is taken and an editor that cannot start is reported.
-inline constexpr Plexadane::Bar_profile calibrator_bar_profile{
-    .accepts_dropped_files = true, .int_bar_updates_bare_value = true, .reports_failed_editor_start = true};
+// The bars as the calibrator links them: plain caption and units labels; a
+// bar bound to a plain variable shows it again on every refresh; binding
+// only hides the help button; a dropped file is taken and an editor that
+// cannot start is reported.
+inline constexpr Plexadane::Bar_profile calibrator_bar_profile{.accepts_dropped_files = true,
+                                                               .int_bar_updates_bare_value = true,
+                                                               .reports_failed_editor_start = true,
+                                                               .bind_only_hides_help = true};
 
 // The leading integer of a cell ("12abc" 12, "abc" 0) and its leading
 // decimal number (0 when it does not begin with one).

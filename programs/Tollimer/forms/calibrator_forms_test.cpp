@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,10 +18,12 @@
 #include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/os/testdata/configparser_values.h"
+#include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Tollimer/engine/calibration/testdata/zeb_daily_weather.h"
 #include "programs/Tollimer/engine/simulation_paths.h"
 #include "programs/Tollimer/engine/vd_suite_paths.h"
+#include "programs/Tollimer/engine/weather/weather_test_fixture.h"
 
 namespace Tollimer {
 namespace {
@@ -49,6 +54,40 @@ std::vector<std::string> recorded_arguments(const std::string &path) {
 }
 
 const std::string fixture = std::string(TOLLIMER_SOURCE) + "/engine/calibration/testdata/two_seasons.crp";
+
+// Two years whose temperatures follow the seasons (in half degrees, which
+// the database holds exactly), with radiation, humidity and wind.
+std::string seasonal_csv() {
+  std::ostringstream csv;
+  csv << "year,doy,tmax,tmin,srad,rhmax,rhmin,wind_m_s\n";
+  for (int year = 2001; year <= 2002; ++year)
+    for (int doy = 1; doy <= 365; ++doy) {
+      const double wave = std::sin(2 * M_PI * (doy - 110) / 365.0);
+      const double tmax = std::round((20 + 9 * wave) * 2) / 2;
+      const double tmin = std::round((8 + 7 * wave) * 2) / 2;
+      csv << year << ',' << doy << ',' << tmax << ',' << tmin << ',' << 12 + 10 * wave << ",90,45,2.5\n";
+    }
+  return csv.str();
+}
+
+// A seed crop observed in two seasons (planting, emergence, flowering,
+// maturity), over the weather database station.zeb.
+std::string two_seed_seasons(const char *mode = "experimental_measurment_mode") {
+  std::string text =
+      "[version]\nmajor=4\nrelease=12\nminor=19\n[crop]\nharvested_part=seed\n"
+      "phenology_observed:count=2\n[calibration]\nZEB_filename=station.zeb\n"
+      "[phenology_calibration]\nobserved_data_mode=";
+  text += mode;
+  text += "\n";
+  const char *seasons[2][4] = {{"2001110", "2001124", "2001175", "2001230"},
+                               {"2002100", "2002118", "2002165", "2002260"}};
+  for (int i = 0; i < 2; ++i)
+    text += "[phenology_observed:" + std::to_string(i) + "]\nenabled=true\nplanting_date=" + seasons[i][0] +
+            "\nemergence_date=" + seasons[i][1] +
+            "\ntuber_initiation_date=0\npeak_LAI_date=0\nbegin_flowering_date=" + seasons[i][2] +
+            "\nbegin_grain_filling_date=0\nbegin_rapid_fruit_growth_date=0\nmaturity_date=" + seasons[i][3] + "\n";
+  return text;
+}
 
 TEST(Calibrator_cells, read_as_the_grids_read_them) {
   struct Case {
@@ -97,6 +136,42 @@ TEST(Calibrator_curve, GAI_of_biomass) {
   EXPECT_FLOAT_EQ(calibrated_GAI(0, 22, 3), 0);
   EXPECT_NEAR(calibrated_GAI(1000, 22, 3), 2.2 / 1.3, 1e-5);
   EXPECT_NEAR(calibrated_GAI(30000, 22, 3), 6.6, 1e-5);
+}
+
+TEST(Calibrator_bars, bind_as_the_calibrators_build_binds) {
+  forms::ensure_application();
+  float stored = 2.5f;
+  ORVEX::Valid_float32 bare_number(stored, 0, "ratio", 2, 1.0f, 0, 5, 0, 10, nullptr, "Ratio", nullptr);
+  Plexadane::TAutoFloat32EditBar bar;
+  bar.set_profile(calibrator_bar_profile);
+  bar.bind_to(&bare_number, "help.htm#ratio");
+  // No units label and units code 0: the label keeps its text.
+  EXPECT_EQ(bar.Units_label(), "units");
+  EXPECT_EQ(bar.Description_label(), "Ratio");
+  EXPECT_EQ(bar.edit_field.text(), "2.50");
+  EXPECT_TRUE(bar.description_label.visible());
+  EXPECT_FALSE(bar.panel_caption.visible());
+  // A plain variable hides the lamp; binding a number again does not show it.
+  float plain = 7;
+  bar.bind_to(&plain, 1, "help.htm#plain");
+  EXPECT_FALSE(bar.status_LED.visible());
+  bar.bind_to(&bare_number, "help.htm#ratio");
+  EXPECT_FALSE(bar.status_LED.visible());
+  // A null help reference hides the help button for good.
+  bar.bind_to(&plain, 1, nullptr);
+  EXPECT_FALSE(bar.help_button.visible());
+  bar.bind_to(&bare_number, "help.htm#ratio");
+  EXPECT_FALSE(bar.help_button.visible());
+
+  Plexadane::TAutoInt16EditBar int_bar;
+  int_bar.set_profile(calibrator_bar_profile);
+  int16_t days = 100;
+  int_bar.bind_to(&days, nullptr);
+  EXPECT_FALSE(int_bar.status_LED.visible());
+  EXPECT_FALSE(int_bar.help_button.visible());
+  days = 120;  // a refresh shows the plain variable's new value
+  int_bar.Update();
+  EXPECT_EQ(int_bar.edit_field.text(), "120");
 }
 
 class Calibrator_forms : public ::testing::Test {
@@ -291,6 +366,12 @@ TEST_F(Calibrator_forms, production_rows_and_calibration_without_weather) {
   EXPECT_EQ(form.calibrator_page_control.active_page_index(), 1);
   EXPECT_EQ(form.new_production_grid.column_count(), 3);
   EXPECT_FALSE(form.graphics_tabsheet.tab_visible());
+  script.expect_message(forms::Modal_result::ok);
+  form.test_production_button_onclick();
+  ASSERT_EQ(script.seen.size(), 2u);
+  EXPECT_EQ(script.seen[1].caption, "Weather could not be loaded");
+  EXPECT_FALSE(form.test_results_label.visible());
+  EXPECT_FALSE(form.graphics_tabsheet.tab_visible());
 }
 
 TEST_F(Calibrator_forms, production_calibration_fills_eight_columns_and_the_graphics_page) {
@@ -457,6 +538,95 @@ TEST_F(Calibrator_forms, phenology_calibration_shows_the_requirements_and_minimi
   form.phenology_test_button_onclick();
   EXPECT_FALSE(form.label_phenology_DOY_error_minimized.visible());
   EXPECT_TRUE(form.minimize_DOY_error_button.visible());
+}
+
+TEST_F(Calibrator_forms, phenology_over_the_weather_model_agrees_with_the_independent_reckoning) {
+  const std::string csv = folder.write("station.csv", seasonal_csv());
+  weather_fixture::write_zeb_from_csv(csv, folder / "station.zeb", {});
+  const std::string file = folder.write("seed.crp", two_seed_seasons());
+  Tcrop_calibration_form form;
+  form.open_calibration_file(file);
+  // A seed crop: neither tuber initiation nor rapid fruit growth.
+  EXPECT_FALSE(form.summary_rows[1].label.visible());
+  EXPECT_FALSE(form.summary_rows[5].label.visible());
+  // The controls are disabled while the search lets messages through.
+  bool enabled_during_search = true;
+  forms::run_after(0, [&] { enabled_during_search = form.calibrate_phenology_button.enabled(); });
+  form.calibrate_phenology_button_onclick();
+  EXPECT_FALSE(enabled_during_search);
+  EXPECT_TRUE(form.calibrate_phenology_button.enabled());
+  // No season has an end of new leaf growth: its empty set gives no range
+  // to search, and the requirement stays the fitted mean of nothing.
+  EXPECT_EQ(form.calibration->statistics[2].get_count(), 0u);
+  EXPECT_EQ(form.parameters->phenology.peak_LAI, 0);
+
+  std::vector<std::string> argv = {"/usr/bin/python3",
+                                   std::string(TOLLIMER_SOURCE) + "/engine/calibration/testdata/phenology_reference.py",
+                                   csv,
+                                   std::to_string(form.parameters->thermal_time.base_temp),
+                                   std::to_string(form.parameters->thermal_time.cutoff_temp),
+                                   "2001110,2001124,2001175,2001230",
+                                   "2002100,2002118,2002165,2002260"};
+  const test_support::Program_output reference = test_support::run_program(argv);
+  ASSERT_EQ(reference.status, 0) << reference.output;
+  std::istringstream out(reference.output);
+  double emergence = 0, flowering = 0, maturity = 0;
+  out >> emergence >> flowering >> maturity;
+  // The summary's means are the fitted requirements.
+  auto &statistics = form.calibration->statistics;
+  EXPECT_EQ(std::trunc(statistics[0].get_mean()), emergence);
+  EXPECT_EQ(std::trunc(statistics[3].get_mean()), flowering);
+  EXPECT_NEAR(statistics[5].get_mean(), maturity, maturity * 1e-4);
+  EXPECT_EQ(form.summary_rows[0].mean.text(), fixed_text(statistics[0].get_mean(), 0));
+  EXPECT_EQ(form.summary_rows[6].mean.text(), fixed_text(statistics[5].get_mean(), 0));
+  // The minimised requirements lie in the seasons' ranges; maturity whole.
+  EXPECT_GE(form.parameters->phenology.emergence, int16_t(statistics[0].get_minimum()));
+  EXPECT_LE(form.parameters->phenology.emergence, int16_t(statistics[0].get_maximum()));
+  EXPECT_EQ(form.parameters->phenology.maturity, std::trunc(form.parameters->phenology.maturity));
+  // Two observed seasons: the DOY error panel, the note and Retest show.
+  EXPECT_TRUE(form.mean_DOY_error_panel.visible());
+  EXPECT_TRUE(form.phenology_test_button.visible());
+}
+
+TEST_F(Calibrator_forms, phenology_without_weather_tells_and_keeps_the_requirements) {
+  const std::string file = folder.write("seed.crp", two_seed_seasons("typical_season_mode"));
+  Tcrop_calibration_form form;
+  form.open_calibration_file(file);
+  EXPECT_TRUE(form.phenology_pagecontrol->page(0).tab_visible());
+  EXPECT_FALSE(form.add_season_button.visible());
+  const Phenology_parameters before = form.parameters->phenology;
+  forms::Dialog_script script;
+  script.expect_message(forms::Modal_result::ok);
+  form.calibrate_phenology_button_onclick();
+  ASSERT_EQ(script.seen.size(), 1u);
+  EXPECT_EQ(script.seen[0].caption, "Weather could not be loaded");
+  // No season reached any stage: no search runs.
+  EXPECT_EQ(form.parameters->phenology.emergence, before.emergence);
+  EXPECT_EQ(form.parameters->phenology.maturity, before.maturity);
+  EXPECT_TRUE(form.summary_text_tabsheet->tab_visible());
+  EXPECT_TRUE(form.label_phenology_DOY_error_minimized.visible());
+  // Typical season mode: no DOY error panel, note or Retest.
+  EXPECT_FALSE(form.mean_DOY_error_panel.visible());
+  EXPECT_FALSE(form.adjust_note.visible());
+  EXPECT_FALSE(form.phenology_test_button.visible());
+}
+
+TEST_F(Calibrator_forms, the_weather_editor_gets_the_file_and_a_missing_one_is_named) {
+  Tcrop_calibration_form form;
+  form.open_calibration_file(document);
+  form.edit_location_button_onclick();
+  // Started without waiting: wait for the stand-in's record.
+  for (int i = 0; i < 200 && !fs::exists(record); ++i) ::usleep(10000);
+  for (int i = 0; i < 200 && recorded_arguments(record).empty(); ++i) ::usleep(10000);
+  const auto words = recorded_arguments(record);
+  ASSERT_GE(words.size(), 1u);
+  EXPECT_EQ(fs::path(words[0]).filename(), "station.zeb");
+  fs::remove(suite_paths->Glimmerholt_program());
+  forms::Dialog_script script;
+  script.expect_message(forms::Modal_result::ok);
+  form.edit_location_button_onclick();
+  ASSERT_EQ(script.seen.size(), 1u);
+  EXPECT_NE(script.seen[0].text.find("Glimmerholt"), std::string::npos);
 }
 
 TEST_F(Calibrator_forms, the_crop_editor_cycle_rereads_and_rebinds) {
