@@ -182,6 +182,23 @@ TEST_F(Production_calibration, a_year_without_biomass_adds_no_harvest_index) {
   EXPECT_EQ(calibration.statistics[22].get_count(), 2u);
 }
 
+TEST_F(Production_calibration, a_crop_that_never_matures_drives_the_coefficient_to_the_upper_limit) {
+  // Observed maturity 20 days after planting: the run ends 30 days later,
+  // long before the crop matures, so every run simulates no biomass.
+  record.phenology_observed.delete_all_items();
+  observe(2001110, 2001130);
+  record.production.delete_all_items();
+  produce(2001, 10000, 5000);
+  Crop_calibration calibration(record);
+  use_weather(calibration);
+  ASSERT_TRUE(calibration.calibrate_production(nullptr));
+  // K from 0 through 7.5, 11.25 ... until the interval is below 0.001:
+  // 15 runs, the last K 15 - 15 / 2^15.
+  EXPECT_EQ(calibration.season_results.count(), 15u);
+  EXPECT_NEAR(record.biomass_transpiration_coef[0], 15 - 15 / 32768.0, 1e-5);
+  EXPECT_FLOAT_EQ(years_of(record)[0]->simulated_biomass_at_maturity, 0);
+}
+
 TEST_F(Production_calibration, a_year_without_an_observed_season_runs_the_typical_one_moved_to_it) {
   // 2002 has no observed season here: the typical season, moved to 2002,
   // is planted on its own day (the observed-data mode is experimental).

@@ -108,7 +108,8 @@ double Weather_ZEB_database::set(Element element, int32_t date, double value, in
   int32_t current_quality = weather_quality::missing;
   const double current = get(element, current_quality, date);
   if (quality > current_quality) return current;
-  const double stored = static_cast<float>(value);  // the file's values are float32
+  const double stored = static_cast<float>(value);                      // the file's values are float32
+  if (quality == current_quality && stored == current) return current;  // nothing changes
   held[key_of(element, date)] = Held{stored, quality};
   return stored;
 }

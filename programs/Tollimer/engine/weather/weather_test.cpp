@@ -242,6 +242,26 @@ TEST(WeatherProvider, WindClassesAndTheSpecifiedSeasons) {
   }
 }
 
+TEST(WeatherProvider, AWindSpeedInUnitsThatCannotBeConvertedIsRefused) {
+  Temp_file file("wind_in_percent.zeb");
+  {
+    ::Weather_ZEB_database writer(file.c_str(), 3, 0, nullptr);
+    const ZEB::Data_record_creation_layout percent_wind(32, 0x01A20001, 0x0003, 0x1900, 0x1A00, 0);
+    const ZEB::Time_query_single_date query(2023150.0, 0x1900, ZEB::Time_query::at);
+    ORVEX::Quality_clad quality(0);
+    bool created = false;
+    writer.get_database()->set_value(40.0f, query, 0x0003, quality, percent_wind, created, true);
+  }
+  Weather_ZEB_database database(file.path.string());
+  int32_t q = 0;
+  EXPECT_DOUBLE_EQ(database.get_wind_speed_m_per_day(q, 2023150), 0.0);
+  EXPECT_EQ(q, wq::not_valid);
+  Weather w(&database, nullptr, true, false, false);
+  w.set_date(2023150);
+  EXPECT_DOUBLE_EQ(w.get_wind_speed_m_per_day(), 259200.0);
+  EXPECT_EQ(w.get_wind_speed_quality(), 37);
+}
+
 TEST(WeatherProvider, NearZeroWindSpeedIsReplacedByTheClassEstimate) {
   for (const double stored : {0.000005, 0.00002}) {
     July_weather july(false);
