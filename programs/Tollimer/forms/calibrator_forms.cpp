@@ -171,7 +171,7 @@ Tdegree_days_form::Tdegree_days_form()
   stage_labels[6].set_name("rapid_fruit_growth_label");
   stage_labels[2].set_name("tuber_init_label");
   DOY_error_label.set_visible(false);
-  add(DOY_error_label, stage_count, 3);
+  add(DOY_error_label, 0, 3);
   add(enabled_checkbox, stage_count, 0, 1, 2);
   add(delete_season_button, stage_count + 1, 0);
   peak_note.set_caption(
@@ -270,6 +270,7 @@ void Tdegree_days_form::update_layout() {
     for (int stage = 1; stage < stage_count; ++stage) {
       bar(stage).set_enabled(true);
       DOY_outputs[stage - 1].set_enabled(true);
+      DOY_outputs[stage - 1].set_color(forms::clSilver);
       const bool optional_shown = stage == 2 ? has_tuber_initiation : stage == 6 ? has_rapid_fruit_growth : true;
       DOY_outputs[stage - 1].set_visible(optional_shown);
     }
@@ -337,6 +338,7 @@ Tdefault_selector_form::Tdefault_selector_form() : forms::Form("Tollimer: standa
   selected_default_crop_edit.set_enabled(false);
   selected_default_crop_edit.set_border(false);
   selected_default_crop_edit.set_name("selected_default_crop_edit");
+  panel_selected_crop_type.set_caption_alignment(forms::Alignment::left);
   panel_selected_crop_type.add(selected_default_crop_edit, 1);
   TabSheet1.add(Label1);
   TabSheet1.add(default_crop_filelistbox, 1);
@@ -811,16 +813,27 @@ void Tcrop_calibration_form::open_calibration_file(const std::string &name) {
   bind_to_calibration(std::make_unique<Crop_calibration>(*parameters));
 }
 
+namespace {
+// Removes a rebuilt page control: its tabs go first, while it raises no
+// page-change events (it would name the tabs being destroyed), then it.
+void destroy_pages(std::unique_ptr<forms::Page_control> &pages, std::vector<std::unique_ptr<forms::Tab_sheet>> &tabs) {
+  if (pages) {
+    forms::Event_guard guard(*pages);
+    tabs.clear();
+  }
+  tabs.clear();
+  pages.reset();
+}
+}  // namespace
+
 void Tcrop_calibration_form::clear_season_pages() {
-  // Forms first, then their tabs, then the page controls.
+  // The forms first, then their tabs and page controls.
   season_forms_.clear();
   results_forms_.clear();
-  season_tabs_.clear();
-  results_tabs_.clear();
+  destroy_pages(phenology_pagecontrol, season_tabs_);
+  destroy_pages(season_graphics_pagecontrol, results_tabs_);
   typical_season_tabsheet = nullptr;
   summary_text_tabsheet = nullptr;
-  phenology_pagecontrol.reset();
-  season_graphics_pagecontrol.reset();
 }
 
 void Tcrop_calibration_form::copy_ZEB_name_to_record() { parameters->ZEB_filename.set(ZEB_file_name.text()); }
@@ -1527,8 +1540,7 @@ void Tcrop_calibration_form::append_row_button_onclick() {
 void Tcrop_calibration_form::rebuild_graphics_page() {
   graphics_tabsheet.set_tab_visible(calibration && calibration->season_results.count() > 0);
   results_forms_.clear();
-  results_tabs_.clear();
-  season_graphics_pagecontrol.reset();
+  destroy_pages(season_graphics_pagecontrol, results_tabs_);
   if (!calibration) return;
   season_graphics_pagecontrol = std::make_unique<forms::Page_control>();
   season_graphics_pagecontrol->set_name("season_graphics_pagecontrol");

@@ -800,6 +800,10 @@ TEST_F(Calibrator_forms, screenshots_of_every_form) {
   Tdegree_days_form days;
   days.bind_to_season(season, crop_labels::tuber, nullptr);
   ASSERT_TRUE(days.render_png((shots / "degree_days_form.png").string()));
+  season->matured = season->tested = true;
+  season->DOY_error[0] = 2;
+  days.update_layout();
+  ASSERT_TRUE(days.render_png((shots / "degree_days_form_tested.png").string()));
 
   Tdefault_selector_form selector;
   ORVEX::Smart_file_name target(folder / "noname.crp");
