@@ -1315,26 +1315,63 @@ void Tcrop_calibration_form::biomass_GAI_set_date_button_onclick() {
   new_biomass_GAI_grid.set_cell(1, row, std::to_string(date.get_DOY()));
 }
 
-void Tcrop_calibration_form::copy_observations_from_grid() {
-  Crop_calibration::Parameters &record = *parameters;
-  record.observations.delete_all_items();
-  record.active_growth_observations.delete_all_items();
+namespace {
+std::string cell_of(const Cell_rows &rows, std::size_t row, std::size_t column) {
+  return column < rows[row].size() ? rows[row][column] : std::string();
+}
+
+Cell_rows rows_of(const forms::String_grid &grid, int columns) {
+  Cell_rows rows;
+  for (int row = 1; row < grid.row_count(); ++row) {
+    rows.emplace_back();
+    for (int column = 0; column < columns; ++column) rows.back().push_back(grid.cell(column, row));
+  }
+  return rows;
+}
+}  // namespace
+
+void observations_from_rows(const Cell_rows &rows, ORVEX::Enumeration_list &observations,
+                            ORVEX::Enumeration_list &active_growth_observations) {
+  observations.delete_all_items();
+  active_growth_observations.delete_all_items();
   int32_t previous_year = 0;
   float previous_GAI = 0;
-  for (int row = 1; row < new_biomass_GAI_grid.row_count(); ++row) {
-    const int32_t year = cell_integer(new_biomass_GAI_grid.cell(0, row));
-    const int32_t day = cell_integer(new_biomass_GAI_grid.cell(1, row));
-    const float biomass = cell_decimal(new_biomass_GAI_grid.cell(2, row));
-    const float GAI = cell_decimal(new_biomass_GAI_grid.cell(3, row));
-    if (year != 0 && day != 0) {
-      record.observations.append(new Crop_calibration::Biomass_GAI_point(int16_t(year), uint16_t(day), biomass, GAI));
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    const int32_t year = cell_integer(cell_of(rows, row, 0));
+    const int32_t day = cell_integer(cell_of(rows, row, 1));
+    const float biomass = cell_decimal(cell_of(rows, row, 2));
+    const float GAI = cell_decimal(cell_of(rows, row, 3));
+    // A date the calendar can hold: a year of int16 and a day of the year.
+    if (year != 0 && day != 0 && year >= INT16_MIN && year <= INT16_MAX && day > 0 && day <= 366) {
+      observations.append(new Crop_calibration::Biomass_GAI_point(int16_t(year), uint16_t(day), biomass, GAI));
       if (GAI > previous_GAI || year != previous_year)
-        record.active_growth_observations.append(
+        active_growth_observations.append(
             new Crop_calibration::Biomass_GAI_point(int16_t(year), uint16_t(day), biomass, GAI));
     }
     previous_year = year;
     previous_GAI = GAI;
   }
+}
+
+void productions_from_rows(const Cell_rows &rows, ORVEX::Enumeration_list &production) {
+  production.delete_all_items();
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    const int16_t year = int16_t(cell_integer(cell_of(rows, row, 0)));
+    const float biomass = cell_decimal(cell_of(rows, row, 1));
+    const float yield = cell_decimal(cell_of(rows, row, 2));
+    if (year != 0 && biomass != 0 && yield != 0) {
+      auto *record = new Crop_calibration::Season_production;
+      record->year = year;
+      record->biomass_at_maturity = biomass;
+      record->yield = yield;
+      production.append(record);
+    }
+  }
+}
+
+void Tcrop_calibration_form::copy_observations_from_grid() {
+  observations_from_rows(rows_of(new_biomass_GAI_grid, 4), parameters->observations,
+                         parameters->active_growth_observations);
 }
 
 void Tcrop_calibration_form::show_observations() {
@@ -1418,20 +1455,7 @@ void Tcrop_calibration_form::calibrate_biomass_GAI_button_onclick() {
 // ---- production page
 
 void Tcrop_calibration_form::copy_productions_from_grid() {
-  ORVEX::Enumeration_list &production = parameters->production;
-  production.delete_all_items();
-  for (int row = 1; row < new_production_grid.row_count(); ++row) {
-    const int16_t year = int16_t(cell_integer(new_production_grid.cell(0, row)));
-    const float biomass = cell_decimal(new_production_grid.cell(1, row));
-    const float yield = cell_decimal(new_production_grid.cell(2, row));
-    if (year != 0 && biomass != 0 && yield != 0) {
-      auto *record = new Crop_calibration::Season_production;
-      record->year = year;
-      record->biomass_at_maturity = biomass;
-      record->yield = yield;
-      production.append(record);
-    }
-  }
+  productions_from_rows(rows_of(new_production_grid, 3), parameters->production);
 }
 
 void Tcrop_calibration_form::show_productions() {

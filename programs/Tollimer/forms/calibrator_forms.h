@@ -34,6 +34,14 @@ inline constexpr Plexadane::Bar_profile calibrator_bar_profile{.accepts_dropped_
 // decimal number (0 when it does not begin with one).
 int32_t cell_integer(const std::string &text);
 float cell_decimal(const std::string &text);
+// Grid rows (below the header) into the record's lists: observations (year,
+// day of year, biomass, GAI) into all and active-growth ones, and
+// productions (year, biomass at maturity, yield). Rows without a year or a
+// day, or productions without biomass or yield, are not stored.
+using Cell_rows = std::vector<std::vector<std::string>>;
+void observations_from_rows(const Cell_rows &rows, ORVEX::Enumeration_list &observations,
+                            ORVEX::Enumeration_list &active_growth_observations);
+void productions_from_rows(const Cell_rows &rows, ORVEX::Enumeration_list &production);
 // A number with the given decimals ("%.*f").
 std::string fixed_text(double value, int decimals);
 

@@ -104,6 +104,20 @@ TEST(Calibrator_cells, read_as_the_grids_read_them) {
   EXPECT_EQ(fixed_text(12000, 1), "12000.0");
 }
 
+TEST(Calibrator_cells, rows_that_name_no_calendar_day_are_not_stored) {
+  // A row with year 0 is skipped but the next compares with it, so the
+  // following row counts as a new year; a day outside 1 to 366 or a year
+  // beyond the calendar's is not stored as some other date.
+  const Cell_rows rows = {{"2005", "150", "1200", "2.0"}, {"0", "10", "10", "5"},    {"2005", "170", "3000", "1.0"},
+                          {"2005", "400", "3000", "4"},   {"70000", "10", "1", "1"}, {"abc", "5"}};
+  ORVEX::Enumeration_list all{false, true}, active{false, true};
+  observations_from_rows(rows, all, active);
+  ASSERT_EQ(all.count(), 2u);
+  EXPECT_EQ(active.count(), 2u);
+  auto *second = dynamic_cast<Crop_calibration::Biomass_GAI_point *>(all.get_at(1));
+  EXPECT_EQ(second->date.get_date32(), 2005170);
+}
+
 TEST(Calibrator_search, keeps_the_first_smallest_error_and_stops_near_zero) {
   // Thermal times 95.6, 110.2 and 103.0 give the range 95 to 110.
   std::vector<int32_t> tried;
