@@ -374,6 +374,15 @@ void show_units_text(Bar &bar, const Bar_profile &profile, bool visible) {
   bar.panel_units.set_visible(visible && profile.caption_panels);
 }
 
+// A bar's help button after binding: hidden without a help reference; shown
+// with one unless the profile's binding only hides it.
+void show_help_button(forms::Speed_button &button, const Bar_profile &profile, const char *help_URL) {
+  if (!help_URL)
+    button.set_visible(false);
+  else if (!profile.bind_only_hides_help)
+    button.set_visible(true);
+}
+
 template <class Bar>
 void show_caption_panels(Bar &bar, const Bar_profile &profile) {
   bar.description_label.set_visible(!profile.caption_panels);
@@ -430,7 +439,7 @@ void TAutoFloat32EditBar::bind_to(ORVEX::Valid_float32 *parameter, const char *h
     }
     status_LED.bind_to([parameter] { return parameter->get_status(); });
   }
-  help_button.set_visible(help_URL != nullptr);
+  show_help_button(help_button, profile_, help_URL);
   update_units_combobox();
   Update();
 }
@@ -440,7 +449,7 @@ void TAutoFloat32EditBar::bind_to(float *value, std::uint8_t precision, const ch
   bare_ = value;
   edit_field.bind_to(value, precision, help_URL);
   status_LED.set_visible(false);
-  help_button.set_visible(help_URL != nullptr);
+  show_help_button(help_button, profile_, help_URL);
   update_units_combobox();
   Update();
 }
@@ -566,7 +575,7 @@ void TAutoInt16EditBar::bind_to(ORVEX::Valid_int16 *parameter, const char *help_
     edit_field.bind_to(nullptr, help_URL);
     status_LED.bind_to(nullptr, nullptr);
   }
-  help_button.set_visible(help_URL != nullptr);
+  show_help_button(help_button, profile_, help_URL);
   Update();
 }
 
@@ -575,7 +584,7 @@ void TAutoInt16EditBar::bind_to(std::int16_t *value, const char *help_URL) {
   bare_ = value;
   edit_field.bind_to(value, help_URL);
   status_LED.set_visible(false);
-  help_button.set_visible(help_URL != nullptr);
+  show_help_button(help_button, profile_, help_URL);
   Update();
 }
 

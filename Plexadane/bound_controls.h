@@ -71,6 +71,9 @@ struct Bar_profile {
   bool design_caption_in_panel = false;
   // The file bar tells when its editor program cannot be started.
   bool reports_failed_editor_start = false;
+  // Binding the number bars only hides their help button (without a help
+  // reference), never shows it again.
+  bool bind_only_hides_help = false;
 };
 inline constexpr Bar_profile package_bar_profile{};
 // The bars as the report format editor links them.

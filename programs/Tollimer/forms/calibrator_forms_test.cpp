@@ -1,0 +1,829 @@
+// The calibrator's forms offscreen, from a temporary suite tree whose
+// Yambrothel, Quorvane and Glimmerholt are stand-ins recording their
+// arguments, over the calibration fixture of the engine.
+#include "programs/Tollimer/forms/calibrator_forms.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/forms/application.h"
+#include "platform/forms/dialog_script.h"
+#include "platform/os/testdata/configparser_values.h"
+#include "platform/os/testdata/run_program.h"
+#include "platform/os/testdata/temporary_folder.h"
+#include "programs/Tollimer/engine/calibration/testdata/zeb_daily_weather.h"
+#include "programs/Tollimer/engine/simulation_paths.h"
+#include "programs/Tollimer/engine/vd_suite_paths.h"
+#include "programs/Tollimer/engine/weather/weather_test_fixture.h"
+
+namespace Tollimer {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = forms::Dialog_request::Kind;
+
+std::string slurp(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The NUL-separated arguments a stand-in recorded.
+std::vector<std::string> recorded_arguments(const std::string &path) {
+  std::vector<std::string> words;
+  std::string all = slurp(path), word;
+  for (char c : all) {
+    if (c == '\0') {
+      words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  return words;
+}
+
+const std::string fixture = std::string(TOLLIMER_SOURCE) + "/engine/calibration/testdata/two_seasons.crp";
+
+// Two years whose temperatures follow the seasons (in half degrees, which
+// the database holds exactly), with radiation, humidity and wind.
+std::string seasonal_csv() {
+  std::ostringstream csv;
+  csv << "year,doy,tmax,tmin,srad,rhmax,rhmin,wind_m_s\n";
+  for (int year = 2001; year <= 2002; ++year)
+    for (int doy = 1; doy <= 365; ++doy) {
+      const double wave = std::sin(2 * M_PI * (doy - 110) / 365.0);
+      const double tmax = std::round((20 + 9 * wave) * 2) / 2;
+      const double tmin = std::round((8 + 7 * wave) * 2) / 2;
+      csv << year << ',' << doy << ',' << tmax << ',' << tmin << ',' << 12 + 10 * wave << ",90,45,2.5\n";
+    }
+  return csv.str();
+}
+
+// A seed crop observed in two seasons (planting, emergence, flowering,
+// maturity), over the weather database station.zeb.
+std::string two_seed_seasons(const char *mode = "experimental_measurment_mode") {
+  std::string text =
+      "[version]\nmajor=4\nrelease=12\nminor=19\n[crop]\nharvested_part=seed\n"
+      "phenology_observed:count=2\n[calibration]\nZEB_filename=station.zeb\n"
+      "[phenology_calibration]\nobserved_data_mode=";
+  text += mode;
+  text += "\n";
+  const char *seasons[2][4] = {{"2001110", "2001124", "2001175", "2001230"},
+                               {"2002100", "2002118", "2002165", "2002260"}};
+  for (int i = 0; i < 2; ++i)
+    text += "[phenology_observed:" + std::to_string(i) + "]\nenabled=true\nplanting_date=" + seasons[i][0] +
+            "\nemergence_date=" + seasons[i][1] +
+            "\ntuber_initiation_date=0\npeak_LAI_date=0\nbegin_flowering_date=" + seasons[i][2] +
+            "\nbegin_grain_filling_date=0\nbegin_rapid_fruit_growth_date=0\nmaturity_date=" + seasons[i][3] + "\n";
+  return text;
+}
+
+TEST(Calibrator_cells, read_as_the_grids_read_them) {
+  struct Case {
+    const char *text;
+    int32_t integer;
+    float decimal;
+  } cases[] = {{"12abc", 12, 12}, {"abc", 0, 0},     {"", 0, 0},      {"2004a", 2004, 2004},
+               {"-5", -5, -5},    {" 3.5", 3, 3.5f}, {"1e3", 1, 1000}};
+  for (const Case &c : cases) {
+    EXPECT_EQ(cell_integer(c.text), c.integer) << c.text;
+    EXPECT_FLOAT_EQ(cell_decimal(c.text), c.decimal) << c.text;
+  }
+  EXPECT_EQ(fixed_text(2.755, 2), "2.75");
+  EXPECT_EQ(fixed_text(12000, 1), "12000.0");
+}
+
+TEST(Calibrator_cells, rows_that_name_no_calendar_day_are_not_stored) {
+  // A row with year 0 is skipped but the next compares with it, so the
+  // following row counts as a new year; a day outside 1 to 366 or a year
+  // beyond the calendar's is not stored as some other date.
+  const Cell_rows rows = {{"2005", "150", "1200", "2.0"}, {"0", "10", "10", "5"},    {"2005", "170", "3000", "1.0"},
+                          {"2005", "400", "3000", "4"},   {"70000", "10", "1", "1"}, {"abc", "5"}};
+  ORVEX::Enumeration_list all{false, true}, active{false, true};
+  observations_from_rows(rows, all, active);
+  ASSERT_EQ(all.count(), 2u);
+  EXPECT_EQ(active.count(), 2u);
+  auto *second = dynamic_cast<Crop_calibration::Biomass_GAI_point *>(all.get_at(1));
+  EXPECT_EQ(second->date.get_date32(), 2005170);
+}
+
+TEST(Calibrator_search, keeps_the_first_smallest_error_and_stops_near_zero) {
+  // Thermal times 95.6, 110.2 and 103.0 give the range 95 to 110.
+  std::vector<int32_t> tried;
+  auto errors = [&](int32_t value) {
+    tried.push_back(value);
+    return (value == 100 || value == 104) ? 0.5f : 3.0f;
+  };
+  EXPECT_EQ(minimize_stage(120, 4.0f, int32_t(95.6), int32_t(110.2), errors), 100);
+  EXPECT_EQ(tried.size(), 16u);
+  EXPECT_EQ(tried.front(), 95);
+  EXPECT_EQ(tried.back(), 110);
+
+  // A candidate with a mean error of 0.000004 ends the search at once.
+  tried.clear();
+  EXPECT_EQ(minimize_stage(120, 4.0f, 95, 110,
+                           [&](int32_t value) {
+                             tried.push_back(value);
+                             return value == 98 ? 0.000004f : -2.0f;
+                           }),
+            98);
+  EXPECT_EQ(tried.back(), 98);
+
+  // A maturity of 1480.6 that no value improves ends as 1480; an empty
+  // range keeps the start.
+  EXPECT_EQ(minimize_stage(int32_t(1480.6f), 1.0f, 1470, 1490, [](int32_t) { return 5.0f; }), 1480);
+  EXPECT_EQ(minimize_stage(1480, 1.0f, 1500, 1490, [](int32_t) { return 0.0f; }), 1480);
+}
+
+TEST(Calibrator_curve, GAI_of_biomass) {
+  EXPECT_FLOAT_EQ(calibrated_GAI(0, 22, 3), 0);
+  EXPECT_NEAR(calibrated_GAI(1000, 22, 3), 2.2 / 1.3, 1e-5);
+  EXPECT_NEAR(calibrated_GAI(30000, 22, 3), 6.6, 1e-5);
+}
+
+TEST(Calibrator_bars, bind_as_the_calibrators_build_binds) {
+  forms::ensure_application();
+  float stored = 2.5f;
+  ORVEX::Valid_float32 bare_number(stored, 0, "ratio", 2, 1.0f, 0, 5, 0, 10, nullptr, "Ratio", nullptr);
+  Plexadane::TAutoFloat32EditBar bar;
+  bar.set_profile(calibrator_bar_profile);
+  bar.bind_to(&bare_number, "help.htm#ratio");
+  // No units label and units code 0: the label keeps its text.
+  EXPECT_EQ(bar.Units_label(), "units");
+  EXPECT_EQ(bar.Description_label(), "Ratio");
+  EXPECT_EQ(bar.edit_field.text(), "2.50");
+  EXPECT_TRUE(bar.description_label.visible());
+  EXPECT_FALSE(bar.panel_caption.visible());
+  // A plain variable hides the lamp; binding a number again does not show it.
+  float plain = 7;
+  bar.bind_to(&plain, 1, "help.htm#plain");
+  EXPECT_FALSE(bar.status_LED.visible());
+  bar.bind_to(&bare_number, "help.htm#ratio");
+  EXPECT_FALSE(bar.status_LED.visible());
+  // A null help reference hides the help button for good.
+  bar.bind_to(&plain, 1, nullptr);
+  EXPECT_FALSE(bar.help_button.visible());
+  bar.bind_to(&bare_number, "help.htm#ratio");
+  EXPECT_FALSE(bar.help_button.visible());
+
+  Plexadane::TAutoInt16EditBar int_bar;
+  int_bar.set_profile(calibrator_bar_profile);
+  int16_t days = 100;
+  int_bar.bind_to(&days, nullptr);
+  EXPECT_FALSE(int_bar.status_LED.visible());
+  EXPECT_FALSE(int_bar.help_button.visible());
+  days = 120;  // a refresh shows the plain variable's new value
+  int_bar.Update();
+  EXPECT_EQ(int_bar.edit_field.text(), "120");
+}
+
+class Calibrator_forms : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { forms::ensure_application(); }
+  void SetUp() override {
+    previous = fs::current_path();
+    fs::current_path(folder.path());
+    ::setenv("XDG_DATA_HOME", (folder / "user").c_str(), 1);
+    suite = folder / "VD_Suite_4";
+    create_suite_paths(suite + "/Tollimer/Tollimer");
+    for (const std::string &program : {suite_paths->Quorvane_program(), suite_paths->Glimmerholt_program(),
+                                       suite_paths->simulation_directory_creator()}) {
+      fs::create_directories(fs::path(program).parent_path());
+      fs::copy_file(std::string(SUITE_SOURCE) + "/platform/os/testdata/record_arguments.sh", program);
+      fs::permissions(program, fs::perms::owner_all);
+    }
+    Simulation_paths &paths = start_simulation_paths(4, 12, 18, "VD_suite");
+    paths.set_master_simulation_directory(folder / "Simulation");
+    fs::create_directories(fs::path(paths.Canadian_station_catalogue).parent_path());
+    std::ofstream(paths.Canadian_station_catalogue) << "catalogue";
+    stop_simulation_paths();
+    start_simulation_paths(4, 12, 18, "VD_suite");
+    document = folder / "potato.crp";
+    fs::copy_file(fixture, document);
+    record = folder / "record";
+    ::setenv("RECORD_FILE", record.c_str(), 1);
+  }
+  void TearDown() override {
+    stop_simulation_paths();
+    delete_suite_paths();
+    fs::current_path(previous);
+  }
+  void write_weather() {
+    ASSERT_TRUE(calibration_test::write_daily_database(folder / "station.zeb",
+                                                       calibration_test::constant_days(2001001, 2002365, 22, 10)));
+  }
+
+  test_support::Temporary_folder folder;
+  fs::path previous;
+  std::string suite, document, record;
+};
+
+TEST_F(Calibrator_forms, opens_a_file_with_its_caption_pages_and_rows) {
+  Tcrop_calibration_form form;
+  form.open_calibration_file(document);
+  EXPECT_EQ(form.caption(), "Crop calibration: " + document);
+  EXPECT_EQ(forms::application_title(), form.caption());
+  EXPECT_FALSE(form.standalone_mode);
+  // Typical season, the two observed seasons captioned by their maturity
+  // years, and the hidden summary.
+  ASSERT_TRUE(form.phenology_pagecontrol);
+  ASSERT_EQ(form.phenology_pagecontrol->page_count(), 4);
+  EXPECT_EQ(form.phenology_pagecontrol->page(1).caption(), "2001");
+  EXPECT_EQ(form.phenology_pagecontrol->page(2).caption(), "2002");
+  EXPECT_FALSE(form.phenology_pagecontrol->page(3).tab_visible());
+  // Experimental mode: no typical-season tab, "Add season" shown.
+  EXPECT_FALSE(form.phenology_pagecontrol->page(0).tab_visible());
+  EXPECT_TRUE(form.add_season_button.visible());
+  // A potato: the tuber-initiation row, not the rapid-fruit-growth row.
+  EXPECT_TRUE(form.summary_rows[1].label.visible());
+  EXPECT_FALSE(form.summary_rows[5].label.visible());
+  // Four observations, two productions shown with one decimal; 3 columns.
+  EXPECT_EQ(form.new_biomass_GAI_grid.row_count(), 6);
+  EXPECT_EQ(form.new_biomass_GAI_grid.cell(2, 2), "3000.00");
+  EXPECT_EQ(form.new_production_grid.column_count(), 3);
+  EXPECT_EQ(form.new_production_grid.cell(2, 2), "8000.5");
+  EXPECT_EQ(form.RUE_g_MJ_editbar.edit_field.text(), "3.00");
+  EXPECT_FALSE(form.graphics_tabsheet.tab_visible());
+}
+
+TEST_F(Calibrator_forms, next_wraps_past_the_hidden_graphics_tab_and_enter_moves_the_focus) {
+  Tcrop_calibration_form form;
+  form.open_calibration_file(document);
+  std::vector<int> visited;
+  for (int i = 0; i < 6; ++i) {
+    form.next_button_onclick();
+    visited.push_back(form.calibrator_page_control.active_page_index());
+  }
+  EXPECT_EQ(visited, (std::vector<int>{1, 2, 3, 4, 0, 1}));
+  char key = '\r';
+  form.FormKeyPress(key);
+  EXPECT_EQ(key, 0);
+  char other = 'a';
+  form.FormKeyPress(other);
+  EXPECT_EQ(other, 'a');
+}
+
+TEST_F(Calibrator_forms, OK_writes_a_file_that_reads_back_and_parses_with_configparser) {
+  {
+    Tcrop_calibration_form form;
+    form.open_calibration_file(document);
+    form.RUE_g_MJ_editbar.edit_field.set_text("2.75");
+    form.new_production_grid.set_cell(0, 3, "2004a");
+    form.new_production_grid.set_cell(1, 3, "-5");
+    form.new_production_grid.set_cell(2, 3, "3");
+    form.OK_buttonClick();
+  }
+  Crop_calibration::Parameters again;
+  ASSERT_TRUE(again.read_file(document));
+  EXPECT_FLOAT_EQ(again.light_to_biomass, 0.00275f);
+  ASSERT_EQ(again.production.count(), 3u);
+  auto *third = dynamic_cast<Crop_calibration::Season_production *>(again.production.get_at(2));
+  EXPECT_EQ(third->year, 2004);
+  EXPECT_FLOAT_EQ(third->biomass_at_maturity, -5);
+  EXPECT_EQ(again.observations.count(), 4u);
+  EXPECT_EQ(again.phenology_observed.count(), 2u);
+  const auto parsed = test_support::read_with_configparser(document);
+  EXPECT_EQ(parsed.status, 0);
+  EXPECT_FALSE(parsed.values.empty());
+}
+
+TEST_F(Calibrator_forms, a_failed_save_is_reported_and_the_form_stays) {
+  Tcrop_calibration_form form;
+  form.open_calibration_file(folder / "missing_folder/calibration.crp");
+  forms::Dialog_script script;
+  script.expect_message(forms::Modal_result::ok);
+  form.show();
+  form.OK_buttonClick();
+  ASSERT_EQ(script.seen.size(), 1u);
+  EXPECT_EQ(script.seen[0].caption, "Calibration file not saved");
+  EXPECT_TRUE(form.showing());
+  form.hide();
+}
+
+TEST_F(Calibrator_forms, biomass_grid_rows_go_into_two_lists_by_the_active_growth_rule) {
+  Tcrop_calibration_form form;
+  form.open_calibration_file(document);
+  form.delete_biomass_LAI_all_button_onclick();
+  // A block pasted as a spreadsheet gives it.
+  form.new_biomass_GAI_grid.set_current_cell(0, 1);
+  form.new_biomass_GAI_grid.paste(
+      "2005\t150\t1200\t0.8\r\n2005\t170\t3000\t2.1\r\n2005\t200\t6000\t1.9\r\n"
+      "0\t10\t10\t5\r\n2006\t160\t900\t0.5\r\n");
+  form.copy_observations_from_grid();
+  EXPECT_EQ(form.parameters->observations.count(), 4u);
+  EXPECT_EQ(form.parameters->active_growth_observations.count(), 3u);
+  form.show_observations();
+  const forms::Color lime = 0x00FF00, yellow = 0x00FFFF;
+  EXPECT_EQ(form.new_biomass_GAI_grid.cell_color(0, 1), lime);
+  EXPECT_EQ(form.new_biomass_GAI_grid.cell_color(0, 2), lime);
+  EXPECT_EQ(form.new_biomass_GAI_grid.cell_color(0, 3), yellow);
+  EXPECT_EQ(form.new_biomass_GAI_grid.cell_color(1, 4), lime);
+  EXPECT_EQ(form.Chart1.point_count(form.observed_GAI_series), 3u);
+
+  // The curve of S = 22, p = 3.
+  form.parameters->canopy_growth_LAI_based.specific_leaf_area = 22;
+  form.parameters->canopy_growth_LAI_based.stem_leaf_partition = 3;
+  form.draw_calibrated_curve();
+  ASSERT_EQ(form.Chart1.point_count(form.calibrated_GAI_series), 31u);
+  EXPECT_NEAR(form.Chart1.point_y(form.calibrated_GAI_series, 1), 1.692, 0.001);
+  EXPECT_NEAR(form.Chart1.point_y(form.calibrated_GAI_series, 30), 6.6, 1e-5);
+
+  // Insert 3 rows before row 2; a cancelled calendar writes no date.
+  form.ins_del_row_count = 3;
+  form.new_biomass_GAI_grid.set_current_cell(0, 2);
+  form.insert_biomass_LAI_button_onclick();
+  EXPECT_EQ(form.new_biomass_GAI_grid.cell(0, 2), "");
+  EXPECT_EQ(form.new_biomass_GAI_grid.cell(1, 5), "170");
+  form.pick_grid_date = [](Plexadane::Date &) { return false; };
+  form.biomass_GAI_set_date_button_onclick();
+  EXPECT_EQ(form.new_biomass_GAI_grid.cell(0, 2), "");
+  form.pick_grid_date = [](Plexadane::Date &date) {
+    date.set_date32(2007123);
+    return true;
+  };
+  form.biomass_GAI_set_date_button_onclick();
+  EXPECT_EQ(form.new_biomass_GAI_grid.cell(0, 2), "2007");
+  EXPECT_EQ(form.new_biomass_GAI_grid.cell(1, 2), "123");
+}
+
+TEST_F(Calibrator_forms, production_rows_and_calibration_without_weather) {
+  Tcrop_calibration_form form;
+  form.open_calibration_file(document);
+  form.new_production_grid.set_row_count(5);
+  form.new_production_grid.set_cell(0, 3, "2004");
+  form.new_production_grid.set_cell(1, 3, "12000");
+  form.new_production_grid.set_cell(2, 3, "0");
+  form.new_production_grid.set_cell(0, 4, "");
+  form.new_production_grid.set_cell(1, 4, "5");
+  form.new_production_grid.set_cell(2, 4, "5");
+  form.copy_productions_from_grid();
+  EXPECT_EQ(form.parameters->production.count(), 2u);
+
+  // No weather file: only the message of weather_available, nothing run.
+  forms::Dialog_script script;
+  script.expect_message(forms::Modal_result::ok);
+  form.calibrate_production_button_onclick();
+  ASSERT_EQ(script.seen.size(), 1u);
+  EXPECT_EQ(script.seen[0].text, "A ZEB file with valid daily weather data must be selected");
+  EXPECT_EQ(script.seen[0].caption, "Weather could not be loaded");
+  EXPECT_EQ(form.calibrator_page_control.active_page_index(), 1);
+  EXPECT_EQ(form.new_production_grid.column_count(), 3);
+  EXPECT_FALSE(form.graphics_tabsheet.tab_visible());
+  script.expect_message(forms::Modal_result::ok);
+  form.test_production_button_onclick();
+  ASSERT_EQ(script.seen.size(), 2u);
+  EXPECT_EQ(script.seen[1].caption, "Weather could not be loaded");
+  EXPECT_FALSE(form.test_results_label.visible());
+  EXPECT_FALSE(form.graphics_tabsheet.tab_visible());
+}
+
+TEST_F(Calibrator_forms, production_calibration_fills_eight_columns_and_the_graphics_page) {
+  write_weather();
+  Tcrop_calibration_form form;
+  form.open_calibration_file(document);
+  form.calibration->daily_weather = std::make_unique<calibration_test::Zeb_daily_weather>(folder / "station.zeb");
+  form.calibrate_production_button_onclick();
+  EXPECT_EQ(form.new_production_grid.column_count(), 8);
+  EXPECT_TRUE(form.calibration_results_label.visible());
+  EXPECT_TRUE(form.test_production_button.visible());
+  const std::string index = form.new_production_grid.cell(3, 1);
+  ASSERT_NE(index.find('.'), std::string::npos);
+  EXPECT_EQ(index.size() - index.find('.'), 3u);  // two decimals
+  const std::string simulated = form.new_production_grid.cell(6, 1);
+  ASSERT_NE(simulated.find('.'), std::string::npos);
+  EXPECT_EQ(simulated.size() - simulated.find('.'), 2u);  // one decimal
+  const auto tabs = form.calibration->season_results.count();
+  ASSERT_TRUE(form.season_graphics_pagecontrol);
+  EXPECT_EQ(uint32_t(form.season_graphics_pagecontrol->page_count()), tabs);
+  form.test_production_button_onclick();
+  EXPECT_TRUE(form.test_results_label.visible());
+  EXPECT_FALSE(form.calibration_results_label.visible());
+  EXPECT_EQ(uint32_t(form.season_graphics_pagecontrol->page_count()), form.calibration->season_results.count());
+}
+
+TEST_F(Calibrator_forms, graphics_tabs_are_replaced_on_a_rerun) {
+  Tcrop_calibration_form form;
+  form.open_calibration_file(document);
+  form.rebuild_graphics_page();
+  EXPECT_FALSE(form.graphics_tabsheet.tab_visible());
+  for (int run = 0; run < 2; ++run) {
+    form.calibration->season_results.delete_all_items();
+    for (int16_t year : {2004, 2005}) {
+      auto *results = new Crop_calibration::Season_results;
+      results->year = year;
+      form.calibration->season_results.append(results);
+    }
+    form.rebuild_graphics_page();
+    ASSERT_TRUE(form.season_graphics_pagecontrol);
+    ASSERT_EQ(form.season_graphics_pagecontrol->page_count(), 2);
+    EXPECT_EQ(form.season_graphics_pagecontrol->page(0).caption(), "2004");
+    EXPECT_EQ(form.season_graphics_pagecontrol->page(1).caption(), "2005");
+  }
+  EXPECT_TRUE(form.graphics_tabsheet.tab_visible());
+  form.calibrator_page_control.set_active_page_index(4);
+  form.next_button_onclick();
+  EXPECT_EQ(form.calibrator_page_control.active_page_index(), 5);
+}
+
+TEST_F(Calibrator_forms, results_rows_colours_observations_and_series) {
+  Crop_calibration::Season_phenology season;
+  season.planting_date.set_date32(2005120);
+  season.emergence_date.set_date32(2005130);
+  season.tuber_initiation_date.set_date32(0);
+  season.peak_LAI_date.set_date32(2005180);
+  season.begin_flowering_date.set_date32(2005190);
+  season.begin_grain_filling_date.set_date32(2005200);
+  season.begin_rapid_fruit_growth_date.set_date32(2005210);
+  season.maturity_date.set_date32(2005240);
+  Crop_calibration::Season_results results;
+  results.year = 2005;
+  for (int day = 0; day < 100; ++day) {  // fewer than the season's days: the rest read 0
+    results.GAI.set(uint32_t(day), day * 0.01f);
+    results.biomass.set(uint32_t(day), day * 10.0f);
+  }
+  ORVEX::Enumeration_list observations{false, true};
+  observations.append(new Crop_calibration::Biomass_GAI_point(2005, 150, 2500, 1.5));
+  observations.append(new Crop_calibration::Biomass_GAI_point(2006, 150, 9999, 9.9));
+  Tcalibrated_results_form form;
+  form.fill_results(results, season, observations);
+  auto &grid = form.calibrated_data_grid;
+  ASSERT_EQ(grid.row_count(), 122);  // header and 121 days
+  EXPECT_EQ(grid.cell(0, 1), "30/ 4/05");
+  EXPECT_EQ(grid.cell(0, 3), " 2/ 5/05");
+  EXPECT_EQ(grid.cell(1, 11), "0.10");
+  EXPECT_EQ(grid.cell(3, 121), "0.00");
+  EXPECT_EQ(grid.cell(2, 31), "1.50");
+  EXPECT_EQ(grid.cell(4, 31), "2500.00");
+  EXPECT_EQ(grid.cell(2, 32), "");
+  // Tuber initiation unset counts as reached from the first day, and it
+  // comes after planting and emergence in the stage order: its colour holds
+  // until the peak LAI date.
+  const forms::Color tuber = 0xFFCCCC, peak_LAI = 0x33FF99, maturity = 0x00FFFF;
+  EXPECT_EQ(grid.cell_color(0, 1), tuber);
+  EXPECT_EQ(grid.cell_color(4, 11), tuber);
+  EXPECT_EQ(grid.cell_color(4, 60), tuber);
+  EXPECT_EQ(grid.cell_color(4, 61), peak_LAI);
+  EXPECT_EQ(grid.cell_color(1, 120), forms::Color(0xFF66FF));  // rapid fruit growth: (255, 102, 255)
+  EXPECT_EQ(grid.cell_color(2, 121), maturity);
+  // The chart's series hold the grid's columns.
+  EXPECT_EQ(form.calibration_chart.point_count(form.Series1), 121u);
+  EXPECT_EQ(form.calibration_chart.point_count(form.Series2), 1u);
+  EXPECT_DOUBLE_EQ(form.calibration_chart.point_y(form.Series3, 50), 500.0);
+  EXPECT_DOUBLE_EQ(form.calibration_chart.point_y(form.Series4, 0), 2500.0);
+  EXPECT_EQ(form.gai_vs_biomass_chart.point_count(form.Series7), 60u);  // before the peak LAI date
+}
+
+TEST_F(Calibrator_forms, season_dates_fill_in_and_rename_and_delete_its_own_season) {
+  Tcrop_calibration_form form;
+  form.open_calibration_file(document);
+  Tdegree_days_form days;
+  Crop_calibration::Season_phenology season(false, new Phenology_parameters);
+  forms::Tab_sheet tab("2001");
+  days.bind_to_season(&season, crop_labels::fruit_part, &tab);
+  for (auto &date : days.dates) date = Plexadane::Date(0);
+  days.dates[0] = Plexadane::Date(2005120);
+  days.dates[1] = Plexadane::Date(2005110);
+  days.dates[4] = Plexadane::Date(2004200);
+  days.update_successive_dates();
+  EXPECT_EQ(season.emergence_date.get_date32(), 2005110);  // same year: kept
+  EXPECT_EQ(season.tuber_initiation_date.get_date32(), 2005110);
+  EXPECT_EQ(season.begin_flowering_date.get_date32(), 2005110);  // an earlier year: the reference
+  EXPECT_EQ(season.begin_rapid_fruit_growth_date.get_date32(), 2005110);
+  EXPECT_EQ(season.maturity_date.get_date32(), 2005110);
+  days.dates[7] = Plexadane::Date(2007100);
+  days.maturity_datebutton_onexit();
+  EXPECT_EQ(tab.caption(), "2007");
+  // A fruit crop: the veraison row, never tuber initiation; an observed
+  // season: Delete, no "Include" box.
+  EXPECT_TRUE(days.date_buttons[6].visible());
+  EXPECT_FALSE(days.date_buttons[2].visible());
+  EXPECT_TRUE(days.delete_season_button.visible());
+  EXPECT_FALSE(days.enabled_checkbox.visible());
+
+  // Two observed seasons maturing in one year: Delete on the second tab
+  // removes the second.
+  auto *first = dynamic_cast<Crop_calibration::Season_phenology *>(form.parameters->phenology_observed.get_at(0));
+  auto *second = dynamic_cast<Crop_calibration::Season_phenology *>(form.parameters->phenology_observed.get_at(1));
+  second->maturity_date.set_date32(first->maturity_date.get_date32());
+  form.phenology_pagecontrol->set_active_page_index(2);
+  const int16_t year = first->maturity_date.get_year();
+  form.pending_season_deletion = year;
+  form.phenology_pagecontrol->choose_page(1);
+  ASSERT_EQ(form.parameters->phenology_observed.count(), 1u);
+  EXPECT_EQ(form.parameters->phenology_observed.get_at(0), first);
+  EXPECT_FALSE(form.phenology_pagecontrol->page(2).tab_visible());
+  EXPECT_EQ(form.pending_season_deletion, 0);
+
+  // Add season: a new tab and season, made active.
+  form.add_season_buttonClick();
+  EXPECT_EQ(form.parameters->phenology_observed.count(), 2u);
+  EXPECT_EQ(form.phenology_pagecontrol->active_page_index(), form.phenology_pagecontrol->page_count() - 1);
+}
+
+TEST_F(Calibrator_forms, phenology_calibration_shows_the_requirements_and_minimises) {
+  write_weather();
+  Tcrop_calibration_form form;
+  form.open_calibration_file(document);
+  form.calibration->daily_weather = std::make_unique<calibration_test::Zeb_daily_weather>(folder / "station.zeb");
+  form.calibrate_phenology_button_onclick();
+  EXPECT_TRUE(form.summary_text_tabsheet->tab_visible());
+  EXPECT_TRUE(form.label_phenology_DOY_error_minimized.visible());
+  EXPECT_FALSE(form.minimize_DOY_error_button.visible());
+  EXPECT_TRUE(form.calibrate_phenology_button.enabled());
+  // 13 degree days a day: the enabled 2001 season's emergence on its 21st
+  // day; the minimised requirement stays within the seasons' range.
+  const auto &thermal = form.calibration->statistics[0];
+  ASSERT_GT(thermal.get_count(), 0u);
+  EXPECT_GE(form.parameters->phenology.emergence, int16_t(thermal.get_minimum()));
+  EXPECT_LE(form.parameters->phenology.emergence, int16_t(thermal.get_maximum()) + 1);
+  EXPECT_EQ(form.summary_rows[0].int_requirement.text(), std::to_string(form.parameters->phenology.emergence));
+  EXPECT_EQ(form.parameters->phenology.maturity, std::trunc(form.parameters->phenology.maturity));
+  form.phenology_test_button_onclick();
+  EXPECT_FALSE(form.label_phenology_DOY_error_minimized.visible());
+  EXPECT_TRUE(form.minimize_DOY_error_button.visible());
+}
+
+TEST_F(Calibrator_forms, phenology_over_the_weather_model_agrees_with_the_independent_reckoning) {
+  const std::string csv = folder.write("station.csv", seasonal_csv());
+  weather_fixture::write_zeb_from_csv(csv, folder / "station.zeb", {});
+  const std::string file = folder.write("seed.crp", two_seed_seasons());
+  Tcrop_calibration_form form;
+  form.open_calibration_file(file);
+  // A seed crop: neither tuber initiation nor rapid fruit growth.
+  EXPECT_FALSE(form.summary_rows[1].label.visible());
+  EXPECT_FALSE(form.summary_rows[5].label.visible());
+  // The controls are disabled while the search lets messages through.
+  bool enabled_during_search = true;
+  forms::run_after(0, [&] { enabled_during_search = form.calibrate_phenology_button.enabled(); });
+  form.calibrate_phenology_button_onclick();
+  EXPECT_FALSE(enabled_during_search);
+  EXPECT_TRUE(form.calibrate_phenology_button.enabled());
+  // No season has an end of new leaf growth: its empty set gives no range
+  // to search, and the requirement stays the fitted mean of nothing.
+  EXPECT_EQ(form.calibration->statistics[2].get_count(), 0u);
+  EXPECT_EQ(form.parameters->phenology.peak_LAI, 0);
+
+  std::vector<std::string> argv = {"/usr/bin/python3",
+                                   std::string(TOLLIMER_SOURCE) + "/engine/calibration/testdata/phenology_reference.py",
+                                   csv,
+                                   std::to_string(form.parameters->thermal_time.base_temp),
+                                   std::to_string(form.parameters->thermal_time.cutoff_temp),
+                                   "2001110,2001124,2001175,2001230",
+                                   "2002100,2002118,2002165,2002260"};
+  const test_support::Program_output reference = test_support::run_program(argv);
+  ASSERT_EQ(reference.status, 0) << reference.output;
+  std::istringstream out(reference.output);
+  double emergence = 0, flowering = 0, maturity = 0;
+  out >> emergence >> flowering >> maturity;
+  // The summary's means are the fitted requirements.
+  auto &statistics = form.calibration->statistics;
+  EXPECT_EQ(std::trunc(statistics[0].get_mean()), emergence);
+  EXPECT_EQ(std::trunc(statistics[3].get_mean()), flowering);
+  EXPECT_NEAR(statistics[5].get_mean(), maturity, maturity * 1e-4);
+  EXPECT_EQ(form.summary_rows[0].mean.text(), fixed_text(statistics[0].get_mean(), 0));
+  EXPECT_EQ(form.summary_rows[6].mean.text(), fixed_text(statistics[5].get_mean(), 0));
+  // The minimised requirements lie in the seasons' ranges; maturity whole.
+  EXPECT_GE(form.parameters->phenology.emergence, int16_t(statistics[0].get_minimum()));
+  EXPECT_LE(form.parameters->phenology.emergence, int16_t(statistics[0].get_maximum()));
+  EXPECT_EQ(form.parameters->phenology.maturity, std::trunc(form.parameters->phenology.maturity));
+  // Two observed seasons: the DOY error panel, the note and Retest show.
+  EXPECT_TRUE(form.mean_DOY_error_panel.visible());
+  EXPECT_TRUE(form.phenology_test_button.visible());
+}
+
+TEST_F(Calibrator_forms, phenology_without_weather_tells_and_keeps_the_requirements) {
+  const std::string file = folder.write("seed.crp", two_seed_seasons("typical_season_mode"));
+  Tcrop_calibration_form form;
+  form.open_calibration_file(file);
+  EXPECT_TRUE(form.phenology_pagecontrol->page(0).tab_visible());
+  EXPECT_FALSE(form.add_season_button.visible());
+  const Phenology_parameters before = form.parameters->phenology;
+  forms::Dialog_script script;
+  script.expect_message(forms::Modal_result::ok);
+  form.calibrate_phenology_button_onclick();
+  ASSERT_EQ(script.seen.size(), 1u);
+  EXPECT_EQ(script.seen[0].caption, "Weather could not be loaded");
+  // No season reached any stage: no search runs.
+  EXPECT_EQ(form.parameters->phenology.emergence, before.emergence);
+  EXPECT_EQ(form.parameters->phenology.maturity, before.maturity);
+  EXPECT_TRUE(form.summary_text_tabsheet->tab_visible());
+  EXPECT_TRUE(form.label_phenology_DOY_error_minimized.visible());
+  // Typical season mode: no DOY error panel, note or Retest.
+  EXPECT_FALSE(form.mean_DOY_error_panel.visible());
+  EXPECT_FALSE(form.adjust_note.visible());
+  EXPECT_FALSE(form.phenology_test_button.visible());
+}
+
+TEST_F(Calibrator_forms, the_weather_editor_gets_the_file_and_a_missing_one_is_named) {
+  Tcrop_calibration_form form;
+  form.open_calibration_file(document);
+  form.edit_location_button_onclick();
+  // Started without waiting: wait for the stand-in's record.
+  for (int i = 0; i < 200 && !fs::exists(record); ++i) ::usleep(10000);
+  for (int i = 0; i < 200 && recorded_arguments(record).empty(); ++i) ::usleep(10000);
+  const auto words = recorded_arguments(record);
+  ASSERT_GE(words.size(), 1u);
+  EXPECT_EQ(fs::path(words[0]).filename(), "station.zeb");
+  fs::remove(suite_paths->Glimmerholt_program());
+  forms::Dialog_script script;
+  script.expect_message(forms::Modal_result::ok);
+  form.edit_location_button_onclick();
+  ASSERT_EQ(script.seen.size(), 1u);
+  EXPECT_NE(script.seen[0].text.find("Glimmerholt"), std::string::npos);
+}
+
+TEST_F(Calibrator_forms, the_crop_editor_cycle_rereads_and_rebinds) {
+  Tcrop_calibration_form form;
+  form.open_calibration_file(document);
+  form.standalone_mode = true;
+  // The stand-in editor changes the file as the crop editor would.
+  form.program_runner = [&](const std::vector<std::string> &argv, bool wait) {
+    EXPECT_TRUE(wait);
+    std::ofstream(record, std::ios::binary) << argv[0] << '\0' << argv[1] << '\0' << argv[2] << '\0';
+    std::string text = slurp(document);
+    const std::size_t leaf = text.find("[leaf]");
+    const std::size_t duration = text.find("\nduration=", leaf);
+    text.replace(duration, text.find('\n', duration + 1) - duration, "\nduration=777");
+    std::ofstream(document, std::ios::binary) << text;
+    return true;
+  };
+  Crop_calibration::Parameters *before = form.parameters.get();
+  (void)before;
+  form.edit_crop_button_onclick();
+  const auto words = recorded_arguments(record);
+  ASSERT_EQ(words.size(), 3u);
+  EXPECT_EQ(words[0], suite_paths->Quorvane_program());
+  EXPECT_EQ(words[2], "crop");
+  EXPECT_FLOAT_EQ(form.parameters->canopy_growth_LAI_based.duration, 777);
+  EXPECT_FLOAT_EQ(cell_decimal(form.deg_day_leaf_duration_edit.edit_field.text()), 777);
+  EXPECT_EQ(form.caption(), "Crop calibration: " + document);
+  EXPECT_EQ(form.calibration->parameters, form.parameters.get());
+  EXPECT_EQ(form.phenology_pagecontrol->page_count(), 4);
+}
+
+TEST_F(Calibrator_forms, programs_that_cannot_start_are_named) {
+  Tcrop_calibration_form form;
+  form.open_calibration_file(document);
+  form.standalone_mode = true;
+  fs::remove(suite_paths->Quorvane_program());
+  forms::Dialog_script script;
+  script.expect_message(forms::Modal_result::ok);
+  form.edit_crop_button_onclick();
+  ASSERT_EQ(script.seen.size(), 1u);
+  EXPECT_NE(script.seen[0].text.find("Quorvane"), std::string::npos);
+}
+
+TEST_F(Calibrator_forms, the_real_stand_in_editor_records_its_arguments) {
+  Tcrop_calibration_form form;
+  form.open_calibration_file(document);
+  form.standalone_mode = true;
+  form.edit_crop_button_onclick();
+  const auto words = recorded_arguments(record);
+  ASSERT_EQ(words.size(), 2u);
+  EXPECT_EQ(words[1], "crop");
+}
+
+TEST_F(Calibrator_forms, standalone_start_copies_a_default_crop) {
+  Simulation_paths &paths = *simulation_paths();
+  fs::create_directories(paths.default_crop_directory);
+  std::string wheat = slurp(fixture);
+  wheat.replace(wheat.find("description=Potato, two observed seasons"), 40, "description=Default wheat");
+  std::ofstream(paths.default_crop_directory + "/wheat.crp") << wheat;
+  Tcrop_calibration_form form;
+  forms::Dialog_script script;
+  script.expect_form([](forms::Form &shown) {
+    auto &selector = dynamic_cast<Tdefault_selector_form &>(shown);
+    EXPECT_EQ(selector.caption(), "Tollimer: standalone mode");
+    ASSERT_EQ(selector.default_crop_filelistbox.count(), 1);
+    selector.default_crop_filelistbox.click_item(0);
+    EXPECT_EQ(selector.selected_default_crop_edit.text(), "wheat.crp");
+    selector.OK_button.click();
+  });
+  form.check_default_type();
+  EXPECT_TRUE(form.standalone_mode);
+  EXPECT_TRUE(form.edit_crop_button.visible());
+  ASSERT_TRUE(form.calibration_filename);
+  EXPECT_EQ(fs::path(form.calibration_filename->text()).filename(), "noname.crp");
+  EXPECT_NE(slurp(form.calibration_filename->text()).find("Default wheat"), std::string::npos);
+  // A second activation shows no selector again.
+  form.check_default_type();
+}
+
+TEST_F(Calibrator_forms, the_selector_asks_before_replacing_and_copies_nothing_for_the_mask) {
+  Simulation_paths &paths = *simulation_paths();
+  fs::create_directories(paths.default_crop_directory);
+  std::ofstream(paths.default_crop_directory + "/wheat.crp") << slurp(fixture);
+  const std::string target_path = folder.write("mine.crp", "[crop]\ndescription=mine\n");
+  ORVEX::Smart_file_name target(target_path);
+  Tdefault_selector_form selector;
+  selector.bind_to_target(&target, paths.default_crop_directory);
+  selector.OK_button_onclick();
+  EXPECT_EQ(selector.modal_result(), forms::Modal_result::cancel);
+  EXPECT_EQ(slurp(target_path), "[crop]\ndescription=mine\n");
+
+  selector.default_crop_filelistbox.click_item(0);
+  forms::Dialog_script script;
+  script.expect_message(forms::Modal_result::no);
+  selector.OK_button_onclick();
+  EXPECT_EQ(slurp(target_path), "[crop]\ndescription=mine\n");
+  script.expect_message(forms::Modal_result::yes);
+  selector.OK_button_onclick();
+  EXPECT_NE(slurp(target_path).find("Potato"), std::string::npos);
+  EXPECT_EQ(selector.modal_result(), forms::Modal_result::ok);
+}
+
+TEST_F(Calibrator_forms, standalone_without_default_crops_tells_and_closes) {
+  Tcrop_calibration_form form;
+  form.show();
+  forms::Dialog_script script;
+  script.expect_message(forms::Modal_result::ok);
+  form.check_default_type();
+  ASSERT_EQ(script.seen.size(), 1u);
+  EXPECT_EQ(script.seen[0].caption, "Simulation\\Database\\Crop\\Default not found");
+  EXPECT_NE(script.seen[0].text.find("Yambrothel"), std::string::npos);
+  EXPECT_FALSE(form.showing());
+}
+
+TEST_F(Calibrator_forms, a_missing_simulation_database_runs_the_creation_program) {
+  fs::remove(simulation_paths()->Canadian_station_catalogue);
+  Tcrop_calibration_form form;
+  const auto words = recorded_arguments(record);
+  EXPECT_TRUE(words.empty());  // run without arguments
+  EXPECT_TRUE(fs::exists(record));
+}
+
+TEST_F(Calibrator_forms, damaged_and_missing_files_open_with_defaults) {
+  Tcrop_calibration_form form;
+  form.open_calibration_file(folder / "nothing_here.crp");
+  EXPECT_EQ(form.phenology_pagecontrol->page_count(), 2);  // typical and summary
+  const std::string damaged = folder.write("damaged.crp", std::string("[crop]\nharvested_part=\x01\xff\n[phen", 30));
+  Tcrop_calibration_form other;
+  other.open_calibration_file(damaged);
+  EXPECT_TRUE(other.calibration != nullptr);
+}
+
+TEST_F(Calibrator_forms, screenshots_of_every_form) {
+  const fs::path shots = fs::path(SCREENSHOT_DIR) / "Tollimer";
+  fs::create_directories(shots);
+  Tcrop_calibration_form form;
+  form.open_calibration_file(document);
+  const char *pages[6] = {"main_instructions.png", "main_location.png",   "main_phenology.png",
+                          "main_biomass_LAI.png",  "main_production.png", "main_graphics.png"};
+  for (int page = 0; page < 5; ++page) {
+    form.calibrator_page_control.set_active_page_index(page);
+    ASSERT_TRUE(form.render_png((shots / pages[page]).string())) << pages[page];
+  }
+  form.calibrator_page_control.set_active_page_index(2);
+  form.PageControl1.set_active_page_index(1);
+  form.phenology_pagecontrol->set_active_page_index(1);
+  ASSERT_TRUE(form.render_png((shots / "main_phenology_season.png").string()));
+  form.summary_text_tabsheet->set_tab_visible(true);
+  form.phenology_pagecontrol->set_active_page_index(3);
+  ASSERT_TRUE(form.render_png((shots / "main_phenology_summary.png").string()));
+
+  Crop_calibration::Season_results results;
+  results.year = 2001;
+  for (int day = 0; day < 131; ++day) {
+    results.GAI.set(uint32_t(day), 4.0f * day / 131);
+    results.biomass.set(uint32_t(day), 90.0f * day);
+  }
+  form.calibration->season_results.append(new Crop_calibration::Season_results(results));
+  form.rebuild_graphics_page();
+  form.calibrator_page_control.set_active_page_index(5);
+  ASSERT_TRUE(form.render_png((shots / pages[5]).string()));
+
+  Tcalibrated_results_form results_form;
+  auto *season = dynamic_cast<Crop_calibration::Season_phenology *>(form.parameters->phenology_observed.get_at(0));
+  results_form.fill_results(results, *season, form.parameters->observations);
+  results_form.set_client_size(800, 500);
+  ASSERT_TRUE(results_form.render_png((shots / "calibrated_results_form.png").string()));
+  results_form.results_page_control.set_active_page_index(2);
+  ASSERT_TRUE(results_form.render_png((shots / "calibrated_results_data.png").string()));
+
+  Tdegree_days_form days;
+  days.bind_to_season(season, crop_labels::tuber, nullptr);
+  ASSERT_TRUE(days.render_png((shots / "degree_days_form.png").string()));
+  season->matured = season->tested = true;
+  season->DOY_error[0] = 2;
+  days.update_layout();
+  ASSERT_TRUE(days.render_png((shots / "degree_days_form_tested.png").string()));
+
+  Tdefault_selector_form selector;
+  ORVEX::Smart_file_name target(folder / "noname.crp");
+  selector.bind_to_target(&target, folder.path().string());
+  ASSERT_TRUE(selector.render_png((shots / "default_selector_form.png").string()));
+}
+
+}  // namespace
+}  // namespace Tollimer
