@@ -36,6 +36,15 @@ std::optional<int> read_year(const std::string &word) {
 
 }  // namespace
 
+std::optional<int> answer_help(const std::vector<std::string> &words, const std::string &usage, std::ostream &out) {
+  for (const std::string &word : words)
+    if (word == "--help" || word == "-h") {
+      out << usage;
+      return out.flush() ? 0 : 1;
+    }
+  return std::nullopt;
+}
+
 std::optional<Command_line> read_command_line(const std::vector<std::string> &words, bool years_optional,
                                               const std::string &usage, std::ostream &errors) {
   const std::size_t least = years_optional ? 2 : 4;

@@ -35,6 +35,10 @@ struct Command_line {
   int last_year = 9999;
 };
 
+// "--help" or "-h" among the words after the program's name: the usage on
+// out, and 0 (1 when it cannot be written). None when the run goes on.
+std::optional<int> answer_help(const std::vector<std::string> &words, const std::string &usage, std::ostream &out);
+
 // Reads the words after the program's name; the years are required unless
 // years_optional (then 0 and 9999). None after a message on errors.
 std::optional<Command_line> read_command_line(const std::vector<std::string> &words, bool years_optional,

@@ -249,7 +249,8 @@ bool ZEB_convertor::finish() {
     }
   }
   station_databases.clear();
-  if (!write_nimbrel_options(nimbrel_options, this_programs_ini)) {
+  // The settings record a run: a response file that could not be read wrote nothing.
+  if (response_read && !write_nimbrel_options(nimbrel_options, this_programs_ini)) {
     errors << "error: " << this_programs_ini << ": cannot be written" << std::endl;
     written = false;
   }

@@ -27,6 +27,9 @@
 int main(int argc, char **argv) {
   std::vector<std::string> arguments(argv, argv + argc);
   const platform::forms::Editor_command_line line = platform::forms::read_editor_command_line(arguments);
+  if (const auto answered =
+          platform::forms::answer_editor_command_line(line, "Cadrillon [rotation file] [--screenshot <file.png>]"))
+    return *answered;
   const std::string &document = line.document;
   const std::string &screenshot = line.screenshot;
   platform::forms::ensure_application(argc, argv);

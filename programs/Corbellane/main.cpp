@@ -23,6 +23,10 @@
 #include "programs/Corbellane/forms/corbellane_form.h"
 
 int main(int argc, char **argv) {
+  if (const auto answered = platform::forms::answer_editor_command_line(
+          platform::forms::read_editor_command_line(std::vector<std::string>(argv, argv + argc)),
+          "Corbellane [project file] [--screenshot <file.png>]"))
+    return *answered;
   std::string screenshot;
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) {

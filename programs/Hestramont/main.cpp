@@ -23,6 +23,9 @@
 int main(int argc, char **argv) {
   std::vector<std::string> arguments(argv, argv + argc);
   const platform::forms::Editor_command_line line = platform::forms::read_editor_command_line(arguments);
+  if (const auto answered =
+          platform::forms::answer_editor_command_line(line, "Hestramont [database.ZEB] [--screenshot <file.png>]"))
+    return *answered;
   platform::forms::ensure_application(argc, argv);
   try {
     const std::string program = platform::os::executable_path();

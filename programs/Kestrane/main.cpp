@@ -52,6 +52,10 @@ Kestrane::Program_locations locate_programs(VD::Suite_Directory *suite, const st
 
 int main(int argc, char **argv) {
   std::vector<std::string> arguments(argv, argv + argc);
+  if (const auto answered = platform::forms::answer_editor_command_line(
+          platform::forms::read_editor_command_line(arguments, 2),
+          "Kestrane [project file or folder [project type]] [--screenshot <file.png>]"))
+    return *answered;
   const Kestrane::Command_line line = Kestrane::read_command_line(arguments);
   platform::forms::ensure_application(argc, argv);
   try {

@@ -16,6 +16,10 @@
 
 int main(int argc, char **argv) {
   const std::vector<std::string> arguments(argv, argv + argc);
+  if (const auto answered =
+          platform::forms::answer_editor_command_line(platform::forms::read_editor_command_line(arguments),
+                                                      "Malquarrie [biomatter file] [--screenshot <file.png>]"))
+    return *answered;
   platform::forms::ensure_application(argc, argv);
   return Malquarrie::run_editor(arguments);
 }

@@ -21,24 +21,14 @@
 #include "programs/Tollimer/forms/calibrator_forms.h"
 
 int main(int argc, char **argv) {
-  std::vector<std::string> documents;
-  std::string screenshot;
-  for (int i = 1; i < argc; ++i) {
-    const std::string word = argv[i];
-    if (word == "--help" || word == "-h") {
-      std::cout << "Tollimer [calibration file] [--screenshot <file.png>]\n";
-      return 0;
-    }
-    if (word == "--screenshot") {
-      if (i + 1 >= argc) {
-        std::cerr << "Tollimer: --screenshot needs a file name\n";
-        return 1;
-      }
-      screenshot = argv[++i];
-      continue;
-    }
-    documents.push_back(word);
-  }
+  const std::vector<std::string> arguments(argv, argv + argc);
+  const platform::forms::Editor_command_line line =
+      platform::forms::read_editor_command_line(arguments, arguments.size());
+  if (const auto answered =
+          platform::forms::answer_editor_command_line(line, "Tollimer [calibration file] [--screenshot <file.png>]"))
+    return *answered;
+  const std::vector<std::string> &documents = line.documents;
+  const std::string &screenshot = line.screenshot;
   platform::forms::ensure_application(argc, argv);
   try {
     Tollimer::create_suite_paths(platform::os::executable_path());

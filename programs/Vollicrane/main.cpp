@@ -42,6 +42,9 @@ void say_when_damaged(const std::string &file, bool quiet) {
 int main(int argc, char **argv) {
   std::vector<std::string> arguments(argv, argv + argc);
   const platform::forms::Editor_command_line line = platform::forms::read_editor_command_line(arguments);
+  if (const auto answered = platform::forms::answer_editor_command_line(
+          line, "Vollicrane [target output folder or database.ZEB] [--screenshot <file.png>]"))
+    return *answered;
   platform::forms::ensure_application(argc, argv);
   try {
     const std::string program = platform::os::executable_path();

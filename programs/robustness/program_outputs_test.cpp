@@ -187,6 +187,18 @@ TEST_F(Program_outputs, HelpAndAStrayWordAreAllARunDoes) {
       {PROGRAM_Sorrivane, "--no-such-option"},
       {PROGRAM_Brunnick, "--no-such-option"},
       {PROGRAM_Plexadane_controls, "--no-such-option"},
+      {PROGRAM_Malquarrie, "--no-such-option"},
+      {PROGRAM_Cadrillon, "--no-such-option"},
+      {PROGRAM_Corbellane, "--no-such-option"},
+      {PROGRAM_Vollicrane, "--no-such-option"},
+      {PROGRAM_Hestramont, "--no-such-option"},
+      {PROGRAM_Kestrane, "--no-such-option"},
+      {PROGRAM_Tollimer, "--no-such-option"},
+      {PROGRAM_Nordavell, "--no-such-option"},
+      {PROGRAM_Hevrillon, "--no-such-option"},
+      {PROGRAM_Galvorran, "--no-such-option"},
+      {PROGRAM_Wendrassil, "--no-such-option"},
+      {PROGRAM_Orrenvale, "--no-such-option"},
   };
   for (const Case &c : cases) {
     const std::string name = fs::path(c.program).filename().string();

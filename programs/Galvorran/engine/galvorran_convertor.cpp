@@ -5,6 +5,7 @@
 #include <fstream>
 #include <ostream>
 
+#include "convert/convertor.h"
 #include "orvex/chronometry/calendar.h"
 
 namespace Galvorran {
@@ -179,6 +180,7 @@ int Galvorran_ZEB_convertor::export_() {
 }
 
 int run(int argc, const char *const *argv, std::ostream &out, std::ostream &errors) {
+  if (const auto answered = ::ZEB::answer_help_or_option_word(argc, argv, out, errors)) return *answered;
   Galvorran_ZEB_convertor convertor(argc, argv, out, errors);
   int result = convertor.convert();
   const bool imported = result > 0 && convertor.parameters.operation == "import";

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <ostream>
 
+#include "convert/legacy/export_period.h"
 #include "convert/stations/station_key.h"
 #include "orvex/chronometry/calendar.h"
 #include "platform/os/file_system.h"
@@ -483,6 +484,7 @@ int run(const std::vector<std::string> &words, const std::string &program_path, 
   const char usage[] =
       "usage: Nordavell import <database.zeb> <climate file> [all | <station>]\n"
       "       Nordavell export <database.zeb>\n";
+  if (const auto answered = legacy::ZEB::Export::answer_help(words, usage, out)) return *answered;
   std::string command = words.empty() ? std::string() : words[0];
   std::transform(command.begin(), command.end(), command.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

@@ -62,6 +62,7 @@ std::string meteorology_text(legacy::ZEB::ZEB_indexed_database &database, const 
 }
 
 int run(const std::vector<std::string> &words, std::ostream &out, std::ostream &errors) {
+  if (const auto answered = legacy::ZEB::Export::answer_help(words, usage, out)) return *answered;
   const auto line = legacy::ZEB::Export::read_command_line(words, true, usage, errors);
   if (!line) return 1;
   const auto database = legacy::ZEB::Export::open_for_export(line->database, errors);

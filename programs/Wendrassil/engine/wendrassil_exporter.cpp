@@ -130,6 +130,7 @@ std::string ZEB_to_meterology(legacy::ZEB::ZEB_indexed_database &database,
 }
 
 int run(const std::vector<std::string> &words, std::ostream &out, std::ostream &errors) {
+  if (const auto answered = legacy::ZEB::Export::answer_help(words, usage, out)) return *answered;
   const auto line = legacy::ZEB::Export::read_command_line(words, false, usage, errors);
   if (!line) return 1;
   const auto database = legacy::ZEB::Export::open_for_export(line->database, errors);
