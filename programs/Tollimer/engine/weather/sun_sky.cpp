@@ -28,17 +28,26 @@ int32_t Sun::get_month() const {
 
 bool Sun::advance_time_step() {
   commit_day(get_date_value());
-  position.update();
+  position_computed = position.update();
+  position_fresh = true;
   reset_day();
   return start_day();
 }
 
-bool Sun::start_day() { return position.update_to_date_time(get_date_time()); }
+bool Sun::start_day() {
+  // The position of a date just moved to is that date's already.
+  if (position_fresh) {
+    position_fresh = false;
+    return position_computed;
+  }
+  return position.update_to_date_time(get_date_time());
+}
 
 bool Sun::change_date(int32_t date) {
   if (date == get_date_value()) return false;
   commit_day(get_date_value());
-  position.update_to_date(date);
+  position_computed = position.update_to_date(date);
+  position_fresh = true;
   reset_day();
   start_day();
   return true;

@@ -53,6 +53,12 @@ protected:
   int32_t time_step_seconds;
   std::array<double, 367> day_length{};  // hours by day of year; entry 0 is 0
   bool day_length_filled = false;
+
+private:
+  // Set when the date moves (and the position is computed for it), so that
+  // the first start_day after it does not compute the same position again.
+  bool position_fresh = false;
+  bool position_computed = false;
 };
 
 // The solar constant of a radiation unit and time step.

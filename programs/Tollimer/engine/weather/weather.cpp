@@ -213,6 +213,14 @@ Sun_hours::Sun_hours(const Sun_days &days, double latitude_degrees) : sun_days(d
 
 void Extraterrestrial_solar_irradiance_hour::update(uint16_t day) {
   if (day < 1 || day > 366) day = 1;
+  if (days_computed.empty()) days_computed.resize(367);
+  Day_hours &known = days_computed[day];
+  if (known.computed) {
+    irradiance = known.irradiance;
+    fraction = known.fraction;
+    daily_total = known.daily_total;
+    return;
+  }
   const double dr = sun_days.distance_factor(day);
   double sum = 0.0;
   for (int32_t e = 0; e < 24; ++e) {
@@ -222,6 +230,7 @@ void Extraterrestrial_solar_irradiance_hour::update(uint16_t day) {
   }
   for (int32_t e = 0; e < 24; ++e) fraction[e] = sum > 0.0 ? irradiance[e] / sum : 0.0;
   daily_total = sum / 24.0 * 1e-6 * 86400.0;
+  known = Day_hours{irradiance, fraction, daily_total, true};
 }
 
 void Solar_irradiance_hour::update() {

@@ -64,10 +64,10 @@ double Weather_ZEB_database::read_file(Element element, int32_t &quality, int32_
   const Element_source source = source_of(element);
   VD_ZEB::Database_file_indexed *database = file.is_open() ? file.get_database() : nullptr;
   if (database == nullptr || source.variable == 0) return 0.0;
-  const ZEB::Time_query_single_date query(static_cast<double>(date), daily_weather::day_step, ZEB::Time_query::at);
   for (const uint32_t variable : {source.variable, source.fallback}) {
     if (variable == 0) break;
     if (!may_hold(variable, date)) continue;
+    const ZEB::Time_query_single_date query(static_cast<double>(date), daily_weather::day_step, ZEB::Time_query::at);
     uint32_t units = source.units;
     ORVEX::Quality_clad stored(weather_quality::missing);
     const float value = database->get_value(daily_weather::record_code, variable, query, units, stored);
@@ -95,13 +95,37 @@ bool Weather_ZEB_database::may_hold(uint32_t variable, int32_t date) {
   return date >= found->second.first && date <= found->second.last;
 }
 
-double Weather_ZEB_database::get(Element element, int32_t &quality, int32_t date) {
-  const auto found = held.find(key_of(element, date));
-  if (found != held.end()) {
-    quality = found->second.quality;
-    return found->second.value;
+Weather_ZEB_database::Day_value *Weather_ZEB_database::day_value(Element element, int32_t date) {
+  const int32_t year = date / 1000;
+  const int32_t day = date % 1000;
+  if (date <= 0 || day < 1 || day > 366) return nullptr;
+  Element_years &element_years = values[static_cast<size_t>(element)];
+  if (element_years.last == nullptr || element_years.last->year != year) {
+    element_years.last = nullptr;
+    for (const auto &held_year : element_years.years)
+      if (held_year->year == year) element_years.last = held_year.get();
+    if (element_years.last == nullptr) {
+      element_years.years.push_back(std::make_unique<Year_values>());
+      element_years.last = element_years.years.back().get();
+      element_years.last->year = year;
+    }
   }
-  return read_file(element, quality, date);
+  return &element_years.last->days[day];
+}
+
+Weather_ZEB_database::Day_value &Weather_ZEB_database::odd_day_value(Element element, int32_t date) {
+  return odd_days[key_of(element, date)];
+}
+
+double Weather_ZEB_database::get(Element element, int32_t &quality, int32_t date) {
+  Day_value *entry = day_value(element, date);
+  if (entry == nullptr) entry = &odd_day_value(element, date);
+  if (entry->state == Day_value::State::unread) {
+    entry->value = read_file(element, entry->quality, date);
+    entry->state = Day_value::State::from_file;
+  }
+  quality = entry->quality;
+  return entry->value;
 }
 
 double Weather_ZEB_database::set(Element element, int32_t date, double value, int32_t quality) {
@@ -110,7 +134,10 @@ double Weather_ZEB_database::set(Element element, int32_t date, double value, in
   if (quality > current_quality) return current;
   const double stored = static_cast<float>(value);                      // the file's values are float32
   if (quality == current_quality && stored == current) return current;  // nothing changes
-  held[key_of(element, date)] = Held{stored, quality};
+  Day_value *entry = day_value(element, date);
+  if (entry == nullptr) entry = &odd_day_value(element, date);
+  if (entry->state != Day_value::State::held) ++held_count;
+  *entry = Day_value{stored, quality, Day_value::State::held};
   return stored;
 }
 

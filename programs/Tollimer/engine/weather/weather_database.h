@@ -122,13 +122,27 @@ public:
   const char *get_description(std::string &text);
 
   // Number of day values written back during the run (never to the file).
-  size_t get_held_count() const { return held.size(); }
+  size_t get_held_count() const { return held_count; }
 
 private:
-  struct Held {
-    double value;
-    int32_t quality;
+  // What the run knows of one element on one day: the file's answer, read
+  // once (the file never changes during the run), or the value written back.
+  struct Day_value {
+    enum class State : uint8_t { unread, from_file, held };
+    double value = 0.0;
+    int32_t quality = 0;
+    State state = State::unread;
   };
+  // The days of one element in one year, by day of year (1 to 366).
+  struct Year_values {
+    int32_t year;
+    Day_value days[367];
+  };
+  static constexpr size_t element_count = static_cast<size_t>(Element::additional_depth) + 1;
+  // The day's entry of the element; null for a date that is no day of a
+  // year (its values then go by odd_days).
+  Day_value *day_value(Element element, int32_t date);
+  Day_value &odd_day_value(Element element, int32_t date);
   static uint64_t key_of(Element element, int32_t date) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(date)) << 8) | static_cast<uint8_t>(element);
   }
@@ -143,9 +157,17 @@ private:
   };
   std::unordered_map<uint32_t, Span> spans;
 
+  // Per element: its years, and the one used last.
+  struct Element_years {
+    std::vector<std::unique_ptr<Year_values>> years;
+    Year_values *last = nullptr;
+  };
+  Element_years values[element_count];
+  std::unordered_map<uint64_t, Day_value> odd_days;
+  size_t held_count = 0;
+
   ::Weather_ZEB_database file;
   std::unique_ptr<Weather_location_parameters> location;
-  std::unordered_map<uint64_t, Held> held;
 };
 
 }  // namespace Tollimer
