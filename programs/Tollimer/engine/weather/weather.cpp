@@ -255,8 +255,13 @@ Weather_hours::Weather_hours(Weather_base &weather_, const Sun_days &days)
       relative_humidities(24, 0.0f) {}
 
 void Weather_hours::update(uint16_t day_of_year) {
-  if (Min_max_to_timestep_estimator *estimator = weather.temperature_estimator(Weather_base::hour_time_step))
-    estimator->fill(temperatures);
+  // The hourly temperatures were filled as the day started.
+  if (const std::vector<float> *hourly = weather.time_step_temperatures(Weather_base::hour_time_step)) {
+    if (hourly->size() == temperatures.size())
+      std::copy(hourly->begin(), hourly->end(), temperatures.begin());
+    else
+      weather.temperature_estimator(Weather_base::hour_time_step)->fill(temperatures);
+  }
   if (Min_max_to_timestep_estimator *estimator = weather.humidity_estimator(Weather_base::hour_time_step))
     estimator->fill(relative_humidities);
   extraterrestrial.update(day_of_year);

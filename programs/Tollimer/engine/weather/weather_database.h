@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/weather/weather_zeb_database.h"
+#include "zeb/library/time_query.h"
 #include "programs/Tollimer/engine/weather/weather_location.h"
 
 namespace Tollimer {
@@ -147,26 +148,28 @@ private:
     return (static_cast<uint64_t>(static_cast<uint32_t>(date)) << 8) | static_cast<uint8_t>(element);
   }
   double read_file(Element element, int32_t &quality, int32_t date);
-  // Whether the file may hold the variable on the date: within the dates of
-  // its records (found once per variable, so that absent elements cost
-  // nothing per day).
-  bool may_hold(uint32_t variable, int32_t date);
+  // The dates of the file's records of a variable (first > last: none), so
+  // that a date outside them, or an absent element, costs no lookup.
   struct Span {
-    int32_t first;
-    int32_t last;  // first > last: the file has no such variable
+    int32_t first = 1;
+    int32_t last = 0;
+    bool holds(int32_t date) const { return date >= first && date <= last; }
   };
-  std::unordered_map<uint32_t, Span> spans;
+  Span span_of(uint32_t variable);
 
   // Per element: its years, and the one used last.
   struct Element_years {
     std::vector<std::unique_ptr<Year_values>> years;
     Year_values *last = nullptr;
+    bool spans_known = false;
+    Span spans[2];  // of the element's variable and its fallback
   };
   Element_years values[element_count];
   std::unordered_map<uint64_t, Day_value> odd_days;
   size_t held_count = 0;
 
   ::Weather_ZEB_database file;
+  ZEB::Time_query_single_date query;  // of the day being read
   std::unique_ptr<Weather_location_parameters> location;
 };
 
