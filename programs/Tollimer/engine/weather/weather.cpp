@@ -13,6 +13,8 @@ namespace {
 constexpr double pi = 3.141592653589793;
 
 int32_t add_days(int32_t date, int32_t days) {
+  // The next day within a year is the next number (asked for every day).
+  if (days == 1 && date > 0 && date % 1000 >= 1 && date % 1000 < 365) return date + 1;
   ORVEX::Date_clad_32 day(date);
   day.inc_day(days);
   return day.get_date32();
