@@ -121,27 +121,30 @@ Weather_ZEB_database::Day_value &Weather_ZEB_database::odd_day_value(Element ele
   return odd_days[key_of(element, date)];
 }
 
-double Weather_ZEB_database::get(Element element, int32_t &quality, int32_t date) {
+Weather_ZEB_database::Day_value &Weather_ZEB_database::known_value(Element element, int32_t date) {
   Day_value *entry = day_value(element, date);
   if (entry == nullptr) entry = &odd_day_value(element, date);
   if (entry->state == Day_value::State::unread) {
     entry->value = read_file(element, entry->quality, date);
     entry->state = Day_value::State::from_file;
   }
-  quality = entry->quality;
-  return entry->value;
+  return *entry;
+}
+
+double Weather_ZEB_database::get(Element element, int32_t &quality, int32_t date) {
+  const Day_value &entry = known_value(element, date);
+  quality = entry.quality;
+  return entry.value;
 }
 
 double Weather_ZEB_database::set(Element element, int32_t date, double value, int32_t quality) {
-  int32_t current_quality = weather_quality::missing;
-  const double current = get(element, current_quality, date);
-  if (quality > current_quality) return current;
-  const double stored = static_cast<float>(value);                      // the file's values are float32
-  if (quality == current_quality && stored == current) return current;  // nothing changes
-  Day_value *entry = day_value(element, date);
-  if (entry == nullptr) entry = &odd_day_value(element, date);
-  if (entry->state != Day_value::State::held) ++held_count;
-  *entry = Day_value{stored, quality, Day_value::State::held};
+  Day_value &entry = known_value(element, date);
+  const double current = entry.value;
+  if (quality > entry.quality) return current;
+  const double stored = static_cast<float>(value);                     // the file's values are float32
+  if (quality == entry.quality && stored == current) return current;  // nothing changes
+  if (entry.state != Day_value::State::held) ++held_count;
+  entry = Day_value{stored, quality, Day_value::State::held};
   return stored;
 }
 

@@ -144,6 +144,8 @@ private:
   // year (its values then go by odd_days).
   Day_value *day_value(Element element, int32_t date);
   Day_value &odd_day_value(Element element, int32_t date);
+  // The day's entry, read from the file when it was not yet.
+  Day_value &known_value(Element element, int32_t date);
   static uint64_t key_of(Element element, int32_t date) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(date)) << 8) | static_cast<uint8_t>(element);
   }
