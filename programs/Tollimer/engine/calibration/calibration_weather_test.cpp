@@ -104,8 +104,8 @@ TEST_P(Phenology_over_the_weather_model, agrees_with_an_independent_reckoning) {
   if (hourly)
     argv.insert(argv.end(), {"--hourly", std::to_string(record.thermal_time.optimal_temp),
                              std::to_string(record.thermal_time.maximum_temp)});
-  argv.insert(argv.end(), {csv, std::to_string(record.thermal_time.base_temp),
-                           std::to_string(record.thermal_time.cutoff_temp)});
+  argv.insert(argv.end(),
+              {csv, std::to_string(record.thermal_time.base_temp), std::to_string(record.thermal_time.cutoff_temp)});
   argv.insert(argv.end(), seasons.begin(), seasons.end());
   const test_support::Program_output reference = test_support::run_program(argv);
   ASSERT_EQ(reference.status, 0) << reference.output;

@@ -147,7 +147,7 @@ bool Phenology_calibrator::check_stage_dates(const ORVEX::Date_clad_32 &date, fl
 Season *Crop_calibration::season_planted_on(const ORVEX::Date_const &date) {
   if (parameters->observed_data_mode.get() == Observed_data_mode_labeled::typical_season_mode)
     return dates_match(parameters->typical_season.planting_date, date) ? &parameters->typical_season : nullptr;
-  Season *planted = nullptr;  // the last such season in the list
+  Season *planted = nullptr;                 // the last such season in the list
   const int32_t wanted = date.get_date32();  // the dates of an experiment match whole
   ORVEX::for_each_item(parameters->phenology_observed, [&](ORVEX::Item *item) {
     auto *season = static_cast<Season *>(item);

@@ -141,7 +141,7 @@ double Weather_ZEB_database::set(Element element, int32_t date, double value, in
   Day_value &entry = known_value(element, date);
   const double current = entry.value;
   if (quality > entry.quality) return current;
-  const double stored = static_cast<float>(value);                     // the file's values are float32
+  const double stored = static_cast<float>(value);                    // the file's values are float32
   if (quality == entry.quality && stored == current) return current;  // nothing changes
   if (entry.state != Day_value::State::held) ++held_count;
   entry = Day_value{stored, quality, Day_value::State::held};

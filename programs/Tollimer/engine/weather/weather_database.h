@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "common/weather/weather_zeb_database.h"
-#include "zeb/library/time_query.h"
 #include "programs/Tollimer/engine/weather/weather_location.h"
+#include "zeb/library/time_query.h"
 
 namespace Tollimer {
 
