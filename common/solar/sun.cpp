@@ -139,16 +139,18 @@ bool Sun_date_owning::recompute_held() {
   return prepared && computed;
 }
 
-bool Sun_date_owning::update() {
-  // Whole days of the step carry into the date, across the end of a year.
-  const double value = date_time.get_datetime64();
+double Sun_date_owning::date_time_after(double value, uint32_t time_step_seconds) {
   const int32_t date = static_cast<int32_t>(value);
-  double seconds = std::round((value - date) * 86400.0) + static_cast<double>(time_step);
+  double seconds = std::round((value - date) * 86400.0) + static_cast<double>(time_step_seconds);
   const auto days = static_cast<int32_t>(seconds / 86400.0);
   seconds -= static_cast<double>(days) * 86400.0;
   ORVEX::Date_clad_32 day(date);
   if (days != 0) day.inc_day(days);
-  date_time.set_datetime64(static_cast<double>(day.get_date32()) + seconds / 86400.0);
+  return static_cast<double>(day.get_date32()) + seconds / 86400.0;
+}
+
+bool Sun_date_owning::update() {
+  date_time.set_datetime64(date_time_after(date_time.get_datetime64(), time_step));
   return recompute_held();
 }
 

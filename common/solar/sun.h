@@ -76,6 +76,9 @@ public:
 
   // Advances the date-time by the time step, then recomputes.
   virtual bool update();
+  // The date-time a time step (seconds) after another; whole days of the
+  // step carry into the date, across the end of a year.
+  static double date_time_after(double date_time, uint32_t time_step_seconds);
   // The date (YYYYDDD) at 12:00; false, and nothing done, when it is the date
   // held already.
   virtual bool update_to_date(int32_t date);

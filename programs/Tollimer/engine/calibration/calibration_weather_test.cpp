@@ -1,6 +1,6 @@
 // The calibrations over the real weather model and a ZEB database our library
-// writes from a CSV: the phenology calibration and test against an
-// independent Python reckoning of the same CSV, the production calibration,
+// writes from a CSV: the phenology calibration and test (daily and hourly
+// thermal time) against an independent Python reckoning of the same CSV, the production calibration,
 // a database that keeps every byte, and missing or damaged databases.
 #include <gtest/gtest.h>
 
@@ -82,7 +82,13 @@ protected:
   Crop_calibration::Parameters record;
 };
 
-TEST_F(Calibration_over_the_weather_model, phenology_agrees_with_an_independent_reckoning) {
+// The thermal time daily, and hourly from the model's hourly temperatures.
+class Phenology_over_the_weather_model : public Calibration_over_the_weather_model,
+                                         public ::testing::WithParamInterface<bool> {};
+
+TEST_P(Phenology_over_the_weather_model, agrees_with_an_independent_reckoning) {
+  const bool hourly = GetParam();
+  if (hourly) record.thermal_time.resolution.set(Verdano::Resolution_labeled::hourly);
   // The later season needs more degree days, so that each is tested to its
   // maturity before the test ends (the day after the latest maturity).
   Season *first = observe(2001110, 2001124, 2001175, 2001230);
@@ -94,9 +100,12 @@ TEST_F(Calibration_over_the_weather_model, phenology_agrees_with_an_independent_
   calibration.clear_DOY_errors();
   ASSERT_TRUE(calibration.test_phenology());
 
-  std::vector<std::string> argv = {"/usr/bin/python3", std::string(TESTDATA_DIR) + "/phenology_reference.py", csv,
-                                   std::to_string(record.thermal_time.base_temp),
-                                   std::to_string(record.thermal_time.cutoff_temp)};
+  std::vector<std::string> argv = {"/usr/bin/python3", std::string(TESTDATA_DIR) + "/phenology_reference.py"};
+  if (hourly)
+    argv.insert(argv.end(), {"--hourly", std::to_string(record.thermal_time.optimal_temp),
+                             std::to_string(record.thermal_time.maximum_temp)});
+  argv.insert(argv.end(),
+              {csv, std::to_string(record.thermal_time.base_temp), std::to_string(record.thermal_time.cutoff_temp)});
   argv.insert(argv.end(), seasons.begin(), seasons.end());
   const test_support::Program_output reference = test_support::run_program(argv);
   ASSERT_EQ(reference.status, 0) << reference.output;
@@ -118,6 +127,9 @@ TEST_F(Calibration_over_the_weather_model, phenology_agrees_with_an_independent_
   // The user's database is only read.
   EXPECT_EQ(file_bytes(database), bytes_before);
 }
+
+INSTANTIATE_TEST_SUITE_P(Daily_and_hourly, Phenology_over_the_weather_model, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "hourly" : "daily"; });
 
 TEST_F(Calibration_over_the_weather_model, production_meets_each_years_biomass) {
   observe(2001100, 2001118, 2001170, 2001240);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <vector>
 
 #include "orvex/parameters/item_walk.h"
@@ -146,10 +147,11 @@ bool Phenology_calibrator::check_stage_dates(const ORVEX::Date_clad_32 &date, fl
 Season *Crop_calibration::season_planted_on(const ORVEX::Date_const &date) {
   if (parameters->observed_data_mode.get() == Observed_data_mode_labeled::typical_season_mode)
     return dates_match(parameters->typical_season.planting_date, date) ? &parameters->typical_season : nullptr;
-  Season *planted = nullptr;  // the last such season in the list
+  Season *planted = nullptr;                 // the last such season in the list
+  const int32_t wanted = date.get_date32();  // the dates of an experiment match whole
   ORVEX::for_each_item(parameters->phenology_observed, [&](ORVEX::Item *item) {
     auto *season = static_cast<Season *>(item);
-    if (season->enabled && dates_match(season->planting_date, date)) planted = season;
+    if (season->enabled && season->planting_date.get_date32() == wanted) planted = season;
   });
   return planted;
 }
@@ -202,13 +204,28 @@ bool Crop_calibration::test_phenology() {
   uint32_t n = 0;  // the season number
   std::unique_ptr<Crop_thermal_time> thermal_time;
   Season *running = nullptr;
+  // The enabled seasons of an experiment by planting date (the last in the
+  // list for a date), found once for the run.
+  const bool typical = parameters->observed_data_mode.get() == Observed_data_mode_labeled::typical_season_mode;
+  std::map<int32_t, Season *> plantings;
+  if (!typical)
+    ORVEX::for_each_item(parameters->phenology_observed, [&](ORVEX::Item *item) {
+      auto *season = static_cast<Season *>(item);
+      if (season->enabled) plantings[season->planting_date.get_date32()] = season;
+    });
   int32_t previous = 0;
   while (daily->get_date_value() <= end.get_date32() && daily->get_date_value() > previous) {
     previous = daily->get_date_value();
     const ORVEX::Date_clad_32 today(previous);
     const float d = today.get_DOY();
+    Season *planted = nullptr;
+    if (typical) {
+      planted = season_planted_on(today);
+    } else if (const auto found = plantings.find(previous); found != plantings.end()) {
+      planted = found->second;
+    }
     // Each enabled season starts on its own planting date.
-    if (Season *planted = season_planted_on(today)) {
+    if (planted) {
       thermal_time = new_calibration_thermal_time(*parameters);
       running = planted;
     }

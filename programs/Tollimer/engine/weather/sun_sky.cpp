@@ -28,17 +28,31 @@ int32_t Sun::get_month() const {
 
 bool Sun::advance_time_step() {
   commit_day(get_date_value());
-  position.update();
+  date_time = Sun_date_owning::date_time_after(date_time, position.get_time_step());
+  position_current = false;
   reset_day();
   return start_day();
 }
 
-bool Sun::start_day() { return position.update_to_date_time(get_date_time()); }
+// The position is computed when it is asked for (few runs need it daily).
+bool Sun::start_day() {
+  position_current = false;
+  return true;
+}
+
+const Sun_date_owning &Sun::current_position() const {
+  if (!position_current) {
+    position.update_to_date_time(date_time);
+    position_current = true;
+  }
+  return position;
+}
 
 bool Sun::change_date(int32_t date) {
   if (date == get_date_value()) return false;
   commit_day(get_date_value());
-  position.update_to_date(date);
+  date_time = static_cast<double>(date) + 0.5;
+  position_current = false;
   reset_day();
   start_day();
   return true;

@@ -23,13 +23,13 @@ public:
 
   // Date moves: commit the day being left, move, reset, start the new day.
   virtual bool advance_time_step();
-  virtual double get_date_time() const { return position.get_date_time().get_datetime64(); }
+  virtual double get_date_time() const { return date_time; }
   virtual int32_t get_date_value() const { return static_cast<int32_t>(get_date_time()); }
   virtual int32_t get_year() const { return get_date_value() / 1000; }
   virtual int32_t get_month() const;
   virtual uint16_t get_day_of_year() const { return static_cast<uint16_t>(get_date_value() % 1000); }
   virtual int32_t get_time_step_seconds() const { return time_step_seconds; }
-  // The solar position of the held date-time.
+  // The day starts: the solar position follows the held date-time.
   virtual bool start_day();
   virtual void reset_day() {}
   virtual void commit_day(int32_t date) { (void)date; }
@@ -40,7 +40,7 @@ public:
   // 0: the current date's day of year. 0 hours through a polar night, 24
   // through a polar day.
   double get_day_length(uint16_t day_of_year = 0);
-  double get_solar_elevation_rad() const { return position.elevation_deg * 0.017453293; }
+  double get_solar_elevation_rad() const { return current_position().elevation_deg * 0.017453293; }
   double get_latitude_rad() const { return site.latitude * 0.017453293; }
 
   const Geolocation &site;  // the database's geolocation, or `own_site`
@@ -49,7 +49,12 @@ private:
   Geolocation own_site;  // latitude, longitude and elevation 0
 
 protected:
-  Sun_date_owning position;  // declination, elevation, azimuth of the held date-time
+  // Declination, elevation, azimuth of the held date-time, brought to it
+  // when asked for.
+  const Sun_date_owning &current_position() const;
+  double date_time = 0.0;  // 0 until the first date
+  mutable Sun_date_owning position;
+  mutable bool position_current = false;
   int32_t time_step_seconds;
   std::array<double, 367> day_length{};  // hours by day of year; entry 0 is 0
   bool day_length_filled = false;

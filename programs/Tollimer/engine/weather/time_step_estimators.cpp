@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace Tollimer {
 
@@ -17,10 +18,35 @@ Min_max_to_timestep_estimator::Min_max_to_timestep_estimator(int32_t minutes_per
         static_cast<float>(0.44 - 0.46 * std::sin(i * pi / half + 0.9) + 0.11 * std::sin(2.0 * i * pi / half + 0.9));
 }
 
-void Min_max_to_timestep_estimator::fill(std::vector<float> &values) const {
+namespace {
+
+// The steps of a day through an interpolation.
+template <typename Interpolation>
+void fill_steps(const Min_max_to_timestep_estimator &estimator, std::vector<float> &values, Interpolation interpolate) {
+  const int32_t intervals = estimator.intervals;
   if (values.size() < static_cast<size_t>(intervals)) values.resize(static_cast<size_t>(intervals), 0.0f);
   for (int32_t i = 1; i <= intervals; ++i)
-    values[i - 1] = static_cast<float>(interpolate(diurnal_fraction[i], i <= morning_step, i > afternoon_step));
+    values[i - 1] = static_cast<float>(
+        interpolate(estimator.diurnal_fraction[i], i <= estimator.morning_step, i > estimator.afternoon_step));
+}
+
+}  // namespace
+
+void Min_max_to_timestep_estimator::fill(std::vector<float> &values) const {
+  fill_steps(*this, values, [this](double f, bool m, bool a) { return interpolate(f, m, a); });
+}
+
+// The estimators' own interpolations are called directly (a fill is made
+// every day); a class that interpolates otherwise goes through its own.
+void Temperature_estimator::fill(std::vector<float> &values) const {
+  if (typeid(*this) != typeid(Temperature_estimator)) return Min_max_to_timestep_estimator::fill(values);
+  fill_steps(*this, values, [this](double f, bool m, bool a) { return Temperature_estimator::interpolate(f, m, a); });
+}
+
+void Relative_humidity_estimator::fill(std::vector<float> &values) const {
+  if (typeid(*this) != typeid(Relative_humidity_estimator)) return Min_max_to_timestep_estimator::fill(values);
+  fill_steps(*this, values,
+             [this](double f, bool m, bool a) { return Relative_humidity_estimator::interpolate(f, m, a); });
 }
 
 double Temperature_estimator::interpolate(double fraction, bool morning, bool afternoon) const {

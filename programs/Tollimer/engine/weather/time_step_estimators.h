@@ -34,6 +34,7 @@ public:
 class Temperature_estimator : public Min_max_to_timestep_estimator {
 public:
   using Min_max_to_timestep_estimator::Min_max_to_timestep_estimator;
+  void fill(std::vector<float> &values) const override;
   double interpolate(double fraction, bool morning, bool afternoon) const override;
   // The next day: yesterday's maximum becomes today's, today's minimum
   // tomorrow's.
@@ -49,6 +50,7 @@ public:
 class Relative_humidity_estimator : public Min_max_to_timestep_estimator {
 public:
   using Min_max_to_timestep_estimator::Min_max_to_timestep_estimator;
+  void fill(std::vector<float> &values) const override;
   double interpolate(double fraction, bool morning, bool afternoon) const override;
   virtual void initialize(double max_today_, double max_next_, double min_today_, double min_previous_);
   void shift(double min_today_new, double max_next_new);

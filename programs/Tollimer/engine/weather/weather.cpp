@@ -13,6 +13,8 @@ namespace {
 constexpr double pi = 3.141592653589793;
 
 int32_t add_days(int32_t date, int32_t days) {
+  // The next day within a year is the next number (asked for every day).
+  if (days == 1 && date > 0 && date % 1000 >= 1 && date % 1000 < 365) return date + 1;
   ORVEX::Date_clad_32 day(date);
   day.inc_day(days);
   return day.get_date32();
@@ -213,6 +215,14 @@ Sun_hours::Sun_hours(const Sun_days &days, double latitude_degrees) : sun_days(d
 
 void Extraterrestrial_solar_irradiance_hour::update(uint16_t day) {
   if (day < 1 || day > 366) day = 1;
+  if (days_computed.empty()) days_computed.resize(367);
+  Day_hours &known = days_computed[day];
+  if (known.computed) {
+    irradiance = known.irradiance;
+    fraction = known.fraction;
+    daily_total = known.daily_total;
+    return;
+  }
   const double dr = sun_days.distance_factor(day);
   double sum = 0.0;
   for (int32_t e = 0; e < 24; ++e) {
@@ -222,6 +232,7 @@ void Extraterrestrial_solar_irradiance_hour::update(uint16_t day) {
   }
   for (int32_t e = 0; e < 24; ++e) fraction[e] = sum > 0.0 ? irradiance[e] / sum : 0.0;
   daily_total = sum / 24.0 * 1e-6 * 86400.0;
+  known = Day_hours{irradiance, fraction, daily_total, true};
 }
 
 void Solar_irradiance_hour::update() {
@@ -246,8 +257,13 @@ Weather_hours::Weather_hours(Weather_base &weather_, const Sun_days &days)
       relative_humidities(24, 0.0f) {}
 
 void Weather_hours::update(uint16_t day_of_year) {
-  if (Min_max_to_timestep_estimator *estimator = weather.temperature_estimator(Weather_base::hour_time_step))
-    estimator->fill(temperatures);
+  // The hourly temperatures were filled as the day started.
+  if (const std::vector<float> *hourly = weather.time_step_temperatures(Weather_base::hour_time_step)) {
+    if (hourly->size() == temperatures.size())
+      std::copy(hourly->begin(), hourly->end(), temperatures.begin());
+    else
+      weather.temperature_estimator(Weather_base::hour_time_step)->fill(temperatures);
+  }
   if (Min_max_to_timestep_estimator *estimator = weather.humidity_estimator(Weather_base::hour_time_step))
     estimator->fill(relative_humidities);
   extraterrestrial.update(day_of_year);

@@ -126,6 +126,17 @@ public:
   std::array<double, 24> irradiance{};  // W/m²
   std::array<double, 24> fraction{};
   double daily_total = 0.0;  // MJ/m² per day
+
+private:
+  // The hours of each day of year as computed the first time (they depend on
+  // the day alone).
+  struct Day_hours {
+    std::array<double, 24> irradiance;
+    std::array<double, 24> fraction;
+    double daily_total;
+    bool computed = false;
+  };
+  std::vector<Day_hours> days_computed;
 };
 
 class Solar_irradiance_hour {

@@ -385,6 +385,13 @@ double Weather_base::get_time_step_temperature(uint32_t time_step_code, int32_t 
   return 0.0;
 }
 
+const std::vector<float> *Weather_base::time_step_temperatures(uint32_t time_step_code) {
+  if (temperature_estimator(time_step_code) == nullptr) return nullptr;
+  for (const auto &entry : temperature_estimators)
+    if (entry->time_step_code == time_step_code) return &entry->values;
+  return nullptr;
+}
+
 void Weather_base::fill_time_step_temperatures(uint32_t time_step_code, std::vector<float> &values) {
   if (Min_max_to_timestep_estimator *found = temperature_estimator(time_step_code)) found->fill(values);
 }

@@ -73,6 +73,9 @@ public:
   // a time-step code of 0 minutes.
   double get_time_step_temperature(uint32_t time_step_code, int32_t index);
   void fill_time_step_temperatures(uint32_t time_step_code, std::vector<float> &values);
+  // The day's temperatures of the time step as filled when the day started
+  // (the estimator made if there was none); null for a step of no minutes.
+  const std::vector<float> *time_step_temperatures(uint32_t time_step_code);
   bool is_available() const override { return true; }
   double get_hourly_temperature(int32_t index) override { return get_time_step_temperature(hour_time_step, index); }
   double get_preset_value() const override { return preset_value; }

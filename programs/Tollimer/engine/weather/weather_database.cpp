@@ -3,7 +3,6 @@
 #include "common/weather/daily_weather_access.h"
 #include "orvex/chronometry/date_clad_32.h"
 #include "programs/Tollimer/engine/weather/weather_quality.h"
-#include "zeb/library/time_query.h"
 
 namespace Tollimer {
 
@@ -54,7 +53,9 @@ Element_source source_of(Weather_ZEB_database::Element element) {
 
 Weather_ZEB_database::Weather_ZEB_database(const std::string &file_name, int32_t open_mode, int32_t second_value,
                                            std::unique_ptr<Weather_location_parameters> location_)
-    : file(file_name.c_str(), 1, 0, nullptr), location(std::move(location_)) {
+    : file(file_name.c_str(), 1, 0, nullptr),
+      query(0.0, daily_weather::day_step, ZEB::Time_query::at),
+      location(std::move(location_)) {
   (void)open_mode;  // always read-only: the user's file is never written
   (void)second_value;
 }
@@ -64,13 +65,21 @@ double Weather_ZEB_database::read_file(Element element, int32_t &quality, int32_
   const Element_source source = source_of(element);
   VD_ZEB::Database_file_indexed *database = file.is_open() ? file.get_database() : nullptr;
   if (database == nullptr || source.variable == 0) return 0.0;
-  const ZEB::Time_query_single_date query(static_cast<double>(date), daily_weather::day_step, ZEB::Time_query::at);
-  for (const uint32_t variable : {source.variable, source.fallback}) {
-    if (variable == 0) break;
-    if (!may_hold(variable, date)) continue;
+  Element_years &known = values[static_cast<size_t>(element)];
+  if (!known.spans_known) {
+    known.spans[0] = span_of(source.variable);
+    if (source.fallback != 0) known.spans[1] = span_of(source.fallback);
+    known.spans_known = true;
+  }
+  const uint32_t variables[2] = {source.variable, source.fallback};
+  for (int i = 0; i < 2; ++i) {
+    if (variables[i] == 0) break;
+    if (!known.spans[i].holds(date)) continue;
+    query.set_datetime64(static_cast<double>(date));
+    query.low_date_time = query.high_date_time = static_cast<double>(date);
     uint32_t units = source.units;
     ORVEX::Quality_clad stored(weather_quality::missing);
-    const float value = database->get_value(daily_weather::record_code, variable, query, units, stored);
+    const float value = database->get_value(daily_weather::record_code, variables[i], query, units, stored);
     if (!stored.is_valid()) continue;
     if (units != source.units) {  // a unit that cannot be converted is refused
       quality = weather_quality::not_valid;
@@ -82,35 +91,60 @@ double Weather_ZEB_database::read_file(Element element, int32_t &quality, int32_
   return 0.0;
 }
 
-bool Weather_ZEB_database::may_hold(uint32_t variable, int32_t date) {
-  auto found = spans.find(variable);
-  if (found == spans.end()) {
-    VD_ZEB::Database_file_indexed &database = *file.get_database();
-    const double earliest = database.get_earliest_date_time(daily_weather::record_code, variable);
-    const double latest = database.get_latest_date_time(daily_weather::record_code, variable);
-    const Span span =
-        earliest <= latest ? Span{static_cast<int32_t>(earliest), static_cast<int32_t>(latest)} : Span{1, 0};
-    found = spans.emplace(variable, span).first;
+Weather_ZEB_database::Span Weather_ZEB_database::span_of(uint32_t variable) {
+  VD_ZEB::Database_file_indexed &database = *file.get_database();
+  const double earliest = database.get_earliest_date_time(daily_weather::record_code, variable);
+  const double latest = database.get_latest_date_time(daily_weather::record_code, variable);
+  if (earliest > latest) return Span{};
+  return Span{static_cast<int32_t>(earliest), static_cast<int32_t>(latest)};
+}
+
+Weather_ZEB_database::Day_value *Weather_ZEB_database::day_value(Element element, int32_t date) {
+  const int32_t year = date / 1000;
+  const int32_t day = date % 1000;
+  if (date <= 0 || day < 1 || day > 366) return nullptr;
+  Element_years &element_years = values[static_cast<size_t>(element)];
+  if (element_years.last == nullptr || element_years.last->year != year) {
+    element_years.last = nullptr;
+    for (const auto &held_year : element_years.years)
+      if (held_year->year == year) element_years.last = held_year.get();
+    if (element_years.last == nullptr) {
+      element_years.years.push_back(std::make_unique<Year_values>());
+      element_years.last = element_years.years.back().get();
+      element_years.last->year = year;
+    }
   }
-  return date >= found->second.first && date <= found->second.last;
+  return &element_years.last->days[day];
+}
+
+Weather_ZEB_database::Day_value &Weather_ZEB_database::odd_day_value(Element element, int32_t date) {
+  return odd_days[key_of(element, date)];
+}
+
+Weather_ZEB_database::Day_value &Weather_ZEB_database::known_value(Element element, int32_t date) {
+  Day_value *entry = day_value(element, date);
+  if (entry == nullptr) entry = &odd_day_value(element, date);
+  if (entry->state == Day_value::State::unread) {
+    entry->value = read_file(element, entry->quality, date);
+    entry->state = Day_value::State::from_file;
+  }
+  return *entry;
 }
 
 double Weather_ZEB_database::get(Element element, int32_t &quality, int32_t date) {
-  const auto found = held.find(key_of(element, date));
-  if (found != held.end()) {
-    quality = found->second.quality;
-    return found->second.value;
-  }
-  return read_file(element, quality, date);
+  const Day_value &entry = known_value(element, date);
+  quality = entry.quality;
+  return entry.value;
 }
 
 double Weather_ZEB_database::set(Element element, int32_t date, double value, int32_t quality) {
-  int32_t current_quality = weather_quality::missing;
-  const double current = get(element, current_quality, date);
-  if (quality > current_quality) return current;
-  const double stored = static_cast<float>(value);                      // the file's values are float32
-  if (quality == current_quality && stored == current) return current;  // nothing changes
-  held[key_of(element, date)] = Held{stored, quality};
+  Day_value &entry = known_value(element, date);
+  const double current = entry.value;
+  if (quality > entry.quality) return current;
+  const double stored = static_cast<float>(value);                    // the file's values are float32
+  if (quality == entry.quality && stored == current) return current;  // nothing changes
+  if (entry.state != Day_value::State::held) ++held_count;
+  entry = Day_value{stored, quality, Day_value::State::held};
   return stored;
 }
 

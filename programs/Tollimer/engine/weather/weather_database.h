@@ -13,6 +13,7 @@
 
 #include "common/weather/weather_zeb_database.h"
 #include "programs/Tollimer/engine/weather/weather_location.h"
+#include "zeb/library/time_query.h"
 
 namespace Tollimer {
 
@@ -122,30 +123,56 @@ public:
   const char *get_description(std::string &text);
 
   // Number of day values written back during the run (never to the file).
-  size_t get_held_count() const { return held.size(); }
+  size_t get_held_count() const { return held_count; }
 
 private:
-  struct Held {
-    double value;
-    int32_t quality;
+  // What the run knows of one element on one day: the file's answer, read
+  // once (the file never changes during the run), or the value written back.
+  struct Day_value {
+    enum class State : uint8_t { unread, from_file, held };
+    double value = 0.0;
+    int32_t quality = 0;
+    State state = State::unread;
   };
+  // The days of one element in one year, by day of year (1 to 366).
+  struct Year_values {
+    int32_t year;
+    Day_value days[367];
+  };
+  static constexpr size_t element_count = static_cast<size_t>(Element::additional_depth) + 1;
+  // The day's entry of the element; null for a date that is no day of a
+  // year (its values then go by odd_days).
+  Day_value *day_value(Element element, int32_t date);
+  Day_value &odd_day_value(Element element, int32_t date);
+  // The day's entry, read from the file when it was not yet.
+  Day_value &known_value(Element element, int32_t date);
   static uint64_t key_of(Element element, int32_t date) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(date)) << 8) | static_cast<uint8_t>(element);
   }
   double read_file(Element element, int32_t &quality, int32_t date);
-  // Whether the file may hold the variable on the date: within the dates of
-  // its records (found once per variable, so that absent elements cost
-  // nothing per day).
-  bool may_hold(uint32_t variable, int32_t date);
+  // The dates of the file's records of a variable (first > last: none), so
+  // that a date outside them, or an absent element, costs no lookup.
   struct Span {
-    int32_t first;
-    int32_t last;  // first > last: the file has no such variable
+    int32_t first = 1;
+    int32_t last = 0;
+    bool holds(int32_t date) const { return date >= first && date <= last; }
   };
-  std::unordered_map<uint32_t, Span> spans;
+  Span span_of(uint32_t variable);
+
+  // Per element: its years, and the one used last.
+  struct Element_years {
+    std::vector<std::unique_ptr<Year_values>> years;
+    Year_values *last = nullptr;
+    bool spans_known = false;
+    Span spans[2];  // of the element's variable and its fallback
+  };
+  Element_years values[element_count];
+  std::unordered_map<uint64_t, Day_value> odd_days;
+  size_t held_count = 0;
 
   ::Weather_ZEB_database file;
+  ZEB::Time_query_single_date query;  // of the day being read
   std::unique_ptr<Weather_location_parameters> location;
-  std::unordered_map<uint64_t, Held> held;
 };
 
 }  // namespace Tollimer

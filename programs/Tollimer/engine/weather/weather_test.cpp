@@ -130,6 +130,50 @@ TEST(WeatherProvider, MissingSolarRadiationIsEstimatedAndHeldButTheFileKeepsEver
   EXPECT_EQ(bytes_of(july.file.path), before);
 }
 
+TEST(WeatherProvider, ValuesWrittenBackAreHeldForTheirOwnDayOnly) {
+  July_weather july(false);
+  Weather_ZEB_database &db = *july.database;
+  using E = Weather_ZEB_database::Element;
+  // Days of the file, the ends of years, and numbers that are no day of a
+  // year: each holds its own value, and each day counts once.
+  const int32_t dates[] = {2023186, 2023184, 2022365, 2024366, 2025001, 2023000, 2023400};
+  size_t held = db.get_held_count();
+  for (const int32_t date : dates) {
+    SCOPED_TRACE(date);
+    int32_t q = 0;
+    db.get(E::air_temperature_max, q, date);
+    const int32_t file_quality = q;
+    EXPECT_EQ(db.set(E::air_temperature_max, date, date % 1000 + 0.5, wq::measured), date % 1000 + 0.5);
+    EXPECT_EQ(db.set(E::air_temperature_max, date, date % 1000 + 0.75, wq::measured), date % 1000 + 0.75);
+    EXPECT_EQ(db.get_held_count(), ++held);
+    EXPECT_EQ(db.get(E::air_temperature_max, q, date), date % 1000 + 0.75);
+    EXPECT_EQ(q, wq::measured);
+    // Another element of the day is untouched.
+    db.get(E::air_temperature_min, q, date);
+    EXPECT_EQ(q == wq::missing, file_quality == wq::missing);
+  }
+  int32_t q = 0;
+  EXPECT_DOUBLE_EQ(db.get(E::air_temperature_max, q, 2023185), 23.5);  // a neighbour keeps the file's value
+  EXPECT_EQ(q, 0);
+  // A worse quality than the day's changes nothing.
+  EXPECT_DOUBLE_EQ(db.set(E::air_temperature_max, 2023185, 30.0, wq::missing), 23.5);
+  EXPECT_EQ(db.get_held_count(), held);
+  EXPECT_EQ(db.get(E::air_temperature_max, q, 2023401), 0.0);
+  EXPECT_EQ(q, wq::missing);
+}
+
+TEST(WeatherProvider, TheSunsElevationFollowsTheDateHowEverItIsReached) {
+  July_weather stepped, set;
+  stepped.weather->set_date(2023184);
+  const double first = stepped.weather->get_solar_elevation_rad();
+  for (int i = 0; i < 3; ++i) stepped.weather->advance_time_step();
+  ASSERT_EQ(stepped.weather->get_date_value(), 2023187);
+  set.weather->set_date(2023187);
+  EXPECT_DOUBLE_EQ(stepped.weather->get_solar_elevation_rad(), set.weather->get_solar_elevation_rad());
+  EXPECT_NE(stepped.weather->get_solar_elevation_rad(), first);
+  EXPECT_GT(first, 0.9);  // near noon in early July at 50.8° N
+}
+
 TEST(WeatherProvider, MinimumAboveMaximumMakesBothUndetermined) {
   July_weather july;
   Weather &w = *july.weather;

@@ -1,12 +1,20 @@
 #!/usr/bin/python3
 """Independent reckoning of the phenology calibration from a daily CSV.
 
-Usage: phenology_reference.py <csv> <base> <cutoff> <season>...
+Usage: phenology_reference.py [--hourly <optimal> <maximum>] <csv> <base>
+                              <cutoff> <season>...
 where the CSV has the columns year, doy, tmax, tmin and each season is
 "planting,emergence,flowering,maturity" as YYYYDDD numbers.
 
-Daily thermal time: min(cutoff, max(base, (tmax + tmin) / 2)) - base. A
-season accumulates it from its planting day; the value of a stage is the
+Daily thermal time: min(cutoff, max(base, (tmax + tmin) / 2)) - base.
+Hourly (--hourly): the mean over the day's 24 hours of max(0, g(T)), with
+g(T) = T - base below the optimal temperature, else
+(maximum - T) (optimal - base) / (maximum - optimal). The temperature of hour
+i (1 to 24) is f tmax + (1 - f) tmin with the diurnal fraction
+f = 0.44 - 0.46 sin(i pi / 12 + 0.9) + 0.11 sin(i pi / 6 + 0.9); the maximum
+is yesterday's through hour 5, the minimum tomorrow's after hour 14. Fractions
+and temperatures are rounded to single precision, as the model holds them.
+A season accumulates it from its planting day; the value of a stage is the
 accumulation through the stage's day plus half of that day's. The
 requirements are the means over the seasons (emergence and flowering
 truncated to whole degree days). The test then runs each season from its own
@@ -21,7 +29,24 @@ after the latest observed maturity).
 import csv
 import datetime
 import math
+import struct
 import sys
+
+
+def single(value):
+    return struct.unpack("f", struct.pack("f", value))[0]
+
+
+def hourly_thermal_time(base, optimal, maximum, max_yesterday, max_today, min_today, min_tomorrow):
+    total = 0.0
+    for hour in range(1, 25):
+        f = single(0.44 - 0.46 * math.sin(hour * math.pi / 12 + 0.9) + 0.11 * math.sin(2 * hour * math.pi / 12 + 0.9))
+        high = max_yesterday if hour <= 5 else max_today
+        low = min_tomorrow if hour > 14 else min_today
+        t = single(f * high + (1 - f) * low)
+        g = t - base if t < optimal else (maximum - t) * (optimal - base) / (maximum - optimal)
+        total += max(g, 0.0)
+    return total / 24
 
 
 def day_of_year(date):
@@ -33,15 +58,32 @@ def next_date(date):
     return day.year * 1000 + day.timetuple().tm_yday
 
 
+def previous_date(date):
+    day = datetime.date(date // 1000, 1, 1) + datetime.timedelta(days=date % 1000 - 2)
+    return day.year * 1000 + day.timetuple().tm_yday
+
+
 def main():
-    path, base, cutoff = sys.argv[1], float(sys.argv[2]), float(sys.argv[3])
-    seasons = [tuple(int(v) for v in s.split(",")) for s in sys.argv[4:]]
-    daily = {}
+    args = sys.argv[1:]
+    hourly = None
+    if args[0] == "--hourly":
+        hourly = (float(args[1]), float(args[2]))
+        args = args[3:]
+    path, base, cutoff = args[0], float(args[1]), float(args[2])
+    seasons = [tuple(int(v) for v in s.split(",")) for s in args[3:]]
+    temperatures = {}
     with open(path, newline="") as f:
         for row in csv.DictReader(f):
             date = int(row["year"]) * 1000 + int(row["doy"])
-            mean = (float(row["tmax"]) + float(row["tmin"])) / 2
-            daily[date] = min(cutoff, max(base, mean)) - base
+            temperatures[date] = (float(row["tmax"]), float(row["tmin"]))
+    daily = {}
+    for date, (tmax, tmin) in temperatures.items():
+        if hourly:
+            before, after = temperatures.get(previous_date(date)), temperatures.get(next_date(date))
+            if before and after:
+                daily[date] = hourly_thermal_time(base, *hourly, before[0], tmax, tmin, after[1])
+        else:
+            daily[date] = min(cutoff, max(base, (tmax + tmin) / 2)) - base
 
     values = [[], [], []]
     for season in seasons:
