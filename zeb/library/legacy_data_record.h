@@ -138,6 +138,7 @@ public:
   // (or with override); otherwise quality receives the stored quality and
   // the stored value is returned.
   float set_value(float value, std::uint8_t &quality, double date_time, bool override_safety);
+  using Current::set_value;  // the current record's form, with its quality object
   float get_at(std::int32_t index, std::uint8_t &quality) const;
   float set_at(std::int32_t index, float value, std::uint8_t &quality, bool override_safety);
   // Fills the layout from the record (stamp step 0).

@@ -89,10 +89,9 @@ std::unique_ptr<Crop_mass_fate_biomass_and_nitrogen> Crop_Verdano::distribute_bi
   const bool clip_newest = parameters->canopy_growth_LAI_based.clip_newest;
 
   double removable = biomass;
-  double removed_total = 0;
   if (parameters->harvested_part.get() != fruit_part && yield > 1e-7) {
     removable -= yield;
-    removed_total = canopy->remove_biomass(yield, reserve_GAI, true, receiver);
+    canopy->remove_biomass(yield, reserve_GAI, true, receiver);
   }
   event->primary_yield = yield;
   double dead_percent = fates.dead, live_percent = fates.live;
@@ -126,13 +125,11 @@ std::unique_ptr<Crop_mass_fate_biomass_and_nitrogen> Crop_Verdano::distribute_bi
     event->standing_dead = share(dead_percent, removed);
     event->uncut = removable - removed;
   }
-  removed_total += removed;
   const bool final_removal = cause == freezing_death || cause == natural_expiration || terminate_now;
   if (final_removal) {
     const double rest = canopy->remove_all_biomass(receiver);
     event->standing_dead += rest;
     event->uncut = 0;
-    removed_total += rest;
   }
   // The roots' biomass by layer comes from the root model (all zero without one).
   Layer_values roots_by_layer{};
