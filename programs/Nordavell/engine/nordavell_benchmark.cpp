@@ -89,7 +89,8 @@ void BM_nordavell_import_vs_python(benchmark::State &state) {
     const auto start = Clock::now();
     const double processor_start = processor_seconds();
     std::ostringstream out, errors;
-    Nordavell::Nordavell_format_convertor convertor((folder.path() / "one.zeb").string(), source.string(), out, errors);
+    Nordavell::Nordavell_format_convertor convertor((folder.path() / "one.zeb").string(), source.string(), {}, out,
+                                                    errors);
     const bool imported = convertor.import("all") && convertor.finish();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     ours_processor += processor_seconds() - processor_start;

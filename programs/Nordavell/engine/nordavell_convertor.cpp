@@ -8,9 +8,12 @@
 #include <fstream>
 #include <ostream>
 
+#include "common/weather/location_parameters.h"
 #include "convert/legacy/export_period.h"
 #include "convert/stations/station_key.h"
+#include "orvex/application/simulation_paths_legacy_tools.h"
 #include "orvex/chronometry/calendar.h"
+#include "orvex/parameters/vv_file.h"
 #include "platform/os/file_system.h"
 
 namespace Nordavell {
@@ -151,13 +154,94 @@ std::string element_record_line(const std::string &station_ID, Record_kind kind,
   return line;
 }
 
+bool Nordavell_station_record::expect_structure(bool for_write) {
+  const bool result = ::ORVEX::Data_record::expect_structure(for_write);
+  expect_string("STATIONID", STATIONID, 7);
+  expect_string("NAME", NAME, 80);
+  expect_string("PROVINCE", PROVINCE, 4);
+  expect_float64("LATDD", LATDD);
+  expect_float64("LONGDD", LONGDD);
+  expect_float64("ELEV", ELEV);
+  set_has_structure(true);
+  return result;
+}
+
+std::unique_ptr<::ORVEX::Dynamic_string_indexed_dBase_data_source> open_station_catalogue(const std::string &file_name,
+                                                                                          std::string &cause) {
+  if (platform::os::entry_type(file_name) != 8) {
+    cause = "is not a file";
+    return nullptr;
+  }
+  auto catalogue = std::make_unique<::ORVEX::Dynamic_string_indexed_dBase_data_source>(file_name, "STATIONID", 1);
+  catalogue->field_names_upper_case = true;
+  if (!catalogue->initialize()) {
+    cause = "does not read as a dBase table";
+    return nullptr;
+  }
+  if (!catalogue->lookup_field("STATIONID")) {
+    cause = "has no field STATIONID";
+    return nullptr;
+  }
+  if (!catalogue->damage().empty()) cause = catalogue->damage();
+  return catalogue;
+}
+
 Nordavell_format_convertor::Nordavell_format_convertor(std::string preferred_ZEB_filename_,
-                                                       std::string target_filename_, std::ostream &out_,
+                                                       std::string target_filename_,
+                                                       const std::string &catalogue_filename, std::ostream &out_,
                                                        std::ostream &errors_)
     : preferred_ZEB_filename(std::move(preferred_ZEB_filename_)),
       target_filename(std::move(target_filename_)),
       out(out_),
-      errors(errors_) {}
+      errors(errors_) {
+  if (catalogue_filename.empty() || !platform::os::exists(catalogue_filename)) return;
+  std::string cause;
+  station_catalogue = open_station_catalogue(catalogue_filename, cause);
+  if (!station_catalogue)
+    errors << "warning: " << platform::os::native_path(catalogue_filename) << ": the station catalogue " << cause
+           << "; no location files are written" << std::endl;
+  else if (!cause.empty())
+    errors << "warning: " << platform::os::native_path(catalogue_filename) << ": the station catalogue is damaged ("
+           << cause << "); the stations before the damage are used" << std::endl;
+}
+
+void Nordavell_format_convertor::export_location_parameters(const std::string &station_ID,
+                                                            const std::string &ZEB_filename) {
+  if (!station_catalogue || !station_catalogue->find_record(station_ID, true)) return;
+  Nordavell_station_record row;
+  if (!station_catalogue->get(row)) return;
+  Location_parameters location(true);
+  location.use_version_4_3_0_keys();
+  Geolocation &geolocation = *location.geolocation;
+  geolocation.station_number = 0;
+  geolocation.station_ID = row.STATIONID;
+  geolocation.station_name = row.NAME;
+  geolocation.country = "Canada";
+  geolocation.state = row.PROVINCE;
+  geolocation.set_latitude_dec_deg(row.LATDD);
+  geolocation.set_longitude_dec_deg(row.LONGDD);
+  geolocation.set_elevation_meter(static_cast<float>(row.ELEV));
+  Location_parameters::Version_4_3_0 &written = location.version_4_3_0;
+  written.LOC_ID = 0;
+  written.station_name = row.NAME;
+  written.country = "Canada";
+  written.state = row.PROVINCE;
+  written.latitude = row.LATDD;
+  written.longitude = row.LONGDD;
+  written.elevation = row.ELEV;
+  std::error_code ec;
+  const fs::path database = fs::absolute(ZEB_filename, ec);
+  written.database.set(database.string());
+  location.description = row.STATIONID + " " + row.NAME + " " + row.PROVINCE + " Canada";
+  const std::string location_file = fs::path(database).replace_extension("loc").string();
+  ::ORVEX::VV_File file(location_file.c_str(), true);
+  file.use_legacy_tools_rules();
+  if (!file.set(location, false)) {
+    errors << "error: " << location_file << ": the location file cannot be written" << std::endl;
+    return;
+  }
+  nimbrel_options.location = location_file;
+}
 
 Nordavell_format_convertor::~Nordavell_format_convertor() = default;
 
@@ -193,6 +277,7 @@ ZEB_indexed_database *Nordavell_format_convertor::get_station_database(const std
   nimbrel_options.database = fs::absolute(file_name, ec).string();
   ZEB_indexed_database &database = station->database();
   encountered_station_databases.emplace(station_ID, std::move(station));
+  export_location_parameters(station_ID, file_name);
   return &database;
 }
 
@@ -495,7 +580,13 @@ int run(const std::vector<std::string> &words, const std::string &program_path, 
     errors << usage;
     return 1;
   }
-  Nordavell_format_convertor convertor(words[1], importing ? words[2] : std::string(), out, errors);
+  const Legacy_tools_simulation_paths paths(false, "Nordavell");
+  const std::string catalogue = platform::os::native_path(paths.database_weather_CC_StationCat_dbf.text());
+  if (!platform::os::exists(catalogue))
+    out << "Unable to find the file: " << catalogue << "\n"
+        << " This file is not required, however if it is available,\n"
+        << " The import mode may be able to create a location parameter file.\n";
+  Nordavell_format_convertor convertor(words[1], importing ? words[2] : std::string(), catalogue, out, errors);
   bool done = importing ? convertor.import(words.size() > 3 ? words[3] : std::string()) : convertor.export_(words[1]);
   if (!convertor.finish()) done = false;
   const std::string settings = legacy::program_settings_file(program_path);

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "convert/legacy/legacy_convertor.h"
+#include "orvex/dbase/dynamic_indexed_dbase_data_source.h"
+#include "orvex/parameters/data_record.h"
 #include "programs/Nordavell/engine/nordavell_elements.h"
 
 namespace Nordavell {
@@ -46,10 +48,28 @@ std::string element_record_line(const std::string &station_ID, Record_kind kind,
                                 std::uint8_t day, std::uint16_t element, const std::vector<float> &values,
                                 const std::vector<std::uint8_t> &qualities, char trailing = ' ');
 
+// One row of the station catalogue: identifier, name, province and the
+// station's position (decimal degrees, metres).
+class Nordavell_station_record : public ::ORVEX::Data_record {
+public:
+  Nordavell_station_record() : ::ORVEX::Data_record("-") {}
+  bool expect_structure(bool for_write) override;
+
+  std::string STATIONID, NAME, PROVINCE;
+  double LATDD = 0, LONGDD = 0, ELEV = 0;
+};
+
+// The station catalogue table, looked up by "STATIONID"; none, with the
+// cause, when the file does not read as such a table.
+std::unique_ptr<::ORVEX::Dynamic_string_indexed_dBase_data_source> open_station_catalogue(const std::string &file_name,
+                                                                                          std::string &cause);
+
 class Nordavell_format_convertor {
 public:
-  Nordavell_format_convertor(std::string preferred_ZEB_filename, std::string target_filename, std::ostream &out,
-                             std::ostream &errors);
+  // The catalogue is opened when it names a readable table; without one no
+  // location files are written (a damaged one is reported on errors).
+  Nordavell_format_convertor(std::string preferred_ZEB_filename, std::string target_filename,
+                             const std::string &catalogue_filename, std::ostream &out, std::ostream &errors);
   ~Nordavell_format_convertor();
 
   // Imports the source file; false when it cannot be read or nothing was stored.
@@ -64,6 +84,10 @@ public:
   std::string export_station_ID;
   legacy::Nimbrel_options nimbrel_options;
   std::size_t values_stored = 0;
+
+  // The station's location file beside its database ("loc"), written from
+  // its catalogue row; nothing when the catalogue has no row for it.
+  void export_location_parameters(const std::string &station_ID, const std::string &ZEB_filename);
 
 private:
   legacy::ZEB::ZEB_indexed_database *get_station_database(const std::string &station_ID, const std::string &filter);
@@ -82,6 +106,7 @@ private:
   std::map<std::tuple<std::string, std::int16_t, std::uint16_t>, Daily_data_record> pending;
   std::map<std::string, std::unique_ptr<legacy::Station_database>> encountered_station_databases;
   std::map<std::string, bool> refused_stations;
+  std::unique_ptr<::ORVEX::Dynamic_string_indexed_dBase_data_source> station_catalogue;
   std::ostream &out;
   std::ostream &errors;
   std::size_t line_number = 0;
@@ -91,7 +116,8 @@ private:
 // The program's command line after its name: "import", the ZEB file, the
 // source file and the station filter ("all", empty or one station); or
 // "export" and the ZEB file (the years the export wizard adds are not
-// used). 0 on success; 1 with the cause on errors.
+// used). The station catalogue is looked for in the simulation folder's
+// "Database/Weather/Nordavell". 0 on success; 1 with the cause on errors.
 int run(const std::vector<std::string> &words, const std::string &program_path, std::ostream &out,
         std::ostream &errors);
 

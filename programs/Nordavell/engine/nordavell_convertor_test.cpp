@@ -32,6 +32,9 @@ protected:
 
   void SetUp() override {
     environment.set("XDG_DATA_HOME", (folder.path() / "data").string());
+    // The simulation folder (and the station catalogue in it) on a drive of its own.
+    environment.set("VD_DRIVE_C", folder.make_folder("c"));
+    for (char drive = 'D'; drive <= 'Z'; ++drive) environment.set(std::string("VD_DRIVE_") + drive, std::nullopt);
     source = folder.path() / "climate.txt";
     ASSERT_TRUE(make_format_file("canadian", source));
   }
@@ -134,6 +137,94 @@ TEST_F(Nordavell_tool, ExportWritesTheGoldenFiles) {
   const std::size_t march = daily.find("3012345199903001");
   ASSERT_NE(march, std::string::npos);
   EXPECT_NE(file_text(source).find(daily.substr(march, 233) + "\r\n"), std::string::npos);
+}
+
+// The station catalogue where the tool looks for it, made by
+// testdata/make_station_catalogue.py (stations 3012345 and 1018610).
+fs::path make_catalogue(const fs::path &drive, const std::string &form = {}) {
+  const fs::path folder = drive / "Simulation" / "Database" / "Weather" / "Nordavell";
+  fs::create_directories(folder);
+  const fs::path table = folder / "StationCatOct20_99.dbf";
+  std::vector<std::string> command{"/usr/bin/python3", TESTDATA_DIR "/make_station_catalogue.py", table.string()};
+  if (!form.empty()) command.push_back(form);
+  const auto made = test_support::run_program(command);
+  EXPECT_EQ(made.status, 0) << "this test needs /usr/bin/python3 with dbfread (python3-dbfread): " << made.output;
+  return table;
+}
+
+TEST_F(Nordavell_tool, CatalogueStationsGetVersion430LocationFiles) {
+  make_catalogue(folder.path() / "c");
+  run({"import", (folder.path() / "unused.zeb").string(), source.string(), "all"});
+  ASSERT_EQ(result.status, 0) << errors;
+  EXPECT_EQ(result.output.find("Unable to find the file"), std::string::npos) << result.output;
+  EXPECT_EQ(errors.find("catalogue"), std::string::npos) << errors;
+  const fs::path location = folder.path() / "3012345.loc";
+  ASSERT_TRUE(fs::exists(location));
+  EXPECT_FALSE(fs::exists(folder.path() / "3012346.loc")) << "3012346 has no catalogue row";
+  const auto python = test_support::run_program(
+      {"/usr/bin/python3", "-c",
+       "import configparser, sys\n"
+       "c=configparser.ConfigParser(interpolation=None, strict=True)\n"
+       "c.optionxform=str\n"
+       "c.read(sys.argv[1])\n"
+       "print(c['version']['major'], c['version']['release'], c['version']['minor'])\n"
+       "l=c['location']\n"
+       "print(l['description'], '|', l['station_name'], '|', l['country'], l['state'], '|' + l['county'] + '|')\n"
+       "print(l['LOC_ID'], float(l['latitude']), float(l['longitude']), float(l['elevation']))\n"
+       "print(l['database'])\n"
+       "o=configparser.ConfigParser(interpolation=None, strict=True)\n"
+       "o.read(sys.argv[2])\n"
+       "print(o['recent']['location'])\n",
+       location.string(), (folder.path() / "data" / "Nordavell" / "Nordavell.ini").string()});
+  ASSERT_EQ(python.status, 0) << python.output;
+  EXPECT_EQ(python.output,
+            "4 3 0\n"
+            "3012345 LETHBRIDGE CDA AB Canada | LETHBRIDGE CDA | Canada AB ||\n"
+            "0 49.695 -112.8333 910.0\n" +
+                (folder.path() / "3012345.zeb").string() + "\n" + location.string() + "\n");
+
+  // One station into the named database: the location file is named after it.
+  const fs::path named = folder.path() / "named.zeb";
+  run({"import", named.string(), source.string(), "3012345"});
+  ASSERT_EQ(result.status, 0) << errors;
+  const std::string text = file_text(folder.path() / "named.loc");
+  EXPECT_NE(text.find("\ndatabase=" + named.string() + "\n"), std::string::npos) << text;
+}
+
+TEST_F(Nordavell_tool, AMissingOrDamagedCatalogueIsNamedAndTheImportStillRuns) {
+  const fs::path table =
+      folder.path() / "c" / "Simulation" / "Database" / "Weather" / "Nordavell" / "StationCatOct20_99.dbf";
+  const struct {
+    const char *form;  // how the catalogue is spoilt
+    std::string on_output, on_errors;
+  } cases[] = {
+      {"missing",
+       "Unable to find the file: " + table.string() +
+           "\n This file is not required, however if it is available,\n"
+           " The import mode may be able to create a location parameter file.\n",
+       ""},
+      {"truncated", "", table.string() + ": the station catalogue is damaged"},
+      {"text", "", table.string() + ": the station catalogue does not read as a dBase table"},
+      {"folder", "", table.string() + ": the station catalogue is not a file"},
+      {"other fields", "", table.string() + ": the station catalogue has no field STATIONID"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.form);
+    fs::remove_all(folder.path() / "c" / "Simulation");
+    const std::string form = c.form;
+    if (form == "truncated") make_catalogue(folder.path() / "c", "truncated");
+    fs::create_directories(table.parent_path());
+    if (form == "text") std::ofstream(table) << std::string(300, 'x') << '\n';
+    if (form == "folder") fs::create_directories(table);
+    if (form == "other fields") fs::copy_file(SUITE_SOURCE_DIR "/orvex/dbase/testdata/stations.dbf", table);
+    for (const char *name : {"3012345.zeb", "3012345.loc"}) fs::remove(folder.path() / name);
+    run({"import", (folder.path() / "unused.zeb").string(), source.string(), "all"});
+    EXPECT_EQ(result.status, 0) << errors;
+    EXPECT_TRUE(fs::exists(folder.path() / "3012345.zeb"));
+    EXPECT_FALSE(fs::exists(folder.path() / "3012345.loc"));
+    EXPECT_NE(result.output.find(c.on_output), std::string::npos) << result.output;
+    EXPECT_NE(errors.find(c.on_errors), std::string::npos) << errors;
+  }
 }
 
 TEST(Nordavell, ElementLinesRoundTrip) {

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   std::ofstream(source, std::ios::binary)
       .write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
   std::ostringstream out, errors;
-  Nordavell::Nordavell_format_convertor convertor((folder / "one.zeb").string(), source.string(), out, errors);
+  Nordavell::Nordavell_format_convertor convertor((folder / "one.zeb").string(), source.string(), {}, out, errors);
   convertor.import("all");
   convertor.finish();
   return 0;
