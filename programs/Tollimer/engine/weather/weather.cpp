@@ -252,20 +252,13 @@ Weather_hours::Weather_hours(Weather_base &weather_, const Sun_days &days)
     : sun_hours(days, weather_.get_latitude_deg()),
       weather(weather_),
       extraterrestrial(days, sun_hours),
-      global(weather_, extraterrestrial),
-      temperatures(24, 0.0f),
-      relative_humidities(24, 0.0f) {}
+      global(weather_, extraterrestrial) {}
 
 void Weather_hours::update(uint16_t day_of_year) {
-  // The hourly temperatures were filled as the day started.
-  if (const std::vector<float> *hourly = weather.time_step_temperatures(Weather_base::hour_time_step)) {
-    if (hourly->size() == temperatures.size())
-      std::copy(hourly->begin(), hourly->end(), temperatures.begin());
-    else
-      weather.temperature_estimator(Weather_base::hour_time_step)->fill(temperatures);
-  }
-  if (Min_max_to_timestep_estimator *estimator = weather.humidity_estimator(Weather_base::hour_time_step))
-    estimator->fill(relative_humidities);
+  // The hourly values are filled when first read; the estimators exist from
+  // the first day on.
+  temperatures.refill_from(weather.temperature_estimator(Weather_base::hour_time_step));
+  relative_humidities.refill_from(weather.humidity_estimator(Weather_base::hour_time_step));
   extraterrestrial.update(day_of_year);
   global.update();
 }

@@ -153,6 +153,32 @@ public:
   std::array<double, 24> global{};
 };
 
+// The day's 24 hourly values of an estimator, filled when first read after
+// the estimator moved to a new day.
+class Hourly_values {
+public:
+  Hourly_values() : values(24, 0.0f) {}
+  // The estimator (not owned) of the day; null keeps the values.
+  void refill_from(const Min_max_to_timestep_estimator *estimator) {
+    if (estimator) source = estimator;
+  }
+  const std::vector<float> &get() const {
+    if (source) {
+      source->fill(values);
+      source = nullptr;
+    }
+    return values;
+  }
+  std::vector<float>::const_iterator begin() const { return get().begin(); }
+  std::vector<float>::const_iterator end() const { return get().end(); }
+  size_t size() const { return get().size(); }
+  float operator[](size_t index) const { return get()[index]; }
+
+private:
+  mutable const Min_max_to_timestep_estimator *source = nullptr;
+  mutable std::vector<float> values;
+};
+
 class Weather_hours {
 public:
   Weather_hours(Weather_base &weather, const Sun_days &days);
@@ -165,8 +191,8 @@ public:
   Weather_base &weather;  // not owned
   Extraterrestrial_solar_irradiance_hour extraterrestrial;
   Solar_irradiance_hour global;
-  std::vector<float> temperatures;
-  std::vector<float> relative_humidities;
+  Hourly_values temperatures;
+  Hourly_values relative_humidities;
 };
 
 class Weather : public Weather_day {
