@@ -235,16 +235,26 @@ void Extraterrestrial_solar_irradiance_hour::update(uint16_t day) {
   known = Day_hours{irradiance, fraction, daily_total, true};
 }
 
-void Solar_irradiance_hour::update() {
-  const double radiation = weather.get_solar_radiation();
+void Solar_irradiance_hour::update() { compute(weather.get_solar_radiation()); }
+
+void Solar_irradiance_hour::update_when_read() {
+  pending_radiation = weather.get_solar_radiation();
+  pending = true;
+}
+
+void Solar_irradiance_hour::compute(double radiation) const {
+  pending = false;
   const double total = extraterrestrial.get_daily_total();
   // Without sun (a polar night) the whole day's radiation is diffuse.
   const double clearness = total > 0.0 ? std::min(radiation / total, 0.8) : 0.0;
   const double diffuse_share = clearness > 0.0 ? 1.0 - std::exp(1.0 - 0.96 / clearness) : 1.0;
+  std::array<double, 24> &global_hours = global.values;
+  std::array<double, 24> &diffuse_hours = diffuse.values;
+  std::array<double, 24> &direct_hours = direct.values;
   for (int32_t e = 0; e < 24; ++e) {
-    global[e] = radiation * extraterrestrial.get_fraction(e);
-    diffuse[e] = global[e] * diffuse_share;
-    direct[e] = global[e] - diffuse[e];
+    global_hours[e] = radiation * extraterrestrial.get_fraction(e);
+    diffuse_hours[e] = global_hours[e] * diffuse_share;
+    direct_hours[e] = global_hours[e] - diffuse_hours[e];
   }
 }
 
@@ -252,22 +262,15 @@ Weather_hours::Weather_hours(Weather_base &weather_, const Sun_days &days)
     : sun_hours(days, weather_.get_latitude_deg()),
       weather(weather_),
       extraterrestrial(days, sun_hours),
-      global(weather_, extraterrestrial),
-      temperatures(24, 0.0f),
-      relative_humidities(24, 0.0f) {}
+      global(weather_, extraterrestrial) {}
 
 void Weather_hours::update(uint16_t day_of_year) {
-  // The hourly temperatures were filled as the day started.
-  if (const std::vector<float> *hourly = weather.time_step_temperatures(Weather_base::hour_time_step)) {
-    if (hourly->size() == temperatures.size())
-      std::copy(hourly->begin(), hourly->end(), temperatures.begin());
-    else
-      weather.temperature_estimator(Weather_base::hour_time_step)->fill(temperatures);
-  }
-  if (Min_max_to_timestep_estimator *estimator = weather.humidity_estimator(Weather_base::hour_time_step))
-    estimator->fill(relative_humidities);
+  // The hourly values are filled when first read; the estimators exist from
+  // the first day on.
+  temperatures.refill_from(weather.temperature_estimator(Weather_base::hour_time_step));
+  relative_humidities.refill_from(weather.humidity_estimator(Weather_base::hour_time_step));
   extraterrestrial.update(day_of_year);
-  global.update();
+  global.update_when_read();
 }
 
 double Weather_hours::get_hourly_temperature(int32_t hour_index) const {

@@ -141,16 +141,75 @@ private:
 
 class Solar_irradiance_hour {
 public:
+  // One of the hourly series, brought to the day when read.
+  class Hours {
+  public:
+    explicit Hours(const Solar_irradiance_hour &owner) : owner(owner) {}
+    double operator[](size_t hour_index) const {
+      owner.compute_pending();
+      return values[hour_index];
+    }
+    const std::array<double, 24> &get() const {
+      owner.compute_pending();
+      return values;
+    }
+
+  private:
+    friend class Solar_irradiance_hour;
+    const Solar_irradiance_hour &owner;
+    mutable std::array<double, 24> values{};
+  };
+
   Solar_irradiance_hour(Weather_interface &weather, const Extraterrestrial_solar_irradiance_hour &extraterrestrial)
       : weather(weather), extraterrestrial(extraterrestrial) {}
+  Solar_irradiance_hour(const Solar_irradiance_hour &) = delete;
+  Solar_irradiance_hour &operator=(const Solar_irradiance_hour &) = delete;
   virtual ~Solar_irradiance_hour() = default;
+  // The hours of the weather's current radiation, computed now.
   virtual void update();
+  // The same, computed when an hour is first read (the radiation is taken
+  // now, the extraterrestrial hours as they then stand).
+  void update_when_read();
 
   Weather_interface &weather;  // not owned
   const Extraterrestrial_solar_irradiance_hour &extraterrestrial;
-  std::array<double, 24> diffuse{};  // MJ/m² in the hour
-  std::array<double, 24> direct{};
-  std::array<double, 24> global{};
+  Hours diffuse{*this};  // MJ/m² in the hour
+  Hours direct{*this};
+  Hours global{*this};
+
+private:
+  void compute(double radiation) const;
+  void compute_pending() const {
+    if (pending) compute(pending_radiation);
+  }
+  mutable bool pending = false;
+  double pending_radiation = 0.0;
+};
+
+// The day's 24 hourly values of an estimator, filled when first read after
+// the estimator moved to a new day.
+class Hourly_values {
+public:
+  Hourly_values() : values(24, 0.0f) {}
+  // The estimator (not owned) of the day; null keeps the values.
+  void refill_from(const Min_max_to_timestep_estimator *estimator) {
+    if (estimator) source = estimator;
+  }
+  const std::vector<float> &get() const {
+    if (source) {
+      source->fill(values);
+      source = nullptr;
+    }
+    return values;
+  }
+  std::vector<float>::const_iterator begin() const { return get().begin(); }
+  std::vector<float>::const_iterator end() const { return get().end(); }
+  size_t size() const { return get().size(); }
+  float operator[](size_t index) const { return get()[index]; }
+
+private:
+  mutable const Min_max_to_timestep_estimator *source = nullptr;
+  mutable std::vector<float> values;
 };
 
 class Weather_hours {
@@ -165,8 +224,8 @@ public:
   Weather_base &weather;  // not owned
   Extraterrestrial_solar_irradiance_hour extraterrestrial;
   Solar_irradiance_hour global;
-  std::vector<float> temperatures;
-  std::vector<float> relative_humidities;
+  Hourly_values temperatures;
+  Hourly_values relative_humidities;
 };
 
 class Weather : public Weather_day {

@@ -40,6 +40,14 @@ Weather_base::Time_step_variable_estimator::Time_step_variable_estimator(
       values(static_cast<size_t>(estimator_->intervals), 0.0f),
       estimator(std::move(estimator_)) {}
 
+const std::vector<float> &Weather_base::Time_step_variable_estimator::day_values() {
+  if (!filled) {
+    estimator->fill(values);
+    filled = true;
+  }
+  return values;
+}
+
 Weather_base::Weather_base(Weather_ZEB_database *database_, bool measured_override_, bool, uint8_t snow_pack_selector,
                            double slope_percent, double aspect_degrees, bool canopy, bool)
     : Sky(0x28804C06, geolocation_of(database_)),
@@ -297,7 +305,7 @@ bool Weather_base::start_day() {
     const double minimum_tomorrow = get_air_temperature_min_tomorrow();
     for (auto &entry : temperature_estimators) {
       static_cast<Temperature_estimator &>(*entry->estimator).shift(maximum_today, minimum_tomorrow);
-      entry->estimator->fill(entry->values);
+      entry->filled = false;  // the steps are filled when read
     }
   }
   if (!humidity_estimators.empty()) {
@@ -380,15 +388,17 @@ bool Weather_base::has_valid_data() const {
 double Weather_base::get_time_step_temperature(uint32_t time_step_code, int32_t index) {
   if (temperature_estimator(time_step_code) == nullptr) return 0.0;
   for (const auto &entry : temperature_estimators)
-    if (entry->time_step_code == time_step_code)
-      return index >= 0 && static_cast<size_t>(index) < entry->values.size() ? entry->values[index] : 0.0;
+    if (entry->time_step_code == time_step_code) {
+      const std::vector<float> &values = entry->day_values();
+      return index >= 0 && static_cast<size_t>(index) < values.size() ? values[index] : 0.0;
+    }
   return 0.0;
 }
 
 const std::vector<float> *Weather_base::time_step_temperatures(uint32_t time_step_code) {
   if (temperature_estimator(time_step_code) == nullptr) return nullptr;
   for (const auto &entry : temperature_estimators)
-    if (entry->time_step_code == time_step_code) return &entry->values;
+    if (entry->time_step_code == time_step_code) return &entry->day_values();
   return nullptr;
 }
 
@@ -506,8 +516,7 @@ Min_max_to_timestep_estimator *Weather_base::estimator(std::vector<std::unique_p
     made = std::move(estimator_made);
   }
   list.push_back(std::make_unique<Time_step_variable_estimator>(time_step_code, std::move(made)));
-  // The value slots hold the day's steps, refilled each day.
-  list.back()->estimator->fill(list.back()->values);
+  // The value slots hold the day's steps, filled when first read each day.
   return list.back()->estimator.get();
 }
 

@@ -29,10 +29,14 @@ public:
   public:
     Time_step_variable_estimator(uint32_t time_step_code, std::unique_ptr<Min_max_to_timestep_estimator> estimator);
     uint32_t get_time_step_code() const { return time_step_code; }
+    // The day's steps, filled from the estimator when first read after it
+    // moved to a new day.
+    const std::vector<float> &day_values();
 
     uint32_t time_step_code;
     std::vector<float> values;  // one per step, all 0
     std::unique_ptr<Min_max_to_timestep_estimator> estimator;
+    bool filled = false;  // values hold the estimator's current day
   };
 
   static constexpr uint32_t hour_time_step = 0x1800;

@@ -60,17 +60,24 @@ Weather_ZEB_database::Weather_ZEB_database(const std::string &file_name, int32_t
   (void)second_value;
 }
 
-double Weather_ZEB_database::read_file(Element element, int32_t &quality, int32_t date) {
-  quality = weather_quality::missing;
+bool Weather_ZEB_database::file_may_hold(Element element, int32_t date) {
   const Element_source source = source_of(element);
-  VD_ZEB::Database_file_indexed *database = file.is_open() ? file.get_database() : nullptr;
-  if (database == nullptr || source.variable == 0) return 0.0;
+  if (!file.is_open() || file.get_database() == nullptr || source.variable == 0) return false;
   Element_years &known = values[static_cast<size_t>(element)];
   if (!known.spans_known) {
     known.spans[0] = span_of(source.variable);
     if (source.fallback != 0) known.spans[1] = span_of(source.fallback);
     known.spans_known = true;
   }
+  return known.spans[0].holds(date) || (source.fallback != 0 && known.spans[1].holds(date));
+}
+
+double Weather_ZEB_database::read_file(Element element, int32_t &quality, int32_t date) {
+  quality = weather_quality::missing;
+  if (!file_may_hold(element, date)) return 0.0;
+  const Element_source source = source_of(element);
+  VD_ZEB::Database_file_indexed *database = file.get_database();
+  const Element_years &known = values[static_cast<size_t>(element)];
   const uint32_t variables[2] = {source.variable, source.fallback};
   for (int i = 0; i < 2; ++i) {
     if (variables[i] == 0) break;
@@ -132,6 +139,14 @@ Weather_ZEB_database::Day_value &Weather_ZEB_database::known_value(Element eleme
 }
 
 double Weather_ZEB_database::get(Element element, int32_t &quality, int32_t date) {
+  // A day of an element the file has no record of, with nothing written
+  // back for the element: missing, and nothing to hold.
+  const int32_t day = date % 1000;
+  if (date > 0 && day >= 1 && day <= 366 && values[static_cast<size_t>(element)].years.empty() &&
+      !file_may_hold(element, date)) {
+    quality = weather_quality::missing;
+    return 0.0;
+  }
   const Day_value &entry = known_value(element, date);
   quality = entry.quality;
   return entry.value;

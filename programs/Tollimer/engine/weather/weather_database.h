@@ -150,6 +150,9 @@ private:
     return (static_cast<uint64_t>(static_cast<uint32_t>(date)) << 8) | static_cast<uint8_t>(element);
   }
   double read_file(Element element, int32_t &quality, int32_t date);
+  // Whether the file has records of the element around the date (its
+  // variable's or fallback's first to last record).
+  bool file_may_hold(Element element, int32_t date);
   // The dates of the file's records of a variable (first > last: none), so
   // that a date outside them, or an absent element, costs no lookup.
   struct Span {

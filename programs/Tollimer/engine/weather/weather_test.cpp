@@ -162,6 +162,47 @@ TEST(WeatherProvider, ValuesWrittenBackAreHeldForTheirOwnDayOnly) {
   EXPECT_EQ(q, wq::missing);
 }
 
+TEST(WeatherProvider, AnElementTheFileLacksIsMissingUntilAValueIsWrittenBack) {
+  July_weather july(false);
+  Weather_ZEB_database &db = *july.database;
+  using E = Weather_ZEB_database::Element;
+  int32_t q = 0;
+  EXPECT_EQ(db.get(E::dew_point_temperature_avg, q, 2023186), 0.0);
+  EXPECT_EQ(q, wq::missing);
+  EXPECT_EQ(db.set(E::dew_point_temperature_avg, 2023186, 9.5, wq::calculated), 9.5);
+  EXPECT_EQ(db.get(E::dew_point_temperature_avg, q, 2023186), 9.5);
+  EXPECT_EQ(q, wq::calculated);
+  EXPECT_EQ(db.get(E::dew_point_temperature_avg, q, 2023187), 0.0);
+  EXPECT_EQ(q, wq::missing);
+}
+
+TEST(WeatherHours, HoursReadLateAreThoseOfTheDayTheyAreReadOn) {
+  July_weather july;
+  Weather &w = *july.weather;
+  Weather_hours &hours = *w.get_weather_hours();
+  // Days pass without the hours being read.
+  for (const int32_t date : {2023185, 2023186, 2023187}) w.set_date(date);
+  const double radiation = w.get_solar_radiation();
+  w.solar_radiation = radiation * 2.0;  // a change after the day started is not the day's
+  std::vector<float> expected;
+  w.fill_time_step_temperatures(Weather_base::hour_time_step, expected);
+  ASSERT_EQ(hours.temperatures.size(), expected.size());
+  for (size_t e = 0; e < expected.size(); ++e) EXPECT_EQ(hours.temperatures[e], expected[e]) << e;
+  w.humidity_estimator(Weather_base::hour_time_step)->fill(expected);
+  ASSERT_EQ(hours.relative_humidities.size(), expected.size());
+  for (size_t e = 0; e < expected.size(); ++e) EXPECT_EQ(hours.relative_humidities[e], expected[e]) << e;
+  double total = 0.0;
+  for (int e = 0; e < 24; ++e) {
+    EXPECT_EQ(hours.global.global[e], radiation * hours.extraterrestrial.get_fraction(e)) << e;
+    EXPECT_EQ(hours.global.direct[e] + hours.global.diffuse[e], hours.global.global[e]) << e;
+    total += hours.global.global[e];
+  }
+  EXPECT_NEAR(total, radiation, 1e-9 * radiation);
+  // Asked for now, the hours take the radiation as it now stands.
+  hours.global.update();
+  EXPECT_NEAR(hours.global.global.get()[12], radiation * 2.0 * hours.extraterrestrial.get_fraction(12), 1e-12);
+}
+
 TEST(WeatherProvider, TheSunsElevationFollowsTheDateHowEverItIsReached) {
   July_weather stepped, set;
   stepped.weather->set_date(2023184);
