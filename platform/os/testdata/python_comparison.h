@@ -1,0 +1,76 @@
+#pragma once
+// Benchmark support: our run timed by the wall clock and by processor time
+// beside a Python script doing the same work, which times itself inside the
+// interpreter (it prints its wall and processor seconds), and the ratios
+// reported as counters and one line.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "platform/os/testdata/run_program.h"
+
+namespace test_support {
+
+struct Seconds {
+  double wall = -1;
+  double processor = -1;
+};
+
+inline double processor_seconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+// Runs the script on the file; its two printed numbers, negative when it
+// cannot run.
+inline Seconds python_seconds(const std::string &script, const std::string &file) {
+  const Program_output run = run_program({"/usr/bin/python3", "-c", script, file});
+  Seconds seconds;
+  if (run.status != 0) return seconds;
+  char *end = nullptr;
+  seconds.wall = std::strtod(run.output.c_str(), &end);
+  seconds.processor = std::strtod(end, nullptr);
+  return seconds;
+}
+
+// Sums the iterations of our run and reports them against Python's.
+class Python_comparison {
+public:
+  // Times one run of ours (the benchmark's manual time).
+  template <typename Run>
+  void time(benchmark::State &state, Run run) {
+    const auto start = std::chrono::steady_clock::now();
+    const double processor_start = processor_seconds();
+    run();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    processor += processor_seconds() - processor_start;
+    wall += seconds;
+    state.SetIterationTime(seconds);
+  }
+  // The counters ours_ms, <python_counter>, ratio and processor_ratio, and
+  // a line "<ours> … ms, <theirs> … ms; ratio ours / Python …".
+  void report(benchmark::State &state, const Seconds &python, const char *python_counter, const char *ours_label,
+              const char *python_label) const {
+    const double runs = static_cast<double>(state.iterations());
+    const double ours = wall / runs, ours_processor = processor / runs;
+    const double wall_ratio = python.wall > 0 ? ours / python.wall : 0.0;
+    const double processor_ratio = python.processor > 0 ? ours_processor / python.processor : 0.0;
+    state.counters["ours_ms"] = ours * 1000.0;
+    state.counters[python_counter] = python.wall * 1000.0;
+    state.counters["ratio"] = wall_ratio;
+    state.counters["processor_ratio"] = processor_ratio;
+    std::printf(
+        "%s %.1f ms (processor %.1f ms), %s %.1f ms (processor %.1f ms); ratio ours / Python %.2f "
+        "(processor %.2f)\n",
+        ours_label, ours * 1000.0, ours_processor * 1000.0, python_label, python.wall * 1000.0,
+        python.processor * 1000.0, wall_ratio, processor_ratio);
+  }
+
+private:
+  double wall = 0;
+  double processor = 0;
+};
+
+}  // namespace test_support
