@@ -160,13 +160,19 @@ void Suite_Directory::reset() {
   launcher.reset();
 }
 
+namespace {
+std::unique_ptr<ORVEX::OS_FS::Suite_directory> make_suite(const Directory_entry_name &folder) {
+  return std::make_unique<Suite_Directory>(folder);
+}
+}  // namespace
+
+ORVEX::OS_FS::Program_and_suite locate_program_and_suite(const Directory_entry_name &executable,
+                                                         ORVEX::OS_FS::Suite_search search) {
+  return ORVEX::OS_FS::locate_program_and_suite(executable, make_suite, search);
+}
+
 ORVEX::OS_FS::Suite_directory *start_up(const Directory_entry_name &executable, ORVEX::OS_FS::Suite_search search) {
-  return ORVEX::OS_FS::start_up(
-      executable,
-      [](const Directory_entry_name &folder) {
-        return std::unique_ptr<ORVEX::OS_FS::Suite_directory>(std::make_unique<Suite_Directory>(folder));
-      },
-      search);
+  return ORVEX::OS_FS::start_up(executable, make_suite, search);
 }
 
 ORVEX::OS_FS::Suite_directory *start_up() {

@@ -140,6 +140,17 @@ private:
   mutable std::unique_ptr<ORVEX::OS_FS::Program_directory> explorer_program_directory;
 };
 
+// The running program's folder and this suite's root around it (see
+// ORVEX::OS_FS::locate_program_and_suite), leaving the program-wide pointers
+// as they are.
+ORVEX::OS_FS::Program_and_suite locate_program_and_suite(
+    const ORVEX::OS::Directory_entry_name &executable,
+    ORVEX::OS_FS::Suite_search search = ORVEX::OS_FS::Suite_search::near);
+// The located root as this suite's root; null when there is none.
+inline Suite_Directory *suite_of(const ORVEX::OS_FS::Program_and_suite &located) {
+  return dynamic_cast<Suite_Directory *>(located.suite.get());
+}
+
 // The start-up search of the running program (from its executable's path),
 // with this suite's root class; sets the program-wide pointers once.
 ORVEX::OS_FS::Suite_directory *start_up(const ORVEX::OS::Directory_entry_name &executable,

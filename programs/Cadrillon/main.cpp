@@ -36,10 +36,8 @@ int main(int argc, char **argv) {
   try {
     const std::string program = platform::os::executable_path();
     const ORVEX::OS::Directory_entry_name_concrete program_file_name(program, ORVEX::OS::entry_type_file);
-    ORVEX::OS_FS::Program_and_suite located = ORVEX::OS_FS::locate_program_and_suite(
-        program_file_name,
-        [](const ORVEX::OS::Directory_entry_name &root) { return std::make_unique<VD::Suite_Directory>(root); });
-    auto *suite = dynamic_cast<VD::Suite_Directory *>(located.suite.get());
+    ORVEX::OS_FS::Program_and_suite located = VD::locate_program_and_suite(program_file_name);
+    auto *suite = VD::suite_of(located);
     platform::forms::set_application_title("Verdano rotation");
 
     // The record outlives the forms bound to it.

@@ -43,11 +43,8 @@ int main(int argc, char **argv) {
     Corbellane::Tcorbellane_form form;
     // The scenario editor beside the suite's model.
     const ORVEX::OS::Directory_entry_name_concrete program(platform::os::executable_path(), ORVEX::OS::entry_type_file);
-    ORVEX::OS_FS::Program_and_suite located = ORVEX::OS_FS::locate_program_and_suite(
-        program,
-        [](const ORVEX::OS::Directory_entry_name &root) { return std::make_unique<VD::Suite_Directory>(root); });
-    if (auto *suite = dynamic_cast<VD::Suite_Directory *>(located.suite.get()))
-      form.scenario_editor = suite->Verdano().Ambrovel_executable().c_str();
+    ORVEX::OS_FS::Program_and_suite located = VD::locate_program_and_suite(program);
+    if (auto *suite = VD::suite_of(located)) form.scenario_editor = suite->Verdano().Ambrovel_executable().c_str();
     Verdano_Kestrane_parameters parameters;
     // Without a project there is no folder to list.
     std::unique_ptr<legacy::Verdano_project_directory> directory;

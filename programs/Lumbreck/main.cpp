@@ -29,10 +29,8 @@ int main(int argc, char **argv) {
   try {
     // The suite: the program's folder, its parent or its grandparent.
     const ORVEX::OS::Directory_entry_name_concrete program(platform::os::executable_path(), ORVEX::OS::entry_type_file);
-    ORVEX::OS_FS::Program_and_suite located = ORVEX::OS_FS::locate_program_and_suite(
-        program,
-        [](const ORVEX::OS::Directory_entry_name &root) { return std::make_unique<VD::Suite_Directory>(root); });
-    auto *suite = dynamic_cast<VD::Suite_Directory *>(located.suite.get());
+    ORVEX::OS_FS::Program_and_suite located = VD::locate_program_and_suite(program);
+    auto *suite = VD::suite_of(located);
     if (!suite) throw std::runtime_error("the suite folder of " + std::string(program.c_str()) + " is not known");
     platform::forms::set_application_title("Verdano Wizard");
     Lumbreck::TForm_Lumbreck form(*suite, *located.program);
