@@ -83,6 +83,7 @@ public:
   Date_time_64(const Date_time_64 &) = default;
   Date_time_64 &operator=(const Date_time_64 &) = default;
 
+  using legacy::ORVEX::Date_time_64::set_DT;
   double set_DT(const Date &day, const Time &time) {
     return set_datetime64(day.get_datetime64() + time.get_datetime64());
   }

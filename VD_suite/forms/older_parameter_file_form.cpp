@@ -85,7 +85,7 @@ Older_parameter_file_form::Older_parameter_file_form(const std::vector<std::stri
   // The documentation buttons open this build's documentation folders.
   for (const bool on_web : {false, true})
     for (const auto &[button, subject] : documentation_buttons(on_web))
-      button->on_click = [this, subject, on_web] { open_documentation(subject, on_web); };
+      button->on_click = [this, subject = subject, on_web] { open_documentation(subject, on_web); };
   set_documentation_program(platform::os::executable_path());
   set_features(features);
 }

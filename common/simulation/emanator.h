@@ -44,7 +44,7 @@ public:
 };
 
 class Emanators : public ORVEX::Enumeration_list {
-  const int32_t *today;  // the run's date given at creation, not owned
+  [[maybe_unused]] const int32_t *today;  // the run's date given at creation, not owned
 
   explicit Emanators(const int32_t &today);
 

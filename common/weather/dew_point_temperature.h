@@ -28,7 +28,7 @@ class Dew_point_temperature_maximum_calculator : public Dew_point_temperature_ca
   VD::Parameter_float64 *relative_humidity_min;
   VD::Parameter_float64 *air_temperature_max;
   Vapor_pressure_deficit_max *vapor_pressure_deficit_max;
-  VD::Parameter_float64 *dew_point_temperature_avg;  // kept, not read
+  [[maybe_unused]] VD::Parameter_float64 *dew_point_temperature_avg;  // kept, not read
 
 public:
   Dew_point_temperature_maximum_calculator(VD::Parameter_float64 *relative_humidity_min,
@@ -46,10 +46,10 @@ public:
 class Dew_point_temperature_minimum_calculator : public Dew_point_temperature_calculator {
   VD::Parameter_float64 *relative_humidity_max;
   VD::Parameter_float64 *air_temperature_min;
-  const Location_parameters *location_parameters;    // kept, not read
-  const Season *season;                              // kept, not read
-  VD::Parameter_float64 *dew_point_temperature_max;  // kept, not read
-  VD::Parameter_float64 *dew_point_temperature_avg;  // kept, not read
+  [[maybe_unused]] const Location_parameters *location_parameters;    // kept, not read
+  [[maybe_unused]] const Season *season;                              // kept, not read
+  [[maybe_unused]] VD::Parameter_float64 *dew_point_temperature_max;  // kept, not read
+  [[maybe_unused]] VD::Parameter_float64 *dew_point_temperature_avg;  // kept, not read
   VD::Parameter_float64 *vapor_pressure_nighttime;
 
 public:

@@ -62,7 +62,7 @@ public:
 };
 
 class Relative_humidity_minimum_calculator : public Relative_humidity_extreme_calculator {
-  VD::Parameter_float64 *dew_point_temperature_max;  // kept, not read
+  [[maybe_unused]] VD::Parameter_float64 *dew_point_temperature_max;  // kept, not read
 
 public:
   Relative_humidity_minimum_calculator(VD::Parameter_float64 *air_temperature_max,

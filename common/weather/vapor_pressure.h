@@ -81,10 +81,10 @@ public:
 };
 
 class Vapor_pressure_nighttime_calculator : public Vapor_pressure_nighttime {
-  VD::Parameter_float64 *dew_point_temperature_min;  // kept, not read
-  VD::Parameter_float64 *dew_point_temperature_max;  // kept, not read
+  [[maybe_unused]] VD::Parameter_float64 *dew_point_temperature_min;  // kept, not read
+  [[maybe_unused]] VD::Parameter_float64 *dew_point_temperature_max;  // kept, not read
   VD::Parameter_float64 *air_temperature_min;
-  VD::Parameter_float64 *vapor_pressure_daytime;  // kept, not read
+  [[maybe_unused]] VD::Parameter_float64 *vapor_pressure_daytime;  // kept, not read
   VD::Parameter_float64 *relative_humidity_max;
 
 public:

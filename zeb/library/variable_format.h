@@ -23,6 +23,7 @@ public:
   Variable_format_abstract(std::uint32_t variable, std::uint32_t units)
       : variable_code(variable), preferred_units(units) {}
   Variable_format_abstract(const Variable_format_abstract &other) = default;
+  Variable_format_abstract &operator=(const Variable_format_abstract &other) = default;
 
   std::uint32_t get_key_nat32() const override { return variable_code.get(); }
   bool is_key_nat32(std::uint32_t key) const override { return key == variable_code.get(); }
@@ -45,6 +46,7 @@ public:
 public:
   Variable_format_0() = default;
   Variable_format_0(const Variable_format_0 &other) = default;
+  Variable_format_0 &operator=(const Variable_format_0 &other) = default;
   Variable_format_0(std::uint32_t variable, std::uint32_t preferred_units, float min_warning, float max_warning,
                     float min_error, float max_error, const char *description, const char *abbreviation);
   Item *clone() const override { return new Variable_format_0(*this); }

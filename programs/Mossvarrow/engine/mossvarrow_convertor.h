@@ -41,6 +41,7 @@ public:
 
   void read_report_header(std::istream &stream);
   void set_column_headers(const std::string &line);
+  using ZEB_convertor::import_data_line;
   void import_data_line(const std::string &line, std::string &explanation);
 
   // The network's home state, written as the state of catalogue stations.

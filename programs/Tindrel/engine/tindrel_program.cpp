@@ -40,8 +40,7 @@ void write_help(std::ostream &log) {
       "or linearly interpolated.",
       "",
       "Interpolation type  step or linear (specified anywhere on the command line)",
-      "Adjustment in the files specified on the command line after this keyword will be "
-      "interpolated accordingly.",
+      "Adjustment in the files specified on the command line after this keyword will be interpolated accordingly.",
       "(The default is step)",
   };
   for (const char *line : lines) log << line << std::endl;
