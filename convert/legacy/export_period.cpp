@@ -103,6 +103,26 @@ std::vector<Day> export_days(ZEB_indexed_database &database, int first_year, int
   return days;
 }
 
+Export_start start_export(const std::vector<std::string> &words, bool years_optional, const std::string &usage,
+                          std::ostream &out, std::ostream &errors) {
+  Export_start start;
+  if ((start.exit_status = answer_help(words, usage, out))) return start;
+  start.exit_status = 1;
+  std::optional<Command_line> line = read_command_line(words, years_optional, usage, errors);
+  if (!line) return start;
+  start.line = *line;
+  start.database = open_for_export(start.line.database, errors);
+  if (!start.database) return start;
+  start.days = export_days(*start.database, start.line.first_year, start.line.last_year);
+  if (start.days.empty()) {
+    errors << "error: " << start.line.database << ": holds no data in the years " << start.line.first_year << " to "
+           << start.line.last_year << "; nothing written\n";
+    return start;
+  }
+  start.exit_status.reset();
+  return start;
+}
+
 std::string file_beside(const std::string &database, const std::string &extension) {
   return std::filesystem::path(database).replace_extension(extension).string();
 }

@@ -52,6 +52,17 @@ std::unique_ptr<ZEB_indexed_database> open_for_export(const std::string &name, s
 // records cover, as days; empty when the database holds no data in them.
 std::vector<Day> export_days(ZEB_indexed_database &database, int first_year, int last_year);
 
+// The start of an export run: the help answered, or the command line read,
+// the database opened and the days it holds in the years asked found.
+struct Export_start {
+  std::optional<int> exit_status;  // set when the run ends here (after the help or a message)
+  Command_line line;
+  std::unique_ptr<ZEB_indexed_database> database;
+  std::vector<Day> days;  // not empty unless the run ends here
+};
+Export_start start_export(const std::vector<std::string> &words, bool years_optional, const std::string &usage,
+                          std::ostream &out, std::ostream &errors);
+
 // The database's name with its extension replaced (".met", ".brk").
 std::string file_beside(const std::string &database, const std::string &extension);
 

@@ -62,24 +62,18 @@ std::string meteorology_text(legacy::ZEB::ZEB_indexed_database &database, const 
 }
 
 int run(const std::vector<std::string> &words, std::ostream &out, std::ostream &errors) {
-  if (const auto answered = legacy::ZEB::Export::answer_help(words, usage, out)) return *answered;
-  const auto line = legacy::ZEB::Export::read_command_line(words, true, usage, errors);
-  if (!line) return 1;
-  const auto database = legacy::ZEB::Export::open_for_export(line->database, errors);
-  if (!database) return 1;
-  const std::vector<Day> days = legacy::ZEB::Export::export_days(*database, line->first_year, line->last_year);
-  if (days.empty()) {
-    errors << "error: " << line->database << ": holds no data in the years " << line->first_year << " to "
-           << line->last_year << "; nothing written\n";
-    return 1;
-  }
-  const std::string output = legacy::ZEB::Export::file_beside(line->database, ".met");
+  const legacy::ZEB::Export::Export_start start = legacy::ZEB::Export::start_export(words, true, usage, out, errors);
+  if (start.exit_status) return *start.exit_status;
+  const legacy::ZEB::Export::Command_line &line = start.line;
+  legacy::ZEB::ZEB_indexed_database &database = *start.database;
+  const std::vector<Day> &days = start.days;
+  const std::string output = legacy::ZEB::Export::file_beside(line.database, ".met");
   out << "exporting to file:" << output << '\n';
   bool units_refused = false;
   // The day shown over itself: at a terminal only, not in a log.
   std::ostringstream unseen;
   const bool at_terminal = platform::os::standard_output_is_terminal();
-  const std::string text = meteorology_text(*database, days, output, at_terminal ? out : unseen, errors, units_refused);
+  const std::string text = meteorology_text(database, days, output, at_terminal ? out : unseen, errors, units_refused);
   if (at_terminal) out << '\n';
   if (units_refused) {
     errors << "error: " << output << ": not written\n";

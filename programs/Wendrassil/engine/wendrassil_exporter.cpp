@@ -130,30 +130,24 @@ std::string ZEB_to_meterology(legacy::ZEB::ZEB_indexed_database &database,
 }
 
 int run(const std::vector<std::string> &words, std::ostream &out, std::ostream &errors) {
-  if (const auto answered = legacy::ZEB::Export::answer_help(words, usage, out)) return *answered;
-  const auto line = legacy::ZEB::Export::read_command_line(words, false, usage, errors);
-  if (!line) return 1;
-  const auto database = legacy::ZEB::Export::open_for_export(line->database, errors);
-  if (!database) return 1;
-  const std::vector<Day> days = legacy::ZEB::Export::export_days(*database, line->first_year, line->last_year);
-  if (days.empty()) {
-    errors << "error: " << line->database << ": holds no data in the years " << line->first_year << " to "
-           << line->last_year << "; nothing written\n";
-    return 1;
-  }
-  const legacy::ZEB::ZEB_location_record *found = database->get_location_record();
+  const legacy::ZEB::Export::Export_start start = legacy::ZEB::Export::start_export(words, false, usage, out, errors);
+  if (start.exit_status) return *start.exit_status;
+  const legacy::ZEB::Export::Command_line &line = start.line;
+  legacy::ZEB::ZEB_indexed_database &database = *start.database;
+  const std::vector<Day> &days = start.days;
+  const legacy::ZEB::ZEB_location_record *found = database.get_location_record();
   if (!found) {
-    errors << "error: " << line->database << ": holds no location record; nothing written\n";
+    errors << "error: " << line.database << ": holds no location record; nothing written\n";
     return 1;
   }
   const legacy::ZEB::ZEB_location_record location(*found);
   const int years = days.back().year - days.front().year + 1;
-  const std::string breakpoint_name = legacy::ZEB::Export::file_beside(line->database, ".brk");
-  const std::string meteorology_name = legacy::ZEB::Export::file_beside(line->database, ".met");
-  const std::string breakpoints = ZEB_to_breakpoint(*database, location, years, days.front().year);
+  const std::string breakpoint_name = legacy::ZEB::Export::file_beside(line.database, ".brk");
+  const std::string meteorology_name = legacy::ZEB::Export::file_beside(line.database, ".met");
+  const std::string breakpoints = ZEB_to_breakpoint(database, location, years, days.front().year);
   bool units_refused = false;
   const std::string meteorology =
-      ZEB_to_meterology(*database, location, years, days, meteorology_name, errors, units_refused);
+      ZEB_to_meterology(database, location, years, days, meteorology_name, errors, units_refused);
   if (units_refused) {
     errors << "error: " << meteorology_name << ": not written\n";
     return 1;
