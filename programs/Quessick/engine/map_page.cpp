@@ -136,8 +136,8 @@ std::string station_ID_text(const Geolocation &station) {
 
 void write_map_page_head(std::ostream &page, const Geolocation &map_centre, const Map_page_settings &settings) {
   static const char *const opening_lines[] = {
-      "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
-      "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">",
+      ("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
+       "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">"),
       "<html>",
       "  <head>",
       "    <title>Station map</title>",
@@ -176,8 +176,8 @@ void write_map_page_head(std::ostream &page, const Geolocation &map_centre, cons
       "      var i = 0;",
       "      // A function to create the marker and set up the event window",
       "      function createMarker(point,colour,name,html) {",
-      "        var marker = L.circleMarker(point, {radius: 7, color: \"#333333\", weight: 1, fillColor: colour, "
-      "fillOpacity: 0.9});",
+      ("        var marker = L.circleMarker(point, {radius: 7, color: \"#333333\", weight: 1, fillColor: colour, "
+       "fillOpacity: 0.9});"),
       "        marker.bindPopup(html);",
       "        gmarkers[i] = marker;",
       "        htmls[i] = html;",

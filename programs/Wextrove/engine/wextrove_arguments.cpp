@@ -66,8 +66,8 @@ bool netCDF_Arguments_export::write_help(std::ostream &out) {
       "If a date is omitted, the default is today.",
       "Normally one would specify at least the FROM date (and usually the TO date)",
       "",
-      "Directory names may be either fully qualified or unqualified as a subdirectory of the current working "
-      "directory.",
+      ("Directory names may be either fully qualified or unqualified as a subdirectory of the current working "
+       "directory."),
       "(Linux/Unix of course will of course resolve relative paths).",
       "A specified directory will be create if it don't exist.",
       "The first directory name encountered (if any) is assumed to be the source directory name.",

@@ -29,7 +29,7 @@ protected:
   // does what a person would have done meanwhile (the click is seen once the
   // model run has ended).
   void after_each_model_run(std::function<void(const std::string &scenario_name)> act) {
-    form->run_program = [this, act](const std::vector<std::string> &argv) {
+    form->run_program = [act](const std::vector<std::string> &argv) {
       const std::optional<int> status = platform::os::run_process(argv);
       act(fs::path(argv[1]).filename().string());
       return status;
