@@ -1,5 +1,7 @@
 #include "platform/forms/controls.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -662,6 +664,9 @@ void Group_box::mouse_pressed(int x, int y, Shift_state shift) {
 
 Tab_sheet::Tab_sheet(const std::string &caption, Arrangement arrangement)
     : Container_control(new QWidget, arrangement), caption_(caption) {}
+Tab_sheet::~Tab_sheet() {
+  if (owner_) owner_->remove_page(*this);
+}
 void Tab_sheet::set_caption(const std::string &caption) {
   caption_ = caption;
   if (owner_) owner_->refresh_tabs();
@@ -701,7 +706,19 @@ Page_control::Page_control() : Container_control(new QTabWidget), tabs_(static_c
     raise(on_change);
   });
 }
-Page_control::~Page_control() { tabs_->blockSignals(true); }
+Page_control::~Page_control() {
+  tabs_->blockSignals(true);
+  for (Tab_sheet *sheet : sheets_) sheet->owner_ = nullptr;
+}
+void Page_control::remove_page(Tab_sheet &sheet) {
+  const auto found = std::find(sheets_.begin(), sheets_.end(), &sheet);
+  if (found == sheets_.end()) return;
+  const int index = int(found - sheets_.begin());
+  sheets_.erase(found);
+  setting_ = true;
+  tabs_->removeTab(index);
+  setting_ = false;
+}
 void Page_control::add_page(Tab_sheet &sheet) {
   adopt(sheet);
   sheet.owner_ = this;

@@ -453,6 +453,9 @@ class Page_control;
 class Tab_sheet : public Container_control {
 public:
   explicit Tab_sheet(const std::string &caption = {}, Arrangement arrangement = Arrangement::vertical);
+  // A page destroyed before its page control leaves it without raising its
+  // events.
+  ~Tab_sheet() override;
   void set_caption(const std::string &caption);
   std::string caption() const;
   void set_tab_visible(bool visible);
@@ -491,6 +494,7 @@ protected:
 private:
   friend class Tab_sheet;
   void refresh_tabs();
+  void remove_page(Tab_sheet &sheet);
   QTabWidget *tabs_;
   std::vector<Tab_sheet *> sheets_;
   bool setting_ = false;

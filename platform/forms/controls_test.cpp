@@ -1,6 +1,8 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/forms/application.h"
 #include "platform/forms/color.h"
 #include "platform/forms/comma_text.h"
@@ -111,6 +113,33 @@ TEST_F(Forms, PageChangesAskBeforeTheyLeaveAPage) {
   EXPECT_EQ(changes, 1);
   pages.set_active_page_index(0);  // code changes raise nothing
   EXPECT_EQ(changes, 1);
+}
+
+// Pages and their control can go in either order, as members of a form do:
+// a page that goes first leaves the others in place and raises nothing.
+TEST_F(Forms, PagesAndTheirControlCanBeDestroyedInEitherOrder) {
+  auto pages = std::make_unique<Page_control>();
+  auto one = std::make_unique<Tab_sheet>("One");
+  auto two = std::make_unique<Tab_sheet>("Two");
+  auto three = std::make_unique<Tab_sheet>("Three");
+  pages->add_page(*one);
+  pages->add_page(*two);
+  pages->add_page(*three);
+  int changes = 0, shows = 0;
+  pages->on_change = [&] { ++changes; };
+  for (Tab_sheet *sheet : {one.get(), two.get(), three.get()}) sheet->on_show = [&] { ++shows; };
+  pages->set_active_page_index(1);
+  two.reset();  // the active page
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(shows, 0);
+  ASSERT_EQ(pages->page_count(), 2);
+  EXPECT_EQ(&pages->page(0), one.get());
+  EXPECT_EQ(&pages->page(1), three.get());
+  three->set_caption("Third");  // the remaining tabs are still this control's
+  pages.reset();
+  one.reset();
+  three->set_tab_visible(false);
+  three.reset();
 }
 
 TEST_F(Forms, BitButtonKindsGiveTheirCaptionsAndCloseAModalForm) {
