@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -172,6 +173,11 @@ TEST(Time, TextsAndCounts) {
   EXPECT_EQ(t.get_hours_after_midnight(), 12u);
   t.set_datetime64(2009064.5);
   EXPECT_EQ(t.get_seconds_after_midnight(), 43200u);
+  // A value that is no number, as a damaged file can hold, is midnight.
+  for (const double damaged : {std::nan(""), std::numeric_limits<double>::infinity()}) {
+    t.set_datetime64(damaged);
+    EXPECT_EQ(t.get_seconds_after_midnight(), 0u);
+  }
   t.set_seconds(86399);
   EXPECT_EQ(t.plus_seconds(86400 * 2 + 5), 3u);
   EXPECT_EQ(t.get_seconds_after_midnight(), 4u);

@@ -72,7 +72,7 @@ double Time::set_datetime64(double date_time) {
   // (as 5:00:00 beside a date of two million is) is that second.
   const double fraction = date_time - std::trunc(date_time);
   const double count = std::round(fraction * 86400.0);
-  seconds = count <= 0 ? 0u : static_cast<uint32_t>(count);
+  seconds = count > 0 ? static_cast<uint32_t>(count) : 0u;  // no number (NaN) counts as midnight
   return date_time;
 }
 

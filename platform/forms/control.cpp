@@ -112,6 +112,7 @@ Control::~Control() {
   if (parent_) {
     auto &siblings = parent_->children_;
     std::erase(siblings, this);
+    parent_->child_leaving(*this);
   }
   widget_->setProperty(control_property, QVariant());
   widget_->removeEventFilter(filter_);

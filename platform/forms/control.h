@@ -194,6 +194,8 @@ public:
 protected:
   // Brings a child into view (a page control shows its page).
   virtual void show_child(Control &) {}
+  // A child being destroyed, before its widget goes (its own parts are gone).
+  virtual void child_leaving(Control &) {}
   explicit Container_control(QWidget *widget, Arrangement arrangement = Arrangement::vertical);
   // Children outlive their container's widget: each deletes its own.
   ~Container_control() override;

@@ -30,6 +30,8 @@ Navigation_bar::Navigation_bar() : Container_control(new QToolBox), box_(static_
   });
 }
 
+Navigation_bar::~Navigation_bar() { box_->blockSignals(true); }
+
 int Navigation_bar::add_panel(Control &panel, const std::string &caption) {
   adopt(panel);
   setting_ = true;
@@ -58,6 +60,14 @@ void Navigation_bar::choose_panel(int index) {
 void Navigation_bar::show_child(Control &child) {
   const int index = box_->indexOf(child.widget());
   if (index >= 0) set_active_panel_index(index);
+}
+
+void Navigation_bar::child_leaving(Control &child) {
+  const int index = box_->indexOf(child.widget());
+  if (index < 0) return;
+  setting_ = true;
+  box_->removeItem(index);
+  setting_ = false;
 }
 
 Fold_panel::Fold_panel(const std::string &caption, Arrangement arrangement)

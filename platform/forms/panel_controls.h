@@ -34,6 +34,8 @@ private:
 class Navigation_bar : public Container_control {
 public:
   Navigation_bar();
+  // Panels that outlive the bar leave it without raising its events.
+  ~Navigation_bar() override;
   // Adds a panel below the others; its index.
   int add_panel(Control &panel, const std::string &caption);
   int panel_count() const;
@@ -47,6 +49,8 @@ public:
 
 protected:
   void show_child(Control &child) override;
+  // A panel destroyed first leaves the bar without raising on_change.
+  void child_leaving(Control &child) override;
 
 private:
   QToolBox *box_;

@@ -61,6 +61,24 @@ TEST_F(Panel_controls, NavigationBarTellsOfTheUsersChangesOnly) {
   EXPECT_EQ(bar.active_panel_index(), 1);
   bar.set_caption(0, "Folders");
   EXPECT_EQ(static_cast<QToolBox *>(bar.widget())->itemText(0).toStdString(), "Folders");
+  // A panel destroyed before the bar, the open one included, is no change of the user's.
+  {
+    Panel extra("extra");
+    bar.add_panel(extra, "5. Extra");
+    bar.set_active_panel_index(4);
+  }
+  EXPECT_EQ(bar.panel_count(), 4);
+  EXPECT_EQ(changes, 1);
+  // And a bar destroyed before its panels raises nothing either.
+  {
+    Panel first("first"), second("second");
+    Navigation_bar short_lived;
+    short_lived.add_panel(first, "1");
+    short_lived.add_panel(second, "2");
+    short_lived.set_active_panel_index(1);
+    short_lived.on_change = [&] { ++changes; };
+  }
+  EXPECT_EQ(changes, 1);
 }
 
 TEST_F(Panel_controls, FoldPanelFoldsToItsCaption) {

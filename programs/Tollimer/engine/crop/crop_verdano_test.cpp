@@ -332,6 +332,7 @@ TEST_F(Crop_fixture, the_event_log_numbers_each_event_and_names_the_model) {
 
 // The crop with its day's values open to the growth tests.
 struct Growth_probe : Crop_Verdano {
+  using Crop_Verdano::attainable;
   using Crop_Verdano::Crop_Verdano;
   using Crop_Verdano::potential_transpiration;
   using Crop_Verdano::reference_ET;
@@ -448,11 +449,7 @@ TEST_F(Growth_fixture, water_limited_growth_follows_the_uptake_ratio) {
   probe->vapor_pressure_deficit_daytime = 1;
   probe->water_uptake = 0.001;
   const double attainable = probe->attainable_growth(20, 1e6);
-  // The crop stores the attainable growth in its day step; do as it does.
-  struct Store : Growth_probe {
-    static void set(Growth_probe &crop, double value) { static_cast<Store &>(crop).attainable = value; }
-  };
-  Store::set(*probe, attainable);
+  probe->attainable = attainable;  // as the crop's day step stores it
   double for_expansion = -1;
   EXPECT_NEAR(probe->water_limited_growth(for_expansion), attainable / 2, 1e-12);
   EXPECT_NEAR(probe->get_water_stress_factor(), 0.5, 1e-12);
