@@ -401,9 +401,11 @@ bool Data_source_dBase::write_record(Data_record &record, bool) {
   // An existing table is written with its own fields.
   if (!initialized) initialize();
   if (fields.empty() && !create(record)) return false;
-  header_modified = true;
   std::int32_t position = record.get_position();
   const bool adding = position <= 0 || position > header.record_count;
+  // A header that counts as many records as a count holds takes no more.
+  if (adding && header.record_count == std::numeric_limits<std::int32_t>::max()) return false;
+  header_modified = true;
   if (adding) {
     position = ++header.record_count;
     record.set_position(position);
@@ -548,6 +550,7 @@ bool Data_source_dBase::create_header() {
 
 std::int32_t Data_source_dBase::new_record(std::int32_t count) {
   if (!initialized || count <= 0) return 0;
+  if (std::int64_t{header.record_count} + count > std::numeric_limits<std::int32_t>::max()) return 0;
   const std::int32_t first = header.record_count + 1;
   // Placed where the records belong, whatever follows the last one.
   if (!file->seek(record_offset(first))) return 0;

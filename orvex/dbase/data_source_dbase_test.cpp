@@ -485,4 +485,22 @@ TEST_F(Data_source_dBase, DamagedFilesGiveErrors) {
   }
 }
 
+// A damaged header that counts the most records a count holds takes no
+// more: adding is refused and the count stays as it was.
+TEST_F(Data_source_dBase, AFullCountTakesNoMoreRecords) {
+  std::string bytes = read_file(testdata / "stations.dbf");
+  bytes.replace(4, 4, "\xff\xff\xff\x7f");
+  const fs::path path = folder / "full.dbf";
+  write_file(path, bytes);
+  {
+    ORVEX::Data_source_dBase table(path.string(), 3);
+    Point_record record;
+    record.name = "more";
+    EXPECT_FALSE(table.set(record, false));
+    EXPECT_EQ(table.append(record), 0);
+    EXPECT_EQ(table.get_record_count(), 0x7fffffff);
+  }
+  EXPECT_EQ(read_file(path).substr(4, 4), "\xff\xff\xff\x7f");
+}
+
 }  // namespace
