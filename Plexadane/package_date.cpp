@@ -119,8 +119,12 @@ double Date::set_c_str(const char *text) {
     }
     if (!read) break;
   }
-  if (style & 0x01) year += 1900;
-  if (style & 0x02) year += 1000;
+  std::int64_t full_year = year;
+  if (style & 0x01) full_year += 1900;
+  if (style & 0x02) full_year += 1000;
+  // A year no date holds is no date, as an unreadable month is.
+  if (full_year < INT16_MIN || full_year > INT16_MAX) return get_datetime64();
+  year = static_cast<std::int32_t>(full_year);
   if (ordering == 12 || ordering == 33)
     return set_YD(static_cast<std::int16_t>(year), static_cast<std::uint16_t>(day_of_year));
   if (month < 1 || month > 12 || day < 1) return get_datetime64();

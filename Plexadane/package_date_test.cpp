@@ -48,6 +48,8 @@ TEST(Package_date, ReadsByItsOwnFormat) {
       {1, 0x80, '/', "2005", 0},  // the year alone is never read
       {0, 0x80, '/', "2005/3/7", 0},
       {83, 0x84, '/', "2005/Foo/7", 0},
+      {83, 0x84, '/', "40000/3/7", 0},  // a year no date holds is no date
+      {83, 0x81, '/', "99999999999/3/7", 0},
   };
   for (const Case &c : cases) {
     Date date(1999001, c.ordering, c.style, c.separator, false);
