@@ -26,45 +26,31 @@ int32_t add_days(int32_t date, int32_t days) {
 int32_t Weather_daily::tomorrow() const { return add_days(get_date_value(), 1); }
 
 double Weather_daily::get_air_temperature_max_of(int32_t date) {
-  Air_temperature_maximum_parameter element;
-  load_air_temperature_max(element, date_or_today(date));
-  return element.value;
+  return stored_value(&Weather_ZEB_database::get_air_temperature_max, date_or_today(date));
 }
 
 double Weather_daily::get_air_temperature_min_of(int32_t date) {
-  Air_temperature_minimum_parameter element;
-  load_air_temperature_min(element, date_or_today(date));
-  return element.value;
+  return stored_value(&Weather_ZEB_database::get_air_temperature_min, date_or_today(date));
 }
 
 double Weather_daily::get_dew_point_temperature_max_of(int32_t date) {
-  Dew_point_temperature_maximum_parameter element;
-  load_dew_point_temperature_max(element, date_or_today(date));
-  return element.value;
+  return stored_value(&Weather_ZEB_database::get_dew_point_temperature_max, date_or_today(date));
 }
 
 double Weather_daily::get_dew_point_temperature_min_of(int32_t date) {
-  Dew_point_temperature_minimum_parameter element;
-  load_dew_point_temperature_min(element, date_or_today(date));
-  return element.value;
+  return stored_value(&Weather_ZEB_database::get_dew_point_temperature_min, date_or_today(date));
 }
 
 double Weather_daily::get_dew_point_temperature_avg_of(int32_t date) {
-  Dew_point_temperature_average_parameter element;
-  load_dew_point_temperature_avg(element, date_or_today(date));
-  return element.value;
+  return stored_value(&Weather_ZEB_database::get_dew_point_temperature_avg, date_or_today(date));
 }
 
 double Weather_daily::get_relative_humidity_max_of(int32_t date) {
-  Weather_parameter element;  // the value as the database holds it
-  load_relative_humidity_max(element, date_or_today(date));
-  return element.value;
+  return stored_value(&Weather_ZEB_database::get_relative_humidity_max, date_or_today(date));
 }
 
 double Weather_daily::get_relative_humidity_min_of(int32_t date) {
-  Weather_parameter element;
-  load_relative_humidity_min(element, date_or_today(date));
-  return element.value;
+  return stored_value(&Weather_ZEB_database::get_relative_humidity_min, date_or_today(date));
 }
 
 double Weather_daily::get_solar_radiation_of(int32_t date) {
@@ -107,12 +93,8 @@ double Weather_with_solar_rad_estimation::read_solar_radiation(int32_t &quality,
     q_max = air_temperature_max.quality;
     q_min = air_temperature_min.quality;
   } else {
-    Air_temperature_maximum_parameter maximum;
-    Air_temperature_minimum_parameter minimum;
-    load_air_temperature_max(maximum, date);
-    load_air_temperature_min(minimum, date);
-    q_max = maximum.quality;
-    q_min = minimum.quality;
+    read(&Weather_ZEB_database::get_air_temperature_max, q_max, date);
+    read(&Weather_ZEB_database::get_air_temperature_min, q_min, date);
   }
   const int32_t q_temperatures = wq::worse(q_max, q_min);
   if (wq::is_valid(quality) || !wq::is_valid(q_temperatures)) return stored;

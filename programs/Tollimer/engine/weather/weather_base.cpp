@@ -116,13 +116,17 @@ int32_t Weather_base::set_date(int32_t date) {
 
 // ---- loading ------------------------------------------------------------------
 
+double Weather_base::read(Loader loader, int32_t &quality, int32_t date) {
+  if (database == nullptr) {
+    quality |= wq::not_valid;
+    return 0.0;
+  }
+  return (database->*loader)(quality, date);
+}
+
 void Weather_base::load(Loader loader, Weather_parameter &parameter, int32_t date) {
   int32_t quality = wq::missing;
-  double value = 0.0;
-  if (database != nullptr)
-    value = (database->*loader)(quality, date);
-  else
-    quality |= wq::not_valid;
+  const double value = read(loader, quality, date);
   parameter.set(value, quality);
 }
 
@@ -152,27 +156,15 @@ void Weather_base::load_vapor_pressure_deficit_fullday(Weather_parameter &p, int
 }
 
 double Weather_base::read_precipitation_m(int32_t &quality, int32_t date) {
-  if (database == nullptr) {
-    quality |= wq::not_valid;
-    return 0.0;
-  }
-  return database->get_precipitation_m(quality, date);
+  return read(&Weather_ZEB_database::get_precipitation_m, quality, date);
 }
 
 double Weather_base::read_solar_radiation(int32_t &quality, int32_t date) {
-  if (database == nullptr) {
-    quality |= wq::not_valid;
-    return 0.0;
-  }
-  return database->get_solar_radiation(quality, date);
+  return read(&Weather_ZEB_database::get_solar_radiation, quality, date);
 }
 
 double Weather_base::read_wind_speed_m_per_day(int32_t &quality, int32_t date) {
-  if (database == nullptr) {
-    quality |= wq::not_valid;
-    return 0.0;
-  }
-  return database->get_wind_speed_m_per_day(quality, date);
+  return read(&Weather_ZEB_database::get_wind_speed_m_per_day, quality, date);
 }
 
 double Weather_base::invalidate_cloud_cover(int32_t &quality) {

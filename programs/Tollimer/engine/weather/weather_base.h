@@ -222,8 +222,18 @@ public:
   Vapor_pressure_actual_parameter vapor_pressure_actual;
   Vapor_pressure_deficit_fullday_parameter vapor_pressure_deficit_fullday;
 
-private:
+protected:
   using Loader = double (Weather_ZEB_database::*)(int32_t &, int32_t);
+  // The database's value of the date through the loader, its code in
+  // quality; without a database 0, and quality marked not valid.
+  double read(Loader loader, int32_t &quality, int32_t date);
+  // The database's value of the date as it holds it (0 when it has none).
+  double stored_value(Loader loader, int32_t date) {
+    int32_t quality = weather_quality::missing;
+    return read(loader, quality, date);
+  }
+
+private:
   void load(Loader loader, Weather_parameter &parameter, int32_t date);
   Min_max_to_timestep_estimator *estimator(std::vector<std::unique_ptr<Time_step_variable_estimator>> &list,
                                            uint32_t time_step_code, bool temperature);
