@@ -249,16 +249,21 @@ std::optional<Ostrel_header> DTS_header(std::string_view line) {
 
 }  // namespace
 
+std::optional<Ostrel_header> Hevrillon_ZEB_convertor::DTS_record_header(std::string_view line,
+                                                                        std::size_t record_length) {
+  if (line.size() > record_length) {
+    line_problem("a line of " + std::to_string(line.size()) + " characters, longer than its record (" +
+                 std::to_string(record_length) + ")");
+    return std::nullopt;
+  }
+  std::optional<Ostrel_header> header = DTS_header(line);
+  if (!header) line_problem("the year, month or decade of the header is not readable");
+  return header;
+}
+
 bool Hevrillon_ZEB_convertor::import_record_DTS_temperature(std::string_view line, Record_format format) {
-  if (line.size() > 67) {
-    line_problem("a line of " + std::to_string(line.size()) + " characters, longer than its record (67)");
-    return false;
-  }
-  const std::optional<Ostrel_header> header = DTS_header(line);
-  if (!header) {
-    line_problem("the year, month or decade of the header is not readable");
-    return false;
-  }
+  const std::optional<Ostrel_header> header = DTS_record_header(line, 67);
+  if (!header) return false;
   Ostrel_decena_data data;
   data.raw_units = tenths_of_degree_celsius;
   for (int i = 0; i < 11; ++i) {
@@ -285,15 +290,8 @@ bool Hevrillon_ZEB_convertor::import_record_DTS_temperature(std::string_view lin
 }
 
 bool Hevrillon_ZEB_convertor::import_record_DTS_precipitation(std::string_view line) {
-  if (line.size() > 101) {
-    line_problem("a line of " + std::to_string(line.size()) + " characters, longer than its record (101)");
-    return false;
-  }
-  const std::optional<Ostrel_header> header = DTS_header(line);
-  if (!header) {
-    line_problem("the year, month or decade of the header is not readable");
-    return false;
-  }
+  const std::optional<Ostrel_header> header = DTS_record_header(line, 101);
+  if (!header) return false;
   Ostrel_decena_data data;
   data.raw_units = tenths_of_millimetre;
   for (int i = 0; i < 11; ++i) {

@@ -68,6 +68,9 @@ public:
 
 private:
   bool import_record_Ostrel(std::string_view line, Record_format format);
+  // The header of a DTS record of at most record_length characters; none
+  // after naming the problem of the line.
+  std::optional<Ostrel_header> DTS_record_header(std::string_view line, std::size_t record_length);
   bool import_record_DTS_temperature(std::string_view line, Record_format format);
   bool import_record_DTS_precipitation(std::string_view line);
   bool import_record_DTS_stations(std::string_view line);
