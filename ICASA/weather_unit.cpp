@@ -60,6 +60,11 @@ int action_of(const Variable_definition &definition) {
 
 }  // namespace
 
+int year_of_two_digits(int two_digit_year, int offset) {
+  if (offset != 0) return two_digit_year + offset;
+  return two_digit_year < 69 ? 2000 + two_digit_year : 1900 + two_digit_year;
+}
+
 class Weather_unit::Group::Geolocation_info_cluster : public Data_cluster_scalar {
 public:
   Geolocation_info_cluster(std::string_view header, Geolocation_info &info) : Data_cluster_scalar(header), info(info) {}
@@ -121,7 +126,9 @@ public:
     // A date column without a text leaves the record undated.
     if (action < 0 || (text.empty() && action >= date_year_action)) return;
     if (action == date_year_action) {
-      record.date_year = record.year = static_cast<std::int16_t>(text_to_long(text));
+      record.year = static_cast<std::int16_t>(text_to_long(text));
+      record.date_year = static_cast<std::int16_t>(
+          record.year >= 0 && record.year < 100 ? year_of_two_digits(record.year) : record.year);
     } else if (action == date_day_action) {
       record.date_day = record.day = static_cast<std::int16_t>(text_to_long(text));
     } else if (action == date_action) {
@@ -129,7 +136,7 @@ public:
       record.raw_date = static_cast<std::int32_t>(number);
       const long year = number / 1000;
       const long day = (number < 0 ? -number : number) % 1000;
-      record.date_year = static_cast<std::int16_t>(year > 1899 ? year : year + 1900);
+      record.date_year = static_cast<std::int16_t>(number < 100000 ? year_of_two_digits(static_cast<int>(year)) : year);
       record.date_day = static_cast<std::int16_t>(day);
     } else {
       // A field without a number gives no value (a missing marker gives a

@@ -1,6 +1,7 @@
 #include "convert/convert_response_data_record.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -91,6 +92,27 @@ void Convert_response_data_record::expect_structure_to_write_back(bool with_geol
   expect_structure(true);
   geolocation_on_write = false;
   set_preserve_unexpected_entries(true);
+}
+
+void Convert_response_data_record::resolve_names_from_folder_of(const std::string &response_file) {
+  names_as_written.clear();
+  const std::filesystem::path folder = std::filesystem::path(response_file).parent_path();
+  if (folder.empty()) return;
+  for (std::string Convert_response_data_record::*field :
+       {&Convert_response_data_record::target_filename, &Convert_response_data_record::ZEB_filename,
+        &Convert_response_data_record::format_filename}) {
+    std::string &name = this->*field;
+    if (name.empty() || std::filesystem::path(name).is_absolute()) continue;
+    std::string resolved = (folder / name).lexically_normal().string();
+    if (field == &Convert_response_data_record::format_filename && !platform::os::exists(resolved)) continue;
+    names_as_written.push_back({field, name, resolved});
+    name = std::move(resolved);
+  }
+}
+
+void Convert_response_data_record::restore_names_as_written() {
+  for (const Name_as_written &name : names_as_written)
+    if (this->*name.field == name.resolved) this->*name.field = name.written;
 }
 
 void Convert_response_data_record::update_geolocation_presence() {

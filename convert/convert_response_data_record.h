@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "orvex/geocoordinates/geolocation.h"
 #include "orvex/parameters/data_record.h"
@@ -74,7 +75,20 @@ public:
   std::string target_filename;
   std::string format_filename;
 
+  // Takes the relative file names read from the response file as names in
+  // its folder (the format name only where such a file exists, since it may
+  // be a keyword), keeping the texts as written for the write-back.
+  void resolve_names_from_folder_of(const std::string &response_file);
+  // Puts back the texts as written where a name is still the one resolved.
+  void restore_names_as_written();
+
 private:
+  struct Name_as_written {
+    std::string Convert_response_data_record::*field;
+    std::string written, resolved;
+  };
+  std::vector<Name_as_written> names_as_written;
+
   void expect_geolocation();
   bool with_allow_16bit_floats;
   bool geolocation_on_write = false;

@@ -87,7 +87,16 @@ bool Convert_response_file::read(Convert_response_data_record &record) {
     text += '\n';
   }
   std::istringstream stripped(text);
-  return record.get_start() && ORVEX::VV_File::read(stripped, record, false, false) && record.get_end();
+  const bool read = record.get_start() && ORVEX::VV_File::read(stripped, record, false, false) && record.get_end();
+  record.resolve_names_from_folder_of(name->c_str());
+  return read;
+}
+
+bool Convert_response_file::write(Convert_response_data_record &record) {
+  record.restore_names_as_written();
+  const bool written = write_record(record, false);
+  if (const ORVEX::OS::Directory_entry_name *name = get_file_name()) record.resolve_names_from_folder_of(name->c_str());
+  return written;
 }
 
 bool Convert_response_file::before_replace(const std::string &temporary_path) {

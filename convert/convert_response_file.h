@@ -26,8 +26,10 @@ public:
   // not resolved); false when it does not exist, cannot be read or holds no
   // usable line.
   bool read(Convert_response_data_record &record);
+  // Relative file names are taken from the folder of the file and written
+  // back as they were written.
   // Replaces the file with the record (VV_File::write_record).
-  bool write(Convert_response_data_record &record) { return write_record(record, false); }
+  bool write(Convert_response_data_record &record);
 
   // The line without its comment (by the rule) and line end; the comment
   // removed, with the blanks before it, goes to removed.

@@ -242,8 +242,13 @@ void Binary_data_record_cowl::write_body(ORVEX::Binary_file_interface &file) {
 float Binary_data_record_cowl::get_value(ORVEX::Quality &quality, double date_time) const {
   if (is_series()) return get_at(time_step_index(date_time), quality);
   if (date_time == time_stamp) {
-    quality.set_code(attribute);
-    return value;
+    if (value_kind() == kind_single_value) {
+      quality.set_code(attribute);
+      return value;
+    }
+    // A vector keeps its elements in the values: one element is the value at
+    // the stamp; several are no single value.
+    if (values->size() == 1) return get_at(0, quality);
   }
   quality.set_code(quality_not_valid);
   return 0.0f;

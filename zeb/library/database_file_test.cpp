@@ -3,6 +3,7 @@
 #include "zeb/library/variable_format.h"
 #include "zeb/library/zeb_test_support.h"
 
+#include <cstring>
 #include <functional>
 #include <sstream>
 
@@ -138,6 +139,59 @@ TEST(Database_file, WritesRecordsByteForByteAsTheIndependentWriter) {
     }
     EXPECT_EQ(zeb_test::file_bytes(path.path), zeb_test::python_fixture(c.fixture)) << c.fixture;
   }
+}
+
+// Vector records of the independent writer read back element by element with
+// their stored qualities; at its stamp, a one-element vector reads its element.
+TEST(Database_file, VectorRecordsReadBackAsStored) {
+  Temp_path path("vectors");
+  std::istringstream lines(zeb_test::run_struct_script({"vectors", path.str()}));
+  Database_file file(path.c_str(), ORVEX::binary_mode_read, false);
+  file.initialize();
+  struct Element {
+    std::uint32_t variable = 0;
+    double stamp = 0;
+    std::int32_t index = 0;
+    std::uint32_t bits = 0;
+    int quality = 0;
+  };
+  std::vector<Element> expected;
+  for (std::string variable, bits; lines >> variable;) {
+    Element e;
+    lines >> e.stamp >> e.index >> bits >> e.quality;
+    e.variable = static_cast<std::uint32_t>(std::stoul(variable, nullptr, 16));
+    e.bits = static_cast<std::uint32_t>(std::stoul(bits, nullptr, 16));
+    expected.push_back(e);
+  }
+  ASSERT_EQ(expected.size(), 9u);
+  std::size_t next = 0;
+  while (Binary_data_record_cowl *record = file.goto_next_data_record()) {
+    std::size_t count = 0;
+    for (; next < expected.size() && expected[next].variable == record->variable_code; ++next, ++count) {
+      const Element &e = expected[next];
+      SCOPED_TRACE(testing::Message() << std::hex << e.variable << std::dec << " [" << e.index << "]");
+      EXPECT_EQ(record->time_stamp, e.stamp);
+      ORVEX::Quality_clad quality(191);
+      const float value = record->get_at(e.index, quality);
+      std::uint32_t bits = 0;
+      std::memcpy(&bits, &value, sizeof bits);
+      EXPECT_EQ(bits, e.bits);
+      EXPECT_EQ(quality.get_code(), e.quality);
+    }
+    ASSERT_GT(count, 0u) << "a record the writer did not write: " << std::hex << record->variable_code;
+    ORVEX::Quality_clad quality(191);
+    const float at_stamp = record->get_value(quality, record->time_stamp);
+    if (count == 1) {
+      EXPECT_EQ(at_stamp, record->get_values().front()) << std::hex << record->variable_code;
+      EXPECT_EQ(quality.get_code(), expected[next - 1].quality);
+    } else {
+      EXPECT_FALSE(quality.is_valid()) << std::hex << record->variable_code;
+    }
+    // No element before the stamp.
+    record->get_value(quality, record->time_stamp - 1);
+    EXPECT_FALSE(quality.is_valid());
+  }
+  EXPECT_EQ(next, expected.size());
 }
 
 // Every fixture of the independent writer loads and keeps its size when rewritten.

@@ -110,8 +110,7 @@ std::optional<fs::path> Verdano_ACMO_Export_engine::find_season_database(const f
 }
 
 bool Verdano_ACMO_Export_engine::export_scenario(const fs::path &scenario_file) {
-  const fs::path folder = scenario_file.parent_path().empty() ? fs::path(".") : scenario_file.parent_path();
-  const std::optional<fs::path> season_path = find_season_database(folder);
+  const std::optional<fs::path> season_path = find_season_database(Verdano::scenario_folder_of(scenario_file));
   if (!season_path) {
     log << "warn: " << scenario_file.string() << ": skipped, the scenario has no season output (Output/season.ZEB)"
         << std::endl;
@@ -213,7 +212,8 @@ int run_fenwarrow(const std::vector<std::string> &words, std::ostream &log) {
     if (word == "--help" || word == "-h") {
       log << "usage: Fenwarrow [target.csv] [scenario or source folders]\n"
              "The season results (Output/season.ZEB) of every scenario below the folders (the working folder\n"
-             "when none is named) as one AgMIP ACMO table.\n";
+             "when none is named) as one AgMIP ACMO table. A scenario is a folder holding .Verdano_scenario,\n"
+             "or a file <name>.vdn whose results are in <name>/Output beside it.\n";
       return 0;
     }
   const Verdano::Scenario_export_engine::Arguments arguments(words, "csv", log);
@@ -227,7 +227,7 @@ int run_fenwarrow(const std::vector<std::string> &words, std::ostream &log) {
   const uint16_t rows = engine.process();
   if (engine.is_write_failed()) return 1;
   if (none) {
-    log << "error: no scenario (" << Verdano::scenario_file_name << ") found; nothing is written" << std::endl;
+    log << "error: no scenario (" << Verdano::scenario_file_name << " or .vdn) found; nothing is written" << std::endl;
     return 1;
   }
   if (rows == 0) {

@@ -210,6 +210,82 @@ TEST_F(Fenwarrow_tree, ScenarioFoldersNamedAreExportedInTheirOrder) {
   EXPECT_EQ(cell["3:SUITE_ID"], "S1");
 }
 
+// Season results stored as a one-element vector are exported as stored, as
+// are single values.
+TEST_F(Fenwarrow_tree, AOneElementVectorIsExportedAsItsValue) {
+  test_support::Temporary_folder vectors;
+  vectors.write("s/.Verdano_scenario", "[scenario]\n");
+  std::string bytes;
+  const auto put = [&bytes](const auto &field) { bytes.append(reinterpret_cast<const char *>(&field), sizeof field); };
+  const auto record = [&](std::uint16_t code, const std::string &body) {
+    put(code);
+    put(static_cast<std::uint32_t>(body.size()));
+    bytes += body;
+  };
+  const auto body = [](auto... fields) {
+    std::string text;
+    ((text.append(reinterpret_cast<const char *>(&fields), sizeof fields)), ...);
+    return text;
+  };
+  record(0x40, body(std::uint16_t{256}));
+  record(0x5B, body(std::uint32_t{0x0F}, 2021001.0, 2021365.0) + std::string("2021", 5));
+  // Season precipitation as a one-value vector: count, date, step, variable, units, attribute, value.
+  record(0x18, body(std::uint16_t{1}, std::uint32_t{2021200}, std::uint32_t{0x1900}, std::uint32_t{0x8D000001},
+                    std::uint32_t{mm}, std::uint8_t{0}, 156.0f));
+  // Anthesis as a single value: date, variable, units, attribute, value.
+  record(0x08,
+         body(std::uint32_t{2021200}, std::uint32_t{0x80210022}, std::uint32_t{0x1001}, std::uint8_t{0}, 2021200.0f));
+  fs::create_directories(vectors.path() / "s/Output");
+  vectors.write("s/Output/season.ZEB", bytes);
+  const std::string table = vectors / "v.csv";
+  std::ostringstream log;
+  EXPECT_EQ(AgMIP::run_fenwarrow({table, vectors / "s"}, log), 0) << log.str();
+  std::string shape;
+  std::map<std::string, std::string> cell = cells(table, shape);
+  EXPECT_EQ(cell["2:PRCP_S"], "156");
+  EXPECT_EQ(cell["2:ADAT_S"], "2021/7/19");
+}
+
+// A scenario file <name>.vdn has its results in <name>/Output beside it; a
+// folder that both forms claim is exported for neither.
+TEST_F(Fenwarrow_tree, BothScenarioFormsAreExportedAndAFolderClaimedTwiceIsNamed) {
+  test_support::Temporary_folder project;
+  project.write("Scenarios/k2.vdn", "[experiment]\nexname=from the vdn\n");
+  project.write("Scenarios/w/.Verdano_scenario", "[experiment]\nexname=from the folder\n");
+  project.write("Scenarios/both.VDN", "[experiment]\nexname=clash\n");
+  project.write("Scenarios/both/.Verdano_scenario", "[experiment]\nexname=clash\n");
+  for (const char *folder : {"Scenarios/k2", "Scenarios/w", "Scenarios/both"}) {
+    Season_writer writer(project / (std::string(folder) + "/Output/season.ZEB"));
+    writer.season(2006001, 2006300);
+    writer.series(0x8D000001, mm, 2006100, {{400.0f, 0}});
+  }
+  struct Case {
+    std::vector<std::string> sources;
+    std::vector<std::string> exnames;  // by row
+  } cases[] = {
+      {{project / "Scenarios"}, {"from the vdn", "from the folder"}},
+      {{project / "Scenarios/k2"}, {"from the vdn"}},
+      {{project / "Scenarios/k2.vdn"}, {"from the vdn"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.sources.front());
+    const std::string table = project / "t.csv";
+    std::vector<std::string> words{table};
+    words.insert(words.end(), c.sources.begin(), c.sources.end());
+    std::ostringstream log;
+    EXPECT_EQ(AgMIP::run_fenwarrow(words, log), 0) << log.str();
+    std::string shape;
+    std::map<std::string, std::string> cell = cells(table, shape);
+    EXPECT_EQ(shape.substr(0, shape.find('\n')), "rows " + std::to_string(2 + c.exnames.size()));
+    for (std::size_t row = 0; row < c.exnames.size(); ++row)
+      EXPECT_EQ(cell[std::to_string(row + 2) + ":EXNAME"], c.exnames[row]) << row;
+    EXPECT_EQ(cell[std::to_string(c.exnames.size() + 2) + ":EXNAME"], "");
+    if (c.sources.front() == project / "Scenarios") {
+      EXPECT_NE(log.str().find("warn: " + (project / "Scenarios/both") + ": skipped"), std::string::npos) << log.str();
+    }
+  }
+}
+
 ORVEX::Local_clock_reading nine_o_five() { return {2016, 3, 4, 9, 5, 33}; }
 ORVEX::Local_clock_reading midnight() { return {2016, 3, 4, 0, 0, 0}; }
 

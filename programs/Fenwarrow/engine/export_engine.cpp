@@ -28,19 +28,40 @@ std::string extension_of(const fs::path &name) {
   return file.substr(dot + 1);
 }
 
-// Every scenario file below the folder: the folder's own first, then its
-// subfolders' depth first; folders whose names begin with "." are not entered.
+// Every scenario file below the folder, of either form: the folder's own
+// first, then its ".vdn" files, then its subfolders' depth first; folders
+// whose names begin with "." are not entered.
 void find_scenarios(const fs::path &folder, std::vector<fs::path> &found) {
   const fs::path own = folder / scenario_file_name;
   if (platform::os::entry_type(own.string()) == 8) found.push_back(own);
   const auto entries = platform::os::list_directory(folder.string(), false);
   if (!entries) return;
-  std::vector<std::string> subfolders;
-  for (const platform::os::Directory_entry &entry : *entries)
-    if (entry.is_directory && !entry.is_link && !entry.name.empty() && entry.name.front() != '.')
+  std::vector<std::string> subfolders, vdn_files;
+  for (const platform::os::Directory_entry &entry : *entries) {
+    if (entry.name.empty() || entry.name.front() == '.') continue;
+    if (entry.is_directory && !entry.is_link)
       subfolders.push_back(entry.name);
-  std::sort(subfolders.begin(), subfolders.end());  // the same order on every file system
+    else if (!entry.is_directory && is_vdn_scenario_name(entry.name) &&
+             platform::os::entry_type((folder / entry.name).string()) == 8)
+      vdn_files.push_back(entry.name);
+  }
+  // The same order on every file system.
+  std::sort(vdn_files.begin(), vdn_files.end());
+  std::sort(subfolders.begin(), subfolders.end());
+  for (const std::string &name : vdn_files) found.push_back(folder / name);
   for (const std::string &name : subfolders) find_scenarios(folder / name, found);
+}
+
+// The ".vdn" file whose folder the folder is, or none.
+std::optional<fs::path> vdn_of_folder(const fs::path &folder) {
+  const fs::path name = folder.filename().empty() ? folder.parent_path() : folder;
+  const auto entries =
+      platform::os::list_directory(name.parent_path().empty() ? "." : name.parent_path().string(), false);
+  if (!entries) return std::nullopt;
+  for (const platform::os::Directory_entry &entry : *entries)
+    if (!entry.is_directory && is_vdn_scenario_name(entry.name) && fs::path(entry.name).stem() == name.filename())
+      return name.parent_path() / entry.name;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -64,10 +85,13 @@ void Scenario_export_engine::Arguments::take(const std::string &word) {
   const int kind = platform::os::entry_type(word);
   if (kind == 4) {
     const fs::path scenario = name / scenario_file_name;
-    if (platform::os::entry_type(scenario.string()) == 8)
-      scenario_files.push_back(scenario);
-    else
-      source_directory = name;
+    const std::optional<fs::path> vdn = vdn_of_folder(name);
+    const bool folder_form = platform::os::entry_type(scenario.string()) == 8;
+    if (folder_form) scenario_files.push_back(scenario);
+    if (vdn) scenario_files.push_back(*vdn);
+    if (!folder_form && !vdn) source_directory = name;
+  } else if (kind == 8 && is_vdn_scenario_name(name)) {
+    scenario_files.push_back(name);
   } else if (kind != 0 && fault.empty()) {
     // Only a table is ever replaced: another file named by mistake stays.
     fault = word + ": not a ." + target_extension + " table, refusing to replace it";
@@ -89,6 +113,17 @@ void Scenario_export_engine::Arguments::resolve_source_directory(std::ostream &l
 Scenario_export_engine::Scenario_export_engine(const Arguments &arguments, std::ostream &log)
     : scenario_files(arguments.scenario_files), arguments(arguments), log(log) {
   if (scenario_files.empty() && arguments.source_directory) find_scenarios(*arguments.source_directory, scenario_files);
+  // A folder that both forms claim holds the output of either run: neither is exported.
+  std::vector<fs::path> folders;
+  for (const fs::path &file : scenario_files) folders.push_back(scenario_folder_of(file).lexically_normal());
+  for (std::size_t i = 0; i < folders.size(); ++i)
+    for (std::size_t j = i + 1; j < folders.size(); ++j)
+      if (folders[i] == folders[j] &&
+          std::find(claimed_twice.begin(), claimed_twice.end(), folders[i]) == claimed_twice.end()) {
+        log << "warn: " << folders[i].string() << ": skipped, the scenarios " << scenario_files[i].string() << " and "
+            << scenario_files[j].string() << " both write their output there" << std::endl;
+        claimed_twice.push_back(folders[i]);
+      }
 }
 
 Scenario_export_engine::~Scenario_export_engine() = default;
@@ -124,8 +159,11 @@ bool Scenario_export_engine::initialize() {
 
 uint16_t Scenario_export_engine::process() {
   uint16_t count = 0;
-  for (const fs::path &scenario : scenario_files)
+  for (const fs::path &scenario : scenario_files) {
+    const fs::path folder = scenario_folder_of(scenario).lexically_normal();
+    if (std::find(claimed_twice.begin(), claimed_twice.end(), folder) != claimed_twice.end()) continue;
     if (export_scenario(scenario) && count < UINT16_MAX) ++count;
+  }
   // A run that exports nothing leaves the old table as it was.
   if (write_failed || count == 0) return 0;
   if (!platform::os::replace_file(target_path.string(), target.str())) {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-namespace Verdano {
+#include "Verdano/source/scenario_forms.h"
 
-inline constexpr const char *scenario_file_name = ".Verdano_scenario";
+namespace Verdano {
 
 class Scenario_export_engine {
 public:
@@ -55,6 +55,9 @@ public:
 
 protected:
   std::vector<std::filesystem::path> scenario_files;
+  // Folders that a ".vdn" file and a ".Verdano_scenario" both claim: exported
+  // for neither.
+  std::vector<std::filesystem::path> claimed_twice;
   std::ostringstream target;  // the table, written to the target once complete
   const Arguments &arguments;
   std::ostream &log;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "orvex/container/item_string.h"
+#include "platform/os/file_system.h"
 
 namespace ORVEX {
 
@@ -86,6 +87,7 @@ bool Arguments_collator::get_end() {
               << " (I.e. for Quentrel: zone rotation weather,  or zone rotation GCM RCP, followed by cell)"
               << "The captions should ordered matching the directory tree structure." << std::endl;
   ORVEX::Unidirectional_list kept(false, true);
+  bool folder_taken = false;
   while (std::unique_ptr<ORVEX::Item> item{unrecognized_words.pop_first()}) {
     std::string word;
     item->append_to_string(word);
@@ -95,6 +97,10 @@ bool Arguments_collator::get_end() {
     } else if (names_TDF(word) && format_file.empty()) {
       format_file = word;
       format.filename = word;
+    } else if (!folder_taken && platform::os::entry_type(word) == 4) {
+      // The uppermost scenario level: the tree is collated as from inside it.
+      folder_taken = true;
+      start_directory.set_string(std::filesystem::absolute(word).lexically_normal().string());
     } else {
       kept.append(item.release());
     }

@@ -152,6 +152,26 @@ TEST_F(Mollrane_tree, ReadsAFoundOrNamedDescriptionAndNeverOverwritesIt) {
   EXPECT_NE(std::find(rows.begin(), rows.end(), std::vector<std::string>{"2001-01-01", "1.5", "zone1"}), rows.end());
 }
 
+// A folder word, relative or absolute, is the uppermost scenario level: the
+// tree is collated as from inside it.
+TEST_F(Mollrane_tree, AFolderWordIsCollatedAsFromInsideIt) {
+  const std::vector<std::string> words{"-q", "daily.ZEB", "--exclude=scratch", "--captions:", "zone", "rotation"};
+  const collator_test::Run inside = run_collator(start, words);
+  ASSERT_EQ(inside.status, 0) << inside.errors;
+  fs::remove(start / "daily.TDF");
+  for (const std::string &word : {std::string("start"), start.string()}) {
+    SCOPED_TRACE(word);
+    std::vector<std::string> with_folder{word};
+    with_folder.insert(with_folder.end(), words.begin(), words.end());
+    const collator_test::Run outside = run_collator(folder.path(), with_folder);
+    EXPECT_EQ(outside.status, 0) << outside.errors;
+    EXPECT_EQ(outside.output, inside.output);
+    EXPECT_TRUE(fs::exists(start / "daily.TDF"));
+    EXPECT_FALSE(fs::exists(folder.path() / "daily.TDF"));
+    fs::remove(start / "daily.TDF");
+  }
+}
+
 TEST_F(Mollrane_tree, ReportsBadInputsAndWritesNothing) {
   struct Case {
     std::string title;

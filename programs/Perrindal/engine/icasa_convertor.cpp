@@ -77,6 +77,30 @@ Geolocation geolocation_of(const Group &group) {
   return location;
 }
 
+// The year of a record: a two-digit year takes its century from the pivot
+// or from the offset; a year of the DATE column written whole gets the offset
+// added; a year of the WEYR column written whole stays as it is.
+int year_of_record(const Group::Daily_weather &record, int offset) {
+  if (record.raw_date <= 0) return ICASA::year_of_two_digits(record.year, offset);
+  const int year = record.raw_date / 1000;
+  return record.raw_date < 100000 ? ICASA::year_of_two_digits(year, offset) : year + offset;
+}
+
+// A two-digit year that the offset leaves below 100, as text, or "" when
+// every year of the file gets its century.
+std::string two_digit_year_left_below_100(const ICASA::File &file, int offset) {
+  if (offset == 0) return {};
+  for (const auto &unit : file.weather_units)
+    for (const auto &group : unit->station_groups)
+      for (const Group::Daily_weather &record : group->daily_records) {
+        const bool two_digits = record.raw_date > 0 ? record.raw_date < 100000 : record.year >= 0 && record.year < 100;
+        if (!two_digits) continue;
+        const int year = year_of_record(record, offset);
+        if (year < 100) return std::to_string(record.raw_date > 0 ? record.raw_date : record.year);
+      }
+  return {};
+}
+
 }  // namespace
 
 ICASA_Convertor::ICASA_Convertor(int argc, const char *const *argv, std::ostream &out, std::ostream &errors)
@@ -94,6 +118,15 @@ int ICASA_Convertor::import() {
   if (!open_source(stream, "ICASA file")) return -1;
   ICASA::File file(stream, "WEATHER");
   file.read();
+  if (const std::string date = two_digit_year_left_below_100(file, response.year_offset); !date.empty()) {
+    errors << "Perrindal: [years] offset=" << response.year_offset << " of \""
+           << response_file_name.value_or("the response file") << "\" gives the two-digit year of " << date << " in \""
+           << source
+           << "\" a year below 100: give the century (1900 or 2000), or 0 for 69-99 in the 1900s and 00-68 in the "
+              "2000s"
+           << std::endl;
+    return -1;
+  }
   int total = 0;
   while (std::unique_ptr<ICASA::Weather_unit> unit = ICASA::take_first(file.weather_units)) {
     total += import_weather_unit(*unit);
@@ -123,20 +156,10 @@ int ICASA_Convertor::import_weather_unit(ICASA::Weather_unit &unit) {
     if (location.presence & ~Geolocation::screening_height_present)
       database.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(location));
     Weather_validator &validator = station->provide_validator(Weather_validator::ICASA_importer_profile());
-    // Two-digit years (YYDDD) that fall below the previous line's continue
-    // in the next century.
-    int previous_two_digit_year = -1;
-    int century = 0;
     for (Group::Daily_weather &record : group->daily_records) {
-      if (record.raw_date > 0) {
-        int year = record.raw_date / 1000;
-        if (record.raw_date < 100000) {
-          if (year < previous_two_digit_year) century += 100;
-          previous_two_digit_year = year;
-          year += century;
-        }
-        record.date_year = static_cast<std::int16_t>(year + response.year_offset);
-        record.date_day = static_cast<std::int16_t>(record.raw_date % 1000);
+      if (record.raw_date > 0 || (record.year >= 0 && record.year < 100)) {
+        record.date_year = static_cast<std::int16_t>(year_of_record(record, response.year_offset));
+        if (record.raw_date > 0) record.date_day = static_cast<std::int16_t>(record.raw_date % 1000);
       }
       if (record.date_day < 1 || record.date_day > ORVEX::date_days_in_year(record.date_year)) {
         ++records_undated;

@@ -272,7 +272,7 @@ TEST_F(ICASA_Convertor_import, AByteOrderMarkChangesNothing) {
       "*WEATHER DATA : Test\n\n@ INSI      LAT     LONG  ELEV\n  ABCD   30.000  -80.000    10\n"
       "@DATE  SRAD  TMAX  TMIN  RAIN\n21001  10.0  20.0  10.0   0.0\n";
   const std::string source = folder.write("ABCD2101.WTH", "\xEF\xBB\xBF" + body);
-  EXPECT_EQ(run(source, "[years]\noffset=2000\n"), 1) << errors.str();
+  EXPECT_EQ(run(source), 1) << errors.str();
   EXPECT_FALSE(std::filesystem::exists(folder / "databases/no_ID.ZEB"));
   auto database = open("ABCD2101");
   EXPECT_NEAR(stored(*database, Tmax, 2021001).value, 20, 1e-5);
@@ -280,34 +280,64 @@ TEST_F(ICASA_Convertor_import, AByteOrderMarkChangesNothing) {
   EXPECT_NEAR(database->get_geolocation_record()->get_geolocation().latitude, 30, 1e-5);
 }
 
-TEST_F(ICASA_Convertor_import, TwoDigitYearsThatPass99ContinueInTheNextCentury) {
+TEST_F(ICASA_Convertor_import, TwoDigitYearsTakeTheirCenturyFromThePivotOrTheGivenOffset) {
   struct Case {
-    const char *dates;  // the DATE column
+    const char *header;  // the date columns
+    const char *dates;   // their texts, one line each
     std::int16_t offset;
     std::vector<double> stored;  // the days stored, in file order
   } cases[] = {
-      {"99365 00001", 1900, {1999365, 2000001}},
-      {"98365 99001 99002", 1900, {1998365, 1999001, 1999002}},
-      {"99365 00001 01001", 1900, {1999365, 2000001, 2001001}},
-      {"2000365 2001001", 0, {2000365, 2001001}},
+      {"DATE", "00001 21001 68001", 0, {2000001, 2021001, 2068001}},
+      {"DATE", "69001 99365 00001", 0, {1969001, 1999365, 2000001}},
+      {"DATE", "2021001 1999365", 0, {2021001, 1999365}},
+      {"DATE", "21001 99365", 1900, {1921001, 1999365}},
+      {"DATE", "21001 99365", 2000, {2021001, 2099365}},
+      {"WEYR WEDAY", "21 1|99 365|2021 2", 0, {2021001, 1999365, 2021002}},
+      {"WEYR WEDAY", "21 1", 1900, {1921001}},
   };
   for (const Case &c : cases) {
-    SCOPED_TRACE(c.dates);
+    SCOPED_TRACE(std::string(c.dates) + " offset " + std::to_string(c.offset));
     std::filesystem::remove_all(folder / "databases");
     folder.make_folder("databases");
-    std::string text =
-        "*WEATHER DATA : Test\n\n@ INSI      LAT     LONG  ELEV\n  ABCD   30.000  -80.000    10\n"
-        "@DATE  TMAX\n";
-    std::istringstream dates(c.dates);
+    std::string text = "*WEATHER DATA : Test\n\n@ INSI      LAT     LONG  ELEV\n  ABCD   30.000  -80.000    10\n@" +
+                       std::string(c.header) + "  TMAX\n";
+    std::string dates = c.dates;
+    const char separator = std::string(c.header) == "DATE" ? ' ' : '|';  // a line of WEYR WEDAY holds a blank
+    std::istringstream lines(dates);
     int n = 0;
-    for (std::string date; dates >> date;) text += date + "  " + std::to_string(20 + n++) + ".0\n";
+    for (std::string date; std::getline(lines, date, separator);)
+      text += date + "  " + std::to_string(20 + n++) + ".0\n";
     const std::string source = folder.write("ABCD9901.WTH", text);
     EXPECT_EQ(run(source, "[years]\noffset=" + std::to_string(c.offset) + "\n"), n) << errors.str();
     auto database = open("ABCD9901");
     for (std::size_t i = 0; i < c.stored.size(); ++i)
       EXPECT_NEAR(stored(*database, Tmax, c.stored[i]).value, 20.0 + static_cast<double>(i), 1e-5) << c.stored[i];
-    EXPECT_FALSE(has_record(*database, Tmax, 1900001));
   }
+}
+
+// Names in a response file are names in its folder, whatever the working
+// folder, and are written back as they were written.
+TEST_F(ICASA_Convertor_import, RelativeNamesOfTheResponseFileAreTakenFromItsFolder) {
+  folder.make_folder("rel");
+  folder.write("rel/beside.WTH", wth_file);
+  const std::string text = "[convert]\noperation=import\ntarget_filename=beside.WTH\nZEB_filename=beside.ZEB\n";
+  const std::string rsp = folder.write("rel/convert.rsp", text);
+  ASSERT_NE(std::filesystem::current_path(), folder.path() / "rel");
+  EXPECT_EQ(run_convertor<ICASA_Convertor>("Perrindal", {rsp}), 3) << errors.str();
+  EXPECT_TRUE(std::filesystem::exists(folder / "rel/beside.ZEB")) << errors.str();
+  EXPECT_NE(content_of(rsp).find("\ntarget_filename=beside.WTH\n"), std::string::npos) << content_of(rsp);
+  EXPECT_NE(content_of(rsp).find("\nZEB_filename=beside.ZEB\n"), std::string::npos) << content_of(rsp);
+}
+
+TEST_F(ICASA_Convertor_import, AnOffsetThatLeavesATwoDigitYearBelow100IsRefusedBeforeAnythingIsWritten) {
+  const std::string source =
+      folder.write("ABCD2101.WTH",
+                   "*WEATHER DATA : Test\n\n@ INSI      LAT     LONG  ELEV\n  ABCD   30.000  -80.000    10\n"
+                   "@DATE  TMAX\n2021001  20.0\n21002  21.0\n");
+  EXPECT_LT(run(source, "[years]\noffset=50\n"), 0);
+  EXPECT_NE(errors.str().find("offset=50"), std::string::npos) << errors.str();
+  EXPECT_NE(errors.str().find("21002"), std::string::npos) << errors.str();
+  EXPECT_FALSE(std::filesystem::exists(folder / "databases/ABCD2101.ZEB"));
 }
 
 TEST_F(ICASA_Convertor_import, AHashInAResponsePathIsPartOfItAndAFailedRunKeepsThePathsAsWritten) {

@@ -356,7 +356,10 @@ std::int32_t Adjustor_engine::adjust_tree(const Directory_entry_name &source_fol
   for (ORVEX::Item *item = file_items->first(); item; item = file_items->next()) {
     const auto *file = dynamic_cast<const Directory_entry_name *>(item);
     if (!file || !file->has_extension_wide(L"ZEB")) continue;
-    const Directory_entry_name_concrete target(target_folder, file->get_name(), L"ZEB", ORVEX::OS::entry_type_file);
+    // The copy keeps the name as the source has it, the extension's case too.
+    std::wstring name;
+    file->get_name_with_extension(name);
+    const Directory_entry_name_concrete target(target_folder, name, ORVEX::OS::entry_type_file);
     if (adjust_database(*file, target))
       ++count;
     else

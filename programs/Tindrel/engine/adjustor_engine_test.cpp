@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -236,6 +237,7 @@ TEST_F(Adjustor_engine_files, AFailedCopyAdjustsNothing) {
 
 TEST_F(Adjustor_engine_files, FolderFormBuildsAParallelTree) {
   write_station("src/a.zeb");
+  write_station("src/c.Zeb");
   write_station("src/sub/deeper/b.ZEB");
   write_text("src/notes.txt", "notes");
   fs::create_directories(root / "src/old");
@@ -243,12 +245,16 @@ TEST_F(Adjustor_engine_files, FolderFormBuildsAParallelTree) {
   ASSERT_EQ(read("tmax.delta", 0, Adjustor_engine::kind_delta), 1);
   EXPECT_EQ(engine.adjust_directory(Directory_entry_name_concrete(path("src"), ORVEX::OS::entry_type_directory),
                                     Directory_entry_name_concrete(path("out/new"), ORVEX::OS::entry_type_directory)),
-            2);
-  EXPECT_TRUE(fs::is_regular_file(root / "out/new/a.ZEB"));
+            3);
+  // Each copy is named as its source, the extension's case kept.
+  std::set<std::string> copies;
+  for (const auto &entry : fs::directory_iterator(root / "out/new"))
+    if (entry.is_regular_file()) copies.insert(entry.path().filename().string());
+  EXPECT_EQ(copies, (std::set<std::string>{"a.zeb", "c.Zeb"}));
   EXPECT_TRUE(fs::is_regular_file(root / "out/new/sub/deeper/b.ZEB"));
   EXPECT_TRUE(fs::is_directory(root / "out/new/old"));
   EXPECT_FALSE(fs::exists(root / "out/new/notes.txt"));
-  EXPECT_EQ(read_records(path("out/new/a.ZEB"))[0].values[0], 3.0f);
+  EXPECT_EQ(read_records(path("out/new/a.zeb"))[0].values[0], 3.0f);
 }
 
 TEST_F(Adjustor_engine_files, FolderFormRefusesATargetInsideTheSource) {

@@ -69,7 +69,7 @@ enum class Station_choice { all, one, multiple };
 
 // The values of the wizard's pages that a run uses.
 struct Import_choices {
-  int16_t earliest_year = 0, latest_year = 9999, year_offset = 1900;
+  int16_t earliest_year = 0, latest_year = 9999, year_offset = 0;
   bool use_station_name = false;
   std::string target_output_folder;
   std::string TDF_filename;

@@ -104,7 +104,7 @@ TEST_F(TZEB_Vollicrane_form, TabularRouteWritesTheResponseFileBesideTheSourceAnd
       {"convert/units_system", "intrinsic"},
       {"years/earliest", "0"},
       {"years/latest", "9999"},
-      {"years/offset", "1900"},
+      {"years/offset", "0"},  // no offset: two-digit years take the pivot's century
       {"import/use_station_name", "false"},
       {"import/calculate_daily", "true"},
   };

@@ -102,6 +102,7 @@ TZEB_Vollicrane_form::TZEB_Vollicrane_form(std::string ZEB_folder_, std::string 
   earliest_year_edit.set_text(std::to_string(choices.earliest_year));
   latest_year_edit.set_text(std::to_string(choices.latest_year));
   Y2K_year_edit.set_text(std::to_string(choices.year_offset));
+  Y2K_year_edit.set_hint("0: no offset, two-digit years 69-99 are 1969-1999 and 00-68 are 2000-2068");
   years_tabsheet.set_name("years_tabsheet");
   years_tabsheet.add(earliest_year_label);
   years_tabsheet.add(earliest_year_edit);
@@ -435,7 +436,7 @@ void TZEB_Vollicrane_form::clear_database_click() {
 void TZEB_Vollicrane_form::select_and_import_button_click() {
   choices.earliest_year = year_text(earliest_year_edit.text(), 0);
   choices.latest_year = year_text(latest_year_edit.text(), 9999);
-  choices.year_offset = year_text(Y2K_year_edit.text(), 1900);
+  choices.year_offset = year_text(Y2K_year_edit.text(), 0);
   choices.station_ID = station_ID_edit.text();
   choices.station_IDs = station_IDs_edit.text();
   const int station_page = import_stations_pagecontrol.active_page_index();

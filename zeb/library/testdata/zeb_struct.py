@@ -11,6 +11,9 @@ Records: u16 code, u32 body length, body (little-endian).
                                    16- and 32-bit years; print what each value holds (as values)
   zeb_struct.py values FILE        print what each value of a file holds: variable, step, date,
                                    seconds after midnight, float32 bits and quality, one a line
+  zeb_struct.py vectors OUT        write vector records (year and date stamps, one and several
+                                   elements, common and per-value qualities); print each element:
+                                   variable, stamp (YYYYDDD), index, float32 bits and quality
 """
 import math
 import struct
@@ -42,6 +45,19 @@ def series(code, year, step, variable, units, values, qualities=None, attribute=
         body += struct.pack('<%de' % len(values), *values)
     else:
         body += struct.pack('<%df' % len(values), *values)
+    if qualities is not None:
+        body += bytes(qualities)
+    return rec(code, body)
+
+
+def vector(code, stamp, variable, units, values, qualities=None, attribute=0, step=0x1900):
+    """A vector record (kind 1), stamped by a year (code form 0) or a date
+    (form 2); qualities given: per-value (attribute 0x40)."""
+    form = (code >> 2) & 3
+    body = struct.pack('<H', len(values)) + struct.pack('<H' if form == 0 else '<I', stamp)
+    body += struct.pack('<III', step, variable, units)
+    body += struct.pack('<B', 0x40 if qualities is not None else attribute)
+    body += struct.pack('<%df' % len(values), *values)
     if qualities is not None:
         body += bytes(qualities)
     return rec(code, body)
@@ -194,6 +210,27 @@ def print_values(path):
     print('\n'.join(lines))
 
 
+def write_vectors(out):
+    data = BOF
+    lines = []
+    # code, stamp, variable, values, per-value qualities or None, common quality
+    for code, stamp, variable, values, qualities, attribute in (
+            (0x18, 2021200, 0x8D000001, [156.0], None, 0),
+            (0x18, 2021201, 0x8D000002, [1.5, 2.5, 3.5], [0, 4, 1], 0),
+            (0x10, 2021, 0x8D000003, [7.25], None, 2),
+            (0x10, 2022, 0x8D000004, [8.0, 9.0], [6, 0], 0),
+            (0x18, 2022010, 0x8D000005, [4.0, 5.0], None, 1)):
+        data += vector(code, stamp, variable, 0x2043, values, qualities, attribute)
+        date = stamp * 1000 + 1 if (code >> 2) & 3 == 0 else stamp
+        for i, v in enumerate(values):
+            bits = struct.unpack('<I', struct.pack('<f', v))[0]
+            q = qualities[i] if qualities is not None else attribute
+            lines.append('%08x %d %d %08x %d' % (variable, date, i, bits, q))
+    with open(out, 'wb') as f:
+        f.write(data)
+    print('\n'.join(lines))
+
+
 def tmax(day):
     return round(12.0 + 15.0 * math.sin((day - 100) * 2 * math.pi / 365), 2)
 
@@ -244,6 +281,8 @@ def main(argv):
         dump(argv[2])
     elif len(argv) >= 3 and argv[1] == 'steps':
         write_steps(argv[2])
+    elif len(argv) >= 3 and argv[1] == 'vectors':
+        write_vectors(argv[2])
     elif len(argv) >= 3 and argv[1] == 'values':
         print_values(argv[2])
     else:
