@@ -199,7 +199,7 @@ void Convertor::load_response_file(const char *response_file) {
   }
   response_file_name = response_file;
   // No inheritance: a section named inherit is an ordinary section.
-  response_reader = std::make_unique<Convert_response_file>(response_file, response_comments);
+  response_reader = make_response_reader(response_file);
   if (!response_reader->read(response)) {
     // A file that gives nothing still has its structure declared.
     if (!response.has_structure()) response.expect_structure(false);
@@ -249,8 +249,7 @@ int Convertor::convert() {
   if (response_file_name) {
     if (!response.has_structure()) response.expect_structure(false);
     response.ref_inherit_list().delete_all_items();
-    if (!response_reader)
-      response_reader = std::make_unique<Convert_response_file>(*response_file_name, response_comments);
+    if (!response_reader) response_reader = make_response_reader(*response_file_name);
     if (!response_reader->write(response))
       errors << "Cannot write the response file " << *response_file_name << ": " << platform::os::last_failure().text
              << std::endl;
@@ -261,6 +260,17 @@ int Convertor::convert() {
 std::unique_ptr<Geolocation> Convertor::find_station_geolocation(const std::string &station_identifier) {
   std::unique_ptr<Geolocation> found = stations.find_geolocation(station_identifier);
   return found ? std::move(found) : std::make_unique<Geolocation>();
+}
+
+std::unique_ptr<Convert_response_file> Convertor::make_response_reader(const std::string &file_name) const {
+  auto reader = std::make_unique<Convert_response_file>(file_name, response_comments);
+  if (response_line_rules) {
+    // The comments are taken off before the lines reach the parser.
+    ORVEX::VV_Data_source::Line_rules rules = *response_line_rules;
+    rules.comments = false;
+    reader->set_line_rules(rules);
+  }
+  return reader;
 }
 
 bool Convertor::open_source(std::ifstream &stream, const std::string &description) {

@@ -142,6 +142,9 @@ public:
   std::optional<std::string> response_file_name;
   // Where a "#" starts a comment in the response file.
   Convert_response_file::Comments response_comments = Convert_response_file::Comments::after_blank;
+  // The line rules of the program's build of the response file, where it
+  // has its own.
+  std::optional<ORVEX::VV_Data_source::Line_rules> response_line_rules;
   // Lines imported, skipped and values that could not be read or stored, for
   // the summary.
   int lines_skipped = 0;
@@ -165,6 +168,8 @@ protected:
   // (no line is gathered without end). Otherwise the file, the key and the
   // cause go to errors.
   bool open_source(std::ifstream &stream, const std::string &description);
+  // The reader and writer of the response file, by the program's rules.
+  std::unique_ptr<Convert_response_file> make_response_reader(const std::string &file_name) const;
   // The fields of a line split at "," or tab, empty fields kept.
   std::vector<std::string> split_fields(std::string_view line) const;
 

@@ -156,7 +156,10 @@ int VV_Data_source::parse_line(Data_record &record, std::string_view line, bool 
     // The count entry is bound to the family's count: it must not replace
     // the bounded count with the raw number of a damaged line.
     const uint16_t bounded = family ? family->get_count() : uint16_t{0};
-    const VV_abstract_entry *entry = record.section_declaring(*current_section, key)->add_entry(key, value, no_assign);
+    // Where lines without "=" are kept under the empty key, the empty key is
+    // a key like any other ("=text" is stored under it).
+    const VV_abstract_entry *entry =
+        record.section_declaring(*current_section, key)->add_entry(key, value, no_assign, line_rules.bare_lines_kept);
     if (family) family->ref_count() = bounded;
     code = entry && !dynamic_cast<const VV_unexpected_entry *>(entry) ? line_applied : line_stored;
   }

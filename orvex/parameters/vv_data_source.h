@@ -32,7 +32,8 @@ public:
     // (else they are not stored).
     bool lines_before_first_header_stored = true;
     // A line without "=" is kept as the section's one entry with an empty
-    // key, holding the last such line.
+    // key, holding the last such line; a line beginning with "=" is stored
+    // under that key too.
     bool bare_lines_kept = false;
     bool inherited_names_recorded = true;  // and written back as [inherit]
     // Without inheritance "[inherit]" heads an ordinary section "inherit" and
@@ -70,6 +71,13 @@ public:
   static Line_rules importer_rules() {
     Line_rules rules;
     rules.comments = false;
+    return rules;
+  }
+  // The NCDC importer's build: the plain profile with white space at the
+  // start of a line skipped.
+  static Line_rules NCDC_importer_rules() {
+    Line_rules rules = plain_rules();
+    rules.leading_blanks_skipped = true;
     return rules;
   }
   // The older syntax of the management schedule generator and the legacy

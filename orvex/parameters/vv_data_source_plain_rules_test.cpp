@@ -45,7 +45,7 @@ TEST(VV_Data_source, PlainRulesParseEachLineAsItStands) {
       {"EXNAME=caps", 2, "experiment", "EXNAME", "caps"},
       {"exname =blank", 2, "experiment", "exname ", "blank"},
       {"exname=a=b #not a comment", 4, "experiment", "exname", "a=b #not a comment"},
-      {"=empty key", 2, "experiment", "", "<no entry>"},  // a key line needs a key
+      {"=empty key", 2, "experiment", "", "empty key"},  // the empty key is a key like any other
       {"[inherit]", 3, "inherit", "", ""},
       {"1=../base.Verdano_scenario", 2, "inherit", "1", "../base.Verdano_scenario"},
       {"[a]trailing text", 3, "a", "", ""},

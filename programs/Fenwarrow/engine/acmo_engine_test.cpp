@@ -286,6 +286,22 @@ TEST_F(Fenwarrow_tree, BothScenarioFormsAreExportedAndAFolderClaimedTwiceIsNamed
   }
 }
 
+// The target is told by its extension, split by the program's rule.
+TEST(Scenario_export_engine_Arguments, TheTargetIsToldByTheExtensionOfTheSlashFirstSplit) {
+  struct Case {
+    const char *word;
+    bool target;
+  } cases[] = {
+      {"out.csv", true},   {"out.CSV", true},       {"runs/a\\table.csv", true}, {"x/.csv", false},
+      {"x/a..csv", false}, {"x/table.csv.", false}, {"x/a.csv.txt", false},
+  };
+  for (const Case &c : cases) {
+    std::ostringstream log;
+    const Verdano::Scenario_export_engine::Arguments arguments({c.word}, "csv", log);
+    EXPECT_EQ(arguments.target_file.has_value(), c.target) << c.word;
+  }
+}
+
 ORVEX::Local_clock_reading nine_o_five() { return {2016, 3, 4, 9, 5, 33}; }
 ORVEX::Local_clock_reading midnight() { return {2016, 3, 4, 0, 0, 0}; }
 

@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <ostream>
 
+#include "orvex/OS/directory_entry_name.h"
+#include "orvex/OS/path_component_list.h"
 #include "orvex/chronometry/local_clock.h"
+#include "orvex/string/ascii.h"
 #include "platform/os/file_system.h"
 
 namespace Verdano {
@@ -13,19 +16,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-  return text;
-}
-
-// The extension of a name: after its last ".", unless that dot starts the
-// name or follows another dot.
-std::string extension_of(const fs::path &name) {
-  const std::string file = name.filename().string();
-  const std::size_t dot = file.rfind('.');
-  if (dot == std::string::npos || dot == 0 || file[dot - 1] == '.') return {};
-  return file.substr(dot + 1);
+// Whether the name has the extension (whatever its case) by this program's
+// split rule: a slash separates before a later backslash, and a dot that
+// begins the name or follows another dot starts no extension.
+bool has_extension(const std::string &name, const std::string &wanted) {
+  ORVEX::OS::Directory_entry_name_concrete entry(name);
+  entry.set_split_rule(ORVEX::OS::Directory_entry_name_abstract::Split_rule::slash_first);
+  return !wanted.empty() && ORVEX::ascii::equal_ignoring_case(ORVEX::OS::narrowed(entry.get_extension()), wanted);
 }
 
 // Every scenario file below the folder, of either form: the folder's own
@@ -78,7 +75,7 @@ Scenario_export_engine::Arguments::Arguments(const std::vector<std::string> &wor
 void Scenario_export_engine::Arguments::take(const std::string &word) {
   if (word.empty()) return;
   const fs::path name(word);
-  if (lower(extension_of(name)) == lower(target_extension)) {
+  if (has_extension(word, target_extension)) {
     target_file = name;
     return;
   }

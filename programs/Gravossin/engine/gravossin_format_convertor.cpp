@@ -21,6 +21,7 @@ Gravossin_format_convertor::Gravossin_format_convertor(int argc, const char *con
   library_layout = ORVEX::OS_FS::NCDC_importer_layout;
   // This program's parameter files know no comment character.
   response_comments = ZEB::Convert_response_file::Comments::none;
+  response_line_rules = ORVEX::VV_Data_source::NCDC_importer_rules();
 }
 
 std::string Gravossin_format_convertor::get_application_description() const {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -221,6 +223,22 @@ TEST_F(Gravossin_format_convertor_import, AHashInTheResponseFileIsPartOfTheValue
   std::filesystem::rename(source, moved);
   EXPECT_EQ(run(moved), 4) << errors.str();
   EXPECT_EQ(databases(), 2u);
+}
+
+// This program's response file: white space at the start of a line is no
+// part of it, and a line without "=" is kept.
+TEST_F(Gravossin_format_convertor_import, TheResponseFileIsReadByThisProgramsLineRules) {
+  const std::string source = make_file(february_records);
+  const std::string response =
+      folder.write("convert.rsp", "[convert]\n  operation=import\n\ttarget_filename=" + source +
+                                      "\n ZEB_filename=" + (folder / "databases/any.zeb") +
+                                      "\na note without equals\n[inherit]\n1=other.rsp\n");
+  EXPECT_EQ(run_convertor<Gravossin_format_convertor>("Gravossin", {response}, folder / "stations"), 4) << errors.str();
+  EXPECT_EQ(databases(), 2u);
+  std::ifstream in(response);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(written.find("a note without equals"), std::string::npos) << written;
+  EXPECT_NE(written.find("\noperation=import\n"), std::string::npos) << written;
 }
 
 TEST_F(Gravossin_format_convertor_import, ExportIsRefusedAndAMissingFileReported) {
