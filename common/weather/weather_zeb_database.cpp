@@ -16,9 +16,10 @@ ORVEX::Quality_clad quality_of(const VD::Parameter_float64 &element) { return OR
 }  // namespace
 
 Weather_ZEB_database::Weather_ZEB_database(const char *file_name, int32_t open_mode, uint8_t initial_quality,
-                                           const char *location_file_name)
+                                           const char *location_file_name, bool ontological_definitions_known)
     : creators(initial_quality) {
   auto file = std::make_unique<VD_ZEB::Database_file_indexed>(file_name, open_mode, false);
+  file->set_ontological_definitions_known(ontological_definitions_known);
   if (file->initialize()) {
     database = std::move(file);
     load_location(location_file_name);

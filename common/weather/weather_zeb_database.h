@@ -51,9 +51,11 @@ class Weather_ZEB_database : public virtual Weather_database {
 public:
   // Opens the file (open mode 1 read, 2 write, 3 read and write); callers
   // test is_open. The creation layouts carry the initial quality. A location
-  // file that exists is read.
+  // file that exists is read. Without ontological definitions known, the
+  // file's ontological variable definitions are left unread, as the
+  // phenology tool's generation of the library does.
   Weather_ZEB_database(const char *file_name, int32_t open_mode, uint8_t initial_quality,
-                       const char *location_file_name);
+                       const char *location_file_name, bool ontological_definitions_known = true);
   // Finishes the file: modified records are written back.
   ~Weather_ZEB_database() override;
   Weather_ZEB_database(const Weather_ZEB_database &) = delete;

@@ -78,6 +78,33 @@ TEST(Weather_ZEB_database, SetDayThenGetDayRoundTrip) {
   EXPECT_FALSE(read.day.vapor_pressure_deficit_max.is_valid());
 }
 
+// The phenology tool's generation knows no ontological definitions: a file
+// holding one opens, and the record is left unread.
+TEST(Weather_ZEB_database, OntologicalDefinitionsAreLeftUnreadWhereTheyAreNotKnown) {
+  Temp_file file("ontological.zeb");
+  Day_fixture written;
+  written.day.air_temperature_max.set_qualified(21.5, 0);
+  {
+    Weather_ZEB_database database(file.c_str(), 3, 0, nullptr);
+    ASSERT_TRUE(database.set_day(written.day));
+  }
+  {
+    // An ontological variable definition (0x63): variable, units, empty text.
+    std::ofstream out(file.c_str(), std::ios::binary | std::ios::app);
+    const unsigned char record[] = {0x63, 0, 9, 0, 0, 0, 0x01, 0, 0x87, 0x02, 0, 0x01, 0, 0, 0};
+    out.write(reinterpret_cast<const char *>(record), sizeof record);
+  }
+  for (const bool known : {true, false}) {
+    SCOPED_TRACE(known ? "known" : "not known");
+    Weather_ZEB_database database(file.c_str(), 1, 0, nullptr, known);
+    ASSERT_TRUE(database.is_open());
+    EXPECT_EQ(database.get_database()->instanciate_record(0x63) != nullptr, known);
+    Day_fixture read;
+    EXPECT_TRUE(database.get_day(read.day));
+    EXPECT_NEAR(read.day.air_temperature_max.get_amount(), 21.5, 1e-5);
+  }
+}
+
 TEST(Weather_ZEB_database, DayWithoutDataIsMissing) {
   Temp_file file("empty_day.zeb");
   Weather_ZEB_database database(file.c_str(), 3, 0, nullptr);

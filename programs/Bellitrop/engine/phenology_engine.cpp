@@ -109,7 +109,8 @@ bool Phenology_engine::initialize() {
         << std::endl;
     return false;
   }
-  weather = std::make_unique<Weather_ZEB_database>(weather_file->c_str(), open_for_reading, 0, nullptr);
+  // This tool's generation of the library knows no ontological definitions.
+  weather = std::make_unique<Weather_ZEB_database>(weather_file->c_str(), open_for_reading, 0, nullptr, false);
   if (!weather->is_open()) {
     log << "error: weather database " << *weather_file << " could not be read (not a ZEB database)" << std::endl;
     return false;
