@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "Verdano/source/inspectors.h"
+#include "common/simulation/emanator.h"
+#include "common/simulation/examination.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -149,6 +153,42 @@ TEST(Thermal_time_common, DailyFormsAndPhotoperiodFactor) {
     p.unconstrain = l.unconstrain;
     length = l.length;
     EXPECT_DOUBLE_EQ(scaled.photoperiod_factor(), l.factor) << l.stop << " " << l.unconstrain << " " << l.length;
+  }
+}
+
+// The thermal time registers for output and its two inspectors sample
+// today's totals, with and without an examination.
+TEST(Thermal_time_common, RegisterInspectionAddsTheTwoDegreeDayInspectors) {
+  Crop_parameters::Thermal_time t;
+  t.base_temp = 5;
+  t.cutoff_temp = 25;
+  VD::Temperature tmax, tmin, tavg;
+  tmax.set(20, 0);
+  tmin.set(10, 0);
+  double length = 12;
+  int32_t today = 2001001;
+  for (const bool examined : {false, true}) {
+    SCOPED_TRACE(examined ? "examined" : "no examination");
+    if (examined) VD::Examination::create(today);
+    Verdano::Thermal_time_daily_linear thermal(t, tmax, tmin, tavg, length, false, nullptr, nullptr);
+    VD::Inspectors inspections(today, 0);
+    const VD::Emanator *emanator = thermal.register_inspection(today, inspections);
+    EXPECT_EQ(emanator != nullptr, examined);
+    if (emanator) {
+      EXPECT_EQ(emanator->name, "thermal_time");
+    }
+    ASSERT_EQ(inspections.get_inspectors().size(), 2u);
+    const VD::Inspector &gdd = *inspections.get_inspectors()[0];
+    const VD::Inspector &seasonal = *inspections.get_inspectors()[1];
+    EXPECT_STREQ(gdd.ref_properties().name_short, "GDDs");
+    EXPECT_STREQ(seasonal.ref_properties().name_short, "GDDseasonal");
+    EXPECT_EQ(gdd.ref_properties().units, 0x19000100u);
+    thermal.accumulate(0);
+    thermal.accumulate(0);
+    EXPECT_TRUE(inspections.take_daily_samples());
+    EXPECT_DOUBLE_EQ(gdd.ref_sample().get_max(), 20);
+    EXPECT_DOUBLE_EQ(seasonal.ref_sample().get_max(), 20);
+    if (examined) VD::Examination::destroy();
   }
 }
 

@@ -23,6 +23,28 @@ double Thermal_time_common::Vernalization::update(double average_temperature) {
   return factor;
 }
 
+namespace {
+
+constexpr uint32_t degree_days = 0x19000100;
+const ORVEX::Parameter_properties_literal growing_degree_days_properties{
+    "growing_degree_days", "GDDs", "growing degree days", nullptr, "thermal_time", degree_days, "°C-days"};
+const ORVEX::Parameter_properties_literal seasonal_thermal_time_properties{
+    "seasonal_thermal_time", "GDDseasonal", "seasonal thermal time", nullptr, "thermal_time", degree_days, "°C-days"};
+
+}  // namespace
+
+const VD::Emanator *Thermal_time_common::register_inspection(const int32_t &today_date, VD::Inspectors &inspections,
+                                                             VD::Emanator *context) {
+  if (!emission) emission = std::make_unique<Emission>(today_date);
+  const VD::Emanator *emanator = emission->emanate({}, context, "thermal_time");
+  const uint8_t level = inspections.get_level();
+  inspections.add(std::make_unique<VD::Inspector>(growing_degree_days[today], growing_degree_days_properties, emanator,
+                                                  level, false));
+  inspections.add(
+      std::make_unique<VD::Inspector>(seasonal[today], seasonal_thermal_time_properties, emanator, level, false));
+  return emanator;
+}
+
 Thermal_time_common::Thermal_time_common(const Parameters &parameters, const VD::Temperature &maximum,
                                          const VD::Temperature &minimum, const VD::Temperature &average,
                                          const double &day_length, bool fruit_crop, const Vernalization_parameters *,

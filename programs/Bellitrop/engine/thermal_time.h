@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "Verdano/source/crop_parameters.h"
+#include "Verdano/source/inspectors.h"
 #include "programs/Bellitrop/engine/daily_temperature.h"
 
 namespace Verdano {
@@ -50,6 +52,15 @@ public:
   // 1 without photoperiod parameters or with stop equal to unconstrain.
   double photoperiod_factor() const;
 
+  // Registers the thermal time for output (an emanator of the run's
+  // registry, of the category "thermal_time") and adds its two inspectors in
+  // degree days to the set: "growing_degree_days" on today's growing degree
+  // days and "seasonal_thermal_time" on today's seasonal total. Answers the
+  // emanator; none when the run keeps no examination (the inspectors then
+  // have no context).
+  const VD::Emanator *register_inspection(const int32_t &today_date, VD::Inspectors &inspections,
+                                          VD::Emanator *context = nullptr);
+
 protected:
   static constexpr int today = 0;
   static constexpr int yesterday = 1;
@@ -65,6 +76,15 @@ protected:
   int32_t days_without_thermal_time = 0;
   double seasonal[2] = {0, 0};
   double growing_degree_days[2] = {0, 0};
+
+private:
+  // What the registry knows the thermal time by.
+  class Emission : public VD::Simulation_element_abstract {
+  public:
+    using Simulation_element_abstract::Simulation_element_abstract;
+    std::string get_emanation_name() const override { return "thermal_time"; }
+  };
+  std::unique_ptr<Emission> emission;
 };
 
 class Thermal_time_daily_linear : public Thermal_time_common {
