@@ -80,4 +80,21 @@ const std::array<const Variable_format_0 *, 33> &NCDC_importer_definitions() {
   return table;
 }
 
+const std::array<const Variable_format_0 *, 31> &Ilvandra_importer_definitions() {
+  static const std::array<Row, 31> table = [] {
+    std::array<Row, 31> rows{};
+    std::copy_if(NCDC_importer_definitions().begin(), NCDC_importer_definitions().end(), rows.begin(), [](Row row) {
+      return row != &ZEB_STD_VD_solar_radiation_avg_hourly && row != &ZEB_STD_VD_sunshine_hours;
+    });
+    return rows;
+  }();
+  return table;
+}
+
+std::span<const ::Units_standard_definition> Ilvandra_importer_units() {
+  const auto degree_days = std::find_if(::U_standard_definition_table.begin(), ::U_standard_definition_table.end(),
+                                        [](const ::Units_standard_definition &row) { return row.code == 0x19000100; });
+  return {::U_standard_definition_table.begin(), degree_days};
+}
+
 }  // namespace ZEB::station_importers

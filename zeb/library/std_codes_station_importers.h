@@ -1,12 +1,15 @@
 #pragma once
 // The standard variable definitions of the library build that the station
 // importers carry: the ICASA importer's table (32 rows, the one the
-// sugar-industry importer carries too) and the NCDC importer's (33 rows).
+// sugar-industry importer carries too), the NCDC importer's (33 rows) and
+// the Iranian report importer's (31 rows), with that build's units table.
 // Rows that a build holds as the newest table has them are the newest
 // table's own objects; only the rows written differently are defined here.
 
 #include <array>
+#include <span>
 
+#include "orvex/units/units_tables.h"
 #include "zeb/library/variable_format.h"
 
 namespace ZEB::station_importers {
@@ -29,5 +32,11 @@ const std::array<const Variable_format_0 *, 32> &ICASA_importer_definitions();
 // averages (matching the solar radiation creation layout), with the
 // isothermal longwave net radiation row.
 const std::array<const Variable_format_0 *, 33> &NCDC_importer_definitions();
+// The Iranian report importer's table in its order: the NCDC importer's
+// without hourly solar radiation and sunshine hours.
+const std::array<const Variable_format_0 *, 31> &Ilvandra_importer_definitions();
+// The Iranian report importer's standard units table: the newest table's 52
+// rows before its Celsius degree days.
+std::span<const ::Units_standard_definition> Ilvandra_importer_units();
 
 }  // namespace ZEB::station_importers

@@ -106,6 +106,45 @@ TEST(station_importers_definitions, NCDC_importer_table_in_order) {
   EXPECT_EQ(table[27]->get_preferred_units_code(), 0x5803u);
 }
 
+TEST(station_importers_definitions, Ilvandra_importer_table_in_order) {
+  const auto &table = ZEB::station_importers::Ilvandra_importer_definitions();
+  static const Row rows[] = {{0x00000001, "date"},          {0x05820001, "precip"},
+                             {0x02870001, "Tmax"},          {0x03870001, "Tmin"},
+                             {0x01870001, "Tavg"},          {0x00870001, "Tobs"},
+                             {0x02870002, "Tdewmax"},       {0x03870002, "Tdewmin"},
+                             {0x01870002, "Tdewavg"},       {0x02830001, "RHmax"},
+                             {0x03830001, "RHmin"},         {0x01830001, "RHavg"},
+                             {0x01860201, "Srad"},          {0x01860202, "isoLWnetrad"},
+                             {0x01860203, "rad_net"},       {0x01A20001, "ws"},
+                             {0x01A20002, "WindDir"},       {0x05830003, "ETpot"},
+                             {0x05830002, "ETact"},         {0x05830402, "ETpan"},
+                             {0x05830004, "PMETref"},       {0x05830005, "PTETref"},
+                             {0x05830006, "HarETref"},      {0x05830007, "EWRIETrefshort"},
+                             {0x05830008, "EWRIETreftall"}, {0x01830601, "VPDdaytime"},
+                             {0x01830601, "VPDfullday"},    {0x02830601, "VPD"},
+                             {0x01830010, "cloud_cover"},   {0x05820002, "snow_fall"},
+                             {0x00820003, "snow_depth"}};
+  expect_rows(table, rows);
+  expect_newest_units_and_ranges(table);
+  EXPECT_EQ(table[10]->description, "min. relative_humidity");
+  // A relative humidity maximum of 106 % is suspicious but not wrong; so is
+  // a wind direction of 360.5.
+  EXPECT_LT(table[9]->max_warning, 106.0f);
+  EXPECT_GT(table[9]->max_error, 106.0f);
+  EXPECT_LT(table[16]->max_warning, 360.5f);
+  EXPECT_GT(table[16]->max_error, 360.5f);
+  EXPECT_EQ(table[27]->max_warning, 8.0f);
+}
+
+TEST(station_importers_definitions, Ilvandra_importer_units_table_has_52_rows_without_degree_days) {
+  const auto units = ZEB::station_importers::Ilvandra_importer_units();
+  ASSERT_EQ(units.size(), 52u);
+  for (std::size_t row = 0; row < units.size(); ++row) {
+    EXPECT_EQ(units[row].code, U_standard_definition_table[row].code) << row;
+    EXPECT_NE(units[row].code, 0x19000100u) << row;
+  }
+}
+
 TEST(station_importers_definitions, Definition_record_body_is_description_and_25_bytes) {
   const Variable_format_0 Tmax_alone(0x02870001, 0x0100, -50, 50, -100, 100, "Tmax", "Tmax");
   EXPECT_EQ(Tmax_alone.compute_variable_format_size(), 29u);
