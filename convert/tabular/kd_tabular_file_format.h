@@ -174,6 +174,14 @@ public:
       setup_mapping(record, for_write, this->variable_code, this->timestamp);
       return declared;
     }
+    // A column mapped to a variable holds that variable's values, dates among
+    // them (an anthesis date is no time stamp of its row): its units do not
+    // make it the time stamp, only its ontology or its own key does.
+    bool detect_timestamp() override {
+      if (this->variable_code == 0) return Base::Column::detect_timestamp();
+      if (this->ontology.find("timestamp") != std::string::npos) this->timestamp = true;
+      return true;
+    }
     ~Column() override = default;
   };
 

@@ -83,6 +83,26 @@ TEST(KD_tabular_file_format, ReadsMetadataFieldsColumnsAndIdentification) {
   EXPECT_TRUE(precip.missing_is_0);
 }
 
+// A column mapped to a variable holds its values, dates too: only an unmapped
+// column is the time stamp by its date units.
+TEST(KD_tabular_file_format, AColumnMappedToAVariableIsNoTimestampByItsUnits) {
+  test_support::Temporary_folder folder;
+  const std::string name = (folder.path() / "season.TDF").string();
+  write_text(name,
+             "[format]\ncolumn:count=3\n"
+             "[column:1]\nname=date\nunits=date\n"
+             "[column:2]\nname=anthesis\nunits=date\nvariable_code=80210022\n"
+             "[column:3]\nname=stamp\nontology=timestamp\nvariable_code=80210022\n");
+  KD_tabular_file_format format;
+  ORVEX::VV_File file(name.c_str());
+  ASSERT_TRUE(file.get(format));
+  ASSERT_NE(column_at(format, 2), nullptr);
+  EXPECT_NE(column_at(format, 1)->get_units_code(), 0u);
+  EXPECT_TRUE(column_at(format, 0)->is_timestamp());
+  EXPECT_FALSE(column_at(format, 1)->is_timestamp());
+  EXPECT_TRUE(column_at(format, 2)->is_timestamp());
+}
+
 TEST(KD_tabular_file_format, WritesADescriptionBuiltInMemoryThatConfigparserReads) {
   test_support::Temporary_folder folder;
   const std::string name = (folder.path() / "written.TDF").string();

@@ -9,10 +9,9 @@ const Tabular_column::Key_set Tabular_column::newest_keys{};
 const Tabular_column::Key_set Tabular_column::weather_generator_keys{false, false, false, false,
                                                                      weather_generator::ORVEX::units_code_from_label};
 
-bool Tabular_column::determine_timestamp() {
+bool Tabular_column::detect_timestamp() {
   const Units_code code = get_units_code();
-  if (ontology.find("timestamp") != std::string::npos || (code >= 0x1000 && code <= 0x1BFF && get_variable_code() == 0))
-    timestamp = true;
+  if (ontology.find("timestamp") != std::string::npos || (code >= 0x1000 && code <= 0x1BFF)) timestamp = true;
   return true;
 }
 

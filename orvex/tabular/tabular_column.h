@@ -42,9 +42,9 @@ public:
   ~Tabular_column() override = default;
 
   // Marks the column a time stamp when its ontology holds "timestamp", or
-  // when its units are a date or time (0x1000 to 0x1BFF) and it is tied to
-  // no variable; otherwise the mark stays. True.
-  virtual bool determine_timestamp();
+  // when its units are a date or time (0x1000 to 0x1BFF); otherwise the mark
+  // stays. True.
+  virtual bool detect_timestamp();
   // Declares the column keys in the record's current section: the
   // properties' keys, then "start"/"position", "number", "data_type",
   // "spread", "sheet", "parent_path", "static_text" (those of the key set);

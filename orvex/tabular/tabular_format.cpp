@@ -73,7 +73,7 @@ bool Tabular_format::get_end() {
     next_start += column->width ? column->width : 8u;
     if (column->sheet_position.number == 0) column->sheet_position.number = static_cast<uint16_t>(next_number);
     next_number += column->spread >= 2 ? column->spread : 1u;
-    column->determine_timestamp();
+    column->detect_timestamp();
   });
   return true;
 }

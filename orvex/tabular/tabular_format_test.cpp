@@ -1,5 +1,7 @@
 #include "orvex/tabular/tabular_format.h"
 
+#include "orvex/tabular/tabular_column.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -94,6 +96,34 @@ TEST(Tabular_format, ColumnDefaultsFollowGivenStartsWidthsAndSpreads) {
   EXPECT_EQ(format.get_column_width(1), 0) << "the default step leaves the width";
   // A date pattern as units caption: date units, no variable, a time stamp.
   EXPECT_TRUE(column(format, 3).is_timestamp());
+}
+
+TEST(Tabular_column, DetectTimestampByOntologyOrTimeUnitsAndNeverClears) {
+  struct Case {
+    const char *ontology;
+    Units_code units;
+    bool timestamp;
+  } cases[] = {
+      {"date timestamp of the row", 0x2043, true},
+      {"", 0x1900, true},
+      {"", 0x1001, true},
+      {"", 0x1BFF, true},
+      {"", 0x0FFF, false},
+      {"", 0x1C00, false},
+      {"Timestamp", 0, false},
+  };
+  for (const Case &c : cases) {
+    Tabular_column column;
+    column.ontology = c.ontology;
+    column.units.set(c.units);
+    EXPECT_TRUE(column.detect_timestamp());
+    EXPECT_EQ(column.is_timestamp(), c.timestamp) << c.ontology << " " << std::hex << c.units;
+    // A column once marked stays marked.
+    column.ontology.clear();
+    column.units.set(0x0FFF);
+    column.detect_timestamp();
+    EXPECT_EQ(column.is_timestamp(), c.timestamp);
+  }
 }
 
 TEST(Tabular_format, WritesCurrentKeysOnlyAndReadsThemBack) {
