@@ -262,8 +262,9 @@ void take_response(const Convert_response_data_record &response, ZEB::Convertor_
   if (!response.ZEB_filename.empty()) arguments.ZEB_files.assign(1, response.ZEB_filename);
   if (!response.target_filename.empty()) arguments.target_file = response.target_filename;
   arguments.format_file_word = response.format_filename;
-  // The export's progress texts are always written, to the error stream.
-  arguments.verbosity = 2;
+  // The export's progress texts, every one of them, are always written to
+  // the error stream.
+  arguments.verbosity = 4;
 }
 
 int run_dremmick(int argc, const char *const *argv, std::ostream &errors) {

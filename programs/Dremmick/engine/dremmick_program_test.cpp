@@ -121,6 +121,10 @@ TEST_F(Dremmick_program, ImportsASitePairAndExportsItBack) {
   ASSERT_EQ(ran.status, 0) << ran.output;
   EXPECT_NE(ran.output.find("Data records written:365"), std::string::npos) << ran.output;
   EXPECT_NE(ran.output.find("Export complete."), std::string::npos) << ran.output;
+  // This converter always writes every progress text of the export.
+  for (const char *progress : {"Tuplizing database:", "Generating:", "Exporting any preamble, header text fields",
+                               "Exporting tabular data", "Extracting tuples", "Data export complete"})
+    EXPECT_NE(ran.output.find(progress), std::string::npos) << progress << "\n" << ran.output;
   EXPECT_EQ(read_text(path("farm.st")), "mine\n");
   EXPECT_EQ(read_text(path("back.st")),
             "[SITE]\r\nFarm station\r\n[LAT, LON and ALT]\r\n-27.5 153 120\r\n[WEATHER FILES]\r\n" + path("back.sr") +
