@@ -81,7 +81,7 @@ void TCadrillon_form::button_plantingClick() {
     event->synchronization.mode.set(Synchronization_mode_clad::actual_date);
     if (edit_in_dialog(*event)) {
       rotation_->sowing_events.append(event.release());
-      rotation_->sowing_events.sort(ORVEX::Container::ascending);
+      sort_sowings(*rotation_);
     }
   }
   listbox_rotation.refill_list();
@@ -97,7 +97,7 @@ void TCadrillon_form::listbox_rotationDblClick() {
       std::unique_ptr<Verdano::Sowing_event> copy(copy_sowing_event(*event));
       if (edit_in_dialog(*copy)) {
         commit_sowing_copy(*copy, *event);
-        rotation_->sowing_events.sort(ORVEX::Container::ascending);
+        sort_sowings(*rotation_);
       }
     }
   }
@@ -108,14 +108,21 @@ void TCadrillon_form::button_deleteClick() { listbox_rotation.delete_selected();
 
 void TCadrillon_form::button_sortClick() {
   if (!rotation_) return;
-  rotation_->sowing_events.sort(ORVEX::Container::ascending);
+  sort_sowings(*rotation_);
   listbox_rotation.bind_to(&rotation_->sowing_events);
 }
 
 void TCadrillon_form::button_buildClick() {
   if (!rotation_ || listbox_rotation.count() == 0) return;
-  if (build_rotation(*rotation_, listbox_rotation.selected_indexes()) < 0)
+  std::vector<std::string> undated;
+  if (build_rotation(*rotation_, listbox_rotation.selected_indexes(), &undated) < 0)
     forms::message_box("Years in rotation must be at least 1 to build the rotation.", "Build rotation");
+  else if (!undated.empty()) {
+    std::string names;
+    for (const std::string &name : undated) names += (names.empty() ? "" : ", ") + name;
+    forms::message_box("A sowing without a date cannot be repeated, so Build left it as it is: " + names + ".",
+                       "Build rotation");
+  }
   listbox_rotation.refill_list();
 }
 

@@ -154,6 +154,19 @@ TEST_F(Cadrillon_test, BuildRepeatsEverySowingWhenNoneIsHighlighted) {
   EXPECT_EQ(rotation.sowing_events.count(), 6u);
 }
 
+TEST_F(Cadrillon_test, BuildLeavesAnUndatedSowingAndNamesIt) {
+  add(0, "wheat.crp")->ID = "undated";
+  rotation.years = 1;
+  rotation.end_year = 2026;
+  bind();
+  Dialog_script script;
+  script.expect_message(forms::Modal_result::ok);
+  editor.button_build.click();
+  EXPECT_EQ(rotation.sowing_events.count(), 1u);
+  ASSERT_EQ(script.seen.size(), 1u);
+  EXPECT_NE(script.seen[0].text.find("undated"), std::string::npos) << script.seen[0].text;
+}
+
 TEST_F(Cadrillon_test, WritesTheRotationItEdits) {
   bind();
   Dialog_script script;
