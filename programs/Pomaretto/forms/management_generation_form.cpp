@@ -1,5 +1,7 @@
 #include "programs/Pomaretto/forms/management_generation_form.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -31,13 +33,15 @@ void set_up_grid(forms::String_grid &grid) {
   grid.set_column_width(0, 80);
   grid.set_column_width(1, 100);
   grid.set_fixed_width(200);
-  // A multiplier typed is shown with two decimals.
+  // A multiplier typed is shown with two decimals; one that cannot take part
+  // stays as typed, so that the message about it quotes what the user wrote.
   grid.on_edit_cell_done.handler = [&grid](int column, int row) {
     if (column != 0) return;
     const std::string text = grid.cell(column, row);
     char *end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
-    if (!text.empty() && end && *end == '\0') grid.set_float(column, row, value, "%.2f");
+    if (!text.empty() && end && *end == '\0' && std::isfinite(value) && std::fabs(value) <= FLT_MAX)
+      grid.set_float(column, row, value, "%.2f");
   };
 }
 
@@ -177,7 +181,8 @@ std::string Tmanagement_generation_form::generation_directory() const {
   return generation_folder(management_directory, edit_generation_identifier.text());
 }
 
-Generation_request Tmanagement_generation_form::request_from_controls(std::string &problem) const {
+Generation_request Tmanagement_generation_form::request_from_controls(std::string &problem,
+                                                                      std::string &problem_caption) const {
   Generation_request request;
   request.management_folder = management_directory;
   request.identifier = edit_generation_identifier.text();
@@ -188,7 +193,9 @@ Generation_request Tmanagement_generation_form::request_from_controls(std::strin
   const Gathered_multipliers irrigation = gather_multipliers(grid_rows(stringgrid_irrigation_multiplier), "irrigation");
   const Gathered_multipliers fertilization =
       gather_multipliers(grid_rows(stringgrid_fertilization_multiplier), "fertilization");
-  problem = !irrigation.problem.empty() ? irrigation.problem : fertilization.problem;
+  const Gathered_multipliers &refused = !irrigation.problem.empty() ? irrigation : fertilization;
+  problem = refused.problem;
+  problem_caption = refused.caption;
   request.irrigation_multipliers = irrigation.rows;
   request.fertilization_multipliers = fertilization.rows;
   return request;
@@ -215,10 +222,14 @@ int16_t Tmanagement_generation_form::generate_management_files() {
                        "Management folder missing");
     return 0;
   }
-  std::string problem;
-  const Generation_request request = request_from_controls(problem);
+  if (const std::optional<std::string> problem = check_template(advfilenameedit_template.text())) {
+    forms::message_box(*problem, "Template not found");
+    return 0;
+  }
+  std::string problem, problem_caption;
+  const Generation_request request = request_from_controls(problem, problem_caption);
   if (!problem.empty()) {
-    forms::message_box(problem, "Multiplier not a number");
+    forms::message_box(problem, problem_caption);
     return 0;
   }
   // Windows stay alive between files; no click may start a second run.
