@@ -63,7 +63,7 @@ std::string build_date_text() {
 // section or [inherit] (a document made only of inherited files).
 std::optional<std::string> foreign_document_reason(const std::string &path, const std::string &section) {
   const std::optional<std::string> text = platform::os::read_file(path);
-  if (!text) return std::string("it cannot be read");
+  if (!text) return "it cannot be read (" + platform::os::last_failure().text + ")";
   if (text->find('\0') != std::string::npos) return std::string("it holds binary data, not text");
   std::istringstream lines(*text);
   std::string line;

@@ -167,6 +167,16 @@ TEST_F(Cadrillon_test, BuildLeavesAnUndatedSowingAndNamesIt) {
   EXPECT_NE(script.seen[0].text.find("undated"), std::string::npos) << script.seen[0].text;
 }
 
+TEST_F(Cadrillon_test, AnUnreadableRotationGivesOneMessageWithFileAndCause) {
+  fs::create_directories(rotation_file);  // a folder of the rotation's name
+  Dialog_script script;
+  script.expect_message(forms::Modal_result::ok);
+  bind();
+  ASSERT_EQ(script.seen.size(), 1u);
+  EXPECT_NE(script.seen[0].text.find(rotation_file + " is not a"), std::string::npos) << script.seen[0].text;
+  EXPECT_NE(script.seen[0].text.find("cannot be read (Is a directory)"), std::string::npos) << script.seen[0].text;
+}
+
 TEST_F(Cadrillon_test, WritesTheRotationItEdits) {
   bind();
   Dialog_script script;
