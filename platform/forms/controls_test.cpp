@@ -184,6 +184,15 @@ TEST_F(Forms, ClosingAModalFormWithoutAResultGivesCancel) {
   EXPECT_EQ(form.show_modal(), Modal_result::cancel);
 }
 
+TEST_F(Forms, TheHintHidePauseIsKeptForTheProgram) {
+  const int before = hint_hide_pause();
+  set_hint_hide_pause(8000);
+  EXPECT_EQ(hint_hide_pause(), 8000);
+  set_hint_hide_pause(-1);
+  EXPECT_EQ(hint_hide_pause(), 0);
+  set_hint_hide_pause(before);
+}
+
 TEST_F(Forms, MinimisedWindowsComeBackAndHiddenOnesStayHidden) {
   Form shown, hidden;
   shown.show();

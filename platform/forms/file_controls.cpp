@@ -32,6 +32,8 @@ File_name_edit::File_name_edit(const std::string &label)
   row_.add(button_);
   edit_.on_change = [this] { raise(on_change); };
   label_.on_click = [this] { raise(on_label_click); };
+  // A double click on the name is the control's own.
+  edit_.on_dbl_click = [this] { raise(on_dbl_click); };
   button_.on_click = [this] { browse(); };
   edit_.set_accept_files(true);
   edit_.on_drop_files = [this](const std::vector<std::string> &files) { drop_files(files); };

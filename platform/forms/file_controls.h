@@ -32,7 +32,7 @@ public:
   // Files dropped from the file manager: each in turn (the last one stays).
   void drop_files(const std::vector<std::string> &files);
   Event<> on_change;
-  Event<> on_label_click;
+  Event<> on_label_click;  // a double click on the name raises on_dbl_click
   Edit &edit() { return edit_; }
 
 private:

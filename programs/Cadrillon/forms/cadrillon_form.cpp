@@ -11,6 +11,7 @@ TCadrillon_form::TCadrillon_form() : forms::Form("TCadrillon_form") {
   set_name("Cadrillon_form");
   set_caption("Rotation");
   build();
+  forms::set_hint_hide_pause(8000);
 }
 
 void TCadrillon_form::build() {

@@ -154,6 +154,8 @@ TEST_F(Cadrillon_test, BuildRepeatsEverySowingWhenNoneIsHighlighted) {
   EXPECT_EQ(rotation.sowing_events.count(), 6u);
 }
 
+TEST_F(Cadrillon_test, HintsStayEightSeconds) { EXPECT_EQ(forms::hint_hide_pause(), 8000); }
+
 TEST_F(Cadrillon_test, BuildLeavesAnUndatedSowingAndNamesIt) {
   add(0, "wheat.crp")->ID = "undated";
   rotation.years = 1;
@@ -274,6 +276,31 @@ TEST_F(Tplanting_event_form_test, EditorsGetTheResolvedFileAsOneArgumentWithoutW
   dialog.button_edit_management.click();
   ASSERT_EQ(script.seen.size(), 1u);
   EXPECT_NE(script.seen[0].text.find("Vellamour"), std::string::npos) << script.seen[0].text;
+}
+
+TEST_F(Tplanting_event_form_test, ADoubleClickOnAFileNameStartsItsEditorOnTheFile) {
+  const fs::path suite_root = folder.path() / "suite";
+  fs::create_directories(suite_root / "Verdano");
+  for (const char *editor : {"Quorvane", "Vellamour"}) fs::copy_file(STAND_IN_EDITOR, suite_root / "Verdano" / editor);
+  const ORVEX::OS::Directory_entry_name_concrete root(suite_root.string(), ORVEX::OS::entry_type_directory);
+  const VD::Suite_Directory suite(root);
+  Sowing_event event;
+  event.sowing_operation().crop.set_cstr("/data/wheat.crp");
+  event.sowing_operation().management.set_cstr("/data/plan.mgt");
+  Tplanting_event_form dialog;
+  std::vector<std::vector<std::string>> started;
+  dialog.launcher.suite = &suite;
+  dialog.launcher.start = [&](const std::vector<std::string> &argv) {
+    started.push_back(argv);
+    return true;
+  };
+  dialog.bind_to_sowing_event(&event, (folder.path() / "Rotation").string(), 5);
+  dialog.fileedit_crop.edit().on_dbl_click.raise();
+  dialog.fileedit_management.edit().on_dbl_click.raise();
+  ASSERT_EQ(started.size(), 2u);
+  EXPECT_EQ(started[0], (std::vector<std::string>{(suite_root / "Verdano" / "Quorvane").string(), "/data/wheat.crp"}));
+  EXPECT_EQ(started[1],
+            (std::vector<std::string>{(suite_root / "Verdano" / "Vellamour").string(), "/data/plan.mgt"}));
 }
 
 // ---- The newer package's controls

@@ -129,6 +129,8 @@ void Tplanting_event_form::build() {
   button_edit_management.on_click = [this] { button_edit_managementClick(); };
   fileedit_crop.on_label_click = [this] { button_edit_cropClick(); };
   fileedit_management.on_label_click = [this] { button_edit_managementClick(); };
+  fileedit_crop.on_dbl_click = [this] { fileedit_cropDblClick(); };
+  fileedit_management.on_dbl_click = [this] { fileedit_managementDblClick(); };
   groupbox_delay_conditions.set_visible(false);
 }
 

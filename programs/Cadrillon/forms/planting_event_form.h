@@ -38,6 +38,9 @@ public:
   void checkbox_relativeClick();
   void button_edit_cropClick();
   void button_edit_managementClick();
+  // A double click on a file name starts its editor, as its button does.
+  void fileedit_cropDblClick() { button_edit_cropClick(); }
+  void fileedit_managementDblClick() { button_edit_managementClick(); }
   void make_file_names_relative();
   void make_file_names_absolute();
 
