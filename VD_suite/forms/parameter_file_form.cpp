@@ -557,6 +557,16 @@ void Tparameter_file_form::append_commands_file() {
 
 // ---- Suite and documents
 
+void Tparameter_file_form::derive_suite_version(const std::string &program_path) {
+  if (version) return;
+  const std::string path = ORVEX::ascii::to_lower(program_path);
+  for (const std::uint16_t number : {std::uint16_t{4}, std::uint16_t{5}})
+    if (path.find("uite_" + std::to_string(number)) != std::string::npos) {
+      version = number;
+      return;
+    }
+}
+
 std::uint16_t Tparameter_file_form::suite_version() {
   if (!version) version = 5;
   return version;

@@ -114,7 +114,11 @@ public:
   std::function<bool()> after_save_close;
 
   // ---- Suite and documents
+  // 5 unless derived: the version of the suite the program is installed in,
+  // taken once from its path ("uite_4" gives 4, "uite_5" 5, case ignored;
+  // a path naming neither leaves it).
   std::uint16_t suite_version();
+  void derive_suite_version(const std::string &program_path);
   const ORVEX::OS_FS::Parameters_directory &provide_parameters_directory();
   // Page visibility of the companion pages, then the editor's.
   void Update() override;

@@ -107,6 +107,32 @@ TEST_F(Cadrillon_test, AddWithOkAddsAndSortsWithCancelNot) {
   EXPECT_EQ(rotation.sowing_events.count(), 2u);
 }
 
+TEST_F(Cadrillon_test, TheProgramsPathGivesTheTemperatureCaption) {
+  for (const auto &[path, caption] :
+       {std::pair{"/opt/VD_Suite_4/Verdano/Cadrillon", "5 day mean temperature required for sowing"},
+        std::pair{"/home/me/.local/share/vd_suite_4/Verdano/Cadrillon", "5 day mean temperature required for sowing"},
+        std::pair{"/opt/VD_Suite_5/Verdano/Cadrillon", "15 day mean temperature required for sowing"},
+        std::pair{"/usr/local/bin/Cadrillon", "15 day mean temperature required for sowing"}}) {
+    Verdano::Rotation_parameters rotation;
+    VD_suite::Tparameter_file_form host{{"Cadrillon"}};
+    host.derive_suite_version(path);
+    host.derive_suite_version("/opt/VD_Suite_5/x");  // once: a later path changes nothing
+    TCadrillon_form editor;
+    const std::vector<VD_suite::File_type_description> types{
+        {"rot", Verdano::Rotation_parameters::type_label(), "*.rot"}};
+    ASSERT_TRUE(host.bind_to(editor, rotation, rotation_file, &types, nullptr, true, nullptr, "en"));
+    editor.bind_to(rotation, host);
+    std::string shown;
+    editor.on_planting_form = [&](Tplanting_event_form &dialog) {
+      shown = dialog.edit_temperature_days.Description_label();
+    };
+    Dialog_script script;
+    script.expect_form([](forms::Form &form) { dynamic_cast<Tplanting_event_form &>(form).button_cancel.click(); });
+    editor.button_planting.click();
+    EXPECT_EQ(shown, caption) << path;
+  }
+}
+
 TEST_F(Cadrillon_test, EditWithCancelChangesNothingAndOkCommits) {
   add(2001100, "wheat.crp");
   add(2002100, "maize.crp");
@@ -299,8 +325,7 @@ TEST_F(Tplanting_event_form_test, ADoubleClickOnAFileNameStartsItsEditorOnTheFil
   dialog.fileedit_management.edit().on_dbl_click.raise();
   ASSERT_EQ(started.size(), 2u);
   EXPECT_EQ(started[0], (std::vector<std::string>{(suite_root / "Verdano" / "Quorvane").string(), "/data/wheat.crp"}));
-  EXPECT_EQ(started[1],
-            (std::vector<std::string>{(suite_root / "Verdano" / "Vellamour").string(), "/data/plan.mgt"}));
+  EXPECT_EQ(started[1], (std::vector<std::string>{(suite_root / "Verdano" / "Vellamour").string(), "/data/plan.mgt"}));
 }
 
 // ---- The newer package's controls
