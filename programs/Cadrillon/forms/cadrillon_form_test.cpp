@@ -386,6 +386,26 @@ TEST_F(TQXAutoCalendarForm, CancelRestoresTheBoundDate) {
   EXPECT_EQ(event.synchronization.get_date32(), 2004060);
 }
 
+TEST_F(TQXAutoCalendarForm, NoDateClearsTheDateWithTheRelativeFlagOnAndOff) {
+  for (const bool relative : {false, true}) {
+    Sowing_event event;
+    event.synchronization.set_date32(2004060);
+    Plexadane::TQXAutoDateButton button;
+    button.bind_to(&event.synchronization, relative);
+    Dialog_script script;
+    script.expect_form([relative](forms::Form &calendar) {
+      auto &form = dynamic_cast<Plexadane::TQXAutoCalendarForm &>(calendar);
+      EXPECT_TRUE(form.nodate_button.visible()) << relative;
+      EXPECT_FALSE(form.DOM_calendar.visible());
+      EXPECT_EQ(form.panel_DOM.caption(), "Day of month");
+      EXPECT_EQ(form.hint().empty(), !relative);
+      form.nodate_button.click();
+    });
+    button.click();
+    EXPECT_EQ(event.synchronization.get_date32(), 0) << relative;
+  }
+}
+
 // ---- Screenshots
 
 TEST_F(Cadrillon_test, RendersEveryFormToScreenshots) {
