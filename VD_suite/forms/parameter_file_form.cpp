@@ -87,7 +87,9 @@ std::optional<std::string> foreign_document_reason(const std::string &path, cons
 
 }  // namespace
 
-std::string File_type_description::extension() const { return extension_of(dialog_filter); }
+std::string File_type_description::extension() const {
+  return extension_of(dialog_filter.substr(0, dialog_filter.find(';')));
+}
 
 std::string File_type_description::filter_text() const {
   return caption + " (" + dialog_filter + ")|" + dialog_filter + "|";

@@ -40,8 +40,8 @@ namespace forms = platform::forms;
 struct File_type_description {
   std::string type_name;      // "Verdano_scenario"
   std::string caption;        // "Verdano scenario"
-  std::string dialog_filter;  // "*.Verdano_scenario"
-  // The extension without the dot.
+  std::string dialog_filter;  // "*.Verdano_scenario", or patterns "*.rot;*.VD_rotation"
+  // The extension of the (first) pattern, without the dot.
   std::string extension() const;
   // "caption (pattern)|pattern|".
   std::string filter_text() const;

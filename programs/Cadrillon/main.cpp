@@ -47,7 +47,7 @@ int main(int argc, char **argv) {
     Cadrillon::TCadrillon_form editor;
     editor.launcher.suite = suite;
     const std::vector<VD_suite::File_type_description> file_types{
-        {"rot", Verdano::Rotation_parameters::type_label(), "*.rot"}};
+        {"rot", Verdano::Rotation_parameters::type_label(), Cadrillon::rotation_file_patterns}};
     // The host form's message names the file and the cause; the log too.
     if (!document.empty() && platform::os::exists(document) && !platform::os::read_file(document))
       std::cerr << "Cadrillon: cannot read the rotation file " << document << ": " << platform::os::last_failure().text

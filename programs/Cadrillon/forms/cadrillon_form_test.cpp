@@ -46,7 +46,7 @@ protected:
   }
   void bind() {
     const std::vector<VD_suite::File_type_description> types{
-        {"rot", Verdano::Rotation_parameters::type_label(), "*.rot"}};
+        {"rot", Verdano::Rotation_parameters::type_label(), rotation_file_patterns}};
     ASSERT_TRUE(host.bind_to(editor, rotation, rotation_file, &types, nullptr, true, nullptr, "en"));
     editor.bind_to(rotation, host);
   }
@@ -119,7 +119,7 @@ TEST_F(Cadrillon_test, TheProgramsPathGivesTheTemperatureCaption) {
     host.derive_suite_version("/opt/VD_Suite_5/x");  // once: a later path changes nothing
     TCadrillon_form editor;
     const std::vector<VD_suite::File_type_description> types{
-        {"rot", Verdano::Rotation_parameters::type_label(), "*.rot"}};
+        {"rot", Verdano::Rotation_parameters::type_label(), rotation_file_patterns}};
     ASSERT_TRUE(host.bind_to(editor, rotation, rotation_file, &types, nullptr, true, nullptr, "en"));
     editor.bind_to(rotation, host);
     std::string shown;
@@ -302,6 +302,15 @@ TEST_F(Tplanting_event_form_test, EditorsGetTheResolvedFileAsOneArgumentWithoutW
   dialog.button_edit_management.click();
   ASSERT_EQ(script.seen.size(), 1u);
   EXPECT_NE(script.seen[0].text.find("Vellamour"), std::string::npos) << script.seen[0].text;
+}
+
+TEST_F(Tplanting_event_form_test, FileDialogsOfferTheExtensionsOfBothGenerations) {
+  Tplanting_event_form dialog;
+  EXPECT_EQ(dialog.fileedit_crop.dialog.filter, "Crop (*.crp;*.VD_crop)|*.crp;*.VD_crop|");
+  EXPECT_EQ(dialog.fileedit_management.dialog.filter, "Management (*.mgt;*.VD_management)|*.mgt;*.VD_management|");
+  const VD_suite::File_type_description rotation{"rot", "Verdano rotation", rotation_file_patterns};
+  EXPECT_EQ(rotation.extension(), "rot");  // what a name typed without one gets
+  EXPECT_EQ(rotation.filter_text(), "Verdano rotation (*.rot;*.VD_rotation)|*.rot;*.VD_rotation|");
 }
 
 TEST_F(Tplanting_event_form_test, ADoubleClickOnAFileNameStartsItsEditorOnTheFile) {

@@ -51,14 +51,14 @@ void Tplanting_event_form::build() {
   groupbox_planting.add(checkbox_relative);
   name(fileedit_crop, "fileedit_crop");
   fileedit_crop.set_text("filename_crop");
-  fileedit_crop.dialog.filter = "Crop (*.crp)|*.crp|";
+  fileedit_crop.dialog.filter = "Crop (*.crp;*.VD_crop)|*.crp;*.VD_crop|";
   name(button_edit_crop, "button_edit_crop");
   panel_edit_crop.add(fileedit_crop, 1);
   panel_edit_crop.add(button_edit_crop);
   groupbox_planting.add(panel_edit_crop);
   name(fileedit_management, "fileedit_management");
   fileedit_management.set_text("");
-  fileedit_management.dialog.filter = "Management (*.mgt)|*.mgt|";
+  fileedit_management.dialog.filter = "Management (*.mgt;*.VD_management)|*.mgt;*.VD_management|";
   name(button_edit_management, "button_edit_management");
   panel_edit_management.add(fileedit_management, 1);
   panel_edit_management.add(button_edit_management);
