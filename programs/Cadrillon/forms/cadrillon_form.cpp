@@ -18,6 +18,7 @@ void TCadrillon_form::build() {
   set_client_size(693, 305);
   const auto name = [](forms::Control &control, const char *text) { control.set_name(text); };
   name(panel_edit, "panel_edit");
+  panel_edit.arrange(Arrangement::horizontal, 4, 4);
   add(panel_edit);
   for (auto [button, text] : {std::pair{&button_planting, "button_planting"}, std::pair{&button_edit, "button_edit"},
                               std::pair{&button_delete, "button_delete"}, std::pair{&button_sort, "button_sort"}}) {
@@ -26,6 +27,7 @@ void TCadrillon_form::build() {
   }
   button_edit.set_hint("In order to replace an entry it must be first highlighted in the list.");
   name(GroupBox1, "GroupBox1");
+  GroupBox1.arrange(Arrangement::grid, 4, 2);
   panel_edit.add(GroupBox1, 1);
   name(button_build, "button_build");
   name(label_end_year, "label_end_year");
@@ -36,11 +38,13 @@ void TCadrillon_form::build() {
     edit->set_alignment(forms::Alignment::right);
     edit->set_text("0");
   }
-  GroupBox1.add(button_build);
-  GroupBox1.add(label_end_year);
-  GroupBox1.add(edit_end);
-  GroupBox1.add(label_years);
-  GroupBox1.add(edit_years);
+  // Two rows beside the Build button, so that the top panel stays low.
+  for (Plexadane::TQXAutoIntegerEdit *edit : {&edit_end, &edit_years}) edit->set_fixed_width(64);
+  GroupBox1.add(label_end_year, 0, 0);
+  GroupBox1.add(edit_end, 0, 1);
+  GroupBox1.add(label_years, 1, 0);
+  GroupBox1.add(edit_years, 1, 1);
+  GroupBox1.add(button_build, 0, 2, 2, 1);
   name(listbox_rotation, "listbox_rotation");
   listbox_rotation.set_hint("You can use the [x] box to temporarily disable a sowing event.");
   add(listbox_rotation, 1);

@@ -429,6 +429,11 @@ TEST_F(Cadrillon_test, RendersEveryFormToScreenshots) {
   ASSERT_TRUE(dialog.render_png((screenshot_folder() / "planting_event_fixed.png").string()));
   dialog.radiogroup_mode.click_item(1);
   ASSERT_TRUE(dialog.render_png((screenshot_folder() / "planting_event_conditional.png").string()));
+  // Both modes fit a screen of 1024 x 768 with room for the window's frame.
+  EXPECT_LE(dialog.width(), 1000);
+  EXPECT_LE(dialog.height(), 700);
+  // The top panel stays about two rows of controls high.
+  EXPECT_LE(editor.panel_edit.height(), 100);
 }
 
 }  // namespace

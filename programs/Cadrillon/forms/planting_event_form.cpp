@@ -33,8 +33,14 @@ void Tplanting_event_form::build() {
   set_client_size(419, 526);
   set_position(Position::screen_center);
   const auto name = [](forms::Control &control, const char *text) { control.set_name(text); };
+  for (forms::Panel *panel : {&panel_columns, &panel_left_column}) {
+    panel->set_bevel(forms::Panel::Bevel::none);
+    panel->arrange(panel == &panel_columns ? Arrangement::horizontal : Arrangement::vertical, 0, 6);
+  }
+  add(panel_columns, 1);
+  panel_columns.add(panel_left_column);
   name(groupbox_planting, "groupbox_planting");
-  add(groupbox_planting);
+  panel_left_column.add(groupbox_planting);
   groupbox_planting.add(panel_planting_date);
   name(planting_date_button, "planting_date_button");
   planting_date_button.set_caption("planting");
@@ -65,7 +71,7 @@ void Tplanting_event_form::build() {
   groupbox_planting.add(panel_edit_management);
 
   name(groupbox_delay_conditions, "groupbox_delay_conditions");
-  add(groupbox_delay_conditions);
+  panel_columns.add(groupbox_delay_conditions, 1);
   groupbox_delay_conditions.add(groupbox_moisture);
   groupbox_moisture.add(groupbox_delay_precipitation);
   name(edit_delay_after_precip, "edit_delay_after_precip");
@@ -92,7 +98,8 @@ void Tplanting_event_form::build() {
   groupbox_temperature.add(edit_typical_days_emerge);
 
   name(groupbox_seeding, "groupbox_seeding");
-  add(groupbox_seeding);
+  panel_left_column.add(groupbox_seeding);
+  panel_left_column.add_stretch();
   name(label_applicability, "label_applicability");
   label_applicability.set_caption(
       "These parameters are only used when the selected crop uses the hydrothermal time emegence model.  Otherwise "
