@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListView>
@@ -90,6 +92,20 @@ void File_list::refresh() {
     if (checkable_)
       for (int k = 0; k < count(); ++k) set_checked(k, false);
   }
+  if (icons_) {
+    const QFileIconProvider provider;
+    for (int k = 0; k < count(); ++k) list_->item(k)->setIcon(provider.icon(QFileInfo(to_qstring(path(k)))));
+  }
+}
+
+void File_list::set_show_icons(bool show) {
+  icons_ = show;
+  refresh();
+}
+
+bool File_list::item_has_icon(int index) const {
+  const QListWidgetItem *row = list_->item(index);
+  return row && !row->icon().isNull();
 }
 
 std::string File_list::path(int index) const {

@@ -22,6 +22,9 @@ namespace {
 const char *const irrigation_hint =
     "The optional multiplier will generate additional combinations of generated management with irrigation amounts "
     "adjusted for each multiplier amount.";
+// How rows come and go: the grids have no buttons for it.
+const char *const row_keys_hint =
+    "Press Insert to add a row (a multiplier and its label), Ctrl+Delete to delete the current row.";
 
 void set_up_grid(forms::String_grid &grid) {
   grid.set_fixed_rows(1);
@@ -126,11 +129,14 @@ Tmanagement_generation_form::Tmanagement_generation_form(const std::string &prog
 
   // The pages.
   for (forms::File_list *list :
-       {&filelist_irrigation, &filelist_fertilization, &filelist_harvest, &filelist_tillage, &filelist_residue})
+       {&filelist_irrigation, &filelist_fertilization, &filelist_harvest, &filelist_tillage, &filelist_residue}) {
     list->set_mask("*.mgt");
+    list->set_show_icons(true);
+  }
   set_up_grid(stringgrid_irrigation_multiplier);
   set_up_grid(stringgrid_fertilization_multiplier);
-  stringgrid_irrigation_multiplier.set_hint(irrigation_hint);
+  stringgrid_irrigation_multiplier.set_hint(std::string(irrigation_hint) + "\n" + row_keys_hint);
+  stringgrid_fertilization_multiplier.set_hint(row_keys_hint);
   Irrigation.add(filelist_irrigation, 1);
   Irrigation.add(stringgrid_irrigation_multiplier);
   Fertilization.add(filelist_fertilization, 1);
@@ -144,6 +150,7 @@ Tmanagement_generation_form::Tmanagement_generation_form(const std::string &prog
   panel_generated.add_stretch();
   panel_generated.add(button_explore_generated);
   tabsheet_generated.add(panel_generated);
+  listbox_generated.set_columns(2);
   tabsheet_generated.add(listbox_generated, 1);
   for (forms::Tab_sheet *page : {&Irrigation, &Fertilization, &tabsheet_harvest_clipping, &tabsheet_tilage,
                                  &tabsheet_residue, &tabsheet_generated})

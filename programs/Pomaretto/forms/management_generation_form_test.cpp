@@ -84,6 +84,14 @@ TEST_F(Tmanagement_generation_form_test, EveryPageListsTheManagementFilesOfTheFo
   EXPECT_EQ(form->button_explore_management.hint(), management);
   EXPECT_FALSE(form->tabsheet_generated.tab_visible());
   EXPECT_EQ(form->pagecontrol_generation.active_page_index(), 0);
+  for (const forms::File_list *list : {&form->filelist_irrigation, &form->filelist_residue})
+    EXPECT_TRUE(list->item_has_icon(0));
+  EXPECT_EQ(form->listbox_generated.columns(), 2);
+  for (const forms::String_grid *grid :
+       {&form->stringgrid_irrigation_multiplier, &form->stringgrid_fertilization_multiplier}) {
+    EXPECT_NE(grid->hint().find("Insert"), std::string::npos) << grid->hint();
+    EXPECT_NE(grid->hint().find("Ctrl+Delete"), std::string::npos) << grid->hint();
+  }
   EXPECT_EQ(form->edit_generation_identifier.text(), "{required}");
   EXPECT_EQ(form->advfilenameedit_template.text(), "{optional}");
   EXPECT_FALSE(form->button_clear.visible());
