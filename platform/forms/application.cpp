@@ -119,7 +119,9 @@ Hint_pause_filter *hint_pause_filter() {
 
 }  // namespace
 
-void set_hint_hide_pause(int milliseconds) { hint_pause_filter()->pause = milliseconds < 0 ? 0 : milliseconds; }
+void set_hint_hide_pause(int milliseconds) {
+  if (qApp) hint_pause_filter()->pause = milliseconds < 0 ? 0 : milliseconds;  // no controls before the application
+}
 
 int hint_hide_pause() { return qApp ? hint_pause_filter()->pause : 0; }
 
