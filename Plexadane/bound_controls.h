@@ -505,7 +505,7 @@ private:
 class TAutoCalendar_form : public forms::Form {
 public:
   TAutoCalendar_form();
-  void bind_to(Date *date, const std::string &caption, bool allow_no_date, const char *help_URL);
+  virtual void bind_to(Date *date, const std::string &caption, bool allow_no_date, const char *help_URL);
   virtual void update_display();
   // Keeps year and day of month; the day is clamped to the month's length.
   void select_month(int month);
@@ -527,6 +527,8 @@ public:
 
 protected:
   Date *bound_date() const { return date_; }
+  // The row of the day-of-year edit, above the buttons.
+  forms::Panel &bottom_panel() { return bottom_panel_; }
 
 private:
   void build();
@@ -679,12 +681,17 @@ public:
   using TAutoCheckBox::bind_to;
 };
 
+// The newer date button: its flag says the date is relative (the calendar
+// then explains relative years); "No date" is always offered.
 class TQXAutoDateButton : public TAutoDateButton {
 public:
-  void bind_to(Date *date, bool allow_no_date) { TAutoDateButton::bind_to(date, "Date", allow_no_date, nullptr); }
+  void bind_to(Date *date, bool relative) {
+    relative_ = relative;
+    TAutoDateButton::bind_to(date, "Date", true, nullptr);
+  }
   // Any date of the library (a date variable of a record): edited through
   // the package's date and written back when the calendar closes.
-  void bind_to(ORVEX::Date_abstract *date, bool allow_no_date);
+  void bind_to(ORVEX::Date_abstract *date, bool relative);
   using TAutoDateButton::bind_to;
   void Update() override;
   void click() override;
@@ -697,6 +704,7 @@ private:
   ORVEX::Date_abstract *library_date_ = nullptr;
   Date shown_;
   bool editing_ = false;
+  bool relative_ = false;
 };
 
 // A float edit bound to a 32-bit or a 64-bit float; an empty text neither
@@ -732,16 +740,21 @@ private:
   std::uint8_t radix_ = 10;
 };
 
-// The newer calendar dialog: also a day-of-month edit (set on leaving it),
-// and leaving the year edit sets the year as a change does.
+// The newer calendar dialog: a day-of-month edit (set on leaving it) in
+// place of the month grid, beside the day of year; leaving the year edit
+// sets the year as a change does; "No date" whatever the caller allows.
 class TQXAutoCalendarForm : public TAutoCalendar_form {
 public:
   TQXAutoCalendarForm();
+  void bind_to(Date *date, const std::string &caption, bool allow_no_date, const char *help_URL) override;
   void update_display() override;
   void edit_DOMChange();
 
+  // The hint about relative years shows also for a date that is not one.
+  bool relative_dates = false;
   forms::Panel panel_DOM{"Day of month", Arrangement::horizontal};
   TQXAutoIntegerEdit edit_DOM;
+  forms::Panel panel_DOY{"Day of year", Arrangement::horizontal};
 
 private:
   std::int16_t DOM_ = 0;

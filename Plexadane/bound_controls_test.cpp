@@ -251,6 +251,42 @@ TEST_F(Bound, ContainerListsRefillAndDeleteSelectedRows) {
   EXPECT_EQ(value, "typed");
 }
 
+TEST_F(Bound, TheNewerContainerListMovesTheFirstHighlightedItemToTheFrontOrTheEnd) {
+  struct Case {
+    std::vector<int> highlighted;
+    bool to_first;
+    const char *order;  // the container's labels afterwards
+  } cases[] = {
+      {{2}, true, "cabd"}, {{2}, false, "abdc"}, {{1, 3}, true, "bacd"}, {{1, 3}, false, "acdb"},
+      {{0}, true, "abcd"}, {{3}, false, "abcd"}, {{}, true, "abcd"},     {{}, false, "abcd"},
+  };
+  for (const Case &c : cases) {
+    ORVEX::Bidirectional_list items;
+    for (const char *label : {"a", "b", "c", "d"}) items.append(new ORVEX::Item_string(label));
+    TQXAutoContainerListBox list;
+    list.set_multi_select(true);
+    list.bind_to(&items);
+    for (const int row : c.highlighted) list.set_selected(row, true);
+    if (c.to_first)
+      list.move_selected_to_first();
+    else
+      list.move_selected_to_last();
+    std::string order, shown;
+    for (std::uint32_t i = 0; i < items.count(); ++i) {
+      std::string label;
+      items.get_at(i)->append_to_string(label);
+      order += label;
+    }
+    for (int row = 0; row < list.count(); ++row) shown += list.item(row);
+    EXPECT_EQ(order, c.order) << c.to_first << " " << c.highlighted.size();
+    EXPECT_EQ(shown, c.order) << "the list shows the new order";
+    EXPECT_EQ(items.count(), 4u);
+  }
+  TQXAutoContainerListBox unbound;
+  unbound.move_selected_to_first();
+  EXPECT_EQ(unbound.count(), 0);
+}
+
 ORVEX::Valid_float32 temperature(float &value) {
   return ORVEX::Valid_float32(value, 0x0100, "tmax", 1, 20.0f, -10, 40, -50, 60, nullptr, "Maximum temperature",
                               nullptr);

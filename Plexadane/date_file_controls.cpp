@@ -12,6 +12,11 @@ namespace Plexadane {
 
 using forms::Event_guard;
 
+namespace {
+const char *const relative_years_hint =
+    "For relative dates, year 0 indicates the target year, negative, the year before, and positive, the year after.";
+}  // namespace
+
 // ---- TAutoDateButton, TAutoMonthLabel
 
 TAutoDateButton::TAutoDateButton() : forms::Bit_button(Kind::custom) {}
@@ -40,17 +45,34 @@ std::unique_ptr<TAutoCalendar_form> TAutoDateButton::make_calendar() const {
   return std::make_unique<TAutoCalendar_form>();
 }
 std::unique_ptr<TAutoCalendar_form> TQXAutoDateButton::make_calendar() const {
-  return std::make_unique<TQXAutoCalendarForm>();
+  auto calendar = std::make_unique<TQXAutoCalendarForm>();
+  calendar->relative_dates = relative_;
+  return calendar;
 }
 
 TQXAutoCalendarForm::TQXAutoCalendarForm() {
   set_name("QXAutoCalendarForm");
+  // The day of month is typed, not picked from a month grid.
+  DOM_calendar.set_visible(false);
+  Label1.set_visible(false);
   edit_DOM.set_name("edit_DOM");
   edit_DOM.bind_to(&DOM_);
-  panel_DOM.add(edit_DOM);
-  add(panel_DOM);
+  for (auto [panel, edit] : {std::pair<forms::Panel *, forms::Edit *>{&panel_DOM, &edit_DOM},
+                             std::pair<forms::Panel *, forms::Edit *>{&panel_DOY, &DOY_edit}}) {
+    panel->set_bevel(forms::Panel::Bevel::none);
+    panel->set_caption_alignment(forms::Alignment::left);
+    edit->set_fixed_width(48);
+    panel->add(*edit);
+  }
+  bottom_panel().add(panel_DOM, 0, 0);
+  bottom_panel().add(panel_DOY, 0, 1);
   edit_DOM.on_exit = [this] { edit_DOMChange(); };
   year_intedit.on_exit = [this] { year_intedit_onchange(); };
+}
+void TQXAutoCalendarForm::bind_to(Date *date, const std::string &caption, bool allow_no_date, const char *help_URL) {
+  TAutoCalendar_form::bind_to(date, caption, allow_no_date, help_URL);
+  nodate_button.set_visible(true);
+  if (relative_dates) set_hint(relative_years_hint);
 }
 void TQXAutoCalendarForm::update_display() {
   TAutoCalendar_form::update_display();
@@ -70,10 +92,10 @@ void TQXAutoCalendarForm::edit_DOMChange() {
   update_display();
 }
 
-void TQXAutoDateButton::bind_to(ORVEX::Date_abstract *date, bool allow_no_date) {
+void TQXAutoDateButton::bind_to(ORVEX::Date_abstract *date, bool relative) {
   library_date_ = date;
   shown_ = Date(date ? date->get_date32() : 0);
-  TAutoDateButton::bind_to(&shown_, "Date", allow_no_date, nullptr);
+  bind_to(&shown_, relative);
 }
 void TQXAutoDateButton::Update() {
   if (library_date_ && !editing_) shown_ = Date(library_date_->get_date32());
@@ -131,9 +153,7 @@ TAutoCalendar_form::TAutoCalendar_form()
 
 void TAutoCalendar_form::build() {
   set_name("AutoCalendar_form");
-  set_hint(
-      "For relative dates, year 0 indicates the target year, negative, the year before, and positive, the year "
-      "after.");
+  set_hint(relative_years_hint);
   set_font_name("MS Sans Serif");
   digits_panel.set_bevel(forms::Panel::Bevel::none);
   year_intedit.set_name("year_intedit");

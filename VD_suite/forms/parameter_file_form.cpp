@@ -63,7 +63,7 @@ std::string build_date_text() {
 // section or [inherit] (a document made only of inherited files).
 std::optional<std::string> foreign_document_reason(const std::string &path, const std::string &section) {
   const std::optional<std::string> text = platform::os::read_file(path);
-  if (!text) return std::string("it cannot be read");
+  if (!text) return "it cannot be read (" + platform::os::last_failure().text + ")";
   if (text->find('\0') != std::string::npos) return std::string("it holds binary data, not text");
   std::istringstream lines(*text);
   std::string line;
@@ -87,7 +87,9 @@ std::optional<std::string> foreign_document_reason(const std::string &path, cons
 
 }  // namespace
 
-std::string File_type_description::extension() const { return extension_of(dialog_filter); }
+std::string File_type_description::extension() const {
+  return extension_of(dialog_filter.substr(0, dialog_filter.find(';')));
+}
 
 std::string File_type_description::filter_text() const {
   return caption + " (" + dialog_filter + ")|" + dialog_filter + "|";
@@ -556,6 +558,16 @@ void Tparameter_file_form::append_commands_file() {
 }
 
 // ---- Suite and documents
+
+void Tparameter_file_form::derive_suite_version(const std::string &program_path) {
+  if (version) return;
+  const std::string path = ORVEX::ascii::to_lower(program_path);
+  for (const std::uint16_t number : {std::uint16_t{4}, std::uint16_t{5}})
+    if (path.find("uite_" + std::to_string(number)) != std::string::npos) {
+      version = number;
+      return;
+    }
+}
 
 std::uint16_t Tparameter_file_form::suite_version() {
   if (!version) version = 5;

@@ -40,8 +40,8 @@ namespace forms = platform::forms;
 struct File_type_description {
   std::string type_name;      // "Verdano_scenario"
   std::string caption;        // "Verdano scenario"
-  std::string dialog_filter;  // "*.Verdano_scenario"
-  // The extension without the dot.
+  std::string dialog_filter;  // "*.Verdano_scenario", or patterns "*.rot;*.VD_rotation"
+  // The extension of the (first) pattern, without the dot.
   std::string extension() const;
   // "caption (pattern)|pattern|".
   std::string filter_text() const;
@@ -114,7 +114,11 @@ public:
   std::function<bool()> after_save_close;
 
   // ---- Suite and documents
+  // 5 unless derived: the version of the suite the program is installed in,
+  // taken once from its path ("uite_4" gives 4, "uite_5" 5, case ignored;
+  // a path naming neither leaves it).
   std::uint16_t suite_version();
+  void derive_suite_version(const std::string &program_path);
   const ORVEX::OS_FS::Parameters_directory &provide_parameters_directory();
   // Page visibility of the companion pages, then the editor's.
   void Update() override;

@@ -259,7 +259,7 @@ struct Crop_parameters::Number {
 };
 
 Crop_parameters::Crop_parameters() {
-  // Sections the structure does not declare ([emergence], [nitrogen],
+  // Sections the structure does not declare (in the newest build [emergence], [nitrogen],
   // [hardiness] and any other) are held and written back.
   set_preserve_unexpected_entries(true);
   // Section, variable, units code, key, digits, default, warning and error
@@ -663,6 +663,10 @@ bool Crop_parameters::expect_structure(bool for_write) {
     declare("harvest_index", "growth_sensitivity");
   expect_bool("adjust_HI", harvest.adjust_HI, true_false);
   expect_bool("heat_extreme", harvest.heat_extreme, true_false);
+  if (rotation_editor) {
+    expect_emergence_and_tolerance(part_is);
+    if (!is_fruit || reading) expect_nitrogen();
+  }
 
   set_current_section("fruit");
   declare_all("fruit");
@@ -756,6 +760,53 @@ bool Crop_parameters::expect_structure(bool for_write) {
   set_current_section("crop");
   set_has_structure(true);
   return true;
+}
+
+void Crop_parameters::expect_emergence_and_tolerance(const std::function<bool(int32_t, int32_t)> &part_is) {
+  set_current_section("emergence");
+  expect_enum("model", emergence.model);
+  for (const auto &[key, value] : {std::pair{"a", &emergence.a}, std::pair{"b", &emergence.b},
+                                   std::pair{"seedling_leaf_area", &emergence.seedling_leaf_area},
+                                   std::pair{"germination_base_temperature", &emergence.germination_base_temperature},
+                                   std::pair{"mean_base_soil_water_pot", &emergence.mean_base_soil_water_pot},
+                                   std::pair{"stdev_base_soil_water_pot", &emergence.stdev_base_soil_water_pot}})
+    expect_float32(key, *value);
+  set_current_section("hardiness");
+  expect_bool("enabled", tolerance.enabled, true_false);
+  if (part_is(Harvested_part_labeled::tuber, Harvested_part_labeled::tuber))
+    expect_float32("tuber_crit_temperature", tolerance.tuber_crit_temperature);
+  expect_float32("damage_cold_temp", tolerance.damage_cold_temp);
+  expect_float32("lethal_cold_temp", tolerance.lethal_cold_temp);
+  expect_float32("salvageable_deg_day", tolerance.salvageable_deg_day);
+  if (part_is(Harvested_part_labeled::fruit, Harvested_part_labeled::fruit)) {
+    expect_float32("fruit_damage_cold_temp", tolerance.fruit_damage_cold_temp);
+    expect_float32("fruit_lethal_cold_temp", tolerance.fruit_lethal_cold_temp);
+  }
+}
+
+void Crop_parameters::expect_nitrogen() {
+  Nitrogen &n = nitrogen;
+  set_current_section("nitrogen");
+  expect_bool("fixation", n.fixation, true_false);
+  expect_float32("legume_fraction", n.legume_fraction);
+  expect_enum("nitrogen_leaf_stress_mode", n.nitrogen_leaf_stress_mode);
+  expect_float32("TUE_stress_sensitivity", n.TUE_stress_sensitivity);
+  for (const auto &[key, value] :
+       {std::pair{"max_uptake_daily_rate", &n.max_uptake_daily_rate},
+        std::pair{"stubble_max_conc", &n.stubble_max_conc}, std::pair{"root_conc", &n.root_conc},
+        std::pair{"demand_adjust", &n.demand_adjust},
+        std::pair{"biomass_to_start_dilution_max_N_conc", &n.biomass_to_start_dilution_max_N_conc},
+        std::pair{"emergence_max_conc", &n.emergence_max_conc},
+        std::pair{"emergence_crit_conc", &n.emergence_crit_conc},
+        std::pair{"biomass_to_start_dilution_crit_N_conc", &n.biomass_to_start_dilution_crit_N_conc},
+        std::pair{"PAW_where_N_uptake_rate_decreases", &n.PAW_where_N_uptake_rate_decreases},
+        std::pair{"residual_N_not_available_for_uptake", &n.residual_N_not_available_for_uptake},
+        std::pair{"soil_N_conc_where_N_uptake_decreases", &n.soil_N_conc_where_N_uptake_decreases},
+        std::pair{"N_mature_max_conc", &n.N_mature_max_conc},
+        std::pair{"dilution_curve_slope", &n.dilution_curve_slope}})
+    expect_float32(key, *value);
+  expect_bool("dilution_curve_based_on_max_conc", n.dilution_curve_based_on_max_conc, true_false);
+  expect_int16("end_dilution_curve", n.end_dilution_curve);
 }
 
 const Crop_parameters::Key_change *Crop_parameters::get_key_changes(uint16_t &count) {
@@ -913,7 +964,8 @@ bool Crop_parameters::set_start() {
   Common_parameters_data_record::set_start();
   writing = true;
   if (description.empty()) description = "-";
-  if (!rotation_editor) version_code = format_version;
+  // The stamp also tells the next reading that abscission is the file's own.
+  version_code = format_version;
   // An unset harvested part has no label: it is written as the finishing
   // step would make it.
   if (harvested_part.get() == Harvested_part_labeled::unset) harvested_part.set(Harvested_part_labeled::seed);

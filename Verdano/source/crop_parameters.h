@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -231,8 +232,9 @@ public:
   struct Layout {
     float row_spacing = 2.7f, row_azimuth = 0, col_spacing = 2.5f;
   };
-  // The sections below are part of the model but not of the declared file
-  // structure: their lines stay unexpected entries and are written back.
+  // The sections below are part of the model; only the rotation editor's
+  // build declares them in the file structure (otherwise their lines stay
+  // unexpected entries and are written back).
   struct Emergence_hydro_thermal {
     Simple_labeled model;  // "thermal_time", "hydrothermal_time"
     float a = 22.35f, b = 129.66f, seedling_leaf_area = 2, germination_base_temperature = -1,
@@ -322,7 +324,8 @@ public:
   // Declares, finishes and prepares writing as the rotation editor's build:
   // [version] "code" instead of the crop section's "version", no
   // "deciduous", "continuation_mode" (the older "season_dormancy_mode" read
-  // into it), the phenology durations, the residue half-lives; after
+  // into it), the phenology durations, the residue half-lives, the
+  // emergence, tolerance and nitrogen sections; after
   // reading the phenologic periods are built, and no older key names, light
   // to biomass or nitrogen defaults are applied.
   void use_rotation_editor_build();
@@ -395,6 +398,10 @@ private:
   void declare(std::string_view section, std::string_view key);
   void declare_all(std::string_view section);
   void apply_key_changes();
+  // The rotation editor's build: [emergence] and [hardiness] (tolerance, by
+  // the harvested part), and [nitrogen].
+  void expect_emergence_and_tolerance(const std::function<bool(int32_t, int32_t)> &part_is);
+  void expect_nitrogen();
   bool get_end_rotation_editor();
   // Notes whether an adjustment changes "max_water_uptake".
   void note_max_water_uptake_adjustment();

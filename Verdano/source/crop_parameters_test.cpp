@@ -318,9 +318,9 @@ TEST_F(Crop_parameters, RotationEditorBuildWritesItsOwnKeys) {
   ORVEX::VV_File writer(out.c_str());
   ASSERT_TRUE(writer.set(crop, false));
   const std::string text = slurp(out);
-  for (const char *line :
-       {"\ncontinuation_mode=dormancy\n", "\ndescription=-\n", "[version]\ncode=0\n", "\nphotosynthetic_pathway=C4\n",
-        "\nsenesces=false\n", "\nduration.accrescence=", "\nduration.root_elongation="})
+  for (const char *line : {"\ncontinuation_mode=dormancy\n", "\ndescription=-\n", "[version]\ncode=267018\n",
+                           "\nphotosynthetic_pathway=C4\n", "\nsenesces=false\n",
+                           "\nduration.accrescence=", "\nduration.root_elongation="})
     EXPECT_NE(text.find(line), std::string::npos) << line << text;
   for (const char *absent : {"season_dormancy_mode", "C_species", "deciduous", "\nversion=", "details_URL"})
     EXPECT_EQ(text.find(absent), std::string::npos) << absent << text;
@@ -335,6 +335,98 @@ TEST_F(Crop_parameters, RotationEditorBuildWritesItsOwnKeys) {
   ORVEX::VV_File rewriter(second.c_str());
   ASSERT_TRUE(rewriter.set(again, false));
   EXPECT_EQ(slurp(second), text);
+}
+
+TEST_F(Crop_parameters, RotationEditorBuildReadWriteReadKeepsTheAbscission) {
+  struct Case {
+    const char *version;  // the file's [version] lines
+    int32_t abscission;   // as read, and again after write and read
+  } cases[] = {
+      {"", Abscission::deciduous},  // no version: decompose leaves it
+      {"[version]\ncode=4\n", Abscission::deciduous},
+      {"[version]\ncode=5\n", Abscission::deciduous},
+      {"[version]\ncode=267018\n", Abscission::deciduous},
+  };
+  for (const Case &c : cases) {
+    Rotation_crop crop;
+    read(crop, std::string(c.version) +
+                   "[crop]\ndescription=orchard\nabscission=deciduous\nsenesced_biomass_fate=decompose\n");
+    EXPECT_EQ(crop.abscission.get(), c.abscission) << c.version;
+    const std::string out = (folder.path() / "written.crp").string();
+    ASSERT_TRUE(ORVEX::VV_File(out.c_str()).set(crop, false));
+    EXPECT_NE(slurp(out).find("[version]\ncode=267018\n"), std::string::npos) << slurp(out);
+    Rotation_crop again;
+    ASSERT_TRUE(ORVEX::VV_File(out.c_str()).get(again));
+    EXPECT_EQ(again.abscission.get(), c.abscission) << c.version;
+  }
+}
+
+TEST_F(Crop_parameters, RotationEditorBuildReadsAndWritesEmergenceToleranceAndNitrogen) {
+  const char *const sections =
+      "[emergence]\nmodel=hydrothermal_time\na=21.5\nb=120.25\nseedling_leaf_area=1.5\n"
+      "germination_base_temperature=-2\nmean_base_soil_water_pot=-900\nstdev_base_soil_water_pot=80\n"
+      "[hardiness]\nenabled=true\ntuber_crit_temperature=16\ndamage_cold_temp=-4\nlethal_cold_temp=-9\n"
+      "salvageable_deg_day=1100\nfruit_damage_cold_temp=-3\nfruit_lethal_cold_temp=-8\n"
+      "[nitrogen]\nfixation=true\nlegume_fraction=0.75\nnitrogen_leaf_stress_mode=straddle_critical_conc\n"
+      "TUE_stress_sensitivity=0.25\nmax_uptake_daily_rate=6\nstubble_max_conc=0.008\nroot_conc=0.009\n"
+      "demand_adjust=1.25\nbiomass_to_start_dilution_max_N_conc=1.75\nemergence_max_conc=0.05\n"
+      "emergence_crit_conc=0.04\nbiomass_to_start_dilution_crit_N_conc=2\nPAW_where_N_uptake_rate_decreases=0.5\n"
+      "residual_N_not_available_for_uptake=2\nsoil_N_conc_where_N_uptake_decreases=6\nN_mature_max_conc=0.02\n"
+      "dilution_curve_slope=0.5\ndilution_curve_based_on_max_conc=true\nend_dilution_curve=1500\n";
+  const auto check = [](const Rotation_crop &crop, const char *when) {
+    EXPECT_EQ(crop.emergence.model.get(), 1) << when;
+    EXPECT_FLOAT_EQ(crop.emergence.a, 21.5f) << when;
+    EXPECT_FLOAT_EQ(crop.emergence.germination_base_temperature, -2) << when;
+    EXPECT_FLOAT_EQ(crop.emergence.stdev_base_soil_water_pot, 80) << when;
+    EXPECT_TRUE(crop.tolerance.enabled) << when;
+    EXPECT_FLOAT_EQ(crop.tolerance.lethal_cold_temp, -9) << when;
+    EXPECT_FLOAT_EQ(crop.tolerance.salvageable_deg_day, 1100) << when;
+    EXPECT_TRUE(crop.nitrogen.fixation) << when;
+    EXPECT_FLOAT_EQ(crop.nitrogen.legume_fraction, 0.75f) << when;
+    EXPECT_EQ(crop.nitrogen.nitrogen_leaf_stress_mode.get(), 2) << when;
+    EXPECT_FLOAT_EQ(crop.nitrogen.emergence_crit_conc, 0.04f) << when;
+    EXPECT_FLOAT_EQ(crop.nitrogen.dilution_curve_slope, 0.5f) << when;
+    EXPECT_TRUE(crop.nitrogen.dilution_curve_based_on_max_conc) << when;
+    EXPECT_EQ(crop.nitrogen.end_dilution_curve, 1500) << when;
+  };
+  struct Case {
+    const char *crop;  // the [crop] section
+    bool tuber_kept, fruit_kept, nitrogen_written;
+  } cases[] = {
+      {"[crop]\nmodel=crop\nharvested_part=tuber\n", true, false, true},
+      {"[crop]\nmodel=fruit\nharvested_part=fruit\n", false, true, false},
+  };
+  for (const Case &c : cases) {
+    Rotation_crop crop;
+    read(crop, std::string(c.crop) + sections);
+    check(crop, c.crop);
+    const std::string out = (folder.path() / "written.crp").string();
+    ASSERT_TRUE(ORVEX::VV_File(out.c_str()).set(crop, false));
+    const std::string text = slurp(out);
+    EXPECT_EQ(text.find("tuber_crit_temperature=") != std::string::npos, c.tuber_kept) << text;
+    EXPECT_EQ(text.find("fruit_lethal_cold_temp=") != std::string::npos, c.fruit_kept) << text;
+    EXPECT_EQ(text.find("[nitrogen]") != std::string::npos, c.nitrogen_written) << text;
+    Rotation_crop again;
+    ASSERT_TRUE(ORVEX::VV_File(out.c_str()).get(again));
+    if (c.nitrogen_written) check(again, "read back");
+    EXPECT_FLOAT_EQ(again.emergence.b, 120.25f);
+    EXPECT_FLOAT_EQ(again.tolerance.damage_cold_temp, -4);
+
+    // An outside INI reader sees the same sections and values.
+    const std::string script =
+        "import configparser,sys\n"
+        "c=configparser.RawConfigParser(strict=False,delimiters=('=',),interpolation=None)\n"
+        "c.optionxform=str\n"
+        "c.read_string(open(sys.argv[1],encoding='latin-1').read())\n"
+        "v=lambda s,k: float(c[s][k].split()[0])\n"
+        "print(c['emergence']['model'], v('emergence','a'), c['hardiness']['enabled'], "
+        "v('hardiness','lethal_cold_temp'),"
+        " c.has_section('nitrogen') and v('nitrogen','legume_fraction'))\n";
+    const test_support::Program_output result = test_support::run_program({"/usr/bin/python3", "-c", script, out});
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(result.output,
+              std::string("hydrothermal_time 21.5 true -9.0 ") + (c.nitrogen_written ? "0.75" : "False") + "\n");
+  }
 }
 
 TEST_F(Crop_parameters, RotationEditorBuildAdjustmentOfMaxWaterUptake) {

@@ -54,6 +54,9 @@ public:
     // A count of 0 raises the count to the elements the record already holds
     // and declares them.
     bool zero_count_sets_up = false;
+    // Twenty empty lines in a row end the reading (a limit of the older
+    // readers); without it the whole file is read.
+    bool empty_lines_end_reading = true;
   };
   // The plain profile: no comments, no inheritance ("[inherit]" is an
   // ordinary section), lines without "=" kept, key lines before the first
@@ -89,6 +92,8 @@ public:
     rules.bare_lines_verbatim = true;
     rules.leading_blanks_skipped = true;
     rules.older_count_keys = true;
+    // The generator's templates and operation files are read to their end.
+    rules.empty_lines_end_reading = false;
     return rules;
   }
   // The legacy import and export tools' build of the older syntax (both
@@ -99,6 +104,7 @@ public:
     Line_rules rules = older_syntax_rules();
     rules.header_name_to_last_but_one = true;
     rules.zero_count_sets_up = true;
+    rules.empty_lines_end_reading = true;
     return rules;
   }
   void set_line_rules(const Line_rules &rules) { line_rules = rules; }

@@ -67,7 +67,7 @@ uint64_t bytes_left(std::istream &stream) {
 // for a writer: only regular files are parameter files.
 bool is_regular_file_or_report(const std::string &native) {
   if (platform::os::entry_type(native) == OS::entry_type_file) return true;
-  std::cerr << "error: " << native << "\n is not a regular file (not read as a parameter file).\n";
+  std::cerr << "error: " << native << " is not a regular file (not read as a parameter file).\n";
   return false;
 }
 
@@ -127,7 +127,7 @@ bool VV_File::read(std::istream &stream, Data_record &record, bool no_assign, bo
   int headers = 0;
   std::string line;
   uint32_t line_number = 0;
-  while (empty_lines < empty_lines_ending_the_file) {
+  while (!line_rules.empty_lines_end_reading || empty_lines < empty_lines_ending_the_file) {
     const std::istream::pos_type position = stream.tellg();
     const Line_read got = read_bounded_line(stream, line);
     if (got == Line_read::end) break;

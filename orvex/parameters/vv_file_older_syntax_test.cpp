@@ -187,11 +187,11 @@ TEST(VV_File_older_syntax, LinesAreReadAsThisSyntaxSays) {
   }
 }
 
-TEST(VV_File_older_syntax, TwentyEmptyLinesEndTheReadingNineteenDoNot) {
-  for (const int empty : {19, 20}) {
+TEST(VV_File_older_syntax, EmptyLinesInARowNeverEndTheReading) {
+  for (const int empty : {19, 20, 21, 500}) {
     Older_record record;
     read(record, "[main]\n" + std::string(empty, '\n') + "note=after\n");
-    EXPECT_EQ(record.note, empty == 19 ? "after" : "") << empty;
+    EXPECT_EQ(record.note, "after") << empty;
   }
 }
 

@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QHelpEvent>
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QToolTip>
 #include <QWidget>
 #include <clocale>
 #include <cstdlib>
@@ -88,6 +90,40 @@ void restore_application() {
 }
 
 bool application_minimized() { return !minimized_windows.empty(); }
+
+namespace {
+
+// Shows each control's hint for the program's hide pause.
+class Hint_pause_filter : public QObject {
+public:
+  int pause = 0;
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (pause <= 0 || event->type() != QEvent::ToolTip) return false;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->toolTip().isEmpty() || widget->toolTipDuration() > 0) return false;
+    QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), widget->toolTip(), widget, {}, pause);
+    return true;
+  }
+};
+
+Hint_pause_filter *hint_pause_filter() {
+  static Hint_pause_filter *filter = [] {
+    auto *made = new Hint_pause_filter;  // lives as long as the program
+    qApp->installEventFilter(made);
+    return made;
+  }();
+  return filter;
+}
+
+}  // namespace
+
+void set_hint_hide_pause(int milliseconds) {
+  if (qApp) hint_pause_filter()->pause = milliseconds < 0 ? 0 : milliseconds;  // no controls before the application
+}
+
+int hint_hide_pause() { return qApp ? hint_pause_filter()->pause : 0; }
 
 void set_application_title(const std::string &title) { QApplication::setApplicationDisplayName(to_qstring(title)); }
 

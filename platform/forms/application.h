@@ -45,6 +45,11 @@ std::optional<int> answer_editor_command_line(const Editor_command_line &line, c
 void minimize_application();
 void restore_application();
 bool application_minimized();
+// How long a hint stays shown, in milliseconds, for every control of the
+// program (VCL Application.HintHidePause); 0, the start value, leaves the
+// platform's own time.
+void set_hint_hide_pause(int milliseconds);
+int hint_hide_pause();
 // Sets the program's title (task bar, dialogs).
 void set_application_title(const std::string &title);
 std::string application_title();

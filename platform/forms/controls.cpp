@@ -306,6 +306,46 @@ std::string List_box::item(int index) const {
 }
 void List_box::set_item_index(int index) { list_->setCurrentRow(index < count() ? index : -1); }
 int List_box::item_index() const { return list_->currentRow(); }
+namespace {
+
+// Keeps a list's column width a share of its width as it is resized.
+class Column_sizer : public QObject {
+public:
+  Column_sizer(QListWidget *list, const int &columns) : QObject(list), list_(list), columns_(columns) {
+    list->viewport()->installEventFilter(this);
+  }
+  void apply() {
+    const int width = std::max(1, list_->viewport()->width() / std::max(1, columns_));
+    list_->setGridSize(QSize(width, list_->fontMetrics().height() + 2));
+  }
+
+protected:
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() == QEvent::Resize) apply();
+    return false;
+  }
+
+private:
+  QListWidget *list_;
+  const int &columns_;
+};
+
+}  // namespace
+
+void List_box::set_columns(int columns) {
+  columns_ = std::max(1, columns);
+  const bool several = columns_ > 1;
+  list_->setFlow(QListView::TopToBottom);
+  list_->setWrapping(several);
+  list_->setResizeMode(several ? QListView::Adjust : QListView::Fixed);
+  if (!several) {
+    list_->setGridSize(QSize());
+    return;
+  }
+  if (!column_sizer_) column_sizer_ = new Column_sizer(list_, columns_);
+  static_cast<Column_sizer *>(column_sizer_)->apply();
+}
+
 void List_box::set_multi_select(bool multi) {
   list_->setSelectionMode(multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
 }

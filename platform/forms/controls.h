@@ -197,10 +197,18 @@ public:
   void set_top_index(int index);
   // As if the user clicked the row (raises on_click).
   void click_item(int index);
+  // The items flow from top to bottom into this many columns, each a share
+  // of the width (VCL Columns); 1, the start, is one column without wrapping.
+  void set_columns(int columns);
+  int columns() const { return columns_; }
   Event<> on_click;
 
 protected:
   QListWidget *list_;
+
+private:
+  int columns_ = 1;
+  QObject *column_sizer_ = nullptr;  // owned by the list
 };
 
 class Check_list_box : public List_box {

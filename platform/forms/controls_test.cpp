@@ -11,6 +11,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/text.h"
 
+#include <QListWidget>
 #include <QWidget>
 
 #include <QColor>
@@ -182,6 +183,37 @@ TEST_F(Forms, ClosingAModalFormWithoutAResultGivesCancel) {
   Dialog_script script;
   script.expect_form([&](Form &) { close.click(); });
   EXPECT_EQ(form.show_modal(), Modal_result::cancel);
+}
+
+TEST_F(Forms, AListOfTwoColumnsFlowsItsItemsIntoTheSecondColumn) {
+  Form form;
+  List_box list;
+  form.add(list);
+  std::vector<std::string> names;
+  for (int i = 0; i < 40; ++i) names.push_back("generated_" + std::to_string(i) + ".mgt");
+  list.set_items(names);
+  list.set_columns(2);
+  EXPECT_EQ(list.columns(), 2);
+  form.set_client_size(400, 200);
+  form.show();
+  process_messages();
+  auto *view = static_cast<QListWidget *>(list.widget());
+  const QRect first = view->visualItemRect(view->item(0));
+  const QRect last = view->visualItemRect(view->item(39));
+  EXPECT_GT(last.left(), first.left());
+  EXPECT_NEAR(first.width(), view->viewport()->width() / 2, 2);
+  list.set_columns(1);
+  process_messages();
+  EXPECT_EQ(view->visualItemRect(view->item(39)).left(), first.left());
+}
+
+TEST_F(Forms, TheHintHidePauseIsKeptForTheProgram) {
+  const int before = hint_hide_pause();
+  set_hint_hide_pause(8000);
+  EXPECT_EQ(hint_hide_pause(), 8000);
+  set_hint_hide_pause(-1);
+  EXPECT_EQ(hint_hide_pause(), 0);
+  set_hint_hide_pause(before);
 }
 
 TEST_F(Forms, MinimisedWindowsComeBackAndHiddenOnesStayHidden) {

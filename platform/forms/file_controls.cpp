@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListView>
@@ -32,6 +34,8 @@ File_name_edit::File_name_edit(const std::string &label)
   row_.add(button_);
   edit_.on_change = [this] { raise(on_change); };
   label_.on_click = [this] { raise(on_label_click); };
+  // A double click on the name is the control's own.
+  edit_.on_dbl_click = [this] { raise(on_dbl_click); };
   button_.on_click = [this] { browse(); };
   edit_.set_accept_files(true);
   edit_.on_drop_files = [this](const std::vector<std::string> &files) { drop_files(files); };
@@ -88,6 +92,20 @@ void File_list::refresh() {
     if (checkable_)
       for (int k = 0; k < count(); ++k) set_checked(k, false);
   }
+  if (icons_) {
+    const QFileIconProvider provider;
+    for (int k = 0; k < count(); ++k) list_->item(k)->setIcon(provider.icon(QFileInfo(to_qstring(path(k)))));
+  }
+}
+
+void File_list::set_show_icons(bool show) {
+  icons_ = show;
+  refresh();
+}
+
+bool File_list::item_has_icon(int index) const {
+  const QListWidgetItem *row = list_->item(index);
+  return row && !row->icon().isNull();
 }
 
 std::string File_list::path(int index) const {

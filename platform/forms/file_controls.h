@@ -32,7 +32,7 @@ public:
   // Files dropped from the file manager: each in turn (the last one stays).
   void drop_files(const std::vector<std::string> &files);
   Event<> on_change;
-  Event<> on_label_click;
+  Event<> on_label_click;  // a double click on the name raises on_dbl_click
   Edit &edit() { return edit_; }
 
 private:
@@ -70,12 +70,16 @@ public:
   void refresh();
   // The full path of a row.
   std::string path(int index) const;
+  // Each row shows the file manager's icon of its file (relisted).
+  void set_show_icons(bool show);
+  bool item_has_icon(int index) const;
   Event<> on_change;  // the selected row changed
 
 private:
   std::string directory_;
   std::string mask_ = "*.*";
   bool checkable_;
+  bool icons_ = false;
 };
 
 // A tree of folders (and files) below a root.

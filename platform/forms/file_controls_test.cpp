@@ -36,6 +36,19 @@ TEST_F(File_controls, FileListShowsMatchingFilesSortedWithoutRegardToCase) {
   EXPECT_EQ(std::filesystem::path(list.path(1)), std::filesystem::path(folder.path() / "b.ZEB"));
   list.click_check(1);
   EXPECT_TRUE(list.checked(1));
+  EXPECT_FALSE(list.item_has_icon(0));
+  list.set_show_icons(true);
+  EXPECT_TRUE(list.item_has_icon(0));
+  EXPECT_TRUE(list.item_has_icon(1));
+  EXPECT_FALSE(list.item_has_icon(2));
+}
+
+TEST_F(File_controls, ADoubleClickOnAFileNameIsTheFileEditsOwn) {
+  File_name_edit file("Crop");
+  int double_clicks = 0;
+  file.on_dbl_click = [&] { ++double_clicks; };
+  file.edit().on_dbl_click.raise();
+  EXPECT_EQ(double_clicks, 1);
 }
 
 TEST_F(File_controls, FileAndFolderEditsBrowseThroughTheDialogHook) {

@@ -43,14 +43,15 @@ int main(int argc, char **argv) {
     // The record outlives the forms bound to it.
     Verdano::Rotation_parameters record;
     VD_suite::Tparameter_file_form host(arguments);
+    host.derive_suite_version(program);
     Cadrillon::TCadrillon_form editor;
     editor.launcher.suite = suite;
     const std::vector<VD_suite::File_type_description> file_types{
-        {"rot", Verdano::Rotation_parameters::type_label(), "*.rot"}};
-    if (!document.empty() && platform::os::exists(document) && !platform::os::read_file(document)) {
-      std::cerr << "Cadrillon: cannot read the rotation file " << document << "\n";
-      platform::forms::message_box("The rotation file " + document + " cannot be read.", "Verdano rotation");
-    }
+        {"rot", Verdano::Rotation_parameters::type_label(), Cadrillon::rotation_file_patterns}};
+    // The host form's message names the file and the cause; the log too.
+    if (!document.empty() && platform::os::exists(document) && !platform::os::read_file(document))
+      std::cerr << "Cadrillon: cannot read the rotation file " << document << ": " << platform::os::last_failure().text
+                << "\n";
     const ORVEX::OS_FS::Application_data_directory settings_folder(program_file_name);
     host.set_program_directory(located.program.get());
     host.set_suite_directory(suite);

@@ -46,15 +46,18 @@ struct File_bar_description {
 
 const File_bar_description file_bar_table[TForm_Verdano_Ambrovel::file_bar_count] = {
     {"filebar_weather", "Weather", "Weather database (*.ZEB)|*.ZEB|", "Nestrival", "Weather", false},
-    {"filebar_soil", "Soil", "Soil (*.sil)|*.sil|", "Brunnick", "Soil", false},
-    {"filebar_rotation", "Rotation", "Rotation (*.rot)|*.rot|", "Cadrillon", "Rotation", false},
-    {"filebar_crop", "Crop", "Crop (*.crp)|*.crp|", "Quorvane", "Crop", true},
-    {"filebar_management", "Management", "Management (*.mgt)|*.mgt|", "Vellamour", "Management", true},
-    {"filebar_fixed_events", "Schedule", "Management (*.mgt)|*.mgt|", "Vellamour", "Schedule", true},
+    {"filebar_soil", "Soil", "Soil (*.sil;*.VD_soil)|*.sil;*.VD_soil|", "Brunnick", "Soil", false},
+    {"filebar_rotation", "Rotation", "Rotation (*.rot;*.VD_rotation)|*.rot;*.VD_rotation|", "Cadrillon", "Rotation",
+     false},
+    {"filebar_crop", "Crop", "Crop (*.crp;*.VD_crop)|*.crp;*.VD_crop|", "Quorvane", "Crop", true},
+    {"filebar_management", "Management", "Management (*.mgt;*.VD_management)|*.mgt;*.VD_management|", "Vellamour",
+     "Management", true},
+    {"filebar_fixed_events", "Schedule", "Management (*.mgt;*.VD_management)|*.mgt;*.VD_management|", "Vellamour",
+     "Schedule", true},
     {"filebar_recalibration", "Recalibration", "Recalibration (*.rcl)|*.rcl|", nullptr, "Recalibration", true},
     {"filebar_water_table", "Water table", "Water table (*.rcl)|*.rcl|", nullptr, "Water table", true},
     {"filebar_format", "Format", "Report format (*.fmt)|*.fmt|", "Sorrivane", "Format", true},
-    {"filebar_residue", "Residue", "Crop (*.crp)|*.crp|", "Quorvane", "Residue", true}};
+    {"filebar_residue", "Residue", "Crop (*.crp;*.VD_crop)|*.crp;*.VD_crop|", "Quorvane", "Residue", true}};
 
 const char *const edit_button_names[TForm_Verdano_Ambrovel::file_bar_count] = {
     "button_edit_", "BitBtn9", "button_edit_rotation", "BitBtn3", "BitBtn2", "BitBtn8", "BitBtn7", "BitBtn6",

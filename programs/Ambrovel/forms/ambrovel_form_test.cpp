@@ -541,6 +541,26 @@ TEST_F(Ambrovel_form_test, FileBarsKeepNamesRelativeAndStartTheEditors) {
 
 // A sibling editor that is not installed is said in a message box, which the
 // user sees on any page (the status memo lives on a page that may be hidden).
+TEST_F(Ambrovel_form_test, FileDialogsOfferTheExtensionsOfBothGenerations) {
+  using Bar = TForm_Verdano_Ambrovel;
+  const std::pair<Bar::File_bar, const char *> cases[] = {{Bar::soil_file, "|*.sil;*.VD_soil|"},
+                                                          {Bar::rotation, "|*.rot;*.VD_rotation|"},
+                                                          {Bar::crop, "|*.crp;*.VD_crop|"},
+                                                          {Bar::management, "|*.mgt;*.VD_management|"},
+                                                          {Bar::fixed_events, "|*.mgt;*.VD_management|"},
+                                                          {Bar::residue, "|*.crp;*.VD_crop|"}};
+  for (const auto &[bar, patterns] : cases) {
+    forms::Dialog_script script;
+    std::string filter;
+    script.expect(Kind::open_file, [&filter](const forms::Dialog_request &request) {
+      filter = request.file->filter;
+      return forms::Dialog_answer{Modal_result::cancel, {}};
+    });
+    editor.file_bars[bar]->browse();
+    EXPECT_NE(filter.find(patterns), std::string::npos) << filter;
+  }
+}
+
 TEST_F(Ambrovel_form_test, ASiblingEditorThatIsNotInstalledIsReportedInAMessage) {
   bind();
   const struct {

@@ -18,7 +18,8 @@ Verdano::Sowing_event *sowing_at(Verdano::Rotation_parameters &rotation, uint32_
 
 }  // namespace
 
-int build_rotation(Verdano::Rotation_parameters &rotation, const std::vector<uint32_t> &chosen) {
+int build_rotation(Verdano::Rotation_parameters &rotation, const std::vector<uint32_t> &chosen,
+                   std::vector<std::string> *undated) {
   if (rotation.years < 1) return -1;
   const uint32_t events = rotation.sowing_events.count();
   std::vector<uint32_t> repeated = chosen;
@@ -33,6 +34,14 @@ int build_rotation(Verdano::Rotation_parameters &rotation, const std::vector<uin
     if (index < events)
       if (const Verdano::Sowing_event *event = sowing_at(rotation, index)) {
         const int32_t date = event->synchronization.get_date32();
+        // Without a date there is no year to count from.
+        if (date == 0) {
+          if (undated) {
+            std::string label;
+            undated->push_back(event->ID.empty() ? event->label_string(label) : event->ID);
+          }
+          continue;
+        }
         origins.push_back({date / 1000, date % 1000, event});
       }
   int added = 0;
@@ -57,6 +66,15 @@ int build_rotation(Verdano::Rotation_parameters &rotation, const std::vector<uin
   return added;
 }
 
+void sort_sowings(Verdano::Rotation_parameters &rotation) {
+  const uint32_t events = rotation.sowing_events.count();
+  for (uint32_t index = 0; index < events; ++index)
+    if (Verdano::Sowing_event *event = sowing_at(rotation, index))
+      if (event->synchronization.mode.get() == Synchronization_mode_clad::actual_date)
+        event->date.set_date32(event->synchronization.get_date32());
+  rotation.sowing_events.sort(ORVEX::Container::ascending);
+}
+
 Verdano::Sowing_event *copy_sowing_event(const Verdano::Sowing_event &event) {
   auto *copy = new Verdano::Sowing_event();
   commit_sowing_copy(event, *copy);
@@ -66,10 +84,11 @@ Verdano::Sowing_event *copy_sowing_event(const Verdano::Sowing_event &event) {
 void commit_sowing_copy(const Verdano::Sowing_event &from, Verdano::Sowing_event &to) {
   auto &source = const_cast<Verdano::Sowing_event &>(from).sowing_operation();
   auto *operation = new Verdano::Sowing_operation(source);
-  // The operation's copy starts without name and description; the event's
-  // own values are kept.
+  // The operation's copy starts without name, description and crop
+  // termination; the event's own values are kept.
   operation->name = source.name;
   operation->description = source.description;
+  operation->terminate_crop = source.terminate_crop;
   to.set_operation(operation, true);
   to.ID = from.ID;
   to.res_set_ID = from.res_set_ID;

@@ -22,13 +22,21 @@ namespace Cadrillon {
 // pass by pass (all first repetitions, then all second ones, ...), each with
 // the sowing operation's values but no name or description, its date and
 // synchronization date the new one as an actual date. Day 366 becomes 365 in
-// a year of 365 days. Answers the number of copies; with `years` below 1 it
-// adds nothing and answers -1.
-int build_rotation(Verdano::Rotation_parameters &rotation, const std::vector<uint32_t> &chosen);
+// a year of 365 days. A chosen sowing without a date is not repeated; its
+// label goes to `undated` when given. Answers the number of copies; with
+// `years` below 1 it adds nothing and answers -1.
+int build_rotation(Verdano::Rotation_parameters &rotation, const std::vector<uint32_t> &chosen,
+                   std::vector<std::string> *undated = nullptr);
+
+// Sorts the sowings in ascending date order (equal ones keep their order).
+// A sowing on an actual date is dated by its synchronization date first, so
+// sowings read, added, built or edited compare by the date the user sees.
+void sort_sowings(Verdano::Rotation_parameters &rotation);
 
 // A new sowing event holding a copy of the event's timing and operation
-// (its own identifier, flags and dates kept): the dialog edits it, OK puts
-// its values back with commit_sowing_copy.
+// (its own identifier, flags, dates and every operation value the dialog
+// does not show kept): the dialog edits it, OK puts its values back with
+// commit_sowing_copy.
 Verdano::Sowing_event *copy_sowing_event(const Verdano::Sowing_event &event);
 // The edited copy's values into the event of the rotation.
 void commit_sowing_copy(const Verdano::Sowing_event &copy, Verdano::Sowing_event &event);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "orvex/application/vd_suite_directory.h"
+#include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 namespace {
@@ -107,6 +108,100 @@ TEST(Rotation_build, EditedCopyReachesTheEventOnlyWhenCommitted) {
   EXPECT_EQ(event->synchronization.get_date32(), 2001150);
   EXPECT_FALSE(event->checked);
   EXPECT_EQ(event->ID, "wheat");
+}
+
+// Sowings as a rotation file gives them: a synchronization date and no date
+// of their own.
+void read_rotation(Rotation_parameters &rotation, const std::string &text) {
+  test_support::Temporary_folder folder;
+  const std::string file = (folder.path() / "rotation.rot").string();
+  std::ofstream(file) << text;
+  ASSERT_TRUE(ORVEX::VV_File(file.c_str()).get(rotation));
+}
+
+TEST(Rotation_build, SortPutsSowingsInDateOrderWhateverMadeThem) {
+  struct Case {
+    const char *name;
+    std::vector<int32_t> read;  // sowings in the file, in file order
+    int16_t years, end_year;
+    std::vector<int32_t> added;                   // sowings appended after Build, as Add makes them
+    std::vector<std::pair<int, int32_t>> edited;  // (index after Build, new date) edited through a copy
+    std::vector<int32_t> sorted;
+  } cases[] = {
+      {"read with Build copies", {2001100, 2010100}, 3, 2012, {}, {}, {2001100, 2004100, 2007100, 2010100, 2010100}},
+      {"added among copies",
+       {2001100, 2003100},
+       4,
+       2012,
+       {2010100},
+       {},
+       {2001100, 2003100, 2005100, 2007100, 2009100, 2010100, 2011100}},
+      {"copy edited to a new date", {2001100}, 3, 2010, {}, {{1, 2009200}}, {2001100, 2007100, 2009200, 2010100}},
+  };
+  for (const Case &c : cases) {
+    Rotation_parameters rotation;
+    std::string text = "[rotation]\nend_year=" + std::to_string(c.end_year) + "\nyears=" + std::to_string(c.years) +
+                       "\nsowing:count=" + std::to_string(c.read.size()) + "\n";
+    for (size_t index = 0; index < c.read.size(); ++index)
+      text += "[sowing:" + std::to_string(index + 1) +
+              "]\nevent_synchronization=actual_date\nevent_date=" + std::to_string(c.read[index]) +
+              "\ndate=" + std::to_string(c.read[index]) + "\n";
+    read_rotation(rotation, text);
+    ASSERT_EQ(rotation.sowing_events.count(), c.read.size()) << c.name;
+    Cadrillon::build_rotation(rotation, {});
+    for (const int32_t date : c.added) add_sowing(rotation, date);
+    for (const auto &[index, date] : c.edited) {
+      Sowing_event &event = sowing(rotation, uint32_t(index));
+      std::unique_ptr<Sowing_event> copy(Cadrillon::copy_sowing_event(event));
+      copy->synchronization.set_date32(date);
+      Cadrillon::commit_sowing_copy(*copy, event);
+    }
+    Cadrillon::sort_sowings(rotation);
+    EXPECT_EQ(dates_after(rotation, 0), c.sorted) << c.name;
+  }
+}
+
+TEST(Rotation_build, AnUndatedSowingIsNotRepeatedAndIsNamed) {
+  Rotation_parameters rotation;
+  rotation.years = 1;
+  rotation.end_year = 2026;
+  add_sowing(rotation, 0)->ID = "undated";
+  add_sowing(rotation, 2024100);
+  std::vector<std::string> undated;
+  EXPECT_EQ(Cadrillon::build_rotation(rotation, {}, &undated), 2);
+  EXPECT_EQ(dates_after(rotation, 2), (std::vector<int32_t>{2025100, 2026100}));
+  EXPECT_EQ(undated, std::vector<std::string>{"undated"});
+}
+
+TEST(Rotation_build, EditAndCommitKeepTheValuesTheDialogDoesNotShow) {
+  Rotation_parameters rotation;
+  Sowing_event *event = add_sowing(rotation, 2001100);
+  auto &operation = event->sowing_operation();
+  operation.terminate_crop = true;
+  operation.OP_ID = 7;
+  operation.NRCS_field_op = "Drill";
+  operation.LAND_USE_ID = 3;
+  operation.MGT_ID = 4;
+  operation.plant_by = 2001200;
+  operation.start_hour = 5;
+  operation.duration = 2;
+  operation.name = "sow";
+  operation.description = "crop:wheat.crp | management:a.mgt";
+  event->ID = "s1";
+  std::unique_ptr<Sowing_event> copy(Cadrillon::copy_sowing_event(*event));
+  Cadrillon::commit_sowing_copy(*copy, *event);
+  const auto &kept = event->sowing_operation();
+  EXPECT_TRUE(kept.terminate_crop);
+  EXPECT_EQ(kept.OP_ID, 7);
+  EXPECT_EQ(kept.NRCS_field_op, "Drill");
+  EXPECT_EQ(kept.LAND_USE_ID, 3);
+  EXPECT_EQ(kept.MGT_ID, 4);
+  EXPECT_EQ(kept.plant_by, 2001200);
+  EXPECT_EQ(kept.start_hour, 5);
+  EXPECT_EQ(kept.duration, 2);
+  EXPECT_EQ(kept.name, "sow");
+  EXPECT_EQ(kept.description, "crop:wheat.crp | management:a.mgt");
+  EXPECT_EQ(event->ID, "s1");
 }
 
 TEST(Rotation_build, RelativeNamesAreResolvedAgainstTheRotationFolder) {

@@ -11,12 +11,14 @@ TCadrillon_form::TCadrillon_form() : forms::Form("TCadrillon_form") {
   set_name("Cadrillon_form");
   set_caption("Rotation");
   build();
+  forms::set_hint_hide_pause(8000);
 }
 
 void TCadrillon_form::build() {
   set_client_size(693, 305);
   const auto name = [](forms::Control &control, const char *text) { control.set_name(text); };
   name(panel_edit, "panel_edit");
+  panel_edit.arrange(Arrangement::horizontal, 4, 4);
   add(panel_edit);
   for (auto [button, text] : {std::pair{&button_planting, "button_planting"}, std::pair{&button_edit, "button_edit"},
                               std::pair{&button_delete, "button_delete"}, std::pair{&button_sort, "button_sort"}}) {
@@ -25,6 +27,7 @@ void TCadrillon_form::build() {
   }
   button_edit.set_hint("In order to replace an entry it must be first highlighted in the list.");
   name(GroupBox1, "GroupBox1");
+  GroupBox1.arrange(Arrangement::grid, 4, 2);
   panel_edit.add(GroupBox1, 1);
   name(button_build, "button_build");
   name(label_end_year, "label_end_year");
@@ -35,11 +38,13 @@ void TCadrillon_form::build() {
     edit->set_alignment(forms::Alignment::right);
     edit->set_text("0");
   }
-  GroupBox1.add(button_build);
-  GroupBox1.add(label_end_year);
-  GroupBox1.add(edit_end);
-  GroupBox1.add(label_years);
-  GroupBox1.add(edit_years);
+  // Two rows beside the Build button, so that the top panel stays low.
+  for (Plexadane::TQXAutoIntegerEdit *edit : {&edit_end, &edit_years}) edit->set_fixed_width(64);
+  GroupBox1.add(label_end_year, 0, 0);
+  GroupBox1.add(edit_end, 0, 1);
+  GroupBox1.add(label_years, 1, 0);
+  GroupBox1.add(edit_years, 1, 1);
+  GroupBox1.add(button_build, 0, 2, 2, 1);
   name(listbox_rotation, "listbox_rotation");
   listbox_rotation.set_hint("You can use the [x] box to temporarily disable a sowing event.");
   add(listbox_rotation, 1);
@@ -81,7 +86,7 @@ void TCadrillon_form::button_plantingClick() {
     event->synchronization.mode.set(Synchronization_mode_clad::actual_date);
     if (edit_in_dialog(*event)) {
       rotation_->sowing_events.append(event.release());
-      rotation_->sowing_events.sort(ORVEX::Container::ascending);
+      sort_sowings(*rotation_);
     }
   }
   listbox_rotation.refill_list();
@@ -97,7 +102,7 @@ void TCadrillon_form::listbox_rotationDblClick() {
       std::unique_ptr<Verdano::Sowing_event> copy(copy_sowing_event(*event));
       if (edit_in_dialog(*copy)) {
         commit_sowing_copy(*copy, *event);
-        rotation_->sowing_events.sort(ORVEX::Container::ascending);
+        sort_sowings(*rotation_);
       }
     }
   }
@@ -108,14 +113,21 @@ void TCadrillon_form::button_deleteClick() { listbox_rotation.delete_selected();
 
 void TCadrillon_form::button_sortClick() {
   if (!rotation_) return;
-  rotation_->sowing_events.sort(ORVEX::Container::ascending);
+  sort_sowings(*rotation_);
   listbox_rotation.bind_to(&rotation_->sowing_events);
 }
 
 void TCadrillon_form::button_buildClick() {
   if (!rotation_ || listbox_rotation.count() == 0) return;
-  if (build_rotation(*rotation_, listbox_rotation.selected_indexes()) < 0)
+  std::vector<std::string> undated;
+  if (build_rotation(*rotation_, listbox_rotation.selected_indexes(), &undated) < 0)
     forms::message_box("Years in rotation must be at least 1 to build the rotation.", "Build rotation");
+  else if (!undated.empty()) {
+    std::string names;
+    for (const std::string &name : undated) names += (names.empty() ? "" : ", ") + name;
+    forms::message_box("A sowing without a date cannot be repeated, so Build left it as it is: " + names + ".",
+                       "Build rotation");
+  }
   listbox_rotation.refill_list();
 }
 

@@ -17,6 +17,9 @@
 
 namespace Cadrillon {
 
+// The rotation files of both generations of the suite.
+inline constexpr const char *rotation_file_patterns = "*.rot;*.VD_rotation";
+
 class TCadrillon_form : public forms::Form {
 public:
   TCadrillon_form();

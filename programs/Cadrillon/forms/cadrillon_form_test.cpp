@@ -46,7 +46,7 @@ protected:
   }
   void bind() {
     const std::vector<VD_suite::File_type_description> types{
-        {"rot", Verdano::Rotation_parameters::type_label(), "*.rot"}};
+        {"rot", Verdano::Rotation_parameters::type_label(), rotation_file_patterns}};
     ASSERT_TRUE(host.bind_to(editor, rotation, rotation_file, &types, nullptr, true, nullptr, "en"));
     editor.bind_to(rotation, host);
   }
@@ -107,6 +107,32 @@ TEST_F(Cadrillon_test, AddWithOkAddsAndSortsWithCancelNot) {
   EXPECT_EQ(rotation.sowing_events.count(), 2u);
 }
 
+TEST_F(Cadrillon_test, TheProgramsPathGivesTheTemperatureCaption) {
+  for (const auto &[path, caption] :
+       {std::pair{"/opt/VD_Suite_4/Verdano/Cadrillon", "5 day mean temperature required for sowing"},
+        std::pair{"/home/me/.local/share/vd_suite_4/Verdano/Cadrillon", "5 day mean temperature required for sowing"},
+        std::pair{"/opt/VD_Suite_5/Verdano/Cadrillon", "15 day mean temperature required for sowing"},
+        std::pair{"/usr/local/bin/Cadrillon", "15 day mean temperature required for sowing"}}) {
+    Verdano::Rotation_parameters rotation;
+    VD_suite::Tparameter_file_form host{{"Cadrillon"}};
+    host.derive_suite_version(path);
+    host.derive_suite_version("/opt/VD_Suite_5/x");  // once: a later path changes nothing
+    TCadrillon_form editor;
+    const std::vector<VD_suite::File_type_description> types{
+        {"rot", Verdano::Rotation_parameters::type_label(), rotation_file_patterns}};
+    ASSERT_TRUE(host.bind_to(editor, rotation, rotation_file, &types, nullptr, true, nullptr, "en"));
+    editor.bind_to(rotation, host);
+    std::string shown;
+    editor.on_planting_form = [&](Tplanting_event_form &dialog) {
+      shown = dialog.edit_temperature_days.Description_label();
+    };
+    Dialog_script script;
+    script.expect_form([](forms::Form &form) { dynamic_cast<Tplanting_event_form &>(form).button_cancel.click(); });
+    editor.button_planting.click();
+    EXPECT_EQ(shown, caption) << path;
+  }
+}
+
 TEST_F(Cadrillon_test, EditWithCancelChangesNothingAndOkCommits) {
   add(2001100, "wheat.crp");
   add(2002100, "maize.crp");
@@ -152,6 +178,31 @@ TEST_F(Cadrillon_test, BuildRepeatsEverySowingWhenNoneIsHighlighted) {
   script.expect_message(forms::Modal_result::ok);
   editor.button_build.click();
   EXPECT_EQ(rotation.sowing_events.count(), 6u);
+}
+
+TEST_F(Cadrillon_test, HintsStayEightSeconds) { EXPECT_EQ(forms::hint_hide_pause(), 8000); }
+
+TEST_F(Cadrillon_test, BuildLeavesAnUndatedSowingAndNamesIt) {
+  add(0, "wheat.crp")->ID = "undated";
+  rotation.years = 1;
+  rotation.end_year = 2026;
+  bind();
+  Dialog_script script;
+  script.expect_message(forms::Modal_result::ok);
+  editor.button_build.click();
+  EXPECT_EQ(rotation.sowing_events.count(), 1u);
+  ASSERT_EQ(script.seen.size(), 1u);
+  EXPECT_NE(script.seen[0].text.find("undated"), std::string::npos) << script.seen[0].text;
+}
+
+TEST_F(Cadrillon_test, AnUnreadableRotationGivesOneMessageWithFileAndCause) {
+  fs::create_directories(rotation_file);  // a folder of the rotation's name
+  Dialog_script script;
+  script.expect_message(forms::Modal_result::ok);
+  bind();
+  ASSERT_EQ(script.seen.size(), 1u);
+  EXPECT_NE(script.seen[0].text.find(rotation_file + " is not a"), std::string::npos) << script.seen[0].text;
+  EXPECT_NE(script.seen[0].text.find("cannot be read (Is a directory)"), std::string::npos) << script.seen[0].text;
 }
 
 TEST_F(Cadrillon_test, WritesTheRotationItEdits) {
@@ -253,6 +304,39 @@ TEST_F(Tplanting_event_form_test, EditorsGetTheResolvedFileAsOneArgumentWithoutW
   EXPECT_NE(script.seen[0].text.find("Vellamour"), std::string::npos) << script.seen[0].text;
 }
 
+TEST_F(Tplanting_event_form_test, FileDialogsOfferTheExtensionsOfBothGenerations) {
+  Tplanting_event_form dialog;
+  EXPECT_EQ(dialog.fileedit_crop.dialog.filter, "Crop (*.crp;*.VD_crop)|*.crp;*.VD_crop|");
+  EXPECT_EQ(dialog.fileedit_management.dialog.filter, "Management (*.mgt;*.VD_management)|*.mgt;*.VD_management|");
+  const VD_suite::File_type_description rotation{"rot", "Verdano rotation", rotation_file_patterns};
+  EXPECT_EQ(rotation.extension(), "rot");  // what a name typed without one gets
+  EXPECT_EQ(rotation.filter_text(), "Verdano rotation (*.rot;*.VD_rotation)|*.rot;*.VD_rotation|");
+}
+
+TEST_F(Tplanting_event_form_test, ADoubleClickOnAFileNameStartsItsEditorOnTheFile) {
+  const fs::path suite_root = folder.path() / "suite";
+  fs::create_directories(suite_root / "Verdano");
+  for (const char *editor : {"Quorvane", "Vellamour"}) fs::copy_file(STAND_IN_EDITOR, suite_root / "Verdano" / editor);
+  const ORVEX::OS::Directory_entry_name_concrete root(suite_root.string(), ORVEX::OS::entry_type_directory);
+  const VD::Suite_Directory suite(root);
+  Sowing_event event;
+  event.sowing_operation().crop.set_cstr("/data/wheat.crp");
+  event.sowing_operation().management.set_cstr("/data/plan.mgt");
+  Tplanting_event_form dialog;
+  std::vector<std::vector<std::string>> started;
+  dialog.launcher.suite = &suite;
+  dialog.launcher.start = [&](const std::vector<std::string> &argv) {
+    started.push_back(argv);
+    return true;
+  };
+  dialog.bind_to_sowing_event(&event, (folder.path() / "Rotation").string(), 5);
+  dialog.fileedit_crop.edit().on_dbl_click.raise();
+  dialog.fileedit_management.edit().on_dbl_click.raise();
+  ASSERT_EQ(started.size(), 2u);
+  EXPECT_EQ(started[0], (std::vector<std::string>{(suite_root / "Verdano" / "Quorvane").string(), "/data/wheat.crp"}));
+  EXPECT_EQ(started[1], (std::vector<std::string>{(suite_root / "Verdano" / "Vellamour").string(), "/data/plan.mgt"}));
+}
+
 // ---- The newer package's controls
 
 class TQXAutoContainerCheckListBox : public Cadrillon_test {};
@@ -311,6 +395,26 @@ TEST_F(TQXAutoCalendarForm, CancelRestoresTheBoundDate) {
   EXPECT_EQ(event.synchronization.get_date32(), 2004060);
 }
 
+TEST_F(TQXAutoCalendarForm, NoDateClearsTheDateWithTheRelativeFlagOnAndOff) {
+  for (const bool relative : {false, true}) {
+    Sowing_event event;
+    event.synchronization.set_date32(2004060);
+    Plexadane::TQXAutoDateButton button;
+    button.bind_to(&event.synchronization, relative);
+    Dialog_script script;
+    script.expect_form([relative](forms::Form &calendar) {
+      auto &form = dynamic_cast<Plexadane::TQXAutoCalendarForm &>(calendar);
+      EXPECT_TRUE(form.nodate_button.visible()) << relative;
+      EXPECT_FALSE(form.DOM_calendar.visible());
+      EXPECT_EQ(form.panel_DOM.caption(), "Day of month");
+      EXPECT_EQ(form.hint().empty(), !relative);
+      form.nodate_button.click();
+    });
+    button.click();
+    EXPECT_EQ(event.synchronization.get_date32(), 0) << relative;
+  }
+}
+
 // ---- Screenshots
 
 TEST_F(Cadrillon_test, RendersEveryFormToScreenshots) {
@@ -325,6 +429,11 @@ TEST_F(Cadrillon_test, RendersEveryFormToScreenshots) {
   ASSERT_TRUE(dialog.render_png((screenshot_folder() / "planting_event_fixed.png").string()));
   dialog.radiogroup_mode.click_item(1);
   ASSERT_TRUE(dialog.render_png((screenshot_folder() / "planting_event_conditional.png").string()));
+  // Both modes fit a screen of 1024 x 768 with room for the window's frame.
+  EXPECT_LE(dialog.width(), 1000);
+  EXPECT_LE(dialog.height(), 700);
+  // The top panel stays about two rows of controls high.
+  EXPECT_LE(editor.panel_edit.height(), 100);
 }
 
 }  // namespace

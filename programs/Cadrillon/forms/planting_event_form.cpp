@@ -33,8 +33,14 @@ void Tplanting_event_form::build() {
   set_client_size(419, 526);
   set_position(Position::screen_center);
   const auto name = [](forms::Control &control, const char *text) { control.set_name(text); };
+  for (forms::Panel *panel : {&panel_columns, &panel_left_column}) {
+    panel->set_bevel(forms::Panel::Bevel::none);
+    panel->arrange(panel == &panel_columns ? Arrangement::horizontal : Arrangement::vertical, 0, 6);
+  }
+  add(panel_columns, 1);
+  panel_columns.add(panel_left_column);
   name(groupbox_planting, "groupbox_planting");
-  add(groupbox_planting);
+  panel_left_column.add(groupbox_planting);
   groupbox_planting.add(panel_planting_date);
   name(planting_date_button, "planting_date_button");
   planting_date_button.set_caption("planting");
@@ -51,21 +57,21 @@ void Tplanting_event_form::build() {
   groupbox_planting.add(checkbox_relative);
   name(fileedit_crop, "fileedit_crop");
   fileedit_crop.set_text("filename_crop");
-  fileedit_crop.dialog.filter = "Crop (*.crp)|*.crp|";
+  fileedit_crop.dialog.filter = "Crop (*.crp;*.VD_crop)|*.crp;*.VD_crop|";
   name(button_edit_crop, "button_edit_crop");
   panel_edit_crop.add(fileedit_crop, 1);
   panel_edit_crop.add(button_edit_crop);
   groupbox_planting.add(panel_edit_crop);
   name(fileedit_management, "fileedit_management");
   fileedit_management.set_text("");
-  fileedit_management.dialog.filter = "Management (*.mgt)|*.mgt|";
+  fileedit_management.dialog.filter = "Management (*.mgt;*.VD_management)|*.mgt;*.VD_management|";
   name(button_edit_management, "button_edit_management");
   panel_edit_management.add(fileedit_management, 1);
   panel_edit_management.add(button_edit_management);
   groupbox_planting.add(panel_edit_management);
 
   name(groupbox_delay_conditions, "groupbox_delay_conditions");
-  add(groupbox_delay_conditions);
+  panel_columns.add(groupbox_delay_conditions, 1);
   groupbox_delay_conditions.add(groupbox_moisture);
   groupbox_moisture.add(groupbox_delay_precipitation);
   name(edit_delay_after_precip, "edit_delay_after_precip");
@@ -92,7 +98,8 @@ void Tplanting_event_form::build() {
   groupbox_temperature.add(edit_typical_days_emerge);
 
   name(groupbox_seeding, "groupbox_seeding");
-  add(groupbox_seeding);
+  panel_left_column.add(groupbox_seeding);
+  panel_left_column.add_stretch();
   name(label_applicability, "label_applicability");
   label_applicability.set_caption(
       "These parameters are only used when the selected crop uses the hydrothermal time emegence model.  Otherwise "
@@ -129,6 +136,8 @@ void Tplanting_event_form::build() {
   button_edit_management.on_click = [this] { button_edit_managementClick(); };
   fileedit_crop.on_label_click = [this] { button_edit_cropClick(); };
   fileedit_management.on_label_click = [this] { button_edit_managementClick(); };
+  fileedit_crop.on_dbl_click = [this] { fileedit_cropDblClick(); };
+  fileedit_management.on_dbl_click = [this] { fileedit_managementDblClick(); };
   groupbox_delay_conditions.set_visible(false);
 }
 

@@ -38,6 +38,9 @@ public:
   void checkbox_relativeClick();
   void button_edit_cropClick();
   void button_edit_managementClick();
+  // A double click on a file name starts its editor, as its button does.
+  void fileedit_cropDblClick() { button_edit_cropClick(); }
+  void fileedit_managementDblClick() { button_edit_managementClick(); }
   void make_file_names_relative();
   void make_file_names_absolute();
 
@@ -70,6 +73,10 @@ public:
   Plexadane::TAutoFloat32EditBar edit_seeding_rate;
   Plexadane::TAutoFloat32EditBar edit_emergence_rate;
   Plexadane::TAutoFloat32EditBar edit_sowing_depth;
+  // The delay conditions stand beside the sowing and seeding groups, so that
+  // the dialog fits a screen of 768 lines in either mode.
+  forms::Panel panel_columns{"", Arrangement::horizontal};
+  forms::Panel panel_left_column{"", Arrangement::vertical};
   forms::Panel panel_buttons{"", Arrangement::horizontal};
   forms::Bit_button button_OK{forms::Bit_button::Kind::ok};
   forms::Bit_button button_cancel{forms::Bit_button::Kind::cancel};

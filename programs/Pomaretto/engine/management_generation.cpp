@@ -1,11 +1,14 @@
 #include "programs/Pomaretto/engine/management_generation.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
+#include <set>
 #include <system_error>
 
 #include "Verdano/source/management_parameters_4_9.h"
@@ -114,22 +117,50 @@ std::string generation_folder(const std::string &management_folder, const std::s
 Gathered_multipliers gather_multipliers(const std::vector<std::pair<std::string, std::string>> &rows,
                                         const std::string &grid_name) {
   Gathered_multipliers gathered;
+  const auto refuse = [&](const char *caption, const std::string &text) {
+    if (!gathered.problem.empty()) return;
+    gathered.caption = caption;
+    gathered.problem = text;
+  };
+  std::set<std::string> labels;
   for (std::size_t row = 0; row < rows.size(); ++row) {
     const auto &[multiplier_text, label] = rows[row];
     if (label.empty()) continue;
+    const std::string row_name = "the row labelled \"" + label + "\" of the " + grid_name + " multipliers";
+    if (label.find_first_of("/\\") != std::string::npos) {
+      refuse("Multiplier label not usable", "The label of " + row_name + " holds \"" +
+                                                label.substr(label.find_first_of("/\\"), 1) +
+                                                "\", which cannot be part of a file name.");
+      continue;
+    }
+    if (!labels.insert(label).second) {
+      refuse("Multiplier label used twice", "The label \"" + label + "\" names two rows of the " + grid_name +
+                                                " multipliers; each row needs a label of its own.");
+      continue;
+    }
     char *end = nullptr;
     const double multiplier = std::strtod(multiplier_text.c_str(), &end);
     while (end && (*end == ' ' || *end == '\t')) ++end;
-    if (multiplier_text.empty() || !end || *end != '\0') {
-      if (gathered.problem.empty())
-        gathered.problem = "The multiplier \"" + multiplier_text + "\" of the row labelled \"" + label + "\" of the " +
-                           grid_name + " multipliers is not a number.";
+    // A float holds what is written; nan, infinities and negative factors
+    // give no amounts.
+    if (multiplier_text.empty() || !end || *end != '\0' || !std::isfinite(multiplier) || multiplier < 0 ||
+        multiplier > std::numeric_limits<float>::max()) {
+      refuse("Multiplier not a number",
+             "The multiplier \"" + multiplier_text + "\" of " + row_name + " is not a finite number of 0 or more.");
       continue;
     }
     gathered.rows.push_back({label, static_cast<float>(multiplier)});
   }
+  if (!gathered.problem.empty()) gathered.rows.clear();
   if (gathered.rows.empty() && gathered.problem.empty()) gathered.rows.push_back({placeholder, 0});
   return gathered;
+}
+
+std::optional<std::string> check_template(const std::string &template_name) {
+  if (template_name.empty() || template_name == no_template || exists(template_name)) return std::nullopt;
+  return "The template " + template_name +
+         " names no file. Choose an existing management file, or empty the template (or type " + no_template +
+         ") to generate without one.";
 }
 
 std::optional<std::string> generate_management_file(const std::string &folder, const std::string &identifier,
@@ -194,6 +225,10 @@ Generation_result generate_management_files(const Generation_request &request, c
   Generation_result result;
   if (const std::optional<Identifier_problem> problem = check_identifier(request.identifier)) {
     result.problems.push_back(problem->text);
+    return result;
+  }
+  if (const std::optional<std::string> problem = check_template(request.template_name)) {
+    result.problems.push_back(*problem);
     return result;
   }
   std::error_code error;

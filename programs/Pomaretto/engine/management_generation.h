@@ -45,14 +45,21 @@ std::optional<Identifier_problem> check_identifier(const std::string &identifier
 std::string generation_folder(const std::string &management_folder, const std::string &identifier);
 
 // The rows of a grid (multiplier text, label text) below its header: rows
-// without a label are left out; a label whose multiplier is no number is
-// named in the problem. None labelled gives the placeholder.
+// without a label are left out. The first labelled row that cannot take
+// part is named in the problem: a multiplier that is no finite number of 0
+// or more (within a float's range), a label that holds "/" or "\", a label
+// that an earlier row has. None labelled gives the placeholder.
 struct Gathered_multipliers {
   std::vector<Multiplier_association> rows;
-  std::string problem;  // empty when every labelled row has a number
+  std::string problem;  // empty when every labelled row can take part
+  std::string caption;  // what kind of problem, for a message box
 };
 Gathered_multipliers gather_multipliers(const std::vector<std::pair<std::string, std::string>> &rows,
                                         const std::string &grid_name);
+
+// Why the template edit's text cannot be used; none when it names an
+// existing file or no template (empty or the "{optional}" text).
+std::optional<std::string> check_template(const std::string &template_name);
 
 struct Generation_request {
   std::string management_folder;
@@ -88,10 +95,10 @@ using Generation_progress = std::function<void(int16_t generated_count)>;
 
 // Every combination, outermost first: irrigation files, irrigation
 // multipliers, fertilization files, fertilization multipliers, harvest,
-// tillage and residue files. The identifier must be valid (check_identifier)
-// and the management folder must exist; the generation folder is made when
-// missing. A combination whose existing inputs all read and whose file was
-// written is counted.
+// tillage and residue files. The identifier must be valid (check_identifier),
+// the template usable (check_template) and the management folder must exist;
+// otherwise nothing is written. The generation folder is made when missing. A combination whose existing inputs all
+// read and whose file was written is counted.
 Generation_result generate_management_files(const Generation_request &request, const Generation_progress &progress);
 
 // One combination into the generation folder; the name written, or none

@@ -149,7 +149,6 @@ TEST_F(Generation, PlaceholdersAndLabelsNameTheFilesAsTheRulesSay) {
        no_template,
        {"drip.mgt", "drip_x.mgt"}},
       {"an empty fertilization grid adds no @", {"drip.mgt"}, {{"x", 2}}, {}, no_template, {"drip_x.mgt"}},
-      {"a template that names no file", {"drip.mgt"}, {}, {}, "nothing_here.mgt", {"drip.mgt"}},
       {"labels with dots keep them",
        {"drip.mgt"},
        {{"1.5", 1.5f}, {"1.2", 1.2f}},
@@ -189,6 +188,84 @@ TEST_F(Generation, MultiplierRowsWithoutLabelsAreLeftOutAndOnesWithoutNumbersNam
   ASSERT_EQ(none.rows.size(), 1u);
   EXPECT_EQ(none.rows[0].label, "@");
   EXPECT_NE(gather_multipliers({{"lots", "high"}}, "fertilization").problem.find("\"lots\""), std::string::npos);
+}
+
+TEST_F(Generation, MultiplierRowsThatCannotTakePartAreRefusedByName) {
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> rows;
+    const char *caption;  // empty: accepted
+    const char *named;    // a text the problem holds
+  } cases[] = {
+      {{{"1", "same"}, {"3", "same"}}, "Multiplier label used twice", "\"same\""},
+      {{{"nan", "n"}}, "Multiplier not a number", "\"nan\" of the row labelled \"n\""},
+      {{{"inf", "i"}}, "Multiplier not a number", "\"inf\" of the row labelled \"i\""},
+      {{{"-2", "neg"}}, "Multiplier not a number", "\"-2\" of the row labelled \"neg\""},
+      {{{"1e39", "big"}}, "Multiplier not a number", "\"1e39\" of the row labelled \"big\""},
+      {{{"lots", "high"}}, "Multiplier not a number", "\"lots\""},
+      {{{"2", "a/b"}}, "Multiplier label not usable", "\"/\""},
+      {{{"2", "a\\b"}}, "Multiplier label not usable", "\"\\\""},
+      {{{"0", "none"}, {"1.5", "high"}}, "", ""},
+  };
+  for (const Case &c : cases) {
+    const Gathered_multipliers gathered = gather_multipliers(c.rows, "irrigation");
+    EXPECT_EQ(gathered.caption, c.caption) << c.rows[0].first;
+    EXPECT_NE(gathered.problem.find(c.named), std::string::npos) << gathered.problem;
+    if (*c.caption) {
+      EXPECT_TRUE(gathered.rows.empty()) << c.rows[0].first;
+    }
+  }
+  const Gathered_multipliers accepted = gather_multipliers({{"0", "none"}, {"1.5", "high"}}, "irrigation");
+  ASSERT_EQ(accepted.rows.size(), 2u);
+  EXPECT_FLOAT_EQ(accepted.rows[0].multiplier, 0);
+  EXPECT_FLOAT_EQ(accepted.rows[1].multiplier, 1.5f);
+}
+
+TEST_F(Generation, ATemplateThatNamesNoFileIsRefusedWithNothingWritten) {
+  request.template_name = management + "/nosuch.mgt";
+  request.files[irrigation_page] = {"drip.mgt"};
+  const Generation_result result = run();
+  EXPECT_EQ(result.generated_count, 0);
+  ASSERT_EQ(result.problems.size(), 1u);
+  EXPECT_NE(result.problems[0].find("nosuch.mgt names no file"), std::string::npos) << result.problems[0];
+  EXPECT_FALSE(fs::exists(management + "/run1"));
+  for (const char *none : {"", "{optional}"}) EXPECT_FALSE(check_template(none)) << none;
+  EXPECT_FALSE(check_template(management + "/base.mgt"));
+}
+
+TEST_F(Generation, EmptyLinesInARowNeverCutATemplateOrAnOperationFile) {
+  for (const int empty : {20, 21, 100}) {
+    const std::string gap(empty, '\n');
+    folder.write("mgt/spaced.mgt", "[management]\ndescription=Spaced\ntillage:count=1\n" + gap +
+                                       "[tillage:1]\nID=plow\nNRCS_field_op=moldboard plow\nterminate_crop=true\n"
+                                       "[notes]\nwho=me\n");
+    folder.write("mgt/spaced_drip.mgt", "[management]\ndescription=Spaced drip\nirrigation:count=1\n" + gap +
+                                            "[irrigation:1]\nID=d1\namount=25\n");
+    request.template_name = management + "/spaced.mgt";
+    request.files[irrigation_page] = {"spaced_drip.mgt"};
+    const Generation_result result = run();
+    ASSERT_EQ(result.written, (std::vector<std::string>{"spaced_spaced_drip.mgt"})) << empty;
+    EXPECT_TRUE(result.problems.empty()) << empty;
+    const std::string dump = configparser_dump(generated("spaced_spaced_drip.mgt"));
+    for (const char *line : {"tillage:1/ID=plow", "tillage:1/NRCS_field_op=moldboard plow",
+                             "tillage:1/terminate_crop=true", "notes/who=me", "irrigation:1/ID=d1"})
+      EXPECT_NE(dump.find(std::string(line) + "\n"), std::string::npos) << empty << " " << line << "\n" << dump;
+  }
+}
+
+TEST_F(Generation, ATemplateThatIsAPipeIsReportedOnOneLine) {
+  const std::string pipe = management + "/f.mgt";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  request.template_name = pipe;
+  request.files[irrigation_page] = {"drip.mgt"};
+  testing::internal::CaptureStderr();
+  const Generation_result result = run();
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(result.generated_count, 0);
+  ASSERT_EQ(result.problems.size(), 1u);
+  EXPECT_NE(result.problems[0].find("f.mgt: it is not a regular file"), std::string::npos) << result.problems[0];
+  EXPECT_NE(errors.find("error: " + pipe + " is not a regular file"), std::string::npos) << errors;
+  for (std::size_t start = 0, end; (end = errors.find('\n', start)) != std::string::npos; start = end + 1)
+    EXPECT_EQ(errors.compare(start, 6, "error:"), 0) << errors;
 }
 
 TEST_F(Generation, TheIdentifierMustBeOnePlainFolderName) {

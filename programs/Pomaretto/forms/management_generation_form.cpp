@@ -1,5 +1,7 @@
 #include "programs/Pomaretto/forms/management_generation_form.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +22,9 @@ namespace {
 const char *const irrigation_hint =
     "The optional multiplier will generate additional combinations of generated management with irrigation amounts "
     "adjusted for each multiplier amount.";
+// How rows come and go: the grids have no buttons for it.
+const char *const row_keys_hint =
+    "Press Insert to add a row (a multiplier and its label), Ctrl+Delete to delete the current row.";
 
 void set_up_grid(forms::String_grid &grid) {
   grid.set_fixed_rows(1);
@@ -31,13 +36,15 @@ void set_up_grid(forms::String_grid &grid) {
   grid.set_column_width(0, 80);
   grid.set_column_width(1, 100);
   grid.set_fixed_width(200);
-  // A multiplier typed is shown with two decimals.
+  // A multiplier typed is shown with two decimals; one that cannot take part
+  // stays as typed, so that the message about it quotes what the user wrote.
   grid.on_edit_cell_done.handler = [&grid](int column, int row) {
     if (column != 0) return;
     const std::string text = grid.cell(column, row);
     char *end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
-    if (!text.empty() && end && *end == '\0') grid.set_float(column, row, value, "%.2f");
+    if (!text.empty() && end && *end == '\0' && std::isfinite(value) && std::fabs(value) <= FLT_MAX)
+      grid.set_float(column, row, value, "%.2f");
   };
 }
 
@@ -122,11 +129,14 @@ Tmanagement_generation_form::Tmanagement_generation_form(const std::string &prog
 
   // The pages.
   for (forms::File_list *list :
-       {&filelist_irrigation, &filelist_fertilization, &filelist_harvest, &filelist_tillage, &filelist_residue})
+       {&filelist_irrigation, &filelist_fertilization, &filelist_harvest, &filelist_tillage, &filelist_residue}) {
     list->set_mask("*.mgt");
+    list->set_show_icons(true);
+  }
   set_up_grid(stringgrid_irrigation_multiplier);
   set_up_grid(stringgrid_fertilization_multiplier);
-  stringgrid_irrigation_multiplier.set_hint(irrigation_hint);
+  stringgrid_irrigation_multiplier.set_hint(std::string(irrigation_hint) + "\n" + row_keys_hint);
+  stringgrid_fertilization_multiplier.set_hint(row_keys_hint);
   Irrigation.add(filelist_irrigation, 1);
   Irrigation.add(stringgrid_irrigation_multiplier);
   Fertilization.add(filelist_fertilization, 1);
@@ -140,6 +150,7 @@ Tmanagement_generation_form::Tmanagement_generation_form(const std::string &prog
   panel_generated.add_stretch();
   panel_generated.add(button_explore_generated);
   tabsheet_generated.add(panel_generated);
+  listbox_generated.set_columns(2);
   tabsheet_generated.add(listbox_generated, 1);
   for (forms::Tab_sheet *page : {&Irrigation, &Fertilization, &tabsheet_harvest_clipping, &tabsheet_tilage,
                                  &tabsheet_residue, &tabsheet_generated})
@@ -177,7 +188,8 @@ std::string Tmanagement_generation_form::generation_directory() const {
   return generation_folder(management_directory, edit_generation_identifier.text());
 }
 
-Generation_request Tmanagement_generation_form::request_from_controls(std::string &problem) const {
+Generation_request Tmanagement_generation_form::request_from_controls(std::string &problem,
+                                                                      std::string &problem_caption) const {
   Generation_request request;
   request.management_folder = management_directory;
   request.identifier = edit_generation_identifier.text();
@@ -188,7 +200,9 @@ Generation_request Tmanagement_generation_form::request_from_controls(std::strin
   const Gathered_multipliers irrigation = gather_multipliers(grid_rows(stringgrid_irrigation_multiplier), "irrigation");
   const Gathered_multipliers fertilization =
       gather_multipliers(grid_rows(stringgrid_fertilization_multiplier), "fertilization");
-  problem = !irrigation.problem.empty() ? irrigation.problem : fertilization.problem;
+  const Gathered_multipliers &refused = !irrigation.problem.empty() ? irrigation : fertilization;
+  problem = refused.problem;
+  problem_caption = refused.caption;
   request.irrigation_multipliers = irrigation.rows;
   request.fertilization_multipliers = fertilization.rows;
   return request;
@@ -215,10 +229,14 @@ int16_t Tmanagement_generation_form::generate_management_files() {
                        "Management folder missing");
     return 0;
   }
-  std::string problem;
-  const Generation_request request = request_from_controls(problem);
+  if (const std::optional<std::string> problem = check_template(advfilenameedit_template.text())) {
+    forms::message_box(*problem, "Template not found");
+    return 0;
+  }
+  std::string problem, problem_caption;
+  const Generation_request request = request_from_controls(problem, problem_caption);
   if (!problem.empty()) {
-    forms::message_box(problem, "Multiplier not a number");
+    forms::message_box(problem, problem_caption);
     return 0;
   }
   // Windows stay alive between files; no click may start a second run.

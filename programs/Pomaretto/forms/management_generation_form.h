@@ -85,7 +85,9 @@ public:
   int16_t generated_count = 0;
 
 private:
-  Generation_request request_from_controls(std::string &problem) const;
+  // The request of what the controls hold; a refused multiplier row's
+  // problem and its kind (empty when none).
+  Generation_request request_from_controls(std::string &problem, std::string &problem_caption) const;
   // The controls a click could change while a generation runs.
   void set_controls_enabled(bool enabled);
   std::string program_path;

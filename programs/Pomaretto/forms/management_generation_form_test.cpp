@@ -84,6 +84,14 @@ TEST_F(Tmanagement_generation_form_test, EveryPageListsTheManagementFilesOfTheFo
   EXPECT_EQ(form->button_explore_management.hint(), management);
   EXPECT_FALSE(form->tabsheet_generated.tab_visible());
   EXPECT_EQ(form->pagecontrol_generation.active_page_index(), 0);
+  for (const forms::File_list *list : {&form->filelist_irrigation, &form->filelist_residue})
+    EXPECT_TRUE(list->item_has_icon(0));
+  EXPECT_EQ(form->listbox_generated.columns(), 2);
+  for (const forms::String_grid *grid :
+       {&form->stringgrid_irrigation_multiplier, &form->stringgrid_fertilization_multiplier}) {
+    EXPECT_NE(grid->hint().find("Insert"), std::string::npos) << grid->hint();
+    EXPECT_NE(grid->hint().find("Ctrl+Delete"), std::string::npos) << grid->hint();
+  }
   EXPECT_EQ(form->edit_generation_identifier.text(), "{required}");
   EXPECT_EQ(form->advfilenameedit_template.text(), "{optional}");
   EXPECT_FALSE(form->button_clear.visible());
@@ -125,6 +133,40 @@ TEST_F(Tmanagement_generation_form_test, AnIdentifierIsRequiredAndMustBeAPlainNa
   EXPECT_EQ(dialogs.seen[0].buttons, forms::Message_buttons::ok_cancel);
   EXPECT_EQ(dialogs.seen[1].caption, "Generation ID not usable");
   EXPECT_EQ(std::distance(fs::directory_iterator(management), fs::directory_iterator()), 5);
+}
+
+TEST_F(Tmanagement_generation_form_test, RefusedRowsAndAMissingTemplateAreNamedWithNothingWritten) {
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> rows;  // multiplier, label
+    std::string template_name;
+    const char *caption, *named;
+  } cases[] = {
+      {{{"1", "same"}, {"3", "same"}}, "{optional}", "Multiplier label used twice", "\"same\""},
+      {{{"nan", "n"}}, "", "Multiplier not a number", "\"nan\""},
+      {{{"1e39", "big"}}, "", "Multiplier not a number", "\"1e39\""},
+      {{{"2", "a/b"}}, "", "Multiplier label not usable", "\"/\""},
+      {{}, "nosuch.mgt", "Template not found", "nosuch.mgt"},
+  };
+  for (const Case &c : cases) {
+    form = std::make_unique<Tmanagement_generation_form>(folder / "bin/Pomaretto");
+    form->set_management_directory(management);
+    form->edit_generation_identifier.set_text("g");
+    form->advfilenameedit_template.set_text(c.template_name);
+    tick(form->filelist_irrigation, "drip.mgt");
+    for (std::size_t row = 0; row < c.rows.size(); ++row) {
+      if (row > 0) form->stringgrid_irrigation_multiplier.set_row_count(int(row) + 2);
+      form->stringgrid_irrigation_multiplier.edit_cell(0, int(row) + 1, c.rows[row].first);
+      form->stringgrid_irrigation_multiplier.edit_cell(1, int(row) + 1, c.rows[row].second);
+    }
+    forms::Dialog_script dialogs;
+    dialogs.expect_message(forms::Modal_result::ok);
+    form->button_generate.click();
+    ASSERT_EQ(dialogs.seen.size(), 1u) << c.caption;
+    EXPECT_EQ(dialogs.seen[0].caption, c.caption);
+    EXPECT_NE(dialogs.seen[0].text.find(c.named), std::string::npos) << dialogs.seen[0].text;
+    EXPECT_EQ(form->generated_count, 0) << c.caption;
+    EXPECT_FALSE(fs::exists(management + "/g")) << c.caption;
+  }
 }
 
 TEST_F(Tmanagement_generation_form_test, NoClickStartsASecondGenerationWhileOneRuns) {
