@@ -66,8 +66,8 @@ struct Engine_run {
 
 // The data records of a database as the independent reader lists them.
 int record_count(const std::string &path) {
-  const test_support::Program_output dumped =
-      test_support::run_program({"python3", SUITE_SOURCE_DIR "/zeb/library/testdata/zeb_struct.py", "dump", path});
+  const test_support::Program_output dumped = test_support::run_program(
+      {"/usr/bin/python3", SUITE_SOURCE_DIR "/zeb/library/testdata/zeb_struct.py", "dump", path});
   EXPECT_EQ(dumped.status, 0) << path;
   int count = 0;
   std::istringstream lines(dumped.output);
