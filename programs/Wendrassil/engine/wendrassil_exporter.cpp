@@ -1,6 +1,5 @@
 #include "programs/Wendrassil/engine/wendrassil_exporter.h"
 
-#include "platform/os/file_system.h"
 
 #include <cmath>
 #include <iomanip>
