@@ -110,6 +110,7 @@ TXexport_form::TXexport_form(const ZEB::Application_directory *ZEB_folder_)
                                 "CC_export_button",      "DYRESM_export_button",     "export_button_Dremmick",
                                 "button_export_SWAT",    "export_with_TDF_button"};
   export_pages.set_name("export_pages");
+  export_pages.set_multi_line(true);
   for (std::size_t i = 0; i < 8; ++i) {
     pages[i].second->set_name(button_names[i]);
     pages[i].first->add_stretch();

@@ -200,6 +200,7 @@ TZEB_Vollicrane_form::TZEB_Vollicrane_form(std::string ZEB_folder_, std::string 
   geolocation_tabsheet.add(output_filelistview, 1);
 
   Vollicrane_pages.set_name("Vollicrane_pages");
+  Vollicrane_pages.set_multi_line(true);
   for (forms::Tab_sheet *sheet : {&import_page, &years_tabsheet, &station_tabsheet, &database_tabsheet,
                                   &import_status_page, &geolocation_tabsheet})
     Vollicrane_pages.add_page(*sheet);
