@@ -1,6 +1,5 @@
 #include "programs/Wendrassil/engine/wendrassil_exporter.h"
 
-
 #include <cmath>
 #include <iomanip>
 #include <memory>
