@@ -41,6 +41,15 @@ protected:
     ASSERT_TRUE(host.bind_to(editor, record, response_file, &types, &editor.page_control(), true, nullptr, "en"));
     editor.bind(record, host, engine);
   }
+  // Create mode for multiple points (page 0: the grid, 1: a dBase table)
+  // in the target folder, runs not shown.
+  void create_for_multiple_points(int page) {
+    editor.edit_target_directory.set_text(folder / "targets");
+    editor.pagecontrol_target_ZEB.choose_page(1);
+    editor.pagecontrol_target_generate_single_or_multiple.choose_page(1);
+    editor.pagecontrol_target_multiple_location.choose_page(page);
+    editor.show_interpolation_checkbox.set_checked(false);
+  }
   std::vector<std::string> arguments() const {
     std::vector<std::string> lines;
     std::istringstream text(read(response_file + ".arguments"));
@@ -125,11 +134,7 @@ TEST_F(Tarvessin_form_test, PointsAreTypedAndPastedIntoTheGrid) {
     ran.push_back(fs::path(record.target_ZEB_filename).filename().string() + " " + record.geolocation.station_name);
     return 0;
   };
-  editor.edit_target_directory.set_text(folder / "targets");
-  editor.pagecontrol_target_ZEB.choose_page(1);
-  editor.pagecontrol_target_generate_single_or_multiple.choose_page(1);
-  editor.pagecontrol_target_multiple_location.choose_page(0);
-  editor.show_interpolation_checkbox.set_checked(false);
+  create_for_multiple_points(0);
   auto &grid = editor.generate_points_grid;
   const char *typed[] = {"T1", "46.7", "-117.1", "800", "typed"};
   for (int c = 0; c < 5; ++c) grid.edit_cell(c, 1, typed[c]);
@@ -159,16 +164,12 @@ TEST_F(Tarvessin_form_test, DBaseRunAdvancesTheProgressBar) {
     positions.push_back(editor.progress_bar.position());
     return 0;
   };
-  editor.edit_target_directory.set_text(folder / "targets");
-  editor.pagecontrol_target_ZEB.choose_page(1);
-  editor.pagecontrol_target_generate_single_or_multiple.choose_page(1);
-  editor.pagecontrol_target_multiple_location.choose_page(1);
+  create_for_multiple_points(1);
   editor.filenameedit_points_table.set_text(table);
   record.ID_field = "SITE";
   record.latitude_field = "LAT";
   record.longitude_field = "LON";
   record.elevation_field = "ELEV";
-  editor.show_interpolation_checkbox.set_checked(false);
   editor.start_interpolation_button.click();
   // Records 1 and 3 are points; the second is at 0, 0.
   EXPECT_EQ(positions, (std::vector<int>{0, 2}));
