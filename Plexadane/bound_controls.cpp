@@ -295,7 +295,9 @@ std::vector<forms::Color> color_ramp(std::uint16_t n, forms::Color c1, forms::Co
 }
 
 TAutoColorSelectorButton::TAutoColorSelectorButton() {
+  // A painted control asks no room of a layout: it is given its own.
   set_size(100, 24);
+  set_minimum_width(100);
   set_fixed_height(24);
   on_paint.before = [this](forms::Canvas &canvas, int width, int height) {
     const auto colors = column_colors(width);

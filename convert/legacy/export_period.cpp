@@ -1,6 +1,7 @@
 #include "convert/legacy/export_period.h"
 
 #include "orvex/chronometry/calendar.h"
+#include "platform/os/file_system.h"
 
 #include <algorithm>
 #include <charconv>
@@ -125,6 +126,16 @@ Export_start start_export(const std::vector<std::string> &words, bool years_opti
 
 std::string file_beside(const std::string &database, const std::string &extension) {
   return std::filesystem::path(database).replace_extension(extension).string();
+}
+
+bool write_output(const std::string &name, const std::string &text, std::ostream &errors) {
+  const bool existed = platform::os::exists(name);
+  if (!platform::os::replace_file(name, text)) {
+    errors << "error: " << name << ": cannot be written\n";
+    return false;
+  }
+  if (existed) errors << "replaced: " << name << '\n';
+  return true;
 }
 
 float Daily_reader::value(const Day &day, std::uint32_t variable_code, std::uint32_t units, const char *element) {

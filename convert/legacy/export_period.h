@@ -65,6 +65,9 @@ Export_start start_export(const std::vector<std::string> &words, bool years_opti
 
 // The database's name with its extension replaced (".met", ".brk").
 std::string file_beside(const std::string &database, const std::string &extension);
+// Replaces the output file with the text once complete, saying on errors
+// which existing file it replaces; false (said on errors) when it cannot be written.
+bool write_output(const std::string &name, const std::string &text, std::ostream &errors);
 
 // A daily value of the database, in the units asked. A day without a valid
 // value answers 0 (as the format has no marker for it), and a warning naming

@@ -21,13 +21,15 @@ Directory_entry_name_concrete adjunct_folder_of(const Directory_entry_name &entr
   return Directory_entry_name_concrete(full, ORVEX::OS::entry_type_directory);
 }
 
-// The first file below folder matching the pattern; a bare name without
-// extension also matches that name with any extension.
+// The first file of folder (and below it, with recurse) matching the
+// pattern; a bare name without extension also matches that name with any
+// extension.
 ORVEX::OS::Entry_name_owned find_named(const ORVEX::OS::File_system_logical::Directory &folder,
-                                       const std::wstring &pattern) {
-  ORVEX::OS::Entry_name_owned found = folder.find_file(pattern, ORVEX::OS::list_recurse_down, 255);
+                                       const std::wstring &pattern, bool recurse) {
+  const std::uint8_t flags = recurse ? ORVEX::OS::list_recurse_down : 0;
+  ORVEX::OS::Entry_name_owned found = folder.find_file(pattern, flags, 255);
   if (!found && pattern.find_first_of(L".*?") == std::wstring::npos)
-    found = folder.find_file(pattern + L".*", ORVEX::OS::list_recurse_down, 255);
+    found = folder.find_file(pattern + L".*", flags, 255);
   return found;
 }
 
@@ -92,11 +94,13 @@ void Program_directory::set_documentation_kinds(const Documentation_kinds &kinds
   documentation_directory.reset();
 }
 
-const Documentation_kinds standard_documentation_kinds{(1u << document_kind_count) - 1, false, {L"htm", L"HTML"}};
+const Documentation_kinds standard_documentation_kinds{
+    (1u << document_kind_count) - 1, false, {L"htm", L"HTML"}, false};
 const Documentation_kinds folder_documentation_kinds{
     (1u << document_help) | (1u << document_FAQ) | (1u << document_manual) | (1u << document_tutorial),
     true,
-    {L"HTML", nullptr}};
+    {L"HTML", nullptr},
+    true};
 
 Documentation_directory::Documentation_directory(const Directory_entry_name &owner, const Documentation_kinds &kinds)
     : Adjunct_directory(owner, false), kinds(kinds) {}
@@ -104,12 +108,13 @@ Documentation_directory::Documentation_directory(const Directory_entry_name &own
 Documentation_directory::~Documentation_directory() = default;
 
 ORVEX::OS::Entry_name_owned Documentation_directory::find_document(const std::wstring &name) const {
-  ORVEX::OS::Entry_name_owned found = find_named(*this, name);
+  const bool recurse = !kinds.own_files_only;
+  ORVEX::OS::Entry_name_owned found = find_named(*this, name, recurse);
   if (found) return found;
   ORVEX::OS::File_system_logical::Directory subfolder(
       Directory_entry_name_concrete(*this, name, ORVEX::OS::entry_type_directory), false);
   if (!subfolder.exists()) return nullptr;
-  return find_named(subfolder, L"index");
+  return find_named(subfolder, L"index", recurse);
 }
 
 ORVEX::OS::Entry_name_owned Documentation_directory::find_document(const std::string &name) const {

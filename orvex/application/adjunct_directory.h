@@ -87,12 +87,16 @@ struct Documentation_kinds {
   // Extensions of the page made for a kind whose page is not found: each
   // tried in turn, the last one taken whether or not it exists.
   std::array<const wchar_t *, 2> page_extensions;
+  // find_document lists only the folder's own files, and then those of the
+  // sub-folder of the name, rather than the whole trees below them.
+  bool own_files_only = false;
 };
 // Every kind; a document is the file named after the kind, a page not found
 // "<kind>.htm", else "<kind>.HTML".
 extern const Documentation_kinds standard_documentation_kinds;
 // Help, frequently asked questions, manual and tutorial only; a kind's
-// document is its sub-folder, a page not found "<kind>.HTML".
+// document is its sub-folder, a page not found "<kind>.HTML"; documents are
+// found among the folder's own files and the own files of the kind's folder.
 extern const Documentation_kinds folder_documentation_kinds;
 
 class Documentation_directory : public Adjunct_directory {
@@ -103,7 +107,8 @@ public:
 
   // The first file matching the name (a wildcard pattern) in this folder or
   // below; else the first file matching "index" in the sub-folder of that
-  // name; else none. The caller owns the result.
+  // name (or below it); else none. With own_files_only, below neither. The
+  // caller owns the result.
   ORVEX::OS::Entry_name_owned find_document(const std::wstring &name) const;
   ORVEX::OS::Entry_name_owned find_document(const std::string &name) const;
   // The local document of a kind: the kind's text in this folder (not

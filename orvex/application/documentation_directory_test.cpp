@@ -2,6 +2,7 @@
 // manual, tutorial), with "<kind>.HTML" for a page not found.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,38 @@ TEST(Documentation_directory, FolderKindsNameTheirPagesAndFolders) {
     folder.write(std::string("help/index.htm"), "later");
     EXPECT_EQ(documentation.get_page(c.kind), page) << c.what;
   }
+}
+
+// Only the folder's own files and those of the kind's folder are looked at:
+// files deeper down, or in another kind's folder, are never a kind's page.
+TEST(Documentation_directory, FolderKindsLookAtOwnFilesOnly) {
+  struct Case {
+    const char *what;
+    std::vector<const char *> files;
+    std::uint8_t kind;
+    const char *page;
+  };
+  const Case cases[] = {
+      {"help in another kind's folder", {"manual/help.pdf", "manual/index.html"}, document_help, "help.HTML"},
+      {"FAQ deep in another folder", {"tutorial/old/FAQ.txt"}, document_FAQ, "FAQ.HTML"},
+      {"the manual's own index", {"manual/help.pdf", "manual/index.html"}, document_manual, "manual/index.html"},
+      {"an index below the kind's folder", {"help/old/index.html"}, document_help, "help.HTML"},
+      {"the folder's own file before the kind's index", {"help.pdf", "help/index.html"}, document_help, "help.pdf"},
+  };
+  for (const Case &c : cases) {
+    test_support::Temporary_folder folder;
+    for (const char *file : c.files) folder.write(file, "page");
+    const Documentation_directory documentation(
+        Directory_entry_name_concrete(folder.path().string(), ORVEX::OS::entry_type_directory),
+        folder_documentation_kinds);
+    EXPECT_EQ(text(documentation.get_page(c.kind)), (folder.path() / c.page).string()) << c.what;
+  }
+  // The shared lookup still searches below.
+  test_support::Temporary_folder folder;
+  folder.write("tutorial/old/FAQ.txt", "page");
+  const Documentation_directory documentation(
+      Directory_entry_name_concrete(folder.path().string(), ORVEX::OS::entry_type_directory));
+  EXPECT_EQ(text(documentation.get_page(document_FAQ)), (folder.path() / "tutorial/old/FAQ.txt").string());
 }
 
 TEST(Documentation_directory, FolderKindsKnowFourKindsOnly) {

@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStackedWidget>
+#include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -717,13 +719,178 @@ void Tab_sheet::set_tab_visible(bool visible) {
   if (owner_) owner_->refresh_tabs();
 }
 
+// A tab bar that can lay its tabs out in as many rows as its width needs
+// (VCL MultiLine) instead of one row that scrolls.
+class Wrapping_tab_bar : public QTabBar {
+public:
+  void set_multi_line(bool multi) {
+    multi_line_ = multi;
+    setUsesScrollButtons(!multi);
+    setElideMode(multi ? Qt::ElideNone : Qt::ElideRight);
+    relayout();
+    update();
+  }
+  bool multi_line() const { return multi_line_; }
+  // The tab at the point, as laid out.
+  int index_at(const QPoint &point) const {
+    if (!multi_line_) return tabAt(point);
+    const std::vector<QRect> rects = layout_rows(width());
+    for (std::size_t i = 0; i < rects.size(); ++i)
+      if (rects[i].contains(point)) return int(i);
+    return -1;
+  }
+  QRect rect_of(int index) const {
+    if (!multi_line_) return tabRect(index);
+    const std::vector<QRect> rects = layout_rows(width());
+    return index >= 0 && index < int(rects.size()) ? rects[std::size_t(index)] : QRect();
+  }
+  // A tab's own width and height, whole.
+  QSize whole_size(int index) const { return tabSizeHint(index); }
+  int row_count() const {
+    if (!multi_line_) return count() > 0 ? 1 : 0;
+    return rows_for(available_width());
+  }
+  // As wide as the widest tab (the page control widens the bar to its own
+  // width), as high as the rows its page control's width needs.
+  QSize sizeHint() const override {
+    if (!multi_line_) return QTabBar::sizeHint();
+    int widest = 0;
+    for (int i = 0; i < count(); ++i)
+      if (isTabVisible(i)) widest = std::max(widest, tabSizeHint(i).width());
+    return {widest, rows_for(available_width()) * row_height()};
+  }
+  QSize minimumSizeHint() const override { return multi_line_ ? sizeHint() : QTabBar::minimumSizeHint(); }
+
+protected:
+  void paintEvent(QPaintEvent *event) override {
+    if (!multi_line_) return QTabBar::paintEvent(event);
+    QPainter painter(this);
+    const std::vector<QRect> rects = layout_rows(width());
+    // The current tab last, over its neighbours.
+    for (int pass = 0; pass < 2; ++pass)
+      for (int i = 0; i < count(); ++i) {
+        if (rects[std::size_t(i)].isEmpty() || (i == currentIndex()) != (pass == 1)) continue;
+        QStyleOptionTab option;
+        initStyleOption(&option, i);
+        option.rect = rects[std::size_t(i)];
+        style()->drawControl(QStyle::CE_TabBarTab, &option, &painter, this);
+      }
+  }
+  void mousePressEvent(QMouseEvent *event) override {
+    if (!multi_line_) return QTabBar::mousePressEvent(event);
+    const int index = index_at(event->position().toPoint());
+    if (index >= 0 && event->button() == Qt::LeftButton) setCurrentIndex(index);
+    event->accept();
+  }
+  void mouseMoveEvent(QMouseEvent *event) override {
+    if (!multi_line_) return QTabBar::mouseMoveEvent(event);
+    event->accept();
+  }
+  void mouseReleaseEvent(QMouseEvent *event) override {
+    if (!multi_line_) return QTabBar::mouseReleaseEvent(event);
+    event->accept();
+  }
+
+private:
+  // The tab widget places the bar and its pages again at once, and its own
+  // layout hears of its new size.
+  void relayout() {
+    updateGeometry();
+    if (QWidget *owner = parentWidget()) {
+      QEvent request(QEvent::LayoutRequest);
+      QApplication::sendEvent(owner, &request);
+    }
+  }
+  int available_width() const {
+    const QWidget *owner = parentWidget();
+    return std::max(1, owner ? owner->width() : width());
+  }
+  int row_height() const {
+    int height = 0;
+    for (int i = 0; i < count(); ++i)
+      if (isTabVisible(i)) height = std::max(height, tabSizeHint(i).height());
+    return height;
+  }
+  // Each tab's place, row after row from the top; empty for hidden tabs.
+  std::vector<QRect> layout_rows(int width) const {
+    std::vector<QRect> rects(static_cast<std::size_t>(count()));
+    const int height = row_height();
+    int x = 0, row = 0;
+    for (int i = 0; i < count(); ++i) {
+      if (!isTabVisible(i)) continue;
+      const int tab_width = tabSizeHint(i).width();
+      if (x > 0 && x + tab_width > width) {
+        x = 0;
+        ++row;
+      }
+      rects[std::size_t(i)] = QRect(x, row * height, tab_width, height);
+      x += tab_width;
+    }
+    return rects;
+  }
+
+public:
+  int rows_for(int width) const {
+    int rows = 0;
+    for (const QRect &rect : layout_rows(width))
+      if (!rect.isEmpty()) rows = std::max(rows, rect.bottom() / std::max(1, row_height()) + 1);
+    return rows;
+  }
+  bool multi_line_ = false;
+};
+
+// The tab widget of a page control, with the wrapping tab bar.
+class Page_widget : public QTabWidget {
+public:
+  Page_widget() : bar_(new Wrapping_tab_bar) { setTabBar(bar_); }
+  Wrapping_tab_bar &bar() const { return *bar_; }
+
+protected:
+  bool event(QEvent *event) override {
+    const bool handled = QTabWidget::event(event);
+    const QEvent::Type type = event->type();
+    if (!bar_->multi_line() || placing_ ||
+        (type != QEvent::LayoutRequest && type != QEvent::Resize && type != QEvent::Show && type != QEvent::Polish))
+      return handled;
+    placing_ = true;
+    // More or fewer rows at a new width: the bar and pages are placed
+    // again, and the layout around hears of the new height (posted).
+    const int rows = bar_->rows_for(width());
+    if (rows != rows_) {
+      rows_ = rows;
+      bar_->updateGeometry();
+      updateGeometry();
+    }
+    // The tab widget places its bar and pages only once shown: a form
+    // painted before it is shown (a screenshot) gets them placed here.
+    if (!isVisible()) {
+      QStyleOptionTabWidgetFrame option;
+      initStyleOption(&option);
+      bar_->setGeometry(style()->subElementRect(QStyle::SE_TabWidgetTabBar, &option, this));
+      if (auto *stack = findChild<QStackedWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        stack->setGeometry(style()->subElementRect(QStyle::SE_TabWidgetTabContents, &option, this));
+    }
+    // The rows take the whole width.
+    const QRect place = bar_->geometry();
+    if (place.width() != width() - place.x())
+      bar_->setGeometry(place.x(), place.y(), width() - place.x(), place.height());
+    placing_ = false;
+    return handled;
+  }
+
+private:
+  Wrapping_tab_bar *bar_;
+  bool placing_ = false;
+  int rows_ = 0;
+};
+
 // Asks the page control's on_changing before a tab press changes the page.
 class Tab_press_filter : public QObject {
 public:
-  Tab_press_filter(Page_control &pages, QTabBar &bar) : QObject(&bar), pages_(pages), bar_(bar) {}
+  Tab_press_filter(Page_control &pages, Wrapping_tab_bar &bar) : QObject(&bar), pages_(pages), bar_(bar) {}
   bool eventFilter(QObject *watched, QEvent *event) override {
     if (event->type() == QEvent::MouseButtonPress) {
-      const int index = bar_.tabAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+      const int index = bar_.index_at(static_cast<QMouseEvent *>(event)->position().toPoint());
       if (index >= 0 && index != bar_.currentIndex()) {
         bool allow = true;
         pages_.raise(pages_.on_changing, allow);
@@ -735,11 +902,12 @@ public:
 
 private:
   Page_control &pages_;
-  QTabBar &bar_;
+  Wrapping_tab_bar &bar_;
 };
 
-Page_control::Page_control() : Container_control(new QTabWidget), tabs_(static_cast<QTabWidget *>(widget())) {
-  tabs_->tabBar()->installEventFilter(new Tab_press_filter(*this, *tabs_->tabBar()));
+Page_control::Page_control() : Container_control(new Page_widget), tabs_(static_cast<QTabWidget *>(widget())) {
+  Wrapping_tab_bar &bar = static_cast<Page_widget *>(tabs_)->bar();
+  bar.installEventFilter(new Tab_press_filter(*this, bar));
   QObject::connect(tabs_, &QTabWidget::currentChanged, [this](int index) {
     if (setting_) return;
     if (index >= 0 && index < page_count()) raise(page(index).on_show);
@@ -792,6 +960,25 @@ void Page_control::set_tab_position(Tab_position position) {
                         : position == Tab_position::left  ? QTabWidget::West
                         : position == Tab_position::right ? QTabWidget::East
                                                           : QTabWidget::North);
+}
+void Page_control::set_multi_line(bool multi) { static_cast<Page_widget *>(tabs_)->bar().set_multi_line(multi); }
+bool Page_control::multi_line() const { return static_cast<Page_widget *>(tabs_)->bar().multi_line(); }
+int Page_control::tab_row_count() const { return static_cast<Page_widget *>(tabs_)->bar().row_count(); }
+bool Page_control::tab_shown_whole(int index) const {
+  const Wrapping_tab_bar &bar = static_cast<Page_widget *>(tabs_)->bar();
+  const QRect place = bar.rect_of(index);
+  return !place.isEmpty() && bar.rect().contains(place) && place.width() >= bar.whole_size(index).width();
+}
+void Page_control::simulate_tab_click(int index) {
+  Wrapping_tab_bar &bar = static_cast<Page_widget *>(tabs_)->bar();
+  const QRect place = bar.rect_of(index);
+  if (place.isEmpty()) return;
+  const QPointF point = place.center();
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent mouse(type, point, bar.mapToGlobal(point), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&bar, &mouse);
+  }
 }
 void Page_control::choose_page(int index) {
   if (index == active_page_index() || index < 0 || index >= page_count()) return;

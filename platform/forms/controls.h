@@ -491,8 +491,17 @@ public:
   void set_active_page_index(int index);
   int active_page_index() const;
   void set_tab_position(Tab_position position);
+  // Tabs in as many rows as the width needs (VCL MultiLine), rather than
+  // one row that scrolls; for tabs at the top.
+  void set_multi_line(bool multi);
+  bool multi_line() const;
+  // The rows the tabs take as laid out, and whether a tab shows whole.
+  int tab_row_count() const;
+  bool tab_shown_whole(int index) const;
   // As if the user clicked the tab of the page.
   void choose_page(int index);
+  // A mouse click on the page's tab where it is laid out (tests).
+  void simulate_tab_click(int index);
   Event<bool &> on_changing;
   Event<> on_change;
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/forms/application.h"
 #include "platform/forms/color.h"
@@ -10,6 +12,7 @@
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/forms/text.h"
+#include "platform/os/testdata/temporary_folder.h"
 
 #include <QListWidget>
 #include <QWidget>
@@ -114,6 +117,49 @@ TEST_F(Forms, PageChangesAskBeforeTheyLeaveAPage) {
   EXPECT_EQ(changes, 1);
   pages.set_active_page_index(0);  // code changes raise nothing
   EXPECT_EQ(changes, 1);
+}
+
+// Multi-line tabs: every tab shows whole in rows as the width needs, and a
+// click on a tab of any row chooses its page (asking first).
+TEST_F(Forms, MultiLineTabsShowEveryTabWhole) {
+  Form form;
+  Page_control pages;
+  std::vector<std::unique_ptr<Tab_sheet>> sheets;
+  for (const char *caption :
+       {"Import", "Years", "Station selection", "Output database", "Import status", "Geolocation of the databases"})
+    sheets.push_back(std::make_unique<Tab_sheet>(caption));
+  form.add(pages, 1);
+  for (auto &sheet : sheets) pages.add_page(*sheet);
+  form.set_client_size(320, 300);
+  test_support::Temporary_folder folder;
+  const std::string shot = (folder.path() / "tabs.png").string();
+  ASSERT_TRUE(form.render_png(shot));
+  EXPECT_EQ(pages.tab_row_count(), 1);
+  pages.set_multi_line(true);
+  ASSERT_TRUE(form.render_png(shot));
+  EXPECT_LE(form.width(), 330);
+  EXPECT_GE(pages.tab_row_count(), 2);
+  // Laid out again, the form keeps its size.
+  const int width = form.width(), height = form.height();
+  ASSERT_TRUE(form.render_png(shot));
+  EXPECT_EQ(form.width(), width);
+  EXPECT_EQ(form.height(), height);
+  for (int i = 0; i < pages.page_count(); ++i) EXPECT_TRUE(pages.tab_shown_whole(i)) << i;
+  int asked = 0;
+  pages.on_changing = [&](bool &allow) {
+    ++asked;
+    allow = true;
+  };
+  pages.simulate_tab_click(5);
+  EXPECT_EQ(pages.active_page_index(), 5);
+  EXPECT_EQ(asked, 1);
+  pages.simulate_tab_click(1);
+  EXPECT_EQ(pages.active_page_index(), 1);
+  // A hidden tab takes no place.
+  sheets[0]->set_tab_visible(false);
+  EXPECT_FALSE(pages.tab_shown_whole(0));
+  pages.set_multi_line(false);
+  EXPECT_EQ(pages.tab_row_count(), 1);
 }
 
 // Pages and their control can go in either order, as members of a form do:

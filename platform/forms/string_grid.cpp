@@ -663,6 +663,7 @@ int String_grid::paste(const std::string &text) {
   const int left = std::max(current_column_, fixed_columns_);
   int written = 0;
   const auto rows = parse_tab_separated(text);
+  if (paste_adds_rows_ && top + int(rows.size()) > row_count()) set_row_count(top + int(rows.size()));
   for (std::size_t r = 0; r < rows.size(); ++r)
     for (std::size_t c = 0; c < rows[r].size(); ++c) {
       const int row = top + int(r), column = left + int(c);

@@ -104,9 +104,12 @@ public:
 
   // As if the user typed the text into the cell and ended the edit.
   void edit_cell(int column, int row, const std::string &text);
-  // Pastes the text at the current cell, clipped to the grid; the number of
-  // cells written.
+  // Pastes the text at the current cell, clipped to the grid (below, only
+  // unless rows are added); the number of cells written.
   int paste(const std::string &text);
+  // A paste of more rows than the grid has below the current cell adds the
+  // rows it needs.
+  void set_paste_adds_rows(bool adds) { paste_adds_rows_ = adds; }
   // Pastes the clipboard's text (Ctrl+V and Shift+Ins do the same).
   int paste_from_clipboard();
 
@@ -168,6 +171,7 @@ private:
   bool fixed_editable_ = false;
   bool column_moving_ = false;
   bool row_editing_ = false;
+  bool paste_adds_rows_ = false;
   int dragged_column_ = -1;
   int stretch_column_ = -1;
   bool stretching_ = false;

@@ -90,6 +90,21 @@ TEST_F(String_grid_test, PasteStartsAtTheCurrentCellAndIsClippedToTheGrid) {
   EXPECT_EQ(grid.cell(2, 2), "a");
 }
 
+TEST_F(String_grid_test, PasteAddsTheRowsItNeedsWhenAllowed) {
+  String_grid grid(3, 2);
+  grid.set_editable(true);
+  grid.set_fixed_columns(0);
+  grid.set_paste_adds_rows(true);
+  grid.set_current_cell(0, 2);
+  EXPECT_EQ(grid.paste("a\tb\nc\td\ne\tf\n"), 6);
+  EXPECT_EQ(grid.row_count(), 5);
+  EXPECT_EQ(grid.cell(0, 4), "e");
+  EXPECT_EQ(grid.cell(1, 4), "f");
+  grid.set_current_cell(0, 1);
+  EXPECT_EQ(grid.paste("g\th\n"), 2);
+  EXPECT_EQ(grid.row_count(), 5);
+}
+
 TEST_F(String_grid_test, CellsKeepNumbersColoursAndSelectionVeto) {
   String_grid grid(3, 3);
   grid.set_float(1, 1, 2.0 / 3, "%.3f");

@@ -158,6 +158,7 @@ Tcorbellane_form::Tcorbellane_form() : forms::Form("Carbon sequestration and gra
   requirements_satisfaction_grid.set_row_height(0, 42);
   requirements_satisfaction_grid.set_cell(0, 0, "Scenario");
   requirements_satisfaction_grid.set_cell(1, 0, wrapped("% Satisfied (avg of all seasons)", 40));
+  requirements_satisfaction_grid.fit_to_row(0);
 
   recovery_dyn_days_after_emergence_label.set_font_bold(true);
   recovery_dynamics_note.set_font_color(forms::clRed);

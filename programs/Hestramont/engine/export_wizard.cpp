@@ -1,5 +1,6 @@
 #include "programs/Hestramont/engine/export_wizard.h"
 
+#include <cctype>
 #include <charconv>
 #include <filesystem>
 
@@ -103,6 +104,22 @@ std::vector<std::string> positional_arguments(const std::string &convertor, cons
           std::to_string(year_of(choices.end_year_text))};
 }
 
+std::vector<std::string> positional_output_files(Export_format format, const std::string &database) {
+  if (format == Export_format::Wendrassil) return {with_extension(database, "met"), with_extension(database, "brk")};
+  if (format == Export_format::NOAA) return {with_extension(database, "met")};
+  return {};
+}
+
+std::string database_name(const std::string &chosen) {
+  if (chosen.empty()) return {};
+  std::string extension = fs::path(chosen).extension().string();
+  for (char &c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string name = extension == ".zeb" ? chosen : with_extension(chosen, "ZEB");
+  // The convertors open the name as written: the file's own name is passed.
+  const std::string found = platform::os::native_path(name);
+  return platform::os::entry_type(found) == 0 ? name : found;
+}
+
 std::string convertor_of(const ZEB::Application_directory &ZEB_folder, Export_format format) {
   switch (format) {
     case Export_format::Verdano:
@@ -149,6 +166,10 @@ std::optional<std::string> Export_run::export_format(Export_format format, const
   const int code = status.value_or(0);
   if (code != 0) return "the convertor " + convertor + " ended with status " + std::to_string(code);
   return std::nullopt;
+}
+
+std::string skipped_text(const std::string &kept_file) {
+  return "Export skipped: the file " + kept_file + " exists and was kept.";
 }
 
 std::string completion_text(const std::optional<std::string> &failure) {

@@ -60,6 +60,14 @@ void build_response_record(Convert_response_data_record &record, const Export_ch
 void build_format_record(Convert_response_data_record &record, Export_format format, const Export_choices &choices);
 // The positional command: convertor, "export", database, first and last year.
 std::vector<std::string> positional_arguments(const std::string &convertor, const Export_choices &choices);
+// The files an export of a positional format writes beside the database
+// (".met", and ".brk" for Wendrassil98): both the Wendrassil98 and the
+// Orrenvale exports write "<database>.met". None for the other formats.
+std::vector<std::string> positional_output_files(Export_format format, const std::string &database);
+// The database a chosen name gives: the name as given when its extension
+// is "zeb" in any case, else with the extension "ZEB"; an existing file
+// whose name differs only in letter case is found.
+std::string database_name(const std::string &chosen);
 // The convertor of a format in the convert folder.
 std::string convertor_of(const ZEB::Application_directory &ZEB_folder, Export_format format);
 
@@ -86,5 +94,7 @@ private:
 
 // The completion text: "Export complete." alone, or the failure's cause first.
 std::string completion_text(const std::optional<std::string> &failure);
+// The text of an export skipped because the user kept the file.
+std::string skipped_text(const std::string &kept_file);
 
 }  // namespace Hestramont

@@ -110,6 +110,7 @@ TXexport_form::TXexport_form(const ZEB::Application_directory *ZEB_folder_)
                                 "CC_export_button",      "DYRESM_export_button",     "export_button_Dremmick",
                                 "button_export_SWAT",    "export_with_TDF_button"};
   export_pages.set_name("export_pages");
+  export_pages.set_multi_line(true);
   for (std::size_t i = 0; i < 8; ++i) {
     pages[i].second->set_name(button_names[i]);
     pages[i].first->add_stretch();
@@ -166,7 +167,7 @@ std::vector<forms::Button *> TXexport_form::export_buttons() {
 }
 
 void TXexport_form::set_database(const std::string &database) {
-  choices.database = database.empty() ? std::string() : fs::path(database).replace_extension("ZEB").string();
+  choices.database = database_name(database);
   database_filename_output.set_text(choices.database);
   for (forms::Button *button : export_buttons()) button->set_enabled(!choices.database.empty());
   if (choices.database.empty()) return;
@@ -206,6 +207,13 @@ void TXexport_form::export_click(Export_format format) {
       return;
     }
   }
+  // Two exports never write one file without asking: "No" keeps the file and skips the export.
+  for (const std::string &file : positional_output_files(format, choices.database))
+    if (platform::os::exists(file) && forms::message_box("The file " + file + " exists. Replace it?", "Replace file",
+                                                         forms::Message_buttons::yes_no) != forms::Modal_result::yes) {
+      forms::message_box(skipped_text(file), "Export skipped");
+      return;
+    }
   forms::Button *button = export_buttons()[std::size_t(format)];
   button->set_visible(false);
   choices.start_year_text = start_year_edit.text();
@@ -231,7 +239,7 @@ void TXexport_form::export_click(Export_format format) {
   run_anim.set_visible(false);
   forms::message_box(completion_text(failure), failure ? "Export failed" : "Export complete");
   const std::string folder = fs::path(choices.database).parent_path().string();
-  if (platform::os::entry_type(folder) == 4 &&
+  if (!failure && platform::os::entry_type(folder) == 4 &&
       forms::message_box("Open output directory", "Export complete", forms::Message_buttons::yes_no) ==
           forms::Modal_result::yes)
     explore_folder(folder);

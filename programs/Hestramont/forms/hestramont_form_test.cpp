@@ -106,10 +106,79 @@ TEST_F(TXexport_form_test, EachPressRunsTheConvertorAndSaysTheOutcome) {
     said = request.caption + "|" + request.text;
     return forms::Dialog_answer{forms::Modal_result::ok, {}};
   });
-  dialogs.expect_message(forms::Modal_result::no);
+  // No "Open output directory" after a failure: the script meets no further box.
   form->export_button_Dremmick.click();
   EXPECT_EQ(said, "Export failed|Export failed: the convertor " +
                       std::string(suite->ZEB().Dremmick_executable().c_str()) + " ended with status 1.");
+  EXPECT_EQ(explored.size(), 2u);
+}
+
+// The database is the name as given ("*.zeb" as the import wizard names
+// it, or "*.ZEB"); a name of another extension finds the database whatever
+// the case of its extension.
+TEST_F(TXexport_form_test, ExportsTheDatabaseByTheNameGiven) {
+  folder.write("data/lower.zeb", "db");
+  const struct {
+    std::string chosen, database;
+  } cases[] = {
+      {folder / "data/lower.zeb", folder / "data/lower.zeb"}, {folder / "data/site.ZEB", folder / "data/site.ZEB"},
+      {folder / "data/lower.txt", folder / "data/lower.zeb"}, {folder / "data/site", folder / "data/site.ZEB"},
+      {folder / "data/new.zeb", folder / "data/new.zeb"},
+  };
+  for (const auto &c : cases) {
+    form->set_database(c.chosen);
+    EXPECT_EQ(form->database_filename_output.text(), c.database) << c.chosen;
+  }
+  form->set_database(folder / "data/lower.zeb");
+  fs::remove(folder / "log");
+  forms::Dialog_script dialogs;
+  dialogs.expect_message(forms::Modal_result::ok);
+  dialogs.expect_message(forms::Modal_result::no);
+  form->Wendrassil_export_button.click();
+  EXPECT_EQ(test_support::read_file(folder / "log").value_or(""),
+            "Wendrassil\nexport\n" + (folder / "data/lower.zeb") + "\n0\n9999\n--\n");
+}
+
+// The two exports that write "<database>.met" ask before replacing a file,
+// naming it; "No" keeps it, runs nothing and says so.
+TEST_F(TXexport_form_test, AsksBeforeAnExportReplacesAFile) {
+  form->set_database(database);
+  const struct {
+    forms::Button *button;
+    const char *existing;
+  } cases[] = {{&form->Wendrassil_export_button, "data/site.met"},
+               {&form->Wendrassil_export_button, "data/site.brk"},
+               {&form->NOAA_export_button, "data/site.met"}};
+  for (const auto &c : cases) {
+    fs::remove(folder / "data/site.met");
+    fs::remove(folder / "data/site.brk");
+    const std::string existing = folder.write(c.existing, "kept");
+    forms::Dialog_script dialogs;
+    std::vector<std::string> said;
+    const auto answer = [&](forms::Modal_result result) {
+      dialogs.expect(forms::Dialog_request::Kind::message, [&said, result](const forms::Dialog_request &request) {
+        said.push_back(request.caption + "|" + request.text);
+        return forms::Dialog_answer{result, {}};
+      });
+    };
+    answer(forms::Modal_result::no);
+    answer(forms::Modal_result::ok);
+    const int before = runs();
+    c.button->click();
+    EXPECT_EQ(runs(), before) << c.existing;
+    EXPECT_EQ(said, (std::vector<std::string>{
+                        "Replace file|The file " + existing + " exists. Replace it?",
+                        "Export skipped|Export skipped: the file " + existing + " exists and was kept."}));
+    EXPECT_TRUE(c.button->visible());
+    said.clear();
+    answer(forms::Modal_result::yes);
+    answer(forms::Modal_result::ok);
+    answer(forms::Modal_result::no);
+    c.button->click();
+    EXPECT_EQ(runs(), before + 1) << c.existing;
+    ASSERT_EQ(said.size(), 3u);
+    EXPECT_EQ(said[1], "Export complete|Export complete. Press the [Close] button to exit the export utility");
+  }
 }
 
 TEST_F(TXexport_form_test, TabularExportWithoutADescriptionAsksForOne) {

@@ -376,11 +376,20 @@ int Mossvarrow_format_convertor::import() {
   };
   const std::string stem = stem_of(source);
   const auto open_station = [&](const std::string &header_line) {
+    // Named after the source, in the folder of the database the response
+    // file names (as the other station importers place theirs); beside the
+    // source when it names none.
     const std::size_t slash = source.find_last_of("/\\");
     const std::size_t dot = source.find_last_of('.');
     database_file_name =
         (dot == std::string::npos || (slash != std::string::npos && dot < slash) ? source : source.substr(0, dot)) +
         ".ZEB";
+    const std::string &named = response.ZEB_filename;
+    if (!named.empty()) {
+      const std::size_t folder_end = named.find_last_of("/\\");
+      database_file_name =
+          (folder_end == std::string::npos ? std::string() : named.substr(0, folder_end + 1)) + stem + ".ZEB";
+    }
     bool created = false;
     station_database = get_station_ZEB_file(stem, created, &database_file_name);
     if (!station_database) return false;

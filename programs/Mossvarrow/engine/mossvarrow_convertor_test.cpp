@@ -22,7 +22,7 @@ using Stored = zeb_test::Daily_value;
 
 class Mossvarrow_import : public zeb_test::Import_fixture {
 protected:
-  int run(const std::string &export_name, const std::string &rows) {
+  int run(const std::string &export_name, const std::string &rows, const std::string &more_lines = "") {
     folder.make_folder("ZEB/convert/stations");
     const std::string export_file = folder / export_name;
     const test_support::Program_output made =
@@ -30,7 +30,7 @@ protected:
                                    folder / "ZEB/convert/stations/Mossvarrow.csv", export_file, rows});
     EXPECT_EQ(made.status, 0) << "make_network_files.py could not run";
     const std::string response =
-        folder.write("convert.rsp", "[convert]\noperation=import\ntarget_filename=" + export_file + "\n");
+        folder.write("convert.rsp", "[convert]\noperation=import\ntarget_filename=" + export_file + "\n" + more_lines);
     return run_convertor<Mossvarrow_format_convertor>("Mossvarrow", {response}, folder / "ZEB");
   }
 
@@ -124,6 +124,17 @@ TEST_F(Mossvarrow_import, ColumnsAreStoredConvertedToTheLayoutsUnits) {
     EXPECT_LT(s.quality, 128) << c.what;
     EXPECT_EQ(s.units, c.units) << c.what;
   }
+}
+
+// The folder of the database the response file names takes the database:
+// nothing is written beside the source.
+TEST_F(Mossvarrow_import, WritesIntoTheFolderOfTheDatabaseNamed) {
+  folder.make_folder("out");
+  const std::string rows = R"j([["Station Num", "Date", "Max Air Temp (C)", "Total Precip (mm)"],
+    ["7", "2010-01-05", "25.5", "3.5"]])j";
+  EXPECT_EQ(run("station007.csv", rows, "ZEB_filename=" + (folder / "out/station007.zeb") + "\n"), 1);
+  EXPECT_NEAR(stored("out/station007.ZEB", Tmax, 2010005).value, 25.5f, 1e-4);
+  EXPECT_FALSE(std::filesystem::exists(folder / "station007.ZEB"));
 }
 
 TEST_F(Mossvarrow_import, DataBeforeAnyHeaderIsReportedAndAMissingInputFails) {

@@ -79,11 +79,7 @@ int run(const std::vector<std::string> &words, std::ostream &out, std::ostream &
     errors << "error: " << output << ": not written\n";
     return 1;
   }
-  if (!platform::os::replace_file(output, text)) {
-    errors << "error: " << output << ": cannot be written\n";
-    return 1;
-  }
-  return 0;
+  return legacy::ZEB::Export::write_output(output, text, errors) ? 0 : 1;
 }
 
 }  // namespace Orrenvale

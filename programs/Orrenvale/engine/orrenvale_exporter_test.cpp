@@ -56,6 +56,18 @@ TEST(Orrenvale, TheExportMatchesItsGoldenFileAndNamesTheMissingDays) {
             std::string::npos);
 }
 
+// A second export says on standard error which file it replaces.
+TEST(Orrenvale, SaysWhichFileItReplaces) {
+  test_support::Temporary_folder folder;
+  const fs::path database = make_database(folder.path());
+  std::ostringstream out, errors;
+  ASSERT_EQ(Orrenvale::run({"export", database.string()}, out, errors), 0) << errors.str();
+  EXPECT_EQ(errors.str().find("replaced:"), std::string::npos);
+  ASSERT_EQ(Orrenvale::run({"export", database.string()}, out, errors), 0) << errors.str();
+  EXPECT_NE(errors.str().find("replaced: " + (folder.path() / "station.met").string() + "\n"), std::string::npos)
+      << errors.str();
+}
+
 TEST(Orrenvale, TheConvertedUnitsAgreeWithGnuUnits) {
   test_support::Temporary_folder folder;
   ZEB_indexed_database db(make_database(folder.path()).c_str(), true);

@@ -107,6 +107,7 @@ void TSkellimar_form::build() {
   PageControl3.set_name("PageControl3");
   PageControl3.add_page(crop_sheet);
   PageControl2.set_name("PageControl2");
+  PageControl2.set_multi_line(true);
   add(PageControl1);
   add(weather_months);
   add(PageControl3);

@@ -196,6 +196,28 @@ TEST_F(TSkellimar_form_test, RendersEachTab) {
   EXPECT_TRUE(form->render_png((shots / "skellimar_form_salinity.png").string()));
 }
 
+// Each soil page's header shows its colour button painted with the ramp of
+// the page's three colours, between the two legends.
+TEST_F(TSkellimar_form_test, SoilPagesShowTheirColourRamps) {
+  open();
+  test_support::Temporary_folder shots;
+  TSkellimar_form::Soil_page *pages[] = {&form->PAW_page, &form->temperature_page, &form->N_page, &form->salinity_page};
+  for (int index = 0; index < 4; ++index) {
+    form->PageControl2.set_active_page_index(index);
+    ASSERT_TRUE(form->render_png((shots.path() / "form.png").string()));
+    Plexadane::TAutoColorSelectorButton &button = pages[index]->colours;
+    ASSERT_GE(button.width(), 50) << index;
+    const forms::Bitmap painted = button.paint_bitmap(forms::clSilver);
+    const std::vector<forms::Color> ramp = button.column_colors(painted.width());
+    const int middle = painted.height() / 2;
+    for (const int x : {0, painted.width() / 2, painted.width() - 1})
+      EXPECT_EQ(painted.pixel(x, middle), ramp[std::size_t(x)]) << index << " at " << x;
+    EXPECT_NE(ramp.front(), ramp.back()) << index;
+    EXPECT_NE(painted.pixel(painted.width() / 2, middle), forms::clSilver) << index;
+  }
+  EXPECT_EQ(form->PAW_page.colours.column_colors(100).front(), forms::clRed);  // "Red = 0.0 (dry)"
+}
+
 }  // namespace
 }  // namespace Skellimar
 

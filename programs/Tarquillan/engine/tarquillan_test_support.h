@@ -51,10 +51,11 @@ struct Day_value {
 
 inline std::uint32_t units_of(std::uint32_t variable) { return variable == precip ? millimetres : celsius; }
 
-// A database of the values, with the geolocation unless none.
+// A database of the values, with the geolocation unless none; its series in
+// 16-bit floats where they hold the values (float16), else in 32 bits.
 inline void write_database(const std::filesystem::path &path, const Geolocation *location,
-                           const std::vector<Day_value> &days) {
-  ZEB::Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+                           const std::vector<Day_value> &days, bool float16 = false) {
+  ZEB::Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, float16);
   file.initialize();
   for (const Day_value &day : days) {
     const ZEB::Data_record_creation_layout layout(0x20, day.variable, units_of(day.variable), ZEB::UT_day, ZEB::UT_year,

@@ -11,6 +11,7 @@
 #include "orvex/quality/quality.h"
 #include "platform/os/file_system.h"
 #include "zeb/library/database_file_check.h"
+#include "zeb/library/record_type_distinguisher.h"
 #include "zeb/library/std_codes.h"
 #include "zeb/library/time_query.h"
 
@@ -61,6 +62,8 @@ Station_database_point::Station_database_point(std::string key_, const std::stri
 
 Station_database_point::~Station_database_point() = default;
 
+// One variable, whatever the storage of its records: looked up and written
+// by the 32-bit form of the record code, which also finds the 16-bit records.
 struct ZEB_database_interpolator::Series {
   std::uint16_t record_code;
   std::uint32_t variable_code;
@@ -184,7 +187,7 @@ Stations_interpolator &ZEB_database_interpolator::interpolator_for_mask(std::uin
 }
 
 std::vector<ZEB_database_interpolator::Series> ZEB_database_interpolator::collect_series() {
-  std::map<std::pair<std::uint16_t, std::uint32_t>, Series> found;
+  std::map<std::pair<std::uint16_t, std::uint32_t>, Series> found;  // by 32-bit code and variable
   for (const auto &station : stations) {
     ZEB::Database_file_indexed &database = station->database();
     database.goto_BOF();
@@ -195,10 +198,11 @@ std::vector<ZEB_database_interpolator::Series> ZEB_database_interpolator::collec
       // Daily values only: the target is filled day by day.
       if (record->get_time_step() != ZEB::UT_day) continue;
       out << station->get_key() << '\t' << date_text(record->get_time_stamp()) << '\r';
-      Series &series = found
-                           .try_emplace({record->get_code(), variable},
-                                        Series{record->get_code(), variable, record->get_units_code(), {}})
-                           .first->second;
+      const std::uint16_t code = ZEB::is_data_set_kind(ZEB::value_kind_of(record->get_code()))
+                                     ? ZEB::with_kind(record->get_code(), ZEB::kind_data_set)
+                                     : record->get_code();
+      Series &series =
+          found.try_emplace({code, variable}, Series{code, variable, record->get_units_code(), {}}).first->second;
       const auto count = static_cast<std::int32_t>(record->get_values().size());
       for (std::int32_t i = 0; i < count; ++i) {
         if (record->quality_at(i) >= first_not_valid_quality) continue;
@@ -285,15 +289,26 @@ void ZEB_database_interpolator::interpolate_inverse_distance(ZEB::Database_file_
 bool ZEB_database_interpolator::fill() {
   if (!target_geolocation) return false;
   if (stations.empty()) return true;
-  const int type = platform::os::entry_type(target_name);
+  // A target that is a symbolic link (a weather link of a generated folder)
+  // stays a link: the database it names is the one replaced.
+  std::string file_name = target_name;
+  if (platform::os::is_symbolic_link(target_name)) {
+    const std::optional<std::string> named = platform::os::real_path(target_name);
+    if (!named) {
+      errors << "Cannot write the target database " << target_name << ": it is a symbolic link to nothing" << std::endl;
+      return false;
+    }
+    file_name = *named;
+  }
+  const int type = platform::os::entry_type(file_name);
   if (type != 0 && type != 8) {
     errors << "Cannot write the target database " << target_name << ": it is not a regular file" << std::endl;
     return false;
   }
   const bool existed = type == 8;
-  const std::optional<std::string> copy = platform::os::make_file_beside(target_name);
+  const std::optional<std::string> copy = platform::os::make_file_beside(file_name);
   const bool copied =
-      copy && (existed ? platform::os::copy_file(target_name, *copy, false) : platform::os::remove_file(*copy));
+      copy && (existed ? platform::os::copy_file(file_name, *copy, false) : platform::os::remove_file(*copy));
   if (!copied) {
     errors << "Cannot write the target database " << target_name << ": " << platform::os::last_failure().text
            << std::endl;
@@ -313,8 +328,8 @@ bool ZEB_database_interpolator::fill() {
     written = target.finish();
   }
   const bool permitted =
-      existed ? platform::os::copy_permissions(target_name, *copy) : platform::os::set_new_file_permissions(*copy);
-  if (!written || !permitted || !platform::os::rename_entry(*copy, target_name)) {
+      existed ? platform::os::copy_permissions(file_name, *copy) : platform::os::set_new_file_permissions(*copy);
+  if (!written || !permitted || !platform::os::rename_entry(*copy, file_name)) {
     errors << "Cannot write the target database " << target_name << ": " << platform::os::last_failure().text
            << std::endl;
     platform::os::remove_file(*copy);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Tarquillan/engine/tarquillan_test_support.h"
 
@@ -20,6 +21,7 @@ struct Source {
   double km;
   float elevation;
   std::vector<Day_value> days;
+  bool float16 = false;
 };
 
 // Runs the engine on stations north of the target (a database with the
@@ -41,7 +43,7 @@ struct Engine_run {
     for (std::size_t i = 0; i < sources.size(); ++i) {
       const fs::path path = temporary.path() / ("s" + std::to_string(i) + ".ZEB");
       const Geolocation location = north_of_target(sources[i].km, sources[i].elevation, "s" + std::to_string(i));
-      write_database(path, &location, sources[i].days);
+      write_database(path, &location, sources[i].days, sources[i].float16);
       names.push_back(path.string());
     }
   }
@@ -61,6 +63,27 @@ struct Engine_run {
   std::vector<std::string> names, omitted, kept;
   std::ostringstream out, errors;
 };
+
+// The data records of a database as the independent reader lists them.
+int record_count(const std::string &path) {
+  const test_support::Program_output dumped = test_support::run_program(
+      {"/usr/bin/python3", SUITE_SOURCE_DIR "/zeb/library/testdata/zeb_struct.py", "dump", path});
+  EXPECT_EQ(dumped.status, 0) << path;
+  int count = 0;
+  std::istringstream lines(dumped.output);
+  for (std::string line; std::getline(lines, line);) count += line.rfind("record", 0) == 0;
+  return count;
+}
+
+// The data records of a database as the library walks them.
+int library_record_count(const std::string &path) {
+  ZEB::Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
+  file.initialize();
+  int count = 0;
+  file.goto_BOF();
+  while (file.goto_next_data_record()) ++count;
+  return count;
+}
 
 }  // namespace
 
@@ -226,4 +249,68 @@ TEST(ZEB_database_interpolator, CreatesATargetForAPoint) {
     EXPECT_FALSE(fs::exists(run.response.target_ZEB_filename));
     EXPECT_NE(run.out.str().find("No stations in range with requested weather elements."), std::string::npos);
   }
+}
+
+// A variable that stations store in 16-bit or in 32-bit floats is one series:
+// created, then completed three times, the target holds one record of it
+// for the year (as the library and the independent reader count them),
+// with the values of every station.
+TEST(ZEB_database_interpolator, OneRecordPerVariableWhateverTheStorage) {
+  struct Stations {
+    const char *what;
+    bool near_float16, far_float16;
+  };
+  const Stations sets[] = {{"all 16-bit", true, true}, {"all 32-bit", false, false}, {"mixed", true, false}};
+  const std::int32_t first = 2000001;
+  std::vector<Day_value> near_days, far_days, missing_days;
+  for (std::int32_t d = 0; d < 10; ++d) {
+    near_days.push_back({first + d, tmax, 10});
+    far_days.push_back({first + d, tmax, 20});
+    missing_days.push_back({first + d, tmax, 0, 130});
+  }
+  for (const Stations &set : sets)
+    for (const int mode : {0, 1})
+      for (const bool create : {true, false}) {
+        const std::string what =
+            std::string(set.what) + (mode == 0 ? ", nearest" : ", inverse distance") + (create ? ", created" : "");
+        Engine_run run({{10, 100, near_days, set.near_float16}, {20, 100, far_days, set.far_float16}}, mode, false,
+                       create ? std::vector<Day_value>{} : missing_days, create);
+        for (int pass = 0; pass < 4; ++pass) {
+          if (pass > 0) run.response.target_mode = 0;
+          ASSERT_TRUE(run.fill()) << what << run.errors.str();
+          EXPECT_EQ(library_record_count(run.response.target_ZEB_filename), 1) << what << ", run " << pass;
+          for (std::int32_t d = 0; d < 10; ++d) {
+            const Stored stored = run.target(tmax, first + d);
+            EXPECT_NEAR(stored.value, mode == 0 ? 10.0f : 12.0f, 1e-3) << what << ", day " << d;
+            EXPECT_EQ(stored.quality, 2) << what << ", day " << d;
+          }
+        }
+        EXPECT_EQ(record_count(run.response.target_ZEB_filename), 1) << what;
+      }
+}
+
+// A target that is a symbolic link stays one: the database it names is
+// updated. A link to nothing is refused and left as it is.
+TEST(ZEB_database_interpolator, UpdatesTheDatabaseThatALinkNames) {
+  Engine_run run({{10, 100, {{2000100, tmax, 10}}}}, 0);
+  const fs::path real = run.temporary.path() / "real", links = run.temporary.path() / "links";
+  fs::create_directories(real);
+  fs::create_directories(links);
+  fs::rename(run.response.target_ZEB_filename, real / "site.ZEB");
+  fs::create_symlink("../real/site.ZEB", links / "cell1.ZEB");
+  run.response.target_ZEB_filename = (links / "cell1.ZEB").string();
+  ASSERT_TRUE(run.fill()) << run.errors.str();
+  EXPECT_TRUE(fs::is_symlink(links / "cell1.ZEB"));
+  EXPECT_EQ(fs::read_symlink(links / "cell1.ZEB"), fs::path("../real/site.ZEB"));
+  EXPECT_NEAR(read_back(real / "site.ZEB", tmax, 2000100).value, 10.0f, 1e-4);
+  EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(real), fs::directory_iterator()),
+            std::vector<fs::path>{real / "site.ZEB"});
+
+  fs::create_symlink("../real/none.ZEB", links / "cell2.ZEB");
+  run.response.target_ZEB_filename = (links / "cell2.ZEB").string();
+  run.response.target_mode = 1;
+  EXPECT_FALSE(run.fill());
+  EXPECT_NE(run.errors.str().find("cell2.ZEB: it is a symbolic link to nothing"), std::string::npos);
+  EXPECT_TRUE(fs::is_symlink(links / "cell2.ZEB"));
+  EXPECT_FALSE(fs::exists(real / "none.ZEB"));
 }

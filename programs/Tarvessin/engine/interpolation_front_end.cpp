@@ -210,7 +210,9 @@ std::vector<std::string> Front_end::copy_sources_then_update() {
 }
 
 bool Front_end::run_for_point(bool ask) {
-  const std::optional<std::string> target = compose_target_name(record);
+  // A target name the user gave is used as given; one is composed otherwise.
+  const std::optional<std::string> target =
+      record.target_ZEB_filename.empty() ? compose_target_name(record) : record.target_ZEB_filename;
   if (!target) {
     const std::string text = "The point's identifier \"" + record.geolocation.station_ID + "\" cannot name a file";
     if (ask) services.inform(text, "Target name refused");
@@ -236,6 +238,7 @@ void Front_end::run_for_grid(const std::vector<std::vector<std::string>> &rows) 
     record.geolocation.latitude = static_cast<float>(point.latitude);
     record.geolocation.longitude = static_cast<float>(point.longitude);
     record.geolocation.elevation = static_cast<float>(point.elevation);
+    record.target_ZEB_filename.clear();
     run_for_point(false);
   }
 }
@@ -246,6 +249,7 @@ void Front_end::run_for_dBase_points(const std::function<void(std::size_t, std::
     services.inform("Could not read the points table " + record.points_dbf_filename, "Points table");
     return;
   }
+  if (progress) progress(0, points->size());
   for (std::size_t i = 0; i < points->size(); ++i) {
     const Geolocation &point = (*points)[i];
     if (!is_unset_point(point.latitude, point.longitude)) {
@@ -253,6 +257,7 @@ void Front_end::run_for_dBase_points(const std::function<void(std::size_t, std::
       record.geolocation.latitude = point.latitude;
       record.geolocation.longitude = point.longitude;
       record.geolocation.elevation = point.elevation;
+      record.target_ZEB_filename.clear();
       run_for_point(false);
     }
     if (progress) progress(i + 1, points->size());
@@ -283,6 +288,9 @@ bool Front_end::between_location_update(const std::string &first, const std::str
 void Front_end::start_interpolation() {
   failed.clear();
   succeeded.clear();
+  // The names of the runs' targets are the runs' own: afterwards the
+  // record holds the name the user gave, or none.
+  const std::string given = record.target_ZEB_filename;
   if (record.target_mode == 0) {
     if (record.copy_or_update_mode == 0)
       copy_sources_then_update();
@@ -290,12 +298,14 @@ void Front_end::start_interpolation() {
       update_targets();
   } else if (record.generate_points_mode == 0) {
     run_for_point(true);
+    record.target_ZEB_filename = given;
     return;
   } else if (record.multiple_points_mode == 0) {
     run_for_grid(grid_rows);
   } else {
-    run_for_dBase_points();
+    run_for_dBase_points(services.progress);
   }
+  record.target_ZEB_filename = given;
   if (!failed.empty()) {
     std::string text = "The interpolation failed for:";
     for (const std::string &target : failed) text += "\n" + target;

@@ -67,6 +67,9 @@ public:
     std::function<std::optional<int>(const std::vector<std::string> &argv)> run_waiting;
     // Lets the windows process pending events (between runs).
     std::function<void()> process_events;
+    // The progress through a dBase table's points: (0, count) before the
+    // first, then (done, count) after each.
+    std::function<void(std::size_t done, std::size_t count)> progress;
   };
 
   Front_end(ZEB_database_interpolate_data_record &record, std::string engine, Services services)
@@ -80,19 +83,22 @@ public:
   // One engine run for the record's target; true when it succeeded (the
   // engine ran and exited with 0). A missing engine is reported.
   bool run_engine();
-  // The interpolation of the record's modes.
+  // The interpolation of the record's modes; the record's target name is
+  // as before afterwards.
   void start_interpolation();
   // Update targets: every *.ZEB of the target folder not excluded, in name
   // order; the names that succeeded.
   std::vector<std::string> update_targets();
   // Copies the sources missing from the target folder, then updates targets.
   std::vector<std::string> copy_sources_then_update();
-  // Runs for the record's geolocation; with ask, asks before updating an
-  // existing target and reports the outcome. True when it succeeded.
+  // Runs for the record's geolocation, into the record's target when it
+  // names one, else into the composed name; with ask, asks before updating
+  // an existing target and reports the outcome. True when it succeeded.
   bool run_for_point(bool ask);
-  // The points of the grid rows, each run without asking.
+  // The points of the grid rows, each run without asking into its composed name.
   void run_for_grid(const std::vector<std::vector<std::string>> &rows);
-  // The points of the record's dBase table; progress (done, count) as it goes.
+  // The points of the record's dBase table, each into its composed name;
+  // progress (0, count) first, then (done, count) as it goes.
   void run_for_dBase_points(const std::function<void(std::size_t, std::size_t)> &progress = {});
   // The midpoint of two station databases into the geolocation; false (with a
   // message) when either has none. The target name edit's text is filled when empty.

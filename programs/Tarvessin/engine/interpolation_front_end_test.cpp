@@ -45,7 +45,7 @@ struct Harness {
   test_support::Temporary_folder temporary;
   ZEB_database_interpolate_data_record record;
   std::string engine;
-  std::vector<std::string> targets, messages;
+  std::vector<std::string> targets, messages, progress;
   std::vector<std::vector<std::string>> argvs;
   bool answer = true;
   Front_end front_end{record, "", {}};
@@ -59,6 +59,9 @@ struct Harness {
       return answer;
     };
     services.save_response = [] { return true; };
+    services.progress = [this](std::size_t done, std::size_t count) {
+      progress.push_back(std::to_string(done) + "/" + std::to_string(count));
+    };
     services.run_waiting = [this](const std::vector<std::string> &argv) -> std::optional<int> {
       argvs.push_back(argv);
       targets.push_back(record.target_ZEB_filename);
@@ -254,9 +257,43 @@ TEST(Front_end, PointsOfADBaseTable) {
   front_end.start_interpolation();
   EXPECT_EQ(h.targets,
             (std::vector<std::string>{(h.folder("out") / "P1.ZEB").string(), (h.folder("out") / "P_3.ZEB").string()}));
+  // The bar's range is the table's records, advanced once per record.
+  EXPECT_EQ(h.progress, (std::vector<std::string>{"0/3", "1/3", "2/3", "3/3"}));
   EXPECT_FALSE(dBase_points(h.record).value_or(std::vector<Geolocation>{}).empty());
   h.record.points_dbf_filename = (h.folder("pts") / "missing.dbf").string();
   EXPECT_FALSE(dBase_points(h.record));
   std::ofstream(h.folder("pts") / "damaged.dbf") << "\x03garbage";
   EXPECT_FALSE(dBase_column_names((h.folder("pts") / "damaged.dbf").string()));
+}
+
+// A point's target name that the user gave is used as given and kept; a
+// name is composed for a point without one, and for each grid point.
+TEST(Front_end, UsesTheTargetNameGiven) {
+  Harness h;
+  const fs::path out = h.folder("out");
+  h.record.target_directory = out.string();
+  h.record.target_mode = 1;
+  h.record.geolocation.latitude = -28.64f;
+  h.record.geolocation.longitude = 31.95f;
+  h.record.target_ZEB_filename = (h.folder("named") / "mid.ZEB").string();
+  Front_end front_end = h.make();
+  EXPECT_TRUE(front_end.run_for_point(false));
+  EXPECT_EQ(h.record.target_ZEB_filename, (h.folder("named") / "mid.ZEB").string());
+  front_end.start_interpolation();
+  EXPECT_EQ(h.messages, (std::vector<std::string>{"asked: Overwrite/update existing ZEB file?",
+                                                  "Interpolation completed: Success"}));
+  EXPECT_EQ(h.record.target_ZEB_filename, (h.folder("named") / "mid.ZEB").string());
+
+  h.record.target_ZEB_filename.clear();
+  front_end.start_interpolation();
+  EXPECT_EQ(h.record.target_ZEB_filename, "");
+  h.record.generate_points_mode = 1;
+  h.record.target_ZEB_filename = (h.folder("named") / "mid.ZEB").string();
+  front_end.grid_rows = {{}, {"", "1", "2", "0", ""}, {"g2", "3", "4", "0", ""}};
+  front_end.start_interpolation();
+  EXPECT_EQ(h.targets, (std::vector<std::string>{(h.folder("named") / "mid.ZEB").string(),
+                                                 (h.folder("named") / "mid.ZEB").string(),
+                                                 (out / "-28.64000_31.95000.ZEB").string(),
+                                                 (out / "1.00000_2.00000.ZEB").string(), (out / "g2.ZEB").string()}));
+  EXPECT_EQ(h.record.target_ZEB_filename, (h.folder("named") / "mid.ZEB").string());
 }

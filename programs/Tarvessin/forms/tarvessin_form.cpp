@@ -56,8 +56,11 @@ void TTarvessin_form::build() {
   name(select_ZEB_button, "select_ZEB_button");
   name(clear_ZEB_button, "clear_ZEB_button");
   tabsheet_sources.add(radiogroup_source_mode);
+  tabsheet_sources.add(label_source_directory);
   tabsheet_sources.add(edit_source_directory);
   tabsheet_sources.add(groupbox_source_files, 1);
+  // Takes the room the hidden source list leaves, and none beside it.
+  tabsheet_sources.add_stretch(0);
   groupbox_source_files.add(source_ZEB_files_listbox, 1);
   groupbox_source_files.add(panel_source_buttons);
   panel_source_buttons.add(select_ZEB_button);
@@ -140,6 +143,13 @@ void TTarvessin_form::build() {
   generate_points_grid.set_row_count(21);
   const char *headers[] = {"ID", "Latitude", "Longitude", "Elevation(m)", "Description"};
   for (int column = 0; column < 5; ++column) generate_points_grid.set_cell(column, 0, headers[column]);
+  // Every data cell, the identifier too, is typed or pasted; a paste of more
+  // rows than shown adds rows.
+  generate_points_grid.set_fixed_columns(0);
+  generate_points_grid.set_editable(true);
+  generate_points_grid.set_paste_adds_rows(true);
+  generate_points_grid.fit_to_row(0);
+  generate_points_grid.set_stretch_column(4);
   tabsheet_specific_points.add(generate_points_grid, 1);
   name(filenameedit_points_table, "filenameedit_points_table");
   filenameedit_points_table.dialog.filter = "dBase table|*.dbf;*.DBF|";
@@ -227,6 +237,10 @@ void TTarvessin_form::bind(ZEB_database_interpolate_data_record &record_, VD_sui
     if (!record) return;
     record->target_directory = edit_target_directory.text();
     target_ZEB_files_check_listbox.set_directory(record->target_directory);
+    show_target_selection();
+  };
+  target_ZEB_files_check_listbox.on_click = [this] {
+    if (record) take_target_selection();
   };
   pagecontrol_target_ZEB.on_change = [this] {
     if (!record) return;
@@ -314,17 +328,36 @@ void TTarvessin_form::Update() {
   combobox_latitude_field.Update();
   combobox_longitude_field.Update();
   combobox_elevation_field.Update();
+  show_target_selection();
+}
+
+bool TTarvessin_form::is_excluded(const std::string &file) const {
+  const std::vector<std::string> &excluded = record->excluded_target_ZEB_filenames;
+  return std::find(excluded.begin(), excluded.end(), file) != excluded.end();
+}
+
+void TTarvessin_form::show_target_selection() {
   // The targets not excluded are shown selected.
-  for (int i = 0; i < target_ZEB_files_check_listbox.count(); ++i) {
-    const std::string file = target_ZEB_files_check_listbox.item(i);
-    const bool excluded =
-        std::find(record->excluded_target_ZEB_filenames.begin(), record->excluded_target_ZEB_filenames.end(), file) !=
-        record->excluded_target_ZEB_filenames.end();
-    target_ZEB_files_check_listbox.set_selected(i, !excluded);
+  for (int i = 0; i < target_ZEB_files_check_listbox.count(); ++i)
+    target_ZEB_files_check_listbox.set_selected(i, !is_excluded(target_ZEB_files_check_listbox.item(i)));
+}
+
+void TTarvessin_form::take_target_selection() {
+  // The lines not selected are excluded; excluded names not listed stay so.
+  std::vector<std::string> excluded;
+  for (const std::string &file : record->excluded_target_ZEB_filenames) {
+    bool listed = false;
+    for (int i = 0; i < target_ZEB_files_check_listbox.count() && !listed; ++i)
+      listed = target_ZEB_files_check_listbox.item(i) == file;
+    if (!listed) excluded.push_back(file);
   }
+  for (int i = 0; i < target_ZEB_files_check_listbox.count(); ++i)
+    if (!target_ZEB_files_check_listbox.selected(i)) excluded.push_back(target_ZEB_files_check_listbox.item(i));
+  record->excluded_target_ZEB_filenames = std::move(excluded);
 }
 
 void TTarvessin_form::radiogroup_source_modeClick() {
+  label_source_directory.set_visible(record->source_mode == 0);
   edit_source_directory.set_visible(record->source_mode == 0);
   groupbox_source_files.set_visible(record->source_mode == 1);
 }
@@ -408,6 +441,11 @@ Front_end TTarvessin_form::make_front_end() {
     return status;
   };
   services.process_events = [] { platform::forms::process_messages(); };
+  services.progress = [this](std::size_t done, std::size_t count) {
+    if (done == 0) progress_bar.set_range(0, static_cast<int>(count));
+    progress_bar.set_position(static_cast<int>(done));
+    platform::forms::process_messages();
+  };
   Front_end front_end(*record, engine, services);
   front_end.response_file = host->file_name();
   return front_end;
@@ -420,7 +458,10 @@ void TTarvessin_form::start_interpolation_button_onclick() {
     for (int column = 0; column < 5; ++column) cells.push_back(generate_points_grid.cell(column, row));
     front_end.grid_rows.push_back(std::move(cells));
   }
-  if (record->target_mode == 0) pagecontrol_target_ZEB.set_active_page_index(0);
+  if (record->target_mode == 0) {
+    pagecontrol_target_ZEB.set_active_page_index(0);
+    take_target_selection();
+  }
   const bool from_table =
       record->target_mode != 0 && record->generate_points_mode != 0 && record->multiple_points_mode != 0;
   if (from_table) progress_bar.set_visible(true);
@@ -428,6 +469,7 @@ void TTarvessin_form::start_interpolation_button_onclick() {
   progress_bar.set_visible(false);
   // The targets whose run succeeded are checked.
   target_ZEB_files_check_listbox.refresh();
+  show_target_selection();
   for (int i = 0; i < target_ZEB_files_check_listbox.count(); ++i) {
     const std::string item = target_ZEB_files_check_listbox.item(i);
     target_ZEB_files_check_listbox.set_checked(

@@ -50,6 +50,7 @@ public:
   forms::Tab_sheet tabsheet_options{"Options"};
 
   Plexadane::TAutoRadioGroup radiogroup_source_mode{};
+  forms::Label label_source_directory{"Source directory"};
   forms::Folder_edit edit_source_directory;
   forms::Group_box groupbox_source_files{"ZEB files to be included as sources of values to be interpolated"};
   forms::List_box source_ZEB_files_listbox;
@@ -126,6 +127,11 @@ private:
   void show_run(const std::string &target, const std::optional<int> &status);
   void refill_sources();
   void rebind_columns();
+  bool is_excluded(const std::string &file) const;
+  // The target list's lines selected as the record's exclusions say, and
+  // the exclusions taken from the lines the user left unselected.
+  void show_target_selection();
+  void take_target_selection();
 
   ZEB_database_interpolate_data_record *record = nullptr;
   VD_suite::Tparameter_file_form *host = nullptr;

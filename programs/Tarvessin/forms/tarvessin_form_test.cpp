@@ -12,6 +12,7 @@
 #include "orvex/application/adjunct_directory.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"
+#include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 namespace Tarvessin {
@@ -40,6 +41,15 @@ protected:
     ASSERT_TRUE(host.bind_to(editor, record, response_file, &types, &editor.page_control(), true, nullptr, "en"));
     editor.bind(record, host, engine);
   }
+  // Create mode for multiple points (page 0: the grid, 1: a dBase table)
+  // in the target folder, runs not shown.
+  void create_for_multiple_points(int page) {
+    editor.edit_target_directory.set_text(folder / "targets");
+    editor.pagecontrol_target_ZEB.choose_page(1);
+    editor.pagecontrol_target_generate_single_or_multiple.choose_page(1);
+    editor.pagecontrol_target_multiple_location.choose_page(page);
+    editor.show_interpolation_checkbox.set_checked(false);
+  }
   std::vector<std::string> arguments() const {
     std::vector<std::string> lines;
     std::istringstream text(read(response_file + ".arguments"));
@@ -60,6 +70,7 @@ TEST_F(Tarvessin_form_test, UpdatesEveryTargetNotExcluded) {
   bind();
   editor.edit_target_directory.set_text(folder / "targets");
   record.excluded_target_ZEB_filenames = {"a.ZEB"};
+  editor.Update();  // as a loaded response file shows it
   editor.pagecontrol_target_ZEB.choose_page(0);
   editor.pagecontrol_target_copy_or_update.choose_page(1);
   EXPECT_EQ(record.copy_or_update_mode, 1);
@@ -78,6 +89,92 @@ TEST_F(Tarvessin_form_test, UpdatesEveryTargetNotExcluded) {
   EXPECT_FALSE(editor.target_ZEB_files_check_listbox.checked(0));
   EXPECT_TRUE(editor.target_ZEB_files_check_listbox.checked(1));
   EXPECT_FALSE(editor.target_ZEB_files_check_listbox.checked(2));
+}
+
+// A target that the user leaves unselected in the list is excluded, saved
+// so and left alone; one selected again is updated again.
+TEST_F(Tarvessin_form_test, LeavesDeselectedTargetsAlone) {
+  for (const char *name : {"a.ZEB", "b.ZEB", "c.ZEB"}) std::ofstream(fs::path(folder / "targets") / name) << "old";
+  bind();
+  std::vector<std::string> ran;
+  editor.run_waiting = [&](const std::vector<std::string> &) -> std::optional<int> {
+    ran.push_back(fs::path(record.target_ZEB_filename).filename().string());
+    return 0;
+  };
+  editor.edit_target_directory.set_text(folder / "targets");
+  editor.pagecontrol_target_ZEB.choose_page(0);
+  editor.pagecontrol_target_copy_or_update.choose_page(1);
+  editor.show_interpolation_checkbox.set_checked(false);
+  auto &list = editor.target_ZEB_files_check_listbox;
+  ASSERT_EQ(list.count(), 3);
+  for (int i = 0; i < list.count(); ++i) EXPECT_TRUE(list.selected(i)) << i;
+  for (int i = 0; i < list.count(); ++i) list.set_selected(i, list.item(i) != "b.ZEB");
+  editor.start_interpolation_button.click();
+  EXPECT_EQ(ran, (std::vector<std::string>{"a.ZEB", "c.ZEB"}));
+  EXPECT_EQ(record.excluded_target_ZEB_filenames, std::vector<std::string>{"b.ZEB"});
+  ZEB_database_interpolate_data_record saved;
+  ASSERT_TRUE(saved.read(response_file));
+  EXPECT_EQ(saved.excluded_target_ZEB_filenames, std::vector<std::string>{"b.ZEB"});
+  EXPECT_FALSE(list.selected(1));
+
+  ran.clear();
+  list.set_selected(1, true);
+  list.set_selected(2, false);
+  editor.start_interpolation_button.click();
+  EXPECT_EQ(ran, (std::vector<std::string>{"a.ZEB", "b.ZEB"}));
+  EXPECT_EQ(record.excluded_target_ZEB_filenames, std::vector<std::string>{"c.ZEB"});
+}
+
+// The points grid as the user fills it: every column typed, and a paste of
+// more rows than the grid shows adds rows.
+TEST_F(Tarvessin_form_test, PointsAreTypedAndPastedIntoTheGrid) {
+  bind();
+  std::vector<std::string> ran;
+  editor.run_waiting = [&](const std::vector<std::string> &) -> std::optional<int> {
+    ran.push_back(fs::path(record.target_ZEB_filename).filename().string() + " " + record.geolocation.station_name);
+    return 0;
+  };
+  create_for_multiple_points(0);
+  auto &grid = editor.generate_points_grid;
+  const char *typed[] = {"T1", "46.7", "-117.1", "800", "typed"};
+  for (int c = 0; c < 5; ++c) grid.edit_cell(c, 1, typed[c]);
+  for (int c = 0; c < 5; ++c) EXPECT_EQ(grid.cell(c, 1), typed[c]) << c;
+  std::string rows;
+  for (int r = 0; r < 25; ++r) rows += "P" + std::to_string(r) + "\t1" + std::to_string(r) + "\t20\t0\tpasted\n";
+  grid.set_current_cell(0, 2);
+  EXPECT_EQ(grid.paste(rows), 125);
+  EXPECT_EQ(grid.row_count(), 27);
+  EXPECT_EQ(grid.cell(0, 26), "P24");
+  editor.start_interpolation_button.click();
+  ASSERT_EQ(ran.size(), 26u);
+  EXPECT_EQ(ran.front(), "T1.ZEB typed");
+  EXPECT_EQ(ran.back(), "P24.ZEB pasted");
+}
+
+// A dBase run: the bar shows 0 to the table's records and advances once per record.
+TEST_F(Tarvessin_form_test, DBaseRunAdvancesTheProgressBar) {
+  const std::string table = folder / "points.dbf";
+  const test_support::Program_output made = test_support::run_program(
+      {"/usr/bin/python3", "-B", SUITE_SOURCE_DIR "/programs/Tarvessin/engine/testdata/make_points_dbf.py", table});
+  ASSERT_EQ(made.status, 0) << "make_points_dbf.py needs python3-dbfread: " << made.output;
+  bind();
+  std::vector<int> positions;
+  editor.run_waiting = [&](const std::vector<std::string> &) -> std::optional<int> {
+    EXPECT_TRUE(editor.progress_bar.visible());
+    positions.push_back(editor.progress_bar.position());
+    return 0;
+  };
+  create_for_multiple_points(1);
+  editor.filenameedit_points_table.set_text(table);
+  record.ID_field = "SITE";
+  record.latitude_field = "LAT";
+  record.longitude_field = "LON";
+  record.elevation_field = "ELEV";
+  editor.start_interpolation_button.click();
+  // Records 1 and 3 are points; the second is at 0, 0.
+  EXPECT_EQ(positions, (std::vector<int>{0, 2}));
+  EXPECT_EQ(editor.progress_bar.position(), 3);
+  EXPECT_FALSE(editor.progress_bar.visible());
 }
 
 TEST_F(Tarvessin_form_test, CreatesTargetsForGridPoints) {

@@ -85,9 +85,7 @@ bool has_extension(const std::string &path, const char *extension) {
 
 std::string import_database_name(const std::string &remembered, const std::string &source_file,
                                  const std::string &target_output_folder) {
-  const std::string database = !remembered.empty() && platform::os::is_regular_file(remembered)
-                                   ? remembered
-                                   : with_extension(source_file, "zeb");
+  const std::string database = !remembered.empty() ? remembered : with_extension(source_file, "zeb");
   if (target_output_folder.empty()) return database;
   return (fs::path(target_output_folder) / fs::path(database).filename()).string();
 }
@@ -202,7 +200,10 @@ bool Import_run::write_response_file_and_run(const std::string &convertor, const
 
 bool Import_run::run_legacy_import(const std::string &convertor, const std::string &source_file,
                                    const Import_choices &choices) {
-  return run(legacy_import_arguments(convertor, settings.database, source_file, choices.station_ID), source_file);
+  return run(legacy_import_arguments(convertor,
+                                     import_database_name(settings.database, source_file, choices.target_output_folder),
+                                     source_file, choices.station_ID),
+             source_file);
 }
 
 bool Import_run::write_location_file(const std::string &location_file, const std::string &daily_file,
@@ -220,14 +221,17 @@ bool Import_run::import_files(int format, const std::vector<std::string> &files,
                       "Import");
     return false;
   }
-  if (!choices.station_ID.empty())
+  // The database the user named on the tabular route takes every file;
+  // otherwise each file names its own.
+  const std::string named = format == tabular_route ? choices.database : std::string();
+  if (!choices.station_ID.empty() && named.empty())
     settings.database = (fs::path(settings.database).parent_path() / (choices.station_ID + ".zeb")).string();
   std::size_t done = 0;
   for (const std::string &selected : files) {
     std::string source_file = selected;
     const std::string name = fs::path(selected).filename().string();
     settings.import_directory = fs::path(selected).parent_path().string();
-    settings.database = with_extension(selected, "zeb");
+    settings.database = named.empty() ? with_extension(selected, "zeb") : named;
     if (format == tabular_route) {
       write_response_file_and_run(tabular_convertor, source_file, choices);
     } else if (format >= 0 && format < int(standard_formats.size())) {

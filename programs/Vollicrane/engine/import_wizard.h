@@ -72,6 +72,9 @@ struct Import_choices {
   int16_t earliest_year = 0, latest_year = 9999, year_offset = 0;
   bool use_station_name = false;
   std::string target_output_folder;
+  // The database the user named on "Output database filename required"
+  // (the tabular route); none: each source file names its own.
+  std::string database;
   std::string TDF_filename;
   Station_choice stations = Station_choice::all;
   std::string station_ID;   // the single station's identifier
@@ -84,9 +87,9 @@ struct Import_choices {
 // target folder (none: the source file's folder).
 void fill_import_record(Convert_response_data_record &record, const Import_choices &choices,
                         const std::string &database, const std::string &source_file);
-// The database a source file is imported into: the remembered database when
-// that file exists, else the source with the extension "zeb"; either moved
-// into the target output folder (when one is given).
+// The database a source file is imported into: the remembered (or named)
+// database, else the source with the extension "zeb"; either moved into the
+// target output folder (when one is given).
 std::string import_database_name(const std::string &remembered, const std::string &source_file,
                                  const std::string &target_output_folder);
 // The Canadian format's argument vector: convertor, "import", database,

@@ -122,6 +122,42 @@ TEST_F(TZEB_Vollicrane_form, TabularRouteWritesTheResponseFileBesideTheSourceAnd
   EXPECT_TRUE(run.read_response_status(choices));
 }
 
+// The database named on "Output database filename required" takes every
+// file of a tabular import, whether it exists yet or not; without one,
+// each file names its own.
+TEST_F(TZEB_Vollicrane_form, TabularRouteImportsIntoTheDatabaseNamed) {
+  install("Falvenor");
+  const std::vector<std::string> files{source("data.csv"), source("more.csv")};
+  struct Case {
+    const char *what;
+    std::string named;
+    bool exists;
+    std::vector<std::string> databases;
+  };
+  const Case cases[] = {
+      {"a new database", folder / "elsewhere/mydb.zeb", false, {"mydb.zeb", "mydb.zeb"}},
+      {"an existing one", folder / "elsewhere/mydb.zeb", true, {"mydb.zeb", "mydb.zeb"}},
+      {"none named", "", false, {"data.zeb", "more.zeb"}},
+  };
+  for (const Case &c : cases) {
+    fs::remove_all(folder / "elsewhere");
+    if (c.exists) folder.write("elsewhere/mydb.zeb", "");
+    choices.database = c.named;
+    choices.station_ID = "ignored";
+    std::vector<std::string> databases;
+    Import_run run = make_run();
+    for (const std::string &file : files) {
+      fs::remove(log + ".rsp");
+      ASSERT_TRUE(run.import_files(tabular_route, {file}, choices)) << c.what;
+      databases.push_back(read(log + ".rsp"));
+    }
+    for (std::size_t i = 0; i < 2; ++i)
+      EXPECT_NE(databases[i].find("ZEB_filename=" + target_folder + "/" + c.databases[i] + "\n"), std::string::npos)
+          << c.what << "\n"
+          << databases[i];
+  }
+}
+
 TEST_F(TZEB_Vollicrane_form, StationFilterAndUnitsByThePagesChosen) {
   struct Case {
     Station_choice stations;
@@ -145,21 +181,23 @@ TEST_F(TZEB_Vollicrane_form, StationFilterAndUnitsByThePagesChosen) {
   }
 }
 
+// The positional line names the database in the target output folder,
+// beside the source when none is given.
 TEST_F(TZEB_Vollicrane_form, CanadianFormatRunsThePositionalLineEndingInAllOrTheStation) {
   install("Nordavell", "convert/legacy");
   const std::string file = source("daily.dly");
-  for (const char *station : {"", "ST \"X\" 1"}) {
-    std::filesystem::remove(log);
-    choices.station_ID = station;
-    Import_run run = make_run();
-    ASSERT_TRUE(run.import_files(format_Canadian, {file}, choices));
-    ASSERT_EQ(runs().size(), 1u);
-    const std::vector<std::string> argv = runs().front();
-    const std::string database = *station ? source_folder + "/ST \"X\" 1.zeb" : source_folder + "/daily.zeb";
-    EXPECT_EQ(argv, (std::vector<std::string>{"Nordavell", "import", source_folder + "/daily.zeb", file,
-                                              *station ? "ST X 1" : "all"}));
-    (void)database;
-  }
+  for (const bool into_target : {true, false})
+    for (const char *station : {"", "ST \"X\" 1"}) {
+      std::filesystem::remove(log);
+      choices.station_ID = station;
+      choices.target_output_folder = into_target ? target_folder : "";
+      Import_run run = make_run();
+      ASSERT_TRUE(run.import_files(format_Canadian, {file}, choices));
+      ASSERT_EQ(runs().size(), 1u);
+      EXPECT_EQ(runs().front(), (std::vector<std::string>{"Nordavell", "import",
+                                                          (into_target ? target_folder : source_folder) + "/daily.zeb",
+                                                          file, *station ? "ST X 1" : "all"}));
+    }
   EXPECT_TRUE(messages.empty());
 }
 

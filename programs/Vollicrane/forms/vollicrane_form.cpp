@@ -201,6 +201,7 @@ TZEB_Vollicrane_form::TZEB_Vollicrane_form(std::string ZEB_folder_, std::string 
   geolocation_tabsheet.add(output_filelistview, 1);
 
   Vollicrane_pages.set_name("Vollicrane_pages");
+  Vollicrane_pages.set_multi_line(true);
   for (forms::Tab_sheet *sheet : {&import_page, &years_tabsheet, &station_tabsheet, &database_tabsheet,
                                   &import_status_page, &geolocation_tabsheet})
     Vollicrane_pages.add_page(*sheet);
@@ -240,8 +241,11 @@ TZEB_Vollicrane_form::TZEB_Vollicrane_form(std::string ZEB_folder_, std::string 
   multi_station_checklistbox.on_click_check = [this] { multi_station_checklistbox_update_IDs_edit(); };
   checkbox_station_select_multiple_all.on_click = [this] { checkbox_station_select_multiple_allClick(); };
   import_stations_pagecontrol.on_change = [this] { import_stations_pagecontrolChange(); };
+  // A name the user gives (or the program's argument) is the database of the
+  // tabular route; the names the form shows itself are not.
   ZEB_file_bar.on_change = [this] {
     settings.database = ZEB_file_bar.text();
+    choices.database = settings.database;
     ZEB_file_barExit();
   };
   clear_database_button.on_click = [this] { clear_database_click(); };
@@ -262,7 +266,7 @@ TZEB_Vollicrane_form::TZEB_Vollicrane_form(std::string ZEB_folder_, std::string 
 
   if (fs::path(settings.database).extension() != ".zeb" && fs::path(settings.database).extension() != ".ZEB")
     settings.database = fs::path(settings.database).replace_extension("zeb").string();
-  ZEB_file_bar.set_text(settings.database);
+  show_database();
 }
 
 TZEB_Vollicrane_form::~TZEB_Vollicrane_form() {
@@ -485,7 +489,9 @@ void TZEB_Vollicrane_form::select_and_import_button_click() {
     if (ran) {
       import_complete_message.set_visible(true);
       if (save_settings) save_settings();
-      output_filelistview.set_directory(settings.import_directory);
+      // The folder the databases were written to.
+      output_filelistview.set_directory(choices.target_output_folder.empty() ? settings.import_directory
+                                                                             : choices.target_output_folder);
       imported_files_listbox.add_item("Import complete.");
       if (!run.failures.empty())
         imported_files_listbox.add_item(std::to_string(run.failures.size()) + " of " + std::to_string(files->size()) +
@@ -500,7 +506,15 @@ void TZEB_Vollicrane_form::select_and_import_button_click() {
   run.response_file = response_file;
   no_geolocation_found_output.set_visible(!run.read_response_status(choices));
   use_station_name_checkbox.set_checked(choices.use_station_name);
-  ZEB_file_bar.set_text(settings.database);
+  show_database();
+}
+
+void TZEB_Vollicrane_form::show_database() {
+  {
+    forms::Event_guard guard(ZEB_file_bar);
+    ZEB_file_bar.set_text(settings.database);
+  }
+  ZEB_file_barExit();
 }
 
 }  // namespace Vollicrane

@@ -145,6 +145,8 @@ public:
 
 private:
   void show_agency(Agency_page page);
+  // The settings' database in the bar, without taking it as a name the user gave.
+  void show_database();
   void set_station_entries(const std::vector<std::string> &entries);
   std::string ZEB_folder, convert_folder;
   Nimbrel_Settings &settings;

@@ -75,9 +75,35 @@ TEST_F(TZEB_Vollicrane_form_test, ImportsTheSelectedFilesAndListsTheOutcome) {
   // The stand-in stored a geolocation: no warning.
   EXPECT_FALSE(form->no_geolocation_found_output.visible());
   EXPECT_EQ(settings.import_directory, folder / "in");
+  // The Geolocation page lists the folder the databases went to.
+  EXPECT_EQ(form->output_filelistview.directory(), folder / "out");
+  ASSERT_EQ(form->output_filelistview.count(), 2);
+  EXPECT_EQ(form->output_filelistview.item(0), "a.zeb");
   shoot("import_status_page");
   form->Vollicrane_pages.set_active_page_index(5);
   shoot("geolocation_tabsheet");
+}
+
+// The tabular route writes into the database named on its page, new or
+// not; without a target folder the Geolocation page lists the sources' folder.
+TEST_F(TZEB_Vollicrane_form_test, TheTabularRouteImportsIntoTheDatabaseNamed) {
+  fs::create_symlink(STAND_IN_CONVERTOR, folder / "suite/ZEB/convert/Falvenor");
+  form->formats_pagecontrol.choose_page(1);
+  form->TDF_filelistbox.click_item(0);
+  for (const bool into_target : {true, false}) {
+    const std::string out = folder.make_folder(into_target ? "out" : "in");
+    form->editdir_target_ZEB_output.set_text(into_target ? out : "");
+    form->ZEB_file_bar.set_text(out + "/mydb.zeb");
+    const std::string data = folder.write("in/data.csv", "x");
+    forms::Dialog_script dialogs;
+    dialogs.expect_open({data});
+    form->select_and_import_button.click();
+    const std::string response = test_support::read_file(folder / "in/convert.rsp").value_or("");
+    EXPECT_NE(response.find("ZEB_filename=" + out + "/mydb.zeb\n"), std::string::npos) << response;
+    EXPECT_TRUE(fs::exists(out + "/mydb.zeb"));
+    EXPECT_FALSE(fs::exists(out + "/data.zeb"));
+    EXPECT_EQ(form->output_filelistview.directory(), out);
+  }
 }
 
 TEST_F(TZEB_Vollicrane_form_test, AMissingConvertorIsListedAndCounted) {

@@ -1,7 +1,5 @@
 #include "programs/Wendrassil/engine/wendrassil_exporter.h"
 
-#include "platform/os/file_system.h"
-
 #include <cmath>
 #include <iomanip>
 #include <memory>
@@ -153,10 +151,7 @@ int run(const std::vector<std::string> &words, std::ostream &out, std::ostream &
     return 1;
   }
   for (const auto &[name, text] : {std::pair{breakpoint_name, breakpoints}, std::pair{meteorology_name, meteorology}}) {
-    if (!platform::os::replace_file(name, text)) {
-      errors << "error: " << name << ": cannot be written\n";
-      return 1;
-    }
+    if (!legacy::ZEB::Export::write_output(name, text, errors)) return 1;
     out << "written: " << name << '\n';
   }
   return 0;

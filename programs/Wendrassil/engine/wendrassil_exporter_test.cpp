@@ -76,6 +76,18 @@ TEST(Wendrassil, BothFilesMatchTheirGoldenFiles) {
       << errors.str();
 }
 
+// An export over files already there (another exporter's .met) says which it replaces.
+TEST(Wendrassil, SaysWhichFilesItReplaces) {
+  test_support::Temporary_folder folder;
+  const fs::path database = make_database(folder.path());
+  std::ofstream(folder.path() / "plot.met") << "another exporter's";
+  std::ostringstream out, errors;
+  ASSERT_EQ(Wendrassil::run({"export", database.string(), "1998", "1998"}, out, errors), 0) << errors.str();
+  EXPECT_NE(errors.str().find("replaced: " + (folder.path() / "plot.met").string() + "\n"), std::string::npos)
+      << errors.str();
+  EXPECT_EQ(errors.str().find("replaced: " + (folder.path() / "plot.brk").string()), std::string::npos);
+}
+
 TEST(Wendrassil, TheInchFactorAgreesWithGnuUnits) {
   const double factor = units_factor("mm", "inch");
   ASSERT_GT(factor, 0.0) << "GNU units (package units) is needed";
