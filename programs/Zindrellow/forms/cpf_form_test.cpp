@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <unistd.h>
@@ -35,6 +37,26 @@ protected:
       return status;
     };
   }
+  // The run of the scenario file of that name (the layer's own wait) holds
+  // until the action, run from a timer once that model has started, has
+  // been taken.
+  void during_the_run_of(const std::string &name, std::function<void()> act) {
+    hold.reset();  // the setting it restores first
+    hold = std::make_unique<zindrellow_test::Environment_setting>("ZINDRELLOW_MODEL_HOLD_LEVEL", name);
+    const auto wait = form->run_program;
+    form->run_program = [this, name, act, wait](const std::vector<std::string> &argv) {
+      if (fs::path(argv[1]).filename() == name) act_once_started(name, act);
+      return wait(argv);
+    };
+  }
+  void act_once_started(const std::string &name, std::function<void()> act) {
+    forms::run_after(5, [this, name, act] {
+      const std::vector<std::string> runs = run_names();
+      if (runs.empty() || runs.back() != name) return act_once_started(name, act);
+      act();
+      std::ofstream(release_file) << "released";
+    });
+  }
   void expect_idle() const {
     EXPECT_TRUE(form->run_CPF_button.visible());
     EXPECT_FALSE(form->CPF_abort_button.visible());
@@ -45,6 +67,9 @@ protected:
   }
   std::ostringstream log;
   std::unique_ptr<Zindrellow::TCPF_form> form;
+  const std::string release_file = root / "release";
+  zindrellow_test::Environment_setting release{"ZINDRELLOW_MODEL_RELEASE", release_file};
+  std::unique_ptr<zindrellow_test::Environment_setting> hold;
 };
 
 TEST_F(TCPF_form, BindingNamesTheScenarioAndMakesItsOutputFolder) {
@@ -105,6 +130,54 @@ TEST_F(TCPF_form, AbortDuringTheThirdLevelStopsAfterIt) {
   EXPECT_FALSE(fs::exists(water("30.vdn")));
   expect_idle();
   EXPECT_FALSE(form->failed());
+}
+
+TEST_F(TCPF_form, AbortAndCloseClickedWhileAModelRunsAreTaken) {
+  struct Case {
+    const char *button;
+    bool closes;
+  };
+  for (const Case c : {Case{"CPF_abort_button", false}, Case{"close_button", true}}) {
+    fs::remove(log_file);
+    fs::remove(release_file);
+    form = std::make_unique<Zindrellow::TCPF_form>(*suite, log);
+    form->bind_scenario(scenario);
+    form->show();
+    bool aborting_shown = false;
+    during_the_run_of("10.vdn", [&] {
+      (c.closes ? form->close_button : form->CPF_abort_button).click();
+      aborting_shown = form->aborting_message.visible();
+    });
+    form->run_CPF_buttonClick();
+    EXPECT_TRUE(aborting_shown) << c.button;
+    EXPECT_EQ(run_names(), (std::vector<std::string>{"maize.vdn", "0.vdn", "10.vdn"})) << c.button;
+    EXPECT_FALSE(fs::exists(water("20.vdn"))) << c.button;
+    expect_idle();
+    EXPECT_FALSE(form->failed()) << form->messages();
+    EXPECT_EQ(form->showing(), !c.closes) << c.button;
+  }
+}
+
+TEST_F(TCPF_form, AQuitWhileAModelRunsFailsThatRunAndStartsNoFurtherLevel) {
+  form->show();
+  during_the_run_of("10.vdn", [] { forms::quit_application(0); });
+  form->run_CPF_buttonClick();
+  EXPECT_EQ(run_names(), (std::vector<std::string>{"maize.vdn", "0.vdn", "10.vdn"}));
+  EXPECT_FALSE(fs::exists(water("20.vdn")));
+  EXPECT_TRUE(form->failed());
+  EXPECT_NE(log.str().find("did not end normally, on " + water("10.vdn")), std::string::npos) << log.str();
+}
+
+TEST_F(TCPF_form, TheFailureOfAnEarlierRunDoesNotOutliveALaterRun) {
+  fs::remove(root.path() / "suite/Verdano/verdano_5");
+  form->run_CPF_buttonClick();
+  EXPECT_TRUE(form->failed());
+  install_model("verdano_5");
+  after_each_model_run([](const std::string &) {});
+  form->run_CPF_button.click();
+  EXPECT_EQ(run_names().size(), 12u);
+  EXPECT_FALSE(form->failed()) << form->messages();
+  EXPECT_FALSE(form->messages_label.visible());
 }
 
 TEST_F(TCPF_form, ASecondRunTrashesTheFirstCPFFolder) {
