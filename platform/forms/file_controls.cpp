@@ -95,9 +95,43 @@ std::string File_list::path(int index) const {
   return (std::filesystem::path(directory_) / item(index)).string();
 }
 
+namespace {
+// The model's index of a root folder; one made a moment ago is looked up again
+// when the model's cache does not know it yet.
+QModelIndex root_index(QFileSystemModel &model, const std::string &folder) {
+  const QModelIndex index = model.setRootPath(to_qstring(folder));
+  if (index.isValid()) return index;
+  QCoreApplication::processEvents();
+  return model.index(to_qstring(folder));
+}
+
+constexpr const char *root_folder_property = "root_folder";
+
+void set_view_root(QAbstractItemView &view, QFileSystemModel &model, const std::string &folder) {
+  view.setProperty(root_folder_property, to_qstring(folder));
+  view.setRootIndex(root_index(model, folder));
+}
+
+// Keeps the view at its root folder: the model drops a folder's entry when a
+// listing of its parent made before the folder existed arrives later, which
+// would leave the view at the model's top (a lone "/").
+void keep_rooted(QAbstractItemView &view, QFileSystemModel &model) {
+  const auto root_again = [&view, &model] {
+    const QString folder = view.property(root_folder_property).toString();
+    if (folder.isEmpty() || view.rootIndex().isValid()) return;
+    const QModelIndex index = model.index(folder);
+    if (index.isValid()) view.setRootIndex(index);
+  };
+  const auto later = [&view, root_again] { QTimer::singleShot(0, &view, root_again); };
+  QObject::connect(&model, &QAbstractItemModel::rowsRemoved, &view, later);
+  QObject::connect(&model, &QFileSystemModel::directoryLoaded, &view, later);
+}
+}  // namespace
+
 Shell_tree_view::Shell_tree_view()
     : Control(new QTreeView), view_(static_cast<QTreeView *>(widget())), model_(new QFileSystemModel) {
   view_->setModel(model_);
+  keep_rooted(*view_, *model_);
   for (int column = 1; column < model_->columnCount(); ++column) view_->hideColumn(column);
   view_->setHeaderHidden(true);
   QObject::connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, [this] { raise(on_change); });
@@ -125,18 +159,7 @@ Shell_tree_view::~Shell_tree_view() {
   view_->setModel(nullptr);
   delete model_;
 }
-namespace {
-// The model's index of a root folder; one made a moment ago is looked up again
-// when the model's cache does not know it yet.
-QModelIndex root_index(QFileSystemModel &model, const std::string &folder) {
-  const QModelIndex index = model.setRootPath(to_qstring(folder));
-  if (index.isValid()) return index;
-  QCoreApplication::processEvents();
-  return model.index(to_qstring(folder));
-}
-}  // namespace
-
-void Shell_tree_view::set_root(const std::string &folder) { view_->setRootIndex(root_index(*model_, folder)); }
+void Shell_tree_view::set_root(const std::string &folder) { set_view_root(*view_, *model_, folder); }
 void Shell_tree_view::set_folders_only(bool folders_only) {
   model_->setFilter(folders_only ? QDir::AllDirs | QDir::NoDotAndDotDot : QDir::AllEntries | QDir::NoDotAndDotDot);
 }
@@ -193,6 +216,7 @@ Shell_list_view::Shell_list_view()
     : Control(new QListView), view_(static_cast<QListView *>(widget())), model_(new Renamable_model) {
   start_program = [](const std::vector<std::string> &argv) { return platform::os::start_process(argv); };
   view_->setModel(model_);
+  keep_rooted(*view_, *model_);
   model_->setNameFilterDisables(false);
   view_->setItemDelegate(new Rename_delegate(*this, *model_, view_));
   view_->setEditTriggers(QAbstractItemView::EditKeyPressed);
@@ -239,7 +263,7 @@ Shell_list_view::~Shell_list_view() {
   view_->setModel(nullptr);
   delete model_;
 }
-void Shell_list_view::set_root(const std::string &folder) { view_->setRootIndex(root_index(*model_, folder)); }
+void Shell_list_view::set_root(const std::string &folder) { set_view_root(*view_, *model_, folder); }
 void Shell_list_view::set_mask(const std::string &mask) {
   QStringList filters;
   for (const auto &entry : parse_vcl_filter("x|" + mask))

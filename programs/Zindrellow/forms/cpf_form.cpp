@@ -55,7 +55,8 @@ TCPF_form::TCPF_form(const VD::Suite_Directory &suite, std::ostream &log)
   CPF_dirlistbox.set_name("CPF_dirlistbox");
   CPF_dirlistbox.set_size(289, 313);
   CPF_dirlistbox.set_folders_only(true);
-  CPF_dirlistbox.set_root_decorated(false);
+  // No root line: the root folder itself is not shown, and its folders keep
+  // their expand marks.
   CPF_dirlistbox.set_auto_expand_delay(2000);
   CPF_dirlistbox.set_drag_drop(true);
   CPF_filelistbox.set_name("CPF_filelistbox");
@@ -96,15 +97,18 @@ TCPF_form::TCPF_form(const VD::Suite_Directory &suite, std::ostream &log)
   clearing_label.set_visible(false);
   sim_run_progressbar.set_name("sim_run_progressbar");
   sim_run_progressbar.set_size(273, 25);
+  sim_run_progressbar.set_minimum_width(273);  // the layout would squeeze it to its own small width
   sim_run_progressbar.set_range(0, 100);
   sim_run_progressbar.set_visible(false);
   buttons.add(close_button);
   buttons.add(CPF_abort_button);
   buttons.add(run_CPF_button);
-  buttons.add(aborting_message);
-  buttons.add(clearing_label);
   buttons.add_stretch();
   buttons.add(sim_run_progressbar);
+  // The two notices above the buttons, over the form's width (the designed
+  // places overlap the buttons and the progress bar).
+  add(aborting_message);
+  add(clearing_label);
   add(buttons);
 
   // The tree's folder is the list's.

@@ -93,6 +93,12 @@ TEST_F(TCPF_form, RendersIdleAndRunning) {
       EXPECT_TRUE(form->sim_run_progressbar.visible());
       EXPECT_FALSE(form->run_CPF_button.visible());
       EXPECT_EQ(form->sim_run_progressbar.position(), 3);
+      EXPECT_GE(form->sim_run_progressbar.width(), 273);
+      // The list stays at CPF/water while the runs add their folders (the
+      // model's watcher may not have seen the latest yet).
+      const std::vector<std::string> listed = form->CPF_filelistbox.listed_names();
+      EXPECT_NE(std::find(listed.begin(), listed.end(), "0"), listed.end());
+      EXPECT_EQ(std::find(listed.begin(), listed.end(), "/"), listed.end());
       EXPECT_TRUE(form->render_png((shots / "TCPF_form_running.png").string()));
     }
     return status;
@@ -147,6 +153,9 @@ TEST_F(TCPF_form, AbortAndCloseClickedWhileAModelRunsAreTaken) {
     during_the_run_of("10.vdn", [&] {
       (c.closes ? form->close_button : form->CPF_abort_button).click();
       aborting_shown = form->aborting_message.visible();
+      if (!c.closes) {
+        EXPECT_TRUE(form->render_png((fs::path(SCREENSHOT_DIR) / "Zindrellow/TCPF_form_aborting.png").string()));
+      }
     });
     form->run_CPF_buttonClick();
     EXPECT_TRUE(aborting_shown) << c.button;
