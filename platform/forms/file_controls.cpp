@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
 #include <QTextBrowser>
 #include <QTimer>
@@ -105,11 +106,22 @@ QModelIndex root_index(QFileSystemModel &model, const std::string &folder) {
   return model.index(to_qstring(folder));
 }
 
+// The view's index of a model index and back (a tree shows the model
+// through its sorting proxy).
+QModelIndex in_view(const QAbstractItemView &view, const QModelIndex &index) {
+  if (auto *proxy = qobject_cast<QSortFilterProxyModel *>(view.model())) return proxy->mapFromSource(index);
+  return index;
+}
+QModelIndex in_model(const QAbstractItemView &view, const QModelIndex &index) {
+  if (auto *proxy = qobject_cast<QSortFilterProxyModel *>(view.model())) return proxy->mapToSource(index);
+  return index;
+}
+
 constexpr const char *root_folder_property = "root_folder";
 
 void set_view_root(QAbstractItemView &view, QFileSystemModel &model, const std::string &folder) {
   view.setProperty(root_folder_property, to_qstring(folder));
-  view.setRootIndex(root_index(model, folder));
+  view.setRootIndex(in_view(view, root_index(model, folder)));
 }
 
 // Keeps the view at its root folder: the model drops a folder's entry when a
@@ -119,18 +131,82 @@ void keep_rooted(QAbstractItemView &view, QFileSystemModel &model) {
   const auto root_again = [&view, &model] {
     const QString folder = view.property(root_folder_property).toString();
     if (folder.isEmpty() || view.rootIndex().isValid()) return;
-    const QModelIndex index = model.index(folder);
+    const QModelIndex index = in_view(view, model.index(folder));
     if (index.isValid()) view.setRootIndex(index);
   };
   const auto later = [&view, root_again] { QTimer::singleShot(0, &view, root_again); };
   QObject::connect(&model, &QAbstractItemModel::rowsRemoved, &view, later);
   QObject::connect(&model, &QFileSystemModel::directoryLoaded, &view, later);
 }
+
+// The names the view lists at its root now, in its order.
+std::vector<std::string> names_listed(const QAbstractItemView &view, QFileSystemModel &model) {
+  std::vector<std::string> names;
+  const QModelIndex root = in_model(view, view.rootIndex());
+  // The model lists a folder on a thread of its own: wait (at most 10 s) for it.
+  if (root.isValid() && model.canFetchMore(root)) model.fetchMore(root);
+  QEventLoop loop;
+  QTimer limit;
+  limit.setSingleShot(true);
+  QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+  QObject::connect(&model, &QFileSystemModel::directoryLoaded, &loop, [&](const QString &path) {
+    if (path == model.rootPath()) loop.quit();
+  });
+  limit.start(10000);
+  if (root.isValid() && model.rowCount(root) == 0) loop.exec();
+  const QAbstractItemModel &shown = *view.model();
+  for (int row = 0; row < shown.rowCount(view.rootIndex()); ++row)
+    names.push_back(from_qstring(shown.index(row, 0, view.rootIndex()).data().toString()));
+  return names;
+}
+
+// Whether a comes before b in natural order: runs of digits by their number
+// ("9" before "10"), other characters without regard to case.
+bool natural_less(const QString &a, const QString &b) {
+  qsizetype i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (a[i].isDigit() && b[j].isDigit()) {
+      while (i < a.size() && a[i] == u'0') ++i;
+      while (j < b.size() && b[j] == u'0') ++j;
+      const qsizetype start_a = i, start_b = j;
+      while (i < a.size() && a[i].isDigit()) ++i;
+      while (j < b.size() && b[j].isDigit()) ++j;
+      if (i - start_a != j - start_b) return i - start_a < j - start_b;
+      if (const int order = QStringView(a).mid(start_a, i - start_a).compare(QStringView(b).mid(start_b, j - start_b)))
+        return order < 0;
+      continue;
+    }
+    const QChar x = a[i].toCaseFolded(), y = b[j].toCaseFolded();
+    if (x != y) return x < y;
+    ++i;
+    ++j;
+  }
+  if (a.size() - i != b.size() - j) return a.size() - i < b.size() - j;
+  return a < b;
+}
+
+// Folders first, then names in natural order.
+class Natural_order : public QSortFilterProxyModel {
+public:
+  using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+  bool lessThan(const QModelIndex &left, const QModelIndex &right) const override {
+    const auto *model = static_cast<const QFileSystemModel *>(sourceModel());
+    const bool left_folder = model->isDir(left), right_folder = model->isDir(right);
+    if (left_folder != right_folder) return left_folder;
+    return natural_less(model->fileName(left), model->fileName(right));
+  }
+};
 }  // namespace
 
 Shell_tree_view::Shell_tree_view()
     : Control(new QTreeView), view_(static_cast<QTreeView *>(widget())), model_(new QFileSystemModel) {
-  view_->setModel(model_);
+  auto *sorted = new Natural_order(view_);
+  sorted->setSourceModel(model_);
+  sorted->setDynamicSortFilter(true);
+  sorted->sort(0, Qt::AscendingOrder);
+  view_->setModel(sorted);
   keep_rooted(*view_, *model_);
   for (int column = 1; column < model_->columnCount(); ++column) view_->hideColumn(column);
   view_->setHeaderHidden(true);
@@ -182,8 +258,13 @@ void Shell_tree_view::set_drag_drop(bool allow) {
 bool Shell_tree_view::drag_drop() const { return view_->dragEnabled() && !model_->isReadOnly(); }
 void Shell_tree_view::set_root_decorated(bool decorated) { view_->setRootIsDecorated(decorated); }
 void Shell_tree_view::set_auto_expand_delay(int milliseconds) { view_->setAutoExpandDelay(milliseconds); }
-std::string Shell_tree_view::selected_path() const { return from_qstring(model_->filePath(view_->currentIndex())); }
-void Shell_tree_view::select(const std::string &path) { view_->setCurrentIndex(model_->index(to_qstring(path))); }
+std::string Shell_tree_view::selected_path() const {
+  return from_qstring(model_->filePath(in_model(*view_, view_->currentIndex())));
+}
+void Shell_tree_view::select(const std::string &path) {
+  view_->setCurrentIndex(in_view(*view_, model_->index(to_qstring(path))));
+}
+std::vector<std::string> Shell_tree_view::listed_names() const { return names_listed(*view_, *model_); }
 
 namespace {
 // Ends an in-place edit of an entry's name through the view's rename.
@@ -289,24 +370,7 @@ void Shell_list_view::set_icon_view(bool icons) {
 bool Shell_list_view::icon_view() const { return view_->viewMode() == QListView::IconMode; }
 void Shell_list_view::set_drag_drop(bool allow) { allow_drag_drop(*view_, *model_, allow); }
 bool Shell_list_view::drag_drop() const { return view_->dragEnabled() && !model_->isReadOnly(); }
-std::vector<std::string> Shell_list_view::listed_names() const {
-  std::vector<std::string> names;
-  const QModelIndex root = view_->rootIndex();
-  // The model lists a folder on a thread of its own: wait (at most 10 s) for it.
-  if (root.isValid() && model_->canFetchMore(root)) model_->fetchMore(root);
-  QEventLoop loop;
-  QTimer limit;
-  limit.setSingleShot(true);
-  QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-  QObject::connect(model_, &QFileSystemModel::directoryLoaded, &loop, [&](const QString &path) {
-    if (path == model_->rootPath()) loop.quit();
-  });
-  limit.start(10000);
-  if (root.isValid() && model_->rowCount(root) == 0) loop.exec();
-  for (int row = 0; row < model_->rowCount(root); ++row)
-    names.push_back(from_qstring(model_->fileName(model_->index(row, 0, root))));
-  return names;
-}
+std::vector<std::string> Shell_list_view::listed_names() const { return names_listed(*view_, *model_); }
 void Shell_list_view::set_multi_select(bool multi) {
   view_->setSelectionMode(multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
 }

@@ -87,6 +87,9 @@ public:
   void set_folders_only(bool folders_only);
   std::string selected_path() const;
   void select(const std::string &path);
+  // The names of the entries at the root now, in order: folders first, then
+  // by name in natural order ("9" before "10"), without regard to case.
+  std::vector<std::string> listed_names() const;
   // Opens every folder below the root (VCL FullExpand).
   void expand_all();
   // Entries may be dragged out and dropped in (moving or copying files into

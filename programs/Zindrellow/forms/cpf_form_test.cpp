@@ -106,6 +106,9 @@ TEST_F(TCPF_form, RendersIdleAndRunning) {
   form->run_CPF_buttonClick();
   EXPECT_EQ(run_names().size(), 12u);
   expect_idle();
+  // The level folders in level order.
+  EXPECT_EQ(form->CPF_dirlistbox.listed_names(),
+            (std::vector<std::string>{"0", "10", "20", "30", "40", "50", "60", "70", "80", "90", "100"}));
   form->CPF_dirlistbox.select(water("50/Output"));
   EXPECT_EQ(form->CPF_filelistbox.listed_names().size(), 2u);
   EXPECT_TRUE(form->render_png((shots / "TCPF_form.png").string()));
