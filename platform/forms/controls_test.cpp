@@ -361,7 +361,7 @@ TEST_F(Forms, AWaitMayLeaveTheWindowsEnabledAndAQuitEndsIt) {
   });
   // The program is ended, not waited for, and counts as no normal end.
   const auto started = std::chrono::steady_clock::now();
-  EXPECT_EQ(run_program_waiting({"sleep", "30"}, Windows_while_waiting::enabled), std::nullopt);
+  EXPECT_EQ(run_program_waiting_enabled({"sleep", "30"}), std::nullopt);
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
   EXPECT_TRUE(enabled_meanwhile);
   EXPECT_TRUE(program_wait_quit());

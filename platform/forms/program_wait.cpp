@@ -15,9 +15,8 @@ namespace {
 QEventLoop *current_wait = nullptr;
 bool cancelled = false;
 bool quit = false;
-}  // namespace
 
-std::optional<int> run_program_waiting(const std::vector<std::string> &argv, Windows_while_waiting windows) {
+std::optional<int> wait_for_program(const std::vector<std::string> &argv, bool disable_windows) {
   if (argv.empty() || current_wait || quit) return std::nullopt;
   const auto program = platform::os::find_executable(argv.front());
   if (!program) return std::nullopt;
@@ -28,9 +27,10 @@ std::optional<int> run_program_waiting(const std::vector<std::string> &argv, Win
   process.setProgram(to_qstring(*program));
   process.setArguments(arguments);
 
-  // The windows stay painted but take no input until the program ends.
+  // The windows stay painted; unless the caller guards its own, they take no
+  // input until the program ends.
   std::vector<QPointer<QWidget>> disabled;
-  if (windows == Windows_while_waiting::disabled)
+  if (disable_windows)
     for (QWidget *window : QApplication::topLevelWidgets())
       if (window->isEnabled()) {
         window->setEnabled(false);
@@ -60,6 +60,12 @@ std::optional<int> run_program_waiting(const std::vector<std::string> &argv, Win
       process.error() == QProcess::FailedToStart)
     return std::nullopt;
   return process.exitCode();
+}
+}  // namespace
+
+std::optional<int> run_program_waiting(const std::vector<std::string> &argv) { return wait_for_program(argv, true); }
+std::optional<int> run_program_waiting_enabled(const std::vector<std::string> &argv) {
+  return wait_for_program(argv, false);
 }
 
 void cancel_program_wait() {

@@ -13,12 +13,11 @@
 
 namespace platform::forms {
 
-enum class Windows_while_waiting { disabled, enabled };
-
 // The exit status, or none when the program could not be started, did not
 // exit normally, or the wait was cancelled or ended by a quit.
-std::optional<int> run_program_waiting(const std::vector<std::string> &argv,
-                                       Windows_while_waiting windows = Windows_while_waiting::disabled);
+std::optional<int> run_program_waiting(const std::vector<std::string> &argv);
+// The same with the windows left enabled, for a form that guards itself.
+std::optional<int> run_program_waiting_enabled(const std::vector<std::string> &argv);
 // Ends the wait under way (from a handler that runs during it).
 void cancel_program_wait();
 bool program_wait_under_way();

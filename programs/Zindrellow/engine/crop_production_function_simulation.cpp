@@ -91,6 +91,9 @@ public:
   explicit Earlier_output(const fs::path &file) {
     for (const fs::path &entry : entries_named(file)) moved.emplace_back(entry, entry.string() + ".earlier_run");
   }
+  ~Earlier_output() { put_back(); }
+  Earlier_output(const Earlier_output &) = delete;
+  Earlier_output &operator=(const Earlier_output &) = delete;
   // False, with the file in why, when one cannot be moved aside.
   bool set_aside(std::string &why) {
     for (auto it = moved.begin(); it != moved.end(); ++it)

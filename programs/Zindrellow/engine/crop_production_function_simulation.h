@@ -84,7 +84,9 @@ public:
   // The base run, then the variants; false when anything failed.
   bool run(bool &abort_requested, Progress &progress);
   // Fills irrigation_events from the daily output database; false, with a
-  // message, when it is missing, damaged or holds no data records.
+  // message, when it is missing, damaged, holds no data records or no
+  // irrigation series of the model (variable irrigation_variable in record
+  // daily_series_record; a 16-bit series of it is named as not read).
   bool read_optimal_irrigation(const std::string &daily_database);
   struct Variant {
     std::string scenario_file;

@@ -45,7 +45,7 @@ TCPF_form::TCPF_form(const VD::Suite_Directory &suite, std::ostream &log)
   // run in progress starts no other); a quit meanwhile fails that model run
   // and starts no further level.
   run_program = [this](const std::vector<std::string> &argv) {
-    const std::optional<int> status = forms::run_program_waiting(argv, forms::Windows_while_waiting::enabled);
+    const std::optional<int> status = forms::run_program_waiting_enabled(argv);
     if (forms::program_wait_quit()) abort_requested = true;
     return status;
   };
