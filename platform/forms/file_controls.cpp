@@ -112,10 +112,11 @@ QModelIndex in_view(const QAbstractItemView &view, const QModelIndex &index) {
   if (auto *proxy = qobject_cast<QSortFilterProxyModel *>(view.model())) return proxy->mapFromSource(index);
   return index;
 }
-QModelIndex in_model(const QAbstractItemView &view, const QModelIndex &index) {
-  if (auto *proxy = qobject_cast<QSortFilterProxyModel *>(view.model())) return proxy->mapToSource(index);
+QModelIndex in_model(const QAbstractItemModel *shown, const QModelIndex &index) {
+  if (auto *proxy = qobject_cast<const QSortFilterProxyModel *>(shown)) return proxy->mapToSource(index);
   return index;
 }
+QModelIndex in_model(const QAbstractItemView &view, const QModelIndex &index) { return in_model(view.model(), index); }
 
 constexpr const char *root_folder_property = "root_folder";
 
@@ -198,15 +199,21 @@ protected:
     return natural_less(model->fileName(left), model->fileName(right));
   }
 };
+
+// The model as the view shows it: through a proxy (owned by the view) that
+// keeps the entries in natural order.
+QAbstractItemModel *sorted_in_natural_order(QAbstractItemView &view, QFileSystemModel &model) {
+  auto *sorted = new Natural_order(&view);
+  sorted->setSourceModel(&model);
+  sorted->setDynamicSortFilter(true);
+  sorted->sort(0, Qt::AscendingOrder);
+  return sorted;
+}
 }  // namespace
 
 Shell_tree_view::Shell_tree_view()
     : Control(new QTreeView), view_(static_cast<QTreeView *>(widget())), model_(new QFileSystemModel) {
-  auto *sorted = new Natural_order(view_);
-  sorted->setSourceModel(model_);
-  sorted->setDynamicSortFilter(true);
-  sorted->sort(0, Qt::AscendingOrder);
-  view_->setModel(sorted);
+  view_->setModel(sorted_in_natural_order(*view_, *model_));
   keep_rooted(*view_, *model_);
   for (int column = 1; column < model_->columnCount(); ++column) view_->hideColumn(column);
   view_->setHeaderHidden(true);
@@ -272,9 +279,9 @@ class Rename_delegate : public QStyledItemDelegate {
 public:
   Rename_delegate(Shell_list_view &view, QFileSystemModel &model, QObject *parent)
       : QStyledItemDelegate(parent), view_(view), model_(model) {}
-  void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override {
+  void setModelData(QWidget *editor, QAbstractItemModel *shown, const QModelIndex &index) const override {
     if (auto *edit = qobject_cast<QLineEdit *>(editor))
-      view_.rename(from_qstring(model_.filePath(index)), from_qstring(edit->text()));
+      view_.rename(from_qstring(model_.filePath(in_model(shown, index))), from_qstring(edit->text()));
   }
 
 private:
@@ -296,7 +303,7 @@ public:
 Shell_list_view::Shell_list_view()
     : Control(new QListView), view_(static_cast<QListView *>(widget())), model_(new Renamable_model) {
   start_program = [](const std::vector<std::string> &argv) { return platform::os::start_process(argv); };
-  view_->setModel(model_);
+  view_->setModel(sorted_in_natural_order(*view_, *model_));
   keep_rooted(*view_, *model_);
   model_->setNameFilterDisables(false);
   view_->setItemDelegate(new Rename_delegate(*this, *model_, view_));
@@ -317,7 +324,7 @@ Shell_list_view::Shell_list_view()
 }
 
 void Shell_list_view::select(const std::string &path) {
-  const QModelIndex index = model_->index(to_qstring(path));
+  const QModelIndex index = in_view(*view_, model_->index(to_qstring(path)));
   if (index.isValid()) view_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
 }
 
@@ -377,7 +384,7 @@ void Shell_list_view::set_multi_select(bool multi) {
 std::vector<std::string> Shell_list_view::selected_paths() const {
   std::vector<std::string> paths;
   for (const QModelIndex &index : view_->selectionModel()->selectedIndexes())
-    paths.push_back(from_qstring(model_->filePath(index)));
+    paths.push_back(from_qstring(model_->filePath(in_model(*view_, index))));
   return paths;
 }
 

@@ -133,7 +133,8 @@ public:
   // the folder shown).
   void set_drag_drop(bool allow);
   bool drag_drop() const;
-  // The names of the entries listed now, in order.
+  // The names of the entries listed now, in order: folders first, then by
+  // name in natural order, as the tree lists them.
   std::vector<std::string> listed_names() const;
   std::vector<std::string> selected_paths() const;
   // Makes the entry the current and only selected one.
