@@ -3,7 +3,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <string_view>
 
 #include "Plexadane/translator_windows.h"
 #include "orvex/OS/directory_entry_name.h"
@@ -11,8 +10,8 @@
 #include "orvex/application/adjunct_directory.h"
 #include "orvex/container/text_list.h"
 #include "orvex/parameters/item_walk.h"
+#include "orvex/parameters/parameter_document.h"
 #include "orvex/parameters/vv_file.h"
-#include "orvex/string/ascii.h"
 #include "platform/forms/application.h"
 #include "platform/forms/program_wait.h"
 #include "platform/forms/recent_documents.h"
@@ -56,33 +55,6 @@ std::string build_date_text() {
   char text[16];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", int(date.get_year()), int(date.get_month()), int(date.get_DOM()));
   return text;
-}
-
-// Why the file's text is no parameter document of the section's kind, or
-// nothing: a document is text with section lines, among them the kind's own
-// section or [inherit] (a document made only of inherited files).
-std::optional<std::string> foreign_document_reason(const std::string &path, const std::string &section) {
-  const std::optional<std::string> text = platform::os::read_file(path);
-  if (!text) return "it cannot be read (" + platform::os::last_failure().text + ")";
-  if (text->find('\0') != std::string::npos) return std::string("it holds binary data, not text");
-  std::istringstream lines(*text);
-  std::string line;
-  bool any_line = false, any_section = false;
-  for (bool first = true; std::getline(lines, line); first = false) {
-    if (first && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
-    const std::size_t start = line.find_first_not_of(" \t\r");
-    if (start == std::string::npos) continue;
-    any_line = true;
-    const std::size_t close = line.find(']', start);
-    if (line[start] != '[' || close == std::string::npos) continue;
-    any_section = true;
-    const std::string_view name = std::string_view(line).substr(start + 1, close - start - 1);
-    if (ORVEX::ascii::equal_ignoring_case(name, section) || ORVEX::ascii::equal_ignoring_case(name, "inherit"))
-      return std::nullopt;
-  }
-  if (!any_line) return std::string("it is empty");
-  if (!any_section) return std::string("it has no [section] lines");
-  return "it has no [" + section + "] section";
 }
 
 }  // namespace
@@ -381,7 +353,7 @@ void Tparameter_file_form::load() {
     // A file that is no document of this kind (empty, prose, binary, another
     // editor's file) or cannot be read is not read, and saving replaces it
     // only when the user confirms.
-    std::optional<std::string> reason = foreign_document_reason(name, parameters->get_primary_section_name());
+    std::optional<std::string> reason = ORVEX::foreign_document_reason(name, parameters->get_primary_section_name());
     if (!reason) {
       ORVEX::VV_File file(name.c_str());
       if (!file.get(*parameters)) reason = "it could not be read as a parameter file";

@@ -235,6 +235,9 @@ bool Management_parameters::get_end() {
     });
     convert_list(chemical_events, "Chemical application");
     convert_list(automatic_clip_biomass_events, "Automatic clipping enabled");
+    for_each_event<Automatic_clip_biomass_mode_event>(
+        automatic_clip_biomass_events,
+        [](Automatic_clip_biomass_mode_event &event) { event.operation.set_criteria_from_values(); });
     convert_list(automatic_irrigation_events, "Automatic irrigation enabled");
     if (biomass_clipping) {
       Automatic_clip_biomass_mode_event *event = V3_automatic_clipping_event.release();
@@ -245,6 +248,7 @@ bool Management_parameters::get_end() {
       fate.dispose = V3_automatic_clipping_trim;
       fate.live = static_cast<int16_t>(100 - V3_automatic_clipping_trim);
       clipping.description = "Automatic biomass based clipping";
+      clipping.set_criteria_from_values();
       event->synchronization.convert_from_V3();
       automatic_clip_biomass_events.append(event);
     }

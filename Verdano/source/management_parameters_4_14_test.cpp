@@ -493,6 +493,65 @@ TEST(Management_parameters, Version4_14ClippingEntriesAndSCSCodesWritten) {
   EXPECT_EQ(read_text(second), read_text(path));
 }
 
+TEST(Management_parameters, Version4_14SetsTheClippingCriteriaOfAVersion3File) {
+  test_support::Temporary_folder folder;
+  struct Case {
+    const char *entries;  // in the automatic clipping's section, over adj_rel_growth=1 and zeros
+    bool adj_rel_growth, max_LAI, max_biomass, after_flowering;
+  };
+  const Case cases[] = {
+      {"", false, false, false, false},
+      {"adj_rel_growth=1.0001\n", true, false, false, false},
+      {"adj_rel_growth=0.9999\n", true, false, false, false},
+      {"adj_rel_growth=1.00009\n", false, false, false, false},
+      {"adj_rel_growth=0.5\n", true, false, false, false},
+      {"max_LAI=0.0001\n", false, true, false, false},
+      {"max_LAI=0.00009\n", false, false, false, false},
+      {"max_LAI=-0.0001\n", false, true, false, false},
+      {"max_LAI=5\n", false, true, false, false},
+      {"max_biomass=0.000001\n", false, false, true, false},
+      {"max_biomass=0.0000009\n", false, false, false, false},
+      {"max_biomass=4000\n", false, false, true, false},
+      {"after_flowering=1\n", false, false, false, true},
+      {"after_flowering=-1\n", false, false, false, true},
+      {"adj_rel_growth=1.2\nmax_LAI=6\nmax_biomass=3000\nafter_flowering=20\n", true, true, true, true},
+  };
+  const std::string zeros = "adj_rel_growth=1\nmax_LAI=0\nmax_biomass=0\nafter_flowering=0\n";
+  for (const Case &c : cases) {
+    // A version-3 file (no version section): an automatic clipping event, and
+    // the biomass mode of its management section with the same numbers.
+    const std::string text = "[management]\nauto_clip_biomass:count=1\nautomatic_clipping=biomass\n" + zeros +
+                             c.entries + "[auto_clip_biomass:1]\n" + zeros + c.entries;
+    Management_parameters management;
+    ASSERT_TRUE(load(management, folder.write("v3.mgt", text))) << c.entries;
+    ASSERT_EQ(management.automatic_clip_biomass_events.count(), 2u) << c.entries;
+    for (uint32_t i = 0; i < 2; ++i) {
+      const Verdano::Auto_clip_biomass_mode &clipping =
+          event_at<Automatic_clip_biomass_mode_event>(management.automatic_clip_biomass_events, i)->operation;
+      EXPECT_EQ(clipping.adj_rel_growth_criterion, c.adj_rel_growth) << c.entries << i;
+      EXPECT_EQ(clipping.max_LAI_criterion, c.max_LAI) << c.entries << i;
+      EXPECT_EQ(clipping.max_biomass_criterion, c.max_biomass) << c.entries << i;
+      EXPECT_EQ(clipping.after_flowering_criterion, c.after_flowering) << c.entries << i;
+    }
+  }
+  // A version-4 file leaves them off; written, they are no entries.
+  Management_parameters newer;
+  ASSERT_TRUE(load(newer, folder.write("v4.mgs",
+                                       "[version]\nmajor=4\n[management]\nauto_clip_biomass:count=1\n"
+                                       "[auto_clip_biomass:1]\nmax_LAI=5\nafter_flowering=9\n")));
+  auto &clipping = event_at<Automatic_clip_biomass_mode_event>(newer.automatic_clip_biomass_events, 0)->operation;
+  EXPECT_FALSE(clipping.max_LAI_criterion || clipping.after_flowering_criterion);
+  const std::string off = folder / "off.mgs", on = folder / "on.mgs";
+  ASSERT_TRUE(save(newer, off));
+  clipping.adj_rel_growth_criterion = clipping.max_LAI_criterion = clipping.max_biomass_criterion =
+      clipping.after_flowering_criterion = true;
+  ASSERT_TRUE(save(newer, on));
+  const std::string keys = keys_of_section(configparser_dump(on), "auto_clip_biomass:1");
+  EXPECT_EQ(keys, keys_of_section(configparser_dump(off), "auto_clip_biomass:1"));
+  EXPECT_NE(keys.find(" adj_rel_growth max_LAI max_biomass after_flowering end_synchronization "), std::string::npos)
+      << keys;
+}
+
 // Chemicals: a name longer than the declared 32 characters is kept whole and
 // the concentration is a plain number; the organic N carries this build's
 // caption; the ammonium sources lack the newer ammonium nitrosulfate.

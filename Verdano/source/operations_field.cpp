@@ -1,5 +1,6 @@
 #include "Verdano/source/operations_field.h"
 
+#include <cmath>
 #include <ostream>
 
 #include "orvex/parameters/data_record.h"
@@ -349,6 +350,13 @@ void Auto_clip_biomass_mode::use_version4_14() {
   if (operation_type.is_V4_14()) return;
   Auto_clip_biomass_mode_class::use_version4_14();
   operation_type.set(Verdano_Op_labeled::HARVEST);
+}
+
+void Auto_clip_biomass_mode::set_criteria_from_values() {
+  adj_rel_growth_criterion = std::fabs(adj_relative_growth_rate - 1.0f) >= 0.0001f;
+  max_LAI_criterion = std::fabs(max_LAI) >= 0.0001f;
+  max_biomass_criterion = std::fabs(max_biomass) >= 1e-6f;
+  after_flowering_criterion = days_after_flowering != 0;
 }
 
 bool Auto_clip_biomass_mode::log_parameters(std::ostream &out) const {

@@ -173,7 +173,19 @@ public:
   bool log_parameters(std::ostream &out) const override;
   int16_t get_SCS_code() const override { return 89; }
 
+  // Sets the criterion switches from the numbers, as after reading a
+  // version-3 file: adj_rel_growth differs from 1 by at least 0.0001, max_LAI
+  // from 0 by at least 0.0001, max_biomass from 0 by at least 1e-6;
+  // after_flowering is not 0.
+  void set_criteria_from_values();
+
   V3_Automatic_clipping_mode_labeled automatic_clipping_mode;  // not stored
+  // Whether each number forces clipping (no file entries), one after each of
+  // adj_rel_growth, max_LAI, max_biomass and after_flowering; all off at first.
+  bool adj_rel_growth_criterion = false;
+  bool max_LAI_criterion = false;
+  bool max_biomass_criterion = false;
+  bool after_flowering_criterion = false;
 };
 
 }  // namespace Verdano

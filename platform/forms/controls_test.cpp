@@ -1,6 +1,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -425,6 +426,25 @@ TEST_F(Forms, WaitingForAProgramDisablesTheWindowsAndCanBeCancelled) {
   EXPECT_EQ(run_program_waiting({"sleep", "30"}), std::nullopt);
   EXPECT_TRUE(disabled_meanwhile);
   EXPECT_TRUE(form.enabled());
+  form.hide();
+}
+
+TEST_F(Forms, AWaitMayLeaveTheWindowsEnabledAndAQuitEndsIt) {
+  Form form;
+  form.show();
+  bool enabled_meanwhile = false;
+  run_after(0, [&] {
+    enabled_meanwhile = form.enabled() && program_wait_under_way();
+    quit_application(0);
+  });
+  // The program is ended, not waited for, and counts as no normal end.
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(run_program_waiting_enabled({"sleep", "30"}), std::nullopt);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+  EXPECT_TRUE(enabled_meanwhile);
+  EXPECT_TRUE(program_wait_quit());
+  // After a quit no program is started.
+  EXPECT_EQ(run_program_waiting({"true"}), std::nullopt);
   form.hide();
 }
 

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
 #include <QTextBrowser>
 #include <QTimer>
@@ -113,9 +114,125 @@ std::string File_list::path(int index) const {
   return (std::filesystem::path(directory_) / item(index)).string();
 }
 
+namespace {
+// The model's index of a root folder; one made a moment ago is looked up again
+// when the model's cache does not know it yet.
+QModelIndex root_index(QFileSystemModel &model, const std::string &folder) {
+  const QModelIndex index = model.setRootPath(to_qstring(folder));
+  if (index.isValid()) return index;
+  QCoreApplication::processEvents();
+  return model.index(to_qstring(folder));
+}
+
+// The view's index of a model index and back (a tree shows the model
+// through its sorting proxy).
+QModelIndex in_view(const QAbstractItemView &view, const QModelIndex &index) {
+  if (auto *proxy = qobject_cast<QSortFilterProxyModel *>(view.model())) return proxy->mapFromSource(index);
+  return index;
+}
+QModelIndex in_model(const QAbstractItemModel *shown, const QModelIndex &index) {
+  if (auto *proxy = qobject_cast<const QSortFilterProxyModel *>(shown)) return proxy->mapToSource(index);
+  return index;
+}
+QModelIndex in_model(const QAbstractItemView &view, const QModelIndex &index) { return in_model(view.model(), index); }
+
+constexpr const char *root_folder_property = "root_folder";
+
+void set_view_root(QAbstractItemView &view, QFileSystemModel &model, const std::string &folder) {
+  view.setProperty(root_folder_property, to_qstring(folder));
+  view.setRootIndex(in_view(view, root_index(model, folder)));
+}
+
+// Keeps the view at its root folder: the model drops a folder's entry when a
+// listing of its parent made before the folder existed arrives later, which
+// would leave the view at the model's top (a lone "/").
+void keep_rooted(QAbstractItemView &view, QFileSystemModel &model) {
+  const auto root_again = [&view, &model] {
+    const QString folder = view.property(root_folder_property).toString();
+    if (folder.isEmpty() || view.rootIndex().isValid()) return;
+    const QModelIndex index = in_view(view, model.index(folder));
+    if (index.isValid()) view.setRootIndex(index);
+  };
+  const auto later = [&view, root_again] { QTimer::singleShot(0, &view, root_again); };
+  QObject::connect(&model, &QAbstractItemModel::rowsRemoved, &view, later);
+  QObject::connect(&model, &QFileSystemModel::directoryLoaded, &view, later);
+}
+
+// The names the view lists at its root now, in its order.
+std::vector<std::string> names_listed(const QAbstractItemView &view, QFileSystemModel &model) {
+  std::vector<std::string> names;
+  const QModelIndex root = in_model(view, view.rootIndex());
+  // The model lists a folder on a thread of its own: wait (at most 10 s) for it.
+  if (root.isValid() && model.canFetchMore(root)) model.fetchMore(root);
+  QEventLoop loop;
+  QTimer limit;
+  limit.setSingleShot(true);
+  QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+  QObject::connect(&model, &QFileSystemModel::directoryLoaded, &loop, [&](const QString &path) {
+    if (path == model.rootPath()) loop.quit();
+  });
+  limit.start(10000);
+  if (root.isValid() && model.rowCount(root) == 0) loop.exec();
+  const QAbstractItemModel &shown = *view.model();
+  for (int row = 0; row < shown.rowCount(view.rootIndex()); ++row)
+    names.push_back(from_qstring(shown.index(row, 0, view.rootIndex()).data().toString()));
+  return names;
+}
+
+// Whether a comes before b in natural order: runs of digits by their number
+// ("9" before "10"), other characters without regard to case.
+bool natural_less(const QString &a, const QString &b) {
+  qsizetype i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (a[i].isDigit() && b[j].isDigit()) {
+      while (i < a.size() && a[i] == u'0') ++i;
+      while (j < b.size() && b[j] == u'0') ++j;
+      const qsizetype start_a = i, start_b = j;
+      while (i < a.size() && a[i].isDigit()) ++i;
+      while (j < b.size() && b[j].isDigit()) ++j;
+      if (i - start_a != j - start_b) return i - start_a < j - start_b;
+      if (const int order = QStringView(a).mid(start_a, i - start_a).compare(QStringView(b).mid(start_b, j - start_b)))
+        return order < 0;
+      continue;
+    }
+    const QChar x = a[i].toCaseFolded(), y = b[j].toCaseFolded();
+    if (x != y) return x < y;
+    ++i;
+    ++j;
+  }
+  if (a.size() - i != b.size() - j) return a.size() - i < b.size() - j;
+  return a < b;
+}
+
+// Folders first, then names in natural order.
+class Natural_order : public QSortFilterProxyModel {
+public:
+  using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+  bool lessThan(const QModelIndex &left, const QModelIndex &right) const override {
+    const auto *model = static_cast<const QFileSystemModel *>(sourceModel());
+    const bool left_folder = model->isDir(left), right_folder = model->isDir(right);
+    if (left_folder != right_folder) return left_folder;
+    return natural_less(model->fileName(left), model->fileName(right));
+  }
+};
+
+// The model as the view shows it: through a proxy (owned by the view) that
+// keeps the entries in natural order.
+QAbstractItemModel *sorted_in_natural_order(QAbstractItemView &view, QFileSystemModel &model) {
+  auto *sorted = new Natural_order(&view);
+  sorted->setSourceModel(&model);
+  sorted->setDynamicSortFilter(true);
+  sorted->sort(0, Qt::AscendingOrder);
+  return sorted;
+}
+}  // namespace
+
 Shell_tree_view::Shell_tree_view()
     : Control(new QTreeView), view_(static_cast<QTreeView *>(widget())), model_(new QFileSystemModel) {
-  view_->setModel(model_);
+  view_->setModel(sorted_in_natural_order(*view_, *model_));
+  keep_rooted(*view_, *model_);
   for (int column = 1; column < model_->columnCount(); ++column) view_->hideColumn(column);
   view_->setHeaderHidden(true);
   QObject::connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, [this] { raise(on_change); });
@@ -143,18 +260,7 @@ Shell_tree_view::~Shell_tree_view() {
   view_->setModel(nullptr);
   delete model_;
 }
-namespace {
-// The model's index of a root folder; one made a moment ago is looked up again
-// when the model's cache does not know it yet.
-QModelIndex root_index(QFileSystemModel &model, const std::string &folder) {
-  const QModelIndex index = model.setRootPath(to_qstring(folder));
-  if (index.isValid()) return index;
-  QCoreApplication::processEvents();
-  return model.index(to_qstring(folder));
-}
-}  // namespace
-
-void Shell_tree_view::set_root(const std::string &folder) { view_->setRootIndex(root_index(*model_, folder)); }
+void Shell_tree_view::set_root(const std::string &folder) { set_view_root(*view_, *model_, folder); }
 void Shell_tree_view::set_folders_only(bool folders_only) {
   model_->setFilter(folders_only ? QDir::AllDirs | QDir::NoDotAndDotDot : QDir::AllEntries | QDir::NoDotAndDotDot);
 }
@@ -177,8 +283,13 @@ void Shell_tree_view::set_drag_drop(bool allow) {
 bool Shell_tree_view::drag_drop() const { return view_->dragEnabled() && !model_->isReadOnly(); }
 void Shell_tree_view::set_root_decorated(bool decorated) { view_->setRootIsDecorated(decorated); }
 void Shell_tree_view::set_auto_expand_delay(int milliseconds) { view_->setAutoExpandDelay(milliseconds); }
-std::string Shell_tree_view::selected_path() const { return from_qstring(model_->filePath(view_->currentIndex())); }
-void Shell_tree_view::select(const std::string &path) { view_->setCurrentIndex(model_->index(to_qstring(path))); }
+std::string Shell_tree_view::selected_path() const {
+  return from_qstring(model_->filePath(in_model(*view_, view_->currentIndex())));
+}
+void Shell_tree_view::select(const std::string &path) {
+  view_->setCurrentIndex(in_view(*view_, model_->index(to_qstring(path))));
+}
+std::vector<std::string> Shell_tree_view::listed_names() const { return names_listed(*view_, *model_); }
 
 namespace {
 // Ends an in-place edit of an entry's name through the view's rename.
@@ -186,9 +297,9 @@ class Rename_delegate : public QStyledItemDelegate {
 public:
   Rename_delegate(Shell_list_view &view, QFileSystemModel &model, QObject *parent)
       : QStyledItemDelegate(parent), view_(view), model_(model) {}
-  void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override {
+  void setModelData(QWidget *editor, QAbstractItemModel *shown, const QModelIndex &index) const override {
     if (auto *edit = qobject_cast<QLineEdit *>(editor))
-      view_.rename(from_qstring(model_.filePath(index)), from_qstring(edit->text()));
+      view_.rename(from_qstring(model_.filePath(in_model(shown, index))), from_qstring(edit->text()));
   }
 
 private:
@@ -210,7 +321,8 @@ public:
 Shell_list_view::Shell_list_view()
     : Control(new QListView), view_(static_cast<QListView *>(widget())), model_(new Renamable_model) {
   start_program = [](const std::vector<std::string> &argv) { return platform::os::start_process(argv); };
-  view_->setModel(model_);
+  view_->setModel(sorted_in_natural_order(*view_, *model_));
+  keep_rooted(*view_, *model_);
   model_->setNameFilterDisables(false);
   view_->setItemDelegate(new Rename_delegate(*this, *model_, view_));
   view_->setEditTriggers(QAbstractItemView::EditKeyPressed);
@@ -230,7 +342,7 @@ Shell_list_view::Shell_list_view()
 }
 
 void Shell_list_view::select(const std::string &path) {
-  const QModelIndex index = model_->index(to_qstring(path));
+  const QModelIndex index = in_view(*view_, model_->index(to_qstring(path)));
   if (index.isValid()) view_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
 }
 
@@ -257,7 +369,7 @@ Shell_list_view::~Shell_list_view() {
   view_->setModel(nullptr);
   delete model_;
 }
-void Shell_list_view::set_root(const std::string &folder) { view_->setRootIndex(root_index(*model_, folder)); }
+void Shell_list_view::set_root(const std::string &folder) { set_view_root(*view_, *model_, folder); }
 void Shell_list_view::set_mask(const std::string &mask) {
   QStringList filters;
   for (const auto &entry : parse_vcl_filter("x|" + mask))
@@ -283,31 +395,14 @@ void Shell_list_view::set_icon_view(bool icons) {
 bool Shell_list_view::icon_view() const { return view_->viewMode() == QListView::IconMode; }
 void Shell_list_view::set_drag_drop(bool allow) { allow_drag_drop(*view_, *model_, allow); }
 bool Shell_list_view::drag_drop() const { return view_->dragEnabled() && !model_->isReadOnly(); }
-std::vector<std::string> Shell_list_view::listed_names() const {
-  std::vector<std::string> names;
-  const QModelIndex root = view_->rootIndex();
-  // The model lists a folder on a thread of its own: wait (at most 10 s) for it.
-  if (root.isValid() && model_->canFetchMore(root)) model_->fetchMore(root);
-  QEventLoop loop;
-  QTimer limit;
-  limit.setSingleShot(true);
-  QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-  QObject::connect(model_, &QFileSystemModel::directoryLoaded, &loop, [&](const QString &path) {
-    if (path == model_->rootPath()) loop.quit();
-  });
-  limit.start(10000);
-  if (root.isValid() && model_->rowCount(root) == 0) loop.exec();
-  for (int row = 0; row < model_->rowCount(root); ++row)
-    names.push_back(from_qstring(model_->fileName(model_->index(row, 0, root))));
-  return names;
-}
+std::vector<std::string> Shell_list_view::listed_names() const { return names_listed(*view_, *model_); }
 void Shell_list_view::set_multi_select(bool multi) {
   view_->setSelectionMode(multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
 }
 std::vector<std::string> Shell_list_view::selected_paths() const {
   std::vector<std::string> paths;
   for (const QModelIndex &index : view_->selectionModel()->selectedIndexes())
-    paths.push_back(from_qstring(model_->filePath(index)));
+    paths.push_back(from_qstring(model_->filePath(in_model(*view_, index))));
   return paths;
 }
 

@@ -91,6 +91,9 @@ public:
   void set_folders_only(bool folders_only);
   std::string selected_path() const;
   void select(const std::string &path);
+  // The names of the entries at the root now, in order: folders first, then
+  // by name in natural order ("9" before "10"), without regard to case.
+  std::vector<std::string> listed_names() const;
   // Opens every folder below the root (VCL FullExpand).
   void expand_all();
   // Entries may be dragged out and dropped in (moving or copying files into
@@ -134,7 +137,8 @@ public:
   // the folder shown).
   void set_drag_drop(bool allow);
   bool drag_drop() const;
-  // The names of the entries listed now, in order.
+  // The names of the entries listed now, in order: folders first, then by
+  // name in natural order, as the tree lists them.
   std::vector<std::string> listed_names() const;
   std::vector<std::string> selected_paths() const;
   // Makes the entry the current and only selected one.

@@ -174,5 +174,22 @@ TEST_F(File_controls, ShellTreeMenuOpensTheSelectedFolder) {
   EXPECT_TRUE(tree.drag_drop());
 }
 
+TEST_F(File_controls, ShellViewsListNamesInNaturalOrder) {
+  for (const char *name : {"100", "20", "0", "9", "010", "b", "A10", "a9", "fixed_adj"})
+    std::filesystem::create_directories(folder.path() / "water" / name);
+  std::ofstream(folder.path() / "water/1.vdn") << "x";
+  Shell_tree_view tree;
+  tree.set_root((folder.path() / "water").string());
+  EXPECT_EQ(tree.listed_names(),
+            (std::vector<std::string>{"0", "9", "010", "20", "100", "a9", "A10", "b", "fixed_adj", "1.vdn"}));
+  tree.select((folder.path() / "water/20").string());
+  EXPECT_EQ(tree.selected_path(), (folder.path() / "water/20").string());
+  Shell_list_view list;
+  list.set_root((folder.path() / "water").string());
+  EXPECT_EQ(list.listed_names(), tree.listed_names());
+  list.select((folder.path() / "water/100").string());
+  EXPECT_EQ(list.selected_paths(), (std::vector<std::string>{(folder.path() / "water/100").string()}));
+}
+
 }  // namespace
 }  // namespace platform::forms

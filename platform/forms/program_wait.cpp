@@ -14,10 +14,10 @@ namespace platform::forms {
 namespace {
 QEventLoop *current_wait = nullptr;
 bool cancelled = false;
-}  // namespace
+bool quit = false;
 
-std::optional<int> run_program_waiting(const std::vector<std::string> &argv) {
-  if (argv.empty() || current_wait) return std::nullopt;
+std::optional<int> wait_for_program(const std::vector<std::string> &argv, bool disable_windows) {
+  if (argv.empty() || current_wait || quit) return std::nullopt;
   const auto program = platform::os::find_executable(argv.front());
   if (!program) return std::nullopt;
   QProcess process;
@@ -27,13 +27,15 @@ std::optional<int> run_program_waiting(const std::vector<std::string> &argv) {
   process.setProgram(to_qstring(*program));
   process.setArguments(arguments);
 
-  // The windows stay painted but take no input until the program ends.
+  // The windows stay painted; unless the caller guards its own, they take no
+  // input until the program ends.
   std::vector<QPointer<QWidget>> disabled;
-  for (QWidget *window : QApplication::topLevelWidgets())
-    if (window->isEnabled()) {
-      window->setEnabled(false);
-      disabled.emplace_back(window);
-    }
+  if (disable_windows)
+    for (QWidget *window : QApplication::topLevelWidgets())
+      if (window->isEnabled()) {
+        window->setEnabled(false);
+        disabled.emplace_back(window);
+      }
   QEventLoop loop;
   QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
   QObject::connect(&process, &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError error) {
@@ -44,15 +46,26 @@ std::optional<int> run_program_waiting(const std::vector<std::string> &argv) {
   process.start();
   if (process.state() != QProcess::NotRunning || process.error() != QProcess::FailedToStart) loop.exec();
   current_wait = nullptr;
-  if (cancelled && process.state() != QProcess::NotRunning) {
+  // The loop ends with the program still running only when cancelled or
+  // when the application quits (which ends every event loop).
+  const bool still_running = process.state() != QProcess::NotRunning;
+  if (still_running && !cancelled) quit = true;
+  if (still_running) {
     process.kill();
     process.waitForFinished(5000);
   }
   for (const auto &window : disabled)
     if (window) window->setEnabled(true);
-  if (cancelled || process.exitStatus() != QProcess::NormalExit || process.error() == QProcess::FailedToStart)
+  if (cancelled || still_running || process.exitStatus() != QProcess::NormalExit ||
+      process.error() == QProcess::FailedToStart)
     return std::nullopt;
   return process.exitCode();
+}
+}  // namespace
+
+std::optional<int> run_program_waiting(const std::vector<std::string> &argv) { return wait_for_program(argv, true); }
+std::optional<int> run_program_waiting_enabled(const std::vector<std::string> &argv) {
+  return wait_for_program(argv, false);
 }
 
 void cancel_program_wait() {
@@ -62,5 +75,7 @@ void cancel_program_wait() {
 }
 
 bool program_wait_under_way() { return current_wait != nullptr; }
+
+bool program_wait_quit() { return quit; }
 
 }  // namespace platform::forms

@@ -1,8 +1,11 @@
 #pragma once
 // Starting a program from a form and waiting for it: an argument vector,
 // never a shell; while it runs, a local event loop keeps the windows painted
-// with the program's windows disabled, so no second command can start, and the
-// wait can be cancelled (the child is then ended).
+// with the program's windows disabled, so no second command can start (or,
+// for a form that guards itself, enabled, so that its Abort and Close are
+// taken meanwhile), and the wait can be cancelled (the child is then ended).
+// When the application is told to quit during a wait, the wait ends with the
+// child ended, and no later wait starts a program.
 
 #include <optional>
 #include <string>
@@ -11,10 +14,14 @@
 namespace platform::forms {
 
 // The exit status, or none when the program could not be started, did not
-// exit normally, or the wait was cancelled.
+// exit normally, or the wait was cancelled or ended by a quit.
 std::optional<int> run_program_waiting(const std::vector<std::string> &argv);
+// The same with the windows left enabled, for a form that guards itself.
+std::optional<int> run_program_waiting_enabled(const std::vector<std::string> &argv);
 // Ends the wait under way (from a handler that runs during it).
 void cancel_program_wait();
 bool program_wait_under_way();
+// Whether the application was told to quit while a wait ran.
+bool program_wait_quit();
 
 }  // namespace platform::forms

@@ -6,18 +6,23 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "Verdano/source/management_events.h"
 #include "Verdano/source/management_parameters_4_14.h"
 #include "Verdano/source/verdano_scenario_4_14.h"
 #include "orvex/application/suite_directory.h"
 #include "orvex/parameters/item_walk.h"
+#include "orvex/parameters/parameter_document.h"
 #include "orvex/parameters/vv_file.h"
+#include "orvex/string/ascii.h"
 #include "platform/os/file_system.h"
 #include "platform/os/process.h"
 #include "programs/Zindrellow/engine/irrigation_adjustment.h"
 #include "zeb/library/database_file_check.h"
 #include "zeb/library/database_file_indexed.h"
+#include "zeb/library/record_type_distinguisher.h"
 #include "zeb/library/time_query.h"
 #include "zeb/library/zeb_date_time.h"
 
@@ -30,6 +35,9 @@ namespace {
 constexpr uint32_t millimetre = 0x2043;
 constexpr uint32_t day_time_step = 0x1900;
 constexpr int level_count = 16;
+// The least amount that is irrigation: the irrigation operation reads a
+// smaller one as "refill plant available water".
+constexpr float least_irrigation_mm = 0.00001f;
 
 bool read_scenario(version4_14::Verdano_scenario &scenario, const std::string &file) {
   ORVEX::VV_File reader(file.c_str());
@@ -55,6 +63,61 @@ bool is_absolute_name(const std::string &name) {
   return name.starts_with('/') || name.starts_with('\\') || (name.size() > 1 && name[1] == ':') ||
          name.starts_with('<');
 }
+
+// The name from the working folder made full, so that names resolved against
+// the scenario's folder stay right from every variant's folder.
+std::string full_name(const std::string &name) {
+  if (name.empty()) return name;
+  std::error_code error;
+  const fs::path path = fs::absolute(fs::path(platform::os::native_path(name)), error);
+  return error ? name : path.string();
+}
+
+// The entries of the folder that bear the file's name in any letter case.
+std::vector<fs::path> entries_named(const fs::path &file) {
+  std::vector<fs::path> found;
+  std::error_code error;
+  for (fs::directory_iterator entry(file.parent_path(), error), end; !error && entry != end; entry.increment(error))
+    if (ORVEX::ascii::equal_ignoring_case(entry->path().filename().string(), file.filename().string()))
+      found.push_back(entry->path());
+  return found;
+}
+
+// What an earlier run left as the base run's daily output: moved aside while
+// the base run writes its own, so that only what that run writes is read,
+// and put back when it writes none.
+class Earlier_output {
+public:
+  explicit Earlier_output(const fs::path &file) {
+    for (const fs::path &entry : entries_named(file)) moved.emplace_back(entry, entry.string() + ".earlier_run");
+  }
+  ~Earlier_output() { put_back(); }
+  Earlier_output(const Earlier_output &) = delete;
+  Earlier_output &operator=(const Earlier_output &) = delete;
+  // False, with the file in why, when one cannot be moved aside.
+  bool set_aside(std::string &why) {
+    for (auto it = moved.begin(); it != moved.end(); ++it)
+      if (!platform::os::rename_entry(it->first.string(), it->second.string())) {
+        why = it->first.string() +
+              ": the daily output of an earlier run cannot be moved aside: " + platform::os::last_failure().text;
+        moved.erase(it, moved.end());
+        put_back();
+        return false;
+      }
+    return true;
+  }
+  void put_back() {
+    for (const auto &[original, aside] : moved) platform::os::rename_entry(aside.string(), original.string());
+    moved.clear();
+  }
+  void discard() {
+    for (const auto &[original, aside] : moved) platform::os::remove_file(aside.string());
+    moved.clear();
+  }
+
+private:
+  std::vector<std::pair<fs::path, fs::path>> moved;  // original, aside
+};
 
 }  // namespace
 
@@ -92,6 +155,8 @@ std::optional<std::string> scenario_fault(const std::string &scenario_file) {
   if (!fs::exists(status)) return "the scenario file does not exist";
   if (!fs::is_regular_file(status)) return "the scenario is not a file";
   version4_14::Verdano_scenario scenario;
+  if (const auto reason = ORVEX::foreign_document_reason(scenario_file, scenario.get_primary_section_name()))
+    return "the file cannot be read as a scenario (parameter) file: " + *reason;
   if (!read_scenario(scenario, scenario_file)) return "the file cannot be read as a scenario (parameter) file";
   return std::nullopt;
 }
@@ -134,7 +199,7 @@ bool trash_below(const std::string &base_folder, const std::string &folder, std:
 Crop_production_function_simulation::Crop_production_function_simulation(const std::string &scenario_file,
                                                                          const VD::Suite_Directory &suite,
                                                                          std::ostream &log)
-    : legacy::ORVEX::Smart_file_name(scenario_file), suite(suite), log(log) {
+    : legacy::ORVEX::Smart_file_name(full_name(scenario_file)), suite(suite), log(log) {
   run_program = [](const std::vector<std::string> &argv) { return platform::os::run_process(argv); };
 }
 
@@ -142,13 +207,17 @@ Crop_production_function_simulation::~Crop_production_function_simulation() = de
 
 void Crop_production_function_simulation::report(const std::string &message) {
   failed = true;
+  notify(message);
+}
+
+void Crop_production_function_simulation::notify(const std::string &message) {
   log << "Zindrellow: " << message << std::endl;
   if (on_message) on_message(message);
 }
 
 std::string Crop_production_function_simulation::resolved_against_scenario(const std::string &name) const {
   if (is_absolute_name(name)) return platform::os::native_path(name);
-  return (fs::path(text()).parent_path() / platform::os::native_path(name)).string();
+  return platform::os::native_path((fs::path(text()).parent_path() / name).string());
 }
 
 bool Crop_production_function_simulation::run_model(const std::string &scenario_file) {
@@ -190,6 +259,20 @@ bool Crop_production_function_simulation::read_optimal_irrigation(const std::str
     report(daily_database + ": the daily output database cannot be read");
     return false;
   }
+  // Without the model's irrigation series every level would repeat the
+  // unirrigated run; a series of zeros is a base run without irrigation.
+  const ZEB::Variable_index_list &index = database.get_variable_index();
+  if (!index.contains({daily_series_record, irrigation_variable})) {
+    std::ostringstream message;
+    message << daily_database << ": the daily output database holds no irrigation series of the model (variable 0x"
+            << std::hex << irrigation_variable << " at record 0x" << daily_series_record << ")";
+    const uint16_t float16_record = daily_series_record | ZEB::record_code_float16_set;
+    if (index.contains({float16_record, irrigation_variable}))
+      message << "; its series of 16-bit values (record 0x" << float16_record << ") is not read";
+    report(message.str() + ": no variant is run");
+    database.finish();
+    return false;
+  }
   const double earliest = database.get_earliest_date_time(0, 0);
   const double latest = database.get_latest_date_time(0, 0);
   if (earliest > latest) {
@@ -204,7 +287,8 @@ bool Crop_production_function_simulation::read_optimal_irrigation(const std::str
     const float amount = database.get_value(daily_series_record, irrigation_variable, query, units, quality);
     // A missing or invalid value is no irrigation.
     if (quality.get_code() >= ORVEX::quality_not_valid) continue;
-    if (std::fabs(amount) >= 0.00001f) irrigation_events.append(new CPF_Irrigation_event(ZEB::date_part(day), amount));
+    if (std::fabs(amount) >= least_irrigation_mm)
+      irrigation_events.append(new CPF_Irrigation_event(ZEB::date_part(day), amount));
   }
   database.finish();
   return true;
@@ -271,10 +355,13 @@ Crop_production_function_simulation::Variant Crop_production_function_simulation
         uint32_t index = 0;
         factor = date_keys->find_index(static_cast<uint32_t>(key), index) ? factors->get(index) : 1.0f;
       }
+      // A day whose share is no irrigation gets no event, as at level 0.
+      const float amount = day->amount * factor;
+      if (std::fabs(amount) < least_irrigation_mm) return;
       auto *event = version4_14::new_event<Irrigation_event>();
       event->date.set_date32(key);
       event->synchronization.set_actual_date(ORVEX::Date_clad_32(key));
-      event->operation.amount_mm = day->amount * factor;
+      event->operation.amount_mm = amount;
       management.irrigation_events.append(event);
     });
   }
@@ -310,13 +397,35 @@ bool Crop_production_function_simulation::run(bool &abort_requested, Progress &p
     report(scenario_directory->output.text() + ": the scenario's Output folder cannot be made");
     return false;
   }
-  if (!run_model(text())) return false;
-  const std::string daily = scenario_directory->file(legacy::Verdano::Verdano_scenario_directory::daily_zeb).text();
-  if (!read_optimal_irrigation(daily)) return false;
+  // The daily output is found whatever the letter case the model gives its name.
+  const fs::path daily_name = scenario_directory->file(legacy::Verdano::Verdano_scenario_directory::daily_zeb).text();
+  Earlier_output earlier(daily_name);
+  std::string why;
+  if (!earlier.set_aside(why)) {
+    report(why + "; nothing is run");
+    return false;
+  }
+  const bool base_ran = run_model(text());
+  const std::vector<fs::path> written = entries_named(daily_name);
+  if (!base_ran || written.empty()) {
+    earlier.put_back();
+    if (base_ran) report(daily_name.string() + ": the base run wrote no daily output: no variant is run");
+    return false;
+  }
+  earlier.discard();
+  const fs::path daily =
+      std::find(written.begin(), written.end(), daily_name) != written.end() ? daily_name : written[0];
+  if (!read_optimal_irrigation(daily.string())) return false;
 
   const std::string adjustment_name = scenario.CPF_irrigation_adjustment.c_str();
   const std::string adjustment_file = resolved_against_scenario(adjustment_name);
-  if (!adjustment_name.empty() && fs::is_regular_file(adjustment_file, error)) {
+  const bool adjustment_named =
+      !adjustment_name.empty() && adjustment_name != version4_14::Verdano_scenario().CPF_irrigation_adjustment.c_str();
+  if (adjustment_named && !fs::is_regular_file(adjustment_file, error))
+    notify(adjustment_file + ": the irrigation adjustment file the scenario names " +
+           (fs::exists(adjustment_file, error) ? "is no file" : "was not found") +
+           "; the irrigation levels are run instead");
+  if (adjustment_named && fs::is_regular_file(adjustment_file, error)) {
     std::ifstream in(adjustment_file, std::ios::binary);
     const Irrigation_adjustments adjustments = read_irrigation_adjustments(in);
     if (adjustments.unreadable_line != 0)

@@ -6,12 +6,16 @@
 // irrigation adjustment file.
 //
 // Every failure (a model that cannot be found or started or ends with a
-// status other than 0, a base run without daily output, a variant that
-// cannot be written, an adjustment file read only in part) is said on the
-// log stream and through on_message, naming the file; without the base
-// run's daily output no variant is run, as all would repeat the unirrigated
-// run. Folders are moved to the trash only below the scenario's own folder
-// and never through a link.
+// status other than 0, a base run without daily output or without the
+// model's irrigation series in it, a variant that cannot be written, an
+// adjustment file read only in part) is said on the log stream and through
+// on_message, naming the file; without the base run's irrigation no variant
+// is run, as all would repeat the unirrigated run. A daily output an earlier
+// run left is never taken for the base run's. A named adjustment file that
+// is not found is said, and the levels are run. Variants name the files
+// they inherit and their management file by full names, whatever form the
+// scenario's name has. Folders are moved to the trash only below the
+// scenario's own folder and never through a link.
 
 #include <cstdint>
 #include <functional>
@@ -80,7 +84,9 @@ public:
   // The base run, then the variants; false when anything failed.
   bool run(bool &abort_requested, Progress &progress);
   // Fills irrigation_events from the daily output database; false, with a
-  // message, when it is missing, damaged or holds no data records.
+  // message, when it is missing, damaged, holds no data records or no
+  // irrigation series of the model (variable irrigation_variable in record
+  // daily_series_record; a 16-bit series of it is named as not read).
   bool read_optimal_irrigation(const std::string &daily_database);
   struct Variant {
     std::string scenario_file;
@@ -106,7 +112,10 @@ public:
   std::function<void(const std::string &)> on_message;
 
 private:
+  // A failure: said, and the run fails.
   void report(const std::string &message);
+  // Said only.
+  void notify(const std::string &message);
   bool run_variant(const Variant &variant);
   std::string resolved_against_scenario(const std::string &name) const;
 

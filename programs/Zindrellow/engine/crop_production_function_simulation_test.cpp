@@ -174,16 +174,32 @@ TEST_F(Crop_production_function_simulation, WithoutASoundBaseRunNoVariantIsRun) 
     const char *name;
     const char *variable;
     const char *value;
-    const char *message;
+    std::string message;
+    // The daily output of an earlier run is left in the Output folder first.
+    bool earlier_output = false;
   };
+  const std::string no_series =
+      "Output/daily.zeb: the daily output database holds no irrigation series of the model "
+      "(variable 0x85510001 at record 0x20)";
   const Case cases[] = {
       {"failing model", "ZINDRELLOW_MODEL_EXIT", "1", "the model ended with status 1"},
       {"no output", "ZINDRELLOW_MODEL_OUTPUT", "none", "daily.zeb: the base run wrote no daily output"},
       {"truncated output", "ZINDRELLOW_MODEL_OUTPUT", "truncated", "daily.zeb: "},
+      {"precipitation only", "ZINDRELLOW_MODEL_OUTPUT", "precipitation", no_series + ": no variant is run"},
+      {"16-bit irrigation", "ZINDRELLOW_MODEL_OUTPUT", "float16",
+       no_series + "; its series of 16-bit values (record 0x30) is not read: no variant is run"},
+      {"an earlier run's output", "ZINDRELLOW_MODEL_OUTPUT", "none",
+       "Output/daily.zeb: the base run wrote no daily output: no variant is run", true},
   };
   for (const Case &c : cases) {
     fs::remove(log_file);
     fs::remove_all(root.path() / "project/maize");
+    const std::string earlier = root / "project/maize/Output/daily.zeb";
+    if (c.earlier_output) {
+      ASSERT_EQ(test_support::run_program({STAND_IN_MODEL, scenario, "NOGRAPH"}).status, 0);
+      fs::remove(log_file);
+    }
+    const std::optional<std::string> earlier_text = test_support::read_file(earlier);
     log.str("");
     Environment_setting setting(c.variable, c.value);
     Recorded_progress progress;
@@ -191,6 +207,12 @@ TEST_F(Crop_production_function_simulation, WithoutASoundBaseRunNoVariantIsRun) 
     EXPECT_NE(log.str().find(c.message), std::string::npos) << c.name << ": " << log.str();
     EXPECT_EQ(run_names(), names({"maize.vdn"})) << c.name;
     EXPECT_FALSE(fs::exists(water("0.vdn"))) << c.name;
+    // The earlier run's output is left as it was.
+    if (c.earlier_output) {
+      EXPECT_EQ(test_support::read_file(earlier), earlier_text);
+      EXPECT_EQ(std::distance(fs::directory_iterator(root.path() / "project/maize/Output"), fs::directory_iterator()),
+                3);  // daily.zeb, harvest.htm, season.xls
+    }
   }
   // No model installed: said, nothing run or written.
   fs::remove(root.path() / "suite/Verdano/verdano_5");
@@ -203,6 +225,119 @@ TEST_F(Crop_production_function_simulation, WithoutASoundBaseRunNoVariantIsRun) 
       << log.str();
   EXPECT_TRUE(model_runs().empty());
   EXPECT_FALSE(fs::exists(water("0.vdn")));
+}
+
+TEST_F(Crop_production_function_simulation, TheBaseRunsOwnDailyOutputIsReadInAnyLetterCase) {
+  struct Case {
+    const char *daily;
+    const char *output;
+    float level_10_amount;  // 2005152
+  };
+  const Case cases[] = {
+      {"daily.zeb", "", 2.5f},
+      {"daily.ZEB", "", 2.5f},
+      {"Daily.Zeb", "", 2.5f},
+      // A series of zeros is a base run without irrigation: the levels run unirrigated.
+      {"daily.zeb", "zeros", 0},
+  };
+  write_scenario(0x3);
+  for (const Case &c : cases) {
+    fs::remove(log_file);
+    fs::remove_all(root.path() / "project/maize");
+    // An earlier run's output of another letter case is not the base run's.
+    fs::create_directories(root.path() / "project/maize/Output");
+    std::ofstream(root.path() / "project/maize/Output/DAILY.zeb") << "earlier";
+    log.str("");
+    Environment_setting daily("ZINDRELLOW_MODEL_DAILY", c.daily);
+    Environment_setting output("ZINDRELLOW_MODEL_OUTPUT", c.output);
+    Recorded_progress progress;
+    EXPECT_TRUE(run(progress)) << c.daily << ": " << log.str();
+    EXPECT_EQ(run_names(), names({"maize.vdn", "0.vdn", "10.vdn"})) << c.daily;
+    EXPECT_FLOAT_EQ(irrigation_on(water(std::string("10/Output/") + c.daily), 2005152), c.level_10_amount) << c.daily;
+    EXPECT_FALSE(fs::exists(root.path() / "project/maize/Output/DAILY.zeb"));
+  }
+}
+
+TEST_F(Crop_production_function_simulation, ARelativeScenarioNameGivesVariantsFullNames) {
+  fs::create_directories(root.path() / "project/farm");
+  std::ofstream(root.path() / "project/base.vdn") << "[scenario]\ndescription=base\n";
+  std::ofstream(root.path() / "project/farm/maize.vdn")
+      << "[inherit]\n0=../base.vdn\n[scenario]\ndescription=Maize\n[crop_production_function]\nwater=true\n"
+         "water_percents=2\n";
+  const fs::path here = fs::current_path();
+  fs::current_path(root.path() / "project/farm");
+  bool ran = false;
+  {
+    Simulation simulation("maize.vdn", *suite, log);
+    Recorded_progress progress;
+    ran = simulation.run(abort_requested, progress);
+  }
+  fs::current_path(here);
+  ASSERT_TRUE(ran) << log.str();
+  const fs::path variant = root.path() / "project/farm/maize/CPF/water/10.vdn";
+  const std::string dump = zindrellow_test::configparser_dump(variant.string());
+  std::smatch inherited, management;
+  ASSERT_TRUE(std::regex_search(dump, inherited, std::regex("inherit/0=([^\n]*)\n"))) << dump;
+  EXPECT_TRUE(fs::path(inherited[1].str()).is_absolute()) << dump;
+  EXPECT_TRUE(fs::equivalent(inherited[1].str(), root.path() / "project/base.vdn")) << dump;
+  for (const char *key : {"management", "fixed_management"}) {
+    ASSERT_TRUE(
+        std::regex_search(dump, management, std::regex(std::string("parameter_filenames/") + key + "=([^\n]*)\n")))
+        << key << dump;
+    std::string name = management[1].str();
+    std::replace(name.begin(), name.end(), '\\', '/');
+    EXPECT_EQ(name, (root / "project/farm/maize/CPF/water/10/Database/Management/irrigation.mgs")) << key;
+  }
+  // The model applied the level's irrigation: it found the management file.
+  EXPECT_FLOAT_EQ(irrigation_on((root / "project/farm/maize/CPF/water/10/Output/daily.zeb"), 2005152), 2.5f);
+}
+
+TEST_F(Crop_production_function_simulation, ANamedAdjustmentFileThatIsMissingIsSaidAndTheLevelsRun) {
+  struct Case {
+    std::optional<std::string> adjustment;
+    bool said;
+  };
+  const Case cases[] = {
+      {"fixd.rcl", true},
+      {std::nullopt, false},  // the record's placeholder
+      {"", false},
+      {"<Optional (Currently not_selected)>.rcl", false},
+  };
+  std::ofstream(root / "project/fixed.rcl") << "2005 152 0\n";
+  for (const Case &c : cases) {
+    fs::remove(log_file);
+    fs::remove_all(root.path() / "project/maize");
+    write_scenario(0x3, c.adjustment);
+    log.str("");
+    std::string shown;
+    Simulation simulation(scenario, *suite, log);
+    simulation.on_message = [&](const std::string &message) { shown += message + "\n"; };
+    Recorded_progress progress;
+    EXPECT_TRUE(simulation.run(abort_requested, progress)) << log.str();
+    EXPECT_EQ(run_names(), names({"maize.vdn", "0.vdn", "10.vdn"}));
+    const std::string expected =
+        c.said ? (root / "project/fixd.rcl") +
+                     ": the irrigation adjustment file the scenario names was not found; the irrigation levels are "
+                     "run instead\n"
+               : "";
+    EXPECT_EQ(shown, expected) << c.adjustment.value_or("(none)");
+    EXPECT_EQ(log.str(), expected.empty() ? "" : "Zindrellow: " + expected);
+  }
+}
+
+TEST_F(Crop_production_function_simulation, AFactorOf0WritesNoEventThatDay) {
+  const auto simulation = with_two_irrigations();
+  ORVEX::Dynamic_array<float> factors(2, 2, 0);
+  ORVEX::Dynamic_array<uint32_t> keys(2, 2, 0);
+  factors.set(0, 0);
+  keys.set(0, 2005152);
+  const auto variant = simulation->write_variant(0, &factors, &keys);
+  ASSERT_TRUE(variant.written) << log.str();
+  const std::string management =
+      zindrellow_test::configparser_dump(water("fixed_adj/Database/Management/irrigation.mgs"));
+  EXPECT_NE(management.find("management/irrigation:count=1\n"), std::string::npos) << management;
+  EXPECT_NE(management.find("irrigation:1/amount=12.50000000\n"), std::string::npos) << management;
+  EXPECT_EQ(management.find("2005152"), std::string::npos) << management;
 }
 
 TEST_F(Crop_production_function_simulation, AFailingVariantIsNamedAndTheOthersRun) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,13 +73,13 @@ protected:
   }
 
   // The base scenario: maize.vdn in project/, with the level mask and an
-  // optional adjustment file name.
-  void write_scenario(uint32_t mask, const std::string &adjustment = {}) {
+  // optional adjustment file name (none: the key is not written).
+  void write_scenario(uint32_t mask, const std::optional<std::string> &adjustment = std::nullopt) {
     std::ostringstream text;
     text << "[scenario]\ndescription=Maize\n[parameter_filenames]\nsoil=loam.sil\nmanagement=maize.mgs\n"
             "fixed_management=maize.mgs\n[crop_production_function]\nwater=true\nwater_percents="
          << std::hex << mask << std::dec << "\n";
-    if (!adjustment.empty()) text << "irrigation_adjustment=" << adjustment << "\n";
+    if (adjustment) text << "irrigation_adjustment=" << *adjustment << "\n";
     text << "[own_section]\nkey=value\n";
     std::ofstream(scenario) << text.str();
   }

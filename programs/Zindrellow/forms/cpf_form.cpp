@@ -1,6 +1,7 @@
 #include "programs/Zindrellow/forms/cpf_form.h"
 
 #include <filesystem>
+#include <optional>
 
 #include "platform/forms/application.h"
 #include "platform/forms/program_wait.h"
@@ -28,7 +29,9 @@ TCPF_form::TCPF_form(const VD::Suite_Directory &suite, std::ostream &log)
     : Form("Crop production function:"),
       views({}, Arrangement::horizontal),
       buttons({}, Arrangement::horizontal),
-      close_button(Kind::close, "Close"),
+      // Its handler closes the form, after the model run under way when a run
+      // goes on (a Close kind would close the form at once).
+      close_button(Kind::custom, "Close"),
       CPF_abort_button(Kind::abort, "Abort"),
       run_CPF_button(Kind::custom, "Run"),
       aborting_message("Aborting: please wait for current  run to finish"),
@@ -38,14 +41,22 @@ TCPF_form::TCPF_form(const VD::Suite_Directory &suite, std::ostream &log)
   set_name("CPF_form");
   set_client_size(646, 379);
   set_position(Position::screen_center);
-  run_program = [](const std::vector<std::string> &argv) { return forms::run_program_waiting(argv); };
+  // The window takes Abort and Close while a model runs (Run is hidden and a
+  // run in progress starts no other); a quit meanwhile fails that model run
+  // and starts no further level.
+  run_program = [this](const std::vector<std::string> &argv) {
+    const std::optional<int> status = forms::run_program_waiting_enabled(argv);
+    if (forms::program_wait_quit()) abort_requested = true;
+    return status;
+  };
 
   views.set_name("views");
   views.set_bevel(forms::Panel::Bevel::none);
   CPF_dirlistbox.set_name("CPF_dirlistbox");
   CPF_dirlistbox.set_size(289, 313);
   CPF_dirlistbox.set_folders_only(true);
-  CPF_dirlistbox.set_root_decorated(false);
+  // No root line: the root folder itself is not shown, and its folders keep
+  // their expand marks.
   CPF_dirlistbox.set_auto_expand_delay(2000);
   CPF_dirlistbox.set_drag_drop(true);
   CPF_filelistbox.set_name("CPF_filelistbox");
@@ -71,6 +82,8 @@ TCPF_form::TCPF_form(const VD::Suite_Directory &suite, std::ostream &log)
   close_button.set_size(81, 25);
   CPF_abort_button.set_name("CPF_abort_button");
   CPF_abort_button.set_size(81, 25);
+  // Abort ends the runs, not the program.
+  CPF_abort_button.set_modal_result(forms::Modal_result::none);
   CPF_abort_button.set_visible(false);
   run_CPF_button.set_name("run_CPF_button");
   run_CPF_button.set_size(75, 25);
@@ -84,15 +97,18 @@ TCPF_form::TCPF_form(const VD::Suite_Directory &suite, std::ostream &log)
   clearing_label.set_visible(false);
   sim_run_progressbar.set_name("sim_run_progressbar");
   sim_run_progressbar.set_size(273, 25);
+  sim_run_progressbar.set_minimum_width(273);  // the layout would squeeze it to its own small width
   sim_run_progressbar.set_range(0, 100);
   sim_run_progressbar.set_visible(false);
   buttons.add(close_button);
   buttons.add(CPF_abort_button);
   buttons.add(run_CPF_button);
-  buttons.add(aborting_message);
-  buttons.add(clearing_label);
   buttons.add_stretch();
   buttons.add(sim_run_progressbar);
+  // The two notices above the buttons, over the form's width (the designed
+  // places overlap the buttons and the progress bar).
+  add(aborting_message);
+  add(clearing_label);
   add(buttons);
 
   // The tree's folder is the list's.
@@ -178,6 +194,8 @@ void TCPF_form::FormActivate() {
 void TCPF_form::run_CPF_buttonClick() {
   if (running_) return;
   running_ = true;
+  // The exit status tells of the last run.
+  failed_ = false;
   messages_label.set_caption("");
   messages_label.set_visible(false);
   if (clear_previous_runs()) {

@@ -35,7 +35,7 @@ public:
   void CPF_abort_button_onclick();
   void CPF_filelistbox_ondblclick() {}
 
-  // Whether a run has failed (the program then ends with status 1).
+  // Whether the last run failed (the program then ends with status 1).
   bool failed() const { return failed_; }
   bool running() const { return running_; }
   // The messages shown, one a line.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <unistd.h>
@@ -35,6 +37,26 @@ protected:
       return status;
     };
   }
+  // The run of the scenario file of that name (the layer's own wait) holds
+  // until the action, run from a timer once that model has started, has
+  // been taken.
+  void during_the_run_of(const std::string &name, std::function<void()> act) {
+    hold.reset();  // the setting it restores first
+    hold = std::make_unique<zindrellow_test::Environment_setting>("ZINDRELLOW_MODEL_HOLD_LEVEL", name);
+    const auto wait = form->run_program;
+    form->run_program = [this, name, act, wait](const std::vector<std::string> &argv) {
+      if (fs::path(argv[1]).filename() == name) act_once_started(name, act);
+      return wait(argv);
+    };
+  }
+  void act_once_started(const std::string &name, std::function<void()> act) {
+    forms::run_after(5, [this, name, act] {
+      const std::vector<std::string> runs = run_names();
+      if (runs.empty() || runs.back() != name) return act_once_started(name, act);
+      act();
+      std::ofstream(release_file) << "released";
+    });
+  }
   void expect_idle() const {
     EXPECT_TRUE(form->run_CPF_button.visible());
     EXPECT_FALSE(form->CPF_abort_button.visible());
@@ -45,6 +67,9 @@ protected:
   }
   std::ostringstream log;
   std::unique_ptr<Zindrellow::TCPF_form> form;
+  const std::string release_file = root / "release";
+  zindrellow_test::Environment_setting release{"ZINDRELLOW_MODEL_RELEASE", release_file};
+  std::unique_ptr<zindrellow_test::Environment_setting> hold;
 };
 
 TEST_F(TCPF_form, BindingNamesTheScenarioAndMakesItsOutputFolder) {
@@ -68,6 +93,12 @@ TEST_F(TCPF_form, RendersIdleAndRunning) {
       EXPECT_TRUE(form->sim_run_progressbar.visible());
       EXPECT_FALSE(form->run_CPF_button.visible());
       EXPECT_EQ(form->sim_run_progressbar.position(), 3);
+      EXPECT_GE(form->sim_run_progressbar.width(), 273);
+      // The list stays at CPF/water while the runs add their folders (the
+      // model's watcher may not have seen the latest yet).
+      const std::vector<std::string> listed = form->CPF_filelistbox.listed_names();
+      EXPECT_NE(std::find(listed.begin(), listed.end(), "0"), listed.end());
+      EXPECT_EQ(std::find(listed.begin(), listed.end(), "/"), listed.end());
       EXPECT_TRUE(form->render_png((shots / "TCPF_form_running.png").string()));
     }
     return status;
@@ -75,6 +106,9 @@ TEST_F(TCPF_form, RendersIdleAndRunning) {
   form->run_CPF_buttonClick();
   EXPECT_EQ(run_names().size(), 12u);
   expect_idle();
+  // The level folders in level order.
+  EXPECT_EQ(form->CPF_dirlistbox.listed_names(),
+            (std::vector<std::string>{"0", "10", "20", "30", "40", "50", "60", "70", "80", "90", "100"}));
   form->CPF_dirlistbox.select(water("50/Output"));
   EXPECT_EQ(form->CPF_filelistbox.listed_names().size(), 2u);
   EXPECT_TRUE(form->render_png((shots / "TCPF_form.png").string()));
@@ -105,6 +139,57 @@ TEST_F(TCPF_form, AbortDuringTheThirdLevelStopsAfterIt) {
   EXPECT_FALSE(fs::exists(water("30.vdn")));
   expect_idle();
   EXPECT_FALSE(form->failed());
+}
+
+TEST_F(TCPF_form, AbortAndCloseClickedWhileAModelRunsAreTaken) {
+  struct Case {
+    const char *button;
+    bool closes;
+  };
+  for (const Case c : {Case{"CPF_abort_button", false}, Case{"close_button", true}}) {
+    fs::remove(log_file);
+    fs::remove(release_file);
+    form = std::make_unique<Zindrellow::TCPF_form>(*suite, log);
+    form->bind_scenario(scenario);
+    form->show();
+    bool aborting_shown = false;
+    during_the_run_of("10.vdn", [&] {
+      (c.closes ? form->close_button : form->CPF_abort_button).click();
+      aborting_shown = form->aborting_message.visible();
+      if (!c.closes) {
+        EXPECT_TRUE(form->render_png((fs::path(SCREENSHOT_DIR) / "Zindrellow/TCPF_form_aborting.png").string()));
+      }
+    });
+    form->run_CPF_buttonClick();
+    EXPECT_TRUE(aborting_shown) << c.button;
+    EXPECT_EQ(run_names(), (std::vector<std::string>{"maize.vdn", "0.vdn", "10.vdn"})) << c.button;
+    EXPECT_FALSE(fs::exists(water("20.vdn"))) << c.button;
+    expect_idle();
+    EXPECT_FALSE(form->failed()) << form->messages();
+    EXPECT_EQ(form->showing(), !c.closes) << c.button;
+  }
+}
+
+TEST_F(TCPF_form, AQuitWhileAModelRunsFailsThatRunAndStartsNoFurtherLevel) {
+  form->show();
+  during_the_run_of("10.vdn", [] { forms::quit_application(0); });
+  form->run_CPF_buttonClick();
+  EXPECT_EQ(run_names(), (std::vector<std::string>{"maize.vdn", "0.vdn", "10.vdn"}));
+  EXPECT_FALSE(fs::exists(water("20.vdn")));
+  EXPECT_TRUE(form->failed());
+  EXPECT_NE(log.str().find("did not end normally, on " + water("10.vdn")), std::string::npos) << log.str();
+}
+
+TEST_F(TCPF_form, TheFailureOfAnEarlierRunDoesNotOutliveALaterRun) {
+  fs::remove(root.path() / "suite/Verdano/verdano_5");
+  form->run_CPF_buttonClick();
+  EXPECT_TRUE(form->failed());
+  install_model("verdano_5");
+  after_each_model_run([](const std::string &) {});
+  form->run_CPF_button.click();
+  EXPECT_EQ(run_names().size(), 12u);
+  EXPECT_FALSE(form->failed()) << form->messages();
+  EXPECT_FALSE(form->messages_label.visible());
 }
 
 TEST_F(TCPF_form, ASecondRunTrashesTheFirstCPFFolder) {

@@ -34,6 +34,13 @@ run "$work/project/junk.vdn"; status=$?
 [ $status -eq 1 ] || fail "junk scenario: status $status"
 grep -q "junk.vdn: the file cannot be read as a scenario" "$work/err" || fail "junk scenario: $(cat "$work/err")"
 [ ! -e "$work/project/junk" ] || fail "junk scenario: a folder was made"
+# Prose named .vdn is no scenario, though a parameter-file reader takes any text.
+printf 'Dear farmer,\nthis is a letter.\n' > "$work/project/letter.vdn"
+run "$work/project/letter.vdn"; status=$?
+[ $status -eq 1 ] || fail "prose scenario: status $status"
+grep -q "letter.vdn: the file cannot be read as a scenario (parameter) file: it has no \[section\] lines" "$work/err" ||
+  fail "prose scenario: $(cat "$work/err")"
+[ ! -e "$work/project/letter" ] || fail "prose scenario: a folder was made"
 [ ! -e "$work/model.log" ] || fail "a model was run"
 
 if [ -n "$shot" ]; then

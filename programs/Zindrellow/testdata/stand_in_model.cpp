@@ -7,15 +7,24 @@
 //
 // Environment: ZINDRELLOW_MODEL_LOG names the file each run appends a line
 // to (its arguments separated by tabs); ZINDRELLOW_MODEL_EXIT gives the exit
-// status; ZINDRELLOW_MODEL_OUTPUT is "none" (nothing written) or "truncated"
-// (the database cut short); ZINDRELLOW_MODEL_FAIL_LEVEL fails (status 3)
-// the run of the variant file of that name ("20.vdn").
+// status; ZINDRELLOW_MODEL_OUTPUT is "none" (nothing written), "truncated"
+// (the database cut short), "zeros" (a base run without irrigation),
+// "precipitation" (the series as precipitation,
+// variable 0x05820001, no irrigation) or "float16" (the irrigation stored
+// as 16-bit floats, record 0x30); ZINDRELLOW_MODEL_DAILY names the daily
+// database (default "daily.zeb"); ZINDRELLOW_MODEL_FAIL_LEVEL fails
+// (status 3) the run of the variant file of that name ("20.vdn");
+// ZINDRELLOW_MODEL_HOLD_LEVEL holds the run of the scenario file of that
+// name until the file ZINDRELLOW_MODEL_RELEASE exists (at most a minute),
+// so that a test acts while that model runs.
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "Verdano/source/management_events.h"
 #include "Verdano/source/management_parameters_4_14.h"
@@ -62,18 +71,25 @@ int main(int argc, char **argv) {
   if (argc != 3 || std::string(argv[2]) != "NOGRAPH") return 2;
   const fs::path scenario_file(argv[1]);
   if (scenario_file.filename().string() == environment("ZINDRELLOW_MODEL_FAIL_LEVEL")) return 3;
+  if (scenario_file.filename().string() == environment("ZINDRELLOW_MODEL_HOLD_LEVEL"))
+    for (int i = 0; i < 6000 && !fs::exists(environment("ZINDRELLOW_MODEL_RELEASE")); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
   version4_14::Verdano_scenario scenario;
   if (!ORVEX::VV_File(scenario_file.c_str()).get(scenario)) return 4;
   const std::string output = environment("ZINDRELLOW_MODEL_OUTPUT");
   const fs::path folder = fs::path(scenario_file).replace_extension() / "Output";
   fs::create_directories(folder);
-  const fs::path daily = folder / "daily.zeb";
+  const std::string daily_name = environment("ZINDRELLOW_MODEL_DAILY");
+  const fs::path daily = folder / (daily_name.empty() ? "daily.zeb" : daily_name);
   if (output != "none") {
-    const std::map<int, float> days =
-        scenario.CPF_irrigation_disable ? management_irrigation(scenario.fixed_management.c_str()) : base_irrigation();
-    ZEB::Database_file_indexed database(daily.c_str(), ORVEX::binary_mode_write, false);
+    const std::map<int, float> days = scenario.CPF_irrigation_disable
+                                          ? management_irrigation(scenario.fixed_management.c_str())
+                                      : output == "zeros" ? std::map<int, float>()
+                                                          : base_irrigation();
+    ZEB::Database_file_indexed database(daily.c_str(), ORVEX::binary_mode_write, output == "float16");
     if (!database.initialize()) return 5;
-    const ZEB::Data_record_creation_layout layout(0x20, 0x85510001, 0x2043, 0x1900, 0x1A00, 0);
+    const ZEB::Data_record_creation_layout layout(0x20, output == "precipitation" ? 0x05820001 : 0x85510001, 0x2043,
+                                                  0x1900, 0x1A00, 0);
     for (int day = 1; day <= 365; ++day) {
       const auto found = days.find(2005000 + day);
       ORVEX::Quality_clad quality(0);

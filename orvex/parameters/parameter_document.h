@@ -1,0 +1,19 @@
+#pragma once
+// Whether a file's text is a parameter document of a kind, before a reader
+// takes it: the readers accept any text (prose reads as a file without
+// entries), so an editor or a program that would act on another kind's
+// file, or on a letter, asks this first.
+
+#include <optional>
+#include <string>
+
+namespace ORVEX {
+
+// Why the file is no parameter document of the kind whose primary section is
+// `section`, or nothing: a document is text with section lines, among them
+// the kind's own section or [inherit] (a document made only of inherited
+// files). Section names compare without regard to case; a UTF-8 byte-order
+// mark and CR line ends are allowed.
+std::optional<std::string> foreign_document_reason(const std::string &path, const std::string &section);
+
+}  // namespace ORVEX
