@@ -565,14 +565,15 @@ TEST_F(Calibrator_forms, phenology_over_the_weather_model_agrees_with_the_indepe
   EXPECT_FALSE(form.summary_rows[5].label.visible());
   // The controls are disabled while the search lets messages through.
   bool enabled_during_search = true;
+  const int16_t peak_LAI_before = form.parameters->phenology.peak_LAI;
   forms::run_after(0, [&] { enabled_during_search = form.calibrate_phenology_button.enabled(); });
   form.calibrate_phenology_button_onclick();
   EXPECT_FALSE(enabled_during_search);
   EXPECT_TRUE(form.calibrate_phenology_button.enabled());
-  // No season has an end of new leaf growth: its empty set gives no range
-  // to search, and the requirement stays the fitted mean of nothing.
+  // No season has an end of new leaf growth: nothing to fit or search, so
+  // the requirement stays.
   EXPECT_EQ(form.calibration->statistics[2].get_count(), 0u);
-  EXPECT_EQ(form.parameters->phenology.peak_LAI, 0);
+  EXPECT_EQ(form.parameters->phenology.peak_LAI, peak_LAI_before);
 
   std::vector<std::string> argv = {"/usr/bin/python3",
                                    std::string(TOLLIMER_SOURCE) + "/engine/calibration/testdata/phenology_reference.py",
