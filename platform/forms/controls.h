@@ -198,6 +198,9 @@ public:
   // As if the user clicked the row (raises on_click).
   void click_item(int index);
   Event<> on_click;
+  // The current row changed: by a click, the arrow keys or the program
+  // (set_item_index, clear).
+  Event<> on_change;
 
 protected:
   QListWidget *list_;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "orvex/parameters/vv_file.h"
 #include "platform/forms/application.h"
@@ -12,6 +13,7 @@
 #include "platform/forms/program_wait.h"
 #include "platform/os/file_system.h"
 #include "platform/os/process.h"
+#include "programs/Tollimer/engine/calibration/calibrator.h"
 #include "programs/Tollimer/engine/simulation_paths.h"
 #include "programs/Tollimer/engine/vd_suite_paths.h"
 
@@ -355,7 +357,8 @@ Tdefault_selector_form::Tdefault_selector_form() : forms::Form("Tollimer: standa
   panel_buttons.add(OK_button);
   panel_buttons.add(BitBtn2);
   add(panel_buttons);
-  default_crop_filelistbox.on_click = [this] { default_crop_selected(); };
+  // A crop chosen by a click or with the arrow keys.
+  default_crop_filelistbox.on_change = [this] { default_crop_selected(); };
   OK_button.on_click = [this] { OK_button_onclick(); };
 }
 
@@ -427,7 +430,7 @@ Tcalibrated_results_form::Tcalibrated_results_form() : forms::Form("calibrated_r
                                          forms::Chart::Axis::right);
   Series4 =
       calibration_chart.add_series(forms::Chart::Kind::point, "Observed biomass", yellow, forms::Chart::Axis::right);
-  calibration_chart.set_bottom_axis_months();
+  calibration_chart.set_bottom_axis_labels(0, 365, {});
   calibration_chart.set_axis(forms::Chart::Axis::left, 0, 8, "Green Area Index");
   calibration_chart.set_axis(forms::Chart::Axis::right, 0, 30000, "Biomass (kg/ha)", false);
   graph_tabsheet.add(calibration_chart, 1);
@@ -496,18 +499,24 @@ void Tcalibrated_results_form::fill_results(Crop_calibration::Season_results &re
     ++day;
     date.inc_day(1);
   }
-  // The chart links: the series show grid columns 1 to 4 over the dates.
+  // The chart links: the series show grid columns 1 to 4 over the dates,
+  // x counting the days from planting; the date axis spans the season
+  // (across the year end) labelled with the month every 30 days.
   const int series[4] = {Series1, Series2, Series3, Series4};
   for (int s = 0; s < 4; ++s) calibration_chart.clear_series(series[s]);
-  ORVEX::Date_clad_32 x_date(int32_t(season.planting_date.get_date32()));
-  for (int row = 1; row < calibrated_data_grid.row_count() && day > 0; ++row) {
-    const double x = x_date.get_DOY() + 366.0 * (x_date.get_year() - season.planting_date.get_year());
+  for (int row = 1; row < calibrated_data_grid.row_count() && day > 0; ++row)
     for (int s = 0; s < 4; ++s) {
       const std::string text = calibrated_data_grid.cell(s + 1, row);
-      if (!text.empty()) calibration_chart.add_xy(series[s], x, cell_decimal(text));
+      if (!text.empty()) calibration_chart.add_xy(series[s], row - 1, cell_decimal(text));
     }
-    x_date.inc_day(1);
-  }
+  static constexpr const char *month_names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const int last = std::max<int>(1, int(day) - 1);
+  std::vector<forms::Chart::Axis_label> labels;
+  ORVEX::Date_clad_32 labelled(int32_t(season.planting_date.get_date32()));
+  for (int x = 0; x <= last; x += 30, labelled.inc_day(30))
+    labels.push_back({double(x), month_names[std::clamp(int(labelled.get_month()), 1, 12) - 1]});
+  calibration_chart.set_bottom_axis_labels(0, last, labels);
 }
 
 // ---------------------------------------------------------------- main form
@@ -801,15 +810,36 @@ bool Tcrop_calibration_form::run_program(const std::vector<std::string> &argv, b
   return false;
 }
 
+namespace {
+// Why an existing calibration file cannot be read, empty when it reads.
+std::string unreadable_cause(const std::string &name, Crop_calibration::Parameters &record) {
+  if (std::filesystem::is_directory(name)) return "it is a folder";
+  if (!platform::os::is_regular_file(name)) return "it is not a regular file";
+  const std::optional<std::string> bytes = platform::os::read_file(name);
+  if (!bytes) return "it cannot be opened (" + platform::os::error_text(platform::os::last_error()) + ")";
+  if (bytes->find('\0') != std::string::npos)
+    return "it holds binary data (NUL bytes): it is no crop parameter file, perhaps a weather database";
+  if (!record.read_file(name)) return "it holds no line a crop parameter file has";
+  return {};
+}
+}  // namespace
+
 void Tcrop_calibration_form::open_calibration_file(const std::string &name) {
   calibration_file_text = name;
   calibration_filename = std::make_unique<ORVEX::Smart_file_name>(name);
-  std::error_code error;
-  if (platform::os::exists(name) && !parameters->read_file(name))
-    forms::message_box("The calibration file " + name +
-                           " could not be read whole; the values not read keep their "
-                           "defaults.",
-                       "Calibration file not read");
+  parameters->set_file_folder_of(name);
+  calibration_file_unreadable = false;
+  if (platform::os::exists(name)) {
+    const std::string cause = unreadable_cause(name, *parameters);
+    if (!cause.empty()) {
+      // The file is kept as it is: nothing is written over it.
+      calibration_file_unreadable = true;
+      forms::message_box("The calibration file " + name + " could not be read: " + cause +
+                             ". It is not changed; the calibration starts from the default values and is saved only "
+                             "under a new file name.",
+                         "Calibration file not read");
+    }
+  }
   bind_to_calibration(std::make_unique<Crop_calibration>(*parameters));
 }
 
@@ -836,7 +866,13 @@ void Tcrop_calibration_form::clear_season_pages() {
   summary_text_tabsheet = nullptr;
 }
 
-void Tcrop_calibration_form::copy_ZEB_name_to_record() { parameters->ZEB_filename.set(ZEB_file_name.text()); }
+void Tcrop_calibration_form::copy_ZEB_name_to_record() {
+  const std::string name = ZEB_file_name.text();
+  if (name == parameters->ZEB_filename.text()) return;
+  parameters->ZEB_filename.set(name);
+  // Another database: the weather of the old one is not used again.
+  if (calibration) calibration->forget_weather();
+}
 
 void Tcrop_calibration_form::bind_to_calibration(std::unique_ptr<Crop_calibration> new_calibration) {
   set_caption(std::string("Crop calibration") + ": " + calibration_file_text);
@@ -959,6 +995,9 @@ void Tcrop_calibration_form::bind_phenology() {
   summary->add(adjust_note, 9, 0, 1, 7);
   summary->add(mean_values_note, 10, 0, 1, 7);
   summary->add(Label1, 11, 0, 1, 7);
+  calibration_notes.set_word_wrap(true);
+  calibration_notes.set_font_color(forms::clRed);
+  summary->add(calibration_notes, 12, 0, 1, 7);
   mean_DOY_error_panel.set_fixed_height(24);
   summary->add(mean_DOY_error_panel, 0, 2);
   const char *headings[5] = {"Thermal time requirements", "Mean", "Minimum", "Maximum", "Std Dev"};
@@ -982,6 +1021,22 @@ void Tcrop_calibration_form::bind_phenology() {
   summary_text_tabsheet->set_tab_visible(false);
 }
 
+bool Tcrop_calibration_form::choose_new_calibration_file() {
+  forms::File_dialog_options options;
+  options.title = "Save the calibration under a new name (" + calibration_file_text + " could not be read and is kept)";
+  options.filter = "Crop calibration file (*.crp)|*.crp|All files (*)|*";
+  options.default_extension = "crp";
+  options.initial_folder = parameters->file_folder;
+  const std::optional<std::string> chosen = forms::save_file_dialog(options);
+  if (!chosen || chosen->empty()) return false;
+  calibration_file_text = *chosen;
+  calibration_filename = std::make_unique<ORVEX::Smart_file_name>(*chosen);
+  calibration_file_unreadable = false;
+  set_caption(std::string("Crop calibration") + ": " + calibration_file_text);
+  forms::set_application_title(caption());
+  return true;
+}
+
 bool Tcrop_calibration_form::store_calibration() {
   copy_observations_from_grid();
   copy_productions_from_grid();
@@ -989,6 +1044,8 @@ bool Tcrop_calibration_form::store_calibration() {
   parameters->light_to_biomass = RUE_g_per_MJ * 0.001f;
   for (auto &form : season_forms_) form->store_dates();
   if (!calibration_filename) return false;
+  // A file that could not be read is never replaced by these values.
+  if (calibration_file_unreadable && !choose_new_calibration_file()) return false;
   const std::string path = calibration_filename->text();
   if (!parameters->write_file(path)) {
     forms::message_box("The calibration file " + path + " could not be written (" +
@@ -1001,9 +1058,11 @@ bool Tcrop_calibration_form::store_calibration() {
 
 bool Tcrop_calibration_form::weather_available() {
   copy_ZEB_name_to_record();
-  if (platform::os::exists(parameters->ZEB_filename.text())) return true;
+  const std::string problem = calibration ? calibration->weather_problem() : std::string("No calibration is open.");
+  if (problem.empty()) return true;
   calibrator_page_control.set_active_page_index(1);
-  forms::message_box("A ZEB file with valid daily weather data must be selected", "Weather could not be loaded");
+  forms::message_box("A ZEB file with valid daily weather data must be selected.\n" + problem,
+                     "Weather could not be loaded");
   return false;
 }
 
@@ -1130,22 +1189,31 @@ bool Tcrop_calibration_form::stage_shown(int row) const {
 }
 
 void Tcrop_calibration_form::calibrate_phenology_button_onclick() {
+  if (!calibration) return;
   show_working(true);
   calibrate_phenology_button.set_enabled(false);
-  if (calibration) {
-    store_calibration();
-    if (weather_available()) {
-      calibration->calibrate_phenology();
-      show_DOY_errors();
+  store_calibration();
+  // Without weather that reads whole nothing is fitted, tested or shown.
+  const bool calibrated = weather_available() && calibration->calibrate_phenology();
+  if (calibrated) {
+    show_DOY_errors();
+    if (summary_text_tabsheet && phenology_pagecontrol) {
+      summary_text_tabsheet->set_tab_visible(true);
+      refresh_phenology_summary(true);
+      phenology_pagecontrol->set_active_page_index(phenology_pagecontrol->page_count() - 1);
     }
+    for (auto &form : season_forms_) form->update_layout();
+    bool reached = false;
+    for (const Calibration_stage &stage : calibration_stages)
+      reached = reached || calibration->statistics[stage.thermal_time_set].get_count() > 0;
+    if (reached)
+      minimize_DOY_error_button_onclick();
+    else
+      forms::message_box(
+          "No enabled season reached an observed stage date in the weather data (is a season enabled, and do its "
+          "dates lie within the weather file's years?). The thermal time requirements are not changed.",
+          "Phenology not calibrated");
   }
-  if (summary_text_tabsheet && phenology_pagecontrol) {
-    summary_text_tabsheet->set_tab_visible(true);
-    refresh_phenology_summary(true);
-    phenology_pagecontrol->set_active_page_index(phenology_pagecontrol->page_count() - 1);
-  }
-  for (auto &form : season_forms_) form->update_layout();
-  minimize_DOY_error_button_onclick();
   calibrate_phenology_button.set_enabled(true);
   show_working(false);
 }
@@ -1194,6 +1262,34 @@ void Tcrop_calibration_form::refresh_phenology_summary(bool recompute) {
     r.float_requirement.Update();
     for (auto *output : {&r.DOY_error, &r.mean, &r.minimum, &r.maximum, &r.std_dev}) output->Update();
   }
+  // What the calibration left out: stages some seasons have no date for,
+  // and seasons that did not reach maturity in the test.
+  std::string notes;
+  for (int row = 0; row < 7; ++row) {
+    if (!stage_shown(row)) continue;
+    const std::vector<int16_t> years = calibration->seasons_without_date(std::size_t(row));
+    if (years.empty()) continue;
+    std::string named;
+    for (int16_t year : years) named += (named.empty() ? "" : ", ") + std::to_string(year);
+    notes += summary_rows[row].label.caption() + ": no observed date in " + named +
+             (calibration->statistics[set_of_row(row)].get_count() == 0
+                  ? "; no season has one, so its requirement is not calibrated.\n"
+                  : "; left out of this stage.\n");
+  }
+  if (parameters->observed_data_mode.get() != 1) {
+    std::string untested;
+    for (uint32_t i = 0; i < parameters->phenology_observed.count(); ++i)
+      if (auto *season = item_at<Crop_calibration::Season_phenology>(parameters->phenology_observed, i);
+          season && season->enabled && season->matured && !season->tested)
+        untested += (untested.empty() ? "" : ", ") + std::to_string(season->maturity_date.get_year());
+    if (!untested.empty())
+      notes +=
+          "Not tested (no simulated maturity within a year of planting, or a day without temperatures): " + untested +
+          ".\n";
+  }
+  if (!notes.empty()) notes.pop_back();
+  calibration_notes.set_caption(notes);
+  calibration_notes.set_visible(!notes.empty());
   const bool several = parameters->observed_data_mode.get() != 1 && parameters->phenology_observed.count() > 1;
   mean_DOY_error_panel.set_visible(several);
   adjust_note.set_visible(several);
@@ -1494,40 +1590,48 @@ private:
 }  // namespace
 
 void Tcrop_calibration_form::calibrate_production_button_onclick() {
+  if (!calibration) return;
   show_working(true);
-  if (calibration) {
-    store_calibration();
-    if (weather_available()) {
-      progress_bm_calibrate.set_visible(true);
-      Progress_bar_indicator progress(progress_bm_calibrate);
-      calibration->calibrate_production(&progress);
-      progress_bm_calibrate.set_visible(false);
-      harvest_index_editbar.Update();
-      bio_transp_coef_editbar.Update();
-      new_production_grid.set_column_count(8);
-      test_results_label.set_visible(false);
-      calibration_results_label.set_visible(true);
-      test_production_button.set_visible(true);
-      test_button_note.set_visible(true);
-      const ORVEX::Enumeration_list &production = parameters->production;
-      for (uint32_t i = 0; i < production.count(); ++i) {
-        auto *record = item_at<Crop_calibration::Season_production>(production, i);
-        if (!record) continue;
-        const int row = int(i) + 1;
-        for (int column = 3; column < 8; ++column) new_production_grid.set_cell_color(column, row, white);
-        new_production_grid.set_cell(3, row, fixed_text(record->harvest_index, 2));
-        new_production_grid.set_cell(4, row, fixed_text(record->biomass_transpiration_coef, 2));
-        new_production_grid.set_cell(6, row, fixed_text(record->simulated_biomass_at_maturity, 1));
-        new_production_grid.set_cell(7, row, fixed_text(record->simulated_yield, 1));
-      }
-    } else {
-      // Without weather nothing is tested: only the message shows.
-      show_working(false);
-      return;
-    }
+  store_calibration();
+  // Nothing runs, and nothing is filled, without weather or a usable year.
+  if (!weather_available()) {
+    show_working(false);
+    return;
+  }
+  if (const std::string problem = calibration->production_problem(); !problem.empty()) {
+    show_working(false);
+    forms::message_box(problem + " The harvest index and the biomass transpiration coefficient are not changed.",
+                       "Production not calibrated");
+    return;
+  }
+  progress_bm_calibrate.set_visible(true);
+  Progress_bar_indicator progress(progress_bm_calibrate);
+  calibration->calibrate_production(&progress);
+  progress_bm_calibrate.set_visible(false);
+  harvest_index_editbar.Update();
+  bio_transp_coef_editbar.Update();
+  new_production_grid.set_column_count(8);
+  test_results_label.set_visible(false);
+  calibration_results_label.set_visible(true);
+  test_production_button.set_visible(true);
+  test_button_note.set_visible(true);
+  const ORVEX::Enumeration_list &production = parameters->production;
+  for (uint32_t i = 0; i < production.count(); ++i) {
+    auto *record = item_at<Crop_calibration::Season_production>(production, i);
+    if (!record) continue;
+    const int row = int(i) + 1;
+    for (int column = 3; column < 8; ++column) new_production_grid.set_cell_color(column, row, white);
+    new_production_grid.set_cell(3, row, fixed_text(record->harvest_index, 2));
+    new_production_grid.set_cell(4, row,
+                                 record->coefficient_calibrated ? fixed_text(record->biomass_transpiration_coef, 2)
+                                                                : std::string("not calibrated"));
+    new_production_grid.set_cell(6, row, fixed_text(record->simulated_biomass_at_maturity, 1));
+    new_production_grid.set_cell(7, row, fixed_text(record->simulated_yield, 1));
   }
   show_working(false);
-  if (!calibration) return;
+  if (!calibration->failure.empty())
+    forms::message_box(calibration->failure + " The crop's coefficient is the mean of the calibrated years only.",
+                       "Production partly calibrated");
   calibration->test_production();
   rebuild_graphics_page();
   if (graphics_tabsheet.tab_visible()) calibrator_page_control.set_active_page_index(5);

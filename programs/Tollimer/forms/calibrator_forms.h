@@ -154,8 +154,10 @@ public:
 
   void open_calibration_file(const std::string &name);
   void bind_to_calibration(std::unique_ptr<Crop_calibration> new_calibration);
-  // Whether the file was written (a failure is reported).
+  // Whether the file was written (a failure is reported). A file that
+  // could not be read is written only under a new name the user chooses.
   bool store_calibration();
+  bool choose_new_calibration_file();
   bool weather_available();
   bool run_program(const std::vector<std::string> &argv, bool wait);
   void check_master_simulation_directory();
@@ -207,6 +209,8 @@ public:
   std::unique_ptr<Crop_calibration::Parameters> parameters;
   std::unique_ptr<ORVEX::Smart_file_name> calibration_filename;
   std::string calibration_file_text;  // as passed
+  // The file exists but could not be read: it is never written over.
+  bool calibration_file_unreadable = false;
   bool standalone_mode = false;
   float RUE_g_per_MJ = 0;
   int16_t ins_del_row_count = 1;
@@ -254,6 +258,7 @@ public:
   forms::Button phenology_test_button{"Retest"}, minimize_DOY_error_button{"Minimize DOY error"};
   forms::Label label_phenology_DOY_error_minimized{"mean DOY error has been minimized"};
   forms::Label adjust_note, mean_values_note, Label1;
+  forms::Label calibration_notes;  // stages and seasons the calibration left out
   forms::Panel mean_DOY_error_panel{"mean DOY error"};
   // Column headings: requirements, then the statistics.
   forms::Label summary_headings[5];

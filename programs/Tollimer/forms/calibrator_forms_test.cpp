@@ -375,7 +375,8 @@ TEST_F(Calibrator_forms, production_rows_and_calibration_without_weather) {
   script.expect_message(forms::Modal_result::ok);
   form.calibrate_production_button_onclick();
   ASSERT_EQ(script.seen.size(), 1u);
-  EXPECT_EQ(script.seen[0].text, "A ZEB file with valid daily weather data must be selected");
+  EXPECT_EQ(script.seen[0].text.rfind("A ZEB file with valid daily weather data must be selected", 0), 0u);
+  EXPECT_NE(script.seen[0].text.find(folder / "station.zeb" + " does not exist"), std::string::npos);
   EXPECT_EQ(script.seen[0].caption, "Weather could not be loaded");
   EXPECT_EQ(form.calibrator_page_control.active_page_index(), 1);
   EXPECT_EQ(form.new_production_grid.column_count(), 3);
@@ -615,12 +616,13 @@ TEST_F(Calibrator_forms, phenology_without_weather_tells_and_keeps_the_requireme
   form.calibrate_phenology_button_onclick();
   ASSERT_EQ(script.seen.size(), 1u);
   EXPECT_EQ(script.seen[0].caption, "Weather could not be loaded");
-  // No season reached any stage: no search runs.
+  // Nothing is fitted, tested, searched or shown.
   EXPECT_EQ(form.parameters->phenology.emergence, before.emergence);
   EXPECT_EQ(form.parameters->phenology.maturity, before.maturity);
-  EXPECT_TRUE(form.summary_text_tabsheet->tab_visible());
-  EXPECT_TRUE(form.label_phenology_DOY_error_minimized.visible());
+  EXPECT_FALSE(form.summary_text_tabsheet->tab_visible());
+  EXPECT_FALSE(form.label_phenology_DOY_error_minimized.visible());
   // Typical season mode: no DOY error panel, note or Retest.
+  form.refresh_phenology_summary(false);
   EXPECT_FALSE(form.mean_DOY_error_panel.visible());
   EXPECT_FALSE(form.adjust_note.visible());
   EXPECT_FALSE(form.phenology_test_button.visible());

@@ -76,6 +76,13 @@ Weather *Crop_calibration::get_weather() {
   return weather.get();
 }
 
+void Crop_calibration::forget_weather() {
+  // The views first, then the model, then the database under it.
+  daily_weather.reset();
+  weather.reset();
+  weather_database.reset();
+}
+
 std::string Crop_calibration::weather_problem() {
   if (daily_weather) return {};
   const std::string path = parameters->ZEB_path();

@@ -185,6 +185,9 @@ public:
   // the calibrations never change the file), made on first use; null
   // while the database is missing or cannot be read.
   Weather *get_weather();
+  // Closes the weather database; the next calibration opens the one the
+  // record names then.
+  void forget_weather();
   // Why the calibrations cannot read the weather database (it names the
   // file), empty when they can.
   std::string weather_problem();
