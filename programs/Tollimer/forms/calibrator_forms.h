@@ -200,6 +200,9 @@ public:
   void show_productions();
   void rebuild_graphics_page();
 
+  // The season forms of the phenology page: the typical season's first.
+  const std::vector<std::unique_ptr<Tdegree_days_form>> &season_forms() const { return season_forms_; }
+
   Program_runner program_runner;
   // The calendar of the date button of the biomass grid (tests replace it):
   // edits the date, answers whether it was accepted.

@@ -89,6 +89,18 @@ std::string two_seed_seasons(const char *mode = "experimental_measurment_mode") 
   return text;
 }
 
+// The seed crop of two observed seasons over a weather file (peak LAI,
+// filling and tuber initiation not observed), as a user writes it.
+std::string two_seasons_over(const std::string &weather, const std::string &extra = "") {
+  return "[crop]\nharvested_part=seed\nphenology_observed:count=2\n" + extra +
+         "[calibration]\nZEB_filename=" + weather +
+         "\n[phenology_calibration]\nobserved_data_mode=experimental_measurment_mode\n"
+         "[phenology_observed:0]\nplanting_date=2001120\nemergence_date=2001130\nbegin_flowering_date=2001180\n"
+         "maturity_date=2001250\n"
+         "[phenology_observed:1]\nplanting_date=2002110\nemergence_date=2002122\nbegin_flowering_date=2002160\n"
+         "maturity_date=2002200\n";
+}
+
 TEST(Calibrator_cells, read_as_the_grids_read_them) {
   struct Case {
     const char *text;
@@ -774,6 +786,266 @@ TEST_F(Calibrator_forms, damaged_and_missing_files_open_with_defaults) {
   Tcrop_calibration_form other;
   other.open_calibration_file(damaged);
   EXPECT_TRUE(other.calibration != nullptr);
+}
+
+TEST_F(Calibrator_forms, an_unreadable_calibration_file_is_never_written_over) {
+  write_weather();
+  fs::create_directory(folder / "folder.crp");
+  struct Case {
+    const char *name;
+    std::string file;
+    const char *cause;
+  } cases[] = {
+      {"a ZEB database", folder.write("weather.zeb", slurp(folder / "station.zeb")), "NUL bytes"},
+      {"a file with a NUL byte", folder.write("nul.crp", std::string("[crop]\ndescription=a\0b\n", 23)), "NUL bytes"},
+      {"a folder", folder / "folder.crp", "is a folder"},
+  };
+  const auto cancel_save = [](const forms::Dialog_request &) { return forms::Dialog_answer{}; };
+  for (const Case &c : cases) {
+    const std::string before = fs::is_directory(c.file) ? std::string("folder") : slurp(c.file);
+    const auto unchanged = [&] { return fs::is_directory(c.file) ? fs::is_empty(c.file) : slurp(c.file) == before; };
+    Tcrop_calibration_form form;
+    forms::Dialog_script script;
+    script.expect_message(forms::Modal_result::ok);
+    form.open_calibration_file(c.file);
+    ASSERT_EQ(script.seen.size(), 1u) << c.name;
+    EXPECT_EQ(script.seen[0].caption, "Calibration file not read") << c.name;
+    EXPECT_NE(script.seen[0].text.find(c.cause), std::string::npos) << c.name << ": " << script.seen[0].text;
+    form.new_production_grid.set_cell(0, 1, "2001");
+    form.new_production_grid.set_cell(1, 1, "12000");
+    form.new_production_grid.set_cell(2, 1, "9000");
+    form.show();
+    // OK and each Calibrate offer only a new name; declined, nothing is written.
+    script.expect(Kind::save_file, cancel_save);
+    form.OK_buttonClick();
+    EXPECT_TRUE(form.showing()) << c.name;
+    EXPECT_TRUE(unchanged()) << c.name;
+    for (auto calibrate : {&Tcrop_calibration_form::calibrate_phenology_button_onclick,
+                           &Tcrop_calibration_form::calibrate_production_button_onclick}) {
+      script.expect(Kind::save_file, cancel_save);
+      script.expect_message(forms::Modal_result::ok);  // noname.zeb does not exist
+      (form.*calibrate)();
+      EXPECT_TRUE(unchanged()) << c.name;
+    }
+    form.standalone_mode = true;
+    script.expect(Kind::save_file, cancel_save);
+    form.edit_crop_button_onclick();
+    EXPECT_FALSE(fs::exists(record)) << c.name;  // the crop editor did not start
+    EXPECT_TRUE(unchanged()) << c.name;
+    // A new name is written, and from then on used.
+    const std::string chosen = folder / "chosen.crp";
+    script.expect(Kind::save_file, [&](const forms::Dialog_request &) {
+      return forms::Dialog_answer{forms::Modal_result::ok, {chosen}};
+    });
+    form.OK_buttonClick();
+    EXPECT_FALSE(form.showing()) << c.name;
+    EXPECT_TRUE(unchanged()) << c.name;
+    Crop_calibration::Parameters saved;
+    ASSERT_TRUE(saved.read_file(chosen)) << c.name;
+    EXPECT_EQ(saved.production.count(), 1u) << c.name;
+    EXPECT_EQ(form.caption(), "Crop calibration: " + chosen) << c.name;
+    fs::remove(chosen);
+  }
+}
+
+TEST_F(Calibrator_forms, weather_that_cannot_be_read_is_refused_by_name_before_any_calibration) {
+  write_weather();
+  const std::string bytes = slurp(folder / "station.zeb");
+  std::string random(4000, '\0');
+  uint32_t seed = 7;
+  for (char &c : random) c = char((seed = seed * 1103515245 + 12345) >> 16);
+  fs::create_directory(folder / "folder.zeb");
+  struct Case {
+    const char *name;
+    std::string file;
+    const char *cause;
+  } cases[] = {
+      {"missing", folder / "missing.zeb", "does not exist"},
+      {"cut", folder.write("cut.zeb", bytes.substr(0, 3000)), "not a ZEB database"},
+      {"random bytes", folder.write("random.zeb", random), "not a ZEB database"},
+      {"text", folder.write("text.zeb", "date,Tmax,Tmin\n2001001,22,10\n"), "not a ZEB database"},
+      {"a folder", folder / "folder.zeb", "is a folder"},
+  };
+  for (const Case &c : cases) {
+    const std::string file = folder.write("cut.crp", two_seasons_over(c.file, "production:count=1\n") +
+                                                         "[production:0]\nyear=2001\nbiomass_at_maturity=12000\n"
+                                                         "yield=9000\n");
+    Tcrop_calibration_form form;
+    form.open_calibration_file(file);
+    forms::Dialog_script script;
+    script.expect_message(forms::Modal_result::ok);
+    form.calibrate_phenology_button_onclick();
+    script.expect_message(forms::Modal_result::ok);
+    form.calibrate_production_button_onclick();
+    ASSERT_EQ(script.seen.size(), 2u) << c.name;
+    for (const auto &seen : script.seen) {
+      EXPECT_EQ(seen.caption, "Weather could not be loaded") << c.name;
+      EXPECT_NE(seen.text.find(c.file), std::string::npos) << c.name << ": " << seen.text;
+      EXPECT_NE(seen.text.find(c.cause), std::string::npos) << c.name << ": " << seen.text;
+    }
+    // Neither the summary nor the results are filled.
+    EXPECT_FALSE(form.summary_text_tabsheet->tab_visible()) << c.name;
+    EXPECT_FALSE(form.label_phenology_DOY_error_minimized.visible()) << c.name;
+    EXPECT_EQ(form.calibration->statistics[0].get_count(), 0u) << c.name;
+    EXPECT_EQ(form.new_production_grid.column_count(), 3) << c.name;
+    EXPECT_FALSE(form.calibration_results_label.visible()) << c.name;
+    EXPECT_FALSE(form.graphics_tabsheet.tab_visible()) << c.name;
+  }
+}
+
+TEST_F(Calibrator_forms, every_season_is_tested_and_stages_without_dates_are_named) {
+  write_weather();
+  const std::string file = folder.write("two.crp", two_seasons_over(folder / "station.zeb"));
+  Tcrop_calibration_form form;
+  form.open_calibration_file(file);
+  // A date the file does not give shows as none, not today.
+  Tdegree_days_form &first = *form.season_forms().at(1);
+  EXPECT_EQ(first.date_buttons[3].caption(), "Date omitted");
+  EXPECT_EQ(first.season->peak_LAI_date.get_date32(), 0);
+  const int16_t peak_LAI = form.parameters->phenology.peak_LAI;
+  form.calibrate_phenology_button_onclick();
+  ASSERT_TRUE(form.summary_text_tabsheet->tab_visible());
+  // Both seasons count: their maturity errors cancel once minimised.
+  EXPECT_EQ(form.calibration->statistics[19].get_count(), 2u);
+  EXPECT_NEAR(form.calibration->statistics[19].get_mean(), 0, 0.5);
+  EXPECT_EQ(form.calibration->statistics[17].get_count(), 2u);
+  EXPECT_EQ(form.parameters->phenology.peak_LAI, peak_LAI);
+  const std::string notes = form.calibration_notes.caption();
+  EXPECT_NE(notes.find("End of new leaf growth: no observed date in 2001, 2002"), std::string::npos) << notes;
+  EXPECT_NE(notes.find("not calibrated"), std::string::npos) << notes;
+  EXPECT_EQ(notes.find("Tuber initiation"), std::string::npos) << notes;  // a seed crop has none
+  EXPECT_TRUE(form.calibration_notes.visible());
+}
+
+TEST_F(Calibrator_forms, production_without_a_usable_year_is_refused_and_changes_nothing) {
+  write_weather();
+  struct Case {
+    const char *name;
+    std::string extra;     // in [crop]
+    std::string sections;  // after the seasons
+    const char *reason;
+  } cases[] = {
+      {"no production rows", "", "", "no production rows"},
+      {"every season disabled", "production:count=1\n",
+       "[production:0]\nyear=2001\nbiomass_at_maturity=12000\nyield=9000\n", "disabled or not valid"},
+  };
+  for (const Case &c : cases) {
+    std::string text = two_seasons_over(folder / "station.zeb", c.extra) + c.sections +
+                       "[growth]\nbiomass_transpiration_coef=6.5\n[harvest_index]\nunstressed=0.48\n";
+    if (c.sections.size()) {
+      for (const char *section : {"[phenology_observed:0]\n", "[phenology_observed:1]\n"}) {
+        const std::size_t at = text.find(section) + std::string(section).size();
+        text.insert(at, "enabled=false\n");
+      }
+    }
+    const std::string file = folder.write("noprod.crp", text);
+    {
+      Tcrop_calibration_form form;
+      form.open_calibration_file(file);
+      forms::Dialog_script script;
+      script.expect_message(forms::Modal_result::ok);
+      form.calibrate_production_button_onclick();
+      ASSERT_EQ(script.seen.size(), 1u) << c.name;
+      EXPECT_EQ(script.seen[0].caption, "Production not calibrated") << c.name;
+      EXPECT_NE(script.seen[0].text.find(c.reason), std::string::npos) << c.name << ": " << script.seen[0].text;
+      EXPECT_EQ(form.new_production_grid.column_count(), 3) << c.name;
+      EXPECT_FALSE(form.graphics_tabsheet.tab_visible()) << c.name;
+      form.OK_buttonClick();
+    }
+    Crop_calibration::Parameters saved;
+    ASSERT_TRUE(saved.read_file(file));
+    EXPECT_FLOAT_EQ(saved.biomass_transpiration_coef[0], 6.5f) << c.name;
+    EXPECT_FLOAT_EQ(saved.get_unstressed_harvest_index(), 0.48f) << c.name;
+  }
+}
+
+TEST_F(Calibrator_forms, a_coefficient_at_its_bound_shows_as_not_calibrated) {
+  write_weather();
+  // A crop that never matures: every run simulates no biomass at maturity.
+  const std::string file =
+      folder.write("late.crp", two_seasons_over(folder / "station.zeb", "production:count=1\n") +
+                                   "[production:0]\nyear=2001\nbiomass_at_maturity=12000\nyield=9000\n"
+                                   "[phenology]\nmaturity=9000\n[growth]\nbiomass_transpiration_coef=6.5\n");
+  Tcrop_calibration_form form;
+  form.open_calibration_file(file);
+  forms::Dialog_script script;
+  script.expect_message(forms::Modal_result::ok);
+  form.calibrate_production_button_onclick();
+  ASSERT_EQ(script.seen.size(), 1u);
+  EXPECT_EQ(script.seen[0].caption, "Production partly calibrated");
+  EXPECT_NE(script.seen[0].text.find("2001"), std::string::npos);
+  EXPECT_EQ(form.new_production_grid.cell(4, 1), "not calibrated");
+  EXPECT_FLOAT_EQ(form.parameters->biomass_transpiration_coef[0], 6.5f);
+  EXPECT_EQ(cell_decimal(form.bio_transp_coef_editbar.edit_field.text()), 6.5f);
+  // Its results chart under the production year, not "0".
+  ASSERT_TRUE(form.season_graphics_pagecontrol);
+  ASSERT_EQ(form.season_graphics_pagecontrol->page_count(), 1);
+  EXPECT_EQ(form.season_graphics_pagecontrol->page(0).caption(), "2001");
+}
+
+TEST_F(Calibrator_forms, a_relative_weather_name_is_found_beside_the_file_from_another_folder) {
+  write_weather();
+  fs::create_directories(folder / "trial");
+  fs::rename(folder / "station.zeb", folder / "trial/station.zeb");
+  const std::string file = folder.write("trial/rel.crp", two_seasons_over("station.zeb"));
+  Tcrop_calibration_form form;
+  form.open_calibration_file(file);  // the working folder is the test folder
+  form.calibrate_phenology_button_onclick();
+  EXPECT_TRUE(form.summary_text_tabsheet->tab_visible());
+  EXPECT_EQ(form.calibration->statistics[5].get_count(), 2u);
+  EXPECT_FALSE(fs::exists(folder / "station.zeb"));
+}
+
+TEST_F(Calibrator_forms, a_default_crop_chosen_with_the_keyboard_is_copied) {
+  Simulation_paths &paths = *simulation_paths();
+  fs::create_directories(paths.default_crop_directory);
+  std::ofstream(paths.default_crop_directory + "/wheat.crp") << slurp(fixture);
+  const std::string target_path = folder / "noname.crp";
+  ORVEX::Smart_file_name target(target_path);
+  Tdefault_selector_form selector;
+  selector.bind_to_target(&target, paths.default_crop_directory);
+  EXPECT_EQ(selector.selected_default_crop_edit.text(), "*.crp");
+  selector.default_crop_filelistbox.set_item_index(0);  // as the arrow keys move it, without a click
+  EXPECT_EQ(selector.selected_default_crop_edit.text(), "wheat.crp");
+  selector.OK_button_onclick();
+  EXPECT_EQ(selector.modal_result(), forms::Modal_result::ok);
+  EXPECT_NE(slurp(target_path).find("Potato"), std::string::npos);
+}
+
+TEST_F(Calibrator_forms, a_winter_season_is_charted_across_the_year_end) {
+  // Planted on day 280 of 2001 and mature on day 180 of 2002.
+  Crop_calibration::Season_phenology season;
+  season.planting_date.set_date32(2001280);
+  season.maturity_date.set_date32(2002180);
+  Crop_calibration::Season_results results;
+  results.year = 2002;
+  const int days = 365 - 280 + 1 + 180;
+  for (int day = 0; day < days; ++day) {
+    results.GAI.set(uint32_t(day), 0.01f * day);
+    results.biomass.set(uint32_t(day), 40.0f * day);
+  }
+  ORVEX::Enumeration_list observations{false, true};
+  observations.append(new Crop_calibration::Biomass_GAI_point(2001, 320, 1500, 0.4f));
+  observations.append(new Crop_calibration::Biomass_GAI_point(2002, 100, 7000, 1.8f));
+  Tcalibrated_results_form form;
+  form.fill_results(results, season, observations);
+  EXPECT_EQ(form.calibrated_data_grid.row_count(), days + 1);
+  // The date axis spans the season, labelled with the month every 30 days.
+  EXPECT_DOUBLE_EQ(form.calibration_chart.bottom_axis_minimum(), 0);
+  EXPECT_DOUBLE_EQ(form.calibration_chart.bottom_axis_maximum(), days - 1);
+  const std::vector<std::string> labels = form.calibration_chart.bottom_axis_labels();
+  ASSERT_EQ(labels.size(), std::size_t((days - 1) / 30 + 1));
+  EXPECT_EQ(labels.front(), "Oct");
+  EXPECT_EQ(labels[3], "Jan");  // 90 days on: 5 January
+  // Both observations lie on it, the 2002 one 185 days after planting.
+  ASSERT_EQ(form.calibration_chart.point_count(form.Series2), 2u);
+  EXPECT_DOUBLE_EQ(form.calibration_chart.point_x(form.Series2, 0), 40);
+  EXPECT_DOUBLE_EQ(form.calibration_chart.point_x(form.Series2, 1), 185);
+  EXPECT_DOUBLE_EQ(form.calibration_chart.point_x(form.Series1, std::size_t(days - 1)), days - 1);
+  form.set_client_size(800, 500);
+  const fs::path shots = fs::path(SCREENSHOT_DIR) / "Tollimer";
+  fs::create_directories(shots);
+  ASSERT_TRUE(form.render_png((shots / "calibrated_results_winter.png").string()));
 }
 
 TEST_F(Calibrator_forms, screenshots_of_every_form) {
