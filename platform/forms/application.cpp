@@ -1,6 +1,7 @@
 #include "platform/forms/application.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QPixmap>
 #include <QPointer>
@@ -88,6 +89,8 @@ void restore_application() {
 }
 
 bool application_minimized() { return !minimized_windows.empty(); }
+
+void set_clipboard_text(const std::string &text) { QApplication::clipboard()->setText(to_qstring(text)); }
 
 void set_application_title(const std::string &title) { QApplication::setApplicationDisplayName(to_qstring(title)); }
 

@@ -43,27 +43,78 @@ std::string program_name_of(const std::string &path) { return std::filesystem::p
 
 }  // namespace
 
-int32_t cell_integer(const std::string &text) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  int64_t value = 0;
-  bool any = false;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-    value = std::min<int64_t>(value * 10 + (text[i++] - '0'), INT32_MAX);
-    any = true;
+namespace {
+// The blanks around a cell and between groups of digits: space, tab and
+// the no-break spaces (UTF-8 U+00A0 and U+202F, Windows-1252 0xA0).
+std::size_t blank_at(const std::string &text, std::size_t i) {
+  if (i >= text.size()) return 0;
+  if (text[i] == ' ' || text[i] == '\t' || text[i] == '\xA0') return 1;
+  if (text.compare(i, 2, "\xC2\xA0") == 0) return 2;
+  if (text.compare(i, 3, "\xE2\x80\xAF") == 0) return 3;
+  return 0;
+}
+bool digit_at(const std::string &text, std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; }
+}  // namespace
+
+std::optional<double> cell_number(const std::string &text) {
+  std::size_t i = 0, end = text.size();
+  while (std::size_t n = blank_at(text, i)) i += n;
+  while (end > i) {
+    std::size_t n = 0;
+    for (std::size_t width : {1u, 2u, 3u})
+      if (end >= i + width && blank_at(text, end - width) == width) n = width;
+    if (n == 0) break;
+    end -= n;
   }
-  if (!any) return 0;
-  return int32_t(negative ? -value : value);
+  const std::string cell = text.substr(i, end - i);
+  std::string plain;  // the number without its group separators
+  std::size_t k = 0;
+  if (k < cell.size() && (cell[k] == '-' || cell[k] == '+')) plain += cell[k++];
+  std::size_t group = 0, groups = 0;
+  char separator = 0;
+  while (k < cell.size()) {
+    if (digit_at(cell, k)) {
+      plain += cell[k++];
+      ++group;
+      continue;
+    }
+    const std::size_t blank = blank_at(cell, k);
+    const char here = blank ? ' ' : cell[k];
+    if (here != ',' && here != ' ') break;
+    // A group separator follows one to three digits (three after the
+    // first group), is the same throughout and has three digits after it.
+    if (group == 0 || group > 3 || (groups > 0 && group != 3) || (separator && separator != here)) return std::nullopt;
+    const std::size_t next = k + (blank ? blank : 1);
+    if (!(digit_at(cell, next) && digit_at(cell, next + 1) && digit_at(cell, next + 2))) return std::nullopt;
+    separator = here;
+    ++groups;
+    group = 0;
+    k = next;
+  }
+  if (groups > 0 && group != 3) return std::nullopt;
+  const std::size_t whole_digits = plain.size() - (plain.empty() || digit_at(plain, 0) ? 0 : 1);
+  if (k < cell.size() && cell[k] == '.') {
+    plain += cell[k++];
+    while (digit_at(cell, k)) plain += cell[k++];
+  }
+  if (whole_digits == 0 && (plain.empty() || plain.back() == '.' || plain.back() == '-' || plain.back() == '+'))
+    return std::nullopt;
+  if (k < cell.size() && groups == 0 && (cell[k] == 'e' || cell[k] == 'E')) {
+    std::size_t e = k + 1;
+    if (e < cell.size() && (cell[e] == '-' || cell[e] == '+')) ++e;
+    if (!digit_at(cell, e)) return std::nullopt;
+    plain += cell.substr(k, e - k);
+    for (k = e; digit_at(cell, k); ++k) plain += cell[k];
+  }
+  if (k != cell.size() || plain.empty()) return std::nullopt;
+  const double value = std::strtod(plain.c_str(), nullptr);
+  if (!std::isfinite(value)) return std::nullopt;
+  return value;
 }
 
 float cell_decimal(const std::string &text) {
-  const char *start = text.c_str();
-  char *end = nullptr;
-  const float value = std::strtof(start, &end);
-  if (end == start || !std::isfinite(value)) return 0;
-  return value;
+  const std::optional<double> value = cell_number(text);
+  return value && std::fabs(*value) <= 3.4e38 ? float(*value) : 0.0f;
 }
 
 std::string fixed_text(double value, int decimals) {
@@ -594,6 +645,16 @@ const char *Tcrop_calibration_form::help(const char *page) {
 
 void Tcrop_calibration_form::show_working(bool shown) { working_label.set_visible(shown); }
 
+namespace {
+// A paste wider than its grid: the cells right of the last column are not
+// taken, and the user is told.
+void say_paste_left_out(int cells) {
+  forms::message_box(std::to_string(cells) + " pasted cell" + (cells == 1 ? " lies" : "s lie") +
+                         " to the right of the grid's last column and " + (cells == 1 ? "was" : "were") + " not taken.",
+                     "Paste not taken whole");
+}
+}  // namespace
+
 void Tcrop_calibration_form::build_phenology_page() {
   PageControl1.add_page(accumulation_mode_tabsheet);
   PageControl1.add_page(calibration_tabsheet);
@@ -685,6 +746,8 @@ void Tcrop_calibration_form::build_biomass_page() {
   new_biomass_GAI_grid.set_fixed_columns(0);
   new_biomass_GAI_grid.set_editable(true);
   new_biomass_GAI_grid.set_row_editing(true);
+  new_biomass_GAI_grid.set_paste_adds_rows(true);
+  new_biomass_GAI_grid.on_paste_left_out = [](int cells) { say_paste_left_out(cells); };
   const char *headers[4] = {"Year", "DOY", "biomass (kg/ha)", "GAI"};
   for (int column = 0; column < 4; ++column) new_biomass_GAI_grid.set_cell(column, 0, headers[column]);
   grid_notes.set_caption(
@@ -726,6 +789,8 @@ void Tcrop_calibration_form::build_production_page() {
   new_production_grid.set_fixed_rows(1);
   new_production_grid.set_fixed_columns(0);
   new_production_grid.set_editable(true);
+  new_production_grid.set_paste_adds_rows(true);
+  new_production_grid.on_paste_left_out = [](int cells) { say_paste_left_out(cells); };
   const char *headers[8] = {"Harvest\nyear",
                             "Biomass at\n maturity\n(kg/ha)",
                             "Yield\n(kg/ha)",
@@ -1038,12 +1103,14 @@ bool Tcrop_calibration_form::choose_new_calibration_file() {
 }
 
 bool Tcrop_calibration_form::store_calibration() {
-  copy_observations_from_grid();
-  copy_productions_from_grid();
+  // Cells that are no number are named, and nothing is written until
+  // they are corrected.
+  const bool unread = report_unread_cells(copy_observations_from_grid(), "biomass and GAI") |
+                      report_unread_cells(copy_productions_from_grid(), "production");
   copy_ZEB_name_to_record();
   parameters->light_to_biomass = RUE_g_per_MJ * 0.001f;
   for (auto &form : season_forms_) form->store_dates();
-  if (!calibration_filename) return false;
+  if (!calibration_filename || unread) return false;
   // A file that could not be read is never replaced by these values.
   if (calibration_file_unreadable && !choose_new_calibration_file()) return false;
   const std::string path = calibration_filename->text();
@@ -1426,38 +1493,72 @@ Cell_rows rows_of(const forms::String_grid &grid, int columns) {
 }
 }  // namespace
 
+namespace {
+// The numbers of a row's cells; a cell that is no number is named, and
+// then the row is not stored. The first whole_columns take only whole
+// numbers; the first zero_when_empty read an empty cell as 0 (the row is
+// then skipped), the others name it: it holds no measured value.
+struct Row_numbers {
+  std::vector<double> values;
+  bool empty = true;  // nothing in any cell
+  bool read = true;   // every cell a number
+};
+Row_numbers read_row(const Cell_rows &rows, std::size_t row, const std::vector<const char *> &columns,
+                     std::size_t whole_columns, std::size_t zero_when_empty, std::vector<std::string> *unread) {
+  Row_numbers numbers;
+  std::vector<std::string> problems;
+  for (std::size_t column = 0; column < columns.size(); ++column) {
+    const std::string text = cell_of(rows, row, column);
+    const bool blank = text.find_first_not_of(" \t") == std::string::npos;
+    if (!blank) numbers.empty = false;
+    const std::optional<double> value = cell_number(text);
+    numbers.values.push_back(value.value_or(0));
+    if (value && (column >= whole_columns || *value == std::trunc(*value))) continue;
+    if (blank && column < zero_when_empty) continue;
+    numbers.read = false;
+    problems.push_back("row " + std::to_string(row + 1) + ", " + columns[column] + ": " +
+                       (blank   ? std::string("empty")
+                        : value ? "\"" + text + "\" is no whole number"
+                                : "\"" + text + "\" is no number"));
+  }
+  if (unread && !numbers.empty) unread->insert(unread->end(), problems.begin(), problems.end());
+  return numbers;
+}
+}  // namespace
+
 void observations_from_rows(const Cell_rows &rows, ORVEX::Enumeration_list &observations,
-                            ORVEX::Enumeration_list &active_growth_observations) {
+                            ORVEX::Enumeration_list &active_growth_observations, std::vector<std::string> *unread) {
   observations.delete_all_items();
   active_growth_observations.delete_all_items();
   int32_t previous_year = 0;
   float previous_GAI = 0;
   for (std::size_t row = 0; row < rows.size(); ++row) {
-    const int32_t year = cell_integer(cell_of(rows, row, 0));
-    const int32_t day = cell_integer(cell_of(rows, row, 1));
-    const float biomass = cell_decimal(cell_of(rows, row, 2));
-    const float GAI = cell_decimal(cell_of(rows, row, 3));
+    const Row_numbers numbers = read_row(rows, row, {"Year", "DOY", "biomass (kg/ha)", "GAI"}, 2, 2, unread);
+    const double year = numbers.values[0], day = numbers.values[1];
+    const auto biomass = float(numbers.values[2]), GAI = float(numbers.values[3]);
     // A date the calendar can hold: a year of int16 and a day of the year.
-    if (year != 0 && day != 0 && year >= INT16_MIN && year <= INT16_MAX && day > 0 && day <= 366) {
+    if (numbers.read && year != 0 && day != 0 && year >= INT16_MIN && year <= INT16_MAX && day > 0 && day <= 366) {
       observations.append(new Crop_calibration::Biomass_GAI_point(int16_t(year), uint16_t(day), biomass, GAI));
       if (GAI > previous_GAI || year != previous_year)
         active_growth_observations.append(
             new Crop_calibration::Biomass_GAI_point(int16_t(year), uint16_t(day), biomass, GAI));
     }
-    previous_year = year;
+    previous_year = int32_t(std::clamp(year, -1e9, 1e9));
     previous_GAI = GAI;
   }
 }
 
-void productions_from_rows(const Cell_rows &rows, ORVEX::Enumeration_list &production) {
+void productions_from_rows(const Cell_rows &rows, ORVEX::Enumeration_list &production,
+                           std::vector<std::string> *unread) {
   production.delete_all_items();
   for (std::size_t row = 0; row < rows.size(); ++row) {
-    const int16_t year = int16_t(cell_integer(cell_of(rows, row, 0)));
-    const float biomass = cell_decimal(cell_of(rows, row, 1));
-    const float yield = cell_decimal(cell_of(rows, row, 2));
-    if (year != 0 && biomass != 0 && yield != 0) {
+    const Row_numbers numbers =
+        read_row(rows, row, {"Harvest year", "Biomass at maturity (kg/ha)", "Yield (kg/ha)"}, 1, 3, unread);
+    const double year = numbers.values[0];
+    const auto biomass = float(numbers.values[1]), yield = float(numbers.values[2]);
+    if (numbers.read && year != 0 && year >= INT16_MIN && year <= INT16_MAX && biomass != 0 && yield != 0) {
       auto *record = new Crop_calibration::Season_production;
-      record->year = year;
+      record->year = int16_t(year);
       record->biomass_at_maturity = biomass;
       record->yield = yield;
       production.append(record);
@@ -1465,9 +1566,11 @@ void productions_from_rows(const Cell_rows &rows, ORVEX::Enumeration_list &produ
   }
 }
 
-void Tcrop_calibration_form::copy_observations_from_grid() {
+std::vector<std::string> Tcrop_calibration_form::copy_observations_from_grid() {
+  std::vector<std::string> unread;
   observations_from_rows(rows_of(new_biomass_GAI_grid, 4), parameters->observations,
-                         parameters->active_growth_observations);
+                         parameters->active_growth_observations, &unread);
+  return unread;
 }
 
 void Tcrop_calibration_form::show_observations() {
@@ -1531,7 +1634,7 @@ void Tcrop_calibration_form::draw_calibrated_curve() {
 void Tcrop_calibration_form::calibrate_biomass_GAI_button_onclick() {
   show_working(true);
   if (calibration) {
-    copy_observations_from_grid();
+    report_unread_cells(copy_observations_from_grid(), "biomass and GAI");
     if (weather_available()) {
       auto &canopy = parameters->canopy_growth_LAI_based;
       if (!(canopy.specific_leaf_area >= 10)) canopy.specific_leaf_area = 20;
@@ -1550,8 +1653,19 @@ void Tcrop_calibration_form::calibrate_biomass_GAI_button_onclick() {
 
 // ---- production page
 
-void Tcrop_calibration_form::copy_productions_from_grid() {
-  productions_from_rows(rows_of(new_production_grid, 3), parameters->production);
+std::vector<std::string> Tcrop_calibration_form::copy_productions_from_grid() {
+  std::vector<std::string> unread;
+  productions_from_rows(rows_of(new_production_grid, 3), parameters->production, &unread);
+  return unread;
+}
+
+bool Tcrop_calibration_form::report_unread_cells(const std::vector<std::string> &unread, const char *grid) {
+  if (unread.empty()) return false;
+  std::string text = std::string("These cells of the ") + grid + " grid are not read, so their rows are not stored:";
+  for (std::size_t i = 0; i < unread.size() && i < 12; ++i) text += "\n" + unread[i];
+  if (unread.size() > 12) text += "\n... and " + std::to_string(unread.size() - 12) + " more";
+  forms::message_box(text + "\nCorrect them and save again.", "Cells not read");
+  return true;
 }
 
 void Tcrop_calibration_form::show_productions() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,18 +31,25 @@ inline constexpr Plexadane::Bar_profile calibrator_bar_profile{.accepts_dropped_
                                                                .reports_failed_editor_start = true,
                                                                .bind_only_hides_help = true};
 
-// The leading integer of a cell ("12abc" 12, "abc" 0) and its leading
-// decimal number (0 when it does not begin with one).
-int32_t cell_integer(const std::string &text);
+// A cell's number as spreadsheets copy it: a sign, digits that may be
+// grouped by thousands ("2,097", "2 097", "53,207.5"), a decimal point and
+// an exponent, the whole text but for blanks around it. None for an empty
+// cell or one that is no number ("12abc", "2,5").
+std::optional<double> cell_number(const std::string &text);
+// The cell's number, 0 for none.
 float cell_decimal(const std::string &text);
 // Grid rows (below the header) into the record's lists: observations (year,
 // day of year, biomass, GAI) into all and active-growth ones, and
 // productions (year, biomass at maturity, yield). Rows without a year or a
-// day, or productions without biomass or yield, are not stored.
+// day, or productions without biomass or yield, are not stored; nor is a
+// row with a cell that is no number (or an observation without biomass or
+// GAI), which unread names by row, column and text.
 using Cell_rows = std::vector<std::vector<std::string>>;
 void observations_from_rows(const Cell_rows &rows, ORVEX::Enumeration_list &observations,
-                            ORVEX::Enumeration_list &active_growth_observations);
-void productions_from_rows(const Cell_rows &rows, ORVEX::Enumeration_list &production);
+                            ORVEX::Enumeration_list &active_growth_observations,
+                            std::vector<std::string> *unread = nullptr);
+void productions_from_rows(const Cell_rows &rows, ORVEX::Enumeration_list &production,
+                           std::vector<std::string> *unread = nullptr);
 // A number with the given decimals ("%.*f").
 std::string fixed_text(double value, int decimals);
 
@@ -187,7 +195,8 @@ public:
   void delete_biomass_LAI_all_button_onclick();
   void biomass_GAI_set_date_button_onclick();
   void calibrate_biomass_GAI_button_onclick();
-  void copy_observations_from_grid();
+  // The cells not read (see observations_from_rows).
+  std::vector<std::string> copy_observations_from_grid();
   void show_observations();
   void colour_observation_rows();
   void draw_calibrated_curve();
@@ -196,7 +205,9 @@ public:
   void calibrate_production_button_onclick();
   void test_production_button_onclick();
   void append_row_button_onclick();
-  void copy_productions_from_grid();
+  std::vector<std::string> copy_productions_from_grid();
+  // Names the cells not read of a grid; whether there were any.
+  bool report_unread_cells(const std::vector<std::string> &unread, const char *grid);
   void show_productions();
   void rebuild_graphics_page();
 

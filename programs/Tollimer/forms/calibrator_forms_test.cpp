@@ -101,17 +101,52 @@ std::string two_seasons_over(const std::string &weather, const std::string &extr
          "maturity_date=2002200\n";
 }
 
-TEST(Calibrator_cells, read_as_the_grids_read_them) {
+TEST(Calibrator_cells, read_whole_as_spreadsheets_copy_them) {
   struct Case {
     const char *text;
-    int32_t integer;
-    float decimal;
-  } cases[] = {{"12abc", 12, 12}, {"abc", 0, 0},     {"", 0, 0},      {"2004a", 2004, 2004},
-               {"-5", -5, -5},    {" 3.5", 3, 3.5f}, {"1e3", 1, 1000}};
+    std::optional<double> number;
+  } cases[] = {
+      {"2,097", 2097},
+      {"53,207", 53207},
+      {"53,207.5", 53207.5},
+      {"2 097", 2097},
+      {"1 234 567", 1234567},
+      {"2\xC2\xA0"
+       "097",
+       2097},
+      {"2\xE2\x80\xAF"
+       "097",
+       2097},
+      {"-1,500.25", -1500.25},
+      {" 3.5 ", 3.5},
+      {"1e3", 1000},
+      {".5", 0.5},
+      {"-5", -5},
+      {"", std::nullopt},
+      {"  ", std::nullopt},
+      {"abc", std::nullopt},
+      {"12abc", std::nullopt},
+      {"2004a", std::nullopt},
+      {"2,5", std::nullopt},
+      {"2,0975", std::nullopt},
+      {"2,097,5", std::nullopt},
+      {"1,234 567", std::nullopt},
+      {",097", std::nullopt},
+      {"-", std::nullopt},
+      {".", std::nullopt},
+      {"1e", std::nullopt},
+      {"inf", std::nullopt},
+      {"nan", std::nullopt},
+  };
   for (const Case &c : cases) {
-    EXPECT_EQ(cell_integer(c.text), c.integer) << c.text;
-    EXPECT_FLOAT_EQ(cell_decimal(c.text), c.decimal) << c.text;
+    const std::optional<double> read = cell_number(c.text);
+    EXPECT_EQ(read.has_value(), c.number.has_value()) << '"' << c.text << '"';
+    if (read && c.number) {
+      EXPECT_DOUBLE_EQ(*read, *c.number) << '"' << c.text << '"';
+    }
   }
+  EXPECT_FLOAT_EQ(cell_decimal("21,300"), 21300);
+  EXPECT_FLOAT_EQ(cell_decimal("abc"), 0);
   EXPECT_EQ(fixed_text(2.755, 2), "2.75");
   EXPECT_EQ(fixed_text(12000, 1), "12000.0");
 }
@@ -121,13 +156,39 @@ TEST(Calibrator_cells, rows_that_name_no_calendar_day_are_not_stored) {
   // following row counts as a new year; a day outside 1 to 366 or a year
   // beyond the calendar's is not stored as some other date.
   const Cell_rows rows = {{"2005", "150", "1200", "2.0"}, {"0", "10", "10", "5"},    {"2005", "170", "3000", "1.0"},
-                          {"2005", "400", "3000", "4"},   {"70000", "10", "1", "1"}, {"abc", "5"}};
+                          {"2005", "400", "3000", "4"},   {"70000", "10", "1", "1"}, {"", "", "", ""}};
   ORVEX::Enumeration_list all{false, true}, active{false, true};
-  observations_from_rows(rows, all, active);
+  std::vector<std::string> unread;
+  observations_from_rows(rows, all, active, &unread);
   ASSERT_EQ(all.count(), 2u);
   EXPECT_EQ(active.count(), 2u);
   auto *second = dynamic_cast<Crop_calibration::Biomass_GAI_point *>(all.get_at(1));
   EXPECT_EQ(second->date.get_date32(), 2005170);
+  EXPECT_TRUE(unread.empty());
+}
+
+TEST(Calibrator_cells, a_cell_that_is_no_number_is_named_and_its_row_not_stored) {
+  const Cell_rows observations = {{"2005", "150", "2,097", "0.8"}, {"2005", "170", "53,207.5", "abc"},
+                                  {"12abc", "180", "6000", "1.9"}, {"2005", "190.5", "6000", "1.9"},
+                                  {"2005", "200", "", "2.5"},      {"2006", "160", "900", "0.5"}};
+  ORVEX::Enumeration_list all{false, true}, active{false, true};
+  std::vector<std::string> unread;
+  observations_from_rows(observations, all, active, &unread);
+  ASSERT_EQ(all.count(), 2u);
+  auto *first = dynamic_cast<Crop_calibration::Biomass_GAI_point *>(all.get_at(0));
+  EXPECT_FLOAT_EQ(first->biomass, 2097);
+  EXPECT_EQ(unread,
+            (std::vector<std::string>{"row 2, GAI: \"abc\" is no number", "row 3, Year: \"12abc\" is no number",
+                                      "row 4, DOY: \"190.5\" is no whole number", "row 5, biomass (kg/ha): empty"}));
+  const Cell_rows productions = {{"2001", "21,300", "10,150"}, {"2002", "21.300,5", "9000"}, {"", "", ""}};
+  ORVEX::Enumeration_list production{false, true};
+  unread.clear();
+  productions_from_rows(productions, production, &unread);
+  ASSERT_EQ(production.count(), 1u);
+  auto *year = dynamic_cast<Crop_calibration::Season_production *>(production.get_at(0));
+  EXPECT_FLOAT_EQ(year->biomass_at_maturity, 21300);
+  EXPECT_FLOAT_EQ(year->yield, 10150);
+  EXPECT_EQ(unread, std::vector<std::string>{"row 2, Biomass at maturity (kg/ha): \"21.300,5\" is no number"});
 }
 
 TEST(Calibrator_search, keeps_the_first_smallest_error_and_stops_near_zero) {
@@ -291,7 +352,7 @@ TEST_F(Calibrator_forms, OK_writes_a_file_that_reads_back_and_parses_with_config
     Tcrop_calibration_form form;
     form.open_calibration_file(document);
     form.RUE_g_MJ_editbar.edit_field.set_text("2.75");
-    form.new_production_grid.set_cell(0, 3, "2004a");
+    form.new_production_grid.set_cell(0, 3, "2004");
     form.new_production_grid.set_cell(1, 3, "-5");
     form.new_production_grid.set_cell(2, 3, "3");
     form.OK_buttonClick();
@@ -367,6 +428,64 @@ TEST_F(Calibrator_forms, biomass_grid_rows_go_into_two_lists_by_the_active_growt
   form.biomass_GAI_set_date_button_onclick();
   EXPECT_EQ(form.new_biomass_GAI_grid.cell(0, 2), "2007");
   EXPECT_EQ(form.new_biomass_GAI_grid.cell(1, 2), "123");
+}
+
+TEST_F(Calibrator_forms, a_spreadsheet_paste_is_taken_whole_with_its_grouped_numbers) {
+  Tcrop_calibration_form form;
+  form.open_calibration_file(document);
+  ASSERT_EQ(form.new_biomass_GAI_grid.row_count(), 6);  // four observations and a new row
+  form.delete_biomass_LAI_all_button_onclick();
+  // Twelve samples as LibreOffice copies cells shown as #,##0 and 0.00:
+  // tab-separated, LF line ends.
+  std::string copied;
+  for (int i = 0; i < 12; ++i)
+    copied += "2005\t" + std::to_string(130 + 5 * i) + "\t" + std::to_string(1 + i) + ",0" + std::to_string(10 + i) +
+              "\t" + std::to_string(i % 5) + ".25\n";
+  forms::set_clipboard_text(copied);
+  form.new_biomass_GAI_grid.set_current_cell(0, 1);
+  EXPECT_EQ(form.new_biomass_GAI_grid.paste_from_clipboard(), 48);
+  EXPECT_GE(form.new_biomass_GAI_grid.row_count(), 13);
+  EXPECT_TRUE(form.copy_observations_from_grid().empty());
+  ASSERT_EQ(form.parameters->observations.count(), 12u);
+  auto *last = dynamic_cast<Crop_calibration::Biomass_GAI_point *>(form.parameters->observations.get_at(11));
+  EXPECT_FLOAT_EQ(last->biomass, 12021);
+  EXPECT_EQ(last->date.get_date32(), 2005185);
+
+  // The production grid as well: "21,300" is 21300, not 21.
+  form.new_production_grid.set_current_cell(0, 1);
+  forms::set_clipboard_text("2001\t21,300\t10,150\n2002\t20,100\t9,950\n2003\t19,000\t9,000\n");
+  form.new_production_grid.paste_from_clipboard();
+  EXPECT_TRUE(form.copy_productions_from_grid().empty());
+  ASSERT_EQ(form.parameters->production.count(), 3u);
+  auto *first = dynamic_cast<Crop_calibration::Season_production *>(form.parameters->production.get_at(0));
+  EXPECT_FLOAT_EQ(first->biomass_at_maturity, 21300);
+  EXPECT_FLOAT_EQ(first->yield, 10150);
+
+  // A paste wider than the grid is said; a cell that is no number is named
+  // and nothing is written until it is corrected.
+  forms::Dialog_script script;
+  script.expect_message(forms::Modal_result::ok);
+  form.new_biomass_GAI_grid.set_current_cell(2, 1);
+  form.new_biomass_GAI_grid.paste("1,500\t1.2\textra\n");
+  ASSERT_EQ(script.seen.size(), 1u);
+  EXPECT_EQ(script.seen[0].caption, "Paste not taken whole");
+  form.new_biomass_GAI_grid.set_cell(3, 2, "n/a");
+  const std::string before = slurp(document);
+  script.expect_message(forms::Modal_result::ok);
+  form.show();
+  form.OK_buttonClick();
+  ASSERT_EQ(script.seen.size(), 2u);
+  EXPECT_EQ(script.seen[1].caption, "Cells not read");
+  EXPECT_NE(script.seen[1].text.find("row 2, GAI: \"n/a\" is no number"), std::string::npos) << script.seen[1].text;
+  EXPECT_TRUE(form.showing());
+  EXPECT_EQ(slurp(document), before);
+  form.new_biomass_GAI_grid.set_cell(3, 2, "1.25");
+  form.OK_buttonClick();
+  EXPECT_FALSE(form.showing());
+  Crop_calibration::Parameters saved;
+  ASSERT_TRUE(saved.read_file(document));
+  EXPECT_EQ(saved.observations.count(), 12u);
+  EXPECT_EQ(saved.production.count(), 3u);
 }
 
 TEST_F(Calibrator_forms, production_rows_and_calibration_without_weather) {
