@@ -403,6 +403,7 @@ Tdefault_selector_form::Tdefault_selector_form() : forms::Form("Tollimer: standa
   add(PageControl1, 1);
   crop_filebar.set_profile(calibrator_bar_profile);
   crop_filebar.set_Label("Crop parameter file name");
+  crop_filebar.filename_button.set_caption("Select");  // the button the labels name
   add(crop_filebar);
   panel_buttons.add_stretch();
   panel_buttons.add(OK_button);
@@ -750,6 +751,7 @@ void Tcrop_calibration_form::build_biomass_page() {
   new_biomass_GAI_grid.on_paste_left_out = [](int cells) { say_paste_left_out(cells); };
   const char *headers[4] = {"Year", "DOY", "biomass (kg/ha)", "GAI"};
   for (int column = 0; column < 4; ++column) new_biomass_GAI_grid.set_cell(column, 0, headers[column]);
+  new_biomass_GAI_grid.fit_to_row(0);
   grid_notes.set_caption(
       "Enter any available data observations, for all growing seasons, for any number of years. Observations do not "
       "have to be separated by growing season.\nTo paste a block of cells from the clipboard,  (I.e. cut from Excel) "
@@ -765,10 +767,14 @@ void Tcrop_calibration_form::build_biomass_page() {
   biomass_data_tabsheet.add(new_biomass_GAI_grid, 1);
   for (forms::Control *control : std::initializer_list<forms::Control *>{
            &biomass_GAI_set_date_button, &insert_biomass_LAI_button, &append_biomass_LAI_button,
-           &delete_biomass_LAI_button, &delete_biomass_LAI_all_button, &ins_del_row_count_edit,
-           &calibrate_biomass_GAI_button, &active_legend, &inactive_legend})
+           &delete_biomass_LAI_button, &delete_biomass_LAI_all_button, &row_count_panel, &calibrate_biomass_GAI_button,
+           &active_legend, &inactive_legend})
     biomass_data_tabsheet.add(*control);
   ins_del_row_count_edit.set_hint("Number of rows to insert/delete");
+  ins_del_row_count_edit.set_fixed_width(60);
+  row_count_panel.add(row_count_label);
+  row_count_panel.add(ins_del_row_count_edit);
+  row_count_panel.add_stretch();
   Chart1.set_legend_visible(false);
   Chart1.set_bottom_axis(0, 30000, "Biomass (kg/ha)");
   Chart1.set_axis(forms::Chart::Axis::left, 0, 8, "GAI");
@@ -825,8 +831,10 @@ void Tcrop_calibration_form::build_production_page() {
       "the [Test] button to check the results of the RUE adjustment value.");
   test_button_note.set_word_wrap(true);
   for (auto *bar : {&harvest_index_editbar, &bio_transp_coef_editbar, &optimum_temperature_growth_edit,
-                    &deg_day_leaf_duration_edit, &RUE_g_MJ_editbar})
+                    &deg_day_leaf_duration_edit, &RUE_g_MJ_editbar}) {
     bar->set_profile(calibrator_bar_profile);
+    bar->units_label.set_fixed_width(110);  // "Degree days" whole
+  }
   yield_tabsheet.add(harvest_index_editbar);
   yield_tabsheet.add(bio_transp_coef_editbar);
   yield_tabsheet.add(trial_note);
@@ -1063,6 +1071,7 @@ void Tcrop_calibration_form::bind_phenology() {
   calibration_notes.set_word_wrap(true);
   calibration_notes.set_font_color(forms::clRed);
   summary->add(calibration_notes, 12, 0, 1, 7);
+  summary->add_stretch_row();  // the notes stay together under the table
   mean_DOY_error_panel.set_fixed_height(24);
   summary->add(mean_DOY_error_panel, 0, 2);
   const char *headings[5] = {"Thermal time requirements", "Mean", "Minimum", "Maximum", "Std Dev"};

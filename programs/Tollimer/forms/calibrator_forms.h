@@ -290,6 +290,8 @@ public:
       delete_biomass_LAI_button{"Delete row"}, delete_biomass_LAI_all_button{"Delete all"},
       calibrate_biomass_GAI_button{"Calibrate"};
   Plexadane::TAutoInt16Edit ins_del_row_count_edit;
+  forms::Panel row_count_panel{"", Arrangement::horizontal};
+  forms::Label row_count_label{"Number of rows to insert/delete"};
   forms::Label grid_notes, active_legend{"Observations during active leaf growth"},
       inactive_legend{"Observations after the end of new leaf growth"};
   forms::Chart Chart1;
