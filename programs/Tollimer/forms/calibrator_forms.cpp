@@ -1190,7 +1190,15 @@ void Tcrop_calibration_form::FormKeyPress(char &key) {
   focus_next_control();
 }
 
-void Tcrop_calibration_form::edit_location_button_onclick() { ZEB_filebar.edit_button_clicked(); }
+void Tcrop_calibration_form::edit_location_button_onclick() {
+  // The editor opens a relative name from the calibration file's folder;
+  // the record keeps the name as written.
+  copy_ZEB_name_to_record();
+  const std::string written = ZEB_file_name.text();
+  ZEB_file_name.set(parameters->ZEB_path());
+  ZEB_filebar.edit_button_clicked();
+  ZEB_file_name.set(written);
+}
 
 void Tcrop_calibration_form::edit_crop_button_onclick() {
   if (!store_calibration()) return;

@@ -768,7 +768,9 @@ TEST_F(Calibrator_forms, the_weather_editor_gets_the_file_and_a_missing_one_is_n
   for (int i = 0; i < 200 && recorded_arguments(record).empty(); ++i) ::usleep(10000);
   const auto words = recorded_arguments(record);
   ASSERT_GE(words.size(), 1u);
-  EXPECT_EQ(fs::path(words[0]).filename(), "station.zeb");
+  // The relative name of the file, from the calibration file's folder.
+  EXPECT_EQ(words[0], folder / "station.zeb");
+  EXPECT_EQ(form.parameters->ZEB_filename.text(), "station.zeb");
   fs::remove(suite_paths->Glimmerholt_program());
   forms::Dialog_script script;
   script.expect_message(forms::Modal_result::ok);
@@ -969,23 +971,8 @@ TEST_F(Calibrator_forms, an_unreadable_calibration_file_is_never_written_over) {
 
 TEST_F(Calibrator_forms, weather_that_cannot_be_read_is_refused_by_name_before_any_calibration) {
   write_weather();
-  const std::string bytes = slurp(folder / "station.zeb");
-  std::string random(4000, '\0');
-  uint32_t seed = 7;
-  for (char &c : random) c = char((seed = seed * 1103515245 + 12345) >> 16);
-  fs::create_directory(folder / "folder.zeb");
-  struct Case {
-    const char *name;
-    std::string file;
-    const char *cause;
-  } cases[] = {
-      {"missing", folder / "missing.zeb", "does not exist"},
-      {"cut", folder.write("cut.zeb", bytes.substr(0, 3000)), "not a ZEB database"},
-      {"random bytes", folder.write("random.zeb", random), "not a ZEB database"},
-      {"text", folder.write("text.zeb", "date,Tmax,Tmin\n2001001,22,10\n"), "not a ZEB database"},
-      {"a folder", folder / "folder.zeb", "is a folder"},
-  };
-  for (const Case &c : cases) {
+  for (const calibration_test::Unreadable_weather &c :
+       calibration_test::unreadable_weather_files(folder.path().string(), folder / "station.zeb")) {
     const std::string file = folder.write("cut.crp", two_seasons_over(c.file, "production:count=1\n") +
                                                          "[production:0]\nyear=2001\nbiomass_at_maturity=12000\n"
                                                          "yield=9000\n");

@@ -304,24 +304,9 @@ TEST_F(Phenology_calibration, a_stage_without_observed_dates_has_no_error_and_ke
 
 TEST_F(Phenology_calibration, weather_that_is_no_whole_database_is_refused_by_name) {
   observe(2001120, 2001130, 2001180, 2001250);
-  const std::string bytes = file_bytes(database);
-  ASSERT_GT(bytes.size(), 3000u);
-  std::string random(4000, '\0');
-  uint32_t seed = 12345;
-  for (char &c : random) c = static_cast<char>((seed = seed * 1103515245 + 12345) >> 16);
-  fs::create_directory(folder / "folder.zeb");
-  struct Case {
-    const char *name;
-    std::string file;
-    const char *cause;
-  } cases[] = {
-      {"missing", folder / "missing.zeb", "does not exist"},
-      {"cut", folder.write("cut.zeb", bytes.substr(0, 3000)), "not a ZEB database"},
-      {"random bytes", folder.write("random.zeb", random), "not a ZEB database"},
-      {"text", folder.write("text.zeb", "date,Tmax,Tmin\n2001001,22,10\n"), "not a ZEB database"},
-      {"a folder", folder / "folder.zeb", "is a folder"},
-  };
-  for (const Case &c : cases) {
+  ASSERT_GT(file_bytes(database).size(), 3000u);
+  for (const calibration_test::Unreadable_weather &c :
+       calibration_test::unreadable_weather_files(folder.path().string(), database)) {
     record.ZEB_filename.assign(c.file);
     Crop_calibration calibration(record);
     const std::string problem = calibration.weather_problem();
