@@ -239,6 +239,10 @@ bool Crop_calibration::test_phenology() {
     thermal_time.reset();
     running = nullptr;
   };
+  // A season is tested by this run or not at all (no errors of an earlier one).
+  parameters->typical_season.tested = false;
+  ORVEX::for_each_item(parameters->phenology_observed,
+                       [](ORVEX::Item *item) { static_cast<Season *>(item)->tested = false; });
   int32_t previous = 0;
   // The period ends a day after the latest observed maturity; a season
   // still running then goes on to its own simulated maturity.

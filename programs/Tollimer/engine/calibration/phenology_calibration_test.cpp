@@ -239,7 +239,12 @@ TEST_F(Phenology_calibration, every_season_is_tested_to_its_own_maturity) {
     Crop_calibration calibration(record);
     calibration_test::Zeb_daily_weather *weather = use_weather(calibration);
     ASSERT_TRUE(calibration.calibrate_phenology()) << c.name;
-    if (c.maturity_requirement > 0) record.phenology.maturity = c.maturity_requirement;
+    if (c.maturity_requirement > 0) {
+      // Tested before with the calibrated requirement: this test's result counts.
+      calibration.clear_DOY_errors();
+      ASSERT_TRUE(calibration.test_phenology());
+      record.phenology.maturity = c.maturity_requirement;
+    }
     calibration.clear_DOY_errors();
     weather->visited.clear();
     ASSERT_TRUE(calibration.test_phenology()) << c.name;
