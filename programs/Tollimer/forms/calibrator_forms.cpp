@@ -237,6 +237,7 @@ Tdegree_days_form::Tdegree_days_form()
   dates_note.set_word_wrap(true);
   add(peak_note, stage_count + 2, 0, 1, 4);
   add(dates_note, stage_count + 3, 0, 1, 4);
+  add_stretch_row();  // the notes stay under the dates
   delete_season_button.on_click = [this] { delete_season_buttonClick(); };
   on_show = [this] { update_layout(); };
 }

@@ -1169,9 +1169,14 @@ TEST_F(Calibrator_forms, screenshots_of_every_form) {
   form.PageControl1.set_active_page_index(1);
   form.phenology_pagecontrol->set_active_page_index(1);
   ASSERT_TRUE(form.render_png((shots / "main_phenology_season.png").string()));
-  form.summary_text_tabsheet->set_tab_visible(true);
-  form.phenology_pagecontrol->set_active_page_index(3);
+  // The summary as a real Calibrate leaves it, on the form as shown.
+  write_weather();
+  form.calibration->daily_weather = std::make_unique<calibration_test::Zeb_daily_weather>(folder / "station.zeb");
+  form.show();
+  form.calibrate_phenology_button_onclick();
+  forms::process_messages();
   ASSERT_TRUE(form.render_png((shots / "main_phenology_summary.png").string()));
+  form.hide();
 
   Crop_calibration::Season_results results;
   results.year = 2001;
