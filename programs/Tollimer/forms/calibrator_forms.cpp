@@ -891,6 +891,7 @@ std::string unreadable_cause(const std::string &name, Crop_calibration::Paramete
   if (!platform::os::is_regular_file(name)) return "it is not a regular file";
   const std::optional<std::string> bytes = platform::os::read_file(name);
   if (!bytes) return "it cannot be opened (" + platform::os::error_text(platform::os::last_error()) + ")";
+  if (bytes->empty()) return {};  // an empty file holds nothing to keep
   if (bytes->find('\0') != std::string::npos)
     return "it holds binary data (NUL bytes): it is no crop parameter file, perhaps a weather database";
   if (!record.read_file(name)) return "it holds no line a crop parameter file has";

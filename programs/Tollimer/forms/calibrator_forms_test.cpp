@@ -903,6 +903,13 @@ TEST_F(Calibrator_forms, damaged_and_missing_files_open_with_defaults) {
   Tcrop_calibration_form form;
   form.open_calibration_file(folder / "nothing_here.crp");
   EXPECT_EQ(form.phenology_pagecontrol->page_count(), 2);  // typical and summary
+  // An empty file is no file to keep: it opens and saves as a new one.
+  const std::string empty = folder.write("empty.crp", "");
+  Tcrop_calibration_form fresh;
+  fresh.open_calibration_file(empty);
+  EXPECT_FALSE(fresh.calibration_file_unreadable);
+  EXPECT_TRUE(fresh.store_calibration());
+  EXPECT_NE(slurp(empty).find("[crop]"), std::string::npos);
   const std::string damaged = folder.write("damaged.crp", std::string("[crop]\nharvested_part=\x01\xff\n[phen", 30));
   Tcrop_calibration_form other;
   other.open_calibration_file(damaged);
