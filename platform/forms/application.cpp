@@ -1,6 +1,7 @@
 #include "platform/forms/application.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QHelpEvent>
 #include <QPixmap>
@@ -124,6 +125,8 @@ void set_hint_hide_pause(int milliseconds) {
 }
 
 int hint_hide_pause() { return qApp ? hint_pause_filter()->pause : 0; }
+
+void set_clipboard_text(const std::string &text) { QApplication::clipboard()->setText(to_qstring(text)); }
 
 void set_application_title(const std::string &title) { QApplication::setApplicationDisplayName(to_qstring(title)); }
 

@@ -52,6 +52,8 @@ void set_hint_hide_pause(int milliseconds);
 int hint_hide_pause();
 // Sets the program's title (task bar, dialogs).
 void set_application_title(const std::string &title);
+// The system clipboard's text (what a spreadsheet's copy puts there).
+void set_clipboard_text(const std::string &text);
 std::string application_title();
 // The mouse pointer's place on the screen.
 struct Screen_point {

@@ -1,5 +1,7 @@
 #include "platform/forms/chart.h"
 
+#include <algorithm>
+
 #include <QAreaSeries>
 #include <QCategoryAxis>
 #include <QChart>
@@ -212,6 +214,55 @@ void Chart::set_bottom_axis_months() {
   chart->addAxis(months, Qt::AlignBottom);
   for (Series *s : series_) s->shown->attachAxis(months);
   color_axes();
+}
+
+namespace {
+// Category labels must differ: a repeated text gets zero-width spaces.
+const QString zero_width_space(QChar(0x200B));
+}  // namespace
+
+void Chart::set_bottom_axis_labels(double minimum, double maximum, const std::vector<Axis_label> &labels) {
+  QChart *chart = view_->chart();
+  QAbstractAxis *old = axis_at(chart, Qt::AlignBottom);
+  auto *axis = new QCategoryAxis;
+  std::vector<QString> used;
+  // A category ends at its label's value, after the start: a label on the
+  // minimum itself needs a start just below it.
+  const double start = minimum - 1e-6 * std::max(1.0, maximum - minimum);
+  double previous = start;
+  for (const Axis_label &label : labels) {
+    if (label.value < minimum || label.value > maximum || label.value <= previous) continue;
+    QString text = to_qstring(label.text);
+    while (std::find(used.begin(), used.end(), text) != used.end()) text += zero_width_space;
+    used.push_back(text);
+    axis->append(text, label.value);
+    previous = label.value;
+  }
+  axis->setStartValue(start);
+  axis->setRange(minimum, maximum);
+  axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  chart->removeAxis(old);
+  delete old;
+  chart->addAxis(axis, Qt::AlignBottom);
+  for (Series *s : series_) s->shown->attachAxis(axis);
+  color_axes();
+}
+
+double Chart::bottom_axis_minimum() const {
+  const auto *axis = qobject_cast<QValueAxis *>(axis_at(view_->chart(), Qt::AlignBottom));
+  return axis ? axis->min() : 0;
+}
+
+double Chart::bottom_axis_maximum() const {
+  const auto *axis = qobject_cast<QValueAxis *>(axis_at(view_->chart(), Qt::AlignBottom));
+  return axis ? axis->max() : 0;
+}
+
+std::vector<std::string> Chart::bottom_axis_labels() const {
+  std::vector<std::string> texts;
+  if (auto *axis = qobject_cast<QCategoryAxis *>(axis_at(view_->chart(), Qt::AlignBottom)))
+    for (QString text : axis->categoriesLabels()) texts.push_back(from_qstring(text.remove(zero_width_space)));
+  return texts;
 }
 
 void Chart::set_title(const std::string &title) { view_->chart()->setTitle(to_qstring(title)); }

@@ -42,6 +42,18 @@ public:
   void set_bottom_axis(double minimum, double maximum, const std::string &title);
   // Month labels "Jan" ... "Dec" over day numbers 1 to 366.
   void set_bottom_axis_months();
+  // A bottom axis from minimum to maximum labelled at the given values, in
+  // increasing order (a date axis whose caller names its days); the same
+  // text may come more than once.
+  struct Axis_label {
+    double value;
+    std::string text;
+  };
+  void set_bottom_axis_labels(double minimum, double maximum, const std::vector<Axis_label> &labels);
+  // The bottom axis as set: its range and its labels' texts.
+  double bottom_axis_minimum() const;
+  double bottom_axis_maximum() const;
+  std::vector<std::string> bottom_axis_labels() const;
   void set_title(const std::string &title);
   void set_legend_visible(bool visible);
   // The legend's font (family, VCL height: negative pixels, positive points)

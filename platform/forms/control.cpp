@@ -264,6 +264,11 @@ void Container_control::add_stretch(int stretch) {
   if (auto *box = qobject_cast<QBoxLayout *>(client()->layout())) box->addStretch(stretch);
 }
 
+void Container_control::add_stretch_row(int stretch) {
+  set_client_layout();
+  if (auto *grid = qobject_cast<QGridLayout *>(client()->layout())) grid->setRowStretch(grid->rowCount(), stretch);
+}
+
 void Container_control::add_spacing(int pixels) {
   set_client_layout();
   if (auto *box = qobject_cast<QBoxLayout *>(client()->layout())) box->addSpacing(pixels);

@@ -180,6 +180,8 @@ public:
   // Adds a control to a grid arrangement.
   void add(Control &control, int row, int column, int row_span = 1, int column_span = 1);
   void add_stretch(int stretch = 1);
+  // In a grid arrangement: a row below those used that takes the space left.
+  void add_stretch_row(int stretch = 1);
   void add_spacing(int pixels);
   const std::vector<Control *> &children() const { return children_; }
   // The first control below this one, depth first, whose Name is name.

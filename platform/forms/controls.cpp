@@ -294,6 +294,7 @@ void Combo_box::set_minimum_contents_length(int characters) {
 
 List_box::List_box() : Control(new QListWidget), list_(static_cast<QListWidget *>(widget())) {
   QObject::connect(list_, &QListWidget::itemClicked, [this] { raise(on_click); });
+  QObject::connect(list_, &QListWidget::currentRowChanged, [this] { raise(on_change); });
 }
 void List_box::set_items(const std::vector<std::string> &items) {
   clear();

@@ -202,6 +202,9 @@ public:
   void set_columns(int columns);
   int columns() const { return columns_; }
   Event<> on_click;
+  // The current row changed: by a click, the arrow keys or the program
+  // (set_item_index, clear).
+  Event<> on_change;
 
 protected:
   QListWidget *list_;

@@ -661,13 +661,17 @@ int String_grid::paste(const std::string &text) {
   if (!allow) return 0;
   const int top = std::max(current_row_, fixed_rows_);
   const int left = std::max(current_column_, fixed_columns_);
-  int written = 0;
+  int written = 0, left_out = 0;
   const auto rows = parse_tab_separated(text);
+  // A grid that grows takes every pasted row.
   if (paste_adds_rows_ && top + int(rows.size()) > row_count()) set_row_count(top + int(rows.size()));
   for (std::size_t r = 0; r < rows.size(); ++r)
     for (std::size_t c = 0; c < rows[r].size(); ++c) {
       const int row = top + int(r), column = left + int(c);
-      if (!model_->valid(column, row)) continue;
+      if (!model_->valid(column, row)) {
+        ++left_out;
+        continue;
+      }
       std::string value = rows[r][c];
       bool cell_allow = true;
       raise(on_before_paste_cell, column, row, value, cell_allow);
@@ -676,6 +680,7 @@ int String_grid::paste(const std::string &text) {
       ++written;
       raise(on_after_paste_cell, column, row);
     }
+  if (left_out > 0) raise(on_paste_left_out, left_out);
   return written;
 }
 

@@ -104,11 +104,10 @@ public:
 
   // As if the user typed the text into the cell and ended the edit.
   void edit_cell(int column, int row, const std::string &text);
-  // Pastes the text at the current cell, clipped to the grid (below, only
-  // unless rows are added); the number of cells written.
+  // Pastes the text at the current cell, clipped to the grid (which first
+  // grows to take every pasted row when it adds rows); the number of cells
+  // written. Cells outside the grid raise on_paste_left_out with their count.
   int paste(const std::string &text);
-  // A paste of more rows than the grid has below the current cell adds the
-  // rows it needs.
   void set_paste_adds_rows(bool adds) { paste_adds_rows_ = adds; }
   // Pastes the clipboard's text (Ctrl+V and Shift+Ins do the same).
   int paste_from_clipboard();
@@ -120,6 +119,7 @@ public:
   Event<bool &> on_before_paste;                            // allow
   Event<int, int, std::string &, bool &> on_before_paste_cell;
   Event<int, int> on_after_paste_cell;
+  Event<int> on_paste_left_out;  // cells
   // Column moving: the user drags a column by its cell in a fixed row and
   // drops it on another column; its cells, colours and width move there and
   // the columns between shift by one. Fixed columns never move.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "orvex/parameters/vv_file.h"
 #include "platform/forms/application.h"
@@ -12,6 +13,7 @@
 #include "platform/forms/program_wait.h"
 #include "platform/os/file_system.h"
 #include "platform/os/process.h"
+#include "programs/Tollimer/engine/calibration/calibrator.h"
 #include "programs/Tollimer/engine/simulation_paths.h"
 #include "programs/Tollimer/engine/vd_suite_paths.h"
 
@@ -41,27 +43,78 @@ std::string program_name_of(const std::string &path) { return std::filesystem::p
 
 }  // namespace
 
-int32_t cell_integer(const std::string &text) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  int64_t value = 0;
-  bool any = false;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-    value = std::min<int64_t>(value * 10 + (text[i++] - '0'), INT32_MAX);
-    any = true;
+namespace {
+// The blanks around a cell and between groups of digits: space, tab and
+// the no-break spaces (UTF-8 U+00A0 and U+202F, Windows-1252 0xA0).
+std::size_t blank_at(const std::string &text, std::size_t i) {
+  if (i >= text.size()) return 0;
+  if (text[i] == ' ' || text[i] == '\t' || text[i] == '\xA0') return 1;
+  if (text.compare(i, 2, "\xC2\xA0") == 0) return 2;
+  if (text.compare(i, 3, "\xE2\x80\xAF") == 0) return 3;
+  return 0;
+}
+bool digit_at(const std::string &text, std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; }
+}  // namespace
+
+std::optional<double> cell_number(const std::string &text) {
+  std::size_t i = 0, end = text.size();
+  while (std::size_t n = blank_at(text, i)) i += n;
+  while (end > i) {
+    std::size_t n = 0;
+    for (std::size_t width : {1u, 2u, 3u})
+      if (end >= i + width && blank_at(text, end - width) == width) n = width;
+    if (n == 0) break;
+    end -= n;
   }
-  if (!any) return 0;
-  return int32_t(negative ? -value : value);
+  const std::string cell = text.substr(i, end - i);
+  std::string plain;  // the number without its group separators
+  std::size_t k = 0;
+  if (k < cell.size() && (cell[k] == '-' || cell[k] == '+')) plain += cell[k++];
+  std::size_t group = 0, groups = 0;
+  char separator = 0;
+  while (k < cell.size()) {
+    if (digit_at(cell, k)) {
+      plain += cell[k++];
+      ++group;
+      continue;
+    }
+    const std::size_t blank = blank_at(cell, k);
+    const char here = blank ? ' ' : cell[k];
+    if (here != ',' && here != ' ') break;
+    // A group separator follows one to three digits (three after the
+    // first group), is the same throughout and has three digits after it.
+    if (group == 0 || group > 3 || (groups > 0 && group != 3) || (separator && separator != here)) return std::nullopt;
+    const std::size_t next = k + (blank ? blank : 1);
+    if (!(digit_at(cell, next) && digit_at(cell, next + 1) && digit_at(cell, next + 2))) return std::nullopt;
+    separator = here;
+    ++groups;
+    group = 0;
+    k = next;
+  }
+  if (groups > 0 && group != 3) return std::nullopt;
+  const std::size_t whole_digits = plain.size() - (plain.empty() || digit_at(plain, 0) ? 0 : 1);
+  if (k < cell.size() && cell[k] == '.') {
+    plain += cell[k++];
+    while (digit_at(cell, k)) plain += cell[k++];
+  }
+  if (whole_digits == 0 && (plain.empty() || plain.back() == '.' || plain.back() == '-' || plain.back() == '+'))
+    return std::nullopt;
+  if (k < cell.size() && groups == 0 && (cell[k] == 'e' || cell[k] == 'E')) {
+    std::size_t e = k + 1;
+    if (e < cell.size() && (cell[e] == '-' || cell[e] == '+')) ++e;
+    if (!digit_at(cell, e)) return std::nullopt;
+    plain += cell.substr(k, e - k);
+    for (k = e; digit_at(cell, k); ++k) plain += cell[k];
+  }
+  if (k != cell.size() || plain.empty()) return std::nullopt;
+  const double value = std::strtod(plain.c_str(), nullptr);
+  if (!std::isfinite(value)) return std::nullopt;
+  return value;
 }
 
 float cell_decimal(const std::string &text) {
-  const char *start = text.c_str();
-  char *end = nullptr;
-  const float value = std::strtof(start, &end);
-  if (end == start || !std::isfinite(value)) return 0;
-  return value;
+  const std::optional<double> value = cell_number(text);
+  return value && std::fabs(*value) <= 3.4e38 ? float(*value) : 0.0f;
 }
 
 std::string fixed_text(double value, int decimals) {
@@ -184,6 +237,7 @@ Tdegree_days_form::Tdegree_days_form()
   dates_note.set_word_wrap(true);
   add(peak_note, stage_count + 2, 0, 1, 4);
   add(dates_note, stage_count + 3, 0, 1, 4);
+  add_stretch_row();  // the notes stay under the dates
   delete_season_button.on_click = [this] { delete_season_buttonClick(); };
   on_show = [this] { update_layout(); };
 }
@@ -350,12 +404,14 @@ Tdefault_selector_form::Tdefault_selector_form() : forms::Form("Tollimer: standa
   add(PageControl1, 1);
   crop_filebar.set_profile(calibrator_bar_profile);
   crop_filebar.set_Label("Crop parameter file name");
+  crop_filebar.filename_button.set_caption("Select");  // the button the labels name
   add(crop_filebar);
   panel_buttons.add_stretch();
   panel_buttons.add(OK_button);
   panel_buttons.add(BitBtn2);
   add(panel_buttons);
-  default_crop_filelistbox.on_click = [this] { default_crop_selected(); };
+  // A crop chosen by a click or with the arrow keys.
+  default_crop_filelistbox.on_change = [this] { default_crop_selected(); };
   OK_button.on_click = [this] { OK_button_onclick(); };
 }
 
@@ -427,7 +483,7 @@ Tcalibrated_results_form::Tcalibrated_results_form() : forms::Form("calibrated_r
                                          forms::Chart::Axis::right);
   Series4 =
       calibration_chart.add_series(forms::Chart::Kind::point, "Observed biomass", yellow, forms::Chart::Axis::right);
-  calibration_chart.set_bottom_axis_months();
+  calibration_chart.set_bottom_axis_labels(0, 365, {});
   calibration_chart.set_axis(forms::Chart::Axis::left, 0, 8, "Green Area Index");
   calibration_chart.set_axis(forms::Chart::Axis::right, 0, 30000, "Biomass (kg/ha)", false);
   graph_tabsheet.add(calibration_chart, 1);
@@ -496,18 +552,24 @@ void Tcalibrated_results_form::fill_results(Crop_calibration::Season_results &re
     ++day;
     date.inc_day(1);
   }
-  // The chart links: the series show grid columns 1 to 4 over the dates.
+  // The chart links: the series show grid columns 1 to 4 over the dates,
+  // x counting the days from planting; the date axis spans the season
+  // (across the year end) labelled with the month every 30 days.
   const int series[4] = {Series1, Series2, Series3, Series4};
   for (int s = 0; s < 4; ++s) calibration_chart.clear_series(series[s]);
-  ORVEX::Date_clad_32 x_date(int32_t(season.planting_date.get_date32()));
-  for (int row = 1; row < calibrated_data_grid.row_count() && day > 0; ++row) {
-    const double x = x_date.get_DOY() + 366.0 * (x_date.get_year() - season.planting_date.get_year());
+  for (int row = 1; row < calibrated_data_grid.row_count() && day > 0; ++row)
     for (int s = 0; s < 4; ++s) {
       const std::string text = calibrated_data_grid.cell(s + 1, row);
-      if (!text.empty()) calibration_chart.add_xy(series[s], x, cell_decimal(text));
+      if (!text.empty()) calibration_chart.add_xy(series[s], row - 1, cell_decimal(text));
     }
-    x_date.inc_day(1);
-  }
+  static constexpr const char *month_names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const int last = std::max<int>(1, int(day) - 1);
+  std::vector<forms::Chart::Axis_label> labels;
+  ORVEX::Date_clad_32 labelled(int32_t(season.planting_date.get_date32()));
+  for (int x = 0; x <= last; x += 30, labelled.inc_day(30))
+    labels.push_back({double(x), month_names[std::clamp(int(labelled.get_month()), 1, 12) - 1]});
+  calibration_chart.set_bottom_axis_labels(0, last, labels);
 }
 
 // ---------------------------------------------------------------- main form
@@ -584,6 +646,16 @@ const char *Tcrop_calibration_form::help(const char *page) {
 }
 
 void Tcrop_calibration_form::show_working(bool shown) { working_label.set_visible(shown); }
+
+namespace {
+// A paste wider than its grid: the cells right of the last column are not
+// taken, and the user is told.
+void say_paste_left_out(int cells) {
+  forms::message_box(std::to_string(cells) + " pasted cell" + (cells == 1 ? " lies" : "s lie") +
+                         " to the right of the grid's last column and " + (cells == 1 ? "was" : "were") + " not taken.",
+                     "Paste not taken whole");
+}
+}  // namespace
 
 void Tcrop_calibration_form::build_phenology_page() {
   PageControl1.add_page(accumulation_mode_tabsheet);
@@ -676,8 +748,11 @@ void Tcrop_calibration_form::build_biomass_page() {
   new_biomass_GAI_grid.set_fixed_columns(0);
   new_biomass_GAI_grid.set_editable(true);
   new_biomass_GAI_grid.set_row_editing(true);
+  new_biomass_GAI_grid.set_paste_adds_rows(true);
+  new_biomass_GAI_grid.on_paste_left_out = [](int cells) { say_paste_left_out(cells); };
   const char *headers[4] = {"Year", "DOY", "biomass (kg/ha)", "GAI"};
   for (int column = 0; column < 4; ++column) new_biomass_GAI_grid.set_cell(column, 0, headers[column]);
+  new_biomass_GAI_grid.fit_to_row(0);
   grid_notes.set_caption(
       "Enter any available data observations, for all growing seasons, for any number of years. Observations do not "
       "have to be separated by growing season.\nTo paste a block of cells from the clipboard,  (I.e. cut from Excel) "
@@ -693,10 +768,14 @@ void Tcrop_calibration_form::build_biomass_page() {
   biomass_data_tabsheet.add(new_biomass_GAI_grid, 1);
   for (forms::Control *control : std::initializer_list<forms::Control *>{
            &biomass_GAI_set_date_button, &insert_biomass_LAI_button, &append_biomass_LAI_button,
-           &delete_biomass_LAI_button, &delete_biomass_LAI_all_button, &ins_del_row_count_edit,
-           &calibrate_biomass_GAI_button, &active_legend, &inactive_legend})
+           &delete_biomass_LAI_button, &delete_biomass_LAI_all_button, &row_count_panel, &calibrate_biomass_GAI_button,
+           &active_legend, &inactive_legend})
     biomass_data_tabsheet.add(*control);
   ins_del_row_count_edit.set_hint("Number of rows to insert/delete");
+  ins_del_row_count_edit.set_fixed_width(60);
+  row_count_panel.add(row_count_label);
+  row_count_panel.add(ins_del_row_count_edit);
+  row_count_panel.add_stretch();
   Chart1.set_legend_visible(false);
   Chart1.set_bottom_axis(0, 30000, "Biomass (kg/ha)");
   Chart1.set_axis(forms::Chart::Axis::left, 0, 8, "GAI");
@@ -717,6 +796,8 @@ void Tcrop_calibration_form::build_production_page() {
   new_production_grid.set_fixed_rows(1);
   new_production_grid.set_fixed_columns(0);
   new_production_grid.set_editable(true);
+  new_production_grid.set_paste_adds_rows(true);
+  new_production_grid.on_paste_left_out = [](int cells) { say_paste_left_out(cells); };
   const char *headers[8] = {"Harvest\nyear",
                             "Biomass at\n maturity\n(kg/ha)",
                             "Yield\n(kg/ha)",
@@ -751,8 +832,10 @@ void Tcrop_calibration_form::build_production_page() {
       "the [Test] button to check the results of the RUE adjustment value.");
   test_button_note.set_word_wrap(true);
   for (auto *bar : {&harvest_index_editbar, &bio_transp_coef_editbar, &optimum_temperature_growth_edit,
-                    &deg_day_leaf_duration_edit, &RUE_g_MJ_editbar})
+                    &deg_day_leaf_duration_edit, &RUE_g_MJ_editbar}) {
     bar->set_profile(calibrator_bar_profile);
+    bar->units_label.set_fixed_width(110);  // "Degree days" whole
+  }
   yield_tabsheet.add(harvest_index_editbar);
   yield_tabsheet.add(bio_transp_coef_editbar);
   yield_tabsheet.add(trial_note);
@@ -801,15 +884,37 @@ bool Tcrop_calibration_form::run_program(const std::vector<std::string> &argv, b
   return false;
 }
 
+namespace {
+// Why an existing calibration file cannot be read, empty when it reads.
+std::string unreadable_cause(const std::string &name, Crop_calibration::Parameters &record) {
+  if (std::filesystem::is_directory(name)) return "it is a folder";
+  if (!platform::os::is_regular_file(name)) return "it is not a regular file";
+  const std::optional<std::string> bytes = platform::os::read_file(name);
+  if (!bytes) return "it cannot be opened (" + platform::os::error_text(platform::os::last_error()) + ")";
+  if (bytes->empty()) return {};  // an empty file holds nothing to keep
+  if (bytes->find('\0') != std::string::npos)
+    return "it holds binary data (NUL bytes): it is no crop parameter file, perhaps a weather database";
+  if (!record.read_file(name)) return "it holds no line a crop parameter file has";
+  return {};
+}
+}  // namespace
+
 void Tcrop_calibration_form::open_calibration_file(const std::string &name) {
   calibration_file_text = name;
   calibration_filename = std::make_unique<ORVEX::Smart_file_name>(name);
-  std::error_code error;
-  if (platform::os::exists(name) && !parameters->read_file(name))
-    forms::message_box("The calibration file " + name +
-                           " could not be read whole; the values not read keep their "
-                           "defaults.",
-                       "Calibration file not read");
+  parameters->set_file_folder_of(name);
+  calibration_file_unreadable = false;
+  if (platform::os::exists(name)) {
+    const std::string cause = unreadable_cause(name, *parameters);
+    if (!cause.empty()) {
+      // The file is kept as it is: nothing is written over it.
+      calibration_file_unreadable = true;
+      forms::message_box("The calibration file " + name + " could not be read: " + cause +
+                             ". It is not changed; the calibration starts from the default values and is saved only "
+                             "under a new file name.",
+                         "Calibration file not read");
+    }
+  }
   bind_to_calibration(std::make_unique<Crop_calibration>(*parameters));
 }
 
@@ -836,7 +941,13 @@ void Tcrop_calibration_form::clear_season_pages() {
   summary_text_tabsheet = nullptr;
 }
 
-void Tcrop_calibration_form::copy_ZEB_name_to_record() { parameters->ZEB_filename.set(ZEB_file_name.text()); }
+void Tcrop_calibration_form::copy_ZEB_name_to_record() {
+  const std::string name = ZEB_file_name.text();
+  if (name == parameters->ZEB_filename.text()) return;
+  parameters->ZEB_filename.set(name);
+  // Another database: the weather of the old one is not used again.
+  if (calibration) calibration->forget_weather();
+}
 
 void Tcrop_calibration_form::bind_to_calibration(std::unique_ptr<Crop_calibration> new_calibration) {
   set_caption(std::string("Crop calibration") + ": " + calibration_file_text);
@@ -959,6 +1070,10 @@ void Tcrop_calibration_form::bind_phenology() {
   summary->add(adjust_note, 9, 0, 1, 7);
   summary->add(mean_values_note, 10, 0, 1, 7);
   summary->add(Label1, 11, 0, 1, 7);
+  calibration_notes.set_word_wrap(true);
+  calibration_notes.set_font_color(forms::clRed);
+  summary->add(calibration_notes, 12, 0, 1, 7);
+  summary->add_stretch_row();  // the notes stay together under the table
   mean_DOY_error_panel.set_fixed_height(24);
   summary->add(mean_DOY_error_panel, 0, 2);
   const char *headings[5] = {"Thermal time requirements", "Mean", "Minimum", "Maximum", "Std Dev"};
@@ -982,13 +1097,33 @@ void Tcrop_calibration_form::bind_phenology() {
   summary_text_tabsheet->set_tab_visible(false);
 }
 
+bool Tcrop_calibration_form::choose_new_calibration_file() {
+  forms::File_dialog_options options;
+  options.title = "Save the calibration under a new name (" + calibration_file_text + " could not be read and is kept)";
+  options.filter = "Crop calibration file (*.crp)|*.crp|All files (*)|*";
+  options.default_extension = "crp";
+  options.initial_folder = parameters->file_folder;
+  const std::optional<std::string> chosen = forms::save_file_dialog(options);
+  if (!chosen || chosen->empty()) return false;
+  calibration_file_text = *chosen;
+  calibration_filename = std::make_unique<ORVEX::Smart_file_name>(*chosen);
+  calibration_file_unreadable = false;
+  set_caption(std::string("Crop calibration") + ": " + calibration_file_text);
+  forms::set_application_title(caption());
+  return true;
+}
+
 bool Tcrop_calibration_form::store_calibration() {
-  copy_observations_from_grid();
-  copy_productions_from_grid();
+  // Cells that are no number are named, and nothing is written until
+  // they are corrected.
+  const bool unread = report_unread_cells(copy_observations_from_grid(), "biomass and GAI") |
+                      report_unread_cells(copy_productions_from_grid(), "production");
   copy_ZEB_name_to_record();
   parameters->light_to_biomass = RUE_g_per_MJ * 0.001f;
   for (auto &form : season_forms_) form->store_dates();
-  if (!calibration_filename) return false;
+  if (!calibration_filename || unread) return false;
+  // A file that could not be read is never replaced by these values.
+  if (calibration_file_unreadable && !choose_new_calibration_file()) return false;
   const std::string path = calibration_filename->text();
   if (!parameters->write_file(path)) {
     forms::message_box("The calibration file " + path + " could not be written (" +
@@ -1001,9 +1136,11 @@ bool Tcrop_calibration_form::store_calibration() {
 
 bool Tcrop_calibration_form::weather_available() {
   copy_ZEB_name_to_record();
-  if (platform::os::exists(parameters->ZEB_filename.text())) return true;
+  const std::string problem = calibration ? calibration->weather_problem() : std::string("No calibration is open.");
+  if (problem.empty()) return true;
   calibrator_page_control.set_active_page_index(1);
-  forms::message_box("A ZEB file with valid daily weather data must be selected", "Weather could not be loaded");
+  forms::message_box("A ZEB file with valid daily weather data must be selected.\n" + problem,
+                     "Weather could not be loaded");
   return false;
 }
 
@@ -1055,7 +1192,15 @@ void Tcrop_calibration_form::FormKeyPress(char &key) {
   focus_next_control();
 }
 
-void Tcrop_calibration_form::edit_location_button_onclick() { ZEB_filebar.edit_button_clicked(); }
+void Tcrop_calibration_form::edit_location_button_onclick() {
+  // The editor opens a relative name from the calibration file's folder;
+  // the record keeps the name as written.
+  copy_ZEB_name_to_record();
+  const std::string written = ZEB_file_name.text();
+  ZEB_file_name.set(parameters->ZEB_path());
+  ZEB_filebar.edit_button_clicked();
+  ZEB_file_name.set(written);
+}
 
 void Tcrop_calibration_form::edit_crop_button_onclick() {
   if (!store_calibration()) return;
@@ -1130,22 +1275,31 @@ bool Tcrop_calibration_form::stage_shown(int row) const {
 }
 
 void Tcrop_calibration_form::calibrate_phenology_button_onclick() {
+  if (!calibration) return;
   show_working(true);
   calibrate_phenology_button.set_enabled(false);
-  if (calibration) {
-    store_calibration();
-    if (weather_available()) {
-      calibration->calibrate_phenology();
-      show_DOY_errors();
+  store_calibration();
+  // Without weather that reads whole nothing is fitted, tested or shown.
+  const bool calibrated = weather_available() && calibration->calibrate_phenology();
+  if (calibrated) {
+    show_DOY_errors();
+    if (summary_text_tabsheet && phenology_pagecontrol) {
+      summary_text_tabsheet->set_tab_visible(true);
+      refresh_phenology_summary(true);
+      phenology_pagecontrol->set_active_page_index(phenology_pagecontrol->page_count() - 1);
     }
+    for (auto &form : season_forms_) form->update_layout();
+    bool reached = false;
+    for (const Calibration_stage &stage : calibration_stages)
+      reached = reached || calibration->statistics[stage.thermal_time_set].get_count() > 0;
+    if (reached)
+      minimize_DOY_error_button_onclick();
+    else
+      forms::message_box(
+          "No enabled season reached an observed stage date in the weather data (is a season enabled, and do its "
+          "dates lie within the weather file's years?). The thermal time requirements are not changed.",
+          "Phenology not calibrated");
   }
-  if (summary_text_tabsheet && phenology_pagecontrol) {
-    summary_text_tabsheet->set_tab_visible(true);
-    refresh_phenology_summary(true);
-    phenology_pagecontrol->set_active_page_index(phenology_pagecontrol->page_count() - 1);
-  }
-  for (auto &form : season_forms_) form->update_layout();
-  minimize_DOY_error_button_onclick();
   calibrate_phenology_button.set_enabled(true);
   show_working(false);
 }
@@ -1194,6 +1348,34 @@ void Tcrop_calibration_form::refresh_phenology_summary(bool recompute) {
     r.float_requirement.Update();
     for (auto *output : {&r.DOY_error, &r.mean, &r.minimum, &r.maximum, &r.std_dev}) output->Update();
   }
+  // What the calibration left out: stages some seasons have no date for,
+  // and seasons that did not reach maturity in the test.
+  std::string notes;
+  for (int row = 0; row < 7; ++row) {
+    if (!stage_shown(row)) continue;
+    const std::vector<int16_t> years = calibration->seasons_without_date(std::size_t(row));
+    if (years.empty()) continue;
+    std::string named;
+    for (int16_t year : years) named += (named.empty() ? "" : ", ") + std::to_string(year);
+    notes += summary_rows[row].label.caption() + ": no observed date in " + named +
+             (calibration->statistics[set_of_row(row)].get_count() == 0
+                  ? "; no season has one, so its requirement is not calibrated.\n"
+                  : "; left out of this stage.\n");
+  }
+  if (parameters->observed_data_mode.get() != 1) {
+    std::string untested;
+    for (uint32_t i = 0; i < parameters->phenology_observed.count(); ++i)
+      if (auto *season = item_at<Crop_calibration::Season_phenology>(parameters->phenology_observed, i);
+          season && season->enabled && season->matured && !season->tested)
+        untested += (untested.empty() ? "" : ", ") + std::to_string(season->maturity_date.get_year());
+    if (!untested.empty())
+      notes +=
+          "Not tested (no simulated maturity within a year of planting, or a day without temperatures): " + untested +
+          ".\n";
+  }
+  if (!notes.empty()) notes.pop_back();
+  calibration_notes.set_caption(notes);
+  calibration_notes.set_visible(!notes.empty());
   const bool several = parameters->observed_data_mode.get() != 1 && parameters->phenology_observed.count() > 1;
   mean_DOY_error_panel.set_visible(several);
   adjust_note.set_visible(several);
@@ -1330,38 +1512,72 @@ Cell_rows rows_of(const forms::String_grid &grid, int columns) {
 }
 }  // namespace
 
+namespace {
+// The numbers of a row's cells; a cell that is no number is named, and
+// then the row is not stored. The first whole_columns take only whole
+// numbers; the first zero_when_empty read an empty cell as 0 (the row is
+// then skipped), the others name it: it holds no measured value.
+struct Row_numbers {
+  std::vector<double> values;
+  bool empty = true;  // nothing in any cell
+  bool read = true;   // every cell a number
+};
+Row_numbers read_row(const Cell_rows &rows, std::size_t row, const std::vector<const char *> &columns,
+                     std::size_t whole_columns, std::size_t zero_when_empty, std::vector<std::string> *unread) {
+  Row_numbers numbers;
+  std::vector<std::string> problems;
+  for (std::size_t column = 0; column < columns.size(); ++column) {
+    const std::string text = cell_of(rows, row, column);
+    const bool blank = text.find_first_not_of(" \t") == std::string::npos;
+    if (!blank) numbers.empty = false;
+    const std::optional<double> value = cell_number(text);
+    numbers.values.push_back(value.value_or(0));
+    if (value && (column >= whole_columns || *value == std::trunc(*value))) continue;
+    if (blank && column < zero_when_empty) continue;
+    numbers.read = false;
+    problems.push_back("row " + std::to_string(row + 1) + ", " + columns[column] + ": " +
+                       (blank   ? std::string("empty")
+                        : value ? "\"" + text + "\" is no whole number"
+                                : "\"" + text + "\" is no number"));
+  }
+  if (unread && !numbers.empty) unread->insert(unread->end(), problems.begin(), problems.end());
+  return numbers;
+}
+}  // namespace
+
 void observations_from_rows(const Cell_rows &rows, ORVEX::Enumeration_list &observations,
-                            ORVEX::Enumeration_list &active_growth_observations) {
+                            ORVEX::Enumeration_list &active_growth_observations, std::vector<std::string> *unread) {
   observations.delete_all_items();
   active_growth_observations.delete_all_items();
   int32_t previous_year = 0;
   float previous_GAI = 0;
   for (std::size_t row = 0; row < rows.size(); ++row) {
-    const int32_t year = cell_integer(cell_of(rows, row, 0));
-    const int32_t day = cell_integer(cell_of(rows, row, 1));
-    const float biomass = cell_decimal(cell_of(rows, row, 2));
-    const float GAI = cell_decimal(cell_of(rows, row, 3));
+    const Row_numbers numbers = read_row(rows, row, {"Year", "DOY", "biomass (kg/ha)", "GAI"}, 2, 2, unread);
+    const double year = numbers.values[0], day = numbers.values[1];
+    const auto biomass = float(numbers.values[2]), GAI = float(numbers.values[3]);
     // A date the calendar can hold: a year of int16 and a day of the year.
-    if (year != 0 && day != 0 && year >= INT16_MIN && year <= INT16_MAX && day > 0 && day <= 366) {
+    if (numbers.read && year != 0 && day != 0 && year >= INT16_MIN && year <= INT16_MAX && day > 0 && day <= 366) {
       observations.append(new Crop_calibration::Biomass_GAI_point(int16_t(year), uint16_t(day), biomass, GAI));
       if (GAI > previous_GAI || year != previous_year)
         active_growth_observations.append(
             new Crop_calibration::Biomass_GAI_point(int16_t(year), uint16_t(day), biomass, GAI));
     }
-    previous_year = year;
+    previous_year = int32_t(std::clamp(year, -1e9, 1e9));
     previous_GAI = GAI;
   }
 }
 
-void productions_from_rows(const Cell_rows &rows, ORVEX::Enumeration_list &production) {
+void productions_from_rows(const Cell_rows &rows, ORVEX::Enumeration_list &production,
+                           std::vector<std::string> *unread) {
   production.delete_all_items();
   for (std::size_t row = 0; row < rows.size(); ++row) {
-    const int16_t year = int16_t(cell_integer(cell_of(rows, row, 0)));
-    const float biomass = cell_decimal(cell_of(rows, row, 1));
-    const float yield = cell_decimal(cell_of(rows, row, 2));
-    if (year != 0 && biomass != 0 && yield != 0) {
+    const Row_numbers numbers =
+        read_row(rows, row, {"Harvest year", "Biomass at maturity (kg/ha)", "Yield (kg/ha)"}, 1, 3, unread);
+    const double year = numbers.values[0];
+    const auto biomass = float(numbers.values[1]), yield = float(numbers.values[2]);
+    if (numbers.read && year != 0 && year >= INT16_MIN && year <= INT16_MAX && biomass != 0 && yield != 0) {
       auto *record = new Crop_calibration::Season_production;
-      record->year = year;
+      record->year = int16_t(year);
       record->biomass_at_maturity = biomass;
       record->yield = yield;
       production.append(record);
@@ -1369,9 +1585,11 @@ void productions_from_rows(const Cell_rows &rows, ORVEX::Enumeration_list &produ
   }
 }
 
-void Tcrop_calibration_form::copy_observations_from_grid() {
+std::vector<std::string> Tcrop_calibration_form::copy_observations_from_grid() {
+  std::vector<std::string> unread;
   observations_from_rows(rows_of(new_biomass_GAI_grid, 4), parameters->observations,
-                         parameters->active_growth_observations);
+                         parameters->active_growth_observations, &unread);
+  return unread;
 }
 
 void Tcrop_calibration_form::show_observations() {
@@ -1435,7 +1653,7 @@ void Tcrop_calibration_form::draw_calibrated_curve() {
 void Tcrop_calibration_form::calibrate_biomass_GAI_button_onclick() {
   show_working(true);
   if (calibration) {
-    copy_observations_from_grid();
+    report_unread_cells(copy_observations_from_grid(), "biomass and GAI");
     if (weather_available()) {
       auto &canopy = parameters->canopy_growth_LAI_based;
       if (!(canopy.specific_leaf_area >= 10)) canopy.specific_leaf_area = 20;
@@ -1454,8 +1672,19 @@ void Tcrop_calibration_form::calibrate_biomass_GAI_button_onclick() {
 
 // ---- production page
 
-void Tcrop_calibration_form::copy_productions_from_grid() {
-  productions_from_rows(rows_of(new_production_grid, 3), parameters->production);
+std::vector<std::string> Tcrop_calibration_form::copy_productions_from_grid() {
+  std::vector<std::string> unread;
+  productions_from_rows(rows_of(new_production_grid, 3), parameters->production, &unread);
+  return unread;
+}
+
+bool Tcrop_calibration_form::report_unread_cells(const std::vector<std::string> &unread, const char *grid) {
+  if (unread.empty()) return false;
+  std::string text = std::string("These cells of the ") + grid + " grid are not read, so their rows are not stored:";
+  for (std::size_t i = 0; i < unread.size() && i < 12; ++i) text += "\n" + unread[i];
+  if (unread.size() > 12) text += "\n... and " + std::to_string(unread.size() - 12) + " more";
+  forms::message_box(text + "\nCorrect them and save again.", "Cells not read");
+  return true;
 }
 
 void Tcrop_calibration_form::show_productions() {
@@ -1494,40 +1723,48 @@ private:
 }  // namespace
 
 void Tcrop_calibration_form::calibrate_production_button_onclick() {
+  if (!calibration) return;
   show_working(true);
-  if (calibration) {
-    store_calibration();
-    if (weather_available()) {
-      progress_bm_calibrate.set_visible(true);
-      Progress_bar_indicator progress(progress_bm_calibrate);
-      calibration->calibrate_production(&progress);
-      progress_bm_calibrate.set_visible(false);
-      harvest_index_editbar.Update();
-      bio_transp_coef_editbar.Update();
-      new_production_grid.set_column_count(8);
-      test_results_label.set_visible(false);
-      calibration_results_label.set_visible(true);
-      test_production_button.set_visible(true);
-      test_button_note.set_visible(true);
-      const ORVEX::Enumeration_list &production = parameters->production;
-      for (uint32_t i = 0; i < production.count(); ++i) {
-        auto *record = item_at<Crop_calibration::Season_production>(production, i);
-        if (!record) continue;
-        const int row = int(i) + 1;
-        for (int column = 3; column < 8; ++column) new_production_grid.set_cell_color(column, row, white);
-        new_production_grid.set_cell(3, row, fixed_text(record->harvest_index, 2));
-        new_production_grid.set_cell(4, row, fixed_text(record->biomass_transpiration_coef, 2));
-        new_production_grid.set_cell(6, row, fixed_text(record->simulated_biomass_at_maturity, 1));
-        new_production_grid.set_cell(7, row, fixed_text(record->simulated_yield, 1));
-      }
-    } else {
-      // Without weather nothing is tested: only the message shows.
-      show_working(false);
-      return;
-    }
+  store_calibration();
+  // Nothing runs, and nothing is filled, without weather or a usable year.
+  if (!weather_available()) {
+    show_working(false);
+    return;
+  }
+  if (const std::string problem = calibration->production_problem(); !problem.empty()) {
+    show_working(false);
+    forms::message_box(problem + " The harvest index and the biomass transpiration coefficient are not changed.",
+                       "Production not calibrated");
+    return;
+  }
+  progress_bm_calibrate.set_visible(true);
+  Progress_bar_indicator progress(progress_bm_calibrate);
+  calibration->calibrate_production(&progress);
+  progress_bm_calibrate.set_visible(false);
+  harvest_index_editbar.Update();
+  bio_transp_coef_editbar.Update();
+  new_production_grid.set_column_count(8);
+  test_results_label.set_visible(false);
+  calibration_results_label.set_visible(true);
+  test_production_button.set_visible(true);
+  test_button_note.set_visible(true);
+  const ORVEX::Enumeration_list &production = parameters->production;
+  for (uint32_t i = 0; i < production.count(); ++i) {
+    auto *record = item_at<Crop_calibration::Season_production>(production, i);
+    if (!record) continue;
+    const int row = int(i) + 1;
+    for (int column = 3; column < 8; ++column) new_production_grid.set_cell_color(column, row, white);
+    new_production_grid.set_cell(3, row, fixed_text(record->harvest_index, 2));
+    new_production_grid.set_cell(4, row,
+                                 record->coefficient_calibrated ? fixed_text(record->biomass_transpiration_coef, 2)
+                                                                : std::string("not calibrated"));
+    new_production_grid.set_cell(6, row, fixed_text(record->simulated_biomass_at_maturity, 1));
+    new_production_grid.set_cell(7, row, fixed_text(record->simulated_yield, 1));
   }
   show_working(false);
-  if (!calibration) return;
+  if (!calibration->failure.empty())
+    forms::message_box(calibration->failure + " The crop's coefficient is the mean of the calibrated years only.",
+                       "Production partly calibrated");
   calibration->test_production();
   rebuild_graphics_page();
   if (graphics_tabsheet.tab_visible()) calibrator_page_control.set_active_page_index(5);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,18 +31,25 @@ inline constexpr Plexadane::Bar_profile calibrator_bar_profile{.accepts_dropped_
                                                                .reports_failed_editor_start = true,
                                                                .bind_only_hides_help = true};
 
-// The leading integer of a cell ("12abc" 12, "abc" 0) and its leading
-// decimal number (0 when it does not begin with one).
-int32_t cell_integer(const std::string &text);
+// A cell's number as spreadsheets copy it: a sign, digits that may be
+// grouped by thousands ("2,097", "2 097", "53,207.5"), a decimal point and
+// an exponent, the whole text but for blanks around it. None for an empty
+// cell or one that is no number ("12abc", "2,5").
+std::optional<double> cell_number(const std::string &text);
+// The cell's number, 0 for none.
 float cell_decimal(const std::string &text);
 // Grid rows (below the header) into the record's lists: observations (year,
 // day of year, biomass, GAI) into all and active-growth ones, and
 // productions (year, biomass at maturity, yield). Rows without a year or a
-// day, or productions without biomass or yield, are not stored.
+// day, or productions without biomass or yield, are not stored; nor is a
+// row with a cell that is no number (or an observation without biomass or
+// GAI), which unread names by row, column and text.
 using Cell_rows = std::vector<std::vector<std::string>>;
 void observations_from_rows(const Cell_rows &rows, ORVEX::Enumeration_list &observations,
-                            ORVEX::Enumeration_list &active_growth_observations);
-void productions_from_rows(const Cell_rows &rows, ORVEX::Enumeration_list &production);
+                            ORVEX::Enumeration_list &active_growth_observations,
+                            std::vector<std::string> *unread = nullptr);
+void productions_from_rows(const Cell_rows &rows, ORVEX::Enumeration_list &production,
+                           std::vector<std::string> *unread = nullptr);
 // A number with the given decimals ("%.*f").
 std::string fixed_text(double value, int decimals);
 
@@ -154,8 +162,10 @@ public:
 
   void open_calibration_file(const std::string &name);
   void bind_to_calibration(std::unique_ptr<Crop_calibration> new_calibration);
-  // Whether the file was written (a failure is reported).
+  // Whether the file was written (a failure is reported). A file that
+  // could not be read is written only under a new name the user chooses.
   bool store_calibration();
+  bool choose_new_calibration_file();
   bool weather_available();
   bool run_program(const std::vector<std::string> &argv, bool wait);
   void check_master_simulation_directory();
@@ -185,7 +195,8 @@ public:
   void delete_biomass_LAI_all_button_onclick();
   void biomass_GAI_set_date_button_onclick();
   void calibrate_biomass_GAI_button_onclick();
-  void copy_observations_from_grid();
+  // The cells not read (see observations_from_rows).
+  std::vector<std::string> copy_observations_from_grid();
   void show_observations();
   void colour_observation_rows();
   void draw_calibrated_curve();
@@ -194,9 +205,14 @@ public:
   void calibrate_production_button_onclick();
   void test_production_button_onclick();
   void append_row_button_onclick();
-  void copy_productions_from_grid();
+  std::vector<std::string> copy_productions_from_grid();
+  // Names the cells not read of a grid; whether there were any.
+  bool report_unread_cells(const std::vector<std::string> &unread, const char *grid);
   void show_productions();
   void rebuild_graphics_page();
+
+  // The season forms of the phenology page: the typical season's first.
+  const std::vector<std::unique_ptr<Tdegree_days_form>> &season_forms() const { return season_forms_; }
 
   Program_runner program_runner;
   // The calendar of the date button of the biomass grid (tests replace it):
@@ -207,6 +223,8 @@ public:
   std::unique_ptr<Crop_calibration::Parameters> parameters;
   std::unique_ptr<ORVEX::Smart_file_name> calibration_filename;
   std::string calibration_file_text;  // as passed
+  // The file exists but could not be read: it is never written over.
+  bool calibration_file_unreadable = false;
   bool standalone_mode = false;
   float RUE_g_per_MJ = 0;
   int16_t ins_del_row_count = 1;
@@ -254,6 +272,7 @@ public:
   forms::Button phenology_test_button{"Retest"}, minimize_DOY_error_button{"Minimize DOY error"};
   forms::Label label_phenology_DOY_error_minimized{"mean DOY error has been minimized"};
   forms::Label adjust_note, mean_values_note, Label1;
+  forms::Label calibration_notes;  // stages and seasons the calibration left out
   forms::Panel mean_DOY_error_panel{"mean DOY error"};
   // Column headings: requirements, then the statistics.
   forms::Label summary_headings[5];
@@ -271,6 +290,8 @@ public:
       delete_biomass_LAI_button{"Delete row"}, delete_biomass_LAI_all_button{"Delete all"},
       calibrate_biomass_GAI_button{"Calibrate"};
   Plexadane::TAutoInt16Edit ins_del_row_count_edit;
+  forms::Panel row_count_panel{"", Arrangement::horizontal};
+  forms::Label row_count_label{"Number of rows to insert/delete"};
   forms::Label grid_notes, active_legend{"Observations during active leaf growth"},
       inactive_legend{"Observations after the end of new leaf growth"};
   forms::Chart Chart1;

@@ -89,17 +89,64 @@ std::string two_seed_seasons(const char *mode = "experimental_measurment_mode") 
   return text;
 }
 
-TEST(Calibrator_cells, read_as_the_grids_read_them) {
+// The seed crop of two observed seasons over a weather file (peak LAI,
+// filling and tuber initiation not observed), as a user writes it.
+std::string two_seasons_over(const std::string &weather, const std::string &extra = "") {
+  return "[crop]\nharvested_part=seed\nphenology_observed:count=2\n" + extra +
+         "[calibration]\nZEB_filename=" + weather +
+         "\n[phenology_calibration]\nobserved_data_mode=experimental_measurment_mode\n"
+         "[phenology_observed:0]\nplanting_date=2001120\nemergence_date=2001130\nbegin_flowering_date=2001180\n"
+         "maturity_date=2001250\n"
+         "[phenology_observed:1]\nplanting_date=2002110\nemergence_date=2002122\nbegin_flowering_date=2002160\n"
+         "maturity_date=2002200\n";
+}
+
+TEST(Calibrator_cells, read_whole_as_spreadsheets_copy_them) {
   struct Case {
     const char *text;
-    int32_t integer;
-    float decimal;
-  } cases[] = {{"12abc", 12, 12}, {"abc", 0, 0},     {"", 0, 0},      {"2004a", 2004, 2004},
-               {"-5", -5, -5},    {" 3.5", 3, 3.5f}, {"1e3", 1, 1000}};
+    std::optional<double> number;
+  } cases[] = {
+      {"2,097", 2097},
+      {"53,207", 53207},
+      {"53,207.5", 53207.5},
+      {"2 097", 2097},
+      {"1 234 567", 1234567},
+      {"2\xC2\xA0"
+       "097",
+       2097},
+      {"2\xE2\x80\xAF"
+       "097",
+       2097},
+      {"-1,500.25", -1500.25},
+      {" 3.5 ", 3.5},
+      {"1e3", 1000},
+      {".5", 0.5},
+      {"-5", -5},
+      {"", std::nullopt},
+      {"  ", std::nullopt},
+      {"abc", std::nullopt},
+      {"12abc", std::nullopt},
+      {"2004a", std::nullopt},
+      {"2,5", std::nullopt},
+      {"2,0975", std::nullopt},
+      {"2,097,5", std::nullopt},
+      {"1,234 567", std::nullopt},
+      {",097", std::nullopt},
+      {"-", std::nullopt},
+      {".", std::nullopt},
+      {"1e", std::nullopt},
+      {"inf", std::nullopt},
+      {"nan", std::nullopt},
+  };
   for (const Case &c : cases) {
-    EXPECT_EQ(cell_integer(c.text), c.integer) << c.text;
-    EXPECT_FLOAT_EQ(cell_decimal(c.text), c.decimal) << c.text;
+    const std::optional<double> read = cell_number(c.text);
+    EXPECT_EQ(read.has_value(), c.number.has_value()) << '"' << c.text << '"';
+    if (read && c.number) {
+      EXPECT_DOUBLE_EQ(*read, *c.number) << '"' << c.text << '"';
+    }
   }
+  EXPECT_FLOAT_EQ(cell_decimal("21,300"), 21300);
+  EXPECT_FLOAT_EQ(cell_decimal("abc"), 0);
   EXPECT_EQ(fixed_text(2.755, 2), "2.75");
   EXPECT_EQ(fixed_text(12000, 1), "12000.0");
 }
@@ -109,13 +156,39 @@ TEST(Calibrator_cells, rows_that_name_no_calendar_day_are_not_stored) {
   // following row counts as a new year; a day outside 1 to 366 or a year
   // beyond the calendar's is not stored as some other date.
   const Cell_rows rows = {{"2005", "150", "1200", "2.0"}, {"0", "10", "10", "5"},    {"2005", "170", "3000", "1.0"},
-                          {"2005", "400", "3000", "4"},   {"70000", "10", "1", "1"}, {"abc", "5"}};
+                          {"2005", "400", "3000", "4"},   {"70000", "10", "1", "1"}, {"", "", "", ""}};
   ORVEX::Enumeration_list all{false, true}, active{false, true};
-  observations_from_rows(rows, all, active);
+  std::vector<std::string> unread;
+  observations_from_rows(rows, all, active, &unread);
   ASSERT_EQ(all.count(), 2u);
   EXPECT_EQ(active.count(), 2u);
   auto *second = dynamic_cast<Crop_calibration::Biomass_GAI_point *>(all.get_at(1));
   EXPECT_EQ(second->date.get_date32(), 2005170);
+  EXPECT_TRUE(unread.empty());
+}
+
+TEST(Calibrator_cells, a_cell_that_is_no_number_is_named_and_its_row_not_stored) {
+  const Cell_rows observations = {{"2005", "150", "2,097", "0.8"}, {"2005", "170", "53,207.5", "abc"},
+                                  {"12abc", "180", "6000", "1.9"}, {"2005", "190.5", "6000", "1.9"},
+                                  {"2005", "200", "", "2.5"},      {"2006", "160", "900", "0.5"}};
+  ORVEX::Enumeration_list all{false, true}, active{false, true};
+  std::vector<std::string> unread;
+  observations_from_rows(observations, all, active, &unread);
+  ASSERT_EQ(all.count(), 2u);
+  auto *first = dynamic_cast<Crop_calibration::Biomass_GAI_point *>(all.get_at(0));
+  EXPECT_FLOAT_EQ(first->biomass, 2097);
+  EXPECT_EQ(unread,
+            (std::vector<std::string>{"row 2, GAI: \"abc\" is no number", "row 3, Year: \"12abc\" is no number",
+                                      "row 4, DOY: \"190.5\" is no whole number", "row 5, biomass (kg/ha): empty"}));
+  const Cell_rows productions = {{"2001", "21,300", "10,150"}, {"2002", "21.300,5", "9000"}, {"", "", ""}};
+  ORVEX::Enumeration_list production{false, true};
+  unread.clear();
+  productions_from_rows(productions, production, &unread);
+  ASSERT_EQ(production.count(), 1u);
+  auto *year = dynamic_cast<Crop_calibration::Season_production *>(production.get_at(0));
+  EXPECT_FLOAT_EQ(year->biomass_at_maturity, 21300);
+  EXPECT_FLOAT_EQ(year->yield, 10150);
+  EXPECT_EQ(unread, std::vector<std::string>{"row 2, Biomass at maturity (kg/ha): \"21.300,5\" is no number"});
 }
 
 TEST(Calibrator_search, keeps_the_first_smallest_error_and_stops_near_zero) {
@@ -279,7 +352,7 @@ TEST_F(Calibrator_forms, OK_writes_a_file_that_reads_back_and_parses_with_config
     Tcrop_calibration_form form;
     form.open_calibration_file(document);
     form.RUE_g_MJ_editbar.edit_field.set_text("2.75");
-    form.new_production_grid.set_cell(0, 3, "2004a");
+    form.new_production_grid.set_cell(0, 3, "2004");
     form.new_production_grid.set_cell(1, 3, "-5");
     form.new_production_grid.set_cell(2, 3, "3");
     form.OK_buttonClick();
@@ -357,6 +430,64 @@ TEST_F(Calibrator_forms, biomass_grid_rows_go_into_two_lists_by_the_active_growt
   EXPECT_EQ(form.new_biomass_GAI_grid.cell(1, 2), "123");
 }
 
+TEST_F(Calibrator_forms, a_spreadsheet_paste_is_taken_whole_with_its_grouped_numbers) {
+  Tcrop_calibration_form form;
+  form.open_calibration_file(document);
+  ASSERT_EQ(form.new_biomass_GAI_grid.row_count(), 6);  // four observations and a new row
+  form.delete_biomass_LAI_all_button_onclick();
+  // Twelve samples as LibreOffice copies cells shown as #,##0 and 0.00:
+  // tab-separated, LF line ends.
+  std::string copied;
+  for (int i = 0; i < 12; ++i)
+    copied += "2005\t" + std::to_string(130 + 5 * i) + "\t" + std::to_string(1 + i) + ",0" + std::to_string(10 + i) +
+              "\t" + std::to_string(i % 5) + ".25\n";
+  forms::set_clipboard_text(copied);
+  form.new_biomass_GAI_grid.set_current_cell(0, 1);
+  EXPECT_EQ(form.new_biomass_GAI_grid.paste_from_clipboard(), 48);
+  EXPECT_GE(form.new_biomass_GAI_grid.row_count(), 13);
+  EXPECT_TRUE(form.copy_observations_from_grid().empty());
+  ASSERT_EQ(form.parameters->observations.count(), 12u);
+  auto *last = dynamic_cast<Crop_calibration::Biomass_GAI_point *>(form.parameters->observations.get_at(11));
+  EXPECT_FLOAT_EQ(last->biomass, 12021);
+  EXPECT_EQ(last->date.get_date32(), 2005185);
+
+  // The production grid as well: "21,300" is 21300, not 21.
+  form.new_production_grid.set_current_cell(0, 1);
+  forms::set_clipboard_text("2001\t21,300\t10,150\n2002\t20,100\t9,950\n2003\t19,000\t9,000\n");
+  form.new_production_grid.paste_from_clipboard();
+  EXPECT_TRUE(form.copy_productions_from_grid().empty());
+  ASSERT_EQ(form.parameters->production.count(), 3u);
+  auto *first = dynamic_cast<Crop_calibration::Season_production *>(form.parameters->production.get_at(0));
+  EXPECT_FLOAT_EQ(first->biomass_at_maturity, 21300);
+  EXPECT_FLOAT_EQ(first->yield, 10150);
+
+  // A paste wider than the grid is said; a cell that is no number is named
+  // and nothing is written until it is corrected.
+  forms::Dialog_script script;
+  script.expect_message(forms::Modal_result::ok);
+  form.new_biomass_GAI_grid.set_current_cell(2, 1);
+  form.new_biomass_GAI_grid.paste("1,500\t1.2\textra\n");
+  ASSERT_EQ(script.seen.size(), 1u);
+  EXPECT_EQ(script.seen[0].caption, "Paste not taken whole");
+  form.new_biomass_GAI_grid.set_cell(3, 2, "n/a");
+  const std::string before = slurp(document);
+  script.expect_message(forms::Modal_result::ok);
+  form.show();
+  form.OK_buttonClick();
+  ASSERT_EQ(script.seen.size(), 2u);
+  EXPECT_EQ(script.seen[1].caption, "Cells not read");
+  EXPECT_NE(script.seen[1].text.find("row 2, GAI: \"n/a\" is no number"), std::string::npos) << script.seen[1].text;
+  EXPECT_TRUE(form.showing());
+  EXPECT_EQ(slurp(document), before);
+  form.new_biomass_GAI_grid.set_cell(3, 2, "1.25");
+  form.OK_buttonClick();
+  EXPECT_FALSE(form.showing());
+  Crop_calibration::Parameters saved;
+  ASSERT_TRUE(saved.read_file(document));
+  EXPECT_EQ(saved.observations.count(), 12u);
+  EXPECT_EQ(saved.production.count(), 3u);
+}
+
 TEST_F(Calibrator_forms, production_rows_and_calibration_without_weather) {
   Tcrop_calibration_form form;
   form.open_calibration_file(document);
@@ -375,7 +506,8 @@ TEST_F(Calibrator_forms, production_rows_and_calibration_without_weather) {
   script.expect_message(forms::Modal_result::ok);
   form.calibrate_production_button_onclick();
   ASSERT_EQ(script.seen.size(), 1u);
-  EXPECT_EQ(script.seen[0].text, "A ZEB file with valid daily weather data must be selected");
+  EXPECT_EQ(script.seen[0].text.rfind("A ZEB file with valid daily weather data must be selected", 0), 0u);
+  EXPECT_NE(script.seen[0].text.find(folder / "station.zeb" + " does not exist"), std::string::npos);
   EXPECT_EQ(script.seen[0].caption, "Weather could not be loaded");
   EXPECT_EQ(form.calibrator_page_control.active_page_index(), 1);
   EXPECT_EQ(form.new_production_grid.column_count(), 3);
@@ -565,14 +697,15 @@ TEST_F(Calibrator_forms, phenology_over_the_weather_model_agrees_with_the_indepe
   EXPECT_FALSE(form.summary_rows[5].label.visible());
   // The controls are disabled while the search lets messages through.
   bool enabled_during_search = true;
+  const int16_t peak_LAI_before = form.parameters->phenology.peak_LAI;
   forms::run_after(0, [&] { enabled_during_search = form.calibrate_phenology_button.enabled(); });
   form.calibrate_phenology_button_onclick();
   EXPECT_FALSE(enabled_during_search);
   EXPECT_TRUE(form.calibrate_phenology_button.enabled());
-  // No season has an end of new leaf growth: its empty set gives no range
-  // to search, and the requirement stays the fitted mean of nothing.
+  // No season has an end of new leaf growth: nothing to fit or search, so
+  // the requirement stays.
   EXPECT_EQ(form.calibration->statistics[2].get_count(), 0u);
-  EXPECT_EQ(form.parameters->phenology.peak_LAI, 0);
+  EXPECT_EQ(form.parameters->phenology.peak_LAI, peak_LAI_before);
 
   std::vector<std::string> argv = {"/usr/bin/python3",
                                    std::string(TOLLIMER_SOURCE) + "/engine/calibration/testdata/phenology_reference.py",
@@ -614,12 +747,13 @@ TEST_F(Calibrator_forms, phenology_without_weather_tells_and_keeps_the_requireme
   form.calibrate_phenology_button_onclick();
   ASSERT_EQ(script.seen.size(), 1u);
   EXPECT_EQ(script.seen[0].caption, "Weather could not be loaded");
-  // No season reached any stage: no search runs.
+  // Nothing is fitted, tested, searched or shown.
   EXPECT_EQ(form.parameters->phenology.emergence, before.emergence);
   EXPECT_EQ(form.parameters->phenology.maturity, before.maturity);
-  EXPECT_TRUE(form.summary_text_tabsheet->tab_visible());
-  EXPECT_TRUE(form.label_phenology_DOY_error_minimized.visible());
+  EXPECT_FALSE(form.summary_text_tabsheet->tab_visible());
+  EXPECT_FALSE(form.label_phenology_DOY_error_minimized.visible());
   // Typical season mode: no DOY error panel, note or Retest.
+  form.refresh_phenology_summary(false);
   EXPECT_FALSE(form.mean_DOY_error_panel.visible());
   EXPECT_FALSE(form.adjust_note.visible());
   EXPECT_FALSE(form.phenology_test_button.visible());
@@ -634,7 +768,9 @@ TEST_F(Calibrator_forms, the_weather_editor_gets_the_file_and_a_missing_one_is_n
   for (int i = 0; i < 200 && recorded_arguments(record).empty(); ++i) ::usleep(10000);
   const auto words = recorded_arguments(record);
   ASSERT_GE(words.size(), 1u);
-  EXPECT_EQ(fs::path(words[0]).filename(), "station.zeb");
+  // The relative name of the file, from the calibration file's folder.
+  EXPECT_EQ(words[0], folder / "station.zeb");
+  EXPECT_EQ(form.parameters->ZEB_filename.text(), "station.zeb");
   fs::remove(suite_paths->Glimmerholt_program());
   forms::Dialog_script script;
   script.expect_message(forms::Modal_result::ok);
@@ -767,10 +903,262 @@ TEST_F(Calibrator_forms, damaged_and_missing_files_open_with_defaults) {
   Tcrop_calibration_form form;
   form.open_calibration_file(folder / "nothing_here.crp");
   EXPECT_EQ(form.phenology_pagecontrol->page_count(), 2);  // typical and summary
+  // An empty file is no file to keep: it opens and saves as a new one.
+  const std::string empty = folder.write("empty.crp", "");
+  Tcrop_calibration_form fresh;
+  fresh.open_calibration_file(empty);
+  EXPECT_FALSE(fresh.calibration_file_unreadable);
+  EXPECT_TRUE(fresh.store_calibration());
+  EXPECT_NE(slurp(empty).find("[crop]"), std::string::npos);
   const std::string damaged = folder.write("damaged.crp", std::string("[crop]\nharvested_part=\x01\xff\n[phen", 30));
   Tcrop_calibration_form other;
   other.open_calibration_file(damaged);
   EXPECT_TRUE(other.calibration != nullptr);
+}
+
+TEST_F(Calibrator_forms, an_unreadable_calibration_file_is_never_written_over) {
+  write_weather();
+  fs::create_directory(folder / "folder.crp");
+  struct Case {
+    const char *name;
+    std::string file;
+    const char *cause;
+  } cases[] = {
+      {"a ZEB database", folder.write("weather.zeb", slurp(folder / "station.zeb")), "NUL bytes"},
+      {"a file with a NUL byte", folder.write("nul.crp", std::string("[crop]\ndescription=a\0b\n", 23)), "NUL bytes"},
+      {"a folder", folder / "folder.crp", "is a folder"},
+  };
+  const auto cancel_save = [](const forms::Dialog_request &) { return forms::Dialog_answer{}; };
+  for (const Case &c : cases) {
+    const std::string before = fs::is_directory(c.file) ? std::string("folder") : slurp(c.file);
+    const auto unchanged = [&] { return fs::is_directory(c.file) ? fs::is_empty(c.file) : slurp(c.file) == before; };
+    Tcrop_calibration_form form;
+    forms::Dialog_script script;
+    script.expect_message(forms::Modal_result::ok);
+    form.open_calibration_file(c.file);
+    ASSERT_EQ(script.seen.size(), 1u) << c.name;
+    EXPECT_EQ(script.seen[0].caption, "Calibration file not read") << c.name;
+    EXPECT_NE(script.seen[0].text.find(c.cause), std::string::npos) << c.name << ": " << script.seen[0].text;
+    form.new_production_grid.set_cell(0, 1, "2001");
+    form.new_production_grid.set_cell(1, 1, "12000");
+    form.new_production_grid.set_cell(2, 1, "9000");
+    form.show();
+    // OK and each Calibrate offer only a new name; declined, nothing is written.
+    script.expect(Kind::save_file, cancel_save);
+    form.OK_buttonClick();
+    EXPECT_TRUE(form.showing()) << c.name;
+    EXPECT_TRUE(unchanged()) << c.name;
+    for (auto calibrate : {&Tcrop_calibration_form::calibrate_phenology_button_onclick,
+                           &Tcrop_calibration_form::calibrate_production_button_onclick}) {
+      script.expect(Kind::save_file, cancel_save);
+      script.expect_message(forms::Modal_result::ok);  // noname.zeb does not exist
+      (form.*calibrate)();
+      EXPECT_TRUE(unchanged()) << c.name;
+    }
+    form.standalone_mode = true;
+    script.expect(Kind::save_file, cancel_save);
+    form.edit_crop_button_onclick();
+    EXPECT_FALSE(fs::exists(record)) << c.name;  // the crop editor did not start
+    EXPECT_TRUE(unchanged()) << c.name;
+    // A new name is written, and from then on used.
+    const std::string chosen = folder / "chosen.crp";
+    script.expect(Kind::save_file, [&](const forms::Dialog_request &) {
+      return forms::Dialog_answer{forms::Modal_result::ok, {chosen}};
+    });
+    form.OK_buttonClick();
+    EXPECT_FALSE(form.showing()) << c.name;
+    EXPECT_TRUE(unchanged()) << c.name;
+    Crop_calibration::Parameters saved;
+    ASSERT_TRUE(saved.read_file(chosen)) << c.name;
+    EXPECT_EQ(saved.production.count(), 1u) << c.name;
+    EXPECT_EQ(form.caption(), "Crop calibration: " + chosen) << c.name;
+    fs::remove(chosen);
+  }
+}
+
+TEST_F(Calibrator_forms, weather_that_cannot_be_read_is_refused_by_name_before_any_calibration) {
+  write_weather();
+  for (const calibration_test::Unreadable_weather &c :
+       calibration_test::unreadable_weather_files(folder.path().string(), folder / "station.zeb")) {
+    const std::string file = folder.write("cut.crp", two_seasons_over(c.file, "production:count=1\n") +
+                                                         "[production:0]\nyear=2001\nbiomass_at_maturity=12000\n"
+                                                         "yield=9000\n");
+    Tcrop_calibration_form form;
+    form.open_calibration_file(file);
+    forms::Dialog_script script;
+    script.expect_message(forms::Modal_result::ok);
+    form.calibrate_phenology_button_onclick();
+    script.expect_message(forms::Modal_result::ok);
+    form.calibrate_production_button_onclick();
+    ASSERT_EQ(script.seen.size(), 2u) << c.name;
+    for (const auto &seen : script.seen) {
+      EXPECT_EQ(seen.caption, "Weather could not be loaded") << c.name;
+      EXPECT_NE(seen.text.find(c.file), std::string::npos) << c.name << ": " << seen.text;
+      EXPECT_NE(seen.text.find(c.cause), std::string::npos) << c.name << ": " << seen.text;
+    }
+    // Neither the summary nor the results are filled.
+    EXPECT_FALSE(form.summary_text_tabsheet->tab_visible()) << c.name;
+    EXPECT_FALSE(form.label_phenology_DOY_error_minimized.visible()) << c.name;
+    EXPECT_EQ(form.calibration->statistics[0].get_count(), 0u) << c.name;
+    EXPECT_EQ(form.new_production_grid.column_count(), 3) << c.name;
+    EXPECT_FALSE(form.calibration_results_label.visible()) << c.name;
+    EXPECT_FALSE(form.graphics_tabsheet.tab_visible()) << c.name;
+  }
+}
+
+TEST_F(Calibrator_forms, every_season_is_tested_and_stages_without_dates_are_named) {
+  write_weather();
+  const std::string file = folder.write("two.crp", two_seasons_over(folder / "station.zeb"));
+  Tcrop_calibration_form form;
+  form.open_calibration_file(file);
+  // A date the file does not give shows as none, not today.
+  Tdegree_days_form &first = *form.season_forms().at(1);
+  EXPECT_EQ(first.date_buttons[3].caption(), "Date omitted");
+  EXPECT_EQ(first.season->peak_LAI_date.get_date32(), 0);
+  const int16_t peak_LAI = form.parameters->phenology.peak_LAI;
+  form.calibrate_phenology_button_onclick();
+  ASSERT_TRUE(form.summary_text_tabsheet->tab_visible());
+  // Both seasons count: their maturity errors cancel once minimised.
+  EXPECT_EQ(form.calibration->statistics[19].get_count(), 2u);
+  EXPECT_NEAR(form.calibration->statistics[19].get_mean(), 0, 0.5);
+  EXPECT_EQ(form.calibration->statistics[17].get_count(), 2u);
+  EXPECT_EQ(form.parameters->phenology.peak_LAI, peak_LAI);
+  const std::string notes = form.calibration_notes.caption();
+  EXPECT_NE(notes.find("End of new leaf growth: no observed date in 2001, 2002"), std::string::npos) << notes;
+  EXPECT_NE(notes.find("not calibrated"), std::string::npos) << notes;
+  EXPECT_EQ(notes.find("Tuber initiation"), std::string::npos) << notes;  // a seed crop has none
+  EXPECT_TRUE(form.calibration_notes.visible());
+}
+
+TEST_F(Calibrator_forms, production_without_a_usable_year_is_refused_and_changes_nothing) {
+  write_weather();
+  struct Case {
+    const char *name;
+    std::string extra;     // in [crop]
+    std::string sections;  // after the seasons
+    const char *reason;
+  } cases[] = {
+      {"no production rows", "", "", "no production rows"},
+      {"every season disabled", "production:count=1\n",
+       "[production:0]\nyear=2001\nbiomass_at_maturity=12000\nyield=9000\n", "disabled or not valid"},
+  };
+  for (const Case &c : cases) {
+    std::string text = two_seasons_over(folder / "station.zeb", c.extra) + c.sections +
+                       "[growth]\nbiomass_transpiration_coef=6.5\n[harvest_index]\nunstressed=0.48\n";
+    if (c.sections.size()) {
+      for (const char *section : {"[phenology_observed:0]\n", "[phenology_observed:1]\n"}) {
+        const std::size_t at = text.find(section) + std::string(section).size();
+        text.insert(at, "enabled=false\n");
+      }
+    }
+    const std::string file = folder.write("noprod.crp", text);
+    {
+      Tcrop_calibration_form form;
+      form.open_calibration_file(file);
+      forms::Dialog_script script;
+      script.expect_message(forms::Modal_result::ok);
+      form.calibrate_production_button_onclick();
+      ASSERT_EQ(script.seen.size(), 1u) << c.name;
+      EXPECT_EQ(script.seen[0].caption, "Production not calibrated") << c.name;
+      EXPECT_NE(script.seen[0].text.find(c.reason), std::string::npos) << c.name << ": " << script.seen[0].text;
+      EXPECT_EQ(form.new_production_grid.column_count(), 3) << c.name;
+      EXPECT_FALSE(form.graphics_tabsheet.tab_visible()) << c.name;
+      form.OK_buttonClick();
+    }
+    Crop_calibration::Parameters saved;
+    ASSERT_TRUE(saved.read_file(file));
+    EXPECT_FLOAT_EQ(saved.biomass_transpiration_coef[0], 6.5f) << c.name;
+    EXPECT_FLOAT_EQ(saved.get_unstressed_harvest_index(), 0.48f) << c.name;
+  }
+}
+
+TEST_F(Calibrator_forms, a_coefficient_at_its_bound_shows_as_not_calibrated) {
+  write_weather();
+  // A crop that never matures: every run simulates no biomass at maturity.
+  const std::string file =
+      folder.write("late.crp", two_seasons_over(folder / "station.zeb", "production:count=1\n") +
+                                   "[production:0]\nyear=2001\nbiomass_at_maturity=12000\nyield=9000\n"
+                                   "[phenology]\nmaturity=9000\n[growth]\nbiomass_transpiration_coef=6.5\n");
+  Tcrop_calibration_form form;
+  form.open_calibration_file(file);
+  forms::Dialog_script script;
+  script.expect_message(forms::Modal_result::ok);
+  form.calibrate_production_button_onclick();
+  ASSERT_EQ(script.seen.size(), 1u);
+  EXPECT_EQ(script.seen[0].caption, "Production partly calibrated");
+  EXPECT_NE(script.seen[0].text.find("2001"), std::string::npos);
+  EXPECT_EQ(form.new_production_grid.cell(4, 1), "not calibrated");
+  EXPECT_FLOAT_EQ(form.parameters->biomass_transpiration_coef[0], 6.5f);
+  EXPECT_EQ(cell_decimal(form.bio_transp_coef_editbar.edit_field.text()), 6.5f);
+  // Its results chart under the production year, not "0".
+  ASSERT_TRUE(form.season_graphics_pagecontrol);
+  ASSERT_EQ(form.season_graphics_pagecontrol->page_count(), 1);
+  EXPECT_EQ(form.season_graphics_pagecontrol->page(0).caption(), "2001");
+}
+
+TEST_F(Calibrator_forms, a_relative_weather_name_is_found_beside_the_file_from_another_folder) {
+  write_weather();
+  fs::create_directories(folder / "trial");
+  fs::rename(folder / "station.zeb", folder / "trial/station.zeb");
+  const std::string file = folder.write("trial/rel.crp", two_seasons_over("station.zeb"));
+  Tcrop_calibration_form form;
+  form.open_calibration_file(file);  // the working folder is the test folder
+  form.calibrate_phenology_button_onclick();
+  EXPECT_TRUE(form.summary_text_tabsheet->tab_visible());
+  EXPECT_EQ(form.calibration->statistics[5].get_count(), 2u);
+  EXPECT_FALSE(fs::exists(folder / "station.zeb"));
+}
+
+TEST_F(Calibrator_forms, a_default_crop_chosen_with_the_keyboard_is_copied) {
+  Simulation_paths &paths = *simulation_paths();
+  fs::create_directories(paths.default_crop_directory);
+  std::ofstream(paths.default_crop_directory + "/wheat.crp") << slurp(fixture);
+  const std::string target_path = folder / "noname.crp";
+  ORVEX::Smart_file_name target(target_path);
+  Tdefault_selector_form selector;
+  selector.bind_to_target(&target, paths.default_crop_directory);
+  EXPECT_EQ(selector.selected_default_crop_edit.text(), "*.crp");
+  selector.default_crop_filelistbox.set_item_index(0);  // as the arrow keys move it, without a click
+  EXPECT_EQ(selector.selected_default_crop_edit.text(), "wheat.crp");
+  selector.OK_button_onclick();
+  EXPECT_EQ(selector.modal_result(), forms::Modal_result::ok);
+  EXPECT_NE(slurp(target_path).find("Potato"), std::string::npos);
+}
+
+TEST_F(Calibrator_forms, a_winter_season_is_charted_across_the_year_end) {
+  // Planted on day 280 of 2001 and mature on day 180 of 2002.
+  Crop_calibration::Season_phenology season;
+  season.planting_date.set_date32(2001280);
+  season.maturity_date.set_date32(2002180);
+  Crop_calibration::Season_results results;
+  results.year = 2002;
+  const int days = 365 - 280 + 1 + 180;
+  for (int day = 0; day < days; ++day) {
+    results.GAI.set(uint32_t(day), 0.01f * day);
+    results.biomass.set(uint32_t(day), 40.0f * day);
+  }
+  ORVEX::Enumeration_list observations{false, true};
+  observations.append(new Crop_calibration::Biomass_GAI_point(2001, 320, 1500, 0.4f));
+  observations.append(new Crop_calibration::Biomass_GAI_point(2002, 100, 7000, 1.8f));
+  Tcalibrated_results_form form;
+  form.fill_results(results, season, observations);
+  EXPECT_EQ(form.calibrated_data_grid.row_count(), days + 1);
+  // The date axis spans the season, labelled with the month every 30 days.
+  EXPECT_DOUBLE_EQ(form.calibration_chart.bottom_axis_minimum(), 0);
+  EXPECT_DOUBLE_EQ(form.calibration_chart.bottom_axis_maximum(), days - 1);
+  const std::vector<std::string> labels = form.calibration_chart.bottom_axis_labels();
+  ASSERT_EQ(labels.size(), std::size_t((days - 1) / 30 + 1));
+  EXPECT_EQ(labels.front(), "Oct");
+  EXPECT_EQ(labels[3], "Jan");  // 90 days on: 5 January
+  // Both observations lie on it, the 2002 one 185 days after planting.
+  ASSERT_EQ(form.calibration_chart.point_count(form.Series2), 2u);
+  EXPECT_DOUBLE_EQ(form.calibration_chart.point_x(form.Series2, 0), 40);
+  EXPECT_DOUBLE_EQ(form.calibration_chart.point_x(form.Series2, 1), 185);
+  EXPECT_DOUBLE_EQ(form.calibration_chart.point_x(form.Series1, std::size_t(days - 1)), days - 1);
+  form.set_client_size(800, 500);
+  const fs::path shots = fs::path(SCREENSHOT_DIR) / "Tollimer";
+  fs::create_directories(shots);
+  ASSERT_TRUE(form.render_png((shots / "calibrated_results_winter.png").string()));
 }
 
 TEST_F(Calibrator_forms, screenshots_of_every_form) {
@@ -788,9 +1176,14 @@ TEST_F(Calibrator_forms, screenshots_of_every_form) {
   form.PageControl1.set_active_page_index(1);
   form.phenology_pagecontrol->set_active_page_index(1);
   ASSERT_TRUE(form.render_png((shots / "main_phenology_season.png").string()));
-  form.summary_text_tabsheet->set_tab_visible(true);
-  form.phenology_pagecontrol->set_active_page_index(3);
+  // The summary as a real Calibrate leaves it, on the form as shown.
+  write_weather();
+  form.calibration->daily_weather = std::make_unique<calibration_test::Zeb_daily_weather>(folder / "station.zeb");
+  form.show();
+  form.calibrate_phenology_button_onclick();
+  forms::process_messages();
   ASSERT_TRUE(form.render_png((shots / "main_phenology_summary.png").string()));
+  form.hide();
 
   Crop_calibration::Season_results results;
   results.year = 2001;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <ostream>
+#include <string>
 
 #include "orvex/parameters/item_walk.h"
 #include "orvex/validate/valid_number.h"
@@ -74,14 +75,18 @@ bool Biomass_yield_calibrator::process_day(const ORVEX::Date_clad_32 &date) {
 
 float Crop_calibration::calibrate_transpiration_coefficient(float target, const ORVEX::Date_clad_32 &start,
                                                             const ORVEX::Date_clad_32 &end, float &simulated_biomass,
-                                                            float &simulated_yield, Season_phenology *season) {
+                                                            float &simulated_yield, Season_phenology *season,
+                                                            bool *found) {
   float &K = parameters->biomass_transpiration_coef[0];
+  if (found) *found = false;
   Calibration_weather *daily = get_daily_weather();
   if (!daily) return K;
   const ORVEX::Valid_number *range = parameters->find_valid_number(&K);
-  double low = range ? range->get_min_warning() : 1;
-  double high = range ? range->get_max_warning() : 15;
+  const double lowest = range ? range->get_min_warning() : 1;
+  const double highest = range ? range->get_max_warning() : 15;
+  double low = lowest, high = highest;
   const double tolerance = target * 0.001;
+  bool met = false;
   // Far more halvings than the interval's 0.001 needs: a safety stop only.
   for (int run = 0; run < 200; ++run) {
     float s = 0;
@@ -92,7 +97,7 @@ float Crop_calibration::calibrate_transpiration_coefficient(float target, const 
       simulated_biomass = s;
       simulated_yield = calibrator.simulated_yield;
     }
-    const bool met = target - tolerance < s && s < target + tolerance;
+    met = target - tolerance < s && s < target + tolerance;
     if (met) break;
     if (s < target)
       low = K;
@@ -101,44 +106,78 @@ float Crop_calibration::calibrate_transpiration_coefficient(float target, const 
     K = static_cast<float>((low + high) * 0.5);
     if (std::fabs(high - low) < 0.001) break;
   }
+  // A search that closed on a bound of the range found no coefficient.
+  const bool at_bound = std::fabs(K - lowest) < 0.01 || std::fabs(K - highest) < 0.01;
+  if (found) *found = met || !at_bound;
   return K;
 }
 
+namespace {
+bool usable(const Season *season) { return season->enabled && season->valid; }
+}  // namespace
+
+std::string Crop_calibration::production_problem() {
+  if (parameters->production.count() == 0)
+    return "There are no production rows (harvest year, biomass at maturity and yield) to calibrate from.";
+  bool any = false;
+  ORVEX::for_each_item(parameters->production, [&](ORVEX::Item *item) {
+    any = any || usable(season_phenology_of_year(static_cast<Season_production *>(item)->year));
+  });
+  if (!any)
+    return "The season of every production year is disabled or not valid (a day without temperatures), so no "
+           "year can be calibrated.";
+  return {};
+}
+
 bool Crop_calibration::calibrate_production(Progress_indicator *progress) {
+  failure.clear();
   if (!get_daily_weather()) return false;
+  failure = production_problem();
+  if (!failure.empty()) return false;
   float &K = parameters->biomass_transpiration_coef[0];
+  const float K_before = K;
   const float start_value = 0;
   K = start_value;
   statistics[21].clear();
   statistics[22].clear();
   ORVEX::for_each_item(parameters->production, [&](ORVEX::Item *item) {
     auto *year = static_cast<Season_production *>(item);
-    const Season_phenology *season = season_phenology_of_year(year->year);
-    if (!season->enabled || !season->valid) return;
+    if (!usable(season_phenology_of_year(year->year))) return;
     // A year without biomass has no harvest index.
     if (year->biomass_at_maturity == 0) return;
     year->harvest_index = year->yield / year->biomass_at_maturity;
     statistics[21].append(year->harvest_index);
   });
   if (progress) progress->set_maximum(parameters->production.count());
+  std::string not_found;
   ORVEX::for_each_item(parameters->production, [&](ORVEX::Item *item) {
     auto *year = static_cast<Season_production *>(item);
     Season_phenology *season = season_phenology_of_year(year->year);
-    if (season->enabled && season->valid) {
+    if (usable(season)) {
       K = start_value;
       float simulated_biomass = 0, simulated_yield = 0;
       ORVEX::Date_clad_32 end(season->maturity_date.get_date32());
       end.inc_day(30);
+      bool found = false;
       year->biomass_transpiration_coef = calibrate_transpiration_coefficient(
-          year->biomass_at_maturity, season->planting_date, end, simulated_biomass, simulated_yield, season);
-      statistics[22].append(year->biomass_transpiration_coef);
+          year->biomass_at_maturity, season->planting_date, end, simulated_biomass, simulated_yield, season, &found);
+      year->coefficient_calibrated = found;
+      if (found)
+        statistics[22].append(year->biomass_transpiration_coef);
+      else
+        not_found += (not_found.empty() ? "" : ", ") + std::to_string(year->year);
       year->simulated_biomass_at_maturity = simulated_biomass;
       year->simulated_yield = simulated_yield;
     }
     if (progress) progress->step();
   });
-  if (parameters->harvest_index) parameters->harvest_index->unstressed = statistics[21].get_mean();
-  K = statistics[22].get_mean();
+  if (parameters->harvest_index && statistics[21].get_count() > 0)
+    parameters->harvest_index->unstressed = statistics[21].get_mean();
+  K = statistics[22].get_count() > 0 ? statistics[22].get_mean() : K_before;
+  if (!not_found.empty())
+    failure = "The biomass transpiration coefficient of " + not_found +
+              " ended at a bound of its range: the simulated crop does not reach maturity or cannot match the "
+              "observed biomass, so those years are not calibrated.";
   return true;
 }
 
@@ -154,6 +193,8 @@ bool Crop_calibration::test_production() {
     end.inc_day(60);
     Biomass_yield_calibrator calibrator(*this, *daily, season->planting_date, end, log, season);
     calibrator.run();
+    // A crop that never matured still charts under its production year.
+    if (calibrator.results && calibrator.results->year == 0) calibrator.results->year = year->year;
     year->simulated_biomass_at_maturity = calibrator.simulated_biomass;
     year->simulated_yield = calibrator.simulated_yield;
   });

@@ -133,10 +133,10 @@ TEST_F(Calibration_file, the_fixture_reads_counts_aliases_dates_and_switches) {
   EXPECT_EQ(seasons[0]->complete_senescence_date.get_date32(), 0);
   EXPECT_EQ(seasons[0]->get_key_nat32(), 2001u);
   // The section spelled "phenology_observed_1": Off, a date with any text in
-  // parentheses, and missing dates at their defaults.
+  // parentheses, and missing dates empty (never today's).
   EXPECT_FALSE(seasons[1]->enabled);
   EXPECT_EQ(seasons[1]->emergence_date.get_date32(), 2002150);
-  EXPECT_EQ(seasons[1]->peak_LAI_date.get_date32(), today.get_date32());
+  EXPECT_EQ(seasons[1]->peak_LAI_date.get_date32(), 0);
   EXPECT_EQ(seasons[1]->complete_senescence_date.get_date32(), 0);
 
   // "observation_count" and "[observation_2]".
@@ -218,7 +218,6 @@ TEST_F(Calibration_file, writing_gives_counts_in_crop_and_numbered_sections_that
 }
 
 TEST_F(Calibration_file, damaged_files_read_into_defaults) {
-  const ORVEX::Date_clad_32 today;
   const struct {
     const char *name;
     const char *text;
@@ -240,7 +239,7 @@ TEST_F(Calibration_file, damaged_files_read_into_defaults) {
     ASSERT_LE(seasons.size(), c.seasons) << c.name;
     if (c.seasons > 0 && c.seasons < 10) {
       ASSERT_EQ(seasons.size(), c.seasons) << c.name;
-      EXPECT_EQ(seasons.back()->maturity_date.get_date32(), today.get_date32()) << c.name;
+      EXPECT_EQ(seasons.back()->maturity_date.get_date32(), 0) << c.name;
       EXPECT_TRUE(seasons.back()->enabled) << c.name;
     }
   }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/file_system.h"
 #include "programs/Tollimer/engine/calibration/calibrator.h"
 #include "programs/Tollimer/engine/calibration/crop_calibration.h"
 #include "programs/Tollimer/engine/weather/verdano_et.h"
@@ -60,8 +61,9 @@ Crop_calibration::~Crop_calibration() = default;
 
 Weather *Crop_calibration::get_weather() {
   if (weather) return weather.get();
-  if (!parameters->ZEB_filename.exists()) return nullptr;
-  auto database = std::make_unique<Weather_ZEB_database>(parameters->ZEB_filename.text(), 1, 0);
+  const std::string path = parameters->ZEB_path();
+  if (!platform::os::is_regular_file(path)) return nullptr;
+  auto database = std::make_unique<Weather_ZEB_database>(path, 1, 0);
   // A file that is no ZEB database gives no weather either.
   if (!database->is_open()) return nullptr;
   const Geolocation *geolocation = database->get_geolocation();
@@ -72,6 +74,26 @@ Weather *Crop_calibration::get_weather() {
                                       temperature_based_snow_pack);
   weather_database = std::move(database);
   return weather.get();
+}
+
+void Crop_calibration::forget_weather() {
+  // The views first, then the model, then the database under it.
+  daily_weather.reset();
+  weather.reset();
+  weather_database.reset();
+}
+
+std::string Crop_calibration::weather_problem() {
+  if (daily_weather) return {};
+  const std::string path = parameters->ZEB_path();
+  const std::string named = "The weather file " + path;
+  if (path.empty()) return "No weather file is named.";
+  if (!platform::os::exists(path)) return named + " does not exist.";
+  if (!platform::os::is_regular_file(path)) return named + " is a folder or a device, not a file.";
+  if (!platform::os::can_access(path, false)) return named + " cannot be read (permission denied).";
+  if (!get_daily_weather())
+    return named + " is not a ZEB database that reads whole: it is cut short, damaged or of another kind.";
+  return {};
 }
 
 Calibration_weather *Crop_calibration::get_daily_weather() {

@@ -187,10 +187,28 @@ bool Crop_calibration::calibrate_phenology() {
   if (!daily) return false;
   Phenology_calibrator calibrator(*this, *daily, start, end);
   calibrator.run();
-  // A stage without any observed date gets the mean of no values, 0.
+  // A stage no season reached on an observed date has nothing to take a
+  // mean of: its requirement stays.
   for (const Calibration_stage &stage : calibration_stages)
-    set_requirement(parameters->phenology, stage, statistics[stage.thermal_time_set].get_mean());
+    if (statistics[stage.thermal_time_set].get_count() > 0)
+      set_requirement(parameters->phenology, stage, statistics[stage.thermal_time_set].get_mean());
   return true;
+}
+
+std::vector<int16_t> Crop_calibration::seasons_without_date(std::size_t stage) const {
+  std::vector<int16_t> years;
+  const auto lacks = [&](const Season &season) {
+    if ((season.*calibration_stages[stage].date).get_date32() == 0) years.push_back(season.maturity_date.get_year());
+  };
+  if (parameters->observed_data_mode.get() == Observed_data_mode_labeled::typical_season_mode) {
+    lacks(parameters->typical_season);
+  } else {
+    ORVEX::for_each_item(parameters->phenology_observed, [&](ORVEX::Item *item) {
+      const auto *season = static_cast<const Season *>(item);
+      if (season->enabled) lacks(*season);
+    });
+  }
+  return years;
 }
 
 bool Crop_calibration::test_phenology() {
@@ -204,6 +222,10 @@ bool Crop_calibration::test_phenology() {
   uint32_t n = 0;  // the season number
   std::unique_ptr<Crop_thermal_time> thermal_time;
   Season *running = nullptr;
+  // The running season's planting day, the last day it may run (a year
+  // after its planting), and the last day each stage was still ahead.
+  ORVEX::Date_clad_32 planted_on(0), last_day(0);
+  int32_t simulated[7] = {0, 0, 0, 0, 0, 0, 0};
   // The enabled seasons of an experiment by planting date (the last in the
   // list for a date), found once for the run.
   const bool typical = parameters->observed_data_mode.get() == Observed_data_mode_labeled::typical_season_mode;
@@ -213,8 +235,20 @@ bool Crop_calibration::test_phenology() {
       auto *season = static_cast<Season *>(item);
       if (season->enabled) plantings[season->planting_date.get_date32()] = season;
     });
+  const auto end_season = [&] {
+    thermal_time.reset();
+    running = nullptr;
+  };
+  // A season is tested by this run or not at all (no errors of an earlier one).
+  parameters->typical_season.tested = false;
+  ORVEX::for_each_item(parameters->phenology_observed,
+                       [](ORVEX::Item *item) { static_cast<Season *>(item)->tested = false; });
   int32_t previous = 0;
-  while (daily->get_date_value() <= end.get_date32() && daily->get_date_value() > previous) {
+  // The period ends a day after the latest observed maturity; a season
+  // still running then goes on to its own simulated maturity.
+  while ((daily->get_date_value() <= end.get_date32() ||
+          (thermal_time && daily->get_date_value() <= last_day.get_date32())) &&
+         daily->get_date_value() > previous) {
     previous = daily->get_date_value();
     const ORVEX::Date_clad_32 today(previous);
     const float d = today.get_DOY();
@@ -228,38 +262,53 @@ bool Crop_calibration::test_phenology() {
     if (planted) {
       thermal_time = new_calibration_thermal_time(*parameters);
       running = planted;
+      planted_on = today;
+      last_day = today;
+      last_day.inc_day(365);
+      for (int32_t &day : simulated) day = 0;
     }
     // A day without valid temperatures ends the season untested.
-    if (thermal_time && !(daily->is_air_temperature_max_valid() && daily->is_air_temperature_min_valid())) {
-      thermal_time.reset();
-      running = nullptr;
-    }
+    if (thermal_time && !(daily->is_air_temperature_max_valid() && daily->is_air_temperature_min_valid())) end_season();
     if (thermal_time) {
       const double t = advance_thermal_time(*thermal_time, *daily, daily->get_air_temperature_max(),
                                             daily->get_air_temperature_min(), parameters->thermal_time.is_hourly());
-      for (std::size_t i = 0; i < maturity_stage; ++i) {
+      for (std::size_t i = 0; i < 7; ++i) {
         const Calibration_stage &stage = calibration_stages[i];
-        if (t < get_requirement(requirements, stage)) statistics[stage.simulated_DOY_set].set(n, d);
+        if (t < get_requirement(requirements, stage)) {
+          statistics[stage.simulated_DOY_set].set(n, d);
+          simulated[i] = previous;
+        }
       }
-      const Calibration_stage &maturity = calibration_stages[maturity_stage];
-      if (t < get_requirement(requirements, maturity)) {
-        statistics[maturity.simulated_DOY_set].set(n, d);
-      } else {
-        for (const Calibration_stage &stage : calibration_stages) {
+      if (t >= get_requirement(requirements, calibration_stages[maturity_stage])) {
+        // The observed dates as of the year this run planted the season in.
+        const int year_shift = planted_on.get_year() - running->planting_date.get_year();
+        for (std::size_t i = 0; i < 7; ++i) {
+          const Calibration_stage &stage = calibration_stages[i];
           const ORVEX::Date_clad_32 &observed = running->*stage.date;
           // A stage the season has no date for has no error.
           if (observed.get_date32() == 0) {
             running->DOY_error[stage.DOY_error_position] = 0;
             continue;
           }
-          const float error = statistics[stage.simulated_DOY_set].get(n) - static_cast<float>(observed.get_DOY());
+          const ORVEX::Date_clad_32 observed_then(static_cast<int16_t>(observed.get_year() + year_shift),
+                                                  observed.get_DOY());
+          // Still ahead on no day (reached on the planting day): the day
+          // before planting.
+          ORVEX::Date_clad_32 simulated_day(simulated[i]);
+          if (simulated[i] == 0) {
+            simulated_day = planted_on;
+            simulated_day.inc_day(-1);
+          }
+          const auto error = static_cast<float>(observed_then.days_to(simulated_day));
           running->DOY_error[stage.DOY_error_position] = error;
           statistics[stage.DOY_error_set].append(error);
         }
         running->tested = true;
-        thermal_time.reset();
-        running = nullptr;
+        end_season();
         ++n;
+      } else if (today.get_date32() >= last_day.get_date32()) {
+        // No maturity within a year of planting: the season is not tested.
+        end_season();
       }
     }
     daily->advance_time_step();

@@ -1,5 +1,7 @@
 #include "programs/Tollimer/engine/calibration/crop_calibration.h"
 
+#include <array>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -63,7 +65,23 @@ Crop_calibration::Parameters::Biomass_LAI_calibration_mode_labeled::Biomass_LAI_
 
 // ---- Season_phenology --------------------------------------------------------------
 
-Crop_calibration::Season_phenology::Season_phenology() : phenology(new Phenology_parameters()) {}
+namespace {
+// The eight stage dates from planting to maturity.
+std::array<ORVEX::Date_clad_32 *, 8> stage_dates_of(Crop_calibration::Season_phenology &season) {
+  return {&season.planting_date,
+          &season.emergence_date,
+          &season.tuber_initiation_date,
+          &season.peak_LAI_date,
+          &season.begin_flowering_date,
+          &season.begin_grain_filling_date,
+          &season.begin_rapid_fruit_growth_date,
+          &season.maturity_date};
+}
+}  // namespace
+
+Crop_calibration::Season_phenology::Season_phenology() : phenology(new Phenology_parameters()) {
+  for (ORVEX::Date_clad_32 *date : stage_dates_of(*this)) date->set_date32(0);
+}
 
 Crop_calibration::Season_phenology::Season_phenology(bool typical_, Phenology_parameters *phenology_)
     : typical(typical_), phenology(phenology_) {
@@ -178,13 +196,39 @@ ORVEX::VV_Data_source::Line_rules Crop_calibration::Parameters::file_line_rules(
   return rules;
 }
 
+void Crop_calibration::Parameters::set_file_folder_of(const std::string &path) {
+  file_folder = std::filesystem::path(path).parent_path().string();
+}
+
+std::string Crop_calibration::Parameters::ZEB_path() const {
+  const std::string name = ZEB_filename.text();
+  if (name.empty() || file_folder.empty() || std::filesystem::path(name).is_absolute()) return name;
+  return (std::filesystem::path(file_folder) / name).string();
+}
+
 bool Crop_calibration::Parameters::read_file(const std::string &path) {
+  set_file_folder_of(path);
+  // A typical-season date the file does not give stays empty; a file
+  // without that section keeps the dates of the day the record was built.
+  std::vector<int32_t> built;
+  for (ORVEX::Date_clad_32 *date : stage_dates_of(typical_season)) {
+    built.push_back(date->get_date32());
+    date->set_date32(0);
+  }
   ORVEX::VV_File file(path.c_str());
   file.set_line_rules(file_line_rules());
-  return file.get(*this);
+  const bool result = file.get(*this);
+  bool any = false;
+  for (ORVEX::Date_clad_32 *date : stage_dates_of(typical_season)) any = any || date->get_date32() != 0;
+  if (!any) {
+    auto value = built.begin();
+    for (ORVEX::Date_clad_32 *date : stage_dates_of(typical_season)) date->set_date32(*value++);
+  }
+  return result;
 }
 
 bool Crop_calibration::Parameters::write_file(const std::string &path) {
+  set_file_folder_of(path);
   ORVEX::VV_File file(path.c_str());
   file.set_line_rules(file_line_rules());
   return file.set(*this, false);

@@ -66,7 +66,8 @@ public:
   // which it matures.
   class Season_phenology : public ORVEX::Item {
   public:
-    // An observed season read from a file: it owns a new default phenology.
+    // An observed season read from a file: it owns a new default phenology,
+    // and a stage date the file does not give stays empty.
     Season_phenology();
     // The typical season passes true and the crop's own phenology (not
     // owned); an observed season false and a new phenology it then owns.
@@ -123,6 +124,9 @@ public:
     float biomass_transpiration_coef = 0;
     float simulated_biomass_at_maturity = 0;  // kg/ha
     float simulated_yield = 0;                // kg/ha
+    // Whether the last calibration found the year's coefficient; one that
+    // ended at a bound of its search range is no result.
+    bool coefficient_calibrated = false;
   };
 
   // The daily series of one simulated season.
@@ -152,9 +156,14 @@ public:
     // How calibration files are read: the newest rules, with "name_count"
     // and "[name_i]" taken for "name:count" and "[name:i]".
     static ORVEX::VV_Data_source::Line_rules file_line_rules();
-    // Reads or writes the calibration file with those rules.
+    // Reads or writes the calibration file with those rules; both take the
+    // file's folder as the one relative names inside it are taken from.
     bool read_file(const std::string &path);
     bool write_file(const std::string &path);
+    void set_file_folder_of(const std::string &path);
+    // The weather database's path: a relative name from the calibration
+    // file's folder.
+    std::string ZEB_path() const;
 
     ZEB_File_name ZEB_filename;
     Observed_data_mode_labeled observed_data_mode;
@@ -164,6 +173,7 @@ public:
     ORVEX::Enumeration_list observations{false, true};
     ORVEX::Enumeration_list active_growth_observations{false, true};
     ORVEX::Enumeration_list production{false, true};
+    std::string file_folder;  // the calibration file's folder; empty: the working folder
   };
 
   explicit Crop_calibration(Parameters &parameters);
@@ -175,14 +185,26 @@ public:
   // the calibrations never change the file), made on first use; null
   // while the database is missing or cannot be read.
   Weather *get_weather();
+  // Closes the weather database; the next calibration opens the one the
+  // record names then.
+  void forget_weather();
+  // Why the calibrations cannot read the weather database (it names the
+  // file), empty when they can.
+  std::string weather_problem();
   // The day-by-day view of that weather that the calibration runs read
   // (daily_weather when it is set); null without weather.
   Calibration_weather *get_daily_weather();
 
   // Phenology.
   void get_calibration_period(ORVEX::Date_clad_32 &start, ORVEX::Date_clad_32 &end) const;
-  // False without weather (the crop is then not changed).
+  // False without weather (the crop is then not changed). A stage no
+  // season has an observed date for keeps its requirement.
   bool calibrate_phenology();
+  // The years of maturity of the enabled seasons that have no observed date
+  // for a stage (its position in calibration_stages).
+  std::vector<int16_t> seasons_without_date(std::size_t stage) const;
+  // Each season runs to its own simulated maturity, at most a year after
+  // its planting; a season that does not get there stays untested.
   bool test_phenology();
   void clear_DOY_errors();
 
@@ -192,14 +214,22 @@ public:
   // Biomass and yield. A season made from the typical season is kept by
   // the calibration object (in no list of the record) until it is destroyed.
   Season_phenology *season_phenology_of_year(int16_t year);
-  // False without weather (nothing is changed then).
+  // Why no production year can be calibrated (no production rows, every
+  // season disabled or not valid), empty when one can.
+  std::string production_problem();
+  // False when it changed nothing: without weather or a usable year. The
+  // crop's coefficient becomes the mean of the years whose coefficient was
+  // found; without such a year it stays (and failure says why).
   bool calibrate_production(Progress_indicator *progress);
   // The coefficient whose run meets the target biomass (kg/ha), also left
   // in the crop parameters. With a season, that season is planted on the
   // start date.
+  // found: false when the search ended at a bound of the coefficient's
+  // range without meeting the target.
   float calibrate_transpiration_coefficient(float target_biomass, const ORVEX::Date_clad_32 &start,
                                             const ORVEX::Date_clad_32 &end, float &simulated_biomass,
-                                            float &simulated_yield, Season_phenology *season = nullptr);
+                                            float &simulated_yield, Season_phenology *season = nullptr,
+                                            bool *found = nullptr);
   bool test_production();
 
   // The season planted on the date: the typical season in typical-season
@@ -215,6 +245,9 @@ public:
   std::unique_ptr<Weather> weather;
   ORVEX::Statistical_data_set statistics[25];
   std::unique_ptr<Calibration_weather> daily_weather;
+  // What the last production calibration could not calibrate, empty when
+  // it calibrated everything.
+  std::string failure;
 
 private:
   std::vector<std::unique_ptr<Season_phenology>> made_seasons;

@@ -94,9 +94,10 @@ TEST_F(Phenology_calibration, requirements_are_the_means_of_the_seasons_values) 
   EXPECT_EQ(record.phenology.emergence, static_cast<int16_t>((recorded(11) + recorded(13)) / 2));
   EXPECT_EQ(record.phenology.flowering, static_cast<int16_t>((recorded(61) + recorded(51)) / 2));
   EXPECT_FLOAT_EQ(record.phenology.maturity, static_cast<float>((recorded(131) + recorded(81)) / 2));
-  // No season has a tuber initiation date.
-  EXPECT_EQ(record.phenology.tuber_init, 0);
-  EXPECT_FLOAT_EQ(record.phenology.rapid_fruit_growth, 0);
+  // No season has a tuber initiation date: the requirement stays.
+  EXPECT_EQ(record.phenology.tuber_init, 777);
+  EXPECT_EQ(calibration.seasons_without_date(1), (std::vector<int16_t>{2001, 2002}));
+  EXPECT_TRUE(calibration.seasons_without_date(0).empty());
   // Each season keeps its own values.
   EXPECT_EQ(first->phenology->emergence, 149);
   EXPECT_FLOAT_EQ(second->phenology->maturity, static_cast<float>(recorded(81)));
@@ -153,7 +154,7 @@ TEST_F(Phenology_calibration, of_two_seasons_planted_together_the_later_one_runs
   EXPECT_EQ(record.phenology.emergence, static_cast<int16_t>(recorded(21)));
 }
 
-TEST_F(Phenology_calibration, without_an_enabled_season_no_day_runs_and_requirements_become_0) {
+TEST_F(Phenology_calibration, without_an_enabled_season_no_day_runs_and_requirements_stay) {
   observe(2001120, 2001130, 2001180, 2001250)->enabled = false;
   Crop_calibration calibration(record);
   ORVEX::Date_clad_32 start, end;
@@ -162,8 +163,8 @@ TEST_F(Phenology_calibration, without_an_enabled_season_no_day_runs_and_requirem
   calibration_test::Zeb_daily_weather *weather = use_weather(calibration);
   ASSERT_TRUE(calibration.calibrate_phenology());
   EXPECT_EQ(weather->moves, 0);
-  EXPECT_EQ(record.phenology.emergence, 0);
-  EXPECT_FLOAT_EQ(record.phenology.maturity, 0);
+  EXPECT_EQ(record.phenology.emergence, 100);
+  EXPECT_FLOAT_EQ(record.phenology.maturity, 1500);
   EXPECT_TRUE(calibration.test_phenology());
 }
 
@@ -209,6 +210,134 @@ TEST_F(Phenology_calibration, the_test_runs_each_season_from_its_own_planting_da
   EXPECT_EQ(calibration.statistics[15].get_count(), 0u);
   EXPECT_FLOAT_EQ(first->DOY_error[1], 0);
   EXPECT_EQ(calibration.statistics[19].get_count(), 2u);
+}
+
+TEST_F(Phenology_calibration, every_season_is_tested_to_its_own_maturity) {
+  struct Case {
+    const char *name;
+    std::vector<std::vector<int32_t>> seasons;  // planting, emergence, flowering, maturity
+    float maturity_requirement;                 // 0: as calibrated
+    std::vector<bool> tested;
+    std::vector<float> maturity_errors;  // of the tested seasons
+    int32_t last_day;                    // the last day the weather was asked for
+  } cases[] = {
+      // The mean requirement (1449.5) is above the 2002 season's own: it
+      // matures 20 days late, after the period's end (2002201).
+      {"the last season matures after the period",
+       {{2001120, 2001130, 2001180, 2001250}, {2002110, 2002122, 2002160, 2002200}},
+       0,
+       {true, true},
+       {-20, 20},
+       2002222},
+      // A requirement no season reaches: it stops a year after planting.
+      {"a season that never matures", {{2001010, 2001020, 2001100, 2001200}}, 13 * 400, {false}, {}, 2002011},
+  };
+  for (const Case &c : cases) {
+    record.phenology_observed.delete_all_items();
+    std::vector<Season *> seasons;
+    for (const auto &dates : c.seasons) seasons.push_back(observe(dates[0], dates[1], dates[2], dates[3]));
+    Crop_calibration calibration(record);
+    calibration_test::Zeb_daily_weather *weather = use_weather(calibration);
+    ASSERT_TRUE(calibration.calibrate_phenology()) << c.name;
+    if (c.maturity_requirement > 0) {
+      // Tested before with the calibrated requirement: this test's result counts.
+      calibration.clear_DOY_errors();
+      ASSERT_TRUE(calibration.test_phenology());
+      record.phenology.maturity = c.maturity_requirement;
+    }
+    calibration.clear_DOY_errors();
+    weather->visited.clear();
+    ASSERT_TRUE(calibration.test_phenology()) << c.name;
+    ASSERT_FALSE(weather->visited.empty());
+    EXPECT_EQ(weather->visited.back(), c.last_day) << c.name;
+    std::vector<float> errors;
+    for (std::size_t i = 0; i < seasons.size(); ++i) {
+      EXPECT_EQ(seasons[i]->tested, c.tested[i]) << c.name << " season " << i;
+      if (seasons[i]->tested) errors.push_back(seasons[i]->DOY_error[6]);
+    }
+    EXPECT_EQ(errors, c.maturity_errors) << c.name;
+    EXPECT_EQ(calibration.statistics[19].get_count(), c.maturity_errors.size()) << c.name;
+    if (c.maturity_requirement == 0) {
+      // 162, 734 and 1449.5 degree days, as a hand count gives; flowering
+      // 5 days early and late.
+      EXPECT_EQ(record.phenology.emergence, 162);
+      EXPECT_EQ(record.phenology.flowering, 734);
+      EXPECT_FLOAT_EQ(record.phenology.maturity, 1449.5f);
+      EXPECT_FLOAT_EQ(seasons[0]->DOY_error[3], -5);
+      EXPECT_FLOAT_EQ(seasons[1]->DOY_error[3], 5);
+    }
+  }
+}
+
+TEST_F(Phenology_calibration, a_winter_season_errors_count_days_across_the_year_end) {
+  // Planted on day 300 of 2001, flowering on day 360 and mature on day 85
+  // of 2002: an error is a number of days, not a difference of days of year.
+  Season *winter = observe(2001300, 2001310, 2001360, 2002085);
+  Crop_calibration calibration(record);
+  use_weather(calibration);
+  ASSERT_TRUE(calibration.calibrate_phenology());
+  record.phenology.flowering += 13 * 10;  // ten days later, into 2002
+  record.phenology.maturity -= 13 * 3;    // three days earlier
+  calibration.clear_DOY_errors();
+  ASSERT_TRUE(calibration.test_phenology());
+  ASSERT_TRUE(winter->tested);
+  EXPECT_FLOAT_EQ(winter->DOY_error[3], 10);
+  EXPECT_FLOAT_EQ(winter->DOY_error[6], -3);
+}
+
+TEST_F(Phenology_calibration, a_stage_without_observed_dates_has_no_error_and_keeps_its_requirement) {
+  Season *season = observe(2001120, 2001130, 2001180, 2001250);
+  record.phenology.peak_LAI = 555;
+  Crop_calibration calibration(record);
+  use_weather(calibration);
+  ASSERT_TRUE(calibration.calibrate_phenology());
+  EXPECT_EQ(record.phenology.peak_LAI, 555);
+  EXPECT_EQ(calibration.seasons_without_date(2), std::vector<int16_t>{2001});
+  calibration.clear_DOY_errors();
+  ASSERT_TRUE(calibration.test_phenology());
+  EXPECT_EQ(calibration.statistics[16].get_count(), 0u);
+  EXPECT_FLOAT_EQ(season->DOY_error[2], 0);
+  // A season read from a file without that date has it empty, not today.
+  const std::string file = folder / "season.crp";
+  std::ofstream(file) << "[crop]\nphenology_observed:count=1\n[phenology_observed:0]\nplanting_date=2001120\n";
+  Crop_calibration::Parameters read;
+  ASSERT_TRUE(read.read_file(file));
+  auto *read_season = static_cast<Season *>(read.phenology_observed.get_at(0));
+  EXPECT_EQ(read_season->peak_LAI_date.get_date32(), 0);
+  EXPECT_EQ(read_season->maturity_date.get_date32(), 0);
+}
+
+TEST_F(Phenology_calibration, weather_that_is_no_whole_database_is_refused_by_name) {
+  observe(2001120, 2001130, 2001180, 2001250);
+  ASSERT_GT(file_bytes(database).size(), 3000u);
+  for (const calibration_test::Unreadable_weather &c :
+       calibration_test::unreadable_weather_files(folder.path().string(), database)) {
+    record.ZEB_filename.assign(c.file);
+    Crop_calibration calibration(record);
+    const std::string problem = calibration.weather_problem();
+    EXPECT_NE(problem.find(c.file), std::string::npos) << c.name << ": " << problem;
+    EXPECT_NE(problem.find(c.cause), std::string::npos) << c.name << ": " << problem;
+    EXPECT_FALSE(calibration.calibrate_phenology()) << c.name;
+  }
+  record.ZEB_filename.assign(database);
+  Crop_calibration calibration(record);
+  EXPECT_EQ(calibration.weather_problem(), "");
+}
+
+TEST_F(Phenology_calibration, a_relative_weather_name_is_taken_beside_the_calibration_file) {
+  observe(2001120, 2001130, 2001180, 2001250);
+  record.ZEB_filename.set("station.zeb");
+  const std::string file = folder / "rel.crp";
+  ASSERT_TRUE(record.write_file(file));
+  fs::create_directory(folder / "elsewhere");
+  fs::current_path(folder / "elsewhere");
+  Crop_calibration::Parameters read;
+  ASSERT_TRUE(read.read_file(file));
+  EXPECT_EQ(read.ZEB_filename.text(), "station.zeb");
+  Crop_calibration calibration(read);
+  EXPECT_EQ(calibration.weather_problem(), "");
+  EXPECT_TRUE(calibration.calibrate_phenology());
+  EXPECT_GT(calibration.statistics[0].get_count(), 0u);
 }
 
 }  // namespace

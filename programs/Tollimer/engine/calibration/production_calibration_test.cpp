@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -179,10 +180,14 @@ TEST_F(Production_calibration, a_year_without_biomass_adds_no_harvest_index) {
   EXPECT_EQ(calibration.statistics[21].get_count(), 1u);
   EXPECT_FLOAT_EQ(record.get_unstressed_harvest_index(), 0.25f);
   EXPECT_TRUE(std::isfinite(record.biomass_transpiration_coef[0]));
-  EXPECT_EQ(calibration.statistics[22].get_count(), 2u);
+  // No coefficient grows no biomass: the search ends at its lower bound.
+  EXPECT_FALSE(years[0]->coefficient_calibrated);
+  EXPECT_TRUE(years[1]->coefficient_calibrated);
+  EXPECT_EQ(calibration.statistics[22].get_count(), 1u);
+  EXPECT_FLOAT_EQ(record.biomass_transpiration_coef[0], years[1]->biomass_transpiration_coef);
 }
 
-TEST_F(Production_calibration, a_crop_that_never_matures_drives_the_coefficient_to_the_upper_limit) {
+TEST_F(Production_calibration, a_coefficient_at_the_upper_limit_is_not_calibrated_and_the_crops_stays) {
   // Observed maturity 20 days after planting: the run ends 30 days later,
   // long before the crop matures, so every run simulates no biomass.
   record.phenology_observed.delete_all_items();
@@ -193,10 +198,50 @@ TEST_F(Production_calibration, a_crop_that_never_matures_drives_the_coefficient_
   use_weather(calibration);
   ASSERT_TRUE(calibration.calibrate_production(nullptr));
   // K from 0 through 7.5, 11.25 ... until the interval is below 0.001:
-  // 15 runs, the last K 15 - 15 / 2^15.
+  // 15 runs, the last K 15 - 15 / 2^15, which is no result.
   EXPECT_EQ(calibration.season_results.count(), 15u);
-  EXPECT_NEAR(record.biomass_transpiration_coef[0], 15 - 15 / 32768.0, 1e-5);
-  EXPECT_FLOAT_EQ(years_of(record)[0]->simulated_biomass_at_maturity, 0);
+  const Production &year = *years_of(record)[0];
+  EXPECT_NEAR(year.biomass_transpiration_coef, 15 - 15 / 32768.0, 1e-5);
+  EXPECT_FALSE(year.coefficient_calibrated);
+  EXPECT_FLOAT_EQ(year.simulated_biomass_at_maturity, 0);
+  // The crop keeps its coefficient; the harvest index is the observed one.
+  EXPECT_FLOAT_EQ(record.biomass_transpiration_coef[0], 5);
+  EXPECT_FLOAT_EQ(record.get_unstressed_harvest_index(), 0.5f);
+  EXPECT_NE(calibration.failure.find("2001"), std::string::npos);
+  // The year's results chart under its production year.
+  ASSERT_TRUE(calibration.test_production());
+  ASSERT_EQ(calibration.season_results.count(), 1u);
+  EXPECT_EQ(static_cast<const Crop_calibration::Season_results *>(calibration.season_results.get_at(0))->year, 2001);
+}
+
+TEST_F(Production_calibration, without_a_usable_year_nothing_changes_and_the_reason_is_given) {
+  if (!record.harvest_index) record.harvest_index = std::make_unique<Tollimer::Crop_parameters::Harvest_index>();
+  record.harvest_index->unstressed = 0.48f;
+  record.biomass_transpiration_coef[0] = 6.5f;
+  struct Case {
+    const char *name;
+    std::function<void()> arrange;
+    const char *reason;
+  } cases[] = {
+      {"no production rows", [&] { record.production.delete_all_items(); }, "no production rows"},
+      {"every season disabled",
+       [&] {
+         produce(2001, 10000, 5000);
+         ORVEX::for_each_item(record.phenology_observed,
+                              [](ORVEX::Item *item) { static_cast<Season *>(item)->enabled = false; });
+       },
+       "disabled or not valid"},
+  };
+  for (const Case &c : cases) {
+    c.arrange();
+    Crop_calibration calibration(record);
+    use_weather(calibration);
+    EXPECT_FALSE(calibration.calibrate_production(nullptr)) << c.name;
+    EXPECT_NE(calibration.failure.find(c.reason), std::string::npos) << c.name << ": " << calibration.failure;
+    EXPECT_FLOAT_EQ(record.get_unstressed_harvest_index(), 0.48f) << c.name;
+    EXPECT_FLOAT_EQ(record.biomass_transpiration_coef[0], 6.5f) << c.name;
+    EXPECT_EQ(calibration.season_results.count(), 0u) << c.name;
+  }
 }
 
 TEST_F(Production_calibration, a_year_without_an_observed_season_runs_the_typical_one_moved_to_it) {

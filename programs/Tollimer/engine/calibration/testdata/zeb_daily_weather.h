@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -57,6 +58,36 @@ inline std::string constant_days(int32_t first, int32_t last, float max, float m
   ORVEX::Date_clad_32 day(first);
   for (; day.get_date32() <= last; day.inc_day(1)) csv << day.get_date32() << ',' << max << ',' << min << '\n';
   return csv.str();
+}
+
+// Weather files the calibrations cannot read, made in a folder from a
+// whole database: missing, cut short, random bytes, text and a folder, each
+// with the cause its refusal names.
+struct Unreadable_weather {
+  const char *name;
+  std::string file;
+  const char *cause;
+};
+inline std::vector<Unreadable_weather> unreadable_weather_files(const std::string &folder,
+                                                                const std::string &database) {
+  std::ifstream in(database, std::ios::binary);
+  std::ostringstream whole;
+  whole << in.rdbuf();
+  std::string random(4000, '\0');
+  uint32_t seed = 12345;
+  for (char &c : random) c = static_cast<char>((seed = seed * 1103515245 + 12345) >> 16);
+  const auto made = [&](const char *name, const std::string &bytes) {
+    const std::string path = folder + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  };
+  const std::string folder_file = folder + "/folder.zeb";
+  std::filesystem::create_directories(folder_file);
+  return {{"missing", folder + "/missing.zeb", "does not exist"},
+          {"cut", made("cut.zeb", whole.str().substr(0, 3000)), "not a ZEB database"},
+          {"random bytes", made("random.zeb", random), "not a ZEB database"},
+          {"text", made("text.zeb", "date,Tmax,Tmin\n2001001,22,10\n"), "not a ZEB database"},
+          {"a folder", folder_file, "is a folder"}};
 }
 
 // The stand-in weather: maximum and minimum from the database, their mean,
