@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -139,6 +140,28 @@ TEST_F(Nordavell_tool, ExportWritesTheGoldenFiles) {
   EXPECT_NE(file_text(source).find(daily.substr(march, 233) + "\r\n"), std::string::npos);
 }
 
+TEST_F(Nordavell_tool, ExportWritesDaysWithoutAValidValueAsMissing) {
+  // Written as another program writes a database: the missing days hold 0,
+  // -9999.9 or a real-looking value, with the qualities 128, 130 and 191.
+  const std::string script = TESTDATA_DIR "/missing_days.py";
+  const fs::path database = folder.path() / "3012345.zeb";
+  const auto made = test_support::run_program({"/usr/bin/python3", script, "make", database.string()});
+  ASSERT_EQ(made.status, 0) << made.output;
+  run({"export", database.string()});
+  ASSERT_EQ(result.status, 0) << errors;
+  const auto checked = test_support::run_program({"/usr/bin/python3", script, "check", folder.path().string()});
+  EXPECT_EQ(checked.status, 0) << checked.output;
+  EXPECT_EQ(checked.output, "ok\n");
+  // The wind table has no missing marker: its missing days are named, one line a run.
+  const std::string wind = (folder.path() / "3012345.windspeed").string();
+  for (const char *days : {"2001-02-19 to 2001-02-21", "2001-04-10", "2001-12-31"})
+    EXPECT_NE(errors.find("warning: " + wind + ": wind speed is missing on " + days + ", left out\n"),
+              std::string::npos)
+        << days << "\n"
+        << errors;
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 3) << errors;
+}
+
 // The station catalogue where the tool looks for it, made by
 // testdata/make_station_catalogue.py (stations 3012345 and 1018610).
 fs::path make_catalogue(const fs::path &drive, const std::string &form = {}) {
@@ -240,8 +263,10 @@ TEST(Nordavell, ElementLinesRoundTrip) {
                                            parsed->values, parsed->qualities)
                 .substr(0, 30),
             line.substr(0, 30));
-  EXPECT_EQ(Nordavell::element_record_line("45", Nordavell::Record_kind::hourly, 2001, 2, 3, 76, {1.0f}, {130}),
-            "00004520010203076000001M");
+  // A value without a valid quality is the layout's missing value, whatever is stored.
+  EXPECT_EQ(Nordavell::element_record_line("45", Nordavell::Record_kind::hourly, 2001, 2, 3, 76, {1.0f, 2.0f, 3.0f},
+                                           {130, 128, 1}),
+            "00004520010203076-99999M-99999M000003E");
   const char flags[] = " ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   const int qualities[] = {0,   0,   1,   130, 3,   1, 1, 0, 0, 0, 0, 130, 130, 130,
                            191, 191, 191, 191, 191, 0, 0, 0, 0, 0, 1, 1,   1};
