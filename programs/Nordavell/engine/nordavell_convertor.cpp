@@ -297,6 +297,8 @@ void Nordavell_format_convertor::write_annual_record(const std::string &station,
   if (!database) return;
   const ZEB_data_record_creation_layout layout(ZEB_data_set_year_var_units, row.var_code, units, ::ZEB::UT_day,
                                                ::ZEB::UT_year, ZEB_measured);
+  if (!accept_record(*database, station, std::to_string(year), year * 1000.0 + 1, ::ZEB::UT_day, element, units))
+    return;
   for (std::size_t i = 0; i < values.size(); ++i) {
     std::uint8_t quality = qualities[i];
     bool created = false;
@@ -305,6 +307,38 @@ void Nordavell_format_convertor::write_annual_record(const std::string &station,
     database->set_value(values[i], query, units, quality, layout, created, true);
     ++values_stored;
   }
+}
+
+bool Nordavell_format_convertor::accept_record(ZEB_indexed_database &database, const std::string &station,
+                                               const std::string &when, double first_date, std::uint32_t step,
+                                               std::uint16_t element, std::uint32_t units) {
+  const Element_conversion &row = element_conversion(element);
+  const auto [claim, first] = record_elements.try_emplace({station, first_date, step, row.var_code}, element);
+  if (!first && claim->second != element) {
+    const Element_conversion &holder = element_conversion(claim->second);
+    errors << "error: " << target_filename << ": station " << station << ", " << when << ": " << row.description
+           << " (element " << element << ") has the variable of " << holder.description << " (element " << claim->second
+           << "), which this run stored first; it is not stored" << std::endl;
+    records_refused = true;
+    return false;
+  }
+  // A record of the variable already in the database in units the values
+  // do not convert to would take none of them.
+  if (units != 0) {
+    std::uint32_t found_units = units;
+    std::uint8_t quality = 0;
+    const ZEB_time_query_single_date query(first_date, step, ::ZEB::Time_query::at);
+    database.get_no_create(step == ::ZEB::UT_day ? ZEB_data_set_year_var_units : ZEB_data_set_date_var_units,
+                           row.var_code, query, found_units, quality);
+    if (found_units != units) {
+      errors << "error: " << target_filename << ": station " << station << ", " << when << ": " << row.description
+             << " (element " << element << "): the database holds this variable in units its values do not "
+             << "convert to; it is not stored" << std::endl;
+      records_refused = true;
+      return false;
+    }
+  }
+  return true;
 }
 
 void Nordavell_format_convertor::import_line(const Element_line &line, const std::string &filter) {
@@ -364,6 +398,10 @@ void Nordavell_format_convertor::import_line(const Element_line &line, const std
       const ZEB_data_record_creation_layout layout(ZEB_data_set_date_var_units, row.var_code, row.units_code,
                                                    quarter_hour_step, ::ZEB::UT_day, ZEB_measured);
       const double date = line.year * 1000.0 + day_of_year(line.year, line.month, line.day);
+      char day[16];
+      std::snprintf(day, sizeof day, "%04d-%02u-%02u", line.year, unsigned(line.month), unsigned(line.day));
+      if (!accept_record(*database, line.station_ID, day, date, quarter_hour_step, line.element, row.units_code))
+        return;
       for (std::size_t i = 0; i < line.values.size(); ++i) {
         std::uint8_t quality = line.qualities[i];
         bool created = false;
@@ -412,7 +450,7 @@ bool Nordavell_format_convertor::import(const std::string &station_filter) {
     errors << "error: nothing was imported from " << target_filename << std::endl;
     return false;
   }
-  return true;
+  return !records_refused;
 }
 
 bool Nordavell_format_convertor::finish() {
