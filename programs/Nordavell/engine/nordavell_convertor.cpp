@@ -240,7 +240,7 @@ void Nordavell_format_convertor::export_location_parameters(const std::string &s
   location.description = row.STATIONID + " " + row.NAME + " " + row.PROVINCE + " Canada";
   const std::string location_file = fs::path(database).replace_extension("loc").string();
   ::ORVEX::VV_File file(location_file.c_str(), true);
-  file.use_legacy_tools_rules();
+  file.use_legacy_tools_rules(true);
   if (!file.set(location, false)) {
     errors << "error: " << location_file << ": the location file cannot be written" << std::endl;
     return;
