@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QPixmap>
+#include <QResizeEvent>
 #include <QScreen>
 
 #include "platform/forms/application.h"
@@ -178,6 +179,15 @@ bool Form::render_png(const std::string &path) {
   if (dialog_->width() < hint.width() || dialog_->height() < hint.height())
     dialog_->resize(std::max(dialog_->width(), hint.width()), std::max(dialog_->height(), hint.height()));
   if (QLayout *layout = dialog_->layout()) layout->activate();
+  // A form never shown has not had the resizes of its layout delivered:
+  // controls that lay out their parts on a resize (a tab row) would keep
+  // their first size. Parents come before their children.
+  for (QWidget *widget : dialog_->findChildren<QWidget *>())
+    if (widget->testAttribute(Qt::WA_PendingResizeEvent)) {
+      widget->setAttribute(Qt::WA_PendingResizeEvent, false);
+      QResizeEvent resized(widget->size(), QSize());
+      QCoreApplication::sendEvent(widget, &resized);
+    }
   return dialog_->grab().save(to_qstring(path), "PNG");
 }
 
