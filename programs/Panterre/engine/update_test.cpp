@@ -122,6 +122,15 @@ const std::vector<Entry> release_one = {
     entry("scenario.png", "png", "{PF}\\VD_suite_4\\Verdano\\icons"),
 };
 
+// The first release with a longer library that the server sends half of,
+// then nothing more.
+std::vector<Entry> with_stalled_library() {
+  auto stalled = release_one;
+  stalled[1].content = std::string(300000, 'd');
+  stalled[1].kind = "stall";
+  return stalled;
+}
+
 TEST_F(Update, FreshInstallationSwitchesToACheckedRelease) {
   publish(release_one);
   const auto result = run();
@@ -233,9 +242,7 @@ TEST_F(Update, ARunKilledMidDownloadLeavesTheOldReleaseWorking) {
   publish(release_one);
   ASSERT_TRUE(run().ok);
   const auto before = installed();
-  auto stalled = release_one;
-  stalled[1].content = std::string(300000, 'd');
-  stalled[1].kind = "stall";
+  auto stalled = with_stalled_library();
   publish(stalled);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
@@ -270,19 +277,11 @@ TEST(ChosenControlFile, FollowsComponentAndFileSets) {
   EXPECT_EQ(chosen_control_file(2, true, true), "");
 }
 
-}  // namespace
-}  // namespace panterre
-
-namespace panterre {
-namespace {
-
 TEST_F(Update, AStalledDownloadEndsAtTheLowSpeedLimitOrWhenCancelledAndReportsItsProgress) {
   publish(release_one);
   ASSERT_TRUE(run().ok);
   const auto before = installed();
-  auto stalled = release_one;
-  stalled[1].content = std::string(300000, 'd');
-  stalled[1].kind = "stall";
+  auto stalled = with_stalled_library();
   publish(stalled);
   const std::string url = "https://127.0.0.1:" + std::to_string(server->port) + "/stall/content/libcommon.so";
   for (const bool cancel : {false, true}) {
