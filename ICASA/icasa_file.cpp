@@ -283,10 +283,20 @@ Block_line split_block_line(std::string_view text) {
     }
     if (token.size() <= max_description_length) token += c;
   }
-  if (result.ID.empty())
-    result.ID = cut(token, max_name_length);
-  else
-    result.description = cut(token, max_description_length);
+  if (after_colon) {
+    if (result.ID.empty())
+      result.ID = cut(token, max_name_length);
+    else
+      result.description = cut(token, max_description_length);
+    return result;
+  }
+  // No colon (the DSSAT profile lines): the first field is the ID, the rest
+  // of the line after the blanks that follow it the description.
+  const std::size_t start = std::min(text.find_first_not_of(' '), text.size());
+  const std::size_t end = std::min(text.find(' ', start), text.size());
+  result.ID = cut(text.substr(start, end - start), max_name_length);
+  const std::size_t rest = std::min(text.find_first_not_of(' ', end), text.size());
+  result.description = cut(text.substr(rest), max_description_length);
   return result;
 }
 

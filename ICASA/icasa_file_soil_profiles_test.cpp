@@ -45,10 +45,42 @@ TEST(ICASA_File_soil_profiles, AnOlderFileOpensItsTitleAsAGroupAndEachProfileLin
   ASSERT_EQ(unit.groups.size(), 1u);
   EXPECT_EQ(unit.groups[0]->name, "SOILS");
   ASSERT_EQ(unit.station_groups.size(), 2u);
-  EXPECT_EQ(read.profile(0, 0).ID, "IBWA000001  SCS  SIL  150");
+  // The profile line's fields: ID, source, texture, depth and description.
+  const ICASA::Soil_unit::Group &first = read.profile(0, 0);
+  EXPECT_EQ(first.ID, "IBWA000001");
+  EXPECT_EQ(first.properties.source, "SCS");
+  EXPECT_EQ(first.properties.texture.label(), "???");  // not an ICASA texture code
+  EXPECT_EQ(first.properties.depth, 150);
+  EXPECT_EQ(first.description, "IBWA000001");  // none given
   EXPECT_EQ(read.profile(0, 1).ID, "IBWA000002");
   EXPECT_EQ(read.profile(0, 1).horizons[1].base_depth, 20);
   EXPECT_EQ(read.lines, 8);
+}
+
+TEST(ICASA_File_soil_profiles, DSSATProfileLinesGiveTheirFieldsAndKeepTheDescription) {
+  const struct {
+    const char *line, *ID, *source, *texture;
+    int depth;
+    const char *description;
+  } cases[] = {
+      {"*UFGA210001  SCS         SA     203 Millhopper Fine Sand", "UFGA210001", "SCS", "SA", 203,
+       "Millhopper Fine Sand"},
+      {"*IB00000001  IBSNAT      SICL    210 DEFAULT - DEEP SILTY CLAY", "IB00000001", "IBSNAT", "SICL", 210,
+       "DEFAULT - DEEP SILTY CLAY"},
+      {"*IB00000009  -99         -99     -99 -99", "IB00000009", "-99", "???", -99, "-99"},
+      // No depth among the fields: all after the ID is the description.
+      {"*XYZW000001  Some old soil", "XYZW000001", "", "???", 0, "Some old soil"},
+  };
+  for (const auto &c : cases) {
+    Soil_file read(std::string(c.line) + "\n@  SLB  SLLL\n    10  0.10\n");
+    const ICASA::Soil_unit::Group &profile = read.profile(0, 0);
+    EXPECT_EQ(profile.ID, c.ID) << c.line;
+    EXPECT_EQ(profile.properties.source, c.source) << c.line;
+    EXPECT_EQ(profile.properties.texture.label(), c.texture) << c.line;
+    EXPECT_EQ(profile.properties.depth, c.depth) << c.line;
+    EXPECT_EQ(profile.description, c.description) << c.line;
+    EXPECT_EQ(profile.site.station_name, c.description) << c.line;
+  }
 }
 
 TEST(ICASA_File_soil_profiles, RowsOfBothLayerTablesDescribeTheSameHorizons) {

@@ -40,7 +40,9 @@ TEST(ICASA_File, SplitsUnitAndGroupLines) {
   };
   for (const Case &c : {Case{"WEATHER DATA : Some place", "WEATHER DATA", "", "Some place"},
                         Case{"WEATHER:ABCD Some place", "WEATHER", "ABCD", "Some place"},
-                        Case{"ABCD000001 some description", "", "ABCD000001 some description", ""},
+                        Case{"ABCD000001 some description", "", "ABCD000001", "some description"},
+                        Case{"UFGA210001  SCS         S      203 Millhopper Fine Sand", "", "UFGA210001",
+                             "SCS         S      203 Millhopper Fine Sand"},
                         Case{"WEATHER", "", "WEATHER", ""}, Case{"SOIL: some text", "SOIL", "", "some text"}}) {
     const ICASA::Block_line parts = ICASA::split_block_line(c.text);
     EXPECT_EQ(parts.name, c.name) << c.text;
@@ -151,7 +153,8 @@ TEST(ICASA_File, SortsUnitsAndGroupsByKind) {
   EXPECT_FLOAT_EQ(day.elements[Group::dew_point], 8);
   EXPECT_EQ(read.file.other_units.size(), 2u);
   ASSERT_EQ(read.file.soil_units.size(), 1u);
-  EXPECT_EQ(read.file.soil_units[0]->station_groups.at(0)->ID, "ABCD000001 some description");
+  EXPECT_EQ(read.file.soil_units[0]->station_groups.at(0)->ID, "ABCD000001");
+  EXPECT_EQ(read.file.soil_units[0]->station_groups.at(0)->description, "some description");
 }
 
 TEST(ICASA_File, AByteOrderMarkAtTheStartChangesNothing) {

@@ -1,7 +1,10 @@
 #include "ICASA/soil_unit.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <initializer_list>
+#include <optional>
 
 namespace ICASA {
 
@@ -240,10 +243,48 @@ Soil_unit::Group::Group(std::string_view ID, std::string_view description) : Dat
   if (!site.station_name.empty()) site.presence |= Geolocation::station_name_present;
 }
 
+namespace {
+
+// The header fields of a DSSAT profile line after its ID: source, texture,
+// depth and description, blank separated; none unless the third is a number.
+struct DSSAT_profile_header {
+  std::string_view source, texture, depth, description;
+};
+
+std::optional<DSSAT_profile_header> read_DSSAT_header(std::string_view text) {
+  std::string_view fields[3];
+  std::size_t at = 0;
+  for (std::string_view &field : fields) {
+    at = std::min(text.find_first_not_of(' ', at), text.size());
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    field = text.substr(at, end - at);
+    at = end;
+  }
+  double depth = 0;
+  const char *last = fields[2].data() + fields[2].size();
+  const auto [stop, error] = std::from_chars(fields[2].data(), last, depth);
+  if (fields[2].empty() || error != std::errc() || stop != last) return std::nullopt;
+  const std::size_t rest = std::min(text.find_first_not_of(' ', at), text.size());
+  return DSSAT_profile_header{fields[0], fields[1], fields[2], text.substr(rest)};
+}
+
+}  // namespace
+
 Data_group *Soil_unit::provide_group(std::string_view name, std::string_view ID, std::string_view description) {
   if (!name.empty() && !equals_ignoring_case(name, "SOIL")) return Data_unit::provide_group(name, ID, description);
-  station_groups.push_back(std::make_unique<Group>(ID, description));
-  return station_groups.back().get();
+  // A line without a name is DSSAT's: "*", an ID of at most 10 characters,
+  // then source, texture, depth and description.
+  const std::optional<DSSAT_profile_header> header =
+      name.empty() ? read_DSSAT_header(description) : std::optional<DSSAT_profile_header>();
+  station_groups.push_back(
+      std::make_unique<Group>(name.empty() ? ID.substr(0, 10) : ID, header ? header->description : description));
+  Group &group = *station_groups.back();
+  if (header) {
+    group.properties.source = std::string(header->source);
+    group.properties.texture.set_label(std::string(header->texture).c_str());
+    group.properties.depth = integer(header->depth);
+  }
+  return &group;
 }
 
 std::unique_ptr<Data_cluster_scalar> Soil_unit::Group::provide_cluster(std::string_view header) {

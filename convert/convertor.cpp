@@ -247,7 +247,9 @@ int Convertor::convert() {
     if (platform::os::standard_input_is_terminal()) std::cin.get();
   }
   if (response_file_name) {
-    if (!response.has_structure()) response.expect_structure(false);
+    // Written back whole: what the record does not declare is kept from the
+    // file.
+    response.expect_structure_to_write_back(true);
     response.ref_inherit_list().delete_all_items();
     if (!response_reader) response_reader = make_response_reader(*response_file_name);
     if (!response_reader->write(response))

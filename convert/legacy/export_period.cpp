@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <ostream>
 
 namespace legacy::ZEB::Export {
@@ -138,28 +140,36 @@ bool write_output(const std::string &name, const std::string &text, std::ostream
   return true;
 }
 
-float Daily_reader::value(const Day &day, std::uint32_t variable_code, std::uint32_t units, const char *element) {
+long long whole_toward_zero(double value) {
+  // Eight float32 steps of the value's own size: the rounding of a
+  // conversion, never a real fraction of a unit at the magnitudes written.
+  const double tolerance = std::fabs(value) * 8 * std::numeric_limits<float>::epsilon();
+  return static_cast<long long>(std::trunc(value < 0 ? value - tolerance : value + tolerance));
+}
+
+float mean_of_both(std::optional<float> first, std::optional<float> second) {
+  return first && second ? (*first + *second) / 2.0f : 0.0f;
+}
+
+std::optional<float> Daily_reader::read(const Day &day, std::uint32_t variable_code, std::uint32_t units,
+                                        const char *element) {
   std::uint8_t quality = ZEB_missing;
   const std::uint32_t asked = units;
   const ZEB_time_query_single_date query(day.date(), ::ZEB::UT_day, ::ZEB::Time_query::at);
   const float found = database.get_no_create(ZEB_data_set_year_var_units, variable_code, query, units, quality);
-  if (quality < ZEB_not_valid) {
-    if (const auto run = missing_runs.find(element); run != missing_runs.end()) {
-      report(element, run->second.first, run->second.second);
-      missing_runs.erase(run);
-    }
-    if (units == asked) return found;
-    if (!units_refused) {
-      char code[16];
-      std::snprintf(code, sizeof code, "0x%X", unsigned(asked));
-      errors << "error: " << output_name << ": " << element << " cannot be converted to the units " << code << '\n';
-    }
-    units_refused = true;
-    return 0.0f;
+  if (quality >= ZEB_not_valid) {
+    missing_days.missing(element, day);
+    return std::nullopt;
   }
-  ++missing_count;
-  missing_runs.try_emplace(element, day, day).first->second.second = day;
-  return 0.0f;
+  missing_days.valid(element);
+  if (units == asked) return found;
+  if (!units_refused) {
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%X", unsigned(asked));
+    errors << "error: " << output_name << ": " << element << " cannot be converted to the units " << code << '\n';
+  }
+  units_refused = true;
+  return std::nullopt;
 }
 
 namespace {
@@ -170,17 +180,40 @@ std::string iso_date(const Day &day) {
   return date;
 }
 
-}  // namespace
-
-void Daily_reader::report(const std::string &element, const Day &first, const Day &last) {
-  errors << "warning: " << output_name << ": " << element << " is missing on " << iso_date(first);
-  if (last.date() != first.date()) errors << " to " << iso_date(last);
-  errors << ", written as 0\n";
+bool follows(const Day &last, const Day &day) {
+  if (day.year == last.year) return day.day_of_year == last.day_of_year + 1;
+  return day.year == last.year + 1 && day.day_of_year == 1 && last.day_of_year == ::ORVEX::date_days_in_year(last.year);
 }
 
-void Daily_reader::finish() {
-  for (const auto &[element, run] : missing_runs) report(element, run.first, run.second);
-  missing_runs.clear();
+}  // namespace
+
+void Missing_days::missing(const std::string &element, const Day &day) {
+  ++missing_count;
+  const auto [run, started] = runs.try_emplace(element, day, day);
+  if (started) return;
+  if (!follows(run->second.second, day)) {
+    report(element, run->second.first, run->second.second);
+    run->second.first = day;
+  }
+  run->second.second = day;
+}
+
+void Missing_days::valid(const std::string &element) {
+  if (const auto run = runs.find(element); run != runs.end()) {
+    report(element, run->second.first, run->second.second);
+    runs.erase(run);
+  }
+}
+
+void Missing_days::report(const std::string &element, const Day &first, const Day &last) {
+  errors << "warning: " << output_name << ": " << element << " is missing on " << iso_date(first);
+  if (last.date() != first.date()) errors << " to " << iso_date(last);
+  errors << ", " << how_written << "\n";
+}
+
+void Missing_days::finish() {
+  for (const auto &[element, run] : runs) report(element, run.first, run.second);
+  runs.clear();
 }
 
 }  // namespace legacy::ZEB::Export

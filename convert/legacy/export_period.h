@@ -69,28 +69,66 @@ std::string file_beside(const std::string &database, const std::string &extensio
 // which existing file it replaces; false (said on errors) when it cannot be written.
 bool write_output(const std::string &name, const std::string &text, std::ostream &errors);
 
+// The value truncated toward zero to a whole number, except that a value
+// lying within float32 precision below a whole number is that number (4.2
+// m/s is 4.19999981 in float32: 420 cm/s, not 419).
+long long whole_toward_zero(double value);
+
+// The mean of a day's two values (maximum and minimum); without both it is
+// as missing as the one that is not there, so 0, as the formats write a
+// missing value.
+float mean_of_both(std::optional<float> first, std::optional<float> second);
+
+// The runs of days without a valid value, per element, named as warnings:
+// "<file>: <element> is missing on <first> [to <last>], <how written>".
+// A run ends at the element's next valid day, at a gap in the days noted,
+// and at finish.
+class Missing_days {
+  std::string output_name, how_written;
+  std::ostream &errors;
+  std::size_t missing_count = 0;
+  std::map<std::string, std::pair<Day, Day>> runs;
+  void report(const std::string &element, const Day &first, const Day &last);
+
+public:
+  Missing_days(std::string output_name_, std::string how_written_, std::ostream &errors_)
+      : output_name(std::move(output_name_)), how_written(std::move(how_written_)), errors(errors_) {}
+  ~Missing_days() { finish(); }
+  Missing_days(const Missing_days &) = delete;
+  Missing_days &operator=(const Missing_days &) = delete;
+  void missing(const std::string &element, const Day &day);
+  void valid(const std::string &element);
+  void finish();
+  std::size_t count() const { return missing_count; }
+};
+
 // A daily value of the database, in the units asked. A day without a valid
-// value answers 0 (as the format has no marker for it), and a warning naming
-// the file, the element and the date goes to errors (one line for a run of
-// days; finish ends the runs going on). A value whose units do
-// not convert answers 0 and is refused once with a message.
+// value answers none, and a warning naming the file, the element and the
+// date goes to errors (one line for a run of days; finish ends the runs
+// going on). A value whose units do not convert answers none and is refused
+// once with a message.
 class Daily_reader {
   ZEB_indexed_database &database;
   std::string output_name;
   std::ostream &errors;
-  std::size_t missing_count = 0;
+  Missing_days missing_days;
   bool units_refused = false;
-  // Per element, the first and last day of the run of missing days going on.
-  std::map<std::string, std::pair<Day, Day>> missing_runs;
-  void report(const std::string &element, const Day &first, const Day &last);
 
 public:
-  Daily_reader(ZEB_indexed_database &database_, std::string output_name_, std::ostream &errors_)
-      : database(database_), output_name(std::move(output_name_)), errors(errors_) {}
-  ~Daily_reader() { finish(); }
-  float value(const Day &day, std::uint32_t variable_code, std::uint32_t units, const char *element);
-  void finish();
-  std::size_t missing() const { return missing_count; }
+  // how_written ends the warning of a missing day ("written as 0").
+  Daily_reader(ZEB_indexed_database &database_, std::string output_name_, std::ostream &errors_,
+               std::string how_written = "written as 0")
+      : database(database_),
+        output_name(output_name_),
+        errors(errors_),
+        missing_days(std::move(output_name_), std::move(how_written), errors_) {}
+  std::optional<float> read(const Day &day, std::uint32_t variable_code, std::uint32_t units, const char *element);
+  // The value read, 0 for none (the format has no marker for it).
+  float value(const Day &day, std::uint32_t variable_code, std::uint32_t units, const char *element) {
+    return read(day, variable_code, units, element).value_or(0.0f);
+  }
+  void finish() { missing_days.finish(); }
+  std::size_t missing() const { return missing_days.count(); }
   // True once a stored value could not be converted to the units asked (a
   // message was written); the export must then fail.
   bool refused_units() const { return units_refused; }

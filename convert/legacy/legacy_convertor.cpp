@@ -235,7 +235,10 @@ bool ZEB_convertor::finish() {
     if (wait_for_key) platform::os::wait_for_key_press();
   }
   if (response_read) {
+    // Written back whole: the sections and keys the record does not declare
+    // are read again from the file and kept.
     ::ZEB::Convert_response_file file(response_filename, ::ZEB::Convert_response_file::Comments::none);
+    parameters.expect_structure_to_write_back(false);
     if (!file.write(parameters)) {
       errors << "error: " << response_filename << ": cannot be written back" << std::endl;
       written = false;

@@ -156,14 +156,24 @@ int VV_Data_source::parse_line(Data_record &record, std::string_view line, bool 
     // The count entry is bound to the family's count: it must not replace
     // the bounded count with the raw number of a damaged line.
     const uint16_t bounded = family ? family->get_count() : uint16_t{0};
+    VV_Section *declaring = record.section_declaring(*current_section, key);
+    apply_date_time_form(declaring->find_entry(key));
     // Where lines without "=" are kept under the empty key, the empty key is
     // a key like any other ("=text" is stored under it).
-    const VV_abstract_entry *entry =
-        record.section_declaring(*current_section, key)->add_entry(key, value, no_assign, line_rules.bare_lines_kept);
+    const VV_abstract_entry *entry = declaring->add_entry(key, value, no_assign, line_rules.bare_lines_kept);
     if (family) family->ref_count() = bounded;
     code = entry && !dynamic_cast<const VV_unexpected_entry *>(entry) ? line_applied : line_stored;
   }
   return code;
+}
+
+void VV_Data_source::apply_date_time_form(VV_abstract_entry *entry) const {
+  using Profile = VV_datetime64_entry::Profile;
+  if (line_rules.date_times == Line_rules::Date_times::as_declared) return;
+  if (auto *date_time = dynamic_cast<VV_datetime64_entry *>(entry))
+    date_time->use_legacy_tools_profile(line_rules.date_times == Line_rules::Date_times::legacy_tools_earlier
+                                            ? Profile::legacy_tools_earlier
+                                            : Profile::legacy_tools_later);
 }
 
 }  // namespace ORVEX

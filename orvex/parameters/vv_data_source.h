@@ -10,6 +10,7 @@
 namespace ORVEX {
 
 class VV_Section;
+class VV_abstract_entry;
 
 class VV_Data_source : public Data_source_abstract {
 public:
@@ -57,6 +58,11 @@ public:
     // Twenty empty lines in a row end the reading (a limit of the older
     // readers); without it the whole file is read.
     bool empty_lines_end_reading = true;
+    // The date-time entries read and written in the legacy tools' forms
+    // (the date-time number with 30 decimals and its text in parentheses),
+    // as the earlier or the later build reads them.
+    enum class Date_times : uint8_t { as_declared, legacy_tools_earlier, legacy_tools_later };
+    Date_times date_times = Date_times::as_declared;
   };
   // The plain profile: no comments, no inheritance ("[inherit]" is an
   // ordinary section), lines without "=" kept, key lines before the first
@@ -100,11 +106,13 @@ public:
   // its builds): headers named by their whole inside, counts of 0 set up.
   // The later build's single-section reading is VV_File::read's
   // stop_at_second_section.
-  static Line_rules legacy_tools_syntax_rules() {
+  static Line_rules legacy_tools_syntax_rules(bool earlier_build = false) {
     Line_rules rules = older_syntax_rules();
     rules.header_name_to_last_but_one = true;
     rules.zero_count_sets_up = true;
     rules.empty_lines_end_reading = true;
+    rules.date_times =
+        earlier_build ? Line_rules::Date_times::legacy_tools_earlier : Line_rules::Date_times::legacy_tools_later;
     return rules;
   }
   void set_line_rules(const Line_rules &rules) { line_rules = rules; }
@@ -112,6 +120,8 @@ public:
 
   // One line, already without comment and line end.
   virtual int parse_line(Data_record &record, std::string_view line, bool no_assign);
+  // Gives the entry, when it is a date-time entry, the form the rules ask.
+  void apply_date_time_form(VV_abstract_entry *entry) const;
   // Reads the file that an [inherit] line names.
   virtual bool read_inherited_file(Data_record &record, std::string_view key, std::string_view value) = 0;
 

@@ -377,12 +377,32 @@ VV_datetime64_entry::~VV_datetime64_entry() = default;
 
 const char *VV_datetime64_entry::append_to_string(std::string &buffer) const {
   if (profile == Profile::console) return (buffer += ORVEX_float64_to_str(date_time.get_datetime64(), 30)).c_str();
+  if (profile == Profile::legacy_tools_earlier || profile == Profile::legacy_tools_later) {
+    buffer += ORVEX_float64_to_str(date_time.get_datetime64(), 30);
+    buffer += " (";
+    date_time.append_to_string(buffer);
+    return (buffer += ')').c_str();
+  }
   if (!date_format && !time_format) return (buffer += ORVEX_float64_to_str(date_time.get_datetime64(), 6)).c_str();
   return date_time.append_to_string(buffer, date_format, time_format);
 }
 
 bool VV_datetime64_entry::set_str(const char *text) {
   const char *value = text ? text : "";
+  if (profile == Profile::legacy_tools_earlier) {
+    // The leading whole number: the date, at midnight.
+    date_time.set_datetime64(static_cast<double>(ORVEX_str_to_int32(value, 10)));
+    return true;
+  }
+  if (profile == Profile::legacy_tools_later) {
+    const bool number = is_number(value, Number_test::newest);
+    if (formatted)
+      date_time.set_c_str(value, nullptr, nullptr);
+    else
+      date_time.set_datetime64(std::strtod(value, nullptr));
+    if (validation_status) *validation_status = number ? status_number : status_not_a_number;
+    return true;
+  }
   const bool console = profile == Profile::console;
   // The console test: a letter, or a minus after a digit, makes the text no
   // number; white space after a digit ends the test.
@@ -406,6 +426,12 @@ bool VV_datetime64_entry::set_formats(const char *date_pattern, const char *time
 }
 
 double VV_datetime64_entry::get_datetime64() const { return date_time.get_datetime64(); }
+
+bool VV_datetime64_entry::use_legacy_tools_profile(Profile legacy_tools) {
+  if (legacy_tools != Profile::legacy_tools_earlier && legacy_tools != Profile::legacy_tools_later) return false;
+  profile = legacy_tools;
+  return true;
+}
 
 bool VV_datetime64_entry::complete_two_digit_year(int16_t year_offset) {
   return ::ORVEX::complete_two_digit_year(date_time, year_offset);

@@ -338,9 +338,15 @@ private:
 // without a minus after a digit, up to the first white space after a digit.
 // The entry owns its formats ("YYYY-MM-DD", "HH:MM:SS"); set_formats
 // changes them and hands them to the date-time's parts.
+// Legacy tools profiles (the older syntax's two builds): written as the
+// float64 with 30 decimals, " (", the date-time in its own format and ")",
+// type datetime64. The earlier build reads the leading whole number (whole
+// days only); the later build reads the number (a bound validation status
+// as for the float entries), or, when formatted, the text in the date-time's
+// own format.
 class VV_datetime64_entry final : public VV_base_entry {
 public:
-  enum class Profile : uint8_t { library, console };
+  enum class Profile : uint8_t { library, console, legacy_tools_earlier, legacy_tools_later };
 
   VV_datetime64_entry(std::string_view key, Date_time_abstract &date_time, const Date_format *date_format = nullptr,
                       const Time_format *time_format = nullptr, std::string_view caption = {},
@@ -353,6 +359,9 @@ public:
   bool set_str(const char *text) override;
   uint32_t get_type() const override { return profile == Profile::console ? VV_type::date : VV_type::datetime64; }
   double get_datetime64() const;
+  // Takes one of the legacy tools profiles (the formats and formatted flag
+  // stay); any other profile is refused (false).
+  bool use_legacy_tools_profile(Profile legacy_tools);
   // The year of two digits becomes year_offset plus it, the time of day kept.
   bool complete_two_digit_year(int16_t year_offset) override;
   // Console profile: the date pattern, and only when it reads the time
@@ -366,7 +375,7 @@ public:
 
 private:
   Date_time_abstract &date_time;
-  const Profile profile;
+  Profile profile;
   const bool formatted = false;
   std::unique_ptr<Date_format> owned_date_format;
   std::unique_ptr<Time_format> owned_time_format;

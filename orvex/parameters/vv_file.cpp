@@ -100,8 +100,8 @@ void VV_File::use_phenology_rules() {
   success_once_open = true;
 }
 
-void VV_File::use_legacy_tools_rules() {
-  set_line_rules(legacy_tools_syntax_rules());
+void VV_File::use_legacy_tools_rules(bool earlier_build) {
+  set_line_rules(legacy_tools_syntax_rules(earlier_build));
   success_once_open = true;
 }
 
@@ -231,6 +231,10 @@ bool VV_File::write_record(Data_record &record, bool append) {
   record.set_current_section(record.get_primary_section_name());
   for_each_item(record.get_enumerated_sections(),
                 [&](Item *item) { static_cast<VV_enumerated_section *>(item)->setup_structure(record, true); });
+  for_each_item(record.get_sections(), [&](Item *section) {
+    for_each_item(static_cast<VV_Section *>(section)->get_entries(),
+                  [&](Item *entry) { apply_date_time_form(static_cast<VV_abstract_entry *>(entry)); });
+  });
   const std::string native = platform::os::native_path(file_name->c_str());
   if (record.preserve_unexpected_entries() && !append && exists()) {
     // The old file's lines that nothing declares survive the rewrite;

@@ -54,8 +54,9 @@ public:
   // kept (so not written), success once open.
   void use_phenology_rules();
   // The rules of the legacy import and export tools: their older syntax,
-  // and success once the file opens.
-  void use_legacy_tools_rules();
+  // and success once the file opens. The earlier build (the Canadian
+  // importer's) reads a date-time as its whole days.
+  void use_legacy_tools_rules(bool earlier_build = false);
 
 protected:
   // Between writing the temporary file and renaming it over the file;

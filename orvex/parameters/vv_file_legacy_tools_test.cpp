@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "orvex/chronometry/date_time_cowl.h"
 #include "orvex/container/bidirectional_list.h"
 #include "orvex/parameters/common_parameters.h"
 #include "orvex/parameters/data_record.h"
@@ -184,6 +185,66 @@ TEST(VV_File_legacy_tools, GetSucceedsForAnyFileItOpens) {
   VV_File missing((folder / "none.loc").c_str());
   missing.use_legacy_tools_rules();
   EXPECT_FALSE(missing.get(record));
+}
+
+// A record of one date-time entry, formatted or not.
+class Stamp_record : public Data_record {
+public:
+  explicit Stamp_record(bool formatted) : Data_record("stamp"), formatted(formatted) {}
+  bool expect_structure(bool for_write) override {
+    const bool result = Data_record::expect_structure(for_write);
+    expect_datetime64("when", when, formatted)->bind_to_validation_status(status);
+    set_has_structure(true);
+    return result;
+  }
+  const bool formatted;
+  Date_time_clad<double> when{0.0};
+  int32_t status = 0;
+};
+
+TEST(VV_File_legacy_tools, DateTimesAreWrittenWithTheirTextAndReadByEachBuildsRule) {
+  // Written: the date-time number with 30 decimals, then its text in parentheses.
+  for (const double stamp : {2021001.0, 2021001.5}) {
+    Stamp_record record(false);
+    record.when.set_datetime64(stamp);
+    test_support::Temporary_folder folder;
+    const std::string path = folder / "stamp.rsp";
+    VV_File file(path.c_str(), true);
+    file.use_legacy_tools_rules();
+    ASSERT_TRUE(file.set(record, false));
+    const std::string number =
+        stamp == 2021001.0 ? "2021001." + std::string(30, '0') : "2021001.5" + std::string(29, '0');
+    EXPECT_EQ(platform::os::read_file(path).value_or(""), "[stamp]\nwhen=" + number + " (2021-01-01)\n\n") << stamp;
+  }
+  const struct {
+    const char *value;
+    bool earlier_build, formatted;
+    double expected;
+    int32_t status;  // 0: not reported
+  } cases[] = {
+      // Whole days.
+      {"2021001", true, false, 2021001.0, 0},
+      {"2021001", false, false, 2021001.0, 12},
+      // A time of day: the earlier build keeps the whole days only.
+      {"2021001.500000000000000000000000000000 (2021-01-01)", true, false, 2021001.0, 0},
+      {"2021001.500000000000000000000000000000 (2021-01-01)", false, false, 2021001.5, 12},
+      // A text in the date-time's own format: the later build parses it
+      // when the entry is formatted, else reads its leading number.
+      {"2021-01-01", false, true, 2021001.0, 1},
+      {"2021-01-01", false, false, 2021.0, 1},
+      {"2021-01-01", true, false, 2021.0, 0},
+  };
+  for (const auto &c : cases) {
+    Stamp_record record(c.formatted);
+    std::istringstream stream(std::string("[stamp]\nwhen=") + c.value + "\n");
+    record.get_start();
+    VV_File reader(nullptr, true);
+    reader.use_legacy_tools_rules(c.earlier_build);
+    reader.read(stream, record, false, false);
+    record.get_end();
+    EXPECT_DOUBLE_EQ(record.when.get_datetime64(), c.expected) << c.value << (c.earlier_build ? " earlier" : " later");
+    EXPECT_EQ(record.status, c.status) << c.value;
+  }
 }
 
 }  // namespace

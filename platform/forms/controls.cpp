@@ -63,14 +63,45 @@ protected:
   }
 };
 
+// A label that, when elided, asks for no width of its own and shows as much
+// of its one line as the width it is given holds, ending in an ellipsis.
+class Layer_label : public QLabel {
+public:
+  bool elided = false;
+
+  QSize sizeHint() const override { return elided ? QSize(0, QLabel::sizeHint().height()) : QLabel::sizeHint(); }
+  QSize minimumSizeHint() const override {
+    return elided ? QSize(0, QLabel::minimumSizeHint().height()) : QLabel::minimumSizeHint();
+  }
+
+protected:
+  void paintEvent(QPaintEvent *event) override {
+    if (!elided) return QLabel::paintEvent(event);
+    QPainter painter(this);
+    const QRect area = contentsRect();
+    painter.setPen(palette().color(foregroundRole()));
+    painter.drawText(area, static_cast<int>(alignment()),
+                     fontMetrics().elidedText(text().simplified(), Qt::ElideRight, area.width()));
+  }
+};
+
 }  // namespace
 
 // ---- Label
 
-Label::Label(const std::string &caption) : Control(new QLabel), label_(static_cast<QLabel *>(widget())) {
+Label::Label(const std::string &caption) : Control(new Layer_label), label_(static_cast<QLabel *>(widget())) {
   set_caption(caption);
 }
-void Label::set_caption(const std::string &caption) { label_->setText(to_qstring(caption, &utf8_)); }
+void Label::set_caption(const std::string &caption) {
+  label_->setText(to_qstring(caption, &utf8_));
+  if (static_cast<Layer_label *>(label_)->elided) label_->setToolTip(label_->text());
+}
+void Label::set_elided(bool elided) {
+  static_cast<Layer_label *>(label_)->elided = elided;
+  label_->setToolTip(elided ? label_->text() : QString());
+  label_->updateGeometry();
+  label_->update();
+}
 std::string Label::caption() const { return from_qstring(label_->text(), utf8_); }
 void Label::set_word_wrap(bool wrap) { label_->setWordWrap(wrap); }
 void Label::set_alignment(Alignment alignment) { label_->setAlignment(qt_alignment(alignment)); }

@@ -46,6 +46,10 @@ public:
   void set_caption(const std::string &caption);
   std::string caption() const;
   void set_word_wrap(bool wrap);
+  // An elided label asks for no width: it takes what its container gives and
+  // shows its caption on one line, cut with "..." where it is longer; the
+  // whole caption is its hint.
+  void set_elided(bool elided);
   void set_alignment(Alignment alignment);
   void set_transparent(bool transparent);
   Event<> on_click;

@@ -9,7 +9,10 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QPixmap>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
 
 #include "platform/forms/application.h"
 #include "platform/forms/dialogs.h"
@@ -178,6 +181,20 @@ bool Form::render_png(const std::string &path) {
   if (dialog_->width() < hint.width() || dialog_->height() < hint.height())
     dialog_->resize(std::max(dialog_->width(), hint.width()), std::max(dialog_->height(), hint.height()));
   if (QLayout *layout = dialog_->layout()) layout->activate();
+  // A form never shown has not laid out its tab rows (Qt does that on show)
+  // nor had the resizes of its layout delivered: the rows would keep the
+  // size of their first tabs. Parents come before their children.
+  for (QTabWidget *tabs : dialog_->findChildren<QTabWidget *>())
+    if (!tabs->isVisible()) {
+      QTabBar *bar = tabs->tabBar();
+      bar->resize(std::min(bar->sizeHint().width(), tabs->width()), bar->sizeHint().height());
+    }
+  for (QWidget *widget : dialog_->findChildren<QWidget *>())
+    if (widget->testAttribute(Qt::WA_PendingResizeEvent)) {
+      widget->setAttribute(Qt::WA_PendingResizeEvent, false);
+      QResizeEvent resized(widget->size(), QSize());
+      QCoreApplication::sendEvent(widget, &resized);
+    }
   return dialog_->grab().save(to_qstring(path), "PNG");
 }
 

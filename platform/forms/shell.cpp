@@ -90,6 +90,8 @@ std::optional<std::vector<std::string>> desktop_entry_command(const std::string 
       if (!line.empty() && line.front() == '[') in_entry = line == "[Desktop Entry]";
       if (in_entry && line.starts_with("Exec=")) {
         std::vector<std::string> command = split_program_line(std::string_view(line).substr(5));
+        // "env" before an absolute path runs that program as it stands.
+        if (command.size() > 1 && command[0] == "env" && command[1].starts_with('/')) command.erase(command.begin());
         if (command.empty()) return std::nullopt;
         return command;
       }
@@ -169,6 +171,10 @@ std::string quote_program_argument(std::string_view argument) {
     }
   }
   return quoted + "\"";
+}
+
+std::string program_line_start(std::string_view program) {
+  return (program.find('%') == std::string_view::npos ? "" : "env ") + quote_program_argument(program);
 }
 
 std::vector<std::string> command_with_file(const std::vector<std::string> &program_line, const std::string &file) {

@@ -44,4 +44,10 @@ std::vector<std::string> split_program_line(std::string_view line);
 // split_program_line gives it back unchanged.
 std::string quote_program_argument(std::string_view argument);
 
+// The start of a desktop entry's program line that runs the program (an
+// absolute path): the program quoted; a path holding "%" is run through
+// "env", since GLib looks the program up before it undoes "%%".
+// desktop_entry_command gives back the program alone.
+std::string program_line_start(std::string_view program);
+
 }  // namespace platform::forms::shell

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -65,11 +66,42 @@ struct Transfer {
   }
 };
 
+// Runs the transfer, handing the caller its progress between waits of at
+// most a tenth of a second; cancelled when the caller answers false.
+CURLcode perform(CURL *easy, const Expected_body &expected, const Transfer &transfer,
+                 const std::function<bool(const Transfer_progress &)> &on_progress, bool &cancelled) {
+  if (!on_progress) return curl_easy_perform(easy);
+  std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(), &curl_multi_cleanup);
+  if (!multi || curl_multi_add_handle(multi.get(), easy) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
+  CURLcode result = CURLE_OK;
+  for (int running = 1; running;) {
+    if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+      result = CURLE_RECV_ERROR;
+      break;
+    }
+    if (running && !on_progress({transfer.received, expected.size_is_limit ? 0 : expected.size})) {
+      cancelled = true;
+      break;
+    }
+    if (running && curl_multi_poll(multi.get(), nullptr, 0, 100, nullptr) != CURLM_OK) {
+      result = CURLE_RECV_ERROR;
+      break;
+    }
+  }
+  int left = 0;
+  while (const CURLMsg *message = curl_multi_info_read(multi.get(), &left))
+    if (message->msg == CURLMSG_DONE) result = message->data.result;
+  curl_multi_remove_handle(multi.get(), easy);
+  return result;
+}
+
 bool starts_with_https(const std::string &url) {
   return url.size() > 8 && (url.compare(0, 8, "https://") == 0 || url.compare(0, 8, "HTTPS://") == 0);
 }
 
 }  // namespace
+
+const char *const cancelled_text = "cancelled";
 
 bool is_sha256_text(const std::string &text) {
   if (text.size() != 64) return false;
@@ -117,15 +149,20 @@ std::optional<std::string> download_file(const std::string &url, const std::file
   ok = ok && curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L) == CURLE_OK;
   ok = ok && curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, options.connect_timeout_seconds) == CURLE_OK;
   ok = ok && curl_easy_setopt(e, CURLOPT_TIMEOUT, options.timeout_seconds) == CURLE_OK;
+  ok = ok && curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK;
+  ok = ok && curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, std::max(1L, options.low_speed_seconds)) == CURLE_OK;
   ok = ok && curl_easy_setopt(e, CURLOPT_USERAGENT, agent.c_str()) == CURLE_OK;
   ok = ok && curl_easy_setopt(e, CURLOPT_ERRORBUFFER, error_buffer) == CURLE_OK;
   ok = ok && curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::on_body) == CURLE_OK;
   ok = ok && curl_easy_setopt(e, CURLOPT_WRITEDATA, &transfer) == CURLE_OK;
   std::optional<std::string> failure;
   if (!ok) failure = "the request could not be prepared";
+  bool cancelled = false;
   if (!failure) {
-    const CURLcode result = curl_easy_perform(e);
-    if (transfer.too_long)
+    const CURLcode result = perform(e, expected, transfer, options.on_progress, cancelled);
+    if (cancelled)
+      failure = cancelled_text;
+    else if (transfer.too_long)
       failure = "longer than the expected " + std::to_string(expected.size) + " bytes";
     else if (transfer.write_failed)
       failure = "cannot write " + file.string();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
 
@@ -78,6 +79,44 @@ TEST_F(Download, EveryFaultLeavesNoFile) {
     EXPECT_NE(failure->find(c.cause), std::string::npos) << c.object << ": " << *failure;
     EXPECT_FALSE(fs::exists(target)) << c.object;
   }
+}
+
+TEST_F(Download, AStalledTransferEndsAtTheLowSpeedLimitOrWhenCancelled) {
+  // Half the body, then silence.
+  const std::string big(200000, 'b');
+  std::ofstream(folder.path() / "root" / "big", std::ios::binary) << big;
+  options.low_speed_seconds = 2;
+  for (const bool with_progress : {false, true})
+    for (const bool cancel : {false, true}) {
+      if (cancel && !with_progress) continue;
+      SCOPED_TRACE(std::string(with_progress ? "progress " : "") + (cancel ? "cancel" : ""));
+      std::vector<platform::http::Transfer_progress> reports;
+      platform::http::Download_options these = options;
+      if (cancel) these.low_speed_seconds = 30;  // the cancel comes first
+      if (with_progress)
+        these.on_progress = [&](const platform::http::Transfer_progress &progress) {
+          reports.push_back(progress);
+          return !(cancel && progress.received == big.size() / 2 && reports.size() > 20);
+        };
+      const fs::path target = folder.path() / "out";
+      const auto started = std::chrono::steady_clock::now();
+      const auto failure = download_file(url("stall/big"), target, expect(big.size()), these);
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+      ASSERT_TRUE(failure);
+      if (cancel)
+        EXPECT_EQ(*failure, platform::http::cancelled_text);
+      else
+        EXPECT_NE(failure->find("too slow"), std::string::npos) << *failure;
+      EXPECT_GE(seconds, cancel ? 0.0 : 1.5);
+      EXPECT_LT(seconds, 15.0);
+      EXPECT_FALSE(fs::exists(target));
+      if (with_progress) {
+        // Reported at least every tenth of a second, also while nothing comes.
+        EXPECT_GT(reports.size(), std::size_t(cancel ? 20 : seconds * 5));
+        EXPECT_EQ(reports.back().received, big.size() / 2);
+        EXPECT_EQ(reports.back().expected, big.size());
+      }
+    }
 }
 
 TEST_F(Download, UntrustedCertificateAndPlainHttpAreRefused) {

@@ -81,3 +81,46 @@ TEST_F(Station_importers, AnExistingFileThatIsNoDatabaseIsRefusedAndLeftUnchange
 }
 
 }  // namespace
+
+namespace {
+
+// A response file holding sections the record does not declare ([extra])
+// beside declared ones, run by importers of both frameworks: every section
+// and key is written back as it was, as Python's configparser reads it.
+TEST(Response_write_back, EverySectionAndKeyOfTheFileIsWrittenBack) {
+  const struct {
+    const char *program, *source, *content;
+  } runs[] = {
+      {HEVRILLON_PROGRAM, "dts.txt", "0201013456 1999 73 250 250 250 250 250 250 250 250 250 250 250 2750\n"},
+      {GALVORRAN_PROGRAM, "v.bin", ""},
+      {PERRINDAL_PROGRAM, "ABCD.WTH",
+       "@ INSI      LAT     LONG  ELEV   TAV   AMP REFHT WNDHT\n"
+       "  ABCD   12.340  -56.780    40  21.5  10.0   2.0  10.0\n"
+       "@DATE  SRAD  TMAX  TMIN  RAIN\n01001  12.5  25.0  10.0   3.2\n"},
+  };
+  for (const auto &run : runs) {
+    SCOPED_TRACE(run.program);
+    test_support::Temporary_folder folder;
+    test_support::Environment_override environment;
+    environment.set("XDG_DATA_HOME", folder / "data_home");
+    folder.write(run.source, run.content);
+    const std::string response = folder.write(
+        "c.rsp", std::string("[convert]\ncommand=import\ntarget_filename=") + (folder / run.source) +
+                     "\n\n[years]\nearliest=1999\nlatest=1999\n\n[geolocation]\nstation_name=My station\n\n"
+                     "[extra]\nmykey=keep me\n");
+    test_support::run_program({run.program, response}, {true, {}}, {}, "/dev/null");
+    const auto read = test_support::run_program(
+        {"/usr/bin/python3", "-c",
+         "import configparser, sys\n"
+         "c = configparser.ConfigParser(interpolation=None, strict=False)\n"
+         "c.optionxform = str\n"
+         "c.read(sys.argv[1])\n"
+         "print(c.get('years', 'earliest', fallback='-'), c.get('years', 'latest', fallback='-'), '|',\n"
+         "      c.get('geolocation', 'station_name', fallback='-'), '|', c.get('extra', 'mykey', fallback='-'))\n",
+         response});
+    EXPECT_EQ(read.status, 0) << read.output;
+    EXPECT_EQ(read.output, "1999 1999 | My station | keep me\n") << content_of(response);
+  }
+}
+
+}  // namespace

@@ -14,6 +14,8 @@ namespace {
 
 constexpr int16_t profile_marks = 0x0E0F;
 constexpr float cm_per_hour_to_m_per_day = 0.01f * 24.0f;
+// Organic matter of a percentage of organic carbon (van Bemmelen factor).
+constexpr float organic_matter_per_carbon = 1.724f;
 
 bool given(float value) { return std::fabs(value + 99.0f) > 1e-4f; }
 
@@ -51,7 +53,8 @@ void soil_of_profile(const ICASA::Soil_unit::Group &profile, Smart_soil_paramete
     soil.thickness[i] = static_cast<float>(horizon.base_depth - previous_base) * 0.01f;
     previous_base = horizon.base_depth;
     // The estimates are made from the texture; no value is fixed but a
-    // measured bulk density, which the layer's marks say was given.
+    // measured bulk density and saturated conductivity, which the layer's
+    // marks say were given.
     Soil_texture_hydraulics *hydraulics = soil.provide_texture_hydraulics(i);
     int16_t marks = profile_marks;
     if (given(horizon.clay) && given(horizon.silt)) {
@@ -59,8 +62,12 @@ void soil_of_profile(const ICASA::Soil_unit::Group &profile, Smart_soil_paramete
       soil.silt[i] = horizon.silt;
       soil.sand[i] = 100.0f - (horizon.clay + horizon.silt);
     }
-    if (given(horizon.saturated_conductivity))
+    if (given(horizon.saturated_conductivity)) {
       soil.sat_hydraul_cond[i] = horizon.saturated_conductivity * cm_per_hour_to_m_per_day;
+      if (hydraulics) hydraulics->sat_hydraul_cond_status = estimate_status::fixed;
+      marks |= user_set::sat_hydraul_cond;
+    }
+    if (given(horizon.organic_carbon)) soil.organic_matter[i] = horizon.organic_carbon * organic_matter_per_carbon;
     if (given(horizon.bulk_density)) {
       soil.bulk_density[i] = horizon.bulk_density;
       if (hydraulics) hydraulics->bulk_density_status = estimate_status::fixed;

@@ -12,8 +12,10 @@
 
 namespace Brambolet {
 
-// The model's soil of a profile. A value the file marks missing (-99) keeps
-// the soil's default or its estimate from the texture and is not marked as
+// The model's soil of a profile. A measured bulk density and saturated
+// conductivity are kept and marked as given; the organic carbon gives the
+// organic matter (x 1.724). A value the file marks missing (-99) keeps the
+// soil's default or its estimate from the texture and is not marked as
 // given.
 void soil_of_profile(const ICASA::Soil_unit::Group &profile, Smart_soil_parameters &soil);
 

@@ -62,7 +62,7 @@ TEST_P(import_ICASA_soils_test, ThreeProfilesInTwoUnitsGiveThreeSoilFiles) {
   EXPECT_FLOAT_EQ(soil.bulk_density[1], 1.30f);  // measured and marked as given
   EXPECT_FLOAT_EQ(soil.pH[2], 6.6f);
   EXPECT_FLOAT_EQ(soil.cation_exchange_capacity[3], 15.0f);
-  EXPECT_EQ(soil.user_value[1], 0x0E0F);
+  EXPECT_EQ(soil.user_value[1], 0x0E0F | 0x0040);  // SSKS measured
   EXPECT_EQ(soil.override_curve_number, 84);
   EXPECT_FLOAT_EQ(soil.albedo_dry, 0.13f);
   EXPECT_FLOAT_EQ(soil.SLPF, 0.95f);
@@ -74,9 +74,9 @@ TEST_P(import_ICASA_soils_test, MissingValuesStayMissing) {
   ASSERT_TRUE(brambolet_test::read_soil(target + "/IBWA000002.SIL", soil));
   EXPECT_EQ(soil.override_curve_number, defaults.override_curve_number);  // SLRO -99
   // SBDM -99: estimated and not marked as given; SLLL -99 likewise.
-  EXPECT_EQ(soil.user_value[1], 0x0E0F & ~0x0008);
+  EXPECT_EQ(soil.user_value[1], (0x0E0F | 0x0040) & ~0x0008);
   EXPECT_GT(soil.bulk_density[1], 0.5f);
-  EXPECT_EQ(soil.user_value[2], 0x0E0F & ~0x0004);
+  EXPECT_EQ(soil.user_value[2], (0x0E0F | 0x0040) & ~0x0004);
   EXPECT_GT(soil.perm_wilt_point[2], 0.0f);
   EXPECT_LT(soil.perm_wilt_point[2], soil.field_capacity[2]);
   Smart_soil_parameters third;
@@ -106,6 +106,48 @@ TEST_P(import_ICASA_soils_test, AValueThatIsNoNumberNamesItsLineAndKeepsItsProfi
 
 INSTANTIATE_TEST_SUITE_P(LineEnds, import_ICASA_soils_test, ::testing::Values(false, true),
                          [](const auto &info) { return info.param ? "CRLF" : "LF"; });
+
+TEST(import_ICASA_soils, AFileAsDSSATWritesItKeepsItsIDsDescriptionsAndMeasuredValues) {
+  // Profile lines "*ID  source texture depth description", the older site
+  // table, -99 values; read plain, with a byte-order mark and with CRLF.
+  const std::string text =
+      *test_support::read_file(std::string(SUITE_SOURCE_DIR) + "/programs/Brambolet/engine/testdata/dssat_written.SOL");
+  for (const bool BOM : {false, true})
+    for (const bool CRLF : {false, true}) {
+      SCOPED_TRACE(std::string(BOM ? "BOM " : "") + (CRLF ? "CRLF" : "LF"));
+      test_support::Temporary_folder folder;
+      const std::string target = folder.make_folder("soils");
+      const std::string input = folder.write(
+          "SOIL.SOL", (BOM ? std::string("\xEF\xBB\xBF") : std::string()) + (CRLF ? with_CRLF(text) : text));
+      std::ostringstream errors;
+      const Brambolet::Import_result result = Brambolet::import_ICASA_soils(input, target, errors);
+      EXPECT_EQ(result.written, 3u);
+      EXPECT_EQ(errors.str(), "");
+      EXPECT_EQ(files_in(target), (std::set<std::string>{"UFGA210001.SIL", "IBMZ910014.SIL", "IB00000003.SIL"}));
+      Smart_soil_parameters sand, clay, generic;
+      ASSERT_TRUE(brambolet_test::read_soil(target + "/UFGA210001.SIL", sand));
+      ASSERT_TRUE(brambolet_test::read_soil(target + "/IBMZ910014.SIL", clay));
+      ASSERT_TRUE(brambolet_test::read_soil(target + "/IB00000003.SIL", generic));
+      EXPECT_EQ(sand.description, "Millhopper Fine Sand");
+      EXPECT_EQ(clay.description, "Waipio silty clay");
+      EXPECT_EQ(generic.description, "IB00000003");  // DSSAT gave none: the ID
+      ASSERT_EQ(sand.number_layers, 3);
+      // A measured SSKS (cm/h) is kept in m/day and marked as given; SLOC
+      // gives the organic matter.
+      EXPECT_FLOAT_EQ(sand.sat_hydraul_cond[1], 7.40f * 0.24f);
+      EXPECT_FLOAT_EQ(sand.sat_hydraul_cond[3], 14.80f * 0.24f);
+      EXPECT_EQ(sand.user_value[1] & 0x0040, 0x0040);
+      EXPECT_FLOAT_EQ(sand.organic_matter[1], 0.67f * 1.724f);
+      EXPECT_FLOAT_EQ(sand.organic_matter[3], 0.38f * 1.724f);
+      EXPECT_FLOAT_EQ(generic.sat_hydraul_cond[1], 1.32f * 0.24f);
+      // SSKS -99: the texture's estimate, not marked; SLOC -99 leaves the default.
+      EXPECT_EQ(clay.user_value[1] & 0x0040, 0);
+      EXPECT_GT(clay.sat_hydraul_cond[1], 0.0f);
+      EXPECT_FLOAT_EQ(clay.sat_hydraul_cond[2], 0.50f * 0.24f);
+      EXPECT_FLOAT_EQ(clay.organic_matter[1], 2.27f * 1.724f);
+      EXPECT_FLOAT_EQ(clay.organic_matter[2], Smart_soil_parameters().organic_matter[2]);
+    }
+}
 
 TEST(import_ICASA_soils, RepeatedAndUnsafeProfileIDsAreReportedAndNothingIsLost) {
   test_support::Temporary_folder folder;

@@ -183,7 +183,7 @@ int run(int argc, const char *const *argv, std::ostream &out, std::ostream &erro
   if (const auto answered = ::ZEB::answer_help_or_option_word(argc, argv, out, errors)) return *answered;
   Galvorran_ZEB_convertor convertor(argc, argv, out, errors);
   int result = convertor.convert();
-  const bool imported = result > 0 && convertor.parameters.operation == "import";
+  const bool imported = result >= 0 && convertor.parameters.operation == "import";
   if (imported) out << "records read: " << result << std::endl;
   if (imported && convertor.values_stored == 0) {
     errors << "error: nothing was imported from " << convertor.parameters.target_filename << std::endl;

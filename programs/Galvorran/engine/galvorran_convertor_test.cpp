@@ -95,7 +95,7 @@ TEST_F(Galvorran_import, EachStationOfEachStateGetsOneDatabaseWithOneLocationRec
   EXPECT_EQ(parsed.output, "en " + (folder.path() / "040123.zeb").string() + "\n");  // the last made
 }
 
-TEST_F(Galvorran_import, ExportAndAMissingSourceFail) {
+TEST_F(Galvorran_import, ExportAndAMissingOrEmptySourceFailWithTheCause) {
   run("Import");
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(errors.find("is not supported"), std::string::npos) << errors;
@@ -103,6 +103,15 @@ TEST_F(Galvorran_import, ExportAndAMissingSourceFail) {
   run();
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(errors.find("coop.bin: the source file cannot be read"), std::string::npos) << errors << result.output;
+  // An empty file and one shorter than a record are named as sources of nothing.
+  for (const std::size_t size : {0, 500}) {
+    std::ofstream(source, std::ios::binary) << std::string(size, '\0');
+    run();
+    EXPECT_EQ(result.status, 1) << size;
+    EXPECT_NE(errors.find("error: nothing was imported from " + source.string() + "\n"), std::string::npos)
+        << size << ": " << errors;
+    EXPECT_NE(result.output.find("records read: 0\n"), std::string::npos) << result.output;
+  }
   result = run_with_errors({GALVORRAN_PROGRAM}, folder.path() / "errors.txt", errors);
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(errors.find("usage: Galvorran <response file>"), std::string::npos) << errors;

@@ -28,6 +28,8 @@ constexpr std::uint32_t kilometres_per_day = 0x19802003;
 constexpr std::uint32_t hourly_step = ::ZEB::UT_minutes_base + 60;
 constexpr std::uint32_t quarter_hour_step = ::ZEB::UT_minutes_base + 15;
 constexpr std::size_t longest_line = 4096;
+// A value group of the layout's missing value.
+constexpr char missing_group[] = "-99999M";
 
 struct Layout_of_kind {
   std::size_t length;
@@ -142,12 +144,15 @@ std::string element_record_line(const std::string &station_ID, Record_kind kind,
   line += stamp;
   const float factor = element_conversion(element).normalization_factor;
   for (std::size_t i = 0; i < values.size(); ++i) {
+    if (qualities[i] >= ZEB_not_valid) {
+      line += missing_group;
+      continue;
+    }
     // Truncated to whole magnitudes; the float's last bits (10.3 / 0.1 =
     // 102.99999) do not take one off.
-    double magnitude = factor > 0 ? std::floor(std::fabs(values[i]) / factor + 1e-4) : 0.0;
-    magnitude = std::min(magnitude, 99999.0);
-    std::snprintf(stamp, sizeof stamp, "%c%05ld%c", values[i] < 0 ? '-' : '0', static_cast<long>(magnitude),
-                  quality_flag(qualities[i]));
+    const long long magnitude =
+        factor > 0 ? std::min(Export::whole_toward_zero(std::fabs(double(values[i])) / double(factor)), 99998LL) : 0;
+    std::snprintf(stamp, sizeof stamp, "%c%05lld%c", values[i] < 0 ? '-' : '0', magnitude, quality_flag(qualities[i]));
     line += stamp;
   }
   if (kind == Record_kind::fifteen_minutes) line += trailing;
@@ -235,7 +240,7 @@ void Nordavell_format_convertor::export_location_parameters(const std::string &s
   location.description = row.STATIONID + " " + row.NAME + " " + row.PROVINCE + " Canada";
   const std::string location_file = fs::path(database).replace_extension("loc").string();
   ::ORVEX::VV_File file(location_file.c_str(), true);
-  file.use_legacy_tools_rules();
+  file.use_legacy_tools_rules(true);
   if (!file.set(location, false)) {
     errors << "error: " << location_file << ": the location file cannot be written" << std::endl;
     return;
@@ -292,6 +297,8 @@ void Nordavell_format_convertor::write_annual_record(const std::string &station,
   if (!database) return;
   const ZEB_data_record_creation_layout layout(ZEB_data_set_year_var_units, row.var_code, units, ::ZEB::UT_day,
                                                ::ZEB::UT_year, ZEB_measured);
+  if (!accept_record(*database, station, std::to_string(year), year * 1000.0 + 1, ::ZEB::UT_day, element, units))
+    return;
   for (std::size_t i = 0; i < values.size(); ++i) {
     std::uint8_t quality = qualities[i];
     bool created = false;
@@ -300,6 +307,38 @@ void Nordavell_format_convertor::write_annual_record(const std::string &station,
     database->set_value(values[i], query, units, quality, layout, created, true);
     ++values_stored;
   }
+}
+
+bool Nordavell_format_convertor::accept_record(ZEB_indexed_database &database, const std::string &station,
+                                               const std::string &when, double first_date, std::uint32_t step,
+                                               std::uint16_t element, std::uint32_t units) {
+  const Element_conversion &row = element_conversion(element);
+  const auto [claim, first] = record_elements.try_emplace({station, first_date, step, row.var_code}, element);
+  if (!first && claim->second != element) {
+    const Element_conversion &holder = element_conversion(claim->second);
+    errors << "error: " << target_filename << ": station " << station << ", " << when << ": " << row.description
+           << " (element " << element << ") has the variable of " << holder.description << " (element " << claim->second
+           << "), which this run stored first; it is not stored" << std::endl;
+    records_refused = true;
+    return false;
+  }
+  // A record of the variable already in the database in units the values
+  // do not convert to would take none of them.
+  if (units != 0) {
+    std::uint32_t found_units = units;
+    std::uint8_t quality = 0;
+    const ZEB_time_query_single_date query(first_date, step, ::ZEB::Time_query::at);
+    database.get_no_create(step == ::ZEB::UT_day ? ZEB_data_set_year_var_units : ZEB_data_set_date_var_units,
+                           row.var_code, query, found_units, quality);
+    if (found_units != units) {
+      errors << "error: " << target_filename << ": station " << station << ", " << when << ": " << row.description
+             << " (element " << element << "): the database holds this variable in units its values do not "
+             << "convert to; it is not stored" << std::endl;
+      records_refused = true;
+      return false;
+    }
+  }
+  return true;
 }
 
 void Nordavell_format_convertor::import_line(const Element_line &line, const std::string &filter) {
@@ -359,6 +398,10 @@ void Nordavell_format_convertor::import_line(const Element_line &line, const std
       const ZEB_data_record_creation_layout layout(ZEB_data_set_date_var_units, row.var_code, row.units_code,
                                                    quarter_hour_step, ::ZEB::UT_day, ZEB_measured);
       const double date = line.year * 1000.0 + day_of_year(line.year, line.month, line.day);
+      char day[16];
+      std::snprintf(day, sizeof day, "%04d-%02u-%02u", line.year, unsigned(line.month), unsigned(line.day));
+      if (!accept_record(*database, line.station_ID, day, date, quarter_hour_step, line.element, row.units_code))
+        return;
       for (std::size_t i = 0; i < line.values.size(); ++i) {
         std::uint8_t quality = line.qualities[i];
         bool created = false;
@@ -407,7 +450,7 @@ bool Nordavell_format_convertor::import(const std::string &station_filter) {
     errors << "error: nothing was imported from " << target_filename << std::endl;
     return false;
   }
-  return true;
+  return !records_refused;
 }
 
 bool Nordavell_format_convertor::finish() {
@@ -425,16 +468,22 @@ bool Nordavell_format_convertor::finish() {
 
 namespace {
 
+// The values of one line to write. The positions of real days and times
+// start missing until the database gives them a value; the groups after
+// the month's last day are zero with a blank flag.
 struct Export_record {
   std::vector<float> values;
   std::vector<std::uint8_t> qualities;
-  explicit Export_record(std::size_t count) : values(count, 0.0f), qualities(count, 0) {}
+  Export_record(std::size_t count, std::size_t real) : values(count, 0.0f), qualities(count, 0) {
+    std::fill_n(qualities.begin(), std::min(real, count), std::uint8_t(ZEB_missing));
+  }
 };
 
 using Export_container = std::map<std::pair<std::int16_t, std::uint16_t>, Export_record>;
 
-Export_record &record_in(Export_container &container, std::int16_t year, std::uint16_t element, std::size_t count) {
-  return container.try_emplace({year, element}, count).first->second;
+Export_record &record_in(Export_container &container, std::int16_t year, std::uint16_t element, std::size_t count,
+                         std::size_t real) {
+  return container.try_emplace({year, element}, count, real).first->second;
 }
 
 }  // namespace
@@ -457,6 +506,10 @@ bool Nordavell_format_convertor::export_(const std::string &ZEB_filename) {
   if (const ZEB_location_record *location = database.get_location_record())
     if (!location->get_geolocation().station_ID.empty()) export_station_ID = location->get_geolocation().station_ID;
   std::string wind = "Date\tWindspeed\nYYYYDDD\tkm/day\n";
+  // The wind table has no marker for a missing day: such days are left out and named.
+  const std::string wind_name = (path.parent_path() / (short_name + ".windspeed")).string();
+  const std::string wind_element = "wind speed";
+  Export::Missing_days wind_missing(wind_name, "left out", errors);
   out << "Indexing completed." << std::endl;
   std::array<Export_container, 13> month_daily;
   std::array<Export_container, 367> day_hourly, day_15min;
@@ -496,16 +549,22 @@ bool Nordavell_format_convertor::export_(const std::string &ZEB_filename) {
         advance(y, d, static_cast<long>(i));
         month_and_day(y, d, month, dom);
         if (wind_speed) {
-          char line[64];
-          std::snprintf(line, sizeof line, "%04d%03u\t%g\n", y, unsigned(d), double(value));
-          wind += line;
-          Export_record &hours = record_in(day_hourly[d], y, wind_speed_element, 24);
+          if (quality < ZEB_not_valid) {
+            char line[64];
+            std::snprintf(line, sizeof line, "%04d%03u\t%g\n", y, unsigned(d), double(value));
+            wind += line;
+            wind_missing.valid(wind_element);
+          } else {
+            wind_missing.missing(wind_element, Export::day_of(y, d));
+          }
+          Export_record &hours = record_in(day_hourly[d], y, wind_speed_element, 24, 24);
           for (std::size_t h = 0; h < 24; ++h) {
             hours.values[h] = value / 24.0f;
             hours.qualities[h] = ZEB_calculated_from(quality);
           }
         } else {
-          Export_record &days = record_in(month_daily[month], y, row.element_number, 31);
+          Export_record &days =
+              record_in(month_daily[month], y, row.element_number, 31, ::ORVEX::date_days_in_month(y, month));
           days.values[dom - 1u] = value;
           days.qualities[dom - 1u] = quality;
         }
@@ -514,7 +573,7 @@ bool Nordavell_format_convertor::export_(const std::string &ZEB_filename) {
         const long steps = start_steps + static_cast<long>(i);
         advance(y, d, steps / per_day);
         Export_record &slots = record_in(step == hourly_step ? day_hourly[d] : day_15min[d], y, row.element_number,
-                                         static_cast<std::size_t>(per_day));
+                                         static_cast<std::size_t>(per_day), static_cast<std::size_t>(per_day));
         slots.values[static_cast<std::size_t>(steps % per_day)] = value;
         slots.qualities[static_cast<std::size_t>(steps % per_day)] = quality;
       } else {
@@ -556,7 +615,7 @@ bool Nordavell_format_convertor::export_(const std::string &ZEB_filename) {
       }
     if (!text.empty()) write(hourly ? ".HLY15" : ".FIF21", text);
   }
-  const std::string wind_name = (path.parent_path() / (short_name + ".windspeed")).string();
+  wind_missing.finish();
   if (!platform::os::replace_file(wind_name, wind)) {
     errors << "error: " << wind_name << ": cannot be written" << std::endl;
     written = false;

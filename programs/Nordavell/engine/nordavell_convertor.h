@@ -72,7 +72,8 @@ public:
                              const std::string &catalogue_filename, std::ostream &out, std::ostream &errors);
   ~Nordavell_format_convertor();
 
-  // Imports the source file; false when it cannot be read or nothing was stored.
+  // Imports the source file; false when it cannot be read, nothing was
+  // stored or a record was refused.
   bool import(const std::string &station_filter);
   // Exports the database; false when it cannot be read or nothing was written.
   bool export_(const std::string &ZEB_filename);
@@ -92,6 +93,10 @@ public:
 private:
   legacy::ZEB::ZEB_indexed_database *get_station_database(const std::string &station_ID, const std::string &filter);
   void import_line(const Element_line &line, const std::string &filter);
+  // Whether the element's record, of the station and the first date, may
+  // take its values; a refusal is named on errors and fails the import.
+  bool accept_record(legacy::ZEB::ZEB_indexed_database &database, const std::string &station, const std::string &when,
+                     double first_date, std::uint32_t step, std::uint16_t element, std::uint32_t units);
   void write_annual_record(const std::string &station, std::int16_t year, std::uint16_t element, std::uint32_t units,
                            const std::vector<float> &values, const std::vector<std::uint8_t> &qualities,
                            bool with_progress, const std::string &filter);
@@ -106,6 +111,10 @@ private:
   std::map<std::tuple<std::string, std::int16_t, std::uint16_t>, Daily_data_record> pending;
   std::map<std::string, std::unique_ptr<legacy::Station_database>> encountered_station_databases;
   std::map<std::string, bool> refused_stations;
+  // The element whose values this run stored in each record (station, first
+  // date, time step, variable code): elements sharing a code never mix.
+  std::map<std::tuple<std::string, double, std::uint32_t, std::uint32_t>, std::uint16_t> record_elements;
+  bool records_refused = false;
   std::unique_ptr<::ORVEX::Dynamic_string_indexed_dBase_data_source> station_catalogue;
   std::ostream &out;
   std::ostream &errors;

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "convert/legacy/testdata/legacy_fixture.h"
@@ -123,6 +125,9 @@ TEST_F(Nordavell_tool, ExportWritesTheGoldenFiles) {
   fs::copy_file(folder.path() / "3012345.zeb", folder.path() / "3012345_copy.zeb");
   run({"export", (folder.path() / "3012345_copy.zeb").string(), "1999", "1999"});
   ASSERT_EQ(result.status, 0) << errors;
+  // 2 January lacks an hour of wind: the day is missing, left out of the wind table and named.
+  EXPECT_NE(errors.find("3012345.windspeed: wind speed is missing on 1999-01-02, left out\n"), std::string::npos)
+      << errors;
   for (const char *name : {"3012345_copy.DLY04", "3012345_copy.HLY15", "3012345_copy.FIF21", "3012345.windspeed"}) {
     const std::string written = file_text(folder.path() / name);
     if (std::getenv("UPDATE_GOLDEN")) std::ofstream(std::string(TESTDATA_DIR "/") + name, std::ios::binary) << written;
@@ -137,6 +142,95 @@ TEST_F(Nordavell_tool, ExportWritesTheGoldenFiles) {
   const std::size_t march = daily.find("3012345199903001");
   ASSERT_NE(march, std::string::npos);
   EXPECT_NE(file_text(source).find(daily.substr(march, 233) + "\r\n"), std::string::npos);
+}
+
+TEST_F(Nordavell_tool, ExportWritesDaysWithoutAValidValueAsMissing) {
+  // Written as another program writes a database: the missing days hold 0,
+  // -9999.9 or a real-looking value, with the qualities 128, 130 and 191.
+  const std::string script = TESTDATA_DIR "/missing_days.py";
+  const fs::path database = folder.path() / "3012345.zeb";
+  const auto made = test_support::run_program({"/usr/bin/python3", script, "make", database.string()});
+  ASSERT_EQ(made.status, 0) << made.output;
+  run({"export", database.string()});
+  ASSERT_EQ(result.status, 0) << errors;
+  const auto checked = test_support::run_program({"/usr/bin/python3", script, "check", folder.path().string()});
+  EXPECT_EQ(checked.status, 0) << checked.output;
+  EXPECT_EQ(checked.output, "ok\n");
+  // The wind table has no missing marker: its missing days are named, one line a run.
+  const std::string wind = (folder.path() / "3012345.windspeed").string();
+  for (const char *days : {"2001-02-19 to 2001-02-21", "2001-04-10", "2001-12-31"})
+    EXPECT_NE(errors.find("warning: " + wind + ": wind speed is missing on " + days + ", left out\n"),
+              std::string::npos)
+        << days << "\n"
+        << errors;
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 3) << errors;
+}
+
+// Twelve daily-by-month lines of 2001 for station 3012345, as the layout
+// gives them: the magnitude of each day from value, groups after the
+// month's end zero.
+std::string daily_lines(int element, int (*value)(int day)) {
+  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  std::string text;
+  char group[32];
+  for (int month = 1; month <= 12; ++month) {
+    std::snprintf(group, sizeof group, "30123452001%02d%03d", month, element);
+    text += group;
+    for (int day = 1; day <= 31; ++day) {
+      const int v = day <= days[month - 1] ? value(day) : 0;
+      std::snprintf(group, sizeof group, "%c%05d ", v < 0 ? '-' : '0', v < 0 ? -v : v);
+      text += group;
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+TEST_F(Nordavell_tool, ElementsOnceSharingACodeAreEachStoredAndAConflictIsNamed) {
+  const fs::path database = folder.path() / "3012345.zeb";
+  const std::uint32_t precipitation = ZEB_STD_VC_precipitation;
+  const auto code = [](int element) { return Nordavell::element_conversion(std::uint16_t(element)).var_code; };
+  const struct {
+    int first, second;
+    int status;
+    float first_day1, second_day1;  // day 1 of each as stored (mm or degrees Celsius)
+  } cases[] = {
+      {6, 134, 0, 10.1f, -4.9f},     // "Precipitation ending: 1200 GMT" and "Soil temperature 1 cm"
+      {12, 128, 0, 10.1f, -4.9f},    // total precipitation and "Rainfall rate 1 Hours"
+      {151, 23, 0, 10.1f, -490.0f},  // pan evaporation and the gust direction (tens of degrees)
+      {12, 125, 1, 10.1f, 10.1f},    // both precipitation: the second is refused, the first kept
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::to_string(c.first) + " with " + std::to_string(c.second));
+    fs::remove(database);
+    std::ofstream(source, std::ios::binary)
+        << daily_lines(c.first, [](int d) { return 100 + d; }) << daily_lines(c.second, [](int d) { return d - 50; });
+    run({"import", "x.zeb", source.string(), "all"});
+    EXPECT_EQ(result.status, c.status) << errors;
+    const std::uint32_t first_units = Nordavell::element_conversion(std::uint16_t(c.first)).units_code;
+    const std::uint32_t second_units = Nordavell::element_conversion(std::uint16_t(c.second)).units_code;
+    EXPECT_NEAR(value(database, code(c.first), first_units, 2001001).first, c.first_day1, 1e-3f);
+    EXPECT_NEAR(value(database, code(c.second), second_units, 2001001).first, c.second_day1, 1e-3f);
+    if (c.status == 0) {
+      EXPECT_EQ(errors, "");
+    } else {
+      EXPECT_EQ(code(c.second), precipitation);
+      EXPECT_NE(errors.find("station 3012345, 2001: Rainfall rate 5 Minutes (element 125) has the variable of "
+                            "Precipitation ending: Total Precipitation (element 12), which this run stored first; "
+                            "it is not stored"),
+                std::string::npos)
+          << errors;
+    }
+  }
+  // An element from 128 on exports as itself.
+  fs::remove(database);
+  std::ofstream(source, std::ios::binary) << daily_lines(134, [](int d) { return d - 50; });
+  run({"import", "x.zeb", source.string(), "all"});
+  ASSERT_EQ(result.status, 0) << errors;
+  run({"export", database.string()});
+  ASSERT_EQ(result.status, 0) << errors;
+  const std::string daily = file_text(folder.path() / "3012345.DLY04");
+  EXPECT_EQ(daily, daily_lines(134, [](int d) { return d - 50; }));
 }
 
 // The station catalogue where the tool looks for it, made by
@@ -227,6 +321,25 @@ TEST_F(Nordavell_tool, AMissingOrDamagedCatalogueIsNamedAndTheImportStillRuns) {
   }
 }
 
+TEST(Nordavell, EveryElementHasACodeOfItsOwnExceptTheStandardPrecipitation) {
+  std::map<std::uint32_t, std::vector<int>> elements_of_code;
+  for (int n = 1; n <= Nordavell::last_element; ++n) {
+    const std::uint32_t code = Nordavell::element_conversion(std::uint16_t(n)).var_code;
+    elements_of_code[code].push_back(n);
+    // Export finds the element again (the shared code gives the first, 12).
+    const int expected = (n >= 125 && n <= 127) ? 12 : n;
+    EXPECT_EQ(Nordavell::element_of_variable(code).element_number, expected) << n;
+  }
+  for (const auto &[code, elements] : elements_of_code)
+    if (elements.size() > 1) {
+      EXPECT_EQ(elements, (std::vector<int>{12, 125, 126, 127})) << std::hex << code;
+    }
+  // Below 128 the codes stored databases hold stay as they were.
+  EXPECT_EQ(Nordavell::element_conversion(127).var_code, ZEB_STD_VC_precipitation);
+  EXPECT_EQ(Nordavell::element_conversion(6).var_code, 0x86000000u);
+  EXPECT_EQ(Nordavell::element_conversion(124).var_code, 0x80000000u | (124u << 24));
+}
+
 TEST(Nordavell, ElementLinesRoundTrip) {
   std::string cause;
   const std::string line =
@@ -240,8 +353,10 @@ TEST(Nordavell, ElementLinesRoundTrip) {
                                            parsed->values, parsed->qualities)
                 .substr(0, 30),
             line.substr(0, 30));
-  EXPECT_EQ(Nordavell::element_record_line("45", Nordavell::Record_kind::hourly, 2001, 2, 3, 76, {1.0f}, {130}),
-            "00004520010203076000001M");
+  // A value without a valid quality is the layout's missing value, whatever is stored.
+  EXPECT_EQ(Nordavell::element_record_line("45", Nordavell::Record_kind::hourly, 2001, 2, 3, 76, {1.0f, 2.0f, 3.0f},
+                                           {130, 128, 1}),
+            "00004520010203076-99999M-99999M000003E");
   const char flags[] = " ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   const int qualities[] = {0,   0,   1,   130, 3,   1, 1, 0, 0, 0, 0, 130, 130, 130,
                            191, 191, 191, 191, 191, 0, 0, 0, 0, 0, 1, 1,   1};

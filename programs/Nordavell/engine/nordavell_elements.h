@@ -2,6 +2,8 @@
 // The element table of the Canadian climate files: for each element number
 // 0 to 172 its ZEB variable code, units code, the factor from the file's
 // magnitudes to those units, its description and the flags that apply.
+// Every element has a variable code of its own, except the precipitation
+// elements 12 and 125 to 127, which share the standard one.
 
 #include <cstdint>
 #include <string>

@@ -31,7 +31,7 @@ std::string day_line(const Day &day, float precipitation_cm, float pan_evaporati
   std::snprintf(date, sizeof date, " %2u%2u%02d", unsigned(day.month), unsigned(day.day), day.year % 100);
   line << date << std::fixed << std::showpoint << std::setprecision(3) << std::setw(10) << precipitation_cm
        << std::setw(10) << pan_evaporation << std::setw(10) << mean_temperature;
-  line << std::setw(10) << static_cast<long long>(wind_speed_cm_per_s);
+  line << std::setw(10) << legacy::ZEB::Export::whole_toward_zero(wind_speed_cm_per_s);
   line << std::showpoint << std::setprecision(2) << std::setw(11) << solar_radiation_cal_per_cm2 << '\n';
   return line.str();
 }
@@ -43,14 +43,14 @@ std::string meteorology_text(legacy::ZEB::ZEB_indexed_database &database, const 
   std::string text;
   for (const Day &day : days) {
     const float precipitation = reader.value(day, legacy::ZEB::ZEB_STD_VC_precipitation, centimetres, "precipitation");
-    const float tmin =
-        reader.value(day, legacy::ZEB::ZEB_STD_VC_min_temperature, degrees_celsius, "minimum temperature");
-    const float tmax =
-        reader.value(day, legacy::ZEB::ZEB_STD_VC_max_temperature, degrees_celsius, "maximum temperature");
+    const std::optional<float> tmin =
+        reader.read(day, legacy::ZEB::ZEB_STD_VC_min_temperature, degrees_celsius, "minimum temperature");
+    const std::optional<float> tmax =
+        reader.read(day, legacy::ZEB::ZEB_STD_VC_max_temperature, degrees_celsius, "maximum temperature");
     const float wind = reader.value(day, legacy::ZEB::ZEB_STD_VC_wind_speed, centimetres_per_second, "wind speed");
     const float radiation =
         reader.value(day, legacy::ZEB::ZEB_STD_VC_solar_radiation, calories_per_square_centimetre, "solar radiation");
-    text += day_line(day, precipitation, 0.0f, (tmax + tmin) / 2.0f, wind, radiation);
+    text += day_line(day, precipitation, 0.0f, legacy::ZEB::Export::mean_of_both(tmax, tmin), wind, radiation);
     char shown[32];
     std::snprintf(shown, sizeof shown, "%04d %02u %02u\r", day.year, unsigned(day.month), unsigned(day.day));
     progress << shown;

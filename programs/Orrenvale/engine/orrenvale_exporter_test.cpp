@@ -87,6 +87,54 @@ TEST(Orrenvale, TheConvertedUnitsAgreeWithGnuUnits) {
   }
 }
 
+// Reads the ".met" lines by their columns, as the layout gives them: a
+// space, month, day and year in 2 characters each, then precipitation, pan
+// evaporation, mean temperature, wind (10 characters each) and radiation (11).
+const char met_reader[] =
+    "import sys\n"
+    "for line in open(sys.argv[1]):\n"
+    "    line = line.rstrip('\\n')\n"
+    "    assert len(line) == 58 and line[0] == ' ', repr(line)\n"
+    "    fields = [line[1 + 6 + 10 * i:1 + 6 + 10 * (i + 1)] for i in range(4)] + [line[47:]]\n"
+    "    print(int(line[1:3]), int(line[3:5]), float(fields[2]), int(fields[3]))\n";
+
+TEST(Orrenvale, WindIsWholeCentimetresAndAMeanWantsBothTemperatures) {
+  test_support::Temporary_folder folder;
+  const fs::path database = folder.path() / "station.ZEB";
+  // Written by the independent ZEB writer: metres per second whose float32
+  // lies just below the whole centimetres; day 2 lacks its maximum, day 3 its
+  // minimum temperature (quality 130).
+  const auto made = test_support::run_program(
+      {"/usr/bin/python3", "-c",
+       "import sys\n"
+       "sys.path.insert(0, sys.argv[2])\n"
+       "import zeb_struct as z\n"
+       "wind = [4.2, 2.1, 4.7, 8.4, 8.9, 9.4, 0.3, 1.157]\n"
+       "n = len(wind)\n"
+       "data = z.BOF + z.series(0x20, 1998, 0x1900, z.TMAX, 0x100, [20.5] * n, [0, 130] + [0] * (n - 2))\n"
+       "data += z.series(0x20, 1998, 0x1900, z.TMIN, 0x100, [10.0] * n, [0, 0, 130] + [0] * (n - 3))\n"
+       "data += z.series(0x20, 1998, 0x1900, 0x01A20001, 0x16802000, wind, [0] * n)\n"
+       "open(sys.argv[1], 'wb').write(data)\n",
+       database.string(), SUITE_SOURCE_DIR "/zeb/library/testdata"});
+  ASSERT_EQ(made.status, 0) << made.output;
+  std::ostringstream out, errors;
+  ASSERT_EQ(Orrenvale::run({"export", database.string(), "1998", "1998"}, out, errors), 0) << errors.str();
+  const auto read =
+      test_support::run_program({"/usr/bin/python3", "-c", met_reader, (folder.path() / "station.met").string()});
+  ASSERT_EQ(read.status, 0) << read.output;
+  const std::string lines[] = {"1 1 15.25 420", "1 2 0.0 210",   "1 3 0.0 470",  "1 4 15.25 840",
+                               "1 5 15.25 890", "1 6 15.25 940", "1 7 15.25 30", "1 8 15.25 115"};
+  std::istringstream shown(read.output);
+  for (const std::string &expected : lines) {
+    std::string line;
+    std::getline(shown, line);
+    EXPECT_EQ(line, expected);
+  }
+  EXPECT_NE(errors.str().find("maximum temperature is missing on 1998-01-02, written as 0\n"), std::string::npos)
+      << errors.str();
+  EXPECT_NE(errors.str().find("minimum temperature is missing on 1998-01-03, written as 0\n"), std::string::npos);
+}
+
 TEST(Orrenvale, DayLineFields) {
   const auto day = legacy::ZEB::Export::day_of(1998, 5);
   EXPECT_EQ(Orrenvale::day_line(day, 1.25f, 0.0f, -3.5f, -12.9f, 250.126f),

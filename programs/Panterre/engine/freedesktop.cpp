@@ -204,7 +204,7 @@ std::string desktop_entry_text(const std::string &name, const std::string &comme
   std::string text = "[Desktop Entry]\nType=Application\nVersion=1.0\n";
   text += "Name=" + entry_value(name) + "\n";
   if (!comment.empty()) text += "Comment=" + entry_value(comment) + "\n";
-  text += "Exec=" + platform::forms::shell::quote_program_argument(program) + (mime_types.empty() ? "" : " %f") + "\n";
+  text += "Exec=" + platform::forms::shell::program_line_start(program) + (mime_types.empty() ? "" : " %f") + "\n";
   if (!icon.empty()) text += "Icon=" + entry_value(icon) + "\n";
   text += "Terminal=false\n";
   if (!mime_types.empty()) {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/forms/shell.h"
 #include "platform/os/testdata/run_program.h"
@@ -125,6 +127,26 @@ TEST_F(Desktop, LauncherSetsSkipWhatHasNoProgram) {
   ASSERT_TRUE(all);
   EXPECT_EQ(all->data_home, folder.path() / "shared");
   EXPECT_NE(add_desktop_launchers(paths, *all).error, "");
+}
+
+TEST_F(Desktop, LaunchersOfHostileFoldersPassTheValidatorAndStartThroughGio) {
+  // A program in each folder the installer may be given; the launcher's
+  // program line must reach it through GLib as well.
+  for (const std::string name : {"100%done", "%f", "plain", "say \"hi\"", "$HOME", "`id`", "a;b", "two words"}) {
+    SCOPED_TRACE(name);
+    const fs::path program = fs::path(folder.make_folder("programs/" + name)) / "prog";
+    folder.write("programs/" + name + "/prog", "#!/bin/sh\ntouch \"$0.ran\"\n");
+    fs::permissions(program, fs::perms::owner_all);
+    const fs::path launcher = folder.path() / "launcher.desktop";
+    std::ofstream(launcher) << desktop_entry_text("Test", "", program.string(), "", {}, "");
+    validate(launcher);
+    const auto launched = test_support::run_program({"gio", "launch", launcher.string()}, {true, {}});
+    EXPECT_EQ(launched.status, 0) << "gio (package libglib2.0-bin) is needed: " << launched.output << read(launcher);
+    // gio starts the program and does not wait for it.
+    for (int wait = 0; wait < 500 && !fs::exists(program.string() + ".ran"); ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(fs::exists(program.string() + ".ran")) << read(launcher);
+  }
 }
 
 TEST(ProgramLine, HostileNamesRoundTrip) {

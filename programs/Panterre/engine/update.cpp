@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 #include <fstream>
+#include <optional>
 #include <system_error>
 
 #include "platform/os/file_system.h"
@@ -14,6 +15,7 @@ const char *const retrieved_text = "Installation files retrieved.";
 const char *const identifying_text = "Identifing files to update and download ...";
 const char *const downloading_text = "Downloading files (this may take a few minutes) ...";
 const char *const complete_text = "Download complete, you can close this window now.";
+const char *const cancelled_run_text = "Installation cancelled: nothing was installed; the installation is unchanged.";
 
 namespace {
 
@@ -32,6 +34,52 @@ Update_result failed(const Progress &progress, const std::string &error) {
   result.error = error;
   say(progress, error, false);
   return result;
+}
+
+// The downloads of one step (the control files, or the listed files), each
+// reported to the run's transfer callback, which may cancel them.
+class Step_fetcher {
+public:
+  Step_fetcher(const Progress &progress, const platform::http::Download_options &options, std::size_t count,
+               std::uint64_t expected)
+      : progress(progress), options(options), count(count), expected(expected) {}
+
+  std::optional<std::string> fetch(const std::string &url, const fs::path &part, const fs::path &target,
+                                   const platform::http::Expected_body &body) {
+    ++number;
+    platform::http::Download_options with_progress = options;
+    const auto start = std::chrono::steady_clock::now();
+    if (progress.transfer)
+      with_progress.on_progress = [&](const platform::http::Transfer_progress &file) {
+        Transfer_state state;
+        state.number = number;
+        state.count = count;
+        state.url = url;
+        state.target = target;
+        state.file = file;
+        state.step_received = done + file.received;
+        state.step_expected = expected;
+        state.elapsed_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!progress.transfer(state)) cancelled = true;
+        return !cancelled;
+      };
+    auto failure = platform::http::download_file(url, part, body, with_progress);
+    if (!failure) done += body.size_is_limit ? 0 : body.size;
+    return failure;
+  }
+  bool cancelled = false;
+
+private:
+  const Progress &progress;
+  const platform::http::Download_options &options;
+  const std::size_t count;
+  const std::uint64_t expected;
+  std::size_t number = 0;
+  std::uint64_t done = 0;
+};
+
+void transfers_done(const Progress &progress) {
+  if (progress.transfers_done) progress.transfers_done();
 }
 
 bool same_file(const fs::path &file, const Listed_file &listed) {
@@ -150,11 +198,16 @@ Update_result run_update(const Update_settings &settings, const Progress &progre
 
   const std::string address = settings.server + "/" + layout.suite_name() + "/installation/";
   std::string chosen_failure;
+  Step_fetcher control_files(progress, settings.download, control_file_names().size(), 0);
   for (const std::string &name : control_file_names()) {
     const fs::path file = staging / "installation" / name;
     const fs::path part = file.string() + ".part";
-    const auto failure = platform::http::download_file(
-        address + name, part, {.size = control_file_limit, .size_is_limit = true, .sha256 = {}}, settings.download);
+    const auto failure = control_files.fetch(address + name, part, layout.installation_folder() / name,
+                                             {.size = control_file_limit, .size_is_limit = true, .sha256 = {}});
+    if (control_files.cancelled) {
+      transfers_done(progress);
+      return failed(progress, cancelled_run_text);
+    }
     std::error_code ec;
     if (!failure) fs::rename(part, file, ec);
     const std::string why = failure ? *failure : ec ? ec.message() : std::string();
@@ -164,6 +217,7 @@ Update_result run_update(const Update_settings &settings, const Progress &progre
         chosen_failure = "The control file " + address + name + " could not be retrieved: " + why;
     }
   }
+  transfers_done(progress);
   if (!chosen_failure.empty()) return failed(progress, chosen_failure);
   say(progress, retrieved_text, false);
 
@@ -227,6 +281,9 @@ Update_result run_update(const Update_settings &settings, const Progress &progre
   say(progress, downloading_text, true);
   std::size_t failures = 0;
   std::string first_failure;
+  std::uint64_t step_bytes = 0;
+  for (const std::size_t i : to_fetch) step_bytes += listed[i].size;
+  Step_fetcher files(progress, settings.download, to_fetch.size(), step_bytes);
   for (const std::size_t i : to_fetch) {
     const Listed_file &file = listed[i];
     const fs::path target = staging / relatives[i];
@@ -237,8 +294,12 @@ Update_result run_update(const Update_settings &settings, const Progress &progre
     if (ec)
       failure = "cannot make " + target.parent_path().string() + ": " + ec.message();
     else
-      failure = platform::http::download_file(
-          file.url, part, {.size = file.size, .size_is_limit = false, .sha256 = file.sha256}, settings.download);
+      failure = files.fetch(file.url, part, result.local_paths[i],
+                            {.size = file.size, .size_is_limit = false, .sha256 = file.sha256});
+    if (files.cancelled) {
+      transfers_done(progress);
+      return failed(progress, cancelled_run_text);
+    }
     // The rename replaces the hard link to the installed file, never the file.
     if (!failure) {
       allow_running_if_program(part);
@@ -247,11 +308,12 @@ Update_result run_update(const Update_settings &settings, const Progress &progre
     if (!failure && ec) failure = ec.message();
     if (failure) {
       ++failures;
-      const std::string line = result.local_paths[i].string() + " : not downloaded: " + *failure;
+      const std::string line = result.local_paths[i].string() + " : not downloaded from " + file.url + ": " + *failure;
       list(progress, line);
       if (first_failure.empty()) first_failure = line;
     }
   }
+  transfers_done(progress);
   if (failures)
     return failed(progress, std::to_string(failures) + " of " + std::to_string(to_fetch.size()) +
                                 " files could not be downloaded; the installation is unchanged. " + first_failure);

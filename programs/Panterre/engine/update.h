@@ -5,6 +5,7 @@
 // only when every file is in place. A failed or interrupted run leaves the
 // installed release as it was.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,12 +22,29 @@ const std::vector<std::string> &control_file_names();
 // generator, 2 not yet available) and its two file sets; empty for none.
 std::string chosen_control_file(int component, bool programs, bool documentation);
 
+// A file being fetched and how far it, and the step it belongs to, have come.
+struct Transfer_state {
+  std::size_t number = 0, count = 0;  // the file's number (from 1) among the step's files
+  std::string url;
+  fs::path target;  // where the file goes
+  platform::http::Transfer_progress file;
+  // The step's bytes: those of the files before this one and this one's so
+  // far, and the sizes listed for all its files (0 when not known).
+  std::uint64_t step_received = 0, step_expected = 0;
+  double elapsed_seconds = 0;  // since the file's transfer began
+};
+
 // What a run reports while it works.
 struct Progress {
   // The status label: a text and whether the step is still working.
   std::function<void(const std::string &text, bool working)> label;
   // One line of the status list.
   std::function<void(const std::string &line)> line;
+  // Called while a file is fetched, at least every tenth of a second; false
+  // cancels the run, which then installs nothing.
+  std::function<bool(const Transfer_state &)> transfer;
+  // The fetching of the step's files has ended.
+  std::function<void()> transfers_done;
 };
 
 struct Update_settings {
@@ -51,6 +69,7 @@ extern const char *const retrieved_text;
 extern const char *const identifying_text;
 extern const char *const downloading_text;
 extern const char *const complete_text;
+extern const char *const cancelled_run_text;
 
 Update_result run_update(const Update_settings &settings, const Progress &progress);
 

@@ -92,7 +92,9 @@ protected:
     labels.clear();
     lines.clear();
     return run_update(settings, {[this](const std::string &text, bool) { labels.push_back(text); },
-                                 [this](const std::string &line) { lines.push_back(line); }});
+                                 [this](const std::string &line) { lines.push_back(line); },
+                                 {},
+                                 {}});
   }
 
   std::map<std::string, std::uint64_t> installed() const {
@@ -119,6 +121,15 @@ const std::vector<Entry> release_one = {
     entry("libcommon.so", std::string(200000, 'c'), "{WIN}"),
     entry("scenario.png", "png", "{PF}\\VD_suite_4\\Verdano\\icons"),
 };
+
+// The first release with a longer library that the server sends half of,
+// then nothing more.
+std::vector<Entry> with_stalled_library() {
+  auto stalled = release_one;
+  stalled[1].content = std::string(300000, 'd');
+  stalled[1].kind = "stall";
+  return stalled;
+}
 
 TEST_F(Update, FreshInstallationSwitchesToACheckedRelease) {
   publish(release_one);
@@ -231,9 +242,7 @@ TEST_F(Update, ARunKilledMidDownloadLeavesTheOldReleaseWorking) {
   publish(release_one);
   ASSERT_TRUE(run().ok);
   const auto before = installed();
-  auto stalled = release_one;
-  stalled[1].content = std::string(300000, 'd');
-  stalled[1].kind = "stall";
+  auto stalled = with_stalled_library();
   publish(stalled);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
@@ -266,6 +275,59 @@ TEST(ChosenControlFile, FollowsComponentAndFileSets) {
   EXPECT_EQ(chosen_control_file(0, false, false), "");
   EXPECT_EQ(chosen_control_file(1, false, false), "update_control_Nimbrel_complete.inf");
   EXPECT_EQ(chosen_control_file(2, true, true), "");
+}
+
+TEST_F(Update, AStalledDownloadEndsAtTheLowSpeedLimitOrWhenCancelledAndReportsItsProgress) {
+  publish(release_one);
+  ASSERT_TRUE(run().ok);
+  const auto before = installed();
+  auto stalled = with_stalled_library();
+  publish(stalled);
+  const std::string url = "https://127.0.0.1:" + std::to_string(server->port) + "/stall/content/libcommon.so";
+  for (const bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "stalled");
+    settings.download.low_speed_seconds = cancel ? 30 : 2;  // a cancel comes before the limit
+    std::vector<Transfer_state> states;
+    int done = 0;
+    Progress progress{[this](const std::string &text, bool) { labels.push_back(text); },
+                      [this](const std::string &line) { lines.push_back(line); },
+                      [&](const Transfer_state &state) {
+                        states.push_back(state);
+                        // Cancelled once half the file has come and nothing more does.
+                        return !(cancel && state.url == url && state.file.received == 150000u && states.size() > 30);
+                      },
+                      [&] { ++done; }};
+    labels.clear();
+    lines.clear();
+    const auto started = std::chrono::steady_clock::now();
+    const auto result = run_update(settings, progress);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_FALSE(result.ok);
+    EXPECT_LT(seconds, 20.0);
+    if (cancel) {
+      EXPECT_EQ(result.error, cancelled_run_text);
+    } else {
+      EXPECT_NE(result.error.find("not downloaded from " + url + ": "), std::string::npos) << result.error;
+      EXPECT_NE(result.error.find("too slow"), std::string::npos) << result.error;
+    }
+    EXPECT_EQ(labels.back(), result.error);
+    EXPECT_EQ(done, 2);  // the control files, then the listed files
+    // The stalled file was reported again and again, its bytes rising to half.
+    std::size_t reports = 0;
+    std::uint64_t most = 0;
+    for (const Transfer_state &state : states)
+      if (state.url == url) {
+        ++reports;
+        EXPECT_EQ(state.count, 1u);
+        EXPECT_EQ(state.file.expected, 300000u);
+        EXPECT_EQ(state.step_expected, 300000u);
+        most = std::max(most, state.file.received);
+      }
+    EXPECT_GT(reports, 10u);
+    EXPECT_EQ(most, 150000u);
+    EXPECT_EQ(installed(), before);
+    EXPECT_EQ(installed_file("lib/libcommon.so"), release_one[1].content);
+  }
 }
 
 }  // namespace

@@ -126,7 +126,9 @@ Tform_install_update::Tform_install_update(Settings settings)
   tabsheet_setup.add(label_setup);
   tabsheet_setup.add(groupbox_file_types);
   tabsheet_setup.add(groupbox_all_users);
-  tabsheet_setup.add(label_administrator, 1);
+  // The note at its own height, the page's rest left empty.
+  tabsheet_setup.add(label_administrator);
+  tabsheet_setup.add_stretch();
 
   // Page 3: what a run did.
   tabsheet_installation_status.add(listbox_installation_status, 1);
@@ -138,6 +140,8 @@ Tform_install_update::Tform_install_update(Settings settings)
   PageControl1.set_active_page_index(0);
 
   label_status.set_visible(false);
+  // A long failure text is cut to the strip; the status list keeps it whole.
+  label_status.set_elided(true);
   panel_buttons.set_size(587, 32);
   panel_buttons.add(button_update);
   panel_buttons.add(BitBtn2);
@@ -239,7 +243,13 @@ void Tform_install_update::button_updateClick() {
   update.download = settings_.download;
   const Update_result result =
       run_update(update, {[this](const std::string &text, bool working) { status(text, working); },
-                          [this](const std::string &line) { add_line(line); }});
+                          [this](const std::string &line) { add_line(line); },
+                          [this](const Transfer_state &state) {
+                            const bool go_on = download_progress.show_transfer(state);
+                            forms::process_messages();
+                            return go_on && !download_progress.cancel_requested();
+                          },
+                          [this] { download_progress.finish(); }});
   if (!result.ok) {
     failure(result.error);
     return;

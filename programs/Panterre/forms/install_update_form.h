@@ -10,6 +10,7 @@
 #include "programs/Panterre/engine/freedesktop.h"
 #include "programs/Panterre/engine/installation.h"
 #include "programs/Panterre/engine/settings.h"
+#include "programs/Panterre/forms/download_progress_form.h"
 
 namespace panterre {
 
@@ -62,6 +63,8 @@ public:
   forms::Label label_administrator;
   forms::Tab_sheet tabsheet_installation_status{"Installation status"};
   forms::List_box listbox_installation_status;
+  // Shown while a run fetches files; its Cancel ends the run with nothing installed.
+  Tform_download_progress download_progress;
 
   // Every text the status label shows, as it is shown.
   forms::Event<const std::string &> on_status;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 
@@ -10,6 +11,7 @@
 #include "platform/forms/dialogs.h"
 #include "platform/http/testdata/local_http_server.h"
 #include "platform/http/testdata/test_certificates.h"
+#include "platform/os/testdata/folder_snapshot.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Panterre/engine/backup.h"
 #include "programs/Panterre/engine/update.h"
@@ -75,6 +77,34 @@ protected:
               "\nsize=10\nsha256=" + platform::http::file_sha256(file).value() + "\n";
     }
     folder.write("server/VD_suite_4/installation/update_control_Verdano_complete.inf", text);
+  }
+
+  // Publishes Kestrane changed, at an address the server answers with half
+  // of it and then silence.
+  void publish_stalled_Kestrane() {
+    const std::string content = "#!/bin/sh\n" + std::string(300000, '#') + "\n";
+    const std::string file = folder.write("server/content/Kestrane", content);
+    const fs::path control = folder.path() / "server/VD_suite_4/installation/update_control_Verdano_complete.inf";
+    std::string text = read_text(control);
+    const std::string old_url = "/files/content/Kestrane\nsize=10\nsha256=";
+    const std::size_t at = text.find(old_url);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, old_url.size() + 64,
+                 "/stall/content/Kestrane\nsize=" + std::to_string(content.size()) +
+                     "\nsha256=" + platform::http::file_sha256(file).value());
+    folder.write("server/VD_suite_4/installation/update_control_Verdano_complete.inf", text);
+  }
+  static std::string read_text(const fs::path &file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // The width in pixels of a PNG file (its IHDR chunk).
+  static unsigned png_width(const fs::path &file) {
+    const std::string bytes = read_text(file);
+    if (bytes.size() < 24) return 0;
+    unsigned width = 0;
+    for (int i = 16; i < 20; ++i) width = width << 8 | static_cast<unsigned char>(bytes[std::size_t(i)]);
+    return width;
   }
 
   test_support::Temporary_folder folder;
@@ -151,6 +181,81 @@ TEST_F(Tform_install_update_test, AFailedRunSaysWhyAndKeepsTheStatusList) {
   EXPECT_FALSE(form.groupbox_filesets.visible());
   form.radiogroup_components.set_item_index(0);
   EXPECT_TRUE(form.groupbox_filesets.visible());
+}
+
+TEST_F(Tform_install_update_test, ALongFailureTextKeepsTheWindowsWidthAndStaysWholeInTheList) {
+  Tform_install_update form(settings);
+  const fs::path before = screenshot_folder() / "form_install_update_before_failure.png";
+  ASSERT_TRUE(form.render_png(before.string()));
+  // A listed file whose SHA-256 is wrong: the failure names the path and two hashes.
+  const fs::path control = folder.path() / "server/VD_suite_4/installation/update_control_Verdano_complete.inf";
+  std::string text = read_text(control);
+  const std::size_t at = text.rfind("sha256=");
+  text.replace(at + 7, 64, std::string(64, 'a'));
+  folder.write("server/VD_suite_4/installation/update_control_Verdano_complete.inf", text);
+  forms::Scoped_dialog_hook hook([](const forms::Dialog_request &) {
+    return forms::Dialog_answer{forms::Modal_result::no, {}};
+  });
+  form.button_update.click();
+  const std::string failure = form.label_status.caption();
+  ASSERT_NE(failure.find("SHA-256"), std::string::npos) << failure;
+  EXPECT_EQ(form.listbox_installation_status.item(form.listbox_installation_status.count() - 1), failure);
+  const fs::path after = screenshot_folder() / "form_install_update_failed.png";
+  ASSERT_TRUE(form.render_png(after.string()));
+  EXPECT_GT(png_width(before), 0u);
+  EXPECT_LE(png_width(after), png_width(before));
+}
+
+TEST_F(Tform_install_update_test, AStalledDownloadShowsItsProgressKeepsTheWindowAliveAndCanBeCancelled) {
+  {
+    Tform_install_update form(settings);
+    form.button_update.click();  // the release the stalled runs must leave as it is
+    ASSERT_TRUE(form.paths()[Kestrane_path].size()) << form.label_status.caption();
+  }
+  const fs::path suite = settings.program_files_folder / "VD_suite_4";
+  const auto installed = test_support::folder_snapshot(fs::canonical(suite));
+  publish_stalled_Kestrane();
+  const std::string url = "https://127.0.0.1:" + std::to_string(server->port) + "/stall/content/Kestrane";
+  forms::Scoped_dialog_hook hook([](const forms::Dialog_request &) {
+    return forms::Dialog_answer{forms::Modal_result::no, {}};
+  });
+  for (const bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "stalled");
+    settings.download.low_speed_seconds = cancel ? 30 : 2;  // a cancel comes before the limit
+    Tform_install_update form(settings);
+    form.show();
+    forms::Timer timer;
+    int ticks = 0;
+    int progress_seen = 0;
+    timer.set_interval(100);
+    timer.on_timer = [&] {
+      ++ticks;
+      if (!form.download_progress.visible()) return;
+      if (form.download_progress.progress_file.position() > 0) ++progress_seen;
+      if (progress_seen == 1 && !cancel) {
+        ASSERT_TRUE(form.download_progress.render_png((screenshot_folder() / "form_download_progress.png").string()));
+        ASSERT_TRUE(form.render_png((screenshot_folder() / "form_install_update_running.png").string()));
+      }
+      if (cancel && progress_seen == 5) form.download_progress.button_cancel.click();
+    };
+    timer.set_enabled(true);
+    const auto started = std::chrono::steady_clock::now();
+    form.button_update.click();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    timer.set_enabled(false);
+    EXPECT_LT(seconds, 20.0);
+    EXPECT_GE(ticks, 5);  // the window went on working during the transfer
+    EXPECT_GT(progress_seen, 0);
+    const std::string label = form.label_status.caption();
+    if (cancel) {
+      EXPECT_EQ(label, cancelled_run_text);
+      EXPECT_LT(seconds, 10.0);
+    } else {
+      EXPECT_NE(label.find("not downloaded from " + url + ": "), std::string::npos) << label;
+    }
+    EXPECT_FALSE(form.download_progress.visible());
+    EXPECT_EQ(test_support::folder_snapshot(fs::canonical(suite)), installed);
+  }
 }
 
 }  // namespace

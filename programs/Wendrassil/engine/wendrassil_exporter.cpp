@@ -113,14 +113,14 @@ std::string ZEB_to_meterology(legacy::ZEB::ZEB_indexed_database &database,
     const float wind = reader.value(day, legacy::ZEB::ZEB_STD_VC_wind_speed, kilometres_per_day, "wind run");
     const float radiation =
         reader.value(day, legacy::ZEB::ZEB_STD_VC_solar_radiation, megajoules_per_square_metre, "solar radiation");
-    const float rh_max =
-        reader.value(day, legacy::ZEB::ZEB_STD_VC_max_relative_humidity, percent, "maximum relative humidity");
-    const float rh_min =
-        reader.value(day, legacy::ZEB::ZEB_STD_VC_min_relative_humidity, percent, "minimum relative humidity");
+    const std::optional<float> rh_max =
+        reader.read(day, legacy::ZEB::ZEB_STD_VC_max_relative_humidity, percent, "maximum relative humidity");
+    const std::optional<float> rh_min =
+        reader.read(day, legacy::ZEB::ZEB_STD_VC_min_relative_humidity, percent, "minimum relative humidity");
     file << std::setw(3) << day.day_of_year << std::setw(7) << day.year << std::setprecision(1) << std::setw(7) << tmin
          << std::setw(7) << tmax << std::setw(7) << wind << std::setprecision(2) << std::setw(7) << radiation
          << std::setprecision(1) << std::setw(5) << 0.0 << std::setprecision(0) << std::setw(6)
-         << (rh_max + rh_min) / 2.0f << '\n';
+         << legacy::ZEB::Export::mean_of_both(rh_max, rh_min) << '\n';
   }
   reader.finish();
   units_refused = reader.refused_units();
