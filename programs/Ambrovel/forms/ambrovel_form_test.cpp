@@ -105,7 +105,7 @@ TEST_F(Ambrovel_form_test, EveryControlWritesItsScenarioKey) {
   bind();
   EXPECT_EQ(host.edit_description.text(), "Maize on the north field");
   EXPECT_EQ(editor.button_start_date.caption(), "2005/1/1");
-  EXPECT_EQ(editor.edit_simulation_model.text(), folder / "suite/Verdano/Verdano_4.exe");
+  EXPECT_EQ(editor.edit_simulation_model.text(), folder / "suite/Verdano/Verdano_4");
   Tmodel_options_form &options = editor.options_form();
 
   // The user's edits, control by control.
@@ -370,7 +370,7 @@ TEST_F(Ambrovel_form_test, TheModelRunsInTheScenarioFolderAndTheWatchEnablesView
   EXPECT_FALSE(fs::exists(output("old")));
   EXPECT_EQ(host.status_memo.line(host.status_memo.line_count() - 1), "CD " + (folder / "field"));
   EXPECT_EQ(host.get_last_command(),
-            "\"" + (folder / "suite/Verdano/Verdano_4.exe") + "\"  \"" + scenario_file + "\"  \"daily.fmt\"");
+            "\"" + (folder / "suite/Verdano/Verdano_4") + "\"  \"" + scenario_file + "\"  \"daily.fmt\"");
 
   // The watch, driven here rather than by waiting: the stand-in writes its
   // schedule once told to.

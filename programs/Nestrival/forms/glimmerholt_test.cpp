@@ -647,12 +647,24 @@ TEST_F(Glimmerholt_test, OkWithCondenseStartsTheCondenseProgramOnTheClosedFile) 
   forms::Dialog_script dialogs;
   auto editor = open_editor();
   editor->checkbox_condense.set_checked(true);
-  dialogs.expect_message(Modal_result::ok);  // the program is missing
+  // The condense tool is not part of this suite: while it is missing, the press says so and starts nothing.
+  const std::string condense = (folder.path() / "suite" / "ZEB" / "condense").string();
+  dialogs.expect_message(Modal_result::ok);
+  editor->button_OK.click();
+  EXPECT_TRUE(started.empty());
+  EXPECT_EQ(dialogs.seen.back().text,
+            "The database condense tool condense is not part of this suite: it is not "
+            "installed as " +
+                condense + ".");
+  EXPECT_EQ(editor->document(), nullptr);
+  // A condense tool a user has put there is started on the closed file.
+  std::filesystem::create_directories(folder.path() / "suite" / "ZEB");
+  std::ofstream(condense) << "#!/bin/sh\n";
+  editor = open_editor();
+  editor->checkbox_condense.set_checked(true);
   editor->button_OK.click();
   ASSERT_EQ(started.size(), 1u);
-  EXPECT_EQ(started[0],
-            (std::vector<std::string>{(folder.path() / "suite" / "ZEB" / "condense").string(), database.string()}));
-  EXPECT_EQ(editor->document(), nullptr);
+  EXPECT_EQ(started[0], (std::vector<std::string>{condense, database.string()}));
 }
 
 TEST_F(Glimmerholt_test, AFileWithoutValuesIsANewFileOfTheCurrentYear) {
