@@ -62,10 +62,22 @@ set(suite_test_install "${CMAKE_BINARY_DIR}/installed_suite_test")
 add_test(NAME installed_suite.Install
   COMMAND sh -c "rm -rf \"$1\" && mkdir -p \"$1/home\" && \"$2\" --install \"$3\" --prefix \"$1/suite\""
           install "${suite_test_install}" "${CMAKE_COMMAND}" "${CMAKE_BINARY_DIR}")
-set_tests_properties(installed_suite.Install PROPERTIES FIXTURES_SETUP installed_suite TIMEOUT 300)
+set_tests_properties(installed_suite.Install PROPERTIES FIXTURES_SETUP installed_suite TIMEOUT 300
+                     RESOURCE_LOCK installed_suite_install)
 add_executable(installed_suite_tests ${CMAKE_SOURCE_DIR}/cmake/installed_suite_test.cpp)
 target_link_libraries(installed_suite_tests PRIVATE orvex_application GTest::gtest_main)
 suite_warnings(installed_suite_tests)
 gtest_discover_tests(installed_suite_tests DISCOVERY_TIMEOUT 60
   PROPERTIES FIXTURES_REQUIRED installed_suite
              ENVIRONMENT "SUITE_INSTALL_PREFIX=${suite_test_install}/suite;HOME=${suite_test_install}/home;XDG_DATA_HOME=${suite_test_install}/home/.local/share")
+
+# The main job as an installed chain: the driver of its button steps (built,
+# not installed), and the chain run on an install with the stand-in model.
+add_executable(journey_driver ${CMAKE_SOURCE_DIR}/examples/journey/journey_driver.cpp)
+target_link_libraries(journey_driver PRIVATE vd_suite_explorer verdano_source orvex platform_os)
+suite_warnings(journey_driver)
+add_test(NAME installed_suite.MainJobChain
+  COMMAND ${CMAKE_COMMAND} -E env BUILD_DIR=${CMAKE_BINARY_DIR} JOURNEY_DRIVER=$<TARGET_FILE:journey_driver>
+          sh -c "rm -rf \"$1\" && bash \"$2/examples/journey/main_job\" \"$1\" && /usr/bin/python3 -B \"$2/examples/journey/check_main_job.py\" \"$1\""
+          journey "${CMAKE_BINARY_DIR}/main_job_test" "${CMAKE_SOURCE_DIR}")
+set_tests_properties(installed_suite.MainJobChain PROPERTIES TIMEOUT 300 RESOURCE_LOCK installed_suite_install)

@@ -11,11 +11,9 @@ namespace {
 using ORVEX::OS::Directory_entry_name;
 using ORVEX::OS::Directory_entry_name_concrete;
 
-// The one installation folder of this platform, where scripts/install and
-// the installer put the suite.
-std::wstring &fallback_installation_folder() {
-  static std::wstring folder =
-      Directory_entry_name_concrete(platform::os::data_home() + "/VD_suite_4", ORVEX::OS::entry_type_directory).w_str();
+// The installation folder set; empty for the default.
+std::wstring &set_fallback_folder() {
+  static std::wstring folder;
   return folder;
 }
 
@@ -98,11 +96,17 @@ ORVEX::OS::Entry_name_owned Suite_directory::find_program(const std::wstring &pr
   return find_in_program_folders(fallback, folders, program_name);
 }
 
-const std::wstring &Suite_directory::get_fallback_installation_folder() { return fallback_installation_folder(); }
-
-void Suite_directory::set_fallback_installation_folder(const std::wstring &folder) {
-  fallback_installation_folder() = folder;
+const std::wstring &Suite_directory::get_fallback_installation_folder() {
+  if (!set_fallback_folder().empty()) return set_fallback_folder();
+  // The one installation folder of this platform, where scripts/install and
+  // the installer put the suite; its user data folder as it is now.
+  thread_local std::wstring folder;
+  folder =
+      Directory_entry_name_concrete(platform::os::data_home() + "/VD_suite_4", ORVEX::OS::entry_type_directory).w_str();
+  return folder;
 }
+
+void Suite_directory::set_fallback_installation_folder(const std::wstring &folder) { set_fallback_folder() = folder; }
 
 bool program_file_exists(const Directory_entry_name &program_file) {
   if (ORVEX::OS::file_system_engine->exists(program_file)) return true;

@@ -50,7 +50,7 @@ public:
   // The installation folder searched when a program is not found under the
   // suite root, and the suite of a program outside any suite. A setting;
   // "$XDG_DATA_HOME/VD_suite_4" (where scripts/install puts the suite) until
-  // set.
+  // set, and again once set to "".
   static const std::wstring &get_fallback_installation_folder();
   static void set_fallback_installation_folder(const std::wstring &folder);
 

@@ -159,7 +159,6 @@ TEST_F(Suite_layout, InstalledProgramsLinksAndTheBuildFindTheirSuite) {
       {"build/programs/Zindrellow/Zindrellow", "", "fallback"},
       {"src/Verdano/x.cpp", "", "fallback"},  // the source tree is no suite either
   };
-  const std::wstring kept = ORVEX::OS_FS::Suite_directory::get_fallback_installation_folder();
   folder.make_folder("fallback/Verdano");
   for (const bool installed : {false, true}) {
     const fs::path fallback = folder / (installed ? "fallback" : "nothing");
@@ -174,7 +173,7 @@ TEST_F(Suite_layout, InstalledProgramsLinksAndTheBuildFindTheirSuite) {
         EXPECT_FALSE(located.suite->is_valid()) << c.program << " found " << text(*located.suite);
     }
   }
-  ORVEX::OS_FS::Suite_directory::set_fallback_installation_folder(kept);
+  ORVEX::OS_FS::Suite_directory::set_fallback_installation_folder(L"");
 }
 
 TEST(Verdano_Directory, ModelProgramFollowsTheVersionInTheInstallationPath) {

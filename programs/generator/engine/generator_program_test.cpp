@@ -41,7 +41,6 @@ protected:
     // The generator in the build belongs to no suite: it uses the installed one.
     installed_suite = folder.path / "suite";
     fs::create_directories(installed_suite / "Verdano");
-    kept_fallback = ORVEX::OS_FS::Suite_directory::get_fallback_installation_folder();
     ORVEX::OS_FS::Suite_directory::set_fallback_installation_folder(installed_suite.wstring());
     project = folder.path / "Scenarios" / "project";
     folder.write("Scenarios/project/Database/Soil/s1.VD_soil", "[soil]\nname=s1\n");
@@ -56,7 +55,7 @@ protected:
   }
   void TearDown() override {
     ::setenv("HOME", saved_home.c_str(), 1);
-    ORVEX::OS_FS::Suite_directory::set_fallback_installation_folder(kept_fallback);
+    ORVEX::OS_FS::Suite_directory::set_fallback_installation_folder(L"");
   }
 
   // Runs the generator in the project folder; its exit status.
@@ -88,7 +87,6 @@ protected:
   fs::path project;
   std::string saved_home;
   fs::path installed_suite;
-  std::wstring kept_fallback;
 };
 
 const std::string model_5 = "cmd.exe /c \"C:\\Program Files (x86)\\VD_Suite_5\\Verdano\\Verdano_5.exe\"";
