@@ -85,6 +85,10 @@ void TForm_Lumbreck::build() {
   shelllist_projects.on_click = [this] { shelllist_projectsClick(); };
   shelllist_projects.on_dbl_click = [this] { shelllist_projectsDblClick(); };
   panel_project.add(shelllist_projects, 1);
+  label_projects_missing.set_name("label_projects_missing");
+  label_projects_missing.set_word_wrap(true);
+  label_projects_missing.set_visible(false);
+  panel_project.add(label_projects_missing);
   button_project_add.set_name("button_project_add");
   button_project_add.on_click = [this] { button_project_addClick(); };
   button_project_explore.set_name("button_project_explore");
@@ -276,7 +280,11 @@ void TForm_Lumbreck::show_selected_group(bool shown) {
 }
 
 void TForm_Lumbreck::diredit_projectsChange() {
-  shelllist_projects.set_root(platform::os::native_path(diredit_projects.text()));
+  const std::string folder = platform::os::native_path(diredit_projects.text());
+  shelllist_projects.set_root(folder);
+  const bool missing = platform::os::entry_type(folder) != 4;
+  label_projects_missing.set_caption(missing ? "The projects folder " + folder + " does not exist." : std::string());
+  label_projects_missing.set_visible(missing);
 }
 
 void TForm_Lumbreck::show_project(const std::string &project) {

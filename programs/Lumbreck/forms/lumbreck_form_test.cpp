@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -73,6 +74,23 @@ protected:
   std::unique_ptr<Lumbreck::TForm_Lumbreck> form;
   std::vector<std::string> opened;
 };
+
+TEST_F(TForm_Lumbreck, AMissingProjectsFolderListsNothingAndIsSaid) {
+  // The working folder's subfolders are no projects.
+  folder.make_folder("work/a");
+  folder.make_folder("work/b");
+  test_support::Working_folder in{folder / "work"};
+  form->diredit_projects.set_text(folder / "missing/Projects");
+  EXPECT_EQ(form->shelllist_projects.listed_names(), std::vector<std::string>());
+  EXPECT_TRUE(form->label_projects_missing.visible());
+  EXPECT_EQ(form->label_projects_missing.caption(),
+            "The projects folder " + (folder / "missing/Projects") + " does not exist.");
+  form->diredit_projects.set_text(folder / "C/Simulation/Projects");
+  EXPECT_FALSE(form->label_projects_missing.visible());
+  std::vector<std::string> listed = form->shelllist_projects.listed_names();
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, std::vector<std::string>({"notes", "skeleton", "valley"}));
+}
 
 TEST_F(TForm_Lumbreck, StartsOnTheProjectPanel) {
   EXPECT_EQ(form->caption(), "Verdano Wizard");
