@@ -81,3 +81,8 @@ add_test(NAME installed_suite.MainJobChain
           sh -c "rm -rf \"$1\" && bash \"$2/examples/journey/main_job\" \"$1\" && /usr/bin/python3 -B \"$2/examples/journey/check_main_job.py\" \"$1\""
           journey "${CMAKE_BINARY_DIR}/main_job_test" "${CMAKE_SOURCE_DIR}")
 set_tests_properties(installed_suite.MainJobChain PROPERTIES TIMEOUT 300 RESOURCE_LOCK installed_suite_install)
+add_test(NAME installed_suite.LinkedProgramsFindTheirSuite
+  COMMAND sh ${CMAKE_SOURCE_DIR}/cmake/testdata/linked_programs.sh ${suite_test_install}/suite
+          ${CMAKE_BINARY_DIR}/linked_programs_test)
+set_tests_properties(installed_suite.LinkedProgramsFindTheirSuite PROPERTIES FIXTURES_REQUIRED installed_suite
+  TIMEOUT 120 ENVIRONMENT "HOME=${suite_test_install}/home;XDG_DATA_HOME=${suite_test_install}/home/.local/share")

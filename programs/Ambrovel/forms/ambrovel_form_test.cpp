@@ -407,6 +407,31 @@ TEST_F(Ambrovel_form_test, ViewOutputStartsTheSuiteExplorerOnTheOutputFolder) {
   EXPECT_NE(settings.find("recent_context=" + (folder / "field/Output")), std::string::npos) << settings;
 }
 
+TEST_F(Ambrovel_form_test, ButtonsOfProgramsNotInThisSuiteSaySo) {
+  bind();
+  using Form = TForm_Verdano_Ambrovel;
+  EXPECT_EQ(editor.button_view_output.hint(),
+            "Starts the explorer program VD_explorer, which is not part of this suite.");
+  for (const auto bar : {Form::crop, Form::residue})
+    EXPECT_EQ(editor.edit_buttons[bar]->hint(), "Starts the crop editor Quorvane, which is not part of this suite.");
+  for (const auto bar : {Form::management, Form::fixed_events})
+    EXPECT_EQ(editor.edit_buttons[bar]->hint(),
+              "Starts the management editor Vellamour, which is not part of this suite.");
+  EXPECT_EQ(editor.edit_buttons[Form::soil_file]->hint(), "");  // Brunnick is the suite's
+  // Pressed while missing: one message each, nothing started.
+  editor.start_suite_program = [](const std::string &, const std::string &) { return false; };
+  forms::Dialog_script script;
+  script.expect_message(Modal_result::ok);
+  script.expect_message(Modal_result::ok);
+  editor.edit_buttons[Form::crop]->click();
+  scenario.output_options.set_string("daily.VD_output_options");
+  editor.button_view_outputClick();
+  ASSERT_EQ(script.seen.size(), 2u);
+  EXPECT_EQ(script.seen[0].text, "The crop editor Quorvane is not part of this suite.");
+  EXPECT_EQ(script.seen[1].text, "The explorer program VD_explorer is not part of this suite: it is not installed as " +
+                                     (folder / "suite/VD_explorer") + ".");
+}
+
 TEST_F(Ambrovel_form_test, GridEditsAndPastesTakeOnePath) {
   bind();
   // No soil file: typed and pasted cells alike land in the scenario.

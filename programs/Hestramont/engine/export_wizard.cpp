@@ -129,7 +129,10 @@ std::string convertor_of(const ZEB::Application_directory &ZEB_folder, Export_fo
 std::optional<std::string> Export_run::export_format(Export_format format, const std::string &convertor,
                                                      const Export_choices &choices) {
   if (choices.database.empty()) return "no database was chosen";
-  if (auto missing = VD::missing_outside_program(convertor)) return *missing;
+  if (auto missing = VD::missing_outside_program(convertor)) {
+    missing->pop_back();  // the caller ends the sentence
+    return *missing;
+  }
   std::vector<std::string> argv;
   const bool positional =
       format == Export_format::Wendrassil || format == Export_format::NOAA || format == Export_format::Canadian;
