@@ -557,6 +557,7 @@ fs::path Scenarios_generator_engine::suite_model(char version) {
         ORVEX::OS::Directory_entry_name_concrete(platform::os::started_path(), ORVEX::OS::entry_type_file));
     const VD::Suite_Directory *suite = VD::suite_of(located);
     model_folder = suite ? fs::path(suite->Verdano().c_str()) : fs::path(located.suite->c_str()) / "Verdano";
+    suite_installed = located.suite->is_valid();
   }
   const std::string name = std::string("Verdano_") + version;
   std::error_code error;
@@ -568,7 +569,8 @@ fs::path Scenarios_generator_engine::suite_model(char version) {
   const fs::path other = model_folder / (std::string("Verdano_") + (version == '5' ? '4' : '5'));
   if (!model_missing_reported && !installed(model) && !installed(other)) {
     std::cerr << "warn: the model is not installed in the generator's suite: " << model.string()
-              << " does not exist; the run_V" << version << " scripts start it from there" << std::endl;
+              << " does not exist; the run_V" << version << " scripts start it from there"
+              << (suite_installed ? "" : " (no suite is installed: scripts/install installs one)") << std::endl;
     model_missing_reported = true;
   }
   return model;

@@ -141,6 +141,7 @@ public:
   uint32_t folders_made = 0;
   uint32_t write_failures = 0;
   std::filesystem::path model_folder;  // found on the first script written
+  bool suite_installed = false;        // whether that folder's suite is one
   bool model_missing_reported = false;
 
 private:
