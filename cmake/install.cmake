@@ -60,10 +60,13 @@ install(DIRECTORY "${suite_templates}/skeleton" "${suite_templates}/example" DES
 # fixture installed_suite.
 set(suite_test_install "${CMAKE_BINARY_DIR}/installed_suite_test")
 add_test(NAME installed_suite.Install
-  COMMAND sh -c "rm -rf \"$1\" && mkdir -p \"$1/home\" && \"$2\" --install \"$3\" --prefix \"$1/suite\""
+  COMMAND sh -c "rm -rf \"$1\" && mkdir -p \"$1/home\" && \"$2\" --install \"$3\" --prefix \"$1/suite\" --strip"
           install "${suite_test_install}" "${CMAKE_COMMAND}" "${CMAKE_BINARY_DIR}")
 set_tests_properties(installed_suite.Install PROPERTIES FIXTURES_SETUP installed_suite TIMEOUT 300
                      RESOURCE_LOCK installed_suite_install)
+# The installed copy is large: it goes once its tests have run.
+add_test(NAME installed_suite.Remove COMMAND ${CMAKE_COMMAND} -E rm -rf "${suite_test_install}")
+set_tests_properties(installed_suite.Remove PROPERTIES FIXTURES_CLEANUP installed_suite)
 add_executable(installed_suite_tests ${CMAKE_SOURCE_DIR}/cmake/installed_suite_test.cpp)
 target_link_libraries(installed_suite_tests PRIVATE orvex_application GTest::gtest_main)
 suite_warnings(installed_suite_tests)
@@ -78,7 +81,7 @@ target_link_libraries(journey_driver PRIVATE vd_suite_explorer verdano_source or
 suite_warnings(journey_driver)
 add_test(NAME installed_suite.MainJobChain
   COMMAND ${CMAKE_COMMAND} -E env BUILD_DIR=${CMAKE_BINARY_DIR} JOURNEY_DRIVER=$<TARGET_FILE:journey_driver>
-          sh -c "rm -rf \"$1\" && bash \"$2/examples/journey/main_job\" \"$1\" && /usr/bin/python3 -B \"$2/examples/journey/check_main_job.py\" \"$1\""
+          sh -c "rm -rf \"$1\" && bash \"$2/examples/journey/main_job\" \"$1\" && /usr/bin/python3 -B \"$2/examples/journey/check_main_job.py\" \"$1\" && rm -rf \"$1/suite\""
           journey "${CMAKE_BINARY_DIR}/main_job_test" "${CMAKE_SOURCE_DIR}")
 set_tests_properties(installed_suite.MainJobChain PROPERTIES TIMEOUT 300 RESOURCE_LOCK installed_suite_install)
 add_test(NAME installed_suite.LinkedProgramsFindTheirSuite
