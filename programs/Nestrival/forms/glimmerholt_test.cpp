@@ -604,11 +604,16 @@ TEST_F(Glimmerholt_test, AnalyzeStartsTheWeatherGeneratorAndOpensItsPages) {
   forms::Dialog_script dialogs;
   auto editor = open_editor();
   const std::string generator = (folder.path() / "suite" / "Nimbrel" / "nimbrel").string();
-  // A missing generator is reported.
+  // The weather generator is not part of this suite: the button says so, and a press while it is missing.
+  EXPECT_EQ(editor->button_analyze.hint(),
+            "Performs general statistical analysis. Starts the weather generator "
+            "nimbrel, which is not part of this suite.");
   dialogs.expect_message(Modal_result::ok);
   editor->button_analyze.click();
   ASSERT_EQ(dialogs.seen.size(), 1u);
-  EXPECT_NE(dialogs.seen[0].text.find(generator), std::string::npos);
+  EXPECT_EQ(dialogs.seen[0].text,
+            "The weather generator nimbrel is not part of this suite: it is not installed as " + generator + ".");
+  EXPECT_TRUE(started.empty());
   std::filesystem::create_directories(folder.path() / "suite" / "Nimbrel");
   std::ofstream(generator) << "#!/bin/sh\n";
   started.clear();
