@@ -62,7 +62,8 @@ std::string not_part_of_suite(std::string_view program) {
 }
 
 std::optional<std::string> missing_outside_program(const std::string &path) {
-  if (!outside_program(path)) return std::nullopt;
+  // A bare name is found where the start looks for it (PATH): it names no place to be missing from.
+  if (!outside_program(path) || path.find_first_of("/\\") == std::string::npos) return std::nullopt;
   if (ORVEX::OS_FS::program_file_exists(ORVEX::OS::Directory_entry_name_concrete(path, ORVEX::OS::entry_type_file)))
     return std::nullopt;
   std::string shown = path;

@@ -28,7 +28,8 @@ std::string not_part_of_suite(std::string_view program);
 // The message of a press while the outside program is missing from its
 // place, "The output manager Ostravine is not part of this suite: it is not
 // installed as <path>."; none when the path names a program of this suite or
-// one installed there.
+// one installed there, and for a bare name (no folder), which the start
+// looks for on PATH.
 std::optional<std::string> missing_outside_program(const std::string &path);
 
 }  // namespace VD

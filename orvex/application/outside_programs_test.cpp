@@ -56,6 +56,8 @@ TEST(Outside_program, APressSaysItIsMissingOnlyWhileItIsMissing) {
   // A user who put one there has it started: no message.
   folder.write("Verdano/Ostravine", "#!/bin/sh\n");
   EXPECT_EQ(VD::missing_outside_program(ostravine), std::nullopt);
+  // A bare name names no place: the start looks for it on PATH.
+  EXPECT_EQ(VD::missing_outside_program("Ostravine"), std::nullopt);
   // The suite's own programs never get this message, installed or not.
   EXPECT_EQ(VD::missing_outside_program(folder / "Verdano/Ambrovel.exe"), std::nullopt);
   EXPECT_EQ(VD::not_part_of_suite("Quorvane"), "The crop editor Quorvane is not part of this suite");
