@@ -710,6 +710,26 @@ TEST_F(File_bar, BiomatterProfileTellsAnEditorThatCannotStart) {
   EXPECT_EQ(started[0], (std::vector<std::string>{missing, file.text()}));
 }
 
+TEST_F(File_bar, AnEditorNotPartOfThisSuiteIsSaidWhileMissingAndStartedOnceInstalled) {
+  ORVEX::Smart_file_name file((folder / "default.vd_output_options").string());
+  TAutoFileEditBar bar;
+  bar.bind_to(&file, nullptr, nullptr, nullptr, nullptr);
+  const std::string ostravine = (folder / "Verdano/Ostravine.exe").string();
+  bar.set_editor(ostravine.c_str(), "");
+  forms::Dialog_script script;
+  script.expect_message(forms::Modal_result::ok);
+  bar.edit_button_clicked();
+  ASSERT_EQ(script.seen.size(), 1u);
+  EXPECT_EQ(script.seen[0].text, "The output manager Ostravine is not part of this suite: it is not installed as " +
+                                     (folder / "Verdano/Ostravine").string() + ".");
+  EXPECT_TRUE(started.empty());
+  std::filesystem::create_directories(folder / "Verdano");
+  std::ofstream(folder / "Verdano/Ostravine") << "#!/bin/sh\n";
+  bar.edit_button_clicked();
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0], (std::vector<std::string>{ostravine, file.text()}));
+}
+
 TEST_F(Bound, BiomatterNumberBarShowsItsUnitsLabelWhateverTheCode) {
   float nitrogen = 1.6f;
   for (std::uint32_t code : {0u, 3u, 0x0014u}) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "Plexadane/bound_controls.h"
+#include "orvex/application/outside_programs.h"
 #include "platform/forms/dialogs.h"
 #include "platform/os/file_system.h"
 #include "platform/os/process.h"
@@ -561,6 +562,10 @@ void TAutoFileEditBar::edit_button_clicked() {
     if (!file_selected()) return;
   }
   if (editor_) {
+    if (const auto missing = VD::missing_outside_program(editor_->text())) {
+      forms::message_box(*missing, "Edit file");
+      return;
+    }
     // The editor, the file, then the options as further arguments.
     std::vector<std::string> argv{editor_->text(), platform::os::native_path(file_name_->text())};
     // The options split as a command line's arguments (after a stand-in

@@ -43,9 +43,8 @@ std::string station_list_folder() {
 
 void setup_suite_globals(const char *, const ORVEX::OS_FS::Library_build_layout &layout) {
   if (globals.settings) return;
-  // The running program's own path, whatever argv[0] says.
-  const ORVEX::OS::Directory_entry_name_concrete executable(platform::os::executable_path(),
-                                                            ORVEX::OS::entry_type_file);
+  // The path the program was started by (a link kept), whatever else argv[0] says.
+  const ORVEX::OS::Directory_entry_name_concrete executable(platform::os::started_path(), ORVEX::OS::entry_type_file);
   VD::start_up(executable, layout.search);
   globals.application_data = std::make_unique<ORVEX::OS_FS::Application_data_directory>(executable, layout.settings);
   globals.settings = std::make_unique<Nimbrel_Settings>();

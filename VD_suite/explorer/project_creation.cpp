@@ -1,9 +1,14 @@
 #include "VD_suite/explorer/project_creation.h"
 
 #include "VD_suite/explorer/vd_explorer_engine.h"
+#include "orvex/application/simulation_paths.h"
 #include "platform/os/file_system.h"
 
 namespace VD_suite {
+
+std::string default_projects_folder() { return in_master_simulation_folder("Projects"); }
+std::string skeleton_project_template() { return in_master_simulation_folder("Projects/skeleton"); }
+std::string example_project_template() { return in_master_simulation_folder("Projects/example"); }
 
 std::string project_folder_path(const std::string &projects_folder, const std::string &name) {
   std::string folder = platform::os::native_path(projects_folder);
@@ -21,7 +26,7 @@ std::optional<Creation_message> create_project(const std::string &projects_folde
                                 "\" is not a folder name: enter one name without \"/\" or \"\\\", other than \".\" "
                                 "and \"..\"."};
   const std::string source =
-      platform::os::native_path(template_folder.empty() ? skeleton_project_template : template_folder);
+      platform::os::native_path(template_folder.empty() ? skeleton_project_template() : template_folder);
   if (platform::os::entry_type(source) != 4)
     return Creation_message{unable, "The project template " + source + " does not exist."};
   const std::string target = project_folder_path(projects_folder, name);

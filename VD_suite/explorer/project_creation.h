@@ -7,11 +7,13 @@
 
 namespace VD_suite {
 
-// The default template (the empty project structure), the example project
-// and the default projects folder.
-inline constexpr const char *skeleton_project_template = "C:\\Simulation\\Projects\\skeleton";
-inline constexpr const char *example_project_template = "C:\\Simulation\\Projects\\example";
-inline constexpr const char *default_projects_folder = "C:\\Simulation\\Projects";
+// The default projects folder, Projects of the master simulation folder
+// (see master_simulation_folder), and in it the default template (the empty
+// project structure) "skeleton" and the example project "example" that the
+// suite's install puts there.
+std::string default_projects_folder();
+std::string skeleton_project_template();
+std::string example_project_template();
 
 struct Creation_message {
   std::string caption;

@@ -147,7 +147,7 @@ TEST_F(VD_Explorer_engine, ScenariosRunOneAfterTheOtherAndDatabasesCompareTreeBy
   ORVEX::Unidirectional_list selected;
   selected.append(new Directory_entry_name_concrete(at("p/Scenarios/G")));
   EXPECT_EQ(engine->run_scenarios(selected, false), 2u);
-  const std::string model = folder / "suite/Verdano/Verdano_5.exe";
+  const std::string model = folder / "suite/Verdano/Verdano_5";
   EXPECT_EQ(runs, std::vector<std::vector<std::string>>(
                       {{model, folder / "p/Scenarios/G/A"}, {model, folder / "p/Scenarios/G/B"}}));
   EXPECT_EQ(waited, std::vector<bool>({true, true}));
@@ -241,6 +241,7 @@ class create_project : public ::testing::Test {
 protected:
   void SetUp() override {
     environment.set("VD_DRIVE_C", folder / "C");
+    environment.set("XDG_DATA_HOME", folder / "data");
     folder.write("C/Simulation/Projects/skeleton/.VD_project", "[project]\n");
     folder.make_folder("C/Simulation/Projects/skeleton/Scenarios");
     folder.write("C/Simulation/Projects/skeleton/Database/soil/notes.txt", "soil files go here\n");
@@ -264,6 +265,35 @@ TEST_F(create_project, CopiesTheSkeletonAndNeverTouchesAnExistingProject) {
   // Another project as the template.
   EXPECT_EQ(VD_suite::create_project(folder / "projects", "hill", folder / "projects/valley"), std::nullopt);
   EXPECT_EQ(test_support::read_file(folder / "projects/hill/mine.txt"), "kept");
+}
+
+TEST_F(create_project, ProjectsFolderAndTemplatesLieInTheMasterSimulationFolder) {
+  struct Case {
+    const char *settings;  // of $XDG_DATA_HOME/VD_suite/VD_suite.ini; none when null
+    std::string master;
+  } cases[] = {
+      {nullptr, folder / "C/Simulation"},  // ~/Simulation (drive C: is the home folder)
+      {"[VD_suite]\nmaster_simulation_directory=C:\\Sims\\Main\n", folder / "C/Sims/Main"},
+      {"[VD_suite]\r\nmaster_simulation_directory=/srv/sim/\r\n", "/srv/sim"},
+      {"[VD_suite]\ndescription=no folder named\n", folder / "C/Simulation"},
+  };
+  for (const Case &c : cases) {
+    fs::remove_all(folder / "data");
+    if (c.settings) folder.write("data/VD_suite/VD_suite.ini", c.settings);
+    EXPECT_EQ(VD_suite::default_projects_folder(), c.master + "/Projects") << (c.settings ? c.settings : "none");
+    EXPECT_EQ(VD_suite::skeleton_project_template(), c.master + "/Projects/skeleton");
+    EXPECT_EQ(VD_suite::example_project_template(), c.master + "/Projects/example");
+  }
+  // The default template is the master folder's skeleton.
+  fs::remove_all(folder / "data");
+  folder.write("data/VD_suite/VD_suite.ini", "[VD_suite]\nmaster_simulation_directory=" + (folder / "sim") + "\n");
+  const auto missing = VD_suite::create_project(folder / "projects", "valley", "");
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(missing->text, "The project template " + (folder / "sim/Projects/skeleton") + " does not exist.");
+  fs::create_directories(folder / "sim/Projects");
+  fs::copy(folder / "C/Simulation/Projects/skeleton", folder / "sim/Projects/skeleton", fs::copy_options::recursive);
+  EXPECT_EQ(VD_suite::create_project(folder / "projects", "valley", ""), std::nullopt);
+  EXPECT_EQ(test_support::read_file(folder / "projects/valley/.VD_project"), "[project]\n");
 }
 
 TEST_F(create_project, RefusedNamesMissingTemplatesAndUnwritableFolders) {

@@ -8,6 +8,7 @@
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/OS/file_system_engine.h"
 #include "orvex/application/adjunct_directory.h"
+#include "orvex/application/outside_programs.h"
 #include "orvex/container/text_list.h"
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/parameter_document.h"
@@ -212,6 +213,8 @@ void Tparameter_file_form::build() {
   label_version.set_hint("Version date (program)");
   button_windows_explore.set_name("button_windows_explore");
   button_app_explore.set_name("button_app_explore");
+  button_app_explore.set_hint(VD::outside_program_note("VD_explorer") +
+                              " Without it the folder opens in the file manager.");
   checkbox_advanced_mode.set_name("checkbox_advanced_mode");
   checkbox_advanced_mode.set_caption("Advanced");
   // The buttons close the form themselves, only once the document is safe.

@@ -103,6 +103,12 @@ TEST_F(Parameter_file_form_test, LoadsEditsAndSavesTheDocument) {
   EXPECT_NE(saved.find("rate=3.5"), std::string::npos) << saved;
 }
 
+TEST_F(Parameter_file_form_test, TheExploreButtonNamesTheExplorerAsNotPartOfThisSuite) {
+  EXPECT_EQ(host.button_app_explore.hint(),
+            "Starts the explorer program VD_explorer, which is not part of this suite. Without it the folder opens "
+            "in the file manager.");
+}
+
 TEST_F(Parameter_file_form_test, SavingKeepsThePlacementAndListsTheDocumentAsRecent) {
   ASSERT_TRUE(bind(document));
   host.set_bounds(40, 30, 700, 500);

@@ -19,7 +19,7 @@ const char *name_or_noname(const char *name) { return name ? name : "noname"; }
 std::string model_program_name() {
   if (auto *suite = dynamic_cast<VD::Suite_Directory *>(ORVEX::OS_FS::suite_directory))
     return suite->Verdano().Verdano_executable().c_str();
-  return "Verdano_5.exe";
+  return "Verdano_5";
 }
 
 }  // namespace
@@ -86,7 +86,9 @@ uint32_t Verdano_Kestrane_parameters::pack(const Selections &selections) {
 }
 
 Verdano_Kestrane_parameters::Verdano_Kestrane_parameters()
-    : cropping_system_model(model_program_name().c_str(), "exe", "Cropping system simulation model", "*.exe") {
+    : cropping_system_model(model_program_name().c_str(), nullptr, nullptr, nullptr) {
+  // Named by the file that exists: the model has no extension on this platform.
+  cropping_system_model.add_file_type("*", "Cropping system simulation model", "*");
   template_scenario.set_path(std::string("Scenarios"));
 }
 

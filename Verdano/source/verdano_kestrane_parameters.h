@@ -23,6 +23,7 @@
 #include "Verdano/source/tally_variables.h"
 #include "Verdano/source/versioned_parameters.h"
 #include "orvex/OS/smart_file_name.h"
+#include "orvex/application/simulation_paths.h"
 
 class Verdano_project_type_labeled : public Labeled_enum_clad {
 public:
@@ -67,7 +68,7 @@ public:
   static const char *type_caption() { return "Verdano project"; }
 
   Verdano_project_type_labeled project_type;
-  ORVEX::Smart_directory_name STATSGO_path{"\\Simulation\\Database\\STATSGO"};
+  ORVEX::Smart_directory_name STATSGO_path{in_master_simulation_folder("Database/STATSGO")};
   Verdano::FMT_filename report_format{"default"};
   bool statistical_analysis = false;
   std::array<uint32_t, growing_season_words> growing_season_statistics{};
@@ -99,7 +100,8 @@ public:
   bool crop_production_function_water = false;
   // The comparison page's output options; not stored in the project file.
   legacy::ORVEX::Filtered_file_name comparison_output_options{
-      "\\Simulation\\Database\\Output\\default.vd_output_options", "vd_output_options", "Output options", nullptr};
+      in_master_simulation_folder("Database/Output/default.vd_output_options").c_str(), "vd_output_options",
+      "Output options", nullptr};
   GIS_Project_parameters GIS;
   Carbon_sequestration_optimization_parameters carbon_sequestration;
 

@@ -39,6 +39,10 @@ protected:
 std::string number_of(const std::string &value) { return value.substr(0, value.find(' ')); }
 
 TEST_F(Verdano_Kestrane_parameters, NewProjectWrittenWithoutEdits) {
+  // The defaults below the master simulation folder: ~/Simulation without settings.
+  test_support::Environment_override environment;
+  environment.set("VD_DRIVE_C", folder / "home");
+  environment.set("XDG_DATA_HOME", folder / "data");
   ::Verdano_Kestrane_parameters project;
   const Values values = write(project);
   EXPECT_EQ(values.at("version/major"), "4");
@@ -48,8 +52,10 @@ TEST_F(Verdano_Kestrane_parameters, NewProjectWrittenWithoutEdits) {
   EXPECT_EQ(values.at("recent/active"), "Scenarios/default.vdn");
   EXPECT_EQ(values.at("project/template_scenario"), "Scenarios/default.vdn");
   EXPECT_EQ(values.at("output/report_format"), "default.FMT");
-  EXPECT_EQ(values.at("project/cropping_system_model"), "Verdano_5.exe");  // no suite root in this test
-  EXPECT_EQ(values.at("STATSGO/path"), "\\Simulation\\Database\\STATSGO");
+  EXPECT_EQ(values.at("project/cropping_system_model"), "Verdano_5");  // no suite root in this test
+  EXPECT_EQ(values.at("STATSGO/path"), folder / "home/Simulation/Database/STATSGO");
+  EXPECT_EQ(project.comparison_output_options.text(),
+            folder / "home/Simulation/Database/Output/default.vd_output_options");
   EXPECT_EQ(values.at("analysis/statistical"), "false");
   EXPECT_EQ(values.at("crop_production_function/water"), "false");
   EXPECT_EQ(values.at("GIS/subsurface_flow"), "false");
@@ -89,9 +95,16 @@ TEST_F(Verdano_Kestrane_parameters, ModelProgramComesFromTheSuiteRoot) {
   ORVEX::OS_FS::suite_directory = &suite;
   const ::Verdano_Kestrane_parameters project;
   ORVEX::OS_FS::suite_directory = previous;
-  EXPECT_EQ(project.cropping_system_model.text(), folder / "Suite/Verdano/Verdano_5.exe");
+  // Named by the file that exists: the executable without ".exe", or "Verdano_5.exe" itself.
+  EXPECT_EQ(project.cropping_system_model.text(), folder / "Suite/Verdano/Verdano_5");
   std::string filter;
-  EXPECT_EQ(project.cropping_system_model.get_filter(filter), "Cropping system simulation model(*.exe)|*.exe");
+  EXPECT_EQ(project.cropping_system_model.get_filter(filter), "Cropping system simulation model(*.*)|*");
+  folder.write("Suite/Verdano/Verdano_5.exe", "");
+  suite.Verdano().reset();
+  ORVEX::OS_FS::suite_directory = &suite;
+  const ::Verdano_Kestrane_parameters on_windows_names;
+  ORVEX::OS_FS::suite_directory = previous;
+  EXPECT_EQ(on_windows_names.cropping_system_model.text(), folder / "Suite/Verdano/Verdano_5.exe");
 }
 
 TEST_F(Verdano_Kestrane_parameters, StatisticsWordPacksThreeSelections) {

@@ -75,6 +75,8 @@ public:
   std::uint16_t metadata_day_of_year = 0;
 
 protected:
+  // Whether the format description named by the arguments was read.
+  bool format_was_loaded() const { return format_loaded; }
   // The location the header fields fill, made on the first of them.
   virtual Geolocation &ensure_geolocation();
   // Whether the target is a workbook: an .xls name.

@@ -86,7 +86,8 @@ TEST_F(Program_start, ProgramsInFoldersOfUserDataAreNotStarted) {
 }
 
 TEST_F(Program_start, SuiteProgramFallsBackToTheDefaultInstallation) {
-  install("home/VD_Suite_4/Nestrival");
+  env.set("XDG_DATA_HOME", std::nullopt);
+  install("home/.local/share/VD_suite_4/Nestrival");  // $XDG_DATA_HOME/VD_suite_4
   expect_start();
   ASSERT_TRUE(run_suite_program(L"site.zeb", L"Nestrival", nullptr));
   EXPECT_EQ(recorded(), Args{"site.zeb"});

@@ -102,3 +102,25 @@ bool setdown_simulation_paths(std::ostream &errors) {
 }
 
 bool setdown_simulation_paths() { return setdown_simulation_paths(std::cerr); }
+
+std::string master_simulation_folder() {
+  constexpr const char *suite_settings = "VD_suite";
+  std::string master;
+  if (simulation_paths && simulation_paths->master_simulation_parameters.settings_name == suite_settings) {
+    master = simulation_paths->get_simulation_dir().text();
+  } else {
+    Simulation_paths::Master_simulation_parameters settings(ORVEX::Version_number{}, suite_settings,
+                                                            Simulation_paths::default_root);
+    const std::string file = platform::os::data_home() + "/" + suite_settings + "/" + suite_settings + ".ini";
+    if (platform::os::is_regular_file(file)) ORVEX::VV_File(file.c_str()).get(settings);
+    master = settings.master_simulation_dir.text();
+  }
+  if (master.empty()) master = Simulation_paths::default_root;
+  std::string native = platform::os::native_path(master);
+  while (native.size() > 1 && native.back() == '/') native.pop_back();
+  return native;
+}
+
+std::string in_master_simulation_folder(const std::string &relative) {
+  return master_simulation_folder() + "/" + relative;
+}

@@ -1,6 +1,9 @@
 #include "orvex/application/suite_directory.h"
 
+#include <algorithm>
+
 #include "orvex/OS/file_system_engine.h"
+#include "platform/os/file_system.h"
 
 namespace ORVEX::OS_FS {
 namespace {
@@ -8,8 +11,9 @@ namespace {
 using ORVEX::OS::Directory_entry_name;
 using ORVEX::OS::Directory_entry_name_concrete;
 
-std::wstring &fallback_installation_folder() {
-  static std::wstring folder = L"C:\\VD_Suite_4";
+// The installation folder set; empty for the default.
+std::wstring &set_fallback_folder() {
+  static std::wstring folder;
   return folder;
 }
 
@@ -67,6 +71,14 @@ const Directory_entry_name &Suite_directory::Panterre_executable() const {
 
 bool Suite_directory::is_valid() const { return true; }
 
+bool Suite_directory::is_build_tree() const {
+  for (const wchar_t *marker : {L"CMakeCache.txt", L"CMakeLists.txt"})
+    if (ORVEX::OS::file_system_engine->exists(
+            Directory_entry_name_concrete(*this, std::wstring(marker), ORVEX::OS::entry_type_file)))
+      return true;
+  return false;
+}
+
 void Suite_directory::reset() {
   common_directory.reset();
   icons_directory.reset();
@@ -84,11 +96,17 @@ ORVEX::OS::Entry_name_owned Suite_directory::find_program(const std::wstring &pr
   return find_in_program_folders(fallback, folders, program_name);
 }
 
-const std::wstring &Suite_directory::get_fallback_installation_folder() { return fallback_installation_folder(); }
-
-void Suite_directory::set_fallback_installation_folder(const std::wstring &folder) {
-  fallback_installation_folder() = folder;
+const std::wstring &Suite_directory::get_fallback_installation_folder() {
+  if (!set_fallback_folder().empty()) return set_fallback_folder();
+  // The one installation folder of this platform, where scripts/install and
+  // the installer put the suite; its user data folder as it is now.
+  thread_local std::wstring folder;
+  folder =
+      Directory_entry_name_concrete(platform::os::data_home() + "/VD_suite_4", ORVEX::OS::entry_type_directory).w_str();
+  return folder;
 }
+
+void Suite_directory::set_fallback_installation_folder(const std::wstring &folder) { set_fallback_folder() = folder; }
 
 bool program_file_exists(const Directory_entry_name &program_file) {
   if (ORVEX::OS::file_system_engine->exists(program_file)) return true;
@@ -99,8 +117,28 @@ bool program_file_exists(const Directory_entry_name &program_file) {
       Directory_entry_name_concrete(*parent, program_file.get_name(), std::wstring(), ORVEX::OS::entry_type_file));
 }
 
-Program_and_suite locate_program_and_suite(const Directory_entry_name &executable, const Suite_maker &make_suite,
-                                           Suite_search search) {
+namespace {
+// The suite root of whose program folders (see program_folder_names) the
+// program's folder is one, deeper than the grandparent: a valid suite, else
+// none.
+std::unique_ptr<Suite_directory> root_of_program_folder(const Directory_entry_name &program_folder,
+                                                        const Suite_directory &layout, const Suite_maker &make_suite) {
+  const std::string folder = program_folder.c_str();
+  for (const std::wstring &name : layout.program_folder_names()) {
+    const std::string relative = Directory_entry_name_concrete(name, ORVEX::OS::entry_type_directory).c_str();
+    if (std::count(relative.begin(), relative.end(), '/') < 2) continue;  // the near candidates tried it
+    const std::string tail = "/" + relative;
+    if (folder.size() <= tail.size() || folder.compare(folder.size() - tail.size(), tail.size(), tail) != 0) continue;
+    std::unique_ptr<Suite_directory> root = make_suite(
+        Directory_entry_name_concrete(folder.substr(0, folder.size() - tail.size()), ORVEX::OS::entry_type_directory));
+    if (root->is_valid()) return root;
+  }
+  return nullptr;
+}
+
+// The search from one path of the program.
+Program_and_suite search_from(const Directory_entry_name &executable, const Suite_maker &make_suite,
+                              Suite_search search) {
   Program_and_suite result;
   const Directory_entry_name *folder = executable.get_parent_directory();
   const Directory_entry_name_concrete program_folder =
@@ -116,7 +154,37 @@ Program_and_suite locate_program_and_suite(const Directory_entry_name &executabl
   if (result.suite->is_valid()) return result;
   const Directory_entry_name *grandparent = parent->get_parent_directory();
   if (!grandparent || !ORVEX::OS::file_system_engine->exists(*grandparent)) return result;
-  result.suite = make_suite(*grandparent);
+  std::unique_ptr<Suite_directory> last = make_suite(*grandparent);
+  if (last->is_valid()) {
+    result.suite = std::move(last);
+    return result;
+  }
+  if (auto placed = root_of_program_folder(*result.program, *last, make_suite)) {
+    result.suite = std::move(placed);
+    return result;
+  }
+  result.suite = std::move(last);
+  return result;
+}
+}  // namespace
+
+Program_and_suite locate_program_and_suite(const Directory_entry_name &executable, const Suite_maker &make_suite,
+                                           Suite_search search) {
+  Program_and_suite result = search_from(executable, make_suite, search);
+  if (result.suite->is_valid()) return result;
+  // A symbolic link placed outside a suite: the suite of its target.
+  const std::string path = executable.c_str();
+  if (platform::os::is_symbolic_link(path)) {
+    if (const auto target = platform::os::real_path(path)) {
+      Program_and_suite from_target =
+          search_from(Directory_entry_name_concrete(*target, ORVEX::OS::entry_type_file), make_suite, search);
+      if (from_target.suite->is_valid()) return from_target;
+    }
+  }
+  // A program outside any suite (the build's) uses the installed suite.
+  std::unique_ptr<Suite_directory> installed = make_suite(Directory_entry_name_concrete(
+      Suite_directory::get_fallback_installation_folder(), ORVEX::OS::entry_type_directory));
+  if (installed->is_valid()) result.suite = std::move(installed);
   return result;
 }
 

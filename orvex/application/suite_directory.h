@@ -30,6 +30,9 @@ public:
   const ORVEX::OS::Directory_entry_name &icons() const;
   const ORVEX::OS::Directory_entry_name &Panterre_executable() const;
   bool is_valid() const override;
+  // A build or source folder of the suite (it holds CMakeCache.txt or
+  // CMakeLists.txt): never an installed suite.
+  bool is_build_tree() const;
   void reset() override;
 
   const std::wstring &get_documentation_folder_name() const { return documentation_folder_name; }
@@ -45,7 +48,9 @@ public:
   ORVEX::OS::Entry_name_owned find_program(const std::wstring &program_name) const;
 
   // The installation folder searched when a program is not found under the
-  // suite root. A setting; "C:\VD_Suite_4" until set.
+  // suite root, and the suite of a program outside any suite. A setting;
+  // "$XDG_DATA_HOME/VD_suite_4" (where scripts/install puts the suite) until
+  // set, and again once set to "".
   static const std::wstring &get_fallback_installation_folder();
   static void set_fallback_installation_folder(const std::wstring &folder);
 
@@ -77,8 +82,12 @@ struct Program_and_suite {
 
 // The program directory of the executable's folder and the suite root: the
 // executable's folder, else its parent, else its grandparent, the first whose
-// is_valid holds; when none holds, the last candidate built. The older
-// searches climb instead (see Suite_search).
+// is_valid holds, else the root of whose deeper program folders (see
+// program_folder_names) the executable's folder is one (the older searches
+// climb instead, see Suite_search). When
+// none holds and the executable is a symbolic link, the same search from the
+// link's target; then the fallback installation folder when it is a valid
+// suite; else the last candidate built from the executable's own folder.
 Program_and_suite locate_program_and_suite(const ORVEX::OS::Directory_entry_name &executable,
                                            const Suite_maker &make_suite, Suite_search search = Suite_search::near);
 // The climbing searches from the program's folder: each ancestor in turn

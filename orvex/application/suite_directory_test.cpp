@@ -124,14 +124,66 @@ TEST_F(Suite_layout, SuiteRootIsFoundOneTwoAndThreeFoldersAboveTheProgram) {
   }
 }
 
+// The installed layout, a build folder beside it and links into both: the
+// suite each program finds, with and without a suite in the fallback folder.
+TEST_F(Suite_layout, InstalledProgramsLinksAndTheBuildFindTheirSuite) {
+  for (const char *program :
+       {"inst/Verdano/Zindrellow", "inst/ZEB/Nestrival", "inst/ZEB/convert/Perrindal", "inst/ZEB/collate/Mollrane",
+        "inst/ZEB/spatial/Tindrel", "inst/ZEB/spatial/interpolation/Tarvessin", "inst/installation/Panterre",
+        "build/CMakeCache.txt", "build/programs/Zindrellow/Zindrellow", "src/CMakeLists.txt", "src/Verdano/x.cpp"})
+    folder.write(program, "");
+  folder.make_folder("build/Verdano");  // the model library's build folder
+  folder.make_folder("inst/common/weather");
+  fs::create_symlink("../../ZEB/Nestrival", folder / "inst/common/weather/Glimmerholt");
+  folder.make_folder("layout/Verdano");
+  fs::create_symlink(folder / "build/programs/Zindrellow/Zindrellow", folder / "layout/Verdano/Zindrellow");
+  folder.make_folder("bin");
+  fs::create_symlink(folder / "inst/Verdano/Zindrellow", folder / "bin/Zindrellow");
+  fs::create_symlink(folder / "build/programs/Zindrellow/Zindrellow", folder / "bin/built");
+  struct Case {
+    const char *program;
+    const char *without_fallback;  // "" for no valid suite
+    const char *with_fallback;
+  } cases[] = {
+      {"inst/Verdano/Zindrellow", "inst", "inst"},
+      {"inst/ZEB/Nestrival", "inst", "inst"},
+      {"inst/ZEB/convert/Perrindal", "inst", "inst"},
+      {"inst/ZEB/collate/Mollrane", "inst", "inst"},
+      {"inst/ZEB/spatial/Tindrel", "inst", "inst"},
+      {"inst/ZEB/spatial/interpolation/Tarvessin", "inst", "inst"},
+      {"inst/installation/Panterre", "inst", "inst"},
+      {"inst/common/weather/Glimmerholt", "inst", "inst"},  // a link inside the layout
+      {"layout/Verdano/Zindrellow", "layout", "layout"},    // to the build, placed in a layout
+      {"bin/Zindrellow", "inst", "inst"},                   // outside any layout: its target's
+      {"bin/built", "", "fallback"},                        // to the build, outside any layout
+      {"build/programs/Zindrellow/Zindrellow", "", "fallback"},
+      {"src/Verdano/x.cpp", "", "fallback"},  // the source tree is no suite either
+  };
+  folder.make_folder("fallback/Verdano");
+  for (const bool installed : {false, true}) {
+    const fs::path fallback = folder / (installed ? "fallback" : "nothing");
+    ORVEX::OS_FS::Suite_directory::set_fallback_installation_folder(fallback.wstring());
+    for (const Case &c : cases) {
+      ORVEX::OS_FS::Program_and_suite located = VD::locate_program_and_suite(file_name(c.program));
+      ASSERT_TRUE(located.suite) << c.program;
+      const char *expected = installed ? c.with_fallback : c.without_fallback;
+      if (*expected)
+        EXPECT_EQ(text(*located.suite), folder / expected) << c.program << (installed ? " (installed)" : "");
+      else
+        EXPECT_FALSE(located.suite->is_valid()) << c.program << " found " << text(*located.suite);
+    }
+  }
+  ORVEX::OS_FS::Suite_directory::set_fallback_installation_folder(L"");
+}
+
 TEST(Verdano_Directory, ModelProgramFollowsTheVersionInTheInstallationPath) {
   struct Case {
     const char *root;
     const char *program;
-  } cases[] = {{"/opt/Program Files/VD_Suite_4", "/opt/Program Files/VD_Suite_4/Verdano/Verdano_4.exe"},
-               {"/opt/Program Files (x86)/VD_Suite_5", "/opt/Program Files (x86)/VD_Suite_5/Verdano/Verdano_5.exe"},
-               {"/opt/My_Suite_40", "/opt/My_Suite_40/Verdano/Verdano_4.exe"},
-               {"/opt/VD_SUITE_4", "/opt/VD_SUITE_4/Verdano/Verdano_5.exe"}};
+  } cases[] = {{"/opt/Program Files/VD_Suite_4", "/opt/Program Files/VD_Suite_4/Verdano/Verdano_4"},
+               {"/opt/Program Files (x86)/VD_Suite_5", "/opt/Program Files (x86)/VD_Suite_5/Verdano/Verdano_5"},
+               {"/opt/My_Suite_40", "/opt/My_Suite_40/Verdano/Verdano_4"},
+               {"/opt/VD_SUITE_4", "/opt/VD_SUITE_4/Verdano/Verdano_5"}};
   for (const Case &c : cases) {
     VD::Suite_Directory suite(Directory_entry_name_concrete(c.root, entry_type_directory));
     EXPECT_EQ(text(suite.Verdano().Verdano_executable()), c.program);
@@ -144,8 +196,8 @@ TEST_F(Suite_layout, ModelProgramFallsBackToTheInstalledVersion) {
     const char *chosen;
   } cases[] = {{"A/Verdano/Verdano_4.exe A/Verdano/Verdano_5.exe", "A/Verdano/Verdano_5.exe"},
                {"B/Verdano/Verdano_4.exe", "B/Verdano/Verdano_4.exe"},
-               {"C/Verdano/Verdano_4", "C/Verdano/Verdano_4.exe"},
-               {"D/Verdano/other.exe", "D/Verdano/Verdano_5.exe"}};
+               {"C/Verdano/Verdano_4", "C/Verdano/Verdano_4"},
+               {"D/Verdano/other.exe", "D/Verdano/Verdano_5"}};
   for (const Case &c : cases) {
     std::string installed = c.installed;
     for (std::size_t pos = 0; pos < installed.size();) {
@@ -338,7 +390,7 @@ TEST(Suite_Directory, NamesTheWizardsFoldersAndProgramsWithoutTouchingTheDisk) {
   EXPECT_TRUE(suite.Panterre_executable().is_file());
   EXPECT_EQ(text(suite.ZEB().compare_executable()), "/opt/VD_Suite_4/ZEB/compare.exe");
   EXPECT_EQ(text(suite.Verdano().Yastrovan_executable()), "/opt/VD_Suite_4/Verdano/Yastrovan.exe");
-  EXPECT_EQ(text(suite.Verdano().Verdano_executable()), "/opt/VD_Suite_4/Verdano/Verdano_4.exe");
+  EXPECT_EQ(text(suite.Verdano().Verdano_executable()), "/opt/VD_Suite_4/Verdano/Verdano_4");
   ORVEX::OS_FS::Program_directory &explorer = suite.VD_explorer_program_directory();
   EXPECT_EQ(text(explorer), "/opt/VD_Suite_4");
   EXPECT_FALSE(explorer.is_kept());

@@ -42,10 +42,14 @@ std::wstring Verdano_Directory::model_program_file_name() const {
   const bool version_4 = std::wstring(w_str()).find(L"uite_4") != std::wstring::npos;
   const std::wstring first = version_4 ? L"Verdano_4.exe" : L"Verdano_5.exe";
   const std::wstring other = version_4 ? L"Verdano_5.exe" : L"Verdano_4.exe";
-  if (!ORVEX::OS_FS::program_file_exists(*file_in(*this, first)) &&
-      ORVEX::OS_FS::program_file_exists(*file_in(*this, other)))
-    return other;
-  return first;
+  const std::wstring &chosen = !ORVEX::OS_FS::program_file_exists(*file_in(*this, first)) &&
+                                       ORVEX::OS_FS::program_file_exists(*file_in(*this, other))
+                                   ? other
+                                   : first;
+  // Named by the file that exists: "X.exe" itself, else the executable "X"
+  // that stands for it here.
+  if (ORVEX::OS::file_system_engine->exists(*file_in(*this, chosen))) return chosen;
+  return chosen.substr(0, chosen.size() - 4);
 }
 
 const Directory_entry_name &Verdano_Directory::program(Program which) const {
@@ -133,6 +137,7 @@ ORVEX::OS_FS::Program_directory &Suite_Directory::VD_explorer_program_directory(
 }
 
 bool Suite_Directory::is_valid() const {
+  if (is_build_tree()) return false;
   if (ORVEX::OS::file_system_engine->exists(Nimbrel())) return true;
   return ORVEX::OS::file_system_engine->exists(Verdano());
 }
@@ -176,7 +181,7 @@ ORVEX::OS_FS::Suite_directory *start_up(const Directory_entry_name &executable, 
 }
 
 ORVEX::OS_FS::Suite_directory *start_up() {
-  return start_up(Directory_entry_name_concrete(platform::os::executable_path(), ORVEX::OS::entry_type_file));
+  return start_up(Directory_entry_name_concrete(platform::os::started_path(), ORVEX::OS::entry_type_file));
 }
 
 }  // namespace VD

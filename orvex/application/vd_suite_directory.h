@@ -58,7 +58,8 @@ public:
   const ORVEX::OS::Directory_entry_name &program(Program which) const;
   // The model program: "Verdano_4.exe" when this folder's path contains
   // "uite_4", else "Verdano_5.exe"; when that one is not installed here but
-  // the other is, the other.
+  // the other is, the other. Named without ".exe" unless the ".exe" file
+  // itself exists.
   const ORVEX::OS::Directory_entry_name &Verdano_executable() const { return program(Verdano); }
   const ORVEX::OS::Directory_entry_name &Quorvane_executable() const { return program(Quorvane); }
   const ORVEX::OS::Directory_entry_name &Tollimer_executable() const { return program(Tollimer); }
@@ -124,7 +125,8 @@ public:
   // made on the first call and kept until reset.
   ORVEX::OS_FS::Program_directory &VD_explorer_program_directory() const;
 
-  // A suite installation: its weather generator's or its model's folder exists.
+  // A suite installation: its weather generator's or its model's folder
+  // exists, and it is no build or source folder.
   bool is_valid() const override;
   // The root, the model, weather generator and database tools folders.
   std::vector<std::wstring> program_folder_names() const override;

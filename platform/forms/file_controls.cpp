@@ -17,12 +17,31 @@
 #include <QUrl>
 #include <algorithm>
 #include <filesystem>
+#include <type_traits>
 
 #include "platform/forms/shell.h"
 #include "platform/forms/text.h"
 #include "platform/os/process.h"
 
 namespace platform::forms {
+namespace {
+// Whether a shell view's root is a folder that exists; a view rooted elsewhere
+// shows nothing (its model's top level, the file system's root, is hidden).
+bool is_folder(const std::string &folder) {
+  std::error_code error;
+  return !folder.empty() && std::filesystem::is_directory(folder, error);
+}
+
+template <typename View>
+void hide_top_level(View &view, bool hidden) {
+  for (int row = 0; row < view.model()->rowCount(QModelIndex()); ++row) {
+    if constexpr (std::is_same_v<View, QTreeView>)
+      view.setRowHidden(row, QModelIndex(), hidden);
+    else
+      view.setRowHidden(row, hidden);
+  }
+}
+}  // namespace
 
 File_name_edit::File_name_edit(const std::string &label)
     : Container_control(new QWidget), label_(label), row_({}, Arrangement::horizontal), button_("...") {
@@ -236,6 +255,9 @@ Shell_tree_view::Shell_tree_view()
   for (int column = 1; column < model_->columnCount(); ++column) view_->hideColumn(column);
   view_->setHeaderHidden(true);
   QObject::connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, [this] { raise(on_change); });
+  QObject::connect(model_, &QAbstractItemModel::rowsInserted, [this](const QModelIndex &parent, int, int) {
+    if (missing_root_ && !parent.isValid()) hide_top_level(*view_, true);
+  });
   start_program = [](const std::vector<std::string> &argv) { return platform::os::start_process(argv); };
   menu_.add_item("Open", [this] { open_selected(); });
   menu_.add_item("Rename", [this] { rename_current(); });
@@ -260,7 +282,16 @@ Shell_tree_view::~Shell_tree_view() {
   view_->setModel(nullptr);
   delete model_;
 }
-void Shell_tree_view::set_root(const std::string &folder) { set_view_root(*view_, *model_, folder); }
+void Shell_tree_view::set_root(const std::string &folder) {
+  missing_root_ = !is_folder(folder);
+  if (missing_root_) {
+    view_->setProperty(root_folder_property, QString());
+    view_->setRootIndex(QModelIndex());
+  } else {
+    set_view_root(*view_, *model_, folder);
+  }
+  hide_top_level(*view_, missing_root_);
+}
 void Shell_tree_view::set_folders_only(bool folders_only) {
   model_->setFilter(folders_only ? QDir::AllDirs | QDir::NoDotAndDotDot : QDir::AllEntries | QDir::NoDotAndDotDot);
 }
@@ -289,7 +320,10 @@ std::string Shell_tree_view::selected_path() const {
 void Shell_tree_view::select(const std::string &path) {
   view_->setCurrentIndex(in_view(*view_, model_->index(to_qstring(path))));
 }
-std::vector<std::string> Shell_tree_view::listed_names() const { return names_listed(*view_, *model_); }
+std::vector<std::string> Shell_tree_view::listed_names() const {
+  if (missing_root_) return {};
+  return names_listed(*view_, *model_);
+}
 
 namespace {
 // Ends an in-place edit of an entry's name through the view's rename.
@@ -327,6 +361,9 @@ Shell_list_view::Shell_list_view()
   view_->setItemDelegate(new Rename_delegate(*this, *model_, view_));
   view_->setEditTriggers(QAbstractItemView::EditKeyPressed);
   QObject::connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, [this] { raise(on_change); });
+  QObject::connect(model_, &QAbstractItemModel::rowsInserted, [this](const QModelIndex &parent, int, int) {
+    if (missing_root_ && !parent.isValid()) hide_top_level(*view_, true);
+  });
   QObject::connect(view_, &QAbstractItemView::clicked, [this] { raise(on_click); });
   QObject::connect(view_, &QAbstractItemView::doubleClicked, [this] { raise(on_dbl_click); });
   menu_.add_item("Open", [this] { open_selected(); });
@@ -369,7 +406,16 @@ Shell_list_view::~Shell_list_view() {
   view_->setModel(nullptr);
   delete model_;
 }
-void Shell_list_view::set_root(const std::string &folder) { set_view_root(*view_, *model_, folder); }
+void Shell_list_view::set_root(const std::string &folder) {
+  missing_root_ = !is_folder(folder);
+  if (missing_root_) {
+    view_->setProperty(root_folder_property, QString());
+    view_->setRootIndex(QModelIndex());
+  } else {
+    set_view_root(*view_, *model_, folder);
+  }
+  hide_top_level(*view_, missing_root_);
+}
 void Shell_list_view::set_mask(const std::string &mask) {
   QStringList filters;
   for (const auto &entry : parse_vcl_filter("x|" + mask))
@@ -395,7 +441,10 @@ void Shell_list_view::set_icon_view(bool icons) {
 bool Shell_list_view::icon_view() const { return view_->viewMode() == QListView::IconMode; }
 void Shell_list_view::set_drag_drop(bool allow) { allow_drag_drop(*view_, *model_, allow); }
 bool Shell_list_view::drag_drop() const { return view_->dragEnabled() && !model_->isReadOnly(); }
-std::vector<std::string> Shell_list_view::listed_names() const { return names_listed(*view_, *model_); }
+std::vector<std::string> Shell_list_view::listed_names() const {
+  if (missing_root_) return {};
+  return names_listed(*view_, *model_);
+}
 void Shell_list_view::set_multi_select(bool multi) {
   view_->setSelectionMode(multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
 }

@@ -117,6 +117,7 @@ public:
 private:
   QTreeView *view_;
   QFileSystemModel *model_;
+  bool missing_root_ = false;  // rooted at no existing folder: nothing shown
   Popup_menu menu_;
 };
 
@@ -125,6 +126,7 @@ class Shell_list_view : public Control {
 public:
   Shell_list_view();
   ~Shell_list_view() override;
+  // The folder shown; a folder that does not exist shows nothing.
   void set_root(const std::string &folder);
   void set_mask(const std::string &mask);
   void set_multi_select(bool multi);
@@ -168,6 +170,7 @@ public:
 private:
   QListView *view_;
   QFileSystemModel *model_;
+  bool missing_root_ = false;  // rooted at no existing folder: nothing shown
   Popup_menu menu_;
 };
 

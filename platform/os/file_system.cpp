@@ -692,6 +692,52 @@ std::string executable_path() {
   });
 }
 
+namespace {
+// The first argument the program was started with, from /proc/self/cmdline.
+std::string first_argument() {
+  std::ifstream cmdline("/proc/self/cmdline", std::ios::binary);
+  std::string argument;
+  std::getline(cmdline, argument, '\0');
+  return argument;
+}
+
+// The path a start by name took: the first PATH entry holding an executable
+// file of that name.
+std::string path_search(const std::string &name) {
+  const std::string entries = environment_variable("PATH").value_or("");
+  for (std::size_t start = 0; start <= entries.size();) {
+    std::size_t end = entries.find(':', start);
+    if (end == std::string::npos) end = entries.size();
+    const fs::path folder = end == start ? fs::path(".") : fs::path(entries.substr(start, end - start));
+    const fs::path candidate = folder / name;
+    std::error_code ec;
+    if (fs::is_regular_file(candidate, ec) && ::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    start = end + 1;
+  }
+  return std::string();
+}
+
+std::string find_started_path() {
+  const std::string own = executable_path();
+  const std::string argument = first_argument();
+  if (argument.empty()) return own;
+  std::string started = argument.find('/') == std::string::npos ? path_search(argument) : argument;
+  if (started.empty()) return own;
+  std::error_code ec;
+  fs::path absolute = fs::absolute(started, ec);
+  if (ec) return own;
+  absolute = absolute.lexically_normal();
+  // Only a name of this very program counts: argv[0] is whatever the caller chose.
+  if (!fs::equivalent(absolute, own, ec) || ec) return own;
+  return absolute.string();
+}
+}  // namespace
+
+std::string started_path() {
+  static const std::string path = guarded(std::string(), [] { return find_started_path(); });
+  return path.empty() ? executable_path() : path;
+}
+
 std::string file_url(const std::string &absolute_path) { return "file://" + ascii::percent_encode(absolute_path, "/"); }
 
 std::optional<std::string> path_of_file_url(std::string_view url) {

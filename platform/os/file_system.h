@@ -148,6 +148,10 @@ std::string config_home();
 std::string desktop_directory();
 // The running program's own path (/proc/self/exe).
 std::string executable_path();
+// The path the running program was started by, symbolic links kept: argv[0]
+// made absolute, or the PATH entry where a start by name found it. The own
+// path when neither names this program. Found on the first call.
+std::string started_path();
 
 // "file://" URL of an absolute path, bytes other than unreserved ones
 // percent-encoded; and back (none when it is no local file URL).

@@ -42,7 +42,7 @@ int main(int argc, char **argv) {
   try {
     Corbellane::Tcorbellane_form form;
     // The scenario editor beside the suite's model.
-    const ORVEX::OS::Directory_entry_name_concrete program(platform::os::executable_path(), ORVEX::OS::entry_type_file);
+    const ORVEX::OS::Directory_entry_name_concrete program(platform::os::started_path(), ORVEX::OS::entry_type_file);
     ORVEX::OS_FS::Program_and_suite located = VD::locate_program_and_suite(program);
     if (auto *suite = VD::suite_of(located)) form.scenario_editor = suite->Verdano().Ambrovel_executable().c_str();
     Verdano_Kestrane_parameters parameters;

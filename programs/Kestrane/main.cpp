@@ -59,7 +59,7 @@ int main(int argc, char **argv) {
   const Kestrane::Command_line line = Kestrane::read_command_line(arguments);
   platform::forms::ensure_application(argc, argv);
   try {
-    const std::string program = platform::os::executable_path();
+    const std::string program = platform::os::started_path();
     const ORVEX::OS::Directory_entry_name_concrete program_file_name(program, ORVEX::OS::entry_type_file);
     ORVEX::OS_FS::Program_and_suite located = VD::locate_program_and_suite(program_file_name);
     auto *suite = VD::suite_of(located);

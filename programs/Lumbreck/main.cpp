@@ -28,7 +28,7 @@ int main(int argc, char **argv) {
   platform::forms::ensure_application(argc, argv);
   try {
     // The suite: the program's folder, its parent or its grandparent.
-    const ORVEX::OS::Directory_entry_name_concrete program(platform::os::executable_path(), ORVEX::OS::entry_type_file);
+    const ORVEX::OS::Directory_entry_name_concrete program(platform::os::started_path(), ORVEX::OS::entry_type_file);
     ORVEX::OS_FS::Program_and_suite located = VD::locate_program_and_suite(program);
     auto *suite = VD::suite_of(located);
     if (!suite) throw std::runtime_error("the suite folder of " + std::string(program.c_str()) + " is not known");

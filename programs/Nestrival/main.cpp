@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "VD_suite/forms/geolocation_form.h"
+#include "orvex/application/vd_suite_directory.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialogs.h"
+#include "platform/os/file_system.h"
 #include "programs/Nestrival/forms/glimmerholt.h"
 
 int main(int argc, char **argv) {
@@ -30,11 +32,10 @@ int main(int argc, char **argv) {
   forms::ensure_application(argc, argv);
   forms::set_application_title("ZEB weather editor");
   try {
-    // The suite's programs are found from the program's own folder: the
-    // installation folder holds the folder of the editor.
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe", error);
-    Nestrival::Glimmerholt form(Nestrival::Suite_programs{program.parent_path().parent_path().string()}, std::cerr);
+    // The suite's programs are found from the suite root that every program's search finds.
+    const ORVEX::OS_FS::Program_and_suite located = VD::locate_program_and_suite(
+        ORVEX::OS::Directory_entry_name_concrete(platform::os::started_path(), ORVEX::OS::entry_type_file));
+    Nestrival::Glimmerholt form(Nestrival::Suite_programs{located.suite->c_str()}, std::cerr);
     // The program's own geolocation form instance; never shown (the editor
     // embeds one of its own).
     Nestrival::Geolocation_form geolocation_form;

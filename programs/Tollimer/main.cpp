@@ -31,7 +31,7 @@ int main(int argc, char **argv) {
   const std::string &screenshot = line.screenshot;
   platform::forms::ensure_application(argc, argv);
   try {
-    Tollimer::create_suite_paths(platform::os::executable_path());
+    Tollimer::create_suite_paths(platform::os::started_path());
     Tollimer::start_simulation_paths(4, 12, 18, "VD_suite");
     int status = 0;
     {

@@ -47,8 +47,7 @@ int main(int argc, char **argv) {
   forms::ensure_application(argc, argv);
   try {
     // The suite: the program's folder or the nearest folder above it that holds the model's folder.
-    const ORVEX::OS::Directory_entry_name_concrete executable(platform::os::executable_path(),
-                                                              ORVEX::OS::entry_type_file);
+    const ORVEX::OS::Directory_entry_name_concrete executable(platform::os::started_path(), ORVEX::OS::entry_type_file);
     auto *suite = dynamic_cast<VD::Suite_Directory *>(
         VD::start_up(executable, ORVEX::OS_FS::Suite_search::climb_from_program_folder));
     if (!suite) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "orvex/OS/directory_entry_name.h"
+#include "orvex/application/outside_programs.h"
 #include "orvex/application/vd_suite_directory.h"
 #include "orvex/container/text_list.h"
 #include "orvex/parameters/item_walk.h"
@@ -310,6 +311,7 @@ void TForm_Verdano_Ambrovel::build() {
   add(panel_run);
   button_validate.on_click = [this] { button_validateClick(); };
   button_run.on_click = [this] { run_button_onclick(); };
+  button_view_output.set_hint(VD::outside_program_note("VD_explorer"));
   button_view_output.on_click = [this] { button_view_outputClick(); };
   button_view_output.set_enabled(false);
   check_output_timer.set_interval(2000);
@@ -337,6 +339,7 @@ void TForm_Verdano_Ambrovel::build_file_bars() {
     edit_buttons[i] = std::make_unique<forms::Button>("Edit");
     edit_buttons[i]->set_name(edit_button_names[i]);
     edit_buttons[i]->on_click = [this, i] { edit_file(i); };
+    if (bar.editor && VD::outside_program(bar.editor)) edit_buttons[i]->set_hint(VD::outside_program_note(bar.editor));
   }
   // The crop and management rows sit in the single-crop panel, the rotation
   // row in the rotation panel; the others on the page.
@@ -867,6 +870,10 @@ void TForm_Verdano_Ambrovel::button_view_outputClick() {
   if (!scenario || !host_form || !suite) return;
   const std::string output_folder = provide_scenario_directory().output().c_str();
   const std::string explorer = suite->VD_explorer_executable().c_str();
+  if (const auto missing = VD::missing_outside_program(explorer)) {
+    forms::message_box(*missing, "Not part of this suite");
+    return;
+  }
   ORVEX::User_settings explorer_settings;
   explorer_settings.recent_context = output_folder;
   const ORVEX::OS::Directory_entry_name_concrete explorer_file(explorer, ORVEX::OS::entry_type_file);
@@ -934,9 +941,11 @@ void TForm_Verdano_Ambrovel::edit_file(std::size_t bar) {
   bool started = start_suite_program(file_bar_table[bar].editor, file);
   if (!started && bar == weather) started = start_suite_program("Glimmerholt", file);
   // Said where the user looks: the status page may well be hidden.
+  const char *editor = bar == weather ? "Nestrival" : file_bar_table[bar].editor;
   if (!started)
-    forms::message_box(std::string("The editor ") + (bar == weather ? "Nestrival" : file_bar_table[bar].editor) +
-                           " is not installed in the suite.",
+    forms::message_box(VD::outside_program(editor)
+                           ? VD::not_part_of_suite(editor) + "."
+                           : std::string("The editor ") + editor + " is not installed in the suite.",
                        "Editor not found");
   show_file_status();
 }

@@ -105,7 +105,7 @@ TEST_F(Ambrovel_form_test, EveryControlWritesItsScenarioKey) {
   bind();
   EXPECT_EQ(host.edit_description.text(), "Maize on the north field");
   EXPECT_EQ(editor.button_start_date.caption(), "2005/1/1");
-  EXPECT_EQ(editor.edit_simulation_model.text(), folder / "suite/Verdano/Verdano_4.exe");
+  EXPECT_EQ(editor.edit_simulation_model.text(), folder / "suite/Verdano/Verdano_4");
   Tmodel_options_form &options = editor.options_form();
 
   // The user's edits, control by control.
@@ -370,7 +370,7 @@ TEST_F(Ambrovel_form_test, TheModelRunsInTheScenarioFolderAndTheWatchEnablesView
   EXPECT_FALSE(fs::exists(output("old")));
   EXPECT_EQ(host.status_memo.line(host.status_memo.line_count() - 1), "CD " + (folder / "field"));
   EXPECT_EQ(host.get_last_command(),
-            "\"" + (folder / "suite/Verdano/Verdano_4.exe") + "\"  \"" + scenario_file + "\"  \"daily.fmt\"");
+            "\"" + (folder / "suite/Verdano/Verdano_4") + "\"  \"" + scenario_file + "\"  \"daily.fmt\"");
 
   // The watch, driven here rather than by waiting: the stand-in writes its
   // schedule once told to.
@@ -405,6 +405,31 @@ TEST_F(Ambrovel_form_test, ViewOutputStartsTheSuiteExplorerOnTheOutputFolder) {
   const std::string settings = read(folder / "data/VD_explorer/VD_explorer.ini");
   EXPECT_NE(settings.find("[position]"), std::string::npos) << settings;
   EXPECT_NE(settings.find("recent_context=" + (folder / "field/Output")), std::string::npos) << settings;
+}
+
+TEST_F(Ambrovel_form_test, ButtonsOfProgramsNotInThisSuiteSaySo) {
+  bind();
+  using Form = TForm_Verdano_Ambrovel;
+  EXPECT_EQ(editor.button_view_output.hint(),
+            "Starts the explorer program VD_explorer, which is not part of this suite.");
+  for (const auto bar : {Form::crop, Form::residue})
+    EXPECT_EQ(editor.edit_buttons[bar]->hint(), "Starts the crop editor Quorvane, which is not part of this suite.");
+  for (const auto bar : {Form::management, Form::fixed_events})
+    EXPECT_EQ(editor.edit_buttons[bar]->hint(),
+              "Starts the management editor Vellamour, which is not part of this suite.");
+  EXPECT_EQ(editor.edit_buttons[Form::soil_file]->hint(), "");  // Brunnick is the suite's
+  // Pressed while missing: one message each, nothing started.
+  editor.start_suite_program = [](const std::string &, const std::string &) { return false; };
+  forms::Dialog_script script;
+  script.expect_message(Modal_result::ok);
+  script.expect_message(Modal_result::ok);
+  editor.edit_buttons[Form::crop]->click();
+  scenario.output_options.set_string("daily.VD_output_options");
+  editor.button_view_outputClick();
+  ASSERT_EQ(script.seen.size(), 2u);
+  EXPECT_EQ(script.seen[0].text, "The crop editor Quorvane is not part of this suite.");
+  EXPECT_EQ(script.seen[1].text, "The explorer program VD_explorer is not part of this suite: it is not installed as " +
+                                     (folder / "suite/VD_explorer") + ".");
 }
 
 TEST_F(Ambrovel_form_test, GridEditsAndPastesTakeOnePath) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "orvex/application/outside_programs.h"
 #include "orvex/application/vd_suite_directory.h"
 #include "platform/os/file_system.h"
 #include "platform/os/process.h"
@@ -122,7 +123,8 @@ bool Editor_launcher::start_editor(const std::string &program_name, const std::s
   const std::optional<std::string> executable =
       platform::os::find_executable(platform::os::native_path(program.c_str()));
   if (!executable) {
-    failure = std::string("The editor ") + program.c_str() + " is not installed.";
+    failure = VD::missing_outside_program(program.c_str())
+                  .value_or(std::string("The editor ") + program.c_str() + " is not installed.");
     return false;
   }
   const bool started = start ? start({*executable, file}) : platform::os::start_process({*executable, file});

@@ -235,7 +235,9 @@ TEST(Rotation_build, EditorsStartFromTheModelFolderWithTheFileAsOneArgument) {
   ASSERT_EQ(started.size(), 1u);
   EXPECT_EQ(started[0], (std::vector<std::string>{editor.string(), "/data/my crop.crp"}));
   EXPECT_FALSE(launcher.start_editor("Vellamour", "/data/plan.mgt", failure));
-  EXPECT_NE(failure.find("Vellamour"), std::string::npos) << failure;
+  // Not part of this suite: said so, with where it would be.
+  EXPECT_EQ(failure, "The management editor Vellamour is not part of this suite: it is not installed as " +
+                         (folder.path() / "Verdano" / "Vellamour").string() + ".");
   EXPECT_EQ(started.size(), 1u);
   const Cadrillon::Editor_launcher no_suite;
   EXPECT_FALSE(no_suite.start_editor("Quorvane", "a.crp", failure));

@@ -296,12 +296,16 @@ TEST_F(Tplanting_event_form_test, EditorsGetTheResolvedFileAsOneArgumentWithoutW
   }
   EXPECT_EQ(recorded, (folder.path() / "Crop" / "my wheat.crp").string() + "\n");
 
-  // The management editor is not installed: said so.
+  // The management editor is not installed: said so, and the buttons say both are not part of this suite.
   Dialog_script script;
   script.expect_message(forms::Modal_result::ok);
   dialog.button_edit_management.click();
   ASSERT_EQ(script.seen.size(), 1u);
-  EXPECT_NE(script.seen[0].text.find("Vellamour"), std::string::npos) << script.seen[0].text;
+  EXPECT_NE(script.seen[0].text.find("The management editor Vellamour is not part of this suite"), std::string::npos)
+      << script.seen[0].text;
+  EXPECT_EQ(dialog.button_edit_crop.hint(), "Starts the crop editor Quorvane, which is not part of this suite.");
+  EXPECT_EQ(dialog.button_edit_management.hint(),
+            "Starts the management editor Vellamour, which is not part of this suite.");
 }
 
 TEST_F(Tplanting_event_form_test, FileDialogsOfferTheExtensionsOfBothGenerations) {

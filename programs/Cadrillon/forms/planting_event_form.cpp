@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "orvex/application/outside_programs.h"
 #include "platform/forms/dialogs.h"
 #include "platform/os/file_system.h"
 
@@ -132,7 +133,9 @@ void Tplanting_event_form::build() {
   radiogroup_mode.on_click = [this] { radiogroup_modeClick(); };
   radiogroup_temperature_evaluation_mode.on_click = [this] { radiogroup_mode.Update(); };
   checkbox_relative.on_click = [this] { checkbox_relativeClick(); };
+  button_edit_crop.set_hint(VD::outside_program_note("Quorvane"));
   button_edit_crop.on_click = [this] { button_edit_cropClick(); };
+  button_edit_management.set_hint(VD::outside_program_note("Vellamour"));
   button_edit_management.on_click = [this] { button_edit_managementClick(); };
   fileedit_crop.on_label_click = [this] { button_edit_cropClick(); };
   fileedit_management.on_label_click = [this] { button_edit_managementClick(); };

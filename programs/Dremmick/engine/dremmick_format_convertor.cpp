@@ -242,6 +242,8 @@ int Dremmick_format_convertor::perform_export() {
   // The site file goes beside the series file, where the import looks for it.
   const std::string site_path = with_extension(response.target_filename, "st");
   Falvenor_convertor::perform_export();
+  // A format description that cannot be read ends the export: its message names the file.
+  if (arguments.format_file() && !format_was_loaded()) return 0;
   const std::uint32_t written = error ? 0 : lines_written;
   errors << "Writing Dremmick site file (st):" << site_path << std::endl;
   if (!target_database || !target_database->get_geolocation_record())

@@ -309,6 +309,15 @@ TEST_F(Dremmick_program, AnExportFromADatabaseWithoutGeolocationFails) {
   // The default description separates the fields by blanks.
   EXPECT_NE(read_text(path("bare.sr")).find("2005 1 -99 21.50 -99 -99\n"), std::string::npos)
       << read_text(path("bare.sr"));
+  // A format description that cannot be read: the one message names it, the
+  // geolocation is not blamed.
+  const test_support::Program_output no_format = run_export("bare.ZEB", "other.sr", path("formats/none.tdf"));
+  EXPECT_EQ(no_format.status, 1);
+  EXPECT_NE(no_format.output.find("error: cannot read the format description " + path("formats/none.tdf")),
+            std::string::npos)
+      << no_format.output;
+  EXPECT_EQ(no_format.output.find("geolocation"), std::string::npos) << no_format.output;
+  EXPECT_EQ(no_format.output.find("Unable to generate ST file"), std::string::npos) << no_format.output;
   // No database at all: the export names it.
   const test_support::Program_output none =
       run("[convert]\noperation=\nZEB_filename=" + path("none.ZEB") + "\ntarget_filename=" + path("none.sr") + "\n");

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <filesystem>
 
+#include "orvex/application/outside_programs.h"
 #include "orvex/application/zeb_tools_directory.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/string/text_line.h"
@@ -145,6 +146,10 @@ std::string convertor_of(const ZEB::Application_directory &ZEB_folder, Export_fo
 std::optional<std::string> Export_run::export_format(Export_format format, const std::string &convertor,
                                                      const Export_choices &choices) {
   if (choices.database.empty()) return "no database was chosen";
+  if (auto missing = VD::missing_outside_program(convertor)) {
+    missing->pop_back();  // the caller ends the sentence
+    return *missing;
+  }
   std::vector<std::string> argv;
   const bool positional =
       format == Export_format::Wendrassil || format == Export_format::NOAA || format == Export_format::Canadian;

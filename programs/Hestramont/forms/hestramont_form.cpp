@@ -1,7 +1,9 @@
 #include "programs/Hestramont/forms/hestramont_form.h"
 
 #include <filesystem>
+#include <tuple>
 
+#include "orvex/application/outside_programs.h"
 #include "orvex/application/zeb_tools_directory.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialogs.h"
@@ -101,6 +103,17 @@ TXexport_form::TXexport_form(const ZEB::Application_directory *ZEB_folder_)
   TDF_sheet.add(TDF_filelistbox, 1);
   TDF_sheet.add(TDF_filebar);
 
+  const std::tuple<forms::Tab_sheet *, forms::Label *, forms::Button *, const char *, const char *> outside[] = {
+      {&verdano_sheet, &verdano_outside_note, &verdano_export_button, "verdano_outside_note", "Verdano"},
+      {&DYRESM_sheet, &DYRESM_outside_note, &DYRESM_export_button, "DYRESM_outside_note", "Lavinstock"},
+      {&SWAT_sheet, &SWAT_outside_note, &button_export_SWAT, "SWAT_outside_note", "Tobbenhurst"}};
+  for (const auto &[sheet, note, button, name, convertor] : outside) {
+    note->set_name(name);
+    note->set_caption(VD::outside_program_note(convertor));
+    note->set_word_wrap(true);
+    sheet->add(*note);
+    button->set_hint(VD::outside_program_note(convertor));
+  }
   const std::pair<forms::Tab_sheet *, forms::Button *> pages[] = {
       {&verdano_sheet, &verdano_export_button}, {&Wendrassil_sheet, &Wendrassil_export_button},
       {&NOAA_sheet, &NOAA_export_button},       {&CC_sheet, &CC_export_button},

@@ -99,6 +99,8 @@ public:
   forms::Tab_sheet SWAT_sheet{"SWAT"};
   forms::Label SWAT_note{"SWAT takes daily data; the databases checked in step 1 are exported together."};
   forms::Label SWAT_filename_label{"SWAT file name"};
+  // The pages whose convertor is not part of this suite say so.
+  forms::Label verdano_outside_note, DYRESM_outside_note, SWAT_outside_note;
   forms::Edit edit_SWAT_filename;
   forms::Radio_group radiogroup_SWAT_version_year{"SWAT version year (format)"};
   forms::Button button_export_SWAT{"Export"};

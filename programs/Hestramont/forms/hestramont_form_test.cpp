@@ -181,6 +181,30 @@ TEST_F(TXexport_form_test, AsksBeforeAnExportReplacesAFile) {
   }
 }
 
+TEST_F(TXexport_form_test, PagesOfConvertorsNotInThisSuiteSaySo) {
+  EXPECT_EQ(form->verdano_outside_note.caption(),
+            "Starts the model's text format convertor Verdano, which is not part of this suite.");
+  EXPECT_EQ(form->DYRESM_outside_note.caption(), "Starts the convertor Lavinstock, which is not part of this suite.");
+  EXPECT_EQ(form->SWAT_outside_note.caption(), "Starts the convertor Tobbenhurst, which is not part of this suite.");
+  EXPECT_EQ(form->button_export_SWAT.hint(), form->SWAT_outside_note.caption());
+  // Pressed while it is missing: said in one message, nothing run.
+  const std::string swat = suite->ZEB().SWAT_exporter_executable().c_str();
+  fs::remove(swat);
+  form->set_database(database);
+  form->navbar_ZEB_export.set_active_panel_index(3);
+  forms::Dialog_script dialogs;
+  std::string said;
+  dialogs.expect(forms::Dialog_request::Kind::message, [&](const forms::Dialog_request &request) {
+    said = request.text;
+    return forms::Dialog_answer{forms::Modal_result::ok, {}};
+  });
+  dialogs.expect_message(forms::Modal_result::no);  // the output folder is not opened
+  form->button_export_SWAT.click();
+  EXPECT_EQ(runs(), 0);
+  EXPECT_EQ(said, "Export failed: The convertor Tobbenhurst is not part of this suite: it is not installed as " +
+                      (folder / "suite/ZEB/convert/Tobbenhurst") + ".");
+}
+
 TEST_F(TXexport_form_test, TabularExportWithoutADescriptionAsksForOne) {
   form->set_database(database);
   forms::Dialog_script dialogs;

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "VD_suite/forms/older_parameter_file_form.h"
+#include "orvex/application/outside_programs.h"
 #include "orvex/dbase/data_source_dbase.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/forms/application.h"
@@ -137,6 +138,7 @@ void TVerdano_project_form::build() {
   edit_run_pagecontrol.add_page(scenario_run_tabsheet);
   edit_run_pagecontrol.add_page(reset_tabsheet);
   edit_run_pagecontrol.add_page(analysis_tabsheet);
+  view_output_button.set_hint(VD::outside_program_note("Ostravine"));
   view_output_button.on_click = [this] { view_output_button_onclick(); };
   panel_scenarios_right.add(view_output_button);
   panel_scenarios_right.add(edit_run_pagecontrol, 1);
@@ -165,6 +167,7 @@ void TVerdano_project_form::build() {
   options_tabsheet.add(options_pagecontrol, 1);
 
   build_option_pages();
+  comparison_button_view_output.set_hint(VD::outside_program_note("Ostravine"));
   comparison_button_view_output.on_click = [this] { comparison_button_view_outputClick(); };
   tabsheet_scenario_comparison.add(comparisons_checklistbox, 1);
   tabsheet_scenario_comparison.add(comparison_output_generation_filebar);
@@ -180,11 +183,13 @@ void TVerdano_project_form::build() {
   project_pagecontrol.add_page(tabsheet_scenario_comparison);
   project_pagecontrol.on_change = [this] { project_pagecontrol_onchange(); };
 
+  explore_scenarios_button.set_hint(VD::outside_program_note("VD_explorer"));
   explore_scenarios_button.on_click = [this] { explore_scenarios_buttonClick(); };
   show_GIS_button.set_hint("Promote this to a GIS project");
   show_GIS_button.on_click = [this] { show_GIS_buttonClick(); };
   show_optimization_model_button.set_hint("Show optimization models");
   show_optimization_model_button.on_click = [this] { show_optimization_model_buttonClick(); };
+  button_launch_VD_suite.set_hint(VD::outside_program_note("VD_suite"));
   button_launch_VD_suite.on_click = [this] { button_launch_VD_suiteClick(); };
   panel_buttons.add(parameter_database);
   panel_buttons.add(explore_scenarios_button);
@@ -354,6 +359,10 @@ bool TVerdano_project_form::run_program(const std::string &program, const std::s
                                         const std::string &second_file, bool wait, const std::string &options,
                                         bool options_after_files) {
   if (!host) return false;
+  if (const auto missing = VD::missing_outside_program(program)) {
+    report(*missing, "Not part of this suite");
+    return false;
+  }
   const bool started = host->run_program(program, file, second_file, options, options_after_files, wait);
   if (!started && unstarted_runs)
     unstarted_runs->push_back(second_file.empty() ? file : second_file);

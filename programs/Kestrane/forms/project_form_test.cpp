@@ -15,6 +15,7 @@
 #include "VD_suite/forms/older_parameter_file_form.h"
 #include "orvex/application/simulation_paths.h"
 #include "platform/forms/application.h"
+#include "platform/forms/caption_translation.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/forms/recent_documents.h"
 #include "platform/os/ascii.h"
@@ -322,6 +323,35 @@ TEST_F(Project_form_test, ResetGenerationAndDeleteFromTheForm) {
   EXPECT_FALSE(fs::exists(in("demo/Scenarios/c.vdn")));
   EXPECT_TRUE(fs::exists(in("data/Trash/files/c.vdn")));
   EXPECT_EQ(editor.created_scenarios_filelistbox.count(), 2);
+}
+
+TEST_F(Project_form_test, NoWindowsDrivePathOrExeNameReachesTheUser) {
+  test_support::Environment_override environment;
+  environment.set("VD_DRIVE_C", folder / "home");
+  environment.set("XDG_DATA_HOME", folder / "data");
+  Verdano_Kestrane_parameters defaults;  // the defaults of a new project
+  parameters.cropping_system_model.set(defaults.cropping_system_model.text());
+  parameters.STATSGO_path.set(defaults.STATSGO_path.text());
+  parameters.comparison_output_options.set(defaults.comparison_output_options.text());
+  open("type=Verdano", 2, true);
+  editor.update_view();
+  std::vector<std::string> texts = forms::captions_in_walk_order(host);
+  for (const std::string &text :
+       {editor.simulation_model_filebar.filename_edit.text(), editor.STATSGO_directory_edit.text(),
+        std::string(parameters.comparison_output_options.text())})
+    texts.push_back(text);
+  for (const std::string &text : texts) {
+    EXPECT_EQ(platform::ascii::to_lower(text).find("c:\\"), std::string::npos) << text;
+    EXPECT_EQ(platform::ascii::to_lower(text).find(".exe"), std::string::npos) << text;
+  }
+  EXPECT_EQ(editor.STATSGO_directory_edit.text(), folder / "home/Simulation/Database/STATSGO");
+  EXPECT_EQ(parameters.comparison_output_options.text(),
+            folder / "home/Simulation/Database/Output/default.vd_output_options");
+  EXPECT_EQ(editor.simulation_model_filebar.filename_edit.text(), "Verdano_5");  // no suite root in this test
+  // The buttons of programs not part of this suite say so.
+  EXPECT_EQ(editor.view_output_button.hint(), "Starts the output manager Ostravine, which is not part of this suite.");
+  EXPECT_EQ(editor.button_launch_VD_suite.hint(),
+            "Starts the suite launcher VD_suite, which is not part of this suite.");
 }
 
 TEST_F(Project_form_test, RendersEveryPageToScreenshots) {

@@ -7,6 +7,7 @@
 
 #include "VD_suite/forms/parameter_file_form.h"
 #include "Verdano/source/older_scenario_directory.h"
+#include "orvex/application/outside_programs.h"
 #include "orvex/application/simulation_paths.h"
 #include "platform/os/file_system.h"
 #include "programs/Kestrane/forms/project_form.h"
@@ -225,6 +226,7 @@ void TVerdano_project_form::bind_option_pages() {
   simulation_model_filebar.bind_to(&parameters->cropping_system_model, "Simulation model program", nullptr, nullptr,
                                    nullptr);
   comparison_output_generation_filebar.set_editor(programs.Ostravine.c_str(), "");
+  comparison_output_generation_filebar.set_hint(VD::outside_program_note("Ostravine"));
 
   help_page = (fs::path(programs.documentation_folder) / "project/optimization/carbon_sequestration.htm").string();
   const char *help = help_page.c_str();

@@ -2,6 +2,7 @@
 
 #include "VD_suite/explorer/project_creation.h"
 #include "orvex/OS/path_component_list.h"
+#include "orvex/application/outside_programs.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/program_wait.h"
 #include "platform/forms/shell.h"
@@ -56,7 +57,7 @@ TForm_Lumbreck::TForm_Lumbreck(VD::Suite_Directory &suite_, const ORVEX::OS::Dir
 
   // Start: the default projects folder, the creation panel folded, the
   // project panel shown and the selected project's group hidden.
-  diredit_projects.set_text(VD_suite::default_projects_folder);
+  diredit_projects.set_text(VD_suite::default_projects_folder());
   panel_creation.set_collapsed(true);
   groupbox_project_selected.set_visible(false);
   panel_scenario_functions.set_visible(false);
@@ -84,9 +85,14 @@ void TForm_Lumbreck::build() {
   shelllist_projects.on_click = [this] { shelllist_projectsClick(); };
   shelllist_projects.on_dbl_click = [this] { shelllist_projectsDblClick(); };
   panel_project.add(shelllist_projects, 1);
+  label_projects_missing.set_name("label_projects_missing");
+  label_projects_missing.set_word_wrap(true);
+  label_projects_missing.set_visible(false);
+  panel_project.add(label_projects_missing);
   button_project_add.set_name("button_project_add");
   button_project_add.on_click = [this] { button_project_addClick(); };
   button_project_explore.set_name("button_project_explore");
+  button_project_explore.set_hint(VD::outside_program_note("VD_explorer"));
   button_project_explore.on_click = [this] { button_project_exploreClick(); };
   project_buttons.add(button_project_add);
   project_buttons.add(button_project_explore);
@@ -145,8 +151,10 @@ void TForm_Lumbreck::build() {
   button_edit.set_name("button_edit");
   button_edit.on_click = [this] { button_editClick(); };
   button_explorer_scenario.set_name("button_explorer_scenario");
+  button_explorer_scenario.set_hint(VD::outside_program_note("VD_explorer"));
   button_explorer_scenario.on_click = [this] { button_explorer_scenarioClick(); };
   button_scenario_output.set_name("button_scenario_output");
+  button_scenario_output.set_hint(VD::outside_program_note("VD_explorer"));
   button_scenario_output.on_click = [this] { button_scenario_outputClick(); };
   for (forms::Button *button : {&button_run, &button_edit, &button_explorer_scenario, &button_scenario_output})
     panel_scenario_functions.add(*button);
@@ -207,6 +215,8 @@ void TForm_Lumbreck::build() {
     kind.panel.add(kind.combo);
     kind.group.add(kind.panel, 1);
   }
+  panel_database_add_crop.set_hint(VD::outside_program_note("Quorvane"));
+  panel_database_add_management.set_hint(VD::outside_program_note("Vellamour"));
   group_environment.set_name("group_environment");
   group_cropping_system.set_name("group_cropping_system");
   panel_database.add(group_environment);
@@ -251,6 +261,10 @@ void TForm_Lumbreck::build() {
 }
 
 void TForm_Lumbreck::report_failed_start() {
+  if (const auto missing = VD::missing_outside_program(engine.get_failed_program())) {
+    forms::message_box(*missing, "Not part of this suite");
+    return;
+  }
   forms::message_box("The program " + engine.get_failed_program() + " could not be started.", "Program not started");
 }
 
@@ -266,7 +280,11 @@ void TForm_Lumbreck::show_selected_group(bool shown) {
 }
 
 void TForm_Lumbreck::diredit_projectsChange() {
-  shelllist_projects.set_root(platform::os::native_path(diredit_projects.text()));
+  const std::string folder = platform::os::native_path(diredit_projects.text());
+  shelllist_projects.set_root(folder);
+  const bool missing = platform::os::entry_type(folder) != 4;
+  label_projects_missing.set_caption(missing ? "The projects folder " + folder + " does not exist." : std::string());
+  label_projects_missing.set_visible(missing);
 }
 
 void TForm_Lumbreck::show_project(const std::string &project) {
@@ -321,7 +339,7 @@ void TForm_Lumbreck::button_project_create_cancelClick() {
 void TForm_Lumbreck::button_close_projectClick() { show_selected_group(false); }
 
 void TForm_Lumbreck::button_copy_sampleClick() {
-  diredit_project_template.set_text(VD_suite::example_project_template);
+  diredit_project_template.set_text(VD_suite::example_project_template());
 }
 
 void TForm_Lumbreck::button_project_createClick() {

@@ -74,6 +74,8 @@ public:
   forms::Label label_projects_folder{"Projects folder"};
   forms::Folder_edit diredit_projects;
   forms::Shell_list_view shelllist_projects;
+  // Shown while the projects folder does not exist.
+  forms::Label label_projects_missing;
   forms::Panel project_buttons{"", Arrangement::horizontal};
   forms::Button button_project_add{"Add project"};
   forms::Button button_project_explore{"Manage project with VD Explorer"};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -74,9 +75,27 @@ protected:
   std::vector<std::string> opened;
 };
 
+TEST_F(TForm_Lumbreck, AMissingProjectsFolderListsNothingAndIsSaid) {
+  // The working folder's subfolders are no projects.
+  folder.make_folder("work/a");
+  folder.make_folder("work/b");
+  test_support::Working_folder in{folder / "work"};
+  form->diredit_projects.set_text(folder / "missing/Projects");
+  EXPECT_EQ(form->shelllist_projects.listed_names(), std::vector<std::string>());
+  EXPECT_TRUE(form->label_projects_missing.visible());
+  EXPECT_EQ(form->label_projects_missing.caption(),
+            "The projects folder " + (folder / "missing/Projects") + " does not exist.");
+  form->diredit_projects.set_text(folder / "C/Simulation/Projects");
+  EXPECT_FALSE(form->label_projects_missing.visible());
+  std::vector<std::string> listed = form->shelllist_projects.listed_names();
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, std::vector<std::string>({"notes", "skeleton", "valley"}));
+}
+
 TEST_F(TForm_Lumbreck, StartsOnTheProjectPanel) {
   EXPECT_EQ(form->caption(), "Verdano Wizard");
-  EXPECT_EQ(form->diredit_projects.text(), "C:\\Simulation\\Projects");
+  // ~/Simulation/Projects (drive C: is the home folder), by its full path.
+  EXPECT_EQ(form->diredit_projects.text(), folder / "C/Simulation/Projects");
   EXPECT_TRUE(form->panel_creation.collapsed());
   EXPECT_TRUE(form->panel_project.visible());
   EXPECT_FALSE(form->groupbox_project_selected.visible());
@@ -156,11 +175,12 @@ TEST_F(TForm_Lumbreck, ProjectsScenariosAndDatabaseFilesAreCreated) {
   form->panel_database_add_soilClick();
   EXPECT_EQ(logged(2), "Ambrovel [" + projects("hill/Scenarios/irrigated/.Verdano_scenario") + "] end\nBrunnick [" +
                            projects("hill/Database/soil/loam.VD_soil") + "] end\n");
-  // The crop editor is not installed: it is named.
+  // The crop editor is not part of this suite: it is named, and where it would be.
   messages.clear();
   form->panel_database_add_cropClick();
-  EXPECT_EQ(messages, std::vector<std::string>({"Program not started: The program " +
-                                                (folder / "suite/Verdano/Quorvane.exe") + " could not be started."}));
+  EXPECT_EQ(messages, std::vector<std::string>({"Not part of this suite: The crop editor Quorvane is not part of this "
+                                                "suite: it is not installed as " +
+                                                (folder / "suite/Verdano/Quorvane") + "."}));
   messages.clear();
   form->edit_add_filename.set_text("../escape");
   form->panel_database_add_soilClick();
@@ -171,7 +191,7 @@ TEST_F(TForm_Lumbreck, ProjectsScenariosAndDatabaseFilesAreCreated) {
   EXPECT_EQ(messages[1].rfind("Scenario name required: ", 0), 0u);
 
   form->button_copy_sampleClick();
-  EXPECT_EQ(form->diredit_project_template.text(), "C:\\Simulation\\Projects\\example");
+  EXPECT_EQ(form->diredit_project_template.text(), folder / "C/Simulation/Projects/example");
   form->button_project_addClick();
   form->edit_project_name.set_text("river");
   render("TForm_Lumbreck_creation.png");

@@ -21,7 +21,7 @@ namespace {
 
 int edit(const std::vector<std::string> &arguments) {
   const platform::forms::Editor_command_line line = platform::forms::read_editor_command_line(arguments);
-  const std::string program = platform::os::executable_path();
+  const std::string program = platform::os::started_path();
   const ORVEX::OS::Directory_entry_name_concrete program_file_name(program, ORVEX::OS::entry_type_file);
   // The program's and the suite's folders live as long as the process.
   static ORVEX::OS_FS::Program_and_suite located = VD::locate_program_and_suite(program_file_name);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "orvex/application/outside_programs.h"
 #include "platform/forms/dialogs.h"
 #include "platform/os/process.h"
 #include "zeb/library/std_codes.h"
@@ -217,7 +218,8 @@ Glimmerholt::Glimmerholt(Suite_programs programs, std::ostream &log)
   checkbox_geolocation.set_checked(true);
   checkbox_show_graphs.set_checked(true);
   checkbox_backup.set_checked(true);
-  checkbox_condense.set_hint("Removes deleted records and reconstructs the ZEB file.");
+  checkbox_condense.set_hint("Removes deleted records and reconstructs the ZEB file. " +
+                             VD::outside_program_note("condense"));
   group_show.add(checkbox_geolocation);
   group_show.add(checkbox_show_graphs);
   group_options.add(checkbox_backup);
@@ -234,7 +236,7 @@ Glimmerholt::Glimmerholt(Suite_programs programs, std::ostream &log)
   // Buttons as wide as their texts: the bar leaves room for the warning.
   for (forms::Button *year : {&button_focus_year_earliest, &button_focus_year_latest}) year->set_fixed_width(48);
   for (forms::Button *arrow : {&button_focus_year_down, &button_focus_year_up}) arrow->set_fixed_width(26);
-  button_analyze.set_hint("Performs general statistical analysis");
+  button_analyze.set_hint("Performs general statistical analysis. " + VD::outside_program_note("nimbrel"));
   panel_functions.add(group_show);
   panel_functions.add(group_options);
   panel_functions.add(group_focus);
@@ -618,6 +620,10 @@ void Glimmerholt::button_analyzeClick() {
   if (!document_) return;
   const std::filesystem::path database = std::filesystem::absolute(document_->path());
   const std::string generator = programs_.weather_generator();
+  if (const auto missing = VD::missing_outside_program(generator)) {
+    forms::message_box(*missing, "Analyze");
+    return;
+  }
   if (!start_program({generator, database.string(), "PARAMETERIZE"})) {
     forms::message_box("The weather generator " + generator + " cannot be started.", "Analyze");
     return;
@@ -653,8 +659,12 @@ void Glimmerholt::button_OKClick() {
       document_->geolocation().geolocation.elevation = Geocoordinate::not_set;
     document_->close(true);
     document_.reset();
-    if (checkbox_condense.checked() && !start_program({programs_.condense(), path}))
-      forms::message_box("The condense program " + programs_.condense() + " cannot be started.", "Condense");
+    if (checkbox_condense.checked()) {
+      if (const auto missing = VD::missing_outside_program(programs_.condense()))
+        forms::message_box(*missing, "Condense");
+      else if (!start_program({programs_.condense(), path}))
+        forms::message_box("The condense program " + programs_.condense() + " cannot be started.", "Condense");
+    }
   }
   close();
 }

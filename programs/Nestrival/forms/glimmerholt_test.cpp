@@ -604,11 +604,16 @@ TEST_F(Glimmerholt_test, AnalyzeStartsTheWeatherGeneratorAndOpensItsPages) {
   forms::Dialog_script dialogs;
   auto editor = open_editor();
   const std::string generator = (folder.path() / "suite" / "Nimbrel" / "nimbrel").string();
-  // A missing generator is reported.
+  // The weather generator is not part of this suite: the button says so, and a press while it is missing.
+  EXPECT_EQ(editor->button_analyze.hint(),
+            "Performs general statistical analysis. Starts the weather generator "
+            "nimbrel, which is not part of this suite.");
   dialogs.expect_message(Modal_result::ok);
   editor->button_analyze.click();
   ASSERT_EQ(dialogs.seen.size(), 1u);
-  EXPECT_NE(dialogs.seen[0].text.find(generator), std::string::npos);
+  EXPECT_EQ(dialogs.seen[0].text,
+            "The weather generator nimbrel is not part of this suite: it is not installed as " + generator + ".");
+  EXPECT_TRUE(started.empty());
   std::filesystem::create_directories(folder.path() / "suite" / "Nimbrel");
   std::ofstream(generator) << "#!/bin/sh\n";
   started.clear();
@@ -647,12 +652,24 @@ TEST_F(Glimmerholt_test, OkWithCondenseStartsTheCondenseProgramOnTheClosedFile) 
   forms::Dialog_script dialogs;
   auto editor = open_editor();
   editor->checkbox_condense.set_checked(true);
-  dialogs.expect_message(Modal_result::ok);  // the program is missing
+  // The condense tool is not part of this suite: while it is missing, the press says so and starts nothing.
+  const std::string condense = (folder.path() / "suite" / "ZEB" / "condense").string();
+  dialogs.expect_message(Modal_result::ok);
+  editor->button_OK.click();
+  EXPECT_TRUE(started.empty());
+  EXPECT_EQ(dialogs.seen.back().text,
+            "The database condense tool condense is not part of this suite: it is not "
+            "installed as " +
+                condense + ".");
+  EXPECT_EQ(editor->document(), nullptr);
+  // A condense tool a user has put there is started on the closed file.
+  std::filesystem::create_directories(folder.path() / "suite" / "ZEB");
+  std::ofstream(condense) << "#!/bin/sh\n";
+  editor = open_editor();
+  editor->checkbox_condense.set_checked(true);
   editor->button_OK.click();
   ASSERT_EQ(started.size(), 1u);
-  EXPECT_EQ(started[0],
-            (std::vector<std::string>{(folder.path() / "suite" / "ZEB" / "condense").string(), database.string()}));
-  EXPECT_EQ(editor->document(), nullptr);
+  EXPECT_EQ(started[0], (std::vector<std::string>{condense, database.string()}));
 }
 
 TEST_F(Glimmerholt_test, AFileWithoutValuesIsANewFileOfTheCurrentYear) {

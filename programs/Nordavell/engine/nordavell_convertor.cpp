@@ -639,7 +639,7 @@ int run(const std::vector<std::string> &words, const std::string &program_path, 
     errors << usage;
     return 1;
   }
-  const Legacy_tools_simulation_paths paths(false, "Nordavell");
+  const Legacy_tools_simulation_paths paths(false, "Nordavell", master_simulation_folder());
   const std::string catalogue = platform::os::native_path(paths.database_weather_CC_StationCat_dbf.text());
   if (!platform::os::exists(catalogue))
     out << "Unable to find the file: " << catalogue << "\n"

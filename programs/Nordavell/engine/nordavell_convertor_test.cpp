@@ -285,6 +285,17 @@ TEST_F(Nordavell_tool, CatalogueStationsGetVersion430LocationFiles) {
   EXPECT_NE(text.find("\ndatabase=" + named.string() + "\n"), std::string::npos) << text;
 }
 
+TEST_F(Nordavell_tool, TheCatalogueLiesInTheSuitesMasterSimulationFolder) {
+  fs::create_directories(folder.path() / "data/VD_suite");
+  std::ofstream(folder.path() / "data/VD_suite/VD_suite.ini")
+      << "[VD_suite]\nmaster_simulation_directory=" << (folder.path() / "m/Simulation").string() << "\n";
+  make_catalogue(folder.path() / "m");  // <master>/Database/Weather/Nordavell, not on drive C:
+  run({"import", (folder.path() / "unused.zeb").string(), source.string(), "all"});
+  ASSERT_EQ(result.status, 0) << errors;
+  EXPECT_EQ(result.output.find("Unable to find the file"), std::string::npos) << result.output;
+  EXPECT_TRUE(fs::exists(folder.path() / "3012345.loc"));
+}
+
 TEST_F(Nordavell_tool, AMissingOrDamagedCatalogueIsNamedAndTheImportStillRuns) {
   const fs::path table =
       folder.path() / "c" / "Simulation" / "Database" / "Weather" / "Nordavell" / "StationCatOct20_99.dbf";

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/os/file_system.h"
+
 namespace panterre {
 namespace {
 
@@ -38,7 +40,9 @@ fs::path home_folder() {
   return home && *home ? fs::path(home) : fs::path("/");
 }
 
-fs::path program_files_folder() { return home_folder() / ".local" / "opt"; }
+// The user's data folder: the suite folder in it, VD_suite_4, is the one
+// that scripts/install fills and every program's suite search falls back to.
+fs::path program_files_folder() { return platform::os::data_home(); }
 
 std::optional<fs::path> relative_target(const Listed_file &file, const std::string &suite_name, std::string &why) {
   const std::string &dir = file.targetdir;

@@ -18,7 +18,7 @@ namespace panterre {
 namespace fs = std::filesystem;
 
 struct Layout {
-  fs::path base_folder;  // "Program files directory" (~/.local/opt) or the home folder
+  fs::path base_folder;  // "Program files directory" ($XDG_DATA_HOME) or the home folder
   std::string version = "4";
 
   std::string suite_name() const { return "VD_suite_" + version; }
@@ -28,7 +28,8 @@ struct Layout {
   fs::path installation_folder() const { return suite_folder() / "installation"; }
 };
 
-// The base folders of the two installation-folder choices, from $HOME.
+// The base folders of the two installation-folder choices: the user's data
+// folder (its VD_suite_4 is where scripts/install puts the suite) and $HOME.
 fs::path program_files_folder();
 fs::path home_folder();
 

@@ -13,7 +13,7 @@
 namespace panterre {
 
 struct Settings {
-  std::filesystem::path program_files_folder;  // ~/.local/opt
+  std::filesystem::path program_files_folder;  // $XDG_DATA_HOME (~/.local/share)
   std::filesystem::path home_folder;           // the second installation-folder choice
   std::string server;                          // empty: not set
   platform::http::Download_options download;

@@ -7,6 +7,7 @@
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/OS/file_system_engine.h"
 #include "orvex/application/adjunct_directory.h"
+#include "orvex/application/outside_programs.h"
 #include "orvex/application/profile_strings.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/file_system.h"
@@ -240,7 +241,11 @@ bool Import_run::import_files(int format, const std::vector<std::string> &files,
       if (!convertor) {
         if (format == format_Canadian && services.inform)
           services.inform(entry.convertor, "Unable to find convertor program:");
-        failures.push_back(name + ": the convertor " + entry.convertor + " was not found in " + ZEB_folder);
+        failures.push_back(name + ": " +
+                           (VD::outside_program(entry.convertor)
+                                ? VD::outside_program_title(entry.convertor) +
+                                      " is not part of this suite: it is not installed in " + ZEB_folder
+                                : "the convertor " + std::string(entry.convertor) + " was not found in " + ZEB_folder));
       } else if (format == format_Canadian) {
         run_legacy_import(*convertor, source_file, choices);
       } else {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "orvex/application/outside_programs.h"
 #include "orvex/geocoordinates/geolocation.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialogs.h"
@@ -57,8 +58,14 @@ TZEB_Vollicrane_form::TZEB_Vollicrane_form(std::string ZEB_folder_, std::string 
   set_position(Position::screen_center);
 
   // Import file types.
-  for (const Standard_format &format : standard_formats) complex_format_list_box.add_item(format.entry);
+  std::string outside;  // the formats whose convertor is not part of this suite
+  for (const Standard_format &format : standard_formats) {
+    complex_format_list_box.add_item(format.entry);
+    if (VD::outside_program(format.convertor)) outside += std::string(outside.empty() ? "" : ", ") + format.convertor;
+  }
   complex_format_list_box.set_name("complex_format_list_box");
+  complex_note.set_caption(complex_note.caption() + "\nThe convertors " + outside +
+                           " are not part of this suite: their formats import only where a user has installed them.");
   complex_note.set_word_wrap(true);
   complex_tabsheet.add(complex_note);
   complex_tabsheet.add(complex_format_list_box, 1);

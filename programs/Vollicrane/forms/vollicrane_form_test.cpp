@@ -114,7 +114,7 @@ TEST_F(TZEB_Vollicrane_form_test, AMissingConvertorIsListedAndCounted) {
   form->select_and_import_button.click();
   const std::vector<std::string> items = listed();
   ASSERT_GE(items.size(), 4u);
-  EXPECT_EQ(items[1], "a.wth: the convertor Haskerby was not found in " + ZEB_folder);
+  EXPECT_EQ(items[1], "a.wth: the convertor Haskerby is not part of this suite: it is not installed in " + ZEB_folder);
   EXPECT_EQ(items[2], "Import complete.");
   EXPECT_EQ(items[3], "1 of 1 files failed.");
   EXPECT_TRUE(form->no_geolocation_found_output.visible());

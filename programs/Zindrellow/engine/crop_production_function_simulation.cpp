@@ -224,7 +224,8 @@ bool Crop_production_function_simulation::run_model(const std::string &scenario_
   if (!model) model = model_program(suite);
   if (!model) {
     report(std::string(suite.Verdano().c_str()) +
-           ": the model program (verdano_5.exe or verdano_4.exe) is not installed there");
+           ": the model program (Verdano_5 or Verdano_4) is not installed there" +
+           (suite.is_valid() ? "" : "; no suite is installed (scripts/install installs one)"));
     return false;
   }
   // The scenario by its full path; the word NOGRAPH asks for no run-time graph.

@@ -220,7 +220,7 @@ TEST_F(Crop_production_function_simulation, WithoutASoundBaseRunNoVariantIsRun) 
   log.str("");
   Recorded_progress progress;
   EXPECT_FALSE(run(progress));
-  EXPECT_NE(log.str().find("suite/Verdano: the model program (verdano_5.exe or verdano_4.exe) is not installed"),
+  EXPECT_NE(log.str().find("suite/Verdano: the model program (Verdano_5 or Verdano_4) is not installed"),
             std::string::npos)
       << log.str();
   EXPECT_TRUE(model_runs().empty());

@@ -236,8 +236,7 @@ TEST_F(TCPF_form, FailuresAreShownAndNothingGoesThroughALink) {
   second.bind_scenario(scenario);
   second.run_CPF_buttonClick();
   EXPECT_TRUE(second.failed());
-  EXPECT_NE(second.messages().find("the model program (verdano_5.exe or verdano_4.exe) is not installed"),
-            std::string::npos)
+  EXPECT_NE(second.messages().find("the model program (Verdano_5 or Verdano_4) is not installed"), std::string::npos)
       << second.messages();
   EXPECT_TRUE(second.messages_label.visible());
 }

@@ -16,6 +16,7 @@
 
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/OS/file_system_engine.h"
+#include "orvex/application/suite_directory.h"
 #include "orvex/command/command_test_support.h"
 #include "orvex/command/record_walk.h"
 #include "orvex/dbase/generic_data_record.h"
@@ -37,6 +38,10 @@ protected:
     saved_home = std::getenv("HOME") ? std::getenv("HOME") : "";
     // The searches of the path end at the test's folder.
     ::setenv("HOME", folder.path.c_str(), 1);
+    // The generator in the build belongs to no suite: it uses the installed one.
+    installed_suite = folder.path / "suite";
+    fs::create_directories(installed_suite / "Verdano");
+    ORVEX::OS_FS::Suite_directory::set_fallback_installation_folder(installed_suite.wstring());
     project = folder.path / "Scenarios" / "project";
     folder.write("Scenarios/project/Database/Soil/s1.VD_soil", "[soil]\nname=s1\n");
     folder.write("Scenarios/project/Database/Soil/s2.VD_soil", "[soil]\nname=s2\n");
@@ -48,7 +53,10 @@ protected:
     folder.write("Scenarios/project/template/46.52N117.48W.VD_geocoordinate", "[geocoordinate]\n");
     folder.write("Scenarios/project/levels.seclusion", "Soil\nRotation\nWeather\n");
   }
-  void TearDown() override { ::setenv("HOME", saved_home.c_str(), 1); }
+  void TearDown() override {
+    ::setenv("HOME", saved_home.c_str(), 1);
+    ORVEX::OS_FS::Suite_directory::set_fallback_installation_folder(L"");
+  }
 
   // Runs the generator in the project folder; its exit status.
   int run(std::vector<std::string> words, std::string *errors = nullptr) {
@@ -78,13 +86,21 @@ protected:
   command_test::Temporary_folder folder;
   fs::path project;
   std::string saved_home;
+  fs::path installed_suite;
 };
 
 const std::string model_5 = "cmd.exe /c \"C:\\Program Files (x86)\\VD_Suite_5\\Verdano\\Verdano_5.exe\"";
 
 TEST_F(Generator_tree, SoilTimesRotationTreeWithLinksBatchFilesAndScripts) {
-  ASSERT_EQ(run({"--target=out", "--template=template", "--recognition=levels.seclusion"}), 0);
+  std::string errors;
+  ASSERT_EQ(run({"--target=out", "--template=template", "--recognition=levels.seclusion"}, &errors), 0);
   const fs::path out = project / "out";
+  // No model in the suite yet: said once for the whole run, naming where it was looked for.
+  const std::string missing =
+      "warn: the model is not installed in the generator's suite: " + (installed_suite / "Verdano/Verdano_5").string() +
+      " does not exist";
+  EXPECT_NE(errors.find(missing), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("warn: the model"), errors.rfind("warn: the model")) << errors;
   std::vector<std::string> expected{".Verdano_scenario", "46.52N117.48W.VD_geocoordinate"};
   for (const char *script : {"run_V4.bat", "run_V4.sh", "run_V5.bat", "run_V5.sh"}) expected.push_back(script);
   for (const std::string s : {"s1", "s2"}) {
@@ -150,15 +166,19 @@ TEST_F(Generator_tree, SoilTimesRotationTreeWithLinksBatchFilesAndScripts) {
                                        (out / "s1/run_V4.sh").string(), (out / "s1/r1/run_V5.sh").string()})
                 .status,
             0);
-  const fs::path model = folder.path / "drive_c/Program Files (x86)/VD_Suite_5/Verdano/Verdano_5";
-  folder.write("drive_c/Program Files (x86)/VD_Suite_5/Verdano/Verdano_5",
+  const fs::path model = installed_suite / "Verdano/Verdano_5";
+  folder.write("suite/Verdano/Verdano_5",
                "#!/bin/sh\necho \"$(pwd) $#\" >> \"" + (folder.path / "model.log").string() + "\"\n");
   fs::permissions(model, fs::perms::owner_exec, fs::perm_options::add);
-  EXPECT_EQ(
-      test_support::run_program(
-          {"env", "VD_DRIVE_C=" + (folder.path / "drive_c").string(), "sh", (out / "run_V5.sh").string()}, {}, "/")
-          .status,
-      0);
+  // The scripts start the suite's model, by no fixed path.
+  for (const char *script : {"run_V5.sh", "s1/r1/run_V5.sh"}) {
+    const std::string text = read_file((out / script).string());
+    EXPECT_NE(text.find("model='" + model.string() + "'\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("VD_DRIVE_C"), std::string::npos) << text;
+  }
+  EXPECT_NE(read_file((out / "run_V4.sh").string()).find("model='" + (installed_suite / "Verdano/Verdano_4").string()),
+            std::string::npos);
+  EXPECT_EQ(test_support::run_program({"sh", (out / "run_V5.sh").string()}, {}, "/").status, 0);
   std::string expected_log;
   for (const char *folder_name : {"s1/r1", "s1/r2", "s1", "s2/r1", "s2/r2", "s2"})
     expected_log += (out / folder_name).string() + " 0\n";

@@ -15,6 +15,7 @@
 #include "geodesy/great_circle.h"
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/OS/file_system_engine.h"
+#include "orvex/application/vd_suite_directory.h"
 #include "orvex/geocoordinates/geolocation.h"
 #include "platform/os/file_system.h"
 
@@ -550,6 +551,31 @@ bool Scenarios_generator_engine::link_parameter_file(const fs::path &source, con
   return true;
 }
 
+fs::path Scenarios_generator_engine::suite_model(char version) {
+  if (model_folder.empty()) {
+    const ORVEX::OS_FS::Program_and_suite located = VD::locate_program_and_suite(
+        ORVEX::OS::Directory_entry_name_concrete(platform::os::started_path(), ORVEX::OS::entry_type_file));
+    const VD::Suite_Directory *suite = VD::suite_of(located);
+    model_folder = suite ? fs::path(suite->Verdano().c_str()) : fs::path(located.suite->c_str()) / "Verdano";
+    suite_installed = located.suite->is_valid();
+  }
+  const std::string name = std::string("Verdano_") + version;
+  std::error_code error;
+  if (fs::is_regular_file(model_folder / (name + ".exe"), error)) return model_folder / (name + ".exe");
+  const fs::path model = model_folder / name;
+  const auto installed = [&](const fs::path &file) {
+    return fs::is_regular_file(file, error) || fs::is_regular_file(file.string() + ".exe", error);
+  };
+  const fs::path other = model_folder / (std::string("Verdano_") + (version == '5' ? '4' : '5'));
+  if (!model_missing_reported && !installed(model) && !installed(other)) {
+    std::cerr << "warn: the model is not installed in the generator's suite: " << model.string()
+              << " does not exist; the run_V" << version << " scripts start it from there"
+              << (suite_installed ? "" : " (no suite is installed: scripts/install installs one)") << std::endl;
+    model_missing_reported = true;
+  }
+  return model;
+}
+
 bool Scenarios_generator_engine::write_run_batch(const fs::path &folder, const std::vector<std::string> &names,
                                                  char version) {
   if (!folder_exists(folder) && !arguments.dry_run) return false;  // nothing generated there
@@ -557,9 +583,8 @@ bool Scenarios_generator_engine::write_run_batch(const fs::path &folder, const s
                             "\\Verdano\\Verdano_" + version + ".exe\"";
   std::string batch;
   std::string script = std::string("#!/bin/sh\n# Runs the model (version ") + version +
-                       ") in each listed folder, as run_V" + version + ".bat does.\n" +
-                       "model=\"${VD_DRIVE_C:-$HOME}/Program Files (x86)/VD_Suite_" + version + "/Verdano/Verdano_" +
-                       version + ".exe\"\n" + "[ -e \"$model\" ] || model=\"${model%.exe}\"\n" +
+                       ") of the generator's suite in each listed folder, as run_V" + version + ".bat does.\n" +
+                       "model=" + shell_quoted(suite_model(version).string()) + "\n" +
                        "cd \"$(dirname -- \"$0\")\" || exit 1\nstatus=0\n";
   std::vector<std::string> plain;
   for (const std::string &name : names) {

@@ -115,6 +115,10 @@ public:
   static bool is_parameter_file(const std::filesystem::path &file);
   // "run_V<version>.bat" (CRLF) and beside it "run_V<version>.sh".
   bool write_run_batch(const std::filesystem::path &folder, const std::vector<std::string> &names, char version);
+  // The model the scripts start: Verdano_<version> in the model folder of
+  // the suite located from the generator's own path, under the name of the
+  // file that exists. A missing model is reported once per run.
+  std::filesystem::path suite_model(char version);
 
   // The Quentrel route (Quentrel_generate.cpp): the number of cell folders made.
   uint32_t generate_Quentrel();
@@ -136,6 +140,9 @@ public:
   // Folders made and files written (the exit status needs them).
   uint32_t folders_made = 0;
   uint32_t write_failures = 0;
+  std::filesystem::path model_folder;  // found on the first script written
+  bool suite_installed = false;        // whether that folder's suite is one
+  bool model_missing_reported = false;
 
 private:
   bool make_folder(const std::filesystem::path &folder);

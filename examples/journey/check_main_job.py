@@ -1,0 +1,174 @@
+#!/usr/bin/python3
+"""check_main_job.py <output folder>: checks each file the main job passed from one program to the next."""
+import os
+import struct
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(ROOT, 'zeb', 'library', 'testdata'))
+import zeb_struct  # noqa: E402  (the independent ZEB reader of the tests)
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+    return condition
+
+
+def records(path):
+    data = open(path, 'rb').read()
+    pos = 0
+    while pos + 6 <= len(data):
+        code, length = struct.unpack_from('<HI', data, pos)
+        yield code, data[pos + 6:pos + 6 + length]
+        pos += 6 + length
+
+
+def daily_values(path):
+    """{variable: {date: value}} of the valid daily values of a database."""
+    values = {}
+    for code, body in records(path):
+        kind, form = (code >> 4) & 7, (code >> 2) & 3
+        if code & 0x40 or kind not in (2, 3) or form not in (0, 3) or code & 3:
+            continue
+        count = struct.unpack_from('<H', body, 0)[0]
+        if form == 3:
+            date, offset = int(struct.unpack_from('<d', body, 2)[0]), 10
+        else:
+            date, offset = struct.unpack_from('<H', body, 2)[0] * 1000 + 1, 4
+        step, variable, units, attribute = struct.unpack_from('<IIIB', body, offset)
+        offset += 13
+        series = struct.unpack_from('<%d%s' % (count, 'e' if kind == 3 else 'f'), body, offset)
+        offset += count * (2 if kind == 3 else 4)
+        qualities = list(body[offset:offset + count]) if attribute & 0x40 else [attribute] * count
+        for i, (value, quality) in enumerate(zip(series, qualities)):
+            if quality < 128 and step == 0x1900:
+                values.setdefault(variable, {})[zeb_struct.add_days(date, i)] = round(value, 2)
+    return values
+
+
+def sample_days():
+    """{date: (srad, tmax, tmin, rain)} of the bundled DSSAT sample, its years in 2000+; None for missing."""
+    days = {}
+    with open(os.path.join(ROOT, 'examples', 'import', 'perrindal_sample.WTH')) as f:
+        for line in f:
+            words = line.split()
+            if len(words) >= 5 and words[0].isdigit() and len(words[0]) == 5:
+                date = 2000000 + int(words[0])
+                # -99: missing in the sample, so in every file after it.
+                days[date] = tuple(None if float(w) == -99 else float(w) for w in words[1:5])
+    return days
+
+
+def known(sample, column):
+    return {d: v[column] for d, v in sample.items() if v[column] is not None}
+
+
+def main(out):
+    project = os.path.join(out, 'home', 'Simulation', 'Projects', 'valley')
+    sample = sample_days()
+    check(len(sample) == 31, 'the sample holds 31 days (%d)' % len(sample))
+
+    # The project, copied from the installed skeleton.
+    marker = os.path.join(project, '.VD_project')
+    check(os.path.isfile(marker) and open(marker).read() == '[project]\n', 'the project marker %s' % marker)
+    for folder in ['Scenarios'] + ['Database/' + k for k in
+                                   ('Crop', 'Soil', 'Weather', 'Management', 'Rotation', 'Biomatter', 'Format',
+                                    'Output')]:
+        check(os.path.isdir(os.path.join(project, folder)), 'the project folder %s' % folder)
+
+    # The weather database Perrindal imported: the sample's days and geolocation.
+    weather = os.path.join(project, 'Database', 'Weather', 'perrindal_sample.ZEB')
+    if check(os.path.isfile(weather), 'the weather database %s' % weather):
+        values = daily_values(weather)
+        tmax = values.get(0x02870001, {})
+        check(tmax == known(sample, 1), 'the weather database holds the sample maximum temperatures')
+        check(values.get(0x05820001, {}) == known(sample, 3), 'the weather database holds the sample rain, none missing')
+        locations = [body for code, body in records(weather) if code == 0x5C]
+        if check(locations, 'the weather database has a geolocation record'):
+            options, latitude, longitude = struct.unpack_from('<Iff', locations[0], 0)
+            check(options & 1 and abs(latitude + 28.75) < 1e-4 and abs(longitude - 31.9) < 1e-4,
+                  'the geolocation is the sample station (%s %s)' % (latitude, longitude))
+
+    # The scenario names that database, relative to its own folder.
+    scenario = os.path.join(project, 'Scenarios', 'irrigated', '.Verdano_scenario')
+    named = None
+    if check(os.path.isfile(scenario), 'the scenario %s' % scenario):
+        for line in open(scenario, encoding='latin-1'):
+            if line.startswith('weather_database='):
+                named = line.strip().split('=', 1)[1].replace('\\', '/')
+        check(named and os.path.realpath(os.path.join(os.path.dirname(scenario), named)) == os.path.realpath(weather),
+              'the scenario names the weather database (%s)' % named)
+
+    # The run's output.
+    output = os.path.join(project, 'Scenarios', 'irrigated', 'Output')
+    for name in ('daily.ZEB', 'season.ZEB', 'schedule.txt'):
+        check(os.path.isfile(os.path.join(output, name)), 'the run wrote %s' % name)
+    season_yield = None
+    if os.path.isfile(os.path.join(output, 'daily.ZEB')):
+        daily = daily_values(os.path.join(output, 'daily.ZEB'))
+        check(daily.get(0x82000003) == known(sample, 1), 'daily.ZEB holds the weather maxima')
+        check(daily.get(0x85000001) == known(sample, 3), 'daily.ZEB holds the weather rain, the missing day missing')
+        check(len(daily.get(0x80250021, {})) == 31, 'daily.ZEB holds a biomass series')
+    if os.path.isfile(os.path.join(output, 'season.ZEB')):
+        season = daily_values(os.path.join(output, 'season.ZEB'))
+        season_yield = season.get(0x8D250001, {}).get(2021031)
+        check(season_yield is not None, 'season.ZEB holds the yield at harvest')
+
+    # The daily output viewed.
+    png = os.path.join(out, 'skellimar.png')
+    check(os.path.isfile(png) and os.path.getsize(png) > 1000 and open(png, 'rb').read(8) == b'\x89PNG\r\n\x1a\n',
+          'the Skellimar screenshot %s' % png)
+
+    # Mollrane: one row per day, the level caption.
+    collated = os.path.join(out, 'run_collated.txt')
+    if check(os.path.isfile(collated), 'the collated table'):
+        lines = open(collated).read().splitlines()
+        header = lines[0].split('\t') if lines else []
+        check(header[-1:] == ['scenario'], 'the collated table has the level caption (%s)' % header[-1:])
+        rows = [line.split('\t') for line in lines[1:] if line]
+        check(len(rows) == 31, 'the collated table has one row per day (%d)' % len(rows))
+        check(all(row[-1] == 'irrigated' for row in rows), 'every collated row names the scenario')
+        if 'maximum temperature' in header:
+            column = header.index('maximum temperature')
+            check([round(float(r[column]), 2) for r in rows] == [sample[d][1] for d in sorted(sample)],
+                  'the collated maxima are the weather')
+
+    # Fenwarrow: the ACMO row holds the season values the model wrote.
+    acmo = os.path.join(out, 'acmo.csv')
+    if check(os.path.isfile(acmo), 'the ACMO table'):
+        rows = [line for line in open(acmo).read().splitlines() if line.startswith('#,') and 'Verdano' in line]
+        check(len(rows) == 1, 'one ACMO row for the scenario (%d)' % len(rows))
+        if rows and season_yield is not None:
+            cells = rows[0].split(',')
+            check(('%g' % season_yield) in cells, 'the ACMO row holds the yield %g' % season_yield)
+            check('2021/1/31' in cells and '2021/1/16' in cells, 'the ACMO row holds anthesis and maturity')
+
+    # Falvenor_debug: the database's daily values.
+    table = os.path.join(out, 'run_export', 'perrindal_sample.csv')
+    if check(os.path.isfile(table), 'the exported table'):
+        exported = {}
+        for line in open(table).read().splitlines()[1:]:
+            cells = line.split(',')
+            if len(cells) >= 5 and cells[0].isdigit():
+                date = int(cells[0]) * 1000 + int(cells[1])
+                row = tuple(None if c in ('', 'N/A', '-99') else float(c) for c in cells[2:5])
+                if row != (None, None, None):
+                    exported[date] = row
+        check(exported == {d: (v[1], v[2], v[3]) for d, v in sample.items()},
+              'the exported table holds the daily values, the missing one as -99')
+    check(os.path.isfile(os.path.join(out, 'run_export', 'perrindal_sample.xls')), 'the exported workbook')
+
+    for failure in failures:
+        print('FAILED: %s' % failure)
+    print('%d checks failed' % len(failures) if failures else 'every file of the chain checked')
+    return 1 if failures else 0
+
+
+if __name__ == '__main__':
+    if len(sys.argv) != 2:
+        sys.exit('usage: check_main_job.py <output folder>')
+    sys.exit(main(sys.argv[1]))

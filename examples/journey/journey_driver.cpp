@@ -1,0 +1,113 @@
+// The buttons of the main job as calls, for scripts/example and the journey
+// test: the project wizard's "New project", "New scenario" and "Run", and the
+// scenario editor's save of the weather database it names. It runs on the
+// installed suite its search finds (from the build: the default suite folder,
+// or the one JOURNEY_SUITE names).
+//   journey_driver project <name>                          the project folder
+//   journey_driver scenario <project folder> <name> <weather database>
+//   journey_driver run <scenario folder>
+// Each prints what it made; a failure names what and why, status 1.
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "VD_suite/explorer/project_creation.h"
+#include "VD_suite/explorer/vd_explorer_engine.h"
+#include "Verdano/source/scenario.h"
+#include "orvex/OS/directory_entry_name.h"
+#include "orvex/OS/path_component_list.h"
+#include "orvex/application/vd_suite_directory.h"
+#include "orvex/container/unidirectional_list.h"
+#include "orvex/parameters/vv_file.h"
+#include "platform/os/file_system.h"
+#include "platform/os/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int fail(const std::string &message) {
+  std::cerr << "journey_driver: " << message << "\n";
+  return 1;
+}
+
+// The project wizard's "New project": a copy of the master folder's skeleton.
+int new_project(const std::string &name) {
+  const std::string projects = VD_suite::default_projects_folder();
+  if (const auto refused = VD_suite::create_project(projects, name, ""))
+    return fail(refused->caption + ": " + refused->text);
+  std::cout << VD_suite::project_folder_path(projects, name) << "\n";
+  return 0;
+}
+
+// The wizard's "New scenario" (the scenario editor it opens is not started
+// here), then the editor's save of the scenario naming the weather database.
+int new_scenario(VD::Suite_Directory &suite, const std::string &project, const std::string &name,
+                 const std::string &weather) {
+  VD_suite::VD_Explorer_engine engine(suite);
+  std::vector<std::string> editor;
+  engine.start = [&](const std::vector<std::string> &argv) {
+    editor = argv;
+    return true;
+  };
+  engine.set_current_folder(project + "/Scenarios");
+  if (!engine.create_scenario(ORVEX::OS::widened(name.c_str()), L".Verdano_scenario",
+                              suite.Verdano().Ambrovel_executable()))
+    return fail("the scenario " + name + " could not be made in " + project + "/Scenarios");
+  const std::string file = project + "/Scenarios/" + name + "/.Verdano_scenario";
+  Verdano::Scenario scenario;
+  if (!ORVEX::VV_File(file.c_str()).get(scenario)) return fail("cannot read the new scenario " + file);
+  const fs::path relative = fs::path(weather).lexically_relative(fs::path(file).parent_path());
+  scenario.weather_database.set_string(relative.empty() ? weather : relative.string());
+  if (!ORVEX::VV_File(file.c_str()).set(scenario, false)) return fail("cannot write the scenario " + file);
+  std::cout << file << "\n";
+  if (!editor.empty())
+    std::cout << "scenario editor: " << platform::os::find_executable(editor.front()).value_or(editor.front()) << "\n";
+  return 0;
+}
+
+// The wizard's "Run" on one scenario folder: the suite's model, waited for.
+int run(VD::Suite_Directory &suite, const std::string &scenario_folder) {
+  VD_suite::VD_Explorer_engine engine(suite);
+  std::optional<int> status;
+  engine.start = [&](const std::vector<std::string> &argv) {
+    status = platform::os::run_process(argv);
+    return status.has_value();
+  };
+  engine.wait_for = [&](const std::vector<std::string> &argv) { return status = platform::os::run_process(argv); };
+  engine.set_current_folder(scenario_folder);
+  ORVEX::Unidirectional_list folders;
+  folders.append(new ORVEX::OS::Directory_entry_name_concrete(scenario_folder, ORVEX::OS::entry_type_directory));
+  if (engine.run_scenarios(folders, false) != 1) return fail("no scenario to run in " + scenario_folder);
+  if (!status)
+    return fail("the model " + std::string(suite.Verdano().Verdano_executable().c_str()) + " could not be started");
+  if (*status != 0) return fail("the model ended with status " + std::to_string(*status));
+  std::cout << scenario_folder << "/Output\n";
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  const std::vector<std::string> words(argv + 1, argv + argc);
+  // Run from the build, the driver belongs to no suite: it uses the installed
+  // one, the default folder unless JOURNEY_SUITE names another.
+  if (const auto suite_folder = platform::os::environment_variable("JOURNEY_SUITE");
+      suite_folder && !suite_folder->empty())
+    ORVEX::OS_FS::Suite_directory::set_fallback_installation_folder(
+        ORVEX::OS::Directory_entry_name_concrete(*suite_folder, ORVEX::OS::entry_type_directory).w_str());
+  if (words.size() == 2 && words[0] == "project") return new_project(words[1]);
+  ORVEX::OS_FS::Program_and_suite located = VD::locate_program_and_suite(
+      ORVEX::OS::Directory_entry_name_concrete(platform::os::started_path(), ORVEX::OS::entry_type_file));
+  VD::Suite_Directory *suite = VD::suite_of(located);
+  if (!suite || !suite->is_valid())
+    return fail("no suite is installed (scripts/install installs one) in " +
+                std::string(located.suite ? located.suite->c_str() : ""));
+  if (words.size() == 4 && words[0] == "scenario") return new_scenario(*suite, words[1], words[2], words[3]);
+  if (words.size() == 2 && words[0] == "run") return run(*suite, words[1]);
+  return fail(
+      "usage: journey_driver project <name> | scenario <project> <name> <weather database> | run <scenario "
+      "folder>");
+}
