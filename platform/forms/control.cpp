@@ -1,5 +1,6 @@
 #include "platform/forms/control.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -17,6 +18,11 @@
 
 #include "platform/forms/keys.h"
 #include "platform/forms/text.h"
+
+// Qt's own step (exported by Qt GUI, declared by Qt Test) that lets a key
+// event made in code reach the shortcuts, as a key from the keyboard does.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject *o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString &text, bool autorep, ushort count);
 
 namespace platform::forms {
 
@@ -197,6 +203,19 @@ int Control::preferred_height() const { return widget_->sizeHint().height(); }
 bool Control::showing() const { return widget_->isVisible(); }
 void Control::set_focus() { widget_->setFocus(Qt::OtherFocusReason); }
 bool Control::focused() const { return widget_->hasFocus(); }
+void Control::simulate_key(int shortcut) {
+  const QKeySequence sequence = key_sequence_of_shortcut(shortcut);
+  if (sequence.isEmpty()) return;
+  const int key = sequence[0].key();
+  const Qt::KeyboardModifiers modifiers = sequence[0].keyboardModifiers();
+  QApplication::setActiveWindow(widget_->window());
+  widget_->setFocus(Qt::OtherFocusReason);
+  if (qt_sendShortcutOverrideEvent(widget_, 0, key, modifiers, {}, false, 1)) return;
+  QKeyEvent press(QEvent::KeyPress, key, modifiers);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+  QApplication::sendEvent(widget_, &press);
+  QApplication::sendEvent(widget_, &release);
+}
 void Control::Update() { widget_->update(); }
 
 Container_control::Container_control(QWidget *widget, Arrangement arrangement)

@@ -108,6 +108,10 @@ public:
   // move the focus themselves).
   void simulate_enter() { focus_entered(); }
   void simulate_exit() { focus_left(); }
+  // As if the user pressed the key of a VCL shortcut code (46 Delete, 16472
+  // Ctrl+X) while this control has the focus: the actions' shortcuts take
+  // it first, as from the keyboard. The control's form must be shown.
+  void simulate_key(int shortcut);
 
   // Raised on taking and losing the input focus.
   Event<> on_enter;
