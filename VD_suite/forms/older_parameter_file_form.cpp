@@ -64,7 +64,10 @@ Older_parameter_file_form::Older_parameter_file_form(const std::vector<std::stri
   Documentation.add(documentation_label);
   if (!features_.project_editor_details) Documentation.add(edit_details_URL, 1);
   Documentation.add(details_panel);
-  panel_description.add(Documentation, 1);
+  // The description edit takes the row's width beyond the panel's own, and
+  // shows the start of its text however narrow the window.
+  panel_description.add(Documentation);
+  edit_description.set_minimum_width(200);
   Documentation.set_visible(!features_.project_editor_details);
   // The caption beside the description, clear of the Documentation panel.
   panel_description.set_caption_alignment(forms::Alignment::left);

@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QSizePolicy>
 #include <QUrl>
 #include <QVariant>
 #include <QWidget>
@@ -144,6 +145,11 @@ void Control::set_hint(const std::string &hint) { widget_->setToolTip(to_qstring
 std::string Control::hint() const { return from_qstring(widget_->toolTip()); }
 void Control::set_visible(bool visible) { widget_->setVisible(visible); }
 bool Control::visible() const { return !widget_->isHidden(); }
+void Control::set_keeps_place_when_hidden(bool keeps) {
+  QSizePolicy policy = widget_->sizePolicy();
+  policy.setRetainSizeWhenHidden(keeps);
+  widget_->setSizePolicy(policy);
+}
 void Control::set_enabled(bool enabled) { widget_->setEnabled(enabled); }
 bool Control::enabled() const { return widget_->isEnabled(); }
 

@@ -69,6 +69,9 @@ public:
   std::string hint() const;
   void set_visible(bool visible);
   bool visible() const;  // the control's own flag (shown when its containers are)
+  // Hidden, the control still takes its place in the layout (as a hidden
+  // VCL control leaves its place empty), so that rows of controls line up.
+  void set_keeps_place_when_hidden(bool keeps);
   bool showing() const;  // shown now: it, its containers and its window are visible
   // The platform's enabled state; bound controls extend it.
   virtual void set_enabled(bool enabled);

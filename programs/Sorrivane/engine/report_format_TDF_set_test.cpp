@@ -220,40 +220,36 @@ TEST_F(Report_format_TDF_set, TheTabularConvertorExportsThroughTheDailyDescripti
   ASSERT_EQ(parsed.status, 0) << "python3 could not read the descriptions";
   EXPECT_EQ(parsed.output, "m\u00B2/m\u00B2 \u00B0C 2\nm\u00B2/m\u00B2 \u00B0C 4\n");
 
+  // The database exported through a description, the table read back by
+  // Python: what the script prints.
+  const auto exported = [&](const char *table, const char *description, const char *script) {
+    const tdf_test::Run run = tdf_test::run_convertor(
+        {"export", (work / "daily.ZEB").string(), (work / table).string(), (work / description).string()});
+    EXPECT_FALSE(run.error) << run.errors;
+    const test_support::Program_output read =
+        test_support::run_program({"/usr/bin/python3", "-c", script, (work / table).string()});
+    EXPECT_EQ(read.status, 0) << "python3 could not read " << table;
+    return read.output;
+  };
   // The text table: its caption row, its units row, then one line per day
   // of the record's year; days without a value are left empty, never 0.
-  tdf_test::Run run = tdf_test::run_convertor(
-      {"export", (work / "daily.ZEB").string(), (work / "table.csv").string(), (work / "text/daily.tdf").string()});
-  EXPECT_FALSE(run.error) << run.errors;
-  const test_support::Program_output rows =
-      test_support::run_program({"/usr/bin/python3", "-c",
-                                 "import csv, sys\n"
-                                 "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
-                                 "    for row in list(csv.reader(f))[:5]:\n"
-                                 "        print('|'.join(field.strip() for field in row))\n",
-                                 (work / "table.csv").string()});
-  ASSERT_EQ(rows.status, 0) << "python3 could not read the table as UTF-8";
-  EXPECT_EQ(rows.output,
+  EXPECT_EQ(exported("table.csv", "text/daily.tdf",
+                     "import csv, sys\n"
+                     "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
+                     "    for row in list(csv.reader(f))[:5]:\n"
+                     "        print('|'.join(field.strip() for field in row))\n"),
             "Year|Day of year|Precipitation cum(timestep)|Leaf area index|Air temperature average avg\n"
             "yr|DOY|mm|m\u00B2/m\u00B2|\u00B0C\n"
             "2001|1|0.50|1.25|-3.50\n"
             "2001|2|3.00|1.50|2.00\n"
             "2001|3|||\n");
-
-  // The workbook, cell by cell: the captions on rows 6 to 8 (their lines from
-  // the bottom), the units on row 9, the days from row 12.
-  run = tdf_test::run_convertor(
-      {"export", (work / "daily.ZEB").string(), (work / "table.xls").string(), (work / "excel/daily.tdf").string()});
-  EXPECT_FALSE(run.error) << run.errors;
-  const test_support::Program_output cells =
-      test_support::run_program({"/usr/bin/python3", "-c",
-                                 "import sys, xlrd\n"
-                                 "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
-                                 "for r in range(5, 13):\n"
-                                 "    print(r + 1, '|'.join(str(s.cell_value(r, c)) for c in range(5)))\n",
-                                 (work / "table.xls").string()});
-  ASSERT_EQ(cells.status, 0) << "python3-xlrd could not read the workbook";
-  EXPECT_EQ(cells.output,
+  // The workbook, cell by cell (python3-xlrd): the captions on rows 6 to 8
+  // (their lines from the bottom), the units on row 9, the days from row 12.
+  EXPECT_EQ(exported("table.xls", "excel/daily.tdf",
+                     "import sys, xlrd\n"
+                     "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                     "for r in range(5, 13):\n"
+                     "    print(r + 1, '|'.join(str(s.cell_value(r, c)) for c in range(5)))\n"),
             "6 |Day||Leaf|Air temperature\n"
             "7 |of|Precipitation|area|average\n"
             "8 Year|year|cum(timestep)|index|avg\n"
