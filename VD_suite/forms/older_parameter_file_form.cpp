@@ -205,7 +205,8 @@ bool Older_parameter_file_form::bind_older(forms::Form &editor, Common_parameter
   // A record without a details address shows no edit for one.
   edit_details_URL.set_visible(details_URL != nullptr);
   setup_older_documentation();
-  editor.Update();  // the editor's lists show the document read
+  editor.Update();                // the editor's lists show the document read
+  edit_description.set_caret(0);  // the description from its start
   tabsheet_inherit.set_tab_visible(false);
   const std::string folder = associated_folder();
   std::error_code error;
