@@ -325,15 +325,14 @@ void Treport_format_form::build() {
   TabSheet1.set_name("TabSheet1");
   Memo1.set_name("Memo1");
   Memo1.set_read_only(true);
-  for (const char *line :
-       {"", "The tabular data format (TDF) will eventually replace the Verdano report format specification.",
-        "This utility creates TDF files that are used by the ZEB export utility to create reports similar to the "
-        "current Verdano output ",
-        "spreadsheets.",
-        "Several TDF files (one for each format) are created in a directory having the same name as "
-        "this .FMT file,",
-        "daily.TDF, season.TDF and annual.TDF."})
-    Memo1.add_line(line);
+  // An empty line first, then the text.
+  Memo1.set_text(
+      "\nThe tabular data format (TDF) will eventually replace the Verdano report format specification.\n"
+      "This utility creates TDF files that are used by the ZEB export utility to create reports similar to the "
+      "current Verdano output \n"
+      "spreadsheets.\n"
+      "Several TDF files (one for each format) are created in a directory having the same name as this .FMT file,\n"
+      "daily.TDF, season.TDF and annual.TDF.");
   TDF_file_type_combobox.set_name("TDF_file_type_combobox");
   TDF_file_type_combobox.set_profile(Plexadane::report_format_editor_bar_profile);
   TDF_file_type_combobox.set_style(forms::Combo_box::Style::drop_down_list);

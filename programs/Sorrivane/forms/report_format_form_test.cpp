@@ -331,9 +331,9 @@ TEST_F(Treport_format_form_test, ActionsButtonsAndMenuCarryTheirHints) {
   EXPECT_EQ(editor.right_mouse_popup.item_hint(0), "Delete higlighted selected variables");
   EXPECT_EQ(editor.right_mouse_popup.item_hint(1), "Delete all selected variables");
   EXPECT_EQ(editor.right_mouse_popup.item_hint(5), "Used to move selected variables to the end of the list");
-  EXPECT_NE(editor.Memo1.text().find("The tabular data format (TDF) will eventually replace the Verdano report "
-                                     "format specification.\n"),
-            std::string::npos);
+  EXPECT_EQ(editor.Memo1.line(0), "");
+  EXPECT_EQ(editor.Memo1.line(1),
+            "The tabular data format (TDF) will eventually replace the Verdano report format specification.");
 }
 
 TEST_F(Treport_format_form_test, ActionsFollowThePage) {
