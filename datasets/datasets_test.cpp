@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +70,53 @@ TEST(TSingle_datarec_dataset, ValuesWrittenReadBackTheSame) {
   EXPECT_FALSE(dataset.set_field_data("nothing", 1.0));
   EXPECT_EQ(record.y, 7);
   EXPECT_EQ(changed, (std::vector<std::string>{"x", "texture", "irrigated", "sown", "sown"}));
+}
+
+// Values outside the field's type: refused, nothing stored, in both
+// dataset classes.
+TEST(TSingle_datarec_dataset, ValuesThatDoNotFitTheFieldsTypeAreRefusedInBothDatasets) {
+  struct Case {
+    const char *field;
+    Field_value value;
+  };
+  const std::vector<Case> cases{{"y", std::int64_t{70000}},
+                                {"y", std::int64_t{-40000}},
+                                {"y", 40000.0},
+                                {"x", 1e300},
+                                {"x", std::numeric_limits<double>::infinity()},
+                                {"x", std::numeric_limits<double>::quiet_NaN()},
+                                {"texture", std::string("granite")}};
+  Sample_record single_record;
+  single_record.texture.value = 1;
+  TSingle_datarec_dataset single;
+  single.set_data_record(&single_record);
+
+  Sample_table table;
+  table.rows = {{1.25f, 7, "north"}};
+  Sample_generator generator;
+  TData_table_dataset rows;
+  rows.initialize(&table, &generator);
+  std::unique_ptr<Record_buffer> buffer = rows.alloc_record_buffer();
+  ASSERT_EQ(rows.get_record(*buffer, Get_mode::current, true), Get_result::ok);
+  ASSERT_TRUE(rows.set_field_data("texture", std::string("loam")));
+
+  for (const Case &test : cases) {
+    const std::string shown = field_text(test.value);
+    EXPECT_FALSE(single.set_field_data(test.field, test.value)) << test.field << " " << shown;
+    EXPECT_FALSE(rows.set_field_data(test.field, test.value)) << test.field << " " << shown;
+    EXPECT_EQ(single.get_field_data("y"), Field_value(std::int64_t{7}));
+    EXPECT_EQ(single.get_field_data("x"), Field_value(1.25));
+    EXPECT_EQ(single.get_field_data("texture"), Field_value(std::string("loam"))) << shown;
+    EXPECT_EQ(rows.get_field_data(nullptr, "y"), Field_value(std::int64_t{7}));
+    EXPECT_EQ(rows.get_field_data(nullptr, "x"), Field_value(1.25));
+    EXPECT_EQ(rows.get_field_data(nullptr, "texture"), Field_value(std::string("loam"))) << shown;
+  }
+  // The limits themselves fit; a label in another case is the label.
+  EXPECT_TRUE(single.set_field_data("y", std::int64_t{-32768}));
+  EXPECT_TRUE(rows.set_field_data("y", std::int64_t{32767}));
+  EXPECT_TRUE(single.set_field_data("texture", std::string("CLAY_LOAM")));
+  EXPECT_EQ(single_record.texture.value, 2);
+  rows.free_record_buffer(std::move(buffer));
 }
 
 TEST(Day_number, DaysCountFromTheFirstDayOfYearOne) {

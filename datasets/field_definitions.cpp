@@ -4,12 +4,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 
 #include "orvex/container/bidirectional_list.h"
 #include "orvex/parameters/data_record.h"
 #include "orvex/parameters/vv_entry.h"
 #include "orvex/parameters/vv_section.h"
+#include "orvex/quality/enum_abstract.h"
 
 namespace datasets {
 
@@ -113,6 +115,39 @@ std::string number_text(double value) {
   return text;
 }
 
+// The whole numbers the entry's type holds; none for an entry of another
+// kind. 32-bit floats hold whole numbers up to their largest value.
+struct Whole_range {
+  double lowest, highest;
+};
+std::optional<Whole_range> whole_range(std::uint32_t kind) {
+  switch (kind) {
+    case ORVEX::VV_type::nat8:
+      return Whole_range{0, 255};
+    case ORVEX::VV_type::int8:
+      return Whole_range{-128, 127};
+    case ORVEX::VV_type::nat16:
+      return Whole_range{0, 65535};
+    case ORVEX::VV_type::int16:
+      return Whole_range{-32768, 32767};
+    case ORVEX::VV_type::nat32:
+      return Whole_range{0, 4294967295.0};
+    case ORVEX::VV_type::int32:
+      return Whole_range{-2147483648.0, 2147483647.0};
+    case ORVEX::VV_type::float32:
+      return Whole_range{-double(std::numeric_limits<float>::max()), double(std::numeric_limits<float>::max())};
+    case ORVEX::VV_type::float64:
+      return Whole_range{-std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+    default:
+      return std::nullopt;
+  }
+}
+
+bool fits(const ORVEX::VV_abstract_entry &entry, double number) {
+  const std::optional<Whole_range> range = whole_range(entry.get_type());
+  return range && std::isfinite(number) && number >= range->lowest && number <= range->highest;
+}
+
 }  // namespace
 
 std::vector<Field_definition> field_definitions(ORVEX::Data_record &record) {
@@ -186,9 +221,10 @@ bool set_entry_value(ORVEX::VV_abstract_entry &entry, const Field_value &value) 
   std::string text;
   if (const auto *number = std::get_if<std::int64_t>(&value)) {
     if (type != Field_type::small_integer && type != Field_type::integer && type != Field_type::floating) return false;
+    if (!fits(entry, double(*number))) return false;
     text = std::to_string(*number);
   } else if (const auto *floating = std::get_if<double>(&value)) {
-    if (type != Field_type::floating || !std::isfinite(*floating)) return false;
+    if (type != Field_type::floating || !fits(entry, *floating)) return false;
     text = number_text(*floating);
   } else if (const auto *flag = std::get_if<bool>(&value)) {
     if (type != Field_type::boolean) return false;
@@ -199,6 +235,17 @@ bool set_entry_value(ORVEX::VV_abstract_entry &entry, const Field_value &value) 
     text = std::to_string(*date32);  // the entry reads a number as a date code
   } else if (const auto *string = std::get_if<std::string>(&value)) {
     if (type != Field_type::string && type != Field_type::blob && type != Field_type::fixed_char) return false;
+    if (auto *enumerated = dynamic_cast<ORVEX::VV_enum_entry *>(&entry)) {
+      // Only a label the enumeration lists (or a number, for one without
+      // labels); anything else leaves the value as it was.
+      Enum_abstract &enumeration = enumerated->get_enumeration();
+      const std::int32_t before = enumeration.get_int32();
+      if (!enumeration.set_label(string->c_str())) {
+        enumeration.set_int32(before);
+        return false;
+      }
+      return true;
+    }
     text = *string;
   } else {
     return false;

@@ -9,6 +9,7 @@
 
 #include "orvex/application/common_parameters_directory.h"
 #include "platform/forms/recent_documents.h"
+#include "platform/forms/shell.h"
 #include "platform/os/file_system.h"
 #include "platform/os/process.h"
 
@@ -20,6 +21,9 @@ bool exists(const std::string &path) {
   std::error_code error;
   return std::filesystem::is_regular_file(path, error);
 }
+
+// The details page a details editor starts from.
+constexpr const char *blank_details_page = "<HTML>\n</HTML>\n";
 
 }  // namespace
 
@@ -50,7 +54,9 @@ Older_parameter_file_form::Older_parameter_file_form(const std::vector<std::stri
   button_edit_details_text.set_hint(
       "Edit details with text editor (In order for this button to work, the HTM file type association must with an "
       "text editor. If you have MS Office,  the default editor is MS-WORD)");
-  button_edit_details_text.on_click = [this] { edit_details_text(); };
+  // Both open the details page the Details page shows.
+  button_edit_details_HTML.on_click = [this] { open_companion("details.htm", blank_details_page); };
+  button_edit_details_text.on_click = [this] { open_companion("details.htm", blank_details_page); };
   details_panel.add(details_label);
   details_panel.add(BitBtn1);
   details_panel.add(button_edit_details_HTML);
@@ -58,15 +64,21 @@ Older_parameter_file_form::Older_parameter_file_form(const std::vector<std::stri
   Documentation.add(documentation_label);
   if (!features_.project_editor_details) Documentation.add(edit_details_URL, 1);
   Documentation.add(details_panel);
-  panel_description.add(Documentation, 1);
+  // The description edit takes the row's width beyond the panel's own, and
+  // shows the start of its text however narrow the window.
+  panel_description.add(Documentation);
+  edit_description.set_minimum_width(200);
   Documentation.set_visible(!features_.project_editor_details);
   // The caption beside the description, clear of the Documentation panel.
   panel_description.set_caption_alignment(forms::Alignment::left);
   // The notes button of this build stands beside the description.
   button_notes_obsolete.set_caption("Notes");
   button_notes_obsolete.set_visible(true);
-  button_notes_obsolete.on_click = [this] { edit_notes(); };
+  button_notes_obsolete.on_click = [this] { open_companion("notes.txt", {}); };
   tabsheet_inherit.set_tab_visible(false);
+  // This build has the advanced-mode box hidden and no version label.
+  checkbox_advanced_mode.set_visible(false);
+  label_version.set_visible(false);
   button_app_explore.on_click = [this] { explore(); };
   button_windows_explore.on_click = [this] { open_document(associated_folder()); };
   // This build's names of the buttons (focus memory and translation find
@@ -190,8 +202,11 @@ bool Older_parameter_file_form::bind_older(forms::Form &editor, Common_parameter
   record.set_preserve_unexpected_entries(true);
   details_URL_ = details_URL;
   if (details_URL) edit_details_URL.bind_to(details_URL);
+  // A record without a details address shows no edit for one.
+  edit_details_URL.set_visible(details_URL != nullptr);
   setup_older_documentation();
-  editor.Update();  // the editor's lists show the document read
+  editor.Update();                // the editor's lists show the document read
+  edit_description.set_caret(0);  // the description from its start
   tabsheet_inherit.set_tab_visible(false);
   const std::string folder = associated_folder();
   std::error_code error;
@@ -253,6 +268,8 @@ void Older_parameter_file_form::set_features(const Older_host_features &features
       if (!run_with_document(run_button_program(), {}, {}, false))
         forms::message_box("The program " + run_button_program() + " was not started.", "Program not started");
     };
+  Documentation.set_visible(features_.documentation_panel && !features_.project_editor_details);
+  button_notes_obsolete.set_visible(features_.documentation_panel);
   if (features_.details_and_notes_pages) build_details_and_notes();
 }
 
@@ -310,7 +327,8 @@ void Older_parameter_file_form::build_details_and_notes() {
   for (forms::Button *button :
        {&button_details_HTML_editor, &button_details_text_editor, &button_details_reload, &button_details_local})
     tabsheet_details_external.add(*button);
-  if (features_.project_editor_details) {
+  // Without the Documentation panel the details address is edited here.
+  if (features_.project_editor_details || !features_.documentation_panel) {
     details_URL_label.set_name("details_URL_label");
     tabsheet_details_external.add(details_URL_label);
     tabsheet_details_external.add(edit_details_URL);
@@ -429,6 +447,24 @@ bool Older_parameter_file_form::open_details_URL() {
   if (start_program("xdg-open", {details_address_})) return true;
   forms::message_box("The address " + details_address_ + " could not be opened: xdg-open did not start.",
                      "External documentation");
+  return false;
+}
+
+bool Older_parameter_file_form::open_companion(const std::string &name, const std::string &new_content) {
+  const std::string path = associated_folder() + "/" + name;
+  if (!exists(path) && !write_companion(name, new_content)) return false;
+  const std::vector<std::string> command = forms::shell::open_command(path);
+  const std::vector<std::string> arguments(command.begin() + 1, command.end());
+  if (start_program(command.front(), arguments)) {
+    std::string line;
+    for (const std::string &word : command) line += "\"" + word + "\" ";
+    command_history_memo.add_line(line);
+    return true;
+  }
+  const std::string cause = platform::os::last_failure().text;
+  forms::message_box("The file " + path + " was not opened: the program " + command.front() + " could not be started" +
+                         (cause.empty() ? std::string() : " (" + cause + ")") + ".",
+                     "Unable to open");
   return false;
 }
 

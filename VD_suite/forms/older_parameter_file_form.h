@@ -47,9 +47,13 @@ struct Older_host_features {
   bool explanation_page = true;
   // The Run button names its program when it could not be started.
   bool run_button_reports_failure = false;
+  // The Documentation panel (details address, View, HTML, Text) and the
+  // Notes button beside the description.
+  bool documentation_panel = true;
 };
 inline constexpr Older_host_features report_format_editor_host_features{};
-inline constexpr Older_host_features biomatter_editor_host_features{true, true, true, true};
+inline constexpr Older_host_features biomatter_editor_host_features{true,  true, true,  true, false,
+                                                                    false, true, false, false};
 inline constexpr Older_host_features project_editor_host_features{false, true, true, false, true, true, false, true};
 
 class Older_parameter_file_form : public Tparameter_file_form {
@@ -121,6 +125,11 @@ public:
   bool save_notes();
   // Opens the details address with the desktop's opener: http(s) only.
   bool open_details_URL();
+  // Notes, Text and HTML: opens the file of the document's folder with the
+  // desktop's opener, made first (with the content given) when missing. The
+  // document itself is not saved. A failure is told with the program and
+  // its cause.
+  bool open_companion(const std::string &name, const std::string &new_content);
   // The selector shown by the file-name step (tests drive it).
   Trecent_file_selector_form *recent_file_selector() { return selector_.get(); }
 

@@ -10,6 +10,7 @@
 #include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/forms/recent_documents.h"
+#include "platform/os/process.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 namespace VD_suite {
@@ -101,6 +102,72 @@ TEST_F(Older_parameter_file_form_test, ButtonsCarryThisBuildsNamesAndTheirFocusI
   EXPECT_EQ(host.settings.active_control, "note");
   host.on_control_focused.raise(host.edit_details_URL);
   EXPECT_EQ(host.settings.active_control, "edit_details_URL");
+}
+
+TEST_F(Older_parameter_file_form_test, NotesTextAndHtmlOpenTheFolderFilesWithoutSavingTheDocument) {
+  std::vector<std::vector<std::string>> started;
+  host.start_program = [&started](const std::string &program, const std::vector<std::string> &arguments) {
+    started.push_back({program});
+    started.back().insert(started.back().end(), arguments.begin(), arguments.end());
+    return true;
+  };
+  ASSERT_TRUE(bind());
+  const std::string original = test_support::read_file(document).value_or("");
+  host.edit_description.set_text("Edited, not saved");
+  host.button_notes_obsolete.click();
+  host.button_edit_details_text.click();
+  host.button_edit_details_HTML.click();
+  host.button_cancel.click();
+  EXPECT_EQ(test_support::read_file(document).value_or(""), original);
+  const std::string notes = (folder.path() / "plots/notes.txt").string();
+  const std::string details = (folder.path() / "plots/details.htm").string();
+  EXPECT_EQ(started,
+            (std::vector<std::vector<std::string>>{{"xdg-open", notes}, {"xdg-open", details}, {"xdg-open", details}}));
+  EXPECT_EQ(test_support::read_file(details).value_or(""), "<HTML>\n</HTML>\n");
+  EXPECT_FALSE(fs::exists(folder.path() / "notes.txt"));
+  EXPECT_FALSE(fs::exists(folder.path() / "details.html"));
+
+  // A page already written is opened as it is; without an opener the form
+  // names the program and why.
+  folder.write("plots/details.htm", "<p>Kept</p>");
+  environment.set("PATH", (folder.path() / "no programs").string());
+  host.start_program = [](const std::string &program, const std::vector<std::string> &arguments) {
+    std::vector<std::string> argv{program};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return platform::os::start_process(argv);
+  };
+  forms::Dialog_script script;
+  script.expect_message(forms::Modal_result::ok);
+  host.button_edit_details_HTML.click();
+  ASSERT_EQ(script.seen.size(), 1u);
+  EXPECT_NE(script.seen[0].text.find(details), std::string::npos) << script.seen[0].text;
+  EXPECT_NE(script.seen[0].text.find("xdg-open could not be started (no executable program"), std::string::npos)
+      << script.seen[0].text;
+  EXPECT_EQ(test_support::read_file(details).value_or(""), "<p>Kept</p>");
+  EXPECT_EQ(test_support::read_file(document).value_or(""), original);
+}
+
+TEST_F(Older_parameter_file_form_test, BuildsShowTheirDocumentationControlsAndNoAdvancedBox) {
+  ASSERT_TRUE(bind());  // a record without a details address
+  EXPECT_FALSE(host.checkbox_advanced_mode.visible());
+  EXPECT_FALSE(host.label_version.visible());
+  EXPECT_FALSE(host.edit_details_URL.visible());
+  EXPECT_TRUE(host.button_notes_obsolete.visible());
+
+  // The biomatter editor's build: the address on the "External editor"
+  // page, neither the Documentation panel nor a Notes button.
+  Older_parameter_file_form biomatter{{"Malquarrie"}};
+  biomatter.set_features(biomatter_editor_host_features);
+  Test_editor biomatter_editor;
+  Test_record biomatter_record;
+  std::string address = "https://example.org/manure.htm";
+  ASSERT_TRUE(biomatter.bind_older(biomatter_editor, biomatter_record, &address, "Test", document, nullptr, true,
+                                   nullptr, "en"));
+  EXPECT_FALSE(biomatter.Documentation.visible());
+  EXPECT_FALSE(biomatter.button_notes_obsolete.visible());
+  EXPECT_EQ(biomatter.edit_details_URL.parent(), &biomatter.tabsheet_details_external);
+  EXPECT_EQ(biomatter.details_URL_label.parent(), &biomatter.tabsheet_details_external);
+  EXPECT_EQ(biomatter.edit_details_URL.text(), address);
 }
 
 TEST_F(Older_parameter_file_form_test, DocumentationButtonsOpenTheProgramsDocumentsAndTheirWebPlaces) {

@@ -51,6 +51,8 @@ Biomass_decomposition_parameters::Biomass_decomposition_parameters(int preset)
       valid_nitrogen(nitrogen, percent_units, "nitrogen", 3, 0.03f, 0, 5, 0, 100, "%",
                      "Nitrogen percent of dry weight biomass", nullptr) {
   load_preset(preset);
+  // The single pool's fraction is always 1 and no file keeps one.
+  ignore_key("fraction_of_biomass", pool_keys[single_pool]);
 }
 
 void Biomass_decomposition_parameters::load_preset(int row) {

@@ -27,10 +27,10 @@ protected:
     ORVEX::VV_File reader(path("in.VD_biomatter").c_str());
     return reader.get(record);
   }
-  std::string save(Record &record) {
-    ORVEX::VV_File writer(path("out.VD_biomatter").c_str());
+  std::string save(Record &record, const std::string &name = "out.VD_biomatter") {
+    ORVEX::VV_File writer(path(name).c_str());
     EXPECT_TRUE(writer.set(record, false));
-    std::ifstream in(path("out.VD_biomatter"), std::ios::binary);
+    std::ifstream in(path(name), std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
@@ -116,15 +116,21 @@ TEST_F(Biomass_decomposition_parameters, CyclingPoolsTextsRead) {
 }
 
 TEST_F(Biomass_decomposition_parameters, SinglePoolFractionIsOneAfterReadsAndNeverWritten) {
-  Record record;
-  ASSERT_TRUE(read_text(record, "[fraction_of_biomass]\nsingle=0.2\nfast_cycling=0.5\n"));
-  EXPECT_FLOAT_EQ(record.fraction_of_biomass[single_pool], 1.0f);
-  EXPECT_FLOAT_EQ(record.fraction_of_biomass[fast_cycling_pool], 0.5f);
-  const std::string written = save(record);
-  const std::size_t section = written.find("[fraction_of_biomass]");
-  ASSERT_NE(section, std::string::npos);
-  const std::size_t next = written.find('[', section + 1);
-  EXPECT_EQ(written.substr(section, next - section).find("single"), std::string::npos) << written;
+  // Also where the editor keeps the keys it does not know.
+  for (const bool keep_unexpected : {false, true}) {
+    Record record;
+    record.set_preserve_unexpected_entries(keep_unexpected);
+    ASSERT_TRUE(read_text(record, "[fraction_of_biomass]\nsingle=0.2\nfast_cycling=0.5\nnewer=3\n"));
+    EXPECT_FLOAT_EQ(record.fraction_of_biomass[single_pool], 1.0f);
+    EXPECT_FLOAT_EQ(record.fraction_of_biomass[fast_cycling_pool], 0.5f);
+    const std::string written = save(record, "in.VD_biomatter");  // over the file read, as the editor does
+    const std::size_t section = written.find("[fraction_of_biomass]");
+    ASSERT_NE(section, std::string::npos);
+    const std::size_t next = written.find('[', section + 1);
+    const std::string fractions = written.substr(section, next - section);
+    EXPECT_EQ(fractions.find("single"), std::string::npos) << written;
+    EXPECT_EQ(fractions.find("newer=3") != std::string::npos, keep_unexpected) << written;
+  }
 }
 
 TEST_F(Biomass_decomposition_parameters, WarningAndErrorRangesOfNitrogenAndCarbon) {

@@ -122,8 +122,9 @@ void Report_options::setup_structure(ORVEX::Data_record &record) {
 
 int16_t Report_options::used_count() const { return std::clamp<int16_t>(count, 0, max_report_variables); }
 
-int16_t Report_options::recount() const {
-  return static_cast<int16_t>(std::count_if(codes.begin() + 1, codes.end(), [](uint32_t code) { return code != 0; }));
+void Report_options::close_up() {
+  const auto end = std::stable_partition(codes.begin() + 1, codes.end(), [](uint32_t code) { return code != 0; });
+  count = static_cast<int16_t>(end - (codes.begin() + 1));
 }
 
 std::span<const Report_variable> Report_options::variables() const {
@@ -184,7 +185,7 @@ bool Report_formats_parameters::get_start() {
 }
 
 bool Report_formats_parameters::set_start() {
-  for (Report_options *report : {&daily, &growing_season, &annual}) report->count = report->recount();
+  for (Report_options *report : {&daily, &growing_season, &annual}) report->close_up();
   profile_date_count =
       static_cast<int16_t>(std::count_if(profile_dates.begin(), profile_dates.end(),
                                          [](const legacy::ORVEX::Date &date) { return date.get_date32() != 0; }));

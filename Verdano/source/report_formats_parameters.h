@@ -52,8 +52,9 @@ public:
   void setup_structure(ORVEX::Data_record &record);
   // The variable codes the report uses: slots 1 to count, at most 100.
   int16_t used_count() const;
-  // The number of non-zero codes in slots 1 to 100.
-  int16_t recount() const;
+  // Moves the non-zero codes of slots 1 to 100 together, in their order, and
+  // makes "count" their number: no code is left behind "count" or a 0.
+  void close_up();
   // The table of the variables offered for this report.
   std::span<const Report_variable> variables() const;
 
@@ -94,7 +95,8 @@ public:
   std::string get_primary_section_name() const override { return "format"; }
   // Before a read: the variable codes and profile dates are cleared.
   bool get_start() override;
-  // Before a write: the counts are recomputed; the file version becomes 4.18.8.
+  // Before a write: each report's codes are closed up and the counts
+  // recomputed; the file version becomes 4.18.8.
   bool set_start() override;
   static const char *type_label() { return "Report formats parameters"; }
 

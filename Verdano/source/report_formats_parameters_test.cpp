@@ -116,6 +116,15 @@ TEST_F(Report_formats_parameters, CountsFollowTheSlots) {
   ASSERT_TRUE(read(back, path("out.FMT")));
   EXPECT_EQ(back.annual.count, 3);
 
+  // A 0 inside the count: the written report has its codes together in
+  // slots 1 to count, none left behind it.
+  ASSERT_TRUE(read_text(record, "[annual]\ncount=2\n1=85000001\n2=0\n3=85510001\n5=deadbeef\n"));
+  ASSERT_TRUE(save(record, path("gap.FMT")));
+  ASSERT_TRUE(read(back, path("gap.FMT")));
+  EXPECT_EQ(back.annual.count, 3);
+  EXPECT_EQ((std::vector<uint32_t>(back.annual.codes.begin() + 1, back.annual.codes.begin() + 5)),
+            (std::vector<uint32_t>{0x85000001, 0x85510001, 0xdeadbeef, 0}));
+
   // A count above 100 is used as 100; a negative one as none.
   ASSERT_TRUE(read_text(record, "[annual]\ncount=250\n[daily]\ncount=-4\n"));
   EXPECT_EQ(record.annual.used_count(), 100);

@@ -194,7 +194,7 @@ const Report_variable daily_rows[] = {
     {0x85300005, 7, 2, "(mm)", 0x2043, "Potential residue evaporation"},
     {0x85300006, 7, 2, "(mm)", 0x2043, "Actual residue evaporation"},
     {0x85510001, 7, 2, "(mm)", 0x2043, "Irrigation"},
-    {0x01870001, 8, 2, "", 0x0, "Air temperature average"},
+    {0x01870001, 8, 2, "(°C)", 0x100, "Air temperature average"},
     {0x85000001, 7, 2, "(mm)", 0x2043, "Precipitation"},
     {0x8521000d, 7, 2, "(mm)", 0x2043, "Crop water interception"},
     {0x85300007, 7, 2, "(mm)", 0x2043, "Residue water interception"},

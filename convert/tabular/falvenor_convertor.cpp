@@ -114,6 +114,10 @@ void Falvenor_convertor::take_layout_keys(const std::string &file) {
   // older form (same sections) does: a comma-separated table names them there.
   older_keys = std::make_unique<KD_common_tabular_file_format>();
   older_keys->reset();
+  // Start rows only where the file gives them ("start_row" of the older
+  // form, as the report format editor writes it).
+  older_keys->column_headers_layout.start_row = 0;
+  older_keys->detail_lines_layout.start_row = 0;
   ORVEX::VV_File format_file(file.c_str());
   if (!format_file.get(*older_keys)) {
     older_keys.reset();
@@ -125,6 +129,12 @@ void Falvenor_convertor::take_layout_keys(const std::string &file) {
   };
   take(TDF.column_headers, older_keys->column_headers);
   take(TDF.detail_lines, older_keys->detail_lines);
+  // The blocks start no sooner than those rows (counted from 1).
+  const auto take_start = [](ORVEX::Extent &to, const ORVEX::Extent_layout &from) {
+    if (from.start_row > 1) to.offset = std::max<int16_t>(to.offset, static_cast<int16_t>(from.start_row - 1));
+  };
+  take_start(TDF.column_headers.extent, older_keys->column_headers_layout);
+  take_start(TDF.detail_lines.extent, older_keys->detail_lines_layout);
 }
 
 bool Falvenor_convertor::reads_workbook(const std::string &target) const { return is_workbook_name(target); }
@@ -625,19 +635,10 @@ std::uint32_t Falvenor_convertor::export_column_headers() {
     if (number == 0) return;
     ORVEX::Workbook::Sheet *sheet = export_sheet(column->sheet_position.sheet);
     if (!sheet) return;
-    std::vector<std::string> words;
-    std::istringstream caption(column->caption);
-    for (std::string word; caption >> word;) words.push_back(word);
-    for (int i = n - 1; i >= 0; --i) {
-      std::string line;
-      if (!words.empty()) {
-        line = words.back();
-        words.pop_back();
-      }
-      for (; i == 0 && !words.empty(); words.pop_back()) line = words.back() + " " + line;
+    const std::vector<std::string> lines = caption_on_rows(column->caption, n);
+    for (int i = 0; i < n; ++i)
       sheet->set_text(static_cast<std::uint16_t>(number - 1u), static_cast<std::uint32_t>(h + block.caption_row(i)),
-                      line);
-    }
+                      lines[static_cast<std::size_t>(i)]);
     if (!block.units_row) return;
     std::string units = column->units_caption;
     if (units.empty() && column->get_units_code() != 0) units = units_description(column->get_units_code(), true);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 #include "convert/tabular/tabular_text_target.h"
@@ -891,27 +892,9 @@ std::uint32_t Tabular_file_with_TDF_convertor::export_column_headers() {
     if (auto *column = dynamic_cast<KD_tabular_file_format::Column *>(item)) columns.push_back(column);
   });
   for (const KD_tabular_file_format::Column *column : columns) {
-    std::vector<std::string> words;
-    for (std::size_t at = 0; at < column->caption.size();) {
-      const std::size_t blank = column->caption.find(' ', at);
-      const std::string word = column->caption.substr(at, blank == std::string::npos ? std::string::npos : blank - at);
-      if (!word.empty()) words.push_back(word);
-      if (blank == std::string::npos) break;
-      at = blank + 1;
-    }
-    for (int r = caption_rows - 1; r >= 0; --r) {
-      std::string text;
-      if (!words.empty()) {
-        text = words.back();
-        words.pop_back();
-      }
-      if (r == 0)
-        while (!words.empty()) {
-          text = words.back() + " " + text;
-          words.pop_back();
-        }
-      rows[static_cast<std::size_t>(r)].push_back(text);
-    }
+    const std::vector<std::string> lines = caption_on_rows(column->caption, caption_rows);
+    for (int r = 0; r < caption_rows; ++r)
+      rows[static_cast<std::size_t>(r)].push_back(lines[static_cast<std::size_t>(r)]);
   }
   const bool fixed = headers.tabulation.is(ORVEX::Tabulation_clad::fixed);
   const auto quoted = [&](const std::string &text) {
@@ -971,6 +954,56 @@ Tabular_file_with_TDF_convertor::Header_block_rows Tabular_file_with_TDF_convert
   if (headers.units_rows != 0)
     block.units_row = std::clamp(static_cast<int>(headers.units_row_offset), 0, block.caption_rows);
   return block;
+}
+
+namespace {
+
+// The texts of a caption written as "a","b c","d" (doubled quotes inside);
+// none when the caption is not such a list.
+std::optional<std::vector<std::string>> quoted_caption_lines(const std::string &caption) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (true) {
+    if (at >= caption.size() || caption[at] != '"') return std::nullopt;
+    std::string line;
+    for (++at;; ++at) {
+      if (at >= caption.size()) return std::nullopt;
+      if (caption[at] != '"') {
+        line += caption[at];
+      } else if (at + 1 < caption.size() && caption[at + 1] == '"') {
+        line += '"';
+        ++at;
+      } else {
+        break;
+      }
+    }
+    lines.push_back(std::move(line));
+    ++at;  // past the closing quote
+    if (at == caption.size()) return lines;
+    if (caption[at] != ',') return std::nullopt;
+    ++at;
+  }
+}
+
+std::vector<std::string> caption_words(const std::string &caption) {
+  std::vector<std::string> words;
+  std::istringstream text(caption);
+  for (std::string word; text >> word;) words.push_back(word);
+  return words;
+}
+
+}  // namespace
+
+std::vector<std::string> Tabular_file_with_TDF_convertor::caption_on_rows(const std::string &caption, int rows) {
+  std::vector<std::string> lines = quoted_caption_lines(caption).value_or(caption_words(caption));
+  std::vector<std::string> placed(static_cast<std::size_t>(std::max(rows, 0)));
+  for (int r = rows - 1; r >= 0 && !lines.empty(); --r) {
+    std::string &text = placed[static_cast<std::size_t>(r)];
+    text = lines.back();
+    lines.pop_back();
+    for (; r == 0 && !lines.empty(); lines.pop_back()) text = lines.back() + " " + text;
+  }
+  return placed;
 }
 
 std::string Tabular_file_with_TDF_convertor::units_description(std::uint32_t units_code, bool abbreviated) {

@@ -172,6 +172,12 @@ public:
     int caption_row(int caption) const { return units_row && caption >= *units_row ? caption + 1 : caption; }
   };
   static Header_block_rows header_block_rows(const ORVEX::Delineation_tabular::Delineation_header_footer &headers);
+  // A column's caption over the given number of caption rows, top to bottom:
+  // its lines fill the rows from the bottom, the first row takes all lines
+  // left. A caption that is a list of double-quoted texts separated by
+  // commas ("Day","of","year", as the report format editor writes them) has
+  // one line per text; any other caption one line per blank-separated word.
+  static std::vector<std::string> caption_on_rows(const std::string &caption, int rows);
   // The TDF's missing marker (its "data_markers" key).
   const std::string &missing_marker() const {
     return TDF.table_delineation.missing.empty() ? TDF.detail_lines.missing : TDF.table_delineation.missing;

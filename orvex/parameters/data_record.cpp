@@ -1,5 +1,6 @@
 #include "orvex/parameters/data_record.h"
 
+#include <algorithm>
 #include <memory>
 #include <span>
 #include <string>
@@ -87,6 +88,15 @@ VV_Section *Data_record::section_declaring(VV_Section &section, std::string_view
     if (aliased && aliased != &section && aliased->find_entry(key)) return aliased;
   }
   return &section;
+}
+
+void Data_record::ignore_key(std::string_view section, std::string_view key) {
+  if (!ignores_key(section, key)) ignored_keys.emplace_back(section, key);
+}
+
+bool Data_record::ignores_key(std::string_view section, std::string_view key) const {
+  return std::any_of(ignored_keys.begin(), ignored_keys.end(),
+                     [&](const auto &ignored) { return ignored.first == section && ignored.second == key; });
 }
 
 VV_Section *Data_record::get_current_section() {

@@ -128,6 +128,11 @@ public:
   // section itself when it declares the key or no section it is an alias of
   // does, else the first such section.
   VV_Section *section_declaring(VV_Section &section, std::string_view key) const;
+  // A key that files may hold in the section and that the record neither
+  // reads nor keeps, also while it keeps unexpected entries: it is never
+  // written back.
+  void ignore_key(std::string_view section, std::string_view key);
+  bool ignores_key(std::string_view section, std::string_view key) const;
 
   // ---- Entry declarations --------------------------------------------------
   // Each declares one entry in the current section and returns it; when the
@@ -266,6 +271,7 @@ private:
   Bidirectional_list sections{false, true};
   std::unordered_map<std::string, VV_Section *> sections_by_name;    // lookup of sections
   std::vector<std::pair<std::string, std::string>> section_aliases;  // (alias, actual), in registration order
+  std::vector<std::pair<std::string, std::string>> ignored_keys;     // (section, key)
   Bidirectional_list enumerated_sections{false, true};
   bool modified = false;
   bool structure_complete = false;

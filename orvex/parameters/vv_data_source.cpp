@@ -152,6 +152,7 @@ int VV_Data_source::parse_line(Data_record &record, std::string_view line, bool 
     if (family->get_count() != 0 && (count != 0 || line_rules.zero_count_sets_up))
       family->setup_structure(record, false);
   }
+  if (current_section && record.ignores_key(current_section->get_name(), key)) return line_stored;
   if (current_section) {
     // The count entry is bound to the family's count: it must not replace
     // the bounded count with the raw number of a damaged line.

@@ -42,7 +42,6 @@ public:
     // The newest spread: the columns spanned when spreading over two or more.
     void apply_spread() { spread = spreads && columns > 1 ? static_cast<uint16_t>(columns) : 0; }
 
-    bool spreads = false;
     int16_t columns = 0;
     std::string missing{"missing"};
   };

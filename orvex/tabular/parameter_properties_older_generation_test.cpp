@@ -136,7 +136,7 @@ TEST(Tabular_column, ReportFormatEditorKeys) {
   };
   EXPECT_EQ(value("data_type"), "char");
   EXPECT_EQ(value("start"), "0");
-  EXPECT_EQ(value("spread"), "0");
+  EXPECT_EQ(value("spread"), "false");
   EXPECT_EQ(value("columns"), "0");
   EXPECT_EQ(value("missing"), "missing");
   EXPECT_EQ(value("sheet"), "");

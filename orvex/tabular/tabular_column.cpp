@@ -1,6 +1,7 @@
 #include "orvex/tabular/tabular_column.h"
 
 #include "orvex/parameters/data_record.h"
+#include "orvex/parameters/vv_entry.h"
 #include "orvex/units/units_code_from_label.h"
 
 namespace ORVEX {
@@ -52,7 +53,10 @@ bool Tabular_column::setup_structure(Data_record &record, bool for_write) {
 }
 
 bool Tabular_column::setup_spread_structure(Data_record &record, bool) {
-  record.expect_nat16("spread", spread, 10);
+  if (keys->older_generation)
+    record.expect_bool("spread", spreads, VV_bool_entry::form_true_false);
+  else
+    record.expect_nat16("spread", spread, 10);
   return true;
 }
 

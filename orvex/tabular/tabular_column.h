@@ -51,7 +51,8 @@ public:
   // when reading also the older keys "label", "units_code" and "description".
   bool setup_structure(Data_record &record, bool for_write) override;
   // The keys of the column's spread, declared after "data_type": "spread"
-  // (the table columns spanned) in this form. True.
+  // (the table columns spanned) in this form, the flag `spreads` in the
+  // older generation's. True.
   virtual bool setup_spread_structure(Data_record &record, bool for_write);
   virtual bool is_timestamp() const { return timestamp; }
 
@@ -69,6 +70,9 @@ public:
   int16_t columns = 0;
   std::string missing = "missing";
   bool without_label = false;
+  // Whether the column spreads over table columns: the older generation's
+  // "spread", a flag.
+  bool spreads = false;
   const Key_set *keys = &newest_keys;  // not owned, never null
 };
 

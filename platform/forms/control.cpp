@@ -1,5 +1,6 @@
 #include "platform/forms/control.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -11,12 +12,18 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QSizePolicy>
 #include <QUrl>
 #include <QVariant>
 #include <QWidget>
 
 #include "platform/forms/keys.h"
 #include "platform/forms/text.h"
+
+// Qt's own step (exported by Qt GUI, declared by Qt Test) that lets a key
+// event made in code reach the shortcuts, as a key from the keyboard does.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject *o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString &text, bool autorep, ushort count);
 
 namespace platform::forms {
 
@@ -138,6 +145,11 @@ void Control::set_hint(const std::string &hint) { widget_->setToolTip(to_qstring
 std::string Control::hint() const { return from_qstring(widget_->toolTip()); }
 void Control::set_visible(bool visible) { widget_->setVisible(visible); }
 bool Control::visible() const { return !widget_->isHidden(); }
+void Control::set_keeps_place_when_hidden(bool keeps) {
+  QSizePolicy policy = widget_->sizePolicy();
+  policy.setRetainSizeWhenHidden(keeps);
+  widget_->setSizePolicy(policy);
+}
 void Control::set_enabled(bool enabled) { widget_->setEnabled(enabled); }
 bool Control::enabled() const { return widget_->isEnabled(); }
 
@@ -197,6 +209,19 @@ int Control::preferred_height() const { return widget_->sizeHint().height(); }
 bool Control::showing() const { return widget_->isVisible(); }
 void Control::set_focus() { widget_->setFocus(Qt::OtherFocusReason); }
 bool Control::focused() const { return widget_->hasFocus(); }
+void Control::simulate_key(int shortcut) {
+  const QKeySequence sequence = key_sequence_of_shortcut(shortcut);
+  if (sequence.isEmpty()) return;
+  const int key = sequence[0].key();
+  const Qt::KeyboardModifiers modifiers = sequence[0].keyboardModifiers();
+  QApplication::setActiveWindow(widget_->window());
+  widget_->setFocus(Qt::OtherFocusReason);
+  if (qt_sendShortcutOverrideEvent(widget_, 0, key, modifiers, {}, false, 1)) return;
+  QKeyEvent press(QEvent::KeyPress, key, modifiers);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+  QApplication::sendEvent(widget_, &press);
+  QApplication::sendEvent(widget_, &release);
+}
 void Control::Update() { widget_->update(); }
 
 Container_control::Container_control(QWidget *widget, Arrangement arrangement)

@@ -69,6 +69,9 @@ public:
   std::string hint() const;
   void set_visible(bool visible);
   bool visible() const;  // the control's own flag (shown when its containers are)
+  // Hidden, the control still takes its place in the layout (as a hidden
+  // VCL control leaves its place empty), so that rows of controls line up.
+  void set_keeps_place_when_hidden(bool keeps);
   bool showing() const;  // shown now: it, its containers and its window are visible
   // The platform's enabled state; bound controls extend it.
   virtual void set_enabled(bool enabled);
@@ -108,6 +111,10 @@ public:
   // move the focus themselves).
   void simulate_enter() { focus_entered(); }
   void simulate_exit() { focus_left(); }
+  // As if the user pressed the key of a VCL shortcut code (46 Delete, 16472
+  // Ctrl+X) while this control has the focus: the actions' shortcuts take
+  // it first, as from the keyboard. The control's form must be shown.
+  void simulate_key(int shortcut);
 
   // Raised on taking and losing the input focus.
   Event<> on_enter;

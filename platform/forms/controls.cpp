@@ -1044,7 +1044,18 @@ void Popup_menu::add_item(const std::string &caption, std::function<void()> on_c
     if (on_click) on_click();
   });
 }
+void Popup_menu::add_item(const std::string &caption, std::function<void()> on_click, const std::string &hint) {
+  add_item(caption, std::move(on_click));
+  QAction *item = menu_->actions().back();
+  item->setToolTip(to_qstring(hint));
+  item->setStatusTip(to_qstring(hint));
+  menu_->setToolTipsVisible(true);
+}
 int Popup_menu::count() const { return int(menu_->actions().size()); }
+std::string Popup_menu::item_hint(int index) const {
+  if (index < 0 || index >= count()) return {};
+  return from_qstring(menu_->actions().at(index)->statusTip());
+}
 void Popup_menu::click(int index) {
   if (index >= 0 && index < count()) menu_->actions().at(index)->trigger();
 }
@@ -1058,6 +1069,11 @@ Action::Action(Control &owner, const std::string &caption, int shortcut) : actio
   QObject::connect(action_, &QAction::triggered, [this] { on_execute.raise(); });
 }
 void Action::set_enabled(bool enabled) { action_->setEnabled(enabled); }
+void Action::set_hint(const std::string &hint) {
+  action_->setToolTip(to_qstring(hint));
+  action_->setStatusTip(to_qstring(hint));
+}
+std::string Action::hint() const { return from_qstring(action_->statusTip()); }
 void Action::execute() { action_->trigger(); }
 
 }  // namespace platform::forms

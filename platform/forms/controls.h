@@ -550,7 +550,10 @@ public:
   Popup_menu(const Popup_menu &) = delete;
   Popup_menu &operator=(const Popup_menu &) = delete;
   void add_item(const std::string &caption, std::function<void()> on_click);
+  // An item with a hint, shown as its tooltip.
+  void add_item(const std::string &caption, std::function<void()> on_click, const std::string &hint);
   int count() const;
+  std::string item_hint(int index) const;
   void click(int index);  // as if the user chose the item
   // Shows the menu at screen coordinates.
   void popup(int x, int y);
@@ -565,6 +568,8 @@ class Action {
 public:
   Action(Control &owner, const std::string &caption, int shortcut);
   void set_enabled(bool enabled);
+  void set_hint(const std::string &hint);
+  std::string hint() const;
   void execute();  // as if triggered
   Event<> on_execute;
 

@@ -256,6 +256,8 @@ void TBrunnick_form::build_other_pages() {
   edit_override_curve_number.set_name("edit_override_curve_number");
   edit_override_curve_number.description_label.set_caption("SCS curve number override for all other conditions");
   edit_override_curve_number.units_label.set_caption("units");
+  // It has no help: its edit lines up with the fallow bar's all the same.
+  edit_override_curve_number.help_button.set_keeps_place_when_hidden(true);
   curve_number_groupbox.add(radiogroup_hydro_group);
   curve_number_groupbox.add(radiogroup_hydro_condition);
   curve_number_groupbox.add(curve_number_note);

@@ -287,8 +287,14 @@ TEST_F(Malquarrie_form, RendersTheFormsToScreenshots) {
   ASSERT_TRUE(forms::add_recent_document((folder.path() / "a.VD_biomatter").string(), "test", "text/plain"));
   ORVEX::Smart_file_name chosen("");
   VD_suite::Trecent_file_selector_form selector(chosen, true);
-  selector.setup("*.VD_biomatter", false, nullptr);
+  // With the help folder the program passes: its "?" button shows.
+  selector.setup("*.VD_biomatter", false, host.documentation_program().get_documentation().text().c_str());
+  EXPECT_TRUE(selector.selected_fileeditbar.help_button.visible());
   ASSERT_TRUE(selector.render_png((shots / "recent_file_selector.png").string()));
+  // The details address is edited on the "External editor" page.
+  host.details_pages.set_active_page_index(2);
+  EXPECT_TRUE(host.edit_details_URL.visible());
+  ASSERT_TRUE(host.render_png((shots / "host_details_external.png").string()));
 }
 
 TEST(Malquarrie_entry, WithoutADocumentTheSelectorsCancelEndsWithStatusOneWritingNothing) {

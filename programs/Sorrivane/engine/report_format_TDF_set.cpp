@@ -2,11 +2,14 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_file.h"
+#include "orvex/string/utf8.h"
 #include "orvex/units/units_clad.h"
+#include "platform/os/file_system.h"
 
 namespace Sorrivane {
 
@@ -145,7 +148,9 @@ void Report_tabular_format::fill(int32_t file_type, const std::string &defined_b
   const bool excel = file_type == Format_file_type::Excel;
   if (file_type == Format_file_type::text) {
     set_layout(column_headers_layout, Delimit_mode::character, 1);
-    column_headers.extent.rows = 1;
+    // One caption line and the units line: the exporter counts the units
+    // rows among the header rows.
+    column_headers.extent.rows = 2;
     column_headers.units_row_offset = 1;
     column_headers.units_rows = 1;
     comma_delimited(column_headers_layout);
@@ -323,7 +328,16 @@ std::vector<std::string> write(Report_format_TDF_set &set, const std::string &re
   const auto save = [&](KD_common_tabular_file_format &format, const char *name) {
     const std::string path = (folder / name).string();
     ORVEX::VV_File file(path.c_str());
-    if (!file.set(format, false)) failures.push_back("cannot write " + path);
+    if (!file.set(format, false)) {
+      failures.push_back("cannot write " + path);
+      return;
+    }
+    // The units library's labels are 8-bit texts ("m\xB2"); the descriptions
+    // are UTF-8 files, as the readers of their tables expect.
+    const std::optional<std::string> written = platform::os::read_file(path);
+    const std::string utf8 = written ? ORVEX::as_utf8(*written) : std::string();
+    if (!written || (utf8 != *written && !platform::os::replace_file(path, utf8)))
+      failures.push_back("cannot write " + path + " in UTF-8: " + platform::os::last_failure().text);
   };
   const struct {
     std::unique_ptr<Report_tabular_format> &format;

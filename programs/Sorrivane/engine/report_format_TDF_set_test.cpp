@@ -13,6 +13,7 @@
 
 #include "convert/tabular/tdf_convertor_test_support.h"
 #include "orvex/parameters/vv_file.h"
+#include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 namespace {
@@ -177,37 +178,86 @@ TEST_F(Report_format_TDF_set, UnwritableFolderAndFileAreNamed) {
 namespace {
 
 // A small daily output database of ours (written by the tabular convertor
-// from a text table) exported through the text daily.tdf of a report format.
-TEST_F(Report_format_TDF_set, TheTabularConvertorExportsThroughTheTextDailyDescription) {
+// from a text table) exported through the text and Excel daily.tdf of a
+// report format, both read back by outside readers.
+TEST_F(Report_format_TDF_set, TheTabularConvertorExportsThroughTheDailyDescriptions) {
   const fs::path work = folder.path();
   tdf_test::write_text(work / "import.TDF",
-                       "[format]\ndescription=daily output\ncolumn:count=4\n[data_markers]\nmissing=-99\n"
+                       "[format]\ndescription=daily output\ncolumn:count=5\n[data_markers]\nmissing=-99\n"
                        "[column_headers]\nrows=1\n[detail_lines]\ntime_step_units=d\n"
                        "[column:1]\nname=year\ndata_type=int16\nunits=year\nrecord_date=true\n"
                        "[column:2]\nname=doy\ndata_type=int16\nunits=DOY\nrecord_date=true\n"
                        "[column:3]\nname=precip\ndata_type=float32\nunits=mm\nprecision=2\nvariable_code=85000001\n"
                        "ZEB_record_code=20\n"
                        "[column:4]\nname=lai\ndata_type=float32\nprecision=2\nvariable_code=80210004\n"
+                       "ZEB_record_code=20\n"
+                       "[column:5]\nname=tavg\ndata_type=float32\nprecision=2\nvariable_code=01870001\n"
                        "ZEB_record_code=20\n");
-  tdf_test::write_text(work / "daily.txt", "year\tdoy\tprecip\tlai\n2001\t1\t0.5\t1.25\n2001\t2\t3\t1.5\n");
+  tdf_test::write_text(work / "daily.txt",
+                       "year\tdoy\tprecip\tlai\ttavg\n2001\t1\t0.5\t1.25\t-3.5\n2001\t2\t3\t1.5\t2\n");
   ASSERT_EQ(tdf_test::run_convertor({"import", (work / "daily.txt").string(), (work / "daily.ZEB").string(),
                                      (work / "import.TDF").string()})
                 .result,
             0);
   Record record;
-  const uint32_t daily[] = {0x80030001, 0x80030002, 0x85000001, 0x80210004};
+  const uint32_t daily[] = {0x80030001, 0x80030002, 0x85000001, 0x80210004, 0x01870001};
   for (std::size_t i = 0; i < std::size(daily); ++i) record.daily.codes[i + 1] = daily[i];
-  record.daily.count = 4;
-  Sorrivane::Report_format_TDF_set set = Sorrivane::build(record, Format_file_type::text);
-  ASSERT_TRUE(Sorrivane::write(set, (work / "plots.FMT").string()).empty());
-  const tdf_test::Run run = tdf_test::run_convertor(
-      {"export", (work / "daily.ZEB").string(), (work / "table.csv").string(), (work / "plots/daily.tdf").string()});
-  EXPECT_FALSE(run.error) << run.errors;
-  const std::string rows = tdf_test::rows_by_python_csv((work / "table.csv").string(), ',');
-  // The units row, then one line per day of the record's year; the days the
-  // database has no value for are left empty, never 0.
-  EXPECT_EQ(rows.substr(0, 61), "yr|DOY|mm|m\xc2\xb2/m\xc2\xb2\n2001|1|0.50|1.25\n2001|2|3.00|1.50\n2001|3||\n")
-      << rows.substr(0, 200);
+  record.daily.count = static_cast<int16_t>(std::size(daily));
+  for (const auto &[type, name] :
+       {std::pair{int32_t{Format_file_type::text}, "text"}, std::pair{int32_t{Format_file_type::Excel}, "excel"}}) {
+    Sorrivane::Report_format_TDF_set set = Sorrivane::build(record, type);
+    ASSERT_TRUE(Sorrivane::write(set, (work / (std::string(name) + ".FMT")).string()).empty());
+  }
+  // Python reads the descriptions as UTF-8 parameter files.
+  const test_support::Program_output parsed = test_support::run_program(
+      {"/usr/bin/python3", "-c",
+       "import configparser, sys\n"
+       "for name in sys.argv[1:]:\n"
+       "    c = configparser.ConfigParser(interpolation=None, strict=False)\n"
+       "    c.read(name, encoding='utf-8')\n"
+       "    print(c['column:4']['units_caption'], c['column:5']['units_caption'], c['column_headers']['rows'])\n",
+       (work / "text/daily.tdf").string(), (work / "excel/daily.tdf").string()});
+  ASSERT_EQ(parsed.status, 0) << "python3 could not read the descriptions";
+  EXPECT_EQ(parsed.output, "m\u00B2/m\u00B2 \u00B0C 2\nm\u00B2/m\u00B2 \u00B0C 4\n");
+
+  // The database exported through a description, the table read back by
+  // Python: what the script prints.
+  const auto exported = [&](const char *table, const char *description, const char *script) {
+    const tdf_test::Run run = tdf_test::run_convertor(
+        {"export", (work / "daily.ZEB").string(), (work / table).string(), (work / description).string()});
+    EXPECT_FALSE(run.error) << run.errors;
+    const test_support::Program_output read =
+        test_support::run_program({"/usr/bin/python3", "-c", script, (work / table).string()});
+    EXPECT_EQ(read.status, 0) << "python3 could not read " << table;
+    return read.output;
+  };
+  // The text table: its caption row, its units row, then one line per day
+  // of the record's year; days without a value are left empty, never 0.
+  EXPECT_EQ(exported("table.csv", "text/daily.tdf",
+                     "import csv, sys\n"
+                     "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
+                     "    for row in list(csv.reader(f))[:5]:\n"
+                     "        print('|'.join(field.strip() for field in row))\n"),
+            "Year|Day of year|Precipitation cum(timestep)|Leaf area index|Air temperature average avg\n"
+            "yr|DOY|mm|m\u00B2/m\u00B2|\u00B0C\n"
+            "2001|1|0.50|1.25|-3.50\n"
+            "2001|2|3.00|1.50|2.00\n"
+            "2001|3|||\n");
+  // The workbook, cell by cell (python3-xlrd): the captions on rows 6 to 8
+  // (their lines from the bottom), the units on row 9, the days from row 12.
+  EXPECT_EQ(exported("table.xls", "excel/daily.tdf",
+                     "import sys, xlrd\n"
+                     "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                     "for r in range(5, 13):\n"
+                     "    print(r + 1, '|'.join(str(s.cell_value(r, c)) for c in range(5)))\n"),
+            "6 |Day||Leaf|Air temperature\n"
+            "7 |of|Precipitation|area|average\n"
+            "8 Year|year|cum(timestep)|index|avg\n"
+            "9 yr|DOY|mm|m\u00B2/m\u00B2|\u00B0C\n"
+            "10 ||||\n"
+            "11 ||||\n"
+            "12 2001.0|1.0|0.5|1.25|-3.5\n"
+            "13 2001.0|2.0|3.0|1.5|2.0\n");
 }
 
 }  // namespace

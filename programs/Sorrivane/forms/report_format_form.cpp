@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "orvex/chronometry/legacy_date.h"
 #include "platform/forms/dialogs.h"
@@ -33,6 +34,7 @@ Variable_list_selector::Variable_list_selector(Verdano::Report_options &report, 
 
 void Variable_list_selector::refresh() {
   in_report.assign(table.size(), false);
+  line_slots.clear();
   selected.clear();
   for (int16_t slot = 1; slot <= report.used_count(); ++slot) {
     const uint32_t code = report.codes[slot];
@@ -40,6 +42,7 @@ void Variable_list_selector::refresh() {
     for (std::size_t row = 1; row < table.size(); ++row)
       if (table[row].code == code) {
         selected.add_item(line_text(table[row]));
+        line_slots.push_back(slot);
         in_report[row] = true;
         break;
       }
@@ -58,14 +61,40 @@ bool Variable_list_selector::insert_code(int16_t slot, uint32_t code) {
   const int16_t count = report.used_count();
   if (count >= Verdano::max_report_variables) return false;
   slot = std::clamp<int16_t>(slot, 1, static_cast<int16_t>(count + 1));
-  for (int16_t i = count; i >= slot; --i) report.codes[i + 1] = report.codes[i];
+  // Codes kept behind "count" move back as well, so none is overwritten.
+  int16_t last = Verdano::max_report_variables;
+  while (last > count && report.codes[last] == 0) --last;
+  if (last == Verdano::max_report_variables) return false;
+  for (int16_t i = last; i >= slot; --i) report.codes[i + 1] = report.codes[i];
   report.codes[slot] = code;
   report.count = static_cast<int16_t>(count + 1);
   return true;
 }
 
+void Variable_list_selector::remove_slot(int16_t slot) {
+  const int16_t count = report.used_count();
+  if (slot < 1 || slot > count) return;
+  for (int16_t i = slot; i < count; ++i) report.codes[i] = report.codes[i + 1];
+  report.codes[count] = 0;
+  report.count = static_cast<int16_t>(count - 1);
+}
+
 int16_t Variable_list_selector::insertion_position() const {
-  return static_cast<int16_t>(std::max(selected.item_index(), 0) + 1);
+  const int line = selected.item_index();
+  if (line < 0 || std::size_t(line) >= line_slots.size()) return 1;
+  return line_slots[std::size_t(line)];
+}
+
+int Variable_list_selector::line_of_slot(int16_t slot) const {
+  const auto found = std::find(line_slots.begin(), line_slots.end(), slot);
+  return found == line_slots.end() ? -1 : int(found - line_slots.begin());
+}
+
+void Variable_list_selector::focus_slot(int16_t slot) {
+  const int line = line_of_slot(slot);
+  if (line < 0) return;
+  selected.set_item_index(line);
+  selected.set_selected(line, true);
 }
 
 bool Variable_list_selector::insert_highlighted() {
@@ -82,8 +111,7 @@ bool Variable_list_selector::insert_highlighted() {
     last = line;
   }
   refresh();
-  selected.set_item_index(position - 1);
-  selected.set_selected(position - 1, true);
+  focus_slot(position);
   if (last >= 0) available.set_item_index(std::min(last + 1, available.count() - 1));
   return all_in;
 }
@@ -114,16 +142,12 @@ bool Variable_list_selector::append_all() {
 void Variable_list_selector::delete_highlighted() {
   const std::vector<int> lines = highlighted(selected);
   if (lines.empty()) return;
-  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
-    const int16_t count = report.used_count();
-    const int16_t slot = static_cast<int16_t>(*line + 1);
-    if (slot > count) continue;
-    for (int16_t i = slot; i < count; ++i) report.codes[i] = report.codes[i + 1];
-    report.codes[count] = 0;
-    report.count = static_cast<int16_t>(count - 1);
-  }
+  // From the last line to the first, so that the slots of the lines before
+  // stay where they are.
+  for (auto line = lines.rbegin(); line != lines.rend(); ++line)
+    if (std::size_t(*line) < line_slots.size()) remove_slot(line_slots[std::size_t(*line)]);
   refresh();
-  const int index = std::min(lines.front(), report.used_count() - 1);
+  const int index = std::min(lines.front(), selected.count() - 1);
   selected.set_item_index(index);
   if (index >= 0) selected.set_selected(index, true);
 }
@@ -138,7 +162,7 @@ void Variable_list_selector::copy_highlighted() {
   const std::vector<int> lines = highlighted(selected);
   clipboard.clear();
   for (auto line = lines.rbegin(); line != lines.rend() && clipboard.size() < clipboard_capacity; ++line)
-    if (*line + 1 <= report.used_count()) clipboard.push_back(report.codes[*line + 1]);
+    if (std::size_t(*line) < line_slots.size()) clipboard.push_back(report.codes[line_slots[std::size_t(*line)]]);
 }
 
 void Variable_list_selector::cut() {
@@ -161,13 +185,12 @@ bool Variable_list_selector::paste() {
       break;
     }
   refresh();
-  selected.set_item_index(position - 1);
-  selected.set_selected(position - 1, true);
+  focus_slot(position);
   return all_in;
 }
 
 bool Variable_list_selector::append_paste() {
-  const int16_t former = report.used_count();
+  const int former = selected.count();
   bool all_in = true;
   for (uint32_t code : clipboard)
     if (!append_code(code)) {
@@ -190,7 +213,10 @@ Treport_format_form::Treport_format_form()
       delete_action(*this, "delete_action", 46),
       clear_action(*this, "Clear", 8238),
       all_action(*this, "All", 0),
-      clear_dates_action(*this, "Clear dates", 46),
+      // The Delete key is delete_action's alone: on the soil-profile page it
+      // removes the highlighted dates. Shared by two actions it would fire
+      // neither.
+      clear_dates_action(*this, "Clear dates", 0),
       append_paste_action(*this, "Append paste", 16449) {
   build();
 }
@@ -299,15 +325,14 @@ void Treport_format_form::build() {
   TabSheet1.set_name("TabSheet1");
   Memo1.set_name("Memo1");
   Memo1.set_read_only(true);
-  for (const char *line :
-       {"", "The tabular data format (TDF) will eventually replace the Verdano report format files.",
-        "This utility creates TDF files that are used by the ZEB export utility to create reports similar to the "
-        "current Verdano output ",
-        "spreadsheets.",
-        "Several TDF files (one for each format) are created in a directory having the same name as "
-        "this .FMT file,",
-        "daily.TDF, season.TDF and annual.TDF."})
-    Memo1.add_line(line);
+  // An empty line first, then the text.
+  Memo1.set_text(
+      "\nThe tabular data format (TDF) will eventually replace the Verdano report format specification.\n"
+      "This utility creates TDF files that are used by the ZEB export utility to create reports similar to the "
+      "current Verdano output \n"
+      "spreadsheets.\n"
+      "Several TDF files (one for each format) are created in a directory having the same name as this .FMT file,\n"
+      "daily.TDF, season.TDF and annual.TDF.");
   TDF_file_type_combobox.set_name("TDF_file_type_combobox");
   TDF_file_type_combobox.set_profile(Plexadane::report_format_editor_bar_profile);
   TDF_file_type_combobox.set_style(forms::Combo_box::Style::drop_down_list);
@@ -325,11 +350,26 @@ void Treport_format_form::build() {
   reports_pagecontrol.on_change = [this] { enable_actions(); };
   add(reports_pagecontrol, 1);
 
+  const std::pair<forms::Action *, const char *> hints[] = {
+      {&cut_action, "Cut all selected variables (used to rearrange the variable order)"},
+      {&copy_action, "Used to rearrange selected variable order"},
+      {&paste_action, "Used to rearrange selected variable order"},
+      {&insert_action, "Insert available variables into selected variable list before highlighted variable"},
+      {&append_action, "Append highlighted available variables to selected variables list"},
+      {&delete_action, "Delete higlighted selected variables"},
+      {&clear_action, "Delete all selected variables"},
+      {&all_action, "Append all available variables to selected variables"},
+      {&clear_dates_action, "Delete all selected dates"},
+      {&append_paste_action, "Used to move selected variables to the end of the list"}};
+  for (const auto &[action, hint] : hints) action->set_hint(hint);
   insert_button.set_name("insert_button");
+  insert_button.set_hint(insert_action.hint());
   append_button.set_name("append_button");
+  append_button.set_hint(append_action.hint());
   append_all_button.set_name("append_all_button");
   append_all_button.set_hint("Append all available variables to selected variables.");
   delete_button.set_name("delete_button");
+  delete_button.set_hint(delete_action.hint());
   insert_button.on_click = [this] { insert_action.execute(); };
   append_button.on_click = [this] { append_action.execute(); };
   append_all_button.on_click = [this] { all_action.execute(); };
@@ -351,12 +391,12 @@ void Treport_format_form::build() {
   all_action.on_execute = [this] { all_action_onexecute(); };
   clear_dates_action.on_execute = [this] { clear_dates_action_onexecute(); };
   append_paste_action.on_execute = [this] { append_paste_action_onexecute(); };
-  right_mouse_popup.add_item("Delete", [this] { delete_action.execute(); });
-  right_mouse_popup.add_item("Clear", [this] { clear_action.execute(); });
-  right_mouse_popup.add_item("Cut", [this] { cut_action.execute(); });
-  right_mouse_popup.add_item("Copy", [this] { copy_action.execute(); });
-  right_mouse_popup.add_item("Paste", [this] { paste_action.execute(); });
-  right_mouse_popup.add_item("Append paste", [this] { append_paste_action.execute(); });
+  const std::pair<const char *, forms::Action *> items[] = {
+      {"Delete", &delete_action}, {"Clear", &clear_action}, {"Cut", &cut_action},
+      {"Copy", &copy_action},     {"Paste", &paste_action}, {"Append paste", &append_paste_action}};
+  for (const auto &[caption, action] : items)
+    right_mouse_popup.add_item(
+        caption, [action] { action->execute(); }, action->hint());
 }
 
 std::string Treport_format_form::help(const char *anchor) const {
@@ -514,26 +554,24 @@ std::string Treport_format_form::date_list_text(int32_t date) {
   return text;
 }
 
-int32_t Treport_format_form::date_of_list_text(const std::string &text) {
-  int year = 0;
-  unsigned month = 0, day = 0;
-  if (std::sscanf(text.c_str(), "%d/%u/%u", &year, &month, &day) != 3) return 0;
-  legacy::ORVEX::Date date(0);
-  date.set_YMD(static_cast<int16_t>(year), static_cast<uint8_t>(month), static_cast<uint8_t>(day));
-  return date.get_date32();
-}
-
 void Treport_format_form::refill_date_list() {
   profile_date_listbox.clear();
+  listed_dates.clear();
   if (!record) return;
   for (const legacy::ORVEX::Date &date : record->profile_dates)
-    if (date.get_date32() != 0) profile_date_listbox.add_item(date_list_text(date.get_date32()));
+    if (date.get_date32() != 0) {
+      profile_date_listbox.add_item(date_list_text(date.get_date32()));
+      listed_dates.push_back(date.get_date32());
+    }
 }
 
 void Treport_format_form::remove_highlighted_dates() {
   if (!record) return;
+  // The value behind each line: a damaged date's text does not read back as
+  // the value it shows.
   for (int line = profile_date_listbox.count() - 1; line >= 0; --line)
-    if (profile_date_listbox.selected(line)) record->remove(date_of_list_text(profile_date_listbox.item(line)));
+    if (profile_date_listbox.selected(line) && std::size_t(line) < listed_dates.size())
+      record->remove(listed_dates[std::size_t(line)]);
   refill_date_list();
 }
 

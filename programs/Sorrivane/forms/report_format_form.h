@@ -47,14 +47,24 @@ public:
   std::vector<uint32_t> clipboard;  // at most 200 codes
 
 private:
-  // Puts the code at the 1-based slot, those from there on one slot back;
-  // false when the list is full.
+  // Puts the code at the 1-based slot, those from there on (also codes kept
+  // behind "count") one slot back; false when the list is full.
   bool insert_code(int16_t slot, uint32_t code);
   bool append_code(uint32_t code) { return insert_code(static_cast<int16_t>(report.used_count() + 1), code); }
+  // Removes the code of the slot, those behind it up to "count" one slot
+  // forward.
+  void remove_slot(int16_t slot);
   int16_t insertion_position() const;
+  // The line of the selected list that shows the slot, or -1.
+  int line_of_slot(int16_t slot) const;
+  // Moves the selected list's focus to the line of the slot, highlighted.
+  void focus_slot(int16_t slot);
   std::vector<int> highlighted(const forms::List_box &list) const;
   void copy_highlighted();
   std::vector<bool> in_report;  // per table row
+  // The slot of each line of the selected list: codes 0 and codes that no
+  // table lists have no line, so lines and slots need not agree.
+  std::vector<int16_t> line_slots;
 };
 
 // One report page: its two lists, clipboard mark and balances.
@@ -103,7 +113,6 @@ public:
   void remove_highlighted_dates();
   // The text of a profile date in the list: YYYY/MM/DD, year 0 as "0000".
   static std::string date_list_text(int32_t date);
-  static int32_t date_of_list_text(const std::string &text);
 
   forms::Page_control reports_pagecontrol;
   Report_page season{"Growing season report"}, annual{"Annual report"}, daily{"Daily report"};
@@ -160,6 +169,7 @@ private:
   void say_full();
   std::string help(const char *anchor) const;
   std::string documentation_folder_;
+  std::vector<int32_t> listed_dates;  // the date value of each line of the date list
 };
 
 }  // namespace Sorrivane

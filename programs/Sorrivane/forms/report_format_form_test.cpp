@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -181,6 +182,160 @@ TEST_F(Treport_format_form_test, CutPasteAndAppendPasteOrder) {
   EXPECT_EQ(codes(record.daily), (std::vector<uint32_t>{doy, rain, year, lai}));
 }
 
+// A daily report as a file gives it, the list operations pressed on it, and
+// the codes read back from the written file.
+struct List_case {
+  const char *name;
+  const char *daily;  // the [daily] section's lines
+  std::function<void(Treport_format_form &, Report_page &)> press;
+  std::vector<uint32_t> written;
+};
+
+constexpr uint32_t year = 0x80030001, doy = 0x80030002, rain = 0x85000001, lai = 0x80210004, irrigation = 0x85510001,
+                   unlisted = 0xdeadbeef;
+
+// The line of the available list that offers the code.
+int available_line(const Report_page &page, uint32_t code) {
+  for (std::size_t row = 1; row < page.selector->table.size(); ++row)
+    if (page.selector->table[row].code == code) return int(row - 1);
+  return -1;
+}
+
+TEST_F(Treport_format_form_test, ListOperationsActOnTheHighlightedVariablesAndKeepEveryCode) {
+  const auto select = [](forms::List_box &list, std::initializer_list<int> lines) {
+    for (int i = 0; i < list.count(); ++i) list.set_selected(i, false);
+    for (int line : lines) list.set_selected(line, true);
+    list.set_item_index(*lines.begin());
+  };
+  const std::vector<List_case> cases{
+      {"unlisted code before, delete",
+       "count=4\n1=deadbeef\n2=80030001\n3=80030002\n4=85000001\n",
+       [&](Treport_format_form &form, Report_page &page) {
+         select(page.sel_var_listbox, {0});  // Year
+         form.delete_action.execute();
+       },
+       {unlisted, doy, rain}},
+      {"unlisted code before, cut and paste",
+       "count=4\n1=deadbeef\n2=80030001\n3=80030002\n4=85000001\n",
+       [&](Treport_format_form &form, Report_page &page) {
+         select(page.sel_var_listbox, {2});  // Precipitation
+         form.cut_action.execute();
+         select(page.sel_var_listbox, {0});  // before Year
+         form.paste_action.execute();
+       },
+       {unlisted, rain, year, doy}},
+      {"unlisted code between, copy and paste",
+       "count=4\n1=80030001\n2=deadbeef\n3=80030002\n4=85000001\n",
+       [&](Treport_format_form &form, Report_page &page) {
+         select(page.sel_var_listbox, {2});  // Precipitation
+         form.copy_action.execute();
+         select(page.sel_var_listbox, {1});  // before Day of year
+         form.paste_action.execute();
+       },
+       {year, unlisted, rain, doy, rain}},
+      {"unlisted code between, insert",
+       "count=3\n1=80030001\n2=deadbeef\n3=80030002\n",
+       [&](Treport_format_form &form, Report_page &page) {
+         select(page.sel_var_listbox, {1});  // before Day of year
+         select(page.avail_var_listbox, {available_line(page, lai)});
+         form.insert_action.execute();
+       },
+       {year, unlisted, lai, doy}},
+      {"unlisted code after, append and delete",
+       "count=3\n1=80030001\n2=80030002\n3=deadbeef\n",
+       [&](Treport_format_form &form, Report_page &page) {
+         select(page.avail_var_listbox, {available_line(page, rain)});
+         form.append_action.execute();
+         select(page.sel_var_listbox, {1});  // Day of year
+         form.delete_action.execute();
+       },
+       {year, unlisted, rain}},
+      {"a 0 inside the count, delete",
+       "count=3\n1=80030001\n2=0\n3=80030002\n4=85000001\n",
+       [&](Treport_format_form &form, Report_page &page) {
+         select(page.sel_var_listbox, {1});  // Day of year
+         form.delete_action.execute();
+       },
+       {year, rain}},
+      {"a code behind the count, append",
+       "count=2\n1=85000001\n2=0\n3=85510001\n",
+       [&](Treport_format_form &form, Report_page &page) {
+         select(page.avail_var_listbox, {available_line(page, lai)});
+         form.append_action.execute();
+       },
+       {rain, lai, irrigation}},
+  };
+  for (const List_case &test : cases) {
+    std::ofstream(document, std::ios::binary | std::ios::trunc) << "[format]\ndescription=lists\n[daily]\n"
+                                                                << test.daily;
+    Verdano::Report_formats_parameters edited;
+    VD_suite::Older_parameter_file_form form_host{{"Sorrivane"}};
+    Treport_format_form form;
+    form.bind_to(edited, form_host, "/doc");
+    ASSERT_TRUE(form_host.bind_older(form, edited, &edited.details_URL,
+                                     Verdano::Report_formats_parameters::type_label(), document.string(),
+                                     form.get_page_control(), true, nullptr, nullptr));
+    form.reports_pagecontrol.choose_page(Treport_format_form::daily_page);
+    test.press(form, form.daily);
+    form_host.save_and_close();
+    Verdano::Report_formats_parameters back;
+    ASSERT_TRUE(ORVEX::VV_File(document.c_str()).get(back)) << test.name;
+    EXPECT_EQ(codes(back.daily), test.written) << test.name;
+  }
+}
+
+TEST_F(Treport_format_form_test, TheDeleteKeyRemovesTheHighlightedVariablesOrDates) {
+  bind();
+  host.show();
+  editor.reports_pagecontrol.choose_page(Treport_format_form::daily_page);
+  highlight(editor.daily.sel_var_listbox, {0});
+  editor.daily.sel_var_listbox.simulate_key(46);
+  EXPECT_EQ(codes(record.daily), (std::vector<uint32_t>{doy, lai, rain}));
+
+  editor.reports_pagecontrol.choose_page(Treport_format_form::soil_profile_page);
+  ASSERT_EQ(editor.profile_date_listbox.count(), 1);
+  highlight(editor.profile_date_listbox, {0});
+  editor.profile_date_listbox.simulate_key(46);
+  EXPECT_EQ(editor.profile_date_listbox.count(), 0);
+  EXPECT_FALSE(record.contains(2000032));
+  EXPECT_EQ(codes(record.daily), (std::vector<uint32_t>{doy, lai, rain}));
+}
+
+TEST_F(Treport_format_form_test, DamagedProfileDatesAreDeletedOneByOne) {
+  std::ofstream(document, std::ios::binary | std::ios::trunc)
+      << "[format]\ndescription=d\n[profile_print]\ncount=5\n1=2000400 (x)\n2=1999000\n3=-5\n4=2001060\n"
+         "5=12345678\n6=-5\n";
+  bind();
+  editor.reports_pagecontrol.choose_page(Treport_format_form::soil_profile_page);
+  ASSERT_EQ(editor.profile_date_listbox.count(), 6);
+  highlight(editor.profile_date_listbox, {2, 4});  // -5 and 12345678
+  editor.delete_button.click();
+  EXPECT_FALSE(record.contains(-5));  // both slots that hold it
+  EXPECT_FALSE(record.contains(12345678));
+  EXPECT_EQ(editor.profile_date_listbox.count(), 3);
+  highlight(editor.profile_date_listbox, {0, 1, 2});
+  editor.delete_button.click();
+  EXPECT_EQ(editor.profile_date_listbox.count(), 0);
+}
+
+TEST_F(Treport_format_form_test, ActionsButtonsAndMenuCarryTheirHints) {
+  EXPECT_EQ(editor.cut_action.hint(), "Cut all selected variables (used to rearrange the variable order)");
+  EXPECT_EQ(editor.clear_dates_action.hint(), "Delete all selected dates");
+  EXPECT_EQ(editor.append_paste_action.hint(), "Used to move selected variables to the end of the list");
+  EXPECT_EQ(editor.insert_button.hint(),
+            "Insert available variables into selected variable list before highlighted variable");
+  EXPECT_EQ(editor.append_button.hint(), "Append highlighted available variables to selected variables list");
+  EXPECT_EQ(editor.delete_button.hint(), "Delete higlighted selected variables");
+  EXPECT_EQ(editor.append_all_button.hint(), "Append all available variables to selected variables.");
+  ASSERT_EQ(editor.right_mouse_popup.count(), 6);
+  EXPECT_EQ(editor.right_mouse_popup.item_hint(0), "Delete higlighted selected variables");
+  EXPECT_EQ(editor.right_mouse_popup.item_hint(1), "Delete all selected variables");
+  EXPECT_EQ(editor.right_mouse_popup.item_hint(5), "Used to move selected variables to the end of the list");
+  EXPECT_EQ(editor.Memo1.line(0), "");
+  EXPECT_EQ(editor.Memo1.line(1),
+            "The tabular data format (TDF) will eventually replace the Verdano report format specification.");
+}
+
 TEST_F(Treport_format_form_test, ActionsFollowThePage) {
   bind();
   editor.reports_pagecontrol.choose_page(Treport_format_form::season_page);
@@ -218,7 +373,6 @@ TEST_F(Treport_format_form_test, ProfileDatesAddedAndRemoved) {
   EXPECT_EQ(editor.profile_date_listbox.count(), 0);
   EXPECT_FALSE(record.contains(2000032));
   EXPECT_FALSE(record.contains(32));
-  EXPECT_EQ(Treport_format_form::date_of_list_text("2001/12/31"), 2001365);
 }
 
 TEST_F(Treport_format_form_test, CreateTDFWritesTheSetAndStartsTheExplorer) {
