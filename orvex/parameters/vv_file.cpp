@@ -67,7 +67,7 @@ uint64_t bytes_left(std::istream &stream) {
 // for a writer: only regular files are parameter files.
 bool is_regular_file_or_report(const std::string &native) {
   if (platform::os::entry_type(native) == OS::entry_type_file) return true;
-  std::cerr << "error: " << native << "\n is not a regular file (not read as a parameter file).\n";
+  std::cerr << "error: " << native << " is not a regular file (not read as a parameter file).\n";
   return false;
 }
 
@@ -280,6 +280,7 @@ bool VV_File::write_file(const std::string &native, Data_record &record, bool ap
       });
     }
     for_each_item(record.get_sections(), [&](Item *item) {
+      if (record.is_read_only_section(static_cast<VV_Section *>(item)->get_name())) return;
       item->write(out);
       out << '\n';
     });

@@ -346,7 +346,16 @@ void TForm_Lumbreck::button_project_createClick() {
   panel_creation.set_collapsed(true);
 }
 
-void TForm_Lumbreck::button_project_exploreClick() { start_on(suite.VD_explorer_executable(), selected_project); }
+bool TForm_Lumbreck::project_chosen() {
+  if (!selected_project.empty()) return true;
+  forms::message_box("A project must be selected first: choose one in the project list or create one.",
+                     "No project selected");
+  return false;
+}
+
+void TForm_Lumbreck::button_project_exploreClick() {
+  if (project_chosen()) start_on(suite.VD_explorer_executable(), selected_project);
+}
 
 void TForm_Lumbreck::shelllist_project_scenariosClick() {
   const std::vector<std::string> selected = shelllist_project_scenarios.selected_paths();
@@ -381,7 +390,7 @@ void TForm_Lumbreck::button_runClick() {
 
 void TForm_Lumbreck::button_scenario_createClick() {
   const std::string name = edit_scenario_name.text();
-  if (name.empty()) return;
+  if (name.empty() || !project_chosen()) return;
   if (!VD_suite::is_plain_name(name)) {
     forms::message_box("The scenario name \"" + name +
                            "\" is not a folder name: enter one name without \"/\" or \"\\\", other than \".\" and "
@@ -390,12 +399,19 @@ void TForm_Lumbreck::button_scenario_createClick() {
     return;
   }
   engine.set_current_folder(selected_project + "/Scenarios");
-  if (!engine.create_scenario(ORVEX::OS::widened(name.c_str()), L".Verdano_scenario",
-                              suite.Verdano().Ambrovel_executable()))
+  if (engine.create_scenario(ORVEX::OS::widened(name.c_str()), L".Verdano_scenario",
+                             suite.Verdano().Ambrovel_executable()))
+    return;
+  const std::string cause = platform::os::last_failure().text;
+  const std::string scenario = selected_project + "/Scenarios/" + name;
+  if (platform::os::entry_type(scenario + "/.Verdano_scenario") == 8)
     report_failed_start();
+  else
+    forms::message_box("The scenario " + scenario + " cannot be made: " + cause + ".", "Scenario not created");
 }
 
 void TForm_Lumbreck::add_database_file(std::uint8_t context) {
+  if (!project_chosen()) return;
   const std::string name = edit_add_filename.text();
   if (!VD_suite::is_plain_name(name)) {
     forms::message_box(
@@ -410,6 +426,7 @@ void TForm_Lumbreck::add_database_file(std::uint8_t context) {
 
 void TForm_Lumbreck::panel_database_add_rotationClick() {
   add_database_file(VD_suite::context_rotation);
+  if (selected_project.empty()) return;
   shelltree_database.set_root(selected_project + "/Database");
   shelltree_database.expand_all();
 }

@@ -133,6 +133,8 @@ private:
   void show_project(const std::string &project);
   void show_selected_group(bool shown);
   void add_database_file(std::uint8_t context);
+  // Whether a project is selected; when none is, says so.
+  bool project_chosen();
   void open_document(std::uint8_t kind);
   // Starts a program on a target without waiting; a program that does not
   // start is named in a message.
