@@ -282,10 +282,12 @@ void TVerdano_project_form::bind_option_pages() {
   run_statistical_analysis_checkbox.bind_to(&parameters->statistical_analysis, nullptr);
 }
 
-std::string TVerdano_project_form::resolved(const std::string &name) {
+std::string TVerdano_project_form::resolved(const std::string &name) const {
   const std::string path = native(name);
-  if (path.empty() || fs::path(path).is_absolute()) return path;
-  return (fs::path(native(provide_project_directory().parent_directory.text())) / path).lexically_normal().string();
+  if (path.empty() || fs::path(path).is_absolute() || !host || host->file_name().empty()) return path;
+  std::error_code error;
+  const fs::path document = fs::absolute(native(host->file_name()), error);
+  return (document.parent_path() / path).lexically_normal().string();
 }
 
 void TVerdano_project_form::update_option_pages() {
