@@ -145,6 +145,20 @@ TEST_F(Project_form_test, PagesFollowTheProjectType) {
   EXPECT_EQ(parameters.project_type.get_int32(), 1);
 }
 
+TEST_F(Project_form_test, ATemplateProjectOpensOnItsOptionsAndShowsScenariosUnlessGIS) {
+  for (const std::uint8_t type : {std::uint8_t{0}, std::uint8_t{1}}) {
+    SCOPED_TRACE(int(type));
+    const std::string file = folder.write("template/.VD_project", "[project]\ndescription=Template\n");
+    editor.bind_to(parameters, type, true, host);
+    ASSERT_TRUE(host.bind_older(editor, parameters, nullptr, "Verdano project", file, editor.get_page_control(), true,
+                                nullptr, "en"));
+    EXPECT_EQ(editor.project_pagecontrol.active_page_index(), 1);
+    EXPECT_EQ(editor.template_scenario_filebar.Label(), "Template scenario file (required)");
+    EXPECT_FALSE(editor.panel_combinatorial_generation.visible());
+    EXPECT_EQ(editor.scenarios_tabsheet.tab_visible(), type != 1);
+  }
+}
+
 TEST_F(Project_form_test, RunsCheckedScenariosInTurnAndLogsEachCommand) {
   open("type=Verdano", 0, true);
   std::vector<bool> minimized;
@@ -556,18 +570,26 @@ TEST_F(Project_form_test, AGISProjectListsTheFieldsOfItsPolygonAttributeTable) {
 
 TEST_F(Project_form_test, WithoutAProjectTheRecentSelectorAsksAndCancelEndsTheStart) {
   setenv("XDG_DATA_HOME", in("data").c_str(), 1);
+  // Only project files are offered; Cancel is there, nothing is required.
+  forms::add_recent_document(folder.write("notes.txt", "notes"), "Notes", "text/plain");
+  forms::add_recent_document(folder.write("photo.png", "png"), "Photo", "image/png");
   project = folder.write("demo.vdp", "[project]\ntype=Verdano\n");
   forms::add_recent_document(project, "Verdano project", "text/plain");
   const std::string before = *read_file(project);
   forms::Dialog_script script;
   int listed = -1;
+  bool cancel_shown = false, required_shown = true;
   script.expect_form([&](forms::Form &form) {
     auto &selector = dynamic_cast<VD_suite::Trecent_file_selector_form &>(form);
     listed = selector.recent_shelllistview.count();
+    cancel_shown = selector.cancel_button.visible();
+    required_shown = selector.label_existing.visible();
     selector.cancel_button.click();
   });
   EXPECT_EQ(choose_project_at_start(), "");
   EXPECT_EQ(listed, 1);
+  EXPECT_TRUE(cancel_shown);
+  EXPECT_FALSE(required_shown);
   script.expect_form([&](forms::Form &form) {
     auto &selector = dynamic_cast<VD_suite::Trecent_file_selector_form &>(form);
     selector.choose_recent(selector.recent_shelllistview.item(0));
