@@ -1,7 +1,11 @@
 #include "programs/Lumbreck/forms/lumbreck_form.h"
 
+#include <iostream>
+#include <optional>
+
 #include "VD_suite/explorer/project_creation.h"
 #include "orvex/OS/path_component_list.h"
+#include "orvex/OS/special_prefixes.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/program_wait.h"
 #include "platform/forms/shell.h"
@@ -265,8 +269,18 @@ void TForm_Lumbreck::show_selected_group(bool shown) {
   panel_project.set_visible(!shown);
 }
 
+std::optional<std::string> TForm_Lumbreck::designated_folder(const std::string &text) const {
+  const std::wstring name = ORVEX::OS::widened(text.c_str());
+  const ORVEX::OS::Special_prefix_table &prefixes = ORVEX::OS::wizard_special_prefixes();
+  if (!ORVEX::OS::has_special_prefix(name, prefixes)) return text;
+  const ORVEX::OS::Entry_name_owned resolved =
+      ORVEX::OS::resolve_special_prefix(name, folder_name(program_folder), prefixes, std::cerr);
+  if (!resolved) return std::nullopt;
+  return std::string(resolved->c_str());
+}
+
 void TForm_Lumbreck::diredit_projectsChange() {
-  shelllist_projects.set_root(platform::os::native_path(diredit_projects.text()));
+  shelllist_projects.set_root(platform::os::native_path(designated_folder(diredit_projects.text()).value_or("")));
 }
 
 void TForm_Lumbreck::show_project(const std::string &project) {
@@ -326,12 +340,20 @@ void TForm_Lumbreck::button_copy_sampleClick() {
 
 void TForm_Lumbreck::button_project_createClick() {
   const std::string name = edit_project_name.text();
-  const std::string projects = diredit_projects.text();
-  if (const auto refused = VD_suite::create_project(projects, name, diredit_project_template.text())) {
+  // "~", "~CONTEXT:" and "$VARIABLE:" stand for the folders they are found in.
+  const std::optional<std::string> projects = designated_folder(diredit_projects.text());
+  const std::optional<std::string> template_folder = designated_folder(diredit_project_template.text());
+  if (!projects || !template_folder) {
+    forms::message_box("The folder " + (projects ? diredit_project_template.text() : diredit_projects.text()) +
+                           " cannot be found: its leading designator names no folder.",
+                       "Unable to create project");
+    return;
+  }
+  if (const auto refused = VD_suite::create_project(*projects, name, *template_folder)) {
     forms::message_box(refused->text, refused->caption);
     return;
   }
-  const std::string target = VD_suite::project_folder_path(projects, name);
+  const std::string target = VD_suite::project_folder_path(*projects, name);
   show_project(target);
   engine.set_current_folder(target);
   engine.decorate_current_folder();

@@ -211,6 +211,17 @@ TEST_F(TForm_Lumbreck, AProjectIsCreatedInAProjectsFolderThatDoesNotExistYet) {
   EXPECT_TRUE(fs::is_directory(folder / "elsewhere/Projects/river/Scenarios"));
   EXPECT_TRUE(fs::is_directory(folder / "elsewhere/Projects/river/Database/soil"));
   EXPECT_EQ(form->selected_project, folder / "elsewhere/Projects/river");
+  // A leading "~" stands for the home folder, "$NAME:" for the folder found
+  // through the variable NAME.
+  environment.set("HOME", folder / "home");
+  environment.set("LUMBRECK_TEST_PATH", folder / "elsewhere/Projects/river/Scenarios");
+  form->diredit_projects.set_text("~/Projects");
+  form->diredit_project_template.set_text("$LUMBRECK_TEST_PATH:/Projects/river");
+  form->button_project_addClick();
+  form->edit_project_name.set_text("brook");
+  form->button_project_createClick();
+  EXPECT_TRUE(fs::is_directory(folder / "home/Projects/brook/Scenarios"));
+  EXPECT_EQ(form->selected_project, folder / "home/Projects/brook");
 }
 
 TEST_F(TForm_Lumbreck, UpdateAsksThenStartsTheUpdaterAndCloses) {
