@@ -82,7 +82,11 @@ void TVerdano_project_form::build() {
   set_caption("Verdano project: ");
   set_client_size(760, 480);
 
-  // Scenarios page.
+  // Scenarios page: its panels without margins of their own, so that the
+  // page fits the host at its own size.
+  panel_scenarios_body.arrange(Arrangement::horizontal, 0, 6);
+  panel_scenarios_left.arrange(Arrangement::vertical, 0, 4);
+  panel_scenarios_right.arrange(Arrangement::vertical, 0, 4);
   active_scenario_editbar.set_name("active_scenario_editbar");
   created_scenarios_filelistbox.set_name("created_scenarios_filelistbox");
   generated_scenarios_filelistbox.set_name("generated_scenarios_filelistbox");
@@ -100,16 +104,17 @@ void TVerdano_project_form::build() {
   active_scenario_editbar.filename_edit.on_enter = [this] { active_scenario_editbar_set_to_scenarios_dir(); };
   active_scenario_editbar.filename_edit.on_exit = [this] { active_scenario_editbar_set_to_scenarios_dir(); };
   pagecontrol_scenarios.set_name("pagecontrol_scenarios");
+  pagecontrol_scenarios.set_minimum_width(380);  // both tabs in full
   pagecontrol_scenarios.add_page(tabsheet_created_scenarios);
   pagecontrol_scenarios.add_page(tabsheet_generated_scenarios);
   pagecontrol_scenarios.on_change = [this] { pagecontrol_scenarios_onchange(); };
   scenerios_select_all_button.on_click = [this] { senerios_select_all_button_onclick(); };
   scenerios_select_none_button.on_click = [this] { scenerios_select_none_button_onclick(); };
   relist_scenarios_button.on_click = [this] { relist_scenarios_button_onclick(); };
-  panel_list_buttons.add(scenerios_select_all_button);
-  panel_list_buttons.add(scenerios_select_none_button);
-  panel_list_buttons.add(relist_scenarios_button);
-  panel_list_buttons.add_stretch();
+  // Two rows keep the lists' column narrow enough for both tabs.
+  panel_list_buttons.add(scenerios_select_all_button, 0, 0);
+  panel_list_buttons.add(scenerios_select_none_button, 0, 1);
+  panel_list_buttons.add(relist_scenarios_button, 1, 0, 1, 2);
   panel_scenarios_left.add(pagecontrol_scenarios, 1);
   panel_scenarios_left.add(panel_list_buttons);
 
@@ -139,12 +144,17 @@ void TVerdano_project_form::build() {
   scenario_run_tabsheet.add(senerios_run_button);
   scenario_run_tabsheet.add(run_statistical_analysis_checkbox);
   scenario_run_tabsheet.add_stretch();
+  // The groups in two columns, in their order row by row.
+  int group = 0;
   for (forms::Check_box *box :
        {&reset_submodels_checkbox, &reset_CO2_checkbox, &reset_output_checkbox, &reset_soil_profile_checkbox,
         &reset_residue_checkbox, &reset_organic_matter_checkbox, &reset_manure_checkbox, &reset_soil_N_checkbox,
         &reset_CPF_checkbox, &reset_weather_checkbox, &reset_soil_checkbox, &reset_rotation_checkbox,
-        &reset_recalibration_checkbox})
-    reset_tabsheet.add(*box);
+        &reset_recalibration_checkbox}) {
+    reset_groups_panel.add(*box, group / 2, group % 2);
+    ++group;
+  }
+  reset_tabsheet.add(reset_groups_panel);
   for (forms::Check_box *box :
        {&reset_weather_checkbox, &reset_soil_checkbox, &reset_rotation_checkbox, &reset_recalibration_checkbox})
     box->set_enabled(false);

@@ -157,7 +157,7 @@ public:
   forms::Check_list_box created_scenarios_filelistbox;
   forms::Tab_sheet tabsheet_generated_scenarios{"Generated scenarios"};
   forms::Check_list_box generated_scenarios_filelistbox;
-  forms::Panel panel_list_buttons{"", Arrangement::horizontal};
+  forms::Panel panel_list_buttons{"", Arrangement::grid};
   forms::Button scenerios_select_all_button{"Select all scenarios"};
   forms::Button scenerios_select_none_button{"Deselect all"};
   forms::Button relist_scenarios_button{"Relist any added scenarios"};
@@ -181,6 +181,7 @@ public:
   forms::Button senerios_run_button{"Run active/checked scenarios"};
   Plexadane::TAutoCheckBox run_statistical_analysis_checkbox;
   forms::Tab_sheet reset_tabsheet{"Reset"};
+  forms::Panel reset_groups_panel{"", Arrangement::grid};
   forms::Check_box reset_submodels_checkbox{"Submodels"}, reset_CO2_checkbox{"CO2"}, reset_output_checkbox{"Output"},
       reset_soil_profile_checkbox{"Soil water"}, reset_residue_checkbox{"Residue"},
       reset_organic_matter_checkbox{"Organic matter"}, reset_manure_checkbox{"Manure"},

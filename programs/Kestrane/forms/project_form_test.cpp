@@ -511,6 +511,8 @@ TEST_F(Project_form_test, RendersEveryPageToScreenshots) {
   editor.update_view();
   const fs::path shots = fs::path(SCREENSHOT_DIR) / "Kestrane";
   fs::create_directories(shots);
+  // At the host's own size the whole form shows, its bottom buttons too.
+  host.set_client_size(804, 764);
   const char *pages[] = {"project_scenarios.png", "project_options.png", "project_optimization.png",
                          "project_GIS.png",       "project_tallies.png", "project_comparisons.png"};
   for (int page = 0; page < 6; ++page) {

@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <optional>
+#include <string_view>
 
 #include "VD_suite/explorer/project_creation.h"
 #include "orvex/OS/path_component_list.h"
@@ -142,6 +143,8 @@ void TForm_Lumbreck::build() {
   shelllist_project_scenarios.on_change = [this] { shelllist_project_scenariosChange(); };
   shelllist_project_scenarios.on_click = [this] { shelllist_project_scenariosClick(); };
   shelllist_project_scenarios.on_dbl_click = [this] { shelllist_project_scenariosDblClick(); };
+  // The lists take the height the window has; they do not grow it.
+  shelllist_project_scenarios.set_size_from_layout(120, 60);
   scenarios_column.add(shelllist_project_scenarios, 1);
   panel_scenario_functions.set_name("panel_scenario_functions");
   button_run.set_name("button_run");
@@ -169,6 +172,7 @@ void TForm_Lumbreck::build() {
   label_database.set_font_bold(true);
   panel_database.add(label_database);
   shelltree_database.set_name("shelltree_database");
+  shelltree_database.set_size_from_layout(120, 60);
   panel_database.add(shelltree_database, 1);
   label_add_filename.set_name("label_add_filename");
   edit_add_filename.set_name("edit_add_filename");
@@ -205,6 +209,9 @@ void TForm_Lumbreck::build() {
     kind.combo.set_hint(folder_translations_hint);
     kind.combo.set_visible(false);
     kind.panel.set_bevel(forms::Panel::Bevel::raised);
+    // Each caption in full, none squeezed to it.
+    const std::string_view name = kind.name;
+    kind.panel.set_minimum_width(name == "management" ? 80 : name == "rotation" ? 62 : 46);
     kind.panel.on_click = kind.handler;
     kind.image.on_click = kind.handler;
     kind.panel.add(kind.image);
@@ -215,7 +222,7 @@ void TForm_Lumbreck::build() {
   group_cropping_system.set_name("group_cropping_system");
   panel_database.add(group_environment);
   panel_database.add(group_cropping_system);
-  groupbox_project_selected.add(panel_database, 1);
+  groupbox_project_selected.add(panel_database);  // as wide as its buttons ask; the scenarios take the rest
   left_area.add(groupbox_project_selected, 1);
   add(left_area, 1);
 
