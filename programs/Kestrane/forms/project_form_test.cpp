@@ -14,6 +14,7 @@
 
 #include "VD_suite/forms/older_parameter_file_form.h"
 #include "orvex/application/simulation_paths.h"
+#include "orvex/application/vd_suite_directory.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/forms/recent_documents.h"
@@ -157,6 +158,17 @@ TEST_F(Project_form_test, ATemplateProjectOpensOnItsOptionsAndShowsScenariosUnle
     EXPECT_FALSE(editor.panel_combinatorial_generation.visible());
     EXPECT_EQ(editor.scenarios_tabsheet.tab_visible(), type != 1);
   }
+}
+
+TEST_F(Project_form_test, TheProjectFolderGetsTheIconOfItsType) {
+  VD::Suite_Directory suite(ORVEX::OS::Directory_entry_name_concrete(in("Suite"), ORVEX::OS::entry_type_directory));
+  ORVEX::OS_FS::Suite_directory *const previous = ORVEX::OS_FS::suite_directory;
+  ORVEX::OS_FS::suite_directory = &suite;
+  folder.write("Suite/Icons/folder_project.ico", "icon");
+  open("type=Verdano", 0, true);
+  ORVEX::OS_FS::suite_directory = previous;
+  EXPECT_EQ(read_file(in("demo/.directory")).value_or(""),
+            "[Desktop Entry]\nIcon=" + in("Suite/Icons/folder_project.ico") + "\n");
 }
 
 TEST_F(Project_form_test, RunsCheckedScenariosInTurnAndLogsEachCommand) {
