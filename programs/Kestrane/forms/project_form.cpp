@@ -100,9 +100,14 @@ void TVerdano_project_form::build() {
     list->on_key_down = [this](int &key, forms::Shift_state) { scenarios_filelistbox_onkeydown(key); };
     list->on_dbl_click = [this] { scenario_open_active_button_onclick(); };
   }
+  // A name chosen, dropped or typed and confirmed with Enter in the active
+  // scenario bar lands in the active list's folder.
   active_scenario_editbar.OnChange = [this] { active_scenario_editbar_set_to_scenarios_dir(); };
-  active_scenario_editbar.filename_edit.on_enter = [this] { active_scenario_editbar_set_to_scenarios_dir(); };
-  active_scenario_editbar.filename_edit.on_exit = [this] { active_scenario_editbar_set_to_scenarios_dir(); };
+  active_scenario_editbar.filename_edit.on_key_press = [this](char &key) {
+    if (key != 13) return;
+    active_scenario_editbar.filename_edit.update_value();
+    active_scenario_editbar_set_to_scenarios_dir();
+  };
   pagecontrol_scenarios.set_name("pagecontrol_scenarios");
   pagecontrol_scenarios.set_minimum_width(380);  // both tabs in full
   pagecontrol_scenarios.add_page(tabsheet_created_scenarios);

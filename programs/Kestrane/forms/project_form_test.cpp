@@ -399,14 +399,20 @@ TEST_F(Project_form_test, TheClickedScenarioIsTheActiveOneAndKeysAndDoubleClicks
   editor.edit_new_scenario_name.on_key_press.raise(other);
   EXPECT_EQ(other, 'x');
 
-  // A name typed into the active scenario bar lands in the active list's folder.
+  // A name typed into the active scenario bar and confirmed with Enter, or
+  // chosen, lands in the active list's folder.
   editor.pagecontrol_scenarios.set_active_page_index(0);
-  parameters.active_scenario.set_cstr("fresh");
-  editor.active_scenario_editbar.filename_edit.on_exit.raise();
+  editor.active_scenario_editbar.filename_edit.set_text("fresh");
+  char confirm = 13;
+  editor.active_scenario_editbar.filename_edit.on_key_press.raise(confirm);
   EXPECT_EQ(parameters.active_scenario.text(), in("demo/Scenarios/fresh.vdn"));
+  EXPECT_EQ(editor.active_scenario_editbar.filename_edit.text(), in("demo/Scenarios/fresh.vdn"));
+  parameters.active_scenario.set_cstr("chosen");
+  editor.active_scenario_editbar.OnChange.raise();
+  EXPECT_EQ(parameters.active_scenario.text(), in("demo/Scenarios/chosen.vdn"));
   // An existing file is left as it is.
   parameters.active_scenario.set_cstr(in("demo/Scenarios/c.vdn").c_str());
-  editor.active_scenario_editbar.filename_edit.on_enter.raise();
+  editor.active_scenario_editbar.OnChange.raise();
   EXPECT_EQ(parameters.active_scenario.text(), in("demo/Scenarios/c.vdn"));
 }
 

@@ -169,6 +169,16 @@ TEST_F(TForm_Lumbreck, ProjectsScenariosAndDatabaseFilesAreCreated) {
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[0].rfind("File name required: ", 0), 0u);
   EXPECT_EQ(messages[1].rfind("Scenario name required: ", 0), 0u);
+  // A scenario folder that cannot be made is named, not an empty program.
+  messages.clear();
+  folder.write("C/Simulation/Projects/hill/Scenarios/blocked", "a file");
+  form->edit_scenario_name.set_text("blocked");
+  form->button_scenario_createClick();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind(
+                "Scenario not created: The scenario " + projects("hill/Scenarios/blocked") + " cannot be made: ", 0),
+            0u)
+      << messages[0];
 
   form->button_copy_sampleClick();
   EXPECT_EQ(form->diredit_project_template.text(), "C:\\Simulation\\Projects\\example");
