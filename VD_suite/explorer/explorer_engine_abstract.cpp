@@ -122,6 +122,14 @@ Entry_name_owned Explorer_engine_abstract::change_directory_string(const std::st
   return change_directory(ORVEX::OS::widened(name.c_str()));
 }
 
+Entry_name_owned Explorer_engine_abstract::change_directory_cstr(const char *name) {
+  return change_directory(ORVEX::OS::widened(name ? name : ""));
+}
+
+Entry_name_owned Explorer_engine_abstract::change_directory_wide(const wchar_t *name) {
+  return change_directory(std::wstring(name ? name : L""));
+}
+
 bool Explorer_engine_abstract::edit(const std::wstring &path) {
   clear_command_line();
   return shell && shell(Directory_entry_name_concrete(path, ORVEX::OS::entry_type_file), "edit");

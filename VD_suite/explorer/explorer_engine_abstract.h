@@ -50,6 +50,9 @@ public:
   // current and is decorated; the settings are written. Its new name.
   virtual Entry_name_owned change_directory(const std::wstring &name);
   Entry_name_owned change_directory_string(const std::string &name);
+  // The same for a narrow and a wide C text (null: no name).
+  virtual Entry_name_owned change_directory_cstr(const char *name);
+  virtual Entry_name_owned change_directory_wide(const wchar_t *name);
   // Opens the file with the shell's edit verb; whether that started.
   virtual bool edit(const std::wstring &path);
   // Writes the folder's desktop.ini: its own icon (IconIndex, IconFile) and

@@ -102,6 +102,11 @@ TEST_F(Explorer_engine_abstract, TheRecentContextIsWrittenWithoutLosingTheOtherS
   engine.change_directory(L"Scenarios");
   EXPECT_EQ(ORVEX::OS_FS::read_profile_string(settings_file, "position", "recent_context"), folder / "project");
   EXPECT_EQ(fs::current_path(), fs::path(folder / "project/Scenarios"));
+  // The narrow and wide C texts name the sub-folder the same way.
+  engine.change_directory_cstr("dry");
+  EXPECT_EQ(fs::current_path(), fs::path(folder / "project/Scenarios/dry"));
+  engine.change_directory_wide(L"Output");
+  EXPECT_EQ(fs::current_path(), fs::path(folder / "project/Scenarios/dry/Output"));
 }
 
 TEST_F(Explorer_engine_abstract, ContextFoldersAndDocumentation) {

@@ -25,6 +25,7 @@ std::optional<Creation_message> create_project(const std::string &projects_folde
                             "The project name \"" + name +
                                 "\" is not a folder name: enter one name without \"/\" or \"\\\", other than \".\" "
                                 "and \"..\"."};
+  if (projects_folder.empty()) return Creation_message{unable, "A projects folder must be chosen to create a project."};
   const std::string source =
       platform::os::native_path(template_folder.empty() ? skeleton_project_template() : template_folder);
   if (platform::os::entry_type(source) != 4)
@@ -32,6 +33,18 @@ std::optional<Creation_message> create_project(const std::string &projects_folde
   const std::string target = project_folder_path(projects_folder, name);
   if (platform::os::exists(target) || platform::os::is_symbolic_link(target))
     return Creation_message{unable, "A project with this name already exists in the target directory."};
+  // A copy into the template itself would descend into its own output.
+  const std::optional<std::string> source_real = platform::os::real_path(source);
+  const std::optional<std::string> target_real = platform::os::real_path_ahead(target);
+  if (source_real && target_real &&
+      (*target_real == *source_real || target_real->rfind(*source_real + "/", 0) == 0 || *source_real == "/"))
+    return Creation_message{unable, "The project template " + source + " holds the new project folder " + target +
+                                        ": choose another template or projects folder."};
+  const std::string projects = platform::os::native_path(projects_folder);
+  if (!projects.empty() && !platform::os::make_directories(projects)) {
+    const std::string cause = platform::os::last_failure().text;
+    return Creation_message{unable, "The projects folder " + projects + " cannot be made: " + cause + "."};
+  }
   if (!platform::os::make_directory(target)) {
     const std::string cause = platform::os::last_failure().text;
     return Creation_message{unable, "The project folder " + target + " cannot be made: " + cause + "."};

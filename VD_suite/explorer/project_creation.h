@@ -24,10 +24,11 @@ struct Creation_message {
 std::string project_folder_path(const std::string &projects_folder, const std::string &name);
 
 // Copies the template folder (the skeleton when empty) with all it holds as
-// <projects folder>/<name>. Refused, with the message to show, for an empty
-// name or one that is not one plain name, a missing template and an
-// existing target; a copy that fails is removed again, and its message says
-// which folder and why. None when the project was made.
+// <projects folder>/<name>, making the projects folder when missing.
+// Refused, with the message to show, for an empty name or one that is not one
+// plain name, no projects folder, a missing template, an existing target and
+// a template that is or holds the target; a copy that fails is removed again,
+// and its message says which folder and why. None when the project was made.
 std::optional<Creation_message> create_project(const std::string &projects_folder, const std::string &name,
                                                const std::string &template_folder);
 

@@ -296,6 +296,44 @@ TEST_F(create_project, ProjectsFolderAndTemplatesLieInTheMasterSimulationFolder)
   EXPECT_EQ(test_support::read_file(folder / "projects/valley/.VD_project"), "[project]\n");
 }
 
+TEST_F(create_project, MakesAProjectsFolderThatDoesNotExistYet) {
+  EXPECT_EQ(VD_suite::create_project(folder / "elsewhere/Projects", "river", ""), std::nullopt);
+  EXPECT_TRUE(fs::is_directory(folder / "elsewhere/Projects/river/Scenarios"));
+  EXPECT_EQ(test_support::read_file(folder / "elsewhere/Projects/river/Database/soil/notes.txt"),
+            "soil files go here\n");
+  folder.write("taken", "a file");
+  const auto blocked = VD_suite::create_project(folder / "taken/Projects", "river", "");
+  ASSERT_TRUE(blocked);
+  EXPECT_EQ(blocked->text.rfind("The projects folder " + (folder / "taken/Projects") + " cannot be made: ", 0), 0u)
+      << blocked->text;
+}
+
+TEST_F(create_project, ATemplateThatIsOrHoldsTheNewFolderIsRefusedBeforeAnythingIsMade) {
+  folder.write("projects/alpha/big.dat", std::string(1000, 'x'));
+  folder.make_folder("projects/alpha/Scenarios");
+  struct Case {
+    std::string projects, template_folder;
+  };
+  const Case cases[] = {
+      {folder / "projects", folder / "projects"},
+      {folder / "projects/", folder / "projects/../projects"},
+      {folder / "projects/alpha", folder / "projects/alpha"},
+      {folder / "projects/alpha/Scenarios/deeper", folder / "projects"},
+      {folder / "projects", "/"},
+  };
+  for (const Case &c : cases) {
+    const auto refused = VD_suite::create_project(c.projects, "river", c.template_folder);
+    ASSERT_TRUE(refused) << c.projects << " " << c.template_folder;
+    EXPECT_EQ(refused->caption, "Unable to create project");
+    EXPECT_NE(refused->text.find(" holds the new project folder "), std::string::npos) << refused->text;
+    EXPECT_FALSE(fs::exists(fs::path(c.projects) / "river")) << c.projects;
+  }
+  EXPECT_FALSE(fs::exists(folder / "projects/alpha/Scenarios/deeper"));
+  // A sibling whose name starts with the template's is no part of it.
+  EXPECT_EQ(VD_suite::create_project(folder / "projects/alphabet", "river", folder / "projects/alpha"), std::nullopt);
+  EXPECT_EQ(test_support::read_file(folder / "projects/alphabet/river/big.dat"), std::string(1000, 'x'));
+}
+
 TEST_F(create_project, RefusedNamesMissingTemplatesAndUnwritableFolders) {
   const auto empty = VD_suite::create_project(folder / "projects", "", "");
   ASSERT_TRUE(empty);
@@ -306,6 +344,9 @@ TEST_F(create_project, RefusedNamesMissingTemplatesAndUnwritableFolders) {
     ASSERT_TRUE(refused) << name;
     EXPECT_NE(refused->text.find("is not a folder name"), std::string::npos);
   }
+  const auto no_folder = VD_suite::create_project("", "valley", "");
+  ASSERT_TRUE(no_folder);
+  EXPECT_EQ(no_folder->text, "A projects folder must be chosen to create a project.");
   const auto missing = VD_suite::create_project(folder / "projects", "valley", folder / "nowhere");
   ASSERT_TRUE(missing);
   EXPECT_EQ(missing->text, "The project template " + (folder / "nowhere") + " does not exist.");

@@ -69,6 +69,8 @@ Older_parameter_file_form::Older_parameter_file_form(const std::vector<std::stri
   panel_description.add(Documentation);
   edit_description.set_minimum_width(200);
   Documentation.set_visible(!features_.project_editor_details);
+  // The project editor's host has no advanced mode.
+  if (features_.project_editor_details) checkbox_advanced_mode.set_visible(false);
   // The caption beside the description, clear of the Documentation panel.
   panel_description.set_caption_alignment(forms::Alignment::left);
   // The notes button of this build stands beside the description.
@@ -247,6 +249,8 @@ void Older_parameter_file_form::Update() {
 }
 
 void Older_parameter_file_form::explore() {
+  // The explorer shows the folder of the document as saved.
+  if (!save()) return;
   const std::string folder = associated_folder();
   if (!explorer.empty() && start_program(explorer, {folder})) {
     command_history_memo.add_line("\"" + explorer + "\" \"" + folder + "\"");

@@ -335,6 +335,17 @@ TEST_F(Project_editor_host_test, DetailsEditedForANewProjectMakeItsFolder) {
   EXPECT_TRUE(started.empty());
 }
 
+TEST_F(Project_editor_host_test, ExploreSavesTheDocumentFirstAndThereIsNoAdvancedMode) {
+  folder.make_folder("plots");
+  ASSERT_TRUE(bind());
+  EXPECT_FALSE(host.checkbox_advanced_mode.visible());
+  host.set_older_explorer_program("VD_explorer");
+  record.description = "Explored";
+  host.button_app_explore.click();
+  EXPECT_NE(file("plots.vdp").find("description=Explored"), std::string::npos) << file("plots.vdp");
+  EXPECT_EQ(started, std::vector<std::string>{"VD_explorer " + (folder / "plots")});
+}
+
 TEST_F(Project_editor_host_test, TranslatesEveryCaptionInOneTickAndChoosesTheNativeLanguageBack) {
   const fs::path program = folder.path() / "Kestrane";
   fs::create_directories(program);

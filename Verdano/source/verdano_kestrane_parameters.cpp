@@ -65,6 +65,10 @@ bool Verdano_project::setup_parameters(ORVEX::Data_record &record, bool for_writ
   ORVEX::expect_hexadecimal_word_array(record, "growing_season_statistics", growing_season_statistics.data(), 0,
                                        growing_season_words - 1);
   ORVEX::expect_hexadecimal_word_array(record, "annual_statistics", annual_statistics.data(), 0, annual_words - 1);
+  // The GIS tallies of older files are read into the same words; a save
+  // writes only the sections above.
+  record.declare_read_only_section("GIS_growing_season_statistics");
+  record.declare_read_only_section("GIS_annual_statistics");
   if (!for_write) {
     ORVEX::expect_hexadecimal_word_array(record, "GIS_growing_season_statistics", growing_season_statistics.data(), 0,
                                          growing_season_words - 1);

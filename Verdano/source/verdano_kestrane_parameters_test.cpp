@@ -145,6 +145,30 @@ TEST_F(Verdano_Kestrane_parameters, OlderGisStatisticsSectionsAreReadAndNeverWri
   }
 }
 
+TEST_F(Verdano_Kestrane_parameters, ASaveKeepingUnexpectedEntriesDropsTheOlderGisSections) {
+  // The editor keeps what a newer build wrote; the older GIS sections are
+  // no such entries: kept, they would win over the edit at the next read.
+  const std::string file = folder.write("edited.vdp",
+                                        "[growing_season_statistics]\n2=1\n[GIS_growing_season_statistics]\n2=9\n"
+                                        "[annual_statistics]\n3=1\n[GIS_annual_statistics]\n3=7\n"
+                                        "[newer]\nkey=kept\n");
+  ::Verdano_Kestrane_parameters project;
+  ASSERT_TRUE(ORVEX::VV_File(file.c_str()).get(project));
+  project.set_preserve_unexpected_entries(true);
+  ASSERT_EQ(project.annual_statistic_selections[3], 7u);
+  project.annual_statistic_selections[3] = 4;  // "mean" ticked alone, as the tally page does
+  project.growing_season_statistic_selections[2] = 5;
+  ASSERT_TRUE(ORVEX::VV_File(file.c_str()).set(project, false));
+  const test_support::Configparser_values written = test_support::read_with_configparser(file);
+  EXPECT_EQ(written.values.at("newer/key"), "kept");
+  for (const char *section : {"GIS_annual_statistics/3", "GIS_growing_season_statistics/2"})
+    EXPECT_FALSE(written.values.count(section)) << section;
+  ::Verdano_Kestrane_parameters reread;
+  ASSERT_TRUE(ORVEX::VV_File(file.c_str()).get(reread));
+  EXPECT_EQ(reread.annual_statistics[3], 4u);
+  EXPECT_EQ(reread.growing_season_statistics[2], 5u);
+}
+
 TEST_F(Verdano_Kestrane_parameters, WhatAnEntryCannotHoldKeepsItsDefault) {
   const std::string long_name(129, 'n');
   struct Case {

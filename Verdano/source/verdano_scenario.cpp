@@ -91,7 +91,8 @@ const Valid_float32_row float_rows[] = {
      "\xB0"
      "C",
      2, 10, 0, 20, 0, 40, "Half amplitude of annual temperature range", nullptr}};
-enum Float_index : std::size_t {
+// Scoped: the class's members of the same names would shadow plain enumerators.
+enum class Float_index : std::size_t {
   residue_stubble,
   residue_surface,
   residue_incorporated,
@@ -155,7 +156,9 @@ Verdano_scenario::Verdano_scenario() : Verdano::Scenario(Profile::translator, fa
   for (std::size_t i = 0; i < std::size(float_rows); ++i) {
     ORVEX::Valid_float32 &number = numbers.add(*floats[i], float_rows[i]);
     reals.push_back(&number);
-    if (i <= residue_incorporated || i == manure_surface || i == manure_incorporated)
+    using F = Float_index;
+    if (i <= std::size_t(F::residue_incorporated) || i == std::size_t(F::manure_surface) ||
+        i == std::size_t(F::manure_incorporated))
       number.set_alt_units_codes(biomass_units);
   }
   int16_t *const ints[] = {&residue_decomposition_time,
@@ -210,7 +213,8 @@ bool Verdano_scenario::expect_structure(bool for_write) {
 
   Verdano_Model_options::setup_structure(*this, for_write);
 
-  const auto real = [&](std::size_t index) { expect_valid_float32(*reals[index]); };
+  using F = Float_index;
+  const auto real = [&](F index) { expect_valid_float32(*reals[static_cast<std::size_t>(index)]); };
   const auto whole = [&](std::size_t index) { expect_valid_int16(*wholes[index]); };
 
   set_current_section("H2O");
@@ -219,12 +223,12 @@ bool Verdano_scenario::expect_structure(bool for_write) {
 
   set_current_section("initial_residue");
   expect_bool("reset_residue", reset_residue, true_false);
-  real(residue_stubble);
-  real(residue_surface);
-  real(residue_incorporated);
+  real(F::residue_stubble);
+  real(F::residue_surface);
+  real(F::residue_incorporated);
   expect_float32_array_with_units_code("incorporated_residue", U::kg_per_m2, incorporated_residue, 1, 20, false);
   expect_float32("water_hold", water_hold);
-  real(residue_N_conc);
+  real(F::residue_N_conc);
   whole(0);
   whole(1);
   expect_directory_entry_name("previous_crop", previous_crop, 128);
@@ -240,34 +244,34 @@ bool Verdano_scenario::expect_structure(bool for_write) {
   }
 
   set_current_section("initial_manure");
-  real(manure_surface);
-  real(manure_incorporated);
+  real(F::manure_surface);
+  real(F::manure_incorporated);
   expect_float32("water_hold", water_hold);
-  real(manure_N_conc);
+  real(F::manure_N_conc);
   whole(2);
   whole(3);
 
   set_current_section("salt");
-  real(water_table_salinity);
-  real(ECe_to_TDS);
-  real(ECw_to_TDS);
+  real(F::water_table_salinity);
+  real(F::ECe_to_TDS);
+  real(F::ECw_to_TDS);
   expect_float32_array_with_units_label("salt", "dS/m", salinity_by_layer, 1, 20, false);
 
   set_current_section("adjustment");
-  real(max_transform_depth);
-  real(adjust_mineralize);
+  real(F::max_transform_depth);
+  real(F::adjust_mineralize);
 
   set_current_section("NO3");
   expect_float32("adjust_denitrify", adjust_denitrify);
   expect_date("recalibrate_date", recalibration_date_NO3);
   expect_float32_array_with_units_code("NO3", U::kg_per_ha, NO3, 1, 20, false);
-  real(water_table_NO3_N);
+  real(F::water_table_NO3_N);
 
   set_current_section("NH4");
   expect_float32("adjust_nitrify", adjust_nitrify);
   expect_date("recalibrate_date", recalibration_date_NH4);
   expect_float32_array_with_units_code("NH4", U::kg_per_ha, NH4, 1, 20, false);
-  real(water_table_NH4_N);
+  real(F::water_table_NH4_N);
 
   expect_organic_matter_and_topography();
 
@@ -280,8 +284,8 @@ bool Verdano_scenario::expect_structure(bool for_write) {
   expect_float32("size", field_size, " ha");
 
   set_current_section("weather");
-  real(temperature_avg);
-  real(temperature_amplitude_avg);
+  real(F::temperature_avg);
+  real(F::temperature_amplitude_avg);
   whole(5);
 
   expect_float32_array_with_units_label("mean_peak_rainfall", "mm", mean_peak_rainfall, 1, 12, false);

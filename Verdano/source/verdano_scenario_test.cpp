@@ -57,6 +57,55 @@ TEST(Verdano_scenario, ANewScenarioWritesTheTranslatorsInitialValues) {
   EXPECT_EQ(read_text(again), text);
 }
 
+TEST(Verdano_scenario, EachValidatedNumberIsWrittenUnderItsOwnKeyAndReadsBack) {
+  struct Row {
+    const char *section;
+    const char *key;
+    float Verdano_scenario::*member;
+    float value;
+  };
+  const Row rows[] = {
+      {"initial_residue", "stubble_biomass", &Verdano_scenario::residue_stubble_biomass, 0.125f},
+      {"initial_residue", "surface_biomass", &Verdano_scenario::residue_surface_biomass, 0.25f},
+      {"initial_residue", "incorporated_biomass", &Verdano_scenario::residue_incorporated_biomass, 0.375f},
+      {"incorporated_residue", "N_conc", &Verdano_scenario::residue_N_conc, 0.0125f},  // after the array
+      {"initial_manure", "surface_biomass", &Verdano_scenario::manure_surface_biomass, 0.5f},
+      {"initial_manure", "incorporated_biomass", &Verdano_scenario::manure_incorporated_biomass, 0.625f},
+      {"initial_manure", "N_conc", &Verdano_scenario::manure_N_conc, 0.0175f},
+      {"salt", "water_table_salinity", &Verdano_scenario::water_table_salinity, 3.5f},
+      {"salt", "ECe_to_TDS", &Verdano_scenario::ECe_to_TDS, 0.7f},
+      {"salt", "ECw_to_TDS", &Verdano_scenario::ECw_to_TDS, 0.55f},
+      {"adjustment", "max_transform_depth", &Verdano_scenario::max_transform_depth, 0.375f},
+      {"adjustment", "adjust_mineralize", &Verdano_scenario::adjust_mineralize, 1.25f},
+      {"NO3", "water_table_NO3_N", &Verdano_scenario::water_table_NO3_N, 2.5f},
+      {"NH4", "water_table_NH4_N", &Verdano_scenario::water_table_NH4_N, 1.5f},
+      {"weather", "temperature_avg", &Verdano_scenario::temperature_avg, 12.5f},
+      {"weather", "temperature_amplitude_avg", &Verdano_scenario::temperature_amplitude_avg, 8.25f},
+  };
+  test_support::Temporary_folder folder;
+  const std::string path = (folder.path() / "values.Verdano_scenario").string();
+  Verdano_scenario scenario;
+  for (const Row &row : rows) scenario.*row.member = row.value;
+  ASSERT_TRUE(save(scenario, path));
+  const std::string text = read_text(path);
+  for (const Row &row : rows) {
+    const std::string section = section_of(text, row.section);
+    const std::string key = std::string("\n") + row.key + "=";
+    const std::size_t at = section.find(key);
+    ASSERT_NE(at, std::string::npos) << row.section << " " << row.key << "\n" << section;
+    EXPECT_EQ(section.find(key, at + 1), std::string::npos) << row.key << " twice in " << row.section;
+    EXPECT_FLOAT_EQ(std::stof(section.substr(at + key.size())), row.value) << row.key;
+  }
+  // No section declares another's keys.
+  for (const char *section : {"salt", "adjustment", "NO3", "NH4", "weather"})
+    for (const char *stray : {"\nstubble_biomass=", "\nN_conc=", "\nsurface_biomass="})
+      EXPECT_EQ(section_of(text, section).find(stray), std::string::npos) << stray << " in " << section;
+
+  Verdano_scenario reread;
+  ASSERT_TRUE(load(reread, path));
+  for (const Row &row : rows) EXPECT_FLOAT_EQ(reread.*row.member, row.value) << row.section << " " << row.key;
+}
+
 TEST(Verdano_scenario, WritesTheCroppingSystemKeysOfItsMode) {
   test_support::Temporary_folder folder;
   const std::string path = (folder.path() / "mode.Verdano_scenario").string();

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -82,6 +83,10 @@ public:
   virtual bool expect_structure(bool for_write);
   virtual bool preserve_unexpected_entries() const { return preserve_unexpected; }
   virtual void set_preserve_unexpected_entries(bool preserve) { preserve_unexpected = preserve; }
+  // A section the record reads (older files' names) but never writes: a save
+  // drops it, also when unexpected entries are kept.
+  void declare_read_only_section(std::string_view name) { read_only_sections.emplace(name); }
+  bool is_read_only_section(std::string_view name) const { return read_only_sections.contains(std::string(name)); }
   // The test of a float text that its entries declared from now on bind to
   // their validation status (the library build's rule).
   void set_number_test(Number_test test) { number_test = test; }
@@ -276,6 +281,7 @@ private:
   bool modified = false;
   bool structure_complete = false;
   bool preserve_unexpected = false;
+  std::unordered_set<std::string> read_only_sections;
   bool older_text_forms = false;
   Number_test number_test = Number_test::newest;
   Text_list inherit_list{true, true};

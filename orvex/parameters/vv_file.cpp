@@ -284,6 +284,7 @@ bool VV_File::write_file(const std::string &native, Data_record &record, bool ap
       });
     }
     for_each_item(record.get_sections(), [&](Item *item) {
+      if (record.is_read_only_section(static_cast<VV_Section *>(item)->get_name())) return;
       item->write(out);
       out << '\n';
     });

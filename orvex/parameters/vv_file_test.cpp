@@ -280,7 +280,8 @@ TEST(VV_File, InheritsOnlyFromRegularFiles) {
   Soil_record record;
   testing::internal::CaptureStderr();
   EXPECT_FALSE(VV_File("/dev/zero").get(record));
-  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "error: /dev/zero is not a regular file (not read as a parameter file).\n");
 }
 
 TEST(VV_File, StopsAtALineLongerThanTheBound) {

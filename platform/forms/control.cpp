@@ -203,6 +203,10 @@ void Control::set_size(int width, int height) { widget_->resize(width, height); 
 void Control::set_fixed_width(int width) { widget_->setFixedWidth(width); }
 void Control::set_minimum_width(int width) { widget_->setMinimumWidth(width); }
 void Control::set_fixed_height(int height) { widget_->setFixedHeight(height); }
+void Control::set_size_from_layout(int minimum_width, int minimum_height) {
+  widget_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  widget_->setMinimumSize(minimum_width, minimum_height);
+}
 int Control::width() const { return widget_->width(); }
 int Control::height() const { return widget_->height(); }
 int Control::preferred_height() const { return widget_->sizeHint().height(); }

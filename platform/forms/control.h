@@ -90,6 +90,9 @@ public:
   // The width below which layouts do not shrink it.
   void set_minimum_width(int width);
   void set_fixed_height(int height);
+  // The layout gives the control the room it has left, never less than the
+  // minimum: what the control would ask for does not grow the window.
+  void set_size_from_layout(int minimum_width, int minimum_height);
   int width() const;
   int height() const;
   // The height the control asks of its layout (a text field: one line).

@@ -124,5 +124,21 @@ TEST_F(Panel_controls, ScrollBoxScrollsItsContentsIntoView) {
   EXPECT_EQ(box.vertical_position(), 0);
 }
 
+TEST_F(Panel_controls, AControlSizedByTheLayoutDoesNotGrowItsForm) {
+  Form asking, following;
+  List_box asks, follows;
+  asking.add(asks, 1);
+  following.add(follows, 1);
+  follows.set_size_from_layout(80, 40);
+  EXPECT_LT(following.preferred_height(), asking.preferred_height());
+  following.set_client_size(200, 300);
+  following.widget()->show();
+  QApplication::processEvents();
+  EXPECT_GT(follows.height(), 200);  // the room the form has
+  following.set_client_size(200, 10);
+  QApplication::processEvents();
+  EXPECT_GE(follows.height(), 40);  // never below its minimum
+}
+
 }  // namespace
 }  // namespace platform::forms

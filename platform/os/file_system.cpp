@@ -257,6 +257,16 @@ Local_time local_now() { return to_local(std::time(nullptr)); }
 
 bool make_directory(const std::string &path) { return ::mkdir(native_path(path).c_str(), 0777) == 0 || fail(); }
 
+bool make_directories(const std::string &path) {
+  return guarded(false, [&] {
+    std::error_code ec;
+    const fs::path native = native_path(path);
+    fs::create_directories(native, ec);
+    if (ec) return fail_with(ec);
+    return fs::is_directory(native, ec) || fail_because(ENOTDIR, error_text(ENOTDIR));
+  });
+}
+
 bool make_link(const std::string &target, const std::string &link, bool symbolic) {
   std::string native_link = native_path(link);
   if (symbolic) {
@@ -403,6 +413,17 @@ std::optional<std::string> current_directory() {
 }
 
 bool change_directory(const std::string &path) { return ::chdir(native_path(path).c_str()) == 0 || fail(); }
+
+std::optional<std::string> real_path_ahead(const std::string &path) {
+  return guarded(std::optional<std::string>(), [&]() -> std::optional<std::string> {
+    std::error_code ec;
+    const fs::path resolved = fs::weakly_canonical(fs::absolute(native_path(path), ec), ec);
+    if (ec) return fail_with(ec), std::nullopt;
+    std::string text = resolved.string();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
+  });
+}
 
 std::optional<std::string> real_path(const std::string &path) {
   return guarded(std::optional<std::string>(), [&]() -> std::optional<std::string> {

@@ -50,6 +50,9 @@ Failure_cause last_failure();
 std::string error_text(int code);
 
 bool make_directory(const std::string &path);
+// Makes the folder and every missing folder above it; true when the folder
+// exists afterwards (also when it already did).
+bool make_directories(const std::string &path);
 bool make_link(const std::string &target, const std::string &link, bool symbolic);
 // Removes one file or link (never what a link points to).
 bool remove_file(const std::string &path);
@@ -89,6 +92,9 @@ std::optional<std::string> current_directory();
 bool change_directory(const std::string &path);
 // Canonical absolute form of an existing path.
 std::optional<std::string> real_path(const std::string &path);
+// Canonical absolute form of a path whose last components may not exist yet:
+// the existing part resolved, the rest appended in normal form.
+std::optional<std::string> real_path_ahead(const std::string &path);
 
 // Whole contents of a regular file; none when it cannot be read or is a
 // folder, a FIFO, a device or a socket (never waits for a writer).

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "VD_suite/forms/older_parameter_file_form.h"
+#include "Verdano/source/verdano_scenario.h"
 #include "orvex/application/outside_programs.h"
 #include "orvex/dbase/data_source_dbase.h"
 #include "orvex/parameters/vv_file.h"
@@ -52,6 +53,7 @@ std::uint8_t project_type_from_label(const std::string &label) {
 std::string choose_project_at_start() {
   ORVEX::Smart_file_name chosen("noname.vdp");
   VD_suite::Trecent_file_selector_form selector(chosen, true);
+  selector.setup("*.vdp", false, nullptr);
   if (selector.show_modal() != forms::Modal_result::ok) return {};
   return chosen.text();
 }
@@ -60,6 +62,9 @@ TVerdano_project_form::TVerdano_project_form() {
   show_message = [](const std::string &text, const std::string &caption) { forms::message_box(text, caption); };
   confirm = [](const std::string &text, const std::string &caption) {
     return forms::message_box(text, caption, forms::Message_buttons::yes_no) == forms::Modal_result::yes;
+  };
+  ask_yes_no_cancel = [](const std::string &text, const std::string &caption) {
+    return forms::message_box(text, caption, forms::Message_buttons::yes_no_cancel);
   };
   set_minimized = [](bool minimized) { minimized ? forms::minimize_application() : forms::restore_application(); };
   build();
@@ -78,23 +83,44 @@ void TVerdano_project_form::build() {
   set_caption("Verdano project: ");
   set_client_size(760, 480);
 
-  // Scenarios page.
+  // Scenarios page: its panels without margins of their own, so that the
+  // page fits the host at its own size.
+  panel_scenarios_body.arrange(Arrangement::horizontal, 0, 6);
+  panel_scenarios_left.arrange(Arrangement::vertical, 0, 4);
+  panel_scenarios_right.arrange(Arrangement::vertical, 0, 4);
   active_scenario_editbar.set_name("active_scenario_editbar");
   created_scenarios_filelistbox.set_name("created_scenarios_filelistbox");
   generated_scenarios_filelistbox.set_name("generated_scenarios_filelistbox");
   tabsheet_created_scenarios.add(created_scenarios_filelistbox, 1);
   tabsheet_generated_scenarios.add(generated_scenarios_filelistbox, 1);
+  // A clicked row becomes the active scenario; Delete deletes, a double
+  // click opens the active scenario.
+  created_scenarios_filelistbox.on_click = [this] { created_scenarios_listbox_onchange(); };
+  generated_scenarios_filelistbox.on_click = [this] { generated_scenarios_listbox_onchange(); };
+  for (forms::Check_list_box *list : {&created_scenarios_filelistbox, &generated_scenarios_filelistbox}) {
+    list->on_key_down = [this](int &key, forms::Shift_state) { scenarios_filelistbox_onkeydown(key); };
+    list->on_dbl_click = [this] { scenario_open_active_button_onclick(); };
+  }
+  // A name chosen, dropped or typed and confirmed with Enter in the active
+  // scenario bar lands in the active list's folder.
+  active_scenario_editbar.OnChange = [this] { active_scenario_editbar_set_to_scenarios_dir(); };
+  active_scenario_editbar.filename_edit.on_key_press = [this](char &key) {
+    if (key != 13) return;
+    active_scenario_editbar.filename_edit.update_value();
+    active_scenario_editbar_set_to_scenarios_dir();
+  };
   pagecontrol_scenarios.set_name("pagecontrol_scenarios");
+  pagecontrol_scenarios.set_minimum_width(380);  // both tabs in full
   pagecontrol_scenarios.add_page(tabsheet_created_scenarios);
   pagecontrol_scenarios.add_page(tabsheet_generated_scenarios);
   pagecontrol_scenarios.on_change = [this] { pagecontrol_scenarios_onchange(); };
   scenerios_select_all_button.on_click = [this] { senerios_select_all_button_onclick(); };
   scenerios_select_none_button.on_click = [this] { scenerios_select_none_button_onclick(); };
   relist_scenarios_button.on_click = [this] { relist_scenarios_button_onclick(); };
-  panel_list_buttons.add(scenerios_select_all_button);
-  panel_list_buttons.add(scenerios_select_none_button);
-  panel_list_buttons.add(relist_scenarios_button);
-  panel_list_buttons.add_stretch();
+  // Two rows keep the lists' column narrow enough for both tabs.
+  panel_list_buttons.add(scenerios_select_all_button, 0, 0);
+  panel_list_buttons.add(scenerios_select_none_button, 0, 1);
+  panel_list_buttons.add(relist_scenarios_button, 1, 0, 1, 2);
   panel_scenarios_left.add(pagecontrol_scenarios, 1);
   panel_scenarios_left.add(panel_list_buttons);
 
@@ -102,6 +128,9 @@ void TVerdano_project_form::build() {
   scenario_open_active_button.on_click = [this] { scenario_open_active_button_onclick(); };
   scenario_delete_button.on_click = [this] { scenario_delete_button_onclick(); };
   edit_new_scenario_name.set_name("edit_new_scenario_name");
+  edit_new_scenario_name.on_key_press = [this](char &key) { edit_new_scenario_nameKeyPress(key); };
+  scenario_create_note.set_name("scenario_create_note");
+  scenario_create_note.set_word_wrap(true);
   scenario_edit_tabsheet.add(edit_new_scenario_name);
   scenario_edit_tabsheet.add(scenario_create_button);
   scenario_edit_tabsheet.add(checkbox_copy_active_scenario);
@@ -109,19 +138,29 @@ void TVerdano_project_form::build() {
   scenario_edit_tabsheet.add(scenario_delete_button);
   scenario_edit_tabsheet.add(scenario_open_other);
   scenario_edit_tabsheet.add(scenario_open_V3_SIM);
+  scenario_edit_tabsheet.add(scenario_create_note);
   scenario_edit_tabsheet.add_stretch();
   senerios_run_button.on_click = [this] { senerios_run_button_onclick(); };
+  crop_production_function_groupbox.set_name("crop_production_function_groupbox");
+  CPF_water_checkbox.set_name("CPF_water_checkbox");
+  crop_production_function_groupbox.add(CPF_water_checkbox);
+  scenario_run_tabsheet.add(crop_production_function_groupbox);
   scenario_run_tabsheet.add(format_groupbox);
   scenario_run_tabsheet.add(report_format_filebar);
   scenario_run_tabsheet.add(senerios_run_button);
   scenario_run_tabsheet.add(run_statistical_analysis_checkbox);
   scenario_run_tabsheet.add_stretch();
+  // The groups in two columns, in their order row by row.
+  int group = 0;
   for (forms::Check_box *box :
        {&reset_submodels_checkbox, &reset_CO2_checkbox, &reset_output_checkbox, &reset_soil_profile_checkbox,
         &reset_residue_checkbox, &reset_organic_matter_checkbox, &reset_manure_checkbox, &reset_soil_N_checkbox,
         &reset_CPF_checkbox, &reset_weather_checkbox, &reset_soil_checkbox, &reset_rotation_checkbox,
-        &reset_recalibration_checkbox})
-    reset_tabsheet.add(*box);
+        &reset_recalibration_checkbox}) {
+    reset_groups_panel.add(*box, group / 2, group % 2);
+    ++group;
+  }
+  reset_tabsheet.add(reset_groups_panel);
   for (forms::Check_box *box :
        {&reset_weather_checkbox, &reset_soil_checkbox, &reset_rotation_checkbox, &reset_recalibration_checkbox})
     box->set_enabled(false);
@@ -257,7 +296,7 @@ void TVerdano_project_form::Update() {
 void TVerdano_project_form::list_PAT_fields() {
   if (!parameters) return;
   PAT_fields.clear();
-  const std::string table = native(parameters->GIS.coverage_PAT_filename.c_str());
+  const std::string table = resolved(parameters->GIS.coverage_PAT_filename.c_str());
   if (is_file(table)) {
     ORVEX::Data_source_dBase source(table, 1);
     if (source.initialize())
@@ -288,7 +327,8 @@ void TVerdano_project_form::update_view() {
   viewing = true;
   parameters->project_type.set_int32(project_type);
   const bool GIS = project_type == 1;
-  scenarios_tabsheet.set_tab_visible(!GIS && !template_mode());
+  // Also in template mode: only a GIS project has no scenario lists.
+  scenarios_tabsheet.set_tab_visible(!GIS);
   GIS_tabsheet.set_tab_visible(project_type == 1 || project_type == 2);
   tabsheet_statistical_tally.set_tab_visible(project_type == 1 || project_type == 2 ||
                                              parameters->statistical_analysis);
@@ -315,6 +355,10 @@ legacy::Verdano_project_directory &TVerdano_project_form::provide_project_direct
   if (!project_directory || document != project_directory_document) {
     project_directory = std::make_unique<legacy::Verdano_project_directory>(document, project_type);
     project_directory_document = document;
+    if (!document.empty()) {
+      project_directory->create();
+      if (project_directory->exists()) project_directory->write_folder_icon();
+    }
   }
   return *project_directory;
 }
@@ -331,7 +375,50 @@ std::string TVerdano_project_form::active_list_folder() {
 }
 
 std::string TVerdano_project_form::active_scenario_file() const {
-  return parameters ? native(parameters->active_scenario.text()) : std::string();
+  return parameters ? resolved(parameters->active_scenario.text()) : std::string();
+}
+
+void TVerdano_project_form::set_active_scenario(const std::string &file) {
+  parameters->active_scenario.set_cstr(file.c_str());
+  active_scenario_editbar.Update();
+  show_hide_run_button();
+}
+
+void TVerdano_project_form::scenarios_listbox_onchange(bool generated) {
+  if (!parameters || !host) return;
+  forms::Check_list_box &list = generated ? generated_scenarios_filelistbox : created_scenarios_filelistbox;
+  legacy::Verdano_project_directory &project = provide_project_directory();
+  if (list.item_index() >= 0) {
+    const std::string folder =
+        native(generated ? project.Generated_scenarios(false).text() : project.Scenarios(false).text());
+    fs::path file = fs::path(folder) / list.item(list.item_index());
+    file.replace_extension(".vdn");
+    parameters->active_scenario.set_cstr(file.string().c_str());
+  }
+  project.enter_parent_directory();
+  set_active_scenario(parameters->active_scenario.text());
+}
+
+void TVerdano_project_form::active_scenario_editbar_set_to_scenarios_dir() {
+  if (!parameters || !host || following_active_bar) return;
+  const std::string name = native(parameters->active_scenario.text());
+  if (name.empty() || name.starts_with('<') || is_file(active_scenario_file())) return;
+  fs::path file = fs::path(active_list_folder()) / fs::path(name).filename();
+  file.replace_extension(".vdn");
+  if (file.string() == name) return;
+  following_active_bar = true;
+  set_active_scenario(file.string());
+  following_active_bar = false;
+}
+
+void TVerdano_project_form::scenarios_filelistbox_onkeydown(int &key) {
+  if (key == 46) scenario_delete_button_onclick();  // the Delete key
+}
+
+void TVerdano_project_form::edit_new_scenario_nameKeyPress(char &key) {
+  if (key != 13) return;
+  key = 0;
+  scenario_create_button_onclick();
 }
 
 void TVerdano_project_form::relist_scenarios_button_onclick() {
@@ -384,7 +471,7 @@ void TVerdano_project_form::scenerios_select_none_button_onclick() {
 
 bool TVerdano_project_form::run_scenario(const std::string &scenario, bool wait) {
   if (!host) return false;
-  const std::string options = model_run_options(one_format_for_all_runs(), native(parameters->report_format.text()));
+  const std::string options = model_run_options(one_format_for_all_runs(), resolved(parameters->report_format.text()));
   return run_program(programs.model, host->file_name(), scenario, wait, options, false);
 }
 
@@ -436,36 +523,45 @@ void TVerdano_project_form::senerios_run_button_onclick() {
 
 void TVerdano_project_form::scenario_delete_button_onclick() {
   if (!parameters) return;
+  const forms::Modal_result answer =
+      ask_yes_no_cancel ? ask_yes_no_cancel("Delete the selected files completely ([No] will move file to recycle bin)",
+                                            "Delete files")
+                        : forms::Modal_result::cancel;
+  if (answer != forms::Modal_result::yes && answer != forms::Modal_result::no) return;
+  // A link is removed itself, never what it points to.
+  const auto remove = [for_good = answer == forms::Modal_result::yes](const std::string &path) {
+    return for_good ? platform::os::remove_tree(path) : platform::os::move_to_trash(path);
+  };
   forms::Check_list_box &list = active_list();
-  std::vector<std::string> targets;
-  const std::string folder = active_list_folder();
-  for (int item = 0; item < list.count(); ++item)
-    if (list.checked(item)) targets.push_back((fs::path(folder) / list.item(item)).string());
-  std::string prompt;
-  if (targets.empty()) {
-    if (!is_file(active_scenario_file())) return;
-    targets.push_back(active_scenario_file());
-    prompt = "No scenario is checked. Delete the active scenario " + active_scenario_file() +
-             " and its folder (to the trash)?";
-  } else {
-    prompt = "Delete the " + std::to_string(targets.size()) + " checked scenario(s) and their folders (to the trash)?";
-  }
-  if (!confirm || !confirm(prompt, "Delete scenarios")) return;
+  const std::string folder =
+      native(generated_page_shown() ? provide_project_directory().Generated_scenarios(false).text()
+                                    : provide_project_directory().Scenarios(false).text());
   std::string failures;
-  for (const std::string &scenario : targets) {
-    // A link is moved itself, never what it points to.
-    if (!platform::os::move_to_trash(scenario)) failures += "\n" + scenario;
+  bool any_checked = false;
+  for (int item = 0; item < list.count(); ++item) {
+    if (!list.checked(item)) continue;
+    any_checked = true;
+    list.set_item_index(item);
+    const std::string scenario = (fs::path(folder) / list.item(item)).string();
+    if (!remove(scenario)) failures += "\n" + scenario;
     const std::string folder_of = scenario_folder(scenario);
-    if (platform::os::exists(folder_of) && !platform::os::move_to_trash(folder_of)) failures += "\n" + folder_of;
+    if ((platform::os::exists(folder_of) || platform::os::is_symbolic_link(folder_of)) && !remove(folder_of))
+      failures += "\n" + folder_of;
   }
-  if (!failures.empty()) report("These could not be deleted:" + failures, "Delete scenarios");
+  // Nothing checked: the active scenario's file alone, its output stays.
+  const std::string active = active_scenario_file();
+  if (!any_checked && is_file(active) && !remove(active)) failures += "\n" + active;
+  if (!failures.empty()) report("These could not be deleted:" + failures, "Delete files");
   relist_scenarios_button_onclick();
 }
 
 void TVerdano_project_form::scenario_create_button_onclick() {
   if (!parameters) return;
   std::string name = edit_new_scenario_name.text();
-  if (name.empty()) return;
+  if (name.empty()) {
+    report("To create a new scenario, first enter the new scenario name", "New scenario");
+    return;
+  }
   if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name == "." || name == "..") {
     report("A scenario name cannot hold a folder: " + name, "New scenario");
     return;
@@ -481,22 +577,15 @@ void TVerdano_project_form::scenario_create_button_onclick() {
       return;
     }
   }
-  parameters->active_scenario.set_cstr(file.c_str());
-  active_scenario_editbar.Update();
-  show_hide_run_button();
+  set_active_scenario(file);
   relist_scenarios_button_onclick();
   scenario_open_active_button_onclick();
+  edit_new_scenario_name.set_text("");
 }
 
 void TVerdano_project_form::scenario_open_active_button_onclick() {
   if (!parameters) return;
-  forms::Check_list_box &list = active_list();
-  if (list.item_index() >= 0) {
-    const std::string chosen = (fs::path(active_list_folder()) / list.item(list.item_index())).string();
-    parameters->active_scenario.set_cstr(chosen.c_str());
-    active_scenario_editbar.Update();
-    show_hide_run_button();
-  }
+  provide_project_directory().enter_parent_directory();
   run_program(programs.Ambrovel, active_scenario_file());
 }
 
@@ -505,12 +594,20 @@ void TVerdano_project_form::view_output_button_onclick() {
   const std::string scenario = active_scenario_file();
   const std::string folder = scenario_folder(scenario);
   if (!is_directory(output_folder(scenario))) {
-    report("The active scenario has no outputs: " + output_folder(scenario), "No outputs");
+    report("This scenario does not have any output.  First run the simulation", "No outputs");
     return;
   }
-  run_program(programs.Ostravine, scenario, "", false,
-              "\"" + output_folder(scenario) + "\" \"" + (fs::path(folder) / "CPF").string() + "\" \"" +
-                  native(parameters->comparison_output_options.text()) + "\"");
+  // The output manager's document: the options file the scenario names, a
+  // relative name taken from the scenario's folder.
+  Verdano_scenario record;
+  read_scenario(scenario, record);
+  std::string options_file = native(record.output_options.c_str());
+  if (!options_file.empty() && !fs::path(options_file).is_absolute())
+    options_file = (fs::path(scenario).parent_path() / options_file).lexically_normal().string();
+  run_program(
+      programs.Ostravine, options_file, "", false,
+      "\"" + scenario + "\" \"" + output_folder(scenario) + "\" \"" + (fs::path(folder) / "CPF").string() + "\"",
+      false);
 }
 
 std::uint32_t TVerdano_project_form::reset_groups() const {
@@ -560,7 +657,7 @@ void TVerdano_project_form::combinatorial_scenario_generation_buttonClick() {
   pagecontrol_scenarios.set_active_page_index(1);
   legacy::Verdano_project_directory &project = provide_project_directory();
   Generation_request request;
-  const std::string template_file = native(parameters->template_scenario.text());
+  const std::string template_file = resolved(parameters->template_scenario.text());
   request.template_scenario = is_file(template_file) ? template_file : std::string();
   request.database_folder = native(project.Database(false).text());
   request.generated_folder = native(project.Generated_scenarios(true).text());
@@ -571,7 +668,10 @@ void TVerdano_project_form::combinatorial_scenario_generation_buttonClick() {
     forms::process_messages();
   };
   progress.described = [](const std::string &description) { std::cout << description << '\n'; };
-  const Generation_outcome outcome = generate_combinatorial_scenarios(request, progress);
+  Generation_outcome outcome = generate_combinatorial_scenarios(request, progress);
+  if (!template_file.empty() && request.template_scenario.empty())
+    outcome.problems.push_back("The template scenario " + template_file +
+                               " was not found: the scenarios were generated without it.");
   update_view();
   relist_scenarios_button_onclick();
   report(generation_message(outcome), "Scenarios have been generated");
@@ -633,8 +733,22 @@ void TVerdano_project_form::view_comparison_output(const std::string &comparison
 }
 
 void TVerdano_project_form::explore_scenarios_buttonClick() {
-  if (!parameters) return;
-  run_program(programs.VD_explorer, native(provide_project_directory().Scenarios(true).text()));
+  if (!parameters || !host) return;
+  legacy::Verdano_project_directory &project = provide_project_directory();
+  // The folder of the page shown, else the project folder.
+  const auto shows = [](const forms::Page_control &pages, const forms::Tab_sheet &sheet) {
+    const int index = pages.active_page_index();
+    return index >= 0 && &pages.page(index) == &sheet;
+  };
+  std::string folder = project.text();
+  if (shows(project_pagecontrol, scenarios_tabsheet))
+    folder = generated_page_shown() ? project.Generated_scenarios(true).text() : project.Scenarios(true).text();
+  else if (shows(project_pagecontrol, tabsheet_optimization) &&
+           shows(optimization_models_pagecontrol, opt_C_seq_tabsheet))
+    folder = project.Carbon_sequestration_optimization(true).text();
+  else if (shows(project_pagecontrol, GIS_tabsheet))
+    folder = project.GIS(true).text();
+  run_program(programs.VD_explorer, native(folder));
 }
 
 void TVerdano_project_form::show_GIS_buttonClick() {

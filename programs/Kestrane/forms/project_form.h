@@ -65,7 +65,17 @@ public:
   bool generated_page_shown() const;
   forms::Check_list_box &active_list();
   std::string active_list_folder();
+  // The active scenario file, a relative name taken from the project file's folder.
   std::string active_scenario_file() const;
+  // A name held by the project file: a relative one is taken from the
+  // project file's folder, wherever the program was started.
+  std::string resolved(const std::string &name) const;
+
+  void active_scenario_editbar_set_to_scenarios_dir();
+  void created_scenarios_listbox_onchange() { scenarios_listbox_onchange(false); }
+  void generated_scenarios_listbox_onchange() { scenarios_listbox_onchange(true); }
+  void scenarios_filelistbox_onkeydown(int &key);
+  void edit_new_scenario_nameKeyPress(char &key);
 
   // ---- Scenario commands
   void senerios_select_all_button_onclick();
@@ -134,6 +144,8 @@ public:
   // Every message the form shows, with its caption; tests replace them.
   std::function<void(const std::string &text, const std::string &caption)> show_message;
   std::function<bool(const std::string &text, const std::string &caption)> confirm;
+  // Asks with Yes, No and Cancel.
+  std::function<forms::Modal_result(const std::string &text, const std::string &caption)> ask_yes_no_cancel;
 
   forms::Page_control project_pagecontrol;
   forms::Tab_sheet scenarios_tabsheet{"Simulation scenarios"};
@@ -145,10 +157,10 @@ public:
   forms::Check_list_box created_scenarios_filelistbox;
   forms::Tab_sheet tabsheet_generated_scenarios{"Generated scenarios"};
   forms::Check_list_box generated_scenarios_filelistbox;
-  forms::Panel panel_list_buttons{"", Arrangement::horizontal};
-  forms::Button scenerios_select_all_button{"All"};
-  forms::Button scenerios_select_none_button{"None"};
-  forms::Button relist_scenarios_button{"Relist"};
+  forms::Panel panel_list_buttons{"", Arrangement::grid};
+  forms::Button scenerios_select_all_button{"Select all scenarios"};
+  forms::Button scenerios_select_none_button{"Deselect all"};
+  forms::Button relist_scenarios_button{"Relist any added scenarios"};
   forms::Panel panel_scenarios_right;
   forms::Button view_output_button{"View output"};
   forms::Page_control edit_run_pagecontrol;
@@ -157,15 +169,19 @@ public:
   forms::Button scenario_create_button{"<- New"};
   forms::Check_box checkbox_copy_active_scenario{"Copy defaults from active scenario"};
   forms::Button scenario_open_active_button{"Open active scenario"};
-  forms::Button scenario_delete_button{"Delete selected scenarios"};
+  forms::Button scenario_delete_button{"Delete scenario(s)"};
   forms::Button scenario_open_other{"Open another project scenario"};
   forms::Button scenario_open_V3_SIM{"Import version 3 (.SIM) file"};
+  forms::Label scenario_create_note{"To create a new scenario, enter its name above and press [<- New] or Enter."};
   forms::Tab_sheet scenario_run_tabsheet{"Run"};
+  forms::Group_box crop_production_function_groupbox{"Crop production function"};
+  forms::Check_box CPF_water_checkbox{"Water"};
   forms::Radio_group format_groupbox{"Use the report format"};
   Plexadane::TAutoFileEditBar report_format_filebar;
-  forms::Button senerios_run_button{"Run selected scenarios"};
+  forms::Button senerios_run_button{"Run active/checked scenarios"};
   Plexadane::TAutoCheckBox run_statistical_analysis_checkbox;
   forms::Tab_sheet reset_tabsheet{"Reset"};
+  forms::Panel reset_groups_panel{"", Arrangement::grid};
   forms::Check_box reset_submodels_checkbox{"Submodels"}, reset_CO2_checkbox{"CO2"}, reset_output_checkbox{"Output"},
       reset_soil_profile_checkbox{"Soil water"}, reset_residue_checkbox{"Residue"},
       reset_organic_matter_checkbox{"Organic matter"}, reset_manure_checkbox{"Manure"},
@@ -213,6 +229,9 @@ private:
   void build();
   void build_scenario_commands();
   void report(const std::string &text, const std::string &caption);
+  void scenarios_listbox_onchange(bool generated);
+  // Makes the scenario the active one and refreshes what follows it.
+  void set_active_scenario(const std::string &file);
   std::uint32_t reset_groups() const;
   bool template_mode() const;
   // The pages of project_pages.cpp: built, bound, refreshed.
@@ -221,7 +240,6 @@ private:
   void update_option_pages();
   void update_page_views();
   // A name of the project file, taken against the folder holding the project folder.
-  std::string resolved(const std::string &name);
   std::string master_output_folder, project_output_folder, help_page;
 
   Verdano_Kestrane_parameters *parameters = nullptr;
@@ -229,6 +247,7 @@ private:
   bool type_given = false;
   bool refreshing = false;
   bool viewing = false;
+  bool following_active_bar = false;
   std::unique_ptr<legacy::Verdano_project_directory> project_directory;
   std::unique_ptr<legacy::Verdano::Database_directory> master_database;
   // While a batch runs: the scenarios whose run could not be started.

@@ -14,6 +14,7 @@
 
 #include "VD_suite/forms/older_parameter_file_form.h"
 #include "orvex/application/simulation_paths.h"
+#include "orvex/application/vd_suite_directory.h"
 #include "platform/forms/application.h"
 #include "platform/forms/caption_translation.h"
 #include "platform/forms/dialog_script.h"
@@ -144,6 +145,31 @@ TEST_F(Project_form_test, PagesFollowTheProjectType) {
   parameters.statistical_analysis = true;
   editor.show_GIS_buttonClick();
   EXPECT_EQ(parameters.project_type.get_int32(), 1);
+}
+
+TEST_F(Project_form_test, ATemplateProjectOpensOnItsOptionsAndShowsScenariosUnlessGIS) {
+  for (const std::uint8_t type : {std::uint8_t{0}, std::uint8_t{1}}) {
+    SCOPED_TRACE(int(type));
+    const std::string file = folder.write("template/.VD_project", "[project]\ndescription=Template\n");
+    editor.bind_to(parameters, type, true, host);
+    ASSERT_TRUE(host.bind_older(editor, parameters, nullptr, "Verdano project", file, editor.get_page_control(), true,
+                                nullptr, "en"));
+    EXPECT_EQ(editor.project_pagecontrol.active_page_index(), 1);
+    EXPECT_EQ(editor.template_scenario_filebar.Label(), "Template scenario file (required)");
+    EXPECT_FALSE(editor.panel_combinatorial_generation.visible());
+    EXPECT_EQ(editor.scenarios_tabsheet.tab_visible(), type != 1);
+  }
+}
+
+TEST_F(Project_form_test, TheProjectFolderGetsTheIconOfItsType) {
+  VD::Suite_Directory suite(ORVEX::OS::Directory_entry_name_concrete(in("Suite"), ORVEX::OS::entry_type_directory));
+  ORVEX::OS_FS::Suite_directory *const previous = ORVEX::OS_FS::suite_directory;
+  ORVEX::OS_FS::suite_directory = &suite;
+  folder.write("Suite/Icons/folder_project.ico", "icon");
+  open("type=Verdano", 0, true);
+  ORVEX::OS_FS::suite_directory = previous;
+  EXPECT_EQ(read_file(in("demo/.directory")).value_or(""),
+            "[Desktop Entry]\nIcon=" + in("Suite/Icons/folder_project.ico") + "\n");
 }
 
 TEST_F(Project_form_test, RunsCheckedScenariosInTurnAndLogsEachCommand) {
@@ -308,21 +334,194 @@ TEST_F(Project_form_test, ResetGenerationAndDeleteFromTheForm) {
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ(messages.back().rfind("Scenarios have been generated: 2 scenarios were generated.", 0), 0u);
 
-  // Delete with nothing checked names the active scenario; refused, nothing goes.
+  // Delete asks Yes (for good), No (to the trash) or Cancel.
   setenv("XDG_DATA_HOME", in("data").c_str(), 1);
+  std::vector<std::string> asked;
+  forms::Modal_result reply = forms::Modal_result::cancel;
+  editor.ask_yes_no_cancel = [&](const std::string &text, const std::string &caption) {
+    asked.push_back(caption + ": " + text);
+    return reply;
+  };
   editor.pagecontrol_scenarios.set_active_page_index(0);
+  check(editor.created_scenarios_filelistbox, {"b.vdn"});
+  editor.scenario_delete_button.click();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "Delete files: Delete the selected files completely ([No] will move file to recycle bin)");
+  EXPECT_TRUE(fs::exists(in("demo/Scenarios/b.vdn")));
+  // Yes, b checked, through the Delete key: b and its folder are gone for good.
+  reply = forms::Modal_result::yes;
+  int key = 46;
+  editor.created_scenarios_filelistbox.on_key_down.raise(key, forms::Shift_state{});
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_FALSE(fs::exists(in("demo/Scenarios/b.vdn")));
+  EXPECT_FALSE(fs::exists(in("demo/Scenarios/b")));
+  EXPECT_FALSE(fs::exists(in("data/Trash/files/b.vdn")));
+  EXPECT_FALSE(fs::exists(in("data/Trash/files/b")));
+  // No, nothing checked: the active scenario's file goes to the trash, its output stays.
+  reply = forms::Modal_result::no;
   check(editor.created_scenarios_filelistbox, {});
   editor.scenario_delete_button.click();
-  ASSERT_EQ(prompts.size(), 1u);
-  EXPECT_NE(prompts[0].find(in("demo/Scenarios/a.vdn")), std::string::npos);
-  EXPECT_TRUE(fs::exists(in("demo/Scenarios/a.vdn")));
-  // Agreed with c checked: c goes to the trash, a link in its place is not followed.
-  answer = true;
-  check(editor.created_scenarios_filelistbox, {"c.vdn"});
-  editor.scenario_delete_button.click();
-  EXPECT_FALSE(fs::exists(in("demo/Scenarios/c.vdn")));
-  EXPECT_TRUE(fs::exists(in("data/Trash/files/c.vdn")));
-  EXPECT_EQ(editor.created_scenarios_filelistbox.count(), 2);
+  EXPECT_FALSE(fs::exists(in("demo/Scenarios/a.vdn")));
+  EXPECT_TRUE(fs::exists(in("data/Trash/files/a.vdn")));
+  EXPECT_TRUE(fs::is_directory(in("demo/Scenarios/a/Output")));
+  EXPECT_TRUE(fs::exists(in("demo/Scenarios/c.vdn")));
+  EXPECT_EQ(editor.created_scenarios_filelistbox.count(), 1);
+}
+
+TEST_F(Project_form_test, TheClickedScenarioIsTheActiveOneAndKeysAndDoubleClicksAct) {
+  open("type=Verdano", 0, true);
+  forms::Check_list_box &list = editor.created_scenarios_filelistbox;
+  list.click_item(1);  // b.vdn
+  EXPECT_EQ(parameters.active_scenario.text(), in("demo/Scenarios/b.vdn"));
+  EXPECT_EQ(editor.active_scenario_editbar.filename_edit.text(), in("demo/Scenarios/b.vdn"));
+  EXPECT_TRUE(editor.senerios_run_button.enabled());
+  editor.senerios_run_button.click();
+  EXPECT_EQ(started_eventually(1).back(), "Verdano_5 [" + project + "] [" + in("demo/Scenarios/b.vdn") + "]");
+  list.on_dbl_click.raise();
+  EXPECT_EQ(started_eventually(2).back(), "Ambrovel [" + in("demo/Scenarios/b.vdn") + "]");
+  // Generated scenarios: their own folder.
+  folder.write("demo/Generated_scenarios/00001.vdn", "[scenario]\n");
+  editor.relist_scenarios_button.click();
+  editor.generated_scenarios_filelistbox.click_item(0);
+  EXPECT_EQ(parameters.active_scenario.text(), in("demo/Generated_scenarios/00001.vdn"));
+
+  // "<- New" without a name says so; Enter in the name box acts as "<- New".
+  editor.scenario_create_button.click();
+  EXPECT_EQ(messages, std::vector<std::string>{"New scenario: To create a new scenario, first enter the new scenario "
+                                               "name"});
+  editor.edit_new_scenario_name.set_text("typed");
+  char enter = 13;
+  editor.edit_new_scenario_name.on_key_press.raise(enter);
+  EXPECT_TRUE(fs::is_regular_file(in("demo/Scenarios/typed.vdn")));
+  EXPECT_EQ(parameters.active_scenario.text(), in("demo/Scenarios/typed.vdn"));
+  EXPECT_EQ(started_eventually(3).back(), "Ambrovel [" + in("demo/Scenarios/typed.vdn") + "]");
+  EXPECT_EQ(editor.edit_new_scenario_name.text(), "");
+  char other = 'x';
+  editor.edit_new_scenario_name.on_key_press.raise(other);
+  EXPECT_EQ(other, 'x');
+
+  // A name typed into the active scenario bar and confirmed with Enter, or
+  // chosen, lands in the active list's folder.
+  editor.pagecontrol_scenarios.set_active_page_index(0);
+  editor.active_scenario_editbar.filename_edit.set_text("fresh");
+  char confirm = 13;
+  editor.active_scenario_editbar.filename_edit.on_key_press.raise(confirm);
+  EXPECT_EQ(parameters.active_scenario.text(), in("demo/Scenarios/fresh.vdn"));
+  EXPECT_EQ(editor.active_scenario_editbar.filename_edit.text(), in("demo/Scenarios/fresh.vdn"));
+  parameters.active_scenario.set_cstr("chosen");
+  editor.active_scenario_editbar.OnChange.raise();
+  EXPECT_EQ(parameters.active_scenario.text(), in("demo/Scenarios/chosen.vdn"));
+  // An existing file is left as it is.
+  parameters.active_scenario.set_cstr(in("demo/Scenarios/c.vdn").c_str());
+  editor.active_scenario_editbar.OnChange.raise();
+  EXPECT_EQ(parameters.active_scenario.text(), in("demo/Scenarios/c.vdn"));
+}
+
+TEST_F(Project_form_test, RelativeNamesOfTheProjectFileAreTakenFromItsFolder) {
+  const std::string table = in("demo/coverage.dbf");
+  fs::copy_file(fs::path(SUITE_SOURCE_DIR) / "programs/Kestrane/testdata/coverage.dbf", table);
+  folder.write("demo/Scenarios/a.vdn", "[scenario]\ndescription=TEMPLATE\n");
+  folder.write("demo/Database/Soil/deep.sil", "[soil]\n");
+  folder.write("demo/formats/plots.FMT", "[format]\n");
+  project = folder.write("demo.vdp",
+                         "[version]\nmajor=4\nrelease=14\nminor=4\n\n[project]\ntype=GIS\n"
+                         "template_scenario=demo/Scenarios/a.vdn\n\n[recent]\nactive=demo/Scenarios/a.vdn\n\n"
+                         "[output]\nreport_format=demo/formats/plots.FMT\n\n[GIS]\ncoverage_PAT_filename=demo/"
+                         "coverage.dbf\n");
+  const std::string elsewhere = folder.make_folder("elsewhere");
+  test_support::Working_folder away{elsewhere};
+  editor.bind_to(parameters, 0, true, host);
+  ASSERT_TRUE(host.bind_older(editor, parameters, nullptr, "Verdano project", project, editor.get_page_control(), true,
+                              nullptr, "en"));
+  fs::current_path(elsewhere);  // wherever the form has moved it
+  EXPECT_EQ(editor.PAT_fields, (std::vector<std::string>{"CELL_ID", "MUID", "SOIL"}));  // the coverage table
+  const std::string a = in("demo/Scenarios/a.vdn");
+  EXPECT_EQ(editor.active_scenario_file(), a);
+  struct Case {
+    const char *name;
+    std::function<void()> press;
+    std::string logged;
+  };
+  const Case cases[] = {
+      {"Run", [&] { editor.senerios_run_button.click(); }, "Verdano_5 [" + project + "] [" + a + "]"},
+      {"Run with one format",
+       [&] {
+         editor.format_groupbox.click_item(1);
+         editor.senerios_run_button.click();
+         editor.format_groupbox.click_item(0);
+       },
+       "Verdano_5 [" + in("demo/formats/plots.FMT") + "] [" + project + "] [" + a + "]"},
+      {"Open", [&] { editor.scenario_open_active_button.click(); }, "Ambrovel [" + a + "]"},
+      {"Compare",
+       [&] {
+         check(editor.created_scenarios_filelistbox, {"b.vdn"});
+         editor.button_compare_project_scenarios.click();
+       },
+       "compare [" + in("demo/scenario_comparison/a vs b/Output/daily.zeb") + "] [" +
+           in("demo/Scenarios/a/Output/daily.zeb") + "] [" + in("demo/Scenarios/b/Output/daily.zeb") + "]"},
+  };
+  for (const Case &c : cases) {
+    const std::size_t before = started().size();
+    fs::current_path(elsewhere);
+    c.press();
+    const std::vector<std::string> runs = started_eventually(before + 1);
+    ASSERT_GT(runs.size(), before) << c.name;
+    EXPECT_EQ(runs[before], c.logged) << c.name;
+  }
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  // Generation takes the template from the project file's folder.
+  fs::current_path(elsewhere);
+  editor.combinatorial_scenario_generation_button.click();
+  EXPECT_NE(read_file(in("demo/Generated_scenarios/00001.vdn")).value_or("").find("TEMPLATE"), std::string::npos);
+  // A template named but missing is named in the message.
+  parameters.template_scenario.set_cstr("demo/Scenarios/gone.vdn");
+  fs::remove_all(in("demo/Generated_scenarios"));
+  editor.combinatorial_scenario_generation_button.click();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_NE(messages.back().find("The template scenario " + in("demo/Scenarios/gone.vdn") + " was not found"),
+            std::string::npos)
+      << messages.back();
+}
+
+TEST_F(Project_form_test, ViewOutputOpensTheScenariosOwnOutputOptions) {
+  open("type=Verdano", 0, true);
+  folder.write("demo/Scenarios/a.vdn", "[scenario]\n[output]\noptions=../opts/mine.vd_output_options\n");
+  editor.view_output_button.click();
+  EXPECT_EQ(started_eventually(1).back(), "Ostravine [" + in("demo/Scenarios/a.vdn") + "] [" +
+                                              in("demo/Scenarios/a/Output") + "] [" + in("demo/Scenarios/a/CPF") +
+                                              "] [" + in("demo/opts/mine.vd_output_options") + "]");
+  // Never run: said, nothing started.
+  editor.created_scenarios_filelistbox.click_item(2);  // c.vdn
+  editor.view_output_button.click();
+  EXPECT_EQ(messages, std::vector<std::string>{"No outputs: This scenario does not have any output.  First run the "
+                                               "simulation"});
+  EXPECT_EQ(started().size(), 1u);
+}
+
+TEST_F(Project_form_test, ExploreScenariosOpensTheFolderOfThePageShown) {
+  open("type=Verdano", 2, true);
+  folder.make_folder("demo/Generated_scenarios");
+  editor.update_view();
+  struct Case {
+    int page, list;
+    std::string folder;
+  };
+  const Case cases[] = {
+      {0, 0, "demo/Scenarios"}, {0, 1, "demo/Generated_scenarios"}, {1, 0, "demo"}, {3, 0, "demo/GIS"}, {4, 0, "demo"},
+  };
+  std::size_t count = 0;
+  for (const Case &c : cases) {
+    editor.project_pagecontrol.set_active_page_index(c.page);
+    editor.pagecontrol_scenarios.set_active_page_index(c.list);
+    editor.explore_scenarios_button.click();
+    EXPECT_EQ(started_eventually(++count).back(), "VD_explorer [" + in(c.folder) + "]") << c.page << " " << c.list;
+    EXPECT_TRUE(fs::is_directory(in(c.folder)));
+  }
+  open("type=Verdano", 3, true);
+  editor.project_pagecontrol.set_active_page_index(2);
+  editor.optimization_models_pagecontrol.set_active_page_index(0);
+  editor.explore_scenarios_button.click();
+  EXPECT_EQ(started_eventually(++count).back(), "VD_explorer [" + in("demo/Carbon_sequestration_optimization") + "]");
 }
 
 TEST_F(Project_form_test, NoWindowsDrivePathOrExeNameReachesTheUser) {
@@ -360,6 +559,8 @@ TEST_F(Project_form_test, RendersEveryPageToScreenshots) {
   editor.update_view();
   const fs::path shots = fs::path(SCREENSHOT_DIR) / "Kestrane";
   fs::create_directories(shots);
+  // At the host's own size the whole form shows, its bottom buttons too.
+  host.set_client_size(804, 764);
   const char *pages[] = {"project_scenarios.png", "project_options.png", "project_optimization.png",
                          "project_GIS.png",       "project_tallies.png", "project_comparisons.png"};
   for (int page = 0; page < 6; ++page) {
@@ -419,18 +620,26 @@ TEST_F(Project_form_test, AGISProjectListsTheFieldsOfItsPolygonAttributeTable) {
 
 TEST_F(Project_form_test, WithoutAProjectTheRecentSelectorAsksAndCancelEndsTheStart) {
   setenv("XDG_DATA_HOME", in("data").c_str(), 1);
+  // Only project files are offered; Cancel is there, nothing is required.
+  forms::add_recent_document(folder.write("notes.txt", "notes"), "Notes", "text/plain");
+  forms::add_recent_document(folder.write("photo.png", "png"), "Photo", "image/png");
   project = folder.write("demo.vdp", "[project]\ntype=Verdano\n");
   forms::add_recent_document(project, "Verdano project", "text/plain");
   const std::string before = *read_file(project);
   forms::Dialog_script script;
   int listed = -1;
+  bool cancel_shown = false, required_shown = true;
   script.expect_form([&](forms::Form &form) {
     auto &selector = dynamic_cast<VD_suite::Trecent_file_selector_form &>(form);
     listed = selector.recent_shelllistview.count();
+    cancel_shown = selector.cancel_button.visible();
+    required_shown = selector.label_existing.visible();
     selector.cancel_button.click();
   });
   EXPECT_EQ(choose_project_at_start(), "");
   EXPECT_EQ(listed, 1);
+  EXPECT_TRUE(cancel_shown);
+  EXPECT_FALSE(required_shown);
   script.expect_form([&](forms::Form &form) {
     auto &selector = dynamic_cast<VD_suite::Trecent_file_selector_form &>(form);
     selector.choose_recent(selector.recent_shelllistview.item(0));

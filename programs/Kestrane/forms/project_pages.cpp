@@ -151,6 +151,7 @@ void TVerdano_project_form::build_option_pages() {
     attribute.page->add(*attribute.check);
     for (Plexadane::TAutoComboBoxSDF *combo : attribute.combos) attribute.page->add(*combo);
   }
+  GIS_soil_combo.set_hint("Soil attribute");
   GIS_soil_sand_combo.set_hint("Sand");
   GIS_soil_clay_combo.set_hint("Clay");
   GIS_soil_depth_combo.set_hint("Soil depth");
@@ -233,6 +234,9 @@ void TVerdano_project_form::bind_option_pages() {
   Carbon_sequestration_optimization_parameters &carbon = parameters->carbon_sequestration;
   bind_float_bar(opt_C_seq_pasture_size_editbar, &carbon.pasture_size_v, help);
   bind_float_bar(opt_C_seq_dry_matter_requirement_editbar, &carbon.dry_matter_requirements_v, help);
+  // Room for "kg/animal/day" in full.
+  opt_C_seq_dry_matter_requirement_editbar.units_label.set_fixed_width(100);
+  opt_C_seq_dry_matter_requirement_editbar.panel_units.set_fixed_width(100);
   bind_float_bar(opt_C_seq_reserve_biomass_editbar, &carbon.reserve_biomass_v, help);
   const std::pair<Plexadane::TAutoInt16EditBar *, ORVEX::Valid_int16 *> counts[] = {
       {&opt_C_seq_max_plot_count_editbar, &carbon.max_plots_v},
@@ -276,6 +280,7 @@ void TVerdano_project_form::bind_option_pages() {
   for (const auto &[check, value] : checks) check->bind_to(value, nullptr);
   GIS_omit_years_edit.bind_to(&GIS.equilibriate_years_v, nullptr);
   GIS_omit_years_edit.set_Description_label("Years left out of the analysis at the start of the run");
+  GIS_omit_years_edit.set_Units_label("");  // a count of years: no unit
   GIS_STATSGO_capability_class_edit.bind_to(&GIS.max_capability_class_v, nullptr);
   bind_float_bar(GIS_STATSGO_max_evap_layer_thickness_edit, &GIS.max_evap_layer_thickness_v, nullptr);
   edit_GIS_output_directory.bind_to(&GIS.text_reference(), nullptr);
@@ -284,10 +289,12 @@ void TVerdano_project_form::bind_option_pages() {
   run_statistical_analysis_checkbox.bind_to(&parameters->statistical_analysis, nullptr);
 }
 
-std::string TVerdano_project_form::resolved(const std::string &name) {
+std::string TVerdano_project_form::resolved(const std::string &name) const {
   const std::string path = native(name);
-  if (path.empty() || fs::path(path).is_absolute()) return path;
-  return (fs::path(native(provide_project_directory().parent_directory.text())) / path).lexically_normal().string();
+  if (path.empty() || fs::path(path).is_absolute() || !host || host->file_name().empty()) return path;
+  std::error_code error;
+  const fs::path document = fs::absolute(native(host->file_name()), error);
+  return (document.parent_path() / path).lexically_normal().string();
 }
 
 void TVerdano_project_form::update_option_pages() {

@@ -66,7 +66,7 @@ protected:
 
   test_support::Temporary_folder folder;
   std::string log, project, scenario, table;
-  VD_suite::Older_parameter_file_form host;
+  VD_suite::Older_parameter_file_form host{{"Kestrane"}, VD_suite::project_editor_host_features};
   TVerdano_project_form editor;
   Verdano_Kestrane_parameters parameters;
   std::vector<std::string> messages;
@@ -137,6 +137,8 @@ TEST_F(Project_pages_test, TheScenarioCountFollowsTheOptimisationBarsAndIsNotWra
   // The float bars show the stored values with their units.
   EXPECT_EQ(editor.opt_C_seq_pasture_size_editbar.edit_field.text(), "500.0");
   EXPECT_EQ(editor.opt_C_seq_pasture_size_editbar.Units_label(), "ha");
+  EXPECT_EQ(editor.opt_C_seq_dry_matter_requirement_editbar.Units_label(), "kg/animal/day");
+  EXPECT_EQ(editor.GIS_omit_years_edit.panel_units.caption(), "");  // a count: no unit
   EXPECT_EQ(editor.opt_C_seq_contingency_radiogroup.item_index(), 2);
   // View results starts the viewer on the project file.
   editor.opt_C_seq_view_results_button.click();

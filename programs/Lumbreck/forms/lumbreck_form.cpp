@@ -1,7 +1,12 @@
 #include "programs/Lumbreck/forms/lumbreck_form.h"
 
+#include <iostream>
+#include <optional>
+#include <string_view>
+
 #include "VD_suite/explorer/project_creation.h"
 #include "orvex/OS/path_component_list.h"
+#include "orvex/OS/special_prefixes.h"
 #include "orvex/application/outside_programs.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/program_wait.h"
@@ -144,6 +149,8 @@ void TForm_Lumbreck::build() {
   shelllist_project_scenarios.on_change = [this] { shelllist_project_scenariosChange(); };
   shelllist_project_scenarios.on_click = [this] { shelllist_project_scenariosClick(); };
   shelllist_project_scenarios.on_dbl_click = [this] { shelllist_project_scenariosDblClick(); };
+  // The lists take the height the window has; they do not grow it.
+  shelllist_project_scenarios.set_size_from_layout(120, 60);
   scenarios_column.add(shelllist_project_scenarios, 1);
   panel_scenario_functions.set_name("panel_scenario_functions");
   button_run.set_name("button_run");
@@ -173,6 +180,7 @@ void TForm_Lumbreck::build() {
   label_database.set_font_bold(true);
   panel_database.add(label_database);
   shelltree_database.set_name("shelltree_database");
+  shelltree_database.set_size_from_layout(120, 60);
   panel_database.add(shelltree_database, 1);
   label_add_filename.set_name("label_add_filename");
   edit_add_filename.set_name("edit_add_filename");
@@ -209,6 +217,9 @@ void TForm_Lumbreck::build() {
     kind.combo.set_hint(folder_translations_hint);
     kind.combo.set_visible(false);
     kind.panel.set_bevel(forms::Panel::Bevel::raised);
+    // Each caption in full, none squeezed to it.
+    const std::string_view name = kind.name;
+    kind.panel.set_minimum_width(name == "management" ? 80 : name == "rotation" ? 62 : 46);
     kind.panel.on_click = kind.handler;
     kind.image.on_click = kind.handler;
     kind.panel.add(kind.image);
@@ -221,7 +232,7 @@ void TForm_Lumbreck::build() {
   group_cropping_system.set_name("group_cropping_system");
   panel_database.add(group_environment);
   panel_database.add(group_cropping_system);
-  groupbox_project_selected.add(panel_database, 1);
+  groupbox_project_selected.add(panel_database);  // as wide as its buttons ask; the scenarios take the rest
   left_area.add(groupbox_project_selected, 1);
   add(left_area, 1);
 
@@ -279,8 +290,18 @@ void TForm_Lumbreck::show_selected_group(bool shown) {
   panel_project.set_visible(!shown);
 }
 
+std::optional<std::string> TForm_Lumbreck::designated_folder(const std::string &text) const {
+  const std::wstring name = ORVEX::OS::widened(text.c_str());
+  const ORVEX::OS::Special_prefix_table &prefixes = ORVEX::OS::wizard_special_prefixes();
+  if (!ORVEX::OS::has_special_prefix(name, prefixes)) return text;
+  const ORVEX::OS::Entry_name_owned resolved =
+      ORVEX::OS::resolve_special_prefix(name, folder_name(program_folder), prefixes, std::cerr);
+  if (!resolved) return std::nullopt;
+  return std::string(resolved->c_str());
+}
+
 void TForm_Lumbreck::diredit_projectsChange() {
-  const std::string folder = platform::os::native_path(diredit_projects.text());
+  const std::string folder = platform::os::native_path(designated_folder(diredit_projects.text()).value_or(""));
   shelllist_projects.set_root(folder);
   const bool missing = platform::os::entry_type(folder) != 4;
   label_projects_missing.set_caption(missing ? "The projects folder " + folder + " does not exist." : std::string());
@@ -344,12 +365,20 @@ void TForm_Lumbreck::button_copy_sampleClick() {
 
 void TForm_Lumbreck::button_project_createClick() {
   const std::string name = edit_project_name.text();
-  const std::string projects = diredit_projects.text();
-  if (const auto refused = VD_suite::create_project(projects, name, diredit_project_template.text())) {
+  // "~", "~CONTEXT:" and "$VARIABLE:" stand for the folders they are found in.
+  const std::optional<std::string> projects = designated_folder(diredit_projects.text());
+  const std::optional<std::string> template_folder = designated_folder(diredit_project_template.text());
+  if (!projects || !template_folder) {
+    forms::message_box("The folder " + (projects ? diredit_project_template.text() : diredit_projects.text()) +
+                           " cannot be found: its leading designator names no folder.",
+                       "Unable to create project");
+    return;
+  }
+  if (const auto refused = VD_suite::create_project(*projects, name, *template_folder)) {
     forms::message_box(refused->text, refused->caption);
     return;
   }
-  const std::string target = VD_suite::project_folder_path(projects, name);
+  const std::string target = VD_suite::project_folder_path(*projects, name);
   show_project(target);
   engine.set_current_folder(target);
   engine.decorate_current_folder();
@@ -364,7 +393,16 @@ void TForm_Lumbreck::button_project_createClick() {
   panel_creation.set_collapsed(true);
 }
 
-void TForm_Lumbreck::button_project_exploreClick() { start_on(suite.VD_explorer_executable(), selected_project); }
+bool TForm_Lumbreck::project_chosen() {
+  if (!selected_project.empty()) return true;
+  forms::message_box("A project must be selected first: choose one in the project list or create one.",
+                     "No project selected");
+  return false;
+}
+
+void TForm_Lumbreck::button_project_exploreClick() {
+  if (project_chosen()) start_on(suite.VD_explorer_executable(), selected_project);
+}
 
 void TForm_Lumbreck::shelllist_project_scenariosClick() {
   const std::vector<std::string> selected = shelllist_project_scenarios.selected_paths();
@@ -399,7 +437,7 @@ void TForm_Lumbreck::button_runClick() {
 
 void TForm_Lumbreck::button_scenario_createClick() {
   const std::string name = edit_scenario_name.text();
-  if (name.empty()) return;
+  if (name.empty() || !project_chosen()) return;
   if (!VD_suite::is_plain_name(name)) {
     forms::message_box("The scenario name \"" + name +
                            "\" is not a folder name: enter one name without \"/\" or \"\\\", other than \".\" and "
@@ -408,12 +446,19 @@ void TForm_Lumbreck::button_scenario_createClick() {
     return;
   }
   engine.set_current_folder(selected_project + "/Scenarios");
-  if (!engine.create_scenario(ORVEX::OS::widened(name.c_str()), L".Verdano_scenario",
-                              suite.Verdano().Ambrovel_executable()))
+  if (engine.create_scenario(ORVEX::OS::widened(name.c_str()), L".Verdano_scenario",
+                             suite.Verdano().Ambrovel_executable()))
+    return;
+  const std::string cause = platform::os::last_failure().text;
+  const std::string scenario = selected_project + "/Scenarios/" + name;
+  if (platform::os::entry_type(scenario + "/.Verdano_scenario") == 8)
     report_failed_start();
+  else
+    forms::message_box("The scenario " + scenario + " cannot be made: " + cause + ".", "Scenario not created");
 }
 
 void TForm_Lumbreck::add_database_file(std::uint8_t context) {
+  if (!project_chosen()) return;
   const std::string name = edit_add_filename.text();
   if (!VD_suite::is_plain_name(name)) {
     forms::message_box(
@@ -428,6 +473,7 @@ void TForm_Lumbreck::add_database_file(std::uint8_t context) {
 
 void TForm_Lumbreck::panel_database_add_rotationClick() {
   add_database_file(VD_suite::context_rotation);
+  if (selected_project.empty()) return;
   shelltree_database.set_root(selected_project + "/Database");
   shelltree_database.expand_all();
 }

@@ -6,6 +6,7 @@
 // page and its updater. Folders and programs go through one explorer engine.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,11 @@ private:
   void show_project(const std::string &project);
   void show_selected_group(bool shown);
   void add_database_file(std::uint8_t context);
+  // A folder name with its leading designator resolved (the name itself
+  // without one); none when the designator names no folder.
+  std::optional<std::string> designated_folder(const std::string &text) const;
+  // Whether a project is selected; when none is, says so.
+  bool project_chosen();
   void open_document(std::uint8_t kind);
   // Starts a program on a target without waiting; a program that does not
   // start is named in a message.

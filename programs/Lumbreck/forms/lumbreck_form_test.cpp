@@ -189,12 +189,69 @@ TEST_F(TForm_Lumbreck, ProjectsScenariosAndDatabaseFilesAreCreated) {
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[0].rfind("File name required: ", 0), 0u);
   EXPECT_EQ(messages[1].rfind("Scenario name required: ", 0), 0u);
+  // A scenario folder that cannot be made is named, not an empty program.
+  messages.clear();
+  folder.write("C/Simulation/Projects/hill/Scenarios/blocked", "a file");
+  form->edit_scenario_name.set_text("blocked");
+  form->button_scenario_createClick();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind(
+                "Scenario not created: The scenario " + projects("hill/Scenarios/blocked") + " cannot be made: ", 0),
+            0u)
+      << messages[0];
 
   form->button_copy_sampleClick();
   EXPECT_EQ(form->diredit_project_template.text(), folder / "C/Simulation/Projects/example");
   form->button_project_addClick();
   form->edit_project_name.set_text("river");
   render("TForm_Lumbreck_creation.png");
+}
+
+TEST_F(TForm_Lumbreck, WithoutASelectedProjectNothingIsCreatedOrStarted) {
+  std::vector<std::string> messages;
+  forms::Scoped_dialog_hook hook([&](const forms::Dialog_request &request) {
+    messages.push_back(request.caption + ": " + request.text);
+    return forms::Dialog_answer{forms::Modal_result::ok, {}};
+  });
+  form->button_project_addClick();
+  form->button_project_create_cancelClick();
+  ASSERT_TRUE(form->groupbox_project_selected.visible());
+  form->edit_add_filename.set_text("loam");
+  form->panel_database_add_soilClick();
+  form->panel_database_add_rotationClick();
+  form->button_project_exploreClick();
+  // (The scenario Create takes the same check; on a build without it, it
+  // would make /Scenarios when run as the superuser, so it is not pressed.)
+  EXPECT_FALSE(fs::exists(log));
+  ASSERT_EQ(messages.size(), 3u);
+  for (const std::string &message : messages)
+    EXPECT_EQ(message,
+              "No project selected: A project must be selected first: choose one in the project list or create one.");
+}
+
+TEST_F(TForm_Lumbreck, AProjectIsCreatedInAProjectsFolderThatDoesNotExistYet) {
+  forms::Scoped_dialog_hook hook([&](const forms::Dialog_request &request) -> forms::Dialog_answer {
+    ADD_FAILURE() << request.caption << ": " << request.text;
+    return {forms::Modal_result::ok, {}};
+  });
+  form->diredit_projects.set_text(folder / "elsewhere/Projects");
+  form->button_project_addClick();
+  form->edit_project_name.set_text("river");
+  form->button_project_createClick();
+  EXPECT_TRUE(fs::is_directory(folder / "elsewhere/Projects/river/Scenarios"));
+  EXPECT_TRUE(fs::is_directory(folder / "elsewhere/Projects/river/Database/soil"));
+  EXPECT_EQ(form->selected_project, folder / "elsewhere/Projects/river");
+  // A leading "~" stands for the home folder, "$NAME:" for the folder found
+  // through the variable NAME.
+  environment.set("HOME", folder / "home");
+  environment.set("LUMBRECK_TEST_PATH", folder / "elsewhere/Projects/river/Scenarios");
+  form->diredit_projects.set_text("~/Projects");
+  form->diredit_project_template.set_text("$LUMBRECK_TEST_PATH:/Projects/river");
+  form->button_project_addClick();
+  form->edit_project_name.set_text("brook");
+  form->button_project_createClick();
+  EXPECT_TRUE(fs::is_directory(folder / "home/Projects/brook/Scenarios"));
+  EXPECT_EQ(form->selected_project, folder / "home/Projects/brook");
 }
 
 TEST_F(TForm_Lumbreck, UpdateAsksThenStartsTheUpdaterAndCloses) {
