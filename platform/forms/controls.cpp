@@ -757,6 +757,8 @@ class Wrapping_tab_bar : public QTabBar {
 public:
   void set_multi_line(bool multi) {
     multi_line_ = multi;
+    // A form rendered before it is shown leaves a wrapping row as it lies.
+    setProperty("wraps_tabs", multi);
     setUsesScrollButtons(!multi);
     setElideMode(multi ? Qt::ElideNone : Qt::ElideRight);
     relayout();

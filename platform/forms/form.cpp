@@ -185,7 +185,7 @@ bool Form::render_png(const std::string &path) {
   // nor had the resizes of its layout delivered: the rows would keep the
   // size of their first tabs. Parents come before their children.
   for (QTabWidget *tabs : dialog_->findChildren<QTabWidget *>())
-    if (!tabs->isVisible()) {
+    if (!tabs->isVisible() && !tabs->tabBar()->property("wraps_tabs").toBool()) {
       QTabBar *bar = tabs->tabBar();
       bar->resize(std::min(bar->sizeHint().width(), tabs->width()), bar->sizeHint().height());
     }

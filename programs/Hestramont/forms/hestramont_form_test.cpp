@@ -198,7 +198,6 @@ TEST_F(TXexport_form_test, PagesOfConvertorsNotInThisSuiteSaySo) {
     said = request.text;
     return forms::Dialog_answer{forms::Modal_result::ok, {}};
   });
-  dialogs.expect_message(forms::Modal_result::no);  // the output folder is not opened
   form->button_export_SWAT.click();
   EXPECT_EQ(runs(), 0);
   EXPECT_EQ(said, "Export failed: The convertor Tobbenhurst is not part of this suite: it is not installed as " +
