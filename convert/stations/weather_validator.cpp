@@ -2,11 +2,14 @@
 
 #include <array>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "common/solar/irradiance_extraterrestrial.h"
 #include "orvex/chronometry/date_clad_32.h"
 #include "orvex/geocoordinates/geocoordinate.h"
 #include "zeb/library/std_codes.h"
+#include "zeb/library/std_codes_conversion_tool.h"
 #include "zeb/library/std_codes_station_importers.h"
 
 namespace {
@@ -78,6 +81,23 @@ const std::array<Entry, 26> older_table = make_table(Srad_avg, VPDdaytime_older,
 // solar radiation is screened.
 const std::array<Entry, 26> ICASA_table = make_table(Srad_avg, VPDdaytime_newer, VPDfullday_newer, VPD_newer);
 
+// The row of a build's own table with the definition's abbreviation and
+// code (the definition itself when the table has none).
+const Variable_format_0 &own_row(const std::vector<Variable_format_0> &rows, const Variable_format_0 &definition) {
+  for (const Variable_format_0 &row : rows)
+    if (row.abbreviation == definition.abbreviation && row.is_variable(definition.get_variable_code())) return row;
+  return definition;
+}
+
+// The table with each entry's definition taken from a build's own table.
+template <std::size_t N, std::size_t... I>
+std::array<Entry, N> with_own_rows(const std::array<Entry, N> &table, const std::vector<Variable_format_0> &rows,
+                                   std::index_sequence<I...>) {
+  return {{Entry{own_row(rows, table[I].definition),
+                 table[I].time_step,
+                 {table[I].flags[0], table[I].flags[1], table[I].flags[2]}}...}};
+}
+
 // A true 0 °C or 0 °F is a value; only relative humidity and wind speed
 // record an absent reading as 0 (and the two radiation codes that the
 // table does not screen).
@@ -117,6 +137,16 @@ const Weather_validator::Profile &Weather_validator::newer_profile() {
 
 const Weather_validator::Profile &Weather_validator::station_importers_profile() {
   static const Profile profile{older_table, true, false, {}};
+  return profile;
+}
+
+const Weather_validator::Profile &Weather_validator::conversion_tool_profile() {
+  // The tool stores solar radiation as the day's average; its deficit rows
+  // carry the library's codes.
+  static const std::array<Entry, 26> table = with_own_rows(
+      make_table(Srad_avg, VPDdaytime_newer, ZEB::ZEB_STD_VD_avg_fullday_vapor_pressure_deficit, VPD_newer),
+      ZEB::conversion_tool_variable_definitions(), std::make_index_sequence<26>());
+  static const Profile profile{table, true, false, {}};
   return profile;
 }
 

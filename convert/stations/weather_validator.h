@@ -55,6 +55,9 @@ public:
   // importer's table (its vapour-pressure-deficit rows), solar radiation
   // screened under the code it is stored with.
   static const Profile &ICASA_importer_profile();
+  // The conversion tool's 2014 build: the station importers' grading over
+  // the tool's own build of the standard table.
+  static const Profile &conversion_tool_profile();
 
   explicit Weather_validator(const Profile &profile = newer_profile());
   ~Weather_validator();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "orvex/geocoordinates/geocoordinate.h"
+#include "zeb/library/std_codes_conversion_tool.h"
 
 namespace {
 
@@ -115,6 +116,37 @@ TEST(Weather_validator, EnergyPerSquareMetreComesBackInMegajoules) {
   EXPECT_EQ(from_watt_hours.units, MJ_per_m2);
   // 100 MJ/m² is above the error high.
   EXPECT_EQ(screen(newer, 100e6f, Srad_sum, 0x28804C00).quality, 139);
+}
+
+TEST(Weather_validator, TheConversionToolGradesByTheRowsOfItsOwnTable) {
+  constexpr std::uint32_t kPa = 0x5803, RHmin = 0x03830001, VPDdaytime = 0x01830607, VPDfullday = 0x01830605;
+  const Weather_validator tool(Weather_validator::conversion_tool_profile());
+  const Weather_validator importers(Weather_validator::station_importers_profile());
+  struct Case {
+    const char *name;
+    std::uint32_t variable;
+    float value;
+    std::uint32_t units;
+    std::int32_t tool, importers;
+  };
+  const std::vector<Case> cases{
+      {"daytime deficit 5.5 kPa warns high", VPDdaytime, 5.5f, kPa, 133, 191},
+      {"daytime deficit 7 kPa is an error high", VPDdaytime, 7, kPa, 139, 191},
+      {"fullday deficit 5.5 kPa warns high", VPDfullday, 5.5f, kPa, 133, 191},
+      {"solar radiation average 0 is an error low", Srad_avg, 0.0f, MJ_per_m2, 138, 138},
+      {"solar radiation sum is not screened", Srad_sum, 0.0f, MJ_per_m2, 191, 191},
+      {"Tmax 55 warns high", Tmax, 55, celsius, 133, 133},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(screen(tool, c.value, c.variable, c.units).quality, c.tool) << c.name;
+    EXPECT_EQ(screen(importers, c.value, c.variable, c.units).quality, c.importers) << c.name;
+  }
+  // Every definition is a row of the tool's table, its descriptions included.
+  const std::vector<ZEB::Variable_format_0> &rows = ZEB::conversion_tool_variable_definitions();
+  for (const Weather_validator::Entry &entry : Weather_validator::conversion_tool_profile().table)
+    EXPECT_TRUE(&entry.definition >= rows.data() && &entry.definition < rows.data() + rows.size())
+        << entry.definition.abbreviation;
+  EXPECT_EQ(screen(tool, 0.005f, RHmin, percent).report, "min. relative_humidity error: out of range (low) (0.00500 )");
 }
 
 TEST(Weather_validator, FindsTheLastEntryOfASharedCode) {

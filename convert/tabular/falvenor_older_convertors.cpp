@@ -436,7 +436,7 @@ void Falvenor_convertor_2014::write_tallies() {
 
 Weather_validator &Falvenor_convertor_2014::station_validator() {
   if (!validator) {
-    validator = std::make_unique<Weather_validator>(Weather_validator::station_importers_profile());
+    validator = std::make_unique<Weather_validator>(Weather_validator::conversion_tool_profile());
     // A located station bounds its daily solar radiation by the sun's.
     const Geolocation_record *location = target_database && target_database->get_geolocation_record()
                                              ? target_database->get_geolocation_record()

@@ -675,6 +675,25 @@ TEST_F(Falvenor_older_builds, The2014BuildScreensEveryValueByItsStationsValidato
   EXPECT_GE(implausible.quality, ORVEX::quality_not_valid) << int(implausible.quality) << ' ' << implausible.value;
 }
 
+TEST_F(Falvenor_older_builds, The2014BuildScreensByTheRowsOfItsOwnVariableTable) {
+  // The daytime vapour pressure deficit under the code of the tool's table:
+  // 2 kPa passes, 5.5 kPa is above its warning limit of 5.
+  constexpr std::uint32_t daytime_deficit = 0x01830607;
+  write_text(path("vpd.TDF"),
+             "[format]\ncolumn:count=3\n[column_headers]\nrows=1\n[detail_lines]\ntime_step_units=d\n"
+             "[column:1]\nname=year\ndata_type=int16\nunits=year\nrecord_date=true\n"
+             "[column:2]\nname=doy\ndata_type=int16\nunits=DOY\nrecord_date=true\n"
+             "[column:3]\nname=vpd\ndata_type=float32\nunits=kP\nvariable_code=1830607\n");
+  write_text(path("vpd.txt"), "year\tdoy\tvpd\n2014\t1\t2\n2014\t2\t5.5\n");
+  const Outcome ran = run(Build::b2014, {"operation=import", "format_filename=" + path("vpd.TDF"),
+                                         "target_filename=" + path("vpd.txt"), "ZEB_filename=" + path("vpd.ZEB")});
+  ASSERT_EQ(ran.status, 0) << ran.errors;
+  EXPECT_EQ(stored_value(path("vpd.ZEB"), daytime_deficit, 2014001).quality, ORVEX::quality_measured) << ran.errors;
+  const tdf_test::Stored high = stored_value(path("vpd.ZEB"), daytime_deficit, 2014002);
+  EXPECT_TRUE(high.found);
+  EXPECT_GE(high.quality, ORVEX::quality_not_valid) << int(high.quality) << ' ' << high.value;
+}
+
 TEST_F(Falvenor_older_builds, The2014BuildTakesTheYearOfRowsFromTheTablesName) {
   write_text(path("doy.TDF"),
              "[format]\ncolumn:count=2\n[column_headers]\nrows=1\n[detail_lines]\ntime_step_units=d\n"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <iterator>
 
 namespace ORVEX::textual {
 namespace {
@@ -30,17 +31,28 @@ Workbook::Sheet::~Sheet() {
   if (own_file_) own_file_->complete();
 }
 
-std::string *Workbook::Sheet::field(std::uint16_t column, std::uint32_t row) {
+std::uint16_t Workbook::Sheet::field_position(std::uint32_t column) const {
+  const std::uint16_t number = format_.get_column_number(column);
+  return number != 0 ? static_cast<std::uint16_t>(number - 1) : static_cast<std::uint16_t>(column);
+}
+
+std::string *Workbook::Sheet::provide_cell(std::uint16_t column, std::uint32_t row) {
   if (column >= format_.columns.count()) return nullptr;  // the format has no such column
-  last_row_ = std::max<std::int64_t>(last_row_, row);
-  return &pending_[row].fields[column];
+  auto found = line_of_row_.find(row);
+  if (found == line_of_row_.end()) {
+    lines_.push_back(Line{row, {}, {}});
+    found = line_of_row_.emplace(row, std::prev(lines_.end())).first;
+    highest_row_ = std::max<std::int64_t>(highest_row_, row);
+  }
+  Line &line = *found->second;
+  if (line.column_marks.size() <= column) line.column_marks.resize(column + 1u, false);
+  line.column_marks[column] = true;
+  return &line.fields[field_position(column)];  // columns of one number share the field
 }
 
 const std::string &Workbook::Sheet::set_text(std::uint16_t column, std::uint32_t row, const std::string &text) {
-  if (std::string *f = field(column, row)) {
-    f->clear();
-    append_field(*f, text, format_.detail_lines.separation.quotation, format_.get_column_width(column));
-  }
+  if (std::string *cell = provide_cell(column, row))
+    append_field(*cell, text, format_.detail_lines.separation.quotation, format_.get_column_width(column));
   return text;
 }
 
@@ -55,50 +67,67 @@ std::int32_t Workbook::Sheet::set_integer(std::uint16_t column, std::uint32_t ro
 }
 
 double Workbook::Sheet::set_number(std::uint16_t column, std::uint32_t row, double value, std::uint8_t precision) {
-  if (std::string *f = field(column, row)) {
+  if (std::string *cell = provide_cell(column, row)) {
     char buffer[400];
     const int n = std::snprintf(buffer, sizeof buffer, "%.*f", static_cast<int>(precision), value);
     const std::string digits(buffer, static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof buffer) - 1)));
     const std::uint16_t width = format_.get_column_width(column);
-    if (digits.size() < width) f->append(width - digits.size(), ' ');
-    f->append(digits);
+    if (digits.size() < width) cell->append(width - digits.size(), ' ');
+    cell->append(digits);
   }
   return value;
 }
 
-std::uint32_t Workbook::Sheet::commit_rows(std::uint32_t up_to_row, std::uint16_t required_columns) {
-  if (written_ < 0) written_ = 0;
-  const std::string &delimiter = format_.detail_lines.separation.delimiter;
-  const char separator = delimiter.empty() ? '\0' : delimiter[0];
+bool Workbook::Sheet::is_ready(const Line &line, std::uint16_t required_columns) const {
+  // Column 0 always counts as given.
+  for (std::uint16_t column = 1; column < required_columns; ++column)
+    if (column >= line.column_marks.size() || !line.column_marks[column]) return false;
+  return true;
+}
+
+void Workbook::Sheet::write_line(const Line &line) {
+  // A row never touched above the one written is an empty line, so that the
+  // lines keep the rows the format places them in.
+  for (; next_row_ < static_cast<std::int64_t>(line.row); ++next_row_)
+    if (!line_of_row_.count(static_cast<std::uint32_t>(next_row_))) *stream_ << '\n';
+  next_row_ = std::max<std::int64_t>(next_row_, std::int64_t{line.row} + 1);
+
+  // Every field position of the line and of the format is a field of its
+  // own, so that no field moves into another column: a position without a
+  // text gets the default cell of the column there (blanks of the column's
+  // width in a fixed layout when it has none).
   const bool fixed = format_.detail_lines.tabulation.is(Tabulation_clad::fixed);
-  const std::uint32_t columns = format_.columns.count();
-  while (!pending_.empty()) {
-    auto first = pending_.begin();
-    const std::uint32_t row = first->first;
-    if (static_cast<std::int64_t>(row) > static_cast<std::int64_t>(up_to_row)) break;
-    bool complete = true;
-    for (std::uint16_t k = 1; k < required_columns; ++k)
-      if (!first->second.fields.count(k)) complete = false;
-    if (!complete) break;
-    while (written_ < static_cast<std::int64_t>(row)) {
-      *stream_ << '\n' << std::flush;
-      ++written_;
+  std::string delimiter;
+  if (!fixed) format_.detail_lines.append_delimiter(delimiter);
+  std::map<std::uint16_t, std::uint32_t> column_at_position;
+  for (std::uint32_t column = 0; column < format_.columns.count(); ++column)
+    column_at_position.emplace(field_position(column), column);
+  std::uint32_t last = line.fields.empty() ? 0 : line.fields.rbegin()->first;
+  if (!column_at_position.empty()) last = std::max<std::uint32_t>(last, column_at_position.rbegin()->first);
+  std::string text;
+  for (std::uint32_t position = 0; position <= last; ++position) {
+    if (position != 0) text += delimiter;
+    if (const auto field = line.fields.find(static_cast<std::uint16_t>(position)); field != line.fields.end()) {
+      text += field->second;
+    } else if (const auto column = column_at_position.find(static_cast<std::uint16_t>(position));
+               column != column_at_position.end()) {
+      const std::string blanks(fixed ? format_.get_column_width(column->second) : 0u, ' ');
+      text += format_.compose_default_cell(column->second, line.row).value_or(blanks);
     }
-    std::string line;
-    for (std::uint32_t k = 0; k < columns; ++k) {
-      if (k > 0 && !fixed) line.push_back(separator);
-      // Fixed tabulation: fields follow one another, each already widened to its column width.
-      const auto found = first->second.fields.find(static_cast<std::uint16_t>(k));
-      if (found != first->second.fields.end())
-        line += found->second;
-      else
-        append_field(line, "", "", static_cast<std::uint16_t>(line.size() + format_.get_column_width(k)));
-    }
-    *stream_ << line << '\n' << std::flush;
-    ++written_;
-    pending_.erase(first);
   }
-  return static_cast<std::uint32_t>(written_);
+  *stream_ << text << '\n' << std::flush;
+}
+
+std::int64_t Workbook::Sheet::flush_through_row(std::uint32_t last_row, std::uint16_t required_columns) {
+  while (!lines_.empty()) {
+    const Line &line = lines_.front();
+    if (line.row > last_row || !is_ready(line, required_columns)) break;
+    write_line(line);
+    last_written_row_ = line.row;
+    line_of_row_.erase(line.row);
+    lines_.pop_front();
+  }
+  return last_written_row_;
 }
 
 Workbook::~Workbook() { commit(); }
@@ -113,7 +142,7 @@ bool Workbook::commit() {
   bool all = true;
   for (const auto &sheet : sheets) {
     auto &textual = static_cast<Sheet &>(*sheet);
-    if (textual.commit_rows(0xFFFFFFFF, 0) == 0 || textual.stream_failed()) all = false;
+    if (textual.flush_through_row(0xFFFFFFFF, 0) < 0 || textual.stream_failed()) all = false;
   }
   return all;
 }
@@ -122,7 +151,7 @@ bool Workbook::close_sheet(const std::string &name) {
   const auto found = std::find_if(sheets.begin(), sheets.end(), [&](const auto &s) { return s->matches(name); });
   if (found == sheets.end()) return true;
   auto &textual = static_cast<Sheet &>(**found);
-  textual.commit_rows(0xFFFFFFFF, 0);
+  textual.flush_through_row(0xFFFFFFFF, 0);
   const bool written = !textual.stream_failed() && textual.complete_file();
   sheets.erase(found);
   return written;

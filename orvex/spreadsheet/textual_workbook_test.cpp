@@ -27,7 +27,7 @@ struct Format : Table_definition {
 
 }  // namespace
 
-TEST(Textual_workbook, LinesHoldOneFieldPerColumnInRowOrder) {
+TEST(Textual_workbook, RowsAreWrittenInFirstTouchOrderWithEachFieldAtItsColumnsNumber) {
   const Format format({0, 0, 0});
   std::ostringstream out;
   {
@@ -36,28 +36,83 @@ TEST(Textual_workbook, LinesHoldOneFieldPerColumnInRowOrder) {
     EXPECT_EQ(static_cast<std::int32_t>(sheet->get_last_row()), -1);
     sheet->set_text(2, 0, std::string("c"));
     sheet->set_text(0, 0, std::string("a"));
-    sheet->set_integer(0, 3, -12);
+    sheet->set_integer(0, 5, -12);
+    sheet->set_text(1, 3, std::string("b"));        // touched after row 5
     sheet->set_text(7, 3, std::string("ignored"));  // no such column
-    EXPECT_EQ(sheet->get_last_row(), 3u);
-    EXPECT_EQ(sheet->commit_rows(0xFFFFFFFF, 0), 4u);
+    EXPECT_EQ(sheet->get_last_row(), 5u);
+    EXPECT_EQ(sheet->flush_through_row(0xFFFFFFFF, 0), 3);
+    EXPECT_EQ(sheet->flush_through_row(0xFFFFFFFF, 0), 3) << "nothing left to write";
   }
-  EXPECT_EQ(out.str(), "a,,c\n\n\n-12,,\n");
+  // Rows 1, 2 and 4 were never touched: empty lines keep row 5 in its place;
+  // row 3 follows, in the order it was touched. Every line has every column.
+  EXPECT_EQ(out.str(), "a,,c\n\n\n\n-12,,\n,b,\n");
 }
 
-TEST(Textual_workbook, RequiredColumnsHoldBackIncompleteRowsAndNumbersArePadded) {
-  const Format format({6, 3});
+TEST(Textual_workbook, CellsGrowAndColumnsOfOneNumberShareTheirField) {
+  Format format({0, 0, 0});
+  format.column_at(0)->sheet_position.number = 1;
+  format.column_at(1)->sheet_position.number = 3;
+  format.column_at(2)->sheet_position.number = 3;
   std::ostringstream out;
   textual::Workbook book(format, out);
   Workbook::Sheet *sheet = book.provide_sheet(std::string());
-  EXPECT_FALSE(book.commit());  // nothing written yet
-  sheet->set_number(0, 0, 2.5, 2);
+  sheet->set_number(0, 0, 2.5, 1);
+  sheet->set_text(0, 0, std::string("mm"));
+  sheet->set_text(1, 0, std::string("x"));
+  sheet->set_text(2, 0, std::string("y"));
+  EXPECT_EQ(sheet->flush_through_row(0xFFFFFFFF, 0), 0);
+  // Number 2 has no column: its gap is an empty field of its own.
+  EXPECT_EQ(out.str(), "2.5mm,,xy\n");
+}
+
+TEST(Textual_workbook, GapsAreFilledWithTheDefaultCellOfTheirColumnEachInItsOwnField) {
+  Format format({4, 4, 4});
+  format.detail_lines.missing = "-99";
+  format.column_headers.extent.offset = 0;
+  format.detail_lines.extent.offset = 1;
+  std::ostringstream out;
+  textual::Workbook book(format, out);
+  Workbook::Sheet *sheet = book.provide_sheet(std::string());
+  sheet->set_text(2, 0, std::string("c"));  // a header line: blanks in the gaps
+  sheet->set_text(2, 1, std::string("z"));  // a detail line: the missing marker
+  sheet->flush_through_row(0xFFFFFFFF, 0);
+  EXPECT_EQ(out.str(), "    ,    ,c   \n-99 ,-99 ,z   \n");
+}
+
+TEST(Textual_workbook, RequiredColumnsHoldBackTheFirstIncompleteRowAndEveryLaterOne) {
+  const Format format({6, 3, 0});
+  std::ostringstream out;
+  textual::Workbook book(format, out);
+  Workbook::Sheet *sheet = book.provide_sheet(std::string());
+  EXPECT_FALSE(book.commit());            // nothing written yet
   sheet->set_number(1, 0, 12345.678, 1);  // wider than its column: written whole
+  sheet->set_number(2, 0, 1, 0);          // column 0 counts as given
   sheet->set_number(0, 1, 1, 0);
-  EXPECT_EQ(sheet->commit_rows(0xFFFFFFFF, 2), 1u);  // row 1 lacks column 1
+  sheet->set_text(2, 1, std::string("q"));  // row 1 lacks column 1
+  sheet->set_text(1, 2, std::string("w"));
+  sheet->set_text(2, 2, std::string("e"));
+  EXPECT_EQ(sheet->flush_through_row(0xFFFFFFFF, 3), 0);
+  EXPECT_EQ(sheet->flush_through_row(0, 3), 0) << "row 1 lies after the last row asked for";
   sheet->set_text(1, 1, std::string("x"));
-  EXPECT_EQ(sheet->commit_rows(0xFFFFFFFF, 2), 2u);
-  EXPECT_EQ(out.str(), "  2.50,12345.7\n     1,x  \n");
+  EXPECT_EQ(sheet->flush_through_row(0, 3), 0);
+  EXPECT_EQ(sheet->flush_through_row(0xFFFFFFFF, 3), 2);
+  EXPECT_EQ(out.str(), "      ,12345.7,1\n     1,x  ,q\n      ,w  ,e\n");
   EXPECT_TRUE(book.commit());
+}
+
+TEST(Textual_workbook, AFixedLayoutPlacesFieldsOneAfterAnother) {
+  Format format({5, 3, 4});
+  format.detail_lines.tabulation.set_int32(Tabulation_clad::fixed);
+  std::ostringstream out;
+  textual::Workbook book(format, out);
+  Workbook::Sheet *sheet = book.provide_sheet(std::string());
+  sheet->set_number(0, 0, 1.25, 2);
+  sheet->set_text(1, 0, std::string("ab"));
+  sheet->set_text(2, 0, std::string("c"));
+  sheet->set_text(2, 1, std::string("d"));     // the columns before it keep their widths
+  sheet->set_text(1, 2, std::string("wide"));  // wider than its column: written whole
+  sheet->flush_through_row(0xFFFFFFFF, 0);
+  EXPECT_EQ(out.str(), " 1.25ab c   \n        d   \n     wide    \n");
 }
 
 TEST(Textual_workbook, NamedSheetsWriteTheirOwnDatFile) {

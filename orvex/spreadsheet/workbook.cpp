@@ -47,7 +47,7 @@ std::uint32_t Workbook::Sheet::get_first_row() const { return UNSUPPORTED(), 0; 
 std::uint32_t Workbook::Sheet::get_last_row() const { return UNSUPPORTED(), 0; }
 std::uint16_t Workbook::Sheet::get_first_column() const { return UNSUPPORTED(), 0; }
 std::uint16_t Workbook::Sheet::get_last_column() const { return UNSUPPORTED(), 0; }
-std::uint32_t Workbook::Sheet::commit_rows(std::uint32_t, std::uint16_t) { return 0; }
+std::int64_t Workbook::Sheet::flush_through_row(std::uint32_t, std::uint16_t) { return -1; }
 
 Workbook::Sheet *Workbook::provide_sheet(const std::wstring &name) { return provide_sheet(narrowed(name)); }
 bool Workbook::close_sheet(const std::string &) { return false; }

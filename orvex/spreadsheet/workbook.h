@@ -42,8 +42,9 @@ public:
     virtual std::uint32_t get_last_row() const;
     virtual std::uint16_t get_first_column() const;
     virtual std::uint16_t get_last_column() const;
-    // Writes out the pending rows up to the given index; the base keeps none.
-    virtual std::uint32_t commit_rows(std::uint32_t up_to_row, std::uint16_t required_columns);
+    // Writes out the pending rows up to the given index that have their first
+    // required columns; the last row written (-1: none). The base keeps none.
+    virtual std::int64_t flush_through_row(std::uint32_t last_row, std::uint16_t required_columns);
   };
 
   virtual ~Workbook() = default;

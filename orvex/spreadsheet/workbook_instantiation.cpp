@@ -105,13 +105,16 @@ std::uint16_t Workbook_instantiation::write_column_headers() {
     if (Workbook::Sheet *sheet = workbook_->provide_sheet(column->sheet_position.sheet);
         sheet && caption_rows > 0 && caption_rows <= 128) {
       std::vector<std::string> items = caption_items(column->get_caption() ? column->get_caption() : "");
+      std::vector<std::string> texts(caption_rows);
       for (int r = caption_rows - 1; r >= 0; --r) {
-        std::string text;
+        std::string &text = texts[static_cast<std::size_t>(r)];
         if (!items.empty()) text = items.back(), items.pop_back();
         if (r == 0)
           for (auto it = items.rbegin(); it != items.rend(); ++it) text = *it + " " + text;
-        sheet->set_text(static_cast<std::uint16_t>(position - 1), first_row + static_cast<std::uint32_t>(r), text);
       }
+      // The rows are touched from the top: a text sheet writes them in that order.
+      for (std::uint32_t r = 0; r < caption_rows; ++r)
+        sheet->set_text(static_cast<std::uint16_t>(position - 1), first_row + r, texts[r]);
     }
     position = static_cast<std::uint16_t>(position + (column->spread ? column->spread : 1));
   }

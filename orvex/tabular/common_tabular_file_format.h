@@ -70,7 +70,7 @@ public:
   // width 0, and for an index without a column (reported on the standard
   // error stream); blanks in a header line; the column's missing text, else
   // its static text, in a detail line; quoted and padded to the width.
-  std::optional<std::string> compose_default_cell(uint32_t column_index, uint32_t row_index) const;
+  std::optional<std::string> compose_default_cell(uint32_t column_index, uint32_t row_index) const override;
 
   Format_file_type_clad format_file_type{Format_file_type_clad::unknown};
   bool big_endian = false;

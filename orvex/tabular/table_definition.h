@@ -52,6 +52,11 @@ public:
   // detail row. None above the column headers, for a column of width 0 and
   // for a position without a column (reported on the standard error stream).
   virtual std::optional<std::string> compose_cell(uint32_t position, uint32_t row) const;
+  // The text a table writer puts in a cell it has no value for; here the
+  // cell of compose_cell.
+  virtual std::optional<std::string> compose_default_cell(uint32_t column_index, uint32_t row_index) const {
+    return compose_cell(column_index, row_index);
+  }
   // The console tools' empty cell of the column at the 0-based index for a
   // line (counted from 0): its text ("" in a column header line; the detail
   // lines' missing marker, else the static text, in a detail line) after the

@@ -213,8 +213,13 @@ bool Dremmick_format_convertor::export_column_value(double time_stamp, std::opti
 
 std::uint16_t Dremmick_format_convertor::load_format() {
   TDF.column_keys = &ORVEX::Tabular_column::weather_generator_keys;
-  const std::uint16_t record_code = Falvenor_convertor::load_format();
   const std::optional<std::string> file = arguments.format_file();
+  // This converter names a missing description in its own words, once.
+  if (file && !platform::os::exists(*file)) {
+    if (!error) report("Unable to format parameters file:" + *file);
+    return 0;
+  }
+  const std::uint16_t record_code = Falvenor_convertor::load_format();
   if (record_code == 0 || !file || detail_line) return record_code;
   layout_format.column_keys = &ORVEX::Tabular_column::weather_generator_keys;
   layout_format.initialize();

@@ -468,3 +468,16 @@ TEST_F(Dremmick_program, ThePerStationTableImportAggregatesEachStationsHoursInto
 }
 
 }  // namespace
+
+TEST_F(Dremmick_program, AMissingFormatDescriptionIsNamedInTheConvertersWordsAndExportsNothing) {
+  write_bare_database(path("bare.ZEB"));
+  const test_support::Program_output ran = run_export("bare.ZEB", "bare.sr", path("none.tdf"));
+  EXPECT_EQ(ran.status, 1) << ran.output;
+  EXPECT_NE(ran.output.find("Unable to format parameters file:" + path("none.tdf") + "\n"), std::string::npos)
+      << ran.output;
+  // Named once, and not in the newest build's words.
+  EXPECT_EQ(ran.output.find("Unable to format parameters file:"), ran.output.rfind("Unable to format parameters file:"))
+      << ran.output;
+  EXPECT_EQ(ran.output.find("cannot read the format description"), std::string::npos) << ran.output;
+  EXPECT_FALSE(std::filesystem::exists(path("bare.sr")));
+}
