@@ -17,6 +17,7 @@
 #include "zeb/library/record_type_distinguisher.h"
 #include "zeb/library/std_codes.h"
 #include "zeb/library/time_query.h"
+#include "zeb/library/zeb_date_time.h"
 
 namespace {
 
@@ -237,25 +238,51 @@ std::vector<ZEB_database_interpolator::Series> ZEB_database_interpolator::collec
       part.looked_up =
           part.looked_up || !data_set || record->get_units_code() != series.units ||
           (count > 0 && record->get_date_time_for_index(0) != std::trunc(record->get_date_time_for_index(0)));
-      std::map<std::int32_t, Year_values>::iterator year_values = part.years.end();
+      // The dates of the indices: day by day from the first (checked at the last).
+      std::vector<std::int32_t> dates(static_cast<std::size_t>(count));
+      if (count > 0) {
+        std::int32_t date = static_cast<std::int32_t>(std::trunc(record->get_date_time_for_index(0)));
+        std::int32_t year_length = ZEB::days_in_year_of(double(date));
+        for (std::int32_t i = 0; i < count; ++i) {
+          dates[static_cast<std::size_t>(i)] = date;
+          if (date % 1000 < year_length) {
+            ++date;
+          } else {
+            date = (date / 1000 + 1) * 1000 + 1;
+            year_length = ZEB::days_in_year_of(double(date));
+          }
+        }
+        if (double(dates.back()) != std::trunc(record->get_date_time_for_index(static_cast<std::uint16_t>(count - 1))))
+          for (std::int32_t i = 0; i < count; ++i)
+            dates[static_cast<std::size_t>(i)] =
+                static_cast<std::int32_t>(std::trunc(record->get_date_time_for_index(static_cast<std::uint16_t>(i))));
+      }
+      std::int32_t current_year = 0;
+      std::bitset<366> *valid_days = nullptr;
+      Year_values *held = nullptr;
       for (std::int32_t i = 0; i < count; ++i) {
-        const double date_time = record->get_date_time_for_index(static_cast<std::uint16_t>(i));
-        const std::int32_t year = year_of(date_time);
+        const std::int32_t date = dates[static_cast<std::size_t>(i)];
+        const std::int32_t year = date / 1000;
         if (year < response.begin_year || year > response.end_year) continue;
-        const auto date = static_cast<std::int32_t>(std::trunc(date_time));
         const std::int32_t day = date - year * 1000;
         if (day < 1 || day > 366) continue;
+        if (!valid_days || year != current_year) {
+          current_year = year;
+          valid_days = &entry.days[year];
+          held = part.looked_up ? nullptr : &part.years[year];
+        }
+        const auto slot = static_cast<std::size_t>(day - 1);
         const std::uint8_t quality = record->quality_at(i);
-        if (quality < first_not_valid_quality) entry.days[year].set(static_cast<std::size_t>(day - 1));
+        if (quality < first_not_valid_quality) valid_days->set(slot);
         if (part.looked_up) continue;
-        if (year_values == part.years.end() || year_values->first != year)
-          year_values = part.years.try_emplace(year).first;
-        Year_values &held = year_values->second;
         // Two records holding a day: which one answers is the lookup's to say.
-        if (held.held.test(static_cast<std::size_t>(day - 1))) part.looked_up = true;
-        held.held.set(static_cast<std::size_t>(day - 1));
-        held.values[static_cast<std::size_t>(day - 1)] = record->value_at(i);
-        held.qualities[static_cast<std::size_t>(day - 1)] = quality;
+        if (held->held.test(slot)) {
+          part.looked_up = true;
+          continue;
+        }
+        held->held.set(slot);
+        held->values[slot] = record->value_at(i);
+        held->qualities[slot] = quality;
       }
       if (part.looked_up) part.years.clear();
     }
