@@ -61,14 +61,11 @@ std::vector<Result_line> interpolate(const fs::path &folder, const std::vector<s
   const std::vector<std::uint32_t> codes{precip, tmax};
   for (const int mode : {0, 1}) {
     ZEB_database_interpolate_data_record response;
-    response.interpolation_mode.set(mode);
-    response.within_radius = 60;
-    response.target_mode = 1;
-    response.geolocation = target_point(150);
+    set_point_response(response, mode, 60, target_point(150),
+                       (folder / ("target" + std::to_string(mode) + ".ZEB")).string());
     response.begin_year = 1990;
     response.end_year = 2010;
     response.estimate_environmental_lapse_rate_adjustment = true;
-    response.target_ZEB_filename = (folder / ("target" + std::to_string(mode) + ".ZEB")).string();
     std::vector<std::string> omitted;
     std::ostringstream out, errors;
     {

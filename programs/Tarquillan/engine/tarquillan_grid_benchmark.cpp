@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 using namespace tarquillan_test;
 
 constexpr int first_year = 1981, last_year = 2010;
-constexpr float radius_km = 100;
+constexpr std::int16_t radius_km = 100;
 
 std::string number(double value) {
   char text[40];
@@ -122,11 +122,7 @@ void BM_grid_against_numpy(benchmark::State &state) {
     for (int t = 0; t < 36; ++t)
       for (const int mode : {0, 1}) {
         ZEB_database_interpolate_data_record response;
-        response.interpolation_mode.set(mode);
-        response.within_radius = radius_km;
-        response.target_mode = 1;
-        response.geolocation = targets[std::size_t(t)];
-        response.target_ZEB_filename = target_name("engine", t, mode);
+        set_point_response(response, mode, radius_km, targets[std::size_t(t)], target_name("engine", t, mode));
         fs::remove(response.target_ZEB_filename);
         std::vector<std::string> omitted;
         std::ostringstream out, errors;
