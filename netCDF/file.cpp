@@ -170,6 +170,7 @@ File::File(const std::string &file_name_) : file_name(file_name_) {
     std::cerr << "File not found:" << file_name << std::endl;
     return;
   }
+  stream.rdbuf()->pubsetbuf(stream_buffer.data(), static_cast<std::streamsize>(stream_buffer.size()));
   // A folder, FIFO or device is never read (nor waited on).
   if (!platform::os::open_regular(file_name, stream)) {
     error = platform::os::last_failure().text;
@@ -497,6 +498,23 @@ std::optional<double> File::Accessor::get_value(uint32_t i0, uint32_t i1, uint32
   const std::optional<uint64_t> offset = indexer->offset_of({i0, i1, i2, i3, i4, i5});
   if (!offset) return std::nullopt;
   return file.read_value(*offset, indexer->variable.type);
+}
+
+std::vector<std::optional<double>> File::Accessor::get_series(const std::array<uint32_t, 6> &indices, uint32_t first,
+                                                              uint32_t count) const {
+  std::vector<std::optional<double>> series;
+  if (!indexer || indexer->lengths.empty()) return series;
+  const std::size_t slowest = indexer->lengths.size() - 1;
+  std::array<uint32_t, 6> at = indices;
+  if (slowest >= at.size()) return series;
+  const uint32_t length = indexer->lengths[slowest];
+  series.resize(first < length ? std::min(count, length - first) : 0);
+  for (uint32_t t = 0; t < series.size(); ++t) {
+    at[slowest] = first + t;
+    if (const std::optional<uint64_t> offset = indexer->offset_of(at))
+      series[t] = file.read_value(*offset, indexer->variable.type);
+  }
+  return series;
 }
 
 double File::Accessor::get_float64(uint32_t i0, uint32_t i1, uint32_t i2, uint32_t i3, uint32_t i4, uint32_t i5) const {

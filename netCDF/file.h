@@ -93,6 +93,13 @@ public:
     int32_t get_int32(uint32_t i0 = 0, uint32_t i1 = 0, uint32_t i2 = 0, uint32_t i3 = 0, uint32_t i4 = 0,
                       uint32_t i5 = 0) const;
     const Variable *get_variable() const { return indexer ? &indexer->variable : nullptr; }
+    // Values along the slowest-varying dimension, the other indices given
+    // (fastest-varying first), read in one pass in the order of the file:
+    // entry t as get_value with index first + t in that dimension, for up
+    // to count indices within the dimension. Empty without a variable or
+    // for a variable without dimensions.
+    std::vector<std::optional<double>> get_series(const std::array<uint32_t, 6> &indices, uint32_t first,
+                                                  uint32_t count) const;
 
   private:
     File &file;
@@ -146,6 +153,8 @@ private:
   std::optional<double> read_value(uint64_t offset, int32_t type);
 
   std::string file_name;
+  // Small: values are read one by one at scattered places.
+  std::array<char, 512> stream_buffer{};
   std::ifstream stream;
   uint64_t file_size = 0;
   bool header_present = false;

@@ -89,8 +89,13 @@ std::size_t File_georeferenced::find_nearest_index(const std::vector<float> &arr
 double File_georeferenced::get_value_at_index(std::size_t latitude_index, std::size_t longitude_index,
                                               uint32_t time_index, ORVEX::Units_code requested_units,
                                               ORVEX::Quality &quality) {
-  const std::optional<double> raw = value_accessor->get_value(static_cast<uint32_t>(longitude_index),
-                                                              static_cast<uint32_t>(latitude_index), time_index);
+  return unpacked(value_accessor->get_value(static_cast<uint32_t>(longitude_index),
+                                            static_cast<uint32_t>(latitude_index), time_index),
+                  requested_units, quality);
+}
+
+double File_georeferenced::unpacked(const std::optional<double> &raw, ORVEX::Units_code requested_units,
+                                    ORVEX::Quality &quality) const {
   const bool missing = !raw || std::isnan(*raw) || std::fabs(static_cast<double>(fill_value) - *raw) <= 0.0001 ||
                        std::fabs(static_cast<double>(missing_value) - *raw) <= 0.0001;
   quality.set_code(missing ? quality_missing : 0);
@@ -288,8 +293,24 @@ double File_georeferenced_time_series::get_value_at(float latitude, float longit
     quality.set_code(quality_missing);
     return 0.0;
   }
-  return get_value_at_index(cached_latitude_index, cached_longitude_index, static_cast<uint32_t>(asked - first_day),
-                            requested_units, quality);
+  const auto time_index = static_cast<uint32_t>(asked - first_day);
+  const File::Variable *variable = value_accessor->get_variable();
+  if (!variable || variable->dimension_ids.size() != 3)
+    return get_value_at_index(cached_latitude_index, cached_longitude_index, time_index, requested_units, quality);
+  // The cell's series is read a block at once: a point's days are asked one after the other.
+  if (!has_cell_series || cell_latitude_index != cached_latitude_index ||
+      cell_longitude_index != cached_longitude_index || time_index < cell_first ||
+      time_index - cell_first >= cell_block) {
+    cell_first = time_index - time_index % cell_block;
+    cell_series = value_accessor->get_series(
+        {static_cast<uint32_t>(cached_longitude_index), static_cast<uint32_t>(cached_latitude_index), 0, 0, 0, 0},
+        cell_first, cell_block);
+    has_cell_series = true;
+    cell_latitude_index = cached_latitude_index;
+    cell_longitude_index = cached_longitude_index;
+  }
+  const uint32_t at = time_index - cell_first;
+  return unpacked(at < cell_series.size() ? cell_series[at] : std::nullopt, requested_units, quality);
 }
 
 }  // namespace netCDF

@@ -54,6 +54,8 @@ public:
 
 protected:
   std::vector<float> read_coordinate(const std::string &name, bool wrap_longitudes);
+  // A raw value unpacked and converted as get_value_at_index does.
+  double unpacked(const std::optional<double> &raw, ORVEX::Units_code requested_units, ORVEX::Quality &quality) const;
   std::unique_ptr<Accessor> value_accessor;
 };
 
@@ -92,6 +94,14 @@ private:
   float cached_longitude = 0.0f;
   std::size_t cached_latitude_index = 0;
   std::size_t cached_longitude_index = 0;
+  // The raw values of one grid cell at a block of time indices, read at
+  // once (a variable over time, latitude and longitude).
+  static constexpr uint32_t cell_block = 4096;
+  std::vector<std::optional<double>> cell_series;
+  bool has_cell_series = false;
+  uint32_t cell_first = 0;  // the time index of the block's first value
+  std::size_t cell_latitude_index = 0;
+  std::size_t cell_longitude_index = 0;
 };
 
 }  // namespace netCDF

@@ -92,6 +92,32 @@ TEST_F(NetCDFReader, ClassicAndOffset64FilesGiveThePythonReadersValues) {
   }
 }
 
+// A series along the slowest-varying dimension holds the values read one by
+// one, for record and fixed dimensions, cut at the dimension's end.
+TEST_F(NetCDFReader, SeriesHoldTheValuesReadOneByOne) {
+  netCDF::File file(make_netcdf(folder, "-6"));
+  ASSERT_TRUE(file.is_readable());
+  for (const std::string name : {"air_temperature", "precipitation_amount", "elevation"}) {
+    const std::unique_ptr<netCDF::File::Accessor> values = file.provide_accessor(name);
+    const bool over_time = name != "elevation";
+    for (uint32_t j = 0; j < 4; ++j)
+      for (uint32_t i = 0; i < (over_time ? 3u : 1u); ++i) {
+        const std::vector<std::optional<double>> series =
+            values->get_series({j, over_time ? i : 0u, 0, 0, 0, 0}, 1, 10);
+        ASSERT_EQ(series.size(), 2u) << name;
+        for (uint32_t t = 0; t < 2; ++t) {
+          const std::optional<double> one = over_time ? values->get_value(j, i, t + 1) : values->get_value(j, t + 1);
+          EXPECT_EQ(series[t].has_value(), one.has_value()) << name << " " << i << " " << j << " " << t;
+          if (one && series[t] && !std::isnan(*one)) {
+            EXPECT_EQ(*series[t], *one) << name << " " << t;
+          }
+        }
+        EXPECT_TRUE(values->get_series({j, i, 0, 0, 0, 0}, 3, 10).empty());
+      }
+  }
+  EXPECT_TRUE(file.provide_accessor("none")->get_series({}, 0, 10).empty());
+}
+
 TEST_F(NetCDFReader, HeaderListsAttributesOfEveryTypeAndTheCoordinates) {
   netCDF::File file(make_netcdf(folder, "-3"));
   ASSERT_TRUE(file.is_readable());

@@ -97,11 +97,8 @@ TEST(ZEB_database_interpolator, AgreesWithTheNumpyReference) {
   const std::vector<std::uint32_t> codes{precip, tmax};
   for (const int mode : {0, 1}) {
     ZEB_database_interpolate_data_record response;
-    response.interpolation_mode.set(mode);
-    response.within_radius = 80;
-    response.target_mode = 1;
-    response.geolocation = target;
-    response.target_ZEB_filename = (temporary.path() / ("target" + std::to_string(mode) + ".ZEB")).string();
+    set_point_response(response, mode, 80, target,
+                       (temporary.path() / ("target" + std::to_string(mode) + ".ZEB")).string());
     std::vector<std::string> omitted;
     std::ostringstream out, errors;
     {

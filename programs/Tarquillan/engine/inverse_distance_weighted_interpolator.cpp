@@ -1,5 +1,6 @@
 #include "programs/Tarquillan/engine/inverse_distance_weighted_interpolator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "geodesy/great_circle.h"
@@ -55,4 +56,28 @@ Stations_interpolator::Stations_interpolator(
     points.push_back(std::move(point));
   }
   compute_weights();
+}
+
+Station_weights::Station_weights(const std::vector<Geolocation> &stations, const Geolocation &target, double power) {
+  for (const Geolocation &station : stations) {
+    const double distance = geodesy::haversine_distance_km(target, station) * 1000.0;
+    distances.push_back(distance);
+    weights.push_back(std::pow(distance, -power));
+  }
+}
+
+double Station_weights::interpolate(std::uint32_t mask, const std::vector<float> &values) const {
+  const std::size_t count = std::min<std::size_t>(weights.size(), 32);
+  const auto included = [mask](std::size_t i) { return (mask & (std::uint32_t{1} << i)) != 0; };
+  bool at_target = false;
+  for (std::size_t i = 0; i < count; ++i)
+    if (included(i) && distances[i] <= 0) at_target = true;
+  const auto weight = [&](std::size_t i) { return at_target ? (distances[i] <= 0 ? 1.0 : 0.0) : weights[i]; };
+  double sum = 0;
+  for (std::size_t i = 0; i < count; ++i)
+    if (included(i)) sum += weight(i);
+  double result = 0;
+  for (std::size_t i = 0; i < count; ++i)
+    if (included(i)) result += (sum > 0 ? weight(i) / sum : weight(i)) * values[i];
+  return result;
 }

@@ -68,3 +68,19 @@ public:
   const std::vector<float> &values;
   std::uint32_t included_count = 0;
 };
+
+// The weighting of a run's stations, made once for the target: station i
+// weighs distance^-power, normalised over the stations valid at a date (a
+// station at the target's own place takes all). The same sums in the same
+// order as a Stations_interpolator of that date's mask.
+class Station_weights {
+public:
+  Station_weights(const std::vector<Geolocation> &stations, const Geolocation &target, double power = 2.0);
+  // The weighted sum of the values of the stations whose bit is set in the mask.
+  double interpolate(std::uint32_t mask, const std::vector<float> &values) const;
+
+  std::vector<double> distances;  // metres
+
+private:
+  std::vector<double> weights;  // distance^-power
+};

@@ -40,3 +40,28 @@ TEST(Stations_interpolator, WeighsTheStationsOfTheMask) {
   values[0] = 0;
   EXPECT_NEAR(both.interpolate(), 4.0, 1e-4);
 }
+
+// The weights made once for the target give, for every mask, the very sums
+// of the interpolator made for that mask.
+TEST(Station_weights, SumsAsTheInterpolatorOfTheMask) {
+  std::vector<Point> points;
+  std::vector<Geolocation> locations;
+  std::vector<float> values;
+  for (int i = 0; i < 5; ++i) {
+    locations.push_back(tarquillan_test::north_of_target(3.7 + 6.1 * i));
+    points.emplace_back(locations.back(), i);
+    values.push_back(10.3f + 1.7f * float(i * i));
+  }
+  const Station_weights weights(locations, tarquillan_test::target_point());
+  for (std::uint32_t mask = 0; mask < 32; ++mask) {
+    const Stations_interpolator interpolator(mask, values, points, tarquillan_test::target_point());
+    EXPECT_EQ(weights.interpolate(mask, values), interpolator.interpolate()) << mask;
+  }
+  EXPECT_NEAR(weights.distances[0], 3700.0, 1.0);
+  // A station at the target's own place takes all.
+  locations.push_back(tarquillan_test::target_point());
+  values.push_back(-4.0f);
+  const Station_weights with_target(locations, tarquillan_test::target_point());
+  EXPECT_EQ(with_target.interpolate(0b100011, values), -4.0);
+  EXPECT_EQ(with_target.interpolate(0, values), 0.0);
+}

@@ -42,6 +42,17 @@ inline Geolocation north_of_target(double km, float elevation = 100.0f, const st
   return point;
 }
 
+// Sets the response to create the target database for the point from the
+// stations within the radius, by the mode (0 nearest, 1 inverse distance).
+inline void set_point_response(ZEB_database_interpolate_data_record &response, int mode, std::int16_t radius_km,
+                               const Geolocation &point, const std::string &target_file_name) {
+  response.interpolation_mode.set(mode);
+  response.within_radius = radius_km;
+  response.target_mode = 1;
+  response.geolocation = point;
+  response.target_ZEB_filename = target_file_name;
+}
+
 struct Day_value {
   std::int32_t date;  // YYYYDDD
   std::uint32_t variable;

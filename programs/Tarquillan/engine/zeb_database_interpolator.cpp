@@ -1,8 +1,11 @@
 #include "programs/Tarquillan/engine/zeb_database_interpolator.h"
 
 #include <algorithm>
+#include <array>
+#include <bitset>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <ostream>
 #include <utility>
 
@@ -14,6 +17,7 @@
 #include "zeb/library/record_type_distinguisher.h"
 #include "zeb/library/std_codes.h"
 #include "zeb/library/time_query.h"
+#include "zeb/library/zeb_date_time.h"
 
 namespace {
 
@@ -62,6 +66,27 @@ Station_database_point::Station_database_point(std::string key_, const std::stri
 
 Station_database_point::~Station_database_point() = default;
 
+namespace {
+
+// The values of one station's series in one year, by day of the year.
+struct Year_values {
+  std::array<float, 366> values{};
+  std::array<std::uint8_t, 366> qualities;
+  std::bitset<366> held;  // a record holds the day (its value valid or not)
+  Year_values() { qualities.fill(quality_missing); }
+};
+
+// One station's part of a series: its values by year, read from its
+// records, or, when its records are not plain daily series in the series'
+// units alone (another units code, records that overlap), none: its values
+// are then looked up date by date.
+struct Station_series {
+  std::map<std::int32_t, Year_values> years;
+  bool looked_up = false;
+};
+
+}  // namespace
+
 // One variable, whatever the storage of its records: looked up and written
 // by the 32-bit form of the record code, which also finds the 16-bit records.
 struct ZEB_database_interpolator::Series {
@@ -69,6 +94,7 @@ struct ZEB_database_interpolator::Series {
   std::uint32_t variable_code;
   std::uint32_t units;
   std::vector<std::int32_t> dates;  // sorted, each once
+  std::vector<Station_series> stations;
 };
 
 void ZEB_database_interpolator::log_line(const std::string &text) {
@@ -162,14 +188,16 @@ ZEB_database_interpolator::ZEB_database_interpolator(const ZEB_database_interpol
       stations.pop_back();
     }
   }
+  std::vector<Geolocation> locations;
   for (std::size_t i = 0; i < stations.size(); ++i) {
     Station_database_point &station = *stations[i];
     out << "add :" << station.get_key() << "     " << std::endl;
     if (log)
       log << '"' << station.get_key() << "\"\"\t\"" << station.geolocation()->station_name << "\"\t" << station.distance
           << '\n';
-    weighted_points.emplace_back(*station.geolocation(), static_cast<std::int32_t>(i));
+    locations.push_back(*station.geolocation());
   }
+  weights = std::make_unique<Station_weights>(locations, *target_geolocation);
   values.assign(stations.size(), 0.0f);
   if (!omit_texts.empty()) {
     log_line("Omitted stations:");
@@ -180,16 +208,15 @@ ZEB_database_interpolator::ZEB_database_interpolator(const ZEB_database_interpol
 
 ZEB_database_interpolator::~ZEB_database_interpolator() = default;
 
-Stations_interpolator &ZEB_database_interpolator::interpolator_for_mask(std::uint32_t mask) {
-  std::unique_ptr<Stations_interpolator> &found = interpolators[mask];
-  if (!found) found = std::make_unique<Stations_interpolator>(mask, values, weighted_points, *target_geolocation);
-  return *found;
-}
-
 std::vector<ZEB_database_interpolator::Series> ZEB_database_interpolator::collect_series() {
-  std::map<std::pair<std::uint16_t, std::uint32_t>, Series> found;  // by 32-bit code and variable
-  for (const auto &station : stations) {
-    ZEB::Database_file_indexed &database = station->database();
+  struct Found {
+    Series series;
+    std::map<std::int32_t, std::bitset<366>> days;  // by year: the days some station holds a valid value
+  };
+  std::map<std::pair<std::uint16_t, std::uint32_t>, Found> found;  // by 32-bit code and variable
+  for (std::size_t k = 0; k < stations.size(); ++k) {
+    Station_database_point &station = *stations[k];
+    ZEB::Database_file_indexed &database = station.database();
     database.goto_BOF();
     out << std::endl;
     while (ZEB::Binary_data_record_cowl *record = database.goto_next_data_record()) {
@@ -197,53 +224,135 @@ std::vector<ZEB_database_interpolator::Series> ZEB_database_interpolator::collec
       if (std::find(selected_codes.begin(), selected_codes.end(), variable) == selected_codes.end()) continue;
       // Daily values only: the target is filled day by day.
       if (record->get_time_step() != ZEB::UT_day) continue;
-      out << station->get_key() << '\t' << date_text(record->get_time_stamp()) << '\r';
-      const std::uint16_t code = ZEB::is_data_set_kind(ZEB::value_kind_of(record->get_code()))
-                                     ? ZEB::with_kind(record->get_code(), ZEB::kind_data_set)
-                                     : record->get_code();
-      Series &series =
-          found.try_emplace({code, variable}, Series{code, variable, record->get_units_code(), {}}).first->second;
+      out << station.get_key() << '\t' << date_text(record->get_time_stamp()) << '\r';
+      const bool data_set = ZEB::is_data_set_kind(ZEB::value_kind_of(record->get_code()));
+      const std::uint16_t code = data_set ? ZEB::with_kind(record->get_code(), ZEB::kind_data_set) : record->get_code();
+      Found &entry =
+          found.try_emplace({code, variable}, Found{Series{code, variable, record->get_units_code(), {}, {}}, {}})
+              .first->second;
+      Series &series = entry.series;
+      series.stations.resize(stations.size());
+      Station_series &part = series.stations[k];
       const auto count = static_cast<std::int32_t>(record->get_values().size());
-      for (std::int32_t i = 0; i < count; ++i) {
-        if (record->quality_at(i) >= first_not_valid_quality) continue;
-        const double date_time = record->get_date_time_for_index(static_cast<std::uint16_t>(i));
-        const std::int32_t year = year_of(date_time);
-        if (year < response.begin_year || year > response.end_year) continue;
-        series.dates.push_back(static_cast<std::int32_t>(std::trunc(date_time)));
+      // Whole days from a plain series in the series' units are taken from the record as they are.
+      part.looked_up =
+          part.looked_up || !data_set || record->get_units_code() != series.units ||
+          (count > 0 && record->get_date_time_for_index(0) != std::trunc(record->get_date_time_for_index(0)));
+      // The dates of the indices: day by day from the first (checked at the last).
+      std::vector<std::int32_t> dates(static_cast<std::size_t>(count));
+      if (count > 0) {
+        std::int32_t date = static_cast<std::int32_t>(std::trunc(record->get_date_time_for_index(0)));
+        std::int32_t year_length = ZEB::days_in_year_of(double(date));
+        for (std::int32_t i = 0; i < count; ++i) {
+          dates[static_cast<std::size_t>(i)] = date;
+          if (date % 1000 < year_length) {
+            ++date;
+          } else {
+            date = (date / 1000 + 1) * 1000 + 1;
+            year_length = ZEB::days_in_year_of(double(date));
+          }
+        }
+        if (double(dates.back()) != std::trunc(record->get_date_time_for_index(static_cast<std::uint16_t>(count - 1))))
+          for (std::int32_t i = 0; i < count; ++i)
+            dates[static_cast<std::size_t>(i)] =
+                static_cast<std::int32_t>(std::trunc(record->get_date_time_for_index(static_cast<std::uint16_t>(i))));
       }
+      std::int32_t current_year = 0;
+      std::bitset<366> *valid_days = nullptr;
+      Year_values *held = nullptr;
+      for (std::int32_t i = 0; i < count; ++i) {
+        const std::int32_t date = dates[static_cast<std::size_t>(i)];
+        const std::int32_t year = date / 1000;
+        if (year < response.begin_year || year > response.end_year) continue;
+        const std::int32_t day = date - year * 1000;
+        if (day < 1 || day > 366) continue;
+        if (!valid_days || year != current_year) {
+          current_year = year;
+          valid_days = &entry.days[year];
+          held = part.looked_up ? nullptr : &part.years[year];
+        }
+        const auto slot = static_cast<std::size_t>(day - 1);
+        const std::uint8_t quality = record->quality_at(i);
+        if (quality < first_not_valid_quality) valid_days->set(slot);
+        if (part.looked_up) continue;
+        // Two records holding a day: which one answers is the lookup's to say.
+        if (held->held.test(slot)) {
+          part.looked_up = true;
+          continue;
+        }
+        held->held.set(slot);
+        held->values[slot] = record->value_at(i);
+        held->qualities[slot] = quality;
+      }
+      if (part.looked_up) part.years.clear();
     }
   }
   std::vector<Series> all;
-  for (auto &[codes, series] : found) {
-    std::sort(series.dates.begin(), series.dates.end());
-    series.dates.erase(std::unique(series.dates.begin(), series.dates.end()), series.dates.end());
-    all.push_back(std::move(series));
+  for (auto &[codes, entry] : found) {
+    for (const auto &[year, days] : entry.days)
+      for (std::size_t day = 0; day < days.size(); ++day)
+        if (days.test(day)) entry.series.dates.push_back(year * 1000 + static_cast<std::int32_t>(day) + 1);
+    all.push_back(std::move(entry.series));
   }
   return all;
 }
 
+void ZEB_database_interpolator::read_station_values(Series &series, std::vector<std::vector<float>> &station_values,
+                                                    std::vector<std::vector<std::uint8_t>> &station_qualities) {
+  const std::size_t date_count = series.dates.size();
+  station_values.assign(stations.size(), std::vector<float>(date_count, 0.0f));
+  station_qualities.assign(stations.size(), std::vector<std::uint8_t>(date_count, quality_missing));
+  series.stations.resize(stations.size());
+  for (std::size_t k = 0; k < stations.size(); ++k) {
+    Station_series &part = series.stations[k];
+    std::vector<float> &values_of = station_values[k];
+    std::vector<std::uint8_t> &qualities_of = station_qualities[k];
+    if (part.looked_up) {
+      for (std::size_t d = 0; d < date_count; ++d) {
+        const ZEB::Time_query_single_date query(double(series.dates[d]), ZEB::UT_day, ZEB::Time_query::at);
+        std::uint32_t units = series.units;
+        ORVEX::Quality_clad quality(quality_missing);
+        values_of[d] =
+            stations[k]->database().get_value(series.record_code, series.variable_code, query, units, quality);
+        qualities_of[d] = static_cast<std::uint8_t>(quality.get_code());
+      }
+      continue;
+    }
+    auto year_values = part.years.begin();
+    for (std::size_t d = 0; d < date_count && year_values != part.years.end(); ++d) {
+      const std::int32_t year = series.dates[d] / 1000;
+      while (year_values != part.years.end() && year_values->first < year) ++year_values;
+      if (year_values == part.years.end() || year_values->first != year) continue;
+      const auto day = static_cast<std::size_t>(series.dates[d] % 1000 - 1);
+      values_of[d] = year_values->second.values[day];
+      qualities_of[d] = year_values->second.qualities[day];
+    }
+    part.years.clear();
+  }
+}
+
 void ZEB_database_interpolator::interpolate_nearest(ZEB::Database_file_indexed &target) {
   out << "Interpolating to target:" << target_name << std::endl << "station count=" << stations.size() << std::endl;
-  for (const Series &series : collect_series()) {
+  std::vector<std::vector<float>> station_values;
+  std::vector<std::vector<std::uint8_t>> station_qualities;
+  for (Series &series : collect_series()) {
     out << "variable code:" << hexadecimal(series.variable_code) << std::endl;
     const ZEB::Data_record_creation_layout layout(series.record_code, series.variable_code, series.units, ZEB::UT_day,
                                                   ZEB::UT_year, 0);
-    for (const std::int32_t date : series.dates) {
-      const ZEB::Time_query_single_date query(double(date), ZEB::UT_day, ZEB::Time_query::at);
+    read_station_values(series, station_values, station_qualities);
+    for (std::size_t d = 0; d < series.dates.size(); ++d) {
+      const ZEB::Time_query_single_date query(double(series.dates[d]), ZEB::UT_day, ZEB::Time_query::at);
       // The nearest station with a valid value at the date gives it.
-      for (const auto &station : stations) {
-        std::uint32_t units = series.units;
-        ORVEX::Quality_clad quality(quality_missing);
-        const float value =
-            station->database().get_value(series.record_code, series.variable_code, query, units, quality);
-        if (quality.get_code() >= first_not_valid_quality) continue;
+      for (std::size_t k = 0; k < stations.size(); ++k) {
+        const std::uint8_t quality = station_qualities[k][d];
+        if (quality >= first_not_valid_quality) continue;
         std::uint32_t target_units = series.units;
         ORVEX::Quality_clad target_quality(quality_missing);
         target.get_value(series.record_code, series.variable_code, query, target_units, target_quality);
-        if (quality.get_code() < target_quality.get_code()) {
+        if (quality < target_quality.get_code()) {
           ORVEX::Quality_clad interpolated(quality_interpolated);
           bool created = false;
-          target.set_value(value, query, series.units, interpolated, layout, created, false);
+          target.set_value(station_values[k][d], query, series.units, interpolated, layout, created, false);
         }
         break;
       }
@@ -258,27 +367,27 @@ void ZEB_database_interpolator::interpolate_inverse_distance(ZEB::Database_file_
     for (std::size_t k = 0; k < stations.size(); ++k)
       lapse[k] = static_cast<float>(lapse_rate_per_meter * (double(stations[k]->geolocation()->elevation) -
                                                             double(target_geolocation->elevation)));
-  for (const Series &series : collect_series()) {
+  std::vector<std::vector<float>> station_values;
+  std::vector<std::vector<std::uint8_t>> station_qualities;
+  for (Series &series : collect_series()) {
     out << "variable code:" << hexadecimal(series.variable_code) << std::endl;
     const bool adjust =
         response.estimate_environmental_lapse_rate_adjustment && is_air_temperature(series.variable_code);
     const ZEB::Data_record_creation_layout layout(series.record_code, series.variable_code, series.units, ZEB::UT_day,
                                                   ZEB::UT_year, 0);
-    for (const std::int32_t date : series.dates) {
-      const ZEB::Time_query_single_date query(double(date), ZEB::UT_day, ZEB::Time_query::at);
+    read_station_values(series, station_values, station_qualities);
+    for (std::size_t d = 0; d < series.dates.size(); ++d) {
       std::uint32_t mask = 0;
       for (std::size_t k = 0; k < stations.size(); ++k) {
-        std::uint32_t units = series.units;
-        ORVEX::Quality_clad quality(quality_missing);
-        float value =
-            stations[k]->database().get_value(series.record_code, series.variable_code, query, units, quality);
-        if (quality.get_code() >= first_not_valid_quality) continue;
+        if (station_qualities[k][d] >= first_not_valid_quality) continue;
+        float value = station_values[k][d];
         if (adjust) value += lapse[k];
         values[k] = value;
         mask |= std::uint32_t{1} << k;
       }
       if (mask == 0) continue;
-      const auto value = static_cast<float>(interpolator_for_mask(mask).interpolate());
+      const auto value = static_cast<float>(weights->interpolate(mask, values));
+      const ZEB::Time_query_single_date query(double(series.dates[d]), ZEB::UT_day, ZEB::Time_query::at);
       ORVEX::Quality_clad interpolated(quality_interpolated);
       bool created = false;
       target.set_value(value, query, series.units, interpolated, layout, created, false);

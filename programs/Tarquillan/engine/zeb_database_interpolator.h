@@ -66,14 +66,15 @@ public:
   void interpolate_nearest(ZEB::Database_file_indexed &target);
   void interpolate_inverse_distance(ZEB::Database_file_indexed &target);
 
-  // The weighting of the stations of a mask, made on first use.
-  Stations_interpolator &interpolator_for_mask(std::uint32_t mask);
-
 private:
   struct Series;
   // Every daily series of a selected variable at any station, with the
-  // dates in the period at which a station holds a value.
+  // dates in the period at which a station holds a value, and each
+  // station's values in the period.
   std::vector<Series> collect_series();
+  // Each station's values and qualities at the series' dates.
+  void read_station_values(Series &series, std::vector<std::vector<float>> &station_values,
+                           std::vector<std::vector<std::uint8_t>> &station_qualities);
   void log_line(const std::string &text);
 
   const ZEB_database_interpolate_data_record &response;
@@ -84,9 +85,8 @@ private:
   std::string target_name;
   std::optional<Geolocation> target_geolocation;
   std::vector<std::unique_ptr<Station_database_point>> stations;  // nearest first
-  std::vector<Latitude_longitude_inverse_distance_weighted_interpolator::Weighted_point> weighted_points;
+  std::unique_ptr<Station_weights> weights;
   std::vector<float> values;
-  std::map<std::uint32_t, std::unique_ptr<Stations_interpolator>> interpolators;
 };
 
 // Whether the variable is an air temperature (maximum, minimum, average, observed).

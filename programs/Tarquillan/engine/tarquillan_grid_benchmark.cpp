@@ -1,0 +1,178 @@
+// The engine on a 6 x 6 grid of targets over 40 stations (an 8 x 5
+// jittered layout, 500-900 m, 1981-2010, the 15 elements of mask ffff, 15 %
+// of days missing), radius 100 km so that the 32 nearest are kept, both
+// modes, against vectorised numpy/scipy reading the same ZEB files: both
+// times, their ratio (below 1: the engine is faster), and whether both give
+// the same values.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/os/testdata/run_program.h"
+#include "platform/os/testdata/temporary_folder.h"
+#include "programs/Tarquillan/engine/tarquillan_test_support.h"
+#include "programs/Tarquillan/engine/zeb_database_interpolator.h"
+#include "zeb/library/zeb_date_time.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tarquillan_test;
+
+constexpr int first_year = 1981, last_year = 2010;
+constexpr std::int16_t radius_km = 100;
+
+std::string number(double value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.9g", value);
+  return text;
+}
+
+Geolocation place(double latitude, double longitude, double elevation, const std::string &name) {
+  Geolocation point = target_point(float(elevation));
+  point.latitude = float(latitude);
+  point.longitude = float(longitude);
+  point.station_name = name;
+  return point;
+}
+
+// The values of one target database, every day of the period, for the codes.
+struct Day_result {
+  float value;
+  int quality;
+};
+std::vector<Day_result> read_target(const std::string &name, const std::vector<std::uint32_t> &codes) {
+  std::vector<Day_result> days;
+  ZEB::Database_file_indexed file(name.c_str(), ORVEX::binary_mode_read, false);
+  file.initialize();
+  for (const std::uint32_t code : codes)
+    for (double date = first_year * 1000 + 1; date < (last_year + 1) * 1000; date = ZEB::add_days(date, 1)) {
+      std::uint32_t units = celsius;
+      ORVEX::Quality_clad quality(130);
+      const float value = file.get_value(
+          0x20, code, ZEB::Time_query_single_date(date, ZEB::UT_day, ZEB::Time_query::at), units, quality);
+      days.push_back({value, int(quality.get_code())});
+    }
+  return days;
+}
+
+void BM_grid_against_numpy(benchmark::State &state) {
+  test_support::Temporary_folder temporary;
+  const std::vector<std::uint32_t> codes = selected_variable_codes(0xFFFF);
+  std::uint32_t seed = 11;
+  const auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return double((seed >> 8) & 0xFFFF) / 65536.0;
+  };
+  // The stations: 8 columns by 5 rows about 13 km apart, moved by up to 3 km.
+  std::vector<std::string> names;
+  std::string json = "{\"radius\": " + number(radius_km) +
+                     ", \"lapse\": true, \"first_year\": " + std::to_string(first_year) +
+                     ", \"last_year\": " + std::to_string(last_year) + ", \"stations\": [";
+  for (int s = 0; s < 40; ++s) {
+    const Geolocation location =
+        place(45.0 + 0.12 * (s / 8) + 0.05 * (next() - 0.5), 10.0 + 0.16 * (s % 8) + 0.07 * (next() - 0.5),
+              500 + 400 * next(), "s" + std::to_string(s));
+    const std::string name = (temporary.path() / ("s" + std::to_string(s) + ".ZEB")).string();
+    ZEB::Database_file_indexed file(name.c_str(), ORVEX::binary_mode_read_write, false);
+    file.initialize();
+    for (const std::uint32_t code : codes) {
+      const ZEB::Data_record_creation_layout layout(0x20, code, celsius, ZEB::UT_day, ZEB::UT_year, 0);
+      for (double date = first_year * 1000 + 1; date < (last_year + 1) * 1000; date = ZEB::add_days(date, 1)) {
+        const bool missing = next() < 0.15;
+        ORVEX::Quality_clad quality(missing ? 130 : 0);
+        bool created = false;
+        file.set_value(float(10 + 10 * next()), ZEB::Time_query_single_date(date, ZEB::UT_day, ZEB::Time_query::at),
+                       celsius, quality, layout, created, true);
+      }
+    }
+    file.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(location));
+    file.finish();
+    names.push_back(name);
+    json += std::string(s ? ", " : "") + "\"" + name + "\"";
+  }
+  // The targets: 6 x 6 within the layout.
+  std::vector<Geolocation> targets;
+  json += "], \"targets\": [";
+  for (int t = 0; t < 36; ++t) {
+    targets.push_back(place(45.03 + 0.085 * (t / 6), 10.05 + 0.2 * (t % 6), 600 + 10 * t, "t" + std::to_string(t)));
+    const fs::path base = temporary.path() / ("numpy_t" + std::to_string(t));
+    json += std::string(t ? ", " : "") + "{\"lat\": " + number(targets.back().latitude) +
+            ", \"lon\": " + number(targets.back().longitude) + ", \"elev\": " + number(targets.back().elevation) +
+            ", \"nearest\": \"" + base.string() + "_0.ZEB\", \"inverse_distance\": \"" + base.string() + "_1.ZEB\"}";
+  }
+  json += "]}";
+  std::ofstream(temporary.path() / "grid.json") << json;
+  const auto target_name = [&](const char *who, int t, int mode) {
+    return (temporary.path() / (std::string(who) + "_t" + std::to_string(t) + "_" + std::to_string(mode) + ".ZEB"))
+        .string();
+  };
+
+  double engine_seconds = 0, numpy_seconds = 0;
+  std::size_t capped = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int t = 0; t < 36; ++t)
+      for (const int mode : {0, 1}) {
+        ZEB_database_interpolate_data_record response;
+        set_point_response(response, mode, radius_km, targets[std::size_t(t)], target_name("engine", t, mode));
+        fs::remove(response.target_ZEB_filename);
+        std::vector<std::string> omitted;
+        std::ostringstream out, errors;
+        ZEB_database_interpolator run(response, codes, names, omitted, out, errors);
+        if (run.station_count() == ZEB_database_interpolator::max_stations) ++capped;
+        run.fill();
+      }
+    engine_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const test_support::Program_output reference = test_support::run_program(
+        {"/usr/bin/python3", "-B",
+         std::string(SUITE_SOURCE_DIR) + "/programs/Tarquillan/engine/testdata/grid_reference.py",
+         (temporary.path() / "grid.json").string()});
+    const std::size_t at = reference.output.rfind("\"seconds\": ");
+    if (reference.status != 0 || at == std::string::npos) {
+      state.SkipWithError(
+          ("the numpy reference did not run (python3-numpy, python3-scipy): " + reference.output).c_str());
+      return;
+    }
+    numpy_seconds = std::stod(reference.output.substr(at + 11));
+  }
+
+  // Both give the same values: nearest identical, inverse distance within float rounding.
+  std::size_t compared = 0, differing = 0;
+  for (int t = 0; t < 36; ++t)
+    for (const int mode : {0, 1}) {
+      const std::vector<Day_result> engine = read_target(target_name("engine", t, mode), codes);
+      const std::vector<Day_result> numpy = read_target(target_name("numpy", t, mode), codes);
+      for (std::size_t d = 0; d < engine.size() && d < numpy.size(); ++d) {
+        ++compared;
+        const bool same_quality = (engine[d].quality >= 128) == (numpy[d].quality >= 128);
+        const float tolerance = mode == 0 ? 0.0f : 1e-5f * std::max(1.0f, std::fabs(numpy[d].value));
+        if (!same_quality || (numpy[d].quality < 128 && std::fabs(engine[d].value - numpy[d].value) > tolerance)) {
+          if (differing < 5)
+            std::printf("differs: target %d mode %d day %zu: engine %.9g (%d), numpy %.9g (%d)\n", t, mode, d,
+                        engine[d].value, engine[d].quality, numpy[d].value, numpy[d].quality);
+          ++differing;
+        }
+      }
+      if (engine.size() != numpy.size()) ++differing;
+    }
+  const double ratio = numpy_seconds > 0 ? engine_seconds / numpy_seconds : 0.0;
+  state.counters["engine_s"] = engine_seconds;
+  state.counters["numpy_s"] = numpy_seconds;
+  state.counters["ratio"] = ratio;
+  std::printf("36 targets x 2 modes, %zu of 72 runs with the 32 nearest of 40 stations\n", capped);
+  std::printf("engine %.3f s, numpy/scipy %.3f s, ratio engine / numpy %.3f\n", engine_seconds, numpy_seconds, ratio);
+  std::printf("values compared %zu, differing %zu\n", compared, differing);
+  if (differing != 0) state.SkipWithError("the engine and the numpy reference give different values");
+}
+
+}  // namespace
+
+BENCHMARK(BM_grid_against_numpy)->Iterations(1)->Unit(benchmark::kSecond);
