@@ -121,6 +121,67 @@ TEST(Database_file_indexed, ValueByValueAndRecordByRecordWriteTheSameBytes) {
   }
 }
 
+// A row of values over many elements (more than the lookup keeps at hand),
+// day by day as importers store them, writes the bytes that element by
+// element writes, and reads back the same in either order.
+TEST(Database_file_indexed, DayByDayOverAllElementsWritesTheBytesOfElementByElement) {
+  constexpr int elements = 70;
+  const auto layout_of = [](int e) {
+    return Data_record_creation_layout(0x20, 0x01870001u + static_cast<std::uint32_t>(e), 0x0100, UT_day, UT_year, 0);
+  };
+  const auto value_of = [](int e, double date) { return static_cast<float>(e) * 100.0f + date_part(date) % 1000; };
+  // Every element holds the first day of each year (records are made in the
+  // same order both ways); others miss some days and vary in quality.
+  const auto stored = [](int e, double date) { return date_part(date) % 1000 == 1 || (date_part(date) + e) % 11 != 0; };
+  const auto quality_of = [](int e, double date) {
+    return static_cast<std::uint8_t>((date_part(date) + e) % 7 == 0 ? 4 : 0);
+  };
+  const auto store = [&](Database_file_indexed &file, int e, double date) {
+    if (!stored(e, date)) return;
+    ORVEX::Quality_clad quality(quality_of(e, date));
+    bool created = false;
+    file.set_value(value_of(e, date), Time_query_single_date(date, UT_day, Time_query::at), 0x0100, quality,
+                   layout_of(e), created, false);
+  };
+  const Temp_path by_day("by_day"), by_element("by_element");
+  {
+    Database_file_indexed file(by_day.c_str(), ORVEX::binary_mode_write, false);
+    ASSERT_TRUE(file.initialize());
+    for (double year = 1999001.0; year < 2002001.0; year += 1000.0)
+      for (double date = year; year_of(date) == year_of(year); date = add_days(date, 1))
+        for (int e = 0; e < elements; ++e) store(file, e, date);
+    ASSERT_TRUE(file.finish());
+  }
+  {
+    Database_file_indexed file(by_element.c_str(), ORVEX::binary_mode_write, false);
+    ASSERT_TRUE(file.initialize());
+    for (double year = 1999001.0; year < 2002001.0; year += 1000.0)
+      for (int e = 0; e < elements; ++e)
+        for (double date = year; year_of(date) == year_of(year); date = add_days(date, 1)) store(file, e, date);
+    ASSERT_TRUE(file.finish());
+  }
+  const auto bytes = zeb_test::file_bytes(by_day.path);
+  EXPECT_GT(bytes.size(), std::size_t(elements) * 3 * 365 * 5);
+  EXPECT_EQ(bytes, zeb_test::file_bytes(by_element.path));
+
+  Database_file_indexed file(by_day.c_str(), ORVEX::binary_mode_read, false);
+  ASSERT_TRUE(file.initialize());
+  for (double date = 1999001.0; date < 2002001.0; date = add_days(date, 1)) {
+    for (int e = 0; e < elements; ++e) {
+      std::uint32_t units = 0;
+      ORVEX::Quality_clad quality(191);
+      const float value = file.get_value(layout_of(e).get_code(), layout_of(e).variable_code,
+                                         Time_query_single_date(date, UT_day, Time_query::at), units, quality);
+      if (stored(e, date)) {
+        ASSERT_EQ(value, value_of(e, date)) << e << " " << date;
+        ASSERT_EQ(quality.get_code(), quality_of(e, date)) << e << " " << date;
+      } else {
+        ASSERT_GE(quality.get_code(), quality_not_valid) << e << " " << date;
+      }
+    }
+  }
+}
+
 // What every date-time holds: a value stays unless one of the same or better
 // quality replaces it; a date-time never stored reads missing.
 class Value_model {
