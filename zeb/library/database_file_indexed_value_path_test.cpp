@@ -121,6 +121,68 @@ TEST(Database_file_indexed, ValueByValueAndRecordByRecordWriteTheSameBytes) {
   }
 }
 
+// Runs of consecutive days stored through store_values write what set_at
+// writes value by value, a second pass of other qualities (some refused)
+// included; the stored spans read what get_at reads.
+TEST(Binary_data_record_cowl, StoreValuesWritesWhatSetAtWritesAndSpansReadIt) {
+  std::vector<Stored> first = thirty_years(), second = thirty_years();
+  for (auto &v : second) {
+    v.value += 1000.0f;
+    v.quality = static_cast<std::uint8_t>(date_part(v.date_time) % 4 == 0 ? 8 : 0);
+  }
+  const auto by_values = [](Database_file_indexed &file, const std::vector<Stored> &values) {
+    for (const auto &v : values) {
+      bool created = false;
+      Binary_data_record_cowl *record = file.locate_or_create_data_record(
+          Time_query_single_date(v.date_time, UT_day, Time_query::at), daily.layout, created);
+      ORVEX::Quality_clad quality(v.quality);
+      record->set_at(record->time_step_index(v.date_time), v.value, quality, false);
+    }
+  };
+  const auto by_runs = [](Database_file_indexed &file, const std::vector<Stored> &values) {
+    for (std::size_t from = 0; from < values.size();) {
+      bool created = false;
+      Binary_data_record_cowl *record = file.locate_or_create_data_record(
+          Time_query_single_date(values[from].date_time, UT_day, Time_query::at), daily.layout, created);
+      const std::int32_t start = record->time_step_index(values[from].date_time);
+      std::vector<float> run_values;
+      std::vector<std::uint8_t> run_qualities;
+      std::size_t to = from;
+      while (to < values.size() && year_of(values[to].date_time) == year_of(values[from].date_time) &&
+             record->time_step_index(values[to].date_time) == start + static_cast<std::int32_t>(to - from)) {
+        run_values.push_back(values[to].value);
+        run_qualities.push_back(values[to].quality);
+        ++to;
+      }
+      record->store_values(start, run_values, run_qualities, false);
+      from = to;
+    }
+  };
+  const Temp_path one_by_one("one_by_one"), in_runs("in_runs");
+  for (const auto &[path, store] : {std::pair{&one_by_one, +by_values}, std::pair{&in_runs, +by_runs}}) {
+    Database_file_indexed file(path->c_str(), ORVEX::binary_mode_write, false);
+    ASSERT_TRUE(file.initialize());
+    store(file, first);
+    store(file, second);
+    ASSERT_TRUE(file.finish());
+  }
+  EXPECT_EQ(zeb_test::file_bytes(one_by_one.path), zeb_test::file_bytes(in_runs.path));
+
+  Database_file_indexed file(in_runs.c_str(), ORVEX::binary_mode_read, false);
+  ASSERT_TRUE(file.initialize());
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    const Stored &v = second[i].quality <= first[i].quality ? second[i] : first[i];
+    const Binary_data_record_cowl *record =
+        file.locate_data_record(0x20, variable, Time_query_single_date(v.date_time, UT_day, Time_query::at));
+    ASSERT_NE(record, nullptr) << v.date_time;
+    const auto at = static_cast<std::size_t>(record->time_step_index(v.date_time));
+    ASSERT_LT(at, record->stored_values().size()) << v.date_time;
+    EXPECT_EQ(record->stored_values()[at], v.value) << v.date_time;
+    const std::span<const std::uint8_t> qualities = record->stored_qualities();
+    EXPECT_EQ(qualities.empty() ? record->attribute : qualities[at], v.quality) << v.date_time;
+  }
+}
+
 // A row of values over many elements (more than the lookup keeps at hand),
 // day by day as importers store them, writes the bytes that element by
 // element writes, and reads back the same in either order.

@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -41,6 +42,8 @@ double zeb_write_read(const std::filesystem::path &path, Order order, double &ch
   std::filesystem::remove(path);
   const auto layout = layouts();
   ORVEX::Quality_clad quality(0);
+  std::vector<float> year_values;
+  std::vector<std::uint8_t> year_qualities;
   const auto start = Clock::now();
   {
     Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
@@ -64,10 +67,11 @@ double zeb_write_read(const std::filesystem::path &path, Order order, double &ch
           bool created = false;
           Binary_data_record_cowl *record =
               file.locate_or_create_data_record(Time_query_single_date(first, UT_day, Time_query::at), l, created);
-          for (std::uint16_t d = 0; d < days; ++d) {
-            quality.set_code(0);
-            record->set_at(d, static_cast<float>(d) * 0.1f, quality, false);
-          }
+          // The year's values and qualities at once.
+          year_values.resize(days);
+          year_qualities.assign(days, 0);
+          for (std::uint16_t d = 0; d < days; ++d) year_values[d] = static_cast<float>(d) * 0.1f;
+          record->store_values(0, year_values, year_qualities, false);
         } else {
           // A query per value, as the importers and exporters write it; within
           // a year, day d is the first day plus d.
@@ -101,9 +105,11 @@ double zeb_write_read(const std::filesystem::path &path, Order order, double &ch
         if (whole_records) {
           const Binary_data_record_cowl *record =
               file.locate_data_record(0x20, l.variable_code, Time_query_single_date(first, UT_day, Time_query::at));
-          for (std::uint16_t d = 0; d < days && record; ++d) {
-            checksum += record->get_at(d, quality);
-          }
+          if (!record) continue;
+          for (const float value :
+               record->stored_values().first(std::min<std::size_t>(days, record->stored_values().size())))
+            checksum += value;
+          for (const std::uint8_t code : record->stored_qualities()) checksum += code;
         } else {
           for (std::uint16_t d = 0; d < days; ++d) {
             const Time_query_single_date query(first + d, UT_day, Time_query::at);
