@@ -1,11 +1,13 @@
 #include "convert/convertor.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "orvex/OS/directory_entry_name.h"
@@ -327,7 +329,7 @@ bool Convertor::import_data_line(const std::string &line) {
   if (line.empty()) return false;
   const std::vector<std::string> fields = split_fields(line);
   for (const auto &column : columns.items())
-    if (auto *element = dynamic_cast<Column_elements::Element *>(column.get())) element->has_value = false;
+    if (Column_elements::Element *element = column->as_element()) element->has_value = false;
   std::size_t next = 0;
   // Columns beyond the line's last field get nothing; extra fields are ignored.
   for (const auto &column : columns.items()) {
@@ -351,25 +353,47 @@ bool Convertor::import_data_line(const std::string &line) {
 
 bool Convertor::accept_line(std::string &) { return true; }
 
+namespace {
+
+// The plain decimal number that the field's text from first holds, blanks
+// and tabs after it aside; none for anything else (a sign '+', hex, an
+// embedded zero character, a result out of range or subnormal), which the
+// caller reads the general way.
+std::optional<double> plain_decimal(const std::string &field, std::size_t first) {
+  const char *text = field.data() + first;
+  const char *end = field.data() + field.size();
+  while (end > text && (end[-1] == ' ' || end[-1] == '\t')) --end;
+  double amount = 0;
+  const auto [stop, error] = std::from_chars(text, end, amount);
+  if (error != std::errc() || stop != end || !std::isfinite(amount) || std::fpclassify(amount) == FP_SUBNORMAL)
+    return std::nullopt;
+  return amount;
+}
+
+}  // namespace
+
 bool Convertor::import_element_value(Column_elements::Column &column, const std::string &field) {
-  auto *element = dynamic_cast<Column_elements::Element *>(&column);
+  Column_elements::Element *element = column.as_element();
   if (!element) return false;
   // An empty field is an absent value; anything but a whole number is unreadable.
   std::size_t first = field.find_first_not_of(" \t");
   if (first == std::string::npos) return true;
-  const char *text = field.c_str() + first;
-  char *end = nullptr;
-  errno = 0;
-  const double amount = std::strtod(text, &end);
-  while (end && (*end == ' ' || *end == '\t')) ++end;
-  if (end == text || *end != '\0' || errno == ERANGE || !std::isfinite(amount)) return false;
-  element->element.store_amount(amount);
+  std::optional<double> amount = plain_decimal(field, first);
+  if (!amount) {
+    const char *text = field.c_str() + first;
+    char *end = nullptr;
+    errno = 0;
+    amount = std::strtod(text, &end);
+    while (end && (*end == ' ' || *end == '\t')) ++end;
+    if (end == text || *end != '\0' || errno == ERANGE || !std::isfinite(*amount)) return false;
+  }
+  element->element.store_amount(*amount);
   element->has_value = true;
   return true;
 }
 
 bool Convertor::store_element_value(Column_elements::Column &column) {
-  auto *element = dynamic_cast<Column_elements::Element *>(&column);
+  Column_elements::Element *element = column.as_element();
   if (!element || !element->has_value || !target_database) return true;
   const double date = std::trunc(get_record_date_time());
   // One query serves every element of a line.
@@ -379,7 +403,12 @@ bool Convertor::store_element_value(Column_elements::Column &column) {
   std::uint32_t units = static_cast<std::uint32_t>(element->element.get_units());
   float value = static_cast<float>(element->element.get_amount());
   std::int32_t code = 0;  // measured
-  if (const std::unique_ptr<Weather_validator> validator = provide_weather_validator()) {
+  // One validator serves the run (it resolves each variable's limits once).
+  if (!line_validator_asked) {
+    line_validator = provide_weather_validator();
+    line_validator_asked = true;
+  }
+  if (Weather_validator *validator = line_validator.get()) {
     ORVEX::Quality_clad grade(screening::unknown);
     const auto day_of_year = static_cast<std::uint16_t>(static_cast<std::int64_t>(date) % 1000);
     // The framework keeps the grade, not the report.

@@ -37,12 +37,15 @@ namespace ZEB {
 // The identified columns of the current file, in header order.
 class Column_elements {
 public:
+  class Element;
   // A column of non-numeric data (identifiers, dates) that the derived
   // convertor interprets itself; its key is its name.
   class Column {
   public:
     explicit Column(std::string name) : name(std::move(name)) {}
     virtual ~Column() = default;
+    // This column as an element column, or null (asked for every field).
+    virtual Element *as_element() { return nullptr; }
     const std::string &get_key() const { return name; }
     std::string name;
   };
@@ -52,6 +55,7 @@ public:
   public:
     Element(std::string name, const Data_record_creation_layout &layout, VD::Parameter_float64 &element)
         : Column(std::move(name)), layout(layout), element(element) {}
+    Element *as_element() final { return this; }
     const Data_record_creation_layout &layout;  // not owned
     VD::Parameter_float64 &element;             // not owned
     // The current line gave this element a readable number.
@@ -180,6 +184,9 @@ protected:
   int line_number = 0;  // of the data line being imported, from 1
 private:
   std::unique_ptr<Time_query_single_date> line_query;
+  // provide_weather_validator's answer, asked once.
+  std::unique_ptr<Weather_validator> line_validator;
+  bool line_validator_asked = false;
   // The response file as read, written back through the same object.
   std::unique_ptr<Convert_response_file> response_reader;
   bool response_refused = false;

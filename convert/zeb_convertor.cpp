@@ -23,12 +23,15 @@ void ZEB_convertor::store_daily_value(ZEB::Database_file_indexed &database, floa
                                       std::uint32_t units, ORVEX::Quality &quality,
                                       const ZEB::Data_record_creation_layout &layout) {
   // The days of a new record read as missing, which is better than a
-  // warning grade: without this a graded value would never be stored.
-  std::uint32_t held_units = 0;
-  ORVEX::Quality_clad held(191);
-  database.get_value(layout.get_code(), layout.variable_code, query, held_units, held);
+  // warning grade: a graded value refused only by a missing one (the store
+  // answers the held quality) replaces it, else it would never be stored.
+  const std::int32_t offered = quality.get_code();
   bool created = false;
-  database.set_value(value, query, units, quality, layout, created, held.get_code() == 130);
+  database.set_value(value, query, units, quality, layout, created, false);
+  if (quality.get_code() != offered && quality.get_code() == ORVEX::quality_missing) {
+    quality.set_code(offered);
+    database.set_value(value, query, units, quality, layout, created, true);
+  }
   ++values_stored;
 }
 

@@ -100,7 +100,7 @@ std::int32_t Receiver::take_value(float value, std::uint32_t units_code, double 
     ++dropped_count;
     return -1;
   }
-  const Data_record_creation_layout *layout = creators.find_creation_layout(variable_code);
+  const Data_record_creation_layout *layout = creation_layout(variable_code);
   if (!layout) {
     ++dropped_count;
     return -1;
@@ -115,6 +115,14 @@ std::int32_t Receiver::take_value(float value, std::uint32_t units_code, double 
   current_target->database->set_value(value, *query, units_code, measured, *layout, created, false);
   ++stored_count;
   return 0;
+}
+
+const Data_record_creation_layout *Receiver::creation_layout(std::uint32_t variable_code) {
+  for (const auto &[code, layout] : layouts_by_variable)
+    if (code == variable_code) return layout;
+  const Data_record_creation_layout *layout = creators.find_creation_layout(variable_code);
+  layouts_by_variable.emplace_back(variable_code, layout);
+  return layout;
 }
 
 std::int32_t Receiver::take_values(const ORVEX::Dynamic_array<float> &, std::uint32_t, double, const std::string &,

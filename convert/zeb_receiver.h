@@ -14,6 +14,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/weather/common_weather_creators.h"
@@ -86,7 +87,11 @@ private:
   std::vector<std::unique_ptr<Target>>::iterator find(const std::string &name);
   Target *current_target = nullptr;
   std::vector<std::unique_ptr<Target>> targets;
+  // The creation layout of the variable (none when no layout has its code),
+  // found once per variable.
+  const Data_record_creation_layout *creation_layout(std::uint32_t variable_code);
   Common_weather_creators creators{0};
+  std::vector<std::pair<std::uint32_t, const Data_record_creation_layout *>> layouts_by_variable;
   std::ostream &errors;
   std::unique_ptr<Time_query_single_date> query;
   double query_date_time = 0;

@@ -203,7 +203,7 @@ float Weather_validator::screen_value(std::uint16_t day_of_year, float value, st
                                       ORVEX::Quality &quality, std::string *report,
                                       std::uint32_t *converted_units) const {
   if (converted_units) *converted_units = units_code;
-  const Entry *entry = find_definition(variable_code);
+  const Entry *entry = resolved_limits(variable_code, units_code, time_step).entry;
   if (!entry) {
     if (profile.unknown_variable_is_unknown) quality.set_code(screening::unknown);
     return value;
@@ -219,23 +219,18 @@ float Weather_validator::screen_value(std::uint16_t day_of_year, float value, st
       if (converted_units) *converted_units = units_code;
     }
   }
-  float limits[4] = {definition.min_warning, definition.max_warning, definition.min_error, definition.max_error};
+  std::array<float, 4> limits{};
+  bool limits_known = true;
   // The day's average solar radiation cannot pass most of what reaches the
   // top of the atmosphere at the station.
-  if (solar_irradiance && variable_code == 0x01860201 && day_of_year >= 1 && day_of_year <= 366)
+  if (solar_irradiance && variable_code == 0x01860201 && day_of_year >= 1 && day_of_year <= 366) {
+    limits = {definition.min_warning, definition.max_warning, definition.min_error, definition.max_error};
     limits[1] = limits[3] = static_cast<float>(0.85 * solar_irradiance->get_MJ_per_m2_day(day_of_year));
-  bool limits_known = true;
-  const std::uint32_t definition_units = definition.get_preferred_units_code();
-  if (definition_units != units_code) {
-    for (float &limit : limits)
-      if (limits_known && !units_convertor.convert(limit, definition_units, limit, units_code)) limits_known = false;
-  }
-  if (limits_known && time_step_class(time_step) != time_step_class(entry->time_step) && entry->flags[1] == 0 &&
-      entry->flags[2] != 0) {
-    for (float &limit : limits)
-      if (limits_known &&
-          !units_convertor.convert(limit, per_time_step(entry->time_step), limit, per_time_step(time_step)))
-        limits_known = false;
+    limits_known = convert_limits(*entry, units_code, time_step, limits);
+  } else {
+    const Resolved_limits &resolved = resolved_limits(variable_code, units_code, time_step);
+    limits = resolved.limits;
+    limits_known = resolved.known;
   }
   if (!limits_known) {
     quality.set_code(screening::unknown);
@@ -258,4 +253,44 @@ float Weather_validator::screen_value(std::uint16_t day_of_year, float value, st
     if (fallback_quality_2 != screening::unknown) quality.set_code(static_cast<int32_t>(fallback_quality_2));
   }
   return value;
+}
+
+bool Weather_validator::convert_limits(const Entry &entry, std::uint32_t units_code, std::uint32_t time_step,
+                                       std::array<float, 4> &limits) const {
+  const std::uint32_t definition_units = entry.definition.get_preferred_units_code();
+  if (definition_units != units_code)
+    for (float &limit : limits)
+      if (!units_convertor.convert(limit, definition_units, limit, units_code)) return false;
+  if (time_step_class(time_step) != time_step_class(entry.time_step) && entry.flags[1] == 0 && entry.flags[2] != 0)
+    for (float &limit : limits)
+      if (!units_convertor.convert(limit, per_time_step(entry.time_step), limit, per_time_step(time_step)))
+        return false;
+  return true;
+}
+
+const Weather_validator::Resolved_limits &Weather_validator::resolved_limits(std::uint32_t variable_code,
+                                                                             std::uint32_t units_code,
+                                                                             std::uint32_t time_step) const {
+  // An importer stores a few variables in turn: a short list, the last one asked first.
+  if (last_resolved < resolved.size()) {
+    const Resolved_limits &last = resolved[last_resolved];
+    if (last.variable_code == variable_code && last.units_code == units_code && last.time_step == time_step)
+      return last;
+  }
+  for (std::size_t i = 0; i < resolved.size(); ++i) {
+    const Resolved_limits &each = resolved[i];
+    if (each.variable_code == variable_code && each.units_code == units_code && each.time_step == time_step) {
+      last_resolved = i;
+      return each;
+    }
+  }
+  Resolved_limits made{variable_code, units_code, time_step, find_definition(variable_code), {}, false};
+  if (made.entry) {
+    const Variable_format_0 &definition = made.entry->definition;
+    made.limits = {definition.min_warning, definition.max_warning, definition.min_error, definition.max_error};
+    made.known = convert_limits(*made.entry, units_code, time_step, made.limits);
+  }
+  last_resolved = resolved.size();
+  resolved.push_back(made);
+  return resolved.back();
 }

@@ -4,10 +4,12 @@
 // two build profiles: the sugar-industry importer's (newer) and the station
 // importers' (older).
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "orvex/quality/quality.h"
 #include "orvex/units/units_convertor.h"
@@ -93,8 +95,27 @@ private:
                      std::uint32_t time_step, std::uint32_t fallback_quality_1, std::uint32_t fallback_quality_2,
                      ORVEX::Quality &quality, std::string *report, std::uint32_t *converted_units) const;
 
+  // A variable's definition and its four limits (low and high warning, low
+  // and high error) in the given units and time step; known: whether they
+  // could be converted to them.
+  struct Resolved_limits {
+    std::uint32_t variable_code, units_code, time_step;
+    const Entry *entry;  // null: no definition
+    std::array<float, 4> limits;
+    bool known;
+  };
+  // The limits converted from the definition's units and time step; false
+  // when one cannot be.
+  bool convert_limits(const Entry &entry, std::uint32_t units_code, std::uint32_t time_step,
+                      std::array<float, 4> &limits) const;
+  // Resolved once per variable, units and time step (screening asks for every value).
+  const Resolved_limits &resolved_limits(std::uint32_t variable_code, std::uint32_t units_code,
+                                         std::uint32_t time_step) const;
+
   const Profile &profile;
   ORVEX::Units_convertor units_convertor;
+  mutable std::vector<Resolved_limits> resolved;
+  mutable std::size_t last_resolved = 0;
   std::unique_ptr<Geocoordinate> irradiance_site;
   std::unique_ptr<ORVEX::Date_clad_32> irradiance_date;
   std::unique_ptr<VD::Solar_radiation_extraterrestrial_daily> solar_irradiance;

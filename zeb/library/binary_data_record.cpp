@@ -254,6 +254,29 @@ float Binary_data_record_cowl::get_value(ORVEX::Quality &quality, double date_ti
   return 0.0f;
 }
 
+void Binary_data_record_cowl::store_values(std::int32_t first, std::span<const float> new_values,
+                                           std::span<const std::uint8_t> new_qualities, bool override_safety) {
+  const std::size_t count = std::min(new_values.size(), new_qualities.size());
+  const auto start = static_cast<std::size_t>(first);
+  // stores_in_place for every index at once.
+  if (first >= 0 && start + count <= values->size() && (count == 0 || start + count - 1 <= max_value_index) &&
+      attributes.size() == values->size() && is_series() && is_modified() && !float16_decided) {
+    float *stored = values->data() + start;
+    std::uint8_t *held = attributes.data() + start;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!replaces(new_qualities[i], held[i], override_safety)) continue;
+      stored[i] = new_values[i];
+      held[i] = new_qualities[i];
+    }
+    return;
+  }
+  ORVEX::Quality_clad quality(0);
+  for (std::size_t i = 0; i < count; ++i) {
+    quality.set_code(new_qualities[i]);
+    store_value_at(first + static_cast<std::int32_t>(i), new_values[i], quality, override_safety);
+  }
+}
+
 float Binary_data_record_cowl::store_value_otherwise(std::int32_t index, float new_value, ORVEX::Quality &quality,
                                                      bool override_safety) {
   if (!is_series()) return new_value;

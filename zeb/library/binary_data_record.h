@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstdint>
 #include <iosfwd>
+#include <span>
 #include <vector>
 
 namespace ZEB {
@@ -127,6 +128,16 @@ public:
     const auto at = static_cast<std::size_t>(index);
     return index < 0 || at >= values->size() ? 0.0f : (*values)[at];
   }
+  // Whole-record reading: the stored values by index, and their per-value
+  // qualities (empty while the record is homogeneous, every value then of
+  // the common quality attribute; an index beyond them is missing).
+  std::span<const float> stored_values() const { return *values; }
+  std::span<const std::uint8_t> stored_qualities() const { return attributes; }
+  // Whole-record writing: the values from the index first on, each with its
+  // quality, stored as set_at stores each of them (checked once for the
+  // usual in-place case). The qualities span is as long as the values span.
+  void store_values(std::int32_t first, std::span<const float> new_values, std::span<const std::uint8_t> new_qualities,
+                    bool override_safety);
   bool has_attribute_markers() const;
   void consolodate_attributes();
   bool is_float16_lossless() const;

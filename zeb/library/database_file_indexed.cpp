@@ -74,7 +74,7 @@ Database_file_indexed::Database_file_indexed(const char *file_name, std::int32_t
     : Database_file(file_name, mode_, allow_float16_) {}
 
 Database_file_indexed::~Database_file_indexed() {
-  found_valid = false;
+  forget_found();
   current_entry = nullptr;
   indexes.clear();
   current_data_rec = nullptr;
@@ -177,7 +177,7 @@ void Database_file_indexed::update_variable_index(const Record_span &span, std::
                                                   bool on_file) {
   const auto [entry, added] =
       indexes.try_emplace({span.code, variable_code}, Variable_index_item{span.code, variable_code, {}, nullptr, 0.0});
-  if (added) found_valid = false;
+  if (added) forget_found();
   Variable_index_item &item = entry->second;
   const double earliest = span.time_stamp;
   // A record on file already indexed for this time and time step hides a
@@ -223,7 +223,9 @@ bool Database_file_indexed::finish() {
 
 const Database_file_indexed::Items &Database_file_indexed::search_items(std::uint16_t record_code,
                                                                         std::uint32_t variable_code) {
-  found_items = no_items;
+  Found_slot &slot = found[found_slot_of(record_code, variable_code)];
+  Items &found_items = slot.items;
+  found_items = {nullptr, nullptr};
   if (record_code != 0 && variable_code != 0) {
     const auto item_of = [&](std::uint16_t code) -> Variable_index_item * {
       const auto found = indexes.find({code, variable_code});
@@ -244,8 +246,9 @@ const Database_file_indexed::Items &Database_file_indexed::search_items(std::uin
       }
     }
   }
-  found_key = {record_code, variable_code};
-  found_valid = true;
+  slot.record_code = record_code;
+  slot.variable_code = variable_code;
+  slot.generation = found_generation;
   return found_items;
 }
 

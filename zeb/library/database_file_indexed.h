@@ -5,6 +5,7 @@
 
 #include "zeb/library/database_file.h"
 
+#include <array>
 #include <cstdint>
 #include <iosfwd>
 #include <map>
@@ -176,11 +177,11 @@ public:
   const Variable_index_list &get_variable_index() const { return indexes; }
   void set_variable_match(Variable_match rule) {
     policy.variable_match = rule;
-    found_valid = false;
+    forget_found();
   }
   void set_index_policy(const Index_policy &rules) {
     policy = rules;
-    found_valid = false;
+    forget_found();
   }
   const Index_policy &get_index_policy() const { return policy; }
 
@@ -194,8 +195,31 @@ private:
   // either). Null entries for none.
   using Items = std::pair<Variable_index_item *, Variable_index_item *>;
   void update_variable_index(const Record_span &span, std::uint32_t variable_code, Node *node, bool on_file);
+  // The items found for a record code and variable, while the index has
+  // gained no item since (its generation); one slot per (code, variable)
+  // hash, so that a row of values over all elements finds each element's
+  // items without a search.
+  struct Found_slot {
+    std::uint16_t record_code = 0;
+    std::uint32_t variable_code = 0;
+    std::uint64_t generation = 0;
+    Items items{nullptr, nullptr};
+  };
+  static constexpr std::size_t found_slots = 64;
+  static std::size_t found_slot_of(std::uint16_t record_code, std::uint32_t variable_code) {
+    const std::uint32_t mixed = (variable_code ^ (variable_code >> 16) ^ (variable_code >> 8)) * 0x9E3779B1u;
+    return ((mixed >> 20) ^ record_code ^ (record_code >> 6)) & (found_slots - 1);
+  }
+  // The slot that answers for the record code and variable, or null.
+  const Found_slot *found_slot(std::uint16_t record_code, std::uint32_t variable_code) const {
+    const Found_slot &slot = found[found_slot_of(record_code, variable_code)];
+    if (slot.generation == found_generation && slot.record_code == record_code && slot.variable_code == variable_code)
+      return &slot;
+    return nullptr;
+  }
+  void forget_found() { ++found_generation; }
   const Items &find_items(std::uint16_t record_code, std::uint32_t variable_code) {
-    if (found_valid && found_key.first == record_code && found_key.second == variable_code) return found_items;
+    if (const Found_slot *slot = found_slot(record_code, variable_code)) return slot->items;
     return search_items(record_code, variable_code);
   }
   const Items &search_items(std::uint16_t record_code, std::uint32_t variable_code);
@@ -252,9 +276,9 @@ private:
   [[gnu::always_inline]] Time_stamped_record_item *direct_entry(std::uint16_t record_code, std::uint32_t variable_code,
                                                                 double date_time, std::uint32_t time_step) {
     using Rule = Time_stamped_record_item::Direct_rule;
-    if (!found_valid || found_key.first != record_code || found_key.second != variable_code || !found_items.first)
-      return nullptr;
-    Time_stamped_record_item *entry = found_items.first->Xlatest;
+    const Found_slot *slot = found_slot(record_code, variable_code);
+    if (!slot || !slot->items.first) return nullptr;
+    Time_stamped_record_item *entry = slot->items.first->Xlatest;
     if (!entry || entry->direct_rule == Rule::none || (time_step != 0 && entry->time_step != time_step) ||
         !(date_time >= entry->span.time_stamp && date_time < entry->direct_end) || !entry->loaded_plain ||
         !still_loaded(*entry))
@@ -303,12 +327,10 @@ private:
   bool indexing_in_pass = false;
   std::optional<std::pair<std::uint16_t, bool>> pass_class_known;
   Index_policy policy;
-  // The items found last for a record code and variable (the next value
-  // usually asks for the same); forgotten whenever an item is added.
-  std::pair<std::uint16_t, std::uint32_t> found_key{0, 0};
-  Items found_items{nullptr, nullptr};
-  bool found_valid = false;
-  static constexpr Items no_items{nullptr, nullptr};
+  // The items found per record code and variable (find_items); forgotten
+  // whenever an item is added or the matching rules change.
+  std::array<Found_slot, found_slots> found{};
+  std::uint64_t found_generation = 1;
   // The entry of the record located or created last (current_data_rec's).
   Time_stamped_record_item *current_entry = nullptr;
 };

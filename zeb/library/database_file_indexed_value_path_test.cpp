@@ -121,6 +121,129 @@ TEST(Database_file_indexed, ValueByValueAndRecordByRecordWriteTheSameBytes) {
   }
 }
 
+// Runs of consecutive days stored through store_values write what set_at
+// writes value by value, a second pass of other qualities (some refused)
+// included; the stored spans read what get_at reads.
+TEST(Binary_data_record_cowl, StoreValuesWritesWhatSetAtWritesAndSpansReadIt) {
+  std::vector<Stored> first = thirty_years(), second = thirty_years();
+  for (auto &v : second) {
+    v.value += 1000.0f;
+    v.quality = static_cast<std::uint8_t>(date_part(v.date_time) % 4 == 0 ? 8 : 0);
+  }
+  const auto by_values = [](Database_file_indexed &file, const std::vector<Stored> &values) {
+    for (const auto &v : values) {
+      bool created = false;
+      Binary_data_record_cowl *record = file.locate_or_create_data_record(
+          Time_query_single_date(v.date_time, UT_day, Time_query::at), daily.layout, created);
+      ORVEX::Quality_clad quality(v.quality);
+      record->set_at(record->time_step_index(v.date_time), v.value, quality, false);
+    }
+  };
+  const auto by_runs = [](Database_file_indexed &file, const std::vector<Stored> &values) {
+    for (std::size_t from = 0; from < values.size();) {
+      bool created = false;
+      Binary_data_record_cowl *record = file.locate_or_create_data_record(
+          Time_query_single_date(values[from].date_time, UT_day, Time_query::at), daily.layout, created);
+      const std::int32_t start = record->time_step_index(values[from].date_time);
+      std::vector<float> run_values;
+      std::vector<std::uint8_t> run_qualities;
+      std::size_t to = from;
+      while (to < values.size() && year_of(values[to].date_time) == year_of(values[from].date_time) &&
+             record->time_step_index(values[to].date_time) == start + static_cast<std::int32_t>(to - from)) {
+        run_values.push_back(values[to].value);
+        run_qualities.push_back(values[to].quality);
+        ++to;
+      }
+      record->store_values(start, run_values, run_qualities, false);
+      from = to;
+    }
+  };
+  const Temp_path one_by_one("one_by_one"), in_runs("in_runs");
+  for (const auto &[path, store] : {std::pair{&one_by_one, +by_values}, std::pair{&in_runs, +by_runs}}) {
+    Database_file_indexed file(path->c_str(), ORVEX::binary_mode_write, false);
+    ASSERT_TRUE(file.initialize());
+    store(file, first);
+    store(file, second);
+    ASSERT_TRUE(file.finish());
+  }
+  EXPECT_EQ(zeb_test::file_bytes(one_by_one.path), zeb_test::file_bytes(in_runs.path));
+
+  Database_file_indexed file(in_runs.c_str(), ORVEX::binary_mode_read, false);
+  ASSERT_TRUE(file.initialize());
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    const Stored &v = second[i].quality <= first[i].quality ? second[i] : first[i];
+    const Binary_data_record_cowl *record =
+        file.locate_data_record(0x20, variable, Time_query_single_date(v.date_time, UT_day, Time_query::at));
+    ASSERT_NE(record, nullptr) << v.date_time;
+    const auto at = static_cast<std::size_t>(record->time_step_index(v.date_time));
+    ASSERT_LT(at, record->stored_values().size()) << v.date_time;
+    EXPECT_EQ(record->stored_values()[at], v.value) << v.date_time;
+    const std::span<const std::uint8_t> qualities = record->stored_qualities();
+    EXPECT_EQ(qualities.empty() ? record->attribute : qualities[at], v.quality) << v.date_time;
+  }
+}
+
+// A row of values over many elements (more than the lookup keeps at hand),
+// day by day as importers store them, writes the bytes that element by
+// element writes, and reads back the same in either order.
+TEST(Database_file_indexed, DayByDayOverAllElementsWritesTheBytesOfElementByElement) {
+  constexpr int elements = 70;
+  const auto layout_of = [](int e) {
+    return Data_record_creation_layout(0x20, 0x01870001u + static_cast<std::uint32_t>(e), 0x0100, UT_day, UT_year, 0);
+  };
+  const auto value_of = [](int e, double date) { return static_cast<float>(e) * 100.0f + date_part(date) % 1000; };
+  // Every element holds the first day of each year (records are made in the
+  // same order both ways); others miss some days and vary in quality.
+  const auto stored = [](int e, double date) { return date_part(date) % 1000 == 1 || (date_part(date) + e) % 11 != 0; };
+  const auto quality_of = [](int e, double date) {
+    return static_cast<std::uint8_t>((date_part(date) + e) % 7 == 0 ? 4 : 0);
+  };
+  const auto store = [&](Database_file_indexed &file, int e, double date) {
+    if (!stored(e, date)) return;
+    ORVEX::Quality_clad quality(quality_of(e, date));
+    bool created = false;
+    file.set_value(value_of(e, date), Time_query_single_date(date, UT_day, Time_query::at), 0x0100, quality,
+                   layout_of(e), created, false);
+  };
+  const Temp_path by_day("by_day"), by_element("by_element");
+  {
+    Database_file_indexed file(by_day.c_str(), ORVEX::binary_mode_write, false);
+    ASSERT_TRUE(file.initialize());
+    for (double year = 1999001.0; year < 2002001.0; year += 1000.0)
+      for (double date = year; year_of(date) == year_of(year); date = add_days(date, 1))
+        for (int e = 0; e < elements; ++e) store(file, e, date);
+    ASSERT_TRUE(file.finish());
+  }
+  {
+    Database_file_indexed file(by_element.c_str(), ORVEX::binary_mode_write, false);
+    ASSERT_TRUE(file.initialize());
+    for (double year = 1999001.0; year < 2002001.0; year += 1000.0)
+      for (int e = 0; e < elements; ++e)
+        for (double date = year; year_of(date) == year_of(year); date = add_days(date, 1)) store(file, e, date);
+    ASSERT_TRUE(file.finish());
+  }
+  const auto bytes = zeb_test::file_bytes(by_day.path);
+  EXPECT_GT(bytes.size(), std::size_t(elements) * 3 * 365 * 5);
+  EXPECT_EQ(bytes, zeb_test::file_bytes(by_element.path));
+
+  Database_file_indexed file(by_day.c_str(), ORVEX::binary_mode_read, false);
+  ASSERT_TRUE(file.initialize());
+  for (double date = 1999001.0; date < 2002001.0; date = add_days(date, 1)) {
+    for (int e = 0; e < elements; ++e) {
+      std::uint32_t units = 0;
+      ORVEX::Quality_clad quality(191);
+      const float value = file.get_value(layout_of(e).get_code(), layout_of(e).variable_code,
+                                         Time_query_single_date(date, UT_day, Time_query::at), units, quality);
+      if (stored(e, date)) {
+        ASSERT_EQ(value, value_of(e, date)) << e << " " << date;
+        ASSERT_EQ(quality.get_code(), quality_of(e, date)) << e << " " << date;
+      } else {
+        ASSERT_GE(quality.get_code(), quality_not_valid) << e << " " << date;
+      }
+    }
+  }
+}
+
 // What every date-time holds: a value stays unless one of the same or better
 // quality replaces it; a date-time never stored reads missing.
 class Value_model {

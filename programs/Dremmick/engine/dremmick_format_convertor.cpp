@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <vector>
 
 #include "convert/convert_response_file.h"
 #include "convert/convertor.h"
@@ -121,11 +122,14 @@ bool Dremmick_format_convertor::read_series_file() {
   database->take_geolocation_record(std::move(site_geolocation));
   std::uint32_t last_date = 0;
   std::unique_ptr<ZEB::Time_query_single_date> query;
+  // Each column's layout, found once.
+  std::vector<const ZEB::Data_record_creation_layout *> column_layouts;
+  for (const dremmick::Column_codes &codes : site.columns) column_layouts.push_back(layout_of(codes.variable_code));
   series_rows = dremmick::read_series_text(
       text, site,
       [&](std::int32_t date, const dremmick::Series_value &value) {
         const dremmick::Column_codes &codes = site.columns[value.column];
-        const ZEB::Data_record_creation_layout *layout = layout_of(codes.variable_code);
+        const ZEB::Data_record_creation_layout *layout = column_layouts[value.column];
         if (!layout) return;
         if (!query || static_cast<std::uint32_t>(date) != last_date) {
           query = std::make_unique<ZEB::Time_query_single_date>(static_cast<double>(date), 0x1900, ZEB::Time_query::at);

@@ -147,9 +147,9 @@ bool Hobrenna_Convertor::import_data_line(const std::string &line) {
 }
 
 bool Hobrenna_Convertor::import_element_value(Column &column, const std::string &field) {
+  if (column.as_element()) return ZEB::Convertor::import_element_value(column, field);
+  // Ignored columns never carry the names below (identify_columns names them otherwise).
   const std::string &name = column.get_key();
-  if (dynamic_cast<Ignored_column *>(&column)) return true;
-  if (dynamic_cast<Element *>(&column)) return ZEB::Convertor::import_element_value(column, field);
   if (name == "ID") {
     record.ID = field;
   } else if (name == "STATION_NUM") {
