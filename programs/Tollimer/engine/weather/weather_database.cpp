@@ -128,8 +128,25 @@ Weather_ZEB_database::Day_value &Weather_ZEB_database::odd_day_value(Element ele
   return odd_days[key_of(element, date)];
 }
 
+void Weather_ZEB_database::read_year(Element element, int32_t year) {
+  Element_years &element_years = values[static_cast<size_t>(element)];
+  Year_values &held = *element_years.last;
+  // The days in date order, one variable after another: each read after the
+  // first is served from the record the previous one found.
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  const int32_t length = leap ? 366 : 365;
+  for (int32_t day = 1; day <= length; ++day) {
+    Day_value &entry = held.days[day];
+    if (entry.state != Day_value::State::unread) continue;
+    entry.value = read_file(element, entry.quality, year * 1000 + day);
+    entry.state = Day_value::State::from_file;
+  }
+}
+
 Weather_ZEB_database::Day_value &Weather_ZEB_database::known_value(Element element, int32_t date) {
   Day_value *entry = day_value(element, date);
+  if (entry != nullptr && entry->state == Day_value::State::unread && file_may_hold(element, date))
+    read_year(element, date / 1000);
   if (entry == nullptr) entry = &odd_day_value(element, date);
   if (entry->state == Day_value::State::unread) {
     entry->value = read_file(element, entry->quality, date);

@@ -144,8 +144,11 @@ private:
   // year (its values then go by odd_days).
   Day_value *day_value(Element element, int32_t date);
   Day_value &odd_day_value(Element element, int32_t date);
-  // The day's entry, read from the file when it was not yet.
+  // The day's entry, read from the file when it was not yet (with every
+  // day of its year not read yet).
   Day_value &known_value(Element element, int32_t date);
+  // Reads the unread days of the year last used by day_value for the element.
+  void read_year(Element element, int32_t year);
   static uint64_t key_of(Element element, int32_t date) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(date)) << 8) | static_cast<uint8_t>(element);
   }

@@ -1,7 +1,9 @@
 #include "programs/Tollimer/engine/weather/weather_parameters.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <iostream>
 
 #include "common/physics/vapor_pressure_interface.h"
@@ -30,17 +32,35 @@ double dew_point_of_relative_humidity(double relative_humidity, double temperatu
   return dew_point_of_vapor_pressure(relative_humidity * 0.01 * saturation_vapor_pressure(temperature));
 }
 
+namespace {
+
+// Counts the changes of any parameter (and draws of any generator): a
+// calculation that leaves it unchanged changed nothing.
+std::atomic<uint64_t> network_generation{0};
+// Numbers the calculations; the one running on this thread (0: none).
+std::atomic<uint64_t> calculation_count{0};
+thread_local uint64_t running_calculation = 0;
+
+void note_network_change() { network_generation.fetch_add(1, std::memory_order_relaxed); }
+
+}  // namespace
+
 int32_t Fixed_seed_generator::draw() {
+  note_network_change();
   state = state * 1103515245u + 12345u;
   return static_cast<int32_t>((state / 65536u) % 32768u);
 }
 
+void Weather_parameter::assign(double new_value, int32_t new_quality, bool new_changed) {
+  if (std::memcmp(&value, &new_value, sizeof value) == 0 && quality == new_quality && changed == new_changed) return;
+  value = new_value;
+  quality = new_quality;
+  changed = new_changed;
+  note_network_change();
+}
+
 double Weather_parameter::set(double new_value, int32_t quality_code, bool force) {
-  if (!changed || quality_code <= quality || force) {
-    value = new_value;
-    quality = quality_code;
-    changed = true;
-  }
+  if (!changed || quality_code <= quality || force) assign(new_value, quality_code, true);
   return value;
 }
 
@@ -56,17 +76,22 @@ double Weather_parameter::get(int32_t &quality_out) {
 
 int32_t Weather_parameter::calculate() {
   if (busy || (skips_measured() && is_measured())) return quality;
+  // The linked parameters a calculation reads, and those running (which
+  // answer their values as they stand), are the same throughout the
+  // calculation that asks: one that changed nothing needs no second run.
+  const uint64_t caller = running_calculation;
+  const uint64_t generation = network_generation.load(std::memory_order_relaxed);
+  if (caller != 0 && settled_frame == caller && settled_generation == generation) return quality;
   busy = true;
+  running_calculation = calculation_count.fetch_add(1, std::memory_order_relaxed) + 1;
   derive();
+  running_calculation = caller;
   busy = false;
+  if (network_generation.load(std::memory_order_relaxed) == generation) {
+    settled_frame = caller;
+    settled_generation = generation;
+  }
   return quality;
-}
-
-Linked_value read_link(Weather_parameter *link) {
-  if (link == nullptr) return {0.0, wq::missing};
-  Linked_value result{0.0, wq::missing};
-  result.value = link->get(result.quality);
-  return result;
 }
 
 namespace {
@@ -246,7 +271,7 @@ void Relative_humidity_minimum_parameter::derive() {
 // ---- vapour pressures -------------------------------------------------------
 
 void Vapor_pressure_maximum_parameter::derive() {
-  if (dew_point_temperature_max == nullptr && relative_humidity_min == nullptr) quality = wq::missing;
+  if (dew_point_temperature_max == nullptr && relative_humidity_min == nullptr) assign(value, wq::missing, changed);
   if (dew_point_temperature_max != nullptr) {
     const Linked_value dew_point = read_link(dew_point_temperature_max);
     const int32_t q = wq::derived(wq::calculated, dew_point.quality);

@@ -53,21 +53,11 @@ public:
   bool is_measured() const { return quality == weather_quality::measured; }
   bool is_valid() const { return weather_quality::is_valid(quality); }
   bool is_changed() const { return changed; }
-  void reset() {
-    value = 0.0;
-    quality = weather_quality::not_valid;
-    changed = false;
-  }
-  void invalidate() {
-    value = 0.0;
-    quality = weather_quality::undetermined;
-  }
+  void reset() { assign(0.0, weather_quality::not_valid, false); }
+  void invalidate() { assign(0.0, weather_quality::undetermined, changed); }
   int32_t &get_quality() { return quality; }
-  void set_quality_code(int32_t code) {
-    quality = code;
-    changed = true;
-  }
-  void clear_changed() { changed = false; }
+  void set_quality_code(int32_t code) { assign(value, code, true); }
+  void clear_changed() { assign(value, quality, false); }
   // Runs the derivations unless one is running already (or, for the dew
   // points and humidities, the value is measured); answers the code.
   virtual int32_t calculate();
@@ -80,6 +70,16 @@ public:
 protected:
   virtual void derive() {}
   virtual bool skips_measured() const { return false; }
+  // Every change of a parameter's value, code or changed flag goes through
+  // here, so that a calculation is known to have changed nothing.
+  void assign(double new_value, int32_t new_quality, bool new_changed);
+
+private:
+  // A calculation that changed nothing, run from within the calculation
+  // `settled_frame` (0: none) while the network stood at
+  // `settled_generation`: run again there, it would change nothing again.
+  uint64_t settled_frame = 0;
+  uint64_t settled_generation = 0;
 };
 
 // A linked parameter's value and code; code 130 when the link is missing.
@@ -87,7 +87,12 @@ struct Linked_value {
   double value;
   int32_t quality;
 };
-Linked_value read_link(Weather_parameter *link);
+inline Linked_value read_link(Weather_parameter *link) {
+  if (link == nullptr) return {0.0, weather_quality::missing};
+  int32_t quality = weather_quality::missing;
+  const double value = link->get(quality);
+  return {value, quality};
+}
 
 class Air_temperature_maximum_parameter : public Weather_parameter {};
 class Air_temperature_minimum_parameter : public Weather_parameter {};
