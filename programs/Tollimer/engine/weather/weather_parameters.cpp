@@ -37,9 +37,17 @@ namespace {
 // Counts the changes of any parameter (and draws of any generator): a
 // calculation that leaves it unchanged changed nothing.
 std::atomic<uint64_t> network_generation{0};
-// Numbers the calculations; the one running on this thread (0: none).
-std::atomic<uint64_t> calculation_count{0};
-thread_local uint64_t running_calculation = 0;
+
+// The calculations running on this thread: how deep, the bits of the
+// running parameters, and what the innermost one has found so far.
+struct Calculation_trace {
+  int depth = 0;
+  uint64_t running = 0;
+  uint64_t seen_running = 0;
+  uint64_t seen_not_running = 0;
+  bool untraceable = false;  // it read a parameter without a network bit
+};
+thread_local Calculation_trace trace;
 
 void note_network_change() { network_generation.fetch_add(1, std::memory_order_relaxed); }
 
@@ -64,7 +72,24 @@ double Weather_parameter::set(double new_value, int32_t quality_code, bool force
   return value;
 }
 
+Calculation_session::Calculation_session() {
+  if (trace.depth == 0) note_network_change();
+  ++trace.depth;
+}
+
+Calculation_session::~Calculation_session() { --trace.depth; }
+
+void Weather_parameter::observe() const {
+  if (network_bit < 0)
+    trace.untraceable = true;
+  else if (busy)
+    trace.seen_running |= uint64_t{1} << network_bit;
+  else
+    trace.seen_not_running |= uint64_t{1} << network_bit;
+}
+
 double Weather_parameter::get(int32_t &quality_out) {
+  observe();
   if (busy) {
     quality_out = wq::undetermined;
     return value;
@@ -75,22 +100,40 @@ double Weather_parameter::get(int32_t &quality_out) {
 }
 
 int32_t Weather_parameter::calculate() {
+  observe();
   if (busy || (skips_measured() && is_measured())) return quality;
-  // The linked parameters a calculation reads, and those running (which
-  // answer their values as they stand), are the same throughout the
-  // calculation that asks: one that changed nothing needs no second run.
-  const uint64_t caller = running_calculation;
+  // What a calculation does follows from the parameters' values and codes
+  // and from which of those it reads are running (they answer their values
+  // as they stand). Outside calculations anything may have changed.
+  if (trace.depth == 0) note_network_change();
   const uint64_t generation = network_generation.load(std::memory_order_relaxed);
-  if (caller != 0 && settled_frame == caller && settled_generation == generation) return quality;
-  busy = true;
-  running_calculation = calculation_count.fetch_add(1, std::memory_order_relaxed) + 1;
-  derive();
-  running_calculation = caller;
-  busy = false;
-  if (network_generation.load(std::memory_order_relaxed) == generation) {
-    settled_frame = caller;
-    settled_generation = generation;
+  const uint64_t outer_running = trace.running;
+  const uint64_t running = network_bit < 0 ? outer_running : outer_running | uint64_t{1} << network_bit;
+  if (settled && settled_generation == generation && (settled_running & ~running) == 0 &&
+      (settled_not_running & running) == 0) {
+    trace.seen_running |= settled_running;
+    trace.seen_not_running |= settled_not_running;
+    return quality;
   }
+  const Calculation_trace outer = trace;
+  trace.seen_running = trace.seen_not_running = 0;
+  trace.untraceable = false;
+  trace.running = running;
+  ++trace.depth;
+  busy = true;
+  derive();
+  busy = false;
+  --trace.depth;
+  trace.running = outer_running;
+  settled = network_bit >= 0 && !trace.untraceable && network_generation.load(std::memory_order_relaxed) == generation;
+  if (settled) {
+    settled_generation = generation;
+    settled_running = trace.seen_running;
+    settled_not_running = trace.seen_not_running;
+  }
+  trace.seen_running |= outer.seen_running;
+  trace.seen_not_running |= outer.seen_not_running;
+  trace.untraceable = trace.untraceable || outer.untraceable;
   return quality;
 }
 

@@ -74,12 +74,35 @@ protected:
   // here, so that a calculation is known to have changed nothing.
   void assign(double new_value, int32_t new_quality, bool new_changed);
 
+public:
+  // The parameter's place (0 ... 63) among those of its network, given by
+  // the network's owner; without one no calculation reading it is reused.
+  void set_network_bit(int8_t bit) { network_bit = bit; }
+
 private:
-  // A calculation that changed nothing, run from within the calculation
-  // `settled_frame` (0: none) while the network stood at
-  // `settled_generation`: run again there, it would change nothing again.
-  uint64_t settled_frame = 0;
+  // Records in the running calculation whether this parameter was running.
+  void observe() const;
+
+  int8_t network_bit = -1;
+  // The last calculation, when it changed nothing: the network's generation
+  // then, and the parameters it found running and not running. Run again
+  // at the same generation with the same of them running, it would again
+  // change nothing.
+  bool settled = false;
   uint64_t settled_generation = 0;
+  uint64_t settled_running = 0;
+  uint64_t settled_not_running = 0;
+};
+
+// While one is alive, the calculations run in turn reuse each other's
+// results as those run within one calculation do: its owner changes
+// nothing of the parameters, their locations or their day meanwhile.
+class Calculation_session {
+public:
+  Calculation_session();
+  ~Calculation_session();
+  Calculation_session(const Calculation_session &) = delete;
+  Calculation_session &operator=(const Calculation_session &) = delete;
 };
 
 // A linked parameter's value and code; code 130 when the link is missing.
