@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
-#include <cstring>
 #include <iostream>
 
 #include "common/physics/vapor_pressure_interface.h"
@@ -60,7 +60,9 @@ int32_t Fixed_seed_generator::draw() {
 }
 
 void Weather_parameter::assign(double new_value, int32_t new_quality, bool new_changed) {
-  if (std::memcmp(&value, &new_value, sizeof value) == 0 && quality == new_quality && changed == new_changed) return;
+  if (std::bit_cast<uint64_t>(value) == std::bit_cast<uint64_t>(new_value) && quality == new_quality &&
+      changed == new_changed)
+    return;
   value = new_value;
   quality = new_quality;
   changed = new_changed;
