@@ -153,6 +153,9 @@ Weather_day::Weather_day(Weather_ZEB_database *database_, bool measured_override
                          bool unused_flag_2)
     : Weather_with_solar_rad_estimation(database_, measured_override_, unused_flag, snow_pack_selector, slope_percent,
                                         aspect_degrees, canopy, unused_flag_2) {
+  const auto linked = network_parameters();
+  atmospheric_pressure.set_network_bit(static_cast<int8_t>(linked.size()));
+  vapor_pressure_deficit_daytime.set_network_bit(static_cast<int8_t>(linked.size() + 1));
   atmospheric_pressure.geolocation = get_geolocation();
   vapor_pressure_deficit_daytime.vapor_pressure_deficit_max = &vapor_pressure_deficit_max;
   vapor_pressure_deficit_daytime.vapor_pressure_deficit_fullday = &vapor_pressure_deficit_fullday;

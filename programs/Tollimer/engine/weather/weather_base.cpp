@@ -65,6 +65,8 @@ Weather_base::~Weather_base() = default;
 
 void Weather_base::link_parameters() {
   const Weather_location_parameters *location = get_location_parameters();
+  int8_t bit = 0;
+  for (Weather_parameter *parameter : network_parameters()) parameter->set_network_bit(bit++);
   dew_point_temperature_max.relative_humidity_min = &relative_humidity_min;
   dew_point_temperature_max.air_temperature_max = &air_temperature_max;
   dew_point_temperature_max.vapor_pressure_deficit_max = &vapor_pressure_deficit_max;
@@ -283,10 +285,13 @@ bool Weather_base::start_day() {
   const uint16_t day = get_day_of_year();
   load_day();
   vapor_pressure_min.day_of_year = day;
-  relative_humidity_min.calculate();
-  dew_point_temperature_max.calculate();
-  relative_humidity_max.calculate();
-  dew_point_temperature_min.calculate();
+  {
+    const Calculation_session session;
+    relative_humidity_min.calculate();
+    dew_point_temperature_max.calculate();
+    relative_humidity_max.calculate();
+    dew_point_temperature_min.calculate();
+  }
   season_quarter = get_season_quarter();
   update_sky(get_air_temperature_avg(), Solar_irradiance_day::get_extraterrestrial_radiation(day), solar_radiation,
              snow_pack->has_snowed_today());
@@ -337,6 +342,8 @@ void Weather_base::commit_day(int32_t date) {
       {&dew_point_temperature_max, &Weather_ZEB_database::set_dew_point_temperature_max},
       {&dew_point_temperature_min, &Weather_ZEB_database::set_dew_point_temperature_min},
   };
+  // The setters hold values in the database, changing no parameter.
+  const Calculation_session session;
   for (const auto &[parameter, setter] : written) {
     if (!parameter->is_changed()) continue;
     int32_t quality = wq::undetermined;

@@ -233,6 +233,14 @@ protected:
     return read(loader, quality, date);
   }
 
+  // The linked parameters of the day, each given its network bit in turn.
+  std::vector<Weather_parameter *> network_parameters() {
+    return {&vapor_pressure_deficit_max, &vapor_pressure_max,    &vapor_pressure_min,
+            &air_temperature_max,        &air_temperature_min,   &dew_point_temperature_max,
+            &dew_point_temperature_avg,  &relative_humidity_max, &relative_humidity_min,
+            &dew_point_temperature_min,  &vapor_pressure_actual, &vapor_pressure_deficit_fullday};
+  }
+
 private:
   void load(Loader loader, Weather_parameter &parameter, int32_t date);
   Min_max_to_timestep_estimator *estimator(std::vector<std::unique_ptr<Time_step_variable_estimator>> &list,

@@ -75,6 +75,11 @@ bool Weather_ZEB_database::file_may_hold(Element element, int32_t date) {
 double Weather_ZEB_database::read_file(Element element, int32_t &quality, int32_t date) {
   quality = weather_quality::missing;
   if (!file_may_hold(element, date)) return 0.0;
+  return read_held_file(element, quality, date);
+}
+
+double Weather_ZEB_database::read_held_file(Element element, int32_t &quality, int32_t date) {
+  quality = weather_quality::missing;
   const Element_source source = source_of(element);
   VD_ZEB::Database_file_indexed *database = file.get_database();
   const Element_years &known = values[static_cast<size_t>(element)];
@@ -128,8 +133,25 @@ Weather_ZEB_database::Day_value &Weather_ZEB_database::odd_day_value(Element ele
   return odd_days[key_of(element, date)];
 }
 
+void Weather_ZEB_database::read_rest_of_year(Element element, int32_t date) {
+  const int32_t year = date / 1000;
+  Element_years &element_years = values[static_cast<size_t>(element)];
+  Year_values &held = *element_years.last;
+  // One element's days in date order: the lookups stay in one record.
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  const int32_t length = leap ? 366 : 365;
+  for (int32_t day = date % 1000; day <= length; ++day) {
+    Day_value &entry = held.days[day];
+    if (entry.state != Day_value::State::unread) continue;
+    entry.value = read_held_file(element, entry.quality, year * 1000 + day);
+    entry.state = Day_value::State::from_file;
+  }
+}
+
 Weather_ZEB_database::Day_value &Weather_ZEB_database::known_value(Element element, int32_t date) {
   Day_value *entry = day_value(element, date);
+  if (entry != nullptr && entry->state == Day_value::State::unread && file_may_hold(element, date))
+    read_rest_of_year(element, date);
   if (entry == nullptr) entry = &odd_day_value(element, date);
   if (entry->state == Day_value::State::unread) {
     entry->value = read_file(element, entry->quality, date);

@@ -144,12 +144,18 @@ private:
   // year (its values then go by odd_days).
   Day_value *day_value(Element element, int32_t date);
   Day_value &odd_day_value(Element element, int32_t date);
-  // The day's entry, read from the file when it was not yet.
+  // The day's entry, read from the file when it was not yet (with the
+  // unread days after it in its year: a run goes forward in time).
   Day_value &known_value(Element element, int32_t date);
+  // Reads the unread days from the date to the end of its year (that last
+  // used by day_value for the element).
+  void read_rest_of_year(Element element, int32_t date);
   static uint64_t key_of(Element element, int32_t date) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(date)) << 8) | static_cast<uint8_t>(element);
   }
   double read_file(Element element, int32_t &quality, int32_t date);
+  // read_file of an element file_may_hold found the file may hold.
+  double read_held_file(Element element, int32_t &quality, int32_t date);
   // Whether the file has records of the element around the date (its
   // variable's or fallback's first to last record).
   bool file_may_hold(Element element, int32_t date);

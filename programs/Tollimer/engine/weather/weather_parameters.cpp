@@ -1,6 +1,8 @@
 #include "programs/Tollimer/engine/weather/weather_parameters.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cmath>
 #include <iostream>
 
@@ -30,21 +32,66 @@ double dew_point_of_relative_humidity(double relative_humidity, double temperatu
   return dew_point_of_vapor_pressure(relative_humidity * 0.01 * saturation_vapor_pressure(temperature));
 }
 
+namespace {
+
+// Counts the changes of any parameter (and draws of any generator): a
+// calculation that leaves it unchanged changed nothing.
+std::atomic<uint64_t> network_generation{0};
+
+// The calculations running on this thread: how deep, the bits of the
+// running parameters, and what the innermost one has found so far.
+struct Calculation_trace {
+  int depth = 0;
+  uint64_t running = 0;
+  uint64_t seen_running = 0;
+  uint64_t seen_not_running = 0;
+  bool untraceable = false;  // it read a parameter without a network bit
+};
+thread_local Calculation_trace trace;
+
+void note_network_change() { network_generation.fetch_add(1, std::memory_order_relaxed); }
+
+}  // namespace
+
 int32_t Fixed_seed_generator::draw() {
+  note_network_change();
   state = state * 1103515245u + 12345u;
   return static_cast<int32_t>((state / 65536u) % 32768u);
 }
 
+void Weather_parameter::assign(double new_value, int32_t new_quality, bool new_changed) {
+  if (std::bit_cast<uint64_t>(value) == std::bit_cast<uint64_t>(new_value) && quality == new_quality &&
+      changed == new_changed)
+    return;
+  value = new_value;
+  quality = new_quality;
+  changed = new_changed;
+  note_network_change();
+}
+
 double Weather_parameter::set(double new_value, int32_t quality_code, bool force) {
-  if (!changed || quality_code <= quality || force) {
-    value = new_value;
-    quality = quality_code;
-    changed = true;
-  }
+  if (!changed || quality_code <= quality || force) assign(new_value, quality_code, true);
   return value;
 }
 
+Calculation_session::Calculation_session() {
+  if (trace.depth == 0) note_network_change();
+  ++trace.depth;
+}
+
+Calculation_session::~Calculation_session() { --trace.depth; }
+
+void Weather_parameter::observe() const {
+  if (network_bit < 0)
+    trace.untraceable = true;
+  else if (busy)
+    trace.seen_running |= uint64_t{1} << network_bit;
+  else
+    trace.seen_not_running |= uint64_t{1} << network_bit;
+}
+
 double Weather_parameter::get(int32_t &quality_out) {
+  observe();
   if (busy) {
     quality_out = wq::undetermined;
     return value;
@@ -55,18 +102,41 @@ double Weather_parameter::get(int32_t &quality_out) {
 }
 
 int32_t Weather_parameter::calculate() {
+  observe();
   if (busy || (skips_measured() && is_measured())) return quality;
+  // What a calculation does follows from the parameters' values and codes
+  // and from which of those it reads are running (they answer their values
+  // as they stand). Outside calculations anything may have changed.
+  if (trace.depth == 0) note_network_change();
+  const uint64_t generation = network_generation.load(std::memory_order_relaxed);
+  const uint64_t outer_running = trace.running;
+  const uint64_t running = network_bit < 0 ? outer_running : outer_running | uint64_t{1} << network_bit;
+  if (settled && settled_generation == generation && (settled_running & ~running) == 0 &&
+      (settled_not_running & running) == 0) {
+    trace.seen_running |= settled_running;
+    trace.seen_not_running |= settled_not_running;
+    return quality;
+  }
+  const Calculation_trace outer = trace;
+  trace.seen_running = trace.seen_not_running = 0;
+  trace.untraceable = false;
+  trace.running = running;
+  ++trace.depth;
   busy = true;
   derive();
   busy = false;
+  --trace.depth;
+  trace.running = outer_running;
+  settled = network_bit >= 0 && !trace.untraceable && network_generation.load(std::memory_order_relaxed) == generation;
+  if (settled) {
+    settled_generation = generation;
+    settled_running = trace.seen_running;
+    settled_not_running = trace.seen_not_running;
+  }
+  trace.seen_running |= outer.seen_running;
+  trace.seen_not_running |= outer.seen_not_running;
+  trace.untraceable = trace.untraceable || outer.untraceable;
   return quality;
-}
-
-Linked_value read_link(Weather_parameter *link) {
-  if (link == nullptr) return {0.0, wq::missing};
-  Linked_value result{0.0, wq::missing};
-  result.value = link->get(result.quality);
-  return result;
 }
 
 namespace {
@@ -246,7 +316,7 @@ void Relative_humidity_minimum_parameter::derive() {
 // ---- vapour pressures -------------------------------------------------------
 
 void Vapor_pressure_maximum_parameter::derive() {
-  if (dew_point_temperature_max == nullptr && relative_humidity_min == nullptr) quality = wq::missing;
+  if (dew_point_temperature_max == nullptr && relative_humidity_min == nullptr) assign(value, wq::missing, changed);
   if (dew_point_temperature_max != nullptr) {
     const Linked_value dew_point = read_link(dew_point_temperature_max);
     const int32_t q = wq::derived(wq::calculated, dew_point.quality);

@@ -53,21 +53,11 @@ public:
   bool is_measured() const { return quality == weather_quality::measured; }
   bool is_valid() const { return weather_quality::is_valid(quality); }
   bool is_changed() const { return changed; }
-  void reset() {
-    value = 0.0;
-    quality = weather_quality::not_valid;
-    changed = false;
-  }
-  void invalidate() {
-    value = 0.0;
-    quality = weather_quality::undetermined;
-  }
+  void reset() { assign(0.0, weather_quality::not_valid, false); }
+  void invalidate() { assign(0.0, weather_quality::undetermined, changed); }
   int32_t &get_quality() { return quality; }
-  void set_quality_code(int32_t code) {
-    quality = code;
-    changed = true;
-  }
-  void clear_changed() { changed = false; }
+  void set_quality_code(int32_t code) { assign(value, code, true); }
+  void clear_changed() { assign(value, quality, false); }
   // Runs the derivations unless one is running already (or, for the dew
   // points and humidities, the value is measured); answers the code.
   virtual int32_t calculate();
@@ -80,6 +70,39 @@ public:
 protected:
   virtual void derive() {}
   virtual bool skips_measured() const { return false; }
+  // Every change of a parameter's value, code or changed flag goes through
+  // here, so that a calculation is known to have changed nothing.
+  void assign(double new_value, int32_t new_quality, bool new_changed);
+
+public:
+  // The parameter's place (0 ... 63) among those of its network, given by
+  // the network's owner; without one no calculation reading it is reused.
+  void set_network_bit(int8_t bit) { network_bit = bit; }
+
+private:
+  // Records in the running calculation whether this parameter was running.
+  void observe() const;
+
+  int8_t network_bit = -1;
+  // The last calculation, when it changed nothing: the network's generation
+  // then, and the parameters it found running and not running. Run again
+  // at the same generation with the same of them running, it would again
+  // change nothing.
+  bool settled = false;
+  uint64_t settled_generation = 0;
+  uint64_t settled_running = 0;
+  uint64_t settled_not_running = 0;
+};
+
+// While one is alive, the calculations run in turn reuse each other's
+// results as those run within one calculation do: its owner changes
+// nothing of the parameters, their locations or their day meanwhile.
+class Calculation_session {
+public:
+  Calculation_session();
+  ~Calculation_session();
+  Calculation_session(const Calculation_session &) = delete;
+  Calculation_session &operator=(const Calculation_session &) = delete;
 };
 
 // A linked parameter's value and code; code 130 when the link is missing.
@@ -87,7 +110,12 @@ struct Linked_value {
   double value;
   int32_t quality;
 };
-Linked_value read_link(Weather_parameter *link);
+inline Linked_value read_link(Weather_parameter *link) {
+  if (link == nullptr) return {0.0, weather_quality::missing};
+  int32_t quality = weather_quality::missing;
+  const double value = link->get(quality);
+  return {value, quality};
+}
 
 class Air_temperature_maximum_parameter : public Weather_parameter {};
 class Air_temperature_minimum_parameter : public Weather_parameter {};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -617,6 +618,93 @@ TEST(RefET, PriestleyTaylorCoefficientFloorAndChoice) {
   et.net_radiation = -1.0;
   EXPECT_DOUBLE_EQ(et.calc_priestley_taylor(1.0), 0.05);
   EXPECT_STREQ(et.get_label(), "et");
+}
+
+}  // namespace
+}  // namespace Tollimer
+
+namespace Tollimer {
+namespace {
+
+// A season whose days hold different sets of humidity elements (none, the
+// humidity extremes, the dew points, their average, the deficit, estimated
+// codes), read through the whole parameter network day by day. The digest
+// pins every value and code the weather model gave for it.
+uint64_t season_digest(bool with_location, bool measured_override) {
+  weather_test::Temp_file file("season.zeb");
+  {
+    std::ofstream csv(file.path.string() + ".csv");
+    csv << "year,doy,tmax,tmin,srad,precip_mm,rhmax,rhmin,wind_m_s,tdew_max,tdew_min,tdew_avg,vpd,quality\n";
+    for (int doy = 60; doy <= 300; ++doy) {
+      const double wave = std::sin(2 * M_PI * (doy - 110) / 365.0);
+      const int kind = (doy * 7) % 9;
+      csv << 2011 << ',' << doy << ',';
+      if (kind != 8) csv << 19 + 9 * wave + (doy % 5) * 0.3;
+      csv << ',' << 7 + 6 * wave + (doy % 3) * 0.4 << ',';
+      if (kind % 3 != 0) csv << 11 + 9 * wave;
+      csv << ',' << (doy % 4 == 0 ? 6.5 : 0.0) << ',';
+      if (kind == 1 || kind == 4) csv << 88 + doy % 10;
+      csv << ',';
+      if (kind == 1 || kind == 5) csv << 38 + doy % 13;
+      csv << ',';
+      if (kind != 2) csv << 1.5 + (doy % 6) * 0.4;
+      csv << ',';
+      if (kind == 3) csv << 9 + 5 * wave;
+      csv << ',';
+      if (kind == 3 || kind == 6) csv << 4 + 4 * wave;
+      csv << ',';
+      if (kind == 7 || kind == 6) csv << 6 + 4 * wave;
+      csv << ',';
+      if (kind == 5 || kind == 0) csv << 0.9 + (doy % 7) * 0.1;
+      csv << ',' << (doy % 11 == 0 ? 4 : 0) << '\n';
+    }
+  }
+  weather_fixture::write_zeb_from_csv(file.path.string() + ".csv", file.path, weather_fixture::Station{});
+  std::filesystem::remove(file.path.string() + ".csv");
+  auto location = with_location ? std::make_unique<Weather_location_parameters>(true) : nullptr;
+  Weather_ZEB_database database(file.path.string(), 1, 0, std::move(location));
+  Weather w(&database, nullptr, true, true, measured_override);
+  uint64_t digest = 14695981039346656037ull;
+  const auto add = [&digest](double value) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    for (int i = 0; i < 8; ++i) digest = (digest ^ ((bits >> (8 * i)) & 0xFF)) * 1099511628211ull;
+  };
+  for (int doy = 58; doy <= 302; ++doy) {
+    w.set_date(2011000 + doy);
+    int32_t q[8] = {};
+    add(w.get_air_temperature_max());
+    add(w.get_air_temperature_min());
+    add(w.get_solar_radiation());
+    add(w.get_precipitation_m());
+    add(w.get_wind_speed_m_per_day());
+    add(w.get_dew_point_temperature_max(q[0]));
+    add(w.get_dew_point_temperature_min(q[1]));
+    add(w.get_relative_humidity_max(q[2]));
+    add(w.get_relative_humidity_min(q[3]));
+    add(w.get_vapor_pressure_max(q[4]));
+    add(w.get_vapor_pressure_min(q[5]));
+    add(w.get_vapor_pressure_deficit_max(q[6]));
+    add(w.get_vapor_pressure_deficit_fullday(q[7]));
+    add(w.get_vapor_pressure_actual());
+    add(w.get_vapor_pressure_deficit_daytime());
+    add(w.get_atmospheric_pressure());
+    add(w.get_weather_hours()->get_hourly_temperature(6));
+    add(w.get_weather_hours()->get_hourly_temperature(15));
+    for (const int32_t code : q) add(code);
+    for (const int32_t code :
+         {w.get_air_temperature_max_quality(), w.get_air_temperature_min_quality(), w.get_solar_radiation_quality(),
+          w.get_wind_speed_quality(), w.get_dew_point_temperature_avg_quality(),
+          w.get_vapor_pressure_deficit_fullday_quality()})
+      add(code);
+  }
+  return digest;
+}
+
+TEST(WeatherSeason, EveryValueAndCodeOfASeasonStaysAsItWas) {
+  EXPECT_EQ(season_digest(false, false), 16923963934596486082u);
+  EXPECT_EQ(season_digest(true, false), 17954414640256909351u);
+  EXPECT_EQ(season_digest(true, true), 4046120866045175144u);
 }
 
 }  // namespace
