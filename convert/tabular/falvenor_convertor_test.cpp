@@ -207,6 +207,65 @@ TEST_F(Falvenor_convertor_files, WritesOneTableWithItsOwnHeadersPerYear) {
   EXPECT_NE(y2000.find("\n2000|1|3.0|4.0\n"), std::string::npos) << y2000;
 }
 
+// Every kind of export column, delimited with quoted texts and in fixed
+// columns, gives the bytes of the pinned tables: integers, dates, floats of
+// every precision and width (ties, negative zero, large values), a column
+// that repeats another's name, texts and missing values.
+TEST_F(Falvenor_convertor_files, ExportsEveryKindOfColumnAsThePinnedTables) {
+  write_text(path("in.TDF"),
+             "[format]\ncolumn:count=5\n[data_markers]\nmissing=-99\n[column_headers]\nrows=1\n"
+             "[detail_lines]\ntime_step_units=d\n"
+             "[column:1]\nname=year\ndata_type=int16\nunits=year\nrecord_date=true\n"
+             "[column:2]\nname=doy\ndata_type=int16\nunits=DOY\nrecord_date=true\n"
+             "[column:3]\nname=precip\ndata_type=float32\nunits=mm\nprecision=4\nvariable_code=5820001\n"
+             "[column:4]\nname=tmax\ndata_type=float32\nunits=\xB0"
+             "C\nprecision=4\nvariable_code=2870001\n"
+             "[column:5]\nname=tmin\ndata_type=float32\nunits=\xB0"
+             "C\nprecision=4\nvariable_code=3870001\n");
+  write_text(path("in.txt"),
+             "year\tdoy\tprecip\ttmax\ttmin\n"
+             "2007\t1\t0.25\t-0.04\t-12.5\n"
+             "2007\t2\t1234.5678\t0.05\t-0.5\n"
+             "2007\t3\t-99\t31.25\t-99\n"
+             "2007\t4\t0\t-99\t2.675\n"
+             "2007\t6\t98765.4321\t-273.15\t0.125\n"
+             "2007\t365\t0.35\t1e-3\t-1e-3\n"
+             "2008\t1\t7\t8\t9\n");
+  ASSERT_EQ(run_convertor({"import", path("in.txt"), path("in.ZEB"), path("in.TDF")}).result, 0);
+  const std::string columns =
+      "[column:1]\nname=year\ndata_type=int16\nunits=year\nrecord_date=true\nstart=1\nwidth=5\n"
+      "[column:2]\nname=doy\ndata_type=int16\nunits=DOY\nrecord_date=true\nstart=6\nwidth=4\n"
+      "[column:3]\nname=date\ndata_type=date\nunits=date\nunits_caption=YYYYDDD\nrecord_date=true\nstart=10\n"
+      "width=8\n"
+      "[column:4]\nname=precip\ncaption=Rain fall\ndata_type=float32\nunits=mm\nprecision=2\nwidth=9\n"
+      "variable_code=5820001\nstart=18\n"
+      "[column:5]\nname=tmax\ndata_type=float32\nunits=\xB0"
+      "C\nprecision=0\nvariable_code=2870001\nstart=27\nwidth=6\n"
+      "[column:6]\nname=tmin\ndata_type=float64\nunits=\xB0"
+      "C\nprecision=3\nvariable_code=3870001\nstart=33\nwidth=10\n"
+      "[column:7]\nname=tmax_whole\ndata_type=int32\nunits=\xB0"
+      "C\nvariable_code=2870001\nstart=43\nwidth=6\n"
+      "[column:8]\nname=precip\ndata_type=float32\nunits=mm\nprecision=1\nvariable_code=5820001\nstart=49\n"
+      "width=7\n"
+      "[column:9]\nname=site\ndata_type=string\nstatic_text=a \"b\", c\nstart=56\nwidth=10\n"
+      "[column:10]\nname=wind\ndata_type=string\nunits=mm\nvariable_code=5830003\nstart=66\nwidth=4\n";
+  write_text(path("delimited.TDF"),
+             "[format]\ncolumn:count=10\n[data_markers]\nmissing=M\n[column_headers]\nrows=1\n"
+             "[detail_lines]\ntime_step_units=d\ndelimiter_comma=true\ndelimiter_tab=false\n"
+             "text_quote_mode=double\n" +
+                 columns);
+  write_text(path("fixed.TDF"),
+             "[format]\ncolumn:count=10\n[data_markers]\nmissing=M\n[column_headers]\nrows=1\n"
+             "[detail_lines]\ntime_step_units=d\ndelimit_mode=fixed\n" +
+                 columns);
+  for (const std::string name : {"delimited", "fixed"}) {
+    SCOPED_TRACE(name);
+    const tdf_test::Run run = run_convertor({"export", path("in.ZEB"), path(name + ".txt"), path(name + ".TDF")});
+    ASSERT_FALSE(run.error) << run.errors;
+    EXPECT_EQ(read_text(path(name + ".txt")), read_text(std::string(TESTDATA_DIR) + "/pinned_" + name + ".txt"));
+  }
+}
+
 TEST_F(Falvenor_convertor_files, ReportsBadInputsAndKeepsAnEarlierTable) {
   write_text(path("daily.TDF"), daily_TDF);
   write_text(path("table.txt"), "the earlier table\n");

@@ -3,6 +3,7 @@
 #include "orvex/geocoordinates/geocoordinate.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,11 +16,13 @@
 #include "orvex/container/text_list.h"
 #include "orvex/parameters/item_walk.h"
 #include "orvex/quality/quality.h"
+#include "orvex/string/string_conversion.h"
 #include "orvex/tabular/tabular_codes.h"
 #include "platform/os/file_system.h"
 #include "zeb/library/database_file_check.h"
 #include "zeb/library/record_type_distinguisher.h"
 #include "zeb/library/time_query.h"
+#include "zeb/library/zeb_date_time.h"
 
 namespace ZEB {
 
@@ -164,8 +167,15 @@ bool Export_column::tuplize(std::size_t i, Binary_data_record_cowl &record, Tupl
       current_tuple = index.find_tuple(t);
     return true;
   }
+  // A daily series stamped with a whole date steps one date number a day
+  // until its year ends.
+  const double stamp = record.get_time_stamp();
+  std::int32_t days_in_stamp_year = 0;
+  if (record.get_time_step() == UT_day && stamp > 0 && stamp == static_cast<double>(date_part(stamp)) &&
+      day_of_year_of(stamp) >= 1)
+    days_in_stamp_year = days_in_year_of(stamp) - day_of_year_of(stamp) + 1;
   for (std::int32_t k = 0; k < count; ++k) {
-    const double t = record.get_date_time_for_index(static_cast<std::uint16_t>(k));
+    const double t = k < days_in_stamp_year ? stamp + k : record.get_date_time_for_index(static_cast<std::uint16_t>(k));
     if (!wanted(t)) continue;
     has_values = true;
     // A missing or not-valid value gives its time stamp a line, but leaves
@@ -633,28 +643,86 @@ std::uint32_t Tabular_file_with_TDF_convertor::export_lines(const std::vector<st
   return count;
 }
 
+namespace {
+
+// An integer as the integer entries write it (decimal, no padding).
+void append_integer(std::string &text, std::int32_t value) {
+  char digits[16];
+  text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+}  // namespace
+
+void Tabular_file_with_TDF_convertor::Export_cell::append_text(std::string &text) const {
+  switch (form) {
+    case Form::int16:
+      return append_integer(text, column->int16_value);
+    case Form::int32:
+      return append_integer(text, column->int32_value);
+    case Form::float32:
+      ORVEX_append_float32_to_string(column->float32_value, decimals, text, width, ' ');
+      return;
+    case Form::float64:
+      ORVEX_append_float64_to_string(column->float64_value, decimals, text, width, ' ');
+      return;
+    case Form::entry:
+      entry->append_to_string(text);
+      return;
+  }
+}
+
+void Tabular_file_with_TDF_convertor::plan_export_line(const ORVEX::Delineated_data_record &line) {
+  export_line.record = &line;
+  export_line.file = tabular_file.get();
+  export_line.target = text_target();
+  export_line.cells.clear();
+  ORVEX::for_each_item(line.get_sections(), [&](ORVEX::Item *item) {
+    auto *section = dynamic_cast<ORVEX::VV_Section *>(item);
+    if (!section) return;
+    ORVEX::for_each_item(section->get_entries(), [&](ORVEX::Item *entry_item) {
+      auto *entry = dynamic_cast<ORVEX::VV_abstract_entry *>(entry_item);
+      if (!entry || export_line.cells.size() >= export_columns.size()) return;
+      Export_cell cell;
+      cell.entry = entry;
+      const std::uint32_t type = entry->get_type();
+      cell.textual = type == ORVEX::VV_type::string;
+      // The column whose value the entry is bound to: the one of its definition.
+      for (const ORVEX::Tabular_data_column *column : line.get_columns())
+        if (&column->definition == entry->get_column()) cell.column = column;
+      const ORVEX::Number_format_source *format = entry->get_number_format();
+      if (cell.column) {
+        const std::int32_t data_type = cell.column->data_type();
+        const bool as_int16 = data_type == Data_type_clad::int16 || data_type == Data_type_clad::nat16;
+        const bool as_int32 = data_type == Data_type_clad::int32 || data_type == Data_type_clad::nat32;
+        if (as_int16 && type == ORVEX::VV_type::int16 && !format)
+          cell.form = Export_cell::Form::int16;
+        else if (as_int32 && type == ORVEX::VV_type::int32 && !format)
+          cell.form = Export_cell::Form::int32;
+        else if (data_type == Data_type_clad::float32 && type == ORVEX::VV_type::float32 && format)
+          cell.form = Export_cell::Form::float32;
+        else if (data_type == Data_type_clad::float64 && type == ORVEX::VV_type::float64 && format)
+          cell.form = Export_cell::Form::float64;
+      }
+      if (format) {
+        cell.width = format->get_field_width();
+        cell.decimals = format->get_decimals();
+      }
+      export_line.cells.push_back(cell);
+    });
+  });
+}
+
 void Tabular_file_with_TDF_convertor::write_line_record(ORVEX::Delineated_data_record &line) {
-  Tabular_text_target *target = text_target();
+  if (export_line.record != &line || export_line.file != tabular_file.get()) plan_export_line(line);
+  Tabular_text_target *target = export_line.target;
   if (!target) {
     if (tabular_file) tabular_file->write_record(line, false);
     return;
   }
-  if (export_line.record != &line) {
-    export_line.record = &line;
-    export_line.entries.clear();
-    ORVEX::for_each_item(line.get_sections(), [&](ORVEX::Item *item) {
-      auto *section = dynamic_cast<ORVEX::VV_Section *>(item);
-      if (!section) return;
-      ORVEX::for_each_item(section->get_entries(), [&](ORVEX::Item *entry_item) {
-        auto *entry = dynamic_cast<ORVEX::VV_abstract_entry *>(entry_item);
-        if (entry && export_line.entries.size() < export_columns.size()) export_line.entries.push_back(entry);
-      });
-    });
-  }
   std::vector<Tabular_text_target::Field> &fields = export_line.fields;
-  fields.resize(export_line.entries.size());
-  for (std::size_t k = 0; k < export_line.entries.size(); ++k) {
-    ORVEX::VV_abstract_entry &entry = *export_line.entries[k];
+  fields.resize(export_line.cells.size());
+  for (std::size_t k = 0; k < export_line.cells.size(); ++k) {
+    const Export_cell &cell = export_line.cells[k];
     const Export_column &column = *export_columns[k];
     Tabular_text_target::Field &field = fields[k];
     field.text.clear();
@@ -665,8 +733,8 @@ void Tabular_file_with_TDF_convertor::write_line_record(ORVEX::Delineated_data_r
       field.textual = true;
       field.number = false;
     } else {
-      entry.append_to_string(field.text);
-      field.textual = entry.get_type() == ORVEX::VV_type::string;
+      cell.append_text(field.text);
+      field.textual = cell.textual;
       field.number = !field.textual;
     }
   }
@@ -1015,8 +1083,8 @@ bool Tabular_file_with_TDF_convertor::export_column_value(double t, std::optiona
                                                           Export_column &column) {
   const KD_tabular_file_format::Column &tdf = column.tdf_column;
   column.field = 0;
-  ORVEX::Date_time_clad<double> stamp(t);
   if (tdf.timestamp) {
+    const ORVEX::Date_time_clad<double> stamp(t);
     switch (tdf.get_units_code()) {
       case units_date:
         column.date_time.set_datetime64(t);

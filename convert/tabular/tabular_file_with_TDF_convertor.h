@@ -240,14 +240,31 @@ private:
     std::string missing;
     std::optional<double> missing_number;
   } row_constants;
-  // The entries of the line record being exported (its sections' entries
-  // in order), found at its first line, and the fields of a text line,
-  // kept from line to line.
+  // How one entry of the line record being exported writes its value: a
+  // number entry's value straight from the column it is bound to, any other
+  // through the entry.
+  struct Export_cell {
+    enum class Form : std::uint8_t { entry, int16, int32, float32, float64 };
+    const ORVEX::VV_abstract_entry *entry = nullptr;  // not owned
+    Form form = Form::entry;
+    const ORVEX::Tabular_data_column *column = nullptr;  // bound to the entry; not owned
+    std::uint16_t width = 0;
+    std::uint8_t decimals = 0;
+    bool textual = false;  // a text entry
+    // Appends the value's text as the entry writes it.
+    void append_text(std::string &text) const;
+  };
+  // The cells of the line record being exported (its sections' entries in
+  // order) and the text target, found at its first line, and the fields of
+  // a text line, kept from line to line.
   struct Export_line {
     const ORVEX::Delineated_data_record *record = nullptr;
-    std::vector<ORVEX::VV_abstract_entry *> entries;
+    const ORVEX::Tabular_file *file = nullptr;
+    Tabular_text_target *target = nullptr;
+    std::vector<Export_cell> cells;
     std::vector<Tabular_text_target::Field> fields;
   } export_line;
+  void plan_export_line(const ORVEX::Delineated_data_record &line);
   bool switch_database_for(const Geocoordinate &coordinate);
   void apply_missing_is_0();
   std::unique_ptr<ORVEX::Delineated_data_record> cell_record;

@@ -38,8 +38,11 @@ bool Tabular_text_target::write_detail_line(const std::vector<Field> &fields) {
     const Field &field = fields[k];
     if (!fixed) {
       if (k > 0) detail.append_delimiter(line);
-      ORVEX::append_field(line, field.text,
-                          field.textual ? std::string_view(detail.separation.quotation) : std::string_view(), 0);
+      // Only a text field is quoted.
+      if (field.textual)
+        ORVEX::append_field(line, field.text, detail.separation.quotation, 0);
+      else
+        line += field.text;
       continue;
     }
     const uint16_t start = format.get_column_start(static_cast<uint32_t>(k));

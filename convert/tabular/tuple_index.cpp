@@ -26,9 +26,12 @@ bool is_index_level(std::uint32_t code) {
          code == time_step::second;
 }
 
-// Seconds after midnight of a time stamp's day fraction.
+// The date part (YYYYDDD) of a time stamp that is not negative.
+std::int64_t date_of(double date_time) { return static_cast<std::int64_t>(date_time); }
+
+// Seconds after midnight of a time stamp's day fraction (not negative).
 std::int32_t second_of_day(double date_time) {
-  const double fraction = date_time - std::floor(date_time);
+  const double fraction = date_time - static_cast<double>(date_of(date_time));
   const auto seconds = static_cast<std::int32_t>(std::llround(fraction * 86400.0));
   return seconds >= 86400 ? 86399 : seconds;
 }
@@ -42,13 +45,21 @@ std::int32_t Searchable_tuple::compare(const ORVEX::Item &other) const {
 }
 
 void Export_tuple::set_value(std::size_t column, float value) {
+  if (column < held_columns) {
+    held[column] = value;
+    held_present = static_cast<std::uint16_t>(held_present | (1u << column));
+    return;
+  }
+  const std::size_t at = column - held_columns;
   // Grows by 20 columns at a time.
-  if (column >= values.size()) values.resize((column / 20 + 1) * 20);
-  values[column] = value;
+  if (at >= further.size()) further.resize((at / 20 + 1) * 20);
+  further[at] = value;
 }
 
 std::optional<float> Export_tuple::get_value(std::size_t column) const {
-  return column < values.size() ? values[column] : std::nullopt;
+  if (column < held_columns) return (held_present >> column) & 1u ? std::optional<float>(held[column]) : std::nullopt;
+  const std::size_t at = column - held_columns;
+  return at < further.size() ? further[at] : std::nullopt;
 }
 
 void Tuple_index::setup(std::uint32_t target_, std::uint32_t level_, std::int16_t first_year_, std::uint16_t years) {
@@ -84,7 +95,7 @@ void Tuple_index::setup(std::uint32_t target_, std::uint32_t level_, std::int16_
 
 std::int32_t Tuple_index::slot_of(std::uint32_t level, double date_time, std::int16_t first_year) {
   if (!(date_time >= 0 && date_time < 100000000.0)) return -1;  // no date-time of the index's years
-  const auto date = static_cast<std::int32_t>(std::floor(date_time));
+  const auto date = static_cast<std::int32_t>(date_of(date_time));
   switch (level) {
     case time_step::year:
       return date / 1000 - first_year;
@@ -101,16 +112,48 @@ std::int32_t Tuple_index::slot_of(std::uint32_t level, double date_time, std::in
   }
 }
 
+std::optional<std::int64_t> Tuple_index::leaf_key(double date_time) const {
+  if (level != time_step::year || leaf) return std::nullopt;
+  if (!(date_time >= 0 && date_time < 100000000.0)) return std::nullopt;  // as slot_of
+  const std::int64_t date = date_of(date_time);
+  switch (target) {
+    case time_step::day:
+      return date / 1000;  // the year
+    case time_step::hour:
+      return date;  // the year and its day
+    case time_step::minute:
+      return date * 24 + second_of_day(date_time) / 3600;
+    case time_step::second:
+      return date * 1440 + second_of_day(date_time) / 60;
+    default:
+      return std::nullopt;
+  }
+}
+
+Export_tuple *Tuple_index::tuple_in_leaf(double date_time) {
+  const std::int32_t slot = slot_of(level, date_time, first_year);
+  if (slot < 0 || slot >= slot_count) return nullptr;
+  std::unique_ptr<Export_tuple> &tuple = tuples[static_cast<std::size_t>(slot)];
+  if (!tuple) tuple = std::make_unique<Export_tuple>(date_time);
+  return tuple.get();
+}
+
 Export_tuple *Tuple_index::find_tuple(double date_time) {
+  const std::optional<std::int64_t> key = leaf_key(date_time);
+  if (key && last_leaf && *key == last_leaf_key) return last_leaf->tuple_in_leaf(date_time);
   Tuple_index *node = this;
   while (node) {
+    if (node->leaf) {
+      Export_tuple *tuple = node->tuple_in_leaf(date_time);
+      if (tuple && key) {
+        last_leaf = node;
+        last_leaf_key = *key;
+      }
+      return tuple;
+    }
     const std::int32_t slot = slot_of(node->level, date_time, node->first_year);
     if (slot < 0 || slot >= node->slot_count) return nullptr;
     const auto at = static_cast<std::size_t>(slot);
-    if (node->leaf) {
-      if (!node->tuples[at]) node->tuples[at] = std::make_unique<Export_tuple>(date_time);
-      return node->tuples[at].get();
-    }
     if (!node->children[at]) {
       node->children[at] = std::make_unique<Tuple_index>();
       node->children[at]->setup(node->target, child_level_of(node->level), 0, 0);
@@ -122,6 +165,7 @@ Export_tuple *Tuple_index::find_tuple(double date_time) {
 
 std::uint32_t Tuple_index::move_tuples_to(std::vector<std::unique_ptr<Export_tuple>> &list) {
   const std::uint32_t top_slots = slot_count;
+  last_leaf = nullptr;  // the nodes go
   // Depth first in slot order, without recursion (an explicit stack of nodes
   // and their next slot).
   std::vector<std::pair<Tuple_index *, std::size_t>> stack{{this, 0}};

@@ -5,6 +5,7 @@
 // Nodes are made on first use, so that a sparse minute or second index costs
 // only what it holds.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -34,7 +35,8 @@ public:
 };
 
 // The values of one time stamp, by export column (0-based). A value that
-// was never stored is absent (not 0).
+// was never stored is absent (not 0). The first columns are held in the
+// tuple itself, so that a tuple of a usual export is one allocation.
 class Export_tuple : public Searchable_tuple {
 public:
   using Searchable_tuple::Searchable_tuple;
@@ -42,7 +44,10 @@ public:
   std::optional<float> get_value(std::size_t column) const;
 
 private:
-  std::vector<std::optional<float>> values;
+  static constexpr std::size_t held_columns = 16;
+  std::array<float, held_columns> held{};
+  std::uint16_t held_present = 0;             // bit k: column k holds a value
+  std::vector<std::optional<float>> further;  // the columns from held_columns on
 };
 
 class Tuple_index {
@@ -80,6 +85,16 @@ private:
   std::int16_t first_year = 0;
   std::vector<std::unique_ptr<Tuple_index>> children;  // made on first use
   std::vector<std::unique_ptr<Export_tuple>> tuples;   // of a leaf
+  // The leaf a year index found last and the key of its time stamps
+  // (leaf_key), so that the values of a record, which share a leaf, go
+  // straight to it. Not owned; none once the tuples were moved out.
+  Tuple_index *last_leaf = nullptr;
+  std::int64_t last_leaf_key = 0;
+  // What identifies the leaf of a time stamp below a year index (the slots
+  // of the levels above the leaf); none for a time stamp outside the index.
+  std::optional<std::int64_t> leaf_key(double date_time) const;
+  // The tuple of the time stamp in a leaf, made when absent; none outside its slots.
+  Export_tuple *tuple_in_leaf(double date_time);
 };
 
 }  // namespace ZEB

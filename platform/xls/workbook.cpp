@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <unordered_map>
 
 #include "platform/os/file_system.h"
 #include "platform/xls/compound_file.h"
@@ -70,7 +71,18 @@ struct Writer {
     u32(static_cast<std::uint32_t>(bits >> 32));
   }
   void raw(const std::vector<std::uint8_t> &b) { bytes.insert(bytes.end(), b.begin(), b.end()); }
+  void raw(const std::uint8_t *b, std::size_t n) { bytes.insert(bytes.end(), b, b + n); }
 };
+
+// Little-endian fields into a record's bytes.
+void put16(std::uint8_t *at, std::uint16_t v) {
+  at[0] = static_cast<std::uint8_t>(v);
+  at[1] = static_cast<std::uint8_t>(v >> 8);
+}
+void put32(std::uint8_t *at, std::uint32_t v) {
+  put16(at, static_cast<std::uint16_t>(v));
+  put16(at + 2, static_cast<std::uint16_t>(v >> 16));
+}
 
 bool fits_in_8_bits(const std::u16string &s) {
   for (char16_t c : s)
@@ -78,8 +90,14 @@ bool fits_in_8_bits(const std::u16string &s) {
   return true;
 }
 
-void string_characters(Writer &w, const std::u16string &s, bool wide) {
-  for (char16_t c : s) wide ? w.u16(c) : w.u8(static_cast<std::uint8_t>(c));
+void string_characters(Writer &w, std::u16string_view s, bool wide) {
+  const std::size_t at = w.bytes.size();
+  w.bytes.resize(at + s.size() * (wide ? 2 : 1));
+  std::uint8_t *out = w.bytes.data() + at;
+  for (char16_t c : s) {
+    *out++ = static_cast<std::uint8_t>(c);
+    if (wide) *out++ = static_cast<std::uint8_t>(c >> 8);
+  }
 }
 
 void record(Writer &out, std::uint16_t code, const Writer &body) {
@@ -108,7 +126,7 @@ void shared_strings(Writer &out, const std::vector<const std::u16string *> &stri
         bodies.back().u8(wide ? 1 : 0);  // a continued string repeats its option byte
         continue;
       }
-      string_characters(bodies.back(), s->substr(done, n), wide);
+      string_characters(bodies.back(), std::u16string_view(*s).substr(done, n), wide);
       done += n;
     }
   }
@@ -195,34 +213,57 @@ std::uint16_t decimals_format(unsigned decimals) {
 
 Worksheet::Cell *Worksheet::place(std::uint32_t row, std::uint32_t column) {
   if (row >= row_limit || column >= column_limit) return nullptr;
-  return &cells_[{row, column}];
+  const bool last = !rows_.empty() && rows_.rbegin()->first == row;
+  // A new row after the last is given room for as many cells as that one holds.
+  const std::size_t room = !last && !rows_.empty() && rows_.rbegin()->first < row ? rows_.rbegin()->second.size() : 0;
+  std::vector<Cell> &cells = last ? rows_.rbegin()->second : rows_.try_emplace(rows_.end(), row)->second;
+  if (cells.empty()) cells.reserve(room);
+  if (cells.empty() || cells.back().column < column) {
+    cells.emplace_back().column = column;
+    return &cells.back();
+  }
+  auto at = std::lower_bound(cells.begin(), cells.end(), column,
+                             [](const Cell &cell, std::uint32_t c) { return cell.column < c; });
+  if (at == cells.end() || at->column != column) {
+    Cell cell;
+    cell.column = column;
+    at = cells.insert(at, std::move(cell));
+  }
+  return &*at;
+}
+
+void Worksheet::Cell::set(Kind new_kind, double new_value, std::u16string new_text, std::uint16_t new_format) {
+  kind = new_kind;
+  value = new_value;
+  text = std::move(new_text);
+  number_format = new_format;
 }
 
 bool Worksheet::number(std::uint32_t row, std::uint32_t column, double value, std::uint16_t number_format) {
   Cell *cell = place(row, column);
   if (!cell) return false;
-  *cell = Cell{Kind::number, value, {}, number_format, cell->colour};
+  cell->set(Kind::number, value, {}, number_format);
   return true;
 }
 
 bool Worksheet::text(std::uint32_t row, std::uint32_t column, std::u16string value) {
   Cell *cell = place(row, column);
   if (!cell) return false;
-  *cell = Cell{Kind::text, 0, std::move(value), 0, cell->colour};
+  cell->set(Kind::text, 0, std::move(value), 0);
   return true;
 }
 
 bool Worksheet::boolean(std::uint32_t row, std::uint32_t column, bool value) {
   Cell *cell = place(row, column);
   if (!cell) return false;
-  *cell = Cell{Kind::boolean, value ? 1.0 : 0.0, {}, 0, cell->colour};
+  cell->set(Kind::boolean, value ? 1.0 : 0.0, {}, 0);
   return true;
 }
 
 bool Worksheet::blank(std::uint32_t row, std::uint32_t column) {
   Cell *cell = place(row, column);
   if (!cell) return false;
-  *cell = Cell{Kind::blank, 0, {}, 0, cell->colour};
+  cell->set(Kind::blank, 0, {}, 0);
   return true;
 }
 
@@ -254,28 +295,37 @@ std::vector<std::uint8_t> Workbook::stream(std::string *error) const {
   // Formats and colours in use give the cell XF records 16 on; 15 is the plain cell.
   std::map<std::uint8_t, std::uint16_t> fonts;  // colour -> font index
   std::map<std::pair<std::uint16_t, std::uint8_t>, std::uint16_t> formats;
-  std::map<std::u16string, std::uint32_t> string_index;
-  std::vector<const std::u16string *> strings;
+  std::unordered_map<std::u16string_view, std::uint32_t> string_index;  // over the cells' texts
+  std::vector<const std::u16string *> strings;                          // in the order of first use
+  std::vector<std::uint32_t> text_strings;                              // of each text cell in writing order
   std::uint32_t string_total = 0;
+  std::size_t cell_bytes = 0;
   for (const auto &sheet : sheets_)
-    for (const auto &[at, cell] : sheet->cells_) {
-      if (cell.colour && !fonts.count(cell.colour))
-        fonts.emplace(cell.colour, static_cast<std::uint16_t>(5 + fonts.size()));  // index 4 does not exist
-      const std::pair<std::uint16_t, std::uint8_t> key{cell.number_format, cell.colour};
-      if ((key.first || key.second) && !formats.count(key))
-        formats.emplace(key, static_cast<std::uint16_t>(16 + formats.size()));
-      if (cell.kind == Worksheet::Kind::text) {
-        ++string_total;
-        const auto [it, added] = string_index.emplace(cell.text, static_cast<std::uint32_t>(strings.size()));
-        if (added) strings.push_back(&it->first);
+    for (const auto &[row, cells] : sheet->rows_)
+      for (const Worksheet::Cell &cell : cells) {
+        cell_bytes += 18;  // the largest cell record
+        if (cell.colour && !fonts.count(cell.colour))
+          fonts.emplace(cell.colour, static_cast<std::uint16_t>(5 + fonts.size()));  // index 4 does not exist
+        const std::pair<std::uint16_t, std::uint8_t> key{cell.number_format, cell.colour};
+        if ((key.first || key.second) && !formats.count(key))
+          formats.emplace(key, static_cast<std::uint16_t>(16 + formats.size()));
+        if (cell.kind == Worksheet::Kind::text) {
+          ++string_total;
+          const auto [it, added] = string_index.emplace(cell.text, static_cast<std::uint32_t>(strings.size()));
+          if (added) {
+            strings.push_back(&cell.text);
+            cell_bytes += 4 + 2 * cell.text.size();
+          }
+          text_strings.push_back(it->second);
+        }
       }
-    }
   if (formats.size() > 4000) {
     if (error) *error = "too many different cell formats";
     return {};
   }
 
   Writer out;
+  out.bytes.reserve(4096 + cell_bytes + cell_bytes / 8 + 1024 * sheets_.size());
   record(out, 0x0809, beginning_of_file(0x0005));
   Writer codepage;
   codepage.u16(1200);  // texts are UTF-16
@@ -326,6 +376,7 @@ std::vector<std::uint8_t> Workbook::stream(std::string *error) const {
   shared_strings(out, strings, string_total);
   record(out, 0x000A, Writer{});
 
+  std::size_t next_text = 0;
   for (std::size_t s = 0; s < sheets_.size(); ++s) {
     const auto position = static_cast<std::uint32_t>(out.bytes.size());
     for (int i = 0; i < 4; ++i) out.bytes[sheet_positions[s] + i] = static_cast<std::uint8_t>(position >> (8 * i));
@@ -334,13 +385,13 @@ std::vector<std::uint8_t> Workbook::stream(std::string *error) const {
     Writer dimensions;
     std::uint32_t first_row = 0, last_row = 0;
     std::uint16_t first_column = 0, last_column = 0;
-    if (!sheet.cells_.empty()) {
-      first_row = sheet.cells_.begin()->first.first;
-      last_row = sheet.cells_.rbegin()->first.first + 1;
+    if (!sheet.rows_.empty()) {
+      first_row = sheet.rows_.begin()->first;
+      last_row = sheet.rows_.rbegin()->first + 1;
       first_column = 0xFFFF;
-      for (const auto &[at, cell] : sheet.cells_) {
-        first_column = std::min<std::uint16_t>(first_column, static_cast<std::uint16_t>(at.second));
-        last_column = std::max<std::uint16_t>(last_column, static_cast<std::uint16_t>(at.second + 1));
+      for (const auto &[row, cells] : sheet.rows_) {
+        first_column = std::min<std::uint16_t>(first_column, static_cast<std::uint16_t>(cells.front().column));
+        last_column = std::max<std::uint16_t>(last_column, static_cast<std::uint16_t>(cells.back().column + 1));
       }
     }
     dimensions.u32(first_row);
@@ -349,31 +400,49 @@ std::vector<std::uint8_t> Workbook::stream(std::string *error) const {
     dimensions.u16(last_column);
     dimensions.u16(0);
     record(out, 0x0200, dimensions);
-    for (const auto &[at, cell] : sheet.cells_) {
-      Writer b;
-      b.u16(static_cast<std::uint16_t>(at.first));
-      b.u16(static_cast<std::uint16_t>(at.second));
-      const std::pair<std::uint16_t, std::uint8_t> key{cell.number_format, cell.colour};
-      b.u16(key.first || key.second ? formats[key] : 15);
-      switch (cell.kind) {
-        case Worksheet::Kind::number:
-          b.f64(cell.value);
-          record(out, 0x0203, b);
-          break;
-        case Worksheet::Kind::text:
-          b.u32(string_index[cell.text]);
-          record(out, 0x00FD, b);
-          break;
-        case Worksheet::Kind::boolean:
-          b.u8(cell.value != 0 ? 1 : 0);
-          b.u8(0);
-          record(out, 0x0205, b);
-          break;
-        case Worksheet::Kind::blank:
-          record(out, 0x0201, b);
-          break;
+    std::pair<std::uint16_t, std::uint8_t> last_key{0, 0};
+    std::uint16_t last_format = 15;
+    for (const auto &[row, cells] : sheet.rows_)
+      for (const Worksheet::Cell &cell : cells) {
+        // A cell record: code and length, row, column and format, the value.
+        std::uint8_t b[18];
+        std::size_t length = 6;
+        put16(b + 4, static_cast<std::uint16_t>(row));
+        put16(b + 6, static_cast<std::uint16_t>(cell.column));
+        const std::pair<std::uint16_t, std::uint8_t> key{cell.number_format, cell.colour};
+        if (key != last_key) {
+          last_key = key;
+          last_format = key.first || key.second ? formats[key] : 15;
+        }
+        put16(b + 8, last_format);
+        std::uint16_t code = 0x0201;
+        switch (cell.kind) {
+          case Worksheet::Kind::number: {
+            code = 0x0203;
+            const auto bits = std::bit_cast<std::uint64_t>(cell.value);
+            put32(b + 10, static_cast<std::uint32_t>(bits));
+            put32(b + 14, static_cast<std::uint32_t>(bits >> 32));
+            length += 8;
+            break;
+          }
+          case Worksheet::Kind::text:
+            code = 0x00FD;
+            put32(b + 10, text_strings[next_text++]);
+            length += 4;
+            break;
+          case Worksheet::Kind::boolean:
+            code = 0x0205;
+            b[10] = cell.value != 0 ? 1 : 0;
+            b[11] = 0;
+            length += 2;
+            break;
+          case Worksheet::Kind::blank:
+            break;
+        }
+        put16(b, code);
+        put16(b + 2, static_cast<std::uint16_t>(length));
+        out.raw(b, 4 + length);
       }
-    }
     Writer window2;
     window2.u16(s == 0 ? 0x06B6 : 0x00B6);
     window2.u16(0);
@@ -396,7 +465,7 @@ bool Workbook::save(const std::string &path, std::string *error) const {
     return false;
   }
   const std::vector<std::uint8_t> file = build_compound_file({{"Workbook", std::move(workbook)}});
-  if (!platform::os::replace_file(path, std::string(file.begin(), file.end()))) {
+  if (!platform::os::replace_file(path, std::string(reinterpret_cast<const char *>(file.data()), file.size()))) {
     if (error) *error = platform::os::last_failure().text;
     return false;
   }

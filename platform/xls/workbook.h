@@ -42,17 +42,22 @@ private:
   friend class Workbook;
   enum class Kind : std::uint8_t { number, text, boolean, blank };
   struct Cell {
+    std::uint32_t column = 0;
     Kind kind = Kind::blank;
+    std::uint8_t colour = 0;  // 0: the default font
+    std::uint16_t number_format = 0;
     double value = 0;
     std::u16string text;
-    std::uint16_t number_format = 0;
-    std::uint8_t colour = 0;  // 0: the default font
+    // Replaces what the cell held; its colour stays.
+    void set(Kind new_kind, double new_value, std::u16string new_text, std::uint16_t new_format);
   };
   explicit Worksheet(std::u16string name) : name_(std::move(name)) {}
+  // The cell, made blank when absent (cells usually come row by row, each
+  // row's from left to right: they are appended).
   Cell *place(std::uint32_t row, std::uint32_t column);
 
   std::u16string name_;
-  std::map<std::pair<std::uint32_t, std::uint32_t>, Cell> cells_;  // (row, column)
+  std::map<std::uint32_t, std::vector<Cell>> rows_;  // by row: its cells by column, none empty
 };
 
 class Workbook {

@@ -217,6 +217,31 @@ TEST_F(Xls, DamagedFilesAreRefusedWithTheirOffset) {
   }
 }
 
+// The workbook stream keeps its pinned bytes whatever order the cells come
+// in: cells set out of order and replaced, colours on new and set cells, own
+// number formats, wide and repeated texts and a shared string table that
+// needs continuation records.
+TEST_F(Xls, WorkbookStreamKeepsThePinnedBytes) {
+  Workbook book;
+  fill_sample(book);
+  Worksheet &third = book.add_sheet(u"Order");
+  for (std::uint32_t r = 30; r-- > 0;)
+    for (std::uint32_t c = 6; c-- > 0;) third.number(r, c * 2, r * 10.0 + c, decimals_format(c));
+  third.text(5, 3, u"between");
+  third.text(5, 3, u"replaced");
+  third.font_colour(7, 200, 12);  // a new blank cell
+  third.font_colour(3, 4, 63);
+  third.number(3, 4, -0.0, decimals_format(1));  // keeps its colour
+  third.boolean(29, 0, false);
+  third.blank(0, 0);
+  for (std::uint32_t r = 40; r < 900; ++r) third.text(r, 1, utf16_from_8bit("t" + std::to_string(r % 300) + "\xE9"));
+  book.set_1904_dates(true);
+  const std::vector<std::uint8_t> stream = book.stream();
+  const Bytes pinned = read_bytes(testdata / "pinned_stream.bin");
+  ASSERT_EQ(stream.size(), pinned.size());
+  EXPECT_TRUE(stream == pinned);
+}
+
 TEST_F(Xls, OutOfRangeCellsAndBadSheetNamesAreRefused) {
   Workbook book;
   Worksheet &sheet = book.add_sheet(u"A");
