@@ -13,6 +13,7 @@
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/parameter_document.h"
 #include "orvex/parameters/vv_file.h"
+#include "orvex/string/ascii.h"
 #include "platform/forms/application.h"
 #include "platform/forms/program_wait.h"
 #include "platform/forms/recent_documents.h"
