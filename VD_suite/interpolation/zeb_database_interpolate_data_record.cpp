@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <utility>
 
 #include "orvex/parameters/geolocation_entries.h"
@@ -171,6 +172,7 @@ bool ZEB_database_interpolate_data_record::get_end() {
 }
 
 bool ZEB_database_interpolate_data_record::set_start() {
+  restore_names_as_written();
   // The numbered keys follow the lists of the moment: declared anew.
   if (has_structure()) delete_structure();
   selected_elements_text = hexadecimal(selected_elements);
@@ -179,9 +181,55 @@ bool ZEB_database_interpolate_data_record::set_start() {
   return Versioned_parameters_data_record::set_start();
 }
 
+bool ZEB_database_interpolate_data_record::set_end() {
+  resolve_names_in(names_folder);
+  return Versioned_parameters_data_record::set_end();
+}
+
+void ZEB_database_interpolate_data_record::resolve_names_from_folder_of(const std::string &response_file) {
+  names_folder = std::filesystem::path(response_file).parent_path().string();
+  resolve_names_in(names_folder);
+}
+
+std::string *ZEB_database_interpolate_data_record::name_of(const Name_as_written &name) {
+  if (name.field) return &(this->*name.field);
+  return name.source_index < source_ZEB_filenames.size() ? &source_ZEB_filenames[name.source_index] : nullptr;
+}
+
+void ZEB_database_interpolate_data_record::resolve_names_in(const std::string &folder_name) {
+  names_as_written.clear();
+  if (folder_name.empty()) return;
+  const std::filesystem::path folder(folder_name);
+  std::vector<Name_as_written> names;
+  for (std::string ZEB_database_interpolate_data_record::*field :
+       {&ZEB_database_interpolate_data_record::target_ZEB_filename,
+        &ZEB_database_interpolate_data_record::target_directory,
+        &ZEB_database_interpolate_data_record::source_directory,
+        &ZEB_database_interpolate_data_record::points_dbf_filename})
+    names.push_back({field, 0, {}, {}});
+  for (std::size_t i = 0; i < source_ZEB_filenames.size(); ++i) names.push_back({nullptr, i, {}, {}});
+  for (Name_as_written &entry : names) {
+    std::string &name = *name_of(entry);
+    if (name.empty() || std::filesystem::path(name).is_absolute()) continue;
+    entry.written = name;
+    entry.resolved = (folder / name).lexically_normal().string();
+    name = entry.resolved;
+    names_as_written.push_back(std::move(entry));
+  }
+}
+
+void ZEB_database_interpolate_data_record::restore_names_as_written() {
+  // A name changed since it was resolved is written as it is now.
+  for (const Name_as_written &entry : names_as_written)
+    if (std::string *name = name_of(entry); name && *name == entry.resolved) *name = entry.written;
+  names_as_written.clear();
+}
+
 bool ZEB_database_interpolate_data_record::read(const std::string &file_name) {
   ORVEX::VV_File file(file_name.c_str());
-  return file.get(*this);
+  const bool read = file.get(*this);
+  resolve_names_from_folder_of(file_name);
+  return read;
 }
 
 bool ZEB_database_interpolate_data_record::write(const std::string &file_name) {

@@ -40,15 +40,23 @@ public:
   // After reading: the numbered file names into their lists.
   bool get_start() override;
   bool get_end() override;
-  // Before writing: the lists into the numbered entries.
-  bool set_start() override;
   std::string get_primary_section_name() const override { return "ZEB_database_interpolate"; }
   static const char *file_type_caption() { return "ZEB database interpolator response file"; }
 
-  // Reads the file; false when it does not exist or holds nothing usable.
+  // Reads the file, its relative names taken as names in its folder; false
+  // when it does not exist or holds nothing usable.
   bool read(const std::string &file_name);
   // Writes the file (replaced only once complete); false when it fails.
   bool write(const std::string &file_name);
+  // Before writing: the names as written where they are still the ones
+  // resolved; after writing: resolved again.
+  bool set_start() override;
+  bool set_end() override;
+
+  // Takes the relative file and folder names (the target database, target
+  // and source folders, points table and source databases) as names in the
+  // folder of the response file, keeping the texts as written for writing.
+  void resolve_names_from_folder_of(const std::string &response_file);
 
   Interpolation_mode_labeled interpolation_mode;
   std::uint32_t selected_elements = 0xFFFF;
@@ -76,6 +84,17 @@ public:
   std::string target_ZEB_filename_prefix;
 
 private:
+  // A resolved name: a member, or else a source by its index.
+  struct Name_as_written {
+    std::string ZEB_database_interpolate_data_record::*field;
+    std::size_t source_index;
+    std::string written, resolved;
+  };
+  std::vector<Name_as_written> names_as_written;
+  std::string names_folder;
+  std::string *name_of(const Name_as_written &name);
+  void resolve_names_in(const std::string &folder);
+  void restore_names_as_written();
   // The numbered entries of the two lists while a file is written.
   std::vector<std::string> written_sources, written_exclusions;
   std::string selected_elements_text;

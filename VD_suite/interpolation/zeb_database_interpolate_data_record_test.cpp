@@ -61,8 +61,38 @@ TEST(ZEB_database_interpolate_data_record, ListsKeepEveryNameInOrder) {
                    "[excluded_target_ZEB_filenames]\r\n1=\r\n");
   ZEB_database_interpolate_data_record gaps;
   ASSERT_TRUE(gaps.read(files.path("gaps.rsp")));
-  EXPECT_EQ(gaps.source_ZEB_filenames, (std::vector<std::string>{"first.ZEB", "third.ZEB", "fourth.ZEB"}));
+  EXPECT_EQ(gaps.source_ZEB_filenames,
+            (std::vector<std::string>{files.path("first.ZEB"), files.path("third.ZEB"), files.path("fourth.ZEB")}));
   EXPECT_TRUE(gaps.excluded_target_ZEB_filenames.empty());
+}
+
+// Relative names are names in the response file's folder, and are written
+// back as they were written; a name changed since is written as it is.
+TEST(ZEB_database_interpolate_data_record, RelativeNamesAreInTheFilesFolderAndWrittenBackAsWritten) {
+  const Files files;
+  fs::create_directories(files.temporary.path() / "sub");
+  const std::string text =
+      "[ZEB_database_interpolate]\ntarget_ZEB_filename=mid.ZEB\ntarget_directory=../targets\n"
+      "source_directory=/data/stations\n[source_ZEB_filenames]\n0=st/a.ZEB\n1=/data/b.ZEB\n"
+      "[recent]\npoints_dbf_filename=pts.dbf\n";
+  files.write_text("sub/run.rsp", text);
+  ZEB_database_interpolate_data_record record;
+  ASSERT_TRUE(record.read(files.path("sub/run.rsp")));
+  const fs::path sub = files.temporary.path() / "sub";
+  EXPECT_EQ(record.target_ZEB_filename, (sub / "mid.ZEB").string());
+  EXPECT_EQ(record.target_directory, (files.temporary.path() / "targets").string());
+  EXPECT_EQ(record.source_directory, "/data/stations");
+  EXPECT_EQ(record.points_dbf_filename, (sub / "pts.dbf").string());
+  EXPECT_EQ(record.source_ZEB_filenames, (std::vector<std::string>{(sub / "st/a.ZEB").string(), "/data/b.ZEB"}));
+
+  record.source_directory = "changed";
+  ASSERT_TRUE(record.write(files.path("sub/run.rsp")));
+  const std::string written = read_text(files.path("sub/run.rsp"));
+  for (const char *line : {"target_ZEB_filename=mid.ZEB\n", "target_directory=../targets\n",
+                           "source_directory=changed\n", "0=st/a.ZEB\n", "points_dbf_filename=pts.dbf\n"})
+    EXPECT_NE(written.find(line), std::string::npos) << line << written;
+  // Still resolved after the write.
+  EXPECT_EQ(record.target_ZEB_filename, (sub / "mid.ZEB").string());
 }
 
 // Values as files give them: hexadecimal mask, labels, the misspelt column key.

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QProcess>
 #include <QWidget>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/forms/text.h"
 #include "platform/os/process.h"
@@ -16,16 +18,21 @@ QEventLoop *current_wait = nullptr;
 bool cancelled = false;
 bool quit = false;
 
-std::optional<int> wait_for_program(const std::vector<std::string> &argv, bool disable_windows) {
+std::optional<int> wait_for_program(const std::vector<std::string> &argv, bool disable_windows,
+                                    const std::string &working_folder) {
   if (argv.empty() || current_wait || quit) return std::nullopt;
-  const auto program = platform::os::find_executable(argv.front());
+  auto program = platform::os::find_executable(argv.front());
   if (!program) return std::nullopt;
+  std::error_code error;
+  // A relative program path names the file from the caller's folder.
+  if (!working_folder.empty()) program = std::filesystem::absolute(*program, error).string();
   QProcess process;
   QStringList arguments;
   for (std::size_t k = 1; k < argv.size(); ++k) arguments << to_qstring(argv[k]);
   process.setProcessChannelMode(QProcess::ForwardedChannels);
   process.setProgram(to_qstring(*program));
   process.setArguments(arguments);
+  if (!working_folder.empty()) process.setWorkingDirectory(to_qstring(working_folder));
 
   // The windows stay painted; unless the caller guards its own, they take no
   // input until the program ends.
@@ -63,9 +70,12 @@ std::optional<int> wait_for_program(const std::vector<std::string> &argv, bool d
 }
 }  // namespace
 
-std::optional<int> run_program_waiting(const std::vector<std::string> &argv) { return wait_for_program(argv, true); }
-std::optional<int> run_program_waiting_enabled(const std::vector<std::string> &argv) {
-  return wait_for_program(argv, false);
+std::optional<int> run_program_waiting(const std::vector<std::string> &argv, const std::string &working_folder) {
+  return wait_for_program(argv, true, working_folder);
+}
+std::optional<int> run_program_waiting_enabled(const std::vector<std::string> &argv,
+                                               const std::string &working_folder) {
+  return wait_for_program(argv, false, working_folder);
 }
 
 void cancel_program_wait() {

@@ -14,10 +14,12 @@
 namespace platform::forms {
 
 // The exit status, or none when the program could not be started, did not
-// exit normally, or the wait was cancelled or ended by a quit.
-std::optional<int> run_program_waiting(const std::vector<std::string> &argv);
+// exit normally, or the wait was cancelled or ended by a quit. With a
+// working folder, the program runs there (the caller's folder stays).
+std::optional<int> run_program_waiting(const std::vector<std::string> &argv, const std::string &working_folder = {});
 // The same with the windows left enabled, for a form that guards itself.
-std::optional<int> run_program_waiting_enabled(const std::vector<std::string> &argv);
+std::optional<int> run_program_waiting_enabled(const std::vector<std::string> &argv,
+                                               const std::string &working_folder = {});
 // Ends the wait under way (from a handler that runs during it).
 void cancel_program_wait();
 bool program_wait_under_way();

@@ -183,9 +183,11 @@ bool start_process_in(const std::vector<std::string> &argv, const std::string &w
   }
 }
 
-std::optional<int> run_process(const std::vector<std::string> &argv) {
+std::optional<int> run_process(const std::vector<std::string> &argv) { return run_process_in(argv, {}); }
+
+std::optional<int> run_process_in(const std::vector<std::string> &argv, const std::string &working_folder) {
   try {
-    std::optional<pid_t> pid = spawn(argv);
+    std::optional<pid_t> pid = spawn(argv, {}, working_folder);
     if (!pid) return std::nullopt;
     return wait_for(*pid);
   } catch (...) {

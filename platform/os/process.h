@@ -31,6 +31,8 @@ bool start_process_in(const std::vector<std::string> &argv, const std::string &w
 // Starts and waits; the exit status, or none when it could not be started or
 // did not exit normally.
 std::optional<int> run_process(const std::vector<std::string> &argv);
+// The same with the child's current folder.
+std::optional<int> run_process_in(const std::vector<std::string> &argv, const std::string &working_folder);
 
 // The same for a command line split by split_command_line.
 bool start_command_line(std::string_view line);

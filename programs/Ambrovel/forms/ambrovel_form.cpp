@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
+#include "Verdano/source/scenario_forms.h"
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/application/outside_programs.h"
 #include "orvex/application/vd_suite_directory.h"
@@ -438,9 +441,13 @@ const std::string &TForm_Verdano_Ambrovel::scenario_folder() {
   return scenario_folder_;
 }
 
+std::string TForm_Verdano_Ambrovel::run_folder() const {
+  return host_form ? Verdano::scenario_folder_of(host_form->file_name()).string() : std::string(".");
+}
+
 const Verdano::Scenario_directory &TForm_Verdano_Ambrovel::provide_scenario_directory() {
   if (!scenario_directory) {
-    const ORVEX::OS::Directory_entry_name_concrete folder(scenario_folder(), ORVEX::OS::entry_type_directory);
+    const ORVEX::OS::Directory_entry_name_concrete folder(run_folder(), ORVEX::OS::entry_type_directory);
     scenario_directory = std::make_unique<Verdano::Scenario_directory>(folder, false);
   }
   return *scenario_directory;
@@ -830,11 +837,21 @@ void TForm_Verdano_Ambrovel::button_validateClick() {
 void TForm_Verdano_Ambrovel::run_button_onclick() {
   if (!scenario || !host_form) return;
   Verdano::Scenario_directory &folder = const_cast<Verdano::Scenario_directory &>(provide_scenario_directory());
-  platform::os::make_directory(scenario_folder());
+  const std::string working_folder = run_folder();
+  std::error_code error;
+  if (!std::filesystem::is_directory(working_folder, error) && !platform::os::make_directory(working_folder)) {
+    forms::message_box(
+        "The scenario's folder " + working_folder + " cannot be made: " + platform::os::last_failure().text,
+        "Simulation not started");
+    return;
+  }
   if (!host_form->save()) return;  // nothing is run on an unsaved scenario
   const std::string model = edit_simulation_model.text();
-  host_form->status_memo.add_line("CD " + scenario_folder());
-  const std::string options = " \"" + std::string(scenario->report_format.c_str()) + "\"";
+  host_form->status_memo.add_line("CD " + working_folder);
+  // The format file by its full path: the model runs in another folder than
+  // the one the scenario's names are in.
+  const std::string format = scenario->report_format.c_str();
+  const std::string options = " \"" + (format.empty() ? format : resolve_in(scenario_folder(), format)) + "\"";
   ORVEX::Text_list left_in_place;
   if (!folder.clear_output(&left_in_place)) {
     std::string lines;
@@ -850,7 +867,7 @@ void TForm_Verdano_Ambrovel::run_button_onclick() {
   }
   button_view_output.set_enabled(false);
   // The model runs in the scenario's folder; the editor's own stays.
-  if (!host_form->run_with_document(model, {}, options, false, scenario_folder()))
+  if (!host_form->run_with_document(model, {}, options, false, working_folder))
     forms::message_box("The simulation did not complete successfully.", "Simulation failed");
   button_view_output.set_enabled(false);
   check_output_timer.set_enabled(true);

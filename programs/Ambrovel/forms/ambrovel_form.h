@@ -44,7 +44,11 @@ public:
   void Update() override;
   void update_visibility();
   forms::Page_control &page_control() { return scenario_pagecontrol; }
+  // The folder of the scenario's output and run: "<name>/" beside a
+  // "<name>.vdn", the folder holding a ".Verdano_scenario".
   const Verdano::Scenario_directory &provide_scenario_directory();
+  std::string run_folder() const;
+  // The folder holding the scenario file: its relative names are names there.
   const std::string &scenario_folder();
   // The scenario's soil, loaded when its name changed (or when forced).
   ::Soil_parameters *load_soil(bool force);

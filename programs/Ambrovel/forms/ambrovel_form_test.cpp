@@ -91,6 +91,7 @@ protected:
   }
   std::string output(const std::string &name) const { return folder / ("field/Output/" + name); }
 
+public:
   test_support::Temporary_folder folder;
   test_support::Environment_override environment;
   std::string scenario_file;
@@ -350,13 +351,18 @@ TEST_F(Ambrovel_form_test, ValidateChecksThePeriodAgainstAZEBWeatherFileOnly) {
   EXPECT_EQ(script.seen[0].caption, "Weather data unavailable for the simulation period");
 }
 
-TEST_F(Ambrovel_form_test, TheModelRunsInTheScenarioFolderAndTheWatchEnablesViewOutput) {
-  bind();
-  fs::create_directories(output("old"));
-  std::ofstream(output("old/season.dat")) << "stale";
-  const std::string elsewhere = folder / "elsewhere";
+// Runs the model on the bound scenario whose folder (output and working
+// folder) is run_folder: the old output is cleared without following links,
+// the model runs there with the scenario file and the format file by their
+// full paths, and the watch of that folder's schedule enables View output.
+void run_and_watch(Ambrovel_form_test &test, const std::string &run_folder) {
+  TForm_Verdano_Ambrovel &editor = test.editor;
+  const std::string output = run_folder + "/Output/";
+  fs::create_directories(output + "old");
+  std::ofstream(output + "old/season.dat") << "stale";
+  const std::string elsewhere = test.folder / "elsewhere";
   fs::create_directories(elsewhere);
-  fs::create_directory_symlink(elsewhere, output("linked"));
+  fs::create_directory_symlink(elsewhere, output + "linked");
   std::ofstream(elsewhere + "/keep.txt") << "outside the output folder";
   const fs::path editor_folder = fs::current_path();
 
@@ -367,16 +373,17 @@ TEST_F(Ambrovel_form_test, TheModelRunsInTheScenarioFolderAndTheWatchEnablesView
   EXPECT_TRUE(editor.check_output_timer.enabled());
   EXPECT_EQ(editor.check_output_timer.interval(), 2000);
   EXPECT_TRUE(fs::exists(elsewhere + "/keep.txt"));
-  EXPECT_FALSE(fs::exists(output("old")));
-  EXPECT_EQ(host.status_memo.line(host.status_memo.line_count() - 1), "CD " + (folder / "field"));
-  EXPECT_EQ(host.get_last_command(),
-            "\"" + (folder / "suite/Verdano/Verdano_4") + "\"  \"" + scenario_file + "\"  \"daily.fmt\"");
+  EXPECT_FALSE(fs::exists(output + "old"));
+  EXPECT_EQ(test.host.status_memo.line(test.host.status_memo.line_count() - 1), "CD " + run_folder);
+  const std::string format = test.folder / "field/daily.fmt";
+  EXPECT_EQ(test.host.get_last_command(), "\"" + (test.folder / "suite/Verdano/Verdano_4") + "\"  \"" +
+                                              test.scenario_file + "\"  \"" + format + "\"");
 
   // The watch, driven here rather than by waiting: the stand-in writes its
   // schedule once told to.
-  std::ofstream(folder / "field/schedule.go") << "";
+  std::ofstream(run_folder + "/schedule.go") << "";
   for (int tick = 0; tick < 500 && editor.check_output_timer.enabled(); ++tick) {
-    if (!fs::exists(output("schedule.txt"))) {
+    if (!fs::exists(output + "schedule.txt")) {
       ::usleep(10000);
       continue;
     }
@@ -386,8 +393,27 @@ TEST_F(Ambrovel_form_test, TheModelRunsInTheScenarioFolderAndTheWatchEnablesView
   EXPECT_EQ(editor.button_view_output.caption(), "View output");
   EXPECT_FALSE(editor.check_output_timer.enabled());
   ::usleep(100000);
-  EXPECT_EQ(read(output("arguments.txt")), (folder / "field") + "\n[" + scenario_file + "]\n[daily.fmt]\n");
-  EXPECT_NE(read(scenario_file).find("report_format=daily.fmt"), std::string::npos);
+  EXPECT_EQ(read(output + "arguments.txt"), run_folder + "\n[" + test.scenario_file + "]\n[" + format + "]\n");
+  // The names in the scenario file stay relative to its own folder.
+  EXPECT_NE(read(test.scenario_file).find("report_format=daily.fmt"), std::string::npos);
+}
+
+TEST_F(Ambrovel_form_test, TheModelRunsInTheScenarioFolderAndTheWatchEnablesViewOutput) {
+  bind();
+  run_and_watch(*this, folder / "field");
+}
+
+// A "<name>.vdn" scenario's folder is "<name>/" beside it, made when missing;
+// the other scenarios of its folder keep their output.
+TEST_F(Ambrovel_form_test, AVdnScenarioRunsInItsOwnFolderBesideTheFile) {
+  scenario_file = folder / "field/base.vdn";
+  fs::copy_file(FIXTURE_SCENARIO, scenario_file);
+  fs::create_directories(folder / "field/Output");
+  std::ofstream(output("schedule.txt")) << "another scenario's";
+  bind();
+  EXPECT_FALSE(fs::exists(folder / "field/base"));
+  run_and_watch(*this, folder / "field/base");
+  EXPECT_EQ(read(output("schedule.txt")), "another scenario's");
 }
 
 TEST_F(Ambrovel_form_test, ViewOutputStartsTheSuiteExplorerOnTheOutputFolder) {

@@ -53,6 +53,23 @@ TEST(Tarquillan, FillsTheTargetOfTheResponseFile) {
   EXPECT_NE(log.find("\"" + (folder / "a.ZEB").string() + "\"\"\t\"station\"\t10"), std::string::npos) << log;
 }
 
+// Relative names in the response file are names in its folder, wherever
+// the program is started.
+TEST(Tarquillan, RelativeNamesAreInTheResponseFilesFolder) {
+  test_support::Temporary_folder temporary;
+  const fs::path folder = temporary.path() / "stations";
+  fs::create_directories(folder);
+  const Geolocation target = target_point(), near = north_of_target(10);
+  write_database(folder / "target.ZEB", &target, {{2000100, tmax, 5, 0}});
+  write_database(folder / "a.ZEB", &near, {{2000101, tmax, 10}});
+  const fs::path rsp = temporary.path() / "run.rsp";
+  std::ofstream(rsp) << "[ZEB_database_interpolate]\nsource_directory=stations\n"
+                        "target_ZEB_filename=stations/target.ZEB\n";
+  const test_support::Program_output run = test_support::run_program({TARQUILLAN_PROGRAM, rsp.string()}, {}, "/");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NEAR(read_back(folder / "target.ZEB", tmax, 2000101).value, 10.0f, 1e-3);
+}
+
 // Each refusal: exit status 1, the file and cause on standard error,
 // nothing written.
 TEST(Tarquillan, RefusesBadInput) {

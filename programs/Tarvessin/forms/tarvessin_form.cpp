@@ -225,7 +225,10 @@ void TTarvessin_form::bind(ZEB_database_interpolate_data_record &record_, VD_sui
   record = &record_;
   host = &host_;
   engine = std::move(engine_);
-  if (!run_waiting) run_waiting = platform::forms::run_program_waiting;
+  // The names the loaded response file holds are names in its folder.
+  record->resolve_names_from_folder_of(host->file_name());
+  if (!run_waiting)
+    run_waiting = [](const std::vector<std::string> &argv) { return platform::forms::run_program_waiting(argv); };
   radiogroup_source_mode.bind_to(&record->source_mode, false, nullptr);
   radiogroup_source_mode.on_click.after = [this] {
     if (record) radiogroup_source_modeClick();

@@ -11,6 +11,7 @@
 
 #include "Verdano/source/management_events.h"
 #include "Verdano/source/management_parameters_4_14.h"
+#include "Verdano/source/scenario_forms.h"
 #include "Verdano/source/verdano_scenario_4_14.h"
 #include "orvex/application/suite_directory.h"
 #include "orvex/parameters/item_walk.h"
@@ -200,7 +201,9 @@ Crop_production_function_simulation::Crop_production_function_simulation(const s
                                                                          const VD::Suite_Directory &suite,
                                                                          std::ostream &log)
     : legacy::ORVEX::Smart_file_name(full_name(scenario_file)), suite(suite), log(log) {
-  run_program = [](const std::vector<std::string> &argv) { return platform::os::run_process(argv); };
+  run_program = [](const std::vector<std::string> &argv, const std::string &working_folder) {
+    return platform::os::run_process_in(argv, working_folder);
+  };
 }
 
 Crop_production_function_simulation::~Crop_production_function_simulation() = default;
@@ -231,7 +234,15 @@ bool Crop_production_function_simulation::run_model(const std::string &scenario_
   // The scenario by its full path; the word NOGRAPH asks for no run-time graph.
   std::error_code error;
   const std::string scenario = fs::absolute(fs::path(scenario_file), error).string();
-  const std::optional<int> status = run_program({*model, scenario, "NOGRAPH"});
+  const fs::path folder = Verdano::scenario_folder_of(scenario);
+  if (!fs::is_directory(folder, error)) {
+    fs::create_directories(folder, error);
+    if (error) {
+      report(folder.string() + ": the scenario's folder cannot be made: " + error.message());
+      return false;
+    }
+  }
+  const std::optional<int> status = run_program({*model, scenario, "NOGRAPH"}, folder.string());
   if (!status) {
     report(*model + ": the model could not be started, or did not end normally, on " + scenario);
     return false;

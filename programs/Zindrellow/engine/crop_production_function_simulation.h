@@ -75,7 +75,9 @@ bool trash_below(const std::string &base_folder, const std::string &folder, std:
 
 class Crop_production_function_simulation : public legacy::ORVEX::Smart_file_name {
 public:
-  using Program_runner = std::function<std::optional<int>(const std::vector<std::string> &argv)>;
+  // Starts the program in the working folder and waits for it.
+  using Program_runner =
+      std::function<std::optional<int>(const std::vector<std::string> &argv, const std::string &working_folder)>;
 
   Crop_production_function_simulation(const std::string &scenario_file, const VD::Suite_Directory &suite,
                                       std::ostream &log);
@@ -97,8 +99,9 @@ public:
   // variant (the level is then not used).
   Variant write_variant(int level, const ORVEX::Dynamic_array<float> *factors,
                         const ORVEX::Dynamic_array<uint32_t> *date_keys);
-  // Runs the model on the scenario file and waits for it; false, with a
-  // message, when it could not be found or started or did not end with 0.
+  // Runs the model on the scenario file, in the scenario's folder (made when
+  // missing), and waits for it; false, with a message, when it could not be
+  // found or started or did not end with 0.
   bool run_model(const std::string &scenario_file);
 
   // The days of the base run with irrigation, in date order.

@@ -32,8 +32,8 @@ protected:
   bool run(Recorded_progress &progress, std::function<void(const std::vector<std::string> &)> after_model = {}) {
     Simulation simulation(scenario, *suite, log);
     if (after_model)
-      simulation.run_program = [&](const std::vector<std::string> &argv) {
-        const std::optional<int> status = platform::os::run_process(argv);
+      simulation.run_program = [&](const std::vector<std::string> &argv, const std::string &working_folder) {
+        const std::optional<int> status = platform::os::run_process_in(argv, working_folder);
         after_model(argv);
         return status;
       };
@@ -53,6 +53,8 @@ protected:
 std::vector<std::string> names(std::initializer_list<const char *> list) { return {list.begin(), list.end()}; }
 
 TEST_F(Crop_production_function_simulation, Mask2047RunsTheBaseAndLevels0To100) {
+  const std::string folders_file = root / "folders.log";
+  zindrellow_test::Environment_setting folders{"ZINDRELLOW_MODEL_FOLDERS", folders_file};
   Recorded_progress progress;
   ASSERT_TRUE(run(progress)) << log.str();
   EXPECT_EQ(log.str(), "");
@@ -68,6 +70,11 @@ TEST_F(Crop_production_function_simulation, Mask2047RunsTheBaseAndLevels0To100) 
     EXPECT_EQ(arguments[2], "NOGRAPH");
   }
   EXPECT_EQ(model_runs()[1][1], water("0.vdn"));
+  // Each run has its scenario's folder, "<name>/" beside "<name>.vdn", for working folder.
+  std::string expected_folders = root / "project/maize\n";
+  for (const char *level : {"0", "10", "20", "30", "40", "50", "60", "70", "80", "90", "100"})
+    expected_folders += water(level) + "\n";
+  EXPECT_EQ(test_support::read_file(folders_file).value_or(""), expected_folders);
   // Each variant applied its share of the base run's irrigation.
   struct Day {
     const char *tag;

@@ -44,8 +44,8 @@ TCPF_form::TCPF_form(const VD::Suite_Directory &suite, std::ostream &log)
   // The window takes Abort and Close while a model runs (Run is hidden and a
   // run in progress starts no other); a quit meanwhile fails that model run
   // and starts no further level.
-  run_program = [this](const std::vector<std::string> &argv) {
-    const std::optional<int> status = forms::run_program_waiting_enabled(argv);
+  run_program = [this](const std::vector<std::string> &argv, const std::string &working_folder) {
+    const std::optional<int> status = forms::run_program_waiting_enabled(argv, working_folder);
     if (forms::program_wait_quit()) abort_requested = true;
     return status;
   };

@@ -31,8 +31,8 @@ protected:
   // does what a person would have done meanwhile (the click is seen once the
   // model run has ended).
   void after_each_model_run(std::function<void(const std::string &scenario_name)> act) {
-    form->run_program = [act](const std::vector<std::string> &argv) {
-      const std::optional<int> status = platform::os::run_process(argv);
+    form->run_program = [act](const std::vector<std::string> &argv, const std::string &working_folder) {
+      const std::optional<int> status = platform::os::run_process_in(argv, working_folder);
       act(fs::path(argv[1]).filename().string());
       return status;
     };
@@ -44,9 +44,9 @@ protected:
     hold.reset();  // the setting it restores first
     hold = std::make_unique<zindrellow_test::Environment_setting>("ZINDRELLOW_MODEL_HOLD_LEVEL", name);
     const auto wait = form->run_program;
-    form->run_program = [this, name, act, wait](const std::vector<std::string> &argv) {
+    form->run_program = [this, name, act, wait](const std::vector<std::string> &argv, const std::string &folder) {
       if (fs::path(argv[1]).filename() == name) act_once_started(name, act);
-      return wait(argv);
+      return wait(argv, folder);
     };
   }
   void act_once_started(const std::string &name, std::function<void()> act) {
@@ -86,8 +86,8 @@ TEST_F(TCPF_form, RendersIdleAndRunning) {
   form->show();
   // The forms layer's own wait, which keeps the window painted.
   const auto wait = form->run_program;
-  form->run_program = [&](const std::vector<std::string> &argv) {
-    const std::optional<int> status = wait(argv);
+  form->run_program = [&](const std::vector<std::string> &argv, const std::string &folder) {
+    const std::optional<int> status = wait(argv, folder);
     if (fs::path(argv[1]).filename() == "30.vdn") {
       EXPECT_TRUE(form->CPF_abort_button.visible());
       EXPECT_TRUE(form->sim_run_progressbar.visible());

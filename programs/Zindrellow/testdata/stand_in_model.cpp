@@ -16,7 +16,8 @@
 // (status 3) the run of the variant file of that name ("20.vdn");
 // ZINDRELLOW_MODEL_HOLD_LEVEL holds the run of the scenario file of that
 // name until the file ZINDRELLOW_MODEL_RELEASE exists (at most a minute),
-// so that a test acts while that model runs.
+// so that a test acts while that model runs; ZINDRELLOW_MODEL_FOLDERS names
+// the file each run appends its working folder to.
 
 #include <chrono>
 #include <cstdlib>
@@ -68,6 +69,8 @@ int main(int argc, char **argv) {
     for (int i = 0; i < argc; ++i) out << (i ? "\t" : "") << argv[i];
     out << "\n";
   }
+  if (const char *folders = std::getenv("ZINDRELLOW_MODEL_FOLDERS"))
+    std::ofstream(folders, std::ios::app) << fs::current_path().string() << "\n";
   if (argc != 3 || std::string(argv[2]) != "NOGRAPH") return 2;
   const fs::path scenario_file(argv[1]);
   if (scenario_file.filename().string() == environment("ZINDRELLOW_MODEL_FAIL_LEVEL")) return 3;

@@ -154,7 +154,10 @@ bool Scenarios_generator_engine::Arguments::write_help(std::ostream &out) {
   out << "generator options:" << '\n'
       << "--target={folder} --template={folder} --recognition={file} --decode={file} --ultimates={text}" << '\n'
       << "--ID={field} --precision_latitude={n} --precision_longitude={n} -Quentrel {points}.dbf" << '\n'
-      << "{ISO 6709 point} {ISO 6709 point} {spacing}km|{spacing}m   a grid over the extent of the two points" << '\n';
+      << "{ISO 6709 point} {ISO 6709 point} {spacing}km|{spacing}m   a grid over the extent of the two points" << '\n'
+      << "--absolute   links name the database files by their full paths (by default they are relative and reach"
+      << '\n'
+      << "             the Database folders through the links Database, Database_2, ... in the target)" << '\n';
   return true;
 }
 

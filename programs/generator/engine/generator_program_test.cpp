@@ -101,7 +101,7 @@ TEST_F(Generator_tree, SoilTimesRotationTreeWithLinksBatchFilesAndScripts) {
       " does not exist";
   EXPECT_NE(errors.find(missing), std::string::npos) << errors;
   EXPECT_EQ(errors.find("warn: the model"), errors.rfind("warn: the model")) << errors;
-  std::vector<std::string> expected{".Verdano_scenario", "46.52N117.48W.VD_geocoordinate"};
+  std::vector<std::string> expected{".Verdano_scenario", "46.52N117.48W.VD_geocoordinate", "Database", "Database_2"};
   for (const char *script : {"run_V4.bat", "run_V4.sh", "run_V5.bat", "run_V5.sh"}) expected.push_back(script);
   for (const std::string s : {"s1", "s2"}) {
     expected.push_back(s);
@@ -119,10 +119,13 @@ TEST_F(Generator_tree, SoilTimesRotationTreeWithLinksBatchFilesAndScripts) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(listing(out), expected);
 
-  // The links are parameter files that inherit the database files.
-  EXPECT_EQ(read_file((out / "s1/s1.VD_soil").string()), "[inherit]\n1=..\\..\\Database\\Soil\\s1.VD_soil\n");
+  // The links are parameter files that inherit the database files, through
+  // the target's one absolute link per Database folder outside it.
+  EXPECT_EQ(fs::read_symlink(out / "Database"), project / "Database");
+  EXPECT_EQ(fs::read_symlink(out / "Database_2"), folder.path / "Database");
+  EXPECT_EQ(read_file((out / "s1/s1.VD_soil").string()), "[inherit]\n1=..\\Database\\Soil\\s1.VD_soil\n");
   EXPECT_EQ(read_file((out / "s2/r2/r2.VD_rotation").string()),
-            "[inherit]\n1=..\\..\\..\\..\\..\\Database\\Rotation\\r2.VD_rotation\n");
+            "[inherit]\n1=..\\..\\Database_2\\Rotation\\r2.VD_rotation\n");
   ORVEX::Generic_data_record soil("soil");
   ORVEX::VV_File link((out / "s2/s2.VD_soil").string().c_str(), true);
   ASSERT_TRUE(link.get(soil));
@@ -152,14 +155,14 @@ TEST_F(Generator_tree, SoilTimesRotationTreeWithLinksBatchFilesAndScripts) {
   const fs::path weather_link = out / "s1/r1/46.52N117.48W.ZEB";
   const fs::path database = folder.path / "Database/Weather/46.52N117.48W.ZEB";
   EXPECT_TRUE(fs::is_symlink(weather_link));
-  EXPECT_EQ(fs::read_symlink(weather_link), fs::path("../../../../../Database/Weather/46.52N117.48W.ZEB"));
+  EXPECT_EQ(fs::read_symlink(weather_link), fs::path("../../Database_2/Weather/46.52N117.48W.ZEB"));
   EXPECT_EQ(read_file(weather_link.string()), std::string("ZEB\0\1", 5));
   EXPECT_EQ(test_support::run_program({"ls", "-L", weather_link.string()}).status, 0);
   auto &engine = ORVEX::OS::get_file_system_engine();
   const auto resolved = engine.resolve_shortcut(
       ORVEX::OS::Directory_entry_name_concrete(weather_link.string(), ORVEX::OS::entry_type_file));
   ASSERT_TRUE(resolved);
-  EXPECT_EQ(std::string(resolved->c_str()), database.string());
+  EXPECT_TRUE(fs::equivalent(resolved->c_str(), database));
 
   // The scripts pass shellcheck and start the model once per folder, without arguments.
   EXPECT_EQ(test_support::run_program({"shellcheck", "-s", "sh", (out / "run_V5.sh").string(),
@@ -178,12 +181,63 @@ TEST_F(Generator_tree, SoilTimesRotationTreeWithLinksBatchFilesAndScripts) {
   }
   EXPECT_NE(read_file((out / "run_V4.sh").string()).find("model='" + (installed_suite / "Verdano/Verdano_4").string()),
             std::string::npos);
+  // The target's and the level folders' scripts run the model only in the
+  // scenarios below them, and succeed when every run did.
   EXPECT_EQ(test_support::run_program({"sh", (out / "run_V5.sh").string()}, {}, "/").status, 0);
   std::string expected_log;
-  for (const char *folder_name : {"s1/r1", "s1/r2", "s1", "s2/r1", "s2/r2", "s2"})
+  for (const char *folder_name : {"s1/r1", "s1/r2", "s2/r1", "s2/r2"})
     expected_log += (out / folder_name).string() + " 0\n";
-  expected_log += out.string() + " 0\n";
   EXPECT_EQ(read_file((folder.path / "model.log").string()), expected_log);
+  fs::remove(folder.path / "model.log");
+  EXPECT_EQ(test_support::run_program({"sh", (out / "s2/run_V5.sh").string()}, {}, "/").status, 0);
+  EXPECT_EQ(read_file((folder.path / "model.log").string()),
+            (out / "s2/r1").string() + " 0\n" + (out / "s2/r2").string() + " 0\n");
+}
+
+TEST_F(Generator_tree, TreeCopiedAloneOrWithItsProjectRunsAndAFailedRunFailsTheScript) {
+  ASSERT_EQ(run({"--target=out", "--template=template", "--recognition=levels.seclusion"}), 0);
+  const fs::path model = installed_suite / "Verdano/Verdano_5";
+  const fs::path log = folder.path / "model.log";
+  // The stand-in model reads the scenario's soil and weather links; it fails in s2/r2.
+  folder.write("suite/Verdano/Verdano_5",
+               "#!/bin/sh\nset -e\ngrep -q '^1=' ../*.VD_soil\ncat ./*.ZEB > /dev/null\n"
+               "case \"$PWD\" in */s2/r2) exit 3;; esac\necho \"$PWD\" >> '" +
+                   log.string() + "'\n");
+  fs::permissions(model, fs::perms::owner_exec, fs::perm_options::add);
+  folder.make_folder("staged");
+  folder.make_folder("copy");
+  ASSERT_EQ(
+      test_support::run_program({"cp", "-a", (project / "out").string(), (folder.path / "staged").string()}).status, 0);
+  ASSERT_EQ(test_support::run_program({"cp", "-a", (folder.path / "Database").string(),
+                                       (folder.path / "Scenarios").string(), (folder.path / "copy").string()})
+                .status,
+            0);
+  for (const fs::path &tree : {folder.path / "staged/out", folder.path / "copy/Scenarios/project/out"}) {
+    SCOPED_TRACE(tree.string());
+    for (const auto &entry : fs::recursive_directory_iterator(tree))  // no link dangles
+      EXPECT_TRUE(fs::exists(entry.path())) << entry.path();
+    ORVEX::Generic_data_record rotation("rotation");
+    ORVEX::VV_File link((tree / "s1/r2/r2.VD_rotation").string().c_str(), true);
+    EXPECT_TRUE(link.get(rotation));
+    EXPECT_EQ(read_file((tree / "s2/r1/46.52N117.48W.ZEB").string()), std::string("ZEB\0\1", 5));
+    fs::remove(log);
+    EXPECT_EQ(test_support::run_program({"sh", (tree / "run_V5.sh").string()}, {}, "/").status, 1);
+    EXPECT_EQ(read_file(log.string()),
+              (tree / "s1/r1").string() + "\n" + (tree / "s1/r2").string() + "\n" + (tree / "s2/r1").string() + "\n");
+    EXPECT_EQ(test_support::run_program({"sh", (tree / "s1/run_V5.sh").string()}, {}, "/").status, 0);
+  }
+}
+
+TEST_F(Generator_tree, AbsoluteLinksNameTheDatabaseFilesByTheirFullPaths) {
+  std::string log;
+  ASSERT_EQ(run({"--help"}, &log), 0);
+  EXPECT_NE(log.find("--absolute"), std::string::npos) << log;
+  ASSERT_EQ(run({"--target=abs", "--template=template", "--recognition=levels.seclusion", "--absolute"}), 0);
+  const fs::path out = project / "abs";
+  EXPECT_EQ(read_file((out / "s1/r1/r1.VD_rotation").string()),
+            "[inherit]\n1=" + (folder.path / "Database/Rotation/r1.VD_rotation").string() + "\n");
+  EXPECT_EQ(fs::read_symlink(out / "s1/r1/46.52N117.48W.ZEB"), folder.path / "Database/Weather/46.52N117.48W.ZEB");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(out / "Database")));
 }
 
 TEST_F(Generator_tree, RerunAddsOnlyMissingLinksAndChangesNoInput) {
@@ -393,7 +447,7 @@ TEST_F(Generator_tree, PredefinedScenariosFromIDsWithMUKEYAndACROPDecode) {
                 &log),
             0);
   const fs::path cell = project / "out/wheat/46.52N117.48W";
-  EXPECT_EQ(read_file((cell / "s1.VD_soil").string()), "[inherit]\n1=..\\..\\..\\Database\\Soil\\s1.VD_soil\n");
+  EXPECT_EQ(read_file((cell / "s1.VD_soil").string()), "[inherit]\n1=..\\..\\Database\\Soil\\s1.VD_soil\n");
   EXPECT_TRUE(fs::is_symlink(cell / "s2/r1/46.52N117.48W.ZEB"));
   // CROP 2 has no translation: not simulated; barley matches no decoded value.
   EXPECT_FALSE(fs::exists(project / "out/wheat/46.50N117.60W"));
@@ -543,7 +597,7 @@ TEST_F(Generator_tree, GridOverTheExtentWordsAndTheTablePrompt) {
   EXPECT_NE(log.find("prompt: use also the table file (Y/N) ?"), std::string::npos);
   std::vector<std::string> points;
   for (const auto &entry : fs::directory_iterator(project / "out"))
-    if (entry.is_directory()) points.push_back(entry.path().filename().string());
+    if (entry.is_directory() && !entry.is_symlink()) points.push_back(entry.path().filename().string());
   std::sort(points.begin(), points.end());
   EXPECT_EQ(points.size(), 4u) << log;
   EXPECT_FALSE(fs::exists(project / "out/+46.52-117.48"));  // the table was not used

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <system_error>
 
 #include "Verdano/databases/context_discovery.h"
@@ -259,13 +260,11 @@ bool Scenarios_generator_engine::process() {
       generate_scenario_levels(0, ultimate);
   }
   std::vector<std::string> names;
-  for (const fs::path &folder : generated_folders) {
-    const fs::path relative = folder.lexically_relative(arguments.target);
-    names.push_back(relative.empty() ? std::string(".") : relative.generic_string());
-  }
+  for (const fs::path &folder : generated_folders) names.push_back(relative_name(folder, arguments.target));
   if (!names.empty()) {
-    write_run_batch(arguments.target, names, '5');
-    write_run_batch(arguments.target, names, '4');
+    const std::vector<std::string> leaves = leaves_below(arguments.target, 0);
+    write_run_batch(arguments.target, names, leaves, '5');
+    write_run_batch(arguments.target, names, leaves, '4');
   }
   return write_failures == 0 && (folders_made > 0 || !ultimates.empty());
 }
@@ -410,6 +409,8 @@ bool Scenarios_generator_engine::generate_predefined_scenarios(const fs::path &u
 bool Scenarios_generator_engine::generate_scenario_levels(std::size_t first, const fs::path &folder) {
   if (arguments.at_level(1)) std::clog << "ssp:" << folder.string() << '\r';
   bool result = true;
+  const std::size_t first_leaf = leaf_folders.size();
+  bool made_subfolder = false;
   for (std::size_t i = first; i < scenario_levels.size(); ++i) {
     const Scenario_level &level = scenario_levels[i];
     const bool has_next = i + 1 < scenario_levels.size();
@@ -444,6 +445,7 @@ bool Scenarios_generator_engine::generate_scenario_levels(std::size_t first, con
       }
       const fs::path subfolder = folder / stem;
       make_folder(subfolder);
+      made_subfolder = true;
       link_parameter_file(file, subfolder / file.filename());
       if (has_next) {
         if (!generate_scenario_levels(i + 1, subfolder)) result = false;
@@ -457,15 +459,31 @@ bool Scenarios_generator_engine::generate_scenario_levels(std::size_t first, con
   list_folder(folder, nullptr, &subfolders);
   std::vector<std::string> names;
   for (const fs::path &subfolder : subfolders) names.push_back(subfolder.filename().string());
-  write_run_batch(folder, names, '5');
-  write_run_batch(folder, names, '4');
-  if (folder_exists(folder) || arguments.dry_run) generated_folders.push_back(folder);
+  const bool exists = folder_exists(folder) || arguments.dry_run;
+  // A folder that got no scenario folder below it is a scenario itself.
+  if (!made_subfolder && exists) leaf_folders.push_back(folder);
+  const std::vector<std::string> leaves = leaves_below(folder, first_leaf);
+  write_run_batch(folder, names, leaves, '5');
+  write_run_batch(folder, names, leaves, '4');
+  if (exists) generated_folders.push_back(folder);
   return result;
 }
 
+std::vector<std::string> Scenarios_generator_engine::leaves_below(const fs::path &folder, std::size_t first) const {
+  std::vector<std::string> names;
+  for (std::size_t i = first; i < leaf_folders.size(); ++i) names.push_back(relative_name(leaf_folders[i], folder));
+  return names;
+}
+
+std::string Scenarios_generator_engine::relative_name(const fs::path &folder, const fs::path &base) {
+  const fs::path relative = folder.lexically_relative(base);
+  return relative.empty() ? std::string(".") : relative.generic_string();
+}
+
 bool Scenarios_generator_engine::write_leaf_batches(const fs::path &folder) {
-  const bool five = write_run_batch(folder, {}, '5');
-  const bool four = write_run_batch(folder, {}, '4');
+  if (folder_exists(folder) || arguments.dry_run) leaf_folders.push_back(folder);
+  const bool five = write_run_batch(folder, {}, {"."}, '5');
+  const bool four = write_run_batch(folder, {}, {"."}, '4');
   return five && four;
 }
 
@@ -529,11 +547,58 @@ bool Scenarios_generator_engine::is_parameter_file(const fs::path &file) {
   return false;
 }
 
+fs::path Scenarios_generator_engine::through_tree_root(const fs::path &source) {
+  std::error_code error;
+  const fs::path file = fs::absolute(source, error).lexically_normal();
+  const fs::path root = fs::absolute(arguments.target, error).lexically_normal();
+  const auto below = [](const fs::path &path, const fs::path &folder) {
+    const fs::path inside = path.lexically_relative(folder);
+    return !inside.empty() && *inside.begin() != "..";
+  };
+  if (below(file, root) || !databases) return source;
+  for (const Database_directory &database : databases->get_directories()) {
+    const fs::path folder = fs::absolute(database.get_directory(), error).lexically_normal();
+    if (!below(file, folder)) continue;
+    auto known = root_links.find(folder);
+    if (known == root_links.end()) {
+      // The first free name of "Database", "Database_2", …; an existing link
+      // there (a rerun, or one the user pointed elsewhere) is kept.
+      fs::path link;
+      for (unsigned n = 1;; ++n) {
+        link = root / (n == 1 ? std::string("Database") : "Database_" + std::to_string(n));
+        const bool taken =
+            std::any_of(root_links.begin(), root_links.end(), [&](const auto &entry) { return entry.second == link; });
+        if (taken) continue;
+        const fs::file_status status = fs::symlink_status(link, error);
+        if (!fs::exists(status) || fs::is_symlink(status)) break;
+      }
+      if (!fs::is_symlink(fs::symlink_status(link, error))) {
+        if (arguments.dry_run) {
+          std::clog << "create: " << link.string() << " # disabled for trial" << '\n';
+        } else {
+          auto *engine = dynamic_cast<ORVEX::OS::File_system_engine_POSIX *>(&ORVEX::OS::get_file_system_engine());
+          if (!engine || !engine->create_symbolic_shortcut(folder.string(), link.string(), true)) {
+            std::cerr << "error: cannot write the link " << link.string() << std::endl;
+            ++write_failures;
+            return source;
+          }
+        }
+      }
+      known = root_links.emplace(folder, link).first;
+    }
+    return known->second / file.lexically_relative(folder);
+  }
+  return source;
+}
+
 bool Scenarios_generator_engine::link_parameter_file(const fs::path &source, const fs::path &destination) {
   if (path_exists(destination)) return false;
   if (is_parameter_file(source)) {
-    const fs::path reference = arguments.absolute ? source : source.lexically_relative(destination.parent_path());
-    return write_file(destination, "[inherit]\n1=" + windows_relative(reference) + "\n");
+    std::error_code error;
+    const std::string reference =
+        arguments.absolute ? fs::absolute(source, error).lexically_normal().make_preferred().string()
+                           : windows_relative(through_tree_root(source).lexically_relative(destination.parent_path()));
+    return write_file(destination, "[inherit]\n1=" + reference + "\n");
   }
   // Other files (weather databases) get a symbolic link under the destination's
   // name, which every program that opens the name follows.
@@ -543,7 +608,8 @@ bool Scenarios_generator_engine::link_parameter_file(const fs::path &source, con
   }
   auto *engine = dynamic_cast<ORVEX::OS::File_system_engine_POSIX *>(&ORVEX::OS::get_file_system_engine());
   if (!engine) return false;
-  if (!engine->create_symbolic_shortcut(source.string(), destination.string(), arguments.absolute)) {
+  const fs::path target = arguments.absolute ? source : through_tree_root(source);
+  if (!engine->create_symbolic_shortcut(target.string(), destination.string(), arguments.absolute)) {
     std::cerr << "error: cannot write the link " << destination.string() << std::endl;
     ++write_failures;
     return false;
@@ -577,32 +643,39 @@ fs::path Scenarios_generator_engine::suite_model(char version) {
 }
 
 bool Scenarios_generator_engine::write_run_batch(const fs::path &folder, const std::vector<std::string> &names,
-                                                 char version) {
+                                                 const std::vector<std::string> &leaves, char version) {
   if (!folder_exists(folder) && !arguments.dry_run) return false;  // nothing generated there
   const std::string model = std::string("cmd.exe /c \"C:\\Program Files (x86)\\VD_Suite_") + version +
                             "\\Verdano\\Verdano_" + version + ".exe\"";
   std::string batch;
   std::string script = std::string("#!/bin/sh\n# Runs the model (version ") + version +
-                       ") of the generator's suite in each listed folder, as run_V" + version + ".bat does.\n" +
+                       ") of the generator's suite in each scenario folder of this tree; the status is 1 when a run "
+                       "failed.\n" +
                        "model=" + shell_quoted(suite_model(version).string()) + "\n" +
                        "cd \"$(dirname -- \"$0\")\" || exit 1\nstatus=0\n";
-  std::vector<std::string> plain;
-  for (const std::string &name : names) {
-    bool safe = true;
-    for (const std::string &component : components_of(fs::path(name)))
-      if (component != "." && !is_plain_name(component)) safe = false;
-    if (safe)
-      plain.push_back(name);
-    else
-      std::cerr << "warn: the folder name is no plain name, left out of run_V" << version << ": " << name << std::endl;
-  }
-  if (plain.empty()) {
-    batch = model + "\r\n";
-    script += "\"$model\" || status=1\n";
-  }
-  for (const std::string &name : plain) {
+  const auto plain_names = [&](const std::vector<std::string> &listed) {
+    std::vector<std::string> plain;
+    for (const std::string &name : listed) {
+      bool safe = true;
+      for (const std::string &component : components_of(fs::path(name)))
+        if (component != "." && !is_plain_name(component)) safe = false;
+      if (safe)
+        plain.push_back(name);
+      else
+        std::cerr << "warn: the folder name is no plain name, left out of run_V" << version << ": " << name
+                  << std::endl;
+    }
+    return plain;
+  };
+  const std::vector<std::string> plain = plain_names(names);
+  if (plain.empty()) batch = model + "\r\n";
+  for (const std::string &name : plain)
     batch += "PUSHD \"" + windows_relative(fs::path(name)) + "\"\r\n" + model + "\r\nPOPD \r\n";
-    script += "(cd -- " + shell_quoted(name) + " && \"$model\") || status=1\n";
+  for (const std::string &name : plain_names(leaves)) {
+    if (name == ".")
+      script += "\"$model\" || status=1\n";
+    else
+      script += "(cd -- " + shell_quoted(name) + " && \"$model\") || status=1\n";
   }
   script += "exit \"$status\"\n";
   const std::string stem = std::string("run_V") + version;

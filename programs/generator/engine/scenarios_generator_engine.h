@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -109,12 +110,22 @@ public:
   bool generate_scenario_levels(std::size_t first, const std::filesystem::path &folder);
 
   // A two-line "[inherit]" file for parameter files, a symbolic link for
-  // other files (relative unless --absolute, when both lie in one tree);
-  // false, writing nothing, when the destination exists.
+  // other files; false, writing nothing, when the destination exists. Both
+  // are relative, and reach a Database folder outside the target through
+  // that folder's one link at the target ("Database", "Database_2", …,
+  // absolute), so that the tree can be moved; with --absolute both name the
+  // source's full path.
   bool link_parameter_file(const std::filesystem::path &source, const std::filesystem::path &destination);
+  // The source as reached through the target's link to its Database folder
+  // (made on first use); the source itself inside the target or outside
+  // every Database folder.
+  std::filesystem::path through_tree_root(const std::filesystem::path &source);
   static bool is_parameter_file(const std::filesystem::path &file);
-  // "run_V<version>.bat" (CRLF) and beside it "run_V<version>.sh".
-  bool write_run_batch(const std::filesystem::path &folder, const std::vector<std::string> &names, char version);
+  // "run_V<version>.bat" (CRLF) over the names, and beside it "run_V<version>.sh",
+  // which runs the model only in the scenario folders (leaves) below the
+  // folder ("." for the folder itself) and exits 1 when a run failed.
+  bool write_run_batch(const std::filesystem::path &folder, const std::vector<std::string> &names,
+                       const std::vector<std::string> &leaves, char version);
   // The model the scripts start: Verdano_<version> in the model folder of
   // the suite located from the generator's own path, under the name of the
   // file that exists. A missing model is reported once per run.
@@ -137,6 +148,10 @@ public:
   Arguments &arguments;
   Predefined_scenarios predefined_scenarios;
   std::vector<std::filesystem::path> generated_folders;
+  // The scenario folders made, in the order they were made.
+  std::vector<std::filesystem::path> leaf_folders;
+  // The target's links to the Database folders outside it.
+  std::map<std::filesystem::path, std::filesystem::path> root_links;
   // Folders made and files written (the exit status needs them).
   uint32_t folders_made = 0;
   uint32_t write_failures = 0;
@@ -148,6 +163,9 @@ private:
   bool make_folder(const std::filesystem::path &folder);
   bool write_file(const std::filesystem::path &file, const std::string &content);
   bool write_leaf_batches(const std::filesystem::path &folder);
+  // The scenario folders from leaf_folders[first] on, relative to the folder.
+  std::vector<std::string> leaves_below(const std::filesystem::path &folder, std::size_t first) const;
+  static std::string relative_name(const std::filesystem::path &folder, const std::filesystem::path &base);
   std::vector<std::filesystem::path> Quentrel_soil_links;  // written by this run
 };
 
