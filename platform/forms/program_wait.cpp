@@ -16,7 +16,8 @@ QEventLoop *current_wait = nullptr;
 bool cancelled = false;
 bool quit = false;
 
-std::optional<int> wait_for_program(const std::vector<std::string> &argv, bool disable_windows) {
+std::optional<int> wait_for_program(const std::vector<std::string> &argv, bool disable_windows,
+                                    const std::string &working_folder) {
   if (argv.empty() || current_wait || quit) return std::nullopt;
   const auto program = platform::os::find_executable(argv.front());
   if (!program) return std::nullopt;
@@ -26,6 +27,7 @@ std::optional<int> wait_for_program(const std::vector<std::string> &argv, bool d
   process.setProcessChannelMode(QProcess::ForwardedChannels);
   process.setProgram(to_qstring(*program));
   process.setArguments(arguments);
+  if (!working_folder.empty()) process.setWorkingDirectory(to_qstring(working_folder));
 
   // The windows stay painted; unless the caller guards its own, they take no
   // input until the program ends.
@@ -63,9 +65,14 @@ std::optional<int> wait_for_program(const std::vector<std::string> &argv, bool d
 }
 }  // namespace
 
-std::optional<int> run_program_waiting(const std::vector<std::string> &argv) { return wait_for_program(argv, true); }
+std::optional<int> run_program_waiting(const std::vector<std::string> &argv) {
+  return wait_for_program(argv, true, {});
+}
+std::optional<int> run_program_waiting_in(const std::vector<std::string> &argv, const std::string &working_folder) {
+  return wait_for_program(argv, true, working_folder);
+}
 std::optional<int> run_program_waiting_enabled(const std::vector<std::string> &argv) {
-  return wait_for_program(argv, false);
+  return wait_for_program(argv, false, {});
 }
 
 void cancel_program_wait() {

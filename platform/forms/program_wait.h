@@ -16,6 +16,8 @@ namespace platform::forms {
 // The exit status, or none when the program could not be started, did not
 // exit normally, or the wait was cancelled or ended by a quit.
 std::optional<int> run_program_waiting(const std::vector<std::string> &argv);
+// The same in a working folder (empty: this process's own).
+std::optional<int> run_program_waiting_in(const std::vector<std::string> &argv, const std::string &working_folder);
 // The same with the windows left enabled, for a form that guards itself.
 std::optional<int> run_program_waiting_enabled(const std::vector<std::string> &argv);
 // Ends the wait under way (from a handler that runs during it).
