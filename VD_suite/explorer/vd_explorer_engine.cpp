@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Verdano/source/scenario_forms.h"
 #include "orvex/OS/file_system_engine.h"
 #include "orvex/OS/path_component_list.h"
 #include "orvex/OS/seclusion.h"
@@ -252,7 +253,14 @@ std::uint32_t VD_Explorer_engine::list_context_files(ORVEX::Container &out) {
 
 bool VD_Explorer_engine::create_scenario(const std::wstring &name, const std::wstring &marker_extension,
                                          const Directory_entry_name &editor) {
+  refusal.clear();
   if (!is_plain_name(narrowed(name)) || !is_plain_name(narrowed(marker_extension))) return false;
+  const std::filesystem::path holder =
+      Verdano::scenario_holding_name(native(get_current_directory()), narrowed(name), Verdano::Scenario_form::folder);
+  if (!holder.empty()) {
+    refusal = "the scenario " + holder.string() + " already holds the name " + narrowed(name);
+    return false;
+  }
   decorate_current_folder();
   const Directory_entry_name_concrete folder(get_current_directory(), name, ORVEX::OS::entry_type_directory);
   if (ORVEX::OS::file_system_engine->provide_directory(folder) == ORVEX::OS::provide_failed) return false;

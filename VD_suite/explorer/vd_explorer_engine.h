@@ -79,9 +79,13 @@ public:
 
   // A scenario folder "name" in the current folder with its scenario file
   // (marker_extension as the file's name), decorated, and the editor
-  // started on the file. False for a name that is no plain name.
+  // started on the file. False for a name that is no plain name, and for a
+  // name that a "<name>.vdn" scenario of the folder holds (whose folder the
+  // new one would be): creation_refusal then names that scenario.
   bool create_scenario(const std::wstring &name, const std::wstring &marker_extension,
                        const Directory_entry_name &editor);
+  // Why the last create_scenario refused the name; empty after any other outcome.
+  const std::string &creation_refusal() const { return refusal; }
   // Starts the editor of the context's kind on
   // <database folder>/<context name>/<file name>.<extension>; false for a
   // file name that is no plain name.
@@ -111,6 +115,7 @@ private:
   std::array<std::unique_ptr<Directory_entry_name>, context_count> context_items;
   std::uint8_t context = context_count;
   std::unique_ptr<Directory_entry_name> model_program;
+  std::string refusal;
 };
 
 }  // namespace VD_suite

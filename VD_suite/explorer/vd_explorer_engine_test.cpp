@@ -204,6 +204,28 @@ TEST_F(VD_Explorer_engine, AScenarioIsMadeWithItsFileAndFolderIconAndItsEditorSt
   EXPECT_FALSE(fs::exists(folder / "p/x"));
 }
 
+// A ".vdn" scenario's folder is "<name>/" beside it: a folder scenario of
+// that name would share it.
+TEST_F(VD_Explorer_engine, AScenarioIsNotMadeOnTheNameOfAVdnScenario) {
+  folder.write("p/.VD_project", "[project]\n");
+  folder.write("p/Scenarios/base.vdn", "[scenario]\n");
+  folder.write("p/Scenarios/upper.VDN", "[scenario]\n");
+  folder.make_folder("p/Scenarios/base/Output");
+  const Directory_entry_name_concrete editor(suite->Verdano().Ambrovel_executable(), ORVEX::OS::Components(255));
+  for (const char *name : {"base", "upper"}) {
+    engine->set_current_folder(folder / "p/Scenarios");
+    EXPECT_FALSE(engine->create_scenario(ORVEX::OS::widened(name), L".Verdano_scenario", editor)) << name;
+    EXPECT_EQ(engine->creation_refusal(), "the scenario " + folder / "p/Scenarios" + "/" +
+                                              (std::string(name) == "base" ? "base.vdn" : "upper.VDN") +
+                                              " already holds the name " + name);
+    EXPECT_FALSE(fs::exists(folder / "p/Scenarios/" + name + "/.Verdano_scenario")) << name;
+  }
+  EXPECT_EQ(logged(0), "");
+  engine->set_current_folder(folder / "p/Scenarios");
+  EXPECT_TRUE(engine->create_scenario(L"irrigated", L".Verdano_scenario", editor));
+  EXPECT_EQ(engine->creation_refusal(), "");
+}
+
 TEST_F(VD_Explorer_engine, AFolderOtherThanTheCurrentOneGetsItsOwnIconAndTip) {
   folder.write("p/.VD_project", "[project]\n");
   folder.make_folder("p/Database/Weather");

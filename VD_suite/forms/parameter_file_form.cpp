@@ -500,7 +500,7 @@ bool Tparameter_file_form::run_program(const std::string &program, const std::st
     if (!second_file.empty()) argv.push_back(second_file);
     if (!options.empty() && options_after_files) add_options();
     if (wait)
-      started = forms::run_program_waiting(argv).has_value();
+      started = forms::run_program_waiting(argv, working_folder).has_value();
     else
       started = working_folder.empty() ? platform::os::start_process(argv)
                                        : platform::os::start_process_in(argv, working_folder);

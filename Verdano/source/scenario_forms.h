@@ -4,6 +4,7 @@
 // are in "Output/" of its folder, and the model runs in that folder.
 
 #include <filesystem>
+#include <string>
 
 namespace Verdano {
 
@@ -14,5 +15,17 @@ bool is_vdn_scenario_name(const std::filesystem::path &name);
 // The scenario's folder: "<name>/" beside a "<name>.vdn" file, the folder
 // holding any other scenario file.
 std::filesystem::path scenario_folder_of(const std::filesystem::path &scenario_file);
+// The scenario's name: its folder's name ("base" for "base.vdn" and for
+// "base/.Verdano_scenario").
+std::string scenario_name_of(const std::filesystem::path &scenario_file);
+
+enum class Scenario_form { vdn_file, folder };
+// The scenario of the other form that already holds a new scenario's name in
+// the folder, so that both would share one scenario folder: for a new
+// "<name>.vdn" the file "<name>/.Verdano_scenario", for a new folder
+// scenario "<name>" the file "<name>.vdn" (letter case ignored where the name
+// as written does not exist). Empty when the name is free.
+std::filesystem::path scenario_holding_name(const std::filesystem::path &folder, const std::string &name,
+                                            Scenario_form new_form);
 
 }  // namespace Verdano

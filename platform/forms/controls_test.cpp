@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -415,6 +416,11 @@ TEST_F(Forms, WaitingForAProgramDisablesTheWindowsAndCanBeCancelled) {
   EXPECT_EQ(run_program_waiting({"true"}), 0);
   EXPECT_EQ(run_program_waiting({"false"}), 1);
   EXPECT_EQ(run_program_waiting({"no-such-program-here"}), std::nullopt);
+  // In the working folder given; one that is missing starts nothing.
+  test_support::Temporary_folder folder;
+  const std::string here = std::filesystem::canonical(folder.make_folder("here")).string();
+  EXPECT_EQ(run_program_waiting({"sh", "-c", "test \"$(pwd -P)\" = \"$0\"", here}, here), 0);
+  EXPECT_EQ(run_program_waiting({"true"}, folder / "missing"), std::nullopt);
 
   Form form;
   form.show();

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "Verdano/source/project_directory.h"
+#include "Verdano/source/scenario_forms.h"
 #include "platform/os/ascii.h"
 #include "platform/os/file_system.h"
 #include "programs/Kestrane/engine/scenario_files.h"
@@ -13,11 +14,11 @@ namespace Kestrane {
 namespace fs = std::filesystem;
 
 std::string comparison_name(const std::string &active_scenario, const std::string &other_scenario) {
-  return stem_of(active_scenario) + " vs " + stem_of(other_scenario);
+  return Verdano::scenario_name_of(active_scenario) + " vs " + Verdano::scenario_name_of(other_scenario);
 }
 
 std::string output_folder(const std::string &scenario_file) {
-  return (fs::path(scenario_folder(scenario_file)) / "Output").string();
+  return (Verdano::scenario_folder_of(scenario_file) / "Output").string();
 }
 
 bool has_outputs(const std::string &scenario_file) {
@@ -47,8 +48,8 @@ Comparison_outcome compare_scenario_outputs(const std::string &active_scenario, 
   const std::string other_output = output_folder(other_scenario);
   std::error_code ec;
   if (!fs::is_directory(other_output, ec)) return outcome;
-  if (fs::weakly_canonical(scenario_folder(active_scenario), ec) ==
-      fs::weakly_canonical(scenario_folder(other_scenario), ec))
+  if (fs::weakly_canonical(Verdano::scenario_folder_of(active_scenario), ec) ==
+      fs::weakly_canonical(Verdano::scenario_folder_of(other_scenario), ec))
     return outcome;
   VD::make_folders(comparisons_root);
   // The comparison's own folder, the name taken whole (it holds " vs ").

@@ -17,9 +17,9 @@ using Program_starter =
 // The output databases compared, in this order.
 inline constexpr const char *compared_databases[] = {"daily.zeb", "season.zeb", "annual.zeb", "harvest.zeb"};
 
-// "<active> vs <other>": each file name without its one extension.
+// "<active> vs <other>": each scenario's name (its folder's name).
 std::string comparison_name(const std::string &active_scenario, const std::string &other_scenario);
-// A scenario's "Output" folder.
+// A scenario's "Output" folder, in its scenario folder.
 std::string output_folder(const std::string &scenario_file);
 bool has_outputs(const std::string &scenario_file);
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "Verdano/source/scenario_forms.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/ascii.h"
 #include "platform/os/file_system.h"
@@ -101,9 +102,27 @@ std::vector<std::string> list_folders(const std::string &folder) {
   return folders;
 }
 
-std::string scenario_folder(const std::string &scenario_file) {
-  fs::path path(scenario_file);
-  return (path.parent_path() / path.stem()).string();
+namespace {
+
+bool holds_scenario_file(const fs::path &folder) {
+  return platform::os::entry_type((folder / Verdano::scenario_file_name).string()) == 8;
+}
+
+}  // namespace
+
+std::vector<std::string> list_scenarios(const std::string &folder) {
+  std::vector<std::string> names;
+  for (const std::string &file : list_files(folder, "vdn")) names.push_back(file_name_of(file));
+  for (const std::string &sub_folder : list_folders(folder))
+    if (holds_scenario_file(sub_folder)) names.push_back(file_name_of(sub_folder));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string scenario_file_of_item(const std::string &folder, const std::string &item) {
+  const fs::path named = fs::path(folder) / item;
+  if (holds_scenario_file(named)) return (named / Verdano::scenario_file_name).string();
+  return named.string();
 }
 
 Private_working_folder::Private_working_folder() : path(platform::os::make_private_directory()) {}

@@ -41,9 +41,13 @@ std::string render_scenario(Verdano_scenario &record, const std::string &working
 std::vector<std::string> list_files(const std::string &folder, std::string_view extension);
 // The sub-folders of a folder (no links, no dot names); full names, sorted.
 std::vector<std::string> list_folders(const std::string &folder);
-// The folder of a scenario's results: the folder named like the file
-// without its (one) extension, beside it.
-std::string scenario_folder(const std::string &scenario_file);
+// The scenarios of a folder in both forms, as the scenario lists show them:
+// each "<name>.vdn" file by its file name, each sub-folder holding the
+// scenario file by the folder's name; sorted.
+std::vector<std::string> list_scenarios(const std::string &folder);
+// The scenario file a list item of the folder names: the scenario file of a
+// sub-folder scenario of that name, else the file of that name.
+std::string scenario_file_of_item(const std::string &folder, const std::string &item);
 std::string file_name_of(const std::string &path);
 
 // A private temporary folder (mode 0700) for the files a command renders on

@@ -65,11 +65,12 @@ Reset_outcome reset_scenarios(const std::string &active_scenario, const std::str
     outcome.failure = "the active scenario " + active_scenario + " cannot be read";
     return outcome;
   }
-  const std::string active_name = file_name_of(active_scenario);
   for (const Scenario_item &item : items) {
     if (step) step();
-    if (!item.checked || item.text == active_name) continue;
-    const std::string target = (std::filesystem::path(target_folder) / item.text).string();
+    if (!item.checked) continue;
+    const std::string target = scenario_file_of_item(target_folder, item.text);
+    std::error_code ec;
+    if (std::filesystem::equivalent(target, active_scenario, ec)) continue;
     std::optional<std::vector<Section_text>> sections = scenario_sections(target, *working.path);
     if (!sections) {
       outcome.skipped.push_back(target + ": cannot be read");

@@ -27,7 +27,7 @@ enum Reset_group : std::uint32_t {
 bool reset_selects(std::uint32_t groups, const std::string &section);
 
 struct Scenario_item {
-  std::string text;  // file name with extension, no folder
+  std::string text;  // the list's text: a file name with extension or a scenario folder's name
   bool checked = false;
 };
 
@@ -40,7 +40,7 @@ struct Reset_outcome {
   std::string failure;
 };
 
-// Resets the checked items of the list (files in target_folder) from the
+// Resets the checked items of the list (scenarios in target_folder) from the
 // active scenario file; the active scenario itself is never a target. The
 // step callback is called once per item, checked or not.
 Reset_outcome reset_scenarios(const std::string &active_scenario, const std::string &target_folder,

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "VD_suite/forms/older_parameter_file_form.h"
+#include "Verdano/source/scenario_forms.h"
 #include "Verdano/source/verdano_scenario.h"
 #include "orvex/application/outside_programs.h"
 #include "orvex/dbase/data_source_dbase.h"
@@ -391,9 +392,8 @@ void TVerdano_project_form::scenarios_listbox_onchange(bool generated) {
   if (list.item_index() >= 0) {
     const std::string folder =
         native(generated ? project.Generated_scenarios(false).text() : project.Scenarios(false).text());
-    fs::path file = fs::path(folder) / list.item(list.item_index());
-    file.replace_extension(".vdn");
-    parameters->active_scenario.set_cstr(file.string().c_str());
+    const std::string file = scenario_file_of_item(folder, list.item(list.item_index()));
+    parameters->active_scenario.set_cstr(file.c_str());
   }
   project.enter_parent_directory();
   set_active_scenario(parameters->active_scenario.text());
@@ -425,9 +425,7 @@ void TVerdano_project_form::relist_scenarios_button_onclick() {
   if (!parameters) return;
   legacy::Verdano_project_directory &project = provide_project_directory();
   const auto fill = [](forms::Check_list_box &list, const std::string &folder) {
-    std::vector<std::string> names;
-    for (const std::string &file : list_files(folder, "vdn")) names.push_back(file_name_of(file));
-    list.set_items(names);
+    list.set_items(list_scenarios(folder));
     for (int item = 0; item < list.count(); ++item) list.set_checked(item, false);
   };
   fill(created_scenarios_filelistbox, native(project.Scenarios(false).text()));
@@ -444,13 +442,14 @@ void TVerdano_project_form::report(const std::string &text, const std::string &c
 
 bool TVerdano_project_form::run_program(const std::string &program, const std::string &file,
                                         const std::string &second_file, bool wait, const std::string &options,
-                                        bool options_after_files) {
+                                        bool options_after_files, const std::string &working_folder) {
   if (!host) return false;
   if (const auto missing = VD::missing_outside_program(program)) {
     report(*missing, "Not part of this suite");
     return false;
   }
-  const bool started = host->run_program(program, file, second_file, options, options_after_files, wait);
+  const bool started =
+      host->run_program(program, file, second_file, options, options_after_files, wait, working_folder);
   if (!started && unstarted_runs)
     unstarted_runs->push_back(second_file.empty() ? file : second_file);
   else if (!started)
@@ -472,7 +471,20 @@ void TVerdano_project_form::scenerios_select_none_button_onclick() {
 bool TVerdano_project_form::run_scenario(const std::string &scenario, bool wait) {
   if (!host) return false;
   const std::string options = model_run_options(one_format_for_all_runs(), resolved(parameters->report_format.text()));
-  return run_program(programs.model, host->file_name(), scenario, wait, options, false);
+  // The model runs in the scenario's folder, so both files go by full name.
+  std::error_code error;
+  const std::string file = fs::absolute(scenario, error).lexically_normal().string();
+  const std::string project = fs::absolute(native(host->file_name()), error).lexically_normal().string();
+  const std::string folder = Verdano::scenario_folder_of(file).string();
+  if (!platform::os::make_directories(folder)) {
+    if (unstarted_runs)
+      unstarted_runs->push_back(file);
+    else
+      report("The scenario folder " + folder + " cannot be made: " + platform::os::last_failure().text + ".",
+             "Program not started");
+    return false;
+  }
+  return run_program(programs.model, project, file, wait, options, false, folder);
 }
 
 void TVerdano_project_form::senerios_run_button_onclick() {
@@ -499,7 +511,7 @@ void TVerdano_project_form::senerios_run_button_onclick() {
   for (int item = 0; item < list.count(); ++item) {
     if (list.checked(item)) {
       list.set_item_index(item);
-      run_scenario((fs::path(folder) / list.item(item)).string(), batch);
+      run_scenario(scenario_file_of_item(folder, list.item(item)), batch);
       list.set_checked(item, false);
     }
     sim_run_progressbar.step_it();
@@ -536,22 +548,30 @@ void TVerdano_project_form::scenario_delete_button_onclick() {
   const std::string folder =
       native(generated_page_shown() ? provide_project_directory().Generated_scenarios(false).text()
                                     : provide_project_directory().Scenarios(false).text());
-  std::string failures;
+  std::string failures, kept;
   bool any_checked = false;
   for (int item = 0; item < list.count(); ++item) {
     if (!list.checked(item)) continue;
     any_checked = true;
     list.set_item_index(item);
-    const std::string scenario = (fs::path(folder) / list.item(item)).string();
-    if (!remove(scenario)) failures += "\n" + scenario;
-    const std::string folder_of = scenario_folder(scenario);
-    if ((platform::os::exists(folder_of) || platform::os::is_symbolic_link(folder_of)) && !remove(folder_of))
+    // A .vdn scenario goes with its folder, unless that folder is a folder
+    // scenario of the same name; a folder scenario is its folder.
+    const std::string scenario = scenario_file_of_item(folder, list.item(item));
+    const bool vdn = Verdano::is_vdn_scenario_name(scenario);
+    if (vdn && !remove(scenario)) failures += "\n" + scenario;
+    const std::string folder_of = Verdano::scenario_folder_of(scenario).string();
+    const fs::path other =
+        Verdano::scenario_holding_name(folder, Verdano::scenario_name_of(scenario), Verdano::Scenario_form::vdn_file);
+    if (vdn && !other.empty())
+      kept += "\n" + folder_of;
+    else if ((platform::os::exists(folder_of) || platform::os::is_symbolic_link(folder_of)) && !remove(folder_of))
       failures += "\n" + folder_of;
   }
   // Nothing checked: the active scenario's file alone, its output stays.
   const std::string active = active_scenario_file();
   if (!any_checked && is_file(active) && !remove(active)) failures += "\n" + active;
   if (!failures.empty()) report("These could not be deleted:" + failures, "Delete files");
+  if (!kept.empty()) report("These folders hold a scenario of their own and were kept:" + kept, "Delete files");
   relist_scenarios_button_onclick();
 }
 
@@ -567,8 +587,18 @@ void TVerdano_project_form::scenario_create_button_onclick() {
     return;
   }
   if (fs::path(name).extension() != ".vdn") name += ".vdn";
-  const std::string file = (fs::path(native(provide_project_directory().Scenarios(true).text())) / name).string();
+  const std::string folder = native(provide_project_directory().Scenarios(true).text());
+  const std::string file = (fs::path(folder) / name).string();
   if (!platform::os::exists(file)) {
+    // Its folder would be that of a folder scenario of the same name.
+    const std::string stem = fs::path(name).stem().string();
+    const fs::path holder = Verdano::scenario_holding_name(folder, stem, Verdano::Scenario_form::vdn_file);
+    if (!holder.empty()) {
+      report("The scenario " + holder.parent_path().string() + " already holds the name " + stem +
+                 ": choose another name.",
+             "New scenario");
+      return;
+    }
     Verdano_scenario scenario;
     if (checkbox_copy_active_scenario.checked()) read_scenario(active_scenario_file(), scenario);
     ORVEX::VV_File writer(file.c_str());
@@ -592,7 +622,7 @@ void TVerdano_project_form::scenario_open_active_button_onclick() {
 void TVerdano_project_form::view_output_button_onclick() {
   if (!parameters) return;
   const std::string scenario = active_scenario_file();
-  const std::string folder = scenario_folder(scenario);
+  const std::string folder = Verdano::scenario_folder_of(scenario).string();
   if (!is_directory(output_folder(scenario))) {
     report("This scenario does not have any output.  First run the simulation", "No outputs");
     return;
@@ -697,7 +727,7 @@ void TVerdano_project_form::button_compare_project_scenariosClick() {
   for (int item = 0; item < list.count(); ++item) {
     if (list.checked(item) && outputs) {
       list.set_item_index(item);
-      if (compare_scenario_outputs((fs::path(folder) / list.item(item)).string(), outputs)) ++count;
+      if (compare_scenario_outputs(scenario_file_of_item(folder, list.item(item)), outputs)) ++count;
       list.set_checked(item, false);
     }
     sim_run_progressbar.step_it();
@@ -728,7 +758,7 @@ void TVerdano_project_form::view_comparison_output(const std::string &comparison
   const std::string output = output_folder(file);
   if (!is_directory(output)) return;
   run_program(programs.Ostravine, file, "", false,
-              "\"" + output + "\" \"" + (fs::path(scenario_folder(file)) / "CPF").string() + "\" \"" +
+              "\"" + output + "\" \"" + (Verdano::scenario_folder_of(file) / "CPF").string() + "\" \"" +
                   native(parameters->comparison_output_options.text()) + "\"");
 }
 

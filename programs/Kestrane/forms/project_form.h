@@ -118,9 +118,11 @@ public:
   std::function<void(bool minimized)> set_minimized;
 
   // Starts a program through the host form (the project file saved first,
-  // the command logged); a program that cannot start is reported by name.
+  // the command logged), in the working folder when one is given; a program
+  // that cannot start is reported by name.
   bool run_program(const std::string &program, const std::string &file, const std::string &second_file = {},
-                   bool wait = false, const std::string &options = {}, bool options_after_files = true);
+                   bool wait = false, const std::string &options = {}, bool options_after_files = true,
+                   const std::string &working_folder = {});
 
   // ---- Optimisation, GIS, STATSGO, tally and option pages (project_pages.cpp)
   void show_hide_run_button();

@@ -98,6 +98,11 @@ protected:
       list.set_checked(item, std::find(names.begin(), names.end(), list.item(item)) != names.end());
   }
   std::string in(const std::string &relative) const { return folder / relative; }
+  static std::vector<std::string> items_of(const forms::Check_list_box &list) {
+    std::vector<std::string> items;
+    for (int item = 0; item < list.count(); ++item) items.push_back(list.item(item));
+    return items;
+  }
 
   test_support::Temporary_folder folder;
   std::string log, project;
@@ -498,6 +503,134 @@ TEST_F(Project_form_test, ViewOutputOpensTheScenariosOwnOutputOptions) {
   EXPECT_EQ(started().size(), 1u);
 }
 
+// Both scenario forms: "<name>.vdn" with its folder "<name>/" beside it, and
+// a folder holding ".Verdano_scenario"; the model runs in the scenario's
+// folder, and "View output" and the comparisons find its "Output/" there.
+TEST_F(Project_form_test, BothScenarioFormsAreListedRunViewedResetComparedAndDeleted) {
+  folder.write("demo/Scenarios/VDSAMPLE19/.Verdano_scenario", "[scenario]\n");
+  folder.make_folder("demo/Scenarios/plain_folder");  // no scenario file: not listed
+  folder.write("demo/Scenarios/not_a_scenario/.Verdano_scenario/x", "");
+  fs::create_directory_symlink(in("demo/Scenarios/VDSAMPLE19"), in("demo/Scenarios/linked"));
+  open("type=Verdano", 0, true);
+  const std::string model = in("model/Verdano_5");
+  fs::create_directories(in("model"));
+  fs::create_symlink(fs::path(SUITE_SOURCE_DIR) / "programs/Kestrane/testdata/stand_in_model", model);
+  editor.programs.model = model;
+  forms::Check_list_box &list = editor.created_scenarios_filelistbox;
+  ASSERT_EQ(items_of(list), (std::vector<std::string>{"VDSAMPLE19", "a.vdn", "b.vdn", "c.vdn"}));
+
+  struct Case {
+    int item;
+    std::string file, folder;
+  };
+  const Case cases[] = {
+      {3, in("demo/Scenarios/c.vdn"), in("demo/Scenarios/c")},  // its folder made by the run
+      {0, in("demo/Scenarios/VDSAMPLE19/.Verdano_scenario"), in("demo/Scenarios/VDSAMPLE19")},
+  };
+  const auto run_line = [&](const Case &c) {
+    return "Verdano_5 in [" + fs::canonical(c.folder).string() + "] [" + project + "] [" + c.file + "]";
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.file);
+    messages.clear();
+    list.click_item(c.item);
+    EXPECT_EQ(editor.active_scenario_file(), c.file);
+    editor.view_output_button.click();
+    EXPECT_EQ(messages, std::vector<std::string>{"No outputs: This scenario does not have any output.  First run the "
+                                                 "simulation"});
+    // Run from another working folder: the model's is the scenario's.
+    test_support::Working_folder away{folder.make_folder("elsewhere")};
+    const std::size_t before = started().size();
+    editor.senerios_run_button.click();
+    ASSERT_GT(started_eventually(before + 1).size(), before);
+    EXPECT_EQ(started().back(), run_line(c));
+    for (int attempt = 0; attempt < 200 && !fs::exists(c.folder + "/Output/daily.zeb"); ++attempt)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(fs::exists(c.folder + "/Output/daily.zeb"));
+    EXPECT_FALSE(fs::exists(in("elsewhere/Output")));
+    editor.view_output_button.click();
+    EXPECT_EQ(started_eventually(before + 2)
+                  .back()
+                  .rfind("Ostravine [" + c.file + "] [" + c.folder + "/Output] [" + c.folder + "/CPF] ", 0),
+              0u)
+        << started().back();
+  }
+  // A batch, each run waited for, each in its own folder.
+  answer = true;
+  fs::remove_all(in("demo/Scenarios/c"));
+  check(list, {"VDSAMPLE19", "c.vdn"});
+  const std::size_t before = started().size();
+  editor.senerios_run_button.click();
+  const std::vector<std::string> batch = started();
+  ASSERT_EQ(batch.size(), before + 2);
+  EXPECT_EQ(batch[before], run_line(cases[1]));
+  EXPECT_EQ(batch[before + 1], run_line(cases[0]));
+
+  // Compared with the active scenario by the folder scenario's name.
+  list.click_item(1);  // a.vdn
+  check(list, {"VDSAMPLE19"});
+  editor.button_compare_project_scenarios.click();
+  EXPECT_EQ(started().back(), "compare [" + in("demo/scenario_comparison/a vs VDSAMPLE19/Output/daily.zeb") + "] [" +
+                                  in("demo/Scenarios/a/Output/daily.zeb") + "] [" +
+                                  in("demo/Scenarios/VDSAMPLE19/Output/daily.zeb") + "]");
+  // Reset writes the folder scenario's own file.
+  folder.write("demo/Scenarios/a.vdn", "[scenario]\n[H2O]\nrecalibrate_date=2001100\n");
+  check(list, {"VDSAMPLE19"});
+  editor.reset_soil_profile_checkbox.set_checked(true);
+  editor.reset_scenario_button.click();
+  EXPECT_NE(read_file(cases[1].file).value_or("").find("recalibrate_date=2001100"), std::string::npos);
+  // Deleting a folder scenario removes its folder, the link left alone.
+  editor.ask_yes_no_cancel = [](const std::string &, const std::string &) { return forms::Modal_result::yes; };
+  check(list, {"VDSAMPLE19"});
+  editor.scenario_delete_button.click();
+  EXPECT_FALSE(fs::exists(in("demo/Scenarios/VDSAMPLE19")));
+  EXPECT_TRUE(fs::is_symlink(in("demo/Scenarios/linked")));
+  EXPECT_EQ(items_of(list), (std::vector<std::string>{"a.vdn", "b.vdn", "c.vdn"}));
+}
+
+// "<- New" refuses a name whose folder a folder scenario is.
+TEST_F(Project_form_test, ANewScenarioCannotTakeTheNameOfAFolderScenario) {
+  folder.write("demo/Scenarios/VDSAMPLE19/.Verdano_scenario", "[scenario]\n");
+  folder.make_folder("demo/Scenarios/plain");
+  open("type=Verdano", 0, true);
+  for (const char *name : {"VDSAMPLE19", "VDSAMPLE19.vdn", "vdsample19"}) {
+    messages.clear();
+    editor.edit_new_scenario_name.set_text(name);
+    editor.scenario_create_button.click();
+    EXPECT_EQ(messages, std::vector<std::string>{"New scenario: The scenario " + in("demo/Scenarios/VDSAMPLE19") +
+                                                 " already holds the name " + fs::path(name).stem().string() +
+                                                 ": choose another name."})
+        << name;
+  }
+  EXPECT_FALSE(fs::exists(in("demo/Scenarios/VDSAMPLE19.vdn")));
+  EXPECT_FALSE(fs::exists(in("demo/Scenarios/vdsample19.vdn")));
+  EXPECT_EQ(parameters.active_scenario.text(), in("demo/Scenarios/a.vdn"));
+  EXPECT_TRUE(started().empty());
+  // A folder without the scenario file is no scenario: the name is free.
+  messages.clear();
+  editor.edit_new_scenario_name.set_text("plain");
+  editor.scenario_create_button.click();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(fs::is_regular_file(in("demo/Scenarios/plain.vdn")));
+  // Where both forms hold a name, both are listed; deleting the .vdn one
+  // keeps the folder scenario.
+  folder.write("demo/Scenarios/clash.vdn", "[scenario]\n");
+  folder.write("demo/Scenarios/clash/.Verdano_scenario", "[scenario]\n");
+  editor.relist_scenarios_button.click();
+  forms::Check_list_box &list = editor.created_scenarios_filelistbox;
+  EXPECT_EQ(items_of(list),
+            (std::vector<std::string>{"VDSAMPLE19", "a.vdn", "b.vdn", "c.vdn", "clash", "clash.vdn", "plain.vdn"}));
+  editor.ask_yes_no_cancel = [](const std::string &, const std::string &) { return forms::Modal_result::yes; };
+  messages.clear();
+  check(list, {"clash.vdn"});
+  editor.scenario_delete_button.click();
+  EXPECT_FALSE(fs::exists(in("demo/Scenarios/clash.vdn")));
+  EXPECT_TRUE(fs::is_regular_file(in("demo/Scenarios/clash/.Verdano_scenario")));
+  EXPECT_EQ(messages, std::vector<std::string>{"Delete files: These folders hold a scenario of their own and were "
+                                               "kept:\n" +
+                                               in("demo/Scenarios/clash")});
+}
+
 TEST_F(Project_form_test, ExploreScenariosOpensTheFolderOfThePageShown) {
   open("type=Verdano", 2, true);
   folder.make_folder("demo/Generated_scenarios");
@@ -554,6 +687,7 @@ TEST_F(Project_form_test, NoWindowsDrivePathOrExeNameReachesTheUser) {
 }
 
 TEST_F(Project_form_test, RendersEveryPageToScreenshots) {
+  folder.write("demo/Scenarios/VDSAMPLE19/.Verdano_scenario", "[scenario]\n");  // listed by its folder's name
   open("type=Verdano", 2, true);
   folder.make_folder("demo/Generated_scenarios");
   editor.update_view();
