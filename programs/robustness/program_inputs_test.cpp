@@ -165,8 +165,9 @@ TEST_F(Program_inputs, ADocumentThatIsNoRegularFileIsNamedWithItsCause) {
       EXPECT_NE(result.status, 124) << name << ": it did not end";
       EXPECT_NE(result.errors.find(document + ": "), std::string::npos) << name << "\n" << result.errors;
       EXPECT_NE(result.errors.find(cause), std::string::npos) << name << "\n" << result.errors;
-      EXPECT_EQ(result.errors.find("does not exist"), std::string::npos) << name << "\n" << result.errors;
-      EXPECT_EQ(result.errors.find("no such"), std::string::npos) << name << "\n" << result.errors;
+      // (Skellimar's box keeps its own fixed text, "The database file does not exist or …".)
+      for (const char *missing : {"the project file does not exist", "the database file does not exist", "no such"})
+        EXPECT_EQ(result.errors.find(missing), std::string::npos) << name << "\n" << result.errors;
     }
   }
 }
