@@ -159,12 +159,26 @@ Column_elements::Column *Column_elements::find(std::string_view key) const {
   return nullptr;
 }
 
-Station_database::Station_database(std::string key, const std::string &file_name)
-    : key(std::move(key)), file(file_name.c_str(), ORVEX::binary_mode_read_write, false) {
+Station_database::Station_database(std::string key, const std::string &file_name_)
+    : key(std::move(key)),
+      file_name(file_name_),
+      made(!platform::os::exists(file_name_)),
+      file(file_name_.c_str(), ORVEX::binary_mode_read_write, false) {
   file.initialize();
 }
 
-Station_database::~Station_database() { file.finish(); }
+Station_database::~Station_database() { finish(); }
+
+void Station_database::finish() {
+  if (!discarded) file.finish();
+}
+
+void Station_database::discard_when_new() {
+  if (!made || discarded) return;
+  file.finish();
+  platform::os::remove_file(file_name);
+  discarded = true;
+}
 
 Weather_validator &Station_database::provide_validator(const Weather_validator::Profile &profile) {
   if (!validator) validator = std::make_unique<Weather_validator>(profile);
@@ -182,7 +196,7 @@ Convertor::Convertor(int argc, const char *const *argv, std::ostream &out, std::
     : stations({}, &out), argc(argc), argv(argv), out(out), errors(errors) {}
 
 Convertor::~Convertor() {
-  for (auto &station : station_databases) station->database().finish();
+  for (auto &station : station_databases) station->finish();
 }
 
 void Convertor::load_response_file(const char *response_file) {
@@ -235,6 +249,8 @@ int Convertor::convert() {
   if (response.operation == "import" && result >= 0 && values_stored == 0) {
     errors << "error: nothing was imported from \"" << response.target_filename << "\"" << std::endl;
     result = -1;
+    // No database is left that the run made and stored nothing in.
+    for (auto &station : station_databases) station->discard_when_new();
   }
   if (station_refused) result = -1;
   // An export that wrote nothing (or is not implemented) has failed too.

@@ -82,11 +82,19 @@ public:
   Station_database &operator=(const Station_database &) = delete;
   const std::string &get_key() const { return key; }
   Database_file_indexed &database() { return file; }
+  // Writes what is pending, unless the database was discarded.
+  void finish();
+  // Closes and removes a database this run made (a file that was not there
+  // before); one that was there is kept. Nothing is written to it afterwards.
+  void discard_when_new();
   // The station's validator, made on the first request.
   Weather_validator &provide_validator(const Weather_validator::Profile &profile);
 
 private:
   std::string key;
+  std::string file_name;
+  bool made;  // the file was not there before
+  bool discarded = false;
   Database_file_indexed file;
   std::unique_ptr<Weather_validator> validator;
 };

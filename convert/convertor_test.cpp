@@ -59,7 +59,7 @@ public:
 class Convertor_run : public ::testing::Test {
 protected:
   void SetUp() override { environment.set("XDG_DATA_HOME", folder / "data_home"); }
-  int run(Line_convertor &convertor) {
+  int run(ZEB::Convertor &convertor) {
     const int result = convertor.convert();
     ZEB::release_suite_globals();
     return result;
@@ -213,6 +213,59 @@ TEST_F(Convertor_run, SettingsAreSavedAtTheEndAndReadAtTheNextStart) {
   again.convert();
   EXPECT_EQ(ZEB::suite_settings()->database, "last.zeb");
   ZEB::release_suite_globals();
+}
+
+// A convertor that opens the stations' databases it is given and stores the
+// number of values it is told to (the count, not real values: the framework
+// judges the run by it).
+class Station_convertor : public ZEB::Convertor {
+public:
+  using ZEB::Convertor::Convertor;
+  int import() override {
+    for (const std::string &name : databases)
+      station_databases.push_back(std::make_unique<ZEB::Station_database>(name, name));
+    values_stored = values;
+    return 1;
+  }
+  int export_() override { return 0; }
+  std::vector<std::string> databases;
+  std::uint64_t values = 0;
+};
+
+// An import that stores no value leaves no database it made; a database
+// that was there stays as it was, and one that took values is kept.
+TEST_F(Convertor_run, AnImportThatStoresNothingLeavesNoDatabaseItMade) {
+  const std::string old_database = folder / "old.zeb";
+  {
+    ZEB::Database_file_indexed database(old_database.c_str(), ORVEX::binary_mode_read_write, false);
+    database.initialize();
+    database.write_generating_application(1, "an earlier import");
+    database.finish();
+  }
+  const std::string old_bytes = *platform::os::read_file(old_database);
+  const struct {
+    const char *what;
+    std::uint64_t values;
+    bool new_kept;
+  } cases[] = {
+      {"no value stored", 0, false},
+      {"a value stored", 1, true},
+  };
+  for (const auto &c : cases) {
+    const std::string response =
+        folder.write("convert.rsp", "[convert]\noperation=import\ntarget_filename=" + (folder / "data.txt") + "\n");
+    const std::string new_database = folder / "new.zeb";
+    std::filesystem::remove(new_database);
+    const char *argv[] = {"program", response.c_str()};
+    {
+      Station_convertor convertor(2, argv, out, errors);
+      convertor.databases = {new_database, old_database};
+      convertor.values = c.values;
+      EXPECT_EQ(run(convertor) < 0, c.values == 0) << c.what;
+    }
+    EXPECT_EQ(std::filesystem::exists(new_database), c.new_kept) << c.what;
+    EXPECT_EQ(*platform::os::read_file(old_database), old_bytes) << c.what;
+  }
 }
 
 TEST(Nimbrel_Settings, AFileWithoutSectionRecentKeepsTheDefaults) {

@@ -120,6 +120,12 @@ std::unique_ptr<Table_indexer> Database::make_index(Survey_table &table, const S
                                          parent_index, selection, log, static_cast<uint32_t>(layout.columns.size()));
 }
 
+bool Database::damaged_table_indexed() const {
+  for (const auto *index : {&mapunit_index, &component_index, &horizon_index, &texture_group_index})
+    if (*index && (*index)->damaged) return true;
+  return false;
+}
+
 const Table_indexer &Database::provide_mapunit_index() {
   if (!mapunit_index)
     mapunit_index = make_index(provide_mapunit_table(), Mapunit_record(), "mukey", "lkey", nullptr, &inclusion);

@@ -72,6 +72,9 @@ public:
   const Table_indexer &provide_component_index();
   const Table_indexer &provide_horizon_index();
   const Table_indexer &provide_texture_group_index();
+  // Whether a table indexed so far could not be read whole or had damaged
+  // rows (each named on standard error when indexed).
+  bool damaged_table_indexed() const;
 
   // The row of the key read into the record; false (record unchanged) when
   // the key is not in the index or the row cannot be read.

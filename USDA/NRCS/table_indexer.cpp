@@ -206,6 +206,18 @@ void Table_indexer::build(const std::string &table_path, std::ostream &log) {
         if (fields.size() < column_count) {
           std::cerr << "warning: " << table_path << " line " << line_number << " has " << fields.size()
                     << " fields, fewer than the table's " << column_count << "; row skipped" << '\n';
+          damaged = true;
+          return;
+        }
+        // Text tables hold no control bytes but the tab: others are damage.
+        const auto control = std::find_if(line.begin(), line.end(), [](char c) {
+          const auto u = static_cast<unsigned char>(c);
+          return u < 0x20 && c != '\t';
+        });
+        if (control != line.end()) {
+          std::cerr << "warning: " << table_path << " line " << line_number
+                    << " holds control bytes: it is damaged; row skipped" << '\n';
+          damaged = true;
           return;
         }
         ++rows;
@@ -240,6 +252,7 @@ void Table_indexer::build(const std::string &table_path, std::ostream &log) {
       unread_cause);
   log << out << '\n' << "Indexed." << '\n';
   if (!read) {
+    damaged = true;
     std::cerr << "error: unable to read survey table " << table_path << ": " << unread_cause << std::endl;
     // A table read only in part gives no entries: none of its rows is looked up.
     list.clear();
@@ -249,7 +262,8 @@ void Table_indexer::build(const std::string &table_path, std::ostream &log) {
     index_out.close();
     std::error_code ec;
     // Only an index of a readable table that did not change while it was read is kept.
-    if (read && index_out && stamp_before && stamp_before == file_stamp(table_path)) {
+    // A table with damaged rows is indexed again each run, so that each run names them.
+    if (!damaged && index_out && stamp_before && stamp_before == file_stamp(table_path)) {
       fs::remove(index_file + ".stamp", ec);
       fs::rename(partial, index_file, ec);
       std::ofstream(index_file + ".stamp") << *stamp_before << '\n';

@@ -51,6 +51,9 @@ public:
   uint32_t rows = 0;
   uint32_t included = 0;
   uint32_t excluded = 0;
+  // The table could not be read whole, or rows of it were left out as
+  // damaged (each named on standard error).
+  bool damaged = false;
 
 private:
   bool is_selected(const Indice &entry) const;

@@ -365,7 +365,8 @@ void Tparameter_file_form::load() {
     if (reason) {
       foreign_file_ = absolute(name);
       foreign_reason_ = *reason;
-      forms::message_box("The file " + name + " is not a " + document_kind_ + " file: " + *reason +
+      const std::string kind = document_kind_.ends_with(" file") ? document_kind_ : document_kind_ + " file";
+      forms::message_box("The file " + name + " is not a " + kind + ": " + *reason +
                              ".\nThe editor shows the default values; the file is replaced only when you save and "
                              "confirm.",
                          "Unable to load");

@@ -206,7 +206,7 @@ TEST_F(Parameter_file_form_test, AFileThatIsNoDocumentOfTheKindSaysWhyAndIsRepla
         if (each.reason) {
           ASSERT_EQ(script.seen.size(), 1u);
           EXPECT_EQ(script.seen[0].caption, "Unable to load");
-          EXPECT_NE(script.seen[0].text.find("The file " + document + " is not a Test file file: "), std::string::npos)
+          EXPECT_NE(script.seen[0].text.find("The file " + document + " is not a Test file: "), std::string::npos)
               << script.seen[0].text;
           EXPECT_NE(script.seen[0].text.find(each.reason), std::string::npos) << script.seen[0].text;
         }

@@ -6,12 +6,7 @@
 namespace VD {
 
 bool make_folders(const std::filesystem::path &folder) {
-  std::filesystem::path made;
-  for (const std::filesystem::path &part : folder) {
-    made /= part;
-    if (platform::os::entry_type(made.string()) == 0) platform::os::make_directory(made.string());
-  }
-  return platform::os::entry_type(folder.string()) == 4;
+  return !folder.empty() && platform::os::make_directories(folder.string());
 }
 
 }  // namespace VD

@@ -17,7 +17,7 @@
 namespace VD {
 
 // Makes the folder exist with its missing ancestors, outermost first; whether
-// it is a folder afterwards.
+// it is a folder afterwards (when not, last_failure gives the failed step's cause).
 bool make_folders(const std::filesystem::path &folder);
 
 }  // namespace VD

@@ -4,12 +4,14 @@
 #include "platform/os/file_system.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <ostream>
 
 namespace legacy::ZEB::Export {
@@ -74,14 +76,16 @@ std::optional<Command_line> read_command_line(const std::vector<std::string> &wo
   return line;
 }
 
+std::optional<std::string> database_file_problem(const std::string &name) {
+  std::ifstream probe;
+  if (platform::os::open_regular(name, probe)) return std::nullopt;
+  if (platform::os::last_failure().code == ENOENT) return "no such database file";
+  return platform::os::last_failure().text;
+}
+
 std::unique_ptr<ZEB_indexed_database> open_for_export(const std::string &name, std::ostream &errors) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(name, ec)) {
-    errors << "error: " << name << ": no such database file\n";
-    return nullptr;
-  }
-  if (!std::ifstream(name, std::ios::binary)) {
-    errors << "error: " << name << ": cannot be read\n";
+  if (const std::optional<std::string> problem = database_file_problem(name)) {
+    errors << "error: " << name << ": " << *problem << '\n';
     return nullptr;
   }
   auto database = std::make_unique<ZEB_indexed_database>(name.c_str(), true);
@@ -130,14 +134,43 @@ std::string file_beside(const std::string &database, const std::string &extensio
   return std::filesystem::path(database).replace_extension(extension).string();
 }
 
-bool write_output(const std::string &name, const std::string &text, std::ostream &errors) {
-  const bool existed = platform::os::exists(name);
-  if (!platform::os::replace_file(name, text)) {
-    errors << "error: " << name << ": cannot be written\n";
+bool write_outputs(const std::vector<Output> &outputs, std::ostream &errors) {
+  // Names the output and the cause of its failure (taken before any cleanup).
+  auto refuse = [&](const std::string &name) {
+    errors << "error: " << name << ": cannot be written: " << platform::os::last_failure().text << '\n';
     return false;
+  };
+  // A target that is there but no regular file (a folder, FIFO, device) is
+  // refused before any output is made.
+  for (const Output &output : outputs)
+    if (platform::os::exists(output.name) && !platform::os::is_regular_file(output.name)) return refuse(output.name);
+  std::vector<std::string> working;
+  auto discard = [&](std::size_t from) {
+    for (std::size_t i = from; i < working.size(); ++i) platform::os::remove_file(working[i]);
+  };
+  for (const Output &output : outputs) {
+    const std::optional<std::string> made = platform::os::make_file_beside(output.name);
+    if (made) working.push_back(*made);
+    if (!made || !platform::os::write_file(*made, output.text)) {
+      const bool refused = refuse(output.name);
+      discard(0);
+      return refused;
+    }
   }
-  if (existed) errors << "replaced: " << name << '\n';
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    const bool existed = platform::os::exists(outputs[i].name);
+    if (!platform::os::put_in_place(working[i], outputs[i].name)) {
+      const bool refused = refuse(outputs[i].name);
+      discard(i + 1);
+      return refused;
+    }
+    if (existed) errors << "replaced: " << outputs[i].name << '\n';
+  }
   return true;
+}
+
+bool write_output(const std::string &name, const std::string &text, std::ostream &errors) {
+  return write_outputs({{name, text}}, errors);
 }
 
 long long whole_toward_zero(double value) {

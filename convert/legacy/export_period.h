@@ -63,10 +63,24 @@ struct Export_start {
 Export_start start_export(const std::vector<std::string> &words, bool years_optional, const std::string &usage,
                           std::ostream &out, std::ostream &errors);
 
+// Why a database named for an export cannot be read: "no such database
+// file", or the cause when it is there but cannot be read ("not a regular
+// file: a FIFO", "Permission denied"); none when it is a readable regular file.
+std::optional<std::string> database_file_problem(const std::string &name);
 // The database's name with its extension replaced (".met", ".brk").
 std::string file_beside(const std::string &database, const std::string &extension);
-// Replaces the output file with the text once complete, saying on errors
-// which existing file it replaces; false (said on errors) when it cannot be written.
+// An output of an export: its file and its text.
+struct Output {
+  std::string name;
+  std::string text;
+};
+// Writes every output or none: each text goes to a working file beside its
+// file, and all are put in place only when every one is whole; a target that
+// is there but no regular file is refused before any is made. Says on errors
+// which existing files it replaces; false when one cannot be written (named
+// with its cause on errors).
+bool write_outputs(const std::vector<Output> &outputs, std::ostream &errors);
+// One output, as write_outputs.
 bool write_output(const std::string &name, const std::string &text, std::ostream &errors);
 
 // The value truncated toward zero to a whole number, except that a value

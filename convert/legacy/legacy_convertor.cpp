@@ -113,6 +113,12 @@ bool write_nimbrel_location(const Geolocation &location, const std::string &loca
   return platform::os::replace_file(location_file, text.str());
 }
 
+bool open_source(const std::string &name, std::ifstream &file, std::ostream &errors) {
+  if (platform::os::open_regular(name, file)) return true;
+  errors << "error: " << name << ": the source file cannot be read: " << platform::os::last_failure().text << std::endl;
+  return false;
+}
+
 Station_database::Station_database(std::string station_ID_, std::string file_name_,
                                    const ZEB::Database_profile &profile_)
     : station_ID(std::move(station_ID_)), file_name(std::move(file_name_)), profile(profile_) {}
@@ -126,15 +132,23 @@ Station_database::~Station_database() {
 }
 
 bool Station_database::open(std::string &cause) {
+  // An existing entry that is no regular file (a folder, FIFO, device) is
+  // never copied from or replaced.
+  const bool existing = platform::os::exists(file_name);
+  if (existing && !platform::os::is_regular_file(file_name)) {
+    cause = platform::os::last_failure().text;
+    return false;
+  }
   const std::optional<std::string> working = platform::os::make_file_beside(file_name);
   if (!working) {
-    cause = "no working file can be made beside it";
+    const std::string folder = fs::path(file_name).parent_path().string();
+    cause = "cannot write in the folder " + (folder.empty() ? std::string(".") : folder) + ": " +
+            platform::os::last_failure().text;
     return false;
   }
   working_name = *working;
-  std::error_code ec;
-  if (fs::exists(file_name, ec) && !platform::os::copy_file(file_name, working_name, false)) {
-    cause = "it cannot be copied";
+  if (existing && !platform::os::copy_file(file_name, working_name, false)) {
+    cause = "it cannot be copied: " + platform::os::last_failure().text;
     return false;
   }
   zeb_file = std::make_unique<ZEB::ZEB_indexed_database>(working_name.c_str(), false, profile);
@@ -199,11 +213,14 @@ ZEB::ZEB_indexed_database *ZEB_convertor::get_station_ZEB_file(const std::string
     return nullptr;
   }
   const std::string file_name = zeb_file_path + name + ".zeb";
+  // A station whose database could not be opened is named once, not for each record.
+  if (unopened_stations.count(station_ID) != 0) return nullptr;
   auto station = std::make_unique<Station_database>(station_ID, file_name);
   std::string cause;
   if (!station->open(cause)) {
     errors << "error: " << file_name << ": " << cause << "; the station's records are skipped" << std::endl;
     press_return_before_exit = true;
+    unopened_stations.insert(station_ID);
     return nullptr;
   }
   std::error_code ec;
@@ -224,7 +241,7 @@ bool ZEB_convertor::generate_nimbrel_location(const Geolocation &location, const
   std::error_code ec;
   nimbrel_options.location = fs::absolute(location_file, ec).string();
   if (write_nimbrel_location(location, location_file, database_file)) return true;
-  errors << "error: " << location_file << ": cannot be written" << std::endl;
+  errors << "error: " << location_file << ": cannot be written: " << platform::os::last_failure().text << std::endl;
   return false;
 }
 
@@ -240,7 +257,8 @@ bool ZEB_convertor::finish() {
     ::ZEB::Convert_response_file file(response_filename, ::ZEB::Convert_response_file::Comments::none);
     parameters.expect_structure_to_write_back(false);
     if (!file.write(parameters)) {
-      errors << "error: " << response_filename << ": cannot be written back" << std::endl;
+      errors << "error: " << response_filename << ": cannot be written back: " << platform::os::last_failure().text
+             << std::endl;
       written = false;
     }
   }
@@ -254,7 +272,8 @@ bool ZEB_convertor::finish() {
   station_databases.clear();
   // The settings record a run: a response file that could not be read wrote nothing.
   if (response_read && !write_nimbrel_options(nimbrel_options, this_programs_ini)) {
-    errors << "error: " << this_programs_ini << ": cannot be written" << std::endl;
+    errors << "error: " << this_programs_ini << ": cannot be written: " << platform::os::last_failure().text
+           << std::endl;
     written = false;
   }
   return written;

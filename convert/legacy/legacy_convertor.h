@@ -6,9 +6,11 @@
 // ends, the weather generator's location file and settings.
 
 #include <cstdint>
+#include <fstream>
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "convert/convert_response_data_record.h"
@@ -78,6 +80,12 @@ bool write_nimbrel_options(const Nimbrel_options &options, const std::string &fi
 // and database; replaces the file once complete.
 bool write_nimbrel_location(const Geolocation &location, const std::string &location_file,
                             const std::string &database_file);
+
+// Opens the source file of an import: only an existing regular file is read
+// (a folder, FIFO or device is never waited on). False, said on errors with
+// the cause ("error: F: the source file cannot be read: not a regular file:
+// a FIFO"), otherwise.
+bool open_source(const std::string &name, std::ifstream &file, std::ostream &errors);
 
 // One station's database, opened on a working copy of the file (or a new
 // file) beside it; commit puts the copy in the file's place.
@@ -153,6 +161,7 @@ protected:
   std::ostream &out;
   std::ostream &errors;
   std::map<std::string, std::unique_ptr<Station_database>> station_databases;
+  std::set<std::string> unopened_stations;  // named once; their records are skipped
 };
 
 }  // namespace legacy

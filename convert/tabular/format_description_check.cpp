@@ -145,8 +145,10 @@ bool declares_family(std::initializer_list<ORVEX::Data_record *> records, std::s
 std::vector<Format_description_problem> format_description_problems(
     const std::string &file_name, std::initializer_list<ORVEX::Data_record *> records) {
   std::vector<Format_description_problem> problems;
-  std::ifstream in(platform::os::native_path(file_name), std::ios::binary);
-  if (!in || records.size() == 0) return problems;
+  // A folder, FIFO or device is refused at once (never waited on or read
+  // without end): the description's reader names it.
+  std::ifstream in;
+  if (!platform::os::open_regular(file_name, in) || records.size() == 0) return problems;
   std::string section = (*records.begin())->get_primary_section_name();
   bool in_inherit = false;
   std::string line;

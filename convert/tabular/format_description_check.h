@@ -24,7 +24,8 @@ struct Format_description_problem {
 // The faults of the file's lines against the records (each read from the
 // file with its structure kept); a key or section is known when one of the
 // records declares it, and its value is checked by the first that does.
-// Empty when the file is sound.
+// Empty when the file is sound, and when it is no regular file that can be
+// read (a folder, FIFO or device is not opened): its reader then names it.
 std::vector<Format_description_problem> format_description_problems(
     const std::string &file_name, std::initializer_list<ORVEX::Data_record *> records);
 

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
 #include <string>
 
 #include "convert/tabular/tdf_convertor_test_support.h"
@@ -94,6 +100,27 @@ TEST(format_description_problems, NamesTheLineAndTheCauseOfEachFault) {
     EXPECT_EQ(problems.size(), std::string(c.what) == "a count that is no number" ? 4u : 1u) << c.what;
     EXPECT_EQ(problems.front().line, c.line) << c.what;
     EXPECT_EQ(problems.front().cause, c.cause) << c.what;
+  }
+}
+
+// A description that is a folder or a FIFO is not waited on: no fault is
+// found in it here, and the reader that follows names it.
+TEST(format_description_problems, AFolderOrAFifoIsNotWaitedOn) {
+  test_support::Temporary_folder folder;
+  const std::string fifo = folder / "fifo.TDF";
+  const std::string directory = folder / "folder.TDF";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(directory));
+  for (const std::string &file : {fifo, directory}) {
+    auto checked = std::async(std::launch::async, [&] {
+      return ZEB::tabular_format_description_problems(file, &ORVEX::Tabular_column::newest_keys);
+    });
+    if (checked.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      // Release the reader that waits for a writer, then fail.
+      std::ofstream(fifo).close();
+      FAIL() << file << ": the check waits on it";
+    }
+    EXPECT_TRUE(checked.get().empty()) << file;
   }
 }
 

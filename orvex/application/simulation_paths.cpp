@@ -84,7 +84,10 @@ void setup_simulation_paths(Simulation_paths *object, const std::string &setting
   settings_folder.set_special_folder(0x1C);
   ORVEX::Smart_directory_name own_folder(settings_name);
   settings_folder.compose_into(settings_name, own_folder, true);
-  own_folder.create();
+  std::string failed;
+  if (!platform::os::make_directories(own_folder.text(), &failed))
+    simulation_paths->settings_folder_failure =
+        "cannot make the folder " + failed + ": " + platform::os::last_failure().text;
   simulation_paths->application_ini_filename.set_path(own_folder);
   ORVEX::VV_File(simulation_paths->application_ini_filename.c_str())
       .get(simulation_paths->master_simulation_parameters);
@@ -95,7 +98,11 @@ bool setdown_simulation_paths(std::ostream &errors) {
   if (!simulation_paths) return false;
   const std::string file = simulation_paths->application_ini_filename.text();
   const bool written = ORVEX::VV_File(file.c_str()).set(simulation_paths->master_simulation_parameters, false);
-  if (!written) errors << "error: could not write " << file << ": " << write_failure_cause(file) << '\n';
+  if (!written) {
+    const std::string &folder_failure = simulation_paths->settings_folder_failure;
+    errors << "error: could not write " << file << ": "
+           << (folder_failure.empty() ? write_failure_cause(file) : folder_failure) << '\n';
+  }
   delete simulation_paths;
   simulation_paths = nullptr;
   return written;

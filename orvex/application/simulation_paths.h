@@ -63,6 +63,9 @@ public:
   ORVEX::Smart_directory_name database_weather_Nordavell_dir;
   legacy::ORVEX::File_name database_weather_CC_StationCat_dbf{"StationCatOct20_99.dbf"};
   ORVEX::Smart_directory_name projects_dir;
+  // Why the per-user settings folder could not be made ("cannot make the
+  // folder F: Permission denied"); empty when it was made or was there.
+  std::string settings_folder_failure;
 
 private:
   // projects_dir: the master folder's text, a separator unless it is empty

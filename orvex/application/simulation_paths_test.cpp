@@ -160,8 +160,21 @@ TEST_F(Simulation_paths, FailedWriteNamesTheFileAndTheCause) {
   EXPECT_FALSE(setdown_simulation_paths(errors));
   EXPECT_EQ(simulation_paths, nullptr);
   const std::string text = errors.str();
-  EXPECT_NE(text.find("error: could not write " + ini() + ": the folder "), std::string::npos) << text;
-  EXPECT_NE(text.find("does not exist"), std::string::npos) << text;
+  EXPECT_EQ(text, "error: could not write " + ini() + ": cannot make the folder " +
+                      (folder.path() / "data/VD_suite").string() + ": a file of that name is in its place\n");
+}
+
+// A settings folder that cannot be made is named with the true cause, once.
+TEST_F(Simulation_paths, ASettingsFolderThatCannotBeMadeIsNamedWithItsCause) {
+  if (test_support::running_as_superuser()) GTEST_SKIP() << "access rights do not bind the superuser";
+  fs::create_directories(folder.path() / "data");
+  fs::permissions(folder.path() / "data", fs::perms::owner_read | fs::perms::owner_exec);
+  setup_simulation_paths(4, 14, 4, "VD_suite");
+  std::ostringstream errors;
+  EXPECT_FALSE(setdown_simulation_paths(errors));
+  fs::permissions(folder.path() / "data", fs::perms::owner_all);
+  EXPECT_EQ(errors.str(), "error: could not write " + ini() + ": cannot make the folder " +
+                              (folder.path() / "data/VD_suite").string() + ": Permission denied\n");
 }
 
 TEST_F(Simulation_paths, AReadOnlySettingsFileIsNotReplaced) {

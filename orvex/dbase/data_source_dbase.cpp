@@ -261,10 +261,12 @@ bool Data_source_dBase::initialize() {
   // Whether the data holds the records the header counts, no more and no
   // fewer (a cut table, or one whose count was never brought up to date).
   damage_text.clear();
+  records_cut = false;
   const std::uint64_t records_end =
       read_header.header_length +
       static_cast<std::uint64_t>(std::max(read_header.record_count, std::int32_t{0})) * read_header.record_length;
   if (size < records_end) {
+    records_cut = true;
     damage_text = "the file ends inside its records: it holds " +
                   std::to_string((size > read_header.header_length ? size - read_header.header_length : 0) /
                                  read_header.record_length) +
@@ -400,10 +402,12 @@ bool Data_source_dBase::get_next(Data_record &record) { return goto_next(1) && g
 bool Data_source_dBase::write_record(Data_record &record, bool) {
   // An existing table is written with its own fields.
   if (!initialized) initialize();
-  if (fields.empty() && !create(record)) return false;
   std::int32_t position = record.get_position();
   const bool adding = position <= 0 || position > header.record_count;
-  // A header that counts as many records as a count holds takes no more.
+  // A header that counts records the file does not hold takes no more (nor
+  // is it rewritten), and nor does one that counts as many as a count holds.
+  if (adding && records_cut) return false;
+  if (fields.empty() && !create(record)) return false;
   if (adding && header.record_count == std::numeric_limits<std::int32_t>::max()) return false;
   header_modified = true;
   if (adding) {
@@ -549,7 +553,7 @@ bool Data_source_dBase::create_header() {
 }
 
 std::int32_t Data_source_dBase::new_record(std::int32_t count) {
-  if (!initialized || count <= 0) return 0;
+  if (!initialized || count <= 0 || records_cut) return 0;
   if (std::int64_t{header.record_count} + count > std::numeric_limits<std::int32_t>::max()) return 0;
   const std::int32_t first = header.record_count + 1;
   // Placed where the records belong, whatever follows the last one.

@@ -140,7 +140,9 @@ public:
   bool initialize();
   // After initialize: why the data does not hold the records the header
   // counts (the file ends inside them, or more records follow); empty when
-  // it does. Such a table is still read, up to its data's end.
+  // it does. Such a table is still read, up to its data's end; one whose
+  // file ends inside its records takes no new record (the next would lie
+  // beyond the file's end, however far the count reaches).
   const std::string &damage() const { return damage_text; }
   bool write_record_count();
   bool goto_BOF();
@@ -204,6 +206,7 @@ private:
   std::vector<std::unique_ptr<Field_item>> prepared_fields;
   std::vector<std::unique_ptr<Field_item>> fields;
   std::string damage_text;
+  bool records_cut = false;  // the file ends inside the records the header counts
 };
 
 }  // namespace ORVEX

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -501,6 +502,64 @@ TEST_F(Data_source_dBase, AFullCountTakesNoMoreRecords) {
     EXPECT_EQ(table.get_record_count(), 0x7fffffff);
   }
   EXPECT_EQ(read_file(path).substr(4, 4), "\xff\xff\xff\x7f");
+}
+
+// A header that counts records the file does not hold takes no new record
+// (the next would lie past the file's end, below 4 GB for these counts) and
+// is left as it was, at once, whatever the count.
+TEST_F(Data_source_dBase, AHeaderCountingUnheldRecordsTakesNoMore) {
+  // One character field MUID of 10 (records of 11 bytes) and no record.
+  auto table_counting = [](std::uint32_t count) {
+    std::string bytes(32, '\0');
+    bytes[0] = 3;
+    for (int i = 0; i < 4; ++i) bytes[4 + i] = static_cast<char>((count >> (8 * i)) & 0xff);
+    bytes[8] = 65;
+    bytes[10] = 11;
+    std::string field(32, '\0');
+    field.replace(0, 4, "MUID");
+    field[11] = 'C';
+    field[16] = 10;
+    return bytes + field + "\r";
+  };
+  class Key_record : public console::Data_record {
+  public:
+    Key_record() : console::Data_record("key") {}
+    bool expect_structure(bool for_write) override {
+      console::Data_record::expect_structure(for_write);
+      expect_string("MUID", key, 10);
+      set_has_structure(true);
+      return true;
+    }
+    std::string key = "WA004";
+  };
+  for (const std::uint32_t count : {1u, 1000000u, 100000000u, 350000000u}) {
+    const fs::path path = folder / "counted.dbf";
+    const std::string bytes = table_counting(count);
+    write_file(path, bytes);
+    const auto started = std::chrono::steady_clock::now();
+    {
+      ORVEX::Data_source_dBase table(path.string(), 3);
+      ASSERT_TRUE(table.initialize()) << count;
+      EXPECT_FALSE(table.damage().empty()) << count;
+      Key_record record;
+      EXPECT_FALSE(table.set(record, false)) << count;
+      EXPECT_EQ(table.append(record), 0) << count;
+      EXPECT_FALSE(table.goto_record(1)) << count;
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << count;
+    EXPECT_EQ(fs::file_size(path), bytes.size()) << count;
+    EXPECT_TRUE(read_file(path) == bytes) << count;
+  }
+  // The same table counting no record takes its record at the file's end.
+  const fs::path path = folder / "empty_table.dbf";
+  write_file(path, table_counting(0));
+  {
+    ORVEX::Data_source_dBase table(path.string(), 3);
+    Key_record record;
+    EXPECT_TRUE(table.set(record, false));
+  }
+  EXPECT_EQ(fs::file_size(path), 65u + 11u);
+  EXPECT_EQ(read_file(path).substr(65, 6), " WA004");
 }
 
 }  // namespace

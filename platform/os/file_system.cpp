@@ -257,14 +257,23 @@ Local_time local_now() { return to_local(std::time(nullptr)); }
 
 bool make_directory(const std::string &path) { return ::mkdir(native_path(path).c_str(), 0777) == 0 || fail(); }
 
-bool make_directories(const std::string &path) {
-  return guarded(false, [&] {
-    std::error_code ec;
-    const fs::path native = native_path(path);
-    fs::create_directories(native, ec);
-    if (ec) return fail_with(ec);
-    return fs::is_directory(native, ec) || fail_because(ENOTDIR, error_text(ENOTDIR));
-  });
+bool make_directories(const std::string &path, std::string *failed) {
+  // Each folder of the path in turn, from the first.
+  for (std::size_t end = 1; end <= path.size(); ++end) {
+    if (end < path.size() &&
+        !((path[end] == '/' || path[end] == '\\') && path[end - 1] != '/' && path[end - 1] != '\\'))
+      continue;
+    const std::string step = path.substr(0, end);
+    const std::string native = native_path(step);
+    struct stat status {};
+    bool present = ::stat(native.c_str(), &status) == 0;
+    if (!present && errno == ENOENT) present = ::mkdir(native.c_str(), 0777) == 0 || errno == EEXIST;
+    if (present && ::stat(native.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) continue;
+    if (failed) *failed = step;
+    if (present) return fail_because(ENOTDIR, "a file of that name is in its place");
+    return fail();
+  }
+  return true;
 }
 
 bool make_link(const std::string &target, const std::string &link, bool symbolic) {

@@ -50,9 +50,10 @@ Failure_cause last_failure();
 std::string error_text(int code);
 
 bool make_directory(const std::string &path);
-// Makes the folder and every missing folder above it; true when the folder
-// exists afterwards (also when it already did).
-bool make_directories(const std::string &path);
+// Makes the folder and every missing folder above it. False with the cause
+// of the step that failed ("Permission denied", "a file of that name is in
+// its place"), and that step's folder, as the path gives it, in `failed`.
+bool make_directories(const std::string &path, std::string *failed = nullptr);
 bool make_link(const std::string &target, const std::string &link, bool symbolic);
 // Removes one file or link (never what a link points to).
 bool remove_file(const std::string &path);

@@ -87,6 +87,40 @@ TEST_F(File_system, RemoveTreeNeverFollowsLinks) {
   EXPECT_TRUE(fs::exists(outside));
 }
 
+// Making a folder with its missing ancestors names the step that failed and
+// its true cause.
+TEST_F(File_system, MakeDirectoriesNamesTheFailedStepAndItsCause) {
+  folder.write("file", "notes");
+  folder.make_folder("locked");
+  fs::permissions(folder.path() / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+  const struct {
+    const char *path;  // below the folder
+    const char *failed;
+    const char *cause;  // "": made
+  } cases[] = {
+      {"a/b/c", "", ""},
+      {"a/b/c", "", ""},  // already there
+      {"a//b/d/", "", ""},
+      {"file/x/y", "file", "a file of that name is in its place"},
+      {"a/b/c/../../../file/z", "a/b/c/../../../file", "a file of that name is in its place"},
+      {"locked/x/y", "locked/x", "Permission denied"},
+  };
+  for (const auto &c : cases) {
+    if (std::string(c.cause) == "Permission denied" && ::geteuid() == 0) continue;  // the superuser writes anywhere
+    std::string failed;
+    const std::string path = folder / c.path;
+    const bool made = os::make_directories(path, &failed);
+    EXPECT_EQ(made, *c.cause == 0) << c.path;
+    if (made) {
+      EXPECT_TRUE(fs::is_directory(path)) << c.path;
+    } else {
+      EXPECT_EQ(failed, folder / c.failed) << c.path;
+      EXPECT_EQ(os::last_failure().text, c.cause) << c.path;
+    }
+  }
+  fs::permissions(folder.path() / "locked", fs::perms::owner_all);
+}
+
 TEST_F(File_system, MoveAcrossNamesWithoutShell) {
   std::string source = folder.write("a \"b\" $(touch pwned).txt", "data");
   std::string target = folder / "ü target.txt";

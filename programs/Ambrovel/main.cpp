@@ -64,10 +64,10 @@ int main(int argc, char **argv) {
     }
     host.set_program_directory(located.program.get());
     host.set_suite_directory(suite);
-    if (!document.empty() && platform::os::exists(document) && !platform::os::read_file(document)) {
-      std::cerr << "Ambrovel: cannot read the scenario file " << document << "\n";
-      platform::forms::message_box("The scenario file " + document + " cannot be read.", "Verdano scenario");
-    }
+    // The host form's message names the file and the cause; the log too.
+    if (!document.empty() && platform::os::exists(document) && !platform::os::read_file(document))
+      std::cerr << "Ambrovel: cannot read the scenario file " << document << ": " << platform::os::last_failure().text
+                << "\n";
     host.bind_to(editor, scenario, document, &file_types, &editor.page_control(), !document.empty(), &settings_folder,
                  "en");
     if (suite) host.set_explorer_program(suite->VD_explorer_executable().c_str());

@@ -47,10 +47,10 @@ int main(int argc, char **argv) {
     const std::string program_folder = std::filesystem::path(program).parent_path().string();
     editor.program_folder = program_folder;
     editor.bind_to(record, host, program_folder + "/Documentation");
-    if (!full_name.empty() && platform::os::exists(full_name) && !platform::os::read_file(full_name)) {
-      std::cerr << "Brunnick: cannot read the soil file " << full_name << "\n";
-      platform::forms::message_box("The soil file " + full_name + " cannot be read.", "Brunnick");
-    }
+    // The host form's message names the file and the cause; the log too.
+    if (!full_name.empty() && platform::os::exists(full_name) && !platform::os::read_file(full_name))
+      std::cerr << "Brunnick: cannot read the soil file " << full_name << ": " << platform::os::last_failure().text
+                << "\n";
     const ORVEX::OS_FS::Application_data_directory settings_folder(program_file_name);
     host.set_program_directory(located.program.get());
     host.set_suite_directory(suite);

@@ -49,11 +49,11 @@ int main(int argc, char **argv) {
     // Without a project there is no folder to list.
     std::unique_ptr<legacy::Verdano_project_directory> directory;
     if (!project_file.empty()) directory = std::make_unique<legacy::Verdano_project_directory>(project_file, 0);
-    std::error_code error;
-    if (!project_file.empty() && std::filesystem::is_regular_file(project_file, error))
+    if (!project_file.empty() && platform::os::is_regular_file(project_file))
       ORVEX::VV_File(project_file.c_str()).get(parameters);
     else if (!project_file.empty())
-      std::cerr << "Corbellane: " << project_file << ": the project file does not exist; no results to show\n";
+      std::cerr << "Corbellane: " << project_file << ": " << platform::os::last_failure().text
+                << "; no results to show\n";
     form.bind_project(parameters, directory.get());
     form.show();
     if (!screenshot.empty()) form.quit_after_screenshot(screenshot, "Corbellane", 1500, false);

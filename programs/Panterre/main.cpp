@@ -17,7 +17,7 @@ namespace {
 
 // Registration without a window: the installed release of either folder.
 int register_installed_file_types() {
-  const panterre::Settings settings = panterre::load_settings();
+  const panterre::Settings settings = panterre::load_settings(std::cerr);
   for (const auto &base : {settings.program_files_folder, settings.home_folder}) {
     panterre::Layout layout;
     layout.base_folder = base;
@@ -54,7 +54,7 @@ int main(int argc, char **argv) {
   const std::string &screenshot = line.screenshot;
   platform::forms::ensure_application(argc, argv);
   platform::forms::set_application_title("VD Suite install and/or update");
-  panterre::Tform_install_update form(panterre::load_settings());
+  panterre::Tform_install_update form(panterre::load_settings(std::cerr));
   form.show();
   if (!screenshot.empty()) form.quit_after_screenshot(screenshot, "Panterre", 1000, false);
   return platform::forms::run_application();

@@ -27,7 +27,7 @@ int main(int argc, char **argv) {
     if (!command.document.empty()) form.set_management_directory(command.document);
     form.show();
     if (platform::os::entry_type(form.get_management_directory()) != 4)
-      platform::forms::message_box("The management folder " + form.get_management_directory() + " does not exist.",
+      platform::forms::message_box(Pomaretto::management_folder_missing(form.get_management_directory()),
                                    "Management folder missing");
     if (!command.screenshot.empty()) form.quit_after_screenshot(command.screenshot, "Pomaretto", 2500, true);
     return platform::forms::run_application();

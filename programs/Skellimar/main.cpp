@@ -10,6 +10,7 @@
 
 #include "platform/forms/application.h"
 #include "platform/forms/dialogs.h"
+#include "platform/os/file_system.h"
 #include "programs/Skellimar/forms/skellimar_form.h"
 
 int main(int argc, char **argv) {
@@ -26,12 +27,11 @@ int main(int argc, char **argv) {
   namespace forms = platform::forms;
   forms::ensure_application(argc, argv);
   forms::set_application_title("Skellimar");
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) {
+  if (!platform::os::is_regular_file(path)) {
     const std::string text =
         "Unable to display graphics.\r\rThe database file does not exist or the soil profile record was not "
         "found.\r\rTry rerunning the simulation.\r\rMake sure that Skellimar check box is enabled.";
-    std::cerr << "Skellimar: " << path << ": the database file does not exist\n";
+    std::cerr << "Skellimar: " << path << ": " << platform::os::last_failure().text << "\n";
     forms::message_box(text, path);
     return 1;
   }

@@ -62,10 +62,10 @@ int main(int argc, char **argv) {
     // Without a document the file-name request starts from "noname.FMT" in
     // the current folder, which stays the name when the dialog is cancelled.
     const std::string full_name = std::filesystem::absolute(document.empty() ? file_name.text() : document).string();
-    if (!document.empty() && platform::os::exists(full_name) && !platform::os::read_file(full_name)) {
-      std::cerr << "Sorrivane: cannot read the report format file " << full_name << "\n";
-      platform::forms::message_box("The report format file " + full_name + " cannot be read.", "Report format");
-    }
+    // The host form's message names the file and the cause; the log too.
+    if (!document.empty() && platform::os::exists(full_name) && !platform::os::read_file(full_name))
+      std::cerr << "Sorrivane: cannot read the report format file " << full_name << ": "
+                << platform::os::last_failure().text << "\n";
     const ORVEX::OS_FS::Application_data_directory settings_folder(program_file_name);
     host.set_program_directory(located.program.get());
     host.set_suite_directory(suite);

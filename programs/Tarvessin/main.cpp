@@ -55,10 +55,10 @@ int main(int argc, char **argv) {
           "the [Select] button, go to the desired folder, enter new name for the response file to create and press "
           "[open] button.",
           "Response file explaination", platform::forms::Message_buttons::ok_cancel);
-    if (!document.empty() && platform::os::exists(document) && !platform::os::read_file(document)) {
-      std::cerr << "Tarvessin: cannot read the response file " << document << "\n";
-      platform::forms::message_box("The response file " + document + " cannot be read.", "ZEB spatial interpolation");
-    }
+    // The host form's message names the file and the cause; the log too.
+    if (!document.empty() && platform::os::exists(document) && !platform::os::read_file(document))
+      std::cerr << "Tarvessin: cannot read the response file " << document << ": " << platform::os::last_failure().text
+                << "\n";
     if (!host.bind_to(editor, record, document.empty() ? "no_name" : document, &file_types, &editor.page_control(),
                       !document.empty(), &settings_folder, "en"))
       return 0;

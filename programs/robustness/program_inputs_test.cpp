@@ -124,4 +124,52 @@ TEST_F(Program_inputs, OlderTabularBuildsRefuseAnUnreadableResponseFile) {
   EXPECT_EQ(test_support::read_file(path("table.rsp")).value_or(""), "Year,Day\n2001,1\n");
 }
 
+// A document, database or source that is there but is no regular file is
+// named with the system's cause, never said not to exist; the editors tell
+// it once on standard error, beside their one box.
+TEST_F(Program_inputs, ADocumentThatIsNoRegularFileIsNamedWithItsCause) {
+  test_support::Environment_override environment;
+  environment.set("HOME", folder.make_folder("home"));
+  for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+    environment.set(name, std::nullopt);
+  environment.set("QT_QPA_PLATFORM", "offscreen");
+  const std::string screenshot = path("s.png");
+  struct Case {
+    std::string program;
+    std::string extension;
+    std::vector<std::string> before, after;  // the words around the document
+  };
+  const Case cases[] = {
+      {PROGRAM_Corbellane, "vdp", {}, {"--screenshot", screenshot}},
+      {PROGRAM_Skellimar, "ZEB", {}, {"--screenshot", screenshot}},
+      {PROGRAM_Nordavell, "zeb", {"export"}, {}},
+      {PROGRAM_Wendrassil, "ZEB", {"export"}, {"2021", "2021"}},
+      {PROGRAM_Orrenvale, "ZEB", {"export"}, {"2021", "2021"}},
+      {PROGRAM_Nordavell, "txt", {"import", "x.zeb"}, {"all"}},
+      {PROGRAM_Sorrivane, "FMT", {}, {"--screenshot", screenshot}},
+      {PROGRAM_Brunnick, "sil", {}, {"--screenshot", screenshot}},
+      {PROGRAM_Cadrillon, "rot", {}, {"--screenshot", screenshot}},
+      {PROGRAM_Tarvessin, "rsp", {}, {"--screenshot", screenshot}},
+      {PROGRAM_Ambrovel, "Verdano_scenario", {}, {"--screenshot", screenshot}},
+  };
+  for (const Case &c : cases) {
+    ::mkfifo(path("p." + c.extension).c_str(), 0600);
+    folder.make_folder("d." + c.extension);
+    for (const auto &[document, cause] : {std::pair{path("p." + c.extension), "not a regular file: a FIFO"},
+                                          std::pair{path("d." + c.extension), "Is a directory"}}) {
+      std::vector<std::string> words = c.before;
+      words.push_back(document);
+      words.insert(words.end(), c.after.begin(), c.after.end());
+      const std::string name = fs::path(c.program).filename().string() + " " + document;
+      const Outcome result = run(c.program, words);
+      EXPECT_NE(result.status, 124) << name << ": it did not end";
+      EXPECT_NE(result.errors.find(document + ": "), std::string::npos) << name << "\n" << result.errors;
+      EXPECT_NE(result.errors.find(cause), std::string::npos) << name << "\n" << result.errors;
+      // (Skellimar's box keeps its own fixed text, "The database file does not exist or …".)
+      for (const char *missing : {"the project file does not exist", "the database file does not exist", "no such"})
+        EXPECT_EQ(result.errors.find(missing), std::string::npos) << name << "\n" << result.errors;
+    }
+  }
+}
+
 }  // namespace

@@ -65,7 +65,11 @@ bool is_stage_date(const std::string &text) {
 
 int run(const std::vector<std::string> &words, const std::string &working_directory, std::ostream &out,
         std::ostream &log) {
-  if (words.empty()) write_usage(log);
+  // No word names no observed date: the usage, and nothing is run.
+  if (words.empty()) {
+    write_usage(log);
+    return 1;
+  }
   // Help is the usage (on the log, as every text but the fragment), and no run.
   for (const std::string &word : words)
     if (word == "--help" || word == "-h") {
@@ -103,7 +107,7 @@ int run(const std::vector<std::string> &words, const std::string &working_direct
     }
   }
   if (!dates_valid) return 1;
-  if (!planting_given && !words.empty()) {
+  if (!planting_given) {
     log << "error: no planting date was given (planting=<date>)" << std::endl;
     return 1;
   }

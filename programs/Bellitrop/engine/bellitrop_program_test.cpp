@@ -167,11 +167,16 @@ TEST(Bellitrop, TheProgramWritesOnlyTheFragmentToStandardOutput) {
   EXPECT_EQ(bad.output, "");
 }
 
-TEST(Bellitrop, NoArgumentsWriteTheUsageAndStillRun) {
+// No word names no observed date: the usage alone, and no run, even where a
+// crop file and a weather database would be found.
+TEST(Bellitrop, NoArgumentsWriteTheUsageAndRunNothing) {
   Working_folder folder;
+  folder.write("c.crp", crop_text);
+  folder.weather("wx.ZEB", 2001, 1);
   const auto result = folder.run({});
   EXPECT_EQ(result.log.rfind("The phenology adjustor takes the following arguments:\n", 0), 0u);
   EXPECT_NE(result.log.find("  sowing  germination  emergence"), std::string::npos);
+  EXPECT_EQ(result.log.find("warning"), std::string::npos) << result.log;
   EXPECT_EQ(result.code, 1);
   EXPECT_EQ(result.out, "");
 }

@@ -92,11 +92,7 @@ int Galvorran_ZEB_convertor::import() {
   const std::string &source = parameters.target_filename;
   std::error_code ec;
   std::ifstream file;
-  if (std::filesystem::is_regular_file(source, ec)) file.open(source, std::ios::binary);
-  if (!file.is_open() || !file) {
-    errors << "error: " << source << ": the source file cannot be read" << std::endl;
-    return -1;
-  }
+  if (!legacy::open_source(source, file, errors)) return -1;
   const auto size = std::filesystem::file_size(source, ec);
   if (!ec && size % record_size != 0) {
     errors << "warning: " << source << ": " << size << " bytes are no whole number of " << record_size
@@ -113,6 +109,13 @@ int Galvorran_ZEB_convertor::import() {
 }
 
 int Galvorran_ZEB_convertor::import_Galvorran_record(const Galvorran_record &record, std::size_t number) {
+  // A record of another parameter stores nothing: it opens no station's database.
+  if (record.parameter != 4) {
+    errors << "unrecognized parameter encountered:" << unsigned(record.parameter) << " (" << parameters.target_filename
+           << ", record " << number << ")" << std::endl;
+    press_return_before_exit = true;
+    return 1;
+  }
   const std::string code = station_ID_code(record);
   bool created = false;
   // Named by the state and number: equal numbers of two states are two stations.
@@ -144,12 +147,6 @@ int Galvorran_ZEB_convertor::import_Galvorran_record(const Galvorran_record &rec
     location->set_station_ID_code(code);
     location->set_station_name(trimmed(record.station_name));
     database->take_location_record(std::move(location));
-  }
-  if (record.parameter != 4) {
-    errors << "unrecognized parameter encountered:" << unsigned(record.parameter) << " (" << parameters.target_filename
-           << ", record " << number << ")" << std::endl;
-    press_return_before_exit = true;
-    return 1;
   }
   const auto &layout = creators[legacy::Common_weather_creators::max_temperature];
   const auto year = static_cast<std::int16_t>(record.year_1800 + 1800);

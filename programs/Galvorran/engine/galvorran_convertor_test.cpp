@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "convert/legacy/testdata/legacy_fixture.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -115,6 +116,34 @@ TEST_F(Galvorran_import, ExportAndAMissingOrEmptySourceFailWithTheCause) {
   result = run_with_errors({GALVORRAN_PROGRAM}, folder.path() / "errors.txt", errors);
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(errors.find("usage: Galvorran <response file>"), std::string::npos) << errors;
+}
+
+// Data that stores no value leaves no station database: records of another
+// parameter open none.
+TEST_F(Galvorran_import, DataThatStoresNothingLeavesNoDatabase) {
+  std::string database_bytes;
+  {
+    ZEB_indexed_database db((folder.path() / "made.ZEB").c_str(), false);
+    db.initialize();
+    store(db, ZEB_STD_VC_max_temperature, 0x100, 2000001, 10.0f);
+    db.finish();
+    std::ifstream in(folder.path() / "made.ZEB", std::ios::binary);
+    database_bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    fs::remove(folder.path() / "made.ZEB");
+  }
+  const struct {
+    const char *what;
+    std::string bytes;
+  } cases[] = {{"a ZEB database", database_bytes}, {"a long run of x", std::string(20 * 819, 'x')}};
+  for (const auto &c : cases) {
+    std::ofstream(source, std::ios::binary) << c.bytes;
+    run();
+    EXPECT_EQ(result.status, 1) << c.what;
+    EXPECT_NE(errors.find("error: nothing was imported from " + source.string() + "\n"), std::string::npos)
+        << c.what << ": " << errors;
+    for (const auto &entry : fs::directory_iterator(folder.path()))
+      EXPECT_NE(entry.path().extension(), ".zeb") << c.what << ": " << entry.path();
+  }
 }
 
 TEST(Galvorran, StateNumbersAndCoordinates) {

@@ -201,7 +201,7 @@ TEST_F(Gravossin_format_convertor_import, TheFirstLineThatIsNoRecordEndsTheImpor
   EXPECT_EQ(run(make_file(R"([{"raw": "   DLY"}])")), -1);
 }
 
-TEST_F(Gravossin_format_convertor_import, RecordsThatCannotBeStoredLeaveTheirDatabaseEmpty) {
+TEST_F(Gravossin_format_convertor_import, RecordsThatCannotBeStoredLeaveNoDatabase) {
   const std::string records =
       R"([{"id": "012345", "element": "TMAX", "units": "XX", "year": 2001, "month": 1, "values": )" + days(100, 0) +
       R"(}, {"id": "023456", "element": "EVAP", "units": "HI", "year": 2001, "month": 1, "values": )" + days(100, 0) +
@@ -211,8 +211,8 @@ TEST_F(Gravossin_format_convertor_import, RecordsThatCannotBeStoredLeaveTheirDat
   EXPECT_EQ(run(make_file(records)), -1);
   EXPECT_NE(errors.str().find("the units \"XX\" of station 012345 are not known"), std::string::npos) << errors.str();
   EXPECT_NE(errors.str().find("cannot name a database file"), std::string::npos) << errors.str();
-  EXPECT_EQ(databases(), 2u);
-  EXPECT_NE(stored("012345", Tmax, 2001001).quality, 0);
+  // The run stored no value: no database it made is left.
+  EXPECT_EQ(databases(), 0u);
 }
 
 TEST_F(Gravossin_format_convertor_import, AHashInTheResponseFileIsPartOfTheValue) {

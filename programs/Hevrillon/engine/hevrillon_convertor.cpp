@@ -104,13 +104,8 @@ void Hevrillon_ZEB_convertor::line_problem(const std::string &cause) {
 
 int Hevrillon_ZEB_convertor::import() {
   const std::string &source = parameters.target_filename;
-  std::error_code ec;
   std::ifstream file;
-  if (std::filesystem::is_regular_file(source, ec)) file.open(source, std::ios::binary);
-  if (!file.is_open() || !file) {
-    errors << "error: " << source << ": the source file cannot be read" << std::endl;
-    return -1;
-  }
+  if (!legacy::open_source(source, file, errors)) return -1;
   int stored = 0;
   std::string line;
   std::size_t number = 0;
@@ -162,7 +157,9 @@ bool Hevrillon_ZEB_convertor::import_line(const std::string &line, std::size_t l
 bool Hevrillon_ZEB_convertor::set_ZEB_with_decena_data(legacy::ZEB::ZEB_indexed_database *database,
                                                        const Ostrel_header &header, const Ostrel_decena_data &data,
                                                        const legacy::ZEB::ZEB_data_record_creation_layout &layout) {
-  if (!database || !data.checksum_valid()) {
+  // A station whose database could not be opened was named then.
+  if (!database) return false;
+  if (!data.checksum_valid()) {
     errors << "Warning invalid checksum or record not formatted correctly in file:" << parameters.target_filename
            << " record:variable=" << header.variable_code << " station=" << header.station_ID
            << " year:=" << header.year << "month:" << unsigned(header.month) << "decenas:" << header.decenas << " ("

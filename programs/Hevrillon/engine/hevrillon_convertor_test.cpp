@@ -1,6 +1,7 @@
 #include "programs/Hevrillon/engine/hevrillon_convertor.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -115,6 +116,36 @@ TEST_F(Hevrillon_import, ImportInAnotherCaseIsRefusedAsExport) {
   EXPECT_NE(errors.find("does not export"), std::string::npos) << errors;
   EXPECT_FALSE(fs::exists(folder.path() / "0201.zeb"));
   EXPECT_NE(result.output.find("Press [Return] key"), std::string::npos);
+}
+
+// A source or a station database that cannot be used is named with the
+// system's cause, once; the station's records are then skipped without a
+// word each.
+TEST_F(Hevrillon_import, WhatCannotBeReadOrWrittenIsNamedOnceWithItsCause) {
+  const fs::path station = folder.path() / "0201.zeb";
+  ASSERT_EQ(::mkfifo(station.c_str(), 0600), 0);
+  run();
+  const std::string said = station.string() + ": not a regular file: a FIFO; the station's records are skipped";
+  const std::size_t first = errors.find(said);
+  EXPECT_NE(first, std::string::npos) << errors;
+  EXPECT_EQ(errors.find(said, first + 1), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("invalid checksum"), std::string::npos) << errors;
+  fs::remove(station);
+  const fs::path kept = source;
+  for (const auto &[kind, cause] :
+       {std::pair{"missing", "No such file or directory"}, std::pair{"a folder", "Is a directory"},
+        std::pair{"a FIFO", "not a regular file: a FIFO"}}) {
+    source = folder.path() / "unreadable.txt";
+    fs::remove_all(source);
+    if (std::string(kind) == "a folder") fs::create_directory(source);
+    if (std::string(kind) == "a FIFO") ASSERT_EQ(::mkfifo(source.c_str(), 0600), 0);
+    run();
+    EXPECT_EQ(result.status, 1) << kind;
+    EXPECT_NE(errors.find("error: " + source.string() + ": the source file cannot be read: " + cause),
+              std::string::npos)
+        << kind << ": " << errors;
+  }
+  source = kept;
 }
 
 TEST(Hevrillon, FormatsAndDecadeDates) {

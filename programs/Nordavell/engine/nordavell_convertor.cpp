@@ -242,7 +242,8 @@ void Nordavell_format_convertor::export_location_parameters(const std::string &s
   ::ORVEX::VV_File file(location_file.c_str(), true);
   file.use_legacy_tools_rules(true);
   if (!file.set(location, false)) {
-    errors << "error: " << location_file << ": the location file cannot be written" << std::endl;
+    errors << "error: " << location_file
+           << ": the location file cannot be written: " << platform::os::last_failure().text << std::endl;
     return;
   }
   nimbrel_options.location = location_file;
@@ -416,13 +417,8 @@ void Nordavell_format_convertor::import_line(const Element_line &line, const std
 }
 
 bool Nordavell_format_convertor::import(const std::string &station_filter) {
-  std::error_code ec;
   std::ifstream file;
-  if (fs::is_regular_file(target_filename, ec)) file.open(target_filename, std::ios::binary);
-  if (!file.is_open() || !file) {
-    errors << "error: " << target_filename << ": the source file cannot be read" << std::endl;
-    return false;
-  }
+  if (!legacy::open_source(target_filename, file, errors)) return false;
   std::string text;
   line_number = 0;
   while (std::getline(file, text)) {
@@ -490,9 +486,8 @@ Export_record &record_in(Export_container &container, std::int16_t year, std::ui
 
 bool Nordavell_format_convertor::export_(const std::string &ZEB_filename) {
   out << "Openning and indexing database...\r" << std::flush;
-  std::error_code ec;
-  if (!fs::is_regular_file(ZEB_filename, ec)) {
-    errors << "error: " << ZEB_filename << ": no such database file" << std::endl;
+  if (const std::optional<std::string> problem = Export::database_file_problem(ZEB_filename)) {
+    errors << "error: " << ZEB_filename << ": " << *problem << std::endl;
     return false;
   }
   ZEB_indexed_database database(ZEB_filename.c_str(), true);
@@ -586,13 +581,10 @@ bool Nordavell_format_convertor::export_(const std::string &ZEB_filename) {
     errors << "error: " << ZEB_filename << ": holds no daily, hourly or 15-minute values; nothing written" << std::endl;
     return false;
   }
-  bool written = true;
+  // Every output or none.
+  std::vector<Export::Output> outputs;
   auto write = [&](const std::string &extension, const std::string &text) {
-    const std::string name = fs::path(ZEB_filename).replace_extension(extension).string();
-    if (!platform::os::replace_file(name, text)) {
-      errors << "error: " << name << ": cannot be written" << std::endl;
-      written = false;
-    }
+    outputs.push_back({fs::path(ZEB_filename).replace_extension(extension).string(), text});
   };
   std::string text;
   for (std::uint8_t month = 1; month <= 12; ++month)
@@ -616,11 +608,8 @@ bool Nordavell_format_convertor::export_(const std::string &ZEB_filename) {
     if (!text.empty()) write(hourly ? ".HLY15" : ".FIF21", text);
   }
   wind_missing.finish();
-  if (!platform::os::replace_file(wind_name, wind)) {
-    errors << "error: " << wind_name << ": cannot be written" << std::endl;
-    written = false;
-  }
-  return written;
+  outputs.push_back({wind_name, wind});
+  return Export::write_outputs(outputs, errors);
 }
 
 int run(const std::vector<std::string> &words, const std::string &program_path, std::ostream &out,
@@ -650,7 +639,7 @@ int run(const std::vector<std::string> &words, const std::string &program_path, 
   if (!convertor.finish()) done = false;
   const std::string settings = legacy::program_settings_file(program_path);
   if (!legacy::write_nimbrel_options(convertor.nimbrel_options, settings)) {
-    errors << "error: " << settings << ": cannot be written" << std::endl;
+    errors << "error: " << settings << ": cannot be written: " << platform::os::last_failure().text << std::endl;
     done = false;
   }
   return done ? 0 : 1;

@@ -2,6 +2,7 @@
 // module and read back by jq.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cmath>
@@ -384,9 +385,20 @@ TEST_F(Oskavell, BadInputIsReportedWithItsFileAndLine) {
   const std::string data_set = make_data_set("project");
   std::ofstream(folder / "a_file") << "x";
   EXPECT_EQ(run({data_set, folder / "a_file/project"}), 1);
-  EXPECT_NE(errors().find("error: " + data_set + ": cannot write the target folder " + (folder / "a_file/project")),
+  EXPECT_NE(errors().find("error: " + data_set + ": cannot write the target folder " + (folder / "a_file/project") +
+                          ": a file of that name is in its place"),
             std::string::npos)
       << errors();
+  // A parent folder that may not be written: its true cause.
+  if (::geteuid() != 0) {
+    fs::create_directory(folder / "locked");
+    fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(run({data_set, folder / "locked/project"}), 1);
+    fs::permissions(folder / "locked", fs::perms::owner_all);
+    EXPECT_NE(errors().find("cannot write the target folder " + (folder / "locked/project") + ": Permission denied"),
+              std::string::npos)
+        << errors();
+  }
   // A file as the target folder, a FIFO or a folder as the data set: the true cause.
   EXPECT_EQ(run({data_set, folder / "a_file"}), 1);
   EXPECT_NE(errors().find("cannot write the target folder " + (folder / "a_file") + ": it is not a folder"),

@@ -2,19 +2,26 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 
+#include "platform/os/file_system.h"
 #include "programs/Panterre/engine/installation.h"
 
 namespace panterre {
 
-Settings load_settings() {
+Settings load_settings(std::ostream &errors) {
   Settings settings;
   settings.program_files_folder = program_files_folder();
   settings.home_folder = home_folder();
   const char *config = std::getenv("XDG_CONFIG_HOME");
   const fs::path config_home = config && *config == '/' ? fs::path(config) : home_folder() / ".config";
   settings.file = config_home / "VD_suite_4" / "Panterre.conf";
-  std::ifstream in(settings.file);
+  // A missing file gives the defaults silently; one that is there but cannot
+  // be read (a folder, FIFO or device is not opened) is named.
+  std::ifstream in;
+  if (platform::os::exists(settings.file.string()) && !platform::os::open_regular(settings.file.string(), in))
+    errors << "Panterre: the settings file " << settings.file.string()
+           << " cannot be read: " << platform::os::last_failure().text << "; the defaults are used." << std::endl;
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "platform/http/download.h"
@@ -21,6 +22,8 @@ struct Settings {
   std::function<std::tm()> today;  // the local date of backups
 };
 
-Settings load_settings();
+// A settings file that is there but cannot be read is named on `errors`, and
+// the defaults are used.
+Settings load_settings(std::ostream &errors);
 
 }  // namespace panterre

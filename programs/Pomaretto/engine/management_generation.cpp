@@ -14,6 +14,7 @@
 #include "Verdano/source/management_parameters_4_9.h"
 #include "Verdano/source/older_scenario_directory.h"
 #include "orvex/OS/smart_file_name.h"
+#include "platform/os/file_system.h"
 
 namespace Pomaretto {
 
@@ -108,6 +109,11 @@ std::optional<Identifier_problem> check_identifier(const std::string &identifier
                                   "\" cannot name the folder of the generated management files: it must be one "
                                   "plain folder name (not \".\" or \"..\", and without \"/\" or \"\\\")."};
   return std::nullopt;
+}
+
+std::string management_folder_missing(const std::string &folder) {
+  if (platform::os::entry_type(folder) == 0) return "The management folder " + folder + " does not exist.";
+  return "The management folder " + folder + " is not a folder.";
 }
 
 std::string generation_folder(const std::string &management_folder, const std::string &identifier) {
@@ -233,7 +239,7 @@ Generation_result generate_management_files(const Generation_request &request, c
   }
   std::error_code error;
   if (!fs::is_directory(request.management_folder, error)) {
-    result.problems.push_back(request.management_folder + ": the management folder does not exist");
+    result.problems.push_back(management_folder_missing(request.management_folder));
     return result;
   }
   const std::string folder = generation_folder(request.management_folder, request.identifier);

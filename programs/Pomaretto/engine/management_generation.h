@@ -42,6 +42,9 @@ struct Identifier_problem {
 std::optional<Identifier_problem> check_identifier(const std::string &identifier);
 
 // The generation folder of an identifier in the management folder.
+// What is said of a management folder that is not there, or is no folder
+// (a file, a FIFO, a device in its place).
+std::string management_folder_missing(const std::string &folder);
 std::string generation_folder(const std::string &management_folder, const std::string &identifier);
 
 // The rows of a grid (multiplier text, label text) below its header: rows

@@ -225,8 +225,7 @@ int16_t Tmanagement_generation_form::generate_management_files() {
     return 0;
   }
   if (!is_folder(management_directory)) {
-    forms::message_box("The management folder " + management_directory + " does not exist.",
-                       "Management folder missing");
+    forms::message_box(management_folder_missing(management_directory), "Management folder missing");
     return 0;
   }
   if (const std::optional<std::string> problem = check_template(advfilenameedit_template.text())) {
@@ -285,8 +284,7 @@ void Tmanagement_generation_form::button_clearClick() {
     return;
   }
   if (!is_folder(management_directory)) {
-    forms::message_box("The management folder " + management_directory + " does not exist.",
-                       "Management folder missing");
+    forms::message_box(management_folder_missing(management_directory), "Management folder missing");
     return;
   }
   const std::string folder = generation_directory();
@@ -317,8 +315,7 @@ void Tmanagement_generation_form::button_explore_generatedClick() {
 
 void Tmanagement_generation_form::button_explore_managementClick() {
   if (!is_folder(management_directory)) {
-    forms::message_box("The management folder " + management_directory + " does not exist.",
-                       "Management folder missing");
+    forms::message_box(management_folder_missing(management_directory), "Management folder missing");
     return;
   }
   if (!explore(management_directory))

@@ -150,10 +150,10 @@ int run(const std::vector<std::string> &words, std::ostream &out, std::ostream &
     errors << "error: " << meteorology_name << ": not written\n";
     return 1;
   }
-  for (const auto &[name, text] : {std::pair{breakpoint_name, breakpoints}, std::pair{meteorology_name, meteorology}}) {
-    if (!legacy::ZEB::Export::write_output(name, text, errors)) return 1;
-    out << "written: " << name << '\n';
-  }
+  // Both outputs or neither.
+  if (!legacy::ZEB::Export::write_outputs({{breakpoint_name, breakpoints}, {meteorology_name, meteorology}}, errors))
+    return 1;
+  for (const std::string &name : {breakpoint_name, meteorology_name}) out << "written: " << name << '\n';
   return 0;
 }
 

@@ -117,6 +117,13 @@ bool Soil_database_to_VIC::survey_tables_found() {
   return found;
 }
 
+bool Soil_database_to_VIC::survey_tables_damaged() {
+  for (const auto &provider : get_providers())
+    if (auto *survey = dynamic_cast<USDA_NRCS::STATSGO2_SSURGO::Soil_generator *>(provider.get()))
+      if (survey->database.damaged_table_indexed()) return true;
+  return false;
+}
+
 bool Soil_database_to_VIC::write_header() {
   VIC::write_header(log, vic_arguments.layers, detail_level);
   return true;

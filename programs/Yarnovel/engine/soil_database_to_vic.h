@@ -43,6 +43,9 @@ public:
   bool write_header();
   // Whether every survey provider finds its map unit table; each missing one named.
   bool survey_tables_found();
+  // Whether a survey table the run indexed could not be read whole or had
+  // damaged rows (each named as it was indexed).
+  bool survey_tables_damaged();
   uint32_t records_written() const { return soil_database.records_written; }
   unsigned soil_files_unwritten() const { return soil_database.unwritten; }
 

@@ -220,6 +220,7 @@ TEST_F(Soil_database_to_VIC, DamagedInputsAreNamedAndEitherDroppedOrFailTheRun) 
     std::vector<std::string> messages;
     std::size_t records;  // VIC records written
   };
+  constexpr std::size_t unchecked = ~std::size_t{0};
   const std::vector<Case> cases{
       {"damaged number",
        with_field(calibrated, 2, 9, "x12"),
@@ -289,7 +290,31 @@ TEST_F(Soil_database_to_VIC, DamagedInputsAreNamedAndEitherDroppedOrFailTheRun) 
        {"error: no survey tables in the tabular folder nosuch (unable to open nosuch/mapunit.txt)",
         "error: the run could not start"},
        0},
+      // A survey table that cannot be read whole fails the run, named.
+      {"damaged component table",
+       calibrated,
+       cells,
+       "tabular_damaged",
+       1,
+       {"tabular_damaged/comp.txt line ", "error: a survey table could not be read whole (named above)"},
+       unchecked},
+      {"component table a FIFO",
+       calibrated,
+       cells,
+       "tabular_fifo",
+       1,
+       {"error: unable to read survey table tabular_fifo/comp.txt: not a regular file: a FIFO",
+        "error: a survey table could not be read whole (named above)"},
+       unchecked},
   };
+  // Copies of the tabular folder: comp.txt with every 7th byte flipped, and a FIFO in its place.
+  for (const char *copy : {"tabular_damaged", "tabular_fifo"})
+    fs::copy(folder.path() / "tabular", folder.path() / copy, fs::copy_options::recursive);
+  std::string component = test_support::read_file(folder / "tabular/comp.txt").value_or("");
+  for (std::size_t i = 1; i < component.size(); i += 7) component[i] = static_cast<char>(component[i] ^ 0xA5);
+  std::ofstream(folder / "tabular_damaged/comp.txt", std::ios::binary | std::ios::trunc) << component;
+  fs::remove(folder.path() / "tabular_fifo/comp.txt");
+  ASSERT_EQ(::mkfifo((folder.path() / "tabular_fifo/comp.txt").c_str(), 0600), 0);
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     std::ofstream(folder / "VIC.txt", std::ios::binary | std::ios::trunc) << c.VIC;
@@ -298,7 +323,7 @@ TEST_F(Soil_database_to_VIC, DamagedInputsAreNamedAndEitherDroppedOrFailTheRun) 
     EXPECT_EQ(result.status, c.status) << result.errors;
     for (const std::string &message : c.messages)
       EXPECT_NE(result.errors.find(message), std::string::npos) << message << "\n" << result.errors;
-    EXPECT_EQ(lines_of(result.data).size(), c.records) << result.errors;
+    if (c.records != unchecked) EXPECT_EQ(lines_of(result.data).size(), c.records) << result.errors;
   }
 }
 

@@ -39,6 +39,10 @@ int run(int argc, const char *const *argv, std::ostream &data, std::ostream &log
     std::cerr << "error: the run could not start (see the messages above)" << std::endl;
     return 1;
   }
+  if (engine.survey_tables_damaged()) {
+    std::cerr << "error: a survey table could not be read whole (named above)" << std::endl;
+    return 1;
+  }
   if (const unsigned unwritten = engine.soil_files_unwritten(); unwritten > 0) {
     std::cerr << "error: " << unwritten << " soil file" << (unwritten == 1 ? "" : "s")
               << " could not be written (named above)" << std::endl;

@@ -171,6 +171,11 @@ std::optional<std::string> model_program(const VD::Suite_Directory &suite) {
   return std::nullopt;
 }
 
+std::string model_not_installed(const VD::Suite_Directory &suite) {
+  return std::string(suite.Verdano().c_str()) + ": the model program (Verdano_5 or Verdano_4) is not installed there" +
+         (suite.is_valid() ? "" : "; no suite is installed (scripts/install installs one)");
+}
+
 bool trash_below(const std::string &base_folder, const std::string &folder, std::string &why) {
   std::error_code error;
   const fs::path base = fs::absolute(fs::path(base_folder), error).lexically_normal();
@@ -226,9 +231,7 @@ std::string Crop_production_function_simulation::resolved_against_scenario(const
 bool Crop_production_function_simulation::run_model(const std::string &scenario_file) {
   if (!model) model = model_program(suite);
   if (!model) {
-    report(std::string(suite.Verdano().c_str()) +
-           ": the model program (Verdano_5 or Verdano_4) is not installed there" +
-           (suite.is_valid() ? "" : "; no suite is installed (scripts/install installs one)"));
+    report(model_not_installed(suite));
     return false;
   }
   // The scenario by its full path; the word NOGRAPH asks for no run-time graph.

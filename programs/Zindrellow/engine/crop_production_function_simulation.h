@@ -68,6 +68,8 @@ std::string scenario_argument(const std::vector<std::string> &arguments);
 // The model program of the suite: "verdano_5.exe" in its model folder, else
 // "verdano_4.exe" there; none when neither is installed.
 std::optional<std::string> model_program(const VD::Suite_Directory &suite);
+// What is said when the suite holds no model program.
+std::string model_not_installed(const VD::Suite_Directory &suite);
 // Moves the folder to the trash when it lies below the base folder, with no
 // link on the way from the base folder to it (the folder included); true
 // when it went or did not exist. Otherwise the reason in why.

@@ -5,6 +5,7 @@
 
 #include "platform/forms/application.h"
 #include "platform/forms/program_wait.h"
+#include "platform/os/file_system.h"
 
 namespace Zindrellow {
 
@@ -169,9 +170,11 @@ bool TCPF_form::clear_previous_runs() {
     log << "Zindrellow: " << message << std::endl;
     show_message(message);
   }
-  const bool made = cleared && scenario_directory->CPF.create() && scenario_directory->CPF_water.create();
+  std::string failed;
+  const bool made = cleared && platform::os::make_directories(scenario_directory->CPF_water.text(), &failed);
   if (cleared && !made) {
-    const std::string message = scenario_directory->CPF_water.text() + ": the folder cannot be made; nothing is run";
+    const std::string message =
+        failed + ": the folder cannot be made: " + platform::os::last_failure().text + "; nothing is run";
     log << "Zindrellow: " << message << std::endl;
     show_message(message);
   }
@@ -198,7 +201,13 @@ void TCPF_form::run_CPF_buttonClick() {
   failed_ = false;
   messages_label.set_caption("");
   messages_label.set_visible(false);
-  if (clear_previous_runs()) {
+  // The model is found before anything is made.
+  if (!model_program(suite)) {
+    const std::string message = model_not_installed(suite);
+    log << "Zindrellow: " << message << std::endl;
+    show_message(message);
+    failed_ = true;
+  } else if (clear_previous_runs()) {
     sim_run_progressbar.set_range(0, 16);
     sim_run_progressbar.set_position(0);
     sim_run_progressbar.set_step(1);

@@ -12,6 +12,7 @@
 
 #include "platform/forms/application.h"
 #include "platform/os/process.h"
+#include "platform/os/testdata/folder_snapshot.h"
 #include "programs/Zindrellow/engine/zindrellow_test_support.h"
 
 namespace {
@@ -248,10 +249,45 @@ TEST_F(TCPF_form, AScenarioFolderThatCannotBeWrittenRunsNothing) {
   form->run_CPF_buttonClick();
   fs::permissions(folder, fs::perms::owner_all);
   EXPECT_TRUE(form->failed());
-  EXPECT_NE(form->messages().find((root / "project/maize/CPF/water") + ": the folder cannot be made; nothing is run"),
+  EXPECT_NE(form->messages().find((root / "project/maize/CPF") +
+                                  ": the folder cannot be made: Permission denied; nothing is run"),
             std::string::npos)
       << form->messages();
   EXPECT_TRUE(run_names().empty());
+}
+
+// A run that cannot start makes nothing, and says why: the model is found
+// first, and a folder that cannot be made is named with its true cause.
+TEST_F(TCPF_form, ARunThatCannotStartMakesNothingAndSaysWhy) {
+  const fs::path maize = root.path() / "project/maize";
+  const struct {
+    const char *what;
+    std::function<void()> make;
+    std::string said;
+  } cases[] = {
+      {"no model program", [&] { fs::remove(root.path() / "suite/Verdano/verdano_5"); },
+       "the model program (Verdano_5 or Verdano_4) is not installed there"},
+      {"a file where the scenario's folder goes",
+       [&] {
+         install_model("verdano_5");
+         fs::remove_all(maize);
+         std::ofstream(maize) << "notes";
+       },
+       (root / "project/maize") + ": the folder cannot be made: a file of that name is in its place; nothing is run"},
+  };
+  for (const auto &c : cases) {
+    fs::remove_all(maize / "CPF");
+    c.make();
+    const auto before = test_support::folder_snapshot(root.path() / "project");
+    Zindrellow::TCPF_form run(*suite, log);
+    run.bind_scenario(scenario);
+    run.run_CPF_buttonClick();
+    EXPECT_TRUE(run.failed()) << c.what;
+    EXPECT_NE(run.messages().find(c.said), std::string::npos) << c.what << ": " << run.messages();
+    EXPECT_NE(log.str().find(c.said), std::string::npos) << c.what;
+    EXPECT_EQ(test_support::folder_snapshot(root.path() / "project"), before) << c.what;
+    EXPECT_TRUE(run_names().empty()) << c.what;
+  }
 }
 
 TEST_F(TCPF_form, CloseDuringARunEndsAfterTheModelRunUnderWay) {
