@@ -138,7 +138,9 @@ TEST_F(Hevrillon_import, WhatCannotBeReadOrWrittenIsNamedOnceWithItsCause) {
     source = folder.path() / "unreadable.txt";
     fs::remove_all(source);
     if (std::string(kind) == "a folder") fs::create_directory(source);
-    if (std::string(kind) == "a FIFO") ASSERT_EQ(::mkfifo(source.c_str(), 0600), 0);
+    if (std::string(kind) == "a FIFO") {
+      ASSERT_EQ(::mkfifo(source.c_str(), 0600), 0);
+    }
     run();
     EXPECT_EQ(result.status, 1) << kind;
     EXPECT_NE(errors.find("error: " + source.string() + ": the source file cannot be read: " + cause),

@@ -323,7 +323,9 @@ TEST_F(Soil_database_to_VIC, DamagedInputsAreNamedAndEitherDroppedOrFailTheRun) 
     EXPECT_EQ(result.status, c.status) << result.errors;
     for (const std::string &message : c.messages)
       EXPECT_NE(result.errors.find(message), std::string::npos) << message << "\n" << result.errors;
-    if (c.records != unchecked) EXPECT_EQ(lines_of(result.data).size(), c.records) << result.errors;
+    if (c.records != unchecked) {
+      EXPECT_EQ(lines_of(result.data).size(), c.records) << result.errors;
+    }
   }
 }
 
