@@ -313,8 +313,7 @@ TEST_F(Dremmick_program, AnExportFromADatabaseWithoutGeolocationFails) {
   // geolocation is not blamed.
   const test_support::Program_output no_format = run_export("bare.ZEB", "other.sr", path("formats/none.tdf"));
   EXPECT_EQ(no_format.status, 1);
-  EXPECT_NE(no_format.output.find("error: cannot read the format description " + path("formats/none.tdf")),
-            std::string::npos)
+  EXPECT_NE(no_format.output.find("Unable to format parameters file:" + path("formats/none.tdf")), std::string::npos)
       << no_format.output;
   EXPECT_EQ(no_format.output.find("geolocation"), std::string::npos) << no_format.output;
   EXPECT_EQ(no_format.output.find("Unable to generate ST file"), std::string::npos) << no_format.output;
