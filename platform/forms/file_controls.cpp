@@ -162,6 +162,21 @@ void set_view_root(QAbstractItemView &view, QFileSystemModel &model, const std::
   view.setRootIndex(in_view(view, root_index(model, folder)));
 }
 
+// Roots the view at the folder; a folder that does not exist shows nothing.
+// Whether the folder exists.
+template <typename View>
+bool root_view_at(View &view, QFileSystemModel &model, const std::string &folder) {
+  const bool exists = is_folder(folder);
+  if (exists) {
+    set_view_root(view, model, folder);
+  } else {
+    view.setProperty(root_folder_property, QString());
+    view.setRootIndex(QModelIndex());
+  }
+  hide_top_level(view, !exists);
+  return exists;
+}
+
 // Keeps the view at its root folder: the model drops a folder's entry when a
 // listing of its parent made before the folder existed arrives later, which
 // would leave the view at the model's top (a lone "/").
@@ -282,16 +297,7 @@ Shell_tree_view::~Shell_tree_view() {
   view_->setModel(nullptr);
   delete model_;
 }
-void Shell_tree_view::set_root(const std::string &folder) {
-  missing_root_ = !is_folder(folder);
-  if (missing_root_) {
-    view_->setProperty(root_folder_property, QString());
-    view_->setRootIndex(QModelIndex());
-  } else {
-    set_view_root(*view_, *model_, folder);
-  }
-  hide_top_level(*view_, missing_root_);
-}
+void Shell_tree_view::set_root(const std::string &folder) { missing_root_ = !root_view_at(*view_, *model_, folder); }
 void Shell_tree_view::set_folders_only(bool folders_only) {
   model_->setFilter(folders_only ? QDir::AllDirs | QDir::NoDotAndDotDot : QDir::AllEntries | QDir::NoDotAndDotDot);
 }
@@ -406,16 +412,7 @@ Shell_list_view::~Shell_list_view() {
   view_->setModel(nullptr);
   delete model_;
 }
-void Shell_list_view::set_root(const std::string &folder) {
-  missing_root_ = !is_folder(folder);
-  if (missing_root_) {
-    view_->setProperty(root_folder_property, QString());
-    view_->setRootIndex(QModelIndex());
-  } else {
-    set_view_root(*view_, *model_, folder);
-  }
-  hide_top_level(*view_, missing_root_);
-}
+void Shell_list_view::set_root(const std::string &folder) { missing_root_ = !root_view_at(*view_, *model_, folder); }
 void Shell_list_view::set_mask(const std::string &mask) {
   QStringList filters;
   for (const auto &entry : parse_vcl_filter("x|" + mask))
