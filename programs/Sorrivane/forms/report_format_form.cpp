@@ -327,7 +327,7 @@ void Treport_format_form::build() {
   Memo1.set_read_only(true);
   // An empty line first, then the text.
   Memo1.set_text(
-      "\nThe tabular data format (TDF) will eventually replace the Verdano report format specification.\n"
+      "\nThe tabular data format (TDF) will eventually replace the Verdano report format files.\n"
       "This utility creates TDF files that are used by the ZEB export utility to create reports similar to the "
       "current Verdano output \n"
       "spreadsheets.\n"

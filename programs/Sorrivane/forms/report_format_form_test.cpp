@@ -333,7 +333,7 @@ TEST_F(Treport_format_form_test, ActionsButtonsAndMenuCarryTheirHints) {
   EXPECT_EQ(editor.right_mouse_popup.item_hint(5), "Used to move selected variables to the end of the list");
   EXPECT_EQ(editor.Memo1.line(0), "");
   EXPECT_EQ(editor.Memo1.line(1),
-            "The tabular data format (TDF) will eventually replace the Verdano report format specification.");
+            "The tabular data format (TDF) will eventually replace the Verdano report format files.");
 }
 
 TEST_F(Treport_format_form_test, ActionsFollowThePage) {
