@@ -1,12 +1,16 @@
 #include "convert/convertor_arguments.h"
 
 #include "convert/convert_response_data_record.h"
+#include "orvex/command/text_helpers.h"
 #include "orvex/string/ascii.h"
 #include "platform/os/file_system.h"
 
 namespace ZEB {
 
 namespace {
+
+using ORVEX::OS::FS::Path_discovery_cowl;
+using ORVEX::OS::FS::Path_discovery_parameters;
 
 bool has_extension(const std::string &word, std::string_view extension) {
   return word.size() > extension.size() &&
@@ -27,15 +31,49 @@ std::string trimmed(std::string_view text) {
   return std::string(text);
 }
 
+// The names of a comma-separated list, blanks around them dropped.
+std::vector<std::string> listed_names(const std::string &list) {
+  std::vector<std::string> names;
+  for (const std::string &listed : ORVEX::split_text(list, ','))
+    if (std::string name = trimmed(listed); !name.empty()) names.push_back(std::move(name));
+  return names;
+}
+
+// The file a discovery's keys name: its "_filename", else the first of its "_filenames".
+std::string named_by_keys(const Path_discovery_cowl &discovery) {
+  if (!discovery.filename.empty()) return discovery.filename;
+  const std::vector<std::string> names = listed_names(discovery.filenames);
+  return names.empty() ? std::string() : names.front();
+}
+
+// Files of the working folder alone, of the pattern (none: nothing is looked for).
+Path_discovery_parameters files_of_the_working_folder(const char *pattern) {
+  Path_discovery_parameters parameters;
+  parameters.entry_kinds = Path_discovery_parameters::kind_files;
+  parameters.maximum_extent = 0;
+  parameters.initial_pattern = pattern;
+  return parameters;
+}
+
 }  // namespace
 
-Convertor_arguments::Convertor_arguments(File_naming naming_) : naming(naming_) {}
+Convertor_arguments::Convertor_arguments(File_naming naming_)
+    : naming(naming_),
+      ZEB_parameters(files_of_the_working_folder("*.ZEB")),
+      target_parameters(files_of_the_working_folder(nullptr)),
+      format_parameters(files_of_the_working_folder("*.TDF")),
+      ZEB_discovery(ZEB_parameters, "ZEB", Path_discovery_cowl::Profile::console),
+      target_discovery(target_parameters, "target", Path_discovery_cowl::Profile::console),
+      format_discovery(format_parameters, "format", Path_discovery_cowl::Profile::console) {}
 
 bool Convertor_arguments::expect_structure(bool for_write) {
   const bool declared = importer::Arguments::expect_structure(for_write);
-  const File_names names{ZEB_filename, ZEB_filenames, target_filename, format_filename};
-  expect_keys(*this, naming == File_naming::keys ? &names : nullptr, &seasonal);
+  expect_keys(*this, nullptr, &seasonal);
   if (!for_write || geolocation_present) expect_geolocation_keys(*this, geolocation);
+  for (Path_discovery_cowl *discovery : {&ZEB_discovery, &target_discovery, &format_discovery}) {
+    set_current_section("convert");
+    discovery->expect_structure(*this, for_write);
+  }
   set_current_section("convert");
   set_has_structure(true);
   return declared;
@@ -55,11 +93,11 @@ bool Convertor_arguments::take_file_name(std::unique_ptr<ORVEX::OS::Directory_en
   const bool keys = naming == File_naming::keys;
   if (has_extension(word, ".zeb")) {
     if (keys)
-      ZEB_filename = word;
+      ZEB_discovery.filename = word;
     else
-      ZEB_files.push_back(word);
+      ZEB_words.push_back(word);
   } else if (has_extension(word, ".tdf")) {
-    (keys ? format_filename : format_file_word) = word;
+    format_discovery.filename = word;
   } else if (keys) {
     // A parameter line no section declares names no file; the foreign file
     // is named only by its key.
@@ -79,38 +117,65 @@ bool Convertor_arguments::get_end() {
   if (operation_word) operation = *operation_word;
   if (operation != "import" && operation != "export")
     problem = "unknown operation \"" + operation + "\" (the operation is import or export)";
-  if (naming == File_naming::keys) {
-    take_file_name_keys();
-  } else {
-    // The first file word that is no database is the foreign file; a second
-    // one of an import names the database.
-    if (!file_words.empty()) target_file = file_words.front();
-    if (is_import() && ZEB_files.empty() && file_words.size() > 1) ZEB_files.push_back(file_words[1]);
-  }
+  if (naming == File_naming::keys)
+    take_named_files_keys();
+  else
+    take_named_files_words();
+  if (problem.empty()) discover_unnamed_files();
   return framework && problem.empty();
 }
 
-void Convertor_arguments::take_file_name_keys() {
-  ZEB_files.clear();
-  if (!ZEB_filenames.empty()) {
-    for (std::size_t start = 0; start <= ZEB_filenames.size();) {
-      std::size_t end = ZEB_filenames.find(',', start);
-      if (end == std::string::npos) end = ZEB_filenames.size();
-      const std::string name = trimmed(std::string_view(ZEB_filenames).substr(start, end - start));
-      if (!name.empty()) ZEB_files.push_back(name);
-      start = end + 1;
-    }
+void Convertor_arguments::take_named_files_words() {
+  // The database words, else the discovery's keys.
+  ZEB_files = ZEB_words;
+  if (ZEB_files.empty()) {
+    if (!ZEB_discovery.filename.empty()) ZEB_files.push_back(ZEB_discovery.filename);
+    for (std::string &name : listed_names(ZEB_discovery.filenames)) ZEB_files.push_back(std::move(name));
   }
+  // The first file word that is no database is the foreign file; a second
+  // one of an import names the database.
+  target_file.reset();
+  if (!file_words.empty())
+    target_file = file_words.front();
+  else if (const std::string named = named_by_keys(target_discovery); !named.empty())
+    target_file = named;
+  if (is_import() && ZEB_files.empty() && file_words.size() > 1) ZEB_files.push_back(file_words[1]);
+  format_file_word = named_by_keys(format_discovery);
+}
+
+void Convertor_arguments::take_named_files_keys() {
+  ZEB_files.clear();
+  const std::string target_name = named_by_keys(target_discovery);
   // The list names the databases of an export only.
-  if (is_import() || ZEB_files.empty()) {
-    ZEB_files.clear();
-    if (ZEB_filename.empty() && is_import() && !target_filename.empty())
-      ZEB_filename = stem_of(target_filename) + ".ZEB";
-    if (!ZEB_filename.empty()) ZEB_files.push_back(ZEB_filename);
+  if (!is_import()) ZEB_files = listed_names(ZEB_discovery.filenames);
+  if (ZEB_files.empty()) {
+    std::string database = ZEB_discovery.filename;
+    if (database.empty() && is_import() && !target_name.empty()) database = stem_of(target_name) + ".ZEB";
+    if (!database.empty()) ZEB_files.push_back(database);
   }
   target_file.reset();
-  if (!target_filename.empty()) target_file = target_filename;
-  format_file_word = format_filename;
+  if (!target_name.empty()) target_file = target_name;
+  format_file_word = named_by_keys(format_discovery);
+}
+
+void Convertor_arguments::discover_unnamed_files() {
+  // The one file of the pattern in the working folder; several are refused by name.
+  const auto discover = [this](const Path_discovery_cowl &discovery, const char *what) -> std::optional<std::string> {
+    const std::vector<std::string> found = discovery.find_regular_files(".");
+    if (found.size() == 1) return found.front();
+    if (found.size() > 1) {
+      std::string names;
+      for (const std::string &name : found) names += (names.empty() ? "" : ", ") + name;
+      problem = "the working folder holds more than one " + std::string(what) + ": " + names + "; name the one to use";
+    }
+    return std::nullopt;
+  };
+  if (ZEB_files.empty())
+    if (const std::optional<std::string> found = discover(ZEB_discovery, "ZEB database (*.ZEB)"))
+      ZEB_files.push_back(*found);
+  if (!format_file())
+    if (const std::optional<std::string> found = discover(format_discovery, "format description (*.TDF)"))
+      format_file_word = *found;
 }
 
 std::optional<std::string> Convertor_arguments::format_file() const {

@@ -1,16 +1,26 @@
 #include "convert/convertor_arguments.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "orvex/command/command_options_data_source.h"
+#include "platform/os/testdata/temporary_folder.h"
 
 namespace ZEB {
 namespace {
 
-void fill(Convertor_arguments &arguments, const std::vector<std::string> &words) {
+// Reads the words in the folder (an empty one of its own when none is given).
+void fill(Convertor_arguments &arguments, const std::vector<std::string> &words,
+          const std::filesystem::path &folder = {}) {
+  std::optional<test_support::Temporary_folder> empty;
+  if (folder.empty()) empty.emplace();
+  test_support::Working_folder inside(folder.empty() ? empty->path() : folder);
   std::vector<const char *> argv{"convertor", "--quiet"};
   for (const std::string &word : words) argv.push_back(word.c_str());
   ORVEX::Command_options_data_source source(static_cast<int>(argv.size()), argv.data());
@@ -122,6 +132,110 @@ TEST(Convertor_arguments, FileNameKeysReadThePeriodAndRefuseOtherOperations) {
     Convertor_arguments refused(Naming::keys);
     fill_keys(refused, {operation, "target_filename=t.txt"});
     EXPECT_FALSE(refused.problem.empty()) << operation;
+  }
+}
+
+// What is not named is looked for in the working folder: the one regular
+// "*.ZEB" or "*.TDF" file there; several are refused by name, and a folder,
+// FIFO or device is never taken.
+TEST(Convertor_arguments, FindsTheFilesNotNamedInTheWorkingFolder) {
+  using Naming = Convertor_arguments::File_naming;
+  struct Case {
+    const char *what;
+    std::vector<std::string> entries;  // "name/" a folder, "name|" a FIFO, "name>" a link to /dev/null
+    Naming naming;
+    std::vector<std::string> words;
+    std::vector<std::string> databases;
+    const char *format;
+    const char *problem;  // a part of it; "" for none
+  };
+  const Case cases[] = {
+      {"one of each",
+       {"a.ZEB", "f.TDF", "data.txt"},
+       Naming::keys,
+       {"target_filename=out.txt"},
+       {"a.ZEB"},
+       "f.TDF",
+       ""},
+      {"a lower-case extension", {"b.zeb", "g.tdf"}, Naming::words, {"out.txt"}, {"b.zeb"}, "g.tdf", ""},
+      {"two databases",
+       {"b.ZEB", "a.ZEB", "f.TDF"},
+       Naming::keys,
+       {"target_filename=out.txt"},
+       {},
+       "f.TDF",
+       "more than one ZEB database (*.ZEB): a.ZEB, b.ZEB; name the one to use"},
+      {"two descriptions",
+       {"a.ZEB", "f.TDF", "e.TDF"},
+       Naming::words,
+       {"out.txt"},
+       {"a.ZEB"},
+       "",
+       "more than one format description (*.TDF): e.TDF, f.TDF"},
+      {"named ones are not looked for",
+       {"a.ZEB", "b.ZEB", "e.TDF", "f.TDF"},
+       Naming::keys,
+       {"ZEB_filename=b.ZEB", "format_filename=e.TDF", "target_filename=out.txt"},
+       {"b.ZEB"},
+       "e.TDF",
+       ""},
+      {"named by words",
+       {"a.ZEB", "b.ZEB", "e.TDF", "f.TDF"},
+       Naming::words,
+       {"b.ZEB", "f.TDF", "out.txt"},
+       {"b.ZEB"},
+       "f.TDF",
+       ""},
+      {"named by the format key", {"e.TDF", "f.TDF"}, Naming::words, {"format=f.TDF", "out.txt"}, {}, "f.TDF", ""},
+      {"no folder, FIFO or device",
+       {"folder.ZEB/", "fifo.ZEB|", "null.ZEB>", "a.ZEB", "folder.TDF/", "fifo.TDF|", "null.TDF>"},
+       Naming::keys,
+       {"target_filename=out.txt"},
+       {"a.ZEB"},
+       "",
+       ""},
+      {"only the working folder", {"sub/a.ZEB", "sub/f.TDF"}, Naming::keys, {"target_filename=out.txt"}, {}, "", ""},
+      // An import goes to the database named after its foreign file, never to another one there.
+      {"an import by keys",
+       {"other.ZEB", "f.TDF"},
+       Naming::keys,
+       {"import", "target_filename=in.txt"},
+       {"in.ZEB"},
+       "f.TDF",
+       ""},
+      {"an import by words", {"s.ZEB", "f.TDF"}, Naming::words, {"import", "in.txt"}, {"s.ZEB"}, "f.TDF", ""},
+      {"keys by words",
+       {"a.ZEB"},
+       Naming::words,
+       {"ZEB_filenames=x.ZEB,y.ZEB", "target_filename=t.txt"},
+       {"x.ZEB", "y.ZEB"},
+       "",
+       ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    test_support::Temporary_folder folder;
+    for (std::string entry : c.entries) {
+      const char kind = entry.back();
+      if (kind == '/' || kind == '|' || kind == '>') entry.pop_back();
+      if (kind == '/')
+        folder.make_folder(entry);
+      else if (kind == '|')
+        ASSERT_EQ(::mkfifo((folder / entry).c_str(), 0600), 0);
+      else if (kind == '>')
+        std::filesystem::create_symlink("/dev/null", folder / entry);
+      else
+        folder.write(entry, "x\n");
+    }
+    Convertor_arguments arguments(c.naming);
+    fill(arguments, c.words, folder.path());
+    const test_support::Working_folder inside(folder.path());  // the "format" key names a file there
+    EXPECT_EQ(arguments.ZEB_files, c.databases);
+    EXPECT_EQ(arguments.format_file().value_or(""), c.format);
+    if (*c.problem)
+      EXPECT_NE(arguments.problem.find(c.problem), std::string::npos) << arguments.problem;
+    else
+      EXPECT_EQ(arguments.problem, "");
   }
 }
 

@@ -1,6 +1,7 @@
 #include "convert/tabular/falvenor_convertor.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +72,12 @@ std::optional<double> number_in(const std::string &text) {
 
 }  // namespace
 
+std::optional<std::string> format_description_unreadable(const std::string &file) {
+  if (platform::os::is_regular_file(file) && platform::os::can_access(file, false)) return std::nullopt;
+  const platform::os::Failure_cause cause = platform::os::last_failure();
+  return cause.code == ENOENT ? std::string("it does not exist") : cause.text;
+}
+
 Falvenor_convertor::Falvenor_convertor(ZEB::Convertor_arguments &arguments_, std::ostream &errors_, std::ostream &log_)
     : Tabular_file_with_TDF_convertor(arguments_, errors_, log_) {
   TDF.reset();  // the layouts' defaults: tab-delimited lines after one header line
@@ -80,8 +87,13 @@ Falvenor_convertor::~Falvenor_convertor() = default;
 
 std::uint16_t Falvenor_convertor::load_format() {
   if (const std::optional<std::string> file = arguments.format_file(); file && !format_loaded) {
+    // A folder, FIFO or device is refused before anything reads it.
+    if (const std::optional<std::string> cause = format_description_unreadable(*file)) {
+      report("error: cannot read the format description " + *file + ": " + *cause);
+      return 0;
+    }
     // A description with a line that cannot be meant as written is refused whole.
-    if (!older_parameter_rules && platform::os::exists(*file)) {
+    if (!older_parameter_rules) {
       const std::vector<ZEB::Format_description_problem> problems =
           ZEB::tabular_format_description_problems(*file, TDF.column_keys);
       constexpr std::size_t shown = 10;
@@ -94,7 +106,7 @@ std::uint16_t Falvenor_convertor::load_format() {
     ORVEX::VV_File format_file(file->c_str());
     format_file.set_report_resolved_names(report_inherited_files);
     if (older_parameter_rules) format_file.use_phenology_rules();
-    if (!platform::os::exists(*file) || !format_file.get(TDF)) {
+    if (!format_file.get(TDF)) {
       report("error: cannot read the format description " + *file);
       return 0;
     }

@@ -19,6 +19,12 @@
 #include "orvex/spreadsheet/cell_reader_Excel_XLS.h"
 #include "orvex/spreadsheet/tabular_file_Excel.h"
 
+// Why a format description cannot be read: "it does not exist", or the
+// cause ("not a regular file: a FIFO", "Is a directory", "Permission
+// denied"); none when it is a regular file that may be read. Looks at the
+// file without opening it, so a FIFO never blocks.
+std::optional<std::string> format_description_unreadable(const std::string &file);
+
 class Falvenor_convertor : public ZEB::Tabular_file_with_TDF_convertor, public ORVEX::Cell_receiver {
 public:
   Falvenor_convertor(ZEB::Convertor_arguments &arguments, std::ostream &errors, std::ostream &log);

@@ -1,5 +1,6 @@
 #include "orvex/command/path_discovery.h"
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 
@@ -7,6 +8,7 @@
 #include "orvex/command/arguments.h"
 #include "orvex/command/text_helpers.h"
 #include "orvex/parameters/data_record.h"
+#include "platform/os/file_system.h"
 
 namespace ORVEX::OS::FS {
 
@@ -130,6 +132,19 @@ uint32_t Path_discovery_cowl::list_entries() {
 const Directory_entry_name *Path_discovery_cowl::get_primary_entry() {
   if (!first) first = dynamic_cast<const Directory_entry_name *>(found.get_at(0));
   return first ? first : primary.get();
+}
+
+std::vector<std::string> Path_discovery_cowl::find_regular_files(const std::string &folder) const {
+  std::vector<std::string> files;
+  const auto entries = platform::os::list_directory(folder, true);
+  if (!entries) return files;
+  for (const platform::os::Directory_entry &entry : *entries) {
+    if (entry.is_directory || !patterns.is_included_path(entry.name, false, false)) continue;
+    const std::string path = folder == "." ? entry.name : folder + "/" + entry.name;
+    if (platform::os::is_regular_file(path)) files.push_back(path);
+  }
+  std::sort(files.begin(), files.end());
+  return files;
 }
 
 bool Path_discovery_cowl::discover_console() {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/OS/seclusion.h"
@@ -92,6 +93,11 @@ public:
   // Console build: the primary entry (the first found, else the named
   // entry), remembered once asked; none when there is neither.
   const Directory_entry_name *get_primary_entry();
+  // Console build: the regular files (or links to them) directly in the
+  // folder whose names the patterns take, sorted by name; a folder, FIFO,
+  // device or socket is never one. Each as the folder joined with its name
+  // (the bare name for the folder "."). Nothing named is looked at.
+  std::vector<std::string> find_regular_files(const std::string &folder) const;
 
   // Console build: the named entry and the list of named entries.
   std::string filename;

@@ -519,6 +519,68 @@ TEST_F(Falvenor_debug_program, BadInputIsReportedByNameAndFails) {
   EXPECT_EQ(entries, 7u);  // daily.TDF, daily.txt, daily.ZEB, kept.txt, errors.txt, dBase.TDF, Lotus123.TDF
 }
 
+// A format description that cannot be read stops the run at once with one
+// line naming it and its cause, and nothing is written; a FIFO never blocks
+// (each run is timed).
+TEST_F(Falvenor_debug_program, AnUnreadableFormatDescriptionIsNamedWithItsCause) {
+  import_daily();
+  ASSERT_EQ(::mkfifo(path("fifo.TDF").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", path("device.TDF"));
+  std::filesystem::create_directory(path("folder.TDF"));
+  const struct {
+    const char *file, *line;
+  } cases[] = {
+      {"fifo.TDF", "error: cannot read the format description fifo.TDF: not a regular file: a FIFO\n"},
+      {"device.TDF", "error: cannot read the format description device.TDF: not a regular file: a device\n"},
+      {"folder.TDF", "error: cannot read the format description folder.TDF: Is a directory\n"},
+      {"none.TDF", "warning: Unable to find format parameters file:none.TDF\n"},
+  };
+  for (const auto &c : cases)
+    for (const bool import : {false, true}) {
+      SCOPED_TRACE(std::string(c.file) + (import ? " import" : " export"));
+      std::vector<std::string> words{"timeout", "20", FALVENOR_DEBUG_PROGRAM};
+      if (import)
+        words.insert(words.end(), {"import", c.file, "target_filename=daily.txt", "ZEB_filename=new.ZEB"});
+      else
+        words.insert(words.end(), {"export", "daily.ZEB", c.file, "target_filename=out.txt"});
+      EXPECT_EQ(test_support::run_program(words, {false, path("errors.txt")}, folder.path().string()).status, 1);
+      EXPECT_EQ(errors(), c.line);
+      EXPECT_FALSE(std::filesystem::exists(path("out.txt")));
+      EXPECT_FALSE(std::filesystem::exists(path("new.ZEB")));
+    }
+}
+
+// A database or description not named is the one of the working folder;
+// two are refused by name and nothing is written.
+TEST_F(Falvenor_debug_program, FindsTheDatabaseAndTheDescriptionNotNamed) {
+  import_daily();
+  ASSERT_EQ(run({"export", "target_filename=out.txt"}).status, 0) << errors();
+  EXPECT_EQ(csv_cells(path("out.txt"), "\t", 2), "year|doy|Precipitation|Maximum temperature\n2001|1|0.0|12.5\n");
+  std::filesystem::remove(path("out.txt"));
+  // A folder or FIFO of the pattern is never taken.
+  ASSERT_EQ(::mkfifo(path("fifo.TDF").c_str(), 0600), 0);
+  std::filesystem::create_directory(path("folder.ZEB"));
+  ASSERT_EQ(run({"export", "target_filename=out.txt"}).status, 0) << errors();
+  EXPECT_TRUE(std::filesystem::exists(path("out.txt")));
+  std::filesystem::remove(path("out.txt"));
+  // An import goes to the database named after its table, not to the one there.
+  write_text(path("again.txt"), daily_table);
+  ASSERT_EQ(run({"import", "target_filename=again.txt"}).status, 0) << errors();
+  EXPECT_FLOAT_EQ(stored_value(path("again.ZEB"), precipitation, 2001002).value, 4.5f);
+  // Two of a kind: named, never picked.
+  write_text(path("other.TDF"), daily_TDF);
+  EXPECT_EQ(run({"export", "daily.ZEB", "target_filename=out.txt"}).status, 1);
+  EXPECT_EQ(errors(),
+            "error: the working folder holds more than one format description (*.TDF): daily.TDF, other.TDF; "
+            "name the one to use\n");
+  EXPECT_EQ(run({"export", "format_filename=other.TDF", "target_filename=out.txt"}).status, 1);
+  EXPECT_EQ(errors(),
+            "error: the working folder holds more than one ZEB database (*.ZEB): again.ZEB, daily.ZEB; "
+            "name the one to use\n");
+  EXPECT_FALSE(std::filesystem::exists(path("out.txt")));
+  ASSERT_EQ(run({"export", "daily.ZEB", "other.TDF", "target_filename=out.txt"}).status, 0) << errors();
+}
+
 // One rule decides whether a line gave a value column a value, for text
 // tables and workbook cells and in all three builds: each case is one day of
 // a daily table of minimum temperatures (-99 declared missing).

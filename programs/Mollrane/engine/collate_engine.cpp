@@ -1,6 +1,7 @@
 #include "programs/Mollrane/engine/collate_engine.h"
 
 #include <iostream>
+#include <optional>
 #include <vector>
 
 #include "orvex/command/command_options_data_source.h"
@@ -36,19 +37,21 @@ fs::path Collate_engine::format_file_of(const std::string &name) const {
 }
 
 bool Collate_engine::check_inputs() {
-  if (!arguments.format_file.empty()) {
-    const std::string named = format_file_of("").string();
-    if (platform::os::entry_type(named) != 8 || !platform::os::can_access(named, false)) {
-      errors << "error: cannot read the format description " << named << ": "
-             << (platform::os::exists(named) ? "it is not a readable file" : "it does not exist") << std::endl;
-      return false;
-    }
-    return true;
-  }
+  // A description to be read is a readable regular file: a folder, FIFO or
+  // device is refused with its cause before anything is read or written.
+  const auto readable = [this](const std::string &file) {
+    const std::optional<std::string> cause = format_description_unreadable(file);
+    if (cause) errors << "error: cannot read the format description " << file << ": " << *cause << std::endl;
+    return !cause;
+  };
+  if (!arguments.format_file.empty()) return readable(format_file_of("").string());
   const std::string folder = arguments.start_directory.c_str();
   for (const std::string &name : ORVEX::texts_of(arguments.database_names)) {
     const std::string file = format_file_of(name).string();
-    if (platform::os::exists(file)) continue;  // read, not written
+    if (platform::os::exists(file)) {  // read, not written
+      if (!readable(file)) return false;
+      continue;
+    }
     if (!platform::os::can_access(folder, true)) {
       errors << "error: cannot write the format description " << file << ": the folder " << folder
              << " does not take files" << std::endl;

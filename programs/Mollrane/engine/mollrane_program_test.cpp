@@ -198,6 +198,40 @@ TEST_F(Mollrane_tree, ReportsBadInputsAndWritesNothing) {
   }
 }
 
+// A format description that cannot be read, named or of a database's name,
+// stops the run at once with one line naming it and its cause; a FIFO never
+// blocks (each run is timed).
+TEST_F(Mollrane_tree, AnUnreadableFormatDescriptionIsNamedWithItsCause) {
+  const struct {
+    std::string kind;
+    std::function<void(const fs::path &)> make;
+    std::string cause;
+  } cases[] = {
+      {"FIFO", [](const fs::path &file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "not a regular file: a FIFO"},
+      {"device", [](const fs::path &file) { fs::create_symlink("/dev/zero", file); }, "not a regular file: a device"},
+      {"folder", [](const fs::path &file) { fs::create_directory(file); }, "Is a directory"},
+      {"missing", [](const fs::path &) {}, "it does not exist"},
+  };
+  const fs::path errors_file = folder.path() / "errors.txt";
+  for (const auto &c : cases)
+    for (const bool named : {true, false}) {
+      if (!named && c.kind == "missing") continue;  // the default description is made
+      SCOPED_TRACE(c.kind + (named ? ", named" : ", of the database's name"));
+      const fs::path description = start / (named ? "custom.TDF" : "daily.TDF");
+      c.make(description);
+      std::vector<std::string> words{"timeout", "20", MOLLRANE_PROGRAM, "-q", "daily.ZEB"};
+      if (named) words.push_back("custom.TDF");
+      words.insert(words.end(), {"--captions:", "zone"});
+      const test_support::Program_output ran =
+          test_support::run_program(words, {false, errors_file.string()}, start.string());
+      EXPECT_EQ(ran.status, 1);
+      EXPECT_TRUE(ran.output.empty()) << ran.output.substr(0, 200);
+      EXPECT_EQ(tdf_test::read_text(errors_file),
+                "error: cannot read the format description " + description.string() + ": " + c.cause + "\n");
+      fs::remove(description);
+    }
+}
+
 // A database of the name that cannot be read is named with its cause and
 // fails the run; so does a scenario folder that is not there.
 TEST_F(Mollrane_tree, AnUnreadableDatabaseOrAMissingFolderIsNamed) {
