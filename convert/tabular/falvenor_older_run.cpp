@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -143,10 +144,13 @@ int run(Build build, int argc, const char *const *argv, std::ostream &errors, st
     return 1;
   }
   bool failed = false;
-  if (!is_file(record.format_filename)) {
+  if (const std::optional<std::string> cause = format_description_unreadable(record.format_filename)) {
     errors << (build == Build::b2016 ? "warning: Unable to find format parameters file:"
                                      : "Unable to format parameters file:")
-           << record.format_filename << std::endl;
+           << record.format_filename;
+    // One that is there (a folder, FIFO or device) is named with its cause.
+    if (platform::os::exists(record.format_filename)) errors << ": " << *cause;
+    errors << std::endl;
     failed = true;
   } else if (!import && !is_file(record.ZEB_filename)) {
     errors << "Unable to find ZEB file to export from:" << record.ZEB_filename << std::endl;

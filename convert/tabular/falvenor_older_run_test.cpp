@@ -2,6 +2,7 @@
 #include "convert/tabular/falvenor_older_convertors.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 
@@ -352,6 +353,18 @@ TEST_F(Falvenor_older_builds, ReportsMissingInputsAndUnwritableTargetsNamingTheF
   r = run(Build::b2014, {"operation=import", "format_filename=" + path("none.TDF")});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.errors.find("Unable to format parameters file:" + path("none.TDF")), std::string::npos);
+  // One that is there but cannot be read is named with its cause, never opened.
+  ASSERT_EQ(::mkfifo(path("fifo.TDF").c_str(), 0600), 0);
+  std::filesystem::create_directory(path("folder.TDF"));
+  r = run(Build::b2014, {"operation=import", "format_filename=" + path("fifo.TDF")});
+  EXPECT_NE(r.errors.find("Unable to format parameters file:" + path("fifo.TDF") + ": not a regular file: a FIFO\n"),
+            std::string::npos)
+      << r.errors;
+  r = run(Build::b2016, {"operation=import", "format_filename=" + path("folder.TDF")});
+  EXPECT_NE(
+      r.errors.find("warning: Unable to find format parameters file:" + path("folder.TDF") + ": Is a directory\n"),
+      std::string::npos)
+      << r.errors;
   r = run(Build::b2014, {"operation=export", "format_filename=" + path("daily.TDF"), "ZEB_filename=" + path("no.ZEB")});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.errors.find("Unable to find ZEB file to export from:" + path("no.ZEB")), std::string::npos);
