@@ -579,6 +579,15 @@ TEST_F(Falvenor_debug_program, FindsTheDatabaseAndTheDescriptionNotNamed) {
             "name the one to use\n");
   EXPECT_FALSE(std::filesystem::exists(path("out.txt")));
   ASSERT_EQ(run({"export", "daily.ZEB", "other.TDF", "target_filename=out.txt"}).status, 0) << errors();
+  // None at all: nothing to export is a failure.
+  std::filesystem::create_directory(path("empty"));
+  const test_support::Program_output none =
+      test_support::run_program({FALVENOR_DEBUG_PROGRAM, "export", "../daily.TDF", "target_filename=out.txt"},
+                                {false, path("errors.txt")}, path("empty"));
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(errors(),
+            "error: no ZEB database to export from: none is named and the working folder holds none (*.ZEB)\n");
+  EXPECT_FALSE(std::filesystem::exists(path("empty/out.txt")));
 }
 
 // One rule decides whether a line gave a value column a value, for text

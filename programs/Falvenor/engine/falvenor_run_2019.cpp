@@ -15,6 +15,9 @@ int run_2019(int argc, char **argv) {
   words.get(arguments);
   // Help (written while reading) is all a run asking for it does.
   if (arguments.help) return 0;
+  // An export of no database would write nothing and report success.
+  if (!arguments.is_import() && arguments.ZEB_files.empty() && arguments.problem.empty())
+    arguments.problem = "no ZEB database to export from: none is named and the working folder holds none (*.ZEB)";
   int result = 0;
   bool failed = false;
   {
