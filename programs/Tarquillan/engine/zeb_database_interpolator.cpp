@@ -97,8 +97,54 @@ struct ZEB_database_interpolator::Series {
   std::vector<Station_series> stations;
 };
 
-void ZEB_database_interpolator::log_line(const std::string &text) {
-  if (log) log << text << '\n';
+void ZEB_database_interpolator::log_line(const std::string &text) { log << text << '\n'; }
+
+bool ZEB_database_interpolator::outputs_can_be_written() {
+  // A target that is a symbolic link (a weather link of a generated folder)
+  // stays a link: the database it names is the one read and replaced.
+  target_file = target_name;
+  if (platform::os::is_symbolic_link(target_name)) {
+    const std::optional<std::string> named = platform::os::real_path(target_name);
+    if (!named) {
+      errors << "Cannot write the target database " << target_name << ": it is a symbolic link to nothing" << std::endl;
+      return false;
+    }
+    target_file = *named;
+  }
+  target_existed = platform::os::exists(target_file);
+  if (target_existed && !platform::os::is_regular_file(target_file)) {
+    errors << "Cannot write the target database " << target_name << ": " << platform::os::last_failure().text
+           << std::endl;
+    return false;
+  }
+  if (target_existed || response.target_mode != 1) {
+    if (const std::optional<std::string> fault = ZEB::database_fault(target_file)) {
+      errors << (response.target_mode == 1 ? "Cannot write the target database " : "Cannot read the target database ")
+             << target_name << ": " << *fault << std::endl;
+      return false;
+    }
+  }
+  // The log replaces a file or a link there, never anything else.
+  if (!platform::os::is_symbolic_link(log_name) && platform::os::exists(log_name) &&
+      !platform::os::is_regular_file(log_name)) {
+    errors << "Cannot write the log " << log_name << ": " << platform::os::last_failure().text << std::endl;
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::string> ZEB_database_interpolator::write_working_log() {
+  const std::optional<std::string> working = platform::os::make_file_beside(log_name);
+  if (working && platform::os::write_file(*working, log.str())) return working;
+  errors << "Cannot write the log " << log_name << ": " << platform::os::last_failure().text << std::endl;
+  if (working) platform::os::remove_file(*working);
+  return std::nullopt;
+}
+
+bool ZEB_database_interpolator::put_log_in_place(const std::string &working) {
+  if (platform::os::put_in_place(working, log_name)) return true;
+  errors << "Cannot write the log " << log_name << ": " << platform::os::last_failure().text << std::endl;
+  return false;
 }
 
 ZEB_database_interpolator::ZEB_database_interpolator(const ZEB_database_interpolate_data_record &response_,
@@ -110,9 +156,9 @@ ZEB_database_interpolator::ZEB_database_interpolator(const ZEB_database_interpol
       selected_codes(selected_variable_codes),
       out(out_),
       errors(errors_),
-      target_name(response_.target_ZEB_filename) {
-  // The log lies beside the target; a log that cannot be written is no failure.
-  log.open(target_name + ".stations_log", std::ios::trunc);
+      target_name(response_.target_ZEB_filename),
+      log_name(target_name + ".stations_log") {
+  if (!outputs_can_be_written()) return;
   if (response.target_mode == 1) {
     // The point of the response file: its position, name and identifier
     // are stored with the new database.
@@ -120,12 +166,8 @@ ZEB_database_interpolator::ZEB_database_interpolator(const ZEB_database_interpol
     target_geolocation->presence |= Geolocation::geocoordinate_present;
     if (!target_geolocation->station_name.empty()) target_geolocation->presence |= Geolocation::station_name_present;
     if (!target_geolocation->station_ID.empty()) target_geolocation->presence |= Geolocation::station_ID_present;
-  } else if (const std::optional<std::string> fault = ZEB::database_fault(target_name)) {
-    errors << "Cannot read the target database " << target_name << ": " << *fault << std::endl;
-    log_line("Cannot read the target database " + target_name + ": " + *fault);
-    return;
   } else {
-    ZEB::Database_file_indexed target(target_name.c_str(), ORVEX::binary_mode_read, false);
+    ZEB::Database_file_indexed target(target_file.c_str(), ORVEX::binary_mode_read, false);
     target.initialize();
     if (const ZEB::Geolocation_record *record = target.get_geolocation_record())
       target_geolocation = record->get_geolocation();
@@ -136,6 +178,7 @@ ZEB_database_interpolator::ZEB_database_interpolator(const ZEB_database_interpol
         "parameters)";
     errors << text << " " << target_name << std::endl;
     log_line(text);
+    if (const std::optional<std::string> working = write_working_log()) put_log_in_place(*working);
     return;
   }
   log_line(target_name);
@@ -192,9 +235,8 @@ ZEB_database_interpolator::ZEB_database_interpolator(const ZEB_database_interpol
   for (std::size_t i = 0; i < stations.size(); ++i) {
     Station_database_point &station = *stations[i];
     out << "add :" << station.get_key() << "     " << std::endl;
-    if (log)
-      log << '"' << station.get_key() << "\"\"\t\"" << station.geolocation()->station_name << "\"\t" << station.distance
-          << '\n';
+    log << '"' << station.get_key() << "\"\"\t\"" << station.geolocation()->station_name << "\"\t" << station.distance
+        << '\n';
     locations.push_back(*station.geolocation());
   }
   weights = std::make_unique<Station_weights>(locations, *target_geolocation);
@@ -331,7 +373,8 @@ void ZEB_database_interpolator::read_station_values(Series &series, std::vector<
   }
 }
 
-void ZEB_database_interpolator::interpolate_nearest(ZEB::Database_file_indexed &target) {
+std::size_t ZEB_database_interpolator::interpolate_nearest(ZEB::Database_file_indexed &target) {
+  std::size_t written = 0;
   out << "Interpolating to target:" << target_name << std::endl << "station count=" << stations.size() << std::endl;
   std::vector<std::vector<float>> station_values;
   std::vector<std::vector<std::uint8_t>> station_qualities;
@@ -353,14 +396,17 @@ void ZEB_database_interpolator::interpolate_nearest(ZEB::Database_file_indexed &
           ORVEX::Quality_clad interpolated(quality_interpolated);
           bool created = false;
           target.set_value(station_values[k][d], query, series.units, interpolated, layout, created, false);
+          ++written;
         }
         break;
       }
     }
   }
+  return written;
 }
 
-void ZEB_database_interpolator::interpolate_inverse_distance(ZEB::Database_file_indexed &target) {
+std::size_t ZEB_database_interpolator::interpolate_inverse_distance(ZEB::Database_file_indexed &target) {
+  std::size_t written = 0;
   out << "Interpolating to target:" << target_name << std::endl << "station count=" << stations.size() << std::endl;
   std::vector<float> lapse(stations.size(), 0.0f);
   if (response.estimate_environmental_lapse_rate_adjustment)
@@ -391,33 +437,22 @@ void ZEB_database_interpolator::interpolate_inverse_distance(ZEB::Database_file_
       ORVEX::Quality_clad interpolated(quality_interpolated);
       bool created = false;
       target.set_value(value, query, series.units, interpolated, layout, created, false);
+      ++written;
     }
   }
+  return written;
 }
 
 bool ZEB_database_interpolator::fill() {
   if (!target_geolocation) return false;
-  if (stations.empty()) return true;
-  // A target that is a symbolic link (a weather link of a generated folder)
-  // stays a link: the database it names is the one replaced.
-  std::string file_name = target_name;
-  if (platform::os::is_symbolic_link(target_name)) {
-    const std::optional<std::string> named = platform::os::real_path(target_name);
-    if (!named) {
-      errors << "Cannot write the target database " << target_name << ": it is a symbolic link to nothing" << std::endl;
-      return false;
-    }
-    file_name = *named;
-  }
-  const int type = platform::os::entry_type(file_name);
-  if (type != 0 && type != 8) {
-    errors << "Cannot write the target database " << target_name << ": it is not a regular file" << std::endl;
+  if (stations.empty()) {
+    errors << "Nothing is written to " << target_name << ": no station in range with requested weather elements"
+           << std::endl;
     return false;
   }
-  const bool existed = type == 8;
-  const std::optional<std::string> copy = platform::os::make_file_beside(file_name);
+  const std::optional<std::string> copy = platform::os::make_file_beside(target_file);
   const bool copied =
-      copy && (existed ? platform::os::copy_file(file_name, *copy, false) : platform::os::remove_file(*copy));
+      copy && (target_existed ? platform::os::copy_file(target_file, *copy, false) : platform::os::remove_file(*copy));
   if (!copied) {
     errors << "Cannot write the target database " << target_name << ": " << platform::os::last_failure().text
            << std::endl;
@@ -425,24 +460,46 @@ bool ZEB_database_interpolator::fill() {
     return false;
   }
   bool written = false;
+  std::size_t value_count = 0;
   {
     ZEB::Database_file_indexed target(copy->c_str(), ORVEX::binary_mode_read_write, false);
     target.initialize();
     if (response.target_mode == 1)
       target.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(*target_geolocation));
     if (response.interpolation_mode.get() == Interpolation_mode_labeled::nearest)
-      interpolate_nearest(target);
+      value_count = interpolate_nearest(target);
     else if (response.interpolation_mode.get() == Interpolation_mode_labeled::inverse_distance)
-      interpolate_inverse_distance(target);
-    written = target.finish();
+      value_count = interpolate_inverse_distance(target);
+    // A new database is made only to hold values; an existing one may
+    // already hold better ones.
+    written = (value_count > 0 || target_existed) && target.finish();
   }
-  const bool permitted =
-      existed ? platform::os::copy_permissions(file_name, *copy) : platform::os::set_new_file_permissions(*copy);
-  if (!written || !permitted || !platform::os::rename_entry(*copy, file_name)) {
+  if (value_count == 0 && !target_existed) {
+    errors << "Nothing is written to " << target_name << ": the stations in range hold no daily value of the "
+           << "selected weather elements in the years " << response.begin_year << "-" << response.end_year << std::endl;
+    platform::os::remove_file(*copy);
+    return false;
+  }
+  const bool permitted = target_existed ? platform::os::copy_permissions(target_file, *copy)
+                                        : platform::os::set_new_file_permissions(*copy);
+  if (!written || !permitted) {
     errors << "Cannot write the target database " << target_name << ": " << platform::os::last_failure().text
            << std::endl;
     platform::os::remove_file(*copy);
     return false;
   }
-  return true;
+  // The log is made before the target is replaced, so that both or neither are.
+  const std::optional<std::string> working_log = write_working_log();
+  if (!working_log) {
+    platform::os::remove_file(*copy);
+    return false;
+  }
+  if (!platform::os::rename_entry(*copy, target_file)) {
+    errors << "Cannot write the target database " << target_name << ": " << platform::os::last_failure().text
+           << std::endl;
+    platform::os::remove_file(*copy);
+    platform::os::remove_file(*working_log);
+    return false;
+  }
+  return put_log_in_place(*working_log);
 }
