@@ -83,4 +83,5 @@ public:
 
 private:
   std::vector<double> weights;  // distance^-power
+  std::uint32_t at_target = 0;  // the stations at the target's own place
 };

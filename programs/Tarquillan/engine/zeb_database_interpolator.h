@@ -73,13 +73,18 @@ public:
 
 private:
   struct Series;
-  // Every daily series of a selected variable at any station, with the
-  // dates in the period at which a station holds a value, and each
-  // station's values in the period.
+  struct Year_output;
+  // Every daily series of a selected variable at any station: by year of
+  // the period, each station's values and qualities by day and the days at
+  // which some station holds a valid value.
   std::vector<Series> collect_series();
-  // Each station's values and qualities at the series' dates.
-  void read_station_values(Series &series, std::vector<std::vector<float>> &station_values,
-                           std::vector<std::vector<std::uint8_t>> &station_qualities);
+  // The values of the stations whose records are not read as they are
+  // (other units, overlapping records): looked up date by date.
+  void look_up_values(Series &series);
+  // Stores the year's values into the target, by whole records where the
+  // target's record of the year is a plain daily series; the count stored.
+  std::size_t write_year(ZEB::Database_file_indexed &target, const Series &series, std::int32_t year,
+                         Year_output &output);
   void log_line(const std::string &text);
   // Whether the target and its log can be written (the target's file and
   // whether it exists are kept); false with the cause on errors.
