@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <vector>
 
 #include "geodesy/great_circle.h"
 
@@ -82,4 +83,41 @@ double Station_weights::interpolate(std::uint32_t mask, const std::vector<float>
     result += (sum > 0 ? weight(i) / sum : weight(i)) * values[i];
   }
   return result;
+}
+
+void Station_weights::interpolate_days(std::size_t days, const std::uint32_t *masks, const float *values,
+                                       std::size_t stride, const float *offsets, double *results) const {
+  const std::size_t count = std::min<std::size_t>(weights.size(), 32);
+  if (at_target != 0) {
+    // A station at the target's own place takes all where it takes part: day by day.
+    std::vector<float> day_values(count);
+    for (std::size_t d = 0; d < days; ++d) {
+      for (std::size_t i = 0; i < count; ++i) day_values[i] = values[i * stride + d] + (offsets ? offsets[i] : 0.0f);
+      results[d] = masks[d] ? interpolate(masks[d], day_values) : 0.0;
+    }
+    return;
+  }
+  // Station by station over all days: the sums of the weights and of the
+  // weighted values, divided once per day.
+  std::vector<double> sums(days, 0.0), weighted(days, 0.0);
+  for (std::size_t i = 0; i < count; ++i) {
+    const double weight = weights[i];
+    const float *own = values + i * stride;
+    const auto takes_part = [masks, i](std::size_t d) { return ((masks[d] >> i) & 1u) != 0; };
+    if (offsets) {
+      const float offset = offsets[i];
+      for (std::size_t d = 0; d < days; ++d) {
+        const bool part = takes_part(d);
+        sums[d] += part ? weight : 0.0;
+        weighted[d] += part ? weight * double(own[d] + offset) : 0.0;
+      }
+    } else {
+      for (std::size_t d = 0; d < days; ++d) {
+        const bool part = takes_part(d);
+        sums[d] += part ? weight : 0.0;
+        weighted[d] += part ? weight * double(own[d]) : 0.0;
+      }
+    }
+  }
+  for (std::size_t d = 0; d < days; ++d) results[d] = sums[d] > 0 ? weighted[d] / sums[d] : 0.0;
 }

@@ -262,7 +262,6 @@ ZEB_database_interpolator::ZEB_database_interpolator(const ZEB_database_interpol
     locations.push_back(*station.geolocation());
   }
   weights = std::make_unique<Station_weights>(locations, *target_geolocation);
-  values.assign(stations.size(), 0.0f);
   if (!omit_texts.empty()) {
     log_line("Omitted stations:");
     for (const std::string &text : omit_texts) log_line(text);
@@ -513,6 +512,7 @@ std::size_t ZEB_database_interpolator::interpolate_inverse_distance(ZEB::Databas
                                                             double(target_geolocation->elevation)));
   Year_output output;
   std::array<std::uint32_t, year_slots> masks;
+  std::array<double, year_slots> results;
   for (Series &series : collect_series()) {
     out << "variable code:" << hexadecimal(series.variable_code) << std::endl;
     const bool adjust =
@@ -527,18 +527,11 @@ std::size_t ZEB_database_interpolator::interpolate_inverse_distance(ZEB::Databas
         for (std::size_t slot = 0; slot < year_slots; ++slot)
           masks[slot] |= qualities[slot] < first_not_valid_quality ? bit : 0u;
       }
-      output.pending.fill(0);
+      weights->interpolate_days(year_slots, masks.data(), block.values.data(), year_slots,
+                                adjust ? lapse.data() : nullptr, results.data());
       for (std::size_t slot = 0; slot < year_slots; ++slot) {
-        const std::uint32_t mask = masks[slot];
-        if (!block.valid[slot] || mask == 0) continue;
-        for (std::uint32_t rest = mask; rest != 0; rest &= rest - 1) {
-          const auto k = static_cast<std::size_t>(std::countr_zero(rest));
-          float value = block.values[k * year_slots + slot];
-          if (adjust) value += lapse[k];
-          values[k] = value;
-        }
-        output.values[slot] = static_cast<float>(weights->interpolate(mask, values));
-        output.pending[slot] = 1;
+        output.pending[slot] = block.valid[slot] && masks[slot] != 0;
+        output.values[slot] = static_cast<float>(results[slot]);
       }
       written += write_year(target, series, year, output);
     }

@@ -104,7 +104,6 @@ private:
   std::optional<Geolocation> target_geolocation;
   std::vector<std::unique_ptr<Station_database_point>> stations;  // nearest first
   std::unique_ptr<Station_weights> weights;
-  std::vector<float> values;
 };
 
 // Whether the variable is an air temperature (maximum, minimum, average, observed).
