@@ -175,6 +175,12 @@ TEST(Tarquillan, WritesItsOutputsOnlyInPlaceOfFilesOrLinks) {
        "/out/t.ZEB.stations_log: not a regular file: a FIFO"},
       {"a folder as the log", [](const fs::path &out) { fs::create_directory(out / "t.ZEB.stations_log"); },
        "/out/t.ZEB.stations_log: Is a directory"},
+      {"a link to a FIFO as the log",
+       [&](const fs::path &out) {
+         fifo(out / "fifo");
+         fs::create_symlink("fifo", out / "t.ZEB.stations_log");
+       },
+       "/out/t.ZEB.stations_log: not a regular file: a FIFO"},
       {"a link to a file outside as the log",
        [](const fs::path &out) { fs::create_symlink("../outside.txt", out / "t.ZEB.stations_log"); }, nullptr},
   };

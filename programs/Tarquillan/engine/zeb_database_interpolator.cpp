@@ -84,6 +84,11 @@ Day_bits slot_range(std::size_t first, std::size_t count) {
   return range;
 }
 
+// Marks the days whose quality is valid.
+void mark_valid(std::uint8_t *__restrict valid, const std::uint8_t *__restrict qualities, std::size_t days) {
+  for (std::size_t j = 0; j < days; ++j) valid[j] |= static_cast<std::uint8_t>(qualities[j] < first_not_valid_quality);
+}
+
 // One year of a series: each station's values and qualities by day, one
 // station after the other, and the days at which some station holds a
 // valid value.
@@ -146,9 +151,8 @@ bool ZEB_database_interpolator::outputs_can_be_written() {
       return false;
     }
   }
-  // The log replaces a file or a link there, never anything else.
-  if (!platform::os::is_symbolic_link(log_name) && platform::os::exists(log_name) &&
-      !platform::os::is_regular_file(log_name)) {
+  // The log replaces a file, or a link to a file or to nothing, never anything else.
+  if (platform::os::exists(log_name) && !platform::os::is_regular_file(log_name)) {
     errors << "Cannot write the log " << log_name << ": " << platform::os::last_failure().text << std::endl;
     return false;
   }
@@ -349,8 +353,7 @@ std::vector<ZEB_database_interpolator::Series> ZEB_database_interpolator::collec
         // The run's own qualities, when it has them all.
         const std::uint8_t *own = own_qualities.size() >= from + days ? own_qualities.data() + from : nullptr;
         if (own)
-          for (std::size_t j = 0; j < days; ++j)
-            block.valid[slot + j] |= static_cast<std::uint8_t>(own[j] < first_not_valid_quality);
+          mark_valid(block.valid.data() + slot, own, days);
         else
           for (std::size_t j = 0; j < days; ++j)
             if (quality_of(from + j) < first_not_valid_quality) block.valid[slot + j] = 1;
