@@ -1,7 +1,9 @@
 #include "programs/Tarquillan/engine/inverse_distance_weighted_interpolator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <vector>
 
 #include "geodesy/great_circle.h"
 
@@ -61,6 +63,7 @@ Stations_interpolator::Stations_interpolator(
 Station_weights::Station_weights(const std::vector<Geolocation> &stations, const Geolocation &target, double power) {
   for (const Geolocation &station : stations) {
     const double distance = geodesy::haversine_distance_km(target, station) * 1000.0;
+    if (distance <= 0 && distances.size() < 32) at_target |= std::uint32_t{1} << distances.size();
     distances.push_back(distance);
     weights.push_back(std::pow(distance, -power));
   }
@@ -68,16 +71,53 @@ Station_weights::Station_weights(const std::vector<Geolocation> &stations, const
 
 double Station_weights::interpolate(std::uint32_t mask, const std::vector<float> &values) const {
   const std::size_t count = std::min<std::size_t>(weights.size(), 32);
-  const auto included = [mask](std::size_t i) { return (mask & (std::uint32_t{1} << i)) != 0; };
-  bool at_target = false;
-  for (std::size_t i = 0; i < count; ++i)
-    if (included(i) && distances[i] <= 0) at_target = true;
-  const auto weight = [&](std::size_t i) { return at_target ? (distances[i] <= 0 ? 1.0 : 0.0) : weights[i]; };
+  if (count < 32) mask &= (std::uint32_t{1} << count) - 1;
+  // Station by station in order, over the stations of the mask alone.
+  const bool any_at_target = (mask & at_target) != 0;
+  const auto weight = [&](std::size_t i) { return any_at_target ? ((at_target >> i) & 1u ? 1.0 : 0.0) : weights[i]; };
   double sum = 0;
-  for (std::size_t i = 0; i < count; ++i)
-    if (included(i)) sum += weight(i);
+  for (std::uint32_t rest = mask; rest != 0; rest &= rest - 1) sum += weight(std::size_t(std::countr_zero(rest)));
   double result = 0;
-  for (std::size_t i = 0; i < count; ++i)
-    if (included(i)) result += (sum > 0 ? weight(i) / sum : weight(i)) * values[i];
+  for (std::uint32_t rest = mask; rest != 0; rest &= rest - 1) {
+    const auto i = std::size_t(std::countr_zero(rest));
+    result += (sum > 0 ? weight(i) / sum : weight(i)) * values[i];
+  }
   return result;
+}
+
+void Station_weights::interpolate_days(std::size_t days, const std::uint32_t *masks, const float *values,
+                                       std::size_t stride, const float *offsets, double *results) const {
+  const std::size_t count = std::min<std::size_t>(weights.size(), 32);
+  if (at_target != 0) {
+    // A station at the target's own place takes all where it takes part: day by day.
+    std::vector<float> day_values(count);
+    for (std::size_t d = 0; d < days; ++d) {
+      for (std::size_t i = 0; i < count; ++i) day_values[i] = values[i * stride + d] + (offsets ? offsets[i] : 0.0f);
+      results[d] = masks[d] ? interpolate(masks[d], day_values) : 0.0;
+    }
+    return;
+  }
+  // Station by station over all days: the sums of the weights and of the
+  // weighted values, divided once per day.
+  std::vector<double> sums(days, 0.0), weighted(days, 0.0);
+  for (std::size_t i = 0; i < count; ++i) {
+    const double weight = weights[i];
+    const float *own = values + i * stride;
+    const auto takes_part = [masks, i](std::size_t d) { return ((masks[d] >> i) & 1u) != 0; };
+    if (offsets) {
+      const float offset = offsets[i];
+      for (std::size_t d = 0; d < days; ++d) {
+        const bool part = takes_part(d);
+        sums[d] += part ? weight : 0.0;
+        weighted[d] += part ? weight * double(own[d] + offset) : 0.0;
+      }
+    } else {
+      for (std::size_t d = 0; d < days; ++d) {
+        const bool part = takes_part(d);
+        sums[d] += part ? weight : 0.0;
+        weighted[d] += part ? weight * double(own[d]) : 0.0;
+      }
+    }
+  }
+  for (std::size_t d = 0; d < days; ++d) results[d] = sums[d] > 0 ? weighted[d] / sums[d] : 0.0;
 }

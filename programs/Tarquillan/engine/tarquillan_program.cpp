@@ -1,10 +1,15 @@
 #include "programs/Tarquillan/engine/tarquillan_program.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <optional>
 #include <ostream>
 
 #include "VD_suite/interpolation/zeb_database_interpolate_data_record.h"
+#include "orvex/parameters/data_record.h"
+#include "orvex/parameters/vv_file.h"
+#include "orvex/string/string_conversion.h"
 #include "platform/os/file_system.h"
 #include "programs/Tarquillan/engine/zeb_database_interpolator.h"
 
@@ -24,36 +29,118 @@ std::string joined(const std::string &folder, const std::string &name) {
   return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-// Makes the folder and its missing parents.
-bool make_folders(const std::string &folder) {
+// Makes the folder and its missing parents; those it made go to made, the
+// outermost first.
+bool make_folders(const std::string &folder, std::vector<std::string> &made) {
   if (folder.empty() || platform::os::entry_type(folder) == 4) return true;
   const std::size_t slash = folder.find_last_of('/');
-  if (slash != std::string::npos && slash > 0 && !make_folders(folder.substr(0, slash))) return false;
-  return platform::os::make_directory(folder) || platform::os::entry_type(folder) == 4;
+  if (slash != std::string::npos && slash > 0 && !make_folders(folder.substr(0, slash), made)) return false;
+  if (platform::os::make_directory(folder)) {
+    made.push_back(folder);
+    return true;
+  }
+  return platform::os::entry_type(folder) == 4;
+}
+
+const char *const usage =
+    "Usage: Tarquillan <response file>\n"
+    "Fills the target ZEB database that the interpolation response file names from the surrounding station "
+    "databases.";
+
+// The numbers of the response file as they are written, to be checked
+// before they are used: a text that is no number reads as 0.
+class Number_texts : public ORVEX::Data_record {
+public:
+  struct Number {
+    const char *section, *key;
+    double least, most;  // integers within these; a float when least > most
+    std::string text;
+  };
+  Number_texts() : ORVEX::Data_record("ZEB_database_interpolate") {}
+  bool expect_structure(bool for_write) override {
+    const bool result = ORVEX::Data_record::expect_structure(for_write);
+    for (Number &number : numbers) {
+      set_current_section(number.section);
+      expect_string(number.key, number.text, 255);
+    }
+    return result;
+  }
+  std::array<Number, 8> numbers{{
+      {"ZEB_database_interpolate", "within_radius", -32768, 32767, {}},
+      {"ZEB_database_interpolate", "target_mode", -128, 127, {}},
+      {"ZEB_database_interpolate", "source_mode", -128, 127, {}},
+      {"include_data", "begin_year", -32768, 32767, {}},
+      {"include_data", "end_year", -32768, 32767, {}},
+      {"geolocation", "latitude", 1, 0, {}},
+      {"geolocation", "longitude", 1, 0, {}},
+      {"geolocation", "elevation", 1, 0, {}},
+  }};
+};
+
+// Why the response's numbers cannot be used (the key and its text), or none.
+std::optional<std::string> number_problem(const std::string &response_file,
+                                          const ZEB_database_interpolate_data_record &response) {
+  Number_texts texts;
+  ORVEX::VV_File(response_file.c_str()).get(texts);
+  for (const Number_texts::Number &number : texts.numbers) {
+    if (number.text.empty()) continue;
+    const std::optional<double> value = ORVEX::number_in_field(number.text);
+    const bool integer = number.least <= number.most;
+    if (!value || (integer && (*value != std::trunc(*value) || *value < number.least || *value > number.most)))
+      return std::string(number.key) + "=" + number.text + " is not " +
+             (integer
+                  ? "a whole number in " + std::to_string(long(number.least)) + "-" + std::to_string(long(number.most))
+                  : std::string("a number"));
+  }
+  if (response.within_radius <= 0)
+    return "within_radius=" + std::to_string(response.within_radius) + ": the radius must be above 0 km";
+  return std::nullopt;
 }
 
 }  // namespace
 
 int run(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &errors) {
-  const bool help = !arguments.empty() && (arguments.front() == "--help" || arguments.front() == "-h");
-  if (arguments.empty() || arguments.front().empty() || help) {
-    (help ? out : errors) << "Usage: Tarquillan <response file>\n"
-                             "Fills the target ZEB database that the interpolation response file names from the "
-                             "surrounding station databases."
-                          << std::endl;
-    return help ? 0 : 1;
+  // One response file; the front end gives it twice, any other word is refused.
+  std::vector<std::string> words;
+  std::string stray;
+  bool help = false;
+  for (const std::string &word : arguments) {
+    if (word == "--help" || word == "-h")
+      help = true;
+    else if (word.size() > 1 && word.front() == '-') {
+      if (stray.empty()) stray = word;
+    } else if (words.empty() || word == words.front()) {
+      words.push_back(word);
+    } else if (stray.empty()) {
+      stray = word;
+    }
   }
-  const std::string &response_file = arguments.front();
-  if (platform::os::entry_type(response_file) != 8) {
-    errors << "Cannot read the response file " << response_file << ": "
-           << (platform::os::exists(response_file) ? std::string("it is not a regular file")
-                                                   : platform::os::error_text(2))
+  if (help) {
+    out << usage << std::endl;
+    return out ? 0 : 1;
+  }
+  if (!stray.empty()) {
+    errors << "error: " << (stray.front() == '-' ? "unknown option " : "a word too many: ") << stray << '\n'
+           << usage << std::endl;
+    return 1;
+  }
+  if (words.empty() || words.front().empty()) {
+    errors << usage << std::endl;
+    return 1;
+  }
+  const std::string &response_file = words.front();
+  if (!platform::os::is_regular_file(response_file)) {
+    errors << "Cannot read the response file " << response_file << ": " << platform::os::last_failure().text
            << std::endl;
     return 1;
   }
   ZEB_database_interpolate_data_record response;
   if (!response.read(response_file)) {
     errors << "Cannot read the response file " << response_file << ": it holds no parameter lines" << std::endl;
+    return 1;
+  }
+  if (const std::optional<std::string> problem = number_problem(response_file, response)) {
+    errors << "Cannot use the response file " << response_file << ": " << *problem << std::endl;
     return 1;
   }
   if (response.target_ZEB_filename.empty()) {
@@ -80,16 +167,22 @@ int run(const std::vector<std::string> &arguments, std::ostream &out, std::ostre
   out << "Source files:" << sources.size() << std::endl;
   const std::string &target = response.target_ZEB_filename;
   const std::size_t slash = target.find_last_of('/');
-  if (slash != std::string::npos && slash > 0 && !make_folders(target.substr(0, slash))) {
+  // A run that writes nothing leaves no folder it made.
+  std::vector<std::string> made;
+  const auto failed = [&made] {
+    for (auto folder = made.rbegin(); folder != made.rend(); ++folder) platform::os::remove_directory(*folder);
+    return 1;
+  };
+  if (slash != std::string::npos && slash > 0 && !make_folders(target.substr(0, slash), made)) {
     errors << "Cannot make the folder of the target database " << target << ": " << platform::os::last_failure().text
            << std::endl;
-    return 1;
+    return failed();
   }
   out << "Target file:" << target << std::endl;
   std::vector<std::string> omitted;
   ZEB_database_interpolator interpolator(response, codes, sources, omitted, out, errors);
-  if (!interpolator.has_target_geolocation()) return 1;
-  return interpolator.fill() ? 0 : 1;
+  if (!interpolator.has_target_geolocation() || !interpolator.fill()) return failed();
+  return 0;
 }
 
 }  // namespace Tarquillan

@@ -1,13 +1,16 @@
 #include "programs/Tarquillan/engine/tarquillan_program.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/os/testdata/folder_snapshot.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Tarquillan/engine/tarquillan_test_support.h"
@@ -111,4 +114,158 @@ TEST(Tarquillan, RefusesBadInput) {
   }
   EXPECT_EQ(read_text(root / "unlocated.ZEB"), unlocated_before);
   EXPECT_FALSE(fs::exists(root / "absent.ZEB"));
+}
+
+namespace {
+
+// A folder with one station 10 km north of the target point and the
+// response that makes a database for the point (out/t.ZEB); the parts of
+// the response a case changes are its arguments.
+struct Point_run {
+  Point_run() {
+    fs::create_directories(root / "st");
+    fs::create_directories(root / "none");
+    const Geolocation near = north_of_target(10);
+    write_database(root / "st" / "a.ZEB", &near, {{2000100, tmax, 10}, {2000101, tmax, 11}});
+    std::ofstream(root / "outside.txt") << "OUTSIDE\n";
+  }
+  std::string response(const std::string &radius = "50", const std::string &latitude = "10",
+                       const std::string &sources = "st", const std::string &name = "a.rsp") const {
+    const fs::path file = root / name;
+    std::ofstream(file) << "[ZEB_database_interpolate]\ninterpolation_mode=inverse_distance\nwithin_radius=" << radius
+                        << "\ntarget_mode=1\nsource_mode=0\nsource_directory=" << sources
+                        << "\ntarget_ZEB_filename=out/t.ZEB\n[geolocation]\nstation_name=Point\nlatitude=" << latitude
+                        << "\nlongitude=20\nelevation=100\n";
+    return file.string();
+  }
+  // The program under a time limit (a wait on a FIFO fails the run), its
+  // messages with its output.
+  test_support::Program_output run(const std::vector<std::string> &words) const {
+    std::vector<std::string> argv{"timeout", "20", TARQUILLAN_PROGRAM};
+    argv.insert(argv.end(), words.begin(), words.end());
+    return test_support::run_program(argv, test_support::Error_output{true, {}}, root.string());
+  }
+
+  test_support::Temporary_folder temporary;
+  const fs::path root = temporary.path();
+};
+
+}  // namespace
+
+// What stands where the target or its log goes: a refused run names it with
+// the cause and leaves every file as it was (no log either); a link where the
+// log goes is replaced, the file it named untouched.
+TEST(Tarquillan, WritesItsOutputsOnlyInPlaceOfFilesOrLinks) {
+  struct Case {
+    const char *what;
+    std::function<void(const fs::path &out)> prepare;
+    const char *message;  // none: the run succeeds
+  };
+  const auto fifo = [](const fs::path &path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << path; };
+  const Case cases[] = {
+      {"a text file at the target", [](const fs::path &out) { std::ofstream(out / "t.ZEB") << "precious notes\n"; },
+       "/out/t.ZEB: it is not a ZEB database"},
+      {"an empty file at the target", [](const fs::path &out) { std::ofstream(out / "t.ZEB").flush(); },
+       "/out/t.ZEB: the file is empty"},
+      {"a folder at the target", [](const fs::path &out) { fs::create_directory(out / "t.ZEB"); },
+       "/out/t.ZEB: Is a directory"},
+      {"a FIFO at the target", [&](const fs::path &out) { fifo(out / "t.ZEB"); },
+       "/out/t.ZEB: not a regular file: a FIFO"},
+      {"a FIFO as the log", [&](const fs::path &out) { fifo(out / "t.ZEB.stations_log"); },
+       "/out/t.ZEB.stations_log: not a regular file: a FIFO"},
+      {"a folder as the log", [](const fs::path &out) { fs::create_directory(out / "t.ZEB.stations_log"); },
+       "/out/t.ZEB.stations_log: Is a directory"},
+      {"a link to a FIFO as the log",
+       [&](const fs::path &out) {
+         fifo(out / "fifo");
+         fs::create_symlink("fifo", out / "t.ZEB.stations_log");
+       },
+       "/out/t.ZEB.stations_log: not a regular file: a FIFO"},
+      {"a link to a file outside as the log",
+       [](const fs::path &out) { fs::create_symlink("../outside.txt", out / "t.ZEB.stations_log"); }, nullptr},
+  };
+  for (const Case &c : cases) {
+    Point_run point;
+    const std::string rsp = point.response();
+    fs::create_directory(point.root / "out");
+    c.prepare(point.root / "out");
+    const auto before = test_support::folder_snapshot(point.root);
+    const test_support::Program_output run = point.run({rsp});
+    if (c.message) {
+      EXPECT_EQ(run.status, 1) << c.what << '\n' << run.output;
+      EXPECT_NE(run.output.find(c.message), std::string::npos) << c.what << '\n' << run.output;
+      EXPECT_EQ(test_support::folder_snapshot(point.root), before) << c.what;
+      continue;
+    }
+    EXPECT_EQ(run.status, 0) << c.what << '\n' << run.output;
+    EXPECT_EQ(read_text(point.root / "outside.txt"), "OUTSIDE\n") << c.what;
+    EXPECT_FALSE(fs::is_symlink(point.root / "out" / "t.ZEB.stations_log")) << c.what;
+    EXPECT_NE(read_text(point.root / "out" / "t.ZEB.stations_log").find("/out/t.ZEB\n"), std::string::npos) << c.what;
+  }
+  // The log of a target without a geolocation goes in place of a link the same way.
+  Point_run point;
+  write_database(point.root / "unlocated.ZEB", nullptr, {{2000100, tmax, 1}});
+  std::ofstream(point.root / "update.rsp") << "[ZEB_database_interpolate]\nsource_directory=st\n"
+                                              "target_ZEB_filename=unlocated.ZEB\n";
+  fs::create_symlink("outside.txt", point.root / "unlocated.ZEB.stations_log");
+  const test_support::Program_output run = point.run({(point.root / "update.rsp").string()});
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_EQ(read_text(point.root / "outside.txt"), "OUTSIDE\n");
+  EXPECT_FALSE(fs::is_symlink(point.root / "unlocated.ZEB.stations_log"));
+  EXPECT_EQ(read_text(point.root / "unlocated.ZEB.stations_log").rfind("Aborting interpolation", 0), 0u);
+}
+
+// A run that would write no target says why and exits 1 leaving no file or
+// folder; numbers that cannot be used and words other than the response
+// file are refused before anything is read or written.
+TEST(Tarquillan, RefusesARunThatWritesNothing) {
+  struct Case {
+    const char *what;
+    std::function<std::vector<std::string>(const Point_run &)> words;
+    const char *message;
+  };
+  const Case cases[] = {
+      {"an empty source folder", [](const Point_run &p) { return std::vector{p.response("50", "10", "none")}; },
+       "/out/t.ZEB: no station in range"},
+      {"every source out of range", [](const Point_run &p) { return std::vector{p.response("5")}; },
+       "/out/t.ZEB: no station in range"},
+      {"a latitude that is no number", [](const Point_run &p) { return std::vector{p.response("50", "abc")}; },
+       "a.rsp: latitude=abc is not a number"},
+      {"a radius below 0", [](const Point_run &p) { return std::vector{p.response("-5")}; },
+       "a.rsp: within_radius=-5: the radius must be above 0 km"},
+      {"a radius of 0", [](const Point_run &p) { return std::vector{p.response("0")}; },
+       "a.rsp: within_radius=0: the radius must be above 0 km"},
+      {"a radius that is no whole number", [](const Point_run &p) { return std::vector{p.response("5O")}; },
+       "a.rsp: within_radius=5O is not a whole number"},
+      {"an option after the response file",
+       [](const Point_run &p) {
+         return std::vector<std::string>{p.response(), "--bogus"};
+       },
+       "error: unknown option --bogus"},
+      {"an option before the response file",
+       [](const Point_run &p) {
+         return std::vector<std::string>{"--bogus", p.response()};
+       },
+       "error: unknown option --bogus"},
+      {"a second word",
+       [](const Point_run &p) {
+         return std::vector<std::string>{p.response(), "other.rsp"};
+       },
+       "error: a word too many: other.rsp"},
+  };
+  for (const Case &c : cases) {
+    Point_run point;
+    const std::vector<std::string> words = c.words(point);
+    const auto before = test_support::folder_snapshot(point.root);
+    const test_support::Program_output run = point.run(words);
+    EXPECT_EQ(run.status, 1) << c.what << '\n' << run.output;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << c.what << '\n' << run.output;
+    EXPECT_EQ(test_support::folder_snapshot(point.root), before) << c.what;
+  }
+  Point_run point;
+  const std::string rsp = point.response();
+  const test_support::Program_output help = point.run({rsp, "--help"});
+  EXPECT_EQ(help.status, 0) << help.output;
+  EXPECT_EQ(help.output.rfind("Usage: Tarquillan <response file>", 0), 0u) << help.output;
+  EXPECT_FALSE(fs::exists(point.root / "out"));
 }

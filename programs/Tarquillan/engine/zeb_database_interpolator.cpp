@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <bitset>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <ostream>
+#include <span>
+#include <typeinfo>
 #include <utility>
 
 #include "geodesy/great_circle.h"
@@ -68,37 +71,106 @@ Station_database_point::~Station_database_point() = default;
 
 namespace {
 
-// The values of one station's series in one year, by day of the year.
-struct Year_values {
-  std::array<float, 366> values{};
-  std::array<std::uint8_t, 366> qualities;
-  std::bitset<366> held;  // a record holds the day (its value valid or not)
-  Year_values() { qualities.fill(quality_missing); }
-};
+constexpr std::size_t year_slots = 366;  // the days of a year, by day of the year less 1
+using Day_bits = std::bitset<year_slots>;
 
-// One station's part of a series: its values by year, read from its
-// records, or, when its records are not plain daily series in the series'
-// units alone (another units code, records that overlap), none: its values
-// are then looked up date by date.
-struct Station_series {
-  std::map<std::int32_t, Year_values> years;
-  bool looked_up = false;
+// The slots first to first + count - 1.
+Day_bits slot_range(std::size_t first, std::size_t count) {
+  Day_bits range;
+  if (count == 0) return range;
+  range.set();
+  range >>= year_slots - count;
+  range <<= first;
+  return range;
+}
+
+// Marks the days whose quality is valid.
+void mark_valid(std::uint8_t *__restrict valid, const std::uint8_t *__restrict qualities, std::size_t days) {
+  for (std::size_t j = 0; j < days; ++j) valid[j] |= static_cast<std::uint8_t>(qualities[j] < first_not_valid_quality);
+}
+
+// One year of a series: each station's values and qualities by day, one
+// station after the other, and the days at which some station holds a
+// valid value.
+struct Series_year {
+  explicit Series_year(std::size_t stations)
+      : values(stations * year_slots, 0.0f), qualities(stations * year_slots, quality_missing), held(stations) {}
+  std::vector<float> values;
+  std::vector<std::uint8_t> qualities;  // missing where no record of the station holds the day
+  std::vector<Day_bits> held;           // by station: the days its records hold (valid or not)
+  std::array<std::uint8_t, year_slots> valid{};
 };
 
 }  // namespace
 
 // One variable, whatever the storage of its records: looked up and written
 // by the 32-bit form of the record code, which also finds the 16-bit records.
+// A station's records that are not plain daily series in the series' units
+// alone (another units code, records that overlap) are not read as they
+// are: its values are looked up date by date.
 struct ZEB_database_interpolator::Series {
   std::uint16_t record_code;
   std::uint32_t variable_code;
   std::uint32_t units;
-  std::vector<std::int32_t> dates;  // sorted, each once
-  std::vector<Station_series> stations;
+  std::map<std::int32_t, Series_year> years;
+  std::vector<bool> looked_up;  // by station
 };
 
-void ZEB_database_interpolator::log_line(const std::string &text) {
-  if (log) log << text << '\n';
+// The values to store in one year by day, the days that take one, and (by
+// the nearest station) the quality of the value offered.
+struct ZEB_database_interpolator::Year_output {
+  std::array<float, year_slots> values{};
+  std::array<std::uint8_t, year_slots> pending{};
+  std::array<std::uint8_t, year_slots> offered{};
+};
+
+void ZEB_database_interpolator::log_line(const std::string &text) { log << text << '\n'; }
+
+bool ZEB_database_interpolator::outputs_can_be_written() {
+  // A target that is a symbolic link (a weather link of a generated folder)
+  // stays a link: the database it names is the one read and replaced.
+  target_file = target_name;
+  if (platform::os::is_symbolic_link(target_name)) {
+    const std::optional<std::string> named = platform::os::real_path(target_name);
+    if (!named) {
+      errors << "Cannot write the target database " << target_name << ": it is a symbolic link to nothing" << std::endl;
+      return false;
+    }
+    target_file = *named;
+  }
+  target_existed = platform::os::exists(target_file);
+  if (target_existed && !platform::os::is_regular_file(target_file)) {
+    errors << "Cannot write the target database " << target_name << ": " << platform::os::last_failure().text
+           << std::endl;
+    return false;
+  }
+  if (target_existed || response.target_mode != 1) {
+    if (const std::optional<std::string> fault = ZEB::database_fault(target_file)) {
+      errors << (response.target_mode == 1 ? "Cannot write the target database " : "Cannot read the target database ")
+             << target_name << ": " << *fault << std::endl;
+      return false;
+    }
+  }
+  // The log replaces a file, or a link to a file or to nothing, never anything else.
+  if (platform::os::exists(log_name) && !platform::os::is_regular_file(log_name)) {
+    errors << "Cannot write the log " << log_name << ": " << platform::os::last_failure().text << std::endl;
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::string> ZEB_database_interpolator::write_working_log() {
+  const std::optional<std::string> working = platform::os::make_file_beside(log_name);
+  if (working && platform::os::write_file(*working, log.str())) return working;
+  errors << "Cannot write the log " << log_name << ": " << platform::os::last_failure().text << std::endl;
+  if (working) platform::os::remove_file(*working);
+  return std::nullopt;
+}
+
+bool ZEB_database_interpolator::put_log_in_place(const std::string &working) {
+  if (platform::os::put_in_place(working, log_name)) return true;
+  errors << "Cannot write the log " << log_name << ": " << platform::os::last_failure().text << std::endl;
+  return false;
 }
 
 ZEB_database_interpolator::ZEB_database_interpolator(const ZEB_database_interpolate_data_record &response_,
@@ -110,9 +182,9 @@ ZEB_database_interpolator::ZEB_database_interpolator(const ZEB_database_interpol
       selected_codes(selected_variable_codes),
       out(out_),
       errors(errors_),
-      target_name(response_.target_ZEB_filename) {
-  // The log lies beside the target; a log that cannot be written is no failure.
-  log.open(target_name + ".stations_log", std::ios::trunc);
+      target_name(response_.target_ZEB_filename),
+      log_name(target_name + ".stations_log") {
+  if (!outputs_can_be_written()) return;
   if (response.target_mode == 1) {
     // The point of the response file: its position, name and identifier
     // are stored with the new database.
@@ -120,12 +192,8 @@ ZEB_database_interpolator::ZEB_database_interpolator(const ZEB_database_interpol
     target_geolocation->presence |= Geolocation::geocoordinate_present;
     if (!target_geolocation->station_name.empty()) target_geolocation->presence |= Geolocation::station_name_present;
     if (!target_geolocation->station_ID.empty()) target_geolocation->presence |= Geolocation::station_ID_present;
-  } else if (const std::optional<std::string> fault = ZEB::database_fault(target_name)) {
-    errors << "Cannot read the target database " << target_name << ": " << *fault << std::endl;
-    log_line("Cannot read the target database " + target_name + ": " + *fault);
-    return;
   } else {
-    ZEB::Database_file_indexed target(target_name.c_str(), ORVEX::binary_mode_read, false);
+    ZEB::Database_file_indexed target(target_file.c_str(), ORVEX::binary_mode_read, false);
     target.initialize();
     if (const ZEB::Geolocation_record *record = target.get_geolocation_record())
       target_geolocation = record->get_geolocation();
@@ -136,6 +204,7 @@ ZEB_database_interpolator::ZEB_database_interpolator(const ZEB_database_interpol
         "parameters)";
     errors << text << " " << target_name << std::endl;
     log_line(text);
+    if (const std::optional<std::string> working = write_working_log()) put_log_in_place(*working);
     return;
   }
   log_line(target_name);
@@ -192,13 +261,11 @@ ZEB_database_interpolator::ZEB_database_interpolator(const ZEB_database_interpol
   for (std::size_t i = 0; i < stations.size(); ++i) {
     Station_database_point &station = *stations[i];
     out << "add :" << station.get_key() << "     " << std::endl;
-    if (log)
-      log << '"' << station.get_key() << "\"\"\t\"" << station.geolocation()->station_name << "\"\t" << station.distance
-          << '\n';
+    log << '"' << station.get_key() << "\"\"\t\"" << station.geolocation()->station_name << "\"\t" << station.distance
+        << '\n';
     locations.push_back(*station.geolocation());
   }
   weights = std::make_unique<Station_weights>(locations, *target_geolocation);
-  values.assign(stations.size(), 0.0f);
   if (!omit_texts.empty()) {
     log_line("Omitted stations:");
     for (const std::string &text : omit_texts) log_line(text);
@@ -209,12 +276,14 @@ ZEB_database_interpolator::ZEB_database_interpolator(const ZEB_database_interpol
 ZEB_database_interpolator::~ZEB_database_interpolator() = default;
 
 std::vector<ZEB_database_interpolator::Series> ZEB_database_interpolator::collect_series() {
-  struct Found {
-    Series series;
-    std::map<std::int32_t, std::bitset<366>> days;  // by year: the days some station holds a valid value
+  std::map<std::pair<std::uint16_t, std::uint32_t>, Series> found;  // by 32-bit code and variable
+  const std::size_t station_count = stations.size();
+  // Consecutive days of a record from one index on.
+  struct Run {
+    std::int32_t first_date, start, count;
   };
-  std::map<std::pair<std::uint16_t, std::uint32_t>, Found> found;  // by 32-bit code and variable
-  for (std::size_t k = 0; k < stations.size(); ++k) {
+  std::vector<Run> runs;
+  for (std::size_t k = 0; k < station_count; ++k) {
     Station_database_point &station = *stations[k];
     ZEB::Database_file_indexed &database = station.database();
     database.goto_BOF();
@@ -227,197 +296,262 @@ std::vector<ZEB_database_interpolator::Series> ZEB_database_interpolator::collec
       out << station.get_key() << '\t' << date_text(record->get_time_stamp()) << '\r';
       const bool data_set = ZEB::is_data_set_kind(ZEB::value_kind_of(record->get_code()));
       const std::uint16_t code = data_set ? ZEB::with_kind(record->get_code(), ZEB::kind_data_set) : record->get_code();
-      Found &entry =
-          found.try_emplace({code, variable}, Found{Series{code, variable, record->get_units_code(), {}, {}}, {}})
+      Series &series =
+          found
+              .try_emplace(
+                  {code, variable},
+                  Series{code, variable, record->get_units_code(), {}, std::vector<bool>(station_count, false)})
               .first->second;
-      Series &series = entry.series;
-      series.stations.resize(stations.size());
-      Station_series &part = series.stations[k];
-      const auto count = static_cast<std::int32_t>(record->get_values().size());
+      const std::span<const float> stored = record->stored_values();
+      const std::span<const std::uint8_t> own_qualities = record->stored_qualities();
+      const auto quality_of = [&](std::size_t i) {
+        return own_qualities.empty()      ? record->attribute
+               : i < own_qualities.size() ? own_qualities[i]
+                                          : quality_missing;
+      };
+      const auto count = static_cast<std::int32_t>(stored.size());
       // Whole days from a plain series in the series' units are taken from the record as they are.
-      part.looked_up =
-          part.looked_up || !data_set || record->get_units_code() != series.units ||
+      bool looked_up =
+          series.looked_up[k] || !data_set || record->get_units_code() != series.units ||
           (count > 0 && record->get_date_time_for_index(0) != std::trunc(record->get_date_time_for_index(0)));
-      // The dates of the indices: day by day from the first (checked at the last).
-      std::vector<std::int32_t> dates(static_cast<std::size_t>(count));
+      // The runs of consecutive days within a year: day by day from the
+      // first date (checked at the last), else by the date of each index.
+      runs.clear();
       if (count > 0) {
         std::int32_t date = static_cast<std::int32_t>(std::trunc(record->get_date_time_for_index(0)));
-        std::int32_t year_length = ZEB::days_in_year_of(double(date));
-        for (std::int32_t i = 0; i < count; ++i) {
-          dates[static_cast<std::size_t>(i)] = date;
-          if (date % 1000 < year_length) {
-            ++date;
-          } else {
-            date = (date / 1000 + 1) * 1000 + 1;
-            year_length = ZEB::days_in_year_of(double(date));
+        for (std::int32_t i = 0; i < count;) {
+          const std::int32_t left = ZEB::days_in_year_of(double(date)) - date % 1000 + 1;
+          const std::int32_t run = std::min(count - i, std::max(left, 1));
+          runs.push_back({date, i, run});
+          i += run;
+          date = (date / 1000 + 1) * 1000 + 1;
+        }
+        const std::int32_t last = runs.back().first_date + runs.back().count - 1;
+        if (double(last) != std::trunc(record->get_date_time_for_index(static_cast<std::uint16_t>(count - 1)))) {
+          runs.clear();
+          for (std::int32_t i = 0; i < count; ++i) {
+            const auto date_of_index =
+                static_cast<std::int32_t>(std::trunc(record->get_date_time_for_index(static_cast<std::uint16_t>(i))));
+            if (!runs.empty() && date_of_index == runs.back().first_date + runs.back().count)
+              ++runs.back().count;
+            else
+              runs.push_back({date_of_index, i, 1});
           }
         }
-        if (double(dates.back()) != std::trunc(record->get_date_time_for_index(static_cast<std::uint16_t>(count - 1))))
-          for (std::int32_t i = 0; i < count; ++i)
-            dates[static_cast<std::size_t>(i)] =
-                static_cast<std::int32_t>(std::trunc(record->get_date_time_for_index(static_cast<std::uint16_t>(i))));
       }
-      std::int32_t current_year = 0;
-      std::bitset<366> *valid_days = nullptr;
-      Year_values *held = nullptr;
-      for (std::int32_t i = 0; i < count; ++i) {
-        const std::int32_t date = dates[static_cast<std::size_t>(i)];
-        const std::int32_t year = date / 1000;
+      for (const Run &each : runs) {
+        const std::int32_t year = each.first_date / 1000;
         if (year < response.begin_year || year > response.end_year) continue;
-        const std::int32_t day = date - year * 1000;
-        if (day < 1 || day > 366) continue;
-        if (!valid_days || year != current_year) {
-          current_year = year;
-          valid_days = &entry.days[year];
-          held = part.looked_up ? nullptr : &part.years[year];
-        }
-        const auto slot = static_cast<std::size_t>(day - 1);
-        const std::uint8_t quality = record->quality_at(i);
-        if (quality < first_not_valid_quality) valid_days->set(slot);
-        if (part.looked_up) continue;
+        const std::int32_t day = each.first_date - year * 1000;
+        const std::int32_t first_day = std::max(day, 1);
+        const std::int32_t last_day = std::min(day + each.count - 1, std::int32_t{year_slots});
+        if (first_day > last_day) continue;
+        const auto from = static_cast<std::size_t>(each.start + first_day - day);
+        const auto slot = static_cast<std::size_t>(first_day - 1);
+        const auto days = static_cast<std::size_t>(last_day - first_day + 1);
+        Series_year &block = series.years.try_emplace(year, station_count).first->second;
+        // The run's own qualities, when it has them all.
+        const std::uint8_t *own = own_qualities.size() >= from + days ? own_qualities.data() + from : nullptr;
+        if (own)
+          mark_valid(block.valid.data() + slot, own, days);
+        else
+          for (std::size_t j = 0; j < days; ++j)
+            if (quality_of(from + j) < first_not_valid_quality) block.valid[slot + j] = 1;
+        if (looked_up) continue;
         // Two records holding a day: which one answers is the lookup's to say.
-        if (held->held.test(slot)) {
-          part.looked_up = true;
+        const Day_bits range = slot_range(slot, days);
+        if ((block.held[k] & range).any()) {
+          looked_up = true;
           continue;
         }
-        held->held.set(slot);
-        held->values[slot] = record->value_at(i);
-        held->qualities[slot] = quality;
+        block.held[k] |= range;
+        const std::size_t at = k * year_slots + slot;
+        std::copy_n(stored.data() + from, days, block.values.data() + at);
+        if (own)
+          std::copy_n(own, days, block.qualities.data() + at);
+        else
+          for (std::size_t j = 0; j < days; ++j) block.qualities[at + j] = quality_of(from + j);
       }
-      if (part.looked_up) part.years.clear();
+      if (looked_up && !series.looked_up[k]) {
+        series.looked_up[k] = true;
+        for (auto &[year, block] : series.years) {
+          std::fill_n(block.values.begin() + std::ptrdiff_t(k * year_slots), year_slots, 0.0f);
+          std::fill_n(block.qualities.begin() + std::ptrdiff_t(k * year_slots), year_slots, quality_missing);
+        }
+      }
     }
   }
   std::vector<Series> all;
-  for (auto &[codes, entry] : found) {
-    for (const auto &[year, days] : entry.days)
-      for (std::size_t day = 0; day < days.size(); ++day)
-        if (days.test(day)) entry.series.dates.push_back(year * 1000 + static_cast<std::int32_t>(day) + 1);
-    all.push_back(std::move(entry.series));
-  }
+  all.reserve(found.size());
+  for (auto &[codes, series] : found) all.push_back(std::move(series));
   return all;
 }
 
-void ZEB_database_interpolator::read_station_values(Series &series, std::vector<std::vector<float>> &station_values,
-                                                    std::vector<std::vector<std::uint8_t>> &station_qualities) {
-  const std::size_t date_count = series.dates.size();
-  station_values.assign(stations.size(), std::vector<float>(date_count, 0.0f));
-  station_qualities.assign(stations.size(), std::vector<std::uint8_t>(date_count, quality_missing));
-  series.stations.resize(stations.size());
+void ZEB_database_interpolator::look_up_values(Series &series) {
   for (std::size_t k = 0; k < stations.size(); ++k) {
-    Station_series &part = series.stations[k];
-    std::vector<float> &values_of = station_values[k];
-    std::vector<std::uint8_t> &qualities_of = station_qualities[k];
-    if (part.looked_up) {
-      for (std::size_t d = 0; d < date_count; ++d) {
-        const ZEB::Time_query_single_date query(double(series.dates[d]), ZEB::UT_day, ZEB::Time_query::at);
+    if (!series.looked_up[k]) continue;
+    for (auto &[year, block] : series.years)
+      for (std::size_t slot = 0; slot < year_slots; ++slot) {
+        if (!block.valid[slot]) continue;
+        const double date = double(year * 1000 + static_cast<std::int32_t>(slot) + 1);
+        const ZEB::Time_query_single_date query(date, ZEB::UT_day, ZEB::Time_query::at);
         std::uint32_t units = series.units;
         ORVEX::Quality_clad quality(quality_missing);
-        values_of[d] =
+        block.values[k * year_slots + slot] =
             stations[k]->database().get_value(series.record_code, series.variable_code, query, units, quality);
-        qualities_of[d] = static_cast<std::uint8_t>(quality.get_code());
+        block.qualities[k * year_slots + slot] = static_cast<std::uint8_t>(quality.get_code());
       }
-      continue;
-    }
-    auto year_values = part.years.begin();
-    for (std::size_t d = 0; d < date_count && year_values != part.years.end(); ++d) {
-      const std::int32_t year = series.dates[d] / 1000;
-      while (year_values != part.years.end() && year_values->first < year) ++year_values;
-      if (year_values == part.years.end() || year_values->first != year) continue;
-      const auto day = static_cast<std::size_t>(series.dates[d] % 1000 - 1);
-      values_of[d] = year_values->second.values[day];
-      qualities_of[d] = year_values->second.qualities[day];
-    }
-    part.years.clear();
   }
 }
 
-void ZEB_database_interpolator::interpolate_nearest(ZEB::Database_file_indexed &target) {
-  out << "Interpolating to target:" << target_name << std::endl << "station count=" << stations.size() << std::endl;
-  std::vector<std::vector<float>> station_values;
-  std::vector<std::vector<std::uint8_t>> station_qualities;
-  for (Series &series : collect_series()) {
-    out << "variable code:" << hexadecimal(series.variable_code) << std::endl;
-    const ZEB::Data_record_creation_layout layout(series.record_code, series.variable_code, series.units, ZEB::UT_day,
-                                                  ZEB::UT_year, 0);
-    read_station_values(series, station_values, station_qualities);
-    for (std::size_t d = 0; d < series.dates.size(); ++d) {
-      const ZEB::Time_query_single_date query(double(series.dates[d]), ZEB::UT_day, ZEB::Time_query::at);
-      // The nearest station with a valid value at the date gives it.
-      for (std::size_t k = 0; k < stations.size(); ++k) {
-        const std::uint8_t quality = station_qualities[k][d];
-        if (quality >= first_not_valid_quality) continue;
+std::size_t ZEB_database_interpolator::write_year(ZEB::Database_file_indexed &target, const Series &series,
+                                                  std::int32_t year, Year_output &output) {
+  const bool nearest = response.interpolation_mode.get() == Interpolation_mode_labeled::nearest;
+  const auto first_pending = std::find(output.pending.begin(), output.pending.end(), std::uint8_t{1});
+  if (first_pending == output.pending.end()) return 0;
+  const auto date_of = [year](std::size_t slot) { return double(year * 1000 + static_cast<std::int32_t>(slot) + 1); };
+  const ZEB::Data_record_creation_layout layout(series.record_code, series.variable_code, series.units, ZEB::UT_day,
+                                                ZEB::UT_year, 0);
+  // The target's record of the year: taken whole when it is a plain daily
+  // series of the whole year in the series' units; a new target makes it.
+  const auto whole_year = [&](const ZEB::Binary_data_record_cowl *record) {
+    return record && typeid(*record) == typeid(ZEB::Binary_data_record_clad) &&
+           ZEB::is_data_set_kind(ZEB::value_kind_of(record->get_code())) && record->get_time_step() == ZEB::UT_day &&
+           record->get_time_stamp() == date_of(0) && record->get_units_code() == series.units &&
+           record->stored_values().size() == ZEB::days_in_year_of(date_of(0));
+  };
+  ZEB::Binary_data_record_cowl *record =
+      target.locate_data_record(series.record_code, series.variable_code,
+                                ZEB::Time_query_single_date(date_of(0), ZEB::UT_day, ZEB::Time_query::at));
+  if (!whole_year(record)) record = nullptr;
+  if (!record && !target_existed) {
+    bool created = false;
+    const std::size_t slot = static_cast<std::size_t>(first_pending - output.pending.begin());
+    record = target.locate_or_create_data_record(
+        ZEB::Time_query_single_date(date_of(slot), ZEB::UT_day, ZEB::Time_query::at), layout, created);
+    if (!whole_year(record)) record = nullptr;
+  }
+  std::size_t written = 0;
+  if (!record) {
+    // Day by day, as any record takes them.
+    for (std::size_t slot = 0; slot < year_slots; ++slot) {
+      if (!output.pending[slot]) continue;
+      const ZEB::Time_query_single_date query(date_of(slot), ZEB::UT_day, ZEB::Time_query::at);
+      if (nearest) {
         std::uint32_t target_units = series.units;
         ORVEX::Quality_clad target_quality(quality_missing);
         target.get_value(series.record_code, series.variable_code, query, target_units, target_quality);
-        if (quality < target_quality.get_code()) {
-          ORVEX::Quality_clad interpolated(quality_interpolated);
-          bool created = false;
-          target.set_value(station_values[k][d], query, series.units, interpolated, layout, created, false);
-        }
-        break;
+        if (output.offered[slot] >= target_quality.get_code()) continue;
       }
+      ORVEX::Quality_clad interpolated(quality_interpolated);
+      bool created = false;
+      target.set_value(output.values[slot], query, series.units, interpolated, layout, created, false);
+      ++written;
     }
+    return written;
   }
+  static const std::array<std::uint8_t, year_slots> interpolated_qualities = [] {
+    std::array<std::uint8_t, year_slots> qualities;
+    qualities.fill(quality_interpolated);
+    return qualities;
+  }();
+  const std::size_t days = record->stored_values().size();
+  if (nearest)
+    for (std::size_t slot = 0; slot < days; ++slot)
+      if (output.pending[slot] && output.offered[slot] >= record->quality_at(static_cast<std::int32_t>(slot)))
+        output.pending[slot] = 0;
+  for (std::size_t slot = 0; slot < days;) {
+    if (!output.pending[slot]) {
+      ++slot;
+      continue;
+    }
+    std::size_t end = slot + 1;
+    while (end < days && output.pending[end]) ++end;
+    record->store_values(static_cast<std::int32_t>(slot),
+                         std::span<const float>(output.values.data() + slot, end - slot),
+                         std::span<const std::uint8_t>(interpolated_qualities.data(), end - slot), false);
+    written += end - slot;
+    slot = end;
+  }
+  return written;
 }
 
-void ZEB_database_interpolator::interpolate_inverse_distance(ZEB::Database_file_indexed &target) {
+std::size_t ZEB_database_interpolator::interpolate_nearest(ZEB::Database_file_indexed &target) {
+  std::size_t written = 0;
   out << "Interpolating to target:" << target_name << std::endl << "station count=" << stations.size() << std::endl;
-  std::vector<float> lapse(stations.size(), 0.0f);
+  Year_output output;
+  for (Series &series : collect_series()) {
+    out << "variable code:" << hexadecimal(series.variable_code) << std::endl;
+    look_up_values(series);
+    for (const auto &[year, block] : series.years) {
+      output.pending.fill(0);
+      for (std::size_t slot = 0; slot < year_slots; ++slot) {
+        if (!block.valid[slot]) continue;
+        // The nearest station with a valid value at the date gives it
+        // (unless the target holds one as good, write_year decides).
+        for (std::size_t k = 0; k < stations.size(); ++k) {
+          const std::uint8_t quality = block.qualities[k * year_slots + slot];
+          if (quality >= first_not_valid_quality) continue;
+          output.values[slot] = block.values[k * year_slots + slot];
+          output.offered[slot] = quality;
+          output.pending[slot] = 1;
+          break;
+        }
+      }
+      written += write_year(target, series, year, output);
+    }
+  }
+  return written;
+}
+
+std::size_t ZEB_database_interpolator::interpolate_inverse_distance(ZEB::Database_file_indexed &target) {
+  std::size_t written = 0;
+  out << "Interpolating to target:" << target_name << std::endl << "station count=" << stations.size() << std::endl;
+  const std::size_t station_count = stations.size();
+  std::vector<float> lapse(station_count, 0.0f);
   if (response.estimate_environmental_lapse_rate_adjustment)
-    for (std::size_t k = 0; k < stations.size(); ++k)
+    for (std::size_t k = 0; k < station_count; ++k)
       lapse[k] = static_cast<float>(lapse_rate_per_meter * (double(stations[k]->geolocation()->elevation) -
                                                             double(target_geolocation->elevation)));
-  std::vector<std::vector<float>> station_values;
-  std::vector<std::vector<std::uint8_t>> station_qualities;
+  Year_output output;
+  std::array<std::uint32_t, year_slots> masks;
+  std::array<double, year_slots> results;
   for (Series &series : collect_series()) {
     out << "variable code:" << hexadecimal(series.variable_code) << std::endl;
     const bool adjust =
         response.estimate_environmental_lapse_rate_adjustment && is_air_temperature(series.variable_code);
-    const ZEB::Data_record_creation_layout layout(series.record_code, series.variable_code, series.units, ZEB::UT_day,
-                                                  ZEB::UT_year, 0);
-    read_station_values(series, station_values, station_qualities);
-    for (std::size_t d = 0; d < series.dates.size(); ++d) {
-      std::uint32_t mask = 0;
-      for (std::size_t k = 0; k < stations.size(); ++k) {
-        if (station_qualities[k][d] >= first_not_valid_quality) continue;
-        float value = station_values[k][d];
-        if (adjust) value += lapse[k];
-        values[k] = value;
-        mask |= std::uint32_t{1} << k;
+    look_up_values(series);
+    for (const auto &[year, block] : series.years) {
+      // The stations valid at each day, as bits.
+      masks.fill(0);
+      for (std::size_t k = 0; k < station_count && k < max_stations; ++k) {
+        const std::uint8_t *qualities = block.qualities.data() + k * year_slots;
+        const std::uint32_t bit = std::uint32_t{1} << k;
+        for (std::size_t slot = 0; slot < year_slots; ++slot)
+          masks[slot] |= qualities[slot] < first_not_valid_quality ? bit : 0u;
       }
-      if (mask == 0) continue;
-      const auto value = static_cast<float>(weights->interpolate(mask, values));
-      const ZEB::Time_query_single_date query(double(series.dates[d]), ZEB::UT_day, ZEB::Time_query::at);
-      ORVEX::Quality_clad interpolated(quality_interpolated);
-      bool created = false;
-      target.set_value(value, query, series.units, interpolated, layout, created, false);
+      weights->interpolate_days(year_slots, masks.data(), block.values.data(), year_slots,
+                                adjust ? lapse.data() : nullptr, results.data());
+      for (std::size_t slot = 0; slot < year_slots; ++slot) {
+        output.pending[slot] = block.valid[slot] && masks[slot] != 0;
+        output.values[slot] = static_cast<float>(results[slot]);
+      }
+      written += write_year(target, series, year, output);
     }
   }
+  return written;
 }
 
 bool ZEB_database_interpolator::fill() {
   if (!target_geolocation) return false;
-  if (stations.empty()) return true;
-  // A target that is a symbolic link (a weather link of a generated folder)
-  // stays a link: the database it names is the one replaced.
-  std::string file_name = target_name;
-  if (platform::os::is_symbolic_link(target_name)) {
-    const std::optional<std::string> named = platform::os::real_path(target_name);
-    if (!named) {
-      errors << "Cannot write the target database " << target_name << ": it is a symbolic link to nothing" << std::endl;
-      return false;
-    }
-    file_name = *named;
-  }
-  const int type = platform::os::entry_type(file_name);
-  if (type != 0 && type != 8) {
-    errors << "Cannot write the target database " << target_name << ": it is not a regular file" << std::endl;
+  if (stations.empty()) {
+    errors << "Nothing is written to " << target_name << ": no station in range with requested weather elements"
+           << std::endl;
     return false;
   }
-  const bool existed = type == 8;
-  const std::optional<std::string> copy = platform::os::make_file_beside(file_name);
+  const std::optional<std::string> copy = platform::os::make_file_beside(target_file);
   const bool copied =
-      copy && (existed ? platform::os::copy_file(file_name, *copy, false) : platform::os::remove_file(*copy));
+      copy && (target_existed ? platform::os::copy_file(target_file, *copy, false) : platform::os::remove_file(*copy));
   if (!copied) {
     errors << "Cannot write the target database " << target_name << ": " << platform::os::last_failure().text
            << std::endl;
@@ -425,24 +559,46 @@ bool ZEB_database_interpolator::fill() {
     return false;
   }
   bool written = false;
+  std::size_t value_count = 0;
   {
     ZEB::Database_file_indexed target(copy->c_str(), ORVEX::binary_mode_read_write, false);
     target.initialize();
     if (response.target_mode == 1)
       target.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(*target_geolocation));
     if (response.interpolation_mode.get() == Interpolation_mode_labeled::nearest)
-      interpolate_nearest(target);
+      value_count = interpolate_nearest(target);
     else if (response.interpolation_mode.get() == Interpolation_mode_labeled::inverse_distance)
-      interpolate_inverse_distance(target);
-    written = target.finish();
+      value_count = interpolate_inverse_distance(target);
+    // A new database is made only to hold values; an existing one may
+    // already hold better ones.
+    written = (value_count > 0 || target_existed) && target.finish();
   }
-  const bool permitted =
-      existed ? platform::os::copy_permissions(file_name, *copy) : platform::os::set_new_file_permissions(*copy);
-  if (!written || !permitted || !platform::os::rename_entry(*copy, file_name)) {
+  if (value_count == 0 && !target_existed) {
+    errors << "Nothing is written to " << target_name << ": the stations in range hold no daily value of the "
+           << "selected weather elements in the years " << response.begin_year << "-" << response.end_year << std::endl;
+    platform::os::remove_file(*copy);
+    return false;
+  }
+  const bool permitted = target_existed ? platform::os::copy_permissions(target_file, *copy)
+                                        : platform::os::set_new_file_permissions(*copy);
+  if (!written || !permitted) {
     errors << "Cannot write the target database " << target_name << ": " << platform::os::last_failure().text
            << std::endl;
     platform::os::remove_file(*copy);
     return false;
   }
-  return true;
+  // The log is made before the target is replaced, so that both or neither are.
+  const std::optional<std::string> working_log = write_working_log();
+  if (!working_log) {
+    platform::os::remove_file(*copy);
+    return false;
+  }
+  if (!platform::os::rename_entry(*copy, target_file)) {
+    errors << "Cannot write the target database " << target_name << ": " << platform::os::last_failure().text
+           << std::endl;
+    platform::os::remove_file(*copy);
+    platform::os::remove_file(*working_log);
+    return false;
+  }
+  return put_log_in_place(*working_log);
 }

@@ -5,11 +5,11 @@
 // distance weighting.
 
 #include <cstdint>
-#include <fstream>
 #include <iosfwd>
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,7 +46,10 @@ public:
 
   // Selects the stations among the sources (the names of those omitted for
   // their period go to omitted); progress goes to out, failures to errors.
-  // Usable when it has a target geolocation; nothing is written yet.
+  // Usable when it has a target geolocation; nothing is written yet, except
+  // the log of a target without a geolocation. A target or log that cannot
+  // be written (a folder, FIFO or device there; in create mode a file that is
+  // no ZEB database) is refused first: no geolocation, nothing written.
   ZEB_database_interpolator(const ZEB_database_interpolate_data_record &response,
                             const std::vector<std::uint32_t> &selected_variable_codes,
                             const std::vector<std::string> &source_file_names, std::vector<std::string> &omitted,
@@ -59,34 +62,48 @@ public:
 
   // Fills a copy of the target by the response's mode and replaces the
   // target with it once complete (create mode: a new database with the
-  // geolocation). Nothing is written without a station. False, with the
-  // cause on errors, when the target cannot be written.
+  // geolocation), then the log. Nothing is written without a station or
+  // when no value is to be written. False, with the cause on errors, when
+  // nothing was written or the target cannot be written.
   bool fill();
 
-  void interpolate_nearest(ZEB::Database_file_indexed &target);
-  void interpolate_inverse_distance(ZEB::Database_file_indexed &target);
+  // Each returns the count of values it wrote.
+  std::size_t interpolate_nearest(ZEB::Database_file_indexed &target);
+  std::size_t interpolate_inverse_distance(ZEB::Database_file_indexed &target);
 
 private:
   struct Series;
-  // Every daily series of a selected variable at any station, with the
-  // dates in the period at which a station holds a value, and each
-  // station's values in the period.
+  struct Year_output;
+  // Every daily series of a selected variable at any station: by year of
+  // the period, each station's values and qualities by day and the days at
+  // which some station holds a valid value.
   std::vector<Series> collect_series();
-  // Each station's values and qualities at the series' dates.
-  void read_station_values(Series &series, std::vector<std::vector<float>> &station_values,
-                           std::vector<std::vector<std::uint8_t>> &station_qualities);
+  // The values of the stations whose records are not read as they are
+  // (other units, overlapping records): looked up date by date.
+  void look_up_values(Series &series);
+  // Stores the year's values into the target, by whole records where the
+  // target's record of the year is a plain daily series; the count stored.
+  std::size_t write_year(ZEB::Database_file_indexed &target, const Series &series, std::int32_t year,
+                         Year_output &output);
   void log_line(const std::string &text);
+  // Whether the target and its log can be written (the target's file and
+  // whether it exists are kept); false with the cause on errors.
+  bool outputs_can_be_written();
+  // The log's text in a working file beside it, or none (the cause on errors).
+  std::optional<std::string> write_working_log();
+  bool put_log_in_place(const std::string &working);
 
   const ZEB_database_interpolate_data_record &response;
   const std::vector<std::uint32_t> &selected_codes;
   std::ostream &out;
   std::ostream &errors;
-  std::ofstream log;
-  std::string target_name;
+  std::ostringstream log;  // written beside the target once the run ends
+  std::string target_name, log_name;
+  std::string target_file;  // the target, or the database its link names
+  bool target_existed = false;
   std::optional<Geolocation> target_geolocation;
   std::vector<std::unique_ptr<Station_database_point>> stations;  // nearest first
   std::unique_ptr<Station_weights> weights;
-  std::vector<float> values;
 };
 
 // Whether the variable is an air temperature (maximum, minimum, average, observed).

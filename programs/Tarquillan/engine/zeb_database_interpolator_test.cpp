@@ -228,8 +228,8 @@ TEST(ZEB_database_interpolator, SkipsUnreadableAndUnlocatedSources) {
   EXPECT_NEAR(run.target(tmax, 2000100).value, 10.0f, 1e-4);
 }
 
-// Create mode: a new database with the geolocation, the log beside it; none
-// without a station.
+// Create mode: a new database with the geolocation, the log beside it;
+// without a station a failure, and neither.
 TEST(ZEB_database_interpolator, CreatesATargetForAPoint) {
   {
     Engine_run run({{10, 100, {{2000100, tmax, 10}}}}, 1, false, {}, true);
@@ -245,9 +245,11 @@ TEST(ZEB_database_interpolator, CreatesATargetForAPoint) {
   }
   {
     Engine_run run({{80, 100, {{2000100, tmax, 10}}}}, 1, false, {}, true);
-    ASSERT_TRUE(run.fill());
+    EXPECT_FALSE(run.fill());
     EXPECT_FALSE(fs::exists(run.response.target_ZEB_filename));
+    EXPECT_FALSE(fs::exists(run.response.target_ZEB_filename + ".stations_log"));
     EXPECT_NE(run.out.str().find("No stations in range with requested weather elements."), std::string::npos);
+    EXPECT_NE(run.errors.str().find("no station in range"), std::string::npos) << run.errors.str();
   }
 }
 
