@@ -35,12 +35,12 @@ protected:
       install(program);
     suite = std::make_unique<VD::Suite_Directory>(Directory_entry_name_concrete(folder / "suite", 4));
     engine = std::make_unique<VD_suite::VD_Explorer_engine>(*suite);
-    engine->start = [this](const std::vector<std::string> &argv) {
+    engine->start = [this](const std::vector<std::string> &argv, const std::string &folder) {
       runs.push_back(argv);
       waited.push_back(false);
-      return real_start(argv);
+      return real_start(argv, folder);
     };
-    engine->wait_for = [this](const std::vector<std::string> &argv) {
+    engine->wait_for = [this](const std::vector<std::string> &argv, const std::string &) {
       runs.push_back(argv);
       waited.push_back(true);
       return std::optional<int>(0);
@@ -131,14 +131,17 @@ TEST_F(VD_Explorer_engine, ScenariosRunOneAfterTheOtherAndDatabasesCompareTreeBy
   install("ZEB/compare");
   suite->reset();
   engine = std::make_unique<VD_suite::VD_Explorer_engine>(*suite);
-  engine->start = [this](const std::vector<std::string> &argv) {
+  std::vector<std::string> in_folders;
+  engine->start = [&](const std::vector<std::string> &argv, const std::string &working_folder) {
     runs.push_back(argv);
     waited.push_back(false);
+    in_folders.push_back(working_folder);
     return true;
   };
-  engine->wait_for = [this](const std::vector<std::string> &argv) {
+  engine->wait_for = [&](const std::vector<std::string> &argv, const std::string &working_folder) {
     runs.push_back(argv);
     waited.push_back(true);
+    in_folders.push_back(working_folder);
     return std::optional<int>(0);
   };
   folder.make_folder("p/Scenarios/G/A");
@@ -151,6 +154,7 @@ TEST_F(VD_Explorer_engine, ScenariosRunOneAfterTheOtherAndDatabasesCompareTreeBy
   EXPECT_EQ(runs, std::vector<std::vector<std::string>>(
                       {{model, folder / "p/Scenarios/G/A"}, {model, folder / "p/Scenarios/G/B"}}));
   EXPECT_EQ(waited, std::vector<bool>({true, true}));
+  EXPECT_EQ(in_folders, std::vector<std::string>({folder / "p/Scenarios/G/A", folder / "p/Scenarios/G/B"}));
   runs.clear();
   waited.clear();
   ORVEX::Unidirectional_list one;
@@ -175,6 +179,42 @@ TEST_F(VD_Explorer_engine, ScenariosRunOneAfterTheOtherAndDatabasesCompareTreeBy
                         folder / "work/Comparison/P1-P3/season.ZEB"}}));
   EXPECT_TRUE(fs::is_directory(folder / "work/Comparison/P1-P2/Output"));
   EXPECT_FALSE(fs::exists(folder / "work/Comparison/P1-P3"));
+}
+
+// Both scenario forms: a "<name>.vdn" runs on its file in "<name>/" (made
+// when missing), a folder scenario on its folder; each once, each there.
+TEST_F(VD_Explorer_engine, EachScenarioOfEitherFormRunsOnceInItsOwnFolder) {
+  install("Verdano/Verdano_5");
+  suite->reset();
+  engine = std::make_unique<VD_suite::VD_Explorer_engine>(*suite);
+  std::vector<std::string> in_folders;
+  engine->wait_for = [&](const std::vector<std::string> &argv, const std::string &working_folder) {
+    runs.push_back(argv);
+    in_folders.push_back(working_folder);
+    return std::optional<int>(0);
+  };
+  folder.write("p/Scenarios/base.vdn", "[scenario]\n");
+  folder.write("p/Scenarios/VDSAMPLE19/.Verdano_scenario", "[scenario]\n");
+  folder.write("p/Scenarios/dup.vdn", "[scenario]\n");
+  folder.make_folder("p/Scenarios/dup/Output");  // dup.vdn's own folder
+  folder.write("p/Scenarios/blocked.vdn", "[scenario]\n");
+  folder.write("p/Scenarios/blocked", "a file in the folder's place");
+  ORVEX::Unidirectional_list selected;
+  for (const char *entry : {"base.vdn", "VDSAMPLE19", "dup", "dup.vdn", "blocked.vdn"})
+    selected.append(new Directory_entry_name_concrete(folder / ("p/Scenarios/" + std::string(entry)),
+                                                      ORVEX::OS::entry_type_undetermined));
+  engine->set_current_folder(folder / "p/Scenarios");
+  EXPECT_EQ(engine->run_scenarios(selected, false), 4u);
+  const std::string model = folder / "suite/Verdano/Verdano_5";
+  EXPECT_EQ(runs, std::vector<std::vector<std::string>>({{model, folder / "p/Scenarios/base.vdn"},
+                                                         {model, folder / "p/Scenarios/VDSAMPLE19"},
+                                                         {model, folder / "p/Scenarios/dup.vdn"}}));
+  EXPECT_EQ(in_folders, std::vector<std::string>({folder / "p/Scenarios/base", folder / "p/Scenarios/VDSAMPLE19",
+                                                  folder / "p/Scenarios/dup"}));
+  EXPECT_TRUE(fs::is_directory(folder / "p/Scenarios/base"));
+  EXPECT_EQ(engine->unrun_scenarios(),
+            std::vector<std::string>({"The scenario folder " + (folder / "p/Scenarios/blocked") +
+                                      " cannot be made: a file of that name is in its place."}));
 }
 
 TEST_F(VD_Explorer_engine, AScenarioIsMadeWithItsFileAndFolderIconAndItsEditorStarts) {
@@ -215,9 +255,9 @@ TEST_F(VD_Explorer_engine, AScenarioIsNotMadeOnTheNameOfAVdnScenario) {
   for (const char *name : {"base", "upper"}) {
     engine->set_current_folder(folder / "p/Scenarios");
     EXPECT_FALSE(engine->create_scenario(ORVEX::OS::widened(name), L".Verdano_scenario", editor)) << name;
-    EXPECT_EQ(engine->creation_refusal(), "the scenario " + folder / "p/Scenarios" + "/" +
+    EXPECT_EQ(engine->creation_refusal(), "The scenario " + folder / "p/Scenarios" + "/" +
                                               (std::string(name) == "base" ? "base.vdn" : "upper.VDN") +
-                                              " already holds the name " + name);
+                                              " already holds the name " + name + ": choose another name.");
     EXPECT_FALSE(fs::exists(folder / "p/Scenarios/" + name + "/.Verdano_scenario")) << name;
   }
   EXPECT_EQ(logged(0), "");

@@ -48,7 +48,7 @@ int new_scenario(VD::Suite_Directory &suite, const std::string &project, const s
                  const std::string &weather) {
   VD_suite::VD_Explorer_engine engine(suite);
   std::vector<std::string> editor;
-  engine.start = [&](const std::vector<std::string> &argv) {
+  engine.start = [&](const std::vector<std::string> &argv, const std::string &) {
     editor = argv;
     return true;
   };
@@ -72,11 +72,14 @@ int new_scenario(VD::Suite_Directory &suite, const std::string &project, const s
 int run(VD::Suite_Directory &suite, const std::string &scenario_folder) {
   VD_suite::VD_Explorer_engine engine(suite);
   std::optional<int> status;
-  engine.start = [&](const std::vector<std::string> &argv) {
-    status = platform::os::run_process(argv);
+  // Waited for here, so that the driver can say how the run ended.
+  engine.start = [&](const std::vector<std::string> &argv, const std::string &folder) {
+    status = platform::os::run_process_in(argv, folder);
     return status.has_value();
   };
-  engine.wait_for = [&](const std::vector<std::string> &argv) { return status = platform::os::run_process(argv); };
+  engine.wait_for = [&](const std::vector<std::string> &argv, const std::string &folder) {
+    return status = platform::os::run_process_in(argv, folder);
+  };
   engine.set_current_folder(scenario_folder);
   ORVEX::Unidirectional_list folders;
   folders.append(new ORVEX::OS::Directory_entry_name_concrete(scenario_folder, ORVEX::OS::entry_type_directory));

@@ -56,7 +56,9 @@ TForm_Lumbreck::TForm_Lumbreck(VD::Suite_Directory &suite_, const ORVEX::OS::Dir
   };
   web_page_address = platform::os::environment_variable("LUMBRECK_WEB_PAGE").value_or("");
   // Several scenarios run one after the other while the window stays painted.
-  engine.wait_for = [](const std::vector<std::string> &argv) { return forms::run_program_waiting(argv); };
+  engine.wait_for = [](const std::vector<std::string> &argv, const std::string &folder) {
+    return forms::run_program_waiting(argv, folder);
+  };
   engine.text_editor_command = [](const std::string &file) { return forms::shell::viewer_command(file); };
   build();
 
