@@ -54,6 +54,26 @@ protected:
     return Directory_entry_name_concrete(folder / relative, 4);
   }
   std::string logged(std::size_t n) const { return test_support::stand_in_log(log, n); }
+  // A new engine over a suite with the model installed, whose starts run
+  // nothing and are recorded with their working folders.
+  void record_model_runs() {
+    install("Verdano/Verdano_5");
+    suite->reset();
+    engine = std::make_unique<VD_suite::VD_Explorer_engine>(*suite);
+    const auto record = [this](const std::vector<std::string> &argv, const std::string &working_folder, bool wait) {
+      runs.push_back(argv);
+      waited.push_back(wait);
+      in_folders.push_back(working_folder);
+    };
+    engine->start = [record](const std::vector<std::string> &argv, const std::string &working_folder) {
+      record(argv, working_folder, false);
+      return true;
+    };
+    engine->wait_for = [record](const std::vector<std::string> &argv, const std::string &working_folder) {
+      record(argv, working_folder, true);
+      return std::optional<int>(0);
+    };
+  }
   test_support::Temporary_folder folder;
   const std::string log = folder / "runs.log";
   test_support::Environment_override environment;
@@ -63,6 +83,7 @@ protected:
   ORVEX::Invocation::Starter real_start = ORVEX::Invocation().start;
   std::vector<std::vector<std::string>> runs;
   std::vector<bool> waited;
+  std::vector<std::string> in_folders;
 };
 
 TEST_F(VD_Explorer_engine, ContextsOfTwelveFolders) {
@@ -127,23 +148,8 @@ TEST_F(VD_Explorer_engine, FilesOpenInTheEditorOfTheirKindAtTheTablesPath) {
 }
 
 TEST_F(VD_Explorer_engine, ScenariosRunOneAfterTheOtherAndDatabasesCompareTreeByTree) {
-  install("Verdano/Verdano_5");
   install("ZEB/compare");
-  suite->reset();
-  engine = std::make_unique<VD_suite::VD_Explorer_engine>(*suite);
-  std::vector<std::string> in_folders;
-  engine->start = [&](const std::vector<std::string> &argv, const std::string &working_folder) {
-    runs.push_back(argv);
-    waited.push_back(false);
-    in_folders.push_back(working_folder);
-    return true;
-  };
-  engine->wait_for = [&](const std::vector<std::string> &argv, const std::string &working_folder) {
-    runs.push_back(argv);
-    waited.push_back(true);
-    in_folders.push_back(working_folder);
-    return std::optional<int>(0);
-  };
+  record_model_runs();
   folder.make_folder("p/Scenarios/G/A");
   folder.make_folder("p/Scenarios/G/B/Output");
   folder.make_folder("p/Scenarios/H");
@@ -184,15 +190,7 @@ TEST_F(VD_Explorer_engine, ScenariosRunOneAfterTheOtherAndDatabasesCompareTreeBy
 // Both scenario forms: a "<name>.vdn" runs on its file in "<name>/" (made
 // when missing), a folder scenario on its folder; each once, each there.
 TEST_F(VD_Explorer_engine, EachScenarioOfEitherFormRunsOnceInItsOwnFolder) {
-  install("Verdano/Verdano_5");
-  suite->reset();
-  engine = std::make_unique<VD_suite::VD_Explorer_engine>(*suite);
-  std::vector<std::string> in_folders;
-  engine->wait_for = [&](const std::vector<std::string> &argv, const std::string &working_folder) {
-    runs.push_back(argv);
-    in_folders.push_back(working_folder);
-    return std::optional<int>(0);
-  };
+  record_model_runs();
   folder.write("p/Scenarios/base.vdn", "[scenario]\n");
   folder.write("p/Scenarios/VDSAMPLE19/.Verdano_scenario", "[scenario]\n");
   folder.write("p/Scenarios/dup.vdn", "[scenario]\n");
@@ -209,6 +207,7 @@ TEST_F(VD_Explorer_engine, EachScenarioOfEitherFormRunsOnceInItsOwnFolder) {
   EXPECT_EQ(runs, std::vector<std::vector<std::string>>({{model, folder / "p/Scenarios/base.vdn"},
                                                          {model, folder / "p/Scenarios/VDSAMPLE19"},
                                                          {model, folder / "p/Scenarios/dup.vdn"}}));
+  EXPECT_EQ(waited, std::vector<bool>({true, true, true}));
   EXPECT_EQ(in_folders, std::vector<std::string>({folder / "p/Scenarios/base", folder / "p/Scenarios/VDSAMPLE19",
                                                   folder / "p/Scenarios/dup"}));
   EXPECT_TRUE(fs::is_directory(folder / "p/Scenarios/base"));

@@ -7,8 +7,9 @@
 //   journey_driver project <name>                          the project folder
 //   journey_driver scenario <project folder> <name> <weather database>
 //   journey_driver run <scenario folder>
-//   journey_driver vdn-scenario <project folder> <name> <weather database>
-//   journey_driver vdn-run <project folder> <scenario.vdn>
+//   journey_driver vdn-scenario <project.vdp> <name> <weather database>
+//   journey_driver vdn-run <project.vdp> <scenario.vdn>
+// (the project editor's project "<name>.vdp" has the folder "<name>/").
 // Each prints what it made; a failure names what and why, status 1.
 
 #include <filesystem>
@@ -81,7 +82,7 @@ int new_scenario(VD::Suite_Directory &suite, const std::string &project, const s
   return 0;
 }
 
-// The project editor's project document and scenarios folder of a project folder.
+// The project editor's project document and its scenarios folder.
 std::string project_document(const std::string &project) { return Kestrane::project_document(project); }
 std::string scenarios_folder(const std::string &project) {
   legacy::Verdano_project_directory folder(project_document(project), 0);
@@ -157,5 +158,5 @@ int main(int argc, char **argv) {
   if (words.size() == 3 && words[0] == "vdn-run") return run_vdn(*suite, words[1], words[2]);
   return fail(
       "usage: journey_driver project <name> | scenario <project> <name> <weather database> | run <scenario "
-      "folder> | vdn-scenario <project> <name> <weather database> | vdn-run <project> <scenario.vdn>");
+      "folder> | vdn-scenario <project.vdp> <name> <weather database> | vdn-run <project.vdp> <scenario.vdn>");
 }
