@@ -322,7 +322,7 @@ TEST(Version_3_import, ImportsEachReadableFileAndNamesTheOthers) {
                                                        folder / "project/Scenarios/fallow.vdn"}));
   EXPECT_EQ(outcome.failures,
             (std::vector<std::string>{binary + ": is not a parameter file", prose + ": is not a parameter file",
-                                      missing + ": cannot be read"}));
+                                      missing + ": cannot be read: No such file or directory"}));
   EXPECT_EQ(files_in(folder / "project/Scenarios"), (std::vector<std::string>{"fallow.vdn", "wheat.vdn"}));
   // The keys of version 3 land in the sections of the current scenario file.
   const std::string written = folder / "project/Scenarios/wheat.vdn";
