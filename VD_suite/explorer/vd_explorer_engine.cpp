@@ -315,7 +315,8 @@ std::uint32_t VD_Explorer_engine::run_scenarios(const ORVEX::Container &entries,
   auto it = entries.iterator();
   for (ORVEX::Item *item = it->first(); item; item = it->next())
     if (const auto *entry = dynamic_cast<const Directory_entry_name *>(item)) {
-      if (Verdano::is_vdn_scenario_name(native(*entry)) && platform::os::entry_type(native(*entry)) == 8)
+      // A scenario of either form is one, whatever folders it holds.
+      if (Verdano::is_scenario_entry(native(*entry)))
         collection.append(new Directory_entry_name_concrete(*entry, ORVEX::OS::Components(255)));
       else
         rules.collect_scenarios(*entry, collection, false);

@@ -92,9 +92,9 @@ public:
   // file name that is no plain name.
   bool add_database_file(const Directory_entry_name &database_folder, std::uint8_t context,
                          const std::wstring &file_name);
-  // The model run on every scenario of the entries: a "<name>.vdn" file,
-  // and each scenario folder at or below a folder (a "<name>/" beside a
-  // "<name>.vdn" is that scenario's). Each runs once, in its own folder
+  // The model run on every scenario of the entries: a "<name>.vdn" file, a
+  // folder holding the scenario file, and each scenario folder at or below
+  // another folder (a "<name>/" beside a "<name>.vdn" is that scenario's). Each runs once, in its own folder
   // (made when missing), a folder scenario on its folder and a .vdn on its
   // file, by full name; each is waited for when there are several. Batch
   // only queues the lines. The number of scenarios.

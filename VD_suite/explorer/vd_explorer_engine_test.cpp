@@ -193,6 +193,7 @@ TEST_F(VD_Explorer_engine, EachScenarioOfEitherFormRunsOnceInItsOwnFolder) {
   record_model_runs();
   folder.write("p/Scenarios/base.vdn", "[scenario]\n");
   folder.write("p/Scenarios/VDSAMPLE19/.Verdano_scenario", "[scenario]\n");
+  folder.make_folder("p/Scenarios/VDSAMPLE19/CPF/water");  // not a scenario of its own
   folder.write("p/Scenarios/dup.vdn", "[scenario]\n");
   folder.make_folder("p/Scenarios/dup/Output");  // dup.vdn's own folder
   folder.write("p/Scenarios/blocked.vdn", "[scenario]\n");
