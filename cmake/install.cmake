@@ -77,7 +77,7 @@ gtest_discover_tests(installed_suite_tests DISCOVERY_TIMEOUT 60
 # The main job as an installed chain: the driver of its button steps (built,
 # not installed), and the chain run on an install with the stand-in model.
 add_executable(journey_driver ${CMAKE_SOURCE_DIR}/examples/journey/journey_driver.cpp)
-target_link_libraries(journey_driver PRIVATE vd_suite_explorer verdano_source orvex platform_os)
+target_link_libraries(journey_driver PRIVATE vd_suite_explorer kestrane_engine verdano_source orvex platform_os)
 suite_warnings(journey_driver)
 add_test(NAME installed_suite.MainJobChain
   COMMAND ${CMAKE_COMMAND} -E env BUILD_DIR=${CMAKE_BINARY_DIR} JOURNEY_DRIVER=$<TARGET_FILE:journey_driver>

@@ -185,7 +185,7 @@ bool Explorer_engine_abstract::open_in_text_editor(const std::string &file) {
   command_line =
       L"\"" + ORVEX::OS::widened(argv.front().c_str()) + L"\" \"" + ORVEX::OS::widened(file.c_str()) + L"\" ";
   history.add_wstring(command_line);
-  const bool started = start && start(argv);
+  const bool started = start && start(argv, {});
   failed_program = started ? std::string() : argv.front();
   return started;
 }

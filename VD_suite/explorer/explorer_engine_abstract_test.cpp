@@ -140,7 +140,7 @@ TEST_F(Explorer_engine_abstract, NotesOpenInTheTextEditor) {
   environment.set("VISUAL", "my-editor --wait");
   VD_suite::Explorer_engine_abstract engine(nullptr, nullptr, nullptr, nullptr);
   std::vector<std::string> started;
-  engine.start = [&](const std::vector<std::string> &argv) {
+  engine.start = [&](const std::vector<std::string> &argv, const std::string &) {
     started = argv;
     return true;
   };

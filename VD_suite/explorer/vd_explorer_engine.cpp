@@ -1,5 +1,8 @@
 #include "VD_suite/explorer/vd_explorer_engine.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "Verdano/source/scenario_forms.h"
@@ -258,7 +261,7 @@ bool VD_Explorer_engine::create_scenario(const std::wstring &name, const std::ws
   const std::filesystem::path holder =
       Verdano::scenario_holding_name(native(get_current_directory()), narrowed(name), Verdano::Scenario_form::folder);
   if (!holder.empty()) {
-    refusal = "the scenario " + holder.string() + " already holds the name " + narrowed(name);
+    refusal = Verdano::name_held_refusal(holder, narrowed(name));
     return false;
   }
   decorate_current_folder();
@@ -287,16 +290,59 @@ bool VD_Explorer_engine::add_database_file(const Directory_entry_name &database_
   return invoke_on(Directory_entry_name_concrete(program, ORVEX::OS::entry_type_file), file, L"", false, true);
 }
 
-std::uint32_t VD_Explorer_engine::run_scenarios(const ORVEX::Container &folders, bool batch) {
+namespace {
+
+// The scenario file of a scenario the run collected: a "<name>.vdn" file
+// itself; for a folder, its scenario file, or the "<name>.vdn" whose folder
+// it is.
+std::string scenario_file_to_run(const std::string &scenario) {
+  if (platform::os::entry_type(scenario) == 8) return scenario;
+  const std::filesystem::path folder = std::filesystem::path(scenario).lexically_normal();
+  const std::filesystem::path own = folder / Verdano::scenario_file_name;
+  if (platform::os::entry_type(own.string()) == 8 || !folder.has_parent_path()) return own.string();
+  const std::filesystem::path vdn =
+      Verdano::scenario_holding_name(folder.parent_path(), folder.filename().string(), Verdano::Scenario_form::folder);
+  return vdn.empty() ? own.string() : vdn.string();
+}
+
+}  // namespace
+
+std::uint32_t VD_Explorer_engine::run_scenarios(const ORVEX::Container &entries, bool batch) {
+  unrun.clear();
   if (!model_program) return 0;
   ORVEX::Unidirectional_list collection;
   VD::Contextualization &rules = provide_contextualization();
-  auto it = folders.iterator();
+  auto it = entries.iterator();
   for (ORVEX::Item *item = it->first(); item; item = it->next())
-    if (const auto *folder = dynamic_cast<const Directory_entry_name *>(item))
-      rules.collect_scenarios(*folder, collection, false);
-  invoke_for_each(*model_program, collection, L"", batch);
-  return collection.count();
+    if (const auto *entry = dynamic_cast<const Directory_entry_name *>(item)) {
+      // A scenario of either form is one, whatever folders it holds.
+      if (Verdano::is_scenario_entry(native(*entry)))
+        collection.append(new Directory_entry_name_concrete(*entry, ORVEX::OS::Components(255)));
+      else
+        rules.collect_scenarios(*entry, collection, false);
+    }
+  if (batch) return invoke_for_each(*model_program, collection, L"", true);
+  // Each scenario runs once, in its own folder: a folder scenario on its
+  // folder, a "<name>.vdn" on its file.
+  std::vector<std::string> files;
+  auto scenarios = collection.iterator();
+  for (ORVEX::Item *item = scenarios->first(); item; item = scenarios->next())
+    if (const auto *scenario = dynamic_cast<const Directory_entry_name *>(item)) {
+      const std::string file = scenario_file_to_run(native(*scenario));
+      if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+    }
+  for (const std::string &file : files) {
+    std::string failure;
+    const std::optional<Verdano::Scenario_run_place> place = Verdano::scenario_run_place(file, failure);
+    if (!place) {
+      unrun.push_back(failure);
+      continue;
+    }
+    const std::string &target = Verdano::is_vdn_scenario_name(place->file) ? place->file : place->folder;
+    invoke_in(*model_program, Directory_entry_name_concrete(target, ORVEX::OS::entry_type_undetermined), L"",
+              files.size() > 1, place->folder);
+  }
+  return static_cast<std::uint32_t>(files.size());
 }
 
 std::uint32_t VD_Explorer_engine::compare_databases(const Directory_entry_name &first,

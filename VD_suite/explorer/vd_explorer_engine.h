@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "VD_suite/explorer/explorer_engine_abstract.h"
 #include "VD_suite/explorer/vd_contextualization.h"
@@ -91,10 +92,15 @@ public:
   // file name that is no plain name.
   bool add_database_file(const Directory_entry_name &database_folder, std::uint8_t context,
                          const std::wstring &file_name);
-  // The model run on every scenario at or below the folders (each waited
-  // for when there are several; batch only queues the lines); the number
-  // of scenarios.
-  std::uint32_t run_scenarios(const ORVEX::Container &folders, bool batch);
+  // The model run on every scenario of the entries: a "<name>.vdn" file, a
+  // folder holding the scenario file, and each scenario folder at or below
+  // another folder (a "<name>/" beside a "<name>.vdn" is that scenario's). Each runs once, in its own folder
+  // (made when missing), a folder scenario on its folder and a .vdn on its
+  // file, by full name; each is waited for when there are several. Batch
+  // only queues the lines. The number of scenarios.
+  std::uint32_t run_scenarios(const ORVEX::Container &entries, bool batch);
+  // The scenarios the last run_scenarios could not run, each with why.
+  const std::vector<std::string> &unrun_scenarios() const { return unrun; }
   // The comparison program started on each ZEB database of first that
   // second also has, at every depth, into the output folder; the number
   // started.
@@ -116,6 +122,7 @@ private:
   std::uint8_t context = context_count;
   std::unique_ptr<Directory_entry_name> model_program;
   std::string refusal;
+  std::vector<std::string> unrun;
 };
 
 }  // namespace VD_suite

@@ -35,12 +35,12 @@ protected:
       install(program);
     suite = std::make_unique<VD::Suite_Directory>(Directory_entry_name_concrete(folder / "suite", 4));
     engine = std::make_unique<VD_suite::VD_Explorer_engine>(*suite);
-    engine->start = [this](const std::vector<std::string> &argv) {
+    engine->start = [this](const std::vector<std::string> &argv, const std::string &folder) {
       runs.push_back(argv);
       waited.push_back(false);
-      return real_start(argv);
+      return real_start(argv, folder);
     };
-    engine->wait_for = [this](const std::vector<std::string> &argv) {
+    engine->wait_for = [this](const std::vector<std::string> &argv, const std::string &) {
       runs.push_back(argv);
       waited.push_back(true);
       return std::optional<int>(0);
@@ -54,6 +54,26 @@ protected:
     return Directory_entry_name_concrete(folder / relative, 4);
   }
   std::string logged(std::size_t n) const { return test_support::stand_in_log(log, n); }
+  // A new engine over a suite with the model installed, whose starts run
+  // nothing and are recorded with their working folders.
+  void record_model_runs() {
+    install("Verdano/Verdano_5");
+    suite->reset();
+    engine = std::make_unique<VD_suite::VD_Explorer_engine>(*suite);
+    const auto record = [this](const std::vector<std::string> &argv, const std::string &working_folder, bool wait) {
+      runs.push_back(argv);
+      waited.push_back(wait);
+      in_folders.push_back(working_folder);
+    };
+    engine->start = [record](const std::vector<std::string> &argv, const std::string &working_folder) {
+      record(argv, working_folder, false);
+      return true;
+    };
+    engine->wait_for = [record](const std::vector<std::string> &argv, const std::string &working_folder) {
+      record(argv, working_folder, true);
+      return std::optional<int>(0);
+    };
+  }
   test_support::Temporary_folder folder;
   const std::string log = folder / "runs.log";
   test_support::Environment_override environment;
@@ -63,6 +83,7 @@ protected:
   ORVEX::Invocation::Starter real_start = ORVEX::Invocation().start;
   std::vector<std::vector<std::string>> runs;
   std::vector<bool> waited;
+  std::vector<std::string> in_folders;
 };
 
 TEST_F(VD_Explorer_engine, ContextsOfTwelveFolders) {
@@ -127,20 +148,8 @@ TEST_F(VD_Explorer_engine, FilesOpenInTheEditorOfTheirKindAtTheTablesPath) {
 }
 
 TEST_F(VD_Explorer_engine, ScenariosRunOneAfterTheOtherAndDatabasesCompareTreeByTree) {
-  install("Verdano/Verdano_5");
   install("ZEB/compare");
-  suite->reset();
-  engine = std::make_unique<VD_suite::VD_Explorer_engine>(*suite);
-  engine->start = [this](const std::vector<std::string> &argv) {
-    runs.push_back(argv);
-    waited.push_back(false);
-    return true;
-  };
-  engine->wait_for = [this](const std::vector<std::string> &argv) {
-    runs.push_back(argv);
-    waited.push_back(true);
-    return std::optional<int>(0);
-  };
+  record_model_runs();
   folder.make_folder("p/Scenarios/G/A");
   folder.make_folder("p/Scenarios/G/B/Output");
   folder.make_folder("p/Scenarios/H");
@@ -151,6 +160,7 @@ TEST_F(VD_Explorer_engine, ScenariosRunOneAfterTheOtherAndDatabasesCompareTreeBy
   EXPECT_EQ(runs, std::vector<std::vector<std::string>>(
                       {{model, folder / "p/Scenarios/G/A"}, {model, folder / "p/Scenarios/G/B"}}));
   EXPECT_EQ(waited, std::vector<bool>({true, true}));
+  EXPECT_EQ(in_folders, std::vector<std::string>({folder / "p/Scenarios/G/A", folder / "p/Scenarios/G/B"}));
   runs.clear();
   waited.clear();
   ORVEX::Unidirectional_list one;
@@ -175,6 +185,36 @@ TEST_F(VD_Explorer_engine, ScenariosRunOneAfterTheOtherAndDatabasesCompareTreeBy
                         folder / "work/Comparison/P1-P3/season.ZEB"}}));
   EXPECT_TRUE(fs::is_directory(folder / "work/Comparison/P1-P2/Output"));
   EXPECT_FALSE(fs::exists(folder / "work/Comparison/P1-P3"));
+}
+
+// Both scenario forms: a "<name>.vdn" runs on its file in "<name>/" (made
+// when missing), a folder scenario on its folder; each once, each there.
+TEST_F(VD_Explorer_engine, EachScenarioOfEitherFormRunsOnceInItsOwnFolder) {
+  record_model_runs();
+  folder.write("p/Scenarios/base.vdn", "[scenario]\n");
+  folder.write("p/Scenarios/VDSAMPLE19/.Verdano_scenario", "[scenario]\n");
+  folder.make_folder("p/Scenarios/VDSAMPLE19/CPF/water");  // not a scenario of its own
+  folder.write("p/Scenarios/dup.vdn", "[scenario]\n");
+  folder.make_folder("p/Scenarios/dup/Output");  // dup.vdn's own folder
+  folder.write("p/Scenarios/blocked.vdn", "[scenario]\n");
+  folder.write("p/Scenarios/blocked", "a file in the folder's place");
+  ORVEX::Unidirectional_list selected;
+  for (const char *entry : {"base.vdn", "VDSAMPLE19", "dup", "dup.vdn", "blocked.vdn"})
+    selected.append(new Directory_entry_name_concrete(folder / ("p/Scenarios/" + std::string(entry)),
+                                                      ORVEX::OS::entry_type_undetermined));
+  engine->set_current_folder(folder / "p/Scenarios");
+  EXPECT_EQ(engine->run_scenarios(selected, false), 4u);
+  const std::string model = folder / "suite/Verdano/Verdano_5";
+  EXPECT_EQ(runs, std::vector<std::vector<std::string>>({{model, folder / "p/Scenarios/base.vdn"},
+                                                         {model, folder / "p/Scenarios/VDSAMPLE19"},
+                                                         {model, folder / "p/Scenarios/dup.vdn"}}));
+  EXPECT_EQ(waited, std::vector<bool>({true, true, true}));
+  EXPECT_EQ(in_folders, std::vector<std::string>({folder / "p/Scenarios/base", folder / "p/Scenarios/VDSAMPLE19",
+                                                  folder / "p/Scenarios/dup"}));
+  EXPECT_TRUE(fs::is_directory(folder / "p/Scenarios/base"));
+  EXPECT_EQ(engine->unrun_scenarios(),
+            std::vector<std::string>({"The scenario folder " + (folder / "p/Scenarios/blocked") +
+                                      " cannot be made: a file of that name is in its place."}));
 }
 
 TEST_F(VD_Explorer_engine, AScenarioIsMadeWithItsFileAndFolderIconAndItsEditorStarts) {
@@ -215,9 +255,9 @@ TEST_F(VD_Explorer_engine, AScenarioIsNotMadeOnTheNameOfAVdnScenario) {
   for (const char *name : {"base", "upper"}) {
     engine->set_current_folder(folder / "p/Scenarios");
     EXPECT_FALSE(engine->create_scenario(ORVEX::OS::widened(name), L".Verdano_scenario", editor)) << name;
-    EXPECT_EQ(engine->creation_refusal(), "the scenario " + folder / "p/Scenarios" + "/" +
+    EXPECT_EQ(engine->creation_refusal(), "The scenario " + folder / "p/Scenarios" + "/" +
                                               (std::string(name) == "base" ? "base.vdn" : "upper.VDN") +
-                                              " already holds the name " + name);
+                                              " already holds the name " + name + ": choose another name.");
     EXPECT_FALSE(fs::exists(folder / "p/Scenarios/" + name + "/.Verdano_scenario")) << name;
   }
   EXPECT_EQ(logged(0), "");

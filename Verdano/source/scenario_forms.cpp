@@ -1,5 +1,7 @@
 #include "Verdano/source/scenario_forms.h"
 
+#include <algorithm>
+
 #include "orvex/string/ascii.h"
 #include "platform/os/file_system.h"
 
@@ -22,6 +24,55 @@ std::string scenario_name_of(const std::filesystem::path &scenario_file) {
   return folder.filename().string();
 }
 
+std::filesystem::path scenario_output_folder_of(const std::filesystem::path &scenario_file) {
+  return scenario_folder_of(scenario_file) / "Output";
+}
+
+namespace {
+
+bool holds_scenario_file(const std::filesystem::path &folder) {
+  return platform::os::entry_type((folder / scenario_file_name).string()) == 8;
+}
+
+}  // namespace
+
+bool is_scenario_entry(const std::filesystem::path &entry) {
+  const std::string path = entry.string();
+  switch (platform::os::entry_type(path)) {
+    case 4:
+      return !platform::os::is_symbolic_link(path) && holds_scenario_file(entry);
+    case 8:
+      return is_vdn_scenario_name(entry.filename());
+    default:
+      return false;
+  }
+}
+
+std::filesystem::path scenario_file_of_entry(const std::filesystem::path &entry) {
+  return holds_scenario_file(entry) ? entry / scenario_file_name : entry;
+}
+
+std::vector<std::string> list_scenarios(const std::filesystem::path &folder) {
+  std::vector<std::string> names;
+  const auto entries = platform::os::list_directory(folder.string(), false);
+  if (!entries) return names;
+  for (const platform::os::Directory_entry &entry : *entries)
+    if (!entry.name.empty() && entry.name.front() != '.' && is_scenario_entry(folder / entry.name))
+      names.push_back(entry.name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::optional<Scenario_run_place> scenario_run_place(const std::filesystem::path &scenario_file, std::string &failure) {
+  std::error_code ec;
+  Scenario_run_place place;
+  place.file = std::filesystem::absolute(scenario_file, ec).lexically_normal().string();
+  place.folder = scenario_folder_of(place.file).string();
+  if (platform::os::make_directories(place.folder)) return place;
+  failure = "The scenario folder " + place.folder + " cannot be made: " + platform::os::last_failure().text + ".";
+  return std::nullopt;
+}
+
 std::filesystem::path scenario_holding_name(const std::filesystem::path &folder, const std::string &name,
                                             Scenario_form new_form) {
   if (name.empty()) return {};
@@ -30,6 +81,11 @@ std::filesystem::path scenario_holding_name(const std::filesystem::path &folder,
   const std::string found = platform::os::native_path(other.string());
   if (platform::os::entry_type(found) != 8) return {};
   return found;
+}
+
+std::string name_held_refusal(const std::filesystem::path &holder, const std::string &name) {
+  const std::filesystem::path scenario = is_vdn_scenario_name(holder.filename()) ? holder : holder.parent_path();
+  return "The scenario " + scenario.string() + " already holds the name " + name + ": choose another name.";
 }
 
 }  // namespace Verdano

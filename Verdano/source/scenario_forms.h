@@ -4,7 +4,9 @@
 // are in "Output/" of its folder, and the model runs in that folder.
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace Verdano {
 
@@ -19,6 +21,29 @@ std::filesystem::path scenario_folder_of(const std::filesystem::path &scenario_f
 // "base/.Verdano_scenario").
 std::string scenario_name_of(const std::filesystem::path &scenario_file);
 
+// The scenario's results: "Output/" in its folder.
+std::filesystem::path scenario_output_folder_of(const std::filesystem::path &scenario_file);
+
+// Whether an entry of a scenarios folder is a scenario: a "<name>.vdn" file
+// (or a link to one), or a folder (not a link) holding the scenario file.
+bool is_scenario_entry(const std::filesystem::path &entry);
+// The scenario file of such an entry: the scenario file of a folder that
+// holds one, else the entry itself.
+std::filesystem::path scenario_file_of_entry(const std::filesystem::path &entry);
+// The scenarios of a folder in both forms by their entry names ("base.vdn",
+// "VDSAMPLE19"), sorted; none for a missing folder.
+std::vector<std::string> list_scenarios(const std::filesystem::path &folder);
+
+// Where the model runs for a scenario: the scenario file by its full name
+// and the scenario's folder, made when missing.
+struct Scenario_run_place {
+  std::string file;
+  std::string folder;
+};
+// None when the folder cannot be made: failure then says which folder and
+// why ("The scenario folder <folder> cannot be made: <cause>").
+std::optional<Scenario_run_place> scenario_run_place(const std::filesystem::path &scenario_file, std::string &failure);
+
 enum class Scenario_form { vdn_file, folder };
 // The scenario of the other form that already holds a new scenario's name in
 // the folder, so that both would share one scenario folder: for a new
@@ -27,5 +52,9 @@ enum class Scenario_form { vdn_file, folder };
 // as written does not exist). Empty when the name is free.
 std::filesystem::path scenario_holding_name(const std::filesystem::path &folder, const std::string &name,
                                             Scenario_form new_form);
+// Why a new scenario cannot take a name that the scenario holder (the other
+// form's file) holds: "The scenario <holder's scenario> already holds the
+// name <name>: choose another name.", a folder scenario named by its folder.
+std::string name_held_refusal(const std::filesystem::path &holder, const std::string &name);
 
 }  // namespace Verdano

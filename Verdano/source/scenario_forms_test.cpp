@@ -1,11 +1,13 @@
-// The scenario forms' rule: a scenario's folder and name for both forms, and
-// the scenario of the other form that holds a new scenario's name.
+// The scenario forms' rule: a scenario's folder and name for both forms, the
+// scenarios a folder holds, where the model runs, and the scenario of the
+// other form that holds a new scenario's name.
 
 #include "Verdano/source/scenario_forms.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/os/testdata/temporary_folder.h"
 
@@ -57,6 +59,79 @@ TEST(Scenario_forms, TheOtherFormHoldingANameIsFoundWhateverItsCase) {
   for (const Case &c : cases)
     EXPECT_EQ(Verdano::scenario_holding_name(scenarios, c.name, c.form).string(), c.holder)
         << c.name << (c.form == Scenario_form::folder ? " as a folder" : " as a .vdn");
+}
+
+// What a scenarios folder lists: each form once, nothing else.
+TEST(Scenario_forms, AFolderListsTheScenariosOfBothForms) {
+  test_support::Temporary_folder folder;
+  folder.write("Scenarios/base.vdn", "[scenario]\n");
+  folder.write("Scenarios/Upper.VDN", "[scenario]\n");
+  folder.write("Scenarios/VDSAMPLE19/.Verdano_scenario", "[scenario]\n");
+  folder.make_folder("Scenarios/base/Output");            // base.vdn's own folder
+  folder.make_folder("Scenarios/plain");                  // no scenario file
+  folder.make_folder("Scenarios/odd/.Verdano_scenario");  // a folder, not the file
+  folder.make_folder("Scenarios/folder.vdn");             // a folder, not a .vdn file
+  folder.write("Scenarios/notes.txt", "");
+  folder.write("Scenarios/.vdn", "");
+  fs::create_directory_symlink(folder / "Scenarios/VDSAMPLE19", folder / "Scenarios/linked");
+  fs::create_symlink(folder / "Scenarios/base.vdn", folder / "Scenarios/linked.vdn");
+  const fs::path scenarios = folder / "Scenarios";
+  EXPECT_EQ(Verdano::list_scenarios(scenarios),
+            (std::vector<std::string>{"Upper.VDN", "VDSAMPLE19", "base.vdn", "linked.vdn"}));
+  EXPECT_TRUE(Verdano::list_scenarios(folder / "missing").empty());
+  struct Case {
+    const char *entry;
+    bool scenario;
+    const char *file;
+  } cases[] = {{"base.vdn", true, "base.vdn"},
+               {"VDSAMPLE19", true, "VDSAMPLE19/.Verdano_scenario"},
+               {"base", false, "base"},
+               {"plain", false, "plain"},
+               {"odd", false, "odd"},
+               {"folder.vdn", false, "folder.vdn"},
+               {"notes.txt", false, "notes.txt"},
+               {"missing.vdn", false, "missing.vdn"}};
+  for (const Case &c : cases) {
+    EXPECT_EQ(Verdano::is_scenario_entry(scenarios / c.entry), c.scenario) << c.entry;
+    EXPECT_EQ(Verdano::scenario_file_of_entry(scenarios / c.entry), scenarios / c.file) << c.entry;
+  }
+  EXPECT_EQ(Verdano::scenario_output_folder_of(scenarios / "base.vdn"), scenarios / "base/Output");
+  EXPECT_EQ(Verdano::scenario_output_folder_of(scenarios / "VDSAMPLE19/.Verdano_scenario"),
+            scenarios / "VDSAMPLE19/Output");
+}
+
+// The model runs in the scenario's folder, made when missing; the file by
+// its full name.
+TEST(Scenario_forms, TheRunPlaceIsTheScenariosFolderMadeWhenMissing) {
+  test_support::Temporary_folder folder;
+  folder.write("p/Scenarios/base.vdn", "[scenario]\n");
+  folder.write("p/Scenarios/VDSAMPLE19/.Verdano_scenario", "[scenario]\n");
+  folder.write("p/Scenarios/blocked.vdn", "[scenario]\n");
+  folder.write("p/Scenarios/blocked", "a file in the folder's place");
+  test_support::Working_folder in{folder / "p"};
+  std::string failure;
+  struct Case {
+    const char *file, *absolute, *folder;
+  } cases[] = {{"Scenarios/base.vdn", "p/Scenarios/base.vdn", "p/Scenarios/base"},
+               {"Scenarios/../Scenarios/VDSAMPLE19/.Verdano_scenario", "p/Scenarios/VDSAMPLE19/.Verdano_scenario",
+                "p/Scenarios/VDSAMPLE19"}};
+  for (const Case &c : cases) {
+    const auto place = Verdano::scenario_run_place(c.file, failure);
+    ASSERT_TRUE(place) << c.file << ": " << failure;
+    EXPECT_EQ(place->file, folder / c.absolute);
+    EXPECT_EQ(place->folder, folder / c.folder);
+    EXPECT_TRUE(fs::is_directory(place->folder));
+  }
+  EXPECT_FALSE(Verdano::scenario_run_place("Scenarios/blocked.vdn", failure));
+  EXPECT_EQ(failure, "The scenario folder " + (folder / "p/Scenarios/blocked") +
+                         " cannot be made: a file of that name is in its place.");
+}
+
+TEST(Scenario_forms, ARefusedNameNamesTheScenarioThatHoldsIt) {
+  EXPECT_EQ(Verdano::name_held_refusal("/p/Scenarios/base.vdn", "base"),
+            "The scenario /p/Scenarios/base.vdn already holds the name base: choose another name.");
+  EXPECT_EQ(Verdano::name_held_refusal("/p/Scenarios/VDSAMPLE19/.Verdano_scenario", "vdsample19"),
+            "The scenario /p/Scenarios/VDSAMPLE19 already holds the name vdsample19: choose another name.");
 }
 
 }  // namespace

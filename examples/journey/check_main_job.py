@@ -93,20 +93,42 @@ def main(out):
             check(options & 1 and abs(latitude + 28.75) < 1e-4 and abs(longitude - 31.9) < 1e-4,
                   'the geolocation is the sample station (%s %s)' % (latitude, longitude))
 
-    # The scenario names that database, relative to its own folder.
-    scenario = os.path.join(project, 'Scenarios', 'irrigated', '.Verdano_scenario')
-    named = None
-    if check(os.path.isfile(scenario), 'the scenario %s' % scenario):
-        for line in open(scenario, encoding='latin-1'):
-            if line.startswith('weather_database='):
-                named = line.strip().split('=', 1)[1].replace('\\', '/')
-        check(named and os.path.realpath(os.path.join(os.path.dirname(scenario), named)) == os.path.realpath(weather),
-              'the scenario names the weather database (%s)' % named)
+    # Both scenarios name that database, relative to their own file's folder: the wizard's
+    # folder scenario and the project editor's rainfed.vdn.
+    scenarios = os.path.join(project, 'Scenarios')
+    for scenario in (os.path.join(scenarios, 'irrigated', '.Verdano_scenario'), os.path.join(scenarios, 'rainfed.vdn')):
+        named = None
+        if check(os.path.isfile(scenario), 'the scenario %s' % scenario):
+            for line in open(scenario, encoding='latin-1'):
+                if line.startswith('weather_database='):
+                    named = line.strip().split('=', 1)[1].replace('\\', '/')
+            check(named and os.path.realpath(os.path.join(os.path.dirname(scenario), named)) ==
+                  os.path.realpath(weather), 'the scenario %s names the weather database (%s)' % (scenario, named))
 
-    # The run's output.
-    output = os.path.join(project, 'Scenarios', 'irrigated', 'Output')
-    for name in ('daily.ZEB', 'season.ZEB', 'schedule.txt'):
-        check(os.path.isfile(os.path.join(output, name)), 'the run wrote %s' % name)
+    # Each run's output in its scenario's folder: irrigated/ for the folder, rainfed/ beside rainfed.vdn;
+    # none in the folder that holds the .vdn files. The model ran there on the scenario's own file.
+    for folder, file in (('irrigated', 'irrigated/.Verdano_scenario'), ('rainfed', 'rainfed.vdn')):
+        for name in ('daily.ZEB', 'season.ZEB', 'schedule.txt'):
+            check(os.path.isfile(os.path.join(scenarios, folder, 'Output', name)), 'the run of %s wrote %s' % (file, name))
+        schedule = os.path.join(scenarios, folder, 'Output', 'schedule.txt')
+        if os.path.isfile(schedule):
+            first = open(schedule).readline().strip()
+            check(first == 'Verdano stand-in run of %s' % os.path.join(scenarios, file),
+                  'the run of %s was a run of that file (%s)' % (file, first))
+    check(not os.path.exists(os.path.join(scenarios, 'Output')), 'no output beside the .vdn files')
+    check(not os.path.exists(os.path.join(scenarios, 'rainfed', '.Verdano_scenario')),
+          'rainfed/ is the folder of rainfed.vdn, no scenario of its own')
+    check(not os.path.exists(os.path.join(scenarios, 'irrigated.vdn')), 'no irrigated.vdn beside the folder irrigated/')
+
+    # The refused names: each message names the scenario that holds the name.
+    clashes = os.path.join(out, 'name_clashes.txt')
+    said = open(clashes).read() if os.path.isfile(clashes) else ''
+    for holder, name in ((os.path.join(scenarios, 'irrigated'), 'irrigated'),
+                         (os.path.join(scenarios, 'rainfed.vdn'), 'rainfed')):
+        check('The scenario %s already holds the name %s: choose another name.' % (holder, name) in said,
+              'the refusal of the name %s names %s' % (name, holder))
+
+    output = os.path.join(scenarios, 'irrigated', 'Output')
     season_yield = None
     if os.path.isfile(os.path.join(output, 'daily.ZEB')):
         daily = daily_values(os.path.join(output, 'daily.ZEB'))
@@ -130,21 +152,24 @@ def main(out):
         header = lines[0].split('\t') if lines else []
         check(header[-1:] == ['scenario'], 'the collated table has the level caption (%s)' % header[-1:])
         rows = [line.split('\t') for line in lines[1:] if line]
-        check(len(rows) == 31, 'the collated table has one row per day (%d)' % len(rows))
-        check(all(row[-1] == 'irrigated' for row in rows), 'every collated row names the scenario')
-        if 'maximum temperature' in header:
-            column = header.index('maximum temperature')
-            check([round(float(r[column]), 2) for r in rows] == [sample[d][1] for d in sorted(sample)],
-                  'the collated maxima are the weather')
+        check(len(rows) == 62, 'the collated table has one row per day of each scenario (%d)' % len(rows))
+        for name in ('irrigated', 'rainfed'):
+            of_scenario = [row for row in rows if row[-1] == name]
+            check(len(of_scenario) == 31, 'the collated table has 31 rows of %s (%d)' % (name, len(of_scenario)))
+            if 'maximum temperature' in header:
+                column = header.index('maximum temperature')
+                check([round(float(r[column]), 2) for r in of_scenario] == [sample[d][1] for d in sorted(sample)],
+                      'the collated maxima of %s are the weather' % name)
 
     # Fenwarrow: the ACMO row holds the season values the model wrote.
     acmo = os.path.join(out, 'acmo.csv')
     if check(os.path.isfile(acmo), 'the ACMO table'):
         rows = [line for line in open(acmo).read().splitlines() if line.startswith('#,') and 'Verdano' in line]
-        check(len(rows) == 1, 'one ACMO row for the scenario (%d)' % len(rows))
-        if rows and season_yield is not None:
-            cells = rows[0].split(',')
-            check(('%g' % season_yield) in cells, 'the ACMO row holds the yield %g' % season_yield)
+        check(len(rows) == 2, 'one ACMO row for each scenario, of either form (%d)' % len(rows))
+        for row in rows:
+            cells = row.split(',')
+            if season_yield is not None:
+                check(('%g' % season_yield) in cells, 'the ACMO row holds the yield %g' % season_yield)
             check('2021/1/31' in cells and '2021/1/16' in cells, 'the ACMO row holds anthesis and maturity')
 
     # Falvenor_debug: the database's daily values.

@@ -1,11 +1,15 @@
 // The buttons of the main job as calls, for scripts/example and the journey
-// test: the project wizard's "New project", "New scenario" and "Run", and the
-// scenario editor's save of the weather database it names. It runs on the
+// test: the project wizard's "New project", "New scenario" and "Run", the
+// project editor's "<- New" and "Run" of a ".vdn" scenario, and the scenario
+// editor's save of the weather database a scenario names. It runs on the
 // installed suite its search finds (from the build: the default suite folder,
 // or the one JOURNEY_SUITE names).
 //   journey_driver project <name>                          the project folder
 //   journey_driver scenario <project folder> <name> <weather database>
 //   journey_driver run <scenario folder>
+//   journey_driver vdn-scenario <project.vdp> <name> <weather database>
+//   journey_driver vdn-run <project.vdp> <scenario.vdn>
+// (the project editor's project "<name>.vdp" has the folder "<name>/").
 // Each prints what it made; a failure names what and why, status 1.
 
 #include <filesystem>
@@ -15,6 +19,7 @@
 
 #include "VD_suite/explorer/project_creation.h"
 #include "VD_suite/explorer/vd_explorer_engine.h"
+#include "Verdano/source/project_directory.h"
 #include "Verdano/source/scenario.h"
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/OS/path_component_list.h"
@@ -23,6 +28,8 @@
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/file_system.h"
 #include "platform/os/process.h"
+#include "programs/Kestrane/engine/command_line.h"
+#include "programs/Kestrane/engine/scenario_commands.h"
 
 namespace {
 
@@ -42,29 +49,66 @@ int new_project(const std::string &name) {
   return 0;
 }
 
-// The wizard's "New scenario" (the scenario editor it opens is not started
-// here), then the editor's save of the scenario naming the weather database.
-int new_scenario(VD::Suite_Directory &suite, const std::string &project, const std::string &name,
-                 const std::string &weather) {
-  VD_suite::VD_Explorer_engine engine(suite);
-  std::vector<std::string> editor;
-  engine.start = [&](const std::vector<std::string> &argv) {
-    editor = argv;
-    return true;
-  };
-  engine.set_current_folder(project + "/Scenarios");
-  if (!engine.create_scenario(ORVEX::OS::widened(name.c_str()), L".Verdano_scenario",
-                              suite.Verdano().Ambrovel_executable()))
-    return fail("the scenario " + name + " could not be made in " + project + "/Scenarios");
-  const std::string file = project + "/Scenarios/" + name + "/.Verdano_scenario";
+// The scenario editor's save of a scenario naming the weather database, by
+// a name relative to the scenario file's folder.
+int name_weather(const std::string &file, const std::string &weather) {
   Verdano::Scenario scenario;
   if (!ORVEX::VV_File(file.c_str()).get(scenario)) return fail("cannot read the new scenario " + file);
   const fs::path relative = fs::path(weather).lexically_relative(fs::path(file).parent_path());
   scenario.weather_database.set_string(relative.empty() ? weather : relative.string());
   if (!ORVEX::VV_File(file.c_str()).set(scenario, false)) return fail("cannot write the scenario " + file);
   std::cout << file << "\n";
+  return 0;
+}
+
+// The wizard's "New scenario" (the scenario editor it opens is not started
+// here), then the editor's save of the scenario naming the weather database.
+int new_scenario(VD::Suite_Directory &suite, const std::string &project, const std::string &name,
+                 const std::string &weather) {
+  VD_suite::VD_Explorer_engine engine(suite);
+  std::vector<std::string> editor;
+  engine.start = [&](const std::vector<std::string> &argv, const std::string &) {
+    editor = argv;
+    return true;
+  };
+  engine.set_current_folder(project + "/Scenarios");
+  if (!engine.create_scenario(ORVEX::OS::widened(name.c_str()), L".Verdano_scenario",
+                              suite.Verdano().Ambrovel_executable()))
+    return fail("the scenario " + name + " could not be made in " + project + "/Scenarios" +
+                (engine.creation_refusal().empty() ? std::string() : ": " + engine.creation_refusal()));
+  if (const int status = name_weather(project + "/Scenarios/" + name + "/.Verdano_scenario", weather)) return status;
   if (!editor.empty())
     std::cout << "scenario editor: " << platform::os::find_executable(editor.front()).value_or(editor.front()) << "\n";
+  return 0;
+}
+
+// The project editor's project document and its scenarios folder.
+std::string project_document(const std::string &project) { return Kestrane::project_document(project); }
+std::string scenarios_folder(const std::string &project) {
+  legacy::Verdano_project_directory folder(project_document(project), 0);
+  return platform::os::native_path(folder.Scenarios(true).text());
+}
+
+// The project editor's "<- New" (without copying the active scenario), then
+// the scenario editor's save naming the weather database.
+int new_vdn_scenario(const std::string &project, const std::string &name, const std::string &weather) {
+  const Kestrane::New_scenario made = Kestrane::new_vdn_scenario(scenarios_folder(project), name, "");
+  if (!made.refusal.empty()) return fail("New scenario: " + made.refusal);
+  return name_weather(made.file, weather);
+}
+
+// The project editor's "Run" of one scenario: the suite's model on the
+// project file and the scenario file, in the scenario's folder, waited for.
+int run_vdn(VD::Suite_Directory &suite, const std::string &project, const std::string &scenario) {
+  std::string failure;
+  const std::optional<Kestrane::Model_run> run =
+      Kestrane::prepare_model_run(project_document(project), scenario, failure);
+  if (!run) return fail(failure);
+  const std::string model = suite.Verdano().Verdano_executable().c_str();
+  const std::optional<int> status = platform::os::run_process_in({model, run->project, run->scenario}, run->folder);
+  if (!status) return fail("the model " + model + " could not be started");
+  if (*status != 0) return fail("the model ended with status " + std::to_string(*status));
+  std::cout << run->folder << "/Output\n";
   return 0;
 }
 
@@ -72,11 +116,14 @@ int new_scenario(VD::Suite_Directory &suite, const std::string &project, const s
 int run(VD::Suite_Directory &suite, const std::string &scenario_folder) {
   VD_suite::VD_Explorer_engine engine(suite);
   std::optional<int> status;
-  engine.start = [&](const std::vector<std::string> &argv) {
-    status = platform::os::run_process(argv);
+  // Waited for here, so that the driver can say how the run ended.
+  engine.start = [&](const std::vector<std::string> &argv, const std::string &folder) {
+    status = platform::os::run_process_in(argv, folder);
     return status.has_value();
   };
-  engine.wait_for = [&](const std::vector<std::string> &argv) { return status = platform::os::run_process(argv); };
+  engine.wait_for = [&](const std::vector<std::string> &argv, const std::string &folder) {
+    return status = platform::os::run_process_in(argv, folder);
+  };
   engine.set_current_folder(scenario_folder);
   ORVEX::Unidirectional_list folders;
   folders.append(new ORVEX::OS::Directory_entry_name_concrete(scenario_folder, ORVEX::OS::entry_type_directory));
@@ -107,7 +154,9 @@ int main(int argc, char **argv) {
                 std::string(located.suite ? located.suite->c_str() : ""));
   if (words.size() == 4 && words[0] == "scenario") return new_scenario(*suite, words[1], words[2], words[3]);
   if (words.size() == 2 && words[0] == "run") return run(*suite, words[1]);
+  if (words.size() == 4 && words[0] == "vdn-scenario") return new_vdn_scenario(words[1], words[2], words[3]);
+  if (words.size() == 3 && words[0] == "vdn-run") return run_vdn(*suite, words[1], words[2]);
   return fail(
       "usage: journey_driver project <name> | scenario <project> <name> <weather database> | run <scenario "
-      "folder>");
+      "folder> | vdn-scenario <project.vdp> <name> <weather database> | vdn-run <project.vdp> <scenario.vdn>");
 }

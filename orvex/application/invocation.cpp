@@ -23,13 +23,27 @@ std::vector<std::string> arguments_of(const std::wstring &options) {
 }  // namespace
 
 Invocation::Invocation()
-    : start([](const std::vector<std::string> &argv) { return platform::os::start_process(argv); }),
-      wait_for([](const std::vector<std::string> &argv) { return platform::os::run_process(argv); }) {}
+    : start([](const std::vector<std::string> &argv, const std::string &folder) {
+        return folder.empty() ? platform::os::start_process(argv) : platform::os::start_process_in(argv, folder);
+      }),
+      wait_for([](const std::vector<std::string> &argv, const std::string &folder) {
+        return folder.empty() ? platform::os::run_process(argv) : platform::os::run_process_in(argv, folder);
+      }) {}
 
 Invocation::~Invocation() = default;
 
 bool Invocation::invoke(const OS::Directory_entry_name &program, const OS::Directory_entry_name *target,
                         const std::wstring &options, bool wait, bool) {
+  return start_program(program, target, options, wait, {});
+}
+
+bool Invocation::invoke_in(const OS::Directory_entry_name &program, const OS::Directory_entry_name &target,
+                           const std::wstring &options, bool wait, const std::string &working_folder) {
+  return start_program(program, &target, options, wait, working_folder);
+}
+
+bool Invocation::start_program(const OS::Directory_entry_name &program, const OS::Directory_entry_name *target,
+                               const std::wstring &options, bool wait, const std::string &working_folder) {
   command_line = quoted(program) + L" ";
   if (target) command_line += quoted(*target) + L" ";
   command_line += options;
@@ -37,7 +51,8 @@ bool Invocation::invoke(const OS::Directory_entry_name &program, const OS::Direc
   std::vector<std::string> argv{program.c_str()};
   if (target) argv.push_back(platform::os::native_path(target->c_str()));
   for (std::string &argument : arguments_of(options)) argv.push_back(std::move(argument));
-  const bool started = wait ? (wait_for && wait_for(argv).has_value()) : (start && start(argv));
+  const bool started =
+      wait ? (wait_for && wait_for(argv, working_folder).has_value()) : (start && start(argv, working_folder));
   failed_program = started ? std::string() : std::string(program.c_str());
   history.add_wstring(command_line);
   return started;

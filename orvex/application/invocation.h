@@ -22,11 +22,13 @@ class Directory_entry_name;
 
 class Invocation {
 public:
-  // Starts a program without waiting: whether it started.
-  using Starter = std::function<bool(const std::vector<std::string> &argv)>;
-  // Starts a program and waits for it: its exit status, none when it could
-  // not be started (or the wait ended otherwise).
-  using Waiter = std::function<std::optional<int>(const std::vector<std::string> &argv)>;
+  // Starts a program without waiting, in the working folder (empty: this
+  // process's): whether it started.
+  using Starter = std::function<bool(const std::vector<std::string> &argv, const std::string &working_folder)>;
+  // Starts a program there and waits for it: its exit status, none when it
+  // could not be started (or the wait ended otherwise).
+  using Waiter =
+      std::function<std::optional<int>(const std::vector<std::string> &argv, const std::string &working_folder)>;
 
   Invocation();
   ~Invocation();
@@ -47,6 +49,10 @@ public:
                              bool show) {
     return invoke(program, nullptr, arguments, wait, show);
   }
+  // As invoke_on, the program running in the working folder (its own
+  // current folder; this process's stays as it is).
+  bool invoke_in(const OS::Directory_entry_name &program, const OS::Directory_entry_name &target,
+                 const std::wstring &options, bool wait, const std::string &working_folder);
   // One run per entry name of the list, each waited for when there are
   // several; with batch the command lines only go into the queue. The
   // number of entries with batch, else the number of runs started.
@@ -67,6 +73,9 @@ public:
 
 protected:
   std::wstring command_line;
+  // The start of invoke and invoke_in.
+  bool start_program(const OS::Directory_entry_name &program, const OS::Directory_entry_name *target,
+                     const std::wstring &options, bool wait, const std::string &working_folder);
   Text_list history;
   Text_list queue;
   Unidirectional_list entries;

@@ -27,12 +27,13 @@ struct Recorder {
   std::vector<std::vector<std::string>> runs;
   std::vector<bool> waited;
   void attach(ORVEX::Invocation &invocation, bool answer = true) {
-    invocation.start = [this, answer](const std::vector<std::string> &argv) {
+    invocation.start = [this, answer](const std::vector<std::string> &argv, const std::string &) {
       runs.push_back(argv);
       waited.push_back(false);
       return answer;
     };
-    invocation.wait_for = [this, answer](const std::vector<std::string> &argv) -> std::optional<int> {
+    invocation.wait_for = [this, answer](const std::vector<std::string> &argv,
+                                         const std::string &) -> std::optional<int> {
       runs.push_back(argv);
       waited.push_back(true);
       return answer ? std::optional<int>(0) : std::nullopt;
@@ -101,13 +102,13 @@ TEST(Invocation, SeveralEntriesRunOneAfterTheOtherEachWaitedForOneIsNot) {
   std::vector<bool> waited;
   auto real_start = invocation.start;
   auto real_wait = invocation.wait_for;
-  invocation.start = [&](const std::vector<std::string> &argv) {
+  invocation.start = [&](const std::vector<std::string> &argv, const std::string &folder) {
     waited.push_back(false);
-    return real_start(argv);
+    return real_start(argv, folder);
   };
-  invocation.wait_for = [&](const std::vector<std::string> &argv) {
+  invocation.wait_for = [&](const std::vector<std::string> &argv, const std::string &folder) {
     waited.push_back(true);
-    return real_wait(argv);
+    return real_wait(argv, folder);
   };
   EXPECT_EQ(invocation.invoke_for_each(model, three, L"", false), 3u);
   EXPECT_EQ(waited, std::vector<bool>({true, true, true}));
@@ -133,6 +134,31 @@ TEST(Invocation, SeveralEntriesRunOneAfterTheOtherEachWaitedForOneIsNot) {
   EXPECT_TRUE(waited.empty());
   ASSERT_EQ(invocation.get_queue().count(), 3u);
   EXPECT_EQ(text(invocation.get_queue(), 1), "\"" + (folder / "Verdano_5.exe") + "\" -q \"" + (folder / "B") + "\"");
+}
+
+TEST(Invocation, AStartInAWorkingFolderRunsThereAndLeavesOursAsItIs) {
+  test_support::Temporary_folder folder;
+  test_support::Environment_override environment;
+  const std::string log = folder / "runs.log";
+  environment.set("STAND_IN_LOG", log);
+  environment.set("STAND_IN_DELAY", std::nullopt);
+  environment.set("STAND_IN_SHOW_FOLDER", "1");
+  std::filesystem::copy_file(stand_in, folder / "Verdano_5");
+  const Directory_entry_name_concrete model(folder / "Verdano_5", 8);
+  const std::string scenario = folder.make_folder("p/Scenarios/base");
+  const Directory_entry_name_concrete target(folder / "p/Scenarios/base.vdn", 8);
+  const std::filesystem::path ours = std::filesystem::current_path();
+  ORVEX::Invocation invocation;
+  for (bool wait : {true, false}) EXPECT_TRUE(invocation.invoke_in(model, target, L"", wait, scenario));
+  EXPECT_EQ(std::filesystem::current_path(), ours);
+  const std::string line = "Verdano_5 in [" + std::filesystem::canonical(scenario).string() + "] [" +
+                           (folder / "p/Scenarios/base.vdn") + "] end\n";
+  EXPECT_EQ(test_support::stand_in_log(log, 2), line + line);
+  // Without a folder the program runs in ours.
+  EXPECT_TRUE(invocation.invoke_on(model, target, L"", true, true));
+  EXPECT_EQ(test_support::stand_in_log(log, 3).substr(2 * line.size()),
+            "Verdano_5 in [" + std::filesystem::canonical(ours).string() + "] [" + (folder / "p/Scenarios/base.vdn") +
+                "] end\n");
 }
 
 }  // namespace

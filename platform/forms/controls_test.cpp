@@ -4,7 +4,9 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/forms/application.h"
@@ -16,7 +18,11 @@
 #include "platform/forms/text.h"
 #include "platform/os/testdata/temporary_folder.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QListWidget>
+#include <QTimer>
 #include <QWidget>
 
 #include <QColor>
@@ -323,6 +329,28 @@ TEST(Vcl_filter, BecomesQtNameFiltersThatIgnoreCase) {
       {"", ""},
   };
   for (const Case &c : cases) EXPECT_EQ(qt_filter(c.vcl), c.qt) << c.vcl;
+}
+
+// A pattern that names a dot file shows hidden files, so that the file can
+// be chosen; other patterns leave them hidden.
+TEST_F(Forms, AFilterForADotFileShowsHiddenFiles) {
+  test_support::Temporary_folder folder;
+  folder.write("s/.Verdano_scenario", "[scenario]\n");
+  for (const auto &[filter, hidden] :
+       {std::pair{"Scenario|*.vdn;.Verdano_scenario", true}, std::pair{"Scenario file|*.vdn", false}}) {
+    File_dialog_options options;
+    options.filter = filter;
+    options.initial_folder = folder / "s";
+    std::optional<bool> shows_hidden;
+    QTimer::singleShot(0, [&] {
+      if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+        shows_hidden = (dialog->filter() & QDir::Hidden) != 0;
+        dialog->reject();
+      }
+    });
+    EXPECT_FALSE(open_file_dialog(options));
+    EXPECT_EQ(shows_hidden, std::optional<bool>(hidden)) << filter;
+  }
 }
 
 TEST(Vcl_filter, PatternsMatchWithoutRegardToCase) {

@@ -130,6 +130,10 @@ void prepare(QFileDialog &dialog, const File_dialog_options &options) {
     const int index = std::clamp(options.filter_index - 1, 0, int(filters.size()) - 1);
     dialog.selectNameFilter(filters.at(index));
   }
+  // A pattern that names a dot file (".Verdano_scenario") asks for hidden files.
+  for (const Filter_entry &entry : parse_vcl_filter(options.filter))
+    for (const std::string &pattern : entry.patterns)
+      if (pattern.starts_with('.')) dialog.setFilter(dialog.filter() | QDir::Hidden);
   if (!options.default_extension.empty() && options.default_extension != "*")
     dialog.setDefaultSuffix(QString::fromStdString(options.default_extension));
   if (!options.initial_folder.empty()) dialog.setDirectory(to_qstring(options.initial_folder));

@@ -238,24 +238,36 @@ bool natural_less(const QString &a, const QString &b) {
   return a < b;
 }
 
-// Folders first, then names in natural order.
+// Folders first, then names in natural order; with an entry filter, only
+// the entries of the view's root folder that it accepts.
 class Natural_order : public QSortFilterProxyModel {
 public:
-  using QSortFilterProxyModel::QSortFilterProxyModel;
+  explicit Natural_order(QAbstractItemView &view) : QSortFilterProxyModel(&view), view_(view) {}
+  std::function<bool(const std::string &)> accepts;
 
 protected:
+  bool filterAcceptsRow(int row, const QModelIndex &parent) const override {
+    if (!accepts) return true;
+    const auto *model = static_cast<const QFileSystemModel *>(sourceModel());
+    const QString root = view_.property(root_folder_property).toString();
+    if (root.isEmpty() || parent != model->index(root)) return true;
+    return accepts(from_qstring(model->filePath(model->index(row, 0, parent))));
+  }
   bool lessThan(const QModelIndex &left, const QModelIndex &right) const override {
     const auto *model = static_cast<const QFileSystemModel *>(sourceModel());
     const bool left_folder = model->isDir(left), right_folder = model->isDir(right);
     if (left_folder != right_folder) return left_folder;
     return natural_less(model->fileName(left), model->fileName(right));
   }
+
+private:
+  const QAbstractItemView &view_;
 };
 
 // The model as the view shows it: through a proxy (owned by the view) that
 // keeps the entries in natural order.
 QAbstractItemModel *sorted_in_natural_order(QAbstractItemView &view, QFileSystemModel &model) {
-  auto *sorted = new Natural_order(&view);
+  auto *sorted = new Natural_order(view);
   sorted->setSourceModel(&model);
   sorted->setDynamicSortFilter(true);
   sorted->sort(0, Qt::AscendingOrder);
@@ -412,7 +424,16 @@ Shell_list_view::~Shell_list_view() {
   view_->setModel(nullptr);
   delete model_;
 }
-void Shell_list_view::set_root(const std::string &folder) { missing_root_ = !root_view_at(*view_, *model_, folder); }
+void Shell_list_view::set_root(const std::string &folder) {
+  missing_root_ = !root_view_at(*view_, *model_, folder);
+  // The filter asks the file system again (an entry may have become one it accepts).
+  if (auto *sorted = static_cast<Natural_order *>(view_->model()); sorted->accepts) sorted->invalidate();
+}
+void Shell_list_view::set_entry_filter(std::function<bool(const std::string &path)> accepts) {
+  auto *sorted = static_cast<Natural_order *>(view_->model());
+  sorted->accepts = std::move(accepts);
+  sorted->invalidate();
+}
 void Shell_list_view::set_mask(const std::string &mask) {
   QStringList filters;
   for (const auto &entry : parse_vcl_filter("x|" + mask))

@@ -132,6 +132,9 @@ public:
   void set_multi_select(bool multi);
   // Only folders are listed (the mask then applies to them).
   void set_folders_only(bool folders_only);
+  // Only the entries of the folder shown that the filter accepts (by full
+  // name) are listed; asked again whenever the root is set.
+  void set_entry_filter(std::function<bool(const std::string &path)> accepts);
   // Large icons in rows (VCL icon view) instead of a list.
   void set_icon_view(bool icons);
   bool icon_view() const;

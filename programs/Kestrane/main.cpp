@@ -77,11 +77,9 @@ int main(int argc, char **argv) {
     }
     if (!document.empty() && platform::os::exists(document)) {
       const std::string problem = Kestrane::parameter_file_problem(document);
+      // The host form's message names the file and the cause; the log too.
       if (!problem.empty()) {
         std::cerr << "Kestrane: the project file " << document << " " << problem << "; it opens with default values\n";
-        platform::forms::message_box("The project file " + document + " " + problem +
-                                         ". It opens with default values; nothing is written unless you save.",
-                                     "Kestrane");
       } else if (!platform::os::can_access(document, true)) {
         platform::forms::message_box("The project file " + document + " is read-only: changes cannot be saved to it.",
                                      "Kestrane");

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
+#include "Verdano/source/scenario_forms.h"
 #include "Verdano/source/verdano_scenario.h"
+#include "orvex/parameters/vv_file.h"
 #include "platform/os/file_system.h"
 #include "programs/Kestrane/engine/scenario_files.h"
 
@@ -45,6 +47,48 @@ Import_outcome import_version_3_simulations(const std::vector<std::string> &simu
     outcome.written.push_back(target);
   }
   return outcome;
+}
+
+New_scenario new_vdn_scenario(const std::string &scenarios_folder, const std::string &name,
+                              const std::string &copied_scenario) {
+  New_scenario outcome;
+  if (name.empty()) {
+    outcome.refusal = "To create a new scenario, first enter the new scenario name";
+    return outcome;
+  }
+  if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name == "." || name == "..") {
+    outcome.refusal = "A scenario name cannot hold a folder: " + name;
+    return outcome;
+  }
+  std::string file_name = name;
+  if (fs::path(file_name).extension() != ".vdn") file_name += ".vdn";
+  const std::string file = (fs::path(scenarios_folder) / file_name).string();
+  if (!platform::os::exists(file)) {
+    // Its folder would be that of a folder scenario of the same name.
+    const std::string stem = fs::path(file_name).stem().string();
+    const fs::path holder = Verdano::scenario_holding_name(scenarios_folder, stem, Verdano::Scenario_form::vdn_file);
+    if (!holder.empty()) {
+      outcome.refusal = Verdano::name_held_refusal(holder, stem);
+      return outcome;
+    }
+    Verdano_scenario scenario;
+    if (!copied_scenario.empty()) read_scenario(copied_scenario, scenario);
+    ORVEX::VV_File writer(file.c_str());
+    if (!writer.set(scenario, false)) {
+      outcome.refusal = "The scenario " + file + " cannot be written.";
+      return outcome;
+    }
+  }
+  outcome.file = file;
+  return outcome;
+}
+
+std::optional<Model_run> prepare_model_run(const std::string &project_file, const std::string &scenario_file,
+                                           std::string &failure) {
+  const std::optional<Verdano::Scenario_run_place> place = Verdano::scenario_run_place(scenario_file, failure);
+  if (!place) return std::nullopt;
+  std::error_code error;
+  return Model_run{fs::absolute(project_file, error).lexically_normal().string(), place->file, place->folder};
 }
 
 std::string model_run_options(bool one_format_for_all_runs, const std::string &report_format) {

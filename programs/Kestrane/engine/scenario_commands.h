@@ -3,6 +3,7 @@
 // importing the simulation control files of the model's version 3 as
 // scenarios of a project, and the model's options for a run.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,28 @@ struct Import_outcome {
 // read or is no parameter file is named and skipped.
 Import_outcome import_version_3_simulations(const std::vector<std::string> &simulation_files,
                                             const std::string &scenarios_folder);
+
+// "<- New": the scenario "<name>.vdn" (".vdn" added when the name lacks
+// it) in the scenarios folder, written with the values of the scenario file
+// to copy (none: the defaults) unless it exists already. A name that holds
+// a folder, or that a folder scenario of the scenarios folder holds, is
+// refused.
+struct New_scenario {
+  std::string file;     // its full name
+  std::string refusal;  // why not; empty when the scenario is there
+};
+New_scenario new_vdn_scenario(const std::string &scenarios_folder, const std::string &name,
+                              const std::string &copied_scenario);
+
+// The model's run of a scenario as the project editor starts it: the
+// project file and the scenario file by full name, in the scenario's folder
+// (made when missing). None when that folder cannot be made; failure then
+// names it and the cause.
+struct Model_run {
+  std::string project, scenario, folder;
+};
+std::optional<Model_run> prepare_model_run(const std::string &project_file, const std::string &scenario_file,
+                                           std::string &failure);
 
 // The model's options before the project file: none, or with one report
 // format for all runs a blank and the quoted format file.

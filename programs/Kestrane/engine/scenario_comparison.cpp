@@ -18,7 +18,7 @@ std::string comparison_name(const std::string &active_scenario, const std::strin
 }
 
 std::string output_folder(const std::string &scenario_file) {
-  return (Verdano::scenario_folder_of(scenario_file) / "Output").string();
+  return Verdano::scenario_output_folder_of(scenario_file).string();
 }
 
 bool has_outputs(const std::string &scenario_file) {

@@ -44,7 +44,7 @@ std::string join_sections(const std::vector<Section_text> &sections) {
 
 std::string parameter_file_problem(const std::string &file) {
   std::optional<std::string> text = platform::os::read_file(file);
-  if (!text) return "cannot be read";
+  if (!text) return "cannot be read: " + platform::os::last_failure().text;
   if (text->find('\0') != std::string::npos) return "is not a parameter file";
   for (const Section_text &section : split_sections(*text))
     if (!section.name.empty()) return {};
@@ -102,27 +102,8 @@ std::vector<std::string> list_folders(const std::string &folder) {
   return folders;
 }
 
-namespace {
-
-bool holds_scenario_file(const fs::path &folder) {
-  return platform::os::entry_type((folder / Verdano::scenario_file_name).string()) == 8;
-}
-
-}  // namespace
-
-std::vector<std::string> list_scenarios(const std::string &folder) {
-  std::vector<std::string> names;
-  for (const std::string &file : list_files(folder, "vdn")) names.push_back(file_name_of(file));
-  for (const std::string &sub_folder : list_folders(folder))
-    if (holds_scenario_file(sub_folder)) names.push_back(file_name_of(sub_folder));
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 std::string scenario_file_of_item(const std::string &folder, const std::string &item) {
-  const fs::path named = fs::path(folder) / item;
-  if (holds_scenario_file(named)) return (named / Verdano::scenario_file_name).string();
-  return named.string();
+  return Verdano::scenario_file_of_entry(fs::path(folder) / item).string();
 }
 
 Private_working_folder::Private_working_folder() : path(platform::os::make_private_directory()) {}

@@ -24,7 +24,7 @@ struct Section_text {
 std::vector<Section_text> split_sections(std::string_view text);
 std::string join_sections(const std::vector<Section_text> &sections);
 
-// Why a parameter file cannot be used ("cannot be read", "is not a
+// Why a parameter file cannot be used ("cannot be read: <cause>", "is not a
 // parameter file": a NUL byte or no section header), or empty.
 std::string parameter_file_problem(const std::string &file);
 
@@ -41,12 +41,9 @@ std::string render_scenario(Verdano_scenario &record, const std::string &working
 std::vector<std::string> list_files(const std::string &folder, std::string_view extension);
 // The sub-folders of a folder (no links, no dot names); full names, sorted.
 std::vector<std::string> list_folders(const std::string &folder);
-// The scenarios of a folder in both forms, as the scenario lists show them:
-// each "<name>.vdn" file by its file name, each sub-folder holding the
-// scenario file by the folder's name; sorted.
-std::vector<std::string> list_scenarios(const std::string &folder);
-// The scenario file a list item of the folder names: the scenario file of a
-// sub-folder scenario of that name, else the file of that name.
+// The scenario file a list item of the folder names (the lists show
+// Verdano::list_scenarios): the scenario file of a sub-folder scenario of
+// that name, else the file of that name.
 std::string scenario_file_of_item(const std::string &folder, const std::string &item);
 std::string file_name_of(const std::string &path);
 

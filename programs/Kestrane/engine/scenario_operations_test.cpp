@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "platform/os/process.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Kestrane/engine/scenario_commands.h"
@@ -320,7 +322,7 @@ TEST(Version_3_import, ImportsEachReadableFileAndNamesTheOthers) {
                                                        folder / "project/Scenarios/fallow.vdn"}));
   EXPECT_EQ(outcome.failures,
             (std::vector<std::string>{binary + ": is not a parameter file", prose + ": is not a parameter file",
-                                      missing + ": cannot be read"}));
+                                      missing + ": cannot be read: No such file or directory"}));
   EXPECT_EQ(files_in(folder / "project/Scenarios"), (std::vector<std::string>{"fallow.vdn", "wheat.vdn"}));
   // The keys of version 3 land in the sections of the current scenario file.
   const std::string written = folder / "project/Scenarios/wheat.vdn";
@@ -344,6 +346,56 @@ TEST(Version_3_import, ImportsEachReadableFileAndNamesTheOthers) {
 TEST(Model_run_options, OneFormatForAllRunsIsQuotedAfterABlank) {
   EXPECT_EQ(Kestrane::model_run_options(false, "/formats/plots.FMT"), "");
   EXPECT_EQ(Kestrane::model_run_options(true, "/formats/my plots.FMT"), " \"/formats/my plots.FMT\"");
+}
+
+// A document that is no regular file is named with the cause (the project
+// editor's start says it once).
+TEST(Kestrane_parameter_file_problem, NamesWhyAFileCannotBeRead) {
+  Temporary_folder folder;
+  const std::string fifo = folder / "f.vdp";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string file, problem;
+  } cases[] = {{fifo, "cannot be read: not a regular file: a FIFO"},
+               {folder.make_folder("d.vdp"), "cannot be read: Is a directory"},
+               {folder / "missing.vdp", "cannot be read: No such file or directory"},
+               {folder.write("prose.vdp", "just prose\n"), "is not a parameter file"},
+               {folder.write("good.vdp", "[project]\n"), ""}};
+  for (const Case &c : cases) EXPECT_EQ(Kestrane::parameter_file_problem(c.file), c.problem) << c.file;
+}
+
+// "<- New" and the model's run, as the project editor makes them.
+TEST(Kestrane_new_vdn_scenario, WritesTheScenarioOrSaysWhyNot) {
+  Temporary_folder folder;
+  const std::string scenarios = folder.make_folder("p/Scenarios");
+  folder.write("p/Scenarios/VDSAMPLE19/.Verdano_scenario", "[scenario]\n");
+  const std::string copied = folder.write("p/Scenarios/a.vdn", "[scenario]\ndescription=copied\n");
+  const Kestrane::New_scenario made = Kestrane::new_vdn_scenario(scenarios, "rainfed", copied);
+  EXPECT_EQ(made.refusal, "");
+  EXPECT_EQ(made.file, folder / "p/Scenarios/rainfed.vdn");
+  EXPECT_NE(read_file(made.file).value_or("").find("description=copied"), std::string::npos);
+  struct Case {
+    const char *name, *refusal;
+  } cases[] = {{"", "To create a new scenario, first enter the new scenario name"},
+               {"a/b", "A scenario name cannot hold a folder: a/b"},
+               {"vdsample19.vdn", "held"}};
+  for (const Case &c : cases) {
+    const std::string expected = std::string(c.refusal) == "held"
+                                     ? "The scenario " + (folder / "p/Scenarios/VDSAMPLE19") +
+                                           " already holds the name vdsample19: choose "
+                                           "another name."
+                                     : c.refusal;
+    EXPECT_EQ(Kestrane::new_vdn_scenario(scenarios, c.name, "").refusal, expected) << c.name;
+  }
+  EXPECT_FALSE(fs::exists(folder / "p/Scenarios/vdsample19.vdn"));
+
+  std::string failure;
+  const auto run = Kestrane::prepare_model_run(folder / "p/.VD_project", made.file, failure);
+  ASSERT_TRUE(run) << failure;
+  EXPECT_EQ(run->project, folder / "p/.VD_project");
+  EXPECT_EQ(run->scenario, made.file);
+  EXPECT_EQ(run->folder, folder / "p/Scenarios/rainfed");
+  EXPECT_TRUE(fs::is_directory(run->folder));
 }
 
 }  // namespace

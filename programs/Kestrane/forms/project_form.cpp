@@ -425,7 +425,7 @@ void TVerdano_project_form::relist_scenarios_button_onclick() {
   if (!parameters) return;
   legacy::Verdano_project_directory &project = provide_project_directory();
   const auto fill = [](forms::Check_list_box &list, const std::string &folder) {
-    list.set_items(list_scenarios(folder));
+    list.set_items(Verdano::list_scenarios(folder));
     for (int item = 0; item < list.count(); ++item) list.set_checked(item, false);
   };
   fill(created_scenarios_filelistbox, native(project.Scenarios(false).text()));
@@ -471,20 +471,16 @@ void TVerdano_project_form::scenerios_select_none_button_onclick() {
 bool TVerdano_project_form::run_scenario(const std::string &scenario, bool wait) {
   if (!host) return false;
   const std::string options = model_run_options(one_format_for_all_runs(), resolved(parameters->report_format.text()));
-  // The model runs in the scenario's folder, so both files go by full name.
-  std::error_code error;
-  const std::string file = fs::absolute(scenario, error).lexically_normal().string();
-  const std::string project = fs::absolute(native(host->file_name()), error).lexically_normal().string();
-  const std::string folder = Verdano::scenario_folder_of(file).string();
-  if (!platform::os::make_directories(folder)) {
+  std::string failure;
+  const std::optional<Model_run> run = prepare_model_run(native(host->file_name()), scenario, failure);
+  if (!run) {
     if (unstarted_runs)
-      unstarted_runs->push_back(file);
+      unstarted_runs->push_back(scenario);
     else
-      report("The scenario folder " + folder + " cannot be made: " + platform::os::last_failure().text + ".",
-             "Program not started");
+      report(failure, "Program not started");
     return false;
   }
-  return run_program(programs.model, project, file, wait, options, false, folder);
+  return run_program(programs.model, run->project, run->scenario, wait, options, false, run->folder);
 }
 
 void TVerdano_project_form::senerios_run_button_onclick() {
@@ -577,37 +573,17 @@ void TVerdano_project_form::scenario_delete_button_onclick() {
 
 void TVerdano_project_form::scenario_create_button_onclick() {
   if (!parameters) return;
-  std::string name = edit_new_scenario_name.text();
-  if (name.empty()) {
-    report("To create a new scenario, first enter the new scenario name", "New scenario");
+  const std::string name = edit_new_scenario_name.text();
+  // The scenarios folder is made only for a name that can be taken.
+  const bool plain = !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos;
+  const New_scenario created =
+      new_vdn_scenario(native(provide_project_directory().Scenarios(plain).text()), name,
+                       checkbox_copy_active_scenario.checked() ? active_scenario_file() : std::string());
+  if (!created.refusal.empty()) {
+    report(created.refusal, "New scenario");
     return;
   }
-  if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name == "." || name == "..") {
-    report("A scenario name cannot hold a folder: " + name, "New scenario");
-    return;
-  }
-  if (fs::path(name).extension() != ".vdn") name += ".vdn";
-  const std::string folder = native(provide_project_directory().Scenarios(true).text());
-  const std::string file = (fs::path(folder) / name).string();
-  if (!platform::os::exists(file)) {
-    // Its folder would be that of a folder scenario of the same name.
-    const std::string stem = fs::path(name).stem().string();
-    const fs::path holder = Verdano::scenario_holding_name(folder, stem, Verdano::Scenario_form::vdn_file);
-    if (!holder.empty()) {
-      report("The scenario " + holder.parent_path().string() + " already holds the name " + stem +
-                 ": choose another name.",
-             "New scenario");
-      return;
-    }
-    Verdano_scenario scenario;
-    if (checkbox_copy_active_scenario.checked()) read_scenario(active_scenario_file(), scenario);
-    ORVEX::VV_File writer(file.c_str());
-    if (!writer.set(scenario, false)) {
-      report("The scenario " + file + " cannot be written.", "New scenario");
-      return;
-    }
-  }
-  set_active_scenario(file);
+  set_active_scenario(created.file);
   relist_scenarios_button_onclick();
   scenario_open_active_button_onclick();
   edit_new_scenario_name.set_text("");

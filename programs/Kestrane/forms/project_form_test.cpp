@@ -588,6 +588,35 @@ TEST_F(Project_form_test, BothScenarioFormsAreListedRunViewedResetComparedAndDel
   EXPECT_EQ(items_of(list), (std::vector<std::string>{"a.vdn", "b.vdn", "c.vdn"}));
 }
 
+// "Open other" and "Compare with other" offer both scenario forms.
+TEST_F(Project_form_test, TheOpenAndCompareDialogsOfferBothScenarioForms) {
+  folder.write("demo/Scenarios/VDSAMPLE19/.Verdano_scenario", "[scenario]\n");
+  folder.write("demo/Scenarios/VDSAMPLE19/Output/daily.zeb", "v");
+  open("type=Verdano", 0, true);
+  const std::string folder_scenario = in("demo/Scenarios/VDSAMPLE19/.Verdano_scenario");
+  {
+    forms::Dialog_script script;
+    script.expect_open({folder_scenario});
+    editor.button_compare_other_scenario.click();
+    script.expect_open({folder_scenario});
+    editor.scenario_open_other_onclick();
+    ASSERT_EQ(script.seen.size(), 2u);
+    for (const forms::Dialog_request &seen : script.seen) {
+      EXPECT_EQ(seen.file->filter,
+                "Verdano scenario (*.vdn, .Verdano_scenario)|*.vdn;.Verdano_scenario|Verdano scenario file "
+                "(*.vdn)|*.vdn|Verdano scenario folder (.Verdano_scenario)|.Verdano_scenario");
+      EXPECT_EQ(seen.file->initial_folder, in("demo/Scenarios"));
+    }
+  }
+  // Compared by the folder scenario's name; then it is the active scenario.
+  ASSERT_GE(started_eventually(2).size(), 2u);
+  EXPECT_EQ(started()[0], "compare [" + in("demo/scenario_comparison/a vs VDSAMPLE19/Output/daily.zeb") + "] [" +
+                              in("demo/Scenarios/a/Output/daily.zeb") + "] [" +
+                              in("demo/Scenarios/VDSAMPLE19/Output/daily.zeb") + "]");
+  EXPECT_EQ(editor.active_scenario_file(), folder_scenario);
+  EXPECT_EQ(started().back(), "Ambrovel [" + folder_scenario + "]");
+}
+
 // "<- New" refuses a name whose folder a folder scenario is.
 TEST_F(Project_form_test, ANewScenarioCannotTakeTheNameOfAFolderScenario) {
   folder.write("demo/Scenarios/VDSAMPLE19/.Verdano_scenario", "[scenario]\n");

@@ -34,7 +34,10 @@ void TVerdano_project_form::build_scenario_commands() {
   database_popup.add_item("Master database", [this] { open_master_database(); });
   database_popup.add_item("Project database", [this] { open_project_database(); });
   VDN_filedialog.title = "Simulation scenario";
-  VDN_filedialog.filter = "Verdano scenario file (*.vdn)|*.vdn";
+  // Both scenario forms: a "<name>.vdn" file, or a folder's scenario file.
+  VDN_filedialog.filter =
+      "Verdano scenario (*.vdn, .Verdano_scenario)|*.vdn;.Verdano_scenario|Verdano scenario file (*.vdn)|*.vdn|"
+      "Verdano scenario folder (.Verdano_scenario)|.Verdano_scenario";
   VDN_filedialog.default_extension = "vdn";
   SIM_dialog.title = "Select version 3 simulation control file to import to this project.";
   SIM_dialog.filter = "Verdano version 3 simulation control file (*.sim)|*.sim";

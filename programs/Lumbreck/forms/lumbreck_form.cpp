@@ -1,10 +1,12 @@
 #include "programs/Lumbreck/forms/lumbreck_form.h"
 
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string_view>
 
 #include "VD_suite/explorer/project_creation.h"
+#include "Verdano/source/scenario_forms.h"
 #include "orvex/OS/path_component_list.h"
 #include "orvex/OS/special_prefixes.h"
 #include "orvex/application/outside_programs.h"
@@ -39,6 +41,11 @@ Directory_entry_name_concrete folder_name(const std::string &path) {
   return Directory_entry_name_concrete(path, ORVEX::OS::entry_type_directory);
 }
 
+// A list entry's "Output" folder: in the scenario's folder of either form.
+std::string output_folder_of(const std::string &entry) {
+  return Verdano::scenario_output_folder_of(Verdano::scenario_file_of_entry(entry)).string();
+}
+
 std::string unquoted(std::string text) {
   if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
   return text;
@@ -56,7 +63,9 @@ TForm_Lumbreck::TForm_Lumbreck(VD::Suite_Directory &suite_, const ORVEX::OS::Dir
   };
   web_page_address = platform::os::environment_variable("LUMBRECK_WEB_PAGE").value_or("");
   // Several scenarios run one after the other while the window stays painted.
-  engine.wait_for = [](const std::vector<std::string> &argv) { return forms::run_program_waiting(argv); };
+  engine.wait_for = [](const std::vector<std::string> &argv, const std::string &folder) {
+    return forms::run_program_waiting(argv, folder);
+  };
   engine.text_editor_command = [](const std::string &file) { return forms::shell::viewer_command(file); };
   build();
 
@@ -144,7 +153,9 @@ void TForm_Lumbreck::build() {
   scenarios_heading.add(button_close_project);
   scenarios_column.add(scenarios_heading);
   shelllist_project_scenarios.set_name("shelllist_project_scenarios");
-  shelllist_project_scenarios.set_folders_only(true);
+  // Both scenario forms: "<name>.vdn" files and folders holding the scenario file.
+  shelllist_project_scenarios.set_entry_filter(
+      [](const std::string &entry) { return Verdano::is_scenario_entry(entry); });
   shelllist_project_scenarios.set_multi_select(true);
   shelllist_project_scenarios.on_change = [this] { shelllist_project_scenariosChange(); };
   shelllist_project_scenarios.on_click = [this] { shelllist_project_scenariosClick(); };
@@ -414,7 +425,7 @@ void TForm_Lumbreck::shelllist_project_scenariosClick() {
 void TForm_Lumbreck::shelllist_project_scenariosChange() {
   const std::vector<std::string> selected = shelllist_project_scenarios.selected_paths();
   if (selected.empty()) return;
-  button_scenario_output.set_enabled(platform::os::entry_type(unquoted(selected.front()) + "/Output") == 4);
+  button_scenario_output.set_enabled(platform::os::entry_type(output_folder_of(unquoted(selected.front()))) == 4);
 }
 
 void TForm_Lumbreck::button_editClick() { start_on(suite.Verdano().Ambrovel_executable(), selected_scenario); }
@@ -422,16 +433,23 @@ void TForm_Lumbreck::button_editClick() { start_on(suite.Verdano().Ambrovel_exec
 void TForm_Lumbreck::button_explorer_scenarioClick() { start_on(suite.VD_explorer_executable(), selected_scenario); }
 
 void TForm_Lumbreck::button_scenario_outputClick() {
-  start_on(suite.VD_explorer_executable(), selected_scenario + "/Output");
+  start_on(suite.VD_explorer_executable(), output_folder_of(selected_scenario));
 }
 
 void TForm_Lumbreck::button_runClick() {
   ORVEX::Unidirectional_list scenarios;
   for (const std::string &path : shelllist_project_scenarios.selected_paths())
-    scenarios.append(new Directory_entry_name_concrete(folder_name(unquoted(path))));
-  engine.set_current_folder(selected_scenario);
+    scenarios.append(new Directory_entry_name_concrete(unquoted(path), ORVEX::OS::entry_type_undetermined));
+  // A .vdn scenario's file is no folder: the folder that holds it.
+  const bool file = Verdano::is_vdn_scenario_name(selected_scenario);
+  engine.set_current_folder(file ? std::filesystem::path(selected_scenario).parent_path().string() : selected_scenario);
   const std::size_t history = engine.get_history().count();
   engine.run_scenarios(scenarios, false);
+  if (!engine.unrun_scenarios().empty()) {
+    std::string text = "These scenarios were not run:";
+    for (const std::string &unrun : engine.unrun_scenarios()) text += "\n" + unrun;
+    forms::message_box(text, "Scenarios not run");
+  }
   if (engine.get_history().count() > history && !engine.get_failed_program().empty()) report_failed_start();
 }
 
@@ -446,10 +464,15 @@ void TForm_Lumbreck::button_scenario_createClick() {
     return;
   }
   engine.set_current_folder(selected_project + "/Scenarios");
-  if (engine.create_scenario(ORVEX::OS::widened(name.c_str()), L".Verdano_scenario",
-                             suite.Verdano().Ambrovel_executable()))
-    return;
+  const bool created = engine.create_scenario(ORVEX::OS::widened(name.c_str()), L".Verdano_scenario",
+                                              suite.Verdano().Ambrovel_executable());
   const std::string cause = platform::os::last_failure().text;
+  show_project(selected_project);  // the new scenario listed
+  if (created) return;
+  if (!engine.creation_refusal().empty()) {
+    forms::message_box(engine.creation_refusal(), "Scenario not created");
+    return;
+  }
   const std::string scenario = selected_project + "/Scenarios/" + name;
   if (platform::os::entry_type(scenario + "/.Verdano_scenario") == 8)
     report_failed_start();

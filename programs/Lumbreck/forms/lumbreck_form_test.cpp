@@ -40,7 +40,8 @@ protected:
     folder.make_folder("C/Simulation/Projects/skeleton/Database/soil");
     folder.write("C/Simulation/Projects/valley/.VD_project", "[project]\n");
     folder.make_folder("C/Simulation/Projects/valley/Scenarios/dry/Output");
-    folder.make_folder("C/Simulation/Projects/valley/Scenarios/wet");
+    folder.write("C/Simulation/Projects/valley/Scenarios/dry/.Verdano_scenario", "[scenario]\n");
+    folder.write("C/Simulation/Projects/valley/Scenarios/wet/.Verdano_scenario", "[scenario]\n");
     folder.make_folder("C/Simulation/Projects/valley/Database/weather");
     folder.make_folder("C/Simulation/Projects/notes");
     suite = std::make_unique<VD::Suite_Directory>(Directory_entry_name_concrete(folder / "suite", 4));
@@ -171,6 +172,14 @@ TEST_F(TForm_Lumbreck, ProjectsScenariosAndDatabaseFilesAreCreated) {
   form->button_scenario_createClick();
   EXPECT_EQ(test_support::read_file(projects("hill/Scenarios/irrigated/.Verdano_scenario")), "[scenario]\r\n");
   EXPECT_EQ(logged(1), "Ambrovel [" + projects("hill/Scenarios/irrigated/.Verdano_scenario") + "] end\n");
+  // Listed once the folder view has seen the new folder.
+  std::vector<std::string> listed;
+  for (int k = 0; k < 300 && listed.empty(); ++k) {
+    forms::process_messages();
+    ::usleep(10000);
+    listed = form->shelllist_project_scenarios.listed_names();
+  }
+  EXPECT_EQ(listed, std::vector<std::string>{"irrigated"});
   form->edit_add_filename.set_text("loam");
   form->panel_database_add_soilClick();
   EXPECT_EQ(logged(2), "Ambrovel [" + projects("hill/Scenarios/irrigated/.Verdano_scenario") + "] end\nBrunnick [" +
@@ -205,6 +214,73 @@ TEST_F(TForm_Lumbreck, ProjectsScenariosAndDatabaseFilesAreCreated) {
   form->button_project_addClick();
   form->edit_project_name.set_text("river");
   render("TForm_Lumbreck_creation.png");
+}
+
+// Both scenario forms are listed and run, each in its own folder; a new
+// scenario cannot take the name of a "<name>.vdn".
+TEST_F(TForm_Lumbreck, TheScenarioListAndRunTakeBothScenarioForms) {
+  std::vector<std::string> messages;
+  forms::Scoped_dialog_hook hook([&](const forms::Dialog_request &request) {
+    messages.push_back(request.caption + ": " + request.text);
+    return forms::Dialog_answer{forms::Modal_result::ok, {}};
+  });
+  environment.set("STAND_IN_SHOW_FOLDER", "1");
+  fs::copy_file(STAND_IN_PROGRAM, folder / "suite/Verdano/Verdano_5");
+  folder.write("C/Simulation/Projects/valley/Scenarios/base.vdn", "[scenario]\n");
+  folder.write("C/Simulation/Projects/valley/Scenarios/dup.vdn", "[scenario]\n");
+  folder.make_folder("C/Simulation/Projects/valley/Scenarios/dup/Output");  // dup.vdn's own folder
+  folder.write("C/Simulation/Projects/valley/Scenarios/blocked.vdn", "[scenario]\n");
+  folder.write("C/Simulation/Projects/valley/Scenarios/blocked", "a file in the folder's place");
+  folder.make_folder("C/Simulation/Projects/valley/Scenarios/plain");
+  folder.write("C/Simulation/Projects/valley/Scenarios/notes.txt", "");
+  select_project("valley");
+  forms::Shell_list_view &list = form->shelllist_project_scenarios;
+  EXPECT_EQ(list.listed_names(), std::vector<std::string>({"dry", "wet", "base.vdn", "blocked.vdn", "dup.vdn"}));
+
+  // "View Output" by the scenario's folder of either form.
+  list.click_item(projects("valley/Scenarios/base.vdn"));
+  EXPECT_FALSE(form->button_scenario_output.enabled());
+  list.click_item(projects("valley/Scenarios/dup.vdn"));
+  EXPECT_TRUE(form->button_scenario_output.enabled());
+  form->button_scenario_outputClick();
+  EXPECT_EQ(logged(1), "VD_explorer in [" + fs::canonical(folder.path()).string() + "/C/Simulation/Projects/valley] [" +
+                           projects("valley/Scenarios/dup/Output") + "] end\n");
+
+  // Run: in the scenario's folder (made for base.vdn), on the .vdn file or
+  // on the scenario folder.
+  const struct { const char *entry, *target, *in; } runs[] = {{"base.vdn", "base.vdn", "base"}, {"wet", "wet", "wet"}};
+  std::size_t lines = 1;
+  for (const auto &run : runs) {
+    list.click_item(projects("valley/Scenarios/") + run.entry);
+    form->button_runClick();
+    const std::string log_text = logged(++lines);
+    EXPECT_EQ(log_text.substr(log_text.rfind("Verdano_5")),
+              "Verdano_5 in [" + fs::canonical(projects("valley/Scenarios/") + run.in).string() + "] [" +
+                  projects("valley/Scenarios/") + run.target + "] end\n");
+  }
+  EXPECT_TRUE(messages.empty());
+  list.click_item(projects("valley/Scenarios/blocked.vdn"));
+  form->button_runClick();
+  EXPECT_EQ(messages, std::vector<std::string>({"Scenarios not run: These scenarios were not run:\nThe scenario "
+                                                "folder " +
+                                                projects("valley/Scenarios/blocked") +
+                                                " cannot be made: a file of that name is in its place."}));
+  // base/ is base.vdn's folder now; still not a scenario of its own.
+  EXPECT_EQ(list.listed_names(), std::vector<std::string>({"dry", "wet", "base.vdn", "blocked.vdn", "dup.vdn"}));
+  render("TForm_Lumbreck_both_scenario_forms.png");
+
+  // A new scenario named as a .vdn scenario (whatever the case) is refused, by name.
+  for (const char *name : {"base", "DUP"}) {
+    messages.clear();
+    form->edit_scenario_name.set_text(name);
+    form->button_scenario_createClick();
+    const std::string holder = std::string(name) == "base" ? "base.vdn" : "dup.vdn";
+    EXPECT_EQ(messages,
+              std::vector<std::string>({"Scenario not created: The scenario " + projects("valley/Scenarios/" + holder) +
+                                        " already holds the name " + name + ": choose another name."}));
+  }
+  EXPECT_FALSE(fs::exists(projects("valley/Scenarios/base/.Verdano_scenario")));
+  EXPECT_EQ(logged(lines).find("Ambrovel"), std::string::npos);
 }
 
 TEST_F(TForm_Lumbreck, WithoutASelectedProjectNothingIsCreatedOrStarted) {
