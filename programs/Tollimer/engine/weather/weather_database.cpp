@@ -4,6 +4,8 @@
 #include "orvex/chronometry/date_clad_32.h"
 #include "programs/Tollimer/engine/weather/weather_quality.h"
 
+#include <cmath>
+
 namespace Tollimer {
 
 namespace {
@@ -92,7 +94,8 @@ double Weather_ZEB_database::read_held_file(Element element, int32_t &quality, i
     uint32_t units = source.units;
     ORVEX::Quality_clad stored(weather_quality::missing);
     const float value = database->get_value(daily_weather::record_code, variables[i], query, units, stored);
-    if (!stored.is_valid()) continue;
+    // A stored value that is no finite number is no value, whatever its code.
+    if (!stored.is_valid() || !std::isfinite(value)) continue;
     if (units != source.units) {  // a unit that cannot be converted is refused
       quality = weather_quality::not_valid;
       return 0.0;

@@ -249,6 +249,42 @@ TEST(WeatherProvider, OneMissingExtremeIsNoMinimumAboveMaximumAndABadScreeningHe
   EXPECT_DOUBLE_EQ(w.get_air_temperature_min(), 15.0);
 }
 
+// A stored maximum temperature or radiation that is no finite number, with a
+// measured code: the day's element is missing (or estimated), never taken as
+// measured, and the reference ET of a day with valid data is finite.
+TEST(WeatherProvider, AStoredValueThatIsNoFiniteNumberIsNotValidWhateverItsCode) {
+  for (const char *stored : {"nan", "inf", "-inf"}) {
+    SCOPED_TRACE(stored);
+    Temp_file file("no_number.zeb");
+    {
+      std::ofstream csv(file.path.string() + ".csv");
+      csv << "year,doy,tmax,tmin,srad,precip_mm,rhmax,rhmin,wind_m_s\n"
+          << "2023,190," << stored << ",13.5,23.0,0,82,52,2.4\n"
+          << "2023,191,26.0,14.5," << stored << ",1.0,83,54,2.0\n";
+    }
+    weather_fixture::write_zeb_from_csv(file.path.string() + ".csv", file.path, weather_fixture::Station{});
+    std::filesystem::remove(file.path.string() + ".csv");
+    Weather_ZEB_database database(file.path.string());
+    int32_t q = 0;
+    EXPECT_EQ(database.get(Weather_ZEB_database::Element::air_temperature_max, q, 2023190), 0.0);
+    EXPECT_EQ(q, wq::missing);
+    Weather w(&database, nullptr, true, true, false);
+    Verdano_ET et(w, Reference_ET_FAO::penman_monteith, 1.26);
+    for (const int32_t date : {2023190, 2023191}) {
+      w.set_date(date);
+      et.update();
+      EXPECT_TRUE(std::isfinite(w.get_air_temperature_max()));
+      EXPECT_TRUE(std::isfinite(w.get_solar_radiation()));
+      EXPECT_TRUE(w.has_valid_data());
+      EXPECT_TRUE(std::isfinite(et.ET_m));
+    }
+    w.set_date(2023190);
+    EXPECT_FALSE(wq::is_valid(w.get_air_temperature_max_quality()));
+    w.set_date(2023191);
+    EXPECT_EQ(w.get_solar_radiation_quality(), 52);  // estimated from measured temperatures
+  }
+}
+
 TEST(WeatherProvider, MeasuredOverrideMarksLoadedValuesMeasuredOnlyInMemory) {
   July_weather july(true, 4);  // every value of the file estimated
   const std::string before = bytes_of(july.file.path);
