@@ -83,15 +83,15 @@ double Weather_ZEB_database::read_file(Element element, int32_t &quality, int32_
 Weather_ZEB_database::Located_record Weather_ZEB_database::locate(uint32_t variable, int32_t date, uint32_t units) {
   query.set_datetime64(static_cast<double>(date));
   query.low_date_time = query.high_date_time = static_cast<double>(date);
-  const ZEB::Binary_data_record_cowl *record =
-      file.get_database()->locate_data_record(daily_weather::record_code, variable, query);
+  VD_ZEB::Database_file_indexed &database = *file.get_database();
+  const ZEB::Binary_data_record_cowl *record = database.locate_data_record(daily_weather::record_code, variable, query);
   // As the lookup answers from such a record: a year-stamped daily series
   // of the variable itself, in the units asked.
   if (record == nullptr || record->get_variable_code() != variable || record->get_units_code() != units ||
       record->time_stamp_form() != ZEB::stamp_year || record->get_time_step() != ZEB::UT_day ||
       !ZEB::is_data_set_kind(ZEB::value_kind_of(record->get_code())))
     return {};
-  return {record, record->get_span()};
+  return {record, record->get_span(), database.get_cut_off()};
 }
 
 double Weather_ZEB_database::read_held_file(Element element, int32_t &quality, int32_t date, Located_record *located) {

@@ -161,7 +161,10 @@ private:
   struct Located_record {
     const ZEB::Binary_data_record_cowl *record = nullptr;
     ZEB::Record_span span;
-    bool holds(int32_t date) const { return record != nullptr && span.covers(static_cast<double>(date)); }
+    double cut_off = 0;  // the database's: no record is found from it on
+    bool holds(int32_t date) const {
+      return record != nullptr && span.covers(static_cast<double>(date)) && (cut_off == 0 || date < cut_off);
+    }
   };
   // read_file of an element file_may_hold found the file may hold; located:
   // the element's records (variable and fallback) for the days after, or null.
