@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <iomanip>
 #include <iostream>
 #include <string>
@@ -254,6 +255,32 @@ float Binary_data_record_cowl::get_value(ORVEX::Quality &quality, double date_ti
   return 0.0f;
 }
 
+namespace {
+
+// Each value and its quality replaced where the offered quality is the same
+// or better (or by override). The offered arrays do not overlap the stored
+// ones. When every offered value replaces (the usual whole-record store),
+// the arrays are copied as they are.
+void replace_where_better(float *__restrict stored, std::uint8_t *__restrict held,
+                          const float *__restrict offered_values, const std::uint8_t *__restrict offered_qualities,
+                          std::size_t count, bool override_safety) {
+  std::uint8_t worse = 0;  // whether any offered quality is worse than the held one
+  if (!override_safety)
+    for (std::size_t i = 0; i < count; ++i) worse |= static_cast<std::uint8_t>(offered_qualities[i] > held[i]);
+  if (worse == 0) {
+    std::copy_n(offered_values, count, stored);
+    std::copy_n(offered_qualities, count, held);
+    return;
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    if (offered_qualities[i] > held[i]) continue;
+    stored[i] = offered_values[i];
+    held[i] = offered_qualities[i];
+  }
+}
+
+}  // namespace
+
 void Binary_data_record_cowl::store_values(std::int32_t first, std::span<const float> new_values,
                                            std::span<const std::uint8_t> new_qualities, bool override_safety) {
   const std::size_t count = std::min(new_values.size(), new_qualities.size());
@@ -263,10 +290,17 @@ void Binary_data_record_cowl::store_values(std::int32_t first, std::span<const f
       attributes.size() == values->size() && is_series() && is_modified() && !float16_decided) {
     float *stored = values->data() + start;
     std::uint8_t *held = attributes.data() + start;
-    for (std::size_t i = 0; i < count; ++i) {
-      if (!replaces(new_qualities[i], held[i], override_safety)) continue;
-      stored[i] = new_values[i];
-      held[i] = new_qualities[i];
+    const std::less<> before;
+    const bool overlapping = (before(new_values.data(), stored + count) && before(stored, new_values.data() + count)) ||
+                             (before(new_qualities.data(), held + count) && before(held, new_qualities.data() + count));
+    if (overlapping) {
+      for (std::size_t i = 0; i < count; ++i) {
+        if (!replaces(new_qualities[i], held[i], override_safety)) continue;
+        stored[i] = new_values[i];
+        held[i] = new_qualities[i];
+      }
+    } else {
+      replace_where_better(stored, held, new_values.data(), new_qualities.data(), count, override_safety);
     }
     return;
   }

@@ -50,6 +50,8 @@ public:
 
   // Data at or after the date-time are treated as absent (0: no cut-off).
   void set_cut_off(double date_time) { cut_off = date_time; }
+  // The date-time from which no record is found (0: none).
+  double get_cut_off() const { return cut_off; }
   // Switches year substitution on.
   void enable_substitution(std::int16_t reference_year, std::int8_t year_step);
 

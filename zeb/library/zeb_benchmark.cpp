@@ -37,7 +37,10 @@ std::vector<Data_record_creation_layout> layouts() {
 enum class Order { element_by_element, day_by_day, whole_records };
 
 // Every value stored, then every value read back in the same order; seconds.
-double zeb_write_read(const std::filesystem::path &path, Order order, double &checksum) {
+// The values read are summed in a local (not through the reference, which
+// would make every addition wait for the last one's store).
+double zeb_write_read(const std::filesystem::path &path, Order order, double &checksum_out) {
+  double checksum = 0;
   const bool whole_records = order == Order::whole_records;
   std::filesystem::remove(path);
   const auto layout = layouts();
@@ -120,7 +123,9 @@ double zeb_write_read(const std::filesystem::path &path, Order order, double &ch
       }
     }
   }
-  return std::chrono::duration<double>(Clock::now() - start).count();
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  checksum_out += checksum;
+  return seconds;
 }
 
 // The same number of bytes written and read back sequentially in record-sized blocks; seconds.

@@ -4,6 +4,8 @@
 #include "orvex/chronometry/date_clad_32.h"
 #include "programs/Tollimer/engine/weather/weather_quality.h"
 
+#include <cmath>
+
 namespace Tollimer {
 
 namespace {
@@ -78,7 +80,21 @@ double Weather_ZEB_database::read_file(Element element, int32_t &quality, int32_
   return read_held_file(element, quality, date);
 }
 
-double Weather_ZEB_database::read_held_file(Element element, int32_t &quality, int32_t date) {
+Weather_ZEB_database::Located_record Weather_ZEB_database::locate(uint32_t variable, int32_t date, uint32_t units) {
+  query.set_datetime64(static_cast<double>(date));
+  query.low_date_time = query.high_date_time = static_cast<double>(date);
+  VD_ZEB::Database_file_indexed &database = *file.get_database();
+  const ZEB::Binary_data_record_cowl *record = database.locate_data_record(daily_weather::record_code, variable, query);
+  // As the lookup answers from such a record: a year-stamped daily series
+  // of the variable itself, in the units asked.
+  if (record == nullptr || record->get_variable_code() != variable || record->get_units_code() != units ||
+      record->time_stamp_form() != ZEB::stamp_year || record->get_time_step() != ZEB::UT_day ||
+      !ZEB::is_data_set_kind(ZEB::value_kind_of(record->get_code())))
+    return {};
+  return {record, record->get_span(), database.get_cut_off()};
+}
+
+double Weather_ZEB_database::read_held_file(Element element, int32_t &quality, int32_t date, Located_record *located) {
   quality = weather_quality::missing;
   const Element_source source = source_of(element);
   VD_ZEB::Database_file_indexed *database = file.get_database();
@@ -87,12 +103,19 @@ double Weather_ZEB_database::read_held_file(Element element, int32_t &quality, i
   for (int i = 0; i < 2; ++i) {
     if (variables[i] == 0) break;
     if (!known.spans[i].holds(date)) continue;
-    query.set_datetime64(static_cast<double>(date));
-    query.low_date_time = query.high_date_time = static_cast<double>(date);
     uint32_t units = source.units;
     ORVEX::Quality_clad stored(weather_quality::missing);
-    const float value = database->get_value(daily_weather::record_code, variables[i], query, units, stored);
-    if (!stored.is_valid()) continue;
+    float value = 0.0f;
+    if (located != nullptr && located[i].holds(date)) {
+      value = located[i].record->get_value(stored, static_cast<double>(date));
+    } else {
+      if (located != nullptr) located[i].record = nullptr;
+      query.set_datetime64(static_cast<double>(date));
+      query.low_date_time = query.high_date_time = static_cast<double>(date);
+      value = database->get_value(daily_weather::record_code, variables[i], query, units, stored);
+    }
+    // A stored value that is no finite number is no value, whatever its code.
+    if (!stored.is_valid() || !std::isfinite(value)) continue;
     if (units != source.units) {  // a unit that cannot be converted is refused
       quality = weather_quality::not_valid;
       return 0.0;
@@ -140,10 +163,15 @@ void Weather_ZEB_database::read_rest_of_year(Element element, int32_t date) {
   // One element's days in date order: the lookups stay in one record.
   const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
   const int32_t length = leap ? 366 : 365;
+  const Element_source source = source_of(element);
+  const uint32_t variables[2] = {source.variable, source.fallback};
+  Located_record located[2];
+  for (int i = 0; i < 2 && variables[i] != 0; ++i)
+    if (element_years.spans[i].holds(date)) located[i] = locate(variables[i], date, source.units);
   for (int32_t day = date % 1000; day <= length; ++day) {
     Day_value &entry = held.days[day];
     if (entry.state != Day_value::State::unread) continue;
-    entry.value = read_held_file(element, entry.quality, year * 1000 + day);
+    entry.value = read_held_file(element, entry.quality, year * 1000 + day, located);
     entry.state = Day_value::State::from_file;
   }
 }

@@ -154,8 +154,24 @@ private:
     return (static_cast<uint64_t>(static_cast<uint32_t>(date)) << 8) | static_cast<uint8_t>(element);
   }
   double read_file(Element element, int32_t &quality, int32_t date);
-  // read_file of an element file_may_hold found the file may hold.
-  double read_held_file(Element element, int32_t &quality, int32_t date);
+  // The record a variable's lookup found for a day, read directly for the
+  // days after it that it covers (a lookup would find it for each of them):
+  // a year of one element costs one lookup per variable. Null once a day
+  // is looked up otherwise (the lookups then answer the rest).
+  struct Located_record {
+    const ZEB::Binary_data_record_cowl *record = nullptr;
+    ZEB::Record_span span;
+    double cut_off = 0;  // the database's: no record is found from it on
+    bool holds(int32_t date) const {
+      return record != nullptr && span.covers(static_cast<double>(date)) && (cut_off == 0 || date < cut_off);
+    }
+  };
+  // read_file of an element file_may_hold found the file may hold; located:
+  // the element's records (variable and fallback) for the days after, or null.
+  double read_held_file(Element element, int32_t &quality, int32_t date, Located_record *located = nullptr);
+  // The variable's record for the date, when its values answer the
+  // variable's reads of the days it covers in the units given.
+  Located_record locate(uint32_t variable, int32_t date, uint32_t units);
   // Whether the file has records of the element around the date (its
   // variable's or fallback's first to last record).
   bool file_may_hold(Element element, int32_t date);

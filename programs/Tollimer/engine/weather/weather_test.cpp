@@ -249,6 +249,77 @@ TEST(WeatherProvider, OneMissingExtremeIsNoMinimumAboveMaximumAndABadScreeningHe
   EXPECT_DOUBLE_EQ(w.get_air_temperature_min(), 15.0);
 }
 
+// A stored maximum temperature or radiation that is no finite number, with a
+// measured code: the day's element is missing (or estimated), never taken as
+// measured, and the reference ET of a day with valid data is finite.
+TEST(WeatherProvider, AStoredValueThatIsNoFiniteNumberIsNotValidWhateverItsCode) {
+  for (const char *stored : {"nan", "inf", "-inf"}) {
+    SCOPED_TRACE(stored);
+    Temp_file file("no_number.zeb");
+    {
+      std::ofstream csv(file.path.string() + ".csv");
+      csv << "year,doy,tmax,tmin,srad,precip_mm,rhmax,rhmin,wind_m_s\n"
+          << "2023,190," << stored << ",13.5,23.0,0,82,52,2.4\n"
+          << "2023,191,26.0,14.5," << stored << ",1.0,83,54,2.0\n";
+    }
+    weather_fixture::write_zeb_from_csv(file.path.string() + ".csv", file.path, weather_fixture::Station{});
+    std::filesystem::remove(file.path.string() + ".csv");
+    Weather_ZEB_database database(file.path.string());
+    int32_t q = 0;
+    EXPECT_EQ(database.get(Weather_ZEB_database::Element::air_temperature_max, q, 2023190), 0.0);
+    EXPECT_EQ(q, wq::missing);
+    Weather w(&database, nullptr, true, true, false);
+    Verdano_ET et(w, Reference_ET_FAO::penman_monteith, 1.26);
+    for (const int32_t date : {2023190, 2023191}) {
+      w.set_date(date);
+      et.update();
+      EXPECT_TRUE(std::isfinite(w.get_air_temperature_max()));
+      EXPECT_TRUE(std::isfinite(w.get_solar_radiation()));
+      EXPECT_TRUE(w.has_valid_data());
+      EXPECT_TRUE(std::isfinite(et.ET_m));
+    }
+    w.set_date(2023190);
+    EXPECT_FALSE(wq::is_valid(w.get_air_temperature_max_quality()));
+    w.set_date(2023191);
+    EXPECT_EQ(w.get_solar_radiation_quality(), 52);  // estimated from measured temperatures
+  }
+}
+
+// A year of an element is read from its records at once: each day answers
+// as its lookup would, the second variable of solar radiation filling the
+// days its first variable lacks, within and after the first's stored days.
+TEST(WeatherProvider, AYearReadAtOnceAnswersEveryDayAsItsLookup) {
+  Temp_file file("two_variables.zeb");
+  {
+    ::Weather_ZEB_database database(file.path.string().c_str(), 3, 0, nullptr);
+    ZEB::Database_file_indexed &zeb = *database.get_database();
+    using L = Common_weather_creators;
+    weather_test::store(zeb, L::solar_radiation, 2023184, 21.0);
+    weather_test::store(zeb, L::solar_radiation, 2023186, 23.0);  // 185 lies between, missing
+    ZEB::Data_record_creation_layout second = common_weather_creators()[L::solar_radiation];
+    second.variable_code = 0x01860201;
+    for (int32_t day = 184; day <= 188; ++day) {
+      ORVEX::Quality_clad quality(0);
+      bool created = false;
+      zeb.set_value(30.0f + static_cast<float>(day - 184),
+                    ZEB::Time_query_single_date(2023000.0 + day, 0x1900, ZEB::Time_query::at),
+                    second.preferred_units_code, quality, second, created, true);
+    }
+  }
+  const std::pair<int32_t, double> expected[] = {{2023183, 0.0},  {2023184, 21.0}, {2023185, 31.0}, {2023186, 23.0},
+                                                 {2023187, 33.0}, {2023188, 34.0}, {2023189, 0.0}};
+  for (const int32_t first : {2023001, 2023185, 2023188}) {  // the year read from its start, or from a later day
+    SCOPED_TRACE(first);
+    Weather_ZEB_database database(file.path.string());
+    int32_t q = 0;
+    database.get(Weather_ZEB_database::Element::solar_radiation, q, first);
+    for (const auto &[date, value] : expected) {
+      EXPECT_NEAR(database.get(Weather_ZEB_database::Element::solar_radiation, q, date), value, 1e-5) << date;
+      EXPECT_EQ(q, value == 0.0 ? wq::missing : 0) << date;
+    }
+  }
+}
+
 TEST(WeatherProvider, MeasuredOverrideMarksLoadedValuesMeasuredOnlyInMemory) {
   July_weather july(true, 4);  // every value of the file estimated
   const std::string before = bytes_of(july.file.path);
