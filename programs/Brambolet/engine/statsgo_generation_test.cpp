@@ -104,6 +104,56 @@ TEST_F(Map_unit_soil_generator_test, ATableReceiverGetsTheAggregatedSoilInTheRow
   EXPECT_FALSE(std::getline(lines, more)) << rows.output;
 }
 
+// A table that refuses the soil's record is named with the cause, and left
+// as it was.
+TEST_F(Map_unit_soil_generator_test, ATableRefusingTheSoilIsNamedWithTheCause) {
+  const std::string made = folder / "made.dbf";
+  ASSERT_TRUE(statsgo_test::make_fixture({"soils_table", made}));
+  const std::string soils = *test_support::read_file(made);
+  const auto u16 = [&](std::size_t at) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(soils[at]) | static_cast<unsigned char>(soils[at + 1])
+                                                                                << 8);
+  };
+  // One character field MUID of 10, no record, a header count of 10^8.
+  std::string counted(32, '\0');
+  counted[0] = 3;
+  for (int i = 0; i < 4; ++i) counted[4 + i] = static_cast<char>((100000000u >> (8 * i)) & 0xff);
+  counted[8] = 65;
+  counted[10] = 11;
+  std::string field(32, '\0');
+  field.replace(0, 4, "MUID");
+  field[11] = 'C';
+  field[16] = 10;
+  counted += field + "\r";
+  struct Case {
+    const char *name;
+    std::string bytes, MUID, cause;
+  };
+  // WA002 has no row: the table cut after the row of WA004 would take it past its end.
+  const std::vector<Case> cases{
+      {"a header counting 10^8 records, none held", counted, "WA004",
+       "the file ends inside its records: it holds 0 whole records of the 100000000 its header counts"},
+      {"the table cut inside its second record", soils.substr(0, u16(8) + u16(10) + 5), "WA002",
+       "the file ends inside its records: it holds 1 whole records of the 2 its header counts"},
+      {"a text file", "MUID,LAYERS\nWA004,5\n", "WA004", "it is no dBase table"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string table_file = folder / "soils.dbf";
+    std::ofstream(table_file, std::ios::binary | std::ios::trunc) << c.bytes;
+    errors.str("");
+    {
+      STATSGO::dBase_soil_table table(table_file);
+      generator.generate_map_unit(c.MUID, &table);
+    }
+    EXPECT_NE(errors.str().find("error: the soil of " + c.MUID + " cannot be written into the table " + table_file +
+                                ": " + c.cause),
+              std::string::npos)
+        << errors.str();
+    EXPECT_TRUE(*test_support::read_file(table_file) == c.bytes);
+  }
+}
+
 TEST_F(Map_unit_soil_generator_test, AMapUnitOfMiscellaneousAreasOnlyWritesNothing) {
   EXPECT_FALSE(generator.generate_map_unit("WA003"));
   EXPECT_NE(output.str().find("WA003 has no soil profile (probably rock outcrop) - No soil generated.\n"),
