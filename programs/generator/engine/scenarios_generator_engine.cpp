@@ -245,8 +245,8 @@ std::string Scenarios_generator_engine::nothing_to_generate() const {
   // recognized or not.
   if (arguments.Quentrel || predefined_scenarios.count() > 0) return {};
   std::vector<fs::path> subfolders;
-  databases->list_subdirectories(
-      subfolders, [](const fs::path &, bool) { return true; }, false);
+  for (const Database_directory &database : databases->get_directories())
+    list_folder(database.get_directory(), nullptr, &subfolders);
   std::vector<std::string> names;
   for (const fs::path &subfolder : subfolders) {
     const std::string name = level_name(subfolder);
