@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "USDA/NRCS/statsgo_test_support.h"
+#include "orvex/dbase/testdata/counted_table.h"
 #include "programs/Brambolet/engine/brambolet_test_support.h"
 
 namespace {
@@ -114,24 +115,13 @@ TEST_F(Map_unit_soil_generator_test, ATableRefusingTheSoilIsNamedWithTheCause) {
     return static_cast<std::size_t>(static_cast<unsigned char>(soils[at]) | static_cast<unsigned char>(soils[at + 1])
                                                                                 << 8);
   };
-  // One character field MUID of 10, no record, a header count of 10^8.
-  std::string counted(32, '\0');
-  counted[0] = 3;
-  for (int i = 0; i < 4; ++i) counted[4 + i] = static_cast<char>((100000000u >> (8 * i)) & 0xff);
-  counted[8] = 65;
-  counted[10] = 11;
-  std::string field(32, '\0');
-  field.replace(0, 4, "MUID");
-  field[11] = 'C';
-  field[16] = 10;
-  counted += field + "\r";
   struct Case {
     const char *name;
     std::string bytes, MUID, cause;
   };
   // WA002 has no row: the table cut after the row of WA004 would take it past its end.
   const std::vector<Case> cases{
-      {"a header counting 10^8 records, none held", counted, "WA004",
+      {"a header counting 10^8 records, none held", dbase_test::table_counting(100000000), "WA004",
        "the file ends inside its records: it holds 0 whole records of the 100000000 its header counts"},
       {"the table cut inside its second record", soils.substr(0, u16(8) + u16(10) + 5), "WA002",
        "the file ends inside its records: it holds 1 whole records of the 2 its header counts"},
