@@ -290,8 +290,8 @@ bool Scenarios_generator_engine::copy_folder(const fs::path &from, const fs::pat
     // A destination inside the template is not copied into itself.
     if (source.lexically_normal() == arguments.template_destination.lexically_normal()) continue;
     const fs::path destination = to / source.filename();
-    const fs::file_status status = entry->status(error);  // links followed
-    if (error) break;
+    std::error_code unreadable;
+    const fs::file_status status = entry->status(unreadable);  // links followed; a dangling one copies nothing
     if (fs::is_directory(status)) {
       if (!create_folder(destination, cause) || !copy_folder(source, destination, cause)) return false;
     } else if (fs::is_regular_file(status)) {
