@@ -400,15 +400,23 @@ bool Data_source_dBase::get(Data_record &record) {
 bool Data_source_dBase::get_next(Data_record &record) { return goto_next(1) && get(record); }
 
 bool Data_source_dBase::write_record(Data_record &record, bool) {
+  const auto refuse = [this](std::string cause) {
+    refusal_text = std::move(cause);
+    return false;
+  };
+  refusal_text.clear();
   // An existing table is written with its own fields.
   if (!initialized) initialize();
   std::int32_t position = record.get_position();
   const bool adding = position <= 0 || position > header.record_count;
   // A header that counts records the file does not hold takes no more (nor
   // is it rewritten), and nor does one that counts as many as a count holds.
-  if (adding && records_cut) return false;
-  if (fields.empty() && !create(record)) return false;
-  if (adding && header.record_count == std::numeric_limits<std::int32_t>::max()) return false;
+  if (adding && records_cut) return refuse(damage_text);
+  if (fields.empty() && !create(record))
+    return refuse(!initialized && file->get_file_length() != 0 ? "it is no dBase table"
+                                                               : "the record has no field the table could hold");
+  if (adding && header.record_count == std::numeric_limits<std::int32_t>::max())
+    return refuse("its header counts as many records as a count holds");
   header_modified = true;
   if (adding) {
     position = ++header.record_count;
@@ -417,15 +425,15 @@ bool Data_source_dBase::write_record(Data_record &record, bool) {
   current_record = position;
   current_deleted = false;
   // A record that could not be added is not counted.
-  auto undo = [&] {
+  auto undo = [&](std::string cause) {
     if (adding) {
       --header.record_count;
       record.set_position(0);
       current_record = 0;
     }
-    return false;
+    return refuse(std::move(cause));
   };
-  if (!position_record_pointer(position)) return undo();
+  if (!position_record_pointer(position)) return undo("the record's place in the file cannot be reached");
   std::string buffer(header.record_length, ' ');
   std::string text;
   const bool matched = for_each_matched_entry(record, [&](const Field_item &field, VV_abstract_entry &entry) {
@@ -452,8 +460,8 @@ bool Data_source_dBase::write_record(Data_record &record, bool) {
     buffer.replace(1u + field.position + fill, n, text, 0, n);
   });
   file->write_raw(buffer.data(), buffer.size());
-  if (!file->good()) return undo();
-  return matched;
+  if (!file->good()) return undo("the record cannot be written");
+  return matched || refuse("none of the record's entries names a field of the table");
 }
 
 bool Data_source_dBase::create(Data_record &record) {

@@ -144,6 +144,9 @@ public:
   // file ends inside its records takes no new record (the next would lie
   // beyond the file's end, however far the count reaches).
   const std::string &damage() const { return damage_text; }
+  // Why the last write_record was refused ("it is no dBase table", the
+  // damage above, ...); empty after one that was written.
+  const std::string &refusal() const { return refusal_text; }
   bool write_record_count();
   bool goto_BOF();
   bool goto_EOF();
@@ -206,6 +209,7 @@ private:
   std::vector<std::unique_ptr<Field_item>> prepared_fields;
   std::vector<std::unique_ptr<Field_item>> fields;
   std::string damage_text;
+  std::string refusal_text;
   bool records_cut = false;  // the file ends inside the records the header counts
 };
 

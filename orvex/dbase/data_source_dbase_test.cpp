@@ -15,6 +15,7 @@
 #include "orvex/chronometry/local_clock.h"
 #include "orvex/dbase/data_record_console.h"
 #include "orvex/dbase/generic_data_record.h"
+#include "orvex/dbase/testdata/counted_table.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 
@@ -508,19 +509,7 @@ TEST_F(Data_source_dBase, AFullCountTakesNoMoreRecords) {
 // (the next would lie past the file's end, below 4 GB for these counts) and
 // is left as it was, at once, whatever the count.
 TEST_F(Data_source_dBase, AHeaderCountingUnheldRecordsTakesNoMore) {
-  // One character field MUID of 10 (records of 11 bytes) and no record.
-  auto table_counting = [](std::uint32_t count) {
-    std::string bytes(32, '\0');
-    bytes[0] = 3;
-    for (int i = 0; i < 4; ++i) bytes[4 + i] = static_cast<char>((count >> (8 * i)) & 0xff);
-    bytes[8] = 65;
-    bytes[10] = 11;
-    std::string field(32, '\0');
-    field.replace(0, 4, "MUID");
-    field[11] = 'C';
-    field[16] = 10;
-    return bytes + field + "\r";
-  };
+  using dbase_test::table_counting;
   class Key_record : public console::Data_record {
   public:
     Key_record() : console::Data_record("key") {}

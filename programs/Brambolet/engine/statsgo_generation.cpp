@@ -335,7 +335,11 @@ bool Map_unit_soil_generator::generate_map_unit(std::string_view MUID, Table_rec
     // The table's layout, declared for the layers the soil has.
     soil.set_start();
     if (!soil.has_structure()) soil.expect_structure(true);
-    if (table->write_record(soil)) ++written;
+    if (table->write_record(soil))
+      ++written;
+    else
+      errors << "error: the soil of " << MUID << " cannot be written into the table " << table->name() << ": "
+             << table->refusal() << std::endl;
   } else if (write_soil(target_folder, std::string(MUID), soil)) {
     ++written;
   }

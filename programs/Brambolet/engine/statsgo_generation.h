@@ -130,6 +130,10 @@ public:
   // Writes the record at the record number it carries (a new record at the
   // end for 0); whether it was written.
   virtual bool write_record(ORVEX::Data_record &record) = 0;
+  // The receiver as its user names it (a table's file) and why the last
+  // write was refused.
+  virtual std::string name() const = 0;
+  virtual std::string refusal() const = 0;
 };
 
 // A dBase table of aggregated soils keyed by its "MUID" field.
@@ -139,6 +143,8 @@ public:
   ~dBase_soil_table() override;
   int32_t find_key(std::string_view key) override;
   bool write_record(ORVEX::Data_record &record) override;
+  std::string name() const override { return table->file_name(); }
+  std::string refusal() const override { return table->refusal(); }
 
 private:
   std::unique_ptr<ORVEX::dBase_data_source> table;

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "USDA/NRCS/statsgo_test_support.h"
+#include "orvex/dbase/testdata/counted_table.h"
 #include "programs/Brambolet/engine/brambolet_test_support.h"
 
 namespace {
@@ -102,6 +103,45 @@ TEST_F(Map_unit_soil_generator_test, ATableReceiverGetsTheAggregatedSoilInTheRow
   EXPECT_EQ(WA001, "WA001 None None None None None None");
   EXPECT_EQ(WA002.substr(0, 6), "WA002 ");
   EXPECT_FALSE(std::getline(lines, more)) << rows.output;
+}
+
+// A table that refuses the soil's record is named with the cause, and left
+// as it was.
+TEST_F(Map_unit_soil_generator_test, ATableRefusingTheSoilIsNamedWithTheCause) {
+  const std::string made = folder / "made.dbf";
+  ASSERT_TRUE(statsgo_test::make_fixture({"soils_table", made}));
+  const std::string soils = *test_support::read_file(made);
+  const auto u16 = [&](std::size_t at) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(soils[at]) | static_cast<unsigned char>(soils[at + 1])
+                                                                                << 8);
+  };
+  struct Case {
+    const char *name;
+    std::string bytes, MUID, cause;
+  };
+  // WA002 has no row: the table cut after the row of WA004 would take it past its end.
+  const std::vector<Case> cases{
+      {"a header counting 10^8 records, none held", dbase_test::table_counting(100000000), "WA004",
+       "the file ends inside its records: it holds 0 whole records of the 100000000 its header counts"},
+      {"the table cut inside its second record", soils.substr(0, u16(8) + u16(10) + 5), "WA002",
+       "the file ends inside its records: it holds 1 whole records of the 2 its header counts"},
+      {"a text file", "MUID,LAYERS\nWA004,5\n", "WA004", "it is no dBase table"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string table_file = folder / "soils.dbf";
+    std::ofstream(table_file, std::ios::binary | std::ios::trunc) << c.bytes;
+    errors.str("");
+    {
+      STATSGO::dBase_soil_table table(table_file);
+      generator.generate_map_unit(c.MUID, &table);
+    }
+    EXPECT_NE(errors.str().find("error: the soil of " + c.MUID + " cannot be written into the table " + table_file +
+                                ": " + c.cause),
+              std::string::npos)
+        << errors.str();
+    EXPECT_TRUE(*test_support::read_file(table_file) == c.bytes);
+  }
 }
 
 TEST_F(Map_unit_soil_generator_test, AMapUnitOfMiscellaneousAreasOnlyWritesNothing) {

@@ -226,6 +226,7 @@ bool Scenarios_generator_engine::Arguments::take_assignment(const std::string &k
       std::cerr << "error: recognition file " << found->string() << ": names no scenario level" << std::endl;
       ++input_errors;
     }
+    recognition_file = *found;
     return true;
   }
   if (key == "--decode") {

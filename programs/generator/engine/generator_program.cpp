@@ -1,4 +1,4 @@
-// The generator's entry: the command line, the template copy, the engine.
+// The generator's entry: the command line, then the engine.
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,27 +14,6 @@ namespace VD {
 namespace fs = std::filesystem;
 
 namespace {
-
-// The template's content into the target; files already there stay.
-bool copy_template(const Scenarios_generator_engine::Arguments &arguments) {
-  if (!arguments.template_folder) return true;
-  if (arguments.verbosity > 2) std::clog << "info: copying template." << '\n';
-  if (arguments.dry_run) {
-    std::clog << "create: " << arguments.template_destination.string() << " # disabled for trial" << '\n';
-    return true;
-  }
-  std::error_code error;
-  fs::create_directories(arguments.template_destination, error);
-  if (!error)
-    fs::copy(*arguments.template_folder, arguments.template_destination,
-             fs::copy_options::recursive | fs::copy_options::skip_existing, error);
-  if (error) {
-    std::cerr << "error: cannot copy the template " << arguments.template_folder->string() << " into "
-              << arguments.template_destination.string() << ": " << error.message() << std::endl;
-    return false;
-  }
-  return true;
-}
 
 bool has_patterns(const ORVEX::Seclusion &seclusion) { return seclusion.count() > 0; }
 
@@ -88,16 +67,23 @@ int run_generator(int argc, char **argv) {
     ++arguments.input_errors;
   }
   if (arguments.input_errors > 0) return finish(1);
-  // Every input is read before the template is copied.
+  // Every input is read, and the run known to have something to generate,
+  // before anything is written.
   Scenarios_generator_engine engine(arguments);
   if (!has_patterns(arguments.exclusions)) load_accessible_exclusion_files(arguments);
   const bool ready = engine.initialize();
-  if (ready && !copy_template(arguments)) return finish(1);
-  const bool done = ready && engine.process();
-  if (!done && !arguments.Quentrel && engine.write_failures == 0)
+  if (const std::string reason = ready ? engine.nothing_to_generate() : ""; !reason.empty()) {
+    std::cerr << "error: no scenario folder was generated in " << arguments.target.string() << ": " << reason
+              << std::endl;
+    return finish(1);
+  }
+  if (ready && engine.copy_template() && engine.process()) return finish(0);
+  engine.undo();
+  if (arguments.Quentrel)
+    std::cerr << "error: no Quentrel cell folder was generated" << std::endl;
+  else if (engine.write_failures == 0)
     std::cerr << "error: no scenario folder was generated in " << arguments.target.string() << std::endl;
-  if (!done && arguments.Quentrel) std::cerr << "error: no Quentrel cell folder was generated" << std::endl;
-  return finish(done ? 0 : 1);
+  return finish(1);
 }
 
 }  // namespace VD

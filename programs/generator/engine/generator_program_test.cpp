@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -80,6 +81,24 @@ protected:
     for (const auto &entry : fs::recursive_directory_iterator(root))
       entries.push_back(entry.path().lexically_relative(root).generic_string());
     std::sort(entries.begin(), entries.end());
+    return entries;
+  }
+
+  // Every entry below the folder with its kind, permission bits and bytes (a
+  // link's target): what a run must leave as it was.
+  static std::map<std::string, std::string> snapshot(const fs::path &root) {
+    std::map<std::string, std::string> entries;
+    for (const auto &entry : fs::recursive_directory_iterator(root)) {
+      const fs::file_status status = entry.symlink_status();
+      std::string state = std::to_string(static_cast<unsigned>(status.permissions())) + " ";
+      if (fs::is_symlink(status))
+        state += "link " + fs::read_symlink(entry.path()).string();
+      else if (fs::is_regular_file(status))
+        state += "file " + read_file(entry.path().string());
+      else
+        state += "folder";
+      entries[entry.path().lexically_relative(root).generic_string()] = state;
+    }
     return entries;
   }
 
@@ -354,6 +373,7 @@ TEST_F(Generator_tree, BadInputIsNamedAndNothingIsWritten) {
     EXPECT_FALSE(fs::exists(project / "out/s1")) << message;
   }
   // Nothing recognized: no scenario folder, so the run fails.
+  fs::remove(project / "damaged.dbf");
   std::string errors;
   EXPECT_EQ(run({"--target=empty"}, &errors), 1);
   EXPECT_NE(errors.find("no scenario folder was generated"), std::string::npos) << errors;
@@ -402,18 +422,88 @@ TEST_F(Generator_tree, RecognitionFileNotFoundNamesTheTargetAsTyped) {
 }
 
 // Without a target the run generates in the working folder: its databases
-// and template are inputs, and nothing is written into them.
+// and template, named or not, are inputs, and nothing is written into them.
 TEST_F(Generator_tree, DatabasesAndTemplateAreNoLeavesOfTheTarget) {
-  std::string errors;
-  run({"--template=template", "--recognition=levels.seclusion"}, &errors);
-  for (const auto &entry : fs::recursive_directory_iterator(project)) {
-    const std::string name = entry.path().lexically_relative(project).generic_string();
-    if (name.starts_with("Database") || name.starts_with("template")) {
-      EXPECT_EQ(entry.path().filename().string().find("run_V"), std::string::npos) << name << "\n" << errors;
-    }
+  for (const bool named : {true, false}) {
+    SCOPED_TRACE(named ? "the template named" : "the template not named");
+    const auto inputs = [&] { return std::make_pair(snapshot(project / "Database"), snapshot(project / "template")); };
+    const auto before = inputs();
+    std::vector<std::string> words{"--recognition=levels.seclusion"};
+    if (named) words.push_back("--template=template");
+    std::string errors;
+    run(words, &errors);
+    EXPECT_EQ(inputs(), before) << errors;
+    // The soils, present in the target, are no level files: the rotations are.
+    EXPECT_TRUE(fs::exists(project / "r1/r1.VD_rotation")) << errors;
+    for (const std::string name : {"r1", "r2", "Database_2", "run_V4.bat", "run_V4.sh", "run_V5.bat", "run_V5.sh"})
+      fs::remove_all(project / name);
   }
-  EXPECT_FALSE(fs::exists(project / "Database/Soil/s1")) << errors;
-  EXPECT_FALSE(fs::exists(project / "template/s1")) << errors;
+}
+
+// A run that generates nothing, or fails on the way, leaves every file as it
+// was: nothing in the template, named or not, nothing of the template copy,
+// no batch file, and what was there before with its bytes and mode.
+TEST_F(Generator_tree, AFailedRunLeavesEveryFileAsItWas) {
+  // Every third byte flipped: one line naming no level.
+  std::string damaged = "Soil\nRotation\nWeather\n";
+  for (std::size_t i = 1; i < damaged.size(); i += 3) damaged[i] = static_cast<char>(damaged[i] ^ 0xA5);
+  folder.write("Scenarios/project/damaged.seclusion", damaged);
+  folder.write("Scenarios/project/kept/run_V5.bat", "the user's own\r\n");
+  folder.write("Scenarios/project/kept/s2", "a file where a scenario folder goes");
+  const std::string levels = "the Database folders hold Rotation, Soil, Weather";
+  const struct {
+    const char *name;
+    std::vector<std::string> words;
+    std::string message;
+  } cases[] = {
+      {"no word at all", {}, "no scenario level is recognized (" + levels},
+      {"the template named, no level recognized", {"--template=template"}, "no scenario level is recognized"},
+      {"a damaged recognition file",
+       {"--target=out", "--template=template", "--recognition=damaged.seclusion"},
+       (project / "damaged.seclusion").string() + " names none of the scenario levels (" + levels},
+      {"a folder that cannot be made",
+       {"--target=kept", "--template=template", "--recognition=levels.seclusion"},
+       "cannot create the folder " + (project / "kept/s2").string() + ": a file of that name is in its place"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto before = snapshot(folder.path);
+    std::string errors;
+    EXPECT_EQ(run(c.words, &errors), 1);
+    EXPECT_NE(errors.find("error: "), std::string::npos) << errors;
+    EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+    EXPECT_EQ(snapshot(folder.path), before);
+  }
+}
+
+// Outputs get the umask's permission bits (a script the execute bits it
+// allows), and a rerun writes through no link planted where it writes.
+TEST_F(Generator_tree, OutputsTakeTheUmasksModesAndNoLinkIsWrittenThrough) {
+  const mode_t saved_umask = ::umask(027);
+  std::string errors;
+  EXPECT_EQ(run({"--target=out", "--template=template", "--recognition=levels.seclusion"}, &errors), 0) << errors;
+  const fs::path out = project / "out";
+  const auto mode = [](const fs::path &file) { return static_cast<unsigned>(fs::status(file).permissions()); };
+  for (const char *leaf : {"s1/r1/", "s2/", ""}) {
+    SCOPED_TRACE(leaf);
+    EXPECT_EQ(mode(out / leaf / "run_V5.sh"), 0750u);
+    EXPECT_EQ(mode(out / leaf / "run_V4.bat"), 0640u);
+  }
+  EXPECT_EQ(mode(out / "s1/s1.VD_soil"), 0640u);
+  // A rerun over the tree (its leaves are the ultimates): links beside the
+  // scripts it replaces and in place of one.
+  folder.write("outside.txt", "outside\n");
+  const fs::path outside = folder.path / "outside.txt";
+  for (const char *planted : {"s1/r1/run_V5.bat.partial", "run_V5.sh.partial"})
+    fs::create_symlink(outside, out / planted);
+  fs::remove(out / "s1/r1/run_V4.sh");
+  fs::create_symlink(outside, out / "s1/r1/run_V4.sh");
+  EXPECT_EQ(run({"--target=out", "--template=template", "--recognition=levels.seclusion"}, &errors), 0) << errors;
+  ::umask(saved_umask);
+  EXPECT_EQ(read_file(outside.string()), "outside\n");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(out / "s1/r1/run_V4.sh")));
+  EXPECT_NE(read_file((out / "s1/r1/run_V4.sh").string()).find("#!/bin/sh"), std::string::npos);
+  EXPECT_EQ(mode(out / "s1/r1/run_V4.sh") & 0111u, 0110u);
 }
 
 TEST_F(Generator_tree, UnplainDatabaseNamesAreSkippedAndNamed) {
@@ -483,9 +573,12 @@ TEST_F(Generator_tree, QuentrelCellsWithPredominantSoilsAndNearestWeather) {
     // A weather point at the cell itself is linked.
     EXPECT_TRUE(fs::is_symlink(out / rotation / "45.00N110.00W/45.00N110.00W.ZEB"));
   }
-  // Without a Weather folder nothing is generated: exit 1.
+  // Without a Weather folder nothing is generated: exit 1, and the template
+  // copy made for it is removed.
   fs::remove_all(folder.path / "Database/Weather");
+  folder.write("Scenarios/project/historical_1980/notes.txt", "period notes\n");
   EXPECT_EQ(run({"--target=out2", "--template=historical_1980", "--Quentrel", "cells.dbf"}, &log), 1);
+  EXPECT_FALSE(fs::exists(project / "out2")) << log;
 }
 
 TEST(Scenarios_generator_arguments, QuentrelFlagAfterOneOrTwoDashes) {

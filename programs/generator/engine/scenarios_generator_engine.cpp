@@ -4,6 +4,7 @@
 #include "programs/generator/engine/scenarios_generator_engine.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -123,6 +124,19 @@ void list_files_recursively(const fs::path &folder, const ORVEX::Seclusion &filt
       list_files_recursively(subfolder, filter, base, found);
 }
 
+// The scenario level a Database subfolder belongs to: its first component
+// below the innermost "Database" (Soil for Database/Soil/loam); empty for none.
+std::string level_name(const fs::path &subfolder) {
+  std::vector<std::string> components = components_of(subfolder);
+  while (std::find(components.begin(), components.end(), "Database") != components.end())
+    components.erase(components.begin());
+  return components.empty() ? std::string() : components.front();
+}
+
+// Opens only a new file: never an entry already at the name, nor through a
+// link (the library's form of C++23's noreplace).
+constexpr std::ios::openmode new_file_only = std::ios::out | std::ios::binary | std::ios_base::__noreplace;
+
 std::string windows_relative(const fs::path &path) {
   std::string text = path.generic_string();
   std::replace(text.begin(), text.end(), '/', '\\');
@@ -226,6 +240,82 @@ bool Scenarios_generator_engine::initialize() {
   return true;
 }
 
+std::string Scenarios_generator_engine::nothing_to_generate() const {
+  // The rows of a table link files of the levels their fields name, whether
+  // recognized or not.
+  if (arguments.Quentrel || predefined_scenarios.count() > 0) return {};
+  std::vector<fs::path> subfolders;
+  for (const Database_directory &database : databases->get_directories())
+    list_folder(database.get_directory(), nullptr, &subfolders);
+  std::vector<std::string> names;
+  for (const fs::path &subfolder : subfolders) {
+    const std::string name = level_name(subfolder);
+    if (name.empty()) continue;
+    if (arguments.recognition.is_included_path(name, true, false)) return {};
+    names.push_back(name);
+  }
+  if (databases->get_directories().empty())
+    return "no Database folder is in " + arguments.start_folder.string() + " or a folder above it";
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  std::string held = "the Database folders hold ";
+  for (std::size_t i = 0; i < names.size(); ++i) held += (i > 0 ? ", " : "") + names[i];
+  if (names.empty()) held = "the Database folders hold no level folder";
+  if (!arguments.recognition_file)
+    return "no scenario level is recognized (" + held + "; --recognition=<file> names the levels to combine)";
+  return "the recognition file " + arguments.recognition_file->string() + " names none of the scenario levels (" +
+         held + ")";
+}
+
+bool Scenarios_generator_engine::copy_template() {
+  if (!arguments.template_folder) return true;
+  if (arguments.verbosity > 2) std::clog << "info: copying template." << '\n';
+  const fs::path &destination = arguments.template_destination;
+  if (arguments.dry_run) {
+    std::clog << "create: " << destination.string() << " # disabled for trial" << '\n';
+    return true;
+  }
+  std::string cause;
+  if (create_folder(destination, cause) && copy_folder(*arguments.template_folder, destination, cause)) return true;
+  std::cerr << "error: cannot copy the template " << arguments.template_folder->string() << " into "
+            << destination.string() << ": " << cause << std::endl;
+  ++write_failures;
+  return false;
+}
+
+bool Scenarios_generator_engine::copy_folder(const fs::path &from, const fs::path &to, std::string &cause) {
+  std::error_code error;
+  for (fs::directory_iterator entry(from, error), end; !error && entry != end; entry.increment(error)) {
+    const fs::path source = entry->path();
+    // A destination inside the template is not copied into itself.
+    if (source.lexically_normal() == arguments.template_destination.lexically_normal()) continue;
+    const fs::path destination = to / source.filename();
+    std::error_code unreadable;
+    const fs::file_status status = entry->status(unreadable);  // links followed; a dangling one copies nothing
+    if (fs::is_directory(status)) {
+      if (!create_folder(destination, cause) || !copy_folder(source, destination, cause)) return false;
+    } else if (fs::is_regular_file(status)) {
+      if (fs::copy_file(source, destination, fs::copy_options::none, error))
+        made.push_back(destination);
+      else if (error == std::errc::file_exists)
+        error.clear();  // kept as it is
+      else
+        break;
+    }
+  }
+  if (error) cause = from.string() + ": " + error.message();
+  return !error;
+}
+
+void Scenarios_generator_engine::undo() {
+  for (auto entry = made.rbegin(); entry != made.rend(); ++entry) {
+    std::error_code ignored;
+    fs::remove(*entry, ignored);
+  }
+  made.clear();
+  held_files.clear();
+}
+
 bool Scenarios_generator_engine::process() {
   if (arguments.Quentrel) return generate_Quentrel() > 0;
   if (arguments.at_level(2)) std::clog << "info: identifying preestablished scenario parameter file selections" << '\n';
@@ -266,7 +356,7 @@ bool Scenarios_generator_engine::process() {
     write_run_batch(arguments.target, names, leaves, '5');
     write_run_batch(arguments.target, names, leaves, '4');
   }
-  return write_failures == 0 && (folders_made > 0 || !ultimates.empty());
+  return write_failures == 0 && (folders_made > 0 || links_made > 0) && write_held_files();
 }
 
 std::size_t Scenarios_generator_engine::identify_scenario_levels() {
@@ -274,11 +364,8 @@ std::size_t Scenarios_generator_engine::identify_scenario_levels() {
       database_subfolders, [this](const fs::path &path, bool directory) { return is_included(path, directory); }, true);
   for (const fs::path &subfolder : database_subfolders) {
     if (!is_included(subfolder, true)) continue;
-    std::vector<std::string> components = components_of(subfolder);
-    while (std::find(components.begin(), components.end(), "Database") != components.end())
-      components.erase(components.begin());
-    if (components.empty()) continue;
-    const std::string &name = components.front();
+    const std::string name = level_name(subfolder);
+    if (name.empty()) continue;
     if (std::any_of(scenario_levels.begin(), scenario_levels.end(),
                     [&](const Scenario_level &level) { return level.name == name; }))
       continue;
@@ -323,10 +410,12 @@ std::size_t Scenarios_generator_engine::identify_ultimates() {
   filter.include_pattern_cstr("*/");
   std::vector<fs::path> folders;
   list_folders_recursively(arguments.target, filter, arguments.target, folders);
-  // A database and the template are inputs, never leaves of the tree.
+  // A database and the template are inputs, never leaves of the tree: the
+  // template named, or a folder "template" of the target.
   const auto is_input = [this](const fs::path &folder) {
     const fs::path relative = folder.lexically_relative(arguments.target);
-    if (std::find(relative.begin(), relative.end(), fs::path("Database")) != relative.end()) return true;
+    for (const fs::path &component : relative)
+      if (component == "Database" || component == "template") return true;
     if (!arguments.template_folder) return false;
     const fs::path inside = folder.lexically_normal().lexically_relative(arguments.template_folder->lexically_normal());
     return !inside.empty() && *inside.begin() != "..";
@@ -444,8 +533,11 @@ bool Scenarios_generator_engine::generate_scenario_levels(std::size_t first, con
         continue;
       }
       const fs::path subfolder = folder / stem;
-      make_folder(subfolder);
       made_subfolder = true;
+      if (!make_folder(subfolder)) {
+        result = false;
+        continue;
+      }
       link_parameter_file(file, subfolder / file.filename());
       if (has_next) {
         if (!generate_scenario_levels(i + 1, subfolder)) result = false;
@@ -462,10 +554,11 @@ bool Scenarios_generator_engine::generate_scenario_levels(std::size_t first, con
   const bool exists = folder_exists(folder) || arguments.dry_run;
   // A folder that got no scenario folder below it is a scenario itself.
   if (!made_subfolder && exists) leaf_folders.push_back(folder);
+  if (!exists) return result;  // nothing generated there
   const std::vector<std::string> leaves = leaves_below(folder, first_leaf);
   write_run_batch(folder, names, leaves, '5');
   write_run_batch(folder, names, leaves, '4');
-  if (exists) generated_folders.push_back(folder);
+  generated_folders.push_back(folder);
   return result;
 }
 
@@ -480,27 +573,21 @@ std::string Scenarios_generator_engine::relative_name(const fs::path &folder, co
   return relative.empty() ? std::string(".") : relative.generic_string();
 }
 
-bool Scenarios_generator_engine::write_leaf_batches(const fs::path &folder) {
-  if (folder_exists(folder) || arguments.dry_run) leaf_folders.push_back(folder);
-  const bool five = write_run_batch(folder, {}, {"."}, '5');
-  const bool four = write_run_batch(folder, {}, {"."}, '4');
-  return five && four;
+void Scenarios_generator_engine::write_leaf_batches(const fs::path &folder) {
+  leaf_folders.push_back(folder);
+  write_run_batch(folder, {}, {"."}, '5');
+  write_run_batch(folder, {}, {"."}, '4');
 }
 
 bool Scenarios_generator_engine::make_folder(const fs::path &folder) {
-  if (folder_exists(folder)) {
-    ++folders_made;
-    return true;
-  }
   if (arguments.dry_run) {
-    std::clog << "create: " << folder.string() << " # disabled for trial" << '\n';
+    if (!folder_exists(folder)) std::clog << "create: " << folder.string() << " # disabled for trial" << '\n';
     ++folders_made;
     return true;
   }
-  std::error_code error;
-  fs::create_directories(folder, error);
-  if (error) {
-    std::cerr << "error: cannot create the folder " << folder.string() << ": " << error.message() << std::endl;
+  std::string cause;
+  if (!create_folder(folder, cause)) {
+    std::cerr << "error: cannot create the folder " << folder.string() << ": " << cause << std::endl;
     ++write_failures;
     return false;
   }
@@ -508,34 +595,104 @@ bool Scenarios_generator_engine::make_folder(const fs::path &folder) {
   return true;
 }
 
-bool Scenarios_generator_engine::write_file(const fs::path &file, const std::string &content) {
-  if (arguments.dry_run) {
-    std::clog << "create: " << file.string() << " # disabled for trial" << '\n';
+bool Scenarios_generator_engine::create_folder(const fs::path &folder, std::string &cause) {
+  std::error_code error;
+  if (fs::create_directory(folder, error)) {
+    made.push_back(folder);
     return true;
   }
-  // Written beside and renamed over, so that a failed write leaves no half file.
-  const fs::path partial = file.string() + ".partial";
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+  if (!error) return true;  // a folder, or a link to one, is there
+  if (error == std::errc::no_such_file_or_directory && folder.has_relative_path() && folder.has_parent_path()) {
+    if (!create_folder(folder.parent_path(), cause)) return false;
+    error.clear();
+    if (fs::create_directory(folder, error)) {
+      made.push_back(folder);
+      return true;
+    }
+    if (!error) return true;
+  }
+  cause = error == std::errc::file_exists ? "a file of that name is in its place" : error.message();
+  return false;
+}
+
+Scenarios_generator_engine::Written Scenarios_generator_engine::write_new_file(const fs::path &file,
+                                                                               const std::string &content,
+                                                                               bool program) {
+  if (arguments.dry_run) {
+    std::clog << "create: " << file.string() << " # disabled for trial" << '\n';
+    return Written::made;
+  }
+  std::ofstream out(file, new_file_only);
+  std::error_code error;
+  if (!out.is_open()) {
+    const int code = errno ? errno : EIO;
+    if (fs::exists(fs::symlink_status(file, error))) return Written::existed;
+    error.assign(code, std::generic_category());
+  } else {
+    made.push_back(file);
     out << content;
     out.close();
-    if (!out) {
-      std::error_code ignored;
-      fs::remove(partial, ignored);
-      std::cerr << "error: cannot write " << file.string() << std::endl;
+    if (out.fail()) error = std::make_error_code(std::errc::io_error);
+  }
+  if (!error && program) {
+    if (!program_mode) program_mode = platform::os::new_program_mode();
+    fs::permissions(file, static_cast<fs::perms>(*program_mode), fs::perm_options::replace, error);
+  }
+  if (!error) return Written::made;
+  std::cerr << "error: cannot write " << file.string() << ": " << error.message() << std::endl;
+  ++write_failures;
+  return Written::failed;
+}
+
+bool Scenarios_generator_engine::write_held_files() {
+  // New files first; one already there is replaced only once every file is
+  // written, through a working file beside it.
+  std::vector<std::pair<std::string, const Held_file *>> replacements;
+  bool written = true;
+  for (const Held_file &held : held_files) {
+    const Written result = write_new_file(held.file, held.content, held.program);
+    if (result == Written::failed) written = false;
+    if (result != Written::existed) continue;
+    const std::optional<std::string> working = platform::os::make_file_beside(held.file.string());
+    bool staged = working.has_value();
+    if (staged) {
+      std::ofstream out(*working, std::ios::binary | std::ios::trunc);
+      out << held.content;
+      out.close();
+      staged = !out.fail();
+    }
+    if (staged) {
+      replacements.emplace_back(*working, &held);
+      continue;
+    }
+    std::cerr << "error: cannot write " << held.file.string()
+              << ": no working file can be made beside it: " << platform::os::last_failure().text << std::endl;
+    if (working) platform::os::remove_file(*working);
+    ++write_failures;
+    written = false;
+  }
+  for (const auto &[working, held] : replacements) {
+    if (!written) {
+      platform::os::remove_file(working);
+    } else if (!platform::os::put_in_place(working, held->file.string())) {
+      std::cerr << "error: cannot write " << held->file.string() << ": " << platform::os::last_failure().text
+                << std::endl;
       ++write_failures;
-      return false;
+      written = false;
+    } else if (held->program) {
+      if (!program_mode) program_mode = platform::os::new_program_mode();
+      std::error_code ignored;
+      fs::permissions(held->file, static_cast<fs::perms>(*program_mode & 0111), fs::perm_options::add, ignored);
     }
   }
-  std::error_code error;
-  fs::rename(partial, file, error);
-  if (error) {
-    fs::remove(partial, error);
-    std::cerr << "error: cannot write " << file.string() << std::endl;
-    ++write_failures;
-    return false;
-  }
-  return true;
+  held_files.clear();
+  return written;
+}
+
+bool Scenarios_generator_engine::parameter_file(const fs::path &file) {
+  const auto known = parameter_files.find(file);
+  if (known != parameter_files.end()) return known->second;
+  return parameter_files.emplace(file, is_parameter_file(file)).first->second;
 }
 
 bool Scenarios_generator_engine::is_parameter_file(const fs::path &file) {
@@ -582,6 +739,7 @@ fs::path Scenarios_generator_engine::through_tree_root(const fs::path &source) {
             ++write_failures;
             return source;
           }
+          made.push_back(link);
         }
       }
       known = root_links.emplace(folder, link).first;
@@ -592,13 +750,18 @@ fs::path Scenarios_generator_engine::through_tree_root(const fs::path &source) {
 }
 
 bool Scenarios_generator_engine::link_parameter_file(const fs::path &source, const fs::path &destination) {
-  if (path_exists(destination)) return false;
-  if (is_parameter_file(source)) {
+  if (parameter_file(source)) {
     std::error_code error;
     const std::string reference =
         arguments.absolute ? fs::absolute(source, error).lexically_normal().make_preferred().string()
                            : windows_relative(through_tree_root(source).lexically_relative(destination.parent_path()));
-    return write_file(destination, "[inherit]\n1=" + reference + "\n");
+    const Written written = write_new_file(destination, "[inherit]\n1=" + reference + "\n", false);
+    if (written != Written::failed) ++links_made;
+    return written == Written::made;
+  }
+  if (path_exists(destination)) {
+    ++links_made;
+    return false;
   }
   // Other files (weather databases) get a symbolic link under the destination's
   // name, which every program that opens the name follows.
@@ -614,10 +777,13 @@ bool Scenarios_generator_engine::link_parameter_file(const fs::path &source, con
     ++write_failures;
     return false;
   }
+  made.push_back(destination);
+  ++links_made;
   return true;
 }
 
 fs::path Scenarios_generator_engine::suite_model(char version) {
+  if (const auto known = models.find(version); known != models.end()) return known->second;
   if (model_folder.empty()) {
     const ORVEX::OS_FS::Program_and_suite located = VD::locate_program_and_suite(
         ORVEX::OS::Directory_entry_name_concrete(platform::os::started_path(), ORVEX::OS::entry_type_file));
@@ -627,7 +793,8 @@ fs::path Scenarios_generator_engine::suite_model(char version) {
   }
   const std::string name = std::string("Verdano_") + version;
   std::error_code error;
-  if (fs::is_regular_file(model_folder / (name + ".exe"), error)) return model_folder / (name + ".exe");
+  if (fs::is_regular_file(model_folder / (name + ".exe"), error))
+    return models[version] = model_folder / (name + ".exe");
   const fs::path model = model_folder / name;
   const auto installed = [&](const fs::path &file) {
     return fs::is_regular_file(file, error) || fs::is_regular_file(file.string() + ".exe", error);
@@ -639,12 +806,11 @@ fs::path Scenarios_generator_engine::suite_model(char version) {
               << (suite_installed ? "" : " (no suite is installed: scripts/install installs one)") << std::endl;
     model_missing_reported = true;
   }
-  return model;
+  return models[version] = model;
 }
 
-bool Scenarios_generator_engine::write_run_batch(const fs::path &folder, const std::vector<std::string> &names,
+void Scenarios_generator_engine::write_run_batch(const fs::path &folder, const std::vector<std::string> &names,
                                                  const std::vector<std::string> &leaves, char version) {
-  if (!folder_exists(folder) && !arguments.dry_run) return false;  // nothing generated there
   const std::string model = std::string("cmd.exe /c \"C:\\Program Files (x86)\\VD_Suite_") + version +
                             "\\Verdano\\Verdano_" + version + ".exe\"";
   std::string batch;
@@ -679,13 +845,14 @@ bool Scenarios_generator_engine::write_run_batch(const fs::path &folder, const s
   }
   script += "exit \"$status\"\n";
   const std::string stem = std::string("run_V") + version;
-  const bool written = write_file(folder / (stem + ".bat"), batch) && write_file(folder / (stem + ".sh"), script);
-  if (written && !arguments.dry_run) {
-    std::error_code error;
-    fs::permissions(folder / (stem + ".sh"), fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
-                    fs::perm_options::add, error);
-  }
-  return written;
+  // The target's own files, when the target was also generated as a level
+  // folder, are written once, with the whole tree's names.
+  if (folder == arguments.target)
+    std::erase_if(held_files, [&](const Held_file &held) {
+      return held.file == folder / (stem + ".bat") || held.file == folder / (stem + ".sh");
+    });
+  held_files.push_back({folder / (stem + ".bat"), std::move(batch), false});
+  held_files.push_back({folder / (stem + ".sh"), std::move(script), true});
 }
 
 }  // namespace VD

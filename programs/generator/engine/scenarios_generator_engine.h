@@ -98,7 +98,19 @@ public:
   virtual ~Scenarios_generator_engine();
 
   bool initialize();
+  // Why the run can generate nothing, told before anything is written:
+  // without a points table, no level of the Database folders is recognized.
+  // Empty when it may generate.
+  std::string nothing_to_generate() const;
+  // The template's content into its destination; entries already there stay.
+  bool copy_template();
+  // The tree, then (only when it holds a scenario folder and every entry was
+  // written) the run batch files and scripts. An existing batch file is
+  // replaced only then; false when nothing was generated or a write failed.
   bool process();
+  // Removes every entry the run made, newest first (a folder only when it
+  // is empty), so that a failed run leaves the folders as they were.
+  void undo();
   // The grid points of the arguments' extent become predefined scenarios;
   // false, with a message, for a grid of more than maximum_grid_points.
   bool compose_grid();
@@ -123,8 +135,9 @@ public:
   static bool is_parameter_file(const std::filesystem::path &file);
   // "run_V<version>.bat" (CRLF) over the names, and beside it "run_V<version>.sh",
   // which runs the model only in the scenario folders (leaves) below the
-  // folder ("." for the folder itself) and exits 1 when a run failed.
-  bool write_run_batch(const std::filesystem::path &folder, const std::vector<std::string> &names,
+  // folder ("." for the folder itself) and exits 1 when a run failed. Both
+  // are held until the tree is complete (process writes them).
+  void write_run_batch(const std::filesystem::path &folder, const std::vector<std::string> &names,
                        const std::vector<std::string> &leaves, char version);
   // The model the scripts start: Verdano_<version> in the model folder of
   // the suite located from the generator's own path, under the name of the
@@ -152,21 +165,46 @@ public:
   std::vector<std::filesystem::path> leaf_folders;
   // The target's links to the Database folders outside it.
   std::map<std::filesystem::path, std::filesystem::path> root_links;
-  // Folders made and files written (the exit status needs them).
+  // Scenario folders and links in place, made or already there, and writes
+  // that failed (the exit status needs them).
   uint32_t folders_made = 0;
+  uint32_t links_made = 0;
   uint32_t write_failures = 0;
   std::filesystem::path model_folder;  // found on the first script written
   bool suite_installed = false;        // whether that folder's suite is one
   bool model_missing_reported = false;
 
 private:
+  enum class Written { made, existed, failed };
+  // A batch file or script held for process.
+  struct Held_file {
+    std::filesystem::path file;
+    std::string content;
+    bool program = false;
+  };
+
   bool make_folder(const std::filesystem::path &folder);
-  bool write_file(const std::filesystem::path &file, const std::string &content);
-  bool write_leaf_batches(const std::filesystem::path &folder);
+  // Makes the folder and the missing ones above it, each noted as made; true
+  // also for a folder already there. The cause when it cannot.
+  bool create_folder(const std::filesystem::path &folder, std::string &cause);
+  bool copy_folder(const std::filesystem::path &from, const std::filesystem::path &to, std::string &cause);
+  // A new file with its content (a program also with the execute bits the
+  // umask allows), noted as made. An entry already at the name, a link too,
+  // is never opened: existed. A failure is named and counted.
+  Written write_new_file(const std::filesystem::path &file, const std::string &content, bool program);
+  bool write_held_files();
+  // is_parameter_file, asked once per file.
+  bool parameter_file(const std::filesystem::path &file);
+  void write_leaf_batches(const std::filesystem::path &folder);
   // The scenario folders from leaf_folders[first] on, relative to the folder.
   std::vector<std::string> leaves_below(const std::filesystem::path &folder, std::size_t first) const;
   static std::string relative_name(const std::filesystem::path &folder, const std::filesystem::path &base);
   std::vector<std::filesystem::path> Quentrel_soil_links;  // written by this run
+  std::vector<std::filesystem::path> made;                 // every entry this run made, in order
+  std::vector<Held_file> held_files;
+  std::map<std::filesystem::path, bool> parameter_files;
+  std::map<char, std::filesystem::path> models;  // suite_model's answers
+  std::optional<unsigned> program_mode;
 };
 
 // The generator's own options, the geocoordinate options and the general
@@ -196,6 +234,7 @@ public:
   std::filesystem::path target;
   ORVEX::Seclusion exclusions{false};
   ORVEX::Seclusion recognition{false};
+  std::optional<std::filesystem::path> recognition_file;  // the one loaded into recognition
   std::wstring template_text;
   std::wstring target_text;
   ORVEX::Generic_data_record decode{""};
