@@ -107,7 +107,9 @@ std::ostream &File_data_ostream::target() const { return stream ? *stream : std:
 std::string File_data_ostream::read_line() { return {}; }
 
 bool File_data_ostream::write_line(const std::string &text) {
-  target() << text << '\n';
+  std::ostream &out = target();
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.put('\n');
   return good();
 }
 
