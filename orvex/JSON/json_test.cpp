@@ -209,3 +209,33 @@ TEST(JSON_Object, StructuresCutShortAreNeverCommitted) {
     EXPECT_EQ(top.list.get_elements().count(), 0u) << "committed elements answered true";
   }
 }
+
+TEST(JSON_Object, TextInMemoryReadsAsTheStreamDoes) {
+  const std::string texts[] = {
+      "leading text {\"a\":\"1\", \"b\": 2, \"c\": null, \"d\": , \"e\":\"null\", \"f\": 3}",
+      "{\"s\":\"tab\\there \\\"quoted\\\" \\u00e9\\ud83d\\ude00 \\\\ end\", \"a\":1e3,\"b\":-2.5}",
+      "{\"s\":\"raw\nlines\ninside\", \"x\":{\"y\":[1,2,{\"z\":\"w\"}]},\n\"a\" : 7 ,\"f\":true}",
+      "{\"a\":1,\n\"b\": 2",
+      "{\"a\":\n[{\"m\":1},\n",
+      "{\"s\":\"abc\n",
+      "{\"s\":\"cut \\u12",
+      deep("{\"a\":", 300),
+      "",
+      "no object at all",
+      "{\"a\":12\"b\":3}",
+  };
+  for (const std::string &text : texts) {
+    Floats streamed, in_memory;
+    const ORVEX::JSON::Read_outcome expected = read_floats(streamed, text);
+    in_memory.expect_structure(false);
+    in_memory.read(std::string_view(text));
+    const ORVEX::JSON::Read_outcome &outcome = in_memory.get_read_outcome();
+    EXPECT_EQ(outcome.complete, expected.complete) << text.substr(0, 40);
+    EXPECT_EQ(outcome.line, expected.line) << text.substr(0, 40);
+    EXPECT_EQ(outcome.problem, expected.problem) << text.substr(0, 40);
+    std::ostringstream streamed_text, memory_text;
+    streamed.write(streamed_text);
+    in_memory.write(memory_text);
+    EXPECT_EQ(memory_text.str(), streamed_text.str()) << text.substr(0, 40);
+  }
+}
