@@ -80,7 +80,10 @@ public:
   }
   uint16_t get_max_strlen() const override { return typed->get_max_strlen(); }
   uint32_t get_type() const override { return typed->get_type(); }
-  void bind_to_validation_status(int32_t &status) override { typed->bind_to_validation_status(status); }
+  void bind_to_validation_status(int32_t &status) override {
+    typed->bind_to_validation_status(status);
+    if (floating) floating->status = &status;
+  }
   bool complete_two_digit_year(int16_t offset) override { return typed->complete_two_digit_year(offset); }
   void set_formats(const Number_format_source *format, const Tabular_column *column_) {
     set_number_format(format);

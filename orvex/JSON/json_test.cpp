@@ -31,6 +31,26 @@ public:
   std::string s;
 };
 
+// The same members, bound to their entries once declared.
+class Bound_floats final : public Object {
+public:
+  Bound_floats() : Object("floats") {}
+  bool expect_structure(bool for_write) override {
+    Data_record::expect_structure(for_write);
+    expect_float32("a", a);
+    expect_float32("b", b);
+    expect_float32("c", c);
+    expect_float32("e", e);
+    expect_float32("f", f);
+    expect_string("s", s, 40);
+    bind_declared_members();
+    set_has_structure(true);
+    return true;
+  }
+  float a = -1, b = -1, c = -1, e = -1, f = -1;
+  std::string s;
+};
+
 ORVEX::JSON::Read_outcome read_floats(Floats &object, const std::string &text) {
   object.expect_structure(false);
   std::istringstream in(text);
@@ -237,5 +257,29 @@ TEST(JSON_Object, TextInMemoryReadsAsTheStreamDoes) {
     streamed.write(streamed_text);
     in_memory.write(memory_text);
     EXPECT_EQ(memory_text.str(), streamed_text.str()) << text.substr(0, 40);
+  }
+}
+
+TEST(JSON_Object, BoundMembersAreStoredAsLookedUpOnes) {
+  // Read one after the other into the same objects: keys in and out of the
+  // declared order, repeated, unknown and of another case.
+  const std::string texts[] = {
+      "{\"a\":1,\"b\":2,\"c\":3,\"e\":4,\"f\":5,\"s\":\"x\"}",
+      "{\"f\":\"6\",\"s\":\"y\",\"a\":7,\"q\":8,\"A\":9}",
+      "{\"b\":10,\"b\":11,\"e\":null,\"unknown\":\"kept\",\"c\":\"12\"}",
+      "{\"q\":\"again\",\"s\":\"z\"}",
+  };
+  Floats looked_up;
+  Bound_floats bound;
+  looked_up.expect_structure(false);
+  bound.expect_structure(false);
+  for (const std::string &text : texts) {
+    looked_up.read(std::string_view(text));
+    bound.read(std::string_view(text));
+    std::ostringstream looked_up_text, bound_text;
+    looked_up.write(looked_up_text);
+    bound.write(bound_text);
+    EXPECT_EQ(bound_text.str(), looked_up_text.str()) << text;
+    EXPECT_EQ(bound.b, looked_up.b) << text;
   }
 }

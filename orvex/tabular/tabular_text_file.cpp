@@ -265,7 +265,8 @@ bool Tabular_text_file::get(Data_record &record) {
   Data_stream &in = provide_stream();
   if (in.at_eof() || !in.good()) return false;
   Data_source_abstract::get(record);
-  std::string line = in.read_line();
+  std::string &line = line_text;
+  in.read_line(line);
   const Extent &extent = format.table_delineation.extent;
   if (!extent.end_marker.empty() && line.find(extent.end_marker) != std::string::npos) end_reached = true;
   if (line.empty() && (extent.end_marker.empty() || extent.end_marker == "{blankline}")) end_reached = true;

@@ -117,7 +117,8 @@ protected:
   std::string pending_line;
 
 private:
-  // The fields of the line being read, kept from line to line.
+  // The line being read and its fields, kept from line to line.
+  std::string line_text;
   std::vector<std::string> line_fields;
   // Hands the fields of a delimited line without quotation to the record's
   // entries, in order, reading each where it lies in the line (which it
