@@ -12,10 +12,11 @@ namespace {
 
 using ORVEX::JSON::Object;
 
-// An object declaring float members a, b, c, e, f and a text member s.
+// An object declaring float members a, b, c, e, f and a text member s;
+// bound: the members bound to their entries once declared.
 class Floats final : public Object {
 public:
-  Floats() : Object("floats") {}
+  explicit Floats(bool bound = false) : Object("floats"), bound(bound) {}
   bool expect_structure(bool for_write) override {
     Data_record::expect_structure(for_write);
     expect_float32("a", a);
@@ -24,31 +25,13 @@ public:
     expect_float32("e", e);
     expect_float32("f", f);
     expect_string("s", s, 40);
+    if (bound) bind_declared_members();
     set_has_structure(true);
     return true;
   }
   float a = -1, b = -1, c = -1, e = -1, f = -1;
   std::string s;
-};
-
-// The same members, bound to their entries once declared.
-class Bound_floats final : public Object {
-public:
-  Bound_floats() : Object("floats") {}
-  bool expect_structure(bool for_write) override {
-    Data_record::expect_structure(for_write);
-    expect_float32("a", a);
-    expect_float32("b", b);
-    expect_float32("c", c);
-    expect_float32("e", e);
-    expect_float32("f", f);
-    expect_string("s", s, 40);
-    bind_declared_members();
-    set_has_structure(true);
-    return true;
-  }
-  float a = -1, b = -1, c = -1, e = -1, f = -1;
-  std::string s;
+  const bool bound;
 };
 
 ORVEX::JSON::Read_outcome read_floats(Floats &object, const std::string &text) {
@@ -270,7 +253,7 @@ TEST(JSON_Object, BoundMembersAreStoredAsLookedUpOnes) {
       "{\"q\":\"again\",\"s\":\"z\"}",
   };
   Floats looked_up;
-  Bound_floats bound;
+  Floats bound(true);
   looked_up.expect_structure(false);
   bound.expect_structure(false);
   for (const std::string &text : texts) {
