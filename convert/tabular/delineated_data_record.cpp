@@ -1,6 +1,8 @@
 #include "convert/tabular/delineated_data_record.h"
 
 #include <cmath>
+#include <optional>
+#include <type_traits>
 
 #include "orvex/spreadsheet/cell_reader_Excel_XLS.h"
 #include "orvex/string/string_conversion.h"
@@ -42,12 +44,46 @@ public:
   const char *get_key(std::string &buffer) const override { return typed->get_key(buffer); }
   bool set_str(const char *value) override {
     text = value ? value : "";
-    number = number_in_field(text).has_value();
+    const std::optional<double> read = number_in_field(text);
+    number = read.has_value();
+    // A number read once into a floating-point column: the typed entry would
+    // read the same value again.
+    if (read && floating) {
+      if (floating->float32)
+        *floating->float32 = static_cast<float>(*read);
+      else
+        *floating->float64 = *read;
+      *floating->status = is_number(value, Number_test::newest) ? floating->number_status : floating->other_status;
+      return true;
+    }
     return typed->set_str(value);
+  }
+  // Lets a floating-point column take numbers without the typed entry, which
+  // is bound to value and to status: the statuses it records are learnt from
+  // it here.
+  template <typename T>
+  void read_numbers_into(T &value, int32_t &status) {
+    const T kept_value = value;
+    const int32_t kept_status = status;
+    floating.emplace();
+    floating->status = &status;
+    typed->set_str("0");
+    floating->number_status = status;
+    typed->set_str("x");
+    floating->other_status = status;
+    if constexpr (std::is_same_v<T, float>)
+      floating->float32 = &value;
+    else
+      floating->float64 = &value;
+    value = kept_value;
+    status = kept_status;
   }
   uint16_t get_max_strlen() const override { return typed->get_max_strlen(); }
   uint32_t get_type() const override { return typed->get_type(); }
-  void bind_to_validation_status(int32_t &status) override { typed->bind_to_validation_status(status); }
+  void bind_to_validation_status(int32_t &status) override {
+    typed->bind_to_validation_status(status);
+    if (floating) floating->status = &status;
+  }
   bool complete_two_digit_year(int16_t offset) override { return typed->complete_two_digit_year(offset); }
   void set_formats(const Number_format_source *format, const Tabular_column *column_) {
     set_number_format(format);
@@ -57,9 +93,17 @@ public:
   }
 
 private:
+  struct Floating {
+    float *float32 = nullptr;   // not owned
+    double *float64 = nullptr;  // not owned
+    int32_t *status = nullptr;  // not owned
+    int32_t number_status = 0;
+    int32_t other_status = 0;
+  };
   std::unique_ptr<VV_abstract_entry> typed;
   std::string &text;  // not owned
   bool &number;       // not owned
+  std::optional<Floating> floating;
 };
 
 }  // namespace
@@ -196,6 +240,10 @@ bool Delineated_data_record::expect_structure(bool for_write) {
     }
     typed->bind_to_validation_status(column->status_code);
     auto entry = std::make_unique<Field_entry>(std::move(typed), column->text, column->holds_number);
+    if (column->data_type() == Data_type_clad::float32)
+      entry->read_numbers_into(column->float32_value, column->status_code);
+    else if (column->data_type() == Data_type_clad::float64)
+      entry->read_numbers_into(column->float64_value, column->status_code);
     entry->set_formats(number ? column : nullptr, &column->definition);
     section->append_entry(std::move(entry));
   }

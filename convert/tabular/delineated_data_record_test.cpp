@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
+#include "orvex/parameters/vv_entry.h"
+#include "orvex/parameters/vv_section.h"
+#include "orvex/string/string_conversion.h"
 #include "orvex/tabular/tabular_codes.h"
 
 namespace ORVEX {
@@ -67,6 +71,42 @@ TEST(Delineated_data_record, TakesSerialDatesOfBothDateSystems) {
   ASSERT_TRUE(record.set_from_cell("Sheet 1", Cell_numeric(3, 2, 12.9), false));
   EXPECT_EQ(columns.values[2]->value_as_int16(), 12);
   EXPECT_FALSE(record.set_from_cell("Sheet 1", Cell_numeric(3, 9, 1), false));
+}
+
+TEST(Delineated_data_record, FieldTextsGiveWhatTheTypedEntriesRead) {
+  Columns columns;
+  columns.add(Data_type_clad::float32, 0, "");
+  columns.add(Data_type_clad::float64, 0, "");
+  Delineated_data_record record(columns.list(), "Sheet 1", 0);
+  record.expect_structure(false);
+  VV_abstract_entry *const float32_field = record.get_current_section()->find_entry("c1");
+  VV_abstract_entry *const float64_field = record.get_current_section()->find_entry("c2");
+  ASSERT_TRUE(float32_field && float64_field);
+  float expected32 = 0;
+  double expected64 = 0;
+  int32_t status32 = 0, status64 = 0;
+  VV_float32_entry alone32("a", expected32);
+  VV_float64_entry alone64("b", expected64);
+  alone32.bind_to_validation_status(status32);
+  alone64.bind_to_validation_status(status64);
+  for (const char *text : {"2.5", " 2.5 ", "+3",     "-0",    "0.1",    "1e5", "1.5e-3", "12345678901234567890.5",
+                           ".5",  "5.",    "3.4e39", "1e400", "1e-400", "abc", "",       "1,5",
+                           "- 4", "7x",    "+-1",    "\t8\r"}) {
+    Tabular_data_column &c32 = *columns.values[0];
+    Tabular_data_column &c64 = *columns.values[1];
+    c32.clear();
+    c64.clear();
+    float32_field->set_str(text);
+    float64_field->set_str(text);
+    alone32.set_str(text);
+    alone64.set_str(text);
+    EXPECT_EQ(std::memcmp(&c32.float32_value, &expected32, sizeof expected32), 0) << text;
+    EXPECT_EQ(std::memcmp(&c64.float64_value, &expected64, sizeof expected64), 0) << text;
+    EXPECT_EQ(c32.status_code, status32) << text;
+    EXPECT_EQ(c64.status_code, status64) << text;
+    EXPECT_EQ(c32.holds_number, number_in_field(text).has_value()) << text;
+    EXPECT_EQ(c32.text, text);
+  }
 }
 
 TEST(Tabular_data_column, ConvertsAndClearsItsValue) {

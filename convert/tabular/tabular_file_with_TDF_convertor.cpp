@@ -1084,7 +1084,8 @@ bool Tabular_file_with_TDF_convertor::export_column_value(double t, std::optiona
   const KD_tabular_file_format::Column &tdf = column.tdf_column;
   column.field = 0;
   if (tdf.timestamp) {
-    const ORVEX::Date_time_clad<double> stamp(t);
+    exported_stamp = t;
+    const ORVEX::Date_time_cowl<double> &stamp = exported_date_time;
     switch (tdf.get_units_code()) {
       case units_date:
         column.date_time.set_datetime64(t);

@@ -265,6 +265,10 @@ private:
     std::vector<Tabular_text_target::Field> fields;
   } export_line;
   void plan_export_line(const ORVEX::Delineated_data_record &line);
+  // The time stamp of the line being exported, read through one date-time
+  // kept for every line.
+  double exported_stamp = 0;
+  ORVEX::Date_time_cowl<double> exported_date_time{exported_stamp};
   bool switch_database_for(const Geocoordinate &coordinate);
   void apply_missing_is_0();
   std::unique_ptr<ORVEX::Delineated_data_record> cell_record;

@@ -72,10 +72,19 @@ void append_utf8(std::string &text, uint32_t code_point) {
 
 // ---- Reading -------------------------------------------------------------------
 
-Reading::Reading(std::istream &in) : in(in), buffer(in.good() ? in.rdbuf() : nullptr) {}
+Reading::Reading(std::istream &in) : in(&in), buffer(in.good() ? in.rdbuf() : nullptr) {}
+
+Reading::Reading(std::string_view text) : next(text.data()), end(text.data() + text.size()) {}
+
+int Reading::peek_stream() {
+  const int c = buffer->sgetc();
+  if (c != std::char_traits<char>::eof()) return static_cast<unsigned char>(c);
+  at_input_end();
+  return -1;
+}
 
 void Reading::at_input_end() {
-  in.setstate(std::ios::eofbit);
+  in->setstate(std::ios::eofbit);
   buffer = nullptr;
 }
 
@@ -106,6 +115,12 @@ void Reading::read_quoted_string(std::string &text) {
     pending_high = 0;
   };
   for (;;) {
+    // A run of plain characters at once.
+    const std::string_view run = take_run([](unsigned char c) { return c == '"' || c == '\\'; });
+    if (!run.empty()) {
+      flush_pending();
+      text += run;
+    }
     int c = get();
     if (c < 0) {
       flush_pending();
@@ -189,6 +204,12 @@ std::istream &Structure::read(std::istream &in) {
   return in;
 }
 
+void Structure::read(std::string_view text) {
+  Reading reading(text);
+  read_nested(reading);
+  outcome = reading.outcome;
+}
+
 // ---- Object --------------------------------------------------------------------
 
 Object::Object(std::string key) : Structure(key), Data_record(key) {}
@@ -196,7 +217,35 @@ Object::~Object() = default;
 
 Structure *Object::provide_structure(const std::string &) { return nullptr; }
 
+void Object::bind_declared_members() {
+  bound_members.clear();
+  next_bound = 0;
+  const VV_Section *section = get_current_section();
+  if (get_primary_section_name().empty() || !section) return;
+  for_each_item(section->get_entries(), [&](Item *item) {
+    std::string key;
+    static_cast<const VV_abstract_entry *>(item)->get_key(key);
+    // The entry a look-up of the key finds.
+    if (VV_abstract_entry *entry = section->find_entry(key)) bound_members.emplace_back(key, entry);
+  });
+}
+
+VV_abstract_entry *Object::bound_entry(const std::string &member_key) {
+  const std::size_t count = bound_members.size();
+  for (std::size_t i = 0, at = next_bound; i < count; ++i, at = at + 1 == count ? 0 : at + 1)
+    if (bound_members[at].first == member_key) {
+      next_bound = at + 1 == count ? 0 : at + 1;
+      return bound_members[at].second;
+    }
+  return nullptr;
+}
+
 void Object::store(const std::string &member_key, const std::string &value) {
+  if (VV_abstract_entry *entry = bound_entry(member_key)) {
+    entry->set_string(value);
+    entry->set_encountered(true);
+    return;
+  }
   if (get_primary_section_name().empty()) return;  // an object without a section keeps nothing
   if (VV_Section *section = get_current_section()) section->add_entry(member_key, value, false);
 }
@@ -206,15 +255,17 @@ bool Object::read_nested(Reading &reading) {
     if (c < 0) return false;
   if (!reading.enter()) return false;
   bool finished = false;
+  std::string member_key;
   while (!finished) {
     const int c = reading.peek();
     if (c < 0) break;
     if (c == '"') {
-      std::string member_key;
+      member_key.clear();
       reading.read_quoted_string(member_key);
       for (int d = reading.get(); d != ':' && d >= 0; d = reading.get()) {}
       read_member_value(reading, member_key);
-    } else {
+    } else if (reading.take_run([](unsigned char d) { return d == '"' || d == '}'; }).empty()) {
+      // What stands between members (a run of it at once in memory).
       reading.get();
       if (c == '}') finished = true;
     }
@@ -268,8 +319,17 @@ bool Object::read_member_value(Reading &reading, const std::string &member_key) 
         if (structure->read_nested(reading)) structure->commit();
         break;
       }
-      default:
-        value += static_cast<char>(reading.get());
+      default: {
+        // A bare value's characters up to what ends it.
+        const std::string_view run = reading.take_run([](unsigned char d) {
+          return d == ' ' || d == '\t' || d == '\n' || d == '\r' || d == '"' || d == ',' || d == '{' || d == '[' ||
+                 d == '}' || d == ']';
+        });
+        if (run.empty())
+          value += static_cast<char>(reading.get());
+        else
+          value += run;
+      }
     }
   }
 }

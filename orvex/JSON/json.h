@@ -10,6 +10,9 @@
 #include <istream>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "orvex/container/bidirectional_list.h"
 #include "orvex/container/item.h"
@@ -43,6 +46,8 @@ public:
 
   // Reads the structure from text; how it ended is get_read_outcome.
   std::istream &read(std::istream &in);
+  // The same from text in memory.
+  void read(std::string_view text);
   const Read_outcome &get_read_outcome() const { return outcome; }
   // Called once the structure has been read completely (never for one that
   // the input cut short). True: the structure has taken care of itself and
@@ -77,8 +82,18 @@ public:
 protected:
   // Stores a member value through the current section's entry of the key.
   void store(const std::string &member_key, const std::string &value);
+  // Binds the key of each entry of the current section to the entry, so that
+  // the members read are stored without looking their keys up. For a class
+  // whose declared entries stay while it reads: called once its structure is
+  // declared.
+  void bind_declared_members();
 
 private:
+  // The bound entry of the key; none when the key is not bound.
+  VV_abstract_entry *bound_entry(const std::string &member_key);
+  std::vector<std::pair<std::string, VV_abstract_entry *>> bound_members;
+  std::size_t next_bound = 0;  // where the next member's key is looked for first: members come in order
+
   // True when the enclosing structure ends here ("}" or "]" next).
   bool read_member_value(Reading &reading, const std::string &member_key);
 };
@@ -106,28 +121,41 @@ private:
   Bidirectional_list elements{false, true};
 };
 
-// The state of one reading: the stream, the line, the nesting depth and the
-// first problem met.
+// The state of one reading: the text in memory or the stream, the line, the
+// nesting depth and the first problem met.
 class Reading {
 public:
   // Reads the stream's buffer directly, a character at a time.
   explicit Reading(std::istream &in);
+  // Reads text in memory (which outlives the reading).
+  explicit Reading(std::string_view text);
   // The next character, or -1 at the end of the input or once stopped.
   int peek() {
-    if (stopped || !buffer) return -1;
-    const int c = buffer->sgetc();
-    if (c != std::char_traits<char>::eof()) return static_cast<unsigned char>(c);
-    at_input_end();
-    return -1;
+    if (stopped) return -1;
+    if (next != end) return static_cast<unsigned char>(*next);
+    return buffer ? peek_stream() : -1;
   }
   int get() {
     const int c = peek();
     if (c < 0) return -1;
-    buffer->sbumpc();
+    if (next != end)
+      ++next;
+    else
+      buffer->sbumpc();
     if (c == '\n') ++line;
     return c;
   }
   bool at_end() { return peek() < 0; }
+  // Text in memory: the characters from the next one up to the first that
+  // stops(c) answers true for (or the end), consumed. A stream: none.
+  template <typename Stops>
+  std::string_view take_run(Stops &&stops) {
+    if (stopped) return {};
+    const char *const start = next;
+    for (; next != end && !stops(static_cast<unsigned char>(*next)); ++next)
+      if (*next == '\n') ++line;
+    return {start, static_cast<std::size_t>(next - start)};
+  }
   // Marks the first problem; a stopping one ends all further reading.
   void report(const char *problem, bool stop);
   bool enter();  // false (and reading stopped) when nesting gets too deep
@@ -138,9 +166,12 @@ public:
   Read_outcome outcome;
 
 private:
+  int peek_stream();    // the stream's next character, or -1 at its end
   void at_input_end();  // marks the stream at its end
-  std::istream &in;
-  std::streambuf *buffer;  // none when the stream was not good
+  std::istream *in = nullptr;
+  std::streambuf *buffer = nullptr;  // none for text in memory and when the stream was not good
+  const char *next = nullptr;        // text in memory: the next character
+  const char *end = nullptr;         // and the end
   uint32_t line = 1;
   uint32_t depth = 0;
   bool stopped = false;

@@ -12,10 +12,11 @@ namespace {
 
 using ORVEX::JSON::Object;
 
-// An object declaring float members a, b, c, e, f and a text member s.
+// An object declaring float members a, b, c, e, f and a text member s;
+// bound: the members bound to their entries once declared.
 class Floats final : public Object {
 public:
-  Floats() : Object("floats") {}
+  explicit Floats(bool bound = false) : Object("floats"), bound(bound) {}
   bool expect_structure(bool for_write) override {
     Data_record::expect_structure(for_write);
     expect_float32("a", a);
@@ -24,11 +25,13 @@ public:
     expect_float32("e", e);
     expect_float32("f", f);
     expect_string("s", s, 40);
+    if (bound) bind_declared_members();
     set_has_structure(true);
     return true;
   }
   float a = -1, b = -1, c = -1, e = -1, f = -1;
   std::string s;
+  const bool bound;
 };
 
 ORVEX::JSON::Read_outcome read_floats(Floats &object, const std::string &text) {
@@ -207,5 +210,59 @@ TEST(JSON_Object, StructuresCutShortAreNeverCommitted) {
     top.read(in);
     EXPECT_EQ(top.commits, c.commits) << c.json;
     EXPECT_EQ(top.list.get_elements().count(), 0u) << "committed elements answered true";
+  }
+}
+
+TEST(JSON_Object, TextInMemoryReadsAsTheStreamDoes) {
+  const std::string texts[] = {
+      "leading text {\"a\":\"1\", \"b\": 2, \"c\": null, \"d\": , \"e\":\"null\", \"f\": 3}",
+      "{\"s\":\"tab\\there \\\"quoted\\\" \\u00e9\\ud83d\\ude00 \\\\ end\", \"a\":1e3,\"b\":-2.5}",
+      "{\"s\":\"raw\nlines\ninside\", \"x\":{\"y\":[1,2,{\"z\":\"w\"}]},\n\"a\" : 7 ,\"f\":true}",
+      "{\"a\":1,\n\"b\": 2",
+      "{\"a\":\n[{\"m\":1},\n",
+      "{\"s\":\"abc\n",
+      "{\"s\":\"cut \\u12",
+      deep("{\"a\":", 300),
+      "",
+      "no object at all",
+      "{\"a\":12\"b\":3}",
+  };
+  for (const std::string &text : texts) {
+    Floats streamed, in_memory;
+    const ORVEX::JSON::Read_outcome expected = read_floats(streamed, text);
+    in_memory.expect_structure(false);
+    in_memory.read(std::string_view(text));
+    const ORVEX::JSON::Read_outcome &outcome = in_memory.get_read_outcome();
+    EXPECT_EQ(outcome.complete, expected.complete) << text.substr(0, 40);
+    EXPECT_EQ(outcome.line, expected.line) << text.substr(0, 40);
+    EXPECT_EQ(outcome.problem, expected.problem) << text.substr(0, 40);
+    std::ostringstream streamed_text, memory_text;
+    streamed.write(streamed_text);
+    in_memory.write(memory_text);
+    EXPECT_EQ(memory_text.str(), streamed_text.str()) << text.substr(0, 40);
+  }
+}
+
+TEST(JSON_Object, BoundMembersAreStoredAsLookedUpOnes) {
+  // Read one after the other into the same objects: keys in and out of the
+  // declared order, repeated, unknown and of another case.
+  const std::string texts[] = {
+      "{\"a\":1,\"b\":2,\"c\":3,\"e\":4,\"f\":5,\"s\":\"x\"}",
+      "{\"f\":\"6\",\"s\":\"y\",\"a\":7,\"q\":8,\"A\":9}",
+      "{\"b\":10,\"b\":11,\"e\":null,\"unknown\":\"kept\",\"c\":\"12\"}",
+      "{\"q\":\"again\",\"s\":\"z\"}",
+  };
+  Floats looked_up;
+  Floats bound(true);
+  looked_up.expect_structure(false);
+  bound.expect_structure(false);
+  for (const std::string &text : texts) {
+    looked_up.read(std::string_view(text));
+    bound.read(std::string_view(text));
+    std::ostringstream looked_up_text, bound_text;
+    looked_up.write(looked_up_text);
+    bound.write(bound_text);
+    EXPECT_EQ(bound_text.str(), looked_up_text.str()) << text;
+    EXPECT_EQ(bound.b, looked_up.b) << text;
   }
 }

@@ -45,29 +45,40 @@ std::string compose_integer(uint32_t magnitude, bool negative, uint8_t radix, ui
 
 // Writes value in fixed notation with decimals digits after the point (at
 // least 0) into buffer (of at least decimals + 330 characters); the length.
-// A magnitude whose scaled value lies clear of a rounding tie is composed from
-// its one rounded integer (the product's error, at most half a unit of its
-// last place, cannot move it across the tie); the others by to_chars.
+// A magnitude below 10^15 is composed from its one rounded integer: the
+// scaled value's fraction decides, except when it is one half, where the
+// product's exact error (by Dekker's splitting) tells a value above or below
+// the tie from a true tie, which rounds to even as to_chars does. The others
+// by to_chars.
 std::size_t write_fixed(double value, int decimals, char *buffer) {
   static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-  static constexpr uint64_t integer_powers[] = {1,      10,      100,      1000,      10000,
-                                                100000, 1000000, 10000000, 100000000, 1000000000};
   if (decimals <= 9 && std::isfinite(value)) {
-    const double magnitude = std::fabs(value) * powers[decimals];
-    const double whole = std::floor(magnitude);
-    const double fraction = magnitude - whole;
-    if (magnitude < 1e15 && std::fabs(fraction - 0.5) > magnitude * 1e-15 + 1e-300) {
-      const uint64_t rounded = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1u : 0u);
-      uint64_t integer = rounded / integer_powers[decimals];
-      uint64_t decimal = rounded % integer_powers[decimals];
+    const double scale = powers[decimals];
+    const double magnitude = std::fabs(value) * scale;
+    if (magnitude < 1e15) {
+      const auto whole_digits = static_cast<uint64_t>(magnitude);  // the floor of a positive magnitude
+      const auto whole = static_cast<double>(whole_digits);
+      const double fraction = magnitude - whole;
+      // Any other fraction lies at least a unit of the product's last place
+      // from one half, farther than its error.
+      bool up = fraction > 0.5;
+      if (fraction == 0.5) {
+        const double a = std::fabs(value);
+        const double split_a = 134217729.0 * a, a_high = split_a - (split_a - a), a_low = a - a_high;
+        const double split_b = 134217729.0 * scale, b_high = split_b - (split_b - scale), b_low = scale - b_high;
+        const double error = ((a_high * b_high - magnitude) + a_high * b_low + a_low * b_high) + a_low * b_low;
+        up = error > 0 || (error == 0 && whole_digits % 2 == 1);
+      }
+      // The rounded digits, the last first: the decimals, then the integer.
+      uint64_t rounded = whole_digits + (up ? 1u : 0u);
       char digits[32];
       std::size_t n = 0;
-      for (int i = 0; i < decimals; ++i, decimal /= 10) digits[n++] = static_cast<char>('0' + decimal % 10);
+      for (int i = 0; i < decimals; ++i, rounded /= 10) digits[n++] = static_cast<char>('0' + rounded % 10);
       if (decimals > 0) digits[n++] = '.';
       do {
-        digits[n++] = static_cast<char>('0' + integer % 10);
-        integer /= 10;
-      } while (integer != 0);
+        digits[n++] = static_cast<char>('0' + rounded % 10);
+        rounded /= 10;
+      } while (rounded != 0);
       std::size_t length = 0;
       if (std::signbit(value)) buffer[length++] = '-';
       while (n > 0) buffer[length++] = digits[--n];

@@ -157,7 +157,11 @@ TEST(ORVEX_float64_to_str, ComposedTextsEqualTheFullConversion) {
     const double scale = std::pow(10.0, static_cast<double>(i % 19) - 6);
     values.push_back(unit(random) * scale);
     values.push_back(static_cast<float>(unit(random) * scale));
-    values.push_back(std::round(unit(random) * scale * 8) / 8);  // ties at 1/8
+    const double tie = std::round(unit(random) * scale * 8) / 8;  // ties at 1/8
+    values.push_back(tie);
+    // Half a unit of the last decimal, and the doubles beside it.
+    const double half = (std::floor(std::fabs(unit(random)) * 1e6) + 0.5) / std::pow(10.0, i % 10);
+    values.insert(values.end(), {half, std::nextafter(half, 0.0), std::nextafter(half, 1e300), -half});
   }
   for (const double value : values)
     for (int decimals = 0; decimals <= 10; ++decimals) {

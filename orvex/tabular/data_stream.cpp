@@ -48,13 +48,14 @@ File_data_istream::File_data_istream(const std::string &file_name_, bool index_l
 
 File_data_istream::~File_data_istream() = default;
 
-std::string File_data_istream::read_line() {
+void File_data_istream::read_line(std::string &text) {
   line.clear();
-  if (!stream) return line;
-  if (!std::getline(*stream, line) && stream->eof() && !stream->bad())
-    stream->clear(std::ios::eofbit);  // the end is reached; that is no error
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
+  if (stream) {
+    if (!std::getline(*stream, line) && stream->eof() && !stream->bad())
+      stream->clear(std::ios::eofbit);  // the end is reached; that is no error
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+  }
+  text.assign(line);
 }
 
 bool File_data_istream::write_line(const std::string &) { return false; }
@@ -104,10 +105,12 @@ File_data_ostream::~File_data_ostream() { close(); }
 
 std::ostream &File_data_ostream::target() const { return stream ? *stream : std::cout; }
 
-std::string File_data_ostream::read_line() { return {}; }
+void File_data_ostream::read_line(std::string &text) { text.clear(); }
 
 bool File_data_ostream::write_line(const std::string &text) {
-  target() << text << '\n';
+  std::ostream &out = target();
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.put('\n');
   return good();
 }
 
@@ -154,11 +157,11 @@ C_str_data_stream::C_str_data_stream(const std::string &text) {
   current.node = head;
 }
 
-std::string C_str_data_stream::read_line() {
-  if (!current.node) return {};
-  std::string line = *dynamic_cast<const Item_string *>(current.node->item.get());
+void C_str_data_stream::read_line(std::string &text) {
+  text.clear();
+  if (!current.node) return;
+  text.assign(*dynamic_cast<const Item_string *>(current.node->item.get()));
   current.node = current.node->next;
-  return line;
 }
 
 bool C_str_data_stream::write_line(const std::string &text) {

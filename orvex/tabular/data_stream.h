@@ -19,8 +19,15 @@ public:
   using Position = int64_t;
 
   virtual ~Data_stream() = default;
-  // The next line, consumed; empty when there is none.
-  virtual std::string read_line() = 0;
+  // The next line into text (whose storage is reused), consumed; empty when
+  // there is none.
+  virtual void read_line(std::string &text) = 0;
+  // The same as a new text.
+  std::string read_line() {
+    std::string text;
+    read_line(text);
+    return text;
+  }
   virtual bool write_line(const std::string &text) = 0;
   virtual bool at_eof() const { return false; }
   // No error (reaching the end is no error).
@@ -67,7 +74,8 @@ public:
   File_data_istream(const std::string &file_name, bool index_lines);
   ~File_data_istream() override;
 
-  std::string read_line() override;
+  using Data_stream::read_line;
+  void read_line(std::string &text) override;
   // An input stream writes nothing.
   bool write_line(const std::string &text) override;
   bool at_eof() const override;
@@ -93,7 +101,8 @@ public:
   ~File_data_ostream() override;
 
   // An output stream reads nothing.
-  std::string read_line() override;
+  using Data_stream::read_line;
+  void read_line(std::string &text) override;
   bool write_line(const std::string &text) override;
   bool good() const override;
   bool is_ready() override { return good(); }
@@ -120,7 +129,8 @@ public:
 
   explicit C_str_data_stream(const std::string &text);
 
-  std::string read_line() override;
+  using Data_stream::read_line;
+  void read_line(std::string &text) override;
   bool write_line(const std::string &text) override;
   bool at_eof() const override { return current.node == nullptr; }
   bool good() const override { return true; }

@@ -13,11 +13,6 @@ bool Delineation::reset() {
 
 bool Delineation::is_delimiter(char c) const { return separation.delimiter.find(c) != std::string::npos; }
 
-std::string &Delineation::append_delimiter(std::string &text) const {
-  if (!separation.delimiter.empty()) text += separation.delimiter.front();
-  return text;
-}
-
 bool Delineation_tabular::Delineation_header_footer::reset() {
   extent.rows = 1;
   return Delineation::reset();

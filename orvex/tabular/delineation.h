@@ -37,7 +37,10 @@ public:
 
   bool is_delimiter(char c) const;
   // Appends the first delimiter character; answers the text.
-  std::string &append_delimiter(std::string &text) const;
+  std::string &append_delimiter(std::string &text) const {
+    if (!separation.delimiter.empty()) text += separation.delimiter.front();
+    return text;
+  }
 
   Tabulation_clad tabulation{Tabulation_clad::delimit};
   Extent extent;

@@ -25,6 +25,40 @@ void for_each_entry(const Data_record &record, Visit &&visit) {
   });
 }
 
+// The fields of a line delimited without quotation, one after the other:
+// every delimiter (or run of them, when continuous) ends a field, and the
+// line holds at least one.
+class Unquoted_fields {
+public:
+  Unquoted_fields(std::string_view line_, const Separation &separation)
+      : line(line_), continuous(separation.continuous) {
+    for (const char d : separation.delimiter) delimits[static_cast<unsigned char>(d)] = true;
+  }
+  // The next field as its first and end positions in the line; false after
+  // the last.
+  bool next(std::size_t &first, std::size_t &end) {
+    if (done) return false;
+    first = start;
+    end = start;
+    while (end < line.size() && !delimits[static_cast<unsigned char>(line[end])]) ++end;
+    if (end == line.size()) {
+      done = true;
+      return true;
+    }
+    start = end + 1;
+    if (continuous)
+      while (start < line.size() && delimits[static_cast<unsigned char>(line[start])]) ++start;
+    return true;
+  }
+
+private:
+  std::string_view line;
+  bool continuous;
+  std::array<bool, 256> delimits{};
+  std::size_t start = 0;
+  bool done = false;
+};
+
 void strip_blanks(std::string &text, bool leading) {
   text.erase(text.find_last_not_of(' ') + 1);
   if (leading) text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
@@ -133,17 +167,9 @@ void Tabular_text_file::split_fields(std::string_view line, const Table_definiti
   };
   if (delimited && !toggles) {
     // Without quotation every delimiter ends a field.
-    std::array<bool, 256> delimits{};
-    for (const char d : detail.separation.delimiter) delimits[static_cast<unsigned char>(d)] = true;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-      if (!delimits[static_cast<unsigned char>(line[i])]) continue;
-      next_field().assign(line.substr(start, i - start));
-      if (detail.separation.continuous)
-        while (i + 1 < line.size() && delimits[static_cast<unsigned char>(line[i + 1])]) ++i;
-      start = i + 1;
-    }
-    next_field().assign(line.substr(std::min(start, line.size())));
+    Unquoted_fields unquoted(line, detail.separation);
+    for (std::size_t first = 0, end = 0; unquoted.next(first, end);)
+      next_field().assign(line.substr(first, end - first));
     fields.resize(count_of_fields);
     return;
   }
@@ -213,16 +239,47 @@ bool Tabular_text_file::assign_field(VV_abstract_entry &entry, std::string &fiel
   return true;
 }
 
+bool Tabular_text_file::assign_fields_in_place(Data_record &record, std::string &line) const {
+  const char decimal = format.detail_lines.separation.decimal;
+  Unquoted_fields unquoted(line, format.detail_lines.separation);
+  std::size_t first = 0, end = 0;
+  bool fields_left = true;
+  bool visited = false;
+  for_each_entry(record, [&](VV_abstract_entry &entry) {
+    visited = true;
+    if (!fields_left || !(fields_left = unquoted.next(first, end))) return;
+    // Each field ends in the line itself, so the entry reads it without a copy.
+    char *field = line.data() + first;
+    field[end - first] = '\0';
+    const uint32_t type = entry.get_type();
+    // The file's decimal mark is read in numbers only, so texts keep theirs.
+    if (decimal != '.' && is_number_type(type)) std::replace(field, field + (end - first), decimal, '.');
+    entry.set_str(field);
+    if (type == VV_type::date && format.year_offset_when_only_two_digits != 0)
+      entry.complete_two_digit_year(format.year_offset_when_only_two_digits);
+  });
+  return visited;
+}
+
 bool Tabular_text_file::get(Data_record &record) {
   Data_stream &in = provide_stream();
   if (in.at_eof() || !in.good()) return false;
   Data_source_abstract::get(record);
-  const std::string line = in.read_line();
+  std::string &line = line_text;
+  in.read_line(line);
   const Extent &extent = format.table_delineation.extent;
   if (!extent.end_marker.empty() && line.find(extent.end_marker) != std::string::npos) end_reached = true;
   if (line.empty() && (extent.end_marker.empty() || extent.end_marker == "{blankline}")) end_reached = true;
   if (end_reached || line.empty()) return false;
 
+  const Delineation &detail = format.detail_lines;
+  const std::string &quotation = detail.separation.quotation;
+  // Delimited fields without quotation are read where they lie in the line.
+  if (detail.tabulation.is(Tabulation_clad::delimit) && quotation.empty()) {
+    const bool visited = assign_fields_in_place(record, line);
+    in.mark_line();
+    return visited;
+  }
   split_fields(line, format, line_fields);
   std::size_t next = 0;
   bool visited = false;

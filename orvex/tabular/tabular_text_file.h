@@ -117,8 +117,13 @@ protected:
   std::string pending_line;
 
 private:
-  // The fields of the line being read, kept from line to line.
+  // The line being read and its fields, kept from line to line.
+  std::string line_text;
   std::vector<std::string> line_fields;
+  // Hands the fields of a delimited line without quotation to the record's
+  // entries, in order, reading each where it lies in the line (which it
+  // changes); whether the record has an entry.
+  bool assign_fields_in_place(Data_record &record, std::string &line) const;
   // Hands one field to the entry (which may change the text); true.
   bool assign_field(VV_abstract_entry &entry, std::string &field) const;
   // The text of one entry for the line being composed.

@@ -7,6 +7,7 @@
 
 #include "orvex/chronometry/date_clad_32.h"
 #include "orvex/parameters/data_record.h"
+#include "orvex/string/string_conversion.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 namespace ORVEX {
@@ -79,6 +80,46 @@ TEST(Tabular_text_file, SplitsDelimitedLines) {
     Fields reused{"old", "", "longer than any field of a line", "x", "y", "z"};
     Tabular_text_file::split_fields(c.line, format, reused);
     EXPECT_EQ(reused, c.fields) << c.line;
+  }
+}
+
+// Four texts of a line.
+class Texts_record : public Data_record {
+public:
+  Texts_record() : Data_record("texts") {}
+  bool expect_structure(bool for_write) override {
+    Data_record::expect_structure(for_write);
+    for (std::size_t i = 0; i < texts.size(); ++i) expect_string(std::string(1, char('a' + i)), texts[i], 255);
+    set_has_structure(true);
+    return true;
+  }
+  Fields texts = Fields(4, "unset");
+};
+
+TEST(Tabular_text_file, ReadingALineGivesTheEntriesItsSplitFields) {
+  struct Case {
+    const char *delimiter, *quotation;
+    bool continuous;
+    const char *line;
+  };
+  const Case cases[] = {
+      {"|", "", false, "a|b|"},          {" ", "", true, "x   y"},         {" ", "", false, "x   y"},
+      {",;", "", false, "1;2,,3;4;5"},   {"|", "", false, "only"},         {"|", "", true, "|a||b|"},
+      {"|", "\"", false, "a|\"b|c\"|d"}, {"|", "\"'", false, "\"a\"|'b'"},
+  };
+  for (const Case &c : cases) {
+    Table_definition format;
+    delimit(format, c.delimiter, c.quotation);
+    format.detail_lines.separation.continuous = c.continuous;
+    Tabular_text_file table = memory_table(format, std::string(c.line) + "\n");
+    Texts_record record;
+    record.expect_structure(false);
+    ASSERT_TRUE(table.get(record)) << c.line;
+    Fields expected = Tabular_text_file::split_fields(c.line, format);
+    for (std::string &field : expected)
+      if (std::string(c.quotation).size() == 2) strip_string(strip_string(field, 2, '\''), 2, '"');
+    expected.resize(4, "unset");
+    EXPECT_EQ(record.texts, expected) << c.line;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "programs/Oskavell/engine/ace_verdano_engine.h"
 
-#include <fstream>
+#include <algorithm>
+#include <optional>
 #include <ostream>
 
 #include "platform/os/file_system.h"
@@ -29,8 +30,8 @@ ACE_Verdano_Engine::~ACE_Verdano_Engine() {
   project.reset();
 }
 
-bool ACE_Verdano_Engine::run(std::istream &in) {
-  map->read(in);
+bool ACE_Verdano_Engine::run(std::string_view text) {
+  map->read(text);
   const ORVEX::JSON::Read_outcome &outcome = map->get_read_outcome();
   if (outcome.complete) return true;
   report.error("line " + std::to_string(outcome.line) + ": " + outcome.problem +
@@ -61,21 +62,17 @@ int run_oskavell(const std::vector<std::string> &words, std::ostream &out, std::
   const std::string source = platform::os::native_path(ace_file);
   // The data set is checked before anything is written.
   const int type = platform::os::entry_type(source);
-  std::ifstream in;
-  if (!platform::os::open_regular(source, in)) {
+  // Read whole, once.
+  const std::optional<std::string> text = platform::os::read_file(source);
+  if (!text) {
     report.error(type == 4 ? "cannot be read: it is a folder" : "cannot be read: " + platform::os::last_failure().text);
     return 1;
   }
-  std::uint32_t line = 1;
-  for (int c = in.get(); c != '{'; c = in.get()) {
-    if (c == std::char_traits<char>::eof()) {
-      report.error("line " + std::to_string(line) + ": no JSON object (no \"{\") in the file; nothing translated");
-      return 1;
-    }
-    if (c == '\n') ++line;
+  if (text->find('{') == std::string::npos) {
+    const auto line = static_cast<std::uint32_t>(std::count(text->begin(), text->end(), '\n') + 1);
+    report.error("line " + std::to_string(line) + ": no JSON object (no \"{\") in the file; nothing translated");
+    return 1;
   }
-  in.clear();
-  in.seekg(0);
   const std::string folder = platform::os::native_path(target);
   // The folder's own fault first: a file in its place, or a folder without write access.
   const int target_type = platform::os::entry_type(folder);
@@ -92,7 +89,7 @@ int run_oskavell(const std::vector<std::string> &words, std::ostream &out, std::
   bool whole = false;
   {
     ACE_Verdano_Engine engine(folder, report, out);
-    whole = engine.run(in);
+    whole = engine.run(*text);
   }
   if (!whole || report.get_errors() != 0) return 1;
   // A data set of nothing the project takes makes no empty project.

@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Verdano/source/project_directory.h"
@@ -19,9 +20,9 @@ public:
   // messages: the management translation's warnings.
   ACE_Verdano_Engine(const std::string &target_folder, Verdano_AgMIP::Report &report, std::ostream &messages);
   ~ACE_Verdano_Engine();
-  // Reads the data set from the stream, translating while it reads; whether
-  // the text was read whole (else the report holds the line and the cause).
-  bool run(std::istream &in);
+  // Reads the data set's text, translating while it reads; whether the text
+  // was read whole (else the report holds the line and the cause).
+  bool run(std::string_view text);
 
 private:
   Verdano_AgMIP::Report &report;

@@ -371,7 +371,9 @@ void Weather::Daily::clear() {
 bool Weather::Daily::expect_structure(bool for_write) {
   Data_record::expect_structure(for_write);
   for (const Element &element : elements()) numbers.expect(*this, element.key, this->*element.member);
-  return AgMIP::Weather::DailyWeather::Daily::expect_structure(for_write);
+  const bool declared = AgMIP::Weather::DailyWeather::Daily::expect_structure(for_write);
+  bind_declared_members();
+  return declared;
 }
 
 const std::vector<Weather::Daily::Element> &Weather::Daily::elements() {
@@ -396,12 +398,16 @@ bool Weather::Daily::commit() {
     return true;
   }
   const ZEB::Time_query_single_date query(static_cast<double>(w_date.get_date32()), day_time_step, ZEB::Time_query::at);
-  const Common_weather_creators &creators = common_weather_creators();
-  for (const Element &element : elements()) {
+  const std::vector<Element> &all = elements();
+  if (layouts.empty())
+    for (const Element &element : all)
+      layouts.push_back(common_weather_creators().find_creation_layout(element.variable_code));
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const Element &element = all[i];
     const float &value = this->*element.member;
     // Only values given count; the data set's missing markers store nothing.
     if (!numbers.given(value) || is_missing_marker(value)) continue;
-    const ZEB::Data_record_creation_layout *layout = creators.find_creation_layout(element.variable_code);
+    const ZEB::Data_record_creation_layout *layout = layouts[i];
     if (!layout) continue;
     ORVEX::Quality_clad quality(quality_other_real);
     bool created = false;

@@ -21,7 +21,8 @@
 
 namespace ZEB {
 class Database_file_indexed;
-}
+class Data_record_creation_layout;
+}  // namespace ZEB
 
 namespace Verdano_AgMIP {
 
@@ -222,6 +223,10 @@ public:
 
   Weather &station;
   Given_numbers numbers;
+
+private:
+  // The creation layout of each element, found at the first day stored.
+  std::vector<const ZEB::Data_record_creation_layout *> layouts;
 };
 
 class Map::Weathers : public AgMIP::Map::Weathers {
