@@ -223,12 +223,22 @@ float Weather_validator::screen_value(std::uint16_t day_of_year, float value, st
   bool limits_known = true;
   // The day's average solar radiation cannot pass most of what reaches the
   // top of the atmosphere at the station.
+  const Resolved_limits &resolved = resolved_limits(variable_code, units_code, time_step);
   if (solar_irradiance && variable_code == 0x01860201 && day_of_year >= 1 && day_of_year <= 366) {
-    limits = {definition.min_warning, definition.max_warning, definition.min_error, definition.max_error};
-    limits[1] = limits[3] = static_cast<float>(0.85 * solar_irradiance->get_MJ_per_m2_day(day_of_year));
-    limits_known = convert_limits(*entry, units_code, time_step, limits);
+    if (resolved.daily_state.empty()) {
+      resolved.daily_limits.resize(367);
+      resolved.daily_state.assign(367, 0);
+    }
+    std::uint8_t &state = resolved.daily_state[day_of_year];
+    if (state == 0) {
+      std::array<float, 4> &day = resolved.daily_limits[day_of_year];
+      day = {definition.min_warning, definition.max_warning, definition.min_error, definition.max_error};
+      day[1] = day[3] = static_cast<float>(0.85 * solar_irradiance->get_MJ_per_m2_day(day_of_year));
+      state = convert_limits(*entry, units_code, time_step, day) ? 1 : 2;
+    }
+    limits = resolved.daily_limits[day_of_year];
+    limits_known = state == 1;
   } else {
-    const Resolved_limits &resolved = resolved_limits(variable_code, units_code, time_step);
     limits = resolved.limits;
     limits_known = resolved.known;
   }
