@@ -105,6 +105,8 @@ std::optional<Element_line> parse_element_line(std::string_view line, std::strin
   }
   parsed.element = static_cast<std::uint16_t>(*element);
   const float factor = element_conversion(parsed.element).normalization_factor;
+  parsed.values.reserve(layout->values);
+  parsed.qualities.reserve(layout->values);
   for (std::size_t i = 0; i < layout->values; ++i) {
     const std::size_t at = layout->element_at + 3 + 7 * i;
     const std::optional<int> magnitude = digits(line, at + 1, 5);
