@@ -317,6 +317,7 @@ bool Convertor::identify_columns(const std::vector<std::string> &) { return fals
 std::vector<std::string> Convertor::split_fields(std::string_view line) const {
   const char separator = comma_delimited ? ',' : '\t';
   std::vector<std::string> fields;
+  fields.reserve(columns.count() + 1);
   std::size_t start = 0;
   while (true) {
     const std::size_t end = line.find(separator, start);
@@ -438,11 +439,14 @@ bool Convertor::store_element_value(Column_elements::Column &column) {
   bool created = false;
   const std::uint32_t record_units = element->layout.preferred_units_code;
   float check = 0;
-  if (units != record_units && !target_database->convert(value, units, check, record_units)) {
-    ++values_not_stored;
-    errors << "line " << line_number << ", column " << element->get_key()
-           << ": the units cannot be converted to those of the database; nothing is stored" << std::endl;
-    return false;
+  if (units != record_units && element->convertible_units != units) {
+    if (!target_database->convert(value, units, check, record_units)) {
+      ++values_not_stored;
+      errors << "line " << line_number << ", column " << element->get_key()
+             << ": the units cannot be converted to those of the database; nothing is stored" << std::endl;
+      return false;
+    }
+    element->convertible_units = units;
   }
   target_database->set_value(value, query, units, quality, element->layout, created, true);
   ++values_stored;
