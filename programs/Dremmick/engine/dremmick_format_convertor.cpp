@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
+#include <optional>
 #include <vector>
 
 #include "convert/convert_response_file.h"
@@ -34,12 +34,9 @@ std::string stem_of(const std::string &path) {
 }
 
 bool read_whole_file(const std::string &path, std::string &text) {
-  std::ifstream in;
-  if (!platform::os::open_regular(path, in)) return false;
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  if (in.bad()) return false;
-  text = std::move(contents).str();
+  std::optional<std::string> contents = platform::os::read_file(path);
+  if (!contents) return false;
+  text = std::move(*contents);
   return true;
 }
 
