@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "convert/short_decimal.h"
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/application/parameters_directory.h"
 #include "orvex/application/user_settings.h"
@@ -380,6 +381,9 @@ std::optional<double> plain_decimal(const std::string &field, std::size_t first)
   const char *text = field.data() + first;
   const char *end = field.data() + field.size();
   while (end > text && (end[-1] == ' ' || end[-1] == '\t')) --end;
+  if (const std::optional<double> short_amount =
+          short_decimal(std::string_view(text, static_cast<std::size_t>(end - text))))
+    return short_amount;
   double amount = 0;
   const auto [stop, error] = std::from_chars(text, end, amount);
   if (error != std::errc() || stop != end || !std::isfinite(amount) || std::fpclassify(amount) == FP_SUBNORMAL)
