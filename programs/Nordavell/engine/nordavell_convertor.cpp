@@ -14,6 +14,7 @@
 #include "orvex/application/simulation_paths_legacy_tools.h"
 #include "orvex/chronometry/calendar.h"
 #include "orvex/parameters/vv_file.h"
+#include "orvex/string/ascii.h"
 #include "platform/os/file_system.h"
 
 namespace Nordavell {
@@ -46,7 +47,7 @@ constexpr Layout_of_kind kinds[] = {{98, Record_kind::monthly, -1, -1, 11, 12},
 std::optional<int> digits(std::string_view line, std::size_t at, std::size_t width) {
   int value = 0;
   for (std::size_t i = at; i < at + width; ++i) {
-    if (!std::isdigit(static_cast<unsigned char>(line[i]))) return std::nullopt;
+    if (!::ORVEX::ascii::is_digit(line[i])) return std::nullopt;
     value = value * 10 + (line[i] - '0');
   }
   return value;
