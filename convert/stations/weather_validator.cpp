@@ -282,13 +282,10 @@ bool Weather_validator::convert_limits(const Entry &entry, std::uint32_t units_c
 const Weather_validator::Resolved_limits &Weather_validator::resolved_limits(std::uint32_t variable_code,
                                                                              std::uint32_t units_code,
                                                                              std::uint32_t time_step) const {
-  // An importer stores a few variables in turn: a short list, the last one asked first.
-  if (last_resolved < resolved.size()) {
-    const Resolved_limits &last = resolved[last_resolved];
-    if (last.variable_code == variable_code && last.units_code == units_code && last.time_step == time_step)
-      return last;
-  }
-  for (std::size_t i = 0; i < resolved.size(); ++i) {
+  // An importer stores a few variables in turn, in the same order on every
+  // line: a short list, searched from the last one asked.
+  for (std::size_t k = 0; k < resolved.size(); ++k) {
+    const std::size_t i = (last_resolved + k) % resolved.size();
     const Resolved_limits &each = resolved[i];
     if (each.variable_code == variable_code && each.units_code == units_code && each.time_step == time_step) {
       last_resolved = i;
