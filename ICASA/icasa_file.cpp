@@ -216,7 +216,7 @@ Data_cluster_scalar::Data_cluster_scalar(std::string_view header) : Data_block("
 }
 
 void Data_cluster_scalar::take_data_line(std::string_view line) {
-  Data_block::take_data_line(line);
+  if (keeps_line_texts) Data_block::take_data_line(line);
   std::size_t at = 0;
   for (std::string &value : values) {
     while (at < line.size() && is_space(line[at])) ++at;

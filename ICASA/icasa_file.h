@@ -67,7 +67,8 @@ public:
   // line or comment being taken; 0 when not read from a file.
   int line_number = 0;
   int data_line_number = 0;
-  // Every data line and comment given, each in double quotes, separated by commas.
+  // Every data line and comment given, each in double quotes, separated by
+  // commas (no data lines for a cluster that keeps its rows as records).
   std::string data_lines;
   std::string comments;
 };
@@ -80,6 +81,8 @@ public:
   // column's text to take_column_value.
   void take_data_line(std::string_view line) override;
   virtual void take_column_value(const Variable_definition &, std::string_view) {}
+  // Whether the line's text goes into data_lines.
+  bool keeps_line_texts = true;
 
   // The column's definition, none for a code that neither table holds.
   std::vector<const Variable_definition *> columns;

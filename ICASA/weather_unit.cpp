@@ -1,6 +1,8 @@
 #include "ICASA/weather_unit.h"
 
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <initializer_list>
 #include <string_view>
 #include <utility>
@@ -113,8 +115,11 @@ private:
 
 class Weather_unit::Group::Daily_weather_cluster : public Data_cluster_scalar {
 public:
+  // The rows are kept as records, not as texts.
   Daily_weather_cluster(std::string_view header, std::deque<Daily_weather> &rows)
-      : Data_cluster_scalar(header), rows(rows) {}
+      : Data_cluster_scalar(header), rows(rows) {
+    keeps_line_texts = false;
+  }
   void take_data_line(std::string_view line) override {
     current_record = Daily_weather{};
     Data_cluster_scalar::take_data_line(line);
@@ -141,9 +146,22 @@ public:
     } else {
       // A field without a number gives no value (a missing marker gives a
       // missing one).
-      record.elements[static_cast<std::size_t>(action)] = static_cast<float>(text_to_double(text));
+      // A plain decimal text is read once; any other text the general way.
+      std::string_view digits = text;
+      const bool plus = digits.starts_with('+');
+      if (plus) digits.remove_prefix(1);
+      double amount = 0;
+      const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), amount);
+      bool number = false;
+      if (error == std::errc() && end == digits.data() + digits.size()) {
+        number = std::isfinite(amount) && !(plus && digits.front() == '-');
+      } else {
+        amount = text_to_double(text);
+        number = ORVEX::number_in_field(text).has_value();
+      }
+      record.elements[static_cast<std::size_t>(action)] = static_cast<float>(amount);
       const bool missing = is_missing_marker(text);
-      if (missing || ORVEX::number_in_field(text)) record.given |= 1u << action;
+      if (missing || number) record.given |= 1u << action;
       if (missing) record.missing |= 1u << action;
     }
   }

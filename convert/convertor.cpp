@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "convert/short_decimal.h"
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/application/parameters_directory.h"
 #include "orvex/application/user_settings.h"
@@ -317,6 +318,7 @@ bool Convertor::identify_columns(const std::vector<std::string> &) { return fals
 std::vector<std::string> Convertor::split_fields(std::string_view line) const {
   const char separator = comma_delimited ? ',' : '\t';
   std::vector<std::string> fields;
+  fields.reserve(columns.count() + 1);
   std::size_t start = 0;
   while (true) {
     const std::size_t end = line.find(separator, start);
@@ -379,6 +381,9 @@ std::optional<double> plain_decimal(const std::string &field, std::size_t first)
   const char *text = field.data() + first;
   const char *end = field.data() + field.size();
   while (end > text && (end[-1] == ' ' || end[-1] == '\t')) --end;
+  if (const std::optional<double> short_amount =
+          short_decimal(std::string_view(text, static_cast<std::size_t>(end - text))))
+    return short_amount;
   double amount = 0;
   const auto [stop, error] = std::from_chars(text, end, amount);
   if (error != std::errc() || stop != end || !std::isfinite(amount) || std::fpclassify(amount) == FP_SUBNORMAL)
@@ -438,11 +443,14 @@ bool Convertor::store_element_value(Column_elements::Column &column) {
   bool created = false;
   const std::uint32_t record_units = element->layout.preferred_units_code;
   float check = 0;
-  if (units != record_units && !target_database->convert(value, units, check, record_units)) {
-    ++values_not_stored;
-    errors << "line " << line_number << ", column " << element->get_key()
-           << ": the units cannot be converted to those of the database; nothing is stored" << std::endl;
-    return false;
+  if (units != record_units && element->convertible_units != units) {
+    if (!target_database->convert(value, units, check, record_units)) {
+      ++values_not_stored;
+      errors << "line " << line_number << ", column " << element->get_key()
+             << ": the units cannot be converted to those of the database; nothing is stored" << std::endl;
+      return false;
+    }
+    element->convertible_units = units;
   }
   target_database->set_value(value, query, units, quality, element->layout, created, true);
   ++values_stored;

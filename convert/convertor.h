@@ -60,6 +60,8 @@ public:
     VD::Parameter_float64 &element;             // not owned
     // The current line gave this element a readable number.
     bool has_value = false;
+    // Units whose values were found to convert to the layout's.
+    std::optional<std::uint32_t> convertible_units;
   };
 
   Column &append(std::unique_ptr<Column> column);

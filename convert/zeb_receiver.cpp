@@ -1,6 +1,7 @@
 #include "convert/zeb_receiver.h"
 
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <set>
 #include <system_error>
@@ -33,6 +34,12 @@ Target::Target(const std::string &name_)
     : name(name_), file_name(name_ + ".ZEB"), partial_name(file_name + ".partial") {
   std::error_code error;
   std::filesystem::remove(partial_name, error);
+  // The working file is made here, so that a folder that cannot take it is
+  // named with its cause before anything is converted.
+  if (std::ofstream made; !platform::os::open_for_writing(partial_name, made)) {
+    problem = platform::os::last_failure().text;
+    return;
+  }
   std::int32_t mode = ORVEX::binary_mode_write;
   if (completed_databases().count(absolute_text(file_name)) && std::filesystem::exists(file_name, error)) {
     std::filesystem::copy_file(file_name, partial_name, std::filesystem::copy_options::overwrite_existing, error);

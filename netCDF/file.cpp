@@ -176,6 +176,8 @@ File::File(const std::string &file_name_) : file_name(file_name_) {
     error = platform::os::last_failure().text;
   } else if (file_size = std::filesystem::file_size(file_name, failed); failed) {
     error = failed.message();
+  } else if (!values.open(file_name)) {
+    error = platform::os::last_failure().text;
   } else if (read_header()) {
     header_present = true;
     return;
@@ -447,10 +449,7 @@ std::optional<double> File::read_value(uint64_t offset, int32_t type) {
   const uint32_t size = value_size(type);
   if (size == 0 || offset > file_size || size > file_size - offset) return std::nullopt;
   unsigned char bytes[8];
-  stream.clear();
-  stream.seekg(static_cast<std::streamoff>(offset));
-  stream.read(reinterpret_cast<char *>(bytes), size);
-  if (!stream) return std::nullopt;
+  if (!values.read_at(offset, bytes, size)) return std::nullopt;
   return decode(bytes, type);
 }
 

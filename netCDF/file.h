@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/random_access_file.h"
+
 namespace netCDF {
 
 // Value types of the classic format.
@@ -153,9 +155,11 @@ private:
   std::optional<double> read_value(uint64_t offset, int32_t type);
 
   std::string file_name;
-  // Small: values are read one by one at scattered places.
+  // The header's reader.
   std::array<char, 512> stream_buffer{};
   std::ifstream stream;
+  // The values, read where they lie.
+  platform::os::Random_access_file values;
   uint64_t file_size = 0;
   bool header_present = false;
   std::string error;

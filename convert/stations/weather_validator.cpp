@@ -203,7 +203,8 @@ float Weather_validator::screen_value(std::uint16_t day_of_year, float value, st
                                       ORVEX::Quality &quality, std::string *report,
                                       std::uint32_t *converted_units) const {
   if (converted_units) *converted_units = units_code;
-  const Entry *entry = resolved_limits(variable_code, units_code, time_step).entry;
+  const Resolved_limits *resolved = &resolved_limits(variable_code, units_code, time_step);
+  const Entry *entry = resolved->entry;
   if (!entry) {
     if (profile.unknown_variable_is_unknown) quality.set_code(screening::unknown);
     return value;
@@ -217,6 +218,7 @@ float Weather_validator::screen_value(std::uint16_t day_of_year, float value, st
       value = in_megajoules;
       units_code = megajoules_per_m2;
       if (converted_units) *converted_units = units_code;
+      resolved = &resolved_limits(variable_code, units_code, time_step);
     }
   }
   std::array<float, 4> limits{};
@@ -224,13 +226,22 @@ float Weather_validator::screen_value(std::uint16_t day_of_year, float value, st
   // The day's average solar radiation cannot pass most of what reaches the
   // top of the atmosphere at the station.
   if (solar_irradiance && variable_code == 0x01860201 && day_of_year >= 1 && day_of_year <= 366) {
-    limits = {definition.min_warning, definition.max_warning, definition.min_error, definition.max_error};
-    limits[1] = limits[3] = static_cast<float>(0.85 * solar_irradiance->get_MJ_per_m2_day(day_of_year));
-    limits_known = convert_limits(*entry, units_code, time_step, limits);
+    if (resolved->daily_state.empty()) {
+      resolved->daily_limits.resize(367);
+      resolved->daily_state.assign(367, 0);
+    }
+    std::uint8_t &state = resolved->daily_state[day_of_year];
+    if (state == 0) {
+      std::array<float, 4> &day = resolved->daily_limits[day_of_year];
+      day = {definition.min_warning, definition.max_warning, definition.min_error, definition.max_error};
+      day[1] = day[3] = static_cast<float>(0.85 * solar_irradiance->get_MJ_per_m2_day(day_of_year));
+      state = convert_limits(*entry, units_code, time_step, day) ? 1 : 2;
+    }
+    limits = resolved->daily_limits[day_of_year];
+    limits_known = state == 1;
   } else {
-    const Resolved_limits &resolved = resolved_limits(variable_code, units_code, time_step);
-    limits = resolved.limits;
-    limits_known = resolved.known;
+    limits = resolved->limits;
+    limits_known = resolved->known;
   }
   if (!limits_known) {
     quality.set_code(screening::unknown);
@@ -271,13 +282,10 @@ bool Weather_validator::convert_limits(const Entry &entry, std::uint32_t units_c
 const Weather_validator::Resolved_limits &Weather_validator::resolved_limits(std::uint32_t variable_code,
                                                                              std::uint32_t units_code,
                                                                              std::uint32_t time_step) const {
-  // An importer stores a few variables in turn: a short list, the last one asked first.
-  if (last_resolved < resolved.size()) {
-    const Resolved_limits &last = resolved[last_resolved];
-    if (last.variable_code == variable_code && last.units_code == units_code && last.time_step == time_step)
-      return last;
-  }
-  for (std::size_t i = 0; i < resolved.size(); ++i) {
+  // An importer stores a few variables in turn, in the same order on every
+  // line: a short list, searched from the last one asked.
+  for (std::size_t k = 0; k < resolved.size(); ++k) {
+    const std::size_t i = (last_resolved + k) % resolved.size();
     const Resolved_limits &each = resolved[i];
     if (each.variable_code == variable_code && each.units_code == units_code && each.time_step == time_step) {
       last_resolved = i;

@@ -103,6 +103,10 @@ private:
     const Entry *entry;  // null: no definition
     std::array<float, 4> limits;
     bool known;
+    // The solar radiation's limits of each day of the year (index 1 to 366),
+    // made on the first value of the day: 0 not yet, 1 known, 2 unknown.
+    mutable std::vector<std::array<float, 4>> daily_limits{};
+    mutable std::vector<std::uint8_t> daily_state{};
   };
   // The limits converted from the definition's units and time step; false
   // when one cannot be.

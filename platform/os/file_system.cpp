@@ -1,6 +1,7 @@
 #include "platform/os/file_system.h"
 
 #include "platform/os/failure.h"
+#include "platform/os/random_access_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -483,6 +484,32 @@ bool open_regular(const std::string &path, std::ifstream &stream, std::ios::open
 bool open_regular(const std::string &path, std::fstream &stream, std::ios::openmode mode) {
   const int flags = (mode & std::ios::out) ? O_RDWR : O_RDONLY;
   return open_stream_regular(path, stream, mode & ~std::ios::trunc, no_size_limit, flags);
+}
+
+Random_access_file::~Random_access_file() {
+  if (descriptor >= 0) ::close(descriptor);
+}
+
+bool Random_access_file::open(const std::string &path) {
+  return guarded(false, [&] {
+    if (descriptor >= 0) ::close(descriptor);
+    descriptor = open_regular(native_path(path), O_RDONLY);
+    return descriptor >= 0;
+  });
+}
+
+bool Random_access_file::read_at(std::uint64_t offset, void *buffer, std::size_t size) const {
+  if (descriptor < 0) return false;
+  auto *bytes = static_cast<char *>(buffer);
+  while (size > 0) {
+    const ssize_t n = ::pread(descriptor, bytes, size, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+    offset += static_cast<std::uint64_t>(n);
+  }
+  return true;
 }
 
 bool open_for_writing(const std::string &path, std::ofstream &stream, std::ios::openmode mode) {

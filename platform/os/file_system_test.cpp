@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/os/random_access_file.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 namespace {
@@ -180,6 +181,9 @@ TEST_F(File_system, ReadsAndWritesOnlyRegularFilesAndSaysWhyNot) {
     EXPECT_FALSE(os::open_regular(c.path, both, std::ios::in | std::ios::out)) << c.path;
     EXPECT_FALSE(os::is_regular_file(c.path)) << c.path;
     EXPECT_EQ(os::last_failure().text, c.text) << c.path;
+    os::Random_access_file picked;
+    EXPECT_FALSE(picked.open(c.path)) << c.path;
+    EXPECT_EQ(os::last_failure().text, c.text) << c.path;
     EXPECT_FALSE(os::read_file(c.path)) << c.path;
     EXPECT_EQ(os::last_failure().code, c.code) << c.path;
     EXPECT_EQ(os::last_failure().text, c.text) << c.path;
@@ -204,6 +208,12 @@ TEST_F(File_system, ReadsAndWritesOnlyRegularFilesAndSaysWhyNot) {
   both << "T";
   both.close();
   EXPECT_EQ(os::read_file(folder / "plain"), "Two");
+  os::Random_access_file picked;
+  ASSERT_TRUE(picked.open(folder / "plain"));
+  char bytes[2] = {};
+  EXPECT_TRUE(picked.read_at(1, bytes, 2));
+  EXPECT_EQ(std::string(bytes, 2), "wo");
+  EXPECT_FALSE(picked.read_at(2, bytes, 2)) << "one byte short of the end";
   EXPECT_TRUE(os::same_file(folder / "plain", folder / "dir.delta/../plain"));
   EXPECT_FALSE(os::same_file(folder / "plain", folder / "dir.delta"));
   EXPECT_FALSE(os::same_file(folder / "plain", folder / "missing"));

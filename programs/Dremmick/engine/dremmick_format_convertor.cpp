@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
+#include <optional>
 #include <vector>
 
 #include "convert/convert_response_file.h"
@@ -34,12 +34,9 @@ std::string stem_of(const std::string &path) {
 }
 
 bool read_whole_file(const std::string &path, std::string &text) {
-  std::ifstream in;
-  if (!platform::os::open_regular(path, in)) return false;
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  if (in.bad()) return false;
-  text = std::move(contents).str();
+  std::optional<std::string> contents = platform::os::read_file(path);
+  if (!contents) return false;
+  text = std::move(*contents);
   return true;
 }
 
@@ -83,6 +80,10 @@ bool Dremmick_format_convertor::read_site_file() {
     report("Unable to process st file:" + site_filename + ": " + platform::os::last_failure().text);
     return false;
   }
+  if (in.peek() == std::ifstream::traits_type::eof() && !in.bad()) {
+    report("Unable to process st file:" + site_filename + ": it is empty");
+    return false;
+  }
   // A text without line ends (or one huge line) is no site file.
   if (const std::uint64_t line = ORVEX::first_line_longer_than(in); line != 0) {
     report("Unable to process st file:" + site_filename + ": line " + std::to_string(line) + " is longer than " +
@@ -95,6 +96,16 @@ bool Dremmick_format_convertor::read_site_file() {
     return false;
   }
   if (in.bad()) return false;
+  // A site file that names no element (another kind of file, or one without
+  // "[FORMAT]") would import nothing.
+  bool names_element = false;
+  for (std::size_t i = 0; i < site.column_count; ++i)
+    names_element = names_element || layout_of(site.columns[i].variable_code);
+  if (!names_element) {
+    report("Unable to process st file:" + site_filename +
+           ": it names no weather element to import (no [FORMAT] line with MIN, MAX, RAIN or RAD)");
+    return false;
+  }
   if (!site.location_problem.empty())
     errors << "warning: " << site_filename << ": " << site.location_problem << "; the database gets no location"
            << std::endl;
@@ -122,6 +133,7 @@ bool Dremmick_format_convertor::read_series_file() {
   database->take_geolocation_record(std::move(site_geolocation));
   std::uint32_t last_date = 0;
   std::unique_ptr<ZEB::Time_query_single_date> query;
+  std::uint64_t values_stored = 0;
   // Each column's layout, found once.
   std::vector<const ZEB::Data_record_creation_layout *> column_layouts;
   for (const dremmick::Column_codes &codes : site.columns) column_layouts.push_back(layout_of(codes.variable_code));
@@ -138,11 +150,18 @@ bool Dremmick_format_convertor::read_series_file() {
         ORVEX::Quality_clad quality(value.quality);
         bool created = false;
         database->set_value(value.value, *query, codes.units_code, quality, *layout, created, false);
+        if (quality.is_valid()) ++values_stored;
       },
       incomplete_row);
   if (incomplete_row != 0)
     errors << "warning: " << series_filename << ": the series ends in the middle of row " << incomplete_row
            << "; the values read of that row are stored, the rest of it is missing" << std::endl;
+  // A series without a value leaves no database.
+  if (values_stored == 0) {
+    finish_target_database(false);
+    report("error: nothing was imported from " + series_filename + ": it holds no value of the site file's columns");
+    return false;
+  }
   return true;
 }
 

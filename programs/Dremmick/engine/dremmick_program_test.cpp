@@ -233,6 +233,42 @@ TEST_F(Dremmick_program, MissingInputsAreNamedAndMakeNoDatabase) {
   EXPECT_FALSE(std::filesystem::exists(path("long.ZEB")));
 }
 
+TEST_F(Dremmick_program, ASiteOrSeriesThatGivesNoValueIsNamedAndLeavesNoDatabase) {
+  // A ZEB database given as the site file.
+  write_pair(*this);
+  ASSERT_EQ(
+      run("[convert]\noperation=import\nZEB_filename=" + path("x.ZEB") + "\ntarget_filename=" + path("farm.st") + "\n")
+          .status,
+      0);
+  std::filesystem::rename(path("farm.ZEB"), path("db.st"));
+  std::filesystem::remove(path("farm.st"));
+  const std::string series = read_text(path("farm.sr"));
+  std::filesystem::remove(path("farm.sr"));
+  struct Case {
+    std::string name, site, series, message;
+  };
+  const std::vector<Case> cases{
+      {"empty", "", series, "Unable to process st file:" + path("empty.st") + ": it is empty"},
+      {"db", "", series, "Unable to process st file:" + path("db.st") + ": it names no weather element"},
+      {"dates", "[FORMAT]\nYEAR JDAY\n", series, "Unable to process st file:" + path("dates.st") + ": it names no"},
+      {"blank", "[FORMAT]\nYEAR JDAY MAX\n", "\n",
+       "error: nothing was imported from " + path("blank.sr") + ": it holds no value"},
+      {"missing", "[FORMAT]\nYEAR JDAY MAX\n", "2003 1 -99\n2003 2 -99\n",
+       "error: nothing was imported from " + path("missing.sr") + ": it holds no value"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.name != "db") write_text(path(c.name + ".st"), c.site);
+    write_text(path(c.name + ".sr"), c.series);
+    const test_support::Program_output ran = run("[convert]\noperation=import\nZEB_filename=" + path("x.ZEB") +
+                                                 "\ntarget_filename=" + path(c.name + ".st") + "\n");
+    EXPECT_EQ(ran.status, 1) << ran.output;
+    EXPECT_NE(ran.output.find(c.message), std::string::npos) << ran.output;
+    EXPECT_FALSE(std::filesystem::exists(path(c.name + ".ZEB")));
+  }
+  EXPECT_EQ(file_count(), 1u + 2 * cases.size());  // convert.rsp and each pair: no database, no working file
+}
+
 TEST_F(Dremmick_program, FallsBackToTheSeriesBesideTheSiteFileAndWarnsOfARowCutShort) {
   write_text(path("farm.st"), "[WEATHER FILES]\nmoved.sr\n[FORMAT]\nYEAR JDAY MAX MIN\n");
   write_text(path("farm.sr"), "2003 1 30 20\n2003 2 31");

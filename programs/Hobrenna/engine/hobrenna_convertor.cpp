@@ -11,6 +11,7 @@
 
 #include "convert/stations/geocoordinate_text.h"
 #include "orvex/chronometry/calendar.h"
+#include "orvex/string/ascii.h"
 #include "platform/os/file_system.h"
 #include "zeb/library/geolocation_record.h"
 
@@ -48,13 +49,9 @@ std::optional<std::int32_t> read_export_date(std::string_view text) {
   if (std::from_chars(year_text.data(), year_text.data() + 4, year).ptr != year_text.data() + 4) return std::nullopt;
   if (month_text.size() != 3) return std::nullopt;
   int month = 0;
-  for (int m = 1; m <= 12; ++m) {
-    const char *abbreviation = ORVEX::date_month_abbreviations[m];
-    bool same = std::strlen(abbreviation) >= 3;
-    for (std::size_t i = 0; same && i < 3; ++i)
-      same = std::tolower(static_cast<unsigned char>(abbreviation[i])) ==
-             std::tolower(static_cast<unsigned char>(month_text[i]));
-    if (same) month = m;
+  for (int m = 1; m <= 12 && month == 0; ++m) {
+    const std::string_view abbreviation = ORVEX::date_month_abbreviations[m];
+    if (abbreviation.size() >= 3 && ORVEX::ascii::equal_ignoring_case(abbreviation.substr(0, 3), month_text)) month = m;
   }
   const auto year16 = static_cast<std::int16_t>(year);
   if (month == 0 || day < 1 || day > ORVEX::date_days_in_month(year16, static_cast<std::uint8_t>(month)))

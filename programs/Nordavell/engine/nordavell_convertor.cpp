@@ -14,6 +14,7 @@
 #include "orvex/application/simulation_paths_legacy_tools.h"
 #include "orvex/chronometry/calendar.h"
 #include "orvex/parameters/vv_file.h"
+#include "orvex/string/ascii.h"
 #include "platform/os/file_system.h"
 
 namespace Nordavell {
@@ -46,7 +47,7 @@ constexpr Layout_of_kind kinds[] = {{98, Record_kind::monthly, -1, -1, 11, 12},
 std::optional<int> digits(std::string_view line, std::size_t at, std::size_t width) {
   int value = 0;
   for (std::size_t i = at; i < at + width; ++i) {
-    if (!std::isdigit(static_cast<unsigned char>(line[i]))) return std::nullopt;
+    if (!::ORVEX::ascii::is_digit(line[i])) return std::nullopt;
     value = value * 10 + (line[i] - '0');
   }
   return value;
@@ -105,6 +106,8 @@ std::optional<Element_line> parse_element_line(std::string_view line, std::strin
   }
   parsed.element = static_cast<std::uint16_t>(*element);
   const float factor = element_conversion(parsed.element).normalization_factor;
+  parsed.values.reserve(layout->values);
+  parsed.qualities.reserve(layout->values);
   for (std::size_t i = 0; i < layout->values; ++i) {
     const std::size_t at = layout->element_at + 3 + 7 * i;
     const std::optional<int> magnitude = digits(line, at + 1, 5);
@@ -300,11 +303,25 @@ void Nordavell_format_convertor::write_annual_record(const std::string &station,
                                                ::ZEB::UT_year, ZEB_measured);
   if (!accept_record(*database, station, std::to_string(year), year * 1000.0 + 1, ::ZEB::UT_day, element, units))
     return;
+  const double first_day = year * 1000.0 + 1;
+  // The year's values go into the record that holds the year, located once,
+  // when it holds every day of it in these units; else value by value.
+  bool created = false;
+  auto *annual = dynamic_cast<ZEB_data_record *>(database->locate_or_create_data_record(
+      ZEB_time_query_single_date(first_day, ::ZEB::UT_day, ::ZEB::Time_query::at), layout, created));
+  const auto last = static_cast<std::int32_t>(values.size()) - 1;
+  if (annual && annual->get_units_code() == units && annual->older_time_step_index(first_day) == 0 &&
+      annual->older_time_step_index(first_day + last) == last) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      std::uint8_t quality = qualities[i];
+      annual->set_value(values[i], quality, first_day + static_cast<double>(i), true);
+    }
+    values_stored += values.size();
+    return;
+  }
   for (std::size_t i = 0; i < values.size(); ++i) {
     std::uint8_t quality = qualities[i];
-    bool created = false;
-    const ZEB_time_query_single_date query(year * 1000.0 + static_cast<double>(i + 1), ::ZEB::UT_day,
-                                           ::ZEB::Time_query::at);
+    const ZEB_time_query_single_date query(first_day + static_cast<double>(i), ::ZEB::UT_day, ::ZEB::Time_query::at);
     database->set_value(values[i], query, units, quality, layout, created, true);
     ++values_stored;
   }

@@ -1,6 +1,7 @@
 // The converter as its users run it: fixtures checked with xmllint, the
 // databases read back through ZEB.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -269,6 +270,31 @@ TEST_F(Pellivant_program, UnwritableTargetIsNamed) {
   EXPECT_TRUE(fs::is_regular_file(work / "LTV1.ZEB" / "kept.txt"));
   EXPECT_FALSE(fs::exists(work / "LTV1.ZEB.partial"));
   EXPECT_TRUE(fs::is_regular_file(work / "KS02.ZEB")) << "the other station is converted";
+}
+
+TEST_F(Pellivant_program, AWorkingFolderThatCannotBeWrittenIsNamedWithTheCause) {
+  write_weather("a.wdb.xml", two_stations);
+  // The superuser writes anywhere: as root, a copy of the program runs as an
+  // unprivileged user.
+  const fs::path program = folder.path() / "Pellivant";
+  fs::copy_file(PELLIVANT_PROGRAM, program);
+  fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(work, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  std::vector<std::string> argv;
+  if (::geteuid() == 0) argv = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  argv.push_back(program.string());
+  const test_support::Program_output ran = test_support::run_program(argv, {true, {}}, work.string());
+  EXPECT_EQ(ran.status, 1) << ran.output;
+  const std::string cause = "cannot write in the folder " + work.string() + ": Permission denied";
+  for (const char *station : {"LTV1", "KS02"})
+    EXPECT_NE(ran.output.find("error: target " + (work / station).string() + ".ZEB: " + cause), std::string::npos)
+        << ran.output;
+  EXPECT_EQ(ran.output.find("cannot be given its name"), std::string::npos) << ran.output;
+  std::vector<std::string> left;
+  for (const auto &entry : fs::directory_iterator(work)) left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"a.wdb.xml"});
 }
 
 }  // namespace

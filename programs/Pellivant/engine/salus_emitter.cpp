@@ -3,8 +3,11 @@
 #include <array>
 #include <charconv>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string_view>
+
+#include "convert/short_decimal.h"
 
 namespace SALUS {
 
@@ -46,6 +49,10 @@ bool read_number(std::string_view field, double &value) {
   field = trimmed(field);
   if (!field.empty() && field.front() == '+') field.remove_prefix(1);
   if (field.empty()) return false;
+  if (const std::optional<double> plain = ZEB::short_decimal(field)) {
+    value = *plain;
+    return true;
+  }
   const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
   return error == std::errc() && end == field.data() + field.size() && value == value;
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -111,6 +115,64 @@ TEST(Salus_emitter, LeapDayAndTheFileForm) {
   Recording_receiver receiver;
   EXPECT_EQ(missing.emit(receiver, 0, 0), 0u);
   EXPECT_TRUE(receiver.values.empty());
+}
+
+// The short decimals' own reading gives from_chars's double, bit for bit,
+// and every other text is read as from_chars reads it.
+TEST(read_number, ReadsEachFieldAsFromCharsDoes) {
+  const auto from_chars_reads = [](std::string_view text, double &value) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && value == value;
+  };
+  std::vector<std::string> texts{"0",
+                                 "-0",
+                                 "-0.0",
+                                 "15.2",
+                                 " 8.5 ",
+                                 "+3.25",
+                                 "+-5",
+                                 "-",
+                                 "",
+                                 ".5",
+                                 "-.5",
+                                 "5.",
+                                 "1e3",
+                                 "1.5e-3",
+                                 "nan",
+                                 "inf",
+                                 "0.1",
+                                 "0.3",
+                                 "2.675",
+                                 "12.345678901234",
+                                 "123456789012345",
+                                 "1234567890123456",
+                                 "0.000000000000001",
+                                 "9.99999999999999",
+                                 "1.2.3",
+                                 "4,5",
+                                 "0x10",
+                                 "007.50"};
+  std::mt19937_64 random(20261228);
+  for (int i = 0; i < 200000; ++i) {
+    const int digits = 1 + static_cast<int>(random() % 17);
+    std::string text = random() % 2 ? "-" : "";
+    for (int d = 0; d < digits; ++d) text += static_cast<char>('0' + random() % 10);
+    if (const auto point = static_cast<std::size_t>(random() % (digits + 1)); point > 0 && point < text.size())
+      text.insert(text.size() - point, ".");
+    texts.push_back(text);
+  }
+  for (const std::string &text : texts) {
+    double ours = 0, theirs = 0;
+    const bool read = SALUS::read_number(text, ours);
+    ASSERT_EQ(read, from_chars_reads(text, theirs)) << text;
+    if (read) {
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(ours), std::bit_cast<std::uint64_t>(theirs)) << text;
+    }
+  }
 }
 
 }  // namespace

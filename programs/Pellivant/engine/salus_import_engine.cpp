@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iostream>
 #include <sstream>
+#include <utility>
 
 #include "orvex/command/command_options_data_source.h"
 #include "programs/Pellivant/engine/salus_emitter.h"
@@ -109,7 +110,7 @@ std::uint32_t Import_engine::export_source(const std::filesystem::path &source) 
       source_failed = true;
       continue;
     }
-    std::istringstream lines(station.data);
+    std::istringstream lines(std::move(station.data));
     const std::unique_ptr<ORVEX::Emitter> emitter = provide_emitter_on_stream(lines, nullptr);
     auto &salus_emitter = dynamic_cast<Emitter &>(*emitter);
     salus_emitter.set_origin(file, station.data_line, errors);

@@ -133,7 +133,7 @@ bool Station_reader::next(Station &station) {
       }
     } else if (in_weather && (type == XML_READER_TYPE_TEXT || type == XML_READER_TYPE_CDATA ||
                               type == XML_READER_TYPE_SIGNIFICANT_WHITESPACE || type == XML_READER_TYPE_WHITESPACE)) {
-      station.data += text_of(xmlTextReaderConstValue(reader));
+      if (const xmlChar *text = xmlTextReaderConstValue(reader)) station.data += reinterpret_cast<const char *>(text);
     } else if (type == XML_READER_TYPE_END_ELEMENT) {
       if (in_weather && is_named(reader, "Weather")) {
         in_weather = false;

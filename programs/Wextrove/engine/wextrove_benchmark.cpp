@@ -106,6 +106,7 @@ void Extraction_against_ncks_and_python(benchmark::State &state) {
   std::printf("100 points x 365 days: ours %.3f s, ncks %.3f s%s, python3-netcdf4 %.3f s%s\n", ours, ncks,
               ncks_ran ? "" : " (failed)", python, python_ran ? "" : " (failed)");
   std::printf("ratio ncks / ours: %.1f\nratio python3-netcdf4 / ours: %.1f\n", ncks / ours, python / ours);
+  std::printf("ratio ours / python3-netcdf4: %.2f\n", python > 0 ? ours / python : 0.0);
   std::printf("sum of the values: ours %.1f, python3-netcdf4 %s\n", total, python_sum.c_str());
 }
 
