@@ -170,13 +170,22 @@ inline std::vector<Program> newer_programs() {
     };
     nordavell.beside = {"home/.local/share/Nordavell/Nordavell.ini"};
     programs.push_back(nordavell);
+    // The import with the station catalogue where the tool looks for it (it
+    // writes a location file for a station the catalogue holds).
+    const std::string catalogue = "home/Simulation/Database/Weather/Nordavell/StationCatOct20_99.dbf";
     Program importing{"Nordavell_import", PROGRAM_Nordavell, false, "source.txt", {"import", "x.zeb"}, {"all"}};
-    importing.setup = [](const fs::path &w, const fs::path &home) {
+    importing.setup = [catalogue](const fs::path &w, const fs::path &home) {
       copy_in(SUITE_SOURCE_DIR "/examples/import/nordavell_sample.txt", w / "source.txt");
       write_tool_settings(home, "Nordavell");
       make_simulation_folder(home);
+      const fs::path table = home.parent_path() / catalogue;
+      fs::create_directories(table.parent_path());
+      const test_support::Program_output made = test_support::run_program(
+          {"/usr/bin/python3", "-B", program_source("Nordavell/engine/testdata/make_station_catalogue.py"),
+           table.string()});
+      if (made.status != 0) throw std::runtime_error("make_station_catalogue.py needs python3-dbfread: " + made.output);
     };
-    importing.beside = nordavell.beside;
+    importing.beside = {"home/.local/share/Nordavell/Nordavell.ini", catalogue};
     programs.push_back(importing);
   }
   // The legacy importers: a response file that imports a data file into the

@@ -175,8 +175,8 @@ bool Nordavell_station_record::expect_structure(bool for_write) {
 
 std::unique_ptr<::ORVEX::Dynamic_string_indexed_dBase_data_source> open_station_catalogue(const std::string &file_name,
                                                                                           std::string &cause) {
-  if (platform::os::entry_type(file_name) != 8) {
-    cause = "is not a file";
+  if (!platform::os::is_regular_file(file_name)) {
+    cause = "is not a file: " + platform::os::last_failure().text;
     return nullptr;
   }
   auto catalogue = std::make_unique<::ORVEX::Dynamic_string_indexed_dBase_data_source>(file_name, "STATIONID", 1);
