@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "programs/Corbellane/engine/grazing_project_fixture.h"
 #include "programs/robustness/program_cases.h"
 
 namespace robustness {
@@ -102,8 +103,20 @@ inline std::vector<Program> newer_programs() {
     programs.push_back(viewer);
   }
   {
-    Program corbellane{"Corbellane", PROGRAM_Corbellane, true, "demo.vdp"};
-    corbellane.setup = project;
+    // A grazing project: one scenario with its grazing results and daily output.
+    Program corbellane{"Corbellane", PROGRAM_Corbellane, true, "project.vdp"};
+    corbellane.setup = [](const fs::path &w, const fs::path &) {
+      namespace grazing = Corbellane::test_support;
+      grazing::Fixture_scenario scenario;
+      scenario.name = "a.vdn";
+      scenario.field_number = 1;
+      scenario.field_size = 2.5f;
+      scenario.results = grazing::results_file("0", 0, 1.5f, 0.5f, 3, 30, 1, 2, 20, {3}, {2});
+      scenario.daily = grazing::daily_file({0.5, 0.6, 0.7, 0.8, 0.9, 1.0, 1.1, 1.2, 1.3, 1.4});
+      grazing::write_project(w, {scenario});
+    };
+    // (The daily output is read only for the recovery page, not on opening.)
+    corbellane.beside = {"w/project/Carbon_sequestration_optimization/a/output/grazing_regimen.dat"};
     programs.push_back(corbellane);
   }
   {
