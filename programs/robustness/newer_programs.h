@@ -162,7 +162,8 @@ inline std::vector<Program> newer_programs() {
                   "target_mode=1\nsource_mode=0\nsource_directory=st\ntarget_ZEB_filename=out/amid.ZEB\n"
                   "[geolocation]\nstation_name=Amid\nlatitude=45.3\nlongitude=-117.5\nelevation=800\n");
     };
-    tarquillan.beside = {"w/st/valley_plot.ZEB"};
+    // Its sources, and its target and log where a run puts them.
+    tarquillan.beside = {"w/st/valley_plot.ZEB", "w/out/amid.ZEB", "w/out/amid.ZEB.stations_log"};
     programs.push_back(tarquillan);
   }
   for (const auto &[name, binary] : {std::pair{"Wendrassil", PROGRAM_Wendrassil}, {"Orrenvale", PROGRAM_Orrenvale}}) {
