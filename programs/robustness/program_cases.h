@@ -205,13 +205,14 @@ inline void write_bytes(const fs::path &file, const std::string &bytes) {
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// Gives the file in the form; false with the cause when the system refuses
-// (a device where mknod is not permitted).
+// Gives the file in the form (its folder made where missing); false with the
+// cause when the system does not permit it (a device where mknod is not).
 inline bool give(const fs::path &file, Form form, std::string &refused) {
   const std::string bytes = fs::is_regular_file(file) ? bytes_of(file) : std::string();
   const std::size_t first_line =
       std::min(bytes.size(), bytes.find('\n') == std::string::npos ? bytes.size() / 2 : bytes.find('\n') + 1);
   std::error_code error;
+  if (form != Form::missing) fs::create_directories(file.parent_path(), error);
   switch (form) {
     case Form::missing:
       fs::remove_all(file, error);
@@ -232,7 +233,7 @@ inline bool give(const fs::path &file, Form form, std::string &refused) {
       // A device that reads like /dev/null.
       if (::mknod(file.c_str(), S_IFCHR | 0644, ::makedev(1, 3)) != 0) {
         refused = std::string("mknod: ") + std::strerror(errno);
-        return false;
+        return errno != EPERM;  // only a system that permits no device skips the case
       }
       break;
     case Form::other_kind:

@@ -205,16 +205,15 @@ const std::string tarquillan_response = "Tarquillan: the response file's cause i
 const std::string tarquillan_target =
     "Tarquillan: a target folder that may not be made is told \"No such file or directory\"";
 const std::string tarquillan_source = "Tarquillan: a source that is a folder is passed over without a word";
-const std::string tarquillan_outputs =
-    "Tarquillan: a target or log that is a folder or a FIFO, or in a folder that may not be written";
+const std::string tarquillan_outputs = "Tarquillan: a target or log that is a folder, a FIFO or a device";
 const std::string weather_database = "Tollimer's weather database: one that is no regular file is not named";
 const std::map<std::string, std::string> pending_rows{
     {"Tarquillan_amid_ZEB_FIFO", tarquillan_outputs},
+    {"Tarquillan_amid_ZEB_device", tarquillan_outputs},
+    {"Tarquillan_amid_ZEB_stations_log_device", tarquillan_outputs},
     {"Tarquillan_amid_ZEB_folder", tarquillan_outputs},
-    {"Tarquillan_amid_ZEB_read_only", tarquillan_outputs},
     {"Tarquillan_amid_ZEB_stations_log_FIFO", tarquillan_outputs},
     {"Tarquillan_amid_ZEB_stations_log_folder", tarquillan_outputs},
-    {"Tarquillan_amid_ZEB_stations_log_read_only", tarquillan_outputs},
     {"Galvorran_Galvorran_ini_FIFO", legacy_write_back},
     {"Galvorran_Galvorran_ini_device", legacy_write_back},
     {"Galvorran_Galvorran_ini_folder", legacy_write_back},
@@ -223,7 +222,6 @@ const std::map<std::string, std::string> pending_rows{
     {"Galvorran_data_bin_cut_in_half", legacy_write_back},
     {"Galvorran_data_bin_device", legacy_write_back},
     {"Galvorran_data_bin_empty", legacy_write_back},
-    {"Galvorran_data_bin_flipped", legacy_write_back},
     {"Galvorran_data_bin_folder", legacy_write_back},
     {"Galvorran_data_bin_missing", legacy_write_back},
     {"Galvorran_data_bin_other_kind", legacy_write_back},
@@ -328,6 +326,7 @@ TEST_P(Newer_program_inputs, EndsRefusesWithTheCauseAndChangesNothingOnFailure) 
   const fs::path file = row.role == "document" ? document : c.root / row.role;
   std::string refused;
   if (!robustness::give(file, row.form, refused)) GTEST_SKIP() << refused;
+  ASSERT_TRUE(refused.empty()) << refused;
   std::string word = document.string();
   if (row.form == Form::dot_dot) {
     fs::create_directories(c.w / "a");
