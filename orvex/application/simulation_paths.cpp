@@ -16,7 +16,7 @@ std::string write_failure_cause(const std::string &file) {
   const std::string folder = slash == std::string::npos ? std::string(".") : native.substr(0, slash);
   if (platform::os::entry_type(folder) != 4) return "the folder " + folder + " does not exist";
   const int type = platform::os::entry_type(native);
-  if (type != 0 && type != 8) return "it is not a regular file";
+  if (type != 0 && type != 8 && !platform::os::is_regular_file(native)) return platform::os::last_failure().text;
   if (type == 8 && !platform::os::can_access(native, true)) return "the file is read-only";
   if (!platform::os::folder_is_writable(folder)) return "the folder " + folder + " is not writable";
   return "the file system refused the write";
@@ -61,6 +61,8 @@ void Simulation_paths::set_simulation_root(const std::string &text) {
 
 void Simulation_paths::find_and_correct_simulation_directories() {
   ORVEX::Smart_directory_name &master = master_simulation_parameters.master_simulation_dir;
+  // A folder in this platform's own form (/…) names no drive to try.
+  if (master.text().starts_with('/')) return;
   for (char drive = 'C'; drive <= 'Z'; ++drive) {
     // Only drives this platform maps to a folder: C: (the home folder) and
     // those named by VD_DRIVE_<letter>.

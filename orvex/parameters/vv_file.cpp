@@ -67,7 +67,8 @@ uint64_t bytes_left(std::istream &stream) {
 // for a writer: only regular files are parameter files.
 bool is_regular_file_or_report(const std::string &native) {
   if (platform::os::entry_type(native) == OS::entry_type_file) return true;
-  std::cerr << "error: " << native << " is not a regular file (not read as a parameter file).\n";
+  platform::os::is_regular_file(native);  // for the cause: "Is a directory", "not a regular file: a FIFO"
+  std::cerr << "error: " << native << ": " << platform::os::last_failure().text << " (not read as a parameter file).\n";
   return false;
 }
 

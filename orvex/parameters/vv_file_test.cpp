@@ -274,14 +274,14 @@ TEST(VV_File, InheritsOnlyFromRegularFiles) {
     testing::internal::CaptureStderr();
     ASSERT_TRUE(VV_File(path.c_str()).get(record)) << device;
     const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_NE(errors.find("is not a regular file"), std::string::npos) << device << ": " << errors;
+    EXPECT_NE(errors.find(": not a regular file: a "), std::string::npos) << device << ": " << errors;
     EXPECT_EQ(record.name, "child") << device;
   }
   Soil_record record;
   testing::internal::CaptureStderr();
   EXPECT_FALSE(VV_File("/dev/zero").get(record));
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "error: /dev/zero is not a regular file (not read as a parameter file).\n");
+            "error: /dev/zero: not a regular file: a device (not read as a parameter file).\n");
 }
 
 TEST(VV_File, StopsAtALineLongerThanTheBound) {

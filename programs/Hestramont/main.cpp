@@ -46,6 +46,13 @@ int main(int argc, char **argv) {
       if (const auto chosen = platform::forms::open_file_dialog(options); chosen && !chosen->empty())
         database = chosen->front();
     }
+    // A database that cannot be read is named with the cause; none is then chosen.
+    if (!database.empty() && !platform::os::is_regular_file(database)) {
+      platform::forms::message_box(
+          "The database " + database + " cannot be read: " + platform::os::last_failure().text + ".",
+          "ZEB export utility");
+      database.clear();
+    }
     form.set_database(database);
     form.show();
     if (!line.screenshot.empty()) form.quit_after_screenshot(line.screenshot, "Hestramont", 2500, true);

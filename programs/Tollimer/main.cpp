@@ -22,8 +22,7 @@
 
 int main(int argc, char **argv) {
   const std::vector<std::string> arguments(argv, argv + argc);
-  const platform::forms::Editor_command_line line =
-      platform::forms::read_editor_command_line(arguments, arguments.size());
+  const platform::forms::Editor_command_line line = platform::forms::read_editor_command_line(arguments);
   if (const auto answered =
           platform::forms::answer_editor_command_line(line, "Tollimer [calibration file] [--screenshot <file.png>]"))
     return *answered;

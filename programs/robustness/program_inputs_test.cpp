@@ -4,7 +4,9 @@
 // timeout(1), so that a program waiting on a FIFO fails the test.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "programs/robustness/newer_programs.h"
 
 namespace {
 
@@ -171,5 +174,219 @@ TEST_F(Program_inputs, ADocumentThatIsNoRegularFileIsNamedWithItsCause) {
     }
   }
 }
+
+// The newer programs, one case a row: the document and each file read
+// beside it in each form. Every run ends by itself, without a signal; a run
+// that fails exits 1, says why and leaves every file as it was; what cannot
+// be read is named with its cause; an odd path to a sound document changes
+// nothing of the outcome.
+using robustness::Form;
+
+struct Input_row {
+  std::size_t program;  // in robustness::newer_programs()
+  std::string role;     // "document", or the file beside it
+  Form form;
+};
+
+std::string row_name(const Input_row &row) {
+  std::string name = robustness::newer_programs()[row.program].name + "_" +
+                     (row.role == "document" ? row.role : fs::path(row.role).filename().string()) + "_" +
+                     robustness::name_of(row.form);
+  for (char &c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+// Rows that fail for faults not mended yet, with where each lies; run once they are.
+const std::string legacy_write_back =
+    "convert/legacy (legacy::ZEB_convertor::finish): a failed run writes the response file back and the settings";
+const std::string kestrane_scenario = "Kestrane: an active scenario that is no regular file is not named";
+const std::string tarquillan_response = "Tarquillan: the response file's cause is \"it is not a regular file\"";
+const std::string tarquillan_target =
+    "Tarquillan: a target folder that may not be made is told \"No such file or directory\"";
+const std::string tarquillan_source = "Tarquillan: a source that is a folder is passed over without a word";
+const std::string tarquillan_outputs = "Tarquillan: a target or log that is a folder, a FIFO or a device";
+const std::string weather_database = "Tollimer's weather database: one that is no regular file is not named";
+const std::map<std::string, std::string> pending_rows{
+    {"Tarquillan_amid_ZEB_FIFO", tarquillan_outputs},
+    {"Tarquillan_amid_ZEB_device", tarquillan_outputs},
+    {"Tarquillan_amid_ZEB_stations_log_device", tarquillan_outputs},
+    {"Tarquillan_amid_ZEB_folder", tarquillan_outputs},
+    {"Tarquillan_amid_ZEB_stations_log_FIFO", tarquillan_outputs},
+    {"Tarquillan_amid_ZEB_stations_log_folder", tarquillan_outputs},
+    {"Galvorran_Galvorran_ini_FIFO", legacy_write_back},
+    {"Galvorran_Galvorran_ini_device", legacy_write_back},
+    {"Galvorran_Galvorran_ini_folder", legacy_write_back},
+    {"Galvorran_Galvorran_ini_read_only", legacy_write_back},
+    {"Galvorran_data_bin_FIFO", legacy_write_back},
+    {"Galvorran_data_bin_cut_in_half", legacy_write_back},
+    {"Galvorran_data_bin_device", legacy_write_back},
+    {"Galvorran_data_bin_empty", legacy_write_back},
+    {"Galvorran_data_bin_folder", legacy_write_back},
+    {"Galvorran_data_bin_missing", legacy_write_back},
+    {"Galvorran_data_bin_other_kind", legacy_write_back},
+    {"Galvorran_data_bin_read_only", legacy_write_back},
+    {"Galvorran_document_cut_in_half", legacy_write_back},
+    {"Galvorran_document_flipped", legacy_write_back},
+    {"Galvorran_document_home_unwritable", legacy_write_back},
+    {"Galvorran_document_read_only", legacy_write_back},
+    {"Hevrillon_Hevrillon_ini_FIFO", legacy_write_back},
+    {"Hevrillon_Hevrillon_ini_device", legacy_write_back},
+    {"Hevrillon_Hevrillon_ini_folder", legacy_write_back},
+    {"Hevrillon_Hevrillon_ini_read_only", legacy_write_back},
+    {"Hevrillon_document_cut_in_half", legacy_write_back},
+    {"Hevrillon_document_flipped", legacy_write_back},
+    {"Hevrillon_document_home_unwritable", legacy_write_back},
+    {"Hevrillon_document_read_only", legacy_write_back},
+    {"Hevrillon_dts_txt_FIFO", legacy_write_back},
+    {"Hevrillon_dts_txt_cut_in_half", legacy_write_back},
+    {"Hevrillon_dts_txt_device", legacy_write_back},
+    {"Hevrillon_dts_txt_empty", legacy_write_back},
+    {"Hevrillon_dts_txt_flipped", legacy_write_back},
+    {"Hevrillon_dts_txt_folder", legacy_write_back},
+    {"Hevrillon_dts_txt_missing", legacy_write_back},
+    {"Hevrillon_dts_txt_other_kind", legacy_write_back},
+    {"Hevrillon_dts_txt_read_only", legacy_write_back},
+    {"Kestrane_first_vdn_FIFO", kestrane_scenario},
+    {"Kestrane_first_vdn_device", kestrane_scenario},
+    {"Kestrane_first_vdn_folder", kestrane_scenario},
+    {"Tarquillan_document_FIFO", tarquillan_response},
+    {"Tarquillan_document_device", tarquillan_response},
+    {"Tarquillan_document_folder", tarquillan_response},
+    {"Tarquillan_document_read_only", tarquillan_target},
+    {"Tarquillan_valley_plot_ZEB_folder", tarquillan_source},
+    {"Tollimer_station_zeb_FIFO", weather_database},
+    {"Tollimer_station_zeb_device", weather_database},
+    {"Tollimer_station_zeb_folder", weather_database},
+};
+
+std::vector<Input_row> input_rows(bool pending) {
+  const Form document_forms[] = {Form::as_given, Form::missing,   Form::empty,          Form::folder,
+                                 Form::FIFO,     Form::device,    Form::other_kind,     Form::cut_in_half,
+                                 Form::flipped,  Form::NUL_byte,  Form::long_line,      Form::non_ASCII,
+                                 Form::dot_dot,  Form::read_only, Form::home_unwritable};
+  const Form beside_forms[] = {Form::missing,  Form::empty,      Form::folder,      Form::FIFO,
+                               Form::device,   Form::other_kind, Form::cut_in_half, Form::flipped,
+                               Form::NUL_byte, Form::long_line,  Form::read_only};
+  std::vector<Input_row> rows;
+  const auto programs = robustness::newer_programs();
+  for (std::size_t p = 0; p < programs.size(); ++p) {
+    if (programs[p].document.empty()) {
+      rows.push_back({p, "document", Form::as_given});
+      rows.push_back({p, "document", Form::home_unwritable});
+    } else {
+      for (Form form : document_forms)
+        if (!programs[p].document_is_folder || !robustness::changes_bytes(form)) rows.push_back({p, "document", form});
+    }
+    for (const std::string &beside : programs[p].beside)
+      for (Form form : beside_forms) rows.push_back({p, beside, form});
+  }
+  std::erase_if(rows, [&](const Input_row &row) { return pending_rows.contains(row_name(row)) != pending; });
+  return rows;
+}
+
+bool contains_any(const std::string &text, std::initializer_list<const char *> words) {
+  return std::any_of(words.begin(), words.end(),
+                     [&](const char *word) { return text.find(word) != std::string::npos; });
+}
+
+// The words that tell why a file in the form cannot be read.
+bool tells_cause(const std::string &errors, Form form) {
+  switch (form) {
+    case Form::missing:
+      return contains_any(errors, {"No such file", "no such", "does not exist", "not found"});
+    case Form::folder:
+      return contains_any(errors, {"Is a directory", "folder", "directory"});
+    case Form::FIFO:
+      return contains_any(errors, {"FIFO"});
+    case Form::device:
+      return contains_any(errors, {"device"});
+    default:
+      return true;
+  }
+}
+
+void PrintTo(const Input_row &row, std::ostream *out) { *out << row_name(row); }
+
+class Newer_program_inputs : public ::testing::TestWithParam<Input_row> {};
+
+TEST_P(Newer_program_inputs, EndsRefusesWithTheCauseAndChangesNothingOnFailure) {
+  const Input_row &row = GetParam();
+  const robustness::Program program = robustness::newer_programs()[row.program];
+  robustness::Case c;
+  if (row.form == Form::non_ASCII) c.w = c.root / "Données d'été à voir";
+  fs::create_directories(c.w);
+  program.setup(c.w, c.home);
+  fs::path document = program.document.empty() ? fs::path() : c.w / program.document;
+  if (row.form == Form::non_ASCII) {
+    const fs::path renamed = document.parent_path() / ("mon fichier é " + document.filename().string());
+    fs::rename(document, renamed);
+    document = renamed;
+  }
+  const fs::path file = row.role == "document" ? document : c.root / row.role;
+  std::string refused;
+  if (!robustness::give(file, row.form, refused)) GTEST_SKIP() << refused;
+  ASSERT_TRUE(refused.empty()) << refused;
+  std::string word = document.string();
+  if (row.form == Form::dot_dot) {
+    fs::create_directories(c.w / "a");
+    word = (c.w / "a" / ".." / program.document).string();
+  }
+  const bool as_nobody = row.form == Form::read_only || row.form == Form::home_unwritable;
+  if (row.form == Form::home_unwritable) {
+    // A home of nobody's that is empty and may not be written.
+    fs::remove_all(c.home);
+    fs::create_directory(c.home);
+    fs::permissions(c.home, fs::perms(0555));
+  }
+  if (as_nobody) {
+    for (const fs::path &top : {c.w, c.home}) {
+      if (row.form == Form::home_unwritable && top == c.home) continue;
+      ::chown(top.c_str(), robustness::nobody, robustness::nobody);
+      for (const auto &entry : fs::recursive_directory_iterator(top))
+        ::lchown(entry.path().c_str(), robustness::nobody, robustness::nobody);
+    }
+    if (row.form == Form::read_only) ::chown(file.parent_path().c_str(), 0, 0);
+  }
+  const auto before = c.snapshot();
+  const robustness::Outcome outcome = c.run(program.binary, c.words(program, word), as_nobody);
+  const std::string &errors = outcome.errors;
+  ASSERT_GE(outcome.status, 0) << errors;
+  ASSERT_LT(outcome.status, 124) << "it did not end by itself\n" << errors;
+  if (outcome.status != 0) {
+    EXPECT_EQ(outcome.status, 1) << errors;
+    EXPECT_FALSE(errors.empty());
+    EXPECT_EQ(c.after_failure(program, document, before), before) << errors;
+  }
+  const std::string name = file.filename().string();
+  const bool required = row.role == "document" ? program.document_required : false;
+  const bool taken = row.role == "document" && row.form == Form::folder && program.takes_a_folder;
+  const bool unreadable = !taken && (row.form == Form::folder || row.form == Form::FIFO || row.form == Form::device ||
+                                     (row.form == Form::missing && required));
+  if (taken || row.form == Form::as_given || row.form == Form::non_ASCII || row.form == Form::dot_dot) {
+    EXPECT_EQ(outcome.status, program.status) << errors;
+  } else if (row.form == Form::read_only || row.form == Form::home_unwritable) {
+    // A folder that may not be written is told as such, never as missing.
+    EXPECT_EQ(errors.find("does not exist"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("No such file"), std::string::npos) << errors;
+    if (outcome.status != program.status) {
+      EXPECT_TRUE(contains_any(errors, {"Permission denied", "read-only"})) << errors;
+    }
+  } else if (unreadable) {
+    EXPECT_NE(errors.find(name), std::string::npos) << errors;
+    EXPECT_TRUE(tells_cause(errors, row.form)) << errors;
+    if (!program.graphical && required) {
+      EXPECT_EQ(outcome.status, 1) << errors;
+    }
+  } else if (outcome.status != program.status) {
+    EXPECT_NE(errors.find(name), std::string::npos) << errors;
+  }
+}
+
+std::string input_row_name(const ::testing::TestParamInfo<Input_row> &info) { return row_name(info.param); }
+
+INSTANTIATE_TEST_SUITE_P(Rows, Newer_program_inputs, ::testing::ValuesIn(input_rows(false)), input_row_name);
+INSTANTIATE_TEST_SUITE_P(DISABLED_Pending, Newer_program_inputs, ::testing::ValuesIn(input_rows(true)), input_row_name);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Newer_program_inputs);
 
 }  // namespace

@@ -4,9 +4,11 @@
 // 0666 less the umask.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "programs/robustness/newer_programs.h"
 
 namespace {
 
@@ -252,5 +255,192 @@ TEST_F(Program_outputs, AReplacedOutputKeepsItsModeAndANewOneTakesTheUmask) {
   }
   ::umask(old_mask);
 }
+
+// The newer programs' command lines: no word (a graphical one only its
+// screenshot), an option it does not know, and a stray word before and after
+// its document. A run that ends in failure names the word and leaves every
+// file as it was.
+struct Line_row {
+  std::size_t program;  // in robustness::newer_programs()
+  std::string name;
+  std::function<std::vector<std::string>(const robustness::Program &, const std::string &document)> words;
+  bool refused;  // the words must be refused, naming the one it does not take
+};
+
+std::string line_row_name(const Line_row &row) {
+  return robustness::newer_programs()[row.program].name + "_" + row.name;
+}
+
+// Rows that fail for faults not mended yet, with where each lies; run once they are.
+const std::string convertor_words =
+    "convert (the response-file convertor): words after the response file are passed over";
+const std::string kestrane_wait = "Kestrane: without a project, with --screenshot, it does not end";
+const std::string kestrane_type = "Kestrane: a second word is taken as the project type without a word";
+const std::string older_host_dialog =
+    "Malquarrie: without a document the recent-file selector waits as a modal form, with --screenshot too";
+const std::string legacy_usage = "convert/legacy/export_period.cpp: a word too many gives the usage alone";
+const std::string tarquillan_words = "Tarquillan: words after the response file are passed over";
+const std::map<std::string, std::string> pending_line_rows{
+    {"Galvorran_stray_word_after", convertor_words},
+    {"Hevrillon_stray_word_after", convertor_words},
+    {"Kestrane_no_word", kestrane_wait},
+    {"Kestrane_stray_word_after", kestrane_type},
+    {"Kestrane_stray_word_before", kestrane_type},
+    {"Malquarrie_no_word", older_host_dialog},
+    {"Orrenvale_stray_word_after", legacy_usage},
+    {"Orrenvale_stray_word_before", legacy_usage},
+    {"Tarquillan_stray_word_after", tarquillan_words},
+    {"Wendrassil_stray_word_after", legacy_usage},
+    {"Wendrassil_stray_word_before", legacy_usage},
+};
+
+std::vector<Line_row> line_rows(bool pending) {
+  const std::string stray = "stray-word";
+  const auto around = [](const robustness::Program &program, const std::string &document,
+                         const std::vector<std::string> &first, const std::vector<std::string> &last) {
+    std::vector<std::string> words = program.before;
+    words.insert(words.begin(), first.begin(), first.end());
+    if (!document.empty()) words.push_back(document);
+    words.insert(words.end(), program.after.begin(), program.after.end());
+    words.insert(words.end(), last.begin(), last.end());
+    return words;
+  };
+  std::vector<Line_row> rows;
+  const auto programs = robustness::newer_programs();
+  std::set<std::string> without_words;  // one row with no word for the modes of a program
+  for (std::size_t p = 0; p < programs.size(); ++p) {
+    if (without_words.insert(programs[p].binary).second)
+      rows.push_back({p, "no_word",
+                      [](const robustness::Program &, const std::string &) { return std::vector<std::string>{}; },
+                      false});
+    rows.push_back({p, "unknown_option",
+                    [=](const robustness::Program &program, const std::string &document) {
+                      return around(program, document, {"--no-such-option"}, {});
+                    },
+                    true});
+    if (programs[p].document.empty()) continue;
+    rows.push_back({p, "stray_word_before",
+                    [=](const robustness::Program &program, const std::string &document) {
+                      std::vector<std::string> words = program.before;
+                      words.push_back(stray);
+                      words.push_back(document);
+                      words.insert(words.end(), program.after.begin(), program.after.end());
+                      return words;
+                    },
+                    true});
+    rows.push_back({p, "stray_word_after",
+                    [=](const robustness::Program &program, const std::string &document) {
+                      return around(program, document, {}, {stray});
+                    },
+                    true});
+  }
+  std::erase_if(rows, [&](const Line_row &row) { return pending_line_rows.contains(line_row_name(row)) != pending; });
+  return rows;
+}
+
+void PrintTo(const Line_row &row, std::ostream *out) { *out << line_row_name(row); }
+
+class Newer_program_lines : public ::testing::TestWithParam<Line_row> {};
+
+TEST_P(Newer_program_lines, AWordNotTakenIsRefusedByNameAndChangesNothing) {
+  const Line_row &row = GetParam();
+  const robustness::Program program = robustness::newer_programs()[row.program];
+  robustness::Case c;
+  program.setup(c.w, c.home);
+  const std::string document = program.document.empty() ? std::string() : (c.w / program.document).string();
+  std::vector<std::string> words = row.words(program, document);
+  if (program.graphical) words.insert(words.end(), {"--screenshot", (c.log / "s.png").string()});
+  const auto before = c.snapshot();
+  const robustness::Outcome outcome = c.run(program.binary, words);
+  ASSERT_GE(outcome.status, 0) << outcome.errors;
+  ASSERT_LT(outcome.status, 124) << "it did not end by itself\n" << outcome.errors;
+  if (row.refused && program.takes_other_words) {
+    EXPECT_EQ(outcome.status, program.status) << outcome.errors;
+  } else if (row.refused) {
+    EXPECT_EQ(outcome.status, 1) << outcome.errors;
+    // Before the document the document, or a word after it, may be the one
+    // named as not taken.
+    const std::string word = row.name == "unknown_option" ? "--no-such-option" : "stray-word";
+    EXPECT_TRUE(outcome.errors.find(word) != std::string::npos ||
+                (row.name == "stray_word_before" && (outcome.errors.find(document) != std::string::npos ||
+                                                     outcome.errors.find("a word too many: ") != std::string::npos)))
+        << outcome.errors;
+  }
+  if (outcome.status != 0) {
+    EXPECT_EQ(c.after_failure(program, document, before), before) << outcome.errors;
+  }
+}
+
+std::string line_test_name(const ::testing::TestParamInfo<Line_row> &info) { return line_row_name(info.param); }
+
+INSTANTIATE_TEST_SUITE_P(Rows, Newer_program_lines, ::testing::ValuesIn(line_rows(false)), line_test_name);
+INSTANTIATE_TEST_SUITE_P(DISABLED_Pending, Newer_program_lines, ::testing::ValuesIn(line_rows(true)), line_test_name);
+
+// A link where an output goes is replaced by the output; the file it named
+// stays as it was.
+struct Link_row {
+  std::string program;  // a name in robustness::newer_programs()
+  std::string output;   // below w/ or, from "home/", below the home folder
+};
+
+// Rows that fail for faults not mended yet; run once they are. Tarquillan's
+// log and target: Tarquillan; the legacy tools' settings:
+// legacy::write_nimbrel_options (convert/legacy) writes through the link.
+const Link_row pending_link_rows[] = {
+    {"Tarquillan", "w/out/amid.ZEB.stations_log"},
+    {"Tarquillan", "w/out/amid.ZEB"},
+    {"Nordavell_import", "home/.local/share/Nordavell/Nordavell.ini"},
+    {"Hevrillon", "home/.local/share/Hevrillon/Hevrillon.ini"},
+};
+
+const Link_row link_rows[] = {
+    {"Wendrassil", "w/db.brk"},
+    {"Wendrassil", "w/db.met"},
+    {"Orrenvale", "w/db.met"},
+    {"Nordavell_export", "w/db.DLY04"},
+    {"Nordavell_export", "w/db.windspeed"},
+    {"Nordavell_import", "w/1018610.zeb"},
+    {"Hevrillon", "w/out/3456.zeb"},
+};
+
+void PrintTo(const Link_row &row, std::ostream *out) { *out << row.program << " " << row.output; }
+
+class Newer_program_links : public ::testing::TestWithParam<Link_row> {};
+
+TEST_P(Newer_program_links, ALinkWhereAnOutputGoesIsReplaced) {
+  const Link_row &row = GetParam();
+  const auto programs = robustness::newer_programs();
+  const auto found = std::find_if(programs.begin(), programs.end(),
+                                  [&](const robustness::Program &program) { return program.name == row.program; });
+  ASSERT_NE(found, programs.end()) << row.program;
+  const robustness::Program &program = *found;
+  robustness::Case c;
+  program.setup(c.w, c.home);
+  const std::vector<std::string> words =
+      c.words(program, program.document.empty() ? "" : (c.w / program.document).string());
+  const robustness::Outcome first = c.run(program.binary, words);
+  ASSERT_EQ(first.status, 0) << first.errors;
+  const fs::path output = c.root / row.output, outside = c.root / "outside" / output.filename();
+  ASSERT_TRUE(fs::is_regular_file(output)) << output;
+  fs::create_directories(outside.parent_path());
+  fs::rename(output, outside);
+  fs::create_symlink(outside, output);
+  const auto kept = c.snapshot({outside.parent_path()});
+  const robustness::Outcome second = c.run(program.binary, words);
+  EXPECT_EQ(second.status, 0) << second.errors;
+  EXPECT_FALSE(fs::is_symlink(output)) << second.errors;
+  EXPECT_TRUE(fs::is_regular_file(output)) << second.errors;
+  EXPECT_EQ(c.snapshot({outside.parent_path()}), kept) << second.errors;
+}
+
+std::string link_row_name(const ::testing::TestParamInfo<Link_row> &info) {
+  std::string name = info.param.program + "_" + fs::path(info.param.output).filename().string();
+  for (char &ch : name)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Newer_program_links, ::testing::ValuesIn(link_rows), link_row_name);
+INSTANTIATE_TEST_SUITE_P(DISABLED_Pending, Newer_program_links, ::testing::ValuesIn(pending_link_rows), link_row_name);
 
 }  // namespace

@@ -114,7 +114,9 @@ void read_scenario(const std::filesystem::path &file, Grazing_scenario &scenario
 }
 
 void read_results(const std::filesystem::path &file, Scenario_results_data_record &record) {
-  if (is_file(file)) ORVEX::VV_File(file.c_str()).get(record);
+  // One that is there but is no regular file is named by the reader, never opened.
+  std::error_code error;
+  if (std::filesystem::exists(std::filesystem::symlink_status(file, error))) ORVEX::VV_File(file.c_str()).get(record);
 }
 
 std::int32_t days_in_period(std::int32_t starting_date, std::int32_t ending_date) {

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 
 #include "common/weather/location_parameters.h"
@@ -176,8 +178,8 @@ bool Nordavell_station_record::expect_structure(bool for_write) {
 
 std::unique_ptr<::ORVEX::Dynamic_string_indexed_dBase_data_source> open_station_catalogue(const std::string &file_name,
                                                                                           std::string &cause) {
-  if (platform::os::entry_type(file_name) != 8) {
-    cause = "is not a file";
+  if (!platform::os::is_regular_file(file_name)) {
+    cause = "is not a file: " + platform::os::last_failure().text;
     return nullptr;
   }
   auto catalogue = std::make_unique<::ORVEX::Dynamic_string_indexed_dBase_data_source>(file_name, "STATIONID", 1);
@@ -629,20 +631,52 @@ bool Nordavell_format_convertor::export_(const std::string &ZEB_filename) {
   return Export::write_outputs(outputs, errors);
 }
 
+namespace {
+
+// Why the settings file cannot be written where it goes, before a run writes
+// anything: a file there that is no regular file, or a folder (the nearest
+// one there) that may not be written.
+std::optional<std::string> settings_fault(const std::string &settings) {
+  if (platform::os::exists(settings) && !platform::os::is_regular_file(settings))
+    return platform::os::last_failure().text;
+  fs::path folder = fs::path(settings).parent_path();
+  while (!folder.empty() && !platform::os::exists(folder.string()) && folder != folder.parent_path())
+    folder = folder.parent_path();
+  if (!folder.empty() && !platform::os::folder_is_writable(folder.string()))
+    return "cannot write in the folder " + folder.string() + ": " + platform::os::error_text(EACCES);
+  return std::nullopt;
+}
+
+}  // namespace
+
 int run(const std::vector<std::string> &words, const std::string &program_path, std::ostream &out,
         std::ostream &errors) {
   const char usage[] =
       "usage: Nordavell import <database.zeb> <climate file> [all | <station>]\n"
-      "       Nordavell export <database.zeb>\n";
+      "       Nordavell export <database.zeb> [<first year> <last year>]\n";
   if (const auto answered = legacy::ZEB::Export::answer_help(words, usage, out)) return *answered;
   std::string command = words.empty() ? std::string() : words[0];
   std::transform(command.begin(), command.end(), command.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   const bool importing = command == "import";
-  if ((command != "import" && command != "export") || words.size() < (importing ? 3u : 2u) || words.size() > 4) {
+  const std::size_t most = 4;
+  if ((command != "import" && command != "export") || words.size() < (importing ? 3u : 2u) || words.size() > most) {
     if (!command.empty() && command != "import" && command != "export")
       errors << "error: the command \"" << words[0] << "\" is neither import nor export\n";
+    else if (words.size() > most)
+      errors << "error: a word too many: " << words[most] << "\n";
     errors << usage;
+    return 1;
+  }
+  // The years of an export (as the export wizard gives them) are numbers.
+  for (std::size_t i = 2; !importing && i < words.size(); ++i)
+    if (words[i].empty() || words[i].find_first_not_of("0123456789") != std::string::npos) {
+      errors << "error: \"" << words[i] << "\" is no year\n" << usage;
+      return 1;
+    }
+  const std::string settings = legacy::program_settings_file(program_path);
+  if (const auto fault = settings_fault(settings)) {
+    errors << "error: " << settings << ": cannot be written: " << *fault << "; nothing is done" << std::endl;
     return 1;
   }
   const Legacy_tools_simulation_paths paths(false, "Nordavell", master_simulation_folder());
@@ -654,8 +688,8 @@ int run(const std::vector<std::string> &words, const std::string &program_path, 
   Nordavell_format_convertor convertor(words[1], importing ? words[2] : std::string(), catalogue, out, errors);
   bool done = importing ? convertor.import(words.size() > 3 ? words[3] : std::string()) : convertor.export_(words[1]);
   if (!convertor.finish()) done = false;
-  const std::string settings = legacy::program_settings_file(program_path);
-  if (!legacy::write_nimbrel_options(convertor.nimbrel_options, settings)) {
+  // The settings record a run that did what it was asked.
+  if (done && !legacy::write_nimbrel_options(convertor.nimbrel_options, settings)) {
     errors << "error: " << settings << ": cannot be written: " << platform::os::last_failure().text << std::endl;
     done = false;
   }

@@ -113,7 +113,9 @@ std::optional<Identifier_problem> check_identifier(const std::string &identifier
 
 std::string management_folder_missing(const std::string &folder) {
   if (platform::os::entry_type(folder) == 0) return "The management folder " + folder + " does not exist.";
-  return "The management folder " + folder + " is not a folder.";
+  if (platform::os::is_regular_file(folder))
+    return "The management folder " + folder + " is not a folder: it is a file.";
+  return "The management folder " + folder + " is not a folder: " + platform::os::last_failure().text + ".";
 }
 
 std::string generation_folder(const std::string &management_folder, const std::string &identifier) {

@@ -263,7 +263,7 @@ TEST_F(Generation, ATemplateThatIsAPipeIsReportedOnOneLine) {
   EXPECT_EQ(result.generated_count, 0);
   ASSERT_EQ(result.problems.size(), 1u);
   EXPECT_NE(result.problems[0].find("f.mgt: it is not a regular file"), std::string::npos) << result.problems[0];
-  EXPECT_NE(errors.find("error: " + pipe + " is not a regular file"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("error: " + pipe + ": not a regular file: a FIFO"), std::string::npos) << errors;
   for (std::size_t start = 0, end; (end = errors.find('\n', start)) != std::string::npos; start = end + 1)
     EXPECT_EQ(errors.compare(start, 6, "error:"), 0) << errors;
 }

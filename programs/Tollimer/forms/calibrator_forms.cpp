@@ -888,7 +888,7 @@ namespace {
 // Why an existing calibration file cannot be read, empty when it reads.
 std::string unreadable_cause(const std::string &name, Crop_calibration::Parameters &record) {
   if (std::filesystem::is_directory(name)) return "it is a folder";
-  if (!platform::os::is_regular_file(name)) return "it is not a regular file";
+  if (!platform::os::is_regular_file(name)) return "it is " + platform::os::last_failure().text;
   const std::optional<std::string> bytes = platform::os::read_file(name);
   if (!bytes) return "it cannot be opened (" + platform::os::error_text(platform::os::last_error()) + ")";
   if (bytes->empty()) return {};  // an empty file holds nothing to keep

@@ -284,6 +284,13 @@ TZEB_Vollicrane_form::~TZEB_Vollicrane_form() {
 }
 
 void TZEB_Vollicrane_form::apply_argument(const std::string &argument) {
+  // A target there that is neither a folder nor a regular file is named with the cause and not taken.
+  if (platform::os::exists(argument) && platform::os::entry_type(argument) != 4 &&
+      !platform::os::is_regular_file(argument)) {
+    forms::message_box("The target " + argument + " cannot be used: " + platform::os::last_failure().text + ".",
+                       "ZEB import utility");
+    return;
+  }
   editdir_target_ZEB_output.set_text(argument);
   std::string extension = fs::path(argument).extension().string();
   std::transform(extension.begin(), extension.end(), extension.begin(),

@@ -154,7 +154,8 @@ std::optional<std::string> scenario_fault(const std::string &scenario_file) {
   if (scenario_file.empty()) return "no scenario file was given";
   const fs::file_status status = fs::status(scenario_file, error);
   if (!fs::exists(status)) return "the scenario file does not exist";
-  if (!fs::is_regular_file(status)) return "the scenario is not a file";
+  if (!platform::os::is_regular_file(scenario_file))
+    return "the scenario cannot be read: " + platform::os::last_failure().text;
   version4_14::Verdano_scenario scenario;
   if (const auto reason = ORVEX::foreign_document_reason(scenario_file, scenario.get_primary_section_name()))
     return "the file cannot be read as a scenario (parameter) file: " + *reason;
