@@ -201,19 +201,11 @@ std::string row_name(const Input_row &row) {
 const std::string legacy_write_back =
     "convert/legacy (legacy::ZEB_convertor::finish): a failed run writes the response file back and the settings";
 const std::string kestrane_scenario = "Kestrane: an active scenario that is no regular file is not named";
-const std::string tarquillan_response = "Tarquillan: the response file's cause is \"it is not a regular file\"";
 const std::string tarquillan_target =
     "Tarquillan: a target folder that may not be made is told \"No such file or directory\"";
 const std::string tarquillan_source = "Tarquillan: a source that is a folder is passed over without a word";
-const std::string tarquillan_outputs = "Tarquillan: a target or log that is a folder, a FIFO or a device";
 const std::string weather_database = "Tollimer's weather database: one that is no regular file is not named";
 const std::map<std::string, std::string> pending_rows{
-    {"Tarquillan_amid_ZEB_FIFO", tarquillan_outputs},
-    {"Tarquillan_amid_ZEB_device", tarquillan_outputs},
-    {"Tarquillan_amid_ZEB_stations_log_device", tarquillan_outputs},
-    {"Tarquillan_amid_ZEB_folder", tarquillan_outputs},
-    {"Tarquillan_amid_ZEB_stations_log_FIFO", tarquillan_outputs},
-    {"Tarquillan_amid_ZEB_stations_log_folder", tarquillan_outputs},
     {"Galvorran_Galvorran_ini_FIFO", legacy_write_back},
     {"Galvorran_Galvorran_ini_device", legacy_write_back},
     {"Galvorran_Galvorran_ini_folder", legacy_write_back},
@@ -250,9 +242,6 @@ const std::map<std::string, std::string> pending_rows{
     {"Kestrane_first_vdn_FIFO", kestrane_scenario},
     {"Kestrane_first_vdn_device", kestrane_scenario},
     {"Kestrane_first_vdn_folder", kestrane_scenario},
-    {"Tarquillan_document_FIFO", tarquillan_response},
-    {"Tarquillan_document_device", tarquillan_response},
-    {"Tarquillan_document_folder", tarquillan_response},
     {"Tarquillan_document_read_only", tarquillan_target},
     {"Tarquillan_valley_plot_ZEB_folder", tarquillan_source},
     {"Tollimer_station_zeb_FIFO", weather_database},

@@ -279,7 +279,6 @@ const std::string kestrane_type = "Kestrane: a second word is taken as the proje
 const std::string older_host_dialog =
     "Malquarrie: without a document the recent-file selector waits as a modal form, with --screenshot too";
 const std::string legacy_usage = "convert/legacy/export_period.cpp: a word too many gives the usage alone";
-const std::string tarquillan_words = "Tarquillan: words after the response file are passed over";
 const std::map<std::string, std::string> pending_line_rows{
     {"Galvorran_stray_word_after", convertor_words},
     {"Hevrillon_stray_word_after", convertor_words},
@@ -289,7 +288,6 @@ const std::map<std::string, std::string> pending_line_rows{
     {"Malquarrie_no_word", older_host_dialog},
     {"Orrenvale_stray_word_after", legacy_usage},
     {"Orrenvale_stray_word_before", legacy_usage},
-    {"Tarquillan_stray_word_after", tarquillan_words},
     {"Wendrassil_stray_word_after", legacy_usage},
     {"Wendrassil_stray_word_before", legacy_usage},
 };
@@ -387,13 +385,13 @@ struct Link_row {
 // log and target: Tarquillan; the legacy tools' settings:
 // legacy::write_nimbrel_options (convert/legacy) writes through the link.
 const Link_row pending_link_rows[] = {
-    {"Tarquillan", "w/out/amid.ZEB.stations_log"},
     {"Tarquillan", "w/out/amid.ZEB"},
     {"Nordavell_import", "home/.local/share/Nordavell/Nordavell.ini"},
     {"Hevrillon", "home/.local/share/Hevrillon/Hevrillon.ini"},
 };
 
 const Link_row link_rows[] = {
+    {"Tarquillan", "w/out/amid.ZEB.stations_log"},
     {"Wendrassil", "w/db.brk"},
     {"Wendrassil", "w/db.met"},
     {"Orrenvale", "w/db.met"},
