@@ -150,7 +150,8 @@ public:
       fs::create_directories(root / "bin");
       program = (root / "bin" / fs::path(binary).filename()).string();
       fs::copy_file(binary, program, fs::copy_options::skip_existing);
-      argv.insert(argv.end(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+      const std::vector<std::string> unprivileged = test_support::as_unprivileged_user();
+      argv.insert(argv.end(), unprivileged.begin(), unprivileged.end());
     }
     argv.insert(argv.end(), {"env", "-u", "XDG_CONFIG_HOME", "-u", "XDG_DATA_HOME", "-u", "XDG_CACHE_HOME", "-u",
                              "XDG_STATE_HOME", "HOME=" + home.string(), "QT_QPA_PLATFORM=offscreen", program});

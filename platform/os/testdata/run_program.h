@@ -68,4 +68,11 @@ inline Program_output run_program(const std::vector<std::string> &argv, const Er
   return result;
 }
 
+// The words that run a program as the unprivileged user nobody when the
+// test runs as root (the superuser writes anywhere); none otherwise.
+inline std::vector<std::string> as_unprivileged_user() {
+  if (::geteuid() != 0) return {};
+  return {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+}
+
 }  // namespace test_support

@@ -282,8 +282,7 @@ TEST_F(Pellivant_program, AWorkingFolderThatCannotBeWrittenIsNamedWithTheCause) 
                                      fs::perms::others_read | fs::perms::others_exec);
   fs::permissions(work, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
                             fs::perms::others_read | fs::perms::others_exec);
-  std::vector<std::string> argv;
-  if (::geteuid() == 0) argv = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  std::vector<std::string> argv = test_support::as_unprivileged_user();
   argv.push_back(program.string());
   const test_support::Program_output ran = test_support::run_program(argv, {true, {}}, work.string());
   EXPECT_EQ(ran.status, 1) << ran.output;
