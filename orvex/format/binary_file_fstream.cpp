@@ -12,8 +12,6 @@ namespace {
 // Bytes read ahead, and written, at once: many records of a database file.
 constexpr std::size_t read_ahead_size = 64 * 1024;
 constexpr std::size_t write_batch_size = 64 * 1024;
-// Files up to this length are read whole at once.
-constexpr std::uint64_t whole_file_size = 4 * 1024 * 1024;
 
 // Copies bytes; a record's fields (1, 2, 4 or 8 bytes) without a library call.
 void copy_bytes(void *to, const char *from, std::size_t count) {
@@ -157,28 +155,23 @@ void Binary_file_fstream::note_written(const char *bytes, std::size_t count) {
 
 bool Binary_file_fstream::fill_cache(std::size_t count) {
   if (!stream->is_open() || position >= known_length || count > known_length - position) return false;
-  // A small file opened only for reading is read whole at once: indexing it
-  // and then loading its records reads it once.
-  const bool whole = !(mode & binary_mode_write) && known_length <= whole_file_size;
-  const std::uint64_t from = whole ? 0 : position;
   const std::size_t wanted =
-      whole ? static_cast<std::size_t>(known_length)
-            : static_cast<std::size_t>(std::min<std::uint64_t>(std::max(count, read_ahead_size), known_length - from));
+      static_cast<std::size_t>(std::min<std::uint64_t>(std::max(count, read_ahead_size), known_length - position));
   flush_pending();
-  prepare(false, from);
+  prepare(false, position);
   if (!stream->good()) return false;
   cache.resize(wanted);
   stream->read(cache.data(), static_cast<std::streamsize>(wanted));
   const auto got = static_cast<std::size_t>(stream->gcount());
   cache.resize(got);
-  cache_start = from;
-  stream_at = from + got;
+  cache_start = position;
+  stream_at = position + got;
   if (got < wanted) {
     // The file is shorter than known: a plain read decides what is left.
     stream->clear();
     stream_at = unknown_position;
   }
-  return in_cache(position, count);
+  return got >= count;
 }
 
 bool Binary_file_fstream::get_bytes(void *buffer, std::size_t count) {
