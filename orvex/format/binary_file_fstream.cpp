@@ -12,6 +12,28 @@ namespace {
 // Bytes read ahead, and written, at once: many records of a database file.
 constexpr std::size_t read_ahead_size = 64 * 1024;
 constexpr std::size_t write_batch_size = 64 * 1024;
+
+// Copies bytes; a record's fields (1, 2, 4 or 8 bytes) without a library call.
+void copy_bytes(void *to, const char *from, std::size_t count) {
+  switch (count) {
+    case 0:
+      break;
+    case 1:
+      std::memcpy(to, from, 1);
+      break;
+    case 2:
+      std::memcpy(to, from, 2);
+      break;
+    case 4:
+      std::memcpy(to, from, 4);
+      break;
+    case 8:
+      std::memcpy(to, from, 8);
+      break;
+    default:
+      std::memcpy(to, from, count);
+  }
+}
 }  // namespace
 
 Binary_file_fstream::Binary_file_fstream(const std::string &file_name_, bool big_endian, std::int32_t mode_)
@@ -160,7 +182,7 @@ bool Binary_file_fstream::get_bytes(void *buffer, std::size_t count) {
   }
   open_stream();
   if (stream->good() && (in_cache(position, count) || fill_cache(count))) {
-    if (count) std::memcpy(buffer, cache.data() + (position - cache_start), count);
+    copy_bytes(buffer, cache.data() + (position - cache_start), count);
     position += count;
     return true;
   }

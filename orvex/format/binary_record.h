@@ -2,6 +2,7 @@
 // Records of binary record files: a 16-bit code and a body length, then the body.
 
 #include "orvex/format/binary_file_interface.h"
+#include "orvex/format/recycled_blocks.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -68,6 +69,12 @@ public:
   std::uint32_t get_body_size() override { return rec_length; }
   void write_body(Binary_file_interface &) override {}
   std::uint16_t read(Binary_file_interface &file, bool big_body_sizes) override;
+
+  // Bare headers stand in for every record not loaded: their blocks are reused.
+  static void *operator new(std::size_t size) { return Recycled_blocks<Binary_record_without_body>::take(size); }
+  static void operator delete(void *block, std::size_t size) noexcept {
+    Recycled_blocks<Binary_record_without_body>::give(block, size);
+  }
 };
 
 }  // namespace ORVEX

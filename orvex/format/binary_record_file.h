@@ -45,6 +45,12 @@ public:
   // Header and body bytes, in 64 bits: a stored length near 4 GiB does not wrap.
   std::uint64_t size_on_file(bool big_body_sizes) const;
   std::uint16_t get_code() const { return record->get_code(); }
+
+  // A node per record: their blocks are reused.
+  static void *operator new(std::size_t size) { return Recycled_blocks<Binary_record_index_node_dynamic>::take(size); }
+  static void operator delete(void *block, std::size_t size) noexcept {
+    Recycled_blocks<Binary_record_index_node_dynamic>::give(block, size);
+  }
 };
 
 class Binary_record_file_dynamic {

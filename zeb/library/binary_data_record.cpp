@@ -265,8 +265,18 @@ void replace_where_better(float *__restrict stored, std::uint8_t *__restrict hel
                           const float *__restrict offered_values, const std::uint8_t *__restrict offered_qualities,
                           std::size_t count, bool override_safety) {
   std::uint8_t worse = 0;  // whether any offered quality is worse than the held one
-  if (!override_safety)
-    for (std::size_t i = 0; i < count; ++i) worse |= static_cast<std::uint8_t>(offered_qualities[i] > held[i]);
+  if (!override_safety) {
+    // In blocks of a fixed length, which the compiler compares many at a time.
+    constexpr std::size_t block = 32;
+    std::size_t i = 0;
+    for (; i + block <= count; i += block) {
+      std::uint8_t in_block = 0;
+      for (std::size_t j = 0; j < block; ++j)
+        in_block |= static_cast<std::uint8_t>(offered_qualities[i + j] > held[i + j]);
+      worse |= in_block;
+    }
+    for (; i < count; ++i) worse |= static_cast<std::uint8_t>(offered_qualities[i] > held[i]);
+  }
   if (worse == 0) {
     std::copy_n(offered_values, count, stored);
     std::copy_n(offered_qualities, count, held);

@@ -7,7 +7,7 @@
 
 namespace ZEB {
 
-std::optional<std::string> database_fault(const std::string &path) {
+std::optional<std::string> database_entry_fault(const std::string &path) {
   const int type = platform::os::entry_type(path);
   if (type == 0) return platform::os::last_failure().text;
   if (type == 4) return std::string("it is a folder");
@@ -15,24 +15,38 @@ std::optional<std::string> database_fault(const std::string &path) {
   const std::optional<std::uint64_t> size = platform::os::file_size(path);
   if (!size) return platform::os::last_failure().text;
   if (*size == 0) return std::string("the file is empty");
-  Database_file database(path.c_str(), ORVEX::binary_mode_read, true);
-  // A pass that ends early keeps the records before the fault indexed.
-  const bool indexed = database.initialize();
+  return std::nullopt;
+}
+
+std::optional<std::string> opened_database_fault(Database_file &database) {
   const auto &index = database.get_index();
   if (index.empty() || index.front()->get_code() != database.get_BOF_code())
     return std::string("it is not a ZEB database (it does not begin with the beginning-of-file record)");
-  if (!indexed)
-    return database.get_index_error().empty() ? std::string("it cannot be read")
-                                              : "it is damaged: " + database.get_index_error();
+  // The indexing pass of a file that opened (its first record read) ends early only with the reason kept.
+  if (!database.get_index_error().empty()) return "it is damaged: " + database.get_index_error();
+  const char *name = database.get_file_name();
+  const std::optional<std::uint64_t> size = name ? platform::os::file_size(name) : std::nullopt;
+  if (!size) return name ? platform::os::last_failure().text : std::string("it cannot be read");
+  // The lengths as stored (a record already loaded answers the length it was read with).
+  const std::uint64_t header = ORVEX::Binary_record_header::header_size(database.uses_big_body_sizes());
   std::uint64_t end = 0;
-  for (const auto &node : index) end += node->size_on_file(database.uses_big_body_sizes());
+  for (const auto &node : index) end += header + node->record->get_stored_length();
   if (end != *size)
     return "it is damaged: its records end at byte " + std::to_string(end) + ", the file has " + std::to_string(*size) +
            " bytes";
   std::size_t whole = 0;
   for (ORVEX::Binary_record *record = database.read_record(0); record; record = database.read_record(1)) ++whole;
+  database.reset();
   if (whole != index.size()) return "it is damaged: record " + std::to_string(whole + 1) + " cannot be read";
   return std::nullopt;
+}
+
+std::optional<std::string> database_fault(const std::string &path) {
+  if (std::optional<std::string> fault = database_entry_fault(path)) return fault;
+  Database_file database(path.c_str(), ORVEX::binary_mode_read, true);
+  // A pass that ends early keeps the records before the fault indexed.
+  database.initialize();
+  return opened_database_fault(database);
 }
 
 }  // namespace ZEB

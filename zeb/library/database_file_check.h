@@ -6,8 +6,20 @@
 
 namespace ZEB {
 
+class Database_file;
+
 // Why a file cannot be read as a ZEB database: it is no regular file, not a
 // ZEB database, or a record is cut short or cannot be read; none when it can.
 std::optional<std::string> database_fault(const std::string &path);
+
+// The checks of database_fault made before the file is opened: why the entry
+// at path is no file a database could be read from (missing, a folder, a
+// FIFO or device, empty); none when it may be opened.
+std::optional<std::string> database_entry_fault(const std::string &path);
+
+// The checks of database_fault that read the file, made on a database already
+// opened for reading and initialized (after database_entry_fault passed):
+// every record is loaded and stays loaded, so that the file is read once.
+std::optional<std::string> opened_database_fault(Database_file &database);
 
 }  // namespace ZEB

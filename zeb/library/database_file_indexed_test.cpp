@@ -1,5 +1,6 @@
 #include "zeb/library/database_file_indexed.h"
 
+#include "zeb/library/database_file_check.h"
 #include "zeb/library/std_codes.h"
 #include "zeb/library/zeb_date_time.h"
 #include "zeb/library/zeb_test_support.h"
@@ -310,6 +311,42 @@ TEST(Database_file_indexed, IndexHoldsExactlyTheRecordsThatLoad) {
       EXPECT_EQ(entry->time_step, record->get_time_step());
     }
   }
+}
+
+// A database checked as opened (after its first uses) is refused exactly as a
+// file checked by name; once it passes, its values come from what the check read.
+TEST(Database_file_indexed, OpenedCheckRefusesAsTheCheckByName) {
+  auto variants = damaged_variants();
+  variants.push_back({'n', 'o', 't', ' ', 'Z', 'E', 'B'});
+  std::size_t passed = 0;
+  for (const auto &variant : variants) {
+    Temp_path path("opened_check");
+    zeb_test::write_bytes(path.path, variant);
+    const std::optional<std::string> by_name = database_fault(path.str());
+    std::optional<std::string> opened = database_entry_fault(path.str());
+    if (opened) {
+      EXPECT_EQ(opened, by_name) << "variant of " << variant.size();
+      continue;
+    }
+    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
+    file.initialize();
+    file.get_geolocation_record();
+    std::uint32_t units = 0;
+    ORVEX::Quality_clad quality(191);
+    const float before =
+        file.get_value(0x20, tmax, Time_query_single_date(2021200.0, UT_day, Time_query::at), units, quality);
+    opened = opened_database_fault(file);
+    EXPECT_EQ(opened, by_name) << "variant of " << variant.size();
+    if (opened) continue;
+    ++passed;
+    // The file's bytes gone, the values checked are still there.
+    zeb_test::write_bytes(path.path, std::vector<unsigned char>(variant.size(), 0));
+    EXPECT_EQ(float_bits(file.get_value(0x20, tmax, Time_query_single_date(2021200.0, UT_day, Time_query::at), units,
+                                        quality)),
+              float_bits(before));
+    for (const auto &node : file.get_index()) EXPECT_TRUE(node->in_memory());
+  }
+  EXPECT_GT(passed, 0u);
 }
 
 TEST(Database_file_indexed, ReleasedRecordsLeaveTheVariableIndex) {

@@ -215,11 +215,16 @@ ZEB_database_interpolator::ZEB_database_interpolator(const ZEB_database_interpol
   // nearest are kept open (equal distances in the order found).
   std::vector<std::string> omit_texts;
   for (const std::string &name : source_file_names) {
-    if (const std::optional<std::string> fault = ZEB::database_fault(name)) {
+    if (const std::optional<std::string> fault = ZEB::database_entry_fault(name)) {
       errors << "Skipping " << name << ": " << *fault << std::endl;
       continue;
     }
+    // The station is checked as opened: its file is read once.
     auto station = std::make_unique<Station_database_point>(name, name);
+    if (const std::optional<std::string> fault = ZEB::opened_database_fault(station->database())) {
+      errors << "Skipping " << name << ": " << *fault << std::endl;
+      continue;
+    }
     const Geolocation *location = station->geolocation();
     if (!location) {
       out << "not geolocated:" << name << std::endl;
