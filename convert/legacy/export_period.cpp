@@ -56,6 +56,8 @@ std::optional<Command_line> read_command_line(const std::vector<std::string> &wo
   if (words.size() < least || words.size() > 4 || words[0] != "export") {
     if (!words.empty() && words[0] != "export")
       errors << "error: the command \"" << words[0] << "\" is not known; only export is supported\n";
+    else if (words.size() > 4)
+      errors << "error: a word too many: " << words[4] << '\n';
     errors << usage;
     return std::nullopt;
   }

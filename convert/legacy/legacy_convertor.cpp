@@ -1,5 +1,6 @@
 #include "convert/legacy/legacy_convertor.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -92,9 +93,32 @@ bool write_nimbrel_options(const Nimbrel_options &options, const std::string &fi
   record.set_has_structure(true);
   std::error_code ec;
   fs::create_directories(fs::path(file_name).parent_path(), ec);
-  ::ORVEX::VV_File file(file_name.c_str());
+  const std::optional<std::string> working = platform::os::make_file_beside(file_name);
+  if (!working) return false;
+  ::ORVEX::VV_File file(working->c_str());
   file.use_legacy_tools_rules();
-  return file.write_record(record, false);
+  if (!file.write_record(record, false)) {
+    platform::os::remove_file(*working);
+    return false;
+  }
+  return platform::os::put_in_place(*working, file_name);
+}
+
+std::optional<std::string> write_problem(const std::string &file_name) {
+  // A link there is replaced, not written through.
+  std::error_code ec;
+  if (platform::os::exists(file_name) && !fs::is_symlink(file_name, ec)) {
+    std::fstream probe;
+    if (!platform::os::open_regular(file_name, probe, std::ios::binary | std::ios::out | std::ios::app))
+      return platform::os::last_failure().text;
+  }
+  fs::path folder = fs::path(file_name).parent_path();
+  while (!folder.empty() && !platform::os::exists(folder.string()) && folder != folder.parent_path())
+    folder = folder.parent_path();
+  if (!platform::os::folder_is_writable(folder.empty() ? "." : folder.string()))
+    return "cannot write in the folder " + (folder.empty() ? std::string(".") : folder.string()) + ": " +
+           platform::os::error_text(EACCES);
+  return std::nullopt;
 }
 
 bool write_nimbrel_location(const Geolocation &location, const std::string &location_file,
@@ -177,15 +201,27 @@ ZEB_convertor::ZEB_convertor(int argc, const char *const *argv, std::ostream &ou
     : out(out_), errors(errors_) {
   this_programs_ini = program_settings_file(argc > 0 && argv[0] ? argv[0] : "convertor");
   if (argc > 1 && argv[1]) response_filename = argv[1];
+  const std::string usage =
+      "usage: " + fs::path(argc > 0 && argv[0] ? argv[0] : "convertor").filename().string() + " <response file>";
   if (response_filename.empty()) {
-    errors << "usage: " << fs::path(argc > 0 && argv[0] ? argv[0] : "convertor").filename().string()
-           << " <response file>" << std::endl;
+    errors << usage << std::endl;
+  } else if (argc > 2) {
+    errors << "error: a word too many: " << (argv[2] ? argv[2] : "") << '\n' << usage << std::endl;
   } else if (const std::optional<std::string> problem = response_file_problem(response_filename)) {
     errors << "error: " << *problem << std::endl;
   } else {
     ::ZEB::Convert_response_file file(response_filename, ::ZEB::Convert_response_file::Comments::none);
     response_read = file.read(parameters);
     if (!response_read) errors << "error: " << response_filename << ": no response record could be read" << std::endl;
+    // The run writes the response file back and the settings: both are
+    // checked before anything is written.
+    for (const std::string &written : {response_filename, this_programs_ini}) {
+      if (!response_read) break;
+      if (const std::optional<std::string> problem = write_problem(written)) {
+        errors << "error: " << written << ": cannot be written: " << *problem << "; nothing is done" << std::endl;
+        response_read = false;
+      }
+    }
   }
   if (!parameters.has_structure()) parameters.expect_structure(false);
   const std::string &folder_of =
@@ -198,7 +234,12 @@ ZEB_convertor::~ZEB_convertor() = default;
 
 int ZEB_convertor::convert() {
   if (!response_read) return 1;
-  return parameters.operation == "import" ? import() : export_();
+  if (parameters.operation != "import") return export_();
+  if (parameters.target_filename.empty()) {
+    errors << "error: " << response_filename << ": names no file to import (target_filename)" << std::endl;
+    return -1;
+  }
+  return import();
 }
 
 ZEB::ZEB_indexed_database *ZEB_convertor::get_station_ZEB_file(const std::string &station_ID, bool &created) {
@@ -245,13 +286,25 @@ bool ZEB_convertor::generate_nimbrel_location(const Geolocation &location, const
   return false;
 }
 
-bool ZEB_convertor::finish() {
+bool ZEB_convertor::finish(bool keep) {
   bool written = true;
   if (press_return_before_exit) {
     out << "Press [Return] key or click [X] close button." << std::endl;
     if (wait_for_key) platform::os::wait_for_key_press();
   }
-  if (response_read) {
+  if (!keep || !response_read) {
+    station_databases.clear();
+    return true;
+  }
+  for (auto &[station_ID, station] : station_databases) {
+    std::string cause;
+    if (!station->commit(cause)) {
+      errors << "error: " << station->get_file_name() << ": " << cause << std::endl;
+      written = false;
+    }
+  }
+  station_databases.clear();
+  if (written) {
     // Written back whole: the sections and keys the record does not declare
     // are read again from the file and kept.
     ::ZEB::Convert_response_file file(response_filename, ::ZEB::Convert_response_file::Comments::none);
@@ -262,16 +315,8 @@ bool ZEB_convertor::finish() {
       written = false;
     }
   }
-  for (auto &[station_ID, station] : station_databases) {
-    std::string cause;
-    if (!station->commit(cause)) {
-      errors << "error: " << station->get_file_name() << ": " << cause << std::endl;
-      written = false;
-    }
-  }
-  station_databases.clear();
-  // The settings record a run: a response file that could not be read wrote nothing.
-  if (response_read && !write_nimbrel_options(nimbrel_options, this_programs_ini)) {
+  // The settings record a run that did what it was asked.
+  if (written && !write_nimbrel_options(nimbrel_options, this_programs_ini)) {
     errors << "error: " << this_programs_ini << ": cannot be written: " << platform::os::last_failure().text
            << std::endl;
     written = false;

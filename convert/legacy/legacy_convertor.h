@@ -10,6 +10,7 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -72,8 +73,14 @@ struct Nimbrel_options {
 // Where a legacy tool keeps its settings: "<program>.ini" in the folder
 // "<program>" of the per-user data folder.
 std::string program_settings_file(const std::string &program_path);
-// Writes the options to the file (older parameter syntax); false on failure.
+// Writes the options to a working file beside the file (older parameter
+// syntax) and puts it in the file's place (a link there is replaced, the
+// file it names untouched); false on failure.
 bool write_nimbrel_options(const Nimbrel_options &options, const std::string &file_name);
+// Why the file cannot be written in its place: an entry there that is no
+// regular file, or a folder (the nearest existing one above it) this process
+// may not write in. None when it can.
+std::optional<std::string> write_problem(const std::string &file_name);
 
 // The location file of the weather generator: "[location]" and the
 // station's description, identifier, country, state, county, coordinates
@@ -119,22 +126,26 @@ private:
 // result.
 class ZEB_convertor {
 public:
-  // Reads the response file named by argv[1] (when argc > 1). Progress goes
-  // to out, problems to errors.
+  // Reads the response file named by argv[1] (when argc > 1), the only word
+  // taken: a word after it is refused by name. The response file and the
+  // settings must be writable before anything is read. Progress goes to out,
+  // problems to errors.
   ZEB_convertor(int argc, const char *const *argv, std::ostream &out, std::ostream &errors);
   virtual ~ZEB_convertor();
   ZEB_convertor(const ZEB_convertor &) = delete;
   ZEB_convertor &operator=(const ZEB_convertor &) = delete;
 
   // "import" (exactly) runs import, anything else export; 1 without a
-  // usable response file.
+  // usable response file, -1 for an import that names no file.
   virtual int convert();
   virtual int import() = 0;
   virtual int export_() = 0;
-  // The key wait after warnings (only at a terminal), the response file
-  // written back, the station databases put in place and the settings
-  // written. False when a database or a file could not be written.
-  bool finish();
+  // The key wait after warnings (only at a terminal); for a run kept, the
+  // station databases put in place, then the response file written back and
+  // the settings written. A run not kept (it failed) writes nothing: its
+  // working copies are removed. False when a database or a file could not be
+  // written.
+  bool finish(bool keep);
 
   // The station's database, created on first use (created set) as
   // "<station ID>.zeb" in the station folder; none, with a message, when the
@@ -154,7 +165,7 @@ public:
   bool wait_for_key = true;
   Nimbrel_options nimbrel_options;
   const Common_weather_creators creators{ZEB::ZEB_measured};
-  // The response file could be read.
+  // The response file could be read, and it and the settings can be written.
   bool response_read = false;
 
 protected:

@@ -198,55 +198,16 @@ std::string row_name(const Input_row &row) {
 }
 
 // Rows that fail for faults not mended yet, with where each lies; run once they are.
-const std::string legacy_write_back =
-    "convert/legacy (legacy::ZEB_convertor::finish): a failed run writes the response file back and the settings";
 const std::string kestrane_scenario = "Kestrane: an active scenario that is no regular file is not named";
 const std::string tarquillan_target =
     "Tarquillan: a target folder that may not be made is told \"No such file or directory\"";
 const std::string tarquillan_source = "Tarquillan: a source that is a folder is passed over without a word";
 const std::string weather_database = "Tollimer's weather database: one that is no regular file is not named";
 const std::map<std::string, std::string> pending_rows{
-    {"Galvorran_Galvorran_ini_FIFO", legacy_write_back},
-    {"Galvorran_Galvorran_ini_device", legacy_write_back},
-    {"Galvorran_Galvorran_ini_folder", legacy_write_back},
-    {"Galvorran_Galvorran_ini_read_only", legacy_write_back},
-    {"Galvorran_data_bin_FIFO", legacy_write_back},
-    {"Galvorran_data_bin_cut_in_half", legacy_write_back},
-    {"Galvorran_data_bin_device", legacy_write_back},
-    {"Galvorran_data_bin_empty", legacy_write_back},
-    {"Galvorran_data_bin_folder", legacy_write_back},
-    {"Galvorran_data_bin_missing", legacy_write_back},
-    {"Galvorran_data_bin_other_kind", legacy_write_back},
-    {"Galvorran_data_bin_read_only", legacy_write_back},
-    {"Galvorran_document_cut_in_half", legacy_write_back},
-    {"Galvorran_document_flipped", legacy_write_back},
-    {"Galvorran_document_home_unwritable", legacy_write_back},
-    {"Galvorran_document_read_only", legacy_write_back},
-    {"Hevrillon_Hevrillon_ini_FIFO", legacy_write_back},
-    {"Hevrillon_Hevrillon_ini_device", legacy_write_back},
-    {"Hevrillon_Hevrillon_ini_folder", legacy_write_back},
-    {"Hevrillon_Hevrillon_ini_read_only", legacy_write_back},
-    {"Hevrillon_document_cut_in_half", legacy_write_back},
-    {"Hevrillon_document_flipped", legacy_write_back},
-    {"Hevrillon_document_home_unwritable", legacy_write_back},
-    {"Hevrillon_document_read_only", legacy_write_back},
-    {"Hevrillon_dts_txt_FIFO", legacy_write_back},
-    {"Hevrillon_dts_txt_cut_in_half", legacy_write_back},
-    {"Hevrillon_dts_txt_device", legacy_write_back},
-    {"Hevrillon_dts_txt_empty", legacy_write_back},
-    {"Hevrillon_dts_txt_flipped", legacy_write_back},
-    {"Hevrillon_dts_txt_folder", legacy_write_back},
-    {"Hevrillon_dts_txt_missing", legacy_write_back},
-    {"Hevrillon_dts_txt_other_kind", legacy_write_back},
-    {"Hevrillon_dts_txt_read_only", legacy_write_back},
-    {"Kestrane_first_vdn_FIFO", kestrane_scenario},
-    {"Kestrane_first_vdn_device", kestrane_scenario},
-    {"Kestrane_first_vdn_folder", kestrane_scenario},
-    {"Tarquillan_document_read_only", tarquillan_target},
-    {"Tarquillan_valley_plot_ZEB_folder", tarquillan_source},
-    {"Tollimer_station_zeb_FIFO", weather_database},
-    {"Tollimer_station_zeb_device", weather_database},
-    {"Tollimer_station_zeb_folder", weather_database},
+    {"Kestrane_first_vdn_FIFO", kestrane_scenario},           {"Kestrane_first_vdn_device", kestrane_scenario},
+    {"Kestrane_first_vdn_folder", kestrane_scenario},         {"Tarquillan_document_read_only", tarquillan_target},
+    {"Tarquillan_valley_plot_ZEB_folder", tarquillan_source}, {"Tollimer_station_zeb_FIFO", weather_database},
+    {"Tollimer_station_zeb_device", weather_database},        {"Tollimer_station_zeb_folder", weather_database},
 };
 
 std::vector<Input_row> input_rows(bool pending) {

@@ -107,7 +107,7 @@ void fuzz_import(const char *program, const std::uint8_t *data, std::size_t size
   Convertor convertor(2, argv, out, errors);
   convertor.wait_for_key = false;
   convertor.convert();
-  convertor.finish();
+  convertor.finish(true);
 }
 
 }  // namespace legacy_fixture

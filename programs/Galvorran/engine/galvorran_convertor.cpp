@@ -169,6 +169,8 @@ int Galvorran_ZEB_convertor::import_Galvorran_record(const Galvorran_record &rec
 }
 
 int Galvorran_ZEB_convertor::export_() {
+  errors << "error: " << response_filename << ": the command \"" << parameters.operation << "\" is no import"
+         << std::endl;
   errors << "Export from ZEB databases to the vendor's daily binary format is not supported." << std::endl;
   errors << "The vendor offers no way to import files of that format, so such an export is not needed." << std::endl;
   errors << "Choose another export format for the data of this database." << std::endl;
@@ -185,8 +187,10 @@ int run(int argc, const char *const *argv, std::ostream &out, std::ostream &erro
   if (imported && convertor.values_stored == 0) {
     errors << "error: nothing was imported from " << convertor.parameters.target_filename << std::endl;
   }
-  const bool finished = convertor.finish();
-  return imported && convertor.values_stored > 0 && finished ? 0 : 1;
+  // A run that imported nothing writes nothing.
+  const bool kept = imported && convertor.values_stored > 0;
+  const bool finished = convertor.finish(kept);
+  return kept && finished ? 0 : 1;
 }
 
 }  // namespace Galvorran

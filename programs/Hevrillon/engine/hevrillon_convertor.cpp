@@ -401,6 +401,8 @@ bool Hevrillon_ZEB_convertor::import_record_Pradmor_precipitation(std::string_vi
 }
 
 int Hevrillon_ZEB_convertor::export_() {
+  errors << "error: " << response_filename << ": the command \"" << parameters.operation << "\" is no import"
+         << std::endl;
   errors << "This convertor does not export from ZEB databases to the institute's or the river-basin formats."
          << std::endl;
   errors << "Choose another export format for the data of this database." << std::endl;
@@ -416,8 +418,10 @@ int run(int argc, const char *const *argv, std::ostream &out, std::ostream &erro
   if (imported) out << "records imported: " << result << std::endl;
   if (imported && convertor.values_stored == 0)
     errors << "error: nothing was imported from " << convertor.parameters.target_filename << std::endl;
-  const bool finished = convertor.finish();
-  return imported && convertor.values_stored > 0 && finished ? 0 : 1;
+  // A run that imported nothing writes nothing.
+  const bool kept = imported && convertor.values_stored > 0;
+  const bool finished = convertor.finish(kept);
+  return kept && finished ? 0 : 1;
 }
 
 }  // namespace Hevrillon
