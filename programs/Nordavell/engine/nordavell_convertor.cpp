@@ -631,24 +631,6 @@ bool Nordavell_format_convertor::export_(const std::string &ZEB_filename) {
   return Export::write_outputs(outputs, errors);
 }
 
-namespace {
-
-// Why the settings file cannot be written where it goes, before a run writes
-// anything: a file there that is no regular file, or a folder (the nearest
-// one there) that may not be written.
-std::optional<std::string> settings_fault(const std::string &settings) {
-  if (platform::os::exists(settings) && !platform::os::is_regular_file(settings))
-    return platform::os::last_failure().text;
-  fs::path folder = fs::path(settings).parent_path();
-  while (!folder.empty() && !platform::os::exists(folder.string()) && folder != folder.parent_path())
-    folder = folder.parent_path();
-  if (!folder.empty() && !platform::os::folder_is_writable(folder.string()))
-    return "cannot write in the folder " + folder.string() + ": " + platform::os::error_text(EACCES);
-  return std::nullopt;
-}
-
-}  // namespace
-
 int run(const std::vector<std::string> &words, const std::string &program_path, std::ostream &out,
         std::ostream &errors) {
   const char usage[] =
@@ -675,7 +657,7 @@ int run(const std::vector<std::string> &words, const std::string &program_path, 
       return 1;
     }
   const std::string settings = legacy::program_settings_file(program_path);
-  if (const auto fault = settings_fault(settings)) {
+  if (const auto fault = legacy::write_problem(settings)) {
     errors << "error: " << settings << ": cannot be written: " << *fault << "; nothing is done" << std::endl;
     return 1;
   }
