@@ -381,16 +381,16 @@ struct Link_row {
   std::string output;   // below w/ or, from "home/", below the home folder
 };
 
-// Rows that fail for faults not mended yet; run once they are. Tarquillan's
-// log and target: Tarquillan; the legacy tools' settings:
-// legacy::write_nimbrel_options (convert/legacy) writes through the link.
+// Rows that fail for faults not mended yet; run once they are. The legacy
+// tools' settings: legacy::write_nimbrel_options (convert/legacy) writes
+// through the link.
 const Link_row pending_link_rows[] = {
-    {"Tarquillan", "w/out/amid.ZEB"},
     {"Nordavell_import", "home/.local/share/Nordavell/Nordavell.ini"},
     {"Hevrillon", "home/.local/share/Hevrillon/Hevrillon.ini"},
 };
 
 const Link_row link_rows[] = {
+    {"Tarquillan", "w/out/amid.ZEB"},
     {"Tarquillan", "w/out/amid.ZEB.stations_log"},
     {"Wendrassil", "w/db.brk"},
     {"Wendrassil", "w/db.met"},
