@@ -201,7 +201,6 @@ std::string row_name(const Input_row &row) {
 const std::string legacy_write_back =
     "convert/legacy (legacy::ZEB_convertor::finish): a failed run writes the response file back and the settings";
 const std::string kestrane_scenario = "Kestrane: an active scenario that is no regular file is not named";
-const std::string weather_database = "Tollimer's weather database: one that is no regular file is not named";
 const std::map<std::string, std::string> pending_rows{
     {"Galvorran_Galvorran_ini_FIFO", legacy_write_back},
     {"Galvorran_Galvorran_ini_device", legacy_write_back},
@@ -239,9 +238,6 @@ const std::map<std::string, std::string> pending_rows{
     {"Kestrane_first_vdn_FIFO", kestrane_scenario},
     {"Kestrane_first_vdn_device", kestrane_scenario},
     {"Kestrane_first_vdn_folder", kestrane_scenario},
-    {"Tollimer_station_zeb_FIFO", weather_database},
-    {"Tollimer_station_zeb_device", weather_database},
-    {"Tollimer_station_zeb_folder", weather_database},
 };
 
 std::vector<Input_row> input_rows(bool pending) {
