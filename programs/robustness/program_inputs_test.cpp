@@ -199,15 +199,10 @@ std::string row_name(const Input_row &row) {
 
 // Rows that fail for faults not mended yet, with where each lies; run once they are.
 const std::string kestrane_scenario = "Kestrane: an active scenario that is no regular file is not named";
-const std::string tarquillan_target =
-    "Tarquillan: a target folder that may not be made is told \"No such file or directory\"";
-const std::string tarquillan_source = "Tarquillan: a source that is a folder is passed over without a word";
-const std::string weather_database = "Tollimer's weather database: one that is no regular file is not named";
 const std::map<std::string, std::string> pending_rows{
-    {"Kestrane_first_vdn_FIFO", kestrane_scenario},           {"Kestrane_first_vdn_device", kestrane_scenario},
-    {"Kestrane_first_vdn_folder", kestrane_scenario},         {"Tarquillan_document_read_only", tarquillan_target},
-    {"Tarquillan_valley_plot_ZEB_folder", tarquillan_source}, {"Tollimer_station_zeb_FIFO", weather_database},
-    {"Tollimer_station_zeb_device", weather_database},        {"Tollimer_station_zeb_folder", weather_database},
+    {"Kestrane_first_vdn_FIFO", kestrane_scenario},
+    {"Kestrane_first_vdn_device", kestrane_scenario},
+    {"Kestrane_first_vdn_folder", kestrane_scenario},
 };
 
 std::vector<Input_row> input_rows(bool pending) {

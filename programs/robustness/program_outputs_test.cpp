@@ -372,13 +372,8 @@ struct Link_row {
   std::string output;   // below w/ or, from "home/", below the home folder
 };
 
-// Rows that fail for faults not mended yet; run once they are. Tarquillan's
-// log and target: Tarquillan.
-const Link_row pending_link_rows[] = {
-    {"Tarquillan", "w/out/amid.ZEB"},
-};
-
 const Link_row link_rows[] = {
+    {"Tarquillan", "w/out/amid.ZEB"},
     {"Tarquillan", "w/out/amid.ZEB.stations_log"},
     {"Wendrassil", "w/db.brk"},
     {"Wendrassil", "w/db.met"},
@@ -429,6 +424,5 @@ std::string link_row_name(const ::testing::TestParamInfo<Link_row> &info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Newer_program_links, ::testing::ValuesIn(link_rows), link_row_name);
-INSTANTIATE_TEST_SUITE_P(DISABLED_Pending, Newer_program_links, ::testing::ValuesIn(pending_link_rows), link_row_name);
 
 }  // namespace

@@ -29,17 +29,15 @@ std::string joined(const std::string &folder, const std::string &name) {
   return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-// Makes the folder and its missing parents; those it made go to made, the
-// outermost first.
-bool make_folders(const std::string &folder, std::vector<std::string> &made) {
-  if (folder.empty() || platform::os::entry_type(folder) == 4) return true;
-  const std::size_t slash = folder.find_last_of('/');
-  if (slash != std::string::npos && slash > 0 && !make_folders(folder.substr(0, slash), made)) return false;
-  if (platform::os::make_directory(folder)) {
-    made.push_back(folder);
-    return true;
+// The folder and those of its parents that are missing, the outermost first.
+std::vector<std::string> missing_folders(const std::string &folder) {
+  std::vector<std::string> missing;
+  for (std::string step = folder; !step.empty() && platform::os::entry_type(step) == 0;) {
+    missing.insert(missing.begin(), step);
+    const std::size_t slash = step.find_last_of('/');
+    step = slash == std::string::npos ? std::string() : step.substr(0, slash);
   }
-  return platform::os::entry_type(folder) == 4;
+  return missing;
 }
 
 const char *const usage =
@@ -157,9 +155,9 @@ int run(const std::vector<std::string> &arguments, std::ostream &out, std::ostre
              << platform::os::last_failure().text << std::endl;
       return 1;
     }
+    // A folder of a database's name is among them, to be skipped with its cause.
     for (const platform::os::Directory_entry &entry : *entries)
-      if (!entry.is_directory && has_ZEB_extension(entry.name))
-        sources.push_back(joined(response.source_directory, entry.name));
+      if (has_ZEB_extension(entry.name)) sources.push_back(joined(response.source_directory, entry.name));
     std::sort(sources.begin(), sources.end());
   } else if (response.source_mode == 1) {
     sources = response.source_ZEB_filenames;
@@ -173,10 +171,19 @@ int run(const std::vector<std::string> &arguments, std::ostream &out, std::ostre
     for (auto folder = made.rbegin(); folder != made.rend(); ++folder) platform::os::remove_directory(*folder);
     return 1;
   };
-  if (slash != std::string::npos && slash > 0 && !make_folders(target.substr(0, slash), made)) {
-    errors << "Cannot make the folder of the target database " << target << ": " << platform::os::last_failure().text
-           << std::endl;
-    return failed();
+  if (slash != std::string::npos && slash > 0) {
+    const std::string folder = target.substr(0, slash);
+    const std::vector<std::string> missing = missing_folders(folder);
+    std::string step;
+    if (!platform::os::make_directories(folder, &step)) {
+      const std::string cause = platform::os::last_failure().text;
+      // What was made before the failing step goes again.
+      for (const std::string &each : missing)
+        if (each.size() < step.size()) made.push_back(each);
+      errors << "Cannot make the folder " << step << " of the target database " << target << ": " << cause << std::endl;
+      return failed();
+    }
+    made = missing;
   }
   out << "Target file:" << target << std::endl;
   std::vector<std::string> omitted;

@@ -127,8 +127,10 @@ struct ZEB_database_interpolator::Year_output {
 void ZEB_database_interpolator::log_line(const std::string &text) { log << text << '\n'; }
 
 bool ZEB_database_interpolator::outputs_can_be_written() {
-  // A target that is a symbolic link (a weather link of a generated folder)
-  // stays a link: the database it names is the one read and replaced.
+  // A target that is a symbolic link is read through it. Updated, it stays a
+  // link (a weather link of a generated folder): the database it names is
+  // replaced. Created for a point, the new database replaces the link and the
+  // file it named stays as it was.
   target_file = target_name;
   if (platform::os::is_symbolic_link(target_name)) {
     const std::optional<std::string> named = platform::os::real_path(target_name);
@@ -138,6 +140,7 @@ bool ZEB_database_interpolator::outputs_can_be_written() {
     }
     target_file = *named;
   }
+  written_file = response.target_mode == 1 ? target_name : target_file;
   target_existed = platform::os::exists(target_file);
   if (target_existed && !platform::os::is_regular_file(target_file)) {
     errors << "Cannot write the target database " << target_name << ": " << platform::os::last_failure().text
@@ -554,7 +557,7 @@ bool ZEB_database_interpolator::fill() {
            << std::endl;
     return false;
   }
-  const std::optional<std::string> copy = platform::os::make_file_beside(target_file);
+  const std::optional<std::string> copy = platform::os::make_file_beside(written_file);
   const bool copied =
       copy && (target_existed ? platform::os::copy_file(target_file, *copy, false) : platform::os::remove_file(*copy));
   if (!copied) {
@@ -598,7 +601,7 @@ bool ZEB_database_interpolator::fill() {
     platform::os::remove_file(*copy);
     return false;
   }
-  if (!platform::os::rename_entry(*copy, target_file)) {
+  if (!platform::os::rename_entry(*copy, written_file)) {
     errors << "Cannot write the target database " << target_name << ": " << platform::os::last_failure().text
            << std::endl;
     platform::os::remove_file(*copy);

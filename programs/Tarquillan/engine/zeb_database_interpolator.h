@@ -99,7 +99,8 @@ private:
   std::ostream &errors;
   std::ostringstream log;  // written beside the target once the run ends
   std::string target_name, log_name;
-  std::string target_file;  // the target, or the database its link names
+  std::string target_file;   // the target, or the database its link names
+  std::string written_file;  // where the filled database is put: a new database replaces a link
   bool target_existed = false;
   std::optional<Geolocation> target_geolocation;
   std::vector<std::unique_ptr<Station_database_point>> stations;  // nearest first

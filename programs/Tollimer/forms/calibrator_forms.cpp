@@ -916,6 +916,9 @@ void Tcrop_calibration_form::open_calibration_file(const std::string &name) {
     }
   }
   bind_to_calibration(std::make_unique<Crop_calibration>(*parameters));
+  // A weather database that is no file is told at once (the calibrations refuse it too); nothing is read from it.
+  if (const std::string problem = calibration->weather_entry_problem(); !problem.empty())
+    forms::message_box(problem, "Weather could not be loaded");
 }
 
 namespace {

@@ -976,6 +976,26 @@ TEST_F(Calibrator_forms, an_unreadable_calibration_file_is_never_written_over) {
   }
 }
 
+// A weather database that is there but no file is named with its cause as
+// the calibration file opens; nothing waits on it.
+TEST_F(Calibrator_forms, weather_that_is_no_file_is_told_as_the_calibration_file_opens) {
+  write_weather();
+  for (const calibration_test::Unreadable_weather &c :
+       calibration_test::unreadable_weather_files(folder.path().string(), folder / "station.zeb")) {
+    const std::string file = folder.write("cut.crp", two_seasons_over(c.file, "production:count=1\n"));
+    const bool no_file = c.name == std::string("a folder") || c.name == std::string("a FIFO");
+    forms::Dialog_script script;
+    if (no_file) script.expect_message(forms::Modal_result::ok);
+    Tcrop_calibration_form form;
+    form.open_calibration_file(file);
+    ASSERT_EQ(script.seen.size(), no_file ? 1u : 0u) << c.name;
+    if (!no_file) continue;
+    EXPECT_EQ(script.seen[0].caption, "Weather could not be loaded") << c.name;
+    EXPECT_NE(script.seen[0].text.find(c.file), std::string::npos) << c.name << ": " << script.seen[0].text;
+    EXPECT_NE(script.seen[0].text.find(c.cause), std::string::npos) << c.name << ": " << script.seen[0].text;
+  }
+}
+
 TEST_F(Calibrator_forms, weather_that_cannot_be_read_is_refused_by_name_before_any_calibration) {
   write_weather();
   for (const calibration_test::Unreadable_weather &c :

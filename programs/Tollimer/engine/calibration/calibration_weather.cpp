@@ -1,5 +1,6 @@
 // The weather model of the calibration runs and the day-by-day view of it
 // that the calibrators read.
+#include <cerrno>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,13 +84,22 @@ void Crop_calibration::forget_weather() {
   weather_database.reset();
 }
 
+std::string Crop_calibration::weather_entry_problem() const {
+  const std::string path = parameters->ZEB_path();
+  if (path.empty() || !platform::os::exists(path) || platform::os::is_regular_file(path)) return {};
+  const platform::os::Failure_cause cause = platform::os::last_failure();
+  const std::string named = "The weather file " + path;
+  if (cause.code == EISDIR) return named + " is a folder, not a file.";
+  return named + " cannot be read: it is " + cause.text + ".";
+}
+
 std::string Crop_calibration::weather_problem() {
   if (daily_weather) return {};
   const std::string path = parameters->ZEB_path();
   const std::string named = "The weather file " + path;
   if (path.empty()) return "No weather file is named.";
   if (!platform::os::exists(path)) return named + " does not exist.";
-  if (!platform::os::is_regular_file(path)) return named + " is a folder or a device, not a file.";
+  if (const std::string problem = weather_entry_problem(); !problem.empty()) return problem;
   if (!platform::os::can_access(path, false)) return named + " cannot be read (permission denied).";
   if (!get_daily_weather())
     return named + " is not a ZEB database that reads whole: it is cut short, damaged or of another kind.";

@@ -191,6 +191,10 @@ public:
   // Why the calibrations cannot read the weather database (it names the
   // file), empty when they can.
   std::string weather_problem();
+  // Why the weather database the record names is there but is no file that
+  // can be read (a folder, a FIFO, a device), empty otherwise. Nothing is
+  // opened.
+  std::string weather_entry_problem() const;
   // The day-by-day view of that weather that the calibration runs read
   // (daily_weather when it is set); null without weather.
   Calibration_weather *get_daily_weather();

@@ -3,6 +3,8 @@
 // rows, and a minimal day-by-day weather over such a database (opened for
 // reading only) for the calibration runs.
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -61,7 +63,7 @@ inline std::string constant_days(int32_t first, int32_t last, float max, float m
 }
 
 // Weather files the calibrations cannot read, made in a folder from a
-// whole database: missing, cut short, random bytes, text and a folder, each
+// whole database: missing, cut short, random bytes, text, a folder and a FIFO, each
 // with the cause its refusal names.
 struct Unreadable_weather {
   const char *name;
@@ -81,13 +83,15 @@ inline std::vector<Unreadable_weather> unreadable_weather_files(const std::strin
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
   };
-  const std::string folder_file = folder + "/folder.zeb";
+  const std::string folder_file = folder + "/folder.zeb", fifo = folder + "/fifo.zeb";
   std::filesystem::create_directories(folder_file);
+  if (!std::filesystem::exists(fifo)) ::mkfifo(fifo.c_str(), 0600);
   return {{"missing", folder + "/missing.zeb", "does not exist"},
           {"cut", made("cut.zeb", whole.str().substr(0, 3000)), "not a ZEB database"},
           {"random bytes", made("random.zeb", random), "not a ZEB database"},
           {"text", made("text.zeb", "date,Tmax,Tmin\n2001001,22,10\n"), "not a ZEB database"},
-          {"a folder", folder_file, "is a folder"}};
+          {"a folder", folder_file, "is a folder"},
+          {"a FIFO", fifo, "not a regular file: a FIFO"}};
 }
 
 // The stand-in weather: maximum and minimum from the database, their mean,
