@@ -200,7 +200,6 @@ std::string row_name(const Input_row &row) {
 // Rows that fail for faults not mended yet, with where each lies; run once they are.
 const std::string legacy_write_back =
     "convert/legacy (legacy::ZEB_convertor::finish): a failed run writes the response file back and the settings";
-const std::string kestrane_scenario = "Kestrane: an active scenario that is no regular file is not named";
 const std::string tarquillan_target =
     "Tarquillan: a target folder that may not be made is told \"No such file or directory\"";
 const std::string tarquillan_source = "Tarquillan: a source that is a folder is passed over without a word";
@@ -239,9 +238,6 @@ const std::map<std::string, std::string> pending_rows{
     {"Hevrillon_dts_txt_missing", legacy_write_back},
     {"Hevrillon_dts_txt_other_kind", legacy_write_back},
     {"Hevrillon_dts_txt_read_only", legacy_write_back},
-    {"Kestrane_first_vdn_FIFO", kestrane_scenario},
-    {"Kestrane_first_vdn_device", kestrane_scenario},
-    {"Kestrane_first_vdn_folder", kestrane_scenario},
     {"Tarquillan_document_read_only", tarquillan_target},
     {"Tarquillan_valley_plot_ZEB_folder", tarquillan_source},
     {"Tollimer_station_zeb_FIFO", weather_database},

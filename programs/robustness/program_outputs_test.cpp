@@ -274,18 +274,10 @@ std::string line_row_name(const Line_row &row) {
 // Rows that fail for faults not mended yet, with where each lies; run once they are.
 const std::string convertor_words =
     "convert (the response-file convertor): words after the response file are passed over";
-const std::string kestrane_wait = "Kestrane: without a project, with --screenshot, it does not end";
-const std::string kestrane_type = "Kestrane: a second word is taken as the project type without a word";
-const std::string older_host_dialog =
-    "Malquarrie: without a document the recent-file selector waits as a modal form, with --screenshot too";
 const std::string legacy_usage = "convert/legacy/export_period.cpp: a word too many gives the usage alone";
 const std::map<std::string, std::string> pending_line_rows{
     {"Galvorran_stray_word_after", convertor_words},
     {"Hevrillon_stray_word_after", convertor_words},
-    {"Kestrane_no_word", kestrane_wait},
-    {"Kestrane_stray_word_after", kestrane_type},
-    {"Kestrane_stray_word_before", kestrane_type},
-    {"Malquarrie_no_word", older_host_dialog},
     {"Orrenvale_stray_word_after", legacy_usage},
     {"Orrenvale_stray_word_before", legacy_usage},
     {"Wendrassil_stray_word_after", legacy_usage},
