@@ -276,12 +276,9 @@ const std::string convertor_words =
     "convert (the response-file convertor): words after the response file are passed over";
 const std::string legacy_usage = "convert/legacy/export_period.cpp: a word too many gives the usage alone";
 const std::map<std::string, std::string> pending_line_rows{
-    {"Galvorran_stray_word_after", convertor_words},
-    {"Hevrillon_stray_word_after", convertor_words},
-    {"Orrenvale_stray_word_after", legacy_usage},
-    {"Orrenvale_stray_word_before", legacy_usage},
-    {"Wendrassil_stray_word_after", legacy_usage},
-    {"Wendrassil_stray_word_before", legacy_usage},
+    {"Galvorran_stray_word_after", convertor_words}, {"Hevrillon_stray_word_after", convertor_words},
+    {"Orrenvale_stray_word_after", legacy_usage},    {"Orrenvale_stray_word_before", legacy_usage},
+    {"Wendrassil_stray_word_after", legacy_usage},   {"Wendrassil_stray_word_before", legacy_usage},
 };
 
 std::vector<Line_row> line_rows(bool pending) {
