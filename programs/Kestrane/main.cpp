@@ -67,6 +67,9 @@ int main(int argc, char **argv) {
   }
   platform::forms::ensure_application(argc, argv);
   try {
+    // Without a project a screenshot shows the selector, before anything is read or made.
+    if (line.project.empty() && !line.screenshot.empty())
+      return Kestrane::show_project_choice_for_screenshot(line.screenshot) ? 0 : 1;
     const std::string program = platform::os::started_path();
     const ORVEX::OS::Directory_entry_name_concrete program_file_name(program, ORVEX::OS::entry_type_file);
     ORVEX::OS_FS::Program_and_suite located = VD::locate_program_and_suite(program_file_name);
@@ -80,7 +83,6 @@ int main(int argc, char **argv) {
     editor.programs = locate_programs(suite, std::filesystem::path(program).parent_path().string());
     std::string document = Kestrane::project_document(line.project);
     if (line.project.empty()) {
-      if (!line.screenshot.empty()) return Kestrane::show_project_choice_for_screenshot(line.screenshot) ? 0 : 1;
       document = Kestrane::choose_project_at_start();
       if (document.empty()) return 1;  // cancelled: nothing saved, nothing started
     }
