@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 
 #include "orvex/string/ascii.h"
 #include "platform/forms/application.h"
@@ -186,6 +187,11 @@ bool Older_parameter_file_form::bind_older(forms::Form &editor, Common_parameter
     selector_ = std::make_unique<Trecent_file_selector_form>(*selected_name_, true);
     const std::string help = documentation_program().get_documentation().text();
     selector_->setup(recent_pattern_, recent_required_, help.c_str());
+    if (!screenshot_.empty()) {
+      // A screenshot run chooses nothing: it ends once the selector is saved.
+      screenshot_status_ = selector_->show_for_screenshot(screenshot_, screenshot_program_, 2500) ? 0 : 1;
+      return false;
+    }
     if (selector_->show_modal() != forms::Modal_result::ok) return false;
     selector_->selected_fileeditbar.filename_edit.update_value();  // a name typed, the field not left
     document = selected_name_->text();
@@ -275,6 +281,11 @@ void Older_parameter_file_form::set_features(const Older_host_features &features
   Documentation.set_visible(features_.documentation_panel && !features_.project_editor_details);
   button_notes_obsolete.set_visible(features_.documentation_panel);
   if (features_.details_and_notes_pages) build_details_and_notes();
+}
+
+void Older_parameter_file_form::set_screenshot(const std::string &path, const std::string &program) {
+  screenshot_ = path;
+  screenshot_program_ = program;
 }
 
 void Older_parameter_file_form::set_recent_file_kind(const std::string &pattern, bool required) {
@@ -530,6 +541,27 @@ void Trecent_file_selector_form::setup(const std::string &pattern, bool required
   cancel_button.set_visible(!required);
   label_existing.set_visible(required);
   refill_recent_files();
+}
+
+bool Trecent_file_selector_form::show_for_screenshot(const std::string &path, const std::string &program,
+                                                     int delay_ms) {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder, error);
+  struct Shot {
+    bool shown = true;
+    bool saved = false;
+  };
+  const auto shot = std::make_shared<Shot>();
+  forms::run_after(delay_ms, [this, path, shot] {
+    if (!shot->shown) return;  // closed before: the form may be gone
+    shot->saved = save_screen_png(path);
+    set_modal_result(forms::Modal_result::cancel);
+  });
+  show_modal();
+  shot->shown = false;
+  if (!shot->saved) std::cerr << program << ": cannot save the screenshot " << path << "\n";
+  return shot->saved;
 }
 
 void Trecent_file_selector_form::Update() { selected_fileeditbar.Update(); }

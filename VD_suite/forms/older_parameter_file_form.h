@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -132,6 +133,13 @@ public:
   bool open_companion(const std::string &name, const std::string &new_content);
   // The selector shown by the file-name step (tests drive it).
   Trecent_file_selector_form *recent_file_selector() { return selector_.get(); }
+  // For the program's --screenshot option (before bind_older): without a
+  // document the selector shows only until its screenshot is saved, and
+  // bind_older answers false; screenshot_status() is then the program's exit
+  // status (0 saved, 1 not, the file named on standard error behind
+  // `program`).
+  void set_screenshot(const std::string &path, const std::string &program);
+  std::optional<int> screenshot_status() const { return screenshot_status_; }
 
   forms::Tab_sheet tabsheet_details{"Details"};
   forms::Page_control details_pages;
@@ -171,6 +179,8 @@ private:
   bool details_built_ = false;
   std::unique_ptr<ORVEX::Smart_file_name> selected_name_;
   std::unique_ptr<Trecent_file_selector_form> selector_;
+  std::string screenshot_, screenshot_program_;
+  std::optional<int> screenshot_status_;
   std::unique_ptr<legacy::ORVEX::Program_directory> program_folder_;
   std::unique_ptr<legacy::ORVEX::Documentation_directory> web_folder_;
 };
@@ -189,6 +199,11 @@ public:
   // "*.<extension>", letter case ignored); required shows the note and
   // hides Cancel.
   void setup(const std::string &pattern, bool required, const char *help_folder);
+  // For a program's --screenshot option: shows the selector as a modal form
+  // until, `delay_ms` later, what the display shows of it is saved to `path`
+  // (its folder made first), and closes it with Cancel. False when the file
+  // could not be saved, named on standard error behind `program`.
+  bool show_for_screenshot(const std::string &path, const std::string &program, int delay_ms);
 
   // The recently used files; shown only when asked for. A double click
   // chooses one.

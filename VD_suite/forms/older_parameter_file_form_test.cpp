@@ -235,6 +235,32 @@ TEST_F(Older_parameter_file_form_test, RecentFileSelectorListsExistingRecentFile
   ASSERT_TRUE(host.render_png((shots / "translation_page.png").string()));
 }
 
+TEST_F(Older_parameter_file_form_test, AScreenshotRunWithoutADocumentSavesTheSelectorAndChoosesNothing) {
+  Older_parameter_file_form biomatter{{"Malquarrie"}};
+  biomatter.set_features(biomatter_editor_host_features);
+  Test_editor biomatter_editor;
+  Test_record biomatter_record;
+  const fs::path shot = fs::path(SCREENSHOT_DIR) / "older_parameter_file_form" / "selector_of_a_screenshot_run.png";
+  fs::remove(shot);
+  biomatter.set_screenshot(shot.string(), "Malquarrie");
+  const auto before = std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator());
+  // No modal form waits: the selector is saved and closed by itself.
+  EXPECT_FALSE(
+      biomatter.bind_older(biomatter_editor, biomatter_record, nullptr, "Test", "", nullptr, false, nullptr, "en"));
+  EXPECT_EQ(biomatter.screenshot_status(), 0);
+  EXPECT_GT(fs::file_size(shot), 0u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), before);
+
+  // A screenshot that cannot be saved (its folder is a file) is status 1.
+  Older_parameter_file_form refused{{"Malquarrie"}};
+  refused.set_features(biomatter_editor_host_features);
+  refused.set_screenshot((fs::path(document) / "s.png").string(), "Malquarrie");
+  EXPECT_FALSE(
+      refused.bind_older(biomatter_editor, biomatter_record, nullptr, "Test", "", nullptr, false, nullptr, "en"));
+  EXPECT_EQ(refused.screenshot_status(), 1);
+  EXPECT_FALSE(Older_parameter_file_form{{"Malquarrie"}}.screenshot_status());
+}
+
 // ---- The project editor's build
 
 class Project_editor_host_test : public ::testing::Test {

@@ -5,7 +5,10 @@
 //   Kestrane [project file or folder [project type]] [--screenshot <file.png>]
 //
 // Without a project the recent-file selector asks for one; cancelling it
-// ends the program with status 1. At exit an ordinary project ("Verdano")
+// ends the program with status 1 (with --screenshot the selector is saved,
+// and the program ends). A project type that is no label is refused, and so
+// is a word beyond it. An active scenario that exists but cannot be read is
+// named with its cause. At exit an ordinary project ("Verdano")
 // starts the suite launcher, and the simulation paths are saved.
 
 #include <exception>
@@ -52,13 +55,21 @@ Kestrane::Program_locations locate_programs(VD::Suite_Directory *suite, const st
 
 int main(int argc, char **argv) {
   std::vector<std::string> arguments(argv, argv + argc);
-  if (const auto answered = platform::forms::answer_editor_command_line(
-          platform::forms::read_editor_command_line(arguments, 2),
-          "Kestrane [project file or folder [project type]] [--screenshot <file.png>]"))
+  const std::string usage = "Kestrane [project file or folder [project type]] [--screenshot <file.png>]";
+  if (const auto answered =
+          platform::forms::answer_editor_command_line(platform::forms::read_editor_command_line(arguments, 2), usage))
     return *answered;
   const Kestrane::Command_line line = Kestrane::read_command_line(arguments);
+  if (line.type_given && !Kestrane::project_type_labeled(line.type_label)) {
+    std::cerr << "error: not a project type (" << Kestrane::project_type_labels() << "): " << line.type_label
+              << "\nusage: " << usage << std::endl;
+    return 1;
+  }
   platform::forms::ensure_application(argc, argv);
   try {
+    // Without a project a screenshot shows the selector, before anything is read or made.
+    if (line.project.empty() && !line.screenshot.empty())
+      return Kestrane::show_project_choice_for_screenshot(line.screenshot) ? 0 : 1;
     const std::string program = platform::os::started_path();
     const ORVEX::OS::Directory_entry_name_concrete program_file_name(program, ORVEX::OS::entry_type_file);
     ORVEX::OS_FS::Program_and_suite located = VD::locate_program_and_suite(program_file_name);
@@ -94,6 +105,10 @@ int main(int argc, char **argv) {
     if (!host.bind_older(editor, parameters, &parameters.details_URL, "Verdano project", document,
                          editor.get_page_control(), true, &settings_folder, "en"))
       return 1;  // no project chosen
+    const std::string active = editor.active_scenario_file();
+    if (!active.empty() && platform::os::exists(active) && !platform::os::is_regular_file(active))
+      std::cerr << "Kestrane: the active scenario " << active
+                << " cannot be read: " << platform::os::last_failure().text << "\n";
     host.set_older_explorer_program(editor.programs.VD_explorer);
     host.restore_active_control();
     host.show();

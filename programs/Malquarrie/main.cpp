@@ -6,7 +6,8 @@
 //   Malquarrie [biomatter file] [--screenshot <file.png>]
 //
 // With --screenshot it saves what the display shows of the window once it is
-// up, and ends (without saving the file).
+// up, and ends (without saving the file); without a file that window is the
+// recent-file selector, and nothing is chosen.
 
 #include <string>
 #include <vector>

@@ -197,15 +197,7 @@ std::string row_name(const Input_row &row) {
   return name;
 }
 
-// Rows that fail for faults not mended yet, with where each lies; run once they are.
-const std::string kestrane_scenario = "Kestrane: an active scenario that is no regular file is not named";
-const std::map<std::string, std::string> pending_rows{
-    {"Kestrane_first_vdn_FIFO", kestrane_scenario},
-    {"Kestrane_first_vdn_device", kestrane_scenario},
-    {"Kestrane_first_vdn_folder", kestrane_scenario},
-};
-
-std::vector<Input_row> input_rows(bool pending) {
+std::vector<Input_row> input_rows() {
   const Form document_forms[] = {Form::as_given, Form::missing,   Form::empty,          Form::folder,
                                  Form::FIFO,     Form::device,    Form::other_kind,     Form::cut_in_half,
                                  Form::flipped,  Form::NUL_byte,  Form::long_line,      Form::non_ASCII,
@@ -226,7 +218,6 @@ std::vector<Input_row> input_rows(bool pending) {
     for (const std::string &beside : programs[p].beside)
       for (Form form : beside_forms) rows.push_back({p, beside, form});
   }
-  std::erase_if(rows, [&](const Input_row &row) { return pending_rows.contains(row_name(row)) != pending; });
   return rows;
 }
 
@@ -330,8 +321,7 @@ TEST_P(Newer_program_inputs, EndsRefusesWithTheCauseAndChangesNothingOnFailure) 
 
 std::string input_row_name(const ::testing::TestParamInfo<Input_row> &info) { return row_name(info.param); }
 
-INSTANTIATE_TEST_SUITE_P(Rows, Newer_program_inputs, ::testing::ValuesIn(input_rows(false)), input_row_name);
-INSTANTIATE_TEST_SUITE_P(DISABLED_Pending, Newer_program_inputs, ::testing::ValuesIn(input_rows(true)), input_row_name);
+INSTANTIATE_TEST_SUITE_P(Rows, Newer_program_inputs, ::testing::ValuesIn(input_rows()), input_row_name);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Newer_program_inputs);
 
 }  // namespace

@@ -271,19 +271,7 @@ std::string line_row_name(const Line_row &row) {
   return robustness::newer_programs()[row.program].name + "_" + row.name;
 }
 
-// Rows that fail for faults not mended yet, with where each lies; run once they are.
-const std::string kestrane_wait = "Kestrane: without a project, with --screenshot, it does not end";
-const std::string kestrane_type = "Kestrane: a second word is taken as the project type without a word";
-const std::string older_host_dialog =
-    "Malquarrie: without a document the recent-file selector waits as a modal form, with --screenshot too";
-const std::map<std::string, std::string> pending_line_rows{
-    {"Kestrane_no_word", kestrane_wait},
-    {"Kestrane_stray_word_after", kestrane_type},
-    {"Kestrane_stray_word_before", kestrane_type},
-    {"Malquarrie_no_word", older_host_dialog},
-};
-
-std::vector<Line_row> line_rows(bool pending) {
+std::vector<Line_row> line_rows() {
   const std::string stray = "stray-word";
   const auto around = [](const robustness::Program &program, const std::string &document,
                          const std::vector<std::string> &first, const std::vector<std::string> &last) {
@@ -323,7 +311,6 @@ std::vector<Line_row> line_rows(bool pending) {
                     },
                     true});
   }
-  std::erase_if(rows, [&](const Line_row &row) { return pending_line_rows.contains(line_row_name(row)) != pending; });
   return rows;
 }
 
@@ -362,8 +349,7 @@ TEST_P(Newer_program_lines, AWordNotTakenIsRefusedByNameAndChangesNothing) {
 
 std::string line_test_name(const ::testing::TestParamInfo<Line_row> &info) { return line_row_name(info.param); }
 
-INSTANTIATE_TEST_SUITE_P(Rows, Newer_program_lines, ::testing::ValuesIn(line_rows(false)), line_test_name);
-INSTANTIATE_TEST_SUITE_P(DISABLED_Pending, Newer_program_lines, ::testing::ValuesIn(line_rows(true)), line_test_name);
+INSTANTIATE_TEST_SUITE_P(Rows, Newer_program_lines, ::testing::ValuesIn(line_rows()), line_test_name);
 
 // A link where an output goes is replaced by the output; the file it named
 // stays as it was.

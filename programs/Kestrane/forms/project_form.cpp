@@ -43,20 +43,41 @@ std::string native(const std::string &path) { return platform::os::native_path(p
 
 }  // namespace
 
-std::uint8_t project_type_from_label(const std::string &label) {
+std::optional<std::uint8_t> project_type_labeled(const std::string &label) {
   for (std::uint8_t type = 0; type < 5; ++type)
     if (label == type_labels[type]) return type;
   for (std::uint8_t type = 0; type < 5; ++type)
     if (platform::ascii::to_lower(label) == platform::ascii::to_lower(type_labels[type])) return type;
-  return 0;
+  return std::nullopt;
 }
+
+std::uint8_t project_type_from_label(const std::string &label) { return project_type_labeled(label).value_or(0); }
+
+std::string project_type_labels() {
+  std::string labels = type_labels[0];
+  for (std::size_t type = 1; type < 5; ++type) labels += (type == 4 ? " or " : ", ") + std::string(type_labels[type]);
+  return labels;
+}
+
+namespace {
+
+void setup_project_choice(VD_suite::Trecent_file_selector_form &selector) { selector.setup("*.vdp", false, nullptr); }
+
+}  // namespace
 
 std::string choose_project_at_start() {
   ORVEX::Smart_file_name chosen("noname.vdp");
   VD_suite::Trecent_file_selector_form selector(chosen, true);
-  selector.setup("*.vdp", false, nullptr);
+  setup_project_choice(selector);
   if (selector.show_modal() != forms::Modal_result::ok) return {};
   return chosen.text();
+}
+
+bool show_project_choice_for_screenshot(const std::string &path) {
+  ORVEX::Smart_file_name chosen("noname.vdp");
+  VD_suite::Trecent_file_selector_form selector(chosen, true);
+  setup_project_choice(selector);
+  return selector.show_for_screenshot(path, "Kestrane", 2500);
 }
 
 TVerdano_project_form::TVerdano_project_form() {

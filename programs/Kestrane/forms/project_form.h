@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,12 +32,19 @@ struct Program_locations {
 };
 
 // The project type given on the command line: an exact label first, then
-// one that ignores letter case, else "Verdano" (0).
+// one that ignores letter case; none when no label matches.
+std::optional<std::uint8_t> project_type_labeled(const std::string &label);
+// As project_type_labeled, else "Verdano" (0).
 std::uint8_t project_type_from_label(const std::string &label);
+// The labels as a user reads them: "Verdano, GIS, …, Grazing or Brisquane".
+std::string project_type_labels();
 
 // The recent-file selector before the main window, for a start without a
 // project: the project file chosen, or empty when the user cancelled.
 std::string choose_project_at_start();
+// The same selector for a --screenshot run: shown until its screenshot is
+// saved, choosing nothing; false when the file could not be saved.
+bool show_project_choice_for_screenshot(const std::string &path);
 
 class TVerdano_project_form : public forms::Form, public Project_page_controls {
 public:

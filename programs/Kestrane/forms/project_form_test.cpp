@@ -817,6 +817,11 @@ TEST(Project_type, LabelsMatchExactlyThenIgnoringCase) {
   EXPECT_EQ(project_type_from_label("grazing"), 3);
   EXPECT_EQ(project_type_from_label("Forest"), 0);
   EXPECT_EQ(project_type_from_label("Brisquane"), 4);
+  // The command line refuses a word that is no label.
+  EXPECT_EQ(project_type_labeled("watershed"), 2);
+  EXPECT_EQ(project_type_labeled("Forest"), std::nullopt);
+  EXPECT_EQ(project_type_labeled(""), std::nullopt);
+  EXPECT_EQ(project_type_labels(), "Verdano, GIS, Watershed, Grazing or Brisquane");
 }
 
 }  // namespace
