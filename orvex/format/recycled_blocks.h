@@ -22,7 +22,7 @@ class Recycled_blocks {
       return ended;
     }
     ~Kept() {
-      for (void *block : blocks) ::operator delete(block, block_size);
+      for (void *block : blocks) ::operator delete(block);
       blocks.clear();
       gone() = true;
     }
@@ -59,7 +59,7 @@ public:
         } catch (const std::bad_alloc &) {}
       }
     }
-    ::operator delete(block, size);
+    ::operator delete(block);
   }
 };
 
