@@ -32,6 +32,17 @@ bool is_number_type(int32_t type) {
   }
 }
 
+// Where a floating-point column's numbers go when they are read without the
+// typed entry, and the statuses that entry records for a number and for other
+// text.
+struct Floating_column {
+  float *float32 = nullptr;   // not owned
+  double *float64 = nullptr;  // not owned
+  int32_t *status = nullptr;  // not owned
+  int32_t number_status = 0;
+  int32_t other_status = 0;
+};
+
 // The entry of a column: the typed entry of its value, which also keeps the
 // field's text as read (so that a number field can be compared with the
 // missing marker as text) and whether that text is a number.
@@ -93,17 +104,10 @@ public:
   }
 
 private:
-  struct Floating {
-    float *float32 = nullptr;   // not owned
-    double *float64 = nullptr;  // not owned
-    int32_t *status = nullptr;  // not owned
-    int32_t number_status = 0;
-    int32_t other_status = 0;
-  };
   std::unique_ptr<VV_abstract_entry> typed;
   std::string &text;  // not owned
   bool &number;       // not owned
-  std::optional<Floating> floating;
+  std::optional<Floating_column> floating;
 };
 
 }  // namespace
