@@ -16,7 +16,7 @@
 
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
-#include "programs/robustness/newer_programs.h"
+#include "programs/robustness/testdata/newer_programs.h"
 
 namespace {
 

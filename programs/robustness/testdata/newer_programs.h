@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "programs/Corbellane/engine/grazing_project_fixture.h"
-#include "programs/robustness/program_cases.h"
+#include "programs/robustness/testdata/program_cases.h"
 
 namespace robustness {
 
