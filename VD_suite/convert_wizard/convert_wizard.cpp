@@ -2,6 +2,7 @@
 
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/application/adjunct_directory.h"
+#include "orvex/command/text_helpers.h"
 #include "platform/os/file_system.h"
 
 namespace VD_suite {
@@ -10,16 +11,10 @@ std::string shown_command_line(const std::vector<std::string> &arguments) {
   std::string line;
   for (const std::string &argument : arguments) {
     if (!line.empty()) line += ' ';
-    if (argument.find_first_of(" \t\"") == std::string::npos && !argument.empty()) {
+    if (argument.empty() || argument.find_first_of(" \t\"") != std::string::npos)
+      ORVEX::append_quoted(line, argument, true);
+    else
       line += argument;
-      continue;
-    }
-    line += '"';
-    for (const char c : argument) {
-      if (c == '"') line += '"';
-      line += c;
-    }
-    line += '"';
   }
   return line;
 }
