@@ -13,10 +13,12 @@
 
 #include "orvex/command/command_options_data_source.h"
 #include "orvex/command/progress_display.h"
+#include "orvex/command/testdata/entry_cases.h"
 #include "orvex/quality/quality.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Sarvelin/engine/sarvelin_engine.h"
+#include "programs/Sarvelin/engine/sarvelin_program.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/geolocation_record.h"
 #include "zeb/library/time_query.h"
@@ -378,6 +380,14 @@ TEST(Progress_display, ResetKeepsOnlyElementsWithoutAnExpectedCount) {
   counted.expected_count = 10;
   counted.reset();
   EXPECT_EQ(counted.element_count, 1);
+}
+
+// The entry hands its words to the run and its streams to what the run says.
+TEST(Sarvelin_entry, TakesTheWordsWithoutTheProgramsNameAndSpeaksOnItsErrorStream) {
+  test_support::expect_entry_cases(Sarvelin::run, {
+                                                      {{"-q"}, 1, "error: no netCDF file (*.nc) found in "},
+                                                      {{"--help"}, 0, ""},
+                                                  });
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "orvex/application/suite_directory.h"
 #include "orvex/command/command_test_support.h"
 #include "orvex/command/record_walk.h"
+#include "orvex/command/testdata/entry_cases.h"
 #include "orvex/dbase/generic_data_record.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -771,6 +772,18 @@ TEST(Scenarios_generator_arguments, AnyTableOfThePathIsChosenByNumber) {
   one.get_end();
   EXPECT_EQ(one.points_file, folder.path / "run/c.dbf");
   EXPECT_NE(log.str().find("info: presuming the one file found contains point geocoordinates"), std::string::npos);
+}
+
+// The entry hands its words to the run and its streams to what the run says.
+TEST(Generator_entry, TakesTheWordsWithoutTheProgramsNameAndSpeaksOnItsErrorStream) {
+  test_support::expect_entry_cases(
+      Generator::run,
+      {
+          {{"--bogus"}, 1, "error: option not recognized: --bogus"},
+          {{"stray"}, 1, "error: option not recognized: stray"},
+          {{"--recognition=missing.seclusion"}, 1, "error: recognition file not found: missing.seclusion"},
+          {{"--help"}, 0, "All arguments are optional and there is no fixed order."},
+      });
 }
 
 }  // namespace
