@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "convert/tabular/tdf_convertor_test_support.h"
+#include "convert/testdata/entry_cases.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Dremmick/engine/dremmick_format_convertor.h"
@@ -515,4 +516,8 @@ TEST_F(Dremmick_program, AMissingFormatDescriptionIsNamedInTheConvertersWordsAnd
       << ran.output;
   EXPECT_EQ(ran.output.find("cannot read the format description"), std::string::npos) << ran.output;
   EXPECT_FALSE(std::filesystem::exists(path("bare.sr")));
+}
+
+TEST(Dremmick_run, RefusesAWrongCommandLineOnItsErrorStream) {
+  zeb_test::expect_wrong_command_lines_refused("Dremmick", Dremmick::run, true);
 }

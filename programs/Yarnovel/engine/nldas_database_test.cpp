@@ -40,9 +40,8 @@ protected:
 TEST_F(NLDAS_Database, TexturesComeFromTheNearestGridPointOfEachLayer) {
   NLDAS::Database database(folder.path().string(), log);
   float sand = 0, clay = 0, silt = 0;
-  testing::internal::CaptureStderr();
   EXPECT_EQ(database.texture_at(at(45.1f, -120.1f), 1, sand, clay, silt), 100u);
-  const std::string errors = testing::internal::GetCapturedStderr();
+  const std::string errors = log.str();
   EXPECT_NE(errors.find("Unable to open NLDAS soil texture file:"), std::string::npos);
   EXPECT_NE(errors.find("SOILTEXT.05"), std::string::npos);
   EXPECT_FLOAT_EQ(sand, 97);
