@@ -1,6 +1,7 @@
 // The program as the wizards run it: a convert response file and words.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -361,6 +362,19 @@ TEST_F(Dremmick_program, AnExportFromADatabaseWithoutGeolocationFails) {
   EXPECT_NE(none.output.find("Unable to find ZEB file to export from:" + path("none.ZEB")), std::string::npos)
       << none.output;
   EXPECT_NE(none.output.find("Unable to generate ST file."), std::string::npos) << none.output;
+}
+
+TEST_F(Dremmick_program, StartedByNameItTakesTheDefaultDescriptionBesideItself) {
+  write_bare_database(path("bare.ZEB"));
+  write_text(path("convert.rsp"), "[convert]\noperation=export\nZEB_filename=" + path("bare.ZEB") +
+                                      "\ntarget_filename=" + path("bare.sr") + "\n");
+  const char *const search = std::getenv("PATH");
+  environment.set("PATH",
+                  std::filesystem::path(DREMMICK_PROGRAM).parent_path().string() + ":" + (search ? search : ""));
+  const test_support::Program_output ran =
+      test_support::run_program({"Dremmick", path("convert.rsp")}, {true, {}}, folder.path().string());
+  EXPECT_EQ(ran.output.find("Unable to format parameters file"), std::string::npos) << ran.output;
+  EXPECT_NE(read_text(path("bare.sr")).find("2005 1 -99 21.50 -99 -99\n"), std::string::npos) << ran.output;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -329,6 +330,22 @@ TEST_F(Soil_database_to_VIC, DamagedInputsAreNamedAndEitherDroppedOrFailTheRun) 
       EXPECT_EQ(lines_of(result.data).size(), c.records) << result.errors;
     }
   }
+}
+
+TEST_F(Soil_database_to_VIC, StartedByNameItTakesTheSurveyShortcutBesideItself) {
+  const fs::path bin = folder.path() / "bin";
+  fs::create_directory(bin);
+  fs::copy_file(YARNOVEL_PROGRAM, bin / "Yarnovel");
+  std::ofstream(bin / "STATSGO2-tabular.url")
+      << "[InternetShortcut]\r\nWorkingDirectory=" << (folder / "tabular") << "\r\n";
+  test_support::Environment_override environment;
+  const char *const search = std::getenv("PATH");
+  environment.set("PATH", bin.string() + ":" + (search ? search : ""));
+  const std::string errors = folder / "errors.txt";
+  const test_support::Program_output ran =
+      test_support::run_program({"Yarnovel", "VIC=cal.txt", "layers=5"}, {false, errors});
+  EXPECT_EQ(ran.status, 0) << test_support::read_file(errors).value_or("");
+  EXPECT_EQ(lines_of(ran.output).size(), 4u) << ran.output;
 }
 
 TEST_F(Soil_database_to_VIC, MapUnitKeysThatAreNoPlainFileNamesAreNotStored) {

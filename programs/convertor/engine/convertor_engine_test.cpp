@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -71,6 +72,18 @@ TEST_F(convertor_program, WithoutPointsEveryMapUnitGetsASoilFile) {
     EXPECT_EQ(parsed.output, std::to_string(soil.number_layers) + "\n") << name;
     EXPECT_GE(soil.number_layers, 1) << name;
   }
+}
+
+TEST_F(convertor_program, StartedByNameItTakesTheSurveyShortcutBesideItself) {
+  const std::string bin = folder.make_folder("bin");
+  std::filesystem::copy_file(CONVERTOR_PROGRAM, bin + "/convertor");
+  folder.write("bin/STATSGO2-tabular.url", "[InternetShortcut]\r\nWorkingDirectory=" + tabular + "\r\n");
+  const char *const search = std::getenv("PATH");
+  environment.set("PATH", bin + ":" + (search ? search : ""));
+  const auto result =
+      test_support::run_program({"convertor", index_option}, {true, {}}, work, folder.write("input.txt", ""));
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(soil_files_in(work), (std::set<std::string>{"100.sil", "200.sil"})) << result.output;
 }
 
 TEST_F(convertor_program, ASoilFileThatCannotBeWrittenIsNamedWithItsCauseAndFailsTheRun) {
