@@ -67,9 +67,7 @@ TEST_F(NLDAS_Database, TheProviderFillsElevenLayersInsideTheExtent) {
   std::ostringstream errors;
   NLDAS::Soil_provider provider(database, errors);
   EXPECT_EQ(provider.compose_mapunit_at(at(46.0f, -120.0f)), nullptr);
-  testing::internal::CaptureStderr();
   const auto composition = provider.compose_mapunit_at(at(44.9f, -120.0f));
-  testing::internal::GetCapturedStderr();
   ASSERT_NE(composition, nullptr);
   const VD::Composed_soil_parameters &soil = *composition->get_predominate_soil_parameters();
   EXPECT_TRUE(composition->components.empty());

@@ -388,9 +388,7 @@ protected:
 
 TEST_F(convertor_engine, PointsOptionsAreTakenAsWords) {
   Verdano::Brambolet_engine::Arguments arguments(out, log);
-  testing::internal::CaptureStderr();
   read(arguments, {"--UTMzone=18T", "--ID=SITE", "--precision_latitude=4", "500m", "46.5N117.0W", "--tabular=none"});
-  testing::internal::GetCapturedStderr();
   EXPECT_TRUE(arguments.valid);
   EXPECT_EQ(arguments.geocoordinates.UTM_zone_number, 18);
   EXPECT_EQ(arguments.geocoordinates.UTM_zone_letter, 'T');
@@ -404,9 +402,7 @@ TEST_F(convertor_engine, PointsOptionsAreTakenAsWords) {
 
 TEST_F(convertor_engine, AnExtentThatCannotBeReadStopsTheRun) {
   Verdano::Brambolet_engine::Arguments arguments(out, log);
-  testing::internal::CaptureStderr();
   read(arguments, {"--extent=46.5N117.0W", "4km", "--tabular=none"});
-  testing::internal::GetCapturedStderr();
   const std::string errors = log.str();
   EXPECT_FALSE(arguments.valid);
   EXPECT_NE(errors.find("error: --extent=46.5N117.0W is not two geocoordinates"), std::string::npos) << errors;
@@ -441,16 +437,12 @@ TEST_F(convertor_engine, APointsFileBesideAGridIsUsedOnlyWhenTheAnswerIsYes) {
   for (const std::string answer : {"", "N\n", "yes\n"}) {
     std::ostringstream messages_of_points;
     Verdano::Brambolet_engine::Arguments arguments(out, messages_of_points);
-    testing::internal::CaptureStderr();
     read(arguments, {"4km", "--extent=46.0N117.0W_46.1N117.3W", "points.txt", "--tabular=none"}, answer);
-    testing::internal::GetCapturedStderr();
     ASSERT_TRUE(arguments.valid) << answer;
     ASSERT_TRUE(arguments.is_points_given());
-    std::ostringstream log;
-    Verdano::Brambolet_engine engine(arguments, log);
-    testing::internal::CaptureStderr();
+    std::ostringstream engine_log;
+    Verdano::Brambolet_engine engine(arguments, engine_log);
     engine.initialize();
-    testing::internal::GetCapturedStderr();
     const std::string messages = messages_of_points.str();
     EXPECT_NE(messages.find("prompt: use also the table file (Y/N) ?"), std::string::npos) << messages;
     counts[answer] = engine.get_points()->count();
