@@ -3,6 +3,7 @@
 #include <exception>
 #include <ostream>
 
+#include "VD_suite/forms/older_parameter_file_form.h"
 #include "VD_suite/forms/parameter_file_form.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
@@ -65,6 +66,14 @@ std::optional<int> answer_command_line(const Editor_start &start, const std::vec
   if (const auto answered = platform::forms::answer_editor_command_line(line, start.usage, out, errors))
     return answered;
   return start.answer ? start.answer(arguments, out, errors) : std::nullopt;
+}
+
+int Editor_session::show_older_host(Older_parameter_file_form &host) const {
+  if (suite) host.set_older_explorer_program(suite->VD_explorer_executable().c_str());
+  host.restore_active_control();
+  take_screenshot(host);
+  host.show();
+  return run(host);
 }
 
 int run_parameter_editor(const Editor_start &start, const std::vector<std::string> &arguments, std::ostream &out,

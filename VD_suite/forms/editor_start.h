@@ -25,6 +25,7 @@ class Form;
 namespace VD_suite {
 
 class Tparameter_file_form;
+class Older_parameter_file_form;
 class Editor_session;
 
 struct Editor_start {
@@ -92,6 +93,9 @@ public:
   // The message loop; when the screenshot was taken before it (while a
   // message box of the loading waited), at once the screenshot's status.
   int run(const platform::forms::Form &form) const;
+  // An older editor's host form once bound: the suite's explorer on it, its
+  // active control as last time, its screenshot, shown, then run.
+  int show_older_host(Older_parameter_file_form &host) const;
 
 private:
   ORVEX::OS_FS::Program_directory *previous_program_;

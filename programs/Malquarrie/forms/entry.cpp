@@ -34,11 +34,7 @@ int edit(VD_suite::Editor_session &session) {
   if (!host.bind_older(editor, record, &record.details_URL, Verdano::Biomass_decomposition_parameters::get_type_label(),
                        file_name.text(), nullptr, document_given, &session.settings_folder, "en"))
     return host.screenshot_status().value_or(1);  // no document chosen: nothing read or written
-  if (session.suite) host.set_older_explorer_program(session.suite->VD_explorer_executable().c_str());
-  host.restore_active_control();
-  session.take_screenshot(host);
-  host.show();
-  return session.run(host);
+  return session.show_older_host(host);
 }
 
 }  // namespace

@@ -43,11 +43,7 @@ int edit(VD_suite::Editor_session &session) {
   if (!host.bind_older(editor, record, &record.details_URL, Verdano::Report_formats_parameters::type_label(), full_name,
                        editor.get_page_control(), !document.empty(), &session.settings_folder, "en"))
     return 0;  // no file name given: nothing to edit
-  if (session.suite) host.set_older_explorer_program(session.suite->VD_explorer_executable().c_str());
-  host.restore_active_control();
-  session.take_screenshot(host);
-  host.show();
-  return session.run(host);
+  return session.show_older_host(host);
 }
 
 }  // namespace
