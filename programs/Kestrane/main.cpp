@@ -87,7 +87,7 @@ int main(int argc, char **argv) {
       if (document.empty()) return 1;  // cancelled: nothing saved, nothing started
     }
     if (!document.empty() && platform::os::exists(document)) {
-      const std::string problem = Kestrane::parameter_file_problem(document);
+      const std::string problem = Kestrane::parameter_file_fault(document);
       // The host form's message names the file and the cause; the log too.
       if (!problem.empty()) {
         std::cerr << "Kestrane: the project file " << document << " " << problem << "; it opens with default values\n";

@@ -28,7 +28,7 @@ Import_outcome import_version_3_simulations(const std::vector<std::string> &simu
     return outcome;
   }
   for (const std::string &file : simulation_files) {
-    const std::string problem = parameter_file_problem(file);
+    const std::string problem = parameter_file_fault(file);
     if (!problem.empty()) {
       outcome.failures.push_back(file + ": " + problem);
       continue;

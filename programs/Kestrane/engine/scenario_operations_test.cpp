@@ -350,7 +350,7 @@ TEST(Model_run_options, OneFormatForAllRunsIsQuotedAfterABlank) {
 
 // A document that is no regular file is named with the cause (the project
 // editor's start says it once).
-TEST(Kestrane_parameter_file_problem, NamesWhyAFileCannotBeRead) {
+TEST(Kestrane_parameter_file_fault, NamesWhyAFileCannotBeRead) {
   Temporary_folder folder;
   const std::string fifo = folder / "f.vdp";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -361,7 +361,7 @@ TEST(Kestrane_parameter_file_problem, NamesWhyAFileCannotBeRead) {
                {folder / "missing.vdp", "cannot be read: No such file or directory"},
                {folder.write("prose.vdp", "just prose\n"), "is not a parameter file"},
                {folder.write("good.vdp", "[project]\n"), ""}};
-  for (const Case &c : cases) EXPECT_EQ(Kestrane::parameter_file_problem(c.file), c.problem) << c.file;
+  for (const Case &c : cases) EXPECT_EQ(Kestrane::parameter_file_fault(c.file), c.problem) << c.file;
 }
 
 // "<- New" and the model's run, as the project editor makes them.
