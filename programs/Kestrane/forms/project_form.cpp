@@ -77,7 +77,7 @@ bool show_project_choice_for_screenshot(const std::string &path) {
   ORVEX::Smart_file_name chosen("noname.vdp");
   VD_suite::Trecent_file_selector_form selector(chosen, true);
   setup_project_choice(selector);
-  return selector.show_for_screenshot(path, "Kestrane", 2500);
+  return selector.show_for_screenshot(path, "Kestrane", 2500, std::cerr);
 }
 
 TVerdano_project_form::TVerdano_project_form() {
