@@ -95,8 +95,7 @@ private:
   bool write(Verdano_scenario &scenario, const std::string &file) {
     ORVEX::VV_File writer(file.c_str());
     if (writer.set(scenario, false)) return true;
-    outcome.problems.push_back(file + ": cannot be written (" + platform::os::error_text(platform::os::last_error()) +
-                               ")");
+    outcome.problems.push_back(file + ": cannot be written (" + platform::os::last_failure().text + ")");
     return false;
   }
   void apply_initialization_sets(const std::string &base, std::vector<std::string> sets);

@@ -341,6 +341,14 @@ TEST(Version_3_import, ImportsEachReadableFileAndNamesTheOthers) {
   EXPECT_TRUE(blocked.written.empty());
   ASSERT_EQ(blocked.failures.size(), 1u);
   EXPECT_NE(blocked.failures[0].find("cannot be made"), std::string::npos);
+
+  // A target that is no regular file is left alone and named with its cause.
+  const std::string pipe = folder / "project/Scenarios/wheat.vdn";
+  std::filesystem::remove(pipe);
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const Kestrane::Import_outcome refused =
+      Kestrane::import_version_3_simulations({wheat}, folder / "project/Scenarios");
+  EXPECT_EQ(refused.failures, (std::vector<std::string>{pipe + ": cannot be written: not a regular file: a FIFO"}));
 }
 
 TEST(Model_run_options, OneFormatForAllRunsIsQuotedAfterABlank) {

@@ -57,7 +57,7 @@ Reset_outcome reset_scenarios(const std::string &active_scenario, const std::str
   if (items.empty()) return outcome;
   Private_working_folder working;
   if (!working.path) {
-    outcome.failure = "no working folder could be made: " + platform::os::error_text(platform::os::last_error());
+    outcome.failure = "no working folder could be made: " + platform::os::last_failure().text;
     return outcome;
   }
   const std::optional<std::vector<Section_text>> source = scenario_sections(active_scenario, *working.path);
@@ -84,8 +84,7 @@ Reset_outcome reset_scenarios(const std::string &active_scenario, const std::str
     if (platform::os::replace_file(target, join_sections(*sections)))
       outcome.written.push_back(target);
     else
-      outcome.skipped.push_back(target + ": cannot be written (" +
-                                platform::os::error_text(platform::os::last_error()) + ")");
+      outcome.skipped.push_back(target + ": cannot be written (" + platform::os::last_failure().text + ")");
   }
   return outcome;
 }
