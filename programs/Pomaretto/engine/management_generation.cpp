@@ -224,16 +224,19 @@ Generation_result generate_management_files(const Generation_request &request, c
     result.problems.push_back(*problem);
     return result;
   }
-  std::error_code error;
-  if (!fs::is_directory(request.management_folder, error)) {
+  if (platform::os::entry_type(request.management_folder) != 4) {
     result.problems.push_back(management_folder_missing(request.management_folder));
     return result;
   }
   const std::string folder = generation_folder(request.management_folder, request.identifier);
-  fs::create_directory(folder, error);
-  if (!fs::is_directory(fs::symlink_status(folder, error))) {
+  const bool made = platform::os::make_directory(folder);
+  const std::string cause = made ? std::string() : platform::os::last_failure().text;
+  // Only a folder of its own (never a link to one) takes the generated files.
+  const bool link = platform::os::is_symbolic_link(folder);
+  if (link || platform::os::entry_type(folder) != 4) {
+    const bool taken = link || platform::os::exists(folder);
     result.problems.push_back(folder + ": the folder of the generated files could not be made" +
-                              (fs::exists(fs::symlink_status(folder, error)) ? " (something else has its name)" : ""));
+                              (taken ? std::string(" (something else has its name)") : ": " + cause));
     return result;
   }
 

@@ -290,6 +290,17 @@ TEST_F(Generation, AMissingManagementFolderIsReportedAndNothingMade) {
   EXPECT_FALSE(fs::exists(folder / "gone"));
 }
 
+TEST_F(Generation, AGenerationFolderThatCannotBeMadeIsNamedWithItsCause) {
+  if (test_support::running_as_superuser()) GTEST_SKIP() << "access rights do not bind the superuser";
+  request.files[irrigation_page] = {"drip.mgt"};
+  fs::permissions(management, fs::perms::owner_write, fs::perm_options::remove);
+  const Generation_result result = run();
+  fs::permissions(management, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(result.problems,
+            std::vector<std::string>{management + "/run1: the folder of the generated files could not be made: "
+                                                  "Permission denied"});
+}
+
 TEST_F(Generation, InputsInFoldersWithAHashAreFound) {
   folder.write("mgt#2/drip.mgt", fixtures::drip_mgt);
   request.management_folder = folder / "mgt#2";
