@@ -31,7 +31,7 @@ int main(int argc, char **argv) {
   platform::forms::ensure_application(argc, argv);
   try {
     Tollimer::create_suite_paths(platform::os::started_path());
-    Tollimer::start_simulation_paths(4, 12, 18, "VD_suite");
+    Tollimer::start_simulation_paths(4, 12, 18, "VD_suite").errors = &std::cerr;
     int status = 0;
     {
       Tollimer::Tcrop_calibration_form form;

@@ -871,9 +871,10 @@ void Tcrop_calibration_form::check_master_simulation_directory() {
   Simulation_paths *paths = simulation_paths();
   if (!paths || !suite_paths) return;
   if (platform::os::exists(paths->Canadian_station_catalogue)) return;
+  std::ostream *errors = paths->errors;
   stop_simulation_paths();
   run_program({suite_paths->simulation_directory_creator()}, true);
-  start_simulation_paths(4, 12, 18, "VD_suite");
+  start_simulation_paths(4, 12, 18, "VD_suite").errors = errors;
 }
 
 bool Tcrop_calibration_form::run_program(const std::vector<std::string> &argv, bool wait) {
