@@ -89,7 +89,7 @@ TEST_F(Scenario_reset, SoilWaterReplacesH2OAppendsSaltAndLeavesTheRest) {
   EXPECT_EQ(steps, 5);  // every item counts
   EXPECT_EQ(outcome.written, (std::vector<std::string>{b, c}));
   ASSERT_EQ(outcome.skipped.size(), 1u);
-  EXPECT_NE(outcome.skipped[0].find("missing.vdn: cannot be read"), std::string::npos);
+  EXPECT_EQ(outcome.skipped[0], (folder / "Scenarios/missing.vdn") + ": cannot be read: No such file or directory");
   EXPECT_EQ(*read_file(active), a_before);  // never its own target
   EXPECT_EQ(*read_file(d), d_before);
 
@@ -130,7 +130,8 @@ TEST_F(Scenario_reset, AnUnreadableActiveScenarioWritesNoTarget) {
   const std::string b_before = *read_file(b);
   const Kestrane::Reset_outcome outcome = Kestrane::reset_scenarios(folder / "Scenarios/none.vdn", folder / "Scenarios",
                                                                     items(), Kestrane::reset_soil_water);
-  EXPECT_NE(outcome.failure.find("none.vdn cannot be read"), std::string::npos);
+  EXPECT_EQ(outcome.failure,
+            "the active scenario " + (folder / "Scenarios/none.vdn") + " cannot be read: No such file or directory");
   EXPECT_TRUE(outcome.written.empty());
   EXPECT_EQ(*read_file(b), b_before);
 }
