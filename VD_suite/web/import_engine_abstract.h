@@ -140,7 +140,7 @@ template <class Engine>
 int VD::run_importer(const std::string &program, const std::vector<std::string> &words, std::ostream &,
                      std::ostream &err) {
   ORVEX::Argument_vector argv(program, words);
-  ORVEX::Command_options_data_source source(argv.count(), argv.vector());
+  ORVEX::Command_options_data_source source(argv.argc(), argv.argv());
   // Arguments that say faults of their own words take the error stream.
   auto arguments = [&err] {
     if constexpr (std::is_constructible_v<typename Engine::Arguments, std::ostream &>)

@@ -1,27 +1,28 @@
 #pragma once
-// The argument count and vector of a command line, rebuilt from its words
-// for the classes that read argc and argv: word 0 is the program's name,
-// then the words; the vector ends with a null pointer, as argv does.
+// The argument count and words of a command line, rebuilt from the words
+// after the program's name for the classes that take argc and argv.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ORVEX {
 
+// argv()[0] is the program's name, argv()[1..argc()-1] the words in order and
+// argv()[argc()] null, as a C entry receives them. The pointers stay valid as
+// long as the object lives; it can be neither copied nor moved.
 class Argument_vector {
 public:
-  Argument_vector(const std::string &program, const std::vector<std::string> &words) : texts{program} {
+  Argument_vector(std::string program, const std::vector<std::string> &words) : texts{std::move(program)} {
     texts.insert(texts.end(), words.begin(), words.end());
-    // The pointers are taken once every text is in place.
     for (std::string &text : texts) pointers.push_back(text.data());
     pointers.push_back(nullptr);
   }
-  // The pointers point into this object.
   Argument_vector(const Argument_vector &) = delete;
   Argument_vector &operator=(const Argument_vector &) = delete;
 
-  int count() const { return static_cast<int>(texts.size()); }
-  char **vector() { return pointers.data(); }
+  int argc() const { return static_cast<int>(texts.size()); }
+  char **argv() { return pointers.data(); }
 
 private:
   std::vector<std::string> texts;

@@ -12,7 +12,7 @@ namespace Falvenor {
 int run_2014(const std::vector<std::string> &words, std::ostream &out, std::ostream &err) {
   ORVEX::select_units_build(ORVEX::Units_build::tool_2014);
   ORVEX::Argument_vector argv("Falvenor", words);
-  return ZEB::falvenor::run(ZEB::falvenor::Build::b2014, argv.count(), argv.vector(), out, err, err);
+  return ZEB::falvenor::run(ZEB::falvenor::Build::b2014, argv.argc(), argv.argv(), out, err, err);
 }
 
 }  // namespace Falvenor

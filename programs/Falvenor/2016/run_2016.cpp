@@ -12,7 +12,7 @@ namespace Falvenor {
 int run_2016(const std::vector<std::string> &words, std::ostream &out, std::ostream &err) {
   ORVEX::select_units_build(ORVEX::Units_build::tool_2016);
   ORVEX::Argument_vector argv("Falvenor_debug_2016", words);
-  return ZEB::falvenor::run(ZEB::falvenor::Build::b2016, argv.count(), argv.vector(), out, err, err);
+  return ZEB::falvenor::run(ZEB::falvenor::Build::b2016, argv.argc(), argv.argv(), out, err, err);
 }
 
 }  // namespace Falvenor

@@ -12,7 +12,7 @@ namespace Falvenor {
 int run_2019(const std::vector<std::string> &words, std::ostream &, std::ostream &err) {
   ORVEX::select_units_build(ORVEX::Units_build::tool_2019);
   ORVEX::Argument_vector argv("Falvenor_debug", words);
-  ORVEX::Command_options_data_source source(argv.count(), argv.vector());
+  ORVEX::Command_options_data_source source(argv.argc(), argv.argv());
   ZEB::Convertor_arguments arguments(ZEB::Convertor_arguments::File_naming::keys);
   source.get(arguments);
   // Help (written while reading) is all a run asking for it does.

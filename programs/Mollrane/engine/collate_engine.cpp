@@ -114,7 +114,7 @@ std::int32_t Collate_engine::collate_database_name(const std::string &name) {
 
 int Mollrane::run(const std::vector<std::string> &words, std::ostream &, std::ostream &err) {
   ORVEX::Argument_vector argv("Mollrane", words);
-  ORVEX::Command_options_data_source source(argv.count(), argv.vector());
+  ORVEX::Command_options_data_source source(argv.argc(), argv.argv());
   ZEB::Arguments_collator arguments(err);
   ORVEX::global_arguments = &arguments;
   if (words.empty()) arguments.write_help(err);

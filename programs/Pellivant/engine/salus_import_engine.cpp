@@ -142,7 +142,7 @@ std::uint32_t Import_engine::export_source(const std::filesystem::path &source) 
 
 int Pellivant::run(const std::vector<std::string> &words, std::ostream &, std::ostream &err) {
   ORVEX::Argument_vector argv("Pellivant", words);
-  ORVEX::Command_options_data_source source(argv.count(), argv.vector());
+  ORVEX::Command_options_data_source source(argv.argc(), argv.argv());
   VD::Conversion_arguments arguments;
   ORVEX::global_arguments = &arguments;
   if (words.empty()) arguments.write_help(err);

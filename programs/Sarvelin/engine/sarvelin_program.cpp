@@ -10,7 +10,7 @@ namespace Sarvelin {
 
 int run(const std::vector<std::string> &words, std::ostream &, std::ostream &err) {
   ORVEX::Argument_vector argv("Sarvelin", words);
-  ORVEX::Command_options_data_source source(argv.count(), argv.vector());
+  ORVEX::Command_options_data_source source(argv.argc(), argv.argv());
   netCDF::Arguments_export arguments;
   arguments.grid.accepts_text_points_files = true;
   ORVEX::global_arguments = &arguments;

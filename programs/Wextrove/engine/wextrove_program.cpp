@@ -34,7 +34,7 @@ bool prepare_folder(const std::string &folder, std::ostream &errors) {
 
 int run(const std::vector<std::string> &words, std::ostream &, std::ostream &err) {
   ORVEX::Argument_vector argv("Wextrove", words);
-  ORVEX::Command_options_data_source source(argv.count(), argv.vector());
+  ORVEX::Command_options_data_source source(argv.argc(), argv.argv());
   netCDF_Arguments_export arguments(err, err);
   ORVEX::global_arguments = &arguments;
   source.get(arguments);

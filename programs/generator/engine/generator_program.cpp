@@ -53,7 +53,7 @@ int Generator::run(const std::vector<std::string> &words, std::ostream &out, std
   Scenarios_generator_engine::Arguments arguments(out, err, err);
   ORVEX::global_arguments = &arguments;
   ORVEX::Argument_vector argv("generator", words);
-  ORVEX::Command_options_data_source source(argv.count(), argv.vector());
+  ORVEX::Command_options_data_source source(argv.argc(), argv.argv());
   source.get(arguments);
   const auto finish = [&err](int status) {
     ORVEX::global_arguments = nullptr;
