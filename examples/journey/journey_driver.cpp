@@ -56,7 +56,8 @@ int name_weather(const std::string &file, const std::string &weather) {
   if (!ORVEX::VV_File(file.c_str()).get(scenario)) return fail("cannot read the new scenario " + file);
   const fs::path relative = fs::path(weather).lexically_relative(fs::path(file).parent_path());
   scenario.weather_database.set_string(relative.empty() ? weather : relative.string());
-  if (!ORVEX::VV_File(file.c_str()).set(scenario, false)) return fail("cannot write the scenario " + file);
+  if (!ORVEX::VV_File(file.c_str()).set(scenario, false))
+    return fail(platform::os::failure_message("write the scenario", file));
   std::cout << file << "\n";
   return 0;
 }
