@@ -89,12 +89,12 @@ std::optional<int> answer_help_or_option_word(int argc, const char *const *argv,
   return std::nullopt;
 }
 
-int run_convertor(Convertor &convertor, int argc, const char *const *argv, std::ostream &errors) {
+int run_convertor(Convertor &convertor, int argc, const char *const *argv, std::ostream &out, std::ostream &errors) {
   if (argc < 2) {
     errors << usage_of(argc, argv) << std::endl;
     return 1;
   }
-  if (const std::optional<int> answered = answer_help_or_option_word(argc, argv, std::cout, errors)) return *answered;
+  if (const std::optional<int> answered = answer_help_or_option_word(argc, argv, out, errors)) return *answered;
   // A response file named at a prompt that is not there is a typing error,
   // not a request for the defaults.
   if (!platform::os::exists(platform::os::native_path(argv[1]))) {

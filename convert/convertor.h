@@ -226,7 +226,7 @@ const Data_record_creation_layout &solar_radiation_average_layout();
 // the release of the process-wide objects. A run answers a negative result
 // for a failure (exit code 1, its message already given); any other result
 // exits 0 (a count does not fit the 8 bits of an exit status).
-int run_convertor(Convertor &convertor, int argc, const char *const *argv, std::ostream &errors);
+int run_convertor(Convertor &convertor, int argc, const char *const *argv, std::ostream &out, std::ostream &errors);
 
 // The command line of a response-file convertor before anything is read:
 // "--help" or "-h" among the words writes the usage to out and answers 0; a

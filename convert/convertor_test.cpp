@@ -131,7 +131,7 @@ TEST_F(Convertor_run, OnlyAConvertResponseFileIsReadAndWrittenBack) {
     const char *argv[] = {"program", c.file.c_str()};
     Line_convertor convertor(2, argv, out, errors);
     errors.str("");
-    EXPECT_EQ(ZEB::run_convertor(convertor, 2, argv, errors), 1) << c.file;
+    EXPECT_EQ(ZEB::run_convertor(convertor, 2, argv, out, errors), 1) << c.file;
     EXPECT_NE(errors.str().find(c.file + c.message), std::string::npos) << errors.str();
     if (!c.contents.empty()) {
       EXPECT_EQ(platform::os::read_file(c.file), c.contents);
@@ -144,16 +144,16 @@ TEST_F(Convertor_run, TheProgramEntryRefusesAMissingResponseFileAndAnEmptyComman
   const std::string missing = folder / "convert.rsp";
   const char *argv[] = {"/some/where/program", missing.c_str()};
   Line_convertor convertor(2, argv, out, errors);
-  EXPECT_EQ(ZEB::run_convertor(convertor, 2, argv, errors), 1);
+  EXPECT_EQ(ZEB::run_convertor(convertor, 2, argv, out, errors), 1);
   EXPECT_NE(errors.str().find("Cannot open the response file \"" + missing + "\""), std::string::npos);
   EXPECT_EQ(out.str(), "");
   errors.str("");
-  EXPECT_EQ(ZEB::run_convertor(convertor, 1, argv, errors), 1);
+  EXPECT_EQ(ZEB::run_convertor(convertor, 1, argv, out, errors), 1);
   EXPECT_EQ(errors.str(), "usage: program <response file> [key=value ...] [[section] key=value ...]\n");
   const std::string response = folder.write("convert.rsp", "[convert]\noperation=export\n");
   const char *words[] = {"program", response.c_str()};
   Line_convertor exporting(2, words, out, errors);
-  EXPECT_EQ(ZEB::run_convertor(exporting, 2, words, errors), 0);
+  EXPECT_EQ(ZEB::run_convertor(exporting, 2, words, out, errors), 0);
 }
 
 TEST_F(Convertor_run, ThePausePromptFollowsTheStepAndTheResponseIsWrittenBack) {

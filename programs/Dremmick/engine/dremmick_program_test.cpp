@@ -533,5 +533,5 @@ TEST_F(Dremmick_program, AMissingFormatDescriptionIsNamedInTheConvertersWordsAnd
 }
 
 TEST(Dremmick_run, RefusesAWrongCommandLineOnItsErrorStream) {
-  zeb_test::expect_wrong_command_lines_refused("Dremmick", Dremmick::run, true);
+  zeb_test::expect_wrong_command_lines_refused("Dremmick", Dremmick::run);
 }

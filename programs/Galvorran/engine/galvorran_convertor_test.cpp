@@ -160,7 +160,7 @@ TEST(Galvorran, StateNumbersAndCoordinates) {
 }
 
 TEST(Galvorran_run, RefusesAWrongCommandLineOnItsErrorStream) {
-  zeb_test::expect_wrong_command_lines_refused("Galvorran", Galvorran::run, true);
+  zeb_test::expect_wrong_command_lines_refused("Galvorran", Galvorran::run);
 }
 
 }  // namespace

@@ -110,5 +110,5 @@ int Gravossin_format_convertor::export_() {
 int Gravossin::run(const std::vector<std::string> &words, std::ostream &out, std::ostream &err) {
   ORVEX::Argument_vector arguments("Gravossin", words);
   Gravossin_format_convertor convertor(arguments.argc(), arguments.argv(), out, err);
-  return ZEB::run_convertor(convertor, arguments.argc(), arguments.argv(), err);
+  return ZEB::run_convertor(convertor, arguments.argc(), arguments.argv(), out, err);
 }

@@ -170,7 +170,7 @@ TEST(Hevrillon, FormatsAndDecadeDates) {
 }
 
 TEST(Hevrillon_run, RefusesAWrongCommandLineOnItsErrorStream) {
-  zeb_test::expect_wrong_command_lines_refused("Hevrillon", Hevrillon::run, true);
+  zeb_test::expect_wrong_command_lines_refused("Hevrillon", Hevrillon::run);
 }
 
 }  // namespace

@@ -297,5 +297,5 @@ int Ilvandra_convertor::import() {
 int Ilvandra::run(const std::vector<std::string> &words, std::ostream &out, std::ostream &err) {
   ORVEX::Argument_vector arguments("Ilvandra", words);
   Ilvandra_convertor convertor(arguments.argc(), arguments.argv(), out, err);
-  return ZEB::run_convertor(convertor, arguments.argc(), arguments.argv(), err);
+  return ZEB::run_convertor(convertor, arguments.argc(), arguments.argv(), out, err);
 }

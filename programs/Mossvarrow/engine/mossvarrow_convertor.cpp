@@ -447,5 +447,5 @@ int Mossvarrow_format_convertor::import() {
 int Mossvarrow::run(const std::vector<std::string> &words, std::ostream &out, std::ostream &err) {
   ORVEX::Argument_vector arguments("Mossvarrow", words);
   Mossvarrow_format_convertor convertor(arguments.argc(), arguments.argv(), out, err);
-  return ZEB::run_convertor(convertor, arguments.argc(), arguments.argv(), err);
+  return ZEB::run_convertor(convertor, arguments.argc(), arguments.argv(), out, err);
 }

@@ -191,5 +191,5 @@ int ICASA_Convertor::import_weather_unit(ICASA::Weather_unit &unit) {
 int Perrindal::run(const std::vector<std::string> &words, std::ostream &out, std::ostream &err) {
   ORVEX::Argument_vector arguments("Perrindal", words);
   ICASA_Convertor convertor(arguments.argc(), arguments.argv(), out, err);
-  return ZEB::run_convertor(convertor, arguments.argc(), arguments.argv(), err);
+  return ZEB::run_convertor(convertor, arguments.argc(), arguments.argv(), out, err);
 }

@@ -171,5 +171,5 @@ void Querrasol_format_convertor::import_element_record(const NCDC_element_record
 int Querrasol::run(const std::vector<std::string> &words, std::ostream &out, std::ostream &err) {
   ORVEX::Argument_vector arguments("Querrasol", words);
   Querrasol_format_convertor convertor(arguments.argc(), arguments.argv(), out, err);
-  return ZEB::run_convertor(convertor, arguments.argc(), arguments.argv(), err);
+  return ZEB::run_convertor(convertor, arguments.argc(), arguments.argv(), out, err);
 }
