@@ -48,7 +48,8 @@ struct Transfer {
   std::uint64_t received = 0;
   std::uint64_t limit = 0;
   bool too_long = false;
-  bool write_failed = false;
+  // The error number of a failed write of the body, 0 while none failed.
+  int write_error = 0;
 
   static std::size_t on_body(char *data, std::size_t size, std::size_t count, void *self) {
     auto &t = *static_cast<Transfer *>(self);
@@ -57,8 +58,9 @@ struct Transfer {
       t.too_long = true;
       return 0;
     }
+    errno = 0;
     if (std::fwrite(data, 1, bytes, t.out) != bytes || !t.digest.update(data, bytes)) {
-      t.write_failed = true;
+      t.write_error = errno != 0 ? errno : EIO;
       return 0;
     }
     t.received += bytes;
@@ -164,12 +166,14 @@ std::optional<std::string> download_file(const std::string &url, const std::file
       failure = cancelled_text;
     else if (transfer.too_long)
       failure = "longer than the expected " + std::to_string(expected.size) + " bytes";
-    else if (transfer.write_failed)
-      failure = "cannot write " + file.string();
+    else if (transfer.write_error != 0)
+      failure = "cannot write " + file.string() + ": " + std::generic_category().message(transfer.write_error);
     else if (result != CURLE_OK)
       failure = error_buffer[0] ? std::string(error_buffer) : std::string(curl_easy_strerror(result));
   }
-  if (std::fclose(transfer.out) != 0 && !failure) failure = "cannot write " + file.string();
+  errno = 0;
+  if (std::fclose(transfer.out) != 0 && !failure)
+    failure = "cannot write " + file.string() + ": " + std::generic_category().message(errno != 0 ? errno : EIO);
   if (!failure && !expected.size_is_limit && transfer.received != expected.size)
     failure = std::to_string(transfer.received) + " bytes instead of the expected " + std::to_string(expected.size);
   if (!failure && !expected.sha256.empty()) {

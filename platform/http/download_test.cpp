@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <string>
 
@@ -79,6 +82,24 @@ TEST_F(Download, EveryFaultLeavesNoFile) {
     EXPECT_NE(failure->find(c.cause), std::string::npos) << c.object << ": " << *failure;
     EXPECT_FALSE(fs::exists(target)) << c.object;
   }
+}
+
+// A body that cannot be written is named with the system's cause (here the
+// file-size limit of the process) and leaves no file.
+TEST_F(Download, AnUnwritableBodyIsNamedWithItsCause) {
+  const fs::path target = folder.path() / "out";
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = before;
+  small.rlim_cur = 4;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const auto failure = download_file(url("files/a.txt"), target, expect(body.size(), actual_sha256), options);
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, ignored);
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(*failure, "cannot write " + target.string() + ": File too large");
+  EXPECT_FALSE(fs::exists(target));
 }
 
 TEST_F(Download, AStalledTransferEndsAtTheLowSpeedLimitOrWhenCancelled) {
