@@ -88,9 +88,15 @@ public:
   // with a quality of its own, in a record already marked modified, from a
   // quality that keeps its code in a plain variable.
   bool stores_in_place(std::int32_t index, const ORVEX::Quality &quality) const {
+    return static_cast<std::uint32_t>(index) <= max_value_index && is_series() &&
+           series_stores_in_place(index, quality);
+  }
+  // stores_in_place for a series record (its code of a data set kind) and
+  // an index of at most 0xFFFE, as the value path's shortcut knows them.
+  bool series_stores_in_place(std::int32_t index, const ORVEX::Quality &quality) const {
     const auto at = static_cast<std::size_t>(index);
-    return quality.code_variable() && static_cast<std::uint32_t>(index) <= max_value_index && at < values->size() &&
-           attributes.size() == values->size() && is_series() && is_modified() && !float16_decided;
+    return quality.code_variable() && at < values->size() && attributes.size() == values->size() && is_modified() &&
+           !float16_decided;
   }
   // store_value_at when stores_in_place holds; it calls nothing.
   float store_in_place(std::int32_t index, float new_value, ORVEX::Quality &quality, bool override_safety) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <typeinfo>
@@ -33,6 +34,7 @@ void Time_stamped_record_item::set_span(const Record_span &span_) {
   else if (step > 0 && origin > 0)
     direct_rule = Direct_rule::stepped;
   direct_origin = origin;
+  direct_start = direct_rule == Direct_rule::none ? std::numeric_limits<double>::infinity() : span.time_stamp;
   direct_end = std::min(span.end, (origin / 1000 + 1) * 1000.0 + 1);
   direct_step = step;
   direct_origin_seconds = direct_rule == Direct_rule::stepped ? seconds_of_day(span.time_stamp) : 0;
@@ -223,7 +225,7 @@ bool Database_file_indexed::finish() {
 
 const Database_file_indexed::Items &Database_file_indexed::search_items(std::uint16_t record_code,
                                                                         std::uint32_t variable_code) {
-  Found_slot &slot = found[found_slot_of(record_code, variable_code)];
+  Found_slot &slot = found[found_slot_of(found_key(record_code, variable_code))];
   Items &found_items = slot.items;
   found_items = {nullptr, nullptr};
   if (record_code != 0 && variable_code != 0) {
@@ -246,8 +248,7 @@ const Database_file_indexed::Items &Database_file_indexed::search_items(std::uin
       }
     }
   }
-  slot.record_code = record_code;
-  slot.variable_code = variable_code;
+  slot.key = found_key(record_code, variable_code);
   slot.generation = found_generation;
   return found_items;
 }
