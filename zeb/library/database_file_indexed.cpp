@@ -192,7 +192,7 @@ void Database_file_indexed::update_variable_index(const Record_span &span, std::
   if (present) return;
   const auto inserted = item.records.emplace(earliest, Time_stamped_record_item(earliest, span.time_step, node, span));
   item.Xlatest = &inserted->second;
-  forget_found();
+  note_record_change();
   item.widest_span = std::max(item.widest_span, span.end - earliest);
 }
 
@@ -220,7 +220,7 @@ ORVEX::Binary_record *Database_file_indexed::append_record(std::unique_ptr<ORVEX
 
 bool Database_file_indexed::finish() {
   for (auto &[key, item] : indexes) item.Xlatest = nullptr;
-  forget_found();
+  note_record_change();
   current_entry = nullptr;
   return Database_file::finish();
 }
@@ -251,8 +251,8 @@ const Database_file_indexed::Items &Database_file_indexed::search_items(std::uin
     }
   }
   slot.key = found_key(record_code, variable_code);
-  slot.generation = get_record_changes();
-  slot.entry = nullptr;
+  slot.generation = found_generation;
+  slot.shortcut_changes = 0;
   return found_items;
 }
 
@@ -261,7 +261,7 @@ Time_stamped_record_item *Database_file_indexed::locate_entry(const Items &items
   for (Variable_index_item *item : {items.first, items.second}) {
     if (!item) continue;
     if (Time_stamped_record_item *entry = item->find_covering(date_time, time_step)) {
-      if (item->Xlatest != entry) forget_found();
+      if (item->Xlatest != entry) note_record_change();
       item->Xlatest = entry;
       return entry;
     }
@@ -288,6 +288,7 @@ void Database_file_indexed::keep_shortcut(std::uint16_t record_code, std::uint32
   Found_slot &slot = found[found_slot_of(found_key(record_code, variable_code))];
   const bool serves = items.first && items.first->Xlatest == &entry && entry.loaded_plain &&
                       entry.loaded_plain == entry.index_node->record.get() && entry.loaded_plain->in_memory();
+  slot.shortcut_changes = serves ? get_record_changes() : 0;
   slot.entry = serves ? &entry : nullptr;
   slot.record = serves ? entry.loaded_plain : nullptr;
 }
@@ -558,7 +559,7 @@ void Database_file_indexed::forget_index_node(Node *node) {
   Database_file::forget_index_node(node);
   // The variable index must not keep pointing at a node that leaves the index.
   if (current_entry && current_entry->index_node == node) current_entry = nullptr;
-  forget_found();
+  note_record_change();
   for (auto &[key, item] : indexes) {
     if (item.Xlatest && item.Xlatest->index_node == node) item.Xlatest = nullptr;
     std::erase_if(item.records, [node](const auto &entry) { return entry.second.index_node == node; });

@@ -198,11 +198,12 @@ private:
   // either). Null entries for none.
   using Items = std::pair<Variable_index_item *, Variable_index_item *>;
   void update_variable_index(const Record_span &span, std::uint32_t variable_code, Node *node, bool on_file);
-  // The items found for a record code and variable, and the value path's
-  // shortcut, while neither the index nor a record it holds has changed
-  // since (the generation, the file's count of record changes); one slot per
-  // (code, variable) hash, so that a row of values over all elements finds
-  // each element's record without a search.
+  // The items found for a record code and variable while the index has
+  // gained no item since (its generation), and the value path's shortcut
+  // while moreover no record, entry or item's latest entry has changed (the
+  // file's count of record changes); one slot per (code, variable) hash, so
+  // that a row of values over all elements finds each element's record
+  // without a search.
   // The record code and variable in one word: one comparison finds a slot's.
   static std::uint64_t found_key(std::uint16_t record_code, std::uint32_t variable_code) {
     return std::uint64_t(record_code) << 32 | variable_code;
@@ -210,8 +211,10 @@ private:
   struct Found_slot {
     std::uint64_t key = 0;  // found_key
     std::uint64_t generation = 0;
-    // The first item's latest entry when its record is a loaded plain
-    // series, and that record; null entry: no shortcut.
+    // The count of record changes the shortcut holds for (0: none); the
+    // first item's latest entry, whose record is a loaded plain series, and
+    // that record.
+    std::uint64_t shortcut_changes = 0;
     Time_stamped_record_item *entry = nullptr;
     const Binary_data_record_cowl *record = nullptr;
     Items items{nullptr, nullptr};
@@ -226,10 +229,13 @@ private:
   const Found_slot *found_slot(std::uint16_t record_code, std::uint32_t variable_code) const {
     const std::uint64_t key = found_key(record_code, variable_code);
     const Found_slot &slot = found[found_slot_of(key)];
-    if (slot.key == key && slot.generation == get_record_changes()) return &slot;
+    if (slot.key == key && slot.generation == found_generation) return &slot;
     return nullptr;
   }
-  void forget_found() { note_record_change(); }
+  void forget_found() {
+    ++found_generation;
+    note_record_change();
+  }
   // The slot's shortcut becomes the entry located for the record code and variable.
   void keep_shortcut(std::uint16_t record_code, std::uint32_t variable_code, Time_stamped_record_item &entry);
   const Items &find_items(std::uint16_t record_code, std::uint32_t variable_code) {
@@ -290,10 +296,11 @@ private:
   // direct_record's checks: the entry whose loaded record serves, or null.
   [[gnu::always_inline]] Time_stamped_record_item *direct_entry(std::uint16_t record_code, std::uint32_t variable_code,
                                                                 double date_time, std::uint32_t time_step) {
-    const Found_slot *slot = found_slot(record_code, variable_code);
-    if (!slot || !slot->entry) return nullptr;
-    Time_stamped_record_item *entry = slot->entry;
-    const Binary_data_record_cowl *record = slot->record;
+    const std::uint64_t key = found_key(record_code, variable_code);
+    const Found_slot &slot = found[found_slot_of(key)];
+    if (slot.key != key || slot.shortcut_changes != get_record_changes()) return nullptr;
+    Time_stamped_record_item *entry = slot.entry;
+    const Binary_data_record_cowl *record = slot.record;
     // Without a rule direct_start is infinite.
     if ((time_step != 0 && entry->time_step != time_step) ||
         !(date_time >= entry->direct_start && date_time < entry->direct_end) || !record->in_memory())
@@ -345,6 +352,7 @@ private:
   // shortcuts; forgotten whenever a record changes, an item is added, an
   // entry goes or becomes an item's latest, or the matching rules change.
   std::array<Found_slot, found_slots> found{};
+  std::uint64_t found_generation = 1;
   // The entry of the record located or created last (current_data_rec's).
   Time_stamped_record_item *current_entry = nullptr;
 };
