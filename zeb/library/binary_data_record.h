@@ -4,6 +4,7 @@
 
 #include "zeb/library/data_record_header.h"
 
+#include "orvex/format/recycled_blocks.h"
 #include "orvex/quality/quality.h"
 #include "orvex/validate/parameter_cowl_t.h"
 
@@ -189,7 +190,19 @@ public:
   Binary_data_record_clad(const Binary_data_record_clad &other);
   // Presized as the layout's time step and span ask.
   Binary_data_record_clad(const Data_record_creation_layout &layout, double first_date_time, bool allow_float16);
+  // The value and quality arrays' storage goes to the records made next.
+  ~Binary_data_record_clad() override;
   std::unique_ptr<Record_base> clone() const override { return std::make_unique<Binary_data_record_clad>(*this); }
+
+  // A record per year and variable: their blocks are reused.
+  static void *operator new(std::size_t size) { return ORVEX::Recycled_blocks<Binary_data_record_clad>::take(size); }
+  static void operator delete(void *block, std::size_t size) noexcept {
+    ORVEX::Recycled_blocks<Binary_data_record_clad>::give(block, size);
+  }
+
+private:
+  // Takes kept storage for the value and quality arrays.
+  void take_kept_storage();
 };
 
 class Vector_data_record : public Binary_data_record_clad {
