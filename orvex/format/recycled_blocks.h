@@ -5,6 +5,7 @@
 // indexed, read or written; reusing their memory spares the allocator.
 
 #include <cstddef>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -106,6 +107,30 @@ public:
     }
     store->vectors.back().swap(vector);
     store->bytes += bytes;
+  }
+};
+
+// An allocator whose single objects come from Recycled_blocks: for the
+// nodes of a container that gains and loses an entry per record.
+template <typename T>
+struct Recycling_allocator {
+  using value_type = T;
+  Recycling_allocator() = default;
+  template <typename U>
+  Recycling_allocator(const Recycling_allocator<U> &) noexcept {}
+  T *allocate(std::size_t n) {
+    if (n == 1) return static_cast<T *>(Recycled_blocks<T>::take(sizeof(T)));
+    return std::allocator<T>().allocate(n);
+  }
+  void deallocate(T *block, std::size_t n) noexcept {
+    if (n == 1)
+      Recycled_blocks<T>::give(block, sizeof(T));
+    else
+      std::allocator<T>().deallocate(block, n);
+  }
+  template <typename U>
+  bool operator==(const Recycling_allocator<U> &) const noexcept {
+    return true;
   }
 };
 

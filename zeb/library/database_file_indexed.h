@@ -5,8 +5,11 @@
 
 #include "zeb/library/database_file.h"
 
+#include "orvex/format/recycled_blocks.h"
+
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <optional>
@@ -61,8 +64,10 @@ struct Time_stamped_record_item {
   void write(std::ostream &stream) const;
 };
 
-// Data records by earliest date-time.
-using Time_stamped_record_list = std::multimap<double, Time_stamped_record_item>;
+// Data records by earliest date-time (an entry per record: their nodes are reused).
+using Time_stamped_record_list =
+    std::multimap<double, Time_stamped_record_item, std::less<double>,
+                  ORVEX::Recycling_allocator<std::pair<const double, Time_stamped_record_item>>>;
 
 // How a requested variable code matches the index: by the full code, or also
 // by the bare standard number of the stored code (bits 0-23, or bits 8-23
