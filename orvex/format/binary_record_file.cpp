@@ -44,12 +44,14 @@ Binary_record *Binary_record_index_node_dynamic::get(Binary_record_file_dynamic 
   if (!loaded) return nullptr;
   loaded->read(*binary_file, file.uses_big_body_sizes());
   if (!loaded->in_memory()) return nullptr;  // damaged or truncated body
+  file.note_record_change();
   record = std::move(loaded);
   return record.get();
 }
 
 std::unique_ptr<Binary_record> Binary_record_index_node_dynamic::finish(Binary_record_file_dynamic &file) {
   if (!record->in_memory()) return nullptr;
+  file.note_record_change();
   const bool big = file.uses_big_body_sizes();
   Binary_file_fstream *binary_file = file.is_read_only() ? nullptr : file.provide_binary_file();
   const std::uint16_t code = record->get_code();
@@ -140,6 +142,7 @@ Binary_record_file_dynamic_indexed::~Binary_record_file_dynamic_indexed() {
 }
 
 bool Binary_record_file_dynamic_indexed::initialize() {
+  note_record_change();
   index.clear();
   current = index.end();
   index_node = nullptr;
@@ -250,6 +253,7 @@ void Binary_record_file_dynamic_indexed::finish_node(Node &node) {
   moved->write(*file, big_body_sizes);
   file->provide_stream().flush();
   node.positioned = true;
+  note_record_change();
   node.record = std::make_unique<Binary_record_without_body>(moved->get_code(), moved->rec_length);
 }
 
@@ -280,6 +284,7 @@ void Binary_record_file_dynamic_indexed::remove_node(Node *node) {
   if (found == index.end()) return;
   if (found == current) current = index.end();
   if (index_node == node) index_node = nullptr;
+  note_record_change();
   index.erase(found);
 }
 

@@ -65,6 +65,10 @@ protected:
   bool big_body_sizes;
   std::int32_t mode;
   bool big_endian;
+  // Counts the changes of the records the nodes hold (loaded, unloaded,
+  // replaced, dropped): a pointer to a record kept since holds while the
+  // count is the same.
+  std::uint64_t record_changes = 1;
 
 public:
   Binary_record_file_dynamic(const char *file_name, bool big_body_sizes, std::int32_t mode, bool big_endian);
@@ -81,6 +85,9 @@ public:
   bool is_read_only() const { return (mode & binary_mode_write) == 0; }
   bool uses_big_body_sizes() const { return big_body_sizes; }
   bool is_at_eof() const { return at_eof; }
+  // Called wherever a node's record changes or a node goes.
+  void note_record_change() { ++record_changes; }
+  std::uint64_t get_record_changes() const { return record_changes; }
 };
 
 class Binary_record_file_dynamic_indexed : public Binary_record_file_dynamic {

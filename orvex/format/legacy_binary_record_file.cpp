@@ -23,6 +23,7 @@ std::unique_ptr<Binary_record> Binary_record_file_dynamic_indexed::replace(Binar
   new_record->identify_IO();
   const bool same_length = new_record->compute_record_body_size() == existing->compute_record_body_size();
   std::unique_ptr<Binary_record> old;
+  note_record_change();
   if (replace_rule == Replace_rule::earlier || same_length || !node->positioned) {
     // The node holds the new record, compared at finishing with the length on file.
     new_record->rec_length = stored_length;
@@ -48,6 +49,7 @@ std::unique_ptr<Binary_record> Binary_record_file_dynamic_indexed::replace(Binar
 std::unique_ptr<Binary_record> Binary_record_file_dynamic_indexed::relinquish(Binary_record *record) {
   Node *node = get_index_node_for(record);
   if (!node) return nullptr;
+  note_record_change();
   return node->relinquish();
 }
 

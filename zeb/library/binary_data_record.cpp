@@ -44,7 +44,19 @@ Binary_data_record_cowl::Binary_data_record_cowl(std::vector<float> &values_, co
       units_code(layout.preferred_units_code),
       allow_float16(allow_float16_) {}
 
-Binary_data_record_clad::Binary_data_record_clad(std::uint16_t code) : Binary_data_record_cowl(own_values, code) {}
+Binary_data_record_clad::Binary_data_record_clad(std::uint16_t code) : Binary_data_record_cowl(own_values, code) {
+  take_kept_storage();
+}
+
+Binary_data_record_clad::~Binary_data_record_clad() {
+  ORVEX::Recycled_vectors<float>::give(own_values);
+  ORVEX::Recycled_vectors<std::uint8_t>::give(attributes);
+}
+
+void Binary_data_record_clad::take_kept_storage() {
+  ORVEX::Recycled_vectors<float>::take(own_values);
+  ORVEX::Recycled_vectors<std::uint8_t>::take(attributes);
+}
 
 Binary_data_record_clad::Binary_data_record_clad(const Binary_data_record_clad &other)
     : Binary_data_record_cowl(own_values, other), own_values(other.own_values) {}
@@ -52,6 +64,7 @@ Binary_data_record_clad::Binary_data_record_clad(const Binary_data_record_clad &
 Binary_data_record_clad::Binary_data_record_clad(const Data_record_creation_layout &layout, double first_date_time,
                                                  bool allow_float16_)
     : Binary_data_record_cowl(own_values, layout, first_date_time, allow_float16_) {
+  take_kept_storage();
   const std::uint16_t n =
       presized_value_count(layout.time_step_units_code, layout.time_stamp_step_units_code, first_date_time);
   if (n) {

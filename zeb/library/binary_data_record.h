@@ -4,6 +4,7 @@
 
 #include "zeb/library/data_record_header.h"
 
+#include "orvex/format/recycled_blocks.h"
 #include "orvex/quality/quality.h"
 #include "orvex/validate/parameter_cowl_t.h"
 
@@ -88,9 +89,15 @@ public:
   // with a quality of its own, in a record already marked modified, from a
   // quality that keeps its code in a plain variable.
   bool stores_in_place(std::int32_t index, const ORVEX::Quality &quality) const {
+    return static_cast<std::uint32_t>(index) <= max_value_index && is_series() &&
+           series_stores_in_place(index, quality);
+  }
+  // stores_in_place for a series record (its code of a data set kind) and
+  // an index of at most 0xFFFE, as the value path's shortcut knows them.
+  bool series_stores_in_place(std::int32_t index, const ORVEX::Quality &quality) const {
     const auto at = static_cast<std::size_t>(index);
-    return quality.code_variable() && static_cast<std::uint32_t>(index) <= max_value_index && at < values->size() &&
-           attributes.size() == values->size() && is_series() && is_modified() && !float16_decided;
+    return quality.code_variable() && at < values->size() && attributes.size() == values->size() && is_modified() &&
+           !float16_decided;
   }
   // store_value_at when stores_in_place holds; it calls nothing.
   float store_in_place(std::int32_t index, float new_value, ORVEX::Quality &quality, bool override_safety) {
@@ -183,7 +190,19 @@ public:
   Binary_data_record_clad(const Binary_data_record_clad &other);
   // Presized as the layout's time step and span ask.
   Binary_data_record_clad(const Data_record_creation_layout &layout, double first_date_time, bool allow_float16);
+  // The value and quality arrays' storage goes to the records made next.
+  ~Binary_data_record_clad() override;
   std::unique_ptr<Record_base> clone() const override { return std::make_unique<Binary_data_record_clad>(*this); }
+
+  // A record per year and variable: their blocks are reused.
+  static void *operator new(std::size_t size) { return ORVEX::Recycled_blocks<Binary_data_record_clad>::take(size); }
+  static void operator delete(void *block, std::size_t size) noexcept {
+    ORVEX::Recycled_blocks<Binary_data_record_clad>::give(block, size);
+  }
+
+private:
+  // Takes kept storage for the value and quality arrays.
+  void take_kept_storage();
 };
 
 class Vector_data_record : public Binary_data_record_clad {

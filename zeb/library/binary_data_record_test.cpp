@@ -79,6 +79,39 @@ TEST(Binary_data_record_clad, UnstoredIndexesReadMissing) {
   EXPECT_EQ(empty.quality_at(-1), quality_missing);
 }
 
+// Records reuse the memory of records dropped before them: a new record
+// holds none of their values or qualities.
+TEST(Binary_data_record_clad, ANewRecordHoldsNothingOfADroppedOne) {
+  for (int round = 0; round < 3; ++round) {
+    std::vector<std::unique_ptr<Binary_data_record_clad>> dropped;
+    for (int r = 0; r < 4; ++r) {
+      dropped.push_back(std::make_unique<Binary_data_record_clad>(daily_layout, 2020001.0, false));
+      for (int i = 0; i < 366; ++i) {
+        std::int32_t q = 1;
+        store(*dropped.back(), i, 42.0f, q);
+      }
+    }
+    dropped.clear();
+    const Binary_data_record_clad bare(0x20);
+    EXPECT_TRUE(bare.stored_values().empty());
+    EXPECT_TRUE(bare.stored_qualities().empty());
+    Binary_data_record_clad empty(unpresized_layout, 2021001.0, false);
+    EXPECT_TRUE(empty.stored_values().empty());
+    std::int32_t q = 0;
+    store(empty, 3, 7.0f, q);
+    EXPECT_EQ(empty.stored_values().size(), 4u);
+    EXPECT_EQ(empty.quality_at(2), quality_missing);
+    EXPECT_EQ(empty.value_at(2), 0.0f);
+    const Binary_data_record_clad presized(daily_layout, 2021001.0, false);
+    ASSERT_EQ(presized.stored_values().size(), 365u);
+    EXPECT_FALSE(presized.has_valid_values());
+    for (int i = 0; i < 365; ++i) {
+      EXPECT_EQ(presized.value_at(i), 0.0f) << i;
+      EXPECT_EQ(presized.quality_at(i), quality_missing) << i;
+    }
+  }
+}
+
 TEST(Binary_data_record_clad, AllQualitiesEqualConsolidateAtWrite) {
   Binary_data_record_clad record(daily_layout, 2021001.0, false);
   for (std::int32_t i = 0; i < 365; ++i) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <typeinfo>
@@ -33,6 +34,7 @@ void Time_stamped_record_item::set_span(const Record_span &span_) {
   else if (step > 0 && origin > 0)
     direct_rule = Direct_rule::stepped;
   direct_origin = origin;
+  direct_start = direct_rule == Direct_rule::none ? std::numeric_limits<double>::infinity() : span.time_stamp;
   direct_end = std::min(span.end, (origin / 1000 + 1) * 1000.0 + 1);
   direct_step = step;
   direct_origin_seconds = direct_rule == Direct_rule::stepped ? seconds_of_day(span.time_stamp) : 0;
@@ -190,6 +192,7 @@ void Database_file_indexed::update_variable_index(const Record_span &span, std::
   if (present) return;
   const auto inserted = item.records.emplace(earliest, Time_stamped_record_item(earliest, span.time_step, node, span));
   item.Xlatest = &inserted->second;
+  note_record_change();
   item.widest_span = std::max(item.widest_span, span.end - earliest);
 }
 
@@ -217,13 +220,14 @@ ORVEX::Binary_record *Database_file_indexed::append_record(std::unique_ptr<ORVEX
 
 bool Database_file_indexed::finish() {
   for (auto &[key, item] : indexes) item.Xlatest = nullptr;
+  note_record_change();
   current_entry = nullptr;
   return Database_file::finish();
 }
 
 const Database_file_indexed::Items &Database_file_indexed::search_items(std::uint16_t record_code,
                                                                         std::uint32_t variable_code) {
-  Found_slot &slot = found[found_slot_of(record_code, variable_code)];
+  Found_slot &slot = found[found_slot_of(found_key(record_code, variable_code))];
   Items &found_items = slot.items;
   found_items = {nullptr, nullptr};
   if (record_code != 0 && variable_code != 0) {
@@ -246,9 +250,9 @@ const Database_file_indexed::Items &Database_file_indexed::search_items(std::uin
       }
     }
   }
-  slot.record_code = record_code;
-  slot.variable_code = variable_code;
+  slot.key = found_key(record_code, variable_code);
   slot.generation = found_generation;
+  slot.shortcut_changes = 0;
   return found_items;
 }
 
@@ -257,6 +261,7 @@ Time_stamped_record_item *Database_file_indexed::locate_entry(const Items &items
   for (Variable_index_item *item : {items.first, items.second}) {
     if (!item) continue;
     if (Time_stamped_record_item *entry = item->find_covering(date_time, time_step)) {
+      if (item->Xlatest != entry) note_record_change();
       item->Xlatest = entry;
       return entry;
     }
@@ -272,7 +277,20 @@ Binary_data_record_cowl *Database_file_indexed::locate_data_record(std::uint16_t
   Time_stamped_record_item *entry = locate_shortcut(items, query.get_datetime64(), query.time_step);
   Binary_data_record_cowl *record = entry ? load_entry_record(*entry) : nullptr;
   current_entry = record ? entry : nullptr;
+  if (record) keep_shortcut(record_code, variable_code, *entry);
   return record;
+}
+
+void Database_file_indexed::keep_shortcut(std::uint16_t record_code, std::uint32_t variable_code,
+                                          Time_stamped_record_item &entry) {
+  // Loading the record forgot the slots: the items are found again first.
+  const Items &items = find_items(record_code, variable_code);
+  Found_slot &slot = found[found_slot_of(found_key(record_code, variable_code))];
+  const bool serves = items.first && items.first->Xlatest == &entry && entry.loaded_plain &&
+                      entry.loaded_plain == entry.index_node->record.get() && entry.loaded_plain->in_memory();
+  slot.shortcut_changes = serves ? get_record_changes() : 0;
+  slot.entry = serves ? &entry : nullptr;
+  slot.record = serves ? entry.loaded_plain : nullptr;
 }
 
 Time_stamped_record_item *Database_file_indexed::entry_at_layout_start(const Items &items,
@@ -541,6 +559,7 @@ void Database_file_indexed::forget_index_node(Node *node) {
   Database_file::forget_index_node(node);
   // The variable index must not keep pointing at a node that leaves the index.
   if (current_entry && current_entry->index_node == node) current_entry = nullptr;
+  note_record_change();
   for (auto &[key, item] : indexes) {
     if (item.Xlatest && item.Xlatest->index_node == node) item.Xlatest = nullptr;
     std::erase_if(item.records, [node](const auto &entry) { return entry.second.index_node == node; });

@@ -5,8 +5,11 @@
 
 #include "zeb/library/database_file.h"
 
+#include "orvex/format/recycled_blocks.h"
+
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <optional>
@@ -30,18 +33,20 @@ struct Time_stamped_record_item {
   // The record as last loaded through the node (not owned): still the
   // node's record only while the node holds that very object, loaded.
   Binary_data_record_cowl *loaded = nullptr;
-  // Whether the loaded record is of the plain series class, whose value
-  // access no class overrides.
-  bool loaded_plain = false;
+  // The loaded record when it is of the plain series class, whose value
+  // access no class overrides; null otherwise.
+  Binary_data_record_cowl *loaded_plain = nullptr;
   // The direct index rule of a series on positive dates, for the date-times
   // from the stamp up to direct_end (within the stamp's year): a
   // year-stamped daily series holds a value at the index date -
   // direct_origin (the stamp's date); a series stepped by direct_step
   // seconds counts the steps from the stamp, direct_origin_seconds after
-  // midnight. 0: no such rule.
+  // midnight. 0: no such rule. The rule serves the date-times from
+  // direct_start (the stamp; infinite without a rule) to direct_end.
   enum class Direct_rule : std::uint8_t { none, daily, stepped };
   Direct_rule direct_rule = Direct_rule::none;
   std::int32_t direct_origin = 0;
+  double direct_start = 0;
   double direct_end = 0;
   std::int64_t direct_step = 0;
   std::int64_t direct_origin_seconds = 0;
@@ -59,8 +64,10 @@ struct Time_stamped_record_item {
   void write(std::ostream &stream) const;
 };
 
-// Data records by earliest date-time.
-using Time_stamped_record_list = std::multimap<double, Time_stamped_record_item>;
+// Data records by earliest date-time (an entry per record: their nodes are reused).
+using Time_stamped_record_list =
+    std::multimap<double, Time_stamped_record_item, std::less<double>,
+                  ORVEX::Recycling_allocator<std::pair<const double, Time_stamped_record_item>>>;
 
 // How a requested variable code matches the index: by the full code, or also
 // by the bare standard number of the stored code (bits 0-23, or bits 8-23
@@ -140,8 +147,9 @@ public:
     current_entry = entry;
     current_data_rec = direct;
     record_created = false;
-    // The shortcut's record is a plain series: its own set_value would store at the same index.
-    if (units == direct->get_units_code() && direct->stores_in_place(index, quality))
+    // The shortcut's record is a plain series: its own set_value would store
+    // at the same index, within the stamp's year.
+    if (units == direct->get_units_code() && direct->series_stores_in_place(index, quality))
       return direct->store_in_place(index, value, quality, override_safety);
     return set_direct_value(*direct, index, value, units, quality, override_safety);
   }
@@ -195,29 +203,46 @@ private:
   // either). Null entries for none.
   using Items = std::pair<Variable_index_item *, Variable_index_item *>;
   void update_variable_index(const Record_span &span, std::uint32_t variable_code, Node *node, bool on_file);
-  // The items found for a record code and variable, while the index has
-  // gained no item since (its generation); one slot per (code, variable)
-  // hash, so that a row of values over all elements finds each element's
-  // items without a search.
+  // The items found for a record code and variable while the index has
+  // gained no item since (its generation), and the value path's shortcut
+  // while moreover no record, entry or item's latest entry has changed (the
+  // file's count of record changes); one slot per (code, variable) hash, so
+  // that a row of values over all elements finds each element's record
+  // without a search.
+  // The record code and variable in one word: one comparison finds a slot's.
+  static std::uint64_t found_key(std::uint16_t record_code, std::uint32_t variable_code) {
+    return std::uint64_t(record_code) << 32 | variable_code;
+  }
   struct Found_slot {
-    std::uint16_t record_code = 0;
-    std::uint32_t variable_code = 0;
+    std::uint64_t key = 0;  // found_key
     std::uint64_t generation = 0;
+    // The count of record changes the shortcut holds for (0: none); the
+    // first item's latest entry, whose record is a loaded plain series, and
+    // that record.
+    std::uint64_t shortcut_changes = 0;
+    Time_stamped_record_item *entry = nullptr;
+    const Binary_data_record_cowl *record = nullptr;
     Items items{nullptr, nullptr};
   };
   static constexpr std::size_t found_slots = 64;
-  static std::size_t found_slot_of(std::uint16_t record_code, std::uint32_t variable_code) {
-    const std::uint32_t mixed = (variable_code ^ (variable_code >> 16) ^ (variable_code >> 8)) * 0x9E3779B1u;
-    return ((mixed >> 20) ^ record_code ^ (record_code >> 6)) & (found_slots - 1);
+  // The top bits of a multiplicative hash: variables told apart by any of their bits land apart.
+  static std::size_t found_slot_of(std::uint64_t key) {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 58);
   }
+  static_assert(found_slots == std::size_t(1) << (64 - 58));
   // The slot that answers for the record code and variable, or null.
   const Found_slot *found_slot(std::uint16_t record_code, std::uint32_t variable_code) const {
-    const Found_slot &slot = found[found_slot_of(record_code, variable_code)];
-    if (slot.generation == found_generation && slot.record_code == record_code && slot.variable_code == variable_code)
-      return &slot;
+    const std::uint64_t key = found_key(record_code, variable_code);
+    const Found_slot &slot = found[found_slot_of(key)];
+    if (slot.key == key && slot.generation == found_generation) return &slot;
     return nullptr;
   }
-  void forget_found() { ++found_generation; }
+  void forget_found() {
+    ++found_generation;
+    note_record_change();
+  }
+  // The slot's shortcut becomes the entry located for the record code and variable.
+  void keep_shortcut(std::uint16_t record_code, std::uint32_t variable_code, Time_stamped_record_item &entry);
   const Items &find_items(std::uint16_t record_code, std::uint32_t variable_code) {
     if (const Found_slot *slot = found_slot(record_code, variable_code)) return slot->items;
     return search_items(record_code, variable_code);
@@ -245,7 +270,8 @@ private:
     // The record loaded last, when the node still holds it (no class test, no load).
     if (still_loaded(entry)) return entry.loaded;
     entry.loaded = load_data_record(entry.index_node);
-    entry.loaded_plain = entry.loaded && typeid(*entry.loaded) == typeid(Binary_data_record_clad);
+    entry.loaded_plain =
+        entry.loaded && typeid(*entry.loaded) == typeid(Binary_data_record_clad) ? entry.loaded : nullptr;
     return entry.loaded;
   }
   // The value path's shortcut, taken before any lookup: the record of the
@@ -275,15 +301,15 @@ private:
   // direct_record's checks: the entry whose loaded record serves, or null.
   [[gnu::always_inline]] Time_stamped_record_item *direct_entry(std::uint16_t record_code, std::uint32_t variable_code,
                                                                 double date_time, std::uint32_t time_step) {
-    using Rule = Time_stamped_record_item::Direct_rule;
-    const Found_slot *slot = found_slot(record_code, variable_code);
-    if (!slot || !slot->items.first) return nullptr;
-    Time_stamped_record_item *entry = slot->items.first->Xlatest;
-    if (!entry || entry->direct_rule == Rule::none || (time_step != 0 && entry->time_step != time_step) ||
-        !(date_time >= entry->span.time_stamp && date_time < entry->direct_end) || !entry->loaded_plain ||
-        !still_loaded(*entry))
+    const std::uint64_t key = found_key(record_code, variable_code);
+    const Found_slot &slot = found[found_slot_of(key)];
+    if (slot.key != key || slot.shortcut_changes != get_record_changes()) return nullptr;
+    Time_stamped_record_item *entry = slot.entry;
+    const Binary_data_record_cowl *record = slot.record;
+    // Without a rule direct_start is infinite.
+    if ((time_step != 0 && entry->time_step != time_step) ||
+        !(date_time >= entry->direct_start && date_time < entry->direct_end) || !record->in_memory())
       return nullptr;
-    const Binary_data_record_cowl *record = entry->loaded;
     // The record itself must still be the series its entry was indexed from.
     if (record->time_step != entry->span.time_step || record->time_stamp != entry->span.time_stamp ||
         record->variable_code != variable_code || !is_data_set_kind(value_kind_of(record->get_code())))
@@ -327,8 +353,9 @@ private:
   bool indexing_in_pass = false;
   std::optional<std::pair<std::uint16_t, bool>> pass_class_known;
   Index_policy policy;
-  // The items found per record code and variable (find_items); forgotten
-  // whenever an item is added or the matching rules change.
+  // The items found per record code and variable (find_items) and the
+  // shortcuts; forgotten whenever a record changes, an item is added, an
+  // entry goes or becomes an item's latest, or the matching rules change.
   std::array<Found_slot, found_slots> found{};
   std::uint64_t found_generation = 1;
   // The entry of the record located or created last (current_data_rec's).

@@ -355,6 +355,48 @@ TEST(Database_file_indexed, ValuesFollowARecordChangedByItsCaller) {
   EXPECT_EQ(record->get_values()[7], 70.0f) << "stored where the record's own stamp puts it";
 }
 
+// The value path answers from the record the index holds now, after the
+// record it last served was unloaded (finished with) or replaced.
+TEST(Database_file_indexed, ValuesFollowARecordUnloadedOrReplaced) {
+  const Temp_path path("replaced");
+  Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+  ASSERT_TRUE(file.initialize());
+  const double first = 2019001.0;
+  const auto store = [&](int day, float value) {
+    ORVEX::Quality_clad quality(0);
+    bool created = false;
+    file.set_value(value, Time_query_single_date(first + day, UT_day, Time_query::at), 0x0100, quality, daily.layout,
+                   created, false);
+  };
+  const auto read = [&](int day) {
+    std::uint32_t units = 0;
+    ORVEX::Quality_clad quality(191);
+    return file.get_value(0x20, variable, Time_query_single_date(first + day, UT_day, Time_query::at), units, quality);
+  };
+  const auto located = [&] {
+    return file.locate_data_record(0x20, variable, Time_query_single_date(first, UT_day, Time_query::at));
+  };
+  for (int day = 0; day < 20; ++day) store(day, static_cast<float>(day));
+  ASSERT_EQ(read(5), 5.0f);
+
+  file.finished_with(located());
+  EXPECT_EQ(read(5), 5.0f) << "read again from the file";
+  store(6, 60.0f);
+  EXPECT_EQ(located()->get_values()[6], 60.0f) << "stored into the record loaded again";
+
+  std::unique_ptr<ORVEX::Binary_record> replacement = located()->clone();
+  auto *copy = static_cast<Binary_data_record_cowl *>(replacement.get());
+  ORVEX::Quality_clad good(0);
+  copy->set_at(5, 50.0f, good, true);
+  const std::unique_ptr<ORVEX::Binary_record> old = file.replace_record(located(), replacement, false);
+  ASSERT_NE(old, nullptr);
+  EXPECT_EQ(read(5), 50.0f) << "the replacement's value";
+  store(7, 70.0f);
+  EXPECT_EQ(located(), copy);
+  EXPECT_EQ(copy->get_values()[7], 70.0f) << "stored into the replacement";
+  EXPECT_EQ(static_cast<const Binary_data_record_cowl &>(*old).get_values()[7], 7.0f) << "the old record untouched";
+}
+
 INSTANTIATE_TEST_SUITE_P(Steps, Database_file_indexed_value_path, ::testing::Values(&daily, &hourly, &quarter_hours),
                          [](const auto &info) {
                            std::string name = info.param->name;
