@@ -126,31 +126,33 @@ std::vector<std::string> split_fields(const std::string &line, char delimiter);
 std::int32_t date_of(int year, int month, int day);
 
 // The program of an importer: its arguments from the command line (the help
-// first when there is none), then the engine's run; the exit code.
+// first when there is none), then the engine's run; the exit code. The help
+// and progress go to log, the failures to errors.
 template <class Engine>
-int run_importer(int argc, const char *const *argv);
+int run_importer(int argc, const char *const *argv, std::ostream &log, std::ostream &errors);
 
 }  // namespace VD
 
 template <class Engine>
-int VD::run_importer(int argc, const char *const *argv) {
+int VD::run_importer(int argc, const char *const *argv, std::ostream &log, std::ostream &errors) {
   ORVEX::Command_options_data_source source(argc, argv);
   typename Engine::Arguments arguments;
+  arguments.set_errors(errors);
   ORVEX::global_arguments = &arguments;
-  if (argc <= 1) arguments.write_help(std::clog);
+  if (argc <= 1) arguments.write_help(log);
   bool success = source.get(arguments) && arguments.finished;
   // Help (written while reading) is all a run asking for it does; an option
   // nothing knows stops the run before anything is read or written.
   if (arguments.help || !arguments.refuse_unrecognized_options()) {
-    std::clog.flush();
+    log.flush();
     ORVEX::global_arguments = nullptr;
     return arguments.help ? 0 : 1;
   }
   if (success) {
-    Engine engine(arguments, std::clog, std::cerr);
+    Engine engine(arguments, log, errors);
     success = engine.go();
   }
-  std::clog.flush();
+  log.flush();
   ORVEX::global_arguments = nullptr;
   return success ? 0 : 1;
 }

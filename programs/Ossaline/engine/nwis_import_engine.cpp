@@ -91,6 +91,6 @@ std::uint32_t Import_engine::import_file(const std::filesystem::path &file) {
   return VD::Import_engine_abstract::import_file(file);
 }
 
-int run(int argc, const char *const *argv) { return VD::run_importer<Import_engine>(argc, argv); }
+int run(int argc, const char *const *argv) { return VD::run_importer<Import_engine>(argc, argv, std::clog, std::cerr); }
 
 }  // namespace USGS::NWIS

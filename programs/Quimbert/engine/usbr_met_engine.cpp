@@ -94,6 +94,6 @@ bool Import_engine::process() {
   return imported != 0;
 }
 
-int run(int argc, const char *const *argv) { return VD::run_importer<Import_engine>(argc, argv); }
+int run(int argc, const char *const *argv) { return VD::run_importer<Import_engine>(argc, argv, std::clog, std::cerr); }
 
 }  // namespace USBR::met

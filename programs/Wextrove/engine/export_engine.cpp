@@ -161,7 +161,8 @@ bool netCDF_Export_engine::initialize() {
 netCDF::File_georeferenced_time_series *netCDF_Export_engine::elevation_grid() {
   if (!elevation)
     elevation = std::make_unique<netCDF::File_georeferenced_time_series>(
-        arguments.elevation_file_name, 1, 0, "elevation", "lat", "lon", 1900001, 0x1900, arguments.is_verbose(1));
+        arguments.elevation_file_name, 1, 0, "elevation", "lat", "lon", 1900001, 0x1900, arguments.is_verbose(1),
+        arguments.get_errors());
   return elevation.get();
 }
 
@@ -233,7 +234,7 @@ std::unique_ptr<netCDF_TS> netCDF_Export_engine::open_time_series(const Cluster 
     }
     auto series = std::make_unique<netCDF::File_georeferenced_time_series>(
         file_name, 1, grid_units[element], element_standard_names[element][source], "lat", "lon", 1900001, 0x1900,
-        arguments.is_verbose(1));
+        arguments.is_verbose(1), arguments.get_errors());
     if (!series->is_readable()) {
       std::cerr << "error: " << file_name << ": not exported (delete it to download it again)" << std::endl;
       ++failures;

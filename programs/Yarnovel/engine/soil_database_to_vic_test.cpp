@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -331,7 +332,7 @@ TEST_F(Soil_database_to_VIC, DamagedInputsAreNamedAndEitherDroppedOrFailTheRun) 
 
 TEST_F(Soil_database_to_VIC, MapUnitKeysThatAreNoPlainFileNamesAreNotStored) {
   Smart_soil_parameters soil;
-  Verdano::Soil_database store(folder.path().string());
+  Verdano::Soil_database store(folder.path().string(), std::cerr);
   testing::internal::CaptureStderr();
   EXPECT_FALSE(store.set_soil("../escape", soil));
   EXPECT_FALSE(store.set_soil("a/b", soil));
