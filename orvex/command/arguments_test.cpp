@@ -237,6 +237,19 @@ TEST_F(Arguments, MissingResponseFileIsReportedAndLeavesTheCommandLine) {
       << errors.str();
 }
 
+TEST_F(Arguments, WhatAResponseFileInheritsIsReportedOnTheRecordsStream) {
+  Temporary_folder folder;
+  const std::string response = folder.write("job.rsp", "[inherit]\n0=gone.rsp\n[arguments]\n-f=1\n");
+  ORVEX::Arguments arguments;
+  std::ostringstream errors;
+  arguments.set_errors(errors);
+  read_words(arguments, {"--response=" + response});
+  EXPECT_TRUE(arguments.force);
+  EXPECT_NE(errors.str().find("error: name=gone.rsp\n resolved to=" + folder.file("gone.rsp") + "\n not found.\n"),
+            std::string::npos)
+      << errors.str();
+}
+
 TEST_F(Arguments, ResponseFilesAreReadOnlyFromRegularFiles) {
   Temporary_folder folder;
   const std::string fifo = folder.file("pipe.rsp");
