@@ -404,7 +404,8 @@ bool Wextrove_Engine::export_point(geodesy::Geocoordinate_item &point, netCDF_TS
       result = false;
   }
   if (!import(written[7]) && result && tracker.first_day <= tracker.last_day) {
-    VD::ETref_Injector_ZEB injector(database, where, 10.0, nullptr, tracker.first_date(), tracker.last_date());
+    VD::ETref_Injector_ZEB injector(database, where, 10.0, nullptr, tracker.first_date(), tracker.last_date(),
+                                    arguments.get_errors());
     result = injector.inject() && result;
   }
   values_stored += target.values_stored;
