@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 
-#include "convert/short_decimal.h"
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/application/parameters_directory.h"
 #include "orvex/application/user_settings.h"
@@ -18,6 +17,7 @@
 #include "orvex/chronometry/date_time.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/parameters/vv_section.h"
+#include "orvex/string/short_decimal.h"
 #include "orvex/string/text_line.h"
 #include "platform/os/file_system.h"
 #include "platform/os/terminal.h"
@@ -382,7 +382,7 @@ std::optional<double> plain_decimal(const std::string &field, std::size_t first)
   const char *end = field.data() + field.size();
   while (end > text && (end[-1] == ' ' || end[-1] == '\t')) --end;
   if (const std::optional<double> short_amount =
-          short_decimal(std::string_view(text, static_cast<std::size_t>(end - text))))
+          ORVEX::short_decimal(std::string_view(text, static_cast<std::size_t>(end - text))))
     return short_amount;
   double amount = 0;
   const auto [stop, error] = std::from_chars(text, end, amount);

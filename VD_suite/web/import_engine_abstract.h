@@ -12,8 +12,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "orvex/command/argument_vector.h"
 #include "orvex/command/command_options_data_source.h"
 
 #include "VD_suite/data/element_selection.h"
@@ -125,34 +127,45 @@ std::vector<std::string> split_fields(const std::string &line, char delimiter);
 // The date of a year, month and day as YYYYDDD; 0 when there is no such day.
 std::int32_t date_of(int year, int month, int day);
 
-// The program of an importer: its arguments from the command line (the help
-// first when there is none), then the engine's run; the exit code. The help
-// and progress go to log, the failures to errors.
+// The program of an importer: its arguments from the command-line words
+// (without the program's name; the help first when there are none), then the
+// engine's run; the exit code. Help, log and errors go to err.
 template <class Engine>
-int run_importer(int argc, const char *const *argv, std::ostream &log, std::ostream &errors);
+int run_importer(const std::string &program, const std::vector<std::string> &words, std::ostream &out,
+                 std::ostream &err);
 
 }  // namespace VD
 
 template <class Engine>
-int VD::run_importer(int argc, const char *const *argv, std::ostream &log, std::ostream &errors) {
-  ORVEX::Command_options_data_source source(argc, argv);
-  typename Engine::Arguments arguments;
-  arguments.set_errors(errors);
+int VD::run_importer(const std::string &program, const std::vector<std::string> &words, std::ostream &,
+                     std::ostream &err) {
+  ORVEX::Argument_vector argv(program, words);
+  ORVEX::Command_options_data_source source(argv.argc(), argv.argv());
+  // Arguments that say faults of their own words take the error stream.
+  auto arguments = [&err] {
+    if constexpr (std::is_constructible_v<typename Engine::Arguments, std::ostream &>)
+      return typename Engine::Arguments(err);
+    else
+      return typename Engine::Arguments();
+  }();
+  // The library's parts of the options (response files, option words,
+  // stations) say their faults there too.
+  arguments.set_errors(err);
   ORVEX::global_arguments = &arguments;
-  if (argc <= 1) arguments.write_help(log);
+  if (words.empty()) arguments.write_help(err);
   bool success = source.get(arguments) && arguments.finished;
   // Help (written while reading) is all a run asking for it does; an option
   // nothing knows stops the run before anything is read or written.
   if (arguments.help || !arguments.refuse_unrecognized_options()) {
-    log.flush();
+    err.flush();
     ORVEX::global_arguments = nullptr;
     return arguments.help ? 0 : 1;
   }
   if (success) {
-    Engine engine(arguments, log, errors);
+    Engine engine(arguments, err, err);
     success = engine.go();
   }
-  log.flush();
+  err.flush();
   ORVEX::global_arguments = nullptr;
   return success ? 0 : 1;
 }

@@ -126,8 +126,8 @@ void fill_arguments(const Convert_response_data_record &record, Convertor_argume
   arguments.geolocation_present = (record.geolocation.presence & Geolocation::geocoordinate_present) != 0;
 }
 
-int run(Build build, int argc, const char *const *argv, std::ostream &errors, std::ostream &log) {
-  if (const std::optional<int> answered = answer_help_or_option_word(argc, argv, std::cout, errors)) return *answered;
+int run(Build build, int argc, const char *const *argv, std::ostream &out, std::ostream &errors, std::ostream &log) {
+  if (const std::optional<int> answered = answer_help_or_option_word(argc, argv, out, errors)) return *answered;
   Command_line line(build);
   if (!read_command_line(build, argc, argv, line, errors)) {
     console::pause_at_terminal();

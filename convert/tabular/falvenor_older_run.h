@@ -46,7 +46,7 @@ bool read_command_line(Build build, int argc, const char *const *argv, Command_l
 void fill_arguments(const Convert_response_data_record &record, Convertor_arguments &arguments);
 
 // The whole run. Exit status 0 on success, 1 on failure (the message names
-// the file); the rows written or the failure are logged.
-int run(Build build, int argc, const char *const *argv, std::ostream &errors, std::ostream &log);
+// the file); the rows written or the failure are logged. The help goes to out.
+int run(Build build, int argc, const char *const *argv, std::ostream &out, std::ostream &errors, std::ostream &log);
 
 }  // namespace ZEB::falvenor

@@ -58,9 +58,9 @@ struct Outcome {
 Outcome run(Build build, const std::vector<std::string> &words) {
   std::vector<const char *> argv{"Falvenor"};
   for (const std::string &word : words) argv.push_back(word.c_str());
-  std::ostringstream errors, log;
+  std::ostringstream out, errors, log;
   Outcome result;
-  result.status = ZEB::falvenor::run(build, static_cast<int>(argv.size()), argv.data(), errors, log);
+  result.status = ZEB::falvenor::run(build, static_cast<int>(argv.size()), argv.data(), out, errors, log);
   result.errors = errors.str();
   result.log = log.str();
   return result;

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "orvex/string/ascii.h"
+#include "orvex/string/short_decimal.h"
 
 namespace {
 
@@ -505,6 +506,7 @@ std::optional<double> number_in_field(std::string_view text) {
     if (!text.empty() && text.front() == '-') return std::nullopt;
   }
   if (text.empty() || text.front() == '+' || text.front() == ' ') return std::nullopt;
+  if (const std::optional<double> plain = short_decimal(text)) return plain;
   double value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <charconv>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -435,4 +437,22 @@ TEST(number_in_field, ReadsOnlyAWholeFiniteNumber) {
       {"nan", {}},    {"inf", {}},    {"0x10", {}},     {"--1", {}},    {"+", {}},       {"+-1", {}},
       {"1,5", {}}};
   for (const auto &[text, number] : cases) EXPECT_EQ(ORVEX::number_in_field(text), number) << '"' << text << '"';
+}
+
+// Short decimals are read by their own exact method: the double is from_chars's,
+// bit for bit, at every count of digits and place of the point.
+TEST(number_in_field, ReadsShortDecimalsAsFromCharsDoes) {
+  std::mt19937_64 random(20261228);
+  for (int i = 0; i < 200000; ++i) {
+    const int digits = 1 + static_cast<int>(random() % 17);
+    std::string text = random() % 2 ? "-" : "";
+    for (int d = 0; d < digits; ++d) text += static_cast<char>('0' + random() % 10);
+    if (const auto point = static_cast<std::size_t>(random() % (digits + 1)); point > 0 && point < text.size())
+      text.insert(text.size() - point, ".");
+    double expected = 0;
+    std::from_chars(text.data(), text.data() + text.size(), expected);
+    const std::optional<double> read = ORVEX::number_in_field(text);
+    ASSERT_TRUE(read.has_value()) << text;
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(*read), std::bit_cast<std::uint64_t>(expected)) << text;
+  }
 }

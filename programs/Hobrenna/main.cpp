@@ -1,9 +1,11 @@
 // Hobrenna: imports a sugar-industry weather-station export into a ZEB database.
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "programs/Hobrenna/engine/hobrenna_convertor.h"
 
 int main(int argc, char **argv) {
-  Hobrenna_Convertor convertor(argc, argv, std::cout, std::cerr);
-  return ZEB::run_convertor(convertor, argc, argv, std::cerr);
+  const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
+  return Hobrenna::run(words, std::cout, std::cerr);
 }

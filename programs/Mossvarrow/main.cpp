@@ -1,9 +1,11 @@
 // Mossvarrow: imports a weather network's daily CSV export into a ZEB database.
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "programs/Mossvarrow/engine/mossvarrow_convertor.h"
 
 int main(int argc, char **argv) {
-  Mossvarrow_format_convertor convertor(argc, argv, std::cout, std::cerr);
-  return ZEB::run_convertor(convertor, argc, argv, std::cerr);
+  const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
+  return Mossvarrow::run(words, std::cout, std::cerr);
 }

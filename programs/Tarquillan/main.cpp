@@ -6,6 +6,6 @@
 #include "programs/Tarquillan/engine/tarquillan_program.h"
 
 int main(int argc, char **argv) {
-  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return Tarquillan::run(arguments, std::cout, std::cerr);
+  const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
+  return Tarquillan::run(words, std::cout, std::cerr);
 }

@@ -50,10 +50,9 @@ void BM_dremmick_100_years_vs_python(benchmark::State &state) {
     std::filesystem::remove(folder / "century.ZEB");
     folder.write("convert.rsp", "[convert]\noperation=import\ntarget_filename=" + (folder / "century.st") +
                                     "\nZEB_filename=" + (folder / "x.ZEB") + "\n");
-    const char *argv[] = {"Dremmick", response.c_str()};
-    std::ostringstream errors;
+    std::ostringstream out, errors;
     const auto start = Clock::now();
-    if (run_dremmick(2, argv, errors) != 0) {
+    if (Dremmick::run({response}, out, errors) != 0) {
       state.SkipWithError(("the import failed: " + errors.str()).c_str());
       return;
     }

@@ -2,14 +2,15 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 #include "convert/convert_response_file.h"
 #include "convert/convertor.h"
 #include "convert/tabular/falvenor_older_convertors.h"
 #include "convert/tabular/tabular_text_target.h"
+#include "orvex/command/argument_vector.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/quality/quality.h"
 #include "orvex/string/text_line.h"
@@ -297,14 +298,16 @@ void take_response(const Convert_response_data_record &response, ZEB::Convertor_
   arguments.verbosity = 4;
 }
 
-int run_dremmick(int argc, const char *const *argv, std::ostream &errors) {
-  if (argc < 2) {
+int Dremmick::run(const std::vector<std::string> &words, std::ostream &out, std::ostream &errors) {
+  if (words.empty()) {
     errors << "usage: Dremmick <response file> [key=value ...] [[section] key=value ...]" << std::endl;
     return 1;
   }
-  if (const std::optional<int> answered = ZEB::answer_help_or_option_word(argc, argv, std::cout, errors))
-    return *answered;
-  const std::string response_file = argv[1];
+  ORVEX::Argument_vector arguments_of_line("Dremmick", words);
+  const int argc = arguments_of_line.argc();
+  const char *const *argv = arguments_of_line.argv();
+  if (const std::optional<int> answered = ZEB::answer_help_or_option_word(argc, argv, out, errors)) return *answered;
+  const std::string response_file = words.front();
   if (!platform::os::exists(response_file)) {
     errors << "Cannot open the response file \"" << response_file << "\": it does not exist" << std::endl;
     return 1;
@@ -314,7 +317,8 @@ int run_dremmick(int argc, const char *const *argv, std::ostream &errors) {
     errors << *problem << "; nothing is converted" << std::endl;
     return 1;
   }
-  ZEB::setup_suite_globals(argv[0]);
+  const std::string program_path = platform::os::started_path();
+  ZEB::setup_suite_globals(program_path.c_str());
   // This converter's record has no "allow_16bit_floats".
   Convert_response_data_record response(false);
   ZEB::Convert_response_file file(response_file, ZEB::Convert_response_file::Comments::after_blank);
@@ -324,7 +328,7 @@ int run_dremmick(int argc, const char *const *argv, std::ostream &errors) {
   bool geolocation_given = geolocation_section && geolocation_section->is_encountered();
   response.parse_command_line(argc, argv, geolocation_given, errors);
   if (response.format_filename.empty())
-    response.format_filename = folder_of(argv[0]) + "formats/" + Dremmick_format_convertor::default_format_name;
+    response.format_filename = folder_of(program_path) + "formats/" + Dremmick_format_convertor::default_format_name;
 
   ZEB::Convertor_arguments arguments;
   take_response(response, arguments);

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "convert/convert_response_data_record.h"
 #include "convert/tabular/falvenor_convertor.h"
@@ -90,10 +91,16 @@ private:
 // Sets the tabular convertor's run arguments from the response record.
 void take_response(const Convert_response_data_record &response, ZEB::Convertor_arguments &arguments);
 
-// The entry of the program: the response file (argument 1) and the further
-// words, the run, the response file written back. 0 after a run that did
-// what was asked, 1 otherwise (the reason on errors).
-int run_dremmick(int argc, const char *const *argv, std::ostream &errors);
+namespace Dremmick {
+
+// The entry of the program: the response file (the first word) and the
+// further words, the run, the response file written back. The help goes to
+// out, every other message to err; 0 after a run that did what was asked, 1
+// otherwise (the reason on err). The default format description is looked
+// for beside the program as it was started.
+int run(const std::vector<std::string> &words, std::ostream &out, std::ostream &err);
+
+}  // namespace Dremmick
 
 // The path with its extension (after the last '.' of the name) replaced.
 std::string with_extension(const std::string &path, const std::string &extension);

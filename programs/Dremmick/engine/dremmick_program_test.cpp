@@ -1,6 +1,7 @@
 // The program as the wizards run it: a convert response file and words.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "convert/tabular/tdf_convertor_test_support.h"
+#include "convert/testdata/entry_cases.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Dremmick/engine/dremmick_format_convertor.h"
@@ -362,6 +364,19 @@ TEST_F(Dremmick_program, AnExportFromADatabaseWithoutGeolocationFails) {
   EXPECT_NE(none.output.find("Unable to generate ST file."), std::string::npos) << none.output;
 }
 
+TEST_F(Dremmick_program, StartedByNameItTakesTheDefaultDescriptionBesideItself) {
+  write_bare_database(path("bare.ZEB"));
+  write_text(path("convert.rsp"), "[convert]\noperation=export\nZEB_filename=" + path("bare.ZEB") +
+                                      "\ntarget_filename=" + path("bare.sr") + "\n");
+  const char *const search = std::getenv("PATH");
+  environment.set("PATH",
+                  std::filesystem::path(DREMMICK_PROGRAM).parent_path().string() + ":" + (search ? search : ""));
+  const test_support::Program_output ran =
+      test_support::run_program({"Dremmick", path("convert.rsp")}, {true, {}}, folder.path().string());
+  EXPECT_EQ(ran.output.find("Unable to format parameters file"), std::string::npos) << ran.output;
+  EXPECT_NE(read_text(path("bare.sr")).find("2005 1 -99 21.50 -99 -99\n"), std::string::npos) << ran.output;
+}
+
 }  // namespace
 
 namespace {
@@ -515,4 +530,8 @@ TEST_F(Dremmick_program, AMissingFormatDescriptionIsNamedInTheConvertersWordsAnd
       << ran.output;
   EXPECT_EQ(ran.output.find("cannot read the format description"), std::string::npos) << ran.output;
   EXPECT_FALSE(std::filesystem::exists(path("bare.sr")));
+}
+
+TEST(Dremmick_run, RefusesAWrongCommandLineOnItsErrorStream) {
+  zeb_test::expect_wrong_command_lines_refused("Dremmick", Dremmick::run, true);
 }

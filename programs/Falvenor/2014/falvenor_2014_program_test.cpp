@@ -6,8 +6,10 @@
 #include <string>
 
 #include "convert/tabular/tdf_convertor_test_support.h"
+#include "orvex/command/testdata/entry_cases.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "programs/Falvenor/engine/falvenor_run.h"
 
 namespace {
 
@@ -96,6 +98,15 @@ TEST_F(Falvenor_program, NeverRewritesATableNamedFirst) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.output.find("is not a convert response file"), std::string::npos) << run.output;
   EXPECT_EQ(tdf_test::read_text(path("table.txt")), "year,doy,rain\n2014,1,0.5\n");
+}
+
+// The entry hands its words to the run and its streams to what the run says;
+// the help goes to the output.
+TEST(Falvenor_entry, TakesTheWordsWithoutTheProgramsNameAndSpeaksOnItsStreams) {
+  test_support::expect_entry_cases(Falvenor::run_2014, {
+                                                           {{"--help"}, 0, "usage: Falvenor <response file>", true},
+                                                           {{"bogus"}, 1, "error: cannot read the response file bogus"},
+                                                       });
 }
 
 }  // namespace

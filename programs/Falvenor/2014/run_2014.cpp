@@ -1,16 +1,18 @@
 // The 2014 build's entry: a convert response file first, then key=value and
 // section words; one database per station; the response file is written back.
-#include <iostream>
+#include <ostream>
 
 #include "convert/tabular/falvenor_older_run.h"
+#include "orvex/command/argument_vector.h"
 #include "orvex/units/units_convertor.h"
 #include "programs/Falvenor/engine/falvenor_run.h"
 
-namespace falvenor {
+namespace Falvenor {
 
-int run_2014(int argc, char **argv) {
+int run_2014(const std::vector<std::string> &words, std::ostream &out, std::ostream &err) {
   ORVEX::select_units_build(ORVEX::Units_build::tool_2014);
-  return ZEB::falvenor::run(ZEB::falvenor::Build::b2014, argc, argv, std::cerr, std::clog);
+  ORVEX::Argument_vector argv("Falvenor", words);
+  return ZEB::falvenor::run(ZEB::falvenor::Build::b2014, argv.argc(), argv.argv(), out, err, err);
 }
 
-}  // namespace falvenor
+}  // namespace Falvenor

@@ -7,8 +7,10 @@
 #include <string>
 
 #include "convert/tabular/tdf_convertor_test_support.h"
+#include "orvex/command/testdata/entry_cases.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "programs/Falvenor/engine/falvenor_run.h"
 
 namespace {
 
@@ -87,6 +89,16 @@ TEST_F(Falvenor_debug_2016_program, FailsWithStatus1OnABadOperationOrAMissingDat
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.output.find("Unable to find ZEB file to export from:" + path("s.ZEB")), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(path("s.txt")));
+}
+
+// The entry hands its words to the run and its streams to what the run says;
+// the help goes to the output.
+TEST(Falvenor_debug_2016_entry, TakesTheWordsWithoutTheProgramsNameAndSpeaksOnItsStreams) {
+  test_support::expect_entry_cases(Falvenor::run_2016,
+                                   {
+                                       {{"--help"}, 0, "usage: Falvenor_debug_2016 <response file>", true},
+                                       {{"bogus.rsp"}, 1, "bogus.rsp"},
+                                   });
 }
 
 }  // namespace

@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "convert/tabular/tdf_convertor_test_support.h"
+#include "orvex/command/testdata/entry_cases.h"
 #include "orvex/spreadsheet/workbook_Excel_BIFF.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "programs/Falvenor/engine/falvenor_run.h"
 #include "zeb/library/database_file_indexed.h"
 
 namespace {
@@ -812,6 +814,17 @@ TEST_F(Falvenor_debug_program, ADescriptionWithAFaultyLineIsRefusedAndNothingWri
   ORVEX::Quality_clad quality(ORVEX::quality_missing);
   EXPECT_FLOAT_EQ(database.get_value(0x20, min_temperature, day, units, quality), 1.5f);
   EXPECT_EQ(units, 0x0100u);
+}
+
+// The entry hands its words to the run and its streams to what the run says.
+TEST(Falvenor_debug_entry, TakesTheWordsWithoutTheProgramsNameAndSpeaksOnItsErrorStream) {
+  test_support::expect_entry_cases(Falvenor::run_2019,
+                                   {
+                                       {{"import", "format_filename=missing.TDF", "target_filename=t.txt"},
+                                        1,
+                                        "warning: Unable to find format parameters file:missing.TDF"},
+                                       {{"export"}, 1, "error: no ZEB database to export from"},
+                                   });
 }
 
 }  // namespace

@@ -1,18 +1,20 @@
-#include <iostream>
+#include <ostream>
 
 #include "convert/convertor_arguments.h"
+#include "orvex/command/argument_vector.h"
 #include "orvex/command/command_options_data_source.h"
 #include "orvex/units/units_convertor.h"
 #include "programs/Falvenor/engine/falvenor_convertor_2019.h"
 #include "programs/Falvenor/engine/falvenor_run.h"
 
-namespace falvenor {
+namespace Falvenor {
 
-int run_2019(int argc, char **argv) {
+int run_2019(const std::vector<std::string> &words, std::ostream &, std::ostream &err) {
   ORVEX::select_units_build(ORVEX::Units_build::tool_2019);
-  ORVEX::Command_options_data_source words(argc, argv);
+  ORVEX::Argument_vector argv("Falvenor_debug", words);
+  ORVEX::Command_options_data_source source(argv.argc(), argv.argv());
   ZEB::Convertor_arguments arguments(ZEB::Convertor_arguments::File_naming::keys);
-  words.get(arguments);
+  source.get(arguments);
   // Help (written while reading) is all a run asking for it does.
   if (arguments.help) return 0;
   // An export of no database would write nothing and report success.
@@ -21,16 +23,16 @@ int run_2019(int argc, char **argv) {
   int result = 0;
   bool failed = false;
   {
-    Convertor_2019 convertor(arguments, std::cerr, std::clog);
+    falvenor::Convertor_2019 convertor(arguments, err, err);
     result = convertor.convert();
     failed = !convertor.finish_target_database() || convertor.error;
   }
   if (arguments.is_import()) {
     failed = failed || result != 0;
   } else if (arguments.is_verbose(2)) {
-    std::clog << "Exported period: " << result << (result == 1 ? " year" : " years") << std::endl;
+    err << "Exported period: " << result << (result == 1 ? " year" : " years") << std::endl;
   }
   return failed ? 1 : 0;
 }
 
-}  // namespace falvenor
+}  // namespace Falvenor

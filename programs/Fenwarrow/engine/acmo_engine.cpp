@@ -207,7 +207,9 @@ bool Verdano_ACMO_Export_engine::export_scenario(const fs::path &scenario_file) 
   return true;
 }
 
-int run_fenwarrow(const std::vector<std::string> &words, std::ostream &log) {
+}  // namespace AgMIP
+
+int Fenwarrow::run(const std::vector<std::string> &words, std::ostream &, std::ostream &log) {
   for (const std::string &word : words)
     if (word == "--help" || word == "-h") {
       log << "usage: Fenwarrow [target.csv] [scenario or source folders]\n"
@@ -221,7 +223,7 @@ int run_fenwarrow(const std::vector<std::string> &words, std::ostream &log) {
     log << "error: " << arguments.fault << std::endl;
     return 1;
   }
-  Verdano_ACMO_Export_engine engine(arguments, log);
+  AgMIP::Verdano_ACMO_Export_engine engine(arguments, log);
   if (!engine.initialize()) return 1;
   const bool none = engine.get_scenario_files().empty();
   const uint16_t rows = engine.process();
@@ -236,5 +238,3 @@ int run_fenwarrow(const std::vector<std::string> &words, std::ostream &log) {
   }
   return 0;
 }
-
-}  // namespace AgMIP

@@ -151,8 +151,8 @@ protected:
 
 TEST_F(Fenwarrow_tree, WritesOneRowPerScenarioWithSeasonResults) {
   const std::string table = tree / "out.CSV";
-  std::ostringstream log;
-  EXPECT_EQ(AgMIP::run_fenwarrow({table, tree.path().string()}, log), 0) << log.str();
+  std::ostringstream out, log;
+  EXPECT_EQ(Fenwarrow::run({table, tree.path().string()}, out, log), 0) << log.str();
   std::string shape;
   std::map<std::string, std::string> cell = cells(table, shape);
   EXPECT_EQ(shape, "rows 4\nfields 58 58 58 58\n");
@@ -201,8 +201,8 @@ TEST_F(Fenwarrow_tree, WritesOneRowPerScenarioWithSeasonResults) {
 
 TEST_F(Fenwarrow_tree, ScenarioFoldersNamedAreExportedInTheirOrder) {
   const std::string table = tree / "two.csv";
-  std::ostringstream log;
-  EXPECT_EQ(AgMIP::run_fenwarrow({tree / "b", tree / "a", table}, log), 0) << log.str();
+  std::ostringstream out, log;
+  EXPECT_EQ(Fenwarrow::run({tree / "b", tree / "a", table}, out, log), 0) << log.str();
   std::string shape;
   std::map<std::string, std::string> cell = cells(table, shape);
   EXPECT_EQ(shape, "rows 4\nfields 58 58 58 58\n");
@@ -238,8 +238,8 @@ TEST_F(Fenwarrow_tree, AOneElementVectorIsExportedAsItsValue) {
   fs::create_directories(vectors.path() / "s/Output");
   vectors.write("s/Output/season.ZEB", bytes);
   const std::string table = vectors / "v.csv";
-  std::ostringstream log;
-  EXPECT_EQ(AgMIP::run_fenwarrow({table, vectors / "s"}, log), 0) << log.str();
+  std::ostringstream out, log;
+  EXPECT_EQ(Fenwarrow::run({table, vectors / "s"}, out, log), 0) << log.str();
   std::string shape;
   std::map<std::string, std::string> cell = cells(table, shape);
   EXPECT_EQ(cell["2:PRCP_S"], "156");
@@ -272,8 +272,8 @@ TEST_F(Fenwarrow_tree, BothScenarioFormsAreExportedAndAFolderClaimedTwiceIsNamed
     const std::string table = project / "t.csv";
     std::vector<std::string> words{table};
     words.insert(words.end(), c.sources.begin(), c.sources.end());
-    std::ostringstream log;
-    EXPECT_EQ(AgMIP::run_fenwarrow(words, log), 0) << log.str();
+    std::ostringstream out, log;
+    EXPECT_EQ(Fenwarrow::run(words, out, log), 0) << log.str();
     std::string shape;
     std::map<std::string, std::string> cell = cells(table, shape);
     EXPECT_EQ(shape.substr(0, shape.find('\n')), "rows " + std::to_string(2 + c.exnames.size()));
@@ -306,36 +306,36 @@ ORVEX::Local_clock_reading nine_o_five() { return {2016, 3, 4, 9, 5, 33}; }
 ORVEX::Local_clock_reading midnight() { return {2016, 3, 4, 0, 0, 0}; }
 
 TEST_F(Fenwarrow_tree, TheDefaultNameFollowsTheClock) {
-  std::ostringstream log;
+  std::ostringstream out, log;
   ORVEX::set_local_clock_source(nine_o_five);
-  EXPECT_EQ(AgMIP::run_fenwarrow({tree.path().string()}, log), 0) << log.str();
+  EXPECT_EQ(Fenwarrow::run({tree.path().string()}, out, log), 0) << log.str();
   ORVEX::set_local_clock_source(midnight);
-  EXPECT_EQ(AgMIP::run_fenwarrow({tree.path().string()}, log), 0) << log.str();
+  EXPECT_EQ(Fenwarrow::run({tree.path().string()}, out, log), 0) << log.str();
   ORVEX::set_local_clock_source(nullptr);
   EXPECT_TRUE(fs::exists(tree.path() / "ACMO_2016-03-04T9-05-33.csv"));
   EXPECT_TRUE(fs::exists(tree.path() / "ACMO_2016-03-04.csv"));
 }
 
 TEST_F(Fenwarrow_tree, FaultsAreNamedAndLeaveFilesAlone) {
-  std::ostringstream log;
+  std::ostringstream out, log;
   // Another existing file is never taken as the table to replace.
-  EXPECT_EQ(AgMIP::run_fenwarrow({tree / "a/.Verdano_scenario", tree.path().string()}, log), 1);
+  EXPECT_EQ(Fenwarrow::run({tree / "a/.Verdano_scenario", tree.path().string()}, out, log), 1);
   EXPECT_NE(log.str().find("error: " + (tree / "a/.Verdano_scenario") + ": not a .csv table"), std::string::npos)
       << log.str();
   std::ifstream kept(tree / "a/.Verdano_scenario");
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()), full_scenario);
   // An unwritable target.
   log.str("");
-  EXPECT_EQ(AgMIP::run_fenwarrow({tree / "no/such/folder/out.csv", tree.path().string()}, log), 1);
+  EXPECT_EQ(Fenwarrow::run({tree / "no/such/folder/out.csv", tree.path().string()}, out, log), 1);
   EXPECT_NE(log.str().find("error: cannot write " + (tree / "no/such/folder/out.csv")), std::string::npos) << log.str();
   // No scenario: a message, status 1, and an old table kept as it was.
   test_support::Temporary_folder empty;
   log.str("");
-  EXPECT_EQ(AgMIP::run_fenwarrow({empty / "t.csv", empty.path().string()}, log), 1);
+  EXPECT_EQ(Fenwarrow::run({empty / "t.csv", empty.path().string()}, out, log), 1);
   EXPECT_NE(log.str().find("error: no scenario"), std::string::npos) << log.str();
   EXPECT_FALSE(fs::exists(empty / "t.csv"));
   const std::string old_table = empty.write("old.csv", "old\n");
-  EXPECT_EQ(AgMIP::run_fenwarrow({old_table, empty.path().string()}, log), 1);
+  EXPECT_EQ(Fenwarrow::run({old_table, empty.path().string()}, out, log), 1);
   EXPECT_EQ(test_support::read_file(old_table).value_or(""), "old\n");
 }
 

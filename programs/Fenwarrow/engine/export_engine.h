@@ -87,7 +87,12 @@ private:
   std::ostream &table;
 };
 
-// The program: the exit status of a run on the words of its command line.
-int run_fenwarrow(const std::vector<std::string> &words, std::ostream &log);
-
 }  // namespace AgMIP
+
+namespace Fenwarrow {
+
+// The program: the exit status of a run on the words of its command line.
+// Every message, the help too, goes to err; nothing is written to out.
+int run(const std::vector<std::string> &words, std::ostream &out, std::ostream &err);
+
+}  // namespace Fenwarrow

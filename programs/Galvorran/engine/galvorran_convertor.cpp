@@ -7,6 +7,7 @@
 
 #include "convert/convertor.h"
 #include "orvex/chronometry/calendar.h"
+#include "orvex/command/argument_vector.h"
 
 namespace Galvorran {
 
@@ -178,9 +179,11 @@ int Galvorran_ZEB_convertor::export_() {
   return -1;
 }
 
-int run(int argc, const char *const *argv, std::ostream &out, std::ostream &errors) {
-  if (const auto answered = ::ZEB::answer_help_or_option_word(argc, argv, out, errors)) return *answered;
-  Galvorran_ZEB_convertor convertor(argc, argv, out, errors);
+int run(const std::vector<std::string> &words, std::ostream &out, std::ostream &errors) {
+  ORVEX::Argument_vector arguments("Galvorran", words);
+  if (const auto answered = ::ZEB::answer_help_or_option_word(arguments.argc(), arguments.argv(), out, errors))
+    return *answered;
+  Galvorran_ZEB_convertor convertor(arguments.argc(), arguments.argv(), out, errors);
   int result = convertor.convert();
   const bool imported = result >= 0 && convertor.parameters.operation == "import";
   if (imported) out << "records read: " << result << std::endl;

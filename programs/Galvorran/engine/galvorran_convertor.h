@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "convert/legacy/legacy_convertor.h"
 
@@ -58,6 +59,6 @@ public:
 
 // The program: the response file as the one argument; 0 after an import
 // that stored values (the count of records printed), 1 otherwise.
-int run(int argc, const char *const *argv, std::ostream &out, std::ostream &errors);
+int run(const std::vector<std::string> &words, std::ostream &out, std::ostream &errors);
 
 }  // namespace Galvorran

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "convert/legacy/testdata/legacy_fixture.h"
+#include "convert/testdata/entry_cases.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 namespace {
@@ -156,6 +157,10 @@ TEST(Galvorran, StateNumbersAndCoordinates) {
   EXPECT_NEAR(*Galvorran::deg_minute_to_dec_deg("4030"), 40.5f, 1e-6f);
   EXPECT_NEAR(*Galvorran::deg_minute_to_dec_deg("10545"), 105.75f, 1e-6f);
   EXPECT_FALSE(Galvorran::deg_minute_to_dec_deg("4x30"));
+}
+
+TEST(Galvorran_run, RefusesAWrongCommandLineOnItsErrorStream) {
+  zeb_test::expect_wrong_command_lines_refused("Galvorran", Galvorran::run, true);
 }
 
 }  // namespace

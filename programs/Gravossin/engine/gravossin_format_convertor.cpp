@@ -7,6 +7,7 @@
 
 #include "convert/ncdc_codes.h"
 #include "orvex/chronometry/calendar.h"
+#include "orvex/command/argument_vector.h"
 #include "platform/os/file_system.h"
 
 namespace {
@@ -104,4 +105,10 @@ int Gravossin_format_convertor::export_() {
          << std::endl;
   pause = true;
   return 0;
+}
+
+int Gravossin::run(const std::vector<std::string> &words, std::ostream &out, std::ostream &err) {
+  ORVEX::Argument_vector arguments("Gravossin", words);
+  Gravossin_format_convertor convertor(arguments.argc(), arguments.argv(), out, err);
+  return ZEB::run_convertor(convertor, arguments.argc(), arguments.argv(), err);
 }

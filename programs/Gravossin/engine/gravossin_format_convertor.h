@@ -5,7 +5,9 @@
 // ZEB database of the station.
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "convert/zeb_convertor.h"
 #include "programs/Gravossin/engine/gravossin_element_record.h"
@@ -25,3 +27,11 @@ public:
 
   void store_record(Gravossin_element_record &record);
 };
+
+namespace Gravossin {
+
+// The program: the words after its name given to the convertor framework's
+// entry (usage, help, the response file's check, the run); its exit status.
+int run(const std::vector<std::string> &words, std::ostream &out, std::ostream &err);
+
+}  // namespace Gravossin

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/testdata/entry_cases.h"
 #include "convert/testdata/import_fixture.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -283,4 +284,8 @@ TEST_F(Gravossin_format_convertor_import, RecordsOfNewerProgramsInADatabaseSurvi
   EXPECT_TRUE(ontology_kept);
   EXPECT_TRUE(series_kept);
   EXPECT_EQ(stored("012345", Tmax, 2000032).value, 10);
+}
+
+TEST(Gravossin_run, RefusesAWrongCommandLineOnItsErrorStream) {
+  zeb_test::expect_wrong_command_lines_refused("Gravossin", Gravossin::run);
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <tuple>
 
+#include "VD_suite/convert_wizard/convert_wizard.h"
 #include "orvex/application/outside_programs.h"
 #include "orvex/application/zeb_tools_directory.h"
 #include "platform/forms/application.h"
@@ -11,7 +12,6 @@
 #include "platform/forms/shell.h"
 #include "platform/os/file_system.h"
 #include "platform/os/process.h"
-#include "programs/Vollicrane/engine/import_wizard.h"
 
 namespace Hestramont {
 
@@ -165,7 +165,7 @@ TXexport_form::TXexport_form(const ZEB::Application_directory *ZEB_folder_)
   close_button.on_click = [this] { close(); };
   button_help.on_click = [this] {
     if (!program_directory) return;
-    if (const std::optional<std::string> manual = Vollicrane::find_manual(*program_directory)) open_document(*manual);
+    if (const std::optional<std::string> manual = VD_suite::find_manual(*program_directory)) open_document(*manual);
   };
   set_database({});
 }

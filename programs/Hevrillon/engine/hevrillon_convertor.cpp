@@ -7,6 +7,7 @@
 
 #include "convert/convertor.h"
 #include "orvex/chronometry/calendar.h"
+#include "orvex/command/argument_vector.h"
 
 namespace Hevrillon {
 
@@ -410,9 +411,11 @@ int Hevrillon_ZEB_convertor::export_() {
   return -1;
 }
 
-int run(int argc, const char *const *argv, std::ostream &out, std::ostream &errors) {
-  if (const auto answered = ::ZEB::answer_help_or_option_word(argc, argv, out, errors)) return *answered;
-  Hevrillon_ZEB_convertor convertor(argc, argv, out, errors);
+int run(const std::vector<std::string> &words, std::ostream &out, std::ostream &errors) {
+  ORVEX::Argument_vector arguments("Hevrillon", words);
+  if (const auto answered = ::ZEB::answer_help_or_option_word(arguments.argc(), arguments.argv(), out, errors))
+    return *answered;
+  Hevrillon_ZEB_convertor convertor(arguments.argc(), arguments.argv(), out, errors);
   const int result = convertor.convert();
   const bool imported = result >= 0 && convertor.parameters.operation == "import";
   if (imported) out << "records imported: " << result << std::endl;

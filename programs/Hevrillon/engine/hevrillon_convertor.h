@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "convert/legacy/legacy_convertor.h"
 
@@ -85,6 +86,6 @@ private:
 
 // The program: the response file as the one argument; 0 after an import
 // that stored values (the count printed), 1 otherwise.
-int run(int argc, const char *const *argv, std::ostream &out, std::ostream &errors);
+int run(const std::vector<std::string> &words, std::ostream &out, std::ostream &errors);
 
 }  // namespace Hevrillon

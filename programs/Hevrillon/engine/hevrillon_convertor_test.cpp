@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "convert/legacy/testdata/legacy_fixture.h"
+#include "convert/testdata/entry_cases.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 namespace {
@@ -166,6 +167,10 @@ TEST(Hevrillon, FormatsAndDecadeDates) {
   EXPECT_FALSE(get_record_datetime64(1999, 2, 3, 8));
   EXPECT_FALSE(get_record_datetime64(1999, 1, 2, 10));
   EXPECT_EQ(get_record_datetime64(1999, 1, 3, 10), 1999031.0);
+}
+
+TEST(Hevrillon_run, RefusesAWrongCommandLineOnItsErrorStream) {
+  zeb_test::expect_wrong_command_lines_refused("Hevrillon", Hevrillon::run, true);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "convert/stations/geocoordinate_text.h"
 #include "orvex/chronometry/calendar.h"
+#include "orvex/command/argument_vector.h"
 #include "orvex/string/ascii.h"
 #include "platform/os/file_system.h"
 #include "zeb/library/geolocation_record.h"
@@ -228,4 +229,10 @@ int Hobrenna_Convertor::export_() {
          << std::endl;
   pause = true;
   return 0;
+}
+
+int Hobrenna::run(const std::vector<std::string> &words, std::ostream &out, std::ostream &err) {
+  ORVEX::Argument_vector arguments("Hobrenna", words);
+  Hobrenna_Convertor convertor(arguments.argc(), arguments.argv(), out, err);
+  return ZEB::run_convertor(convertor, arguments.argc(), arguments.argv(), err);
 }

@@ -70,3 +70,11 @@ private:
   // The station's position from the preamble; unreadable lines are reported.
   void read_preamble(std::istream &stream);
 };
+
+namespace Hobrenna {
+
+// The program: the words after its name given to the convertor framework's
+// entry (usage, help, the response file's check, the run); its exit status.
+int run(const std::vector<std::string> &words, std::ostream &out, std::ostream &err);
+
+}  // namespace Hobrenna

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/testdata/entry_cases.h"
 #include "convert/testdata/import_fixture.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -197,6 +198,10 @@ TEST(Hobrenna_Convertor, SplitsPreambleLinesAtTheFirstColon) {
   EXPECT_EQ(value, "");
   EXPECT_FALSE(Hobrenna_Convertor::split_key_value("no separator", key, value));
   EXPECT_EQ(key, "End");
+}
+
+TEST(Hobrenna_run, RefusesAWrongCommandLineOnItsErrorStream) {
+  zeb_test::expect_wrong_command_lines_refused("Hobrenna", Hobrenna::run);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "orvex/chronometry/calendar.h"
+#include "orvex/command/argument_vector.h"
 #include "orvex/string/string_conversion.h"
 #include "platform/os/file_system.h"
 #include "zeb/library/geolocation_record.h"
@@ -291,4 +292,10 @@ int Ilvandra_convertor::import() {
       << "Month records read    :" << pages_read << "\n"
       << "Month records imported:" << pages_imported << std::endl;
   return pages_imported;
+}
+
+int Ilvandra::run(const std::vector<std::string> &words, std::ostream &out, std::ostream &err) {
+  ORVEX::Argument_vector arguments("Ilvandra", words);
+  Ilvandra_convertor convertor(arguments.argc(), arguments.argv(), out, err);
+  return ZEB::run_convertor(convertor, arguments.argc(), arguments.argv(), err);
 }

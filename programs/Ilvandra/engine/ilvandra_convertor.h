@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "convert/zeb_convertor.h"
 
@@ -57,3 +58,11 @@ private:
   ZEB::Database_file_indexed *current_database = nullptr;  // in the base's list, not owned
   bool at_page_start = false;
 };
+
+namespace Ilvandra {
+
+// The program: the words after its name given to the convertor framework's
+// entry (usage, help, the response file's check, the run); its exit status.
+int run(const std::vector<std::string> &words, std::ostream &out, std::ostream &err);
+
+}  // namespace Ilvandra

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/testdata/entry_cases.h"
 #include "convert/testdata/import_fixture.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -154,6 +155,10 @@ TEST(report_section_kind, TakesTheFirstTitleInTableOrder) {
   EXPECT_EQ(report_section_kind("HOURLY RELATIVE HUMIDITY AND DAILY PRECIPITATION"), 0);
   EXPECT_EQ(report_section_kind("  HOURLY  RELATIVE HUMIDITY AND DAILY PRECIPITATION"), 3);
   EXPECT_EQ(report_section_kind("HOURLY PRESSURE QFE AND QFF IN MILLIBAR"), 5);
+}
+
+TEST(Ilvandra_run, RefusesAWrongCommandLineOnItsErrorStream) {
+  zeb_test::expect_wrong_command_lines_refused("Ilvandra", Ilvandra::run);
 }
 
 }  // namespace

@@ -50,13 +50,14 @@ bool names_TDF(const std::string &word) {
 
 }  // namespace
 
-Arguments_collator::Arguments_collator()
+Arguments_collator::Arguments_collator(std::ostream &errors_)
     : ORVEX::Arguments(Option_table::collator),
       target_parameters(files_of_the_folder("*.ZEB")),
       format_parameters(files_of_the_folder("*.TDF")),
       target(target_parameters, "target", ORVEX::OS::FS::Path_discovery_cowl::Profile::console),
       format(format_parameters, "format", ORVEX::OS::FS::Path_discovery_cowl::Profile::console),
-      workbook_arguments(target, format) {}
+      workbook_arguments(target, format),
+      errors(errors_) {}
 
 Arguments_collator::~Arguments_collator() = default;
 
@@ -83,9 +84,9 @@ bool Arguments_collator::take_option_name(const std::string &name) {
 bool Arguments_collator::get_end() {
   pending_words = nullptr;
   if (level_captions.is_empty())
-    std::cerr << "Scenario level captions should be specified on the command line"
-              << " (I.e. for Quentrel: zone rotation weather,  or zone rotation GCM RCP, followed by cell)"
-              << "The captions should ordered matching the directory tree structure." << std::endl;
+    errors << "Scenario level captions should be specified on the command line"
+           << " (I.e. for Quentrel: zone rotation weather,  or zone rotation GCM RCP, followed by cell)"
+           << "The captions should ordered matching the directory tree structure." << std::endl;
   ORVEX::Unidirectional_list kept(false, true);
   bool folder_taken = false;
   while (std::unique_ptr<ORVEX::Item> item{unrecognized_words.pop_first()}) {

@@ -31,7 +31,8 @@ namespace ZEB {
 
 class Arguments_collator : public ORVEX::Arguments {
 public:
-  Arguments_collator();
+  // What the completion of the words has to say goes to errors.
+  explicit Arguments_collator(std::ostream &errors);
   ~Arguments_collator() override;
 
   // --exclude, --captions, the workbook options, the word "Excel", then the
@@ -62,6 +63,9 @@ public:
   std::string format_file;
   // The completion of the arguments succeeded.
   bool filled = false;
+
+private:
+  std::ostream &errors;  // not owned
 };
 
 }  // namespace ZEB

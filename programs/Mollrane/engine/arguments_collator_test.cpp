@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,11 @@ namespace {
 namespace fs = std::filesystem;
 using Texts = std::vector<std::string>;
 
-// The arguments filled from the words in the folder (its context).
-std::unique_ptr<ZEB::Arguments_collator> fill(const fs::path &folder, const Texts &words) {
+// The arguments filled from the words in the folder (its context); what
+// their completion says goes to errors.
+std::unique_ptr<ZEB::Arguments_collator> filled(const fs::path &folder, const Texts &words, std::ostream &errors) {
   test_support::Working_folder working(folder);
-  auto arguments = std::make_unique<ZEB::Arguments_collator>();
+  auto arguments = std::make_unique<ZEB::Arguments_collator>(errors);
   std::vector<const char *> argv{"Mollrane"};
   for (const std::string &word : words) argv.push_back(word.c_str());
   ORVEX::Command_options_data_source(static_cast<int>(argv.size()), argv.data()).get(*arguments);
@@ -31,11 +33,12 @@ Texts positional(const ZEB::Arguments_collator &arguments) { return ORVEX::texts
 
 TEST(Arguments_collator, TakesNamesCaptionsAndTheWordsNoOptionTakes) {
   test_support::Temporary_folder folder;
-  testing::internal::CaptureStderr();
-  auto arguments =
-      fill(folder.path(), {"-q", "annual.ZEB", "old.zeb.bak", "custom.TDF", "--trial", "-o", "scenario", "--dry-run",
-                           "--exclude=tmp*,old", "--captions:", "zone", "--rotation", "--verbosity=3", "x=y"});
-  const std::string errors = testing::internal::GetCapturedStderr();
+  std::ostringstream said;
+  auto arguments = filled(folder.path(),
+                          {"-q", "annual.ZEB", "old.zeb.bak", "custom.TDF", "--trial", "-o", "scenario", "--dry-run",
+                           "--exclude=tmp*,old", "--captions:", "zone", "--rotation", "--verbosity=3", "x=y"},
+                          said);
+  const std::string errors = said.str();
   EXPECT_EQ(ORVEX::texts_of(arguments->database_names), (Texts{"annual.ZEB", "old.zeb.bak"}));
   EXPECT_EQ(arguments->format_file, "custom.TDF");
   // Every word after "captions:" is a caption, whatever it looks like.
@@ -54,9 +57,9 @@ TEST(Arguments_collator, TakesNamesCaptionsAndTheWordsNoOptionTakes) {
 
 TEST(Arguments_collator, WithoutNamesCollatesTheModelsOutputsAndSaysCaptionsAreMissing) {
   test_support::Temporary_folder folder;
-  testing::internal::CaptureStderr();
-  auto arguments = fill(folder.path(), {"-q"});
-  const std::string errors = testing::internal::GetCapturedStderr();
+  std::ostringstream said;
+  auto arguments = filled(folder.path(), {"-q"}, said);
+  const std::string errors = said.str();
   EXPECT_EQ(ORVEX::texts_of(arguments->database_names),
             (Texts{"annual", "season", "seasonal", "harvest", "daily", "journal"}));
   EXPECT_NE(errors.find("Scenario level captions should be specified on the command line (I.e. for Quentrel"),
@@ -65,7 +68,8 @@ TEST(Arguments_collator, WithoutNamesCollatesTheModelsOutputsAndSaysCaptionsAreM
 
 TEST(Arguments_collator, AnExcelTargetIsNamedAfterTheFirstDatabase) {
   test_support::Temporary_folder folder;
-  auto arguments = fill(folder.path(), {"-q", "daily.ZEB", "--target_filetype=excel", "-captions:", "zone"});
+  std::ostringstream errors;
+  auto arguments = filled(folder.path(), {"-q", "daily.ZEB", "--target_filetype=excel", "-captions:", "zone"}, errors);
   EXPECT_EQ(arguments->workbook_arguments.filetype, "Excel");
   const ORVEX::OS::Directory_entry_name *target = arguments->get_target_discovery().get_primary_entry();
   ASSERT_NE(target, nullptr);
@@ -79,8 +83,10 @@ TEST(Arguments_collator, ResponsesReadsTheResponseFilesOfTheFolderAndReportsWhat
   tdf_test::write_text(folder.path() / "outer.rsp", "[arguments]\n--exclude=outer\n--verbosity=1\n");
   tdf_test::write_text(work / "base.rsp", "[arguments]\n--captions=from_base\n");
   tdf_test::write_text(work / "run.rsp", "[inherit]\n0=base.rsp\n[arguments]\n--exclude=nearer\n");
+  std::ostringstream errors;
+  // The parameter-file reader reports what it resolves on the process's log.
   testing::internal::CaptureStderr();
-  auto arguments = fill(work, {"-q", "--responses"});
+  auto arguments = filled(work, {"-q", "--responses"}, errors);
   const std::string log = testing::internal::GetCapturedStderr();
   // The nearer folder's files are read last and prevail.
   EXPECT_EQ(arguments->exclude_text, "nearer");
@@ -89,7 +95,7 @@ TEST(Arguments_collator, ResponsesReadsTheResponseFilesOfTheFolderAndReportsWhat
   EXPECT_NE(log.find("resolved:" + (work / "base.rsp").string() + "\n"), std::string::npos) << log;
 
   // A positional word naming a response file is read instead of the listing.
-  arguments = fill(work, {"-q", "base.rsp", "--responses"});
+  arguments = filled(work, {"-q", "base.rsp", "--responses"}, errors);
   EXPECT_EQ(arguments->captions_text, "from_base");
   EXPECT_EQ(arguments->exclude_text, "");
   EXPECT_TRUE(positional(*arguments).empty());

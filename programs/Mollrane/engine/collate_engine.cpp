@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "orvex/command/argument_vector.h"
 #include "orvex/command/command_options_data_source.h"
 #include "orvex/command/text_helpers.h"
 #include "orvex/parameters/vv_file.h"
@@ -24,8 +25,6 @@ std::string joined(const std::vector<std::string> &texts) {
 }
 
 }  // namespace
-
-Collate_engine::Collate_engine(Arguments_collator &arguments_) : Collate_engine(arguments_, std::clog, std::cerr) {}
 
 Collate_engine::Collate_engine(Arguments_collator &arguments_, std::ostream &log_, std::ostream &errors_)
     : arguments(arguments_), log(log_), errors(errors_) {}
@@ -111,11 +110,14 @@ std::int32_t Collate_engine::collate_database_name(const std::string &name) {
   return collated;
 }
 
-int run_collator(int argc, const char *const *argv) {
-  ORVEX::Command_options_data_source source(argc, argv);
-  Arguments_collator arguments;
+}  // namespace ZEB
+
+int Mollrane::run(const std::vector<std::string> &words, std::ostream &, std::ostream &err) {
+  ORVEX::Argument_vector argv("Mollrane", words);
+  ORVEX::Command_options_data_source source(argv.argc(), argv.argv());
+  ZEB::Arguments_collator arguments(err);
   ORVEX::global_arguments = &arguments;
-  if (argc <= 1) arguments.write_help(std::clog);
+  if (words.empty()) arguments.write_help(err);
   source.get(arguments);
   // Help asked for is all the run does.
   if (arguments.help) {
@@ -124,14 +126,14 @@ int run_collator(int argc, const char *const *argv) {
   }
   // A word left over is a scenario folder that is not there, or no word of the program.
   bool words_known = true;
-  auto words = arguments.unrecognized_words.iterator();
-  for (ORVEX::Item *item = words->first(); item; item = words->next()) {
+  auto left = arguments.unrecognized_words.iterator();
+  for (ORVEX::Item *item = left->first(); item; item = left->next()) {
     std::string word;
     item->append_to_string(word);
     if (platform::os::exists(word))
-      std::cerr << "error: not a scenario folder, a database name or a description: " << word << std::endl;
+      err << "error: not a scenario folder, a database name or a description: " << word << std::endl;
     else
-      std::cerr << "error: the scenario folder " << word << " does not exist" << std::endl;
+      err << "error: the scenario folder " << word << " does not exist" << std::endl;
     words_known = false;
   }
   if (!words_known) {
@@ -139,9 +141,7 @@ int run_collator(int argc, const char *const *argv) {
     return 1;
   }
   const bool filled = arguments.filled;
-  Collate_engine engine(arguments);
+  ZEB::Collate_engine engine(arguments, err, err);
   const bool collated = engine.collate();
   return filled && collated ? 0 : 1;
 }
-
-}  // namespace ZEB

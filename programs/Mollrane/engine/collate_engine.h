@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace ZEB {
 
@@ -14,7 +15,6 @@ class Arguments_collator;
 
 class Collate_engine {
 public:
-  explicit Collate_engine(Arguments_collator &arguments);
   Collate_engine(Arguments_collator &arguments, std::ostream &log, std::ostream &errors);
 
   // Every name in turn; true when any database was collated and every
@@ -38,7 +38,12 @@ private:
   bool failed = false;
 };
 
-// The program: the command line, then the collation; the exit status.
-int run_collator(int argc, const char *const *argv);
-
 }  // namespace ZEB
+
+namespace Mollrane {
+
+// The program: the command-line words (without the program's name), then
+// the collation; the exit status. Help, log and errors go to err.
+int run(const std::vector<std::string> &words, std::ostream &out, std::ostream &err);
+
+}  // namespace Mollrane

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const std::filesystem::path saved = std::filesystem::current_path(ignored);
   std::filesystem::current_path(start, ignored);
   {
-    ZEB::Arguments_collator arguments;
+    ZEB::Arguments_collator arguments(std::cerr);
     ORVEX::global_arguments = &arguments;
     const char *const words[] = {"Mollrane", "-q", "daily.ZEB", "--captions:", "zone"};
     ORVEX::Command_options_data_source(5, words).get(arguments);

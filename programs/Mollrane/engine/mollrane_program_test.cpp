@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "orvex/command/testdata/entry_cases.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "programs/Mollrane/engine/collate_engine.h"
 #include "programs/Mollrane/engine/collator_test_support.h"
 
 namespace {
@@ -302,6 +304,16 @@ TEST_F(Mollrane_tree, WithoutArgumentsShowsTheHelpAndCollatesTheDefaultNames) {
   EXPECT_TRUE(fs::exists(start / "daily.TDF"));
   for (const char *unused : {"season.TDF", "seasonal.TDF", "harvest.TDF", "journal.TDF"})
     EXPECT_FALSE(fs::exists(start / unused)) << unused;
+}
+
+// The entry hands its words to the run and its streams to what the run says.
+TEST(Mollrane_entry, TakesTheWordsWithoutTheProgramsNameAndSpeaksOnItsErrorStream) {
+  test_support::expect_entry_cases(Mollrane::run,
+                                   {
+                                       {{"-q", "nothere"}, 1, "error: the scenario folder nothere does not exist"},
+                                       {{"-q", "--captions:", "zone"}, 1, "error: no database named annual season"},
+                                       {{"-q"}, 1, "Scenario level captions should be specified on the command line"},
+                                   });
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "convert/stations/delimited_line.h"
 #include "orvex/chronometry/calendar.h"
 #include "orvex/chronometry/local_clock.h"
+#include "orvex/command/argument_vector.h"
 #include "platform/os/file_system.h"
 #include "zeb/library/geolocation_record.h"
 
@@ -441,4 +442,10 @@ int Mossvarrow_format_convertor::import() {
   }
   out << "\n" << count << " data lines read from " << source << std::endl;
   return count;
+}
+
+int Mossvarrow::run(const std::vector<std::string> &words, std::ostream &out, std::ostream &err) {
+  ORVEX::Argument_vector arguments("Mossvarrow", words);
+  Mossvarrow_format_convertor convertor(arguments.argc(), arguments.argv(), out, err);
+  return ZEB::run_convertor(convertor, arguments.argc(), arguments.argv(), err);
 }

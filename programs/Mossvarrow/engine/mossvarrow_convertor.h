@@ -63,3 +63,11 @@ private:
   std::string database_file_name;
   bool catalogue_reported_missing = false;
 };
+
+namespace Mossvarrow {
+
+// The program: the words after its name given to the convertor framework's
+// entry (usage, help, the response file's check, the run); its exit status.
+int run(const std::vector<std::string> &words, std::ostream &out, std::ostream &err);
+
+}  // namespace Mossvarrow

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/testdata/entry_cases.h"
 #include "convert/testdata/import_fixture.h"
 #include "orvex/chronometry/local_clock.h"
 #include "platform/os/testdata/run_program.h"
@@ -165,6 +166,10 @@ TEST(Mossvarrow_identifiers_match, CompletesShortIdentifiersWithTheUnitPrefixes)
   EXPECT_FALSE(Mossvarrow_identifiers_match("555074", "74"));
   EXPECT_FALSE(Mossvarrow_identifiers_match("abc", "xyz123"));
   EXPECT_TRUE(Mossvarrow_identifiers_match("310112", "310112"));
+}
+
+TEST(Mossvarrow_run, RefusesAWrongCommandLineOnItsErrorStream) {
+  zeb_test::expect_wrong_command_lines_refused("Mossvarrow", Mossvarrow::run);
 }
 
 }  // namespace

@@ -46,18 +46,20 @@ std::string default_target_folder(const std::string &ace_file) {
   return ace_file.substr(0, dot);
 }
 
-int run_oskavell(const std::vector<std::string> &words, std::ostream &out, std::ostream &errors) {
+}  // namespace AgMIP
+
+int Oskavell::run(const std::vector<std::string> &words, std::ostream &out, std::ostream &errors) {
   if (words.empty() || words[0].empty()) {
-    errors << usage;
+    errors << AgMIP::usage;
     return 1;
   }
   for (const std::string &word : words)
     if (word == "--help" || word == "-h") {
-      out << usage;
+      out << AgMIP::usage;
       return out.flush() ? 0 : 1;
     }
   const std::string &ace_file = words[0];
-  const std::string target = words.size() == 2 ? words[1] : default_target_folder(ace_file);
+  const std::string target = words.size() == 2 ? words[1] : AgMIP::default_target_folder(ace_file);
   Verdano_AgMIP::Report report(errors, ace_file);
   const std::string source = platform::os::native_path(ace_file);
   // The data set is checked before anything is written.
@@ -88,7 +90,7 @@ int run_oskavell(const std::vector<std::string> &words, std::ostream &out, std::
   }
   bool whole = false;
   {
-    ACE_Verdano_Engine engine(folder, report, out);
+    AgMIP::ACE_Verdano_Engine engine(folder, report, out);
     whole = engine.run(*text);
   }
   if (!whole || report.get_errors() != 0) return 1;
@@ -101,5 +103,3 @@ int run_oskavell(const std::vector<std::string> &words, std::ostream &out, std::
   }
   return 0;
 }
-
-}  // namespace AgMIP

@@ -33,9 +33,13 @@ private:
 // The target folder of an ACE file given alone: its path without extension.
 std::string default_target_folder(const std::string &ace_file);
 
+}  // namespace AgMIP
+
+namespace Oskavell {
+
 // The program: "Oskavell ACE-file [target-folder]"; the exit status (0 when
 // everything was translated, 1 otherwise). The management translation's
-// warnings go to out, errors to errors.
-int run_oskavell(const std::vector<std::string> &words, std::ostream &out, std::ostream &errors);
+// warnings go to out, errors to err.
+int run(const std::vector<std::string> &words, std::ostream &out, std::ostream &err);
 
-}  // namespace AgMIP
+}  // namespace Oskavell

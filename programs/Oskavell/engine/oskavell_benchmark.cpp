@@ -33,7 +33,7 @@ void BM_oskavell_10_stations_30_years_vs_python_json(benchmark::State &state) {
     std::filesystem::remove_all(folder.path() / "project");
     std::ostringstream out, errors;
     const auto start = Clock::now();
-    const int status = AgMIP::run_oskavell({source, folder / "project"}, out, errors);
+    const int status = Oskavell::run({source, folder / "project"}, out, errors);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (status != 0) {
       state.SkipWithError(errors.str().c_str());

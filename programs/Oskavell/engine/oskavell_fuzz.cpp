@@ -12,6 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   fuzz_support::quiet_console();
   const std::string file = fuzz_support::scratch().write("ace.json", fuzz_support::text_of(data, size));
   std::ostringstream out, errors;
-  AgMIP::run_oskavell({file, fuzz_support::scratch() / "project"}, out, errors);
+  Oskavell::run({file, fuzz_support::scratch() / "project"}, out, errors);
   return 0;
 }

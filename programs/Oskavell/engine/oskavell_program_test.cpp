@@ -18,6 +18,7 @@
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "programs/Oskavell/engine/ace_verdano_engine.h"
 #include "programs/Oskavell/engine/verdano_agmip.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/geolocation_record.h"
@@ -437,6 +438,29 @@ TEST_F(Oskavell, ChoosesTheTargetFolderByTheNumberOfArguments) {
   EXPECT_EQ(run({data_set, folder / "ignored", "also ignored"}), 0) << errors();
   EXPECT_FALSE(fs::exists(folder / "ignored"));
   EXPECT_TRUE(fs::exists(folder / "maize/Database/Soil/NOCLAY.VD_soil"));
+}
+
+TEST(Oskavell_run, AnswersItsWordsOnTheStreamsItIsGiven) {
+  const test_support::Temporary_folder folder;
+  const std::string missing = folder / "none.json";
+  const struct {
+    std::vector<std::string> words;
+    int status;
+    std::string out, err;  // what each stream's text begins with
+  } cases[] = {
+      {{}, 1, "", "usage: Oskavell ACE-file [target-folder]\n"},
+      {{"--help"}, 0, "usage: Oskavell ACE-file [target-folder]\n", ""},
+      {{missing}, 1, "", "error: " + missing + ": cannot be read: "},
+  };
+  for (const auto &c : cases) {
+    std::ostringstream out, err;
+    EXPECT_EQ(::Oskavell::run(c.words, out, err), c.status) << err.str();
+    EXPECT_EQ(out.str().substr(0, c.out.size()), c.out);
+    EXPECT_EQ(err.str().substr(0, c.err.size()), c.err);
+    EXPECT_EQ(out.str().empty(), c.out.empty()) << out.str();
+    EXPECT_EQ(err.str().empty(), c.err.empty()) << err.str();
+  }
+  EXPECT_FALSE(fs::exists(folder / "none")) << "a data set that cannot be read made its project folder";
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
-#include <iostream>
+#include <ostream>
 #include <vector>
 
 #include "VD_suite/data/element_selection.h"
@@ -37,8 +37,9 @@ struct Column {
 
 }  // namespace
 
-Emitter_rdb::Emitter_rdb(std::istream &stream_, const ORVEX::Element_selection *selection_)
-    : Emitter_abstract_text(stream_, selection_), log(&std::clog), errors(&std::cerr) {}
+Emitter_rdb::Emitter_rdb(std::istream &stream_, const ORVEX::Element_selection *selection_, std::ostream &log_,
+                         std::ostream &errors_)
+    : Emitter_abstract_text(stream_, selection_), log(&log_), errors(&errors_) {}
 
 std::int32_t Emitter_rdb::parse_date(const std::string &text) {
   if (text.size() < 10 || text[4] != '-' || text[7] != '-') return 0;

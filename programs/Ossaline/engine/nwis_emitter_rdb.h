@@ -16,7 +16,8 @@ namespace USGS::NWIS {
 
 class Emitter_rdb : public ORVEX::Emitter_abstract_text {
 public:
-  Emitter_rdb(std::istream &stream, const ORVEX::Element_selection *selection);
+  // The site numbers go to log, the faults of the input to errors.
+  Emitter_rdb(std::istream &stream, const ORVEX::Element_selection *selection, std::ostream &log, std::ostream &errors);
 
   // Every value of the input, whatever the period; the number of data lines
   // read (0 when a header lacks the "site_no" column).
@@ -31,8 +32,8 @@ public:
 
   // Named in the messages (the file read).
   std::string origin;
-  std::ostream *log;     // the site numbers; standard log by default
-  std::ostream *errors;  // standard error by default
+  std::ostream *log;     // not owned, never null
+  std::ostream *errors;  // not owned, never null
 
   std::uint16_t agency_column = 0;
   std::uint16_t site_column = 1;

@@ -23,10 +23,8 @@ struct Emitted {
 };
 
 Emitted emit(std::istream &stream, const ORVEX::Element_selection *selection = nullptr) {
-  USGS::NWIS::Emitter_rdb emitter(stream, selection);
   std::ostringstream log, errors;
-  emitter.log = &log;
-  emitter.errors = &errors;
+  USGS::NWIS::Emitter_rdb emitter(stream, selection, log, errors);
   emitter.origin = "answer.rdb";
   test_support::Recording_receiver receiver;
   const std::uint32_t count = emitter.emit(receiver, 0, 0);

@@ -79,10 +79,8 @@ std::optional<std::string> Import_engine::answer_text_fault(std::istream &stream
 
 std::unique_ptr<ORVEX::Emitter> Import_engine::provide_stream_emitter(std::istream &stream,
                                                                       const ORVEX::Element_selection *selection) {
-  auto emitter = std::make_unique<Emitter_rdb>(stream, selection);
+  auto emitter = std::make_unique<Emitter_rdb>(stream, selection, log, errors);
   emitter->origin = origin;
-  emitter->log = &log;
-  emitter->errors = &errors;
   return emitter;
 }
 
@@ -91,6 +89,8 @@ std::uint32_t Import_engine::import_file(const std::filesystem::path &file) {
   return VD::Import_engine_abstract::import_file(file);
 }
 
-int run(int argc, const char *const *argv) { return VD::run_importer<Import_engine>(argc, argv, std::clog, std::cerr); }
-
 }  // namespace USGS::NWIS
+
+int Ossaline::run(const std::vector<std::string> &words, std::ostream &out, std::ostream &err) {
+  return VD::run_importer<USGS::NWIS::Import_engine>("Ossaline", words, out, err);
+}

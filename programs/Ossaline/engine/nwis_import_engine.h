@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "VD_suite/web/import_engine_abstract.h"
 
@@ -43,6 +44,12 @@ private:
   std::string origin;  // the file being imported
 };
 
-int run(int argc, const char *const *argv);
-
 }  // namespace USGS::NWIS
+
+namespace Ossaline {
+
+// The program: the command-line words without the program's name; log and
+// errors go to err. The exit status.
+int run(const std::vector<std::string> &words, std::ostream &out, std::ostream &err);
+
+}  // namespace Ossaline

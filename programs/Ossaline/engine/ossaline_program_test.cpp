@@ -11,7 +11,9 @@
 
 #include "VD_suite/web/import_engine_abstract.h"
 #include "VD_suite/web/testdata/importer_test_support.h"
+#include "orvex/command/testdata/entry_cases.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "programs/Ossaline/engine/nwis_import_engine.h"
 
 namespace fs = std::filesystem;
 using test_support::lines_of;
@@ -292,6 +294,15 @@ TEST_F(Ossaline_program, ReportsOptionsItDoesNotTakeAndHonoursTheWorkbookFormat)
                                  (work / "out.xls").string()});
   EXPECT_EQ(head.output, "090808000005\n");  // a BIFF5 stream
   EXPECT_EQ(test_support::xls_cells((work / "out.xls").string()).sheets, "USGS_01646500;USGS_02037500;");
+}
+
+// The entry hands its words to the run and its streams to what the run says.
+TEST(Ossaline_entry, TakesTheWordsWithoutTheProgramsNameAndSpeaksOnItsErrorStream) {
+  test_support::expect_entry_cases(
+      Ossaline::run, {
+                         {{}, 0, "general options:"},
+                         {{"-q", "missing.TDF"}, 1, "error: the format description missing.TDF cannot be read"},
+                     });
 }
 
 }  // namespace

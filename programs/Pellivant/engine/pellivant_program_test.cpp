@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "orvex/command/testdata/entry_cases.h"
 #include "orvex/format/binary_file_interface.h"
 #include "orvex/quality/quality.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "programs/Pellivant/engine/salus_import_engine.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/time_query.h"
 
@@ -294,6 +296,19 @@ TEST_F(Pellivant_program, AWorkingFolderThatCannotBeWrittenIsNamedWithTheCause) 
   std::vector<std::string> left;
   for (const auto &entry : fs::directory_iterator(work)) left.push_back(entry.path().filename().string());
   EXPECT_EQ(left, std::vector<std::string>{"a.wdb.xml"});
+}
+
+// The entry hands its words to the run and its streams to what the run says.
+TEST(Pellivant_entry, TakesTheWordsWithoutTheProgramsNameAndSpeaksOnItsErrorStream) {
+  test_support::expect_entry_cases(Pellivant::run,
+                                   {
+                                       {{}, 1, "general options:"},
+                                       {{"-q"}, 1, "a.wdb.xml:2: the root element is \"Root\", not \"WDB\""},
+                                       {{"--help"}, 0, ""},
+                                   },
+                                   [](const test_support::Temporary_folder &folder) {
+                                     folder.write("a.wdb.xml", "<?xml version=\"1.0\"?>\n<Root></Root>\n");
+                                   });
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "convert/short_decimal.h"
+#include "orvex/string/short_decimal.h"
 
 namespace SALUS {
 
@@ -49,7 +49,7 @@ bool read_number(std::string_view field, double &value) {
   field = trimmed(field);
   if (!field.empty() && field.front() == '+') field.remove_prefix(1);
   if (field.empty()) return false;
-  if (const std::optional<double> plain = ZEB::short_decimal(field)) {
+  if (const std::optional<double> plain = ORVEX::short_decimal(field)) {
     value = *plain;
     return true;
   }

@@ -2,10 +2,11 @@
 
 #include <cctype>
 #include <cmath>
-#include <iostream>
+#include <ostream>
 #include <sstream>
 #include <utility>
 
+#include "orvex/command/argument_vector.h"
 #include "orvex/command/command_options_data_source.h"
 #include "programs/Pellivant/engine/salus_emitter.h"
 #include "programs/Pellivant/engine/salus_station_reader.h"
@@ -137,11 +138,14 @@ std::uint32_t Import_engine::export_source(const std::filesystem::path &source) 
   return total;
 }
 
-int run(int argc, const char *const *argv) {
-  ORVEX::Command_options_data_source source(argc, argv);
+}  // namespace SALUS
+
+int Pellivant::run(const std::vector<std::string> &words, std::ostream &, std::ostream &err) {
+  ORVEX::Argument_vector argv("Pellivant", words);
+  ORVEX::Command_options_data_source source(argv.argc(), argv.argv());
   VD::Conversion_arguments arguments;
   ORVEX::global_arguments = &arguments;
-  if (argc <= 1) arguments.write_help(std::clog);
+  if (words.empty()) arguments.write_help(err);
   bool success = source.get(arguments) && arguments.finished;
   // Help asked for is all the run does.
   if (arguments.help) {
@@ -149,12 +153,10 @@ int run(int argc, const char *const *argv) {
     return 0;
   }
   if (success) {
-    Import_engine engine(arguments, std::clog, std::cerr);
+    SALUS::Import_engine engine(arguments, err, err);
     success = engine.go();
   }
-  std::clog.flush();
+  err.flush();
   ORVEX::global_arguments = nullptr;
   return success ? 0 : 1;
 }
-
-}  // namespace SALUS

@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "convert/conversion_arguments.h"
 #include "convert/conversion_engine_abstract.h"
@@ -43,8 +44,13 @@ public:
   std::uint32_t warnings = 0;
 };
 
-// The program: the options from the command line, the engine's run; the
-// exit code.
-int run(int argc, const char *const *argv);
-
 }  // namespace SALUS
+
+namespace Pellivant {
+
+// The program: the options from the command-line words (without the
+// program's name), the engine's run; the exit code. Help, log and errors
+// go to err.
+int run(const std::vector<std::string> &words, std::ostream &out, std::ostream &err);
+
+}  // namespace Pellivant

@@ -9,6 +9,7 @@
 
 #include "ICASA/icasa_file.h"
 #include "orvex/chronometry/calendar.h"
+#include "orvex/command/argument_vector.h"
 #include "zeb/library/geolocation_record.h"
 
 namespace {
@@ -185,4 +186,10 @@ int ICASA_Convertor::import_weather_unit(ICASA::Weather_unit &unit) {
     group->daily_records.clear();
   }
   return count;
+}
+
+int Perrindal::run(const std::vector<std::string> &words, std::ostream &out, std::ostream &err) {
+  ORVEX::Argument_vector arguments("Perrindal", words);
+  ICASA_Convertor convertor(arguments.argc(), arguments.argv(), out, err);
+  return ZEB::run_convertor(convertor, arguments.argc(), arguments.argv(), err);
 }

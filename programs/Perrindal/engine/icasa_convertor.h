@@ -6,7 +6,9 @@
 // wind speed, dew point, relative humidity and vapour pressure.
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "ICASA/weather_unit.h"
 #include "convert/zeb_convertor.h"
@@ -28,3 +30,11 @@ public:
   // Daily records without a valid date (blank lines, day 0 ...), not imported.
   int records_undated = 0;
 };
+
+namespace Perrindal {
+
+// The program: the words after its name given to the convertor framework's
+// entry (usage, help, the response file's check, the run); its exit status.
+int run(const std::vector<std::string> &words, std::ostream &out, std::ostream &err);
+
+}  // namespace Perrindal

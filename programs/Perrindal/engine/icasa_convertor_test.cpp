@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ICASA/icasa_file.h"
+#include "convert/testdata/entry_cases.h"
 #include "convert/testdata/import_fixture.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -388,6 +389,10 @@ TEST_F(ICASA_Convertor_import, UnreadableInputsAreReportedAndTheResponseIsWritte
                                  response});
   EXPECT_EQ(read.status, 0);
   EXPECT_EQ(read.output, "export True\n");
+}
+
+TEST(Perrindal_run, RefusesAWrongCommandLineOnItsErrorStream) {
+  zeb_test::expect_wrong_command_lines_refused("Perrindal", Perrindal::run);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "orvex/chronometry/calendar.h"
+#include "orvex/command/argument_vector.h"
 #include "orvex/string/string_conversion.h"
 #include "platform/os/file_system.h"
 
@@ -165,4 +166,10 @@ void Querrasol_format_convertor::import_element_record(const NCDC_element_record
     ORVEX::Quality_clad quality(record.quality[d]);
     store_daily_value(station->database(), record.value[d], query, record.units, quality, *layout);
   }
+}
+
+int Querrasol::run(const std::vector<std::string> &words, std::ostream &out, std::ostream &err) {
+  ORVEX::Argument_vector arguments("Querrasol", words);
+  Querrasol_format_convertor convertor(arguments.argc(), arguments.argv(), out, err);
+  return ZEB::run_convertor(convertor, arguments.argc(), arguments.argv(), err);
 }

@@ -5,8 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "convert/ncdc_codes.h"
 #include "convert/zeb_convertor.h"
@@ -50,3 +52,11 @@ public:
   bool has_flag_columns = true;
   bool comma_delimited_header = false;
 };
+
+namespace Querrasol {
+
+// The program: the words after its name given to the convertor framework's
+// entry (usage, help, the response file's check, the run); its exit status.
+int run(const std::vector<std::string> &words, std::ostream &out, std::ostream &err);
+
+}  // namespace Querrasol

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/testdata/entry_cases.h"
 #include "convert/testdata/import_fixture.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -219,6 +220,10 @@ TEST_F(Querrasol_import, DaysWithoutANumberStoreNothing) {
   EXPECT_NEAR(stored("111111", Tmax, 2002003).value, -1.5f, 1e-5);
   for (int day = 4; day <= 31; ++day) EXPECT_GE(stored("111111", Tmax, 2002000 + day).quality, 128) << "day " << day;
   EXPECT_GE(stored("111111", Tmax, 2002002).quality, 128);
+}
+
+TEST(Querrasol_run, RefusesAWrongCommandLineOnItsErrorStream) {
+  zeb_test::expect_wrong_command_lines_refused("Querrasol", Querrasol::run);
 }
 
 }  // namespace

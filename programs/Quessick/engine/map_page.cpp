@@ -12,6 +12,7 @@
 #include "orvex/string/ascii.h"
 #include "orvex/string/replace_character.h"
 #include "orvex/string/string_conversion.h"
+#include "platform/os/terminal.h"
 
 namespace Quessick {
 
@@ -72,6 +73,7 @@ Map_page_settings Map_page_settings::from_environment(std::ostream &errors) {
   take(L"QUESSICK_MAP_STYLE_ADDRESS", settings.style_address, true);
   take(L"QUESSICK_MAP_TILE_ADDRESS", settings.tile_address, true);
   take(L"QUESSICK_MAP_TILE_ATTRIBUTION", settings.tile_attribution, false);
+  settings.progress_on_terminal = platform::os::standard_output_is_terminal();
   return settings;
 }
 

@@ -25,12 +25,16 @@ struct Map_page_settings {
   // {z}, {x} and {y} stand for the zoom level and the tile's column and row.
   std::string tile_address = "https://tile.openstreetmap.org/{z}/{x}/{y}.png";
   std::string tile_attribution = "Map data from OpenStreetMap contributors";
+  // Whether the run's progress lines overwrite one another ('\r'): only
+  // where the standard output is a terminal.
+  bool progress_on_terminal = false;
 
   // The defaults, replaced by QUESSICK_MAP_SCRIPT_ADDRESS,
   // QUESSICK_MAP_STYLE_ADDRESS, QUESSICK_MAP_TILE_ADDRESS and
   // QUESSICK_MAP_TILE_ATTRIBUTION when set. An address that is not an http,
   // https or file address of the safe characters (is_page_address) is
-  // refused: the default stays, and a line on `errors` says so.
+  // refused: the default stays, and a line on `errors` says so. Progress is
+  // on a terminal when the standard output is one.
   static Map_page_settings from_environment(std::ostream &errors);
 };
 

@@ -108,7 +108,9 @@ std::uint32_t write_locations_map(const Directory_entry_name &folder, const std:
   return mapped;
 }
 
-int run(const std::vector<std::string> &arguments, const Map_page_settings &settings, const Progress &progress) {
+int run(const std::vector<std::string> &arguments, const Map_page_settings &settings, std::ostream &out,
+        std::ostream &err) {
+  const Progress progress{out, err, settings.progress_on_terminal};
   for (const std::string &word : arguments)
     if (word == "--help" || word == "-h") {
       progress.out << "usage: Quessick <folder of ZEB databases>\n"

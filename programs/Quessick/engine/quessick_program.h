@@ -42,8 +42,9 @@ std::uint32_t identify_locations(const ORVEX::Bidirectional_list &databases, ORV
 std::uint32_t write_locations_map(const ORVEX::OS::Directory_entry_name &folder, const std::string &page_name,
                                   const Map_page_settings &settings, const Progress &progress);
 
-// The program: one argument, the folder to scan. 0 when at least one station
-// was mapped and the page written, else 1 with the reason on the error stream.
-int run(const std::vector<std::string> &arguments, const Map_page_settings &settings, const Progress &progress);
+// The program: one word, the folder to scan; progress and the help on out,
+// skipped databases and failures on err. 0 when at least one station was
+// mapped and the page written, else 1 with the reason on err.
+int run(const std::vector<std::string> &words, const Map_page_settings &settings, std::ostream &out, std::ostream &err);
 
 }  // namespace Quessick

@@ -25,7 +25,9 @@ protected:
   int run(const std::vector<std::string> &arguments, bool on_terminal = false) {
     out.str("");
     errors.str("");
-    return Quessick::run(arguments, Quessick::Map_page_settings(), Quessick::Progress{out, errors, on_terminal});
+    Quessick::Map_page_settings settings;
+    settings.progress_on_terminal = on_terminal;
+    return Quessick::run(arguments, settings, out, errors);
   }
   std::string page() const { return read_file(root / "stations/locations_map.htm"); }
   std::ostringstream out;

@@ -14,7 +14,9 @@
 #include "VD_suite/web/import_engine_abstract.h"
 #include "VD_suite/web/testdata/importer_test_support.h"
 #include "orvex/chronometry/date_clad_32.h"
+#include "orvex/command/testdata/entry_cases.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "programs/Quimbert/engine/usbr_met_engine.h"
 
 namespace fs = std::filesystem;
 using test_support::lines_of;
@@ -349,6 +351,16 @@ TEST_F(Quimbert_program, WithoutAFormatDescriptionSaysWhatIsMissing) {
   EXPECT_EQ(run(service, {"--web", "station=AAAA", "-url=http://agency.example.net/pn-bin"}), 1);
   EXPECT_NE(errors.find("no tabular format description"), std::string::npos) << errors;
   EXPECT_EQ(cache_files(), std::vector<std::string>{cache_name("AAAA")});
+}
+
+// The entry hands its words to the run and its streams to what the run says.
+TEST(Quimbert_entry, TakesTheWordsWithoutTheProgramsNameAndSpeaksOnItsErrorStream) {
+  test_support::expect_entry_cases(Quimbert::run,
+                                   {
+                                       {{}, 1, "general options:"},
+                                       {{"-q"}, 1, "error: no station given (station=, stations= or -stations=)"},
+                                       {{"-q", "station=../x"}, 1, "error: the station code \"../x\" is not plain"},
+                                   });
 }
 
 }  // namespace

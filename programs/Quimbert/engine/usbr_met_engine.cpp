@@ -1,7 +1,7 @@
 #include "programs/Quimbert/engine/usbr_met_engine.h"
 
 #include <fstream>
-#include <iostream>
+#include <ostream>
 
 #include "orvex/chronometry/date_clad_32.h"
 #include "orvex/chronometry/date_time_cowl.h"
@@ -53,8 +53,8 @@ bool Import_engine::Arguments::get_end() {
           date_piece(source.end_date_time.get_datetime64()) + codes;
   bool plain = true;
   if (!station.empty() && !is_plain_code(station)) {
-    std::cerr << "error: the station code \"" << station
-              << "\" is not plain (letters, digits, \"_\", \"-\" and \".\" only)\n";
+    errors << "error: the station code \"" << station
+           << "\" is not plain (letters, digits, \"_\", \"-\" and \".\" only)\n";
     plain = false;
   }
   const bool ended = VD::Import_engine_abstract::Arguments::get_end();
@@ -94,6 +94,8 @@ bool Import_engine::process() {
   return imported != 0;
 }
 
-int run(int argc, const char *const *argv) { return VD::run_importer<Import_engine>(argc, argv, std::clog, std::cerr); }
-
 }  // namespace USBR::met
+
+int Quimbert::run(const std::vector<std::string> &words, std::ostream &out, std::ostream &err) {
+  return VD::run_importer<USBR::met::Import_engine>("Quimbert", words, out, err);
+}

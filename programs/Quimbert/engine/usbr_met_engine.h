@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "VD_suite/web/import_engine_abstract.h"
 
@@ -24,12 +25,17 @@ public:
   // percent-encoded; the plain keys are not passed on as they stand.
   class Arguments : public VD::Import_engine_abstract::Arguments {
   public:
+    // A station code that is not plain is said on errors.
+    explicit Arguments(std::ostream &errors) : errors(errors) {}
     bool expect_structure(bool for_write) override;
     bool get_end() override;
 
     std::string station;
     std::string pcodes;
     std::string query;
+
+  private:
+    std::ostream &errors;  // not owned
   };
 
   Import_engine(Arguments &arguments, std::ostream &log, std::ostream &errors);
@@ -50,6 +56,12 @@ private:
   std::string current_station;
 };
 
-int run(int argc, const char *const *argv);
-
 }  // namespace USBR::met
+
+namespace Quimbert {
+
+// The program: the command-line words without the program's name; log and
+// errors go to err. The exit status.
+int run(const std::vector<std::string> &words, std::ostream &out, std::ostream &err);
+
+}  // namespace Quimbert

@@ -136,7 +136,7 @@ int32_t Sarvelin_engine_CDL::read_element_values(std::istream &stream, std::stri
   std::string token;
   for (int32_t t = 0; !done; ++t) {
     set_time_index(t);
-    if (arguments.is_verbose(1)) std::clog << t << '\r';
+    if (arguments.is_verbose(1)) log << t << '\r';
     for (uint32_t i = 0; i < latitude_count && !done; ++i) {
       set_latitude_index(i);
       for (uint32_t j = 0; j < longitude_count && !done; ++j) {
@@ -238,7 +238,7 @@ bool Sarvelin_engine_CDL::read_CDL(std::istream &stream, const std::string &elem
     }
     const std::size_t equals = line.find('=');
     if (equals == std::string::npos) {
-      std::cerr << "error: expecting var = " << std::endl;
+      errors << "error: expecting var = " << std::endl;
       continue;
     }
     const std::string name = trimmed(line.substr(0, equals));
@@ -263,7 +263,7 @@ bool Sarvelin_engine_CDL::read_CDL(std::istream &stream, const std::string &elem
       value_count = read_element_values(stream, text, latitude_read_count, longitude_read_count, values_complete);
       continue;
     } else {
-      std::cerr << "error: unrecognized variable line:" << text << std::endl;
+      errors << "error: unrecognized variable line:" << text << std::endl;
       std::vector<float> skipped;
       read_coordinate_values(stream, text, skipped);
       continue;
@@ -273,20 +273,19 @@ bool Sarvelin_engine_CDL::read_CDL(std::istream &stream, const std::string &elem
   }
   bool result = true;
   if (static_cast<uint32_t>(latitude_dimension) != latitude_read_count) {
-    std::cerr << "error: latitude read count mismatch " << latitude_read_count << "<>" << latitude_dimension
-              << std::endl;
+    errors << "error: latitude read count mismatch " << latitude_read_count << "<>" << latitude_dimension << std::endl;
     result = false;
   }
   if (static_cast<uint32_t>(longitude_dimension) != longitude_read_count) {
-    std::cerr << "error: longitude read count mismatch " << longitude_read_count << "<>" << longitude_dimension
-              << std::endl;
+    errors << "error: longitude read count mismatch " << longitude_read_count << "<>" << longitude_dimension
+           << std::endl;
     result = false;
   }
   const uint64_t expected = uint64_t{time_count} * latitude_read_count * longitude_read_count;
   if (!data_seen || !ended || !element_seen || !values_complete || static_cast<uint64_t>(value_count) != expected ||
       time_count == 0) {
-    std::cerr << "error: " << source << ": the CDL text is incomplete or has no " << element_name << " values ("
-              << value_count << " of " << expected << " read)" << std::endl;
+    errors << "error: " << source << ": the CDL text is incomplete or has no " << element_name << " values ("
+           << value_count << " of " << expected << " read)" << std::endl;
     result = false;
   }
   return result;

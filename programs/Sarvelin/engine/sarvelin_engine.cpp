@@ -92,8 +92,10 @@ std::unique_ptr<geodesy::Geocoordinate_record> Point_list::new_geocoordinate_rec
   return record;
 }
 
-Sarvelin_engine::Sarvelin_engine(netCDF::Arguments_export &arguments_)
+Sarvelin_engine::Sarvelin_engine(netCDF::Arguments_export &arguments_, std::ostream &log_, std::ostream &errors_)
     : arguments(arguments_),
+      log(log_),
+      errors(errors_),
       ZEB_directory((fs::path(arguments_.start_directory.c_str()) / "ZEB").string()),
       points(&arguments_.grid) {
   std::error_code failed;
@@ -105,10 +107,10 @@ Sarvelin_engine::~Sarvelin_engine() = default;
 bool Sarvelin_engine::output_folder_ready() const {
   std::error_code failed;
   if (fs::is_directory(ZEB_directory, failed)) return true;
-  std::cerr << "error: the output folder " << ZEB_directory << " cannot be made: "
-            << (fs::exists(fs::symlink_status(ZEB_directory, failed)) ? "a file of that name is in its place"
-                                                                      : "it does not exist")
-            << std::endl;
+  errors << "error: the output folder " << ZEB_directory << " cannot be made: "
+         << (fs::exists(fs::symlink_status(ZEB_directory, failed)) ? "a file of that name is in its place"
+                                                                   : "it does not exist")
+         << std::endl;
   return false;
 }
 
@@ -125,8 +127,8 @@ bool Sarvelin_engine::initialize() {
     if (platform::os::is_regular_file(walk->path().string())) {
       files.push_back(walk->path());
     } else {
-      std::cerr << "error: the grid " << walk->path().string()
-                << " cannot be read: " << platform::os::last_failure().text << std::endl;
+      errors << "error: the grid " << walk->path().string() << " cannot be read: " << platform::os::last_failure().text
+             << std::endl;
       ++unreadable_grids;
     }
   }
@@ -136,8 +138,8 @@ bool Sarvelin_engine::initialize() {
     if (!element) continue;
     auto series = std::make_unique<NC_Time_series>(file.string(), *element);
     if (!series->has_period()) {
-      std::cerr << "warning: " << file.string()
-                << ": the name gives no period (_YYYYMMDD_YYYYMMDD after \"_19\" or \"_20\"); skipped" << std::endl;
+      errors << "warning: " << file.string()
+             << ": the name gives no period (_YYYYMMDD_YYYYMMDD after \"_19\" or \"_20\"); skipped" << std::endl;
       continue;
     }
     series_list.push_back(std::move(series));
@@ -150,7 +152,7 @@ bool Sarvelin_engine::process() {
   bool result = true;
   for (std::unique_ptr<NC_Time_series> &series : series_list) {
     result = process_series(*series) && result;
-    if (arguments.is_verbose(1)) std::clog << std::endl;
+    if (arguments.is_verbose(1)) log << std::endl;
     series.reset();
   }
   series_list.clear();
@@ -161,8 +163,10 @@ bool Sarvelin_engine::process_series(NC_Time_series &) { return true; }
 
 // ---------------------------------------------------------------------------
 
-Sarvelin_engine_CDL::Sarvelin_engine_CDL(netCDF::Arguments_export &arguments_)
-    : Sarvelin_engine(arguments_), CDL_directory((fs::path(arguments_.start_directory.c_str()) / "CDL").string()) {
+Sarvelin_engine_CDL::Sarvelin_engine_CDL(netCDF::Arguments_export &arguments_, std::ostream &log_,
+                                         std::ostream &errors_)
+    : Sarvelin_engine(arguments_, log_, errors_),
+      CDL_directory((fs::path(arguments_.start_directory.c_str()) / "CDL").string()) {
   std::error_code failed;
   fs::create_directory(CDL_directory, failed);
 }
@@ -174,37 +178,37 @@ bool Sarvelin_engine_CDL::process_series(NC_Time_series &series) {
   if (!fs::exists(CDL_file, failed)) {
     // ncdump prints zeros for the values of a cut file: the grid's header
     // and size are checked first (the reader names the fault).
-    if (!netCDF::File(series.filename, std::cerr).is_readable()) {
-      std::cerr << "error: " << series.filename << " is no whole netCDF grid; nothing imported from it" << std::endl;
+    if (!netCDF::File(series.filename, errors).is_readable()) {
+      errors << "error: " << series.filename << " is no whole netCDF grid; nothing imported from it" << std::endl;
       return false;
     }
-    std::clog << "dumping: " << CDL_file << std::endl;
+    log << "dumping: " << CDL_file << std::endl;
     const std::vector<std::string> command{"ncdump", fs::absolute(series.filename).string()};
-    if (arguments.is_verbose(1)) std::clog << command[0] << " " << command[1] << std::endl;
+    if (arguments.is_verbose(1)) log << command[0] << " " << command[1] << std::endl;
     const std::string partial = CDL_file + ".part", messages = CDL_file + ".errors";
     const std::optional<int> status = platform::os::run_process_to_file(command, partial, messages);
     const std::string complaint = platform::os::read_file(messages).value_or("");
     fs::remove(messages, failed);
     if (!status || *status != 0 || !complaint.empty()) {
-      std::cerr << "error: ncdump "
-                << (!status        ? std::string("could not be started")
-                    : *status != 0 ? "failed (exit " + std::to_string(*status) + ")"
-                                   : std::string("reported a problem"))
-                << " on " << series.filename << "; nothing imported from it" << (complaint.empty() ? "" : ": ")
-                << complaint << std::endl;
+      errors << "error: ncdump "
+             << (!status        ? std::string("could not be started")
+                 : *status != 0 ? "failed (exit " + std::to_string(*status) + ")"
+                                : std::string("reported a problem"))
+             << " on " << series.filename << "; nothing imported from it" << (complaint.empty() ? "" : ": ")
+             << complaint << std::endl;
       fs::remove(partial, failed);
       return false;
     }
     fs::rename(partial, CDL_file, failed);
     if (failed) {
-      std::cerr << "error: cannot write " << CDL_file << ": " << failed.message() << std::endl;
+      errors << "error: cannot write " << CDL_file << ": " << failed.message() << std::endl;
       return false;
     }
   }
-  if (arguments.is_verbose(1)) std::clog << "processing: " << CDL_file << std::endl;
+  if (arguments.is_verbose(1)) log << "processing: " << CDL_file << std::endl;
   std::ifstream text;
   if (!platform::os::open_regular(CDL_file, text)) {
-    std::cerr << "error: cannot read " << CDL_file << ": " << platform::os::last_failure().text << std::endl;
+    errors << "error: cannot read " << CDL_file << ": " << platform::os::last_failure().text << std::endl;
     return false;
   }
   return read_CDL(text, series.element.name, CDL_file);
@@ -212,8 +216,9 @@ bool Sarvelin_engine_CDL::process_series(NC_Time_series &series) {
 
 // ---------------------------------------------------------------------------
 
-Sarvelin_engine_CDL_direct::Sarvelin_engine_CDL_direct(netCDF::Arguments_export &arguments_)
-    : Sarvelin_engine_CDL(arguments_) {}
+Sarvelin_engine_CDL_direct::Sarvelin_engine_CDL_direct(netCDF::Arguments_export &arguments_, std::ostream &log_,
+                                                       std::ostream &errors_)
+    : Sarvelin_engine_CDL(arguments_, log_, errors_) {}
 
 Sarvelin_engine_CDL_direct::~Sarvelin_engine_CDL_direct() = default;
 
@@ -227,9 +232,9 @@ uint32_t Sarvelin_engine_CDL_direct::assign_points_to_cells(uint32_t latitude_co
     if (!point) continue;
     const Geocoordinate &where = point->provide_geocoordinate();
     if (arguments.is_verbose(1))
-      std::clog << signed_label(where.latitude, where.longitude, arguments.grid.precision_latitude,
-                                arguments.grid.precision_longitude)
-                << std::endl;
+      log << signed_label(where.latitude, where.longitude, arguments.grid.precision_latitude,
+                          arguments.grid.precision_longitude)
+          << std::endl;
     double best = 20100.0;
     std::optional<uint64_t> best_cell;
     for (uint32_t i = 0; i < latitude_count; ++i)
@@ -264,7 +269,7 @@ bool Sarvelin_engine_CDL_direct::process_series(NC_Time_series &series) {
   cells.clear();
   cell_longitudes = 0;
   if (!Sarvelin_engine_CDL::process_series(series)) {
-    std::cerr << "error: " << series.filename << ": no values imported" << std::endl;
+    errors << "error: " << series.filename << ": no values imported" << std::endl;
     return false;
   }
   int32_t begin = series.start_date.get_date32();
@@ -274,7 +279,7 @@ bool Sarvelin_engine_CDL_direct::process_series(NC_Time_series &series) {
     const int32_t last = arguments.end_given ? arguments.end_date.get_date32() : ORVEX::Date_clad_32().get_date32();
     end = std::min(end, last);
   }
-  std::clog << std::endl;
+  log << std::endl;
   std::vector<std::string> written_labels;
   bool with_elevation = false;
   for (const auto &[index, cell] : cells) {
@@ -284,11 +289,11 @@ bool Sarvelin_engine_CDL_direct::process_series(NC_Time_series &series) {
       const std::string label = signed_label(where.latitude, where.longitude, arguments.grid.precision_latitude,
                                              arguments.grid.precision_longitude);
       if (std::find(written_labels.begin(), written_labels.end(), label) != written_labels.end()) continue;
-      std::clog << label << std::endl;
+      log << label << std::endl;
       const std::string file_name = (fs::path(ZEB_directory) / (label + ".ZEB")).string();
       ZEB::Database_file_indexed database(file_name.c_str(), ORVEX::binary_mode_read_write, true);
       if (!database.initialize()) {
-        std::cerr << "error: cannot open the database " << file_name << std::endl;
+        errors << "error: cannot open the database " << file_name << std::endl;
         return false;
       }
       // The location is complete before the database takes it: a record
@@ -310,14 +315,14 @@ bool Sarvelin_engine_CDL_direct::process_series(NC_Time_series &series) {
                            series.element.units_code, quality, series.creation_layout, created, true);
       }
       if (!database.finish()) {
-        std::cerr << "error: cannot write the database " << file_name << std::endl;
+        errors << "error: cannot write the database " << file_name << std::endl;
         return false;
       }
       ++databases_written;
       written_labels.push_back(label);
     }
   }
-  if (!with_elevation) std::cerr << "warning: specific point data has no elevation" << std::endl;
+  if (!with_elevation) errors << "warning: specific point data has no elevation" << std::endl;
   return true;
 }
 

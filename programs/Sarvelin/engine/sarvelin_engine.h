@@ -61,7 +61,8 @@ public:
 
 class Sarvelin_engine {
 public:
-  explicit Sarvelin_engine(netCDF::Arguments_export &arguments);
+  // Progress goes to log, faults and warnings to errors.
+  Sarvelin_engine(netCDF::Arguments_export &arguments, std::ostream &log, std::ostream &errors);
   virtual ~Sarvelin_engine();
 
   // Whether the output folder of the point databases is a folder (named when not).
@@ -76,6 +77,8 @@ public:
   virtual bool process_series(NC_Time_series &series);
 
   netCDF::Arguments_export &arguments;
+  std::ostream &log;     // not owned
+  std::ostream &errors;  // not owned
   std::string ZEB_directory;
   Point_list points;
   std::vector<std::unique_ptr<NC_Time_series>> series_list;
@@ -90,7 +93,7 @@ public:
 
 class Sarvelin_engine_CDL : public Sarvelin_engine {
 public:
-  explicit Sarvelin_engine_CDL(netCDF::Arguments_export &arguments);
+  Sarvelin_engine_CDL(netCDF::Arguments_export &arguments, std::ostream &log, std::ostream &errors);
 
   // Dumps the file when its CDL text is missing, then reads the text.
   bool process_series(NC_Time_series &series) override;
@@ -134,7 +137,7 @@ public:
 
 class Sarvelin_engine_CDL_direct : public Sarvelin_engine_CDL {
 public:
-  explicit Sarvelin_engine_CDL_direct(netCDF::Arguments_export &arguments);
+  Sarvelin_engine_CDL_direct(netCDF::Arguments_export &arguments, std::ostream &log, std::ostream &errors);
   ~Sarvelin_engine_CDL_direct() override;
 
   bool process_series(NC_Time_series &series) override;

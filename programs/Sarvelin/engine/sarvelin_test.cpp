@@ -13,10 +13,12 @@
 
 #include "orvex/command/command_options_data_source.h"
 #include "orvex/command/progress_display.h"
+#include "orvex/command/testdata/entry_cases.h"
 #include "orvex/quality/quality.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Sarvelin/engine/sarvelin_engine.h"
+#include "programs/Sarvelin/engine/sarvelin_program.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/geolocation_record.h"
 #include "zeb/library/time_query.h"
@@ -286,7 +288,8 @@ TEST_F(Sarvelin_run, NoFileCutTextsAndNamesWithoutPeriodFail) {
 // An engine that records what the reader hands over.
 class Recording_engine : public Sarvelin::Sarvelin_engine_CDL {
 public:
-  explicit Recording_engine(netCDF::Arguments_export &arguments) : Sarvelin_engine_CDL(arguments) {}
+  Recording_engine(netCDF::Arguments_export &arguments, std::ostream &errors)
+      : Sarvelin_engine_CDL(arguments, errors, errors) {}
   bool take_value(float value) override {
     taken.push_back({time_index, latitude_index, longitude_index, value});
     return true;
@@ -308,16 +311,16 @@ TEST(CdlReader, ReadsWrappedLinesMissingMarksAndCountMismatches) {
   test_support::Temporary_folder folder;
   netCDF::Arguments_export arguments;
   arguments.start_directory.set_string(folder.path().string());
-  Recording_engine engine(arguments);
+  std::ostringstream said;
+  Recording_engine engine(arguments, said);
   const std::string header =
       "netcdf x {\ndimensions:\n\ttime = 2 ;\n\tlatitude = 2 ;\n\tlongitude = 3 ;\n"
       "variables:\n\tfloat Tmax(time, latitude, longitude) ;\ndata:\n\n";
   std::istringstream text(header +
                           " time = 0, 1 ;\n\n latitude = -15, NaNf ;\n\n longitude = 1, 2,\n    3 ;\n\n Tmax =\n"
                           "  1, 2, 3,\n  _, NaNf, 6,\n  7, 8, 9, \n    10, 11, 12 ;\n}\n");
-  testing::internal::CaptureStderr();
   EXPECT_TRUE(engine.read_CDL(text, "Tmax", "x.CDL"));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(said.str(), "");
   EXPECT_EQ(engine.assigned, 2003u);
   EXPECT_EQ(engine.latitudes, (std::vector<float>{-15.0f}));  // NaNf counted, not kept
   ASSERT_EQ(engine.taken.size(), 10u);                        // "_" and "NaNf" hand over nothing
@@ -330,9 +333,8 @@ TEST(CdlReader, ReadsWrappedLinesMissingMarksAndCountMismatches) {
   std::istringstream short_latitudes(header +
                                      " time = 0, 1 ;\n latitude = -15 ;\n longitude = 1, 2, 3 ;\n"
                                      " Tmax = 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 ;\n}\n");
-  testing::internal::CaptureStderr();
   EXPECT_FALSE(engine.read_CDL(short_latitudes, "Tmax", "y.CDL"));
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("error: latitude read count mismatch 1<>2"), std::string::npos);
+  EXPECT_NE(said.str().find("error: latitude read count mismatch 1<>2"), std::string::npos);
 
   // Packed values are unpacked with the header's scale_factor and add_offset.
   std::istringstream packed(
@@ -378,6 +380,14 @@ TEST(Progress_display, ResetKeepsOnlyElementsWithoutAnExpectedCount) {
   counted.expected_count = 10;
   counted.reset();
   EXPECT_EQ(counted.element_count, 1);
+}
+
+// The entry hands its words to the run and its streams to what the run says.
+TEST(Sarvelin_entry, TakesTheWordsWithoutTheProgramsNameAndSpeaksOnItsErrorStream) {
+  test_support::expect_entry_cases(Sarvelin::run, {
+                                                      {{"-q"}, 1, "error: no netCDF file (*.nc) found in "},
+                                                      {{"--help"}, 0, ""},
+                                                  });
 }
 
 }  // namespace

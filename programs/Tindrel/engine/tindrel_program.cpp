@@ -57,7 +57,7 @@ std::string folder_word(const std::string &word) {
 
 }  // namespace
 
-int run(const std::vector<std::string> &words, std::ostream &log) {
+int run(const std::vector<std::string> &words, std::ostream &, std::ostream &log) {
   ZEB::Adjustor_engine engine(log);
   int mode = ORVEX::Interpolator_temporal::mode_step;
   Name source, target, source_folder, target_folder;

@@ -28,10 +28,11 @@ std::string help_text() {
 class Tindrel_run : public tindrel_test::Temp_folder {
 protected:
   int run(const std::vector<std::string> &words) {
+    out.str("");
     log.str("");
-    return Tindrel::run(words, log);
+    return Tindrel::run(words, out, log);
   }
-  std::ostringstream log;
+  std::ostringstream out, log;
 };
 
 TEST_F(Tindrel_run, HelpHasItsTwentyFiveLines) {

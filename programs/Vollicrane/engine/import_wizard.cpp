@@ -6,7 +6,6 @@
 
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/OS/file_system_engine.h"
-#include "orvex/application/adjunct_directory.h"
 #include "orvex/application/outside_programs.h"
 #include "orvex/application/profile_strings.h"
 #include "orvex/parameters/vv_file.h"
@@ -64,12 +63,6 @@ std::optional<std::string> find_help_page(const std::string &ZEB_folder, const s
   return std::nullopt;
 }
 
-std::optional<std::string> find_manual(ORVEX::OS_FS::Program_directory &program) {
-  const ORVEX::OS::Directory_entry_name *page = program.documentation().get_page(ORVEX::OS_FS::document_manual);
-  if (!page || !platform::os::exists(page->c_str())) return std::nullopt;
-  return std::string(page->c_str());
-}
-
 namespace {
 
 std::string with_extension(const std::string &path, const char *extension) {
@@ -113,24 +106,6 @@ std::vector<std::string> legacy_import_arguments(const std::string &convertor, c
   station.erase(std::remove(station.begin(), station.end(), '"'), station.end());
   if (station.empty()) station = "all";
   return {convertor, "import", database, source_file, station};
-}
-
-std::string shown_command_line(const std::vector<std::string> &arguments) {
-  std::string line;
-  for (const std::string &argument : arguments) {
-    if (!line.empty()) line += ' ';
-    if (argument.find_first_of(" \t\"") == std::string::npos && !argument.empty()) {
-      line += argument;
-      continue;
-    }
-    line += '"';
-    for (const char c : argument) {
-      if (c == '"') line += '"';
-      line += c;
-    }
-    line += '"';
-  }
-  return line;
 }
 
 std::string first_word(const std::string &entry) {

@@ -13,12 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "VD_suite/convert_wizard/convert_wizard.h"
 #include "convert/convert_response_data_record.h"
 #include "convert/nimbrel_settings.h"
-
-namespace ORVEX::OS_FS {
-class Program_directory;
-}
 
 namespace Vollicrane {
 
@@ -61,9 +58,6 @@ std::optional<std::string> find_below(const std::string &folder, const std::stri
 // "TXT", "HTML", "DOC", "XDOC" and "PDF" in turn, each searched below the
 // ZEB folder; none when no file is found.
 std::optional<std::string> find_help_page(const std::string &ZEB_folder, const std::string &help_page);
-// The wizards' manual: the page the program's documentation folder gives for
-// the kind "manual", when that file exists.
-std::optional<std::string> find_manual(ORVEX::OS_FS::Program_directory &program);
 
 enum class Station_choice { all, one, multiple };
 
@@ -96,9 +90,10 @@ std::string import_database_name(const std::string &remembered, const std::strin
 // source file, and the station ("all" for none; quotes removed).
 std::vector<std::string> legacy_import_arguments(const std::string &convertor, const std::string &database,
                                                  const std::string &source_file, const std::string &station_ID);
-// The command line as the wizard shows it: each argument holding a blank
-// or a quote in double quotes (its quotes doubled).
-std::string shown_command_line(const std::vector<std::string> &arguments);
+// The command line shown before a run, and the manual: shared with the
+// export wizard.
+using VD_suite::find_manual;
+using VD_suite::shown_command_line;
 
 // The text up to the first white space of a station list entry.
 std::string first_word(const std::string &entry);

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "orvex/OS/directory_entry_name.h"
-#include "orvex/application/adjunct_directory.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/process.h"
 #include "platform/os/testdata/configparser_values.h"
@@ -272,31 +270,6 @@ TEST_F(TZEB_Vollicrane_form, ConvertorsAndFormatPagesAreFoundBelowTheZEBFolder) 
   EXPECT_EQ(find_help_page(ZEB_folder, "Mossvarrow.html"), std::nullopt);
 }
 
-TEST_F(TZEB_Vollicrane_form, TheManualIsTheManualPageOfTheProgramsDocumentationFolder) {
-  struct Case {
-    const char *file;   // made below the program's folder, when not empty
-    const char *found;  // relative to the program's folder; empty: none
-  };
-  const Case cases[] = {
-      {"manual.pdf", "manual.pdf"},
-      {"Documentation/manual.htm", "Documentation/manual.htm"},
-      {"manual/index.html", "manual/index.html"},
-      {"Documentation/format.htm", ""},
-      {"", ""},
-  };
-  for (const Case &c : cases) {
-    test_support::Temporary_folder program_folder;
-    program_folder.write("Vollicrane", "program");
-    if (*c.file) program_folder.write(c.file, "page");
-    ORVEX::OS_FS::Program_directory program(
-        ORVEX::OS::Directory_entry_name_concrete(program_folder.path().string(), ORVEX::OS::entry_type_directory),
-        true);
-    const std::optional<std::string> expected =
-        *c.found ? std::optional((program_folder.path() / c.found).string()) : std::nullopt;
-    EXPECT_EQ(find_manual(program), expected) << c.file;
-  }
-}
-
 TEST_F(TZEB_Vollicrane_form, StationIdentifiersFromTheLists) {
   EXPECT_EQ(first_word("725650 (DENVER, US)"), "725650");
   EXPECT_EQ(first_word("725650\tX"), "725650");
@@ -315,11 +288,6 @@ TEST_F(TZEB_Vollicrane_form, StationIdentifiersFromTheLists) {
   EXPECT_EQ(region_list(1)[1], "AK");
   EXPECT_EQ(region_list(4).front(), "AB");
   EXPECT_TRUE(region_list(6).empty());
-}
-
-TEST_F(TZEB_Vollicrane_form, ShownCommandLinesQuoteWhatHoldsBlanks) {
-  EXPECT_EQ(shown_command_line({"/a b/Nordavell", "import", "say \"x\"", ""}),
-            "\"/a b/Nordavell\" import \"say \"\"x\"\"\" \"\"");
 }
 
 }  // namespace

@@ -112,8 +112,12 @@ bool File_provider_Quentrel_netCDF_clustering::Cluster::take_file_name(
   return true;
 }
 
-netCDF_Export_engine::netCDF_Export_engine(netCDF_Arguments_export &arguments_)
+netCDF_Export_engine::netCDF_Export_engine(netCDF_Arguments_export &arguments_, std::ostream &log_,
+                                           std::ostream &errors_)
     : File_provider_Quentrel_netCDF_clustering(arguments_, arguments_.cluster_radius_km),
+      log(log_),
+      errors(errors_),
+      downloader(log_, errors_),
       arguments(arguments_),
       source_folder(arguments_.source_path, ORVEX::OS::entry_type_directory) {}
 
@@ -152,9 +156,9 @@ bool netCDF_Export_engine::initialize() {
   }
   // Present points are still exported: their cached files are not fetched again.
   if (points_present > 0 && arguments.is_verbose(2))
-    std::clog << "Some points already downloaded."
-              << " Only downloading: " << points_loaded - points_present << " out of " << points_loaded << std::endl;
-  if (arguments.is_verbose(3)) std::clog << "info: clustering" << std::endl;
+    log << "Some points already downloaded."
+        << " Only downloading: " << points_loaded - points_present << " out of " << points_loaded << std::endl;
+  if (arguments.is_verbose(3)) log << "info: clustering" << std::endl;
   return cluster() != 0;
 }
 
@@ -193,9 +197,9 @@ bool netCDF_Export_engine::download_elevation() {
   points.get_extent().append_query(query);
   const std::string URL = compose_elevation_URL(downloader.base_URL, query);
   if (arguments.is_verbose(1) || arguments.dry_run)
-    std::clog << "info: download elevation to file" << '\n'
-              << "file: " << arguments.elevation_file_name << '\n'
-              << "URI: " << URL << std::endl;
+    log << "info: download elevation to file" << '\n'
+        << "file: " << arguments.elevation_file_name << '\n'
+        << "URI: " << URL << std::endl;
   if (arguments.dry_run) return false;
   return downloader.fetch(URL, arguments.elevation_file_name);
 }
@@ -227,8 +231,8 @@ std::unique_ptr<netCDF_TS> netCDF_Export_engine::open_time_series(const Cluster 
     std::error_code failed;
     if (!fs::exists(fs::symlink_status(file_name, failed))) continue;
     if (!platform::os::is_regular_file(file_name)) {
-      std::cerr << "error: the cached grid " << file_name << " cannot be read: " << platform::os::last_failure().text
-                << std::endl;
+      errors << "error: the cached grid " << file_name << " cannot be read: " << platform::os::last_failure().text
+             << std::endl;
       ++failures;
       continue;
     }
@@ -236,7 +240,7 @@ std::unique_ptr<netCDF_TS> netCDF_Export_engine::open_time_series(const Cluster 
         file_name, 1, grid_units[element], element_standard_names[element][source], "lat", "lon", 1900001, 0x1900,
         arguments.is_verbose(1), arguments.get_errors());
     if (!series->is_readable()) {
-      std::cerr << "error: " << file_name << ": not exported (delete it to download it again)" << std::endl;
+      errors << "error: " << file_name << ": not exported (delete it to download it again)" << std::endl;
       ++failures;
       continue;
     }
@@ -244,9 +248,9 @@ std::unique_ptr<netCDF_TS> netCDF_Export_engine::open_time_series(const Cluster 
     const int32_t first = series->first_date.get_date32();
     const int32_t last = series->last_date.get_date32();
     if (last < range.first_date() || first > range.last_date()) {
-      std::cerr << "error: " << file_name << ": its time axis (" << first << " to " << last
-                << ") holds none of the days " << range.first_date() << " to " << range.last_date()
-                << "; not exported (delete it to download it again)" << std::endl;
+      errors << "error: " << file_name << ": its time axis (" << first << " to " << last << ") holds none of the days "
+             << range.first_date() << " to " << range.last_date() << "; not exported (delete it to download it again)"
+             << std::endl;
       ++failures;
       continue;
     }
@@ -265,14 +269,14 @@ uint32_t netCDF_Export_engine::export_clusters() {
     if (arguments.is_verbose(1)) {
       std::string name;
       cluster.get_extent().append_point_text(name);
-      std::clog << '\n' << "Cluster: " << name << std::endl;
+      log << '\n' << "Cluster: " << name << std::endl;
     }
     for (const Date_range &range : export_ranges(from, to)) {
       std::unique_ptr<netCDF_TS> series = open_time_series(cluster, range);
       if (arguments.is_verbose(1))
-        std::clog << '\n'
-                  << "info: exporting year=" << range.year << " DOY range=" << range.first_day << "-" << range.last_day
-                  << std::endl;
+        log << '\n'
+            << "info: exporting year=" << range.year << " DOY range=" << range.first_day << "-" << range.last_day
+            << std::endl;
       export_cluster_points(*series, range, cluster);
     }
     ++count;
@@ -282,7 +286,8 @@ uint32_t netCDF_Export_engine::export_clusters() {
 
 // ---------------------------------------------------------------------------
 
-Wextrove_Engine::Wextrove_Engine(netCDF_Arguments_export &arguments_) : netCDF_Export_engine(arguments_) {}
+Wextrove_Engine::Wextrove_Engine(netCDF_Arguments_export &arguments_, std::ostream &log_, std::ostream &errors_)
+    : netCDF_Export_engine(arguments_, log_, errors_) {}
 
 Wextrove_Engine::~Wextrove_Engine() = default;
 
@@ -290,8 +295,8 @@ uint32_t Wextrove_Engine::update() {
   const uint32_t N = points.count();
   std::error_code failed;
   if (fs::exists(arguments.elevation_file_name, failed)) {
-    if (arguments.is_verbose(3)) std::clog << "info: elevation grid already downloaded:" << std::endl;
-    std::clog << "file: " << arguments.elevation_file_name << std::endl;
+    if (arguments.is_verbose(3)) log << "info: elevation grid already downloaded:" << std::endl;
+    log << "file: " << arguments.elevation_file_name << std::endl;
   } else if (N != 0 && arguments.download) {
     download_elevation();
   }
@@ -304,8 +309,8 @@ uint32_t Wextrove_Engine::update() {
                                     ? platform::os::last_failure().text
                                 : !grid->get_error().empty() ? grid->get_error()
                                                              : std::string("it holds no lat and lon coordinates");
-      std::cerr << "error: the elevation grid " << arguments.elevation_file_name << " cannot be read: " << cause
-                << " (delete it to download it again)" << std::endl;
+      errors << "error: the elevation grid " << arguments.elevation_file_name << " cannot be read: " << cause
+             << " (delete it to download it again)" << std::endl;
       ++failures;
       return N;
     }
@@ -316,10 +321,10 @@ uint32_t Wextrove_Engine::update() {
     download_clusters(arguments.start_date.get_date32(), arguments.end_date.get_date32(), ranges_provided);
     if (!arguments.dry_run) export_clusters();
   } else {
-    std::clog << " user: geocoordinates file should be placed in the target ZEB directory  or any parent directory "
-                 "thereof(I.e. a project directory)"
-              << '\n'
-              << "dir: " << arguments.start_directory.c_str() << std::endl;
+    log << " user: geocoordinates file should be placed in the target ZEB directory  or any parent directory "
+           "thereof(I.e. a project directory)"
+        << '\n'
+        << "dir: " << arguments.start_directory.c_str() << std::endl;
   }
   return N;
 }
@@ -344,17 +349,17 @@ uint32_t Wextrove_Engine::export_cluster_points(netCDF_TS &series, const Date_ra
     const std::string label = point_label(where.latitude, where.longitude, arguments.grid.precision_latitude,
                                           arguments.grid.precision_longitude);
     if (excluded && excluded->is_included_path(label, false, false)) {
-      std::clog << "excluded: " << label << std::endl;
+      log << "excluded: " << label << std::endl;
       continue;
     }
     if (label != previous_label || !database) {
       close();
       const std::string file_name = (fs::path(arguments.target_path) / (label + ".ZEB")).string();
-      if (arguments.is_verbose(2)) std::clog << '\n' << file_name;
+      if (arguments.is_verbose(2)) log << '\n' << file_name;
       database =
           std::make_unique<VD_ZEB::Database_file_indexed>(file_name.c_str(), ORVEX::binary_mode_read_write, false);
       if (!database->initialize()) {
-        std::cerr << "error: cannot open the database " << file_name << std::endl;
+        errors << "error: cannot open the database " << file_name << std::endl;
         database.reset();
         ++failures;
         previous_label.clear();
@@ -374,10 +379,10 @@ uint32_t Wextrove_Engine::export_cluster_points(netCDF_TS &series, const Date_ra
     if (export_point(*point, series, range, *database)) ++exported;
   }
   close();
-  if (arguments.is_verbose(2)) std::clog << std::endl;
+  if (arguments.is_verbose(2)) log << std::endl;
   if (exported == 0) {
-    std::cerr << "error: no points imported, make sure geocoordinates points have been provided" << std::endl
-              << " programmer: either load_geocoordinates file or otherwise setup geocoordinates." << std::endl;
+    errors << "error: no points imported, make sure geocoordinates points have been provided" << std::endl
+           << " programmer: either load_geocoordinates file or otherwise setup geocoordinates." << std::endl;
     ++failures;
   }
   return exported;
@@ -415,7 +420,7 @@ bool Wextrove_Engine::export_point(geodesy::Geocoordinate_item &point, netCDF_TS
 bool Wextrove_Engine::import_point_element(Date_range &tracker, netCDF::File_georeferenced_time_series &series,
                                            const ZEB::Data_record_creation_layout &layout, uint32_t units,
                                            const Geocoordinate &point, Target_data_source &target, const char *name) {
-  if (arguments.is_verbose(2)) std::clog << " " << name;
+  if (arguments.is_verbose(2)) log << " " << name;
   const int32_t first = series.first_date.get_date32();
   const int32_t last = series.last_date.get_date32();
   bool result = true;
@@ -439,7 +444,7 @@ bool Wextrove_Engine::import_point_UAS_VAS(Date_range &tracker, netCDF::File_geo
                                            netCDF::File_georeferenced_time_series &northward,
                                            const ZEB::Data_record_creation_layout &layout, const Geocoordinate &point,
                                            Target_data_source &target) {
-  if (arguments.is_verbose(2)) std::clog << " UAS&VAS";
+  if (arguments.is_verbose(2)) log << " UAS&VAS";
   const uint32_t units = 0x16802000;
   const int32_t first = std::max(eastward.first_date.get_date32(), northward.first_date.get_date32());
   const int32_t last = std::min(eastward.last_date.get_date32(), northward.last_date.get_date32());
@@ -469,7 +474,7 @@ bool Wextrove_Engine::import_point_UAS_VAS(Date_range &tracker, netCDF::File_geo
     const double speed = marked ? 1.5 : std::sqrt(u * u + w * w);
     result = target.set_value(layout, date, static_cast<float>(speed), units) && result;
   }
-  std::clog << "import_point_UAS_VAS complete" << std::endl;
+  log << "import_point_UAS_VAS complete" << std::endl;
   return result;
 }
 

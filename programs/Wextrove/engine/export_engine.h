@@ -86,7 +86,8 @@ public:
 
 class netCDF_Export_engine : public File_provider_Quentrel_netCDF_clustering {
 public:
-  explicit netCDF_Export_engine(netCDF_Arguments_export &arguments);
+  // Progress goes to log, faults to errors.
+  netCDF_Export_engine(netCDF_Arguments_export &arguments, std::ostream &log, std::ostream &errors);
   ~netCDF_Export_engine() override;
 
   std::unique_ptr<VD::Clustering::Cluster> new_cluster() const override;
@@ -104,6 +105,8 @@ public:
   std::unique_ptr<netCDF_TS> open_time_series(const Cluster &cluster, const Date_range &range);
   virtual uint32_t export_cluster_points(netCDF_TS &series, const Date_range &range, Cluster &cluster) = 0;
 
+  std::ostream &log;     // not owned
+  std::ostream &errors;  // not owned
   Downloader downloader;
   netCDF_Arguments_export &arguments;
   uint32_t points_loaded = 0;
@@ -120,7 +123,7 @@ protected:
 
 class Wextrove_Engine : public netCDF_Export_engine {
 public:
-  explicit Wextrove_Engine(netCDF_Arguments_export &arguments);
+  Wextrove_Engine(netCDF_Arguments_export &arguments, std::ostream &log, std::ostream &errors);
   ~Wextrove_Engine() override;
 
   // N, the number of points: elevation, downloads and export.

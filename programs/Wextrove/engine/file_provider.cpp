@@ -186,16 +186,16 @@ std::string compose_elevation_URL(const std::string &base_URL, const std::string
   return base_URL + "MET/elev/metdata_elevationdata.nc?var=elevation" + extent_query + "&accept=netcdf";
 }
 
-Downloader::Downloader() {
+Downloader::Downloader(std::ostream &log_, std::ostream &errors_) : log(log_), errors(errors_) {
   if (const char *setting = std::getenv("WEXTROVE_NCSS_URL")) base_URL = setting;
   if (!base_URL.empty() && base_URL.back() != '/') base_URL += '/';
 }
 
 bool Downloader::fetch(const std::string &URL, const std::string &file_name) {
   if (base_URL.empty()) {
-    std::cerr << "error: no subset service is set: WEXTROVE_NCSS_URL must hold its base URL (scheme, host, port and "
-                 "\"thredds/ncss/\"); not downloaded: "
-              << file_name << std::endl;
+    errors << "error: no subset service is set: WEXTROVE_NCSS_URL must hold its base URL (scheme, host, port and "
+              "\"thredds/ncss/\"); not downloaded: "
+           << file_name << std::endl;
     ++failures;
     return false;
   }
@@ -205,7 +205,7 @@ bool Downloader::fetch(const std::string &URL, const std::string &file_name) {
   {
     std::ofstream out(partial, std::ios::binary | std::ios::trunc);
     if (!out) {
-      std::cerr << "error: cannot write " << partial << std::endl;
+      errors << "error: cannot write " << partial << std::endl;
       ++failures;
       return false;
     }
@@ -220,15 +220,15 @@ bool Downloader::fetch(const std::string &URL, const std::string &file_name) {
   if (!failed && size >= 3) std::ifstream(partial, std::ios::binary).read(magic, 3);
   bool kept = false;
   if (!requested) {
-    std::cerr << "error: failed Internet request: " << URL << ": " << cause << std::endl;
+    errors << "error: failed Internet request: " << URL << ": " << cause << std::endl;
   } else if (failed || size == 0) {
-    std::cerr << "error: download empty (deleting): " << file_name << std::endl;
+    errors << "error: download empty (deleting): " << file_name << std::endl;
   } else if (magic[0] != 'C' || magic[1] != 'D' || magic[2] != 'F') {
-    std::cerr << "error: download is not a netCDF classic file (deleting): " << file_name << std::endl;
+    errors << "error: download is not a netCDF classic file (deleting): " << file_name << std::endl;
   } else {
     fs::rename(partial, file_name, failed);
     kept = !failed;
-    if (failed) std::cerr << "error: cannot write " << file_name << ": " << failed.message() << std::endl;
+    if (failed) errors << "error: cannot write " << file_name << ": " << failed.message() << std::endl;
   }
   if (!kept) {
     fs::remove(partial, failed);
@@ -248,30 +248,30 @@ bool File_provider_Quentrel_netCDF::download_element(const std::string &variable
                                                      const Date_range &range, const std::string &extent_query,
                                                      const std::string &file_name) {
   if (arguments.dry_run) {
-    std::clog << "create: " << file_name << " # disabled for trial " << std::endl;
+    downloader.log << "create: " << file_name << " # disabled for trial " << std::endl;
     return false;
   }
   std::error_code failed;
   if (fs::exists(file_name, failed)) {
     ++downloader.files_present;
     if (arguments.is_verbose(2)) {
-      std::clog << "info: already downloaded: ";
+      downloader.log << "info: already downloaded: ";
       if (arguments.is_verbose(3))
-        std::clog << ": " << file_name << std::endl;
+        downloader.log << ": " << file_name << std::endl;
       else
-        std::clog << downloader.files_present << '\r' << std::flush;
+        downloader.log << downloader.files_present << '\r' << std::flush;
     }
     return false;
   }
   const std::string URL = compose_URL(downloader.base_URL, variable, standard_name, range, extent_query, arguments.GCM,
                                       arguments.scenario_index);
   if (arguments.is_verbose(1))
-    std::clog << "info: download weather element grid, please wait (should take less than a minute)" << '\n'
-              << "file: " << file_name << '\n'
-              << "URI: " << URL << '\n'
-              << std::endl;
+    downloader.log << "info: download weather element grid, please wait (should take less than a minute)" << '\n'
+                   << "file: " << file_name << '\n'
+                   << "URI: " << URL << '\n'
+                   << std::endl;
   if (downloader.fetch(URL, file_name)) return true;
-  std::cerr << "error: failed to download, attempts exhausted." << std::endl;
+  downloader.errors << "error: failed to download, attempts exhausted." << std::endl;
   return false;
 }
 

@@ -73,10 +73,14 @@ std::string compose_elevation_URL(const std::string &base_URL, const std::string
 // kept only when the answer was a 2xx with a non-empty netCDF body.
 class Downloader {
 public:
-  // The base URL from the setting WEXTROVE_NCSS_URL (environment).
-  Downloader();
-  // True when the file was fetched and kept; messages on standard error.
+  // The base URL from the setting WEXTROVE_NCSS_URL (environment); the
+  // downloads' progress goes to log, their failures to errors.
+  Downloader(std::ostream &log, std::ostream &errors);
+  // True when the file was fetched and kept; failures said on errors.
   bool fetch(const std::string &URL, const std::string &file_name);
+
+  std::ostream &log;     // not owned
+  std::ostream &errors;  // not owned
 
   std::string base_URL;
   uint32_t files_present = 0;

@@ -38,7 +38,8 @@ bool is_plain_name(const std::string &text) {
   return true;
 }
 
-netCDF_Arguments_export::netCDF_Arguments_export() = default;
+netCDF_Arguments_export::netCDF_Arguments_export(std::ostream &log_, std::ostream &errors_)
+    : log(log_), errors(errors_) {}
 netCDF_Arguments_export::~netCDF_Arguments_export() = default;
 
 bool netCDF_Arguments_export::expect_structure(bool for_write) {
@@ -108,7 +109,7 @@ bool netCDF_Arguments_export::get_end() {
   const bool ended = netCDF::Arguments_export::get_end();
   if (!options_known) complete = false;
   if (!cluster_text.empty() && !cluster_radius_of(cluster_text, cluster_radius_km)) {
-    std::cerr << "error: --cluster=" << cluster_text << " is not a distance such as 25km or 2500m" << std::endl;
+    errors << "error: --cluster=" << cluster_text << " is not a distance such as 25km or 2500m" << std::endl;
     complete = false;
   }
   const fs::path start(start_directory.c_str());
@@ -121,14 +122,13 @@ bool netCDF_Arguments_export::get_end() {
   }
   std::error_code failed;
   if (fs::exists(elevation_file_name, failed))
-    std::clog << "info: Specified elevation file already exists and will be used." << std::endl;
+    log << "info: Specified elevation file already exists and will be used." << std::endl;
   else
-    std::clog << "info: Specified elevation file not found (elevation file will be downloaded as needed )."
-              << std::endl;
+    log << "info: Specified elevation file not found (elevation file will be downloaded as needed )." << std::endl;
   scenario_index = scenario_text.empty() ? 0 : scenario_index_of(scenario_text);
   if (!GCM.empty() && !is_plain_name(GCM)) {
-    std::cerr << "error: --GCM=" << GCM << " is not a plain climate-model name (letters, digits, '.', '_', '-')"
-              << std::endl;
+    errors << "error: --GCM=" << GCM << " is not a plain climate-model name (letters, digits, '.', '_', '-')"
+           << std::endl;
     complete = false;
   }
   static const char *const scenario_folders[] = {"historical", "RCP4.5", "RCP8.5"};
@@ -138,14 +138,14 @@ bool netCDF_Arguments_export::get_end() {
   source_path = &get_source_folder() == &start_directory ? target_path : std::string(get_source_folder().c_str());
   if (!start_given || !end_given) {
     help = true;
-    std::clog << "error: The period of weather (from and to dates command line argument) to download/export is "
-                 "required."
-              << std::endl;
+    log << "error: The period of weather (from and to dates command line argument) to download/export is "
+           "required."
+        << std::endl;
     complete = false;
   } else if (!is_date_number(start_date.get_date32()) || !is_date_number(end_date.get_date32()) ||
              start_date.get_date32() > end_date.get_date32()) {
-    std::cerr << "error: the period " << start_date.get_date32() << " to " << end_date.get_date32()
-              << " is not two dates YYYYDDD, the first not after the second" << std::endl;
+    errors << "error: the period " << start_date.get_date32() << " to " << end_date.get_date32()
+           << " is not two dates YYYYDDD, the first not after the second" << std::endl;
     complete = false;
   }
   return ended && complete;

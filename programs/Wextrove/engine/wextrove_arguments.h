@@ -13,7 +13,8 @@ namespace Quentrel::Database {
 
 class netCDF_Arguments_export : public netCDF::Arguments_export {
 public:
-  netCDF_Arguments_export();
+  // What the completion says goes to log, its faults to errors.
+  netCDF_Arguments_export(std::ostream &log, std::ostream &errors);
   ~netCDF_Arguments_export() override;
 
   bool expect_structure(bool for_write) override;
@@ -38,6 +39,8 @@ public:
   // The folders in use after the completion.
   std::string target_path;
   std::string source_path;
+  std::ostream &log;     // not owned
+  std::ostream &errors;  // not owned
 
 private:
   bool complete = true;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "orvex/command/testdata/entry_cases.h"
 #include "orvex/quality/quality.h"
 #include "platform/http/testdata/local_http_server.h"
 #include "platform/os/testdata/run_program.h"
@@ -19,6 +20,7 @@
 #include "programs/Wextrove/engine/export_engine.h"
 #include "programs/Wextrove/engine/file_provider.h"
 #include "programs/Wextrove/engine/wextrove_arguments.h"
+#include "programs/Wextrove/engine/wextrove_program.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/geolocation_record.h"
 #include "zeb/library/time_query.h"
@@ -599,6 +601,19 @@ TEST_F(Wextrove_run, ClimateModelGridsGiveWindFromItsComponentsAndReferenceET) {
   }
   // Tmax of the noleap grid, day 2 of 2040.
   EXPECT_NEAR(stored(database, 0x2870001, 2040002, 0x100, quality), grid_value(280.0, 1, 1, 0) - 273.15, 0.02);
+}
+
+// The entry hands its words to the run and its streams to what the run says.
+TEST(Wextrove_entry, TakesTheWordsWithoutTheProgramsNameAndSpeaksOnItsErrorStream) {
+  test_support::expect_entry_cases(
+      Wextrove::run,
+      {
+          {{"--dry-run", "--cluster=abc", "2010001", "2010031"},
+           1,
+           "error: --cluster=abc is not a distance such as 25km or 2500m"},
+          {{"--dry-run", "2010031", "2010001"}, 1, "error: the period 2010031 to 2010001 is not two dates YYYYDDD"},
+          {{"--help"}, 0, ""},
+      });
 }
 
 }  // namespace

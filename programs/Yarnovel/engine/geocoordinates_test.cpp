@@ -19,7 +19,8 @@ Geocoordinate at(float latitude, float longitude) {
 }
 
 TEST(Geocoordinates, ZoneWordsCellWordsAndTheProgramsTolerance) {
-  Soil_database_to_VIC::Arguments arguments;
+  std::ostringstream errors;
+  Soil_database_to_VIC::Arguments arguments(errors);
   geodesy::Geocoordinates::Arguments &points = arguments.geocoordinates;
   EXPECT_TRUE(points.take_word("20km"));
   EXPECT_FLOAT_EQ(points.cell_dimension_km, 20.0f);

@@ -100,7 +100,7 @@ void Database::read_texture_files() {
     const std::string name = (std::filesystem::path(folder) / ("SOILTEXT." + two_digits(layer))).string();
     std::ifstream in(name);
     if (!in) {
-      std::cerr << "Unable to open NLDAS soil texture file:" << '\n' << name << '\n';
+      log << "Unable to open NLDAS soil texture file:" << '\n' << name << '\n';
       return;
     }
     read_texture_file(in, layer);

@@ -40,9 +40,8 @@ protected:
 TEST_F(NLDAS_Database, TexturesComeFromTheNearestGridPointOfEachLayer) {
   NLDAS::Database database(folder.path().string(), log);
   float sand = 0, clay = 0, silt = 0;
-  testing::internal::CaptureStderr();
   EXPECT_EQ(database.texture_at(at(45.1f, -120.1f), 1, sand, clay, silt), 100u);
-  const std::string errors = testing::internal::GetCapturedStderr();
+  const std::string errors = log.str();
   EXPECT_NE(errors.find("Unable to open NLDAS soil texture file:"), std::string::npos);
   EXPECT_NE(errors.find("SOILTEXT.05"), std::string::npos);
   EXPECT_FLOAT_EQ(sand, 97);
@@ -68,9 +67,7 @@ TEST_F(NLDAS_Database, TheProviderFillsElevenLayersInsideTheExtent) {
   std::ostringstream errors;
   NLDAS::Soil_provider provider(database, errors);
   EXPECT_EQ(provider.compose_mapunit_at(at(46.0f, -120.0f)), nullptr);
-  testing::internal::CaptureStderr();
   const auto composition = provider.compose_mapunit_at(at(44.9f, -120.0f));
-  testing::internal::GetCapturedStderr();
   ASSERT_NE(composition, nullptr);
   const VD::Composed_soil_parameters &soil = *composition->get_predominate_soil_parameters();
   EXPECT_TRUE(composition->components.empty());

@@ -21,7 +21,7 @@ std::string start_folder() {
 
 }  // namespace
 
-Soil_database_to_VIC::Arguments::Arguments() = default;
+Soil_database_to_VIC::Arguments::Arguments(std::ostream &errors_) : errors(errors_) {}
 
 bool Soil_database_to_VIC::Arguments::expect_structure(bool for_write) {
   const bool base = VD::Brambolet_engine::Arguments::expect_structure(for_write);
@@ -37,7 +37,7 @@ bool Soil_database_to_VIC::Arguments::get_end() {
   const char *end = layers_text.data() + layers_text.size();
   const auto [stop, error] = std::from_chars(layers_text.data(), end, value);
   if (error != std::errc() || stop != end || value < 1 || value > VIC::maximum_layers) {
-    std::cerr << "error: layers=" << layers_text << " is outside 1 to " << int{VIC::maximum_layers} << std::endl;
+    errors << "error: layers=" << layers_text << " is outside 1 to " << int{VIC::maximum_layers} << std::endl;
     result = valid = false;
   } else {
     layers = static_cast<uint8_t>(value);
@@ -67,7 +67,7 @@ Soil_database_to_VIC::~Soil_database_to_VIC() = default;
 bool Soil_database_to_VIC::initialize() {
   const bool base = VD::Brambolet_engine::initialize();
   NLDAS_database = std::make_unique<NLDAS::Database>(vic_arguments.NLDAS_folder, log);
-  NLDAS_provider = std::make_unique<NLDAS::Soil_provider>(*NLDAS_database, std::cerr);
+  NLDAS_provider = std::make_unique<NLDAS::Soil_provider>(*NLDAS_database, log);
   const uint32_t read = load_calibrated_cells();
   write_header();
   return base && read > 0 && !calibrated_reading_stopped && survey_tables_found();
@@ -77,12 +77,11 @@ uint32_t Soil_database_to_VIC::load_calibrated_cells() {
   std::ifstream in;
   uint32_t records = 0;
   if (!platform::os::open_regular(vic_arguments.VIC, in, std::ios::in)) {
-    std::cerr << "error: unable to open " << vic_arguments.VIC << ": " << platform::os::last_failure().text
-              << std::endl;
+    log << "error: unable to open " << vic_arguments.VIC << ": " << platform::os::last_failure().text << std::endl;
   } else {
     uint32_t corresponding = 0;
     float previous_latitude = 0.0f;
-    VIC::Calibrated_file file(in, std::cerr, vic_arguments.VIC);
+    VIC::Calibrated_file file(in, log, vic_arguments.VIC);
     while (true) {
       auto item = std::make_unique<Item_soil_con>();
       if (!file.next(item->record)) break;
@@ -110,8 +109,8 @@ bool Soil_database_to_VIC::survey_tables_found() {
   for (const auto &provider : get_providers())
     if (auto *survey = dynamic_cast<USDA_NRCS::STATSGO2_SSURGO::Soil_generator *>(provider.get()))
       if (!survey->database.provide_mapunit_table().is_open()) {
-        std::cerr << "error: no survey tables in the tabular folder " << vic_arguments.survey.tabular_folder
-                  << " (unable to open " << survey->database.provide_mapunit_table().path << ")" << std::endl;
+        log << "error: no survey tables in the tabular folder " << vic_arguments.survey.tabular_folder
+            << " (unable to open " << survey->database.provide_mapunit_table().path << ")" << std::endl;
         found = false;
       }
   return found;

@@ -17,7 +17,8 @@ class Soil_database_to_VIC : public VD::Brambolet_engine {
 public:
   class Arguments : public VD::Brambolet_engine::Arguments {
   public:
-    Arguments();
+    // errors: where a refused value is said (not owned).
+    explicit Arguments(std::ostream &errors);
     // The bases' options, then "layers" and "VIC".
     bool expect_structure(bool for_write) override;
     // The bases' check; "layers" must lie within 1 to 20.
@@ -25,6 +26,9 @@ public:
     uint8_t layers = 3;  // from layers_text once checked
     std::string layers_text = "3";
     std::string VIC;
+
+  private:
+    std::ostream &errors;
   };
 
   Soil_database_to_VIC(Arguments &arguments, uint8_t detail_level, std::ostream &data, std::ostream &log);

@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,14 +41,13 @@ protected:
   }
   void TearDown() override { fs::current_path(saved); }
 
-  Run_result run(std::vector<std::string> words) {
-    words.insert(words.begin(), "Yarnovel");
-    std::vector<const char *> argv;
-    for (const std::string &word : words) argv.push_back(word.c_str());
+  Run_result run(const std::vector<std::string> &words) {
     std::ostringstream data, log;
     testing::internal::CaptureStderr();
-    const int status = Yarnovel::run(static_cast<int>(argv.size()), argv.data(), data, log);
-    return {status, data.str(), log.str(), testing::internal::GetCapturedStderr()};
+    const int status = Yarnovel::run(words, data, log);
+    // The program's errors go to its log stream; the libraries below write
+    // theirs to the process's standard error.
+    return {status, data.str(), log.str(), log.str() + testing::internal::GetCapturedStderr()};
   }
 
   test_support::Temporary_folder folder;
@@ -72,8 +73,10 @@ TEST_F(Soil_database_to_VIC, WritesEveryCellAndTheSoilFilesAndARerunLoadsTheInde
   ASSERT_EQ(first.status, 0) << first.errors << first.log;
   const std::vector<std::string> records = lines_of(first.data);
   ASSERT_EQ(records.size(), 4u) << first.log;
-  // Two latitude rows, the first with a record far from every cell: one line of marks per row.
-  EXPECT_NE(first.log.find("\n++-\n++\ncorresponding points:4\n"), std::string::npos) << first.log;
+  // Two latitude rows, the first with a record far from every cell: one line of marks per row (between
+  // the lines that name each record read).
+  const std::string marks = std::regex_replace(first.log, std::regex("\ncell: [^\n]*\n"), "");
+  EXPECT_NE(marks.find("\n++-\n++\ncorresponding points:4\n"), std::string::npos) << first.log;
   EXPECT_NE(first.log.find("cells missing:1\n"), std::string::npos) << first.log;
 
   // Cells 1 and 2 carry map unit 100's soil (3.25 m deep), cell 4 only calibrated values.
@@ -328,6 +331,22 @@ TEST_F(Soil_database_to_VIC, DamagedInputsAreNamedAndEitherDroppedOrFailTheRun) 
       EXPECT_EQ(lines_of(result.data).size(), c.records) << result.errors;
     }
   }
+}
+
+TEST_F(Soil_database_to_VIC, StartedByNameItTakesTheSurveyShortcutBesideItself) {
+  const fs::path bin = folder.path() / "bin";
+  fs::create_directory(bin);
+  fs::copy_file(YARNOVEL_PROGRAM, bin / "Yarnovel");
+  std::ofstream(bin / "STATSGO2-tabular.url")
+      << "[InternetShortcut]\r\nWorkingDirectory=" << (folder / "tabular") << "\r\n";
+  test_support::Environment_override environment;
+  const char *const search = std::getenv("PATH");
+  environment.set("PATH", bin.string() + ":" + (search ? search : ""));
+  const std::string errors = folder / "errors.txt";
+  const test_support::Program_output ran =
+      test_support::run_program({"Yarnovel", "VIC=cal.txt", "layers=5"}, {false, errors});
+  EXPECT_EQ(ran.status, 0) << test_support::read_file(errors).value_or("");
+  EXPECT_EQ(lines_of(ran.output).size(), 4u) << ran.output;
 }
 
 TEST_F(Soil_database_to_VIC, MapUnitKeysThatAreNoPlainFileNamesAreNotStored) {

@@ -1,9 +1,11 @@
 #include "programs/Yarnovel/engine/yarnovel_program.h"
 
-#include <iostream>
+#include <ostream>
 
+#include "orvex/command/argument_vector.h"
 #include "orvex/command/command_options_data_source.h"
 #include "orvex/geocoordinates/geocoordinate.h"
+#include "platform/os/file_system.h"
 #include "programs/Yarnovel/engine/soil_database_to_vic.h"
 
 namespace Yarnovel {
@@ -13,11 +15,13 @@ constexpr float same_place_degrees = 0.001f;
 constexpr uint8_t detail_level = 3;
 }  // namespace
 
-int run(int argc, const char *const *argv, std::ostream &data, std::ostream &log) {
-  Soil_database_to_VIC::Arguments arguments;
+int run(const std::vector<std::string> &words, std::ostream &data, std::ostream &log) {
+  Soil_database_to_VIC::Arguments arguments(log);
   ORVEX::global_arguments = &arguments;
   arguments.prepare();
-  ORVEX::Command_options_data_source source(argc, argv);
+  // The program as it was started: the survey's shortcut file lies beside it.
+  ORVEX::Argument_vector command_line(platform::os::started_path(), words);
+  ORVEX::Command_options_data_source source(command_line.argc(), command_line.argv());
   source.get(arguments);
   // Help (written while reading) is all a run asking for it does; an option
   // nothing knows stops the run before anything is read or written.
@@ -27,7 +31,7 @@ int run(int argc, const char *const *argv, std::ostream &data, std::ostream &log
   VIC::reader_settings() = VIC::Reader_settings{};
   log << "Target output directory: " << arguments.start_directory.c_str() << '\n';
   if (!arguments.valid) {
-    std::cerr << "error: the command line is not complete (see the messages above)" << std::endl;
+    log << "error: the command line is not complete (see the messages above)" << std::endl;
     return 1;
   }
   Soil_database_to_VIC engine(arguments, detail_level, data, log);
@@ -36,20 +40,20 @@ int run(int argc, const char *const *argv, std::ostream &data, std::ostream &log
   data.flush();
   log.flush();
   if (!initialized) {
-    std::cerr << "error: the run could not start (see the messages above)" << std::endl;
+    log << "error: the run could not start (see the messages above)" << std::endl;
     return 1;
   }
   if (engine.survey_tables_damaged()) {
-    std::cerr << "error: a survey table could not be read whole (named above)" << std::endl;
+    log << "error: a survey table could not be read whole (named above)" << std::endl;
     return 1;
   }
   if (const unsigned unwritten = engine.soil_files_unwritten(); unwritten > 0) {
-    std::cerr << "error: " << unwritten << " soil file" << (unwritten == 1 ? "" : "s")
-              << " could not be written (named above)" << std::endl;
+    log << "error: " << unwritten << " soil file" << (unwritten == 1 ? "" : "s")
+        << " could not be written (named above)" << std::endl;
     return 1;
   }
   if (engine.records_written() == 0) {
-    std::cerr << "error: no VIC record was written" << std::endl;
+    log << "error: no VIC record was written" << std::endl;
     return 1;
   }
   return 0;

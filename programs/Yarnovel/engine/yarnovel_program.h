@@ -3,12 +3,14 @@
 // header, progress and warnings on the log stream; the exit status.
 
 #include <iosfwd>
+#include <string>
+#include <vector>
 
 namespace Yarnovel {
 
-// Runs the generator over the program's argument words (the program name
-// first). 0 when records were written, 1 when the run could not start or
-// wrote none.
-int run(int argc, const char *const *argv, std::ostream &data, std::ostream &log);
+// Runs the generator over the words that follow the program's name: the VIC
+// records on data, the header, progress, warnings and errors on log. 0 when
+// records were written, 1 when the run could not start or wrote none.
+int run(const std::vector<std::string> &words, std::ostream &data, std::ostream &log);
 
 }  // namespace Yarnovel

@@ -9,10 +9,12 @@
 #include "geodesy/points_file_search.h"
 #include "orvex/OS/file_system_engine.h"
 #include "orvex/OS/seclusion_arguments.h"
+#include "orvex/command/argument_vector.h"
 #include "orvex/command/command_options_data_source.h"
 #include "orvex/container/bidirectional_list.h"
 #include "orvex/dbase/data_source_dbase.h"
 #include "orvex/string/string_conversion.h"
+#include "platform/os/file_system.h"
 
 namespace Verdano {
 
@@ -58,7 +60,7 @@ std::vector<std::string> files_in_folder_and_parents(const std::string &folder, 
 
 // ---- Arguments -----------------------------------------------------------------
 
-Brambolet_engine::Arguments::Arguments() {
+Brambolet_engine::Arguments::Arguments(std::ostream &out_, std::ostream &log_) : out(out_), log(log_) {
   survey.declares_MUKEY = false;
   geocoordinates.refuse_short_UTM_zone = false;
 }
@@ -81,10 +83,10 @@ bool Brambolet_engine::Arguments::take_word(const std::string &word) {
   if (geocoordinates.take_word(word)) return true;
   std::error_code ec;
   if (fs::exists(word, ec))
-    std::clog << "warn: " << word
-              << " is neither a dBase table (.DBF, .dbf) nor a points file (.TXT, .txt, .DAT, .dat): taken as a map "
-                 "unit pattern"
-              << '\n';
+    log << "warn: " << word
+        << " is neither a dBase table (.DBF, .dbf) nor a points file (.TXT, .txt, .DAT, .dat): taken as a map "
+           "unit pattern"
+        << '\n';
   if (include_map_unit(word)) chooses_map_units = true;
   return false;
 }
@@ -157,17 +159,17 @@ bool Brambolet_engine::Arguments::search_optional_points_file() {
   };
   search.choose = [this](const std::vector<std::string> &files) -> std::optional<std::size_t> {
     for (;;) {
-      if (!quiet || verbosity != 0) geodesy::list_choices(files, std::clog);
+      if (!quiet || verbosity != 0) geodesy::list_choices(files, log);
       if (quiet) return files.size() - 1;
-      std::clog.flush();
-      std::cout << "Enter file number (enter 0 if none of these)" << std::endl;
+      log.flush();
+      out << "Enter file number (enter 0 if none of these)" << std::endl;
       long long answer = 0;
       // The end of input, or an answer that is no number, chooses none.
       if (!(std::cin >> answer) || answer <= 0) return std::nullopt;
       if (answer <= static_cast<long long>(files.size())) return static_cast<std::size_t>(answer - 1);
     }
   };
-  points_file = search.run(std::clog);
+  points_file = search.run(log);
   return true;
 }
 
@@ -181,8 +183,8 @@ bool Brambolet_engine::Arguments::get_end() {
   if (points_file.empty() && std::fabs(geocoordinates.cell_dimension_km) <= 0.00000001f) search_optional_points_file();
   bool extent_read = true;
   if (!geocoordinates.extent_text.empty() && !geocoordinates.extent.set_from_text(geocoordinates.extent_text)) {
-    std::cerr << "error: --extent=" << geocoordinates.extent_text
-              << " is not two geocoordinates joined by \"_\" (for example 46.5N117.5W_46.0N117.0W)" << std::endl;
+    log << "error: --extent=" << geocoordinates.extent_text
+        << " is not two geocoordinates joined by \"_\" (for example 46.5N117.5W_46.0N117.0W)" << std::endl;
     extent_read = false;
   }
   valid = common && extent_read;
@@ -201,30 +203,30 @@ uint32_t Brambolet_engine::Soil_points::load_for_arguments() {
   bool grid_composed = false;
   if (points_arguments.cell_dimension_km > 0.000001f && points_arguments.extent.has_points()) {
     if (convertor_arguments.is_verbose(3))
-      std::clog << "info: composing grid for specified extent." << '\n'
-                << "assume: points are at grid cell centroid." << '\n';
+      convertor_arguments.log << "info: composing grid for specified extent." << '\n'
+                              << "assume: points are at grid cell centroid." << '\n';
     total += compose_grid(points_arguments.extent, geodesy::Cell_dimension{points_arguments.cell_dimension_km, true});
     grid_composed = true;
   }
   const std::string &file_name = convertor_arguments.points_file;
   if (file_name.empty()) return total;
   if (grid_composed) {
-    std::clog << "warn: both grid extent and grid table filename were specified on the command line, this is not an "
-                 "error but may result in duplicate and/or inconsistent points if the total extent overlaps."
-              << '\n'
-              << "file: " << file_name << '\n'
-              << "conceptual: cells in close proximity could be culled (ask the suite's maintainers for this feature)"
-              << '\n'
-              << "prompt: use also the table file (Y/N) ?" << std::endl;
+    convertor_arguments.log
+        << "warn: both grid extent and grid table filename were specified on the command line, this is not an "
+           "error but may result in duplicate and/or inconsistent points if the total extent overlaps."
+        << '\n'
+        << "file: " << file_name << '\n'
+        << "conceptual: cells in close proximity could be culled (ask the suite's maintainers for this feature)" << '\n'
+        << "prompt: use also the table file (Y/N) ?" << std::endl;
     std::string answer = "n";
     if (!(std::cin >> answer)) answer = "n";  // the end of input answers no
     if (answer.empty() || (answer.front() != 'Y' && answer.front() != 'y')) return total;
   }
   total += is_dBase_name(file_name) ? load_dBase_file(file_name) : load_text_file(file_name);
   if (total == 0)
-    std::clog << "warn: no points loaded from geocoordinate file" << '\n'
-              << " user: make sure geocoordinates exist in the file in the prescribed column(s): " << '\n'
-              << file_name << '\n';
+    convertor_arguments.log << "warn: no points loaded from geocoordinate file" << '\n'
+                            << " user: make sure geocoordinates exist in the file in the prescribed column(s): " << '\n'
+                            << file_name << '\n';
   return total;
 }
 
@@ -233,7 +235,7 @@ uint32_t Brambolet_engine::Soil_points::load_text_file(const std::string &file_n
   std::ifstream file;
   if (fs::is_regular_file(file_name, ec)) file.open(file_name, std::ios::binary);
   if (!file.is_open()) {
-    std::cerr << "error: unable to find open: " << file_name << std::endl;
+    convertor_arguments.log << "error: unable to find open: " << file_name << std::endl;
     return 0;
   }
   std::string header;
@@ -255,13 +257,15 @@ uint32_t Brambolet_engine::Soil_points::load_text_file(const std::string &file_n
 }
 
 uint32_t Brambolet_engine::Soil_points::load_dBase_file(const std::string &file_name) {
-  if (convertor_arguments.verbosity > 2) std::clog << "info: loading geocoordinates from " << '\n' << file_name << '\n';
+  if (convertor_arguments.verbosity > 2)
+    convertor_arguments.log << "info: loading geocoordinates from " << '\n' << file_name << '\n';
   ORVEX::Data_source_dBase table(file_name, 1);
   table.field_names_end_at_comma = false;
   if (!table.initialize() || !table.damage().empty()) {
-    std::cerr << "error: unable to read the dBase points table (missing, empty or damaged): " << file_name;
-    if (!table.damage().empty()) std::cerr << ": " << table.damage();
-    std::cerr << std::endl;
+    std::ostream &log = convertor_arguments.log;
+    log << "error: unable to read the dBase points table (missing, empty or damaged): " << file_name;
+    if (!table.damage().empty()) log << ": " << table.damage();
+    log << std::endl;
     unreadable = true;
     return 0;
   }
@@ -316,43 +320,44 @@ uint32_t Brambolet_engine::load_points_of_arguments() {
   return static_cast<Soil_points &>(*points).load_for_arguments();
 }
 
-int run(int argc, const char *const *argv, std::ostream &log) {
-  Brambolet_engine::Arguments arguments;
+}  // namespace Verdano
+
+int convertor::run(const std::vector<std::string> &words, std::ostream &out, std::ostream &log) {
+  Verdano::Brambolet_engine::Arguments arguments(out, log);
   ORVEX::global_arguments = &arguments;
   arguments.prepare();
-  ORVEX::Command_options_data_source source(argc, argv);
+  // The program as it was started: the survey's shortcut file lies beside it.
+  ORVEX::Argument_vector command_line(platform::os::started_path(), words);
+  ORVEX::Command_options_data_source source(command_line.argc(), command_line.argv());
   source.get(arguments);
   if (!arguments.valid) {
-    std::cerr << "error: the command line is not complete (see the messages above)" << std::endl;
+    log << "error: the command line is not complete (see the messages above)" << std::endl;
     return 1;
   }
   if (arguments.help) return 0;
-  Brambolet_engine engine(arguments, log);
+  Verdano::Brambolet_engine engine(arguments, log);
   if (!engine.initialize()) {
     log.flush();
-    std::cerr << "error: a dBase table could not be read (see the messages above); nothing was converted" << std::endl;
+    log << "error: a dBase table could not be read (see the messages above); nothing was converted" << std::endl;
     return 1;
   }
   if (engine.get_providers().empty()) {
     log.flush();
-    std::cerr << "error: no soil source: name a dBase table with a MUKEY or POLY_ID field, or the folder of the "
-                 "survey's tabular tables with --tabular=<folder>"
-              << std::endl;
+    log << "error: no soil source: name a dBase table with a MUKEY or POLY_ID field, or the folder of the "
+           "survey's tabular tables with --tabular=<folder>"
+        << std::endl;
     return 1;
   }
   engine.process();
   log.flush();
   if (const unsigned unwritten = engine.get_soil_database_object().unwritten; unwritten > 0) {
-    std::cerr << "error: " << unwritten << " soil file" << (unwritten == 1 ? "" : "s")
-              << " could not be written (named above)" << std::endl;
+    log << "error: " << unwritten << " soil file" << (unwritten == 1 ? "" : "s")
+        << " could not be written (named above)" << std::endl;
     return 1;
   }
   if (engine.get_soil_database_object().written == 0) {
-    std::cerr << "error: no soil file was written (no map unit of the sources had a predominant component)"
-              << std::endl;
+    log << "error: no soil file was written (no map unit of the sources had a predominant component)" << std::endl;
     return 1;
   }
   return 0;
 }
-
-}  // namespace Verdano

@@ -26,7 +26,9 @@ public:
   // and any word left over becomes an inclusion pattern of the map unit keys.
   class Arguments : public VD::Brambolet_engine::Arguments {
   public:
-    Arguments();
+    // out: the question of a points file choice; log: the choices, warnings
+    // and errors of the command line and the points (neither owned).
+    Arguments(std::ostream &out, std::ostream &log);
     // The common options, "--CanSIS_NSDB_SLC", the survey folders (no
     // "--MUKEY") and "--extent".
     bool expect_structure(bool for_write) override;
@@ -61,6 +63,8 @@ public:
     std::vector<std::string> dBase_tables;  // in command-line order, repeats kept
     std::string points_file;                // empty: none
     bool chooses_map_units = false;         // a left-over word became an inclusion pattern
+    std::ostream &out;
+    std::ostream &log;
 
   private:
     // Looks for "geocoordinates.dbf" upward, then for the files "*.dbf" of
@@ -127,9 +131,14 @@ private:
   Soil_files soil_database;
 };
 
-// Runs the convertor over the argument words (the program name first): 0
-// when soil files were written, 1 when the command line is incomplete, no
-// soil source was found or no file was written.
-int run(int argc, const char *const *argv, std::ostream &log);
-
 }  // namespace Verdano
+
+namespace convertor {
+
+// Runs the convertor over the words that follow the program's name: a
+// question on out, progress, warnings and errors on err. 0 when soil files
+// were written, 1 when the command line is incomplete, no soil source was
+// found or no file was written.
+int run(const std::vector<std::string> &words, std::ostream &out, std::ostream &err);
+
+}  // namespace convertor

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -71,6 +72,18 @@ TEST_F(convertor_program, WithoutPointsEveryMapUnitGetsASoilFile) {
     EXPECT_EQ(parsed.output, std::to_string(soil.number_layers) + "\n") << name;
     EXPECT_GE(soil.number_layers, 1) << name;
   }
+}
+
+TEST_F(convertor_program, StartedByNameItTakesTheSurveyShortcutBesideItself) {
+  const std::string bin = folder.make_folder("bin");
+  std::filesystem::copy_file(CONVERTOR_PROGRAM, bin + "/convertor");
+  folder.write("bin/STATSGO2-tabular.url", "[InternetShortcut]\r\nWorkingDirectory=" + tabular + "\r\n");
+  const char *const search = std::getenv("PATH");
+  environment.set("PATH", bin + ":" + (search ? search : ""));
+  const auto result =
+      test_support::run_program({"convertor", index_option}, {true, {}}, work, folder.write("input.txt", ""));
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(soil_files_in(work), (std::set<std::string>{"100.sil", "200.sil"})) << result.output;
 }
 
 TEST_F(convertor_program, ASoilFileThatCannotBeWrittenIsNamedWithItsCauseAndFailsTheRun) {
@@ -370,13 +383,12 @@ protected:
   fs::path saved;
   std::istringstream input;
   std::streambuf *saved_input = std::cin.rdbuf();
+  std::ostringstream out, log;
 };
 
 TEST_F(convertor_engine, PointsOptionsAreTakenAsWords) {
-  Verdano::Brambolet_engine::Arguments arguments;
-  testing::internal::CaptureStderr();
+  Verdano::Brambolet_engine::Arguments arguments(out, log);
   read(arguments, {"--UTMzone=18T", "--ID=SITE", "--precision_latitude=4", "500m", "46.5N117.0W", "--tabular=none"});
-  testing::internal::GetCapturedStderr();
   EXPECT_TRUE(arguments.valid);
   EXPECT_EQ(arguments.geocoordinates.UTM_zone_number, 18);
   EXPECT_EQ(arguments.geocoordinates.UTM_zone_letter, 'T');
@@ -389,10 +401,9 @@ TEST_F(convertor_engine, PointsOptionsAreTakenAsWords) {
 }
 
 TEST_F(convertor_engine, AnExtentThatCannotBeReadStopsTheRun) {
-  Verdano::Brambolet_engine::Arguments arguments;
-  testing::internal::CaptureStderr();
+  Verdano::Brambolet_engine::Arguments arguments(out, log);
   read(arguments, {"--extent=46.5N117.0W", "4km", "--tabular=none"});
-  const std::string errors = testing::internal::GetCapturedStderr();
+  const std::string errors = log.str();
   EXPECT_FALSE(arguments.valid);
   EXPECT_NE(errors.find("error: --extent=46.5N117.0W is not two geocoordinates"), std::string::npos) << errors;
 }
@@ -409,34 +420,30 @@ TEST_F(convertor_engine, TheTextPointsFileEndsAtAValueThatIsNoNumber) {
       {"ID LAT LON\n1 46.7 -117.1\n2 46.7 -117.1\n3 46.9 -117.3", 3, 2},  // a repeated point is refused
       {"ID LAT LON\n1 46.7", 0, 0},
   };
-  Verdano::Brambolet_engine::Arguments arguments;
+  Verdano::Brambolet_engine::Arguments arguments(out, log);
   for (const auto &c : cases) {
     Verdano::Brambolet_engine::Soil_points points(arguments);
     EXPECT_EQ(points.load_text_file(folder.write("points.txt", c.text)), c.taken) << c.text;
     EXPECT_EQ(points.count(), c.points) << c.text;
   }
   Verdano::Brambolet_engine::Soil_points points(arguments);
-  testing::internal::CaptureStderr();
   EXPECT_EQ(points.load_text_file(folder / "none.txt"), 0u);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("error: unable to find open: " + (folder / "none.txt")),
-            std::string::npos);
+  EXPECT_NE(log.str().find("error: unable to find open: " + (folder / "none.txt")), std::string::npos);
 }
 
 TEST_F(convertor_engine, APointsFileBesideAGridIsUsedOnlyWhenTheAnswerIsYes) {
   folder.write("work/points.txt", "ID LAT LON\n1 47.5 -118.5\n2 47.6 -118.6\n");
   std::map<std::string, uint32_t> counts;
   for (const std::string answer : {"", "N\n", "yes\n"}) {
-    Verdano::Brambolet_engine::Arguments arguments;
-    testing::internal::CaptureStderr();
+    std::ostringstream messages_of_points;
+    Verdano::Brambolet_engine::Arguments arguments(out, messages_of_points);
     read(arguments, {"4km", "--extent=46.0N117.0W_46.1N117.3W", "points.txt", "--tabular=none"}, answer);
-    testing::internal::GetCapturedStderr();
     ASSERT_TRUE(arguments.valid) << answer;
     ASSERT_TRUE(arguments.is_points_given());
-    std::ostringstream log;
-    Verdano::Brambolet_engine engine(arguments, log);
-    testing::internal::CaptureStderr();
+    std::ostringstream engine_log;
+    Verdano::Brambolet_engine engine(arguments, engine_log);
     engine.initialize();
-    const std::string messages = testing::internal::GetCapturedStderr();
+    const std::string messages = messages_of_points.str();
     EXPECT_NE(messages.find("prompt: use also the table file (Y/N) ?"), std::string::npos) << messages;
     counts[answer] = engine.get_points()->count();
   }
@@ -466,6 +473,15 @@ TEST_F(convertor_engine, EachSurveyComponentKeepsItsPercentageWithItsSoil) {
   // The shared generator leaves the percentage unset.
   USDA_NRCS::STATSGO2_SSURGO::Soil_generator(survey, every, shared, log, log).process();
   EXPECT_EQ(shared.stored, (std::map<std::string, int>{{"100", 0}, {"200", 0}}));
+}
+
+TEST_F(convertor_engine, TheEntryTakesItsWordsAndSaysWhatStopsTheRunOnItsErrorStream) {
+  fs::current_path(work);
+  EXPECT_EQ(convertor::run({"--extent=46.5N117.0W", "4km", "--tabular=none"}, out, log), 1);
+  EXPECT_NE(log.str().find("error: --extent=46.5N117.0W is not two geocoordinates"), std::string::npos) << log.str();
+  EXPECT_NE(log.str().find("error: the command line is not complete"), std::string::npos) << log.str();
+  EXPECT_EQ(out.str(), "");
+  EXPECT_TRUE(soil_files_in(work).empty());
 }
 
 }  // namespace

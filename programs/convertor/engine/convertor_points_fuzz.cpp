@@ -3,6 +3,7 @@
 // a dBase points table whose field names end only at a zero byte.
 #include <cstddef>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -13,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   fuzz_support::quiet_console();
   const fuzz_support::Scratch_folder &folder = fuzz_support::scratch();
   const std::string_view bytes = fuzz_support::text_of(data, size);
-  static Verdano::Brambolet_engine::Arguments arguments;
+  static std::ostream nowhere(nullptr);
+  static Verdano::Brambolet_engine::Arguments arguments(nowhere, nowhere);
   {
     Verdano::Brambolet_engine::Soil_points points(arguments);
     points.load_text_file(folder.write("points.txt", bytes));

@@ -51,7 +51,7 @@ uint32_t Scenarios_generator_engine::generate_Quentrel() {
     if (is_plain_name(name))
       rotations.push_back(name);
     else
-      std::cerr << "warn: the rotation file name is no plain folder name, skipped: " << file.string() << std::endl;
+      errors << "warn: the rotation file name is no plain folder name, skipped: " << file.string() << std::endl;
   }
   const std::string period_text(arguments.template_text.begin(), arguments.template_text.end());
   const bool equilibration = period_text.find("equilibration") != std::string::npos;
@@ -84,8 +84,8 @@ uint32_t Scenarios_generator_engine::generate_Quentrel_level(const fs::path &lev
     auto *scenario = dynamic_cast<Predefined_scenario *>(item);
     if (!scenario) continue;
     if (!scenario->geocoordinate().is_valid()) {
-      std::cerr << "warn: the predefined scenario " << (scenario->ID.empty() ? scenario->soil_ID : scenario->ID)
-                << " has no valid geocoordinate; skipped" << std::endl;
+      errors << "warn: the predefined scenario " << (scenario->ID.empty() ? scenario->soil_ID : scenario->ID)
+             << " has no valid geocoordinate; skipped" << std::endl;
       continue;
     }
     if (!is_plain_name(scenario->soil_ID)) continue;

@@ -40,7 +40,8 @@ using generator_test::write_dbf;
 TEST(Predefined_scenarios, RowsFieldsAndDecodedElements) {
   command_test::Temporary_folder folder;
   command_test::Capture log(std::clog);
-  VD::Scenarios_generator_engine::Arguments arguments;
+  std::ostringstream said;
+  VD::Scenarios_generator_engine::Arguments arguments(said, said, said);
   folder.write("crop.decode", "[CROP]\n1=wheat\n[crop]\n2=barley\n");
   ASSERT_TRUE(arguments.read_decode_file(folder.path / "crop.decode"));
   {

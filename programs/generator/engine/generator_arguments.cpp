@@ -70,7 +70,10 @@ std::string recognition_file_problem(const fs::path &file) {
 
 }  // namespace
 
-Scenarios_generator_engine::Arguments::Arguments() : target(start_folder) { responses_mode = 3; }
+Scenarios_generator_engine::Arguments::Arguments(std::ostream &out_, std::ostream &log_, std::ostream &errors_)
+    : target(start_folder), out(out_), log(log_), errors(errors_) {
+  responses_mode = 3;
+}
 
 Scenarios_generator_engine::Arguments::~Arguments() = default;
 
@@ -94,17 +97,17 @@ bool Scenarios_generator_engine::Arguments::get_end() {
       return tables;
     };
     search.choose = [this](const std::vector<std::string> &tables) { return choose_table(tables); };
-    if (const std::string found = search.run(std::clog); !found.empty()) points_file = found;
+    if (const std::string found = search.run(log); !found.empty()) points_file = found;
   }
   return true;
 }
 
 std::optional<std::size_t> Scenarios_generator_engine::Arguments::choose_table(const std::vector<std::string> &tables) {
-  if (!quiet || verbosity != 0) geodesy::list_choices(tables, std::clog);
+  if (!quiet || verbosity != 0) geodesy::list_choices(tables, log);
   if (quiet) return tables.size() - 1;
   std::istream &in = answers ? *answers : std::cin;
   while (true) {
-    std::cout << "Enter file number (enter 0 if none of these)" << std::endl;
+    out << "Enter file number (enter 0 if none of these)" << std::endl;
     std::string word;
     if (!(in >> word)) return std::nullopt;  // the end of the input answers 0
     char *end = nullptr;
@@ -183,17 +186,17 @@ bool Scenarios_generator_engine::Arguments::take_assignment(const std::string &k
     fs::path folder = (start_folder / fs::path(value)).lexically_normal();
     if (ORVEX::OS::has_special_prefix(template_text, ORVEX::OS::generator_special_prefixes())) {
       const ORVEX::OS::Directory_entry_name_concrete reference(start_folder.string(), ORVEX::OS::entry_type_directory);
-      ORVEX::OS::Entry_name_owned resolved = ORVEX::OS::resolve_special_prefix(
-          template_text, reference, ORVEX::OS::generator_special_prefixes(), std::cerr);
+      ORVEX::OS::Entry_name_owned resolved =
+          ORVEX::OS::resolve_special_prefix(template_text, reference, ORVEX::OS::generator_special_prefixes(), errors);
       folder = resolved ? fs::path(resolved->c_str()) : fs::path();
     }
-    if (verbosity > 3) std::clog << "info: template " << folder.string() << '\n';
+    if (verbosity > 3) log << "info: template " << folder.string() << '\n';
     std::error_code error;
     if (!folder.empty() && fs::is_directory(folder, error)) {
       template_folder = folder;
       template_destination = target;
     } else {
-      std::cerr << "error: unable to find specified template scenario" << '\n' << "dir: " << value << '\n';
+      errors << "error: unable to find specified template scenario" << '\n' << "dir: " << value << '\n';
       ++input_errors;
     }
     return true;
@@ -208,22 +211,21 @@ bool Scenarios_generator_engine::Arguments::take_assignment(const std::string &k
       break;
     }
     if (!found) {
-      std::cerr << "error: recognition file not found: " << value << " (sought in "
-                << (target_text.empty() ? std::string(".") : std::string(target_text.begin(), target_text.end()))
-                << " and its parent folders)" << std::endl;
+      errors << "error: recognition file not found: " << value << " (sought in "
+             << (target_text.empty() ? std::string(".") : std::string(target_text.begin(), target_text.end()))
+             << " and its parent folders)" << std::endl;
       ++input_errors;
       return true;
     }
     if (const std::string problem = recognition_file_problem(*found); !problem.empty()) {
-      std::cerr << "error: recognition file " << found->string() << ": " << problem << std::endl;
+      errors << "error: recognition file " << found->string() << ": " << problem << std::endl;
       ++input_errors;
       return true;
     }
     if (verbosity > 1)
-      std::clog << "info: found and loading recognition file (specified on the command line)" << found->string()
-                << '\n';
+      log << "info: found and loading recognition file (specified on the command line)" << found->string() << '\n';
     if (recognition.load_patterns(found->string(), true) == 0) {
-      std::cerr << "error: recognition file " << found->string() << ": names no scenario level" << std::endl;
+      errors << "error: recognition file " << found->string() << ": names no scenario level" << std::endl;
       ++input_errors;
     }
     recognition_file = *found;
@@ -235,12 +237,12 @@ bool Scenarios_generator_engine::Arguments::take_assignment(const std::string &k
                                         ? std::optional<fs::path>((start_folder / named).lexically_normal())
                                         : find_upward(value, start_folder);
     if (!found || !file_exists(*found)) {
-      std::cerr << "error: decode file not found: " << value << std::endl;
+      errors << "error: decode file not found: " << value << std::endl;
       ++input_errors;
       return true;
     }
     if (!read_decode_file(*found)) {
-      std::cerr << "error: decode file cannot be read: " << found->string() << std::endl;
+      errors << "error: decode file cannot be read: " << found->string() << std::endl;
       ++input_errors;
     }
     return true;
@@ -265,7 +267,7 @@ bool Scenarios_generator_engine::Arguments::take_assignment(const std::string &k
       key == "--seclusions") {
     const fs::path file = (target / fs::path(value)).lexically_normal();
     if (!file_exists(file)) {
-      std::cerr << "error: pattern file not found: " << file.string() << std::endl;
+      errors << "error: pattern file not found: " << file.string() << std::endl;
       ++input_errors;
       return true;
     }
@@ -289,7 +291,7 @@ bool Scenarios_generator_engine::Arguments::take_file_name(const ORVEX::OS::Dire
         if (file_exists(at / path.filename())) points_file = at / path.filename();
     }
     if (!points_file) {
-      std::cerr << "error: points table not found: " << name.c_str() << std::endl;
+      errors << "error: points table not found: " << name.c_str() << std::endl;
       ++input_errors;
       return true;
     }

@@ -38,14 +38,13 @@ void generate(benchmark::State &state) {
     write(folder.path() / "levels.seclusion", "Soil\nRotation\n");
     const fs::path saved = fs::current_path();
     fs::current_path(folder.path());
-    std::vector<std::string> words{"generator", "--target=out", "--recognition=levels.seclusion"};
-    std::vector<char *> argv;
-    for (std::string &word : words) argv.push_back(word.data());
-    std::ostringstream log;
+    const std::vector<std::string> words{"--target=out", "--recognition=levels.seclusion"};
+    std::ostringstream out, log;
+    // The library parts' own log lines are kept out of the timing's output too.
     auto *saved_log = std::clog.rdbuf(log.rdbuf());
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
-    const int status = VD::run_generator(static_cast<int>(argv.size()), argv.data());
+    const int status = Generator::run(words, out, log);
     total_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.PauseTiming();
     std::clog.rdbuf(saved_log);

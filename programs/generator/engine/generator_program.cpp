@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <iostream>
+#include <ostream>
 #include <system_error>
 
+#include "orvex/command/argument_vector.h"
 #include "orvex/command/command_options_data_source.h"
 #include "orvex/container/item_string.h"
 #include "programs/generator/engine/scenarios_generator_engine.h"
@@ -37,7 +38,7 @@ void load_accessible_exclusion_files(Scenarios_generator_engine::Arguments &argu
     error.clear();
     std::sort(files.begin(), files.end());
     for (const fs::path &file : files) {
-      if (arguments.verbosity > 1) std::clog << "info: loading seclusion file " << file.string() << '\n';
+      if (arguments.verbosity > 1) arguments.log << "info: loading seclusion file " << file.string() << '\n';
       arguments.exclusions.load_patterns(file.string(), true);
     }
   }
@@ -45,45 +46,46 @@ void load_accessible_exclusion_files(Scenarios_generator_engine::Arguments &argu
 
 }  // namespace
 
-int run_generator(int argc, char **argv) {
-  Scenarios_generator_engine::Arguments arguments;
+}  // namespace VD
+
+int Generator::run(const std::vector<std::string> &words, std::ostream &out, std::ostream &err) {
+  using VD::Scenarios_generator_engine;
+  Scenarios_generator_engine::Arguments arguments(out, err, err);
   ORVEX::global_arguments = &arguments;
-  ORVEX::Command_options_data_source source(argc, argv);
+  ORVEX::Argument_vector argv("generator", words);
+  ORVEX::Command_options_data_source source(argv.argc(), argv.argv());
   source.get(arguments);
-  const auto finish = [](int status) {
+  const auto finish = [&err](int status) {
     ORVEX::global_arguments = nullptr;
-    std::clog.flush();
+    err.flush();
     return status;
   };
   if (arguments.help) {
-    arguments.write_help(std::clog);
+    arguments.write_help(err);
     return finish(0);
   }
-  auto words = arguments.unrecognized_words.iterator();
-  for (ORVEX::Item *item = words->first(); item; item = words->next()) {
+  auto left = arguments.unrecognized_words.iterator();
+  for (ORVEX::Item *item = left->first(); item; item = left->next()) {
     std::string word;
     item->append_to_string(word);
-    std::cerr << "error: option not recognized: " << word << std::endl;
+    err << "error: option not recognized: " << word << std::endl;
     ++arguments.input_errors;
   }
   if (arguments.input_errors > 0) return finish(1);
   // Every input is read, and the run known to have something to generate,
   // before anything is written.
   Scenarios_generator_engine engine(arguments);
-  if (!has_patterns(arguments.exclusions)) load_accessible_exclusion_files(arguments);
+  if (!VD::has_patterns(arguments.exclusions)) VD::load_accessible_exclusion_files(arguments);
   const bool ready = engine.initialize();
   if (const std::string reason = ready ? engine.nothing_to_generate() : ""; !reason.empty()) {
-    std::cerr << "error: no scenario folder was generated in " << arguments.target.string() << ": " << reason
-              << std::endl;
+    err << "error: no scenario folder was generated in " << arguments.target.string() << ": " << reason << std::endl;
     return finish(1);
   }
   if (ready && engine.copy_template() && engine.process()) return finish(0);
   engine.undo();
   if (arguments.Quentrel)
-    std::cerr << "error: no Quentrel cell folder was generated" << std::endl;
+    err << "error: no Quentrel cell folder was generated" << std::endl;
   else if (engine.write_failures == 0)
-    std::cerr << "error: no scenario folder was generated in " << arguments.target.string() << std::endl;
+    err << "error: no scenario folder was generated in " << arguments.target.string() << std::endl;
   return finish(1);
 }
-
-}  // namespace VD

@@ -20,6 +20,7 @@
 #include "orvex/application/suite_directory.h"
 #include "orvex/command/command_test_support.h"
 #include "orvex/command/record_walk.h"
+#include "orvex/command/testdata/entry_cases.h"
 #include "orvex/dbase/generic_data_record.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -60,18 +61,17 @@ protected:
   }
 
   // Runs the generator in the project folder; its exit status.
-  int run(std::vector<std::string> words, std::string *errors = nullptr) {
-    words.insert(words.begin(), "generator");
-    std::vector<char *> argv;
-    for (std::string &word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
+  // What the program says, and what the library parts write to the
+  // process's error stream and log, go into errors.
+  int run(const std::vector<std::string> &words, std::string *errors = nullptr) {
     command_test::Working_folder in(project);
     command_test::No_console_input no_input;
     command_test::Capture log(std::clog);
+    std::ostringstream out, err;
     ::testing::internal::CaptureStderr();
-    const int status = VD::run_generator(static_cast<int>(words.size()), argv.data());
+    const int status = Generator::run(words, out, err);
     const std::string written = ::testing::internal::GetCapturedStderr();
-    if (errors) *errors = written + log.str();
+    if (errors) *errors = err.str() + written + log.str();
     return status;
   }
 
@@ -582,8 +582,9 @@ TEST_F(Generator_tree, QuentrelCellsWithPredominantSoilsAndNearestWeather) {
 }
 
 TEST(Scenarios_generator_arguments, QuentrelFlagAfterOneOrTwoDashes) {
+  std::ostringstream said;
   for (const char *word : {"-Quentrel", "--Quentrel"}) {
-    VD::Scenarios_generator_engine::Arguments arguments;
+    VD::Scenarios_generator_engine::Arguments arguments(said, said, said);
     EXPECT_TRUE(arguments.take_word(word));
     EXPECT_TRUE(arguments.Quentrel);
   }
@@ -598,7 +599,8 @@ TEST(Scenarios_generator_arguments, AccessibleResponseFilePrevailsAndDecodeCount
   folder.write("run/empty.decode", "[CROP]\n");
   {
     command_test::Working_folder in(folder.path / "run");
-    VD::Scenarios_generator_engine::Arguments arguments;
+    std::ostringstream said;
+    VD::Scenarios_generator_engine::Arguments arguments(said, said, said);
     const char *words[] = {"generator", "--verbose=1"};
     ORVEX::Command_options_data_source source(2, words);
     command_test::Capture log(std::clog);
@@ -606,7 +608,7 @@ TEST(Scenarios_generator_arguments, AccessibleResponseFilePrevailsAndDecodeCount
     EXPECT_EQ(arguments.verbosity, 4);
     EXPECT_TRUE(arguments.take_word("--decode=crop.decode"));
     EXPECT_EQ(arguments.decoded_section_count, 1);
-    VD::Scenarios_generator_engine::Arguments empty;
+    VD::Scenarios_generator_engine::Arguments empty(said, said, said);
     EXPECT_TRUE(empty.take_word("--decode=empty.decode"));
     EXPECT_EQ(empty.decoded_section_count, 0);
   }
@@ -714,13 +716,14 @@ TEST(Scenarios_generator_arguments, ExtentPointsThenTheSpacing) {
       {{"46.0N118.0W", "-05.5+010.25", "250m"}, {true, true, true}, 0.25f},
       {{"+46-118", "+47-117", "km", "fivekm"}, {true, true, false, false}, 0.0f},
   };
+  std::ostringstream said;
   for (const Case &c : cases) {
-    VD::Scenarios_generator_engine::Arguments arguments;
+    VD::Scenarios_generator_engine::Arguments arguments(said, said, said);
     for (std::size_t i = 0; i < c.words.size(); ++i)
       EXPECT_EQ(arguments.take_word(c.words[i]), c.taken[i]) << c.words[i];
     EXPECT_FLOAT_EQ(arguments.radius_km, c.radius_km) << c.words.front();
   }
-  VD::Scenarios_generator_engine::Arguments arguments;
+  VD::Scenarios_generator_engine::Arguments arguments(said, said, said);
   arguments.take_word("+46.00-118.00/");
   arguments.take_word("+47.00-117.00/");
   EXPECT_FLOAT_EQ(arguments.extent.first_point.latitude, 46.0f);
@@ -738,7 +741,7 @@ TEST(Scenarios_generator_arguments, AnyTableOfThePathIsChosenByNumber) {
   folder.write("run/b.DBF", "");
   folder.write("run/c.dbf", "");
   command_test::Working_folder in(folder.path / "run");
-  command_test::Capture log(std::clog);
+  std::ostringstream log;
   struct Case {
     std::string answers;
     bool quiet;
@@ -751,13 +754,13 @@ TEST(Scenarios_generator_arguments, AnyTableOfThePathIsChosenByNumber) {
       {"", true, folder.path / "run/c.dbf"},
   };
   for (const Case &c : cases) {
-    VD::Scenarios_generator_engine::Arguments arguments;
+    std::ostringstream prompts;
+    VD::Scenarios_generator_engine::Arguments arguments(prompts, log, log);
     std::istringstream answers(c.answers);
     arguments.answers = &answers;
     arguments.quiet = c.quiet;
-    ::testing::internal::CaptureStdout();
     arguments.get_end();
-    const std::string asked = ::testing::internal::GetCapturedStdout();
+    const std::string asked = prompts.str();
     EXPECT_EQ(arguments.points_file, c.chosen) << c.answers;
     EXPECT_EQ(asked.find("Enter file number (enter 0 if none of these)") != std::string::npos, !c.quiet);
   }
@@ -765,10 +768,22 @@ TEST(Scenarios_generator_arguments, AnyTableOfThePathIsChosenByNumber) {
             std::string::npos);
   fs::remove(folder.path / "a.dbf");
   fs::remove(folder.path / "run/b.DBF");
-  VD::Scenarios_generator_engine::Arguments one;
+  VD::Scenarios_generator_engine::Arguments one(log, log, log);
   one.get_end();
   EXPECT_EQ(one.points_file, folder.path / "run/c.dbf");
   EXPECT_NE(log.str().find("info: presuming the one file found contains point geocoordinates"), std::string::npos);
+}
+
+// The entry hands its words to the run and its streams to what the run says.
+TEST(Generator_entry, TakesTheWordsWithoutTheProgramsNameAndSpeaksOnItsErrorStream) {
+  test_support::expect_entry_cases(
+      Generator::run,
+      {
+          {{"--bogus"}, 1, "error: option not recognized: --bogus"},
+          {{"stray"}, 1, "error: option not recognized: stray"},
+          {{"--recognition=missing.seclusion"}, 1, "error: recognition file not found: missing.seclusion"},
+          {{"--help"}, 0, "All arguments are optional and there is no fixed order."},
+      });
 }
 
 }  // namespace

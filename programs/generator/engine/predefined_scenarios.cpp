@@ -82,18 +82,19 @@ int32_t Scenarios_generator_engine::Predefined_scenario::compare(const ORVEX::It
 std::optional<uint32_t> Scenarios_generator_engine::Predefined_scenarios::load_dBase_table(
     const std::filesystem::path &file_name) {
   const std::string name = file_name.string();
-  if (generator_arguments.verbosity > 2) std::clog << "info: loading geocoordinates from " << '\n' << name << '\n';
+  if (generator_arguments.verbosity > 2)
+    generator_arguments.log << "info: loading geocoordinates from " << '\n' << name << '\n';
   std::error_code error;
   if (!std::filesystem::is_regular_file(file_name, error)) {
-    std::cerr << "error: the points table does not exist: " << name << std::endl;
+    generator_arguments.errors << "error: the points table does not exist: " << name << std::endl;
     return std::nullopt;
   }
   ORVEX::Data_source_dBase table(name, 1);
   std::unique_ptr<ORVEX::Generic_data_record> record;
   if (table.initialize()) record = table.render_generic_record();
   if (!record) {
-    std::cerr << "error: unabled to setup geocoordinates/points file in:" << name << '\n'
-              << "info: perhaps not a valid DBF file, or it may be locked (by Excel?)." << std::endl;
+    generator_arguments.errors << "error: unabled to setup geocoordinates/points file in:" << name << '\n'
+                               << "info: perhaps not a valid DBF file, or it may be locked (by Excel?)." << std::endl;
     return std::nullopt;
   }
   const std::vector<std::string> fields = field_names(*record);
@@ -109,9 +110,10 @@ std::optional<uint32_t> Scenarios_generator_engine::Predefined_scenarios::load_d
   has_ID_field = !ID_field.empty();
   has_coordinate_field = !coordinate_field.empty();
   if (!has_ID_field && coordinate_field.empty() && latitude_field.empty() && longitude_field.empty())
-    std::cerr << "warn: no geocoordinate field(s) found in:" << name << '\n'
-              << "info: not an error because each records could simply represent a point by ID or UTM coordinate."
-              << std::endl;
+    generator_arguments.errors
+        << "warn: no geocoordinate field(s) found in:" << name << '\n'
+        << "info: not an error because each records could simply represent a point by ID or UTM coordinate."
+        << std::endl;
 
   uint32_t rows = 0;
   uint32_t appended = 0;
@@ -169,9 +171,9 @@ std::optional<uint32_t> Scenarios_generator_engine::Predefined_scenarios::load_d
     if (append(scenario.release())) ++appended;
   }
   if (count() < appended || count() < rows)
-    std::clog << "warn: duplicate geocoordinates found, unique=" << count() << '\n';
+    generator_arguments.log << "warn: duplicate geocoordinates found, unique=" << count() << '\n';
   if (generator_arguments.verbosity > 1)
-    std::clog << "info: unique valid records encountered=" << count() << " out of=" << rows << '\n';
+    generator_arguments.log << "info: unique valid records encountered=" << count() << " out of=" << rows << '\n';
   return count();
 }
 

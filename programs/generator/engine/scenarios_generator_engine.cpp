@@ -166,7 +166,7 @@ std::string hemisphere_text(const Geocoordinate &point, uint8_t latitude_decimal
 }  // namespace
 
 Scenarios_generator_engine::Scenarios_generator_engine(Arguments &arguments_)
-    : arguments(arguments_), predefined_scenarios(arguments_) {}
+    : arguments(arguments_), log(arguments_.log), errors(arguments_.errors), predefined_scenarios(arguments_) {}
 
 Scenarios_generator_engine::~Scenarios_generator_engine() = default;
 
@@ -186,8 +186,8 @@ bool Scenarios_generator_engine::compose_grid() {
   const double rows = geodesy::haversine_distance_km(extent.first_point, corner) / arguments.radius_km;
   const double columns = geodesy::haversine_distance_km(corner, extent.second_point) / arguments.radius_km;
   if (std::max(rows, 1.0) * std::max(columns, 1.0) > maximum_grid_points) {
-    std::cerr << "error: the grid of " << arguments.radius_km << " km over the extent would have more than "
-              << maximum_grid_points << " points" << std::endl;
+    errors << "error: the grid of " << arguments.radius_km << " km over the extent would have more than "
+           << maximum_grid_points << " points" << std::endl;
     return false;
   }
   predefined_scenarios.compose_grid(extent, geodesy::Cell_dimension{arguments.radius_km, true});
@@ -198,20 +198,20 @@ bool Scenarios_generator_engine::initialize() {
   for (const char *pattern : {"desktop", "desktop.ini", ".directory", ".svn/", ".svn/*"})
     arguments.exclusions.exclude_pattern_cstr(pattern);
   databases = std::make_unique<Databases>(arguments.start_folder, arguments.verbosity);
-  if (arguments.verbosity > 2) std::clog << "info: Loading predefined scenarios" << '\n';
+  if (arguments.verbosity > 2) log << "info: Loading predefined scenarios" << '\n';
   bool use_table = arguments.points_file.has_value();
   if (arguments.has_grid()) {
     if (arguments.at_level(3))
-      std::clog << "info: composing grid for specified extent." << '\n'
-                << "assume: points are at grid cell centroid." << '\n';
+      log << "info: composing grid for specified extent." << '\n'
+          << "assume: points are at grid cell centroid." << '\n';
     if (!compose_grid()) return false;
     if (use_table) {
-      std::clog << "warn: both grid extent and grid table filename were specified on the command line, this is not an "
-                   "error but may result in duplicate and/or inconsistent points if the total extent overlaps."
-                << '\n'
-                << "file: " << arguments.points_file->string() << '\n'
-                << "conceptual: cells of the grid and points of the table in close proximity could be culled." << '\n'
-                << "prompt: use also the table file (Y/N) ?" << std::endl;
+      log << "warn: both grid extent and grid table filename were specified on the command line, this is not an "
+             "error but may result in duplicate and/or inconsistent points if the total extent overlaps."
+          << '\n'
+          << "file: " << arguments.points_file->string() << '\n'
+          << "conceptual: cells of the grid and points of the table in close proximity could be culled." << '\n'
+          << "prompt: use also the table file (Y/N) ?" << std::endl;
       std::string answer;
       std::istream &in = arguments.answers ? *arguments.answers : std::cin;
       use_table = (in >> answer) && (answer.front() == 'Y' || answer.front() == 'y');  // the end of input answers N
@@ -224,19 +224,19 @@ bool Scenarios_generator_engine::initialize() {
     } else {
       std::ifstream in;
       if (!platform::os::open_regular(table.string(), in, std::ios::binary, points_table_size_limit)) {
-        std::cerr << "error: cannot read the points table " << table.string() << ": "
-                  << platform::os::last_failure().text << std::endl;
+        errors << "error: cannot read the points table " << table.string() << ": " << platform::os::last_failure().text
+               << std::endl;
         return false;
       }
-      if (!predefined_scenarios.load_text_table(in, table.string(), std::cerr)) return false;
+      if (!predefined_scenarios.load_text_table(in, table.string(), errors)) return false;
     }
     if (predefined_scenarios.count() == 0) {
-      std::cerr << "error: no points loaded from geocoordinate file " << table.string() << '\n'
-                << " user: make sure geocoordinates exist in the file in the prescribed column(s)" << std::endl;
+      errors << "error: no points loaded from geocoordinate file " << table.string() << '\n'
+             << " user: make sure geocoordinates exist in the file in the prescribed column(s)" << std::endl;
       return false;
     }
   }
-  if (arguments.verbosity != 0) std::clog << "info: generating " << arguments.target.string() << '\n';
+  if (arguments.verbosity != 0) log << "info: generating " << arguments.target.string() << '\n';
   return true;
 }
 
@@ -269,16 +269,16 @@ std::string Scenarios_generator_engine::nothing_to_generate() const {
 
 bool Scenarios_generator_engine::copy_template() {
   if (!arguments.template_folder) return true;
-  if (arguments.verbosity > 2) std::clog << "info: copying template." << '\n';
+  if (arguments.verbosity > 2) log << "info: copying template." << '\n';
   const fs::path &destination = arguments.template_destination;
   if (arguments.dry_run) {
-    std::clog << "create: " << destination.string() << " # disabled for trial" << '\n';
+    log << "create: " << destination.string() << " # disabled for trial" << '\n';
     return true;
   }
   std::string cause;
   if (create_folder(destination, cause) && copy_folder(*arguments.template_folder, destination, cause)) return true;
-  std::cerr << "error: cannot copy the template " << arguments.template_folder->string() << " into "
-            << destination.string() << ": " << cause << std::endl;
+  errors << "error: cannot copy the template " << arguments.template_folder->string() << " into "
+         << destination.string() << ": " << cause << std::endl;
   ++write_failures;
   return false;
 }
@@ -318,7 +318,7 @@ void Scenarios_generator_engine::undo() {
 
 bool Scenarios_generator_engine::process() {
   if (arguments.Quentrel) return generate_Quentrel() > 0;
-  if (arguments.at_level(2)) std::clog << "info: identifying preestablished scenario parameter file selections" << '\n';
+  if (arguments.at_level(2)) log << "info: identifying preestablished scenario parameter file selections" << '\n';
   ORVEX::Seclusion listing(false);
   listing.exclude_pattern_cstr("Output/");
   listing.exclude_pattern_cstr("collate/");
@@ -327,14 +327,14 @@ bool Scenarios_generator_engine::process() {
   std::vector<fs::path> files;
   list_files_recursively(arguments.target, listing, arguments.target, files);
   if (arguments.at_level(4))
-    for (const fs::path &file : files) std::clog << file.string() << '\n';
-  if (arguments.verbosity > 1) std::clog << "info: identifying preestablished scenarios." << '\n';
+    for (const fs::path &file : files) log << file.string() << '\n';
+  if (arguments.verbosity > 1) log << "info: identifying preestablished scenarios." << '\n';
   identify_ultimates();
   if (arguments.verbosity > 2)
-    for (const fs::path &ultimate : ultimates) std::clog << ultimate.string() << '\n';
+    for (const fs::path &ultimate : ultimates) log << ultimate.string() << '\n';
   for (const fs::path &file : files) {
     const std::string name = file.filename().string();
-    if (arguments.at_level(1)) std::clog << "exclude: " << name << '\n';
+    if (arguments.at_level(1)) log << "exclude: " << name << '\n';
     arguments.exclusions.exclude_pattern_string(name);
   }
   arguments.exclusions.include_pattern_cstr("*");
@@ -342,8 +342,7 @@ bool Scenarios_generator_engine::process() {
   identify_scenario_levels();
   const std::vector<fs::path> folders = ultimates.empty() ? std::vector<fs::path>{arguments.target} : ultimates;
   for (const fs::path &ultimate : folders) {
-    if (arguments.verbosity > 1 && !ultimates.empty())
-      std::clog << "preestablished scenario: " << ultimate.string() << '\n';
+    if (arguments.verbosity > 1 && !ultimates.empty()) log << "preestablished scenario: " << ultimate.string() << '\n';
     if (predefined_scenarios.count() > 0)
       generate_predefined_scenarios(ultimate);
     else
@@ -374,7 +373,7 @@ std::size_t Scenarios_generator_engine::identify_scenario_levels() {
       level.discover(subfolder, *this);
       scenario_levels.push_back(std::move(level));
     } else if (arguments.at_level(1)) {
-      std::clog << "info: derecognized scenario level: " << name << '\n' << "dir: " << subfolder.string() << '\n';
+      log << "info: derecognized scenario level: " << name << '\n' << "dir: " << subfolder.string() << '\n';
     }
   }
   return scenario_levels.size();
@@ -444,12 +443,11 @@ bool Scenarios_generator_engine::generate_predefined_scenarios(const fs::path &u
     else if (predefined_scenarios.has_ID_field)
       name = scenario->ID;
     else {
-      std::cerr << "error: dbf file must have geocoordinate fields or unique ID field" << std::endl;
+      errors << "error: dbf file must have geocoordinate fields or unique ID field" << std::endl;
       return false;
     }
     if (!is_plain_name(name)) {
-      std::cerr << "warn: the scenario name \"" << name << "\" is no plain folder name; the row is skipped"
-                << std::endl;
+      errors << "warn: the scenario name \"" << name << "\" is no plain folder name; the row is skipped" << std::endl;
       continue;
     }
     const fs::path folder = ultimate / name;
@@ -470,7 +468,7 @@ bool Scenarios_generator_engine::generate_predefined_scenarios(const fs::path &u
           });
     }
     if (!simulated) {
-      if (arguments.at_level(1)) std::clog << "info: Not to be simulated:" << '\n' << folder.string() << '\n';
+      if (arguments.at_level(1)) log << "info: Not to be simulated:" << '\n' << folder.string() << '\n';
       continue;
     }
     bool made = false;
@@ -481,8 +479,8 @@ bool Scenarios_generator_engine::generate_predefined_scenarios(const fs::path &u
             level == "Soil" || std::any_of(scenario_levels.begin(), scenario_levels.end(),
                                            [&](const Scenario_level &known) { return known.name == level; });
         if (names_a_level && !element.value.empty())
-          std::cerr << "warn: the " << element.field_name << " value \"" << element.value
-                    << "\" is no plain file name; not linked in " << folder.string() << std::endl;
+          errors << "warn: the " << element.field_name << " value \"" << element.value
+                 << "\" is no plain file name; not linked in " << folder.string() << std::endl;
         continue;
       }
       const std::optional<fs::path> file = databases->find_file_named(level, element.value);
@@ -496,7 +494,7 @@ bool Scenarios_generator_engine::generate_predefined_scenarios(const fs::path &u
 }
 
 bool Scenarios_generator_engine::generate_scenario_levels(std::size_t first, const fs::path &folder) {
-  if (arguments.at_level(1)) std::clog << "ssp:" << folder.string() << '\r';
+  if (arguments.at_level(1)) log << "ssp:" << folder.string() << '\r';
   bool result = true;
   const std::size_t first_leaf = leaf_folders.size();
   bool made_subfolder = false;
@@ -519,8 +517,8 @@ bool Scenarios_generator_engine::generate_scenario_levels(std::size_t first, con
         if (!place.is_valid()) geodesy::set_from_coordinate_text(place, text, format);
         const fs::path *best = choose_weather_database(level.files, reference, expected, place);
         if (!best)
-          std::cerr << "warn: no weather database is named " << expected
-                    << " or named by a geocoordinate; no weather link in " << folder.string() << std::endl;
+          errors << "warn: no weather database is named " << expected
+                 << " or named by a geocoordinate; no weather link in " << folder.string() << std::endl;
         else if (is_plain_name(expected))
           link_parameter_file(*best, folder / expected);
       }
@@ -529,7 +527,7 @@ bool Scenarios_generator_engine::generate_scenario_levels(std::size_t first, con
     for (const fs::path &file : level.files) {
       const std::string stem = file.stem().string();
       if (!is_plain_name(stem) || !is_plain_name(file.filename().string())) {
-        std::cerr << "warn: the database file name is no plain folder name, skipped: " << file.string() << std::endl;
+        errors << "warn: the database file name is no plain folder name, skipped: " << file.string() << std::endl;
         continue;
       }
       const fs::path subfolder = folder / stem;
@@ -581,13 +579,13 @@ void Scenarios_generator_engine::write_leaf_batches(const fs::path &folder) {
 
 bool Scenarios_generator_engine::make_folder(const fs::path &folder) {
   if (arguments.dry_run) {
-    if (!folder_exists(folder)) std::clog << "create: " << folder.string() << " # disabled for trial" << '\n';
+    if (!folder_exists(folder)) log << "create: " << folder.string() << " # disabled for trial" << '\n';
     ++folders_made;
     return true;
   }
   std::string cause;
   if (!create_folder(folder, cause)) {
-    std::cerr << "error: cannot create the folder " << folder.string() << ": " << cause << std::endl;
+    errors << "error: cannot create the folder " << folder.string() << ": " << cause << std::endl;
     ++write_failures;
     return false;
   }
@@ -619,7 +617,7 @@ Scenarios_generator_engine::Written Scenarios_generator_engine::write_new_file(c
                                                                                const std::string &content,
                                                                                bool program) {
   if (arguments.dry_run) {
-    std::clog << "create: " << file.string() << " # disabled for trial" << '\n';
+    log << "create: " << file.string() << " # disabled for trial" << '\n';
     return Written::made;
   }
   std::ofstream out(file, new_file_only);
@@ -639,7 +637,7 @@ Scenarios_generator_engine::Written Scenarios_generator_engine::write_new_file(c
     fs::permissions(file, static_cast<fs::perms>(*program_mode), fs::perm_options::replace, error);
   }
   if (!error) return Written::made;
-  std::cerr << "error: cannot write " << file.string() << ": " << error.message() << std::endl;
+  errors << "error: cannot write " << file.string() << ": " << error.message() << std::endl;
   ++write_failures;
   return Written::failed;
 }
@@ -665,8 +663,8 @@ bool Scenarios_generator_engine::write_held_files() {
       replacements.emplace_back(*working, &held);
       continue;
     }
-    std::cerr << "error: cannot write " << held.file.string()
-              << ": no working file can be made beside it: " << platform::os::last_failure().text << std::endl;
+    errors << "error: cannot write " << held.file.string()
+           << ": no working file can be made beside it: " << platform::os::last_failure().text << std::endl;
     if (working) platform::os::remove_file(*working);
     ++write_failures;
     written = false;
@@ -675,8 +673,7 @@ bool Scenarios_generator_engine::write_held_files() {
     if (!written) {
       platform::os::remove_file(working);
     } else if (!platform::os::put_in_place(working, held->file.string())) {
-      std::cerr << "error: cannot write " << held->file.string() << ": " << platform::os::last_failure().text
-                << std::endl;
+      errors << "error: cannot write " << held->file.string() << ": " << platform::os::last_failure().text << std::endl;
       ++write_failures;
       written = false;
     } else if (held->program) {
@@ -731,11 +728,11 @@ fs::path Scenarios_generator_engine::through_tree_root(const fs::path &source) {
       }
       if (!fs::is_symlink(fs::symlink_status(link, error))) {
         if (arguments.dry_run) {
-          std::clog << "create: " << link.string() << " # disabled for trial" << '\n';
+          log << "create: " << link.string() << " # disabled for trial" << '\n';
         } else {
           auto *engine = dynamic_cast<ORVEX::OS::File_system_engine_POSIX *>(&ORVEX::OS::get_file_system_engine());
           if (!engine || !engine->create_symbolic_shortcut(folder.string(), link.string(), true)) {
-            std::cerr << "error: cannot write the link " << link.string() << std::endl;
+            errors << "error: cannot write the link " << link.string() << std::endl;
             ++write_failures;
             return source;
           }
@@ -766,14 +763,14 @@ bool Scenarios_generator_engine::link_parameter_file(const fs::path &source, con
   // Other files (weather databases) get a symbolic link under the destination's
   // name, which every program that opens the name follows.
   if (arguments.dry_run) {
-    std::clog << "create: " << destination.string() << " # disabled for trial" << '\n';
+    log << "create: " << destination.string() << " # disabled for trial" << '\n';
     return true;
   }
   auto *engine = dynamic_cast<ORVEX::OS::File_system_engine_POSIX *>(&ORVEX::OS::get_file_system_engine());
   if (!engine) return false;
   const fs::path target = arguments.absolute ? source : through_tree_root(source);
   if (!engine->create_symbolic_shortcut(target.string(), destination.string(), arguments.absolute)) {
-    std::cerr << "error: cannot write the link " << destination.string() << std::endl;
+    errors << "error: cannot write the link " << destination.string() << std::endl;
     ++write_failures;
     return false;
   }
@@ -801,9 +798,9 @@ fs::path Scenarios_generator_engine::suite_model(char version) {
   };
   const fs::path other = model_folder / (std::string("Verdano_") + (version == '5' ? '4' : '5'));
   if (!model_missing_reported && !installed(model) && !installed(other)) {
-    std::cerr << "warn: the model is not installed in the generator's suite: " << model.string()
-              << " does not exist; the run_V" << version << " scripts start it from there"
-              << (suite_installed ? "" : " (no suite is installed: scripts/install installs one)") << std::endl;
+    errors << "warn: the model is not installed in the generator's suite: " << model.string()
+           << " does not exist; the run_V" << version << " scripts start it from there"
+           << (suite_installed ? "" : " (no suite is installed: scripts/install installs one)") << std::endl;
     model_missing_reported = true;
   }
   return models[version] = model;
@@ -828,8 +825,7 @@ void Scenarios_generator_engine::write_run_batch(const fs::path &folder, const s
       if (safe)
         plain.push_back(name);
       else
-        std::cerr << "warn: the folder name is no plain name, left out of run_V" << version << ": " << name
-                  << std::endl;
+        errors << "warn: the folder name is no plain name, left out of run_V" << version << ": " << name << std::endl;
     }
     return plain;
   };

@@ -159,6 +159,8 @@ public:
   std::vector<std::filesystem::path> database_subfolders;
   std::vector<Scenario_level> scenario_levels;
   Arguments &arguments;
+  std::ostream &log;     // the arguments' log
+  std::ostream &errors;  // the arguments' errors
   Predefined_scenarios predefined_scenarios;
   std::vector<std::filesystem::path> generated_folders;
   // The scenario folders made, in the order they were made.
@@ -211,7 +213,9 @@ private:
 // options (flags, assignments, response files).
 class Scenarios_generator_engine::Arguments : public ORVEX::Word_arguments {
 public:
-  Arguments();
+  // The prompts of a choice go to out, what the run reports to log, its
+  // faults to errors; the engine reports on the same streams.
+  Arguments(std::ostream &out, std::ostream &log, std::ostream &errors);
   ~Arguments() override;
 
   // The accessible response files, then the search for a points table.
@@ -250,6 +254,9 @@ public:
   }
   // Where the answers to prompts are read (standard input).
   std::istream *answers = nullptr;
+  std::ostream &out;     // not owned
+  std::ostream &log;     // not owned
+  std::ostream &errors;  // not owned
   std::string ID_field_name{"ID"};
   uint8_t precision_latitude = 2;
   uint8_t precision_longitude = 2;
@@ -265,7 +272,12 @@ public:
   std::filesystem::path template_destination;  // the target when --template was read
 };
 
-// The program: reads the command line, runs the engine; the exit status.
-int run_generator(int argc, char **argv);
-
 }  // namespace VD
+
+namespace Generator {
+
+// The program: reads the command-line words (without the program's name),
+// runs the engine; the exit status. Prompts go to out, log and errors to err.
+int run(const std::vector<std::string> &words, std::ostream &out, std::ostream &err);
+
+}  // namespace Generator

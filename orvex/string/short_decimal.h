@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace ZEB {
+namespace ORVEX {
 
 // The number of a field of at most 15 digits in the form [-]digits[.digits],
 // read exactly as from_chars reads it: both the digits as a whole number and
@@ -36,4 +36,4 @@ inline std::optional<double> short_decimal(std::string_view field) {
   return negative ? -magnitude : magnitude;
 }
 
-}  // namespace ZEB
+}  // namespace ORVEX
