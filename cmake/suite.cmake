@@ -81,3 +81,66 @@ function(suite_component name)
     endif()
   endforeach()
 endfunction()
+
+# suite_xvfb_screenshot_test(<program target> NAME <test> SCREEN <width>x<height>
+#   [SHOT <png under screenshots/>] [FIXTURE <files or folders>...] [SETUP <sh>]
+#   [ENV <NAME=value>...] [ARGUMENTS <words>...] [RUN <words>...] [UNCHANGED]
+#   [TIMEOUT <seconds>] [FIXTURES_REQUIRED <fixtures>...])
+# The program as a desktop shows it: run under a virtual X display of that
+# size with --screenshot, in a temporary folder of its own that is also its
+# home and its data and settings folders (removed afterwards). The FIXTURE
+# files are copied there first, then the SETUP commands run there; ENV
+# values may name "$folder". The test fails unless the program ends with 0
+# having written the screenshot (screenshots/<program>/<program>_xvfb.png
+# unless SHOT names another) and, with UNCHANGED, having left each fixture
+# file as it was. RUN runs those words in place of the program, the
+# screenshot's file as their last word.
+function(suite_xvfb_screenshot_test program)
+  cmake_parse_arguments(ARG "UNCHANGED" "NAME;SCREEN;SHOT;SETUP;TIMEOUT" "FIXTURE;ENV;ARGUMENTS;RUN;FIXTURES_REQUIRED"
+    ${ARGN})
+  if(NOT ARG_SHOT)
+    set(ARG_SHOT ${program}/${program}_xvfb.png)
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  find_program(XVFB_RUN xvfb-run)
+  if(NOT XVFB_RUN)
+    add_test(NAME ${ARG_NAME}
+      COMMAND sh -c "echo 'xvfb-run is missing: install the packages xvfb and xauth' >&2; exit 1")
+  else()
+    set(script "xvfb=$1 shot=$2 && shift 2 && rm -f \"$shot\" && folder=$(mktemp -d) && cd \"$folder\" && \
+mkdir home data config")
+    set(check "")
+    foreach(fixture ${ARG_FIXTURE})
+      get_filename_component(copy ${fixture} NAME)
+      string(APPEND script " && cp -r '${fixture}' .")
+      if(ARG_UNCHANGED)
+        string(APPEND check " { [ -d '${fixture}' ] || cmp -s '${fixture}' '${copy}' || \
+{ echo '${copy} was written' >&2; status=1; }; };")
+      endif()
+    endforeach()
+    if(ARG_SETUP)
+      string(APPEND script " && ${ARG_SETUP}")
+    endif()
+    list(JOIN ARG_ENV " " environment)
+    if(ARG_RUN)
+      set(words ${ARG_RUN})
+      set(shot_words "\"$shot\"")
+    else()
+      set(words $<TARGET_FILE:${program}> ${ARG_ARGUMENTS})
+      set(shot_words "--screenshot \"$shot\"")
+    endif()
+    string(APPEND script " && env -u QT_QPA_PLATFORM HOME=\"$folder/home\" XDG_DATA_HOME=\"$folder/data\" \
+XDG_CONFIG_HOME=\"$folder/config\" ${environment} \"$xvfb\" -a -s '-screen 0 ${ARG_SCREEN}x24' \"$@\" ${shot_words}; \
+status=$?;${check} [ $status -ne 0 ] || [ -s \"$shot\" ] || { echo \"no screenshot $shot\" >&2; status=1; }; \
+cd / && rm -rf \"$folder\"; exit $status")
+    add_test(NAME ${ARG_NAME} COMMAND sh -c "${script}" sh ${XVFB_RUN} ${CMAKE_BINARY_DIR}/screenshots/${ARG_SHOT}
+      ${words})
+  endif()
+  # xvfb-run -a picks a display number racily: one virtual display at a time.
+  set_tests_properties(${ARG_NAME} PROPERTIES TIMEOUT ${ARG_TIMEOUT} RESOURCE_LOCK xvfb)
+  if(ARG_FIXTURES_REQUIRED)
+    set_tests_properties(${ARG_NAME} PROPERTIES FIXTURES_REQUIRED "${ARG_FIXTURES_REQUIRED}")
+  endif()
+endfunction()

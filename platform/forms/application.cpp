@@ -12,7 +12,7 @@
 #include <QWidget>
 #include <clocale>
 #include <cstdlib>
-#include <iostream>
+#include <ostream>
 #include <vector>
 
 #include "platform/forms/text.h"
@@ -37,15 +37,39 @@ Editor_command_line read_editor_command_line(const std::vector<std::string> &arg
   return line;
 }
 
-std::optional<int> answer_editor_command_line(const Editor_command_line &line, const std::string &usage) {
+std::optional<int> answer_editor_command_line(const Editor_command_line &line, const std::string &usage,
+                                              std::ostream &out, std::ostream &errors) {
   if (line.help) {
-    std::cout << "usage: " << usage << std::endl;
-    return std::cout ? 0 : 1;
+    out << "usage: " << usage << std::endl;
+    return out ? 0 : 1;
   }
   if (line.stray.empty()) return std::nullopt;
-  std::cerr << "error: " << (line.stray.starts_with('-') ? "unknown option " : "a word too many: ") << line.stray
-            << "\nusage: " << usage << std::endl;
+  errors << "error: " << (line.stray.starts_with('-') ? "unknown option " : "a word too many: ") << line.stray
+         << "\nusage: " << usage << std::endl;
   return 1;
+}
+
+namespace {
+struct Program_messages {
+  std::string name;
+  std::ostream *errors = nullptr;
+};
+Program_messages &program_messages() {
+  static Program_messages messages;
+  return messages;
+}
+// Takes what is written and keeps nothing.
+std::ostream &nowhere() {
+  static std::ostream stream(nullptr);
+  return stream;
+}
+}  // namespace
+
+void set_program_messages(const std::string &name, std::ostream &errors) { program_messages() = {name, &errors}; }
+const std::string &program_name() { return program_messages().name; }
+std::ostream &program_errors() {
+  std::ostream *errors = program_messages().errors;
+  return errors ? *errors : nowhere();
 }
 
 void ensure_application(int &argc, char **argv) {

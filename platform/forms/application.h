@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,10 +37,18 @@ struct Editor_command_line {
   std::string stray;
 };
 Editor_command_line read_editor_command_line(const std::vector<std::string> &arguments, std::size_t documents = 1);
-// Before any window is made: for help the usage on standard output (0); for
-// a stray word that word named and the usage on standard error (1); none
-// when the program goes on.
-std::optional<int> answer_editor_command_line(const Editor_command_line &line, const std::string &usage);
+// Before any window is made: for help the usage on `out` (0); for a stray
+// word that word named and the usage on `errors` (1); none when the program
+// goes on.
+std::optional<int> answer_editor_command_line(const Editor_command_line &line, const std::string &usage,
+                                              std::ostream &out, std::ostream &errors);
+// The program's name and error stream, given once by its start. What the
+// forms layer says on its own (a screenshot that cannot be saved, a message
+// box on the offscreen platform, where nobody sees it) goes there, the
+// screenshot's failure behind the name; before that, nowhere.
+void set_program_messages(const std::string &name, std::ostream &errors);
+const std::string &program_name();
+std::ostream &program_errors();
 // Minimises the program's shown windows (while a batch of runs goes on),
 // and shows them again as they were.
 void minimize_application();

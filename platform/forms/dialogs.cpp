@@ -4,8 +4,9 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 
-#include <iostream>
+#include <ostream>
 
+#include "platform/forms/application.h"
 #include "platform/forms/text.h"
 
 namespace platform::forms {
@@ -160,9 +161,9 @@ Modal_result message_box(const std::string &text, const std::string &caption, Me
     return answer_through_hook(request).result;
   }
   if (QGuiApplication::platformName() == "offscreen") {
-    // Nobody can answer a box that is never shown: the message goes to
-    // stderr and the box answers as its close box would.
-    std::cerr << (caption.empty() ? std::string() : caption + ": ") << text << std::endl;
+    // Nobody can answer a box that is never shown: the message goes to the
+    // program's error stream and the box answers as its close box would.
+    program_errors() << (caption.empty() ? std::string() : caption + ": ") << text << std::endl;
     return unattended_answer(buttons);
   }
   QString shown = to_qstring(text);

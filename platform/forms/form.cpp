@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <iostream>
+#include <ostream>
 
 #include <QApplication>
 #include <QDialog>
@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "platform/forms/application.h"
 #include "platform/forms/dialogs.h"
@@ -198,15 +199,20 @@ bool Form::render_png(const std::string &path) {
   return dialog_->grab().save(to_qstring(path), "PNG");
 }
 
-void Form::quit_after_screenshot(const std::string &path, const std::string &program, int delay_ms, bool settle) {
+void Form::quit_after_screenshot(const std::string &path, int delay_ms) {
+  if (path.empty()) return;
   std::error_code error;
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder, error);
-  if (settle) run_after(std::max(0, delay_ms - 1000), [this] { set_bounds(0, 0, width(), height()); });
-  run_after(delay_ms, [this, path, program] {
-    const bool saved = save_screen_png(path);
-    if (!saved) std::cerr << program << ": cannot save the screenshot " << path << "\n";
-    quit_application(saved ? 0 : 1);
+  // Timers of the window's own end with it.
+  QTimer::singleShot(std::max(0, delay_ms - 1000), dialog_, [this] {
+    if (visible()) set_bounds(0, 0, width(), height());
+  });
+  QTimer::singleShot(delay_ms, dialog_, [this, path] {
+    const bool saved = visible() ? save_screen_png(path) : forms::save_screen_png(path);
+    if (!saved) program_errors() << program_name() << ": cannot save the screenshot " << path << "\n";
+    screenshot_status_ = saved ? 0 : 1;
+    quit_application(*screenshot_status_);
   });
 }
 

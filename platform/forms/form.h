@@ -2,6 +2,7 @@
 // A form: a top-level window, a modal dialog (show_modal answers the modal
 // result) or a borderless child embedded in a container of another form.
 
+#include <optional>
 #include <string>
 
 #include "platform/forms/controls.h"
@@ -56,12 +57,21 @@ public:
   bool render_png(const std::string &path);
   // Saves what the display shows of the form's window (frame included).
   bool save_screen_png(const std::string &path);
-  // For a program's --screenshot option: `delay_ms` after this call saves
-  // what the display shows of the window to `path` (its folder made first)
-  // and ends the event loop with 0, or with 1 after naming the file on
-  // standard error behind `program`. With `settle`, the window is first
-  // moved to the screen's corner, a second before.
-  void quit_after_screenshot(const std::string &path, const std::string &program, int delay_ms, bool settle);
+  // How long a program's --screenshot option waits before it saves: its
+  // window is up and laid out by then.
+  static constexpr int screenshot_delay_ms = 2500;
+  // For a program's --screenshot option, called before the form is shown,
+  // and so also before its document is read: `delay_ms` later it saves what
+  // the display shows of the window to `path` (its folder made first), the
+  // window moved to the screen's corner a second before. While the form is
+  // not shown (a message box shown during loading waits for an answer) it
+  // saves the whole screen. Then it ends the event loops with
+  // screenshot_status(): 0, or 1 after naming the file on the program's
+  // error stream (set_program_messages). An empty path takes none.
+  void quit_after_screenshot(const std::string &path, int delay_ms = screenshot_delay_ms);
+  // Once the screenshot is taken, the program's exit status (a loading
+  // that went on after it should end the program with it).
+  std::optional<int> screenshot_status() const { return screenshot_status_; }
 
   Event<> on_show;
   Event<> on_close;
@@ -74,6 +84,7 @@ private:
   Position position_ = Position::designed;
   Modal_result result_ = Modal_result::none;
   bool modal_ = false;
+  std::optional<int> screenshot_status_;
   bool embedded_ = false;
 };
 

@@ -110,6 +110,18 @@ bool write_all(int fd, const std::string &contents) {
   return true;
 }
 
+// The folder of a path as the path gives it ("." for a bare name).
+std::string folder_as_given(const std::string &path) {
+  const std::size_t separator = path.find_last_of("/\\");
+  if (separator == std::string::npos) return ".";
+  return separator == 0 ? path.substr(0, 1) : path.substr(0, separator);
+}
+
+// A folder that cannot take a new file, named as the path gives it.
+bool fail_in_folder(const std::string &path, int code) {
+  return fail_because(code, "cannot write in the folder " + folder_as_given(path) + ": " + error_text(code));
+}
+
 bool lexists(const std::string &path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;
@@ -198,6 +210,56 @@ std::string error_text(int code) {
   char buffer[256];
   // The GNU strerror_r returns its text, which may not be the buffer.
   return guarded(std::string(), [&] { return std::string(::strerror_r(code, buffer, sizeof buffer)); });
+}
+
+std::string failure_message(std::string_view operation, const std::string &path) {
+  return guarded(std::string(), [&] {
+    const Failure_cause cause = last_failure();
+    std::string message = "cannot ";
+    message.append(operation).append(" ").append(path);
+    if (!cause.text.empty()) message.append(": ").append(cause.text);
+    return message;
+  });
+}
+
+std::optional<std::string> probe_input(const std::string &path) {
+  return guarded(std::optional<std::string>(last_failure().text), [&]() -> std::optional<std::string> {
+    const std::string native = native_path(path);
+    struct stat st;
+    bool usable = ::stat(native.c_str(), &st) == 0 || fail();
+    usable = usable && (S_ISREG(st.st_mode) || fail_not_regular(st.st_mode));
+    if (usable) {
+      const int fd = open_regular(native, O_RDONLY);
+      usable = fd >= 0;
+      if (usable) ::close(fd);
+    }
+    if (usable) return std::nullopt;
+    return last_failure().text;
+  });
+}
+
+std::optional<std::string> probe_output(const std::string &path) {
+  return guarded(std::optional<std::string>(last_failure().text), [&]() -> std::optional<std::string> {
+    const std::string native = native_path(path);
+    struct stat st;
+    bool usable = true;
+    if (::stat(native.c_str(), &st) == 0) {
+      usable = S_ISREG(st.st_mode) ? ::access(native.c_str(), W_OK) == 0 || fail() : fail_not_regular(st.st_mode);
+    } else if (errno != ENOENT) {
+      // A folder on the way that is no folder, or may not be searched.
+      usable = fail_in_folder(path, errno);
+    } else {
+      const std::string folder = folder_as_given(native);
+      if (::stat(folder.c_str(), &st) != 0)
+        usable = fail_in_folder(path, errno);
+      else if (!S_ISDIR(st.st_mode))
+        usable = fail_in_folder(path, ENOTDIR);
+      else if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        usable = fail_in_folder(path, errno);
+    }
+    if (usable) return std::nullopt;
+    return last_failure().text;
+  });
 }
 
 std::string native_path(std::string_view path) {
@@ -529,9 +591,7 @@ bool open_for_writing(const std::string &path, std::ofstream &stream, std::ios::
       const int code = errno;
       if (lexists(native) || (code != EACCES && code != ENOENT && code != ENOTDIR && code != EROFS))
         return fail_because(code, error_text(code));
-      std::string folder = fs::path(path).parent_path().string();
-      if (folder.empty()) folder = ".";
-      return fail_because(code, "cannot write in the folder " + folder + ": " + error_text(code));
+      return fail_in_folder(path, code);
     }
     const std::string by_descriptor = "/proc/self/fd/" + std::to_string(fd);
     stream.open(lexists(by_descriptor) ? by_descriptor : native, mode | std::ios::out);

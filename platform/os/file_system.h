@@ -48,6 +48,20 @@ int last_error();
 Failure_cause last_failure();
 // The system's text for an error number.
 std::string error_text(int code);
+// "cannot <operation> <path>: <cause>", the cause being last_failure's.
+std::string failure_message(std::string_view operation, const std::string &path);
+
+// Why a file cannot be used, found through native_path as its readers and
+// writers find it; none when it can. The cause is also last_failure's. Neither
+// makes, changes nor waits on a file.
+// An input must be a regular file (or a link to one) this process may read:
+// "No such file or directory", "Is a directory", "not a regular file: a FIFO",
+// "Permission denied".
+std::optional<std::string> probe_input(const std::string &path);
+// An output is an existing regular file this process may write, or a new
+// name in a folder that can take it: "cannot write in the folder F: No such
+// file or directory", with F as the path gives it.
+std::optional<std::string> probe_output(const std::string &path);
 
 bool make_directory(const std::string &path);
 // Makes the folder and every missing folder above it. False with the cause

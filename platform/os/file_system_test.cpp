@@ -3,10 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -279,6 +282,71 @@ TEST_F(File_system, ReplaceFileRenamesAWholeFileOverTheOldOne) {
   EXPECT_NE(*first, *second);
   EXPECT_EQ(fs::path(*first).parent_path(), folder.path());
   EXPECT_EQ(fs::path(*first).filename().string().rfind(".page.htm.", 0), 0u);
+}
+
+// Every entry below the folder, so that a test can show that nothing was made.
+std::vector<std::string> entries_below(const fs::path &top) {
+  std::vector<std::string> names;
+  for (const auto &entry : fs::recursive_directory_iterator(top)) names.push_back(entry.path().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(File_system, ProbesNameWhyAFileCannotBeUsedAndMakeNothing) {
+  env.set("VD_DRIVE_C", folder / "c");
+  const std::string plain = folder.write("c/Data/Weather.txt", "text");
+  folder.write("c/Data/empty.txt", "");
+  const std::string fifo = folder / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  folder.make_folder("locked");
+  folder.write("locked/kept.txt", "text");
+  ASSERT_EQ(::chmod((folder / "locked/kept.txt").c_str(), 0400), 0);
+  ASSERT_EQ(::chmod((folder / "locked").c_str(), 0500), 0);
+  const std::string missing = "No such file or directory";
+  struct Case {
+    std::string path;
+    std::optional<std::string> input, output;  // the causes; none: usable
+  } cases[] = {
+      {plain, std::nullopt, std::nullopt},
+      {folder / "c/Data/empty.txt", std::nullopt, std::nullopt},
+      {folder / "c/data/weather.TXT", std::nullopt, std::nullopt},  // only the letter case differs
+      {"C:\\Data\\Weather.txt", std::nullopt, std::nullopt},
+      {"c:/DATA/new.txt", missing, std::nullopt},  // a new name in a folder found by letter case
+      {folder / "absent.txt", missing, std::nullopt},
+      {folder / "absent/new.txt", missing, "cannot write in the folder " + (folder / "absent") + ": " + missing},
+      {"C:\\absent\\new.txt", missing, "cannot write in the folder C:\\absent: " + missing},
+      {plain + "/new.txt", "Not a directory", "cannot write in the folder " + plain + ": Not a directory"},
+      {folder / "c/Data", "Is a directory", "Is a directory"},
+      {fifo, "not a regular file: a FIFO", "not a regular file: a FIFO"},
+      {"/dev/null", "not a regular file: a device", "not a regular file: a device"},
+      {folder / "locked/new.txt", missing, "cannot write in the folder " + (folder / "locked") + ": Permission denied"},
+      {folder / "locked/kept.txt", std::nullopt, "Permission denied"},
+  };
+  const std::vector<std::string> before = entries_below(folder.path());
+  for (const Case &c : cases) {
+    const bool bound = c.output && c.output->find("Permission") != std::string::npos;
+    if (bound && test_support::running_as_superuser()) continue;  // the superuser writes anywhere
+    EXPECT_EQ(os::probe_input(c.path), c.input) << c.path;
+    if (c.input) {
+      EXPECT_EQ(os::last_failure().text, *c.input) << c.path;
+    }
+    EXPECT_EQ(os::probe_output(c.path), c.output) << c.path;
+    if (c.output) {
+      EXPECT_EQ(os::last_failure().text, *c.output) << c.path;
+    }
+  }
+  EXPECT_EQ(entries_below(folder.path()), before);
+  EXPECT_EQ(test_support::read_file(plain), "text");
+}
+
+TEST_F(File_system, FailureMessageJoinsTheOperationThePathAndTheCause) {
+  EXPECT_FALSE(os::read_file(folder / "absent.txt"));
+  EXPECT_EQ(os::failure_message("read", folder / "absent.txt"),
+            "cannot read " + (folder / "absent.txt") + ": No such file or directory");
+  EXPECT_TRUE(os::probe_output(folder / "missing/out.txt"));
+  EXPECT_EQ(os::failure_message("write", "missing/out.txt"),
+            "cannot write missing/out.txt: cannot write in the folder " + (folder / "missing") +
+                ": No such file or directory");
 }
 
 TEST(error_text, IsTheSystemsText) {

@@ -9,18 +9,10 @@
 // up, and ends (without saving the file); without a file that window is the
 // recent-file selector, and nothing is chosen.
 
-#include <string>
-#include <vector>
+#include <iostream>
 
-#include "platform/forms/application.h"
-#include "programs/Malquarrie/forms/editor_entry.h"
+#include "programs/Malquarrie/forms/entry.h"
 
 int main(int argc, char **argv) {
-  const std::vector<std::string> arguments(argv, argv + argc);
-  if (const auto answered =
-          platform::forms::answer_editor_command_line(platform::forms::read_editor_command_line(arguments),
-                                                      "Malquarrie [biomatter file] [--screenshot <file.png>]"))
-    return *answered;
-  platform::forms::ensure_application(argc, argv);
-  return Malquarrie::run_editor(arguments);
+  return VD_suite::run_graphical_program(Malquarrie::start, argc, argv, std::cout, std::cerr);
 }

@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
+#include "VD_suite/forms/editor_start.h"
 #include "Verdano/source/project_directory.h"
 #include "Verdano/source/verdano_kestrane_parameters.h"
 #include "orvex/application/testdata/stand_in_log.h"
@@ -209,6 +211,45 @@ TEST(Corbellane_display_fixture, WritesTheDisplayProject) {
                                       {300, 500, 400}, {400, 400, 400}),
                          daily_file({0, 0.01, 0.02, 0.03, 0, 0.02, 0.04, 0, 0, 0}), 2003001, 2003010});
   EXPECT_TRUE(fs::is_regular_file(Corbellane::test_support::write_project(target, scenarios)));
+}
+
+// The viewer found only its scenario editor in the suite before; its start
+// now sets the program-wide pointers too. In a suite layout the readers of
+// those pointers find what the viewer finds in its own suite.
+TEST(Corbellane_start, InASuiteLayoutTheReadersOfTheProgramWidePointersFindTheViewersSuite) {
+  platform::forms::ensure_application();
+  test_support::Temporary_folder folder;
+  folder.write("suite/Verdano/Corbellane", "");
+  folder.write("suite/Verdano/Verdano_5", "");
+  folder.write("suite/Icons/folder_project.ico", "icon");
+  folder.make_folder("project");
+  std::ostringstream out, errors;
+  bool ran = false;
+  const VD_suite::Editor_start start{
+      .program = "Corbellane",
+      .run =
+          [&](VD_suite::Editor_session &session) {
+            ran = true;
+            EXPECT_NE(session.suite, nullptr);
+            if (!session.suite) return 1;
+            // The model of a new project is the suite's.
+            EXPECT_EQ(Verdano_Kestrane_parameters().cropping_system_model.text(),
+                      std::string(session.suite->Verdano().Verdano_executable().c_str()));
+            EXPECT_EQ(Verdano_Kestrane_parameters().cropping_system_model.text(), folder / "suite/Verdano/Verdano_5");
+            // The project folder's icon is the suite's.
+            legacy::Verdano_project_directory project(folder / "project", 0);
+            legacy::ORVEX::File_name icon;
+            std::int32_t index = 7;
+            project.get_folder_icon_filename(icon, index);
+            EXPECT_EQ(icon.text(), folder / "suite/Icons/folder_project.ico");
+            return 0;
+          },
+      .program_path = folder / "suite/Verdano/Corbellane"};
+  EXPECT_EQ(VD_suite::run_parameter_editor(start, {"Corbellane"}, out, errors), 0);
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(errors.str(), "");
+  // Afterwards the pointers are as before: the model's bare name.
+  EXPECT_EQ(Verdano_Kestrane_parameters().cropping_system_model.text(), "Verdano_5");
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "programs/Lumbreck/forms/lumbreck_form.h"
 
 #include <filesystem>
-#include <iostream>
 #include <optional>
+#include <ostream>
 #include <string_view>
 
 #include "VD_suite/explorer/project_creation.h"
@@ -53,11 +53,13 @@ std::string unquoted(std::string text) {
 
 }  // namespace
 
-TForm_Lumbreck::TForm_Lumbreck(VD::Suite_Directory &suite_, const ORVEX::OS::Directory_entry_name &program_folder_)
+TForm_Lumbreck::TForm_Lumbreck(VD::Suite_Directory &suite_, const ORVEX::OS::Directory_entry_name &program_folder_,
+                               std::ostream &errors_)
     : forms::Form("Verdano Wizard", Arrangement::horizontal),
       engine(suite_),
       suite(suite_),
-      program_folder(program_folder_.c_str()) {
+      program_folder(program_folder_.c_str()),
+      errors(errors_) {
   open_with_desktop = [](const std::string &document) {
     return platform::os::start_process(forms::shell::open_command(document));
   };
@@ -306,7 +308,7 @@ std::optional<std::string> TForm_Lumbreck::designated_folder(const std::string &
   const ORVEX::OS::Special_prefix_table &prefixes = ORVEX::OS::wizard_special_prefixes();
   if (!ORVEX::OS::has_special_prefix(name, prefixes)) return text;
   const ORVEX::OS::Entry_name_owned resolved =
-      ORVEX::OS::resolve_special_prefix(name, folder_name(program_folder), prefixes, std::cerr);
+      ORVEX::OS::resolve_special_prefix(name, folder_name(program_folder), prefixes, errors);
   if (!resolved) return std::nullopt;
   return std::string(resolved->c_str());
 }

@@ -6,6 +6,7 @@
 // page and its updater. Folders and programs go through one explorer engine.
 
 #include <functional>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,7 +28,9 @@ using Arrangement = forms::Container_control::Arrangement;
 class TForm_Lumbreck : public forms::Form {
 public:
   // The suite and this program's folder are not owned.
-  TForm_Lumbreck(VD::Suite_Directory &suite, const ORVEX::OS::Directory_entry_name &program_folder);
+  // What the wizard cannot resolve is said on `errors`.
+  TForm_Lumbreck(VD::Suite_Directory &suite, const ORVEX::OS::Directory_entry_name &program_folder,
+                 std::ostream &errors);
 
   void diredit_projectsChange();
   void shelllist_projectsClick();
@@ -149,6 +152,7 @@ private:
 
   VD::Suite_Directory &suite;
   std::string program_folder;
+  std::ostream &errors;
 };
 
 }  // namespace Lumbreck

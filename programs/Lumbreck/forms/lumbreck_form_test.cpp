@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,8 @@ protected:
     folder.make_folder("C/Simulation/Projects/valley/Database/weather");
     folder.make_folder("C/Simulation/Projects/notes");
     suite = std::make_unique<VD::Suite_Directory>(Directory_entry_name_concrete(folder / "suite", 4));
-    form = std::make_unique<Lumbreck::TForm_Lumbreck>(*suite, Directory_entry_name_concrete(folder / "suite", 4));
+    form =
+        std::make_unique<Lumbreck::TForm_Lumbreck>(*suite, Directory_entry_name_concrete(folder / "suite", 4), errors);
     form->open_with_desktop = [this](const std::string &document) {
       opened.push_back(document);
       return true;
@@ -72,6 +74,7 @@ protected:
   test_support::Environment_override environment;
   test_support::Working_folder stay{fs::current_path()};
   std::unique_ptr<VD::Suite_Directory> suite;
+  std::ostringstream errors;
   std::unique_ptr<Lumbreck::TForm_Lumbreck> form;
   std::vector<std::string> opened;
 };

@@ -15,7 +15,7 @@
 #include "platform/forms/dialog_script.h"
 #include "platform/forms/recent_documents.h"
 #include "platform/os/testdata/temporary_folder.h"
-#include "programs/Malquarrie/forms/editor_entry.h"
+#include "programs/Malquarrie/forms/entry.h"
 
 namespace Malquarrie {
 namespace {
@@ -312,7 +312,9 @@ TEST(Malquarrie_entry, WithoutADocumentTheSelectorsCancelEndsWithStatusOneWritin
     EXPECT_FALSE(selector.label_existing.visible());
     selector.cancel_button.click();
   });
-  EXPECT_EQ(run_editor({"Malquarrie"}), 1);
+  std::ostringstream errors;
+  EXPECT_EQ(VD_suite::run_parameter_editor(start, {"Malquarrie"}, errors, errors), 1);
+  EXPECT_EQ(errors.str(), "");
   EXPECT_TRUE(fs::is_empty(folder.path())) << fs::directory_iterator(folder.path())->path();
 }
 

@@ -329,4 +329,26 @@ Path_table installed_paths(const Layout &layout, const std::string &control_file
   return paths;
 }
 
+int register_installed_file_types(const Settings &settings, std::ostream &out, std::ostream &errors) {
+  for (const auto &base : {settings.program_files_folder, settings.home_folder}) {
+    Layout layout;
+    layout.base_folder = base;
+    if (current_release(layout).empty()) continue;
+    for (const std::string &control : control_file_names()) {
+      if (!std::filesystem::exists(layout.installation_folder() / control)) continue;
+      const auto result =
+          register_file_types(installed_paths(layout, control), layout.version, Desktop_folders::current_user());
+      for (const std::string &skipped : result.skipped) out << "Skipped: " << skipped << "\n";
+      if (!result.error.empty()) {
+        errors << "Panterre: " << result.error << "\n";
+        return 1;
+      }
+      out << "File type registration complete\n";
+      return 0;
+    }
+  }
+  out << "File type registration complete (no installed suite was found; nothing was registered)\n";
+  return 0;
+}
+
 }  // namespace panterre

@@ -5,10 +5,12 @@
 
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "programs/Panterre/engine/installation.h"
+#include "programs/Panterre/engine/settings.h"
 
 namespace panterre {
 
@@ -65,5 +67,11 @@ std::string desktop_entry_text(const std::string &name, const std::string &comme
 // The path table of the installed release, read from its control file:
 // every listed file that exists in the suite folder.
 Path_table installed_paths(const Layout &layout, const std::string &control_file);
+
+// Registration without a window (the command "reg_file_types"): the file
+// types of the release installed in the settings' program-files folder, else
+// in its home folder, for the current user. What it did goes to `out`, a
+// failure to `errors`; the exit status.
+int register_installed_file_types(const Settings &settings, std::ostream &out, std::ostream &errors);
 
 }  // namespace panterre

@@ -100,6 +100,17 @@ TEST_F(Desktop, FileTypesAreRegisteredAndDefault) {
             (std::vector<std::string>{paths[Kestrane_path], document}));
 }
 
+TEST_F(Desktop, RegistrationWithoutAWindowSaysWhenNoSuiteIsInstalled) {
+  Settings settings;
+  settings.program_files_folder = folder.make_folder("programs");
+  settings.home_folder = folder.path() / "absent";
+  std::ostringstream out, errors;
+  EXPECT_EQ(register_installed_file_types(settings, out, errors), 0);
+  EXPECT_EQ(out.str(), "File type registration complete (no installed suite was found; nothing was registered)\n");
+  EXPECT_EQ(errors.str(), "");
+  EXPECT_FALSE(fs::exists(folder.path() / "data/mime"));
+}
+
 TEST_F(Desktop, LauncherSetsSkipWhatHasNoProgram) {
   const Path_table paths = installed();
   const auto desk = add_desktop_launchers(paths, Desktop_folders::current_user());
