@@ -283,7 +283,7 @@ void Brambolet_engine::Survey_soil_generator::complete(USDA_NRCS::STATSGO2_SSURG
 // ---- Soil files ----------------------------------------------------------------
 
 Brambolet_engine::Soil_files::Soil_files(std::string folder, bool dry_run_, std::ostream &log_)
-    : Verdano::Soil_database(std::move(folder), std::cerr, "sil"), dry_run(dry_run_), log(log_) {}
+    : Verdano::Soil_database(std::move(folder), log_, "sil"), dry_run(dry_run_), log(log_) {}
 
 bool Brambolet_engine::Soil_files::set_soil(const std::string &soil_name, Soil_parameters_class_common &soil) {
   if (dry_run) {
@@ -301,7 +301,7 @@ bool Brambolet_engine::Soil_files::set_soil(const std::string &soil_name, Soil_p
 // ---- Engine --------------------------------------------------------------------
 
 Brambolet_engine::Brambolet_engine(Arguments &arguments_, std::ostream &log_)
-    : VD::Brambolet_engine(arguments_, log_, std::cerr),
+    : VD::Brambolet_engine(arguments_, log_, log_),
       soil_database(arguments_.start_directory.c_str(), arguments_.dry_run, log_) {
   if (points) points = std::make_unique<Soil_points>(arguments_);
 }
