@@ -8,5 +8,5 @@
 
 int main(int argc, char **argv) {
   const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return Generator::run(words, std::cout, std::cerr);
+  return generator::run(words, std::cout, std::cerr);
 }

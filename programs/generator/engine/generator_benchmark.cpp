@@ -44,7 +44,7 @@ void generate(benchmark::State &state) {
     auto *saved_log = std::clog.rdbuf(log.rdbuf());
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
-    const int status = Generator::run(words, out, log);
+    const int status = generator::run(words, out, log);
     total_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.PauseTiming();
     std::clog.rdbuf(saved_log);

@@ -48,7 +48,7 @@ void load_accessible_exclusion_files(Scenarios_generator_engine::Arguments &argu
 
 }  // namespace VD
 
-int Generator::run(const std::vector<std::string> &words, std::ostream &out, std::ostream &err) {
+int generator::run(const std::vector<std::string> &words, std::ostream &out, std::ostream &err) {
   using VD::Scenarios_generator_engine;
   Scenarios_generator_engine::Arguments arguments(out, err, err);
   ORVEX::global_arguments = &arguments;

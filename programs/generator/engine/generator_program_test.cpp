@@ -69,7 +69,7 @@ protected:
     command_test::Capture log(std::clog);
     std::ostringstream out, err;
     ::testing::internal::CaptureStderr();
-    const int status = Generator::run(words, out, err);
+    const int status = generator::run(words, out, err);
     const std::string written = ::testing::internal::GetCapturedStderr();
     if (errors) *errors = err.str() + written + log.str();
     return status;
@@ -777,7 +777,7 @@ TEST(Scenarios_generator_arguments, AnyTableOfThePathIsChosenByNumber) {
 // The entry hands its words to the run and its streams to what the run says.
 TEST(Generator_entry, TakesTheWordsWithoutTheProgramsNameAndSpeaksOnItsErrorStream) {
   test_support::expect_entry_cases(
-      Generator::run,
+      generator::run,
       {
           {{"--bogus"}, 1, "error: option not recognized: --bogus"},
           {{"stray"}, 1, "error: option not recognized: stray"},

@@ -274,10 +274,10 @@ public:
 
 }  // namespace VD
 
-namespace Generator {
+namespace generator {
 
 // The program: reads the command-line words (without the program's name),
 // runs the engine; the exit status. Prompts go to out, log and errors to err.
 int run(const std::vector<std::string> &words, std::ostream &out, std::ostream &err);
 
-}  // namespace Generator
+}  // namespace generator
